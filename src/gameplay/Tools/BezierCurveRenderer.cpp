@@ -130,6 +130,20 @@ void BezierCurveRenderer::onLoaded(const BezierCurveRenderer_Template& tpl)
     m_patches.setDivMode(tpl.m_divMode);
 }
 
+f32 BezierCurveRenderer::getMaxWidth() const
+{
+    f32 w = m_startWidth > m_midWidth ? m_startWidth : m_midWidth;
+    return w > m_endWidth ? w : m_endWidth;
+}
+
+void BezierCurveRenderer::scaleWidths(f32 factor)
+{
+    m_startWidth *= factor;
+    m_midWidth *= factor;
+    m_endWidth *= factor;
+    m_tileLength *= factor;
+}
+
 void BezierCurveRenderer::prepareDraw()
 {
     m_patches.clearList();

@@ -111,6 +111,14 @@ public:
     // Queues the patches in the views.
     void draw(const vector<View*>& views, const ObjectRef& ref);
 
+    // Curve length of one texture repeat.
+    f32 getTileLength() const { return m_tileLength; }
+    void setTileLength(f32 length) { m_tileLength = length; }
+    // The largest of the three widths.
+    f32 getMaxWidth() const;
+    // Scales the three widths and the texture length.
+    void scaleWidths(f32 factor);
+
     // The points of the last curve added.
     const vector<PatchPoint, MemoryId::mId_Vector>& getPoints() const { return m_points; }
     BezierPatchContainer& getPatches() { return m_patches; }

@@ -208,6 +208,9 @@ public:
     f32 getLandingMultiplier() const { return m_landingMultiplier; }
     f32 getHitMultiplier() const { return m_hitMultiplier; }
     f32 getImpulseMultiplier() const { return m_impulseMultiplier; }
+    // A rope restores these after a cut or a release.
+    void setWeightMultiplier(f32 value) { m_weightMultiplier = value; }
+    void setImpulseMultiplier(f32 value) { m_impulseMultiplier = value; }
     bool isPhysicsRegistered() const { return m_physicsRegistered; }
     bool isCollisionEnabled() const { return m_collisionEnabled; }
     bool getFlipPolyline() const { return m_flipPolyline; }

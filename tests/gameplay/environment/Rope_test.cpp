@@ -1,0 +1,522 @@
+// Ropes: building a chain along its rest line, the fixed 1/60 s stepping,
+// settling under gravity, swipe cuts and splits with the hanging actors that
+// move to the new piece, pieces let go, release and fade, the curve laid on
+// the bodies, teleports, and the data that would divide by zero.
+
+#include "../trigger/TriggerTestSupport.h"
+
+#include "core/math/Transform3d.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Environment/SoftPlatform.h"
+#include "gameplay/Components/Environment/SwingSoftPlatform.h"
+#include "gameplay/Components/Misc/Rope/Rope.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace ZOR;
+using namespace ZOR::triggertest;
+
+namespace
+{
+// Logs what a rope tells it: detach orders, climbing changes, cuts and pulls.
+class RopeTestActor : public Recorder
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventDetach::GetClassCRCStatic()))
+            ++m_detached;
+        if (event->IsClassCRC(EventChangeClimbingPolyine::GetClassCRCStatic()))
+        {
+            const auto* change = static_cast<const EventChangeClimbingPolyine*>(event);
+            m_climbPolyline = change->getPolyline();
+            m_climbEdge = change->getEdgeIndex();
+            m_climbRatio = change->getEdgeRatio();
+        }
+        if (event->IsClassCRC(EventCutRope::GetClassCRCStatic()))
+            ++m_cuts;
+        if (event->IsClassCRC(EventBindRope::GetClassCRCStatic()))
+            m_boundLength = static_cast<const EventBindRope*>(event)->getRopeLength();
+        if (event->IsClassCRC(EventAddForceBone::GetClassCRCStatic()))
+            m_pull = static_cast<const EventAddForceBone*>(event)->getForce();
+        Recorder::onEvent(event);
+    }
+    u32 m_detached = 0;
+    u32 m_cuts = 0;
+    ObjectRef m_climbPolyline;
+    u32 m_climbEdge = 0xFFFFFFFFu;
+    f32 m_climbRatio = -1.0f;
+    f32 m_boundLength = -1.0f;
+    Vec2d m_pull = Vec2d(0.0f, 0.0f);
+};
+
+// Remembers the cuts the rope reports.
+class RopeCutLog : public IRopeListener
+{
+public:
+    void onRopeCut(Rope*, Rope::RopeSection&, const Vec2d& point, const Vec2d& direction, ObjectRef,
+                   u32 sectionIndex) override
+    {
+        ++m_count;
+        m_point = point;
+        m_direction = direction;
+        m_index = sectionIndex;
+    }
+    u32 m_count = 0;
+    Vec2d m_point;
+    Vec2d m_direction;
+    u32 m_index = 0;
+};
+
+struct RopeWorldHolder
+{
+    PhysWorld m_world;
+};
+
+class RopeTest : public RopeWorldHolder, public TriggerWorld
+{
+protected:
+    RopeTest()
+    {
+        registerMissing<EventStickOnPolylineChangeEdge>();
+        registerMissing<EventHangUpdate>();
+        registerMissing<EventRopeSwingImpulse>();
+        registerMissing<EventBouncedOnPolyline>();
+        registerMissing<EventGetPolylineConstrainedPosition>();
+        registerMissing<EventDetach>();
+        m_owner = person("owner", Vec2d(0.0f, 10.0f));
+    }
+
+    template <typename E>
+    void registerMissing()
+    {
+        if (m_events.getClassInfo(E::GetClassCRCStatic()) == nullptr)
+            m_events.RegisterObject<E>(E::GetClassCRCStatic());
+    }
+
+    RopeTestActor* person(const char* name, const Vec2d& pos)
+    {
+        auto* a = loadActor<RopeTestActor>("world/plain.tpl", {}, false);
+        m_scene.registerPickable(a);
+        name_(a, name);
+        a->setPos(Vec3d(pos.x, pos.y, 0.0f));
+        return a;
+    }
+
+    // A rope hanging from the owner (static start) straight down over
+    // length, one body per unit.
+    Rope::RopeInitData hanging(f32 length, bool swing = false)
+    {
+        Rope::RopeInitData data;
+        data.m_owner = m_owner;
+        data.m_direction = Vec2d(0.0f, -1.0f);
+        data.m_defaultLength = length;
+        data.m_segmentLength = 1.0f;
+        data.m_fadeDuration = 0.5f;
+        data.m_startBind.init(ActorRef(m_owner->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), true,
+                              Rope::NoIndex);
+        if (swing)
+            data.m_initFlags |= Rope::InitFlag_SwingPlatform;
+        return data;
+    }
+
+    // Steps the rope and the world together for the given time.
+    void run(Rope& rope, f32 seconds, f32 frame = 1.0f / 30.0f)
+    {
+        for (f32 t = 0.0f; t < seconds; t += frame)
+        {
+            rope.update(frame);
+            m_world.update(frame);
+        }
+    }
+
+    EventHanging hang(const Actor* who, const SoftPlatform& p, u32 edge, f32 ratio)
+    {
+        EventHanging event;
+        event.setSender(who->getRef());
+        event.setPolyline(p.getPolyline()->getRef());
+        event.setEdgeIndex(edge);
+        event.setEdgeRatio(ratio);
+        event.setWeight(1.0f);
+        event.setCharacterSize(2);
+        event.setIsHanging(true);
+        return event;
+    }
+
+    static EventDRCInteract swipe(const Vec2d& from, const Vec2d& to, u32 state = TouchData::State_Moved)
+    {
+        EventDRCInteract event;
+        TouchData touch;
+        touch.state = state;
+        touch.screenPrevPos = from;
+        touch.screenPos = to;
+        event.setTouch(touch);
+        return event;
+    }
+
+    RopeTestActor* m_owner = nullptr;
+};
+
+TEST_F(RopeTest, BuildingLaysOneBodyPerSegmentAlongTheRestLineAndBoundsTheCountFromData)
+{
+    struct Case
+    {
+        const char* what;
+        f32 length;
+        f32 segmentLength;
+        u32 bodies;
+        bool logs;
+    };
+    const Case cases[] = {
+        {"nine units of one", 9.0f, 1.0f, 10u, false},
+        {"rounded to the nearest count", 9.4f, 1.0f, 10u, false},
+        {"below half a segment: still one segment", 0.3f, 1.0f, 2u, false},
+        {"no spacing: one segment, not a division by zero", 5.0f, 0.0f, 2u, true},
+        {"negative spacing", 5.0f, -1.0f, 2u, true},
+        {"more segments than the cap", 5000.0f, 1.0f, Rope::MaxSegments + 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_errors.clear();
+        Rope rope;
+        Rope::RopeInitData data = hanging(c.length);
+        data.m_segmentLength = c.segmentLength;
+        rope.init(data);
+        ASSERT_EQ(rope.getSectionCount(), 1u);
+        const Rope::RopeSection& section = rope.getSection(0);
+        ASSERT_EQ(section.getBodyCount(), c.bodies);
+        EXPECT_EQ(section.getNumPoints(), c.bodies);
+        EXPECT_EQ(m_errors.empty(), !c.logs);
+        EXPECT_NEAR(rope.getLength(), c.length, 1e-3f);
+        EXPECT_TRUE(section.m_platform->getBody(0)->m_isStatic);
+        EXPECT_FALSE(section.m_platform->getBody(c.bodies - 1)->m_isStatic);
+        // The last body is placed exactly at the end point.
+        EXPECT_NEAR(section.m_platform->getBody(c.bodies - 1)->m_pos.y, 10.0f - c.length, 1e-3f);
+        EXPECT_FALSE(section.m_platform->isPhysicsRegistered()) << "the component registers it";
+    }
+}
+
+TEST_F(RopeTest, TheRopeStepsAtAFixedRateAndFoldsATinyRemainderIntoTheLastStep)
+{
+    Rope rope;
+    rope.init(hanging(4.0f));
+    struct Step
+    {
+        f32 dt;
+        u32 steps;
+        f32 left;
+    };
+    const Step steps[] = {
+        {0.01f, 0u, 0.01f},            // below one step: carried
+        {0.01f, 1u, 0.00333334f},      // 0.02: one step, the rest carried
+        {0.014f, 1u, 0.0f},            // 0.01733: 0.00067 left is folded in
+        {1.0f / 30.0f, 2u, 0.0f},      // two steps and a fold
+        {0.05f, 3u, 0.0f},
+    };
+    for (const Step& s : steps)
+    {
+        rope.update(s.dt);
+        EXPECT_EQ(rope.getStepCount(), s.steps) << s.dt;
+        EXPECT_NEAR(rope.getTimeAccumulator(), s.left, 2e-6f) << s.dt;
+    }
+}
+
+TEST_F(RopeTest, ATenBodyRopeSettlesBelowItsAnchorWithItsCurveOnTheBodies)
+{
+    Rope rope;
+    // A swinging rope: its free damping brings it to rest.
+    rope.init(hanging(9.0f, true));
+    rope.registerPhysics();
+    // Pushed sideways, it swings and comes back under its anchor.
+    for (u32 i = 1; i < 10; ++i)
+        rope.getSection(0).m_platform->getBody(i)->m_speed = Vec2d(3.0f, 0.0f);
+    run(rope, 8.0f);
+    const Rope::RopeSection& section = rope.getSection(0);
+    const PhysBody* last = section.m_platform->getBody(9);
+    EXPECT_NEAR(last->m_pos.x, 0.0f, 0.3f);
+    EXPECT_NEAR(last->m_pos.y, 1.0f, 0.3f);
+    EXPECT_LT(last->m_speed.norm(), 1.0f);
+    // The curve holds the bodies in the owner's frame (owner at (0, 10)),
+    // as the rope's last step left them.
+    ASSERT_EQ(section.getNumEdges(), 9u);
+    EXPECT_NEAR(section.m_points[9].m_pos.y, last->m_pos.y - 10.0f, 0.02f);
+    EXPECT_NEAR(section.getTotalLength(), 9.0f, 0.3f);
+    EXPECT_NEAR(rope.getTension(), 0.0f, 0.05f);
+    Vec3d end;
+    ASSERT_TRUE(rope.getEndPos(end));
+    EXPECT_NEAR(end.y, last->m_pos.y, 1e-6f);
+}
+
+TEST_F(RopeTest, ARopeWhoseEndsMeetHasNoTensionAndCutsWithoutNaN)
+{
+    Rope rope;
+    Rope::RopeInitData data = hanging(0.0f);
+    data.m_tensionForceFactor = 300.0f;
+    RopeTestActor* end = person("end", Vec2d(0.0f, 10.0f));
+    data.m_endBind.init(ActorRef(end->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), false, Rope::NoIndex);
+    rope.setFlag(Rope::Flag_EndFixed, true);
+    rope.init(data);
+    ASSERT_EQ(rope.getSection(0).getBodyCount(), 2u);
+    rope.update(0.02f);
+    EXPECT_EQ(rope.getTension(), 0.0f);
+    EXPECT_EQ(rope.calculateTension(rope.getSection(0), true), Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(end->m_pull, Vec2d(0.0f, 0.0f)) << "the end actor is pulled by a finite force";
+    rope.cutTheRope(rope.getSection(0), 1, ObjectRef(), Vec2d(0.0f, 10.0f));
+    ASSERT_EQ(rope.getSectionCount(), 2u);
+    EXPECT_FALSE(std::isnan(rope.getSection(0).m_restLength));
+    EXPECT_FALSE(std::isnan(rope.getSection(1).m_restLength));
+    EXPECT_FALSE(std::isnan(rope.getSection(1).m_uvOffset));
+}
+
+TEST_F(RopeTest, ATautRopePullsItsEndActorTowardsItsStart)
+{
+    Rope rope;
+    Rope::RopeInitData data = hanging(4.0f);
+    data.m_tensionForceFactor = 10.0f;
+    RopeTestActor* end = person("end", Vec2d(0.0f, 6.0f));
+    data.m_endBind.init(ActorRef(end->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), false, Rope::NoIndex);
+    rope.setFlag(Rope::Flag_EndFixed, true);
+    rope.init(data);
+    EXPECT_NEAR(end->m_boundLength, 4.0f, 1e-5f);
+    // The end actor walks 2 units further away: the rope is 50 % too long
+    // for the distance... too short: it pulls the actor back up.
+    end->setPos(Vec3d(0.0f, 4.0f, 0.0f));
+    rope.update(0.02f);
+    // d = (0, -6), L = 6, s = 2 / 6: force -s × d / L × 10.
+    EXPECT_NEAR(end->m_pull.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(end->m_pull.y, 10.0f / 3.0f, 1e-3f);
+}
+
+TEST_F(RopeTest, ASwipeAcrossTheRopeCutsEachSectionOnceAndTellsTheListener)
+{
+    Rope rope;
+    RopeCutLog log;
+    rope.init(hanging(9.0f));
+    rope.setListener(&log);
+    rope.registerPhysics();
+    rope.update(0.02f);
+
+    // A touch that only began cuts nothing.
+    EventDRCInteract began = swipe(Vec2d(-2.0f, 5.5f), Vec2d(2.0f, 5.5f), TouchData::State_Began);
+    rope.processDRCInteract(&began, 1.0f);
+    EXPECT_EQ(rope.getSectionCount(), 1u);
+
+    // Across the rope between bodies 4 (y 6) and 5 (y 5), nearer body 5... and
+    // back again: one cut.
+    EventDRCInteract across = swipe(Vec2d(-2.0f, 5.4f), Vec2d(2.0f, 5.2f));
+    rope.processDRCInteract(&across, 1.0f);
+    ASSERT_EQ(rope.getSectionCount(), 2u);
+    EXPECT_EQ(log.m_count, 1u);
+    EXPECT_EQ(log.m_index, 1u);
+    EXPECT_TRUE(rope.hasFlag(Rope::Flag_WasCut));
+    const u32 first = rope.getSection(0).getBodyCount();
+    const u32 second = rope.getSection(1).getBodyCount();
+    EXPECT_EQ(first + second, 11u) << "the body at the cut is in both pieces";
+    EXPECT_EQ(first, 6u);
+    EXPECT_NEAR(log.m_direction.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(rope.getSection(0).m_restLength + rope.getSection(1).m_restLength, 9.0f, 1e-3f);
+    EXPECT_FALSE(rope.getSection(1).m_reversed);
+    EXPECT_TRUE(rope.getSection(1).m_holdsEnd);
+    EXPECT_FALSE(rope.getSection(0).m_holdsEnd);
+
+    // A swipe that misses the rope does nothing.
+    EventDRCInteract miss = swipe(Vec2d(3.0f, 5.0f), Vec2d(6.0f, 5.0f));
+    rope.processDRCInteract(&miss, 1.0f);
+    EXPECT_EQ(rope.getSectionCount(), 2u);
+}
+
+TEST_F(RopeTest, ASwipeNearAStaticEndMovesTheCutOutOfTheMarginOrDropsIt)
+{
+    struct Case
+    {
+        const char* what;
+        f32 margin;
+        f32 y;
+        u32 firstPieceBodies; // 0: no cut
+    };
+    const Case cases[] = {
+        {"no margin: cut where touched", 0.0f, 9.4f, 2u},
+        {"margin 2.5: moved to the first body 2.5 from the anchor", 2.5f, 9.4f, 4u},
+        {"margin longer than the rope: dropped", 20.0f, 9.4f, 0u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rope rope;
+        Rope::RopeInitData data = hanging(9.0f);
+        data.m_cutMargin = c.margin;
+        rope.init(data);
+        rope.registerPhysics();
+        rope.update(0.02f);
+        EventDRCInteract across = swipe(Vec2d(-2.0f, c.y), Vec2d(2.0f, c.y));
+        rope.processDRCInteract(&across, 0.0f);
+        if (c.firstPieceBodies == 0)
+        {
+            EXPECT_EQ(rope.getSectionCount(), 1u);
+            continue;
+        }
+        ASSERT_EQ(rope.getSectionCount(), 2u);
+        EXPECT_EQ(rope.getSection(0).getBodyCount(), c.firstPieceBodies);
+    }
+}
+
+TEST_F(RopeTest, AHangerBeyondTheCutOfABoundSwingRopeMovesToTheReversedPieceAtTheMirroredEdge)
+{
+    Rope rope;
+    Rope::RopeInitData data = hanging(9.0f, true);
+    RopeTestActor* end = person("end", Vec2d(0.0f, 1.0f));
+    data.m_endBind.init(ActorRef(end->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), true, Rope::NoIndex);
+    rope.init(data);
+    rope.registerPhysics();
+    rope.update(0.02f);
+
+    RopeTestActor* low = person("low", Vec2d(0.0f, 2.0f));
+    RopeTestActor* high = person("high", Vec2d(0.0f, 8.0f));
+    RopeTestActor* lost = person("lost", Vec2d(0.0f, 3.0f));
+    SoftPlatform& p = *rope.getSection(0).m_platform;
+    EventHanging lowHang = hang(low, p, 7, 0.25f);
+    EventHanging highHang = hang(high, p, 1, 0.5f);
+    rope.onEvent(&lowHang);
+    rope.onEvent(&highHang);
+    ASSERT_EQ(p.getHangingActors().size(), 2u);
+    // A record whose edge no longer names a body of the section (left over
+    // from an earlier cut): its actor lets go instead of being placed.
+    SoftPlatform::Hanging stale;
+    stale.m_actor = lost->getRef();
+    stale.m_edgeIndex = 40;
+    p.getHangingActors().push_back(stale);
+
+    rope.cutTheRope(rope.getSection(0), 5, ObjectRef(), Vec2d(0.0f, 5.0f));
+    ASSERT_EQ(rope.getSectionCount(), 2u);
+    const Rope::RopeSection& piece = rope.getSection(1);
+    ASSERT_TRUE(piece.m_reversed);
+    ASSERT_TRUE(piece.m_platform->IsClassCRC(SwingSoftPlatform::GetClassCRCStatic()));
+    EXPECT_EQ(piece.getBodyCount(), 5u);
+    EXPECT_EQ(piece.m_startBind.m_actor.getValue(), end->getRef().getValue()) << "the end bind moved";
+    EXPECT_EQ(piece.m_startBind.m_bodyIndex, 0u);
+    EXPECT_TRUE(piece.m_platform->getBody(0)->m_isStatic);
+    EXPECT_EQ(end->m_cuts, 1u);
+
+    // e = 5 + 5 - 2 - 7 = 1, ratio 1 - 0.25.
+    ASSERT_EQ(piece.m_platform->getHangingActors().size(), 1u);
+    EXPECT_EQ(piece.m_platform->getHangingActors()[0].m_edgeIndex, 1u);
+    EXPECT_NEAR(piece.m_platform->getHangingActors()[0].m_edgeRatio, 0.75f, 1e-6f);
+    EXPECT_EQ(low->m_climbPolyline.getValue(), piece.m_platform->getPolyline()->getRef().getValue());
+    EXPECT_EQ(low->m_climbEdge, 1u);
+    EXPECT_NEAR(low->m_climbRatio, 0.75f, 1e-6f);
+    // The hanger above the cut stays, told its place again.
+    EXPECT_EQ(high->m_climbEdge, 1u);
+    EXPECT_EQ(high->m_climbPolyline.getValue(), rope.getSection(0).m_platform->getPolyline()->getRef().getValue());
+    EXPECT_EQ(lost->m_detached, 1u);
+    EXPECT_EQ(low->m_detached + high->m_detached, 0u);
+
+    // Stepping after the cut reads no record past the shortened arrays.
+    run(rope, 0.5f);
+    EXPECT_EQ(rope.getSectionCount(), 2u);
+}
+
+TEST_F(RopeTest, ACutLeavingTwoBodiesLetsThatPieceGoAndDetachesItsUsers)
+{
+    Rope rope;
+    rope.init(hanging(5.0f));
+    rope.registerPhysics();
+    rope.update(0.02f);
+    RopeTestActor* stander = person("stander", Vec2d(0.0f, 9.5f));
+    EventStickOnPolyline land;
+    land.setSender(stander->getRef());
+    land.setPolyline(rope.getSection(0).m_platform->getPolyline()->getRef());
+    land.setEdgeIndex(0);
+    land.setWeight(1.0f);
+    land.setIsSticked(true);
+    rope.onEvent(&land);
+    ASSERT_EQ(rope.getSection(0).m_platform->getUsers().size(), 1u);
+
+    rope.cutTheRope(rope.getSection(0), 0, ObjectRef(), Vec2d(0.0f, 9.5f));
+    ASSERT_EQ(rope.getSectionCount(), 2u);
+    const Rope::RopeSection& start = rope.getSection(0);
+    ASSERT_EQ(start.getBodyCount(), 2u) << "a cut at body 0 is taken at body 1";
+    EXPECT_FALSE(start.m_platform->getBody(0)->m_isStatic);
+    EXPECT_TRUE(start.m_platform->getBody(0)->isInWorld());
+    EXPECT_FALSE(start.m_startBind.m_actor.isValid());
+    EXPECT_EQ(stander->m_detached, 1u);
+    // Both pieces are free now: they fade and go.
+    run(rope, 1.0f);
+    EXPECT_EQ(rope.getSectionCount(), 0u);
+}
+
+TEST_F(RopeTest, AReleasedEndFadesEverySectionAndMayDisableTheOwner)
+{
+    for (const bool disableOwner : {false, true})
+    {
+        SCOPED_TRACE(disableOwner);
+        m_owner->setEnabled(true);
+        Rope rope;
+        Rope::RopeInitData data = hanging(4.0f);
+        RopeTestActor* end = person("end", Vec2d(0.0f, 6.0f));
+        data.m_endBind.init(ActorRef(end->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), true,
+                            Rope::NoIndex);
+        rope.init(data);
+        rope.registerPhysics();
+        run(rope, 0.2f);
+        EXPECT_TRUE(rope.getSection(0).m_platform->getBody(4)->m_isStatic);
+        EventReleaseRope release;
+        release.setReleaseFlag(true);
+        rope.processReleaseEndActor(&release, disableOwner);
+        EXPECT_FALSE(rope.getSection(0).m_endBind.m_actor.isValid());
+        EXPECT_FALSE(rope.getSection(0).m_platform->getBody(4)->m_isStatic);
+        run(rope, 0.25f);
+        ASSERT_EQ(rope.getSectionCount(), 1u);
+        EXPECT_GT(rope.getSection(0).m_alpha, 0.0f);
+        EXPECT_LT(rope.getSection(0).m_alpha, 1.0f);
+        EXPECT_TRUE(m_owner->isEnabled());
+        run(rope, 0.5f);
+        EXPECT_EQ(rope.getSectionCount(), 0u);
+        EXPECT_EQ(m_owner->isEnabled(), !disableOwner);
+    }
+}
+
+TEST_F(RopeTest, AReversedCurveHoldsTheSamePointsInReverseWithSwappedHandles)
+{
+    Rope plain;
+    Rope reversed;
+    Rope::RopeInitData data = hanging(3.0f);
+    plain.init(data);
+    data.m_initFlags |= Rope::InitFlag_ReverseCurve;
+    reversed.init(data);
+    plain.update(0.02f);
+    reversed.update(0.02f);
+    const Rope::RopeSection& a = plain.getSection(0);
+    const Rope::RopeSection& b = reversed.getSection(0);
+    ASSERT_EQ(a.getNumPoints(), 4u);
+    ASSERT_EQ(b.getNumPoints(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(b.m_points[3 - i].m_pos, a.m_points[i].m_pos);
+        EXPECT_EQ(b.m_points[3 - i].m_inCtrl, a.m_points[i].m_outCtrl);
+        EXPECT_EQ(b.m_points[3 - i].m_outCtrl, a.m_points[i].m_inCtrl);
+    }
+    // Handles: a third of the segment, at most 1, along the rope.
+    EXPECT_NEAR((a.m_points[1].m_outCtrl - a.m_points[1].m_pos).norm(), 0.33f, 1e-4f);
+}
+
+TEST_F(RopeTest, ATeleportByATranslationMovesEveryBodyByItAndToTheNewDepth)
+{
+    Rope rope;
+    rope.init(hanging(3.0f));
+    rope.registerPhysics();
+    const Vec2d before = rope.getSection(0).m_platform->getBody(2)->m_pos;
+    Transform3d from;
+    from.m_pos = Vec3d(0.0f, 10.0f, 0.0f);
+    Transform3d to;
+    to.m_pos = Vec3d(5.0f, 12.0f, 2.0f);
+    rope.onTeleport(from, to);
+    const PhysBody* body = rope.getSection(0).m_platform->getBody(2);
+    EXPECT_NEAR(body->m_pos.x, before.x + 5.0f, 1e-5f);
+    EXPECT_NEAR(body->m_pos.y, before.y + 2.0f, 1e-5f);
+    EXPECT_EQ(rope.getSection(0).m_platform->getDepth(), 2.0f);
+}
+} // namespace
