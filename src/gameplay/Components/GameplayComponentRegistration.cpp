@@ -23,6 +23,7 @@
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/PrefetchTargetComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeAttachmentComponent.h"
+#include "gameplay/Components/Misc/Rope/RopeComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeHookComponent.h"
 #include "gameplay/Components/Misc/SaveNotificationComponent.h"
 #include "gameplay/Components/Misc/ScreenshotComponent.h"
@@ -112,6 +113,7 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
     registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
+    registerComponentPair<RopeComponent, RopeComponent_Template>(components, componentTemplates);
     registerComponentPair<RopeAttachmentComponent, RopeAttachmentComponent_Template>(components, componentTemplates);
     registerComponentPair<RopeHookComponent, RopeHookComponent_Template>(components, componentTemplates);
 }

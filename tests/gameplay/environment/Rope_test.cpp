@@ -11,7 +11,9 @@
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/Components/Environment/SwingSoftPlatform.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/Rope/Rope.h"
+#include "gameplay/Components/Misc/Rope/RopeComponent.h"
 
 #include <cmath>
 #include <memory>
@@ -100,6 +102,7 @@ protected:
     RopeTestActor* person(const char* name, const Vec2d& pos)
     {
         auto* a = loadActor<RopeTestActor>("world/plain.tpl", {}, false);
+        a->setUserFriendly(String8(name));
         m_scene.registerPickable(a);
         name_(a, name);
         a->setPos(Vec3d(pos.x, pos.y, 0.0f));
@@ -518,5 +521,195 @@ TEST_F(RopeTest, ATeleportByATranslationMovesEveryBodyByItAndToTheNewDepth)
     EXPECT_NEAR(body->m_pos.x, before.x + 5.0f, 1e-5f);
     EXPECT_NEAR(body->m_pos.y, before.y + 2.0f, 1e-5f);
     EXPECT_EQ(rope.getSection(0).m_platform->getDepth(), 2.0f);
+}
+
+// ---------------------------------------------------------------- the component
+
+class RopeComponentTest : public RopeTest
+{
+protected:
+    RopeComponentTest()
+    {
+        registerPlatformComponents(m_components, m_componentTemplates);
+        registerMissing<EventReleaseRope>();
+        registerMissing<EventQueryRopeCut>();
+        registerMissing<EventTeleport>();
+        registerMissing<EventDRCInteract>();
+        registerMissing<EventTutoSuccess>();
+    }
+
+    // A rope actor at (0, 10) with the given links; its template made
+    // through tune before cooking.
+    RopeComponent* rope(LinkComponent* link, std::function<void(RopeComponent_Template&)> tune = {},
+                        std::function<void(RopeComponent&)> setUp = {})
+    {
+        auto* tpl = new RopeComponent_Template();
+        tpl->m_renderer.m_divMode = BezierDiv_2x2;
+        if (tune)
+            tune(*tpl);
+        auto* component = new RopeComponent();
+        component->m_defaultLength = 6.0f;
+        if (setUp)
+            setUp(*component);
+        Recorder* a = link != nullptr ? owner("rope", {new LinkComponent_Template(), tpl}, {link, component})
+                                      : owner("rope", {tpl}, {component});
+        a->setPos(Vec3d(0.0f, 10.0f, 0.0f));
+        a->onFinalizeLoad(false);
+        return component;
+    }
+};
+
+TEST_F(RopeComponentTest, TheTagsTheRopeReadsAreTheDataVocabulary)
+{
+    EXPECT_EQ(StringID("RopeEnd").getId(), RopeComponent::RopeEndTag);
+    EXPECT_EQ(StringID("Hang").getId(), RopeComponent::HangTag);
+    EXPECT_EQ(StringID("AnimBone").getId(), RopeComponent::AnimBoneTag);
+    EXPECT_EQ(StringID("ProceduralBone").getId(), RopeComponent::ProceduralBoneTag);
+    EXPECT_EQ(StringID("Tension").getId(), RopeComponent::TensionInput);
+    EXPECT_EQ(StringID("Cut").getId(), RopeComponent::CutFx);
+}
+
+TEST_F(RopeComponentTest, ARopeEndChildWinsOverAHangChildAndTheRopeReachesIt)
+{
+    RopeTestActor* hung = person("hung", Vec2d(3.0f, 2.0f));
+    RopeTestActor* end = person("end", Vec2d(0.0f, 4.0f));
+    RopeComponent* component = rope(links({{"hung", {"Hang"}}, {"end", {"RopeEnd"}}}));
+    component->GetActor()->onBecomeActive();
+    ASSERT_TRUE(component->isInitialised());
+    const Rope& r = component->getRope();
+    EXPECT_EQ(r.m_linkedEndActor.getValue(), end->getRef().getValue());
+    EXPECT_NEAR(r.getLength(), 6.0f, 1e-4f);
+    EXPECT_EQ(r.getSection(0).getBodyCount(), 7u);
+    EXPECT_TRUE(r.hasFlag(Rope::Flag_StraightenTowardsEnd));
+    EXPECT_FALSE(r.hasFlag(Rope::Flag_EndFixed)) << "only a Hang end is fixed";
+    EXPECT_TRUE(r.getSection(0).m_platform->isPhysicsRegistered());
+    EXPECT_NEAR(end->m_boundLength, 6.0f, 1e-4f);
+    (void)hung;
+    component->GetActor()->onBecomeInactive();
+    EXPECT_FALSE(r.getSection(0).m_platform->isPhysicsRegistered());
+}
+
+TEST_F(RopeComponentTest, ACheckpointedCutRebuildsTheLeftPieceOrNothing)
+{
+    struct Case
+    {
+        const char* what;
+        u32 cutMode;
+        bool startPieceMaterial;
+        bool built;
+    };
+    const Case cases[] = {
+        {"cut mode 0: the piece left, free, of cutLength", RopeComponent::CutMode_Nothing, false, true},
+        {"with a start-piece material", RopeComponent::CutMode_StartPiece, true, true},
+        {"cut mode 1: the whole rope went", RopeComponent::CutMode_WholeRope, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        person("end", Vec2d(0.0f, 4.0f));
+        RopeComponent* component = rope(
+            links({{"end", {"RopeEnd"}}}),
+            [&](RopeComponent_Template& tpl)
+            {
+                tpl.m_cutMode = c.cutMode;
+                if (c.startPieceMaterial)
+                    tpl.m_startPieceGameMaterialPath = Path("world/materials/startpiece.gmt");
+            });
+        // The checkpoint's block, loaded into a rope not built yet.
+        component->m_cut = true;
+        component->m_cutLength = 3.0f;
+        component->onCheckpointLoaded();
+        EXPECT_TRUE(component->isRestoringCut());
+        component->GetActor()->onBecomeActive();
+        if (!c.built)
+        {
+            EXPECT_EQ(component->getRope().getSectionCount(), 0u);
+            continue;
+        }
+        const Rope& r = component->getRope();
+        ASSERT_EQ(r.getSectionCount(), 1u);
+        EXPECT_NEAR(r.getLength(), 3.0f, 1e-4f);
+        EXPECT_EQ(r.getSection(0).getBodyCount(), 4u);
+        EXPECT_FALSE(r.m_linkedEndActor.isValid()) << "hangs free, no end";
+        const PolyLine* line = r.getSection(0).m_platform->getPolyline();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getEdgeAt(0).m_gameMaterial,
+                  c.startPieceMaterial ? StringID("world/materials/startpiece.gmt") : StringID());
+    }
+
+    // A rope already built is not rebuilt by a later checkpoint load.
+    person("end", Vec2d(0.0f, 4.0f));
+    RopeComponent* built = rope(links({{"end", {"RopeEnd"}}}));
+    built->GetActor()->onBecomeActive();
+    built->m_cut = true;
+    built->m_cutLength = 2.0f;
+    built->onCheckpointLoaded();
+    built->GetActor()->onBecomeInactive();
+    built->GetActor()->onBecomeActive();
+    EXPECT_NEAR(built->getRope().getLength(), 6.0f, 1e-4f);
+}
+
+TEST_F(RopeComponentTest, ASwipeCutsRecordsTheCutAndWarnsOneChildPerCut)
+{
+    RopeTestActor* first = person("first", Vec2d(5.0f, 0.0f));
+    RopeTestActor* second = person("second", Vec2d(6.0f, 0.0f));
+    first->m_logTriggers = true;
+    second->m_logTriggers = true;
+    RopeComponent* component =
+        rope(links({{"first", {}}, {"second", {}}}),
+             [](RopeComponent_Template& tpl) { tpl.m_warnOneChildPerCut = true; });
+    Actor* a = component->GetActor();
+    a->onBecomeActive();
+    component->Update(0.02f);
+
+    EventDRCInteract across = swipe(Vec2d(-2.0f, 6.6f), Vec2d(2.0f, 6.4f));
+    a->onEvent(&across);
+    ASSERT_EQ(component->getRope().getSectionCount(), 2u);
+    EXPECT_TRUE(component->isCut());
+    EXPECT_NEAR(component->getCutLength(), component->getRope().getSection(0).getLength(), 1e-5f);
+    EXPECT_EQ(take(), (Sends{"on:?"})) << "only the first child, at the first cut";
+
+    EventDRCInteract again = swipe(Vec2d(-2.0f, 8.6f), Vec2d(2.0f, 8.4f));
+    a->onEvent(&again);
+    EXPECT_EQ(component->getCutCount(), 2u);
+    const Sends second_ = take();
+    ASSERT_EQ(second_.size(), 1u);
+
+    EventQueryRopeCut query;
+    a->onEvent(&query);
+    EXPECT_TRUE(query.getIsCut());
+    EXPECT_NEAR(query.getLastCutVecB().y, -1.0f, 1e-3f);
+}
+
+TEST_F(RopeComponentTest, ASwipeWhileTheMainPlayerIsAtAnotherDepthDoesNothing)
+{
+    Recorder* hero = player(0, "hero", Vec2d(0.0f, 0.0f));
+    RopeComponent* component = rope(nullptr);
+    Actor* a = component->GetActor();
+    a->onBecomeActive();
+    component->Update(0.02f);
+    hero->setDepth(4.0f);
+    EventDRCInteract across = swipe(Vec2d(-2.0f, 6.6f), Vec2d(2.0f, 6.4f));
+    a->onEvent(&across);
+    EXPECT_EQ(component->getRope().getSectionCount(), 1u);
+    hero->setDepth(0.0f);
+    a->onEvent(&across);
+    EXPECT_EQ(component->getRope().getSectionCount(), 2u);
+}
+
+TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
+{
+    RopeComponent* component = rope(nullptr);
+    Actor* a = component->GetActor();
+    vector<View*> noViews;
+    component->batchPrimitives(noViews);
+    EXPECT_EQ(component->getRenderer().getPatches().getPatchCount(), 0u) << "nothing before the build";
+    a->onBecomeActive();
+    component->Update(0.02f);
+    component->batchPrimitives(noViews);
+    EXPECT_GT(component->getRenderer().getPatches().getPatchCount(), 0u);
+    const auto& points = component->getRenderer().getPoints();
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points[points.size() - 1].m_dist, component->getRope().getSection(0).getTotalLength(), 1e-3f);
 }
 } // namespace
