@@ -34,7 +34,9 @@
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Letter.h"
+#include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/Lever.h"
+#include "LKF/GPE/RopeComponent.h"
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Obus.h"
 #include "LKF/GPE/OccluderGPE.h"
@@ -104,6 +106,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<DOGController>();
     components.add<LKF_Grenade>();
     components.add<LKF_Lever>();
+    components.add<LKF_RopeComponent>();
+    components.add<LKF_HookComponent>();
     components.add<LKF_Wheel>();
     components.add<LKF_SafeLock>();
     components.add<LKF_OccluderGPE>();
@@ -158,6 +162,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<DOGController_Template>();
     templates.add<LKF_Grenade_Template>();
     templates.add<LKF_Lever_Template>();
+    templates.add<LKF_RopeComponent_Template>();
+    templates.add<LKF_HookComponent_Template>();
     templates.add<LKF_Wheel_Template>();
     templates.add<LKF_SafeLock_Template>();
     templates.add<LKF_OccluderGPE_Template>();

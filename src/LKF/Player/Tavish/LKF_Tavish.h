@@ -103,6 +103,7 @@ public:
     // manager to hand an item over after a character switch.
     void forceItemRef(const ActorRef& item, bool inHand);
     const ActorRef& getCarriedItem() const { return m_carriedItem; }
+    const ActorRef& getHeavyItem() const { return m_heavyItem; }
 
     // False when the actor lacks its animation or physics component: the
     // component then stays inactive.
