@@ -25,7 +25,12 @@
 // - the walker (the map's behaviour-tree actor, teal (0, 200, 170)), which
 //   walks to the player once it detects him, stands on the ground beside
 //   him (its position within 1.5 units of his along the ground) and is drawn
-//   there: at least 150 teal pixels within 2 units of it, none elsewhere.
+//   there: at least 150 teal pixels within 2 units of it, none elsewhere;
+// - the rope (its actor "rope", the anchor) hangs from its anchor as a
+//   ribbon of its brown (170, 90, 20): at least 600 pixels within half a
+//   unit left and right of the anchor from 4 units below it to 0.2 above,
+//   at least 100 of them in its lowest unit (from 3.6 to 2.6 below the
+//   anchor), none elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -53,6 +58,15 @@
 // off colour (0, 160, 255); and his shirt around him as above.
 //
 // Usage: zor_host_game_check --lever FRAME.png WIDTH HEIGHT DUMP.txt
+//
+// With --rope, a run that swipes across the first map's rope at y 3
+// (tests/data/host/rope_cut.txt): the dump places the rope's anchor; the
+// frame shows the piece left hanging, at least 150 pixels of the rope's
+// brown within half a unit left and right of the anchor from 1.4 units
+// below it to 0.2 above, and nothing of it below 2 units under the anchor
+// nor anywhere else: the cut piece fell and faded out.
+//
+// Usage: zor_host_game_check --rope FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -222,6 +236,36 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
     return 0;
 }
 
+int checkRopeCut(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec rope = findPos(dump, "    Actor \"rope\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!rope.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the rope and the camera\n", dumpFile);
+        return 1;
+    }
+    std::printf("rope anchored at (%.3f, %.3f)\n", rope.x, rope.y);
+    const Projection view = cameraView(camera, width, height);
+    const Count kept = countColour(png, view, {170, 90, 20}, rope.x - 0.5, rope.y - 1.4, rope.x + 0.5, rope.y + 0.2);
+    const Count below = countColour(png, view, {170, 90, 20}, rope.x - 0.5, -1e9, rope.x + 0.5, rope.y - 2.0);
+    std::printf("rope: %u pixels by its anchor, %u elsewhere, %u below the cut\n", kept.inside, kept.outside,
+                below.inside);
+    bool ok = report(kept.inside >= 150, "the piece above the cut still hangs from the anchor");
+    ok = report(kept.outside == 0 && below.inside == 0, "the piece below the cut fell and faded out") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the rope is not shown cut\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the rope cut\n");
+    return 0;
+}
+
 int checkMenus(const char* titleFile, const char* mainFile, unsigned width, unsigned height)
 {
     const ZOR::Test::PngFile title = ZOR::Test::readPngOfSize(titleFile, width, height);
@@ -260,13 +304,17 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--lever") == 0)
         return checkLever(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--rope") == 0)
+        return checkRopeCut(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                            static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc != 6)
     {
         std::fprintf(stderr,
                      "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n"
                      "       %s --menu TITLE.png MAIN.png WIDTH HEIGHT\n"
-                     "       %s --lever FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s --lever FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --rope FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
@@ -311,6 +359,14 @@ int main(int argc, char** argv)
                                    walker.y + 2.5);
     std::printf("walker's teal: %u pixels around it, %u elsewhere\n", teal.inside, teal.outside);
     ok = report(teal.inside >= 150 && teal.outside == 0, "the walker is drawn where it stands") && ok;
+    const Vec rope = findPos(dump, "    Actor \"rope\"");
+    const Count ribbon = countColour(png, view, {170, 90, 20}, rope.x - 0.5, rope.y - 4.0, rope.x + 0.5, rope.y + 0.2);
+    const Count ropeEnd = countColour(png, view, {170, 90, 20}, rope.x - 0.5, rope.y - 3.6, rope.x + 0.5, rope.y - 2.6);
+    std::printf("rope: %u pixels below its anchor (%u in its lowest unit), %u elsewhere\n", ribbon.inside,
+                ropeEnd.inside, ribbon.outside);
+    ok = report(rope.found && ribbon.inside >= 600 && ropeEnd.inside >= 100 && ribbon.outside == 0,
+                "the rope hangs from its anchor as a ribbon") &&
+         ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
