@@ -7,6 +7,8 @@
 
 #include "core/math/Transform3d.h"
 #include "engine/physics/PhysBody.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/SoundComponent.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
@@ -711,5 +713,42 @@ TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
     const auto& points = component->getRenderer().getPoints();
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points[points.size() - 1].m_dist, component->getRope().getSection(0).getTotalLength(), 1e-3f);
+}
+
+TEST_F(RopeComponentTest, TheTensionSoundInputTakesTheChangePerLogicStepAndNothingWithoutAStep)
+{
+    auto* sound = new SoundComponent_Template();
+    WwiseInputDesc input;
+    input.m_name = StringID("Tension");
+    input.m_kind = AudioRtpcType_ObjectRtpc;
+    sound->m_soundInputs.push_back(input);
+    auto* tpl = new RopeComponent_Template();
+    tpl->m_useSwingPlatform = false;
+    auto* component = new RopeComponent();
+    component->m_defaultLength = 4.0f;
+    Recorder* a = owner("sounding", {tpl, sound}, {component, new SoundComponent()});
+    a->setPos(Vec3d(0.0f, 10.0f, 0.0f));
+    a->onFinalizeLoad(false);
+    a->onBecomeActive();
+    SoundComponent* player = a->GetComponent<SoundComponent>();
+    const u32 index = player->findInputIndex(StringID("Tension"));
+    ASSERT_NE(index, 0xFFFFFFFFu);
+    const f32 savedStep = Singletons::m_this->m_referenceFrameTime;
+
+    // Stretched, its tension changes; with no logic step known there is no
+    // rate: the input keeps its value instead of an infinite one.
+    Singletons::m_this->m_referenceFrameTime = 0.0f;
+    component->getRope().getSection(0).m_platform->getBody(4)->setPos(Vec2d(0.0f, 3.0f));
+    component->Update(0.02f);
+    EXPECT_NE(component->getRope().getTension(), component->getRope().getPreviousTension());
+    EXPECT_EQ(player->getInput(index)->getValueF32(), 0.0f);
+
+    Singletons::m_this->m_referenceFrameTime = 1.0f / 30.0f;
+    component->getRope().getSection(0).m_platform->getBody(4)->setPos(Vec2d(0.0f, 2.0f));
+    component->Update(0.02f);
+    const f32 rate = (component->getRope().getTension() - component->getRope().getPreviousTension()) * 30.0f;
+    EXPECT_NE(rate, 0.0f);
+    EXPECT_NEAR(player->getInput(index)->getValueF32(), rate, 1e-3f);
+    Singletons::m_this->m_referenceFrameTime = savedStep;
 }
 } // namespace
