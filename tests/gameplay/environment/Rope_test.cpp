@@ -6,6 +6,7 @@
 #include "../trigger/TriggerTestSupport.h"
 
 #include "core/math/Transform3d.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundComponent.h"
@@ -750,5 +751,46 @@ TEST_F(RopeComponentTest, TheTensionSoundInputTakesTheChangePerLogicStepAndNothi
     EXPECT_NE(rate, 0.0f);
     EXPECT_NEAR(player->getInput(index)->getValueF32(), rate, 1e-3f);
     Singletons::m_this->m_referenceFrameTime = savedStep;
+}
+
+TEST_F(RopeComponentTest, ARopeWithLeafAnimationsGetsALeafPerSegmentAndOneAtItsEnd)
+{
+    for (const bool withAnimations : {true, false})
+    {
+        SCOPED_TRACE(withAnimations);
+        auto* tpl = new RopeComponent_Template();
+        if (withAnimations)
+        {
+            tpl->m_leafAnimations.push_back(StringID("leafA"));
+            tpl->m_leafAnimations.push_back(StringID("leafB"));
+            tpl->m_lastLeafAnimation = StringID("leafEnd");
+        }
+        auto* component = new RopeComponent();
+        component->m_defaultLength = 6.0f;
+        Recorder* a = owner("leafy", {tpl, new AnimMeshVertexComponent_Template()},
+                            {component, new AnimMeshVertexComponent()});
+        a->setPos(Vec3d(0.0f, 10.0f, 0.0f));
+        a->onFinalizeLoad(false);
+        a->onBecomeActive();
+        ASSERT_EQ(component->getRope().getSection(0).getBodyCount(), 7u);
+        if (!withAnimations)
+        {
+            EXPECT_TRUE(component->getLeaves().empty());
+            EXPECT_FALSE(component->hasLastLeaf()) << "not even the last leaf";
+            continue;
+        }
+        ASSERT_EQ(component->getLeaves().size(), 6u);
+        for (u32 j = 0; j < 6; ++j)
+        {
+            const RopeComponent::LeafGraph& leaf = component->getLeaves()[j];
+            EXPECT_EQ(leaf.m_bodyIndex, j);
+            EXPECT_TRUE(leaf.m_animName == StringID("leafA") || leaf.m_animName == StringID("leafB"));
+            EXPECT_NEAR(leaf.m_pos.y, 10.0f - static_cast<f32>(j), 1e-4f);
+            EXPECT_EQ(leaf.m_runtimeIndex, RopeComponent::LeafGraph::Unset) << "shown once the mesh is loaded";
+        }
+        ASSERT_TRUE(component->hasLastLeaf());
+        EXPECT_EQ(component->getLastLeaf().m_bodyIndex, 6u);
+        EXPECT_EQ(component->getLastLeaf().m_animName, StringID("leafEnd"));
+    }
 }
 } // namespace

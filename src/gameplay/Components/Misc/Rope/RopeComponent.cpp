@@ -7,10 +7,13 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/animation/AnimMeshVertex.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysConstraint.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/WorldUpdate.h"
@@ -249,9 +252,14 @@ void RopeComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     m_renderer.getPatches().setCommonParam(param);
     if (tpl->m_swayAmplitude != 0.0f)
         m_swayPhase = Seeder::getSharedSeeder().getFloat() * 2.0f * RopeComponentPi - RopeComponentPi;
+    m_lastLeaf = LeafGraph();
+    m_hasLastLeaf = false;
     m_link = m_actor->GetComponent<LinkComponent>();
     m_fx = m_actor->GetComponent<FXControllerComponent>();
     m_sound = m_actor->GetComponent<SoundComponent>();
+    m_leafMesh = m_actor->GetComponent<AnimMeshVertexComponent>();
+    if (m_leafMesh != nullptr)
+        m_leafMesh->setAlwaysUpdateBounds(true);
     // Enabling an enabled actor would activate it here, before its links
     // are finalised: only a disabled one is switched on.
     if (!m_actor->isStartPaused() && !m_actor->isEnabled())
@@ -456,6 +464,8 @@ void RopeComponent::init()
         }
         m_rope.init(data);
     }
+    if (m_leafMesh != nullptr)
+        initLeafs();
     m_lastPosition = m_actor->getPos();
     m_initialised = true;
     updateExtremities();
@@ -539,6 +549,8 @@ void RopeComponent::Update(f32 dt)
         }
     }
 
+    if (m_leavesReady)
+        updateLeafs();
     updateOrientedGravity();
     updateSway();
     if (m_disableWhenEmpty && m_rope.getSectionCount() == 0)
@@ -749,6 +761,8 @@ void RopeComponent::swipe(Event* event)
         if (playerActor != nullptr && DepthRange(playerActor->getDepth()) != DepthRange(m_actor->getDepth()))
             return;
     }
+    if (m_leavesReady)
+        updateLeafs();
     const RopeComponent_Template* tpl = ropeTemplate();
     m_rope.processDRCInteract(static_cast<EventDRCInteract*>(event), tpl != nullptr ? tpl->m_hitMultiplier : 1.0f);
 }
@@ -817,6 +831,8 @@ void RopeComponent::onRopeCut(Rope* rope, Rope::RopeSection& section, const Vec2
         m_fx->setFXPosFromHandle(handle, Vec3d(point.x, point.y, m_actor != nullptr ? m_actor->getDepth() : 0.0f),
                                  true);
     }
+
+    recomputeLeafsData();
 
     const bool falls = !section.m_startBind.m_actor.isValid() && !section.m_endBind.m_actor.isValid();
     if (falls && tpl != nullptr)
@@ -888,5 +904,171 @@ void RopeComponent::onResourceLoaded()
 void RopeComponent::onResourceReady()
 {
     GraphicComponent::onResourceReady();
+    if (m_leafMesh != nullptr && !m_leavesReady)
+        initLeafsAniMeshData();
+}
+
+// ---------------------------------------------------------------- leaves
+
+void RopeComponent::initLeafs()
+{
+    const RopeComponent_Template* tpl = ropeTemplate();
+    m_leafMesh->getRuntime().clear();
+    m_leafMesh->computePartition(true);
+    m_leaves.clear();
+    m_hasLastLeaf = false;
+    if (tpl == nullptr || m_rope.getSectionCount() == 0 || tpl->m_leafAnimations.empty())
+        return;
+    for (u32 k = 0; k < m_rope.getSectionCount(); ++k)
+    {
+        const u32 n = m_rope.getSection(k).getBodyCount();
+        for (u32 j = 0; j + 1 < n; ++j)
+        {
+            m_leaves.push_back(LeafGraph());
+            initLeaf(m_leaves[m_leaves.size() - 1], false, k, j);
+        }
+    }
+    const u32 n = m_rope.getSection(0).getBodyCount();
+    if (n >= 1)
+    {
+        initLeaf(m_lastLeaf, true, 0, n - 1);
+        m_hasLastLeaf = true;
+    }
+    if (m_leafMesh->getAnimMeshVertex() != nullptr)
+        initLeafsAniMeshData();
+}
+
+void RopeComponent::initLeaf(LeafGraph& leaf, bool isLast, u32 sectionIndex, u32 bodyIndex)
+{
+    const RopeComponent_Template* tpl = ropeTemplate();
+    const u32 count = tpl->m_leafAnimations.size();
+    leaf.m_animName = isLast ? tpl->m_lastLeafAnimation
+                             : tpl->m_leafAnimations[Seeder::getSharedSeeder().getU32() % count];
+    leaf.m_animIndex = LeafGraph::Unset;
+    leaf.m_runtimeIndex = LeafGraph::Unset;
+    leaf.m_sectionIndex = sectionIndex;
+    leaf.m_bodyIndex = bodyIndex;
+    const PhysBody* body = m_rope.getSection(sectionIndex).m_platform->getBody(bodyIndex);
+    leaf.m_pos = body != nullptr ? body->m_pos : Vec2d(0.0f, 0.0f);
+    const f32 a = tpl->m_leafAngle.ToRadians();
+    leaf.m_dir = Vec2d(std::sin(a), -std::cos(a));
+}
+
+void RopeComponent::initLeafsAniMeshData()
+{
+    for (u32 i = m_leaves.size(); i-- > 0;)
+        showLeaf(m_leaves[i]);
+    if (m_hasLastLeaf)
+        showLeaf(m_lastLeaf);
+    m_leafMesh->setAlwaysUpdateBounds(false);
+    m_leavesReady = true;
+}
+
+void RopeComponent::showLeaf(LeafGraph& leaf)
+{
+    if (leaf.m_animIndex != LeafGraph::Unset || m_actor == nullptr)
+        return;
+    const AnimMeshVertex* data = m_leafMesh->getAnimMeshVertex();
+    if (data == nullptr)
+        return;
+    leaf.m_animIndex = data->getAnimIndexByFriendly(leaf.m_animName);
+    if (leaf.m_animIndex == LeafGraph::Unset)
+        return;
+    AnimMeshVertexComponent::RuntimeList& runtime = m_leafMesh->getRuntime();
+    leaf.m_runtimeIndex = runtime.size();
+    SingleAnimDataRuntime entry;
+    entry.setAnim(leaf.m_animIndex);
+    entry.m_transform.setFrom(Vec3d(leaf.m_pos.x, leaf.m_pos.y, m_actor->getDepth()), leaf.m_dir,
+                              m_actor->getScale(), m_actor->isFlipped());
+    runtime.push_back(entry);
+    m_leafMesh->computePartition(true);
+}
+
+void RopeComponent::hideLeaf(LeafGraph& leaf)
+{
+    leaf.m_sectionIndex = LeafGraph::Unset;
+    leaf.m_bodyIndex = LeafGraph::Unset;
+    AnimMeshVertexComponent::RuntimeList& runtime = m_leafMesh->getRuntime();
+    if (leaf.m_runtimeIndex < runtime.size())
+        runtime[leaf.m_runtimeIndex].m_color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    leaf.m_runtimeIndex = LeafGraph::Unset;
+}
+
+void RopeComponent::updateLeafs()
+{
+    if (m_leafMesh == nullptr || (m_leaves.empty() && !m_hasLastLeaf))
+        return;
+    for (LeafGraph& leaf : m_leaves)
+        updateLeaf(leaf);
+    if (m_hasLastLeaf)
+        updateLeaf(m_lastLeaf);
+}
+
+void RopeComponent::updateLeaf(LeafGraph& leaf)
+{
+    AnimMeshVertexComponent::RuntimeList& runtime = m_leafMesh->getRuntime();
+    if (leaf.m_runtimeIndex >= runtime.size())
+        return;
+    if (leaf.m_sectionIndex >= m_rope.getSectionCount() ||
+        leaf.m_bodyIndex >= m_rope.getSection(leaf.m_sectionIndex).getBodyCount())
+    {
+        hideLeaf(leaf);
+        return;
+    }
+    const Rope::RopeSection& section = m_rope.getSection(leaf.m_sectionIndex);
+    const SoftPlatform* platform = section.m_platform;
+    const PhysBody* body = platform->getBody(leaf.m_bodyIndex);
+    if (body == nullptr)
+        return;
+    Vec2d dir = ropeComponentRightAxis(m_actor);
+    for (u32 c = 0; c < platform->getConstraintCount(); ++c)
+    {
+        const PhysConstraint* constraint = platform->getConstraint(c);
+        if (constraint == nullptr || constraint->m_bodyB != body || constraint->m_bodyA == nullptr)
+            continue;
+        const Vec2d d = body->m_pos - constraint->m_bodyA->m_pos;
+        const f32 l = d.norm();
+        dir = l > 0.00001f ? d / l : Vec2d(0.0f, 0.0f);
+        break;
+    }
+    const RopeComponent_Template* tpl = ropeTemplate();
+    leaf.m_pos = body->m_pos;
+    leaf.m_dir = dir.Rotate(tpl != nullptr ? tpl->m_leafAngle.ToRadians() : 0.0f);
+    SingleAnimDataRuntime& entry = runtime[leaf.m_runtimeIndex];
+    entry.m_transform.setFrom(Vec3d(leaf.m_pos.x, leaf.m_pos.y, m_actor->getDepth()), leaf.m_dir,
+                              m_actor->getScale(), m_actor->isFlipped());
+    entry.m_color = Color(1.0f, 1.0f, 1.0f, section.m_alpha);
+}
+
+void RopeComponent::recomputeLeafsData()
+{
+    if (m_leafMesh == nullptr)
+        return;
+    for (LeafGraph& leaf : m_leaves)
+        recomputeLeaf(leaf);
+    if (m_hasLastLeaf)
+        recomputeLeaf(m_lastLeaf);
+}
+
+void RopeComponent::recomputeLeaf(LeafGraph& leaf)
+{
+    if (leaf.m_runtimeIndex == LeafGraph::Unset)
+        return;
+    for (u32 k = 0; k < m_rope.getSectionCount(); ++k)
+    {
+        const SoftPlatform* platform = m_rope.getSection(k).m_platform;
+        for (u32 b = 0; platform != nullptr && b < platform->getBodyCount(); ++b)
+        {
+            const PhysBody* body = platform->getBody(b);
+            if (body != nullptr && std::fabs(body->m_pos.x - leaf.m_pos.x) <= 0.00001f &&
+                std::fabs(body->m_pos.y - leaf.m_pos.y) <= 0.00001f)
+            {
+                leaf.m_sectionIndex = k;
+                leaf.m_bodyIndex = b;
+                return;
+            }
+        }
+    }
+    hideLeaf(leaf);
 }
 } // namespace ZOR

@@ -23,6 +23,7 @@
 
 namespace ZOR
 {
+class AnimMeshVertexComponent;
 class Event;
 class FXControllerComponent;
 class GameMaterial_Template;
@@ -49,6 +50,19 @@ public:
         CutMode_WholeRope = 1,
         CutMode_StartPiece = 2,
         CutMode_EndPiece = 3,
+    };
+
+    // One animated leaf on a body of the rope.
+    struct LeafGraph
+    {
+        static constexpr u32 Unset = 0xFFFFFFFFu;
+        StringID m_animName;
+        u32 m_animIndex = Unset;
+        u32 m_runtimeIndex = Unset;
+        u32 m_sectionIndex = Unset;
+        u32 m_bodyIndex = Unset;
+        Vec2d m_pos = Vec2d(0.0f, 0.0f);
+        Vec2d m_dir = Vec2d(0.0f, -1.0f);
     };
 
     RopeComponent() = default;
@@ -86,6 +100,10 @@ public:
     u32 getCutCount() const { return m_cutCount; }
     bool isRestoringCut() const { return m_restoreCut; }
     const Quad3DPrim& getStartPrimitive() const { return m_startPrimitive; }
+    const vector<LeafGraph>& getLeaves() const { return m_leaves; }
+    const LeafGraph& getLastLeaf() const { return m_lastLeaf; }
+    bool hasLastLeaf() const { return m_hasLastLeaf; }
+    bool areLeavesReady() const { return m_leavesReady; }
     // The rest direction: the actor's right axis with orientWithActor, else down.
     Vec2d getRestDirection() const;
 
@@ -128,6 +146,16 @@ protected:
     void updateSway();
     u32 packedColor(f32 alphaFactor) const;
     const class RopeComponent_Template* ropeTemplate() const;
+    // Leaves: one per segment of every section and one at the rope's end.
+    void initLeafs();
+    void initLeaf(LeafGraph& leaf, bool isLast, u32 sectionIndex, u32 bodyIndex);
+    void initLeafsAniMeshData();
+    void showLeaf(LeafGraph& leaf);
+    void hideLeaf(LeafGraph& leaf);
+    void updateLeafs();
+    void updateLeaf(LeafGraph& leaf);
+    void recomputeLeafsData();
+    void recomputeLeaf(LeafGraph& leaf);
 
     LinkComponent* m_link = nullptr;
     FXControllerComponent* m_fx = nullptr;
@@ -147,6 +175,11 @@ protected:
     bool m_restoreCut = false;
     Vec3d m_lastPosition = Vec3d(0.0f, 0.0f, 0.0f);
     bool m_touchRegistered = false;
+    AnimMeshVertexComponent* m_leafMesh = nullptr;
+    vector<LeafGraph> m_leaves;
+    LeafGraph m_lastLeaf;
+    bool m_hasLastLeaf = false;
+    bool m_leavesReady = false;
 };
 
 class RopeComponent_Template : public GraphicComponent_Template
