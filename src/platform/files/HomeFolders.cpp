@@ -5,12 +5,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace ZOR
 {
 namespace
 {
+std::mutex s_homeFoldersMutex;
+std::string s_homeFoldersHome;
+
+std::string homeFoldersUnder(const char* folder)
+{
+    const std::string home = HomeFolders::getHome();
+    return home.empty() ? std::string() : home + folder;
+}
+
 // Makes one folder; an existing folder is fine.
 bool makeFolder(const String8& path)
 {
@@ -58,13 +68,45 @@ bool create(const char* home)
     String8 root(home);
     while (root.getLen() > 1 && root[root.getLen() - 1] == '/')
         root.truncate(root.getLen() - 1);
-    static const char* const s_folders[] = {"", "/Documents", "/Library", "/Library/Application Support", "/tmp"};
+    setHome(root.cStr());
+    static const char* const s_folders[] = {"",         "/Documents",      "/Library", "/Library/Application Support",
+                                            "/Library/Caches", "/tmp"};
     for (const char* folder : s_folders)
     {
         if (!makeFolders(root + folder))
             return false;
     }
     return true;
+}
+
+void setHome(const char* home)
+{
+    std::string root = home ? home : "";
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    std::lock_guard<std::mutex> lock(s_homeFoldersMutex);
+    s_homeFoldersHome = root;
+}
+
+std::string getHome()
+{
+    std::lock_guard<std::mutex> lock(s_homeFoldersMutex);
+    return s_homeFoldersHome;
+}
+
+std::string documentsFolder()
+{
+    return homeFoldersUnder("/Documents");
+}
+
+std::string applicationSupportFolder()
+{
+    return homeFoldersUnder("/Library/Application Support");
+}
+
+std::string cachesFolder()
+{
+    return homeFoldersUnder("/Library/Caches");
 }
 } // namespace HomeFolders
 } // namespace ZOR

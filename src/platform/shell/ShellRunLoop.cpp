@@ -3,6 +3,11 @@
 #include "core/log/Log.h"
 #include "platform/shell/ShellClock.h"
 
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace ZOR
 {
 ShellDisplayLink::~ShellDisplayLink()
@@ -36,10 +41,77 @@ void ShellDisplayLink::invalidate()
     m_loop = nullptr;
 }
 
+struct ShellHandOverQueue
+{
+    mutable std::mutex mutex;
+    std::deque<std::pair<ShellRunLoop::HandOver, void*>> calls;
+};
+
+namespace
+{
+std::mutex s_shellRunLoopThreadMutex;
+std::thread::id s_shellRunLoopMainThread;
+bool s_shellRunLoopMainThreadSet = false;
+} // namespace
+
+ShellRunLoop::ShellRunLoop() : m_handOvers(new ShellHandOverQueue) {}
+
+ShellRunLoop::~ShellRunLoop()
+{
+    delete m_handOvers;
+}
+
 ShellRunLoop& ShellRunLoop::main()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_shellRunLoopThreadMutex);
+        if (!s_shellRunLoopMainThreadSet)
+        {
+            s_shellRunLoopMainThread = std::this_thread::get_id();
+            s_shellRunLoopMainThreadSet = true;
+        }
+    }
     static ShellRunLoop loop;
     return loop;
+}
+
+void ShellRunLoop::setMainThread()
+{
+    std::lock_guard<std::mutex> lock(s_shellRunLoopThreadMutex);
+    s_shellRunLoopMainThread = std::this_thread::get_id();
+    s_shellRunLoopMainThreadSet = true;
+}
+
+bool ShellRunLoop::isMainThread()
+{
+    std::lock_guard<std::mutex> lock(s_shellRunLoopThreadMutex);
+    return s_shellRunLoopMainThreadSet && s_shellRunLoopMainThread == std::this_thread::get_id();
+}
+
+void ShellRunLoop::handOver(HandOver function, void* param)
+{
+    if (function == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(m_handOvers->mutex);
+    m_handOvers->calls.emplace_back(function, param);
+}
+
+u32 ShellRunLoop::runHandOvers()
+{
+    std::deque<std::pair<HandOver, void*>> due;
+    {
+        std::lock_guard<std::mutex> lock(m_handOvers->mutex);
+        due.swap(m_handOvers->calls);
+    }
+    for (const auto& call : due)
+        call.first(call.second);
+    return static_cast<u32>(due.size());
+}
+
+u32 ShellRunLoop::pendingHandOvers() const
+{
+    std::lock_guard<std::mutex> lock(m_handOvers->mutex);
+    return static_cast<u32>(m_handOvers->calls.size());
 }
 
 bool ShellRunLoop::add(ShellDisplayLink* link)
@@ -69,6 +141,7 @@ void ShellRunLoop::remove(ShellDisplayLink* link)
 void ShellRunLoop::runRefresh()
 {
     ShellClock::nextRefresh();
+    runHandOvers();
     // A target may add or remove links: work on the list as it was, and skip
     // the links that left meanwhile.
     ShellDisplayLink* due[kMaxLinks];

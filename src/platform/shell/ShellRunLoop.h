@@ -8,6 +8,11 @@
 // the 60 Hz display clock (ShellClock) while it is in the run loop. The run
 // loop advances the clock one refresh at a time; the application loop
 // (ShellApplication) turns it between life-cycle events.
+//
+// Other threads hand work over to the main thread through the loop's
+// hand-over queue: a hand-over is never run by the call that queues it, not
+// even on the main thread; it runs at the next turn of the loop (runRefresh,
+// or runHandOvers when a test or the host pumps the queue).
 
 namespace ZOR
 {
@@ -43,10 +48,18 @@ private:
     ShellRunLoop* m_loop = nullptr;
 };
 
+struct ShellHandOverQueue;
+
 class ShellRunLoop
 {
 public:
     static constexpr u32 kMaxLinks = 8;
+    using HandOver = void (*)(void* param);
+
+    ShellRunLoop();
+    ~ShellRunLoop();
+    ShellRunLoop(const ShellRunLoop&) = delete;
+    ShellRunLoop& operator=(const ShellRunLoop&) = delete;
 
     // The main thread's run loop.
     static ShellRunLoop& main();
@@ -58,6 +71,19 @@ public:
     // Display links in the loop.
     u32 linkCount() const { return m_linkCount; }
 
+    // Queues function(param) for a later turn of the loop; any thread. A null
+    // function is ignored.
+    void handOver(HandOver function, void* param);
+    // Runs the hand-overs queued before this call, oldest first (those they
+    // queue wait for the next turn); returns how many ran.
+    u32 runHandOvers();
+    u32 pendingHandOvers() const;
+
+    // The main thread: the one that last called setMainThread (the process
+    // entry does), else the first thread that asked for main().
+    static void setMainThread();
+    static bool isMainThread();
+
 private:
     friend class ShellDisplayLink;
     bool add(ShellDisplayLink* link);
@@ -65,5 +91,6 @@ private:
 
     ShellDisplayLink* m_links[kMaxLinks] = {};
     u32 m_linkCount = 0;
+    ShellHandOverQueue* m_handOvers;
 };
 } // namespace ZOR

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace ZOR;
@@ -86,4 +87,42 @@ TEST(ShellOptions, CopyTextCutsAndReports)
     EXPECT_STREQ(buffer, "1234567");
     EXPECT_TRUE(ShellPlatform::copyText(buffer, sizeof(buffer), nullptr));
     EXPECT_STREQ(buffer, "");
+}
+
+namespace
+{
+struct HandOverLog
+{
+    std::vector<int> calls;
+    ShellRunLoop* loop = nullptr;
+
+    static void first(void* user)
+    {
+        HandOverLog& self = *static_cast<HandOverLog*>(user);
+        self.calls.push_back(1);
+        // Queued while the queue runs: waits for the next turn.
+        self.loop->handOver(&HandOverLog::second, user);
+    }
+    static void second(void* user) { static_cast<HandOverLog*>(user)->calls.push_back(2); }
+};
+} // namespace
+
+TEST(ShellRunLoop, HandOversRunAtTheNextTurnInOrder)
+{
+    ShellRunLoop& loop = ShellRunLoop::main();
+    loop.runHandOvers();
+    HandOverLog log;
+    log.loop = &loop;
+    loop.handOver(&HandOverLog::first, &log);
+    loop.handOver(nullptr, &log); // ignored
+    // Queued from other threads too.
+    std::thread([&] { loop.handOver(&HandOverLog::second, &log); }).join();
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(loop.pendingHandOvers(), 2u);
+    EXPECT_EQ(loop.runHandOvers(), 2u);
+    EXPECT_EQ(log.calls, (std::vector<int>{1, 2}));
+    // A refresh of the run loop pumps the queue.
+    loop.runRefresh();
+    EXPECT_EQ(log.calls, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(loop.pendingHandOvers(), 0u);
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "common/SDKThread.h"
+#include "common/SDKTypes.h"
+
+#include <cstdint>
+
+// The SDK's life cycle: initialisation, pause, resume, uninit, and the
+// registries through which the services plug into them.
+
+struct UIApplication;
+struct NSURL;
+struct NSString;
+
+struct msdk_InitializationFields
+{
+    int32_t minimalLogLevel;
+    // 0 normal, 1 debug.
+    int32_t mode;
+    // The database key: required, at least one character. Never logged.
+    const char* databaseKey;
+};
+
+using msdk_LifeCycleFunction = void (*)();
+using msdk_OpenUrlFunction = signed char (*)(UIApplication* application, NSURL* url, NSString* sourceApplication,
+                                             void* annotation);
+
+// 0 in the foreground, 1 after a pause.
+extern int32_t msdkApplicationState;
+
+// Preference keys (product preferences unless marked).
+extern const char* const MSDK_FLURRY_APP_ID;
+extern const char* const MSDK_FACEBOOK_NAMESPACE;
+extern const char* const MSDK_FACEBOOK_APP_ID;
+extern const char* const MSDK_FACEBOOK_PERMISSIONS_READ;
+extern const char* const MSDK_FACEBOOK_PERMISSIONS_PUBLISH;
+extern const char* const MSDK_FACEBOOK_ACCESS_TOKEN;      // user preferences
+extern const char* const MSDK_GAME_SERVICES_ACCESS_TOKEN; // user preferences
+extern const char* const MSDK_PORTAL;
+extern const char* const MSDK_ENVIRONMENT;
+extern const char* const MSDK_GLOBAL_PLAYTIME; // user preferences
+extern const char* const MSDK_PRODUCT_ID;
+extern const char* const MSDK_GAME_VERSION;
+extern const char* const MSDK_SQLITE_LOCATION; // path
+extern const char* const MSDK_USER_PROFILE_URL;
+extern const char* const MSDK_CACERT_FILE; // path
+extern const char* const MSDK_CACERT_FIELD;
+extern const char* const MSDK_GAME_CENTER_ACTIVATION;
+extern const char* const MSDK_SINA_WEIBO_ACTIVATION;
+extern const char* const MSDK_PUSH_NOTIFICATION_ACTIVATION;
+extern const char* const MSDK_GAME_CENTER_ACHIEVEMENT_IMAGE_DOWNLOAD;
+extern const char* const MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD;
+extern const char* const MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE; // user preferences
+extern const char* const MSDK_USER_PROFILE_LAST_ID;                 // user preferences
+extern const char* const MSDK_WEIBO_APP_ID;
+extern const char* const MSDK_WEIBO_USER_TOKEN; // user preferences
+extern const char* const MSDK_WEIBO_REDIRECT_URI;
+extern const char* const MSDK_WEIBO_USER_TOKEN_EXPIRATION; // user preferences
+extern const char* const MOBILE_SDK_VERSION;
+
+namespace MobileSDKAPI
+{
+namespace Init
+{
+// Each appends the function unless that very function is registered already.
+// Any thread; the registries are run on the main thread.
+void RegisterReleaseFunction(msdk_LifeCycleFunction function);
+void RegisterPauseFunction(msdk_LifeCycleFunction function);
+void RegisterResumeFunction(msdk_LifeCycleFunction function);
+void RegisterIosOpenUrlFunction(msdk_OpenUrlFunction function);
+// Removes the first entry equal to the function.
+void UnregisterResumeFunction(msdk_LifeCycleFunction function);
+
+// Run a registry in registration order.
+void RunReleaseFunctions();
+void RunPauseFunctions();
+void RunResumeFunctions();
+// The open-URL functions in order until one returns true.
+signed char RunOpenUrlFunctions(UIApplication* application, NSURL* url, NSString* sourceApplication,
+                                void* annotation);
+// Empties the four registries (tests).
+void ClearRegistries();
+} // namespace Init
+} // namespace MobileSDKAPI

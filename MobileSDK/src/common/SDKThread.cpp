@@ -1,0 +1,196 @@
+#include "common/SDKThread.h"
+
+#include "common/SDKMemory.h"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace MobileSDKAPI
+{
+struct ThreadHandleCell
+{
+    bool running = false;
+    pthread_t handle{};
+};
+
+struct CriticalSectionBlock
+{
+    pthread_mutex_t mutex;
+    unsigned int value = 0;
+    bool initialised = false;
+};
+
+namespace
+{
+// Guards every record's handle cell: a worker that ends before StartThread
+// has stored its handle must still leave its record empty.
+std::mutex s_sdkThreadCellMutex;
+
+struct SdkThreadStart
+{
+    unsigned int (*body)(void*);
+    void* argument;
+    ThreadStruct* record;
+};
+
+void* sdkThreadWrapper(void* param)
+{
+    SdkThreadStart* start = static_cast<SdkThreadStart*>(param);
+    start->body(start->argument);
+    {
+        std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+        start->record->m_handle->running = false;
+    }
+    msdk_Free(start);
+    return nullptr;
+}
+} // namespace
+
+ThreadStruct::ThreadStruct() : m_handle(new ThreadHandleCell) {}
+
+ThreadStruct::ThreadStruct(const ThreadStruct& other)
+    : m_unused0(other.m_unused0), m_unused1(other.m_unused1), m_handle(new ThreadHandleCell)
+{
+    std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+    *m_handle = *other.m_handle;
+}
+
+ThreadStruct& ThreadStruct::operator=(const ThreadStruct& other)
+{
+    if (this != &other)
+    {
+        m_unused0 = other.m_unused0;
+        m_unused1 = other.m_unused1;
+        std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+        *m_handle = *other.m_handle;
+    }
+    return *this;
+}
+
+ThreadStruct::~ThreadStruct()
+{
+    delete m_handle;
+}
+
+bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argument, unsigned int stackSize,
+                 const char*)
+{
+    if (body == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+    if (thread.m_handle->running)
+        return false;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    if ((stackSize != 0 && pthread_attr_setstacksize(&attributes, stackSize) != 0) ||
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) != 0)
+    {
+        pthread_attr_destroy(&attributes);
+        return false;
+    }
+    SdkThreadStart* start = static_cast<SdkThreadStart*>(msdk_Alloc(sizeof(SdkThreadStart)));
+    if (start == nullptr)
+    {
+        pthread_attr_destroy(&attributes);
+        return false;
+    }
+    start->body = body;
+    start->argument = argument;
+    start->record = &thread;
+    pthread_t handle;
+    const int created = pthread_create(&handle, &attributes, &sdkThreadWrapper, start);
+    pthread_attr_destroy(&attributes);
+    if (created != 0)
+    {
+        msdk_Free(start);
+        return false;
+    }
+    // The worker cannot clear the cell before this lock is released.
+    thread.m_handle->running = true;
+    thread.m_handle->handle = handle;
+    return true;
+}
+
+bool TerminateThread(ThreadStruct& thread, short)
+{
+    std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+    if (!thread.m_handle->running)
+        return false;
+    const bool cancelled = pthread_cancel(thread.m_handle->handle) == 0;
+    if (cancelled)
+        thread.m_handle->running = false;
+    return cancelled;
+}
+
+bool IsFinished(ThreadStruct& thread)
+{
+    std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+    return !thread.m_handle->running;
+}
+
+void MiliSleep(unsigned long long milliseconds)
+{
+    timespec wait;
+    wait.tv_sec = static_cast<time_t>(milliseconds / 1000);
+    wait.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR)
+    {
+    }
+}
+
+void Sleep(unsigned int seconds)
+{
+    MiliSleep(static_cast<unsigned long long>(seconds) * 1000ULL);
+}
+
+CriticalSectionStruct::CriticalSectionStruct() : m_block(new CriticalSectionBlock)
+{
+    CriticalSectionInitialize(*this, 0);
+}
+
+CriticalSectionStruct::~CriticalSectionStruct()
+{
+    if (m_block->initialised)
+        pthread_mutex_destroy(&m_block->mutex);
+    delete m_block;
+}
+
+bool CriticalSectionInitialize(CriticalSectionStruct& section, unsigned int value)
+{
+    CriticalSectionBlock& block = *section.m_block;
+    if (block.initialised)
+    {
+        pthread_mutex_destroy(&block.mutex);
+        block.initialised = false;
+    }
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0)
+        return false;
+    const bool made = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+                      pthread_mutex_init(&block.mutex, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
+    if (!made)
+        return false;
+    block.value = value;
+    block.initialised = true;
+    return true;
+}
+
+void CriticalSectionEnter(CriticalSectionStruct& section)
+{
+    if (!section.m_block->initialised)
+        CriticalSectionInitialize(section, 0);
+    pthread_mutex_lock(&section.m_block->mutex);
+}
+
+void CriticalSectionLeave(CriticalSectionStruct& section)
+{
+    if (!section.m_block->initialised)
+        CriticalSectionInitialize(section, 0);
+    pthread_mutex_unlock(&section.m_block->mutex);
+}
+} // namespace MobileSDKAPI
