@@ -62,6 +62,11 @@ namespace MobileSDKAPI
 {
 namespace Init
 {
+// The database key (a copy of the one given to msdk_Init); set means
+// initialised. Never logged.
+extern char* s_sqliteKey;
+extern int32_t s_mode;
+
 // Each appends the function unless that very function is registered already.
 // Any thread; the registries are run on the main thread.
 void RegisterReleaseFunction(msdk_LifeCycleFunction function);

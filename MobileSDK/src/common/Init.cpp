@@ -41,6 +41,9 @@ namespace MobileSDKAPI
 {
 namespace Init
 {
+char* s_sqliteKey = nullptr;
+int32_t s_mode = 0;
+
 namespace
 {
 // Services register from their worker threads too (the proxy lookup does):
