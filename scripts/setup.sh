@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev liblzo2-dev libpng-dev libjpeg-dev libsdl2-dev libcjson-dev libcurl4-openssl-dev
   libjsonparser-dev libsqlite3-dev openssl sqlite3 uuid-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libssl-dev openssl
   xvfb x11-apps libx11-dev libxtst-dev
 )
 
