@@ -2,8 +2,12 @@
 
 #include "common/SDKThread.h"
 #include "common/SDKTypes.h"
+#include "common/db/KeyValueTable.h"
 
 #include <cstdint>
+#include <map>
+
+struct sqlite3;
 
 // The SDK's life cycle: initialisation, pause, resume, uninit, and the
 // registries through which the services plug into them.
@@ -27,6 +31,10 @@ using msdk_OpenUrlFunction = signed char (*)(UIApplication* application, NSURL* 
 
 // 0 in the foreground, 1 after a pause.
 extern int32_t msdkApplicationState;
+
+// The game-configuration server's root (HTTPS, ending in "/"). A host or a
+// test may point it elsewhere before msdk_Init.
+extern const char* MSDK_GAME_CONFIG_URL;
 
 // Preference keys (product preferences unless marked).
 extern const char* const MSDK_FLURRY_APP_ID;
@@ -66,6 +74,28 @@ namespace Init
 // initialised. Never logged.
 extern char* s_sqliteKey;
 extern int32_t s_mode;
+extern msdk_Status s_statusInit;
+// Milliseconds of DeviceTime at the start of the foreground period.
+extern uint32_t s_sessionStartTime;
+extern UserPreferences s_UserPreferences;
+extern ProductPreferences s_ProductPreferences;
+extern ThreadStruct s_updateDbThread;
+// Service switches: a service whose entry is false is not started.
+extern std::map<msdk_Service, bool> s_services;
+
+// The work of msdk_Init, msdk_Uninit, msdk_Pause and msdk_Resume.
+void CommonInit(const msdk_InitializationFields* fields);
+void CommonUninit();
+void CommonPause();
+void CommonResume();
+// Merges the "ProductPreferences" table of another open database into
+// s_ProductPreferences (in memory).
+void UpdateProductPreferences(sqlite3* db);
+// True once msdk_Init accepted a key.
+bool IsInitialized();
+// Back to "not initialised" (tests: a new launch). Waits for the init thread
+// (at most the given milliseconds; false when it still runs).
+bool ResetForTests(unsigned int waitMilliseconds);
 
 // Each appends the function unless that very function is registered already.
 // Any thread; the registries are run on the main thread.
@@ -87,3 +117,12 @@ signed char RunOpenUrlFunctions(UIApplication* application, NSURL* url, NSString
 void ClearRegistries();
 } // namespace Init
 } // namespace MobileSDKAPI
+
+void msdk_Init(const msdk_InitializationFields* fields);
+void msdk_Uninit();
+void msdk_Pause();
+void msdk_Resume();
+// Offers the URL to the open-URL registry; 1 when a function handled it.
+signed char msdk_HandleOpenURL(UIApplication* application, NSURL* url, NSString* sourceApplication, void* annotation);
+// New copy (msdk_Free) of the product preference, or null.
+char* TarrowKeys_Get(const char* key);

@@ -1,33 +1,76 @@
-// The mobile SDK's open-URL dispatch: handlers are asked in registration order
-// until one handles the URL; the result is the OR of the answers.
+// The mobile SDK's initialisation and life cycle: the scrambled working
+// database made from the shipped one, version merges, key checks, pause and
+// resume with the play time, and the registries the services plug into.
 
 #include "MobileSDK.h"
+#include "TempFilePath.h"
+#include "common/SDKLog.h"
+#include "common/SDKMemory.h"
+#include "common/db/DBManager.h"
+#include "common/ios/Device.h"
 #include "online/onlineServer/Module.h"
+#include "platform/files/HomeFolders.h"
+#include "platform/files/MainBundle.h"
+#include "platform/shell/ShellRunLoop.h"
+#include "platform/system/ApplicationInfo.h"
+#include "platform/system/KeyChain.h"
+#include "platform/system/PlatformLog.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 
 namespace
 {
+// Throwaway keys of the game's shape.
+const char* const s_initTestKey = "00112233445566778899aabbccddeeff";
+const char* const s_initOtherKey = "ffeeddccbbaa99887766554433221100";
+
+unsigned long long s_initTestNow = 0;
+unsigned long long initTestClock()
+{
+    return s_initTestNow;
+}
+
 std::string g_calls;
 
-int declines(UIApplication*, NSURL*, NSString*, void*)
+signed char declines(UIApplication*, NSURL*, NSString*, void*)
 {
     g_calls += 'a';
     return 0;
 }
 
-int handles(UIApplication*, NSURL*, NSString*, void*)
+signed char handles(UIApplication*, NSURL*, NSString*, void*)
 {
     g_calls += 'b';
     return 1;
 }
 
-int neverAsked(UIApplication*, NSURL*, NSString*, void*)
+signed char neverAsked(UIApplication*, NSURL*, NSString*, void*)
 {
     g_calls += 'c';
     return 1;
+}
+
+void pauseFunction()
+{
+    g_calls += 'p';
+}
+
+void resumeFunction()
+{
+    g_calls += 'r';
+}
+
+void releaseFunction()
+{
+    g_calls += 'u';
 }
 
 int g_pushRegistrations = 0;
@@ -41,36 +84,281 @@ class MobileSDKTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        msdk_Uninit();
+        ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+        ASSERT_FALSE(m_root.path().empty());
+        ASSERT_TRUE(ZOR::HomeFolders::create((m_root.path() + "home").c_str()));
+        ::mkdir((m_root.path() + "bundle").c_str(), 0755);
+        ZOR::MainBundle::setResourceFolder((m_root.path() + "bundle").c_str());
+        ZOR::KeyChain::setFile((m_root.path() + "keychain").c_str());
+        setAppVersion("1.0");
+        s_initTestNow = 1000000;
+        DeviceSetTimeSource(&initTestClock);
+        Notification_ClearPushRegistrations();
         g_calls.clear();
         g_pushRegistrations = 0;
     }
-    void TearDown() override { msdk_Uninit(); }
-};
+    void TearDown() override
+    {
+        EXPECT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+        Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
+        ZOR::PlatformLog::stopCapture();
+        DeviceSetTimeSource(nullptr);
+        DeviceForgetCaches();
+        ZOR::ApplicationInfo::reset();
+        ZOR::KeyChain::setFile(nullptr);
+        ZOR::MainBundle::setResourceFolder(nullptr);
+        ZOR::HomeFolders::setHome(nullptr);
+    }
 
-TEST_F(MobileSDKTest, OpenURLStopsAtTheFirstHandlerThatHandlesIt)
+    static void setAppVersion(const char* version)
+    {
+        ZOR::ApplicationInfo::Info info;
+        info.shortVersion = version;
+        ZOR::ApplicationInfo::set(info);
+    }
+
+    std::string documents(const char* name) const { return m_root.path() + "home/Documents" + name; }
+
+    // Writes a database with these product preferences as a plain SQLite file,
+    // then scrambles its bytes here (independently of the SDK's file system):
+    // byte o XOR key[o mod L].
+    void writeScrambledDatabase(const std::string& target, const std::map<std::string, std::string>& product,
+                                const char* key, bool scramble = true)
+    {
+        const std::string plainPath = m_root.path() + "plain.db";
+        std::remove(plainPath.c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(plainPath.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE ProductPreferences(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const auto& [name, value] : product)
+        {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO ProductPreferences VALUES(?, ?)", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(statement), SQLITE_DONE);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        std::ifstream in(plainPath, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const size_t keyLength = std::strlen(key);
+        for (size_t o = 0; scramble && o < bytes.size(); ++o)
+            bytes[o] = static_cast<char>(bytes[o] ^ key[o % keyLength]);
+        std::ofstream(target, std::ios::binary) << bytes;
+    }
+
+    void shipDatabase(const std::map<std::string, std::string>& product)
+    {
+        writeScrambledDatabase(m_root.path() + "bundle/msdk", product, s_initTestKey);
+    }
+
+    static void init(const char* key = s_initTestKey)
+    {
+        msdk_InitializationFields fields{MSDK_LOG_ERROR, 0, key};
+        msdk_Init(&fields);
+    }
+
+    static std::string product(const char* key)
+    {
+        char* value = TarrowKeys_Get(key);
+        std::string text = value ? value : "<null>";
+        msdk_Free(value);
+        return text;
+    }
+
+    static std::string user(const char* key)
+    {
+        std::string value;
+        return MobileSDKAPI::Init::s_UserPreferences.GetValue(key, value) ? value : "<null>";
+    }
+
+    ZOR::Test::TempFolder m_root{"msdkinit"};
+};
+} // namespace
+
+TEST_F(MobileSDKTest, FirstStartCopiesTheShippedDatabaseScrambled)
 {
-    EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 0);
-    ASSERT_TRUE(msdk_RegisterOpenURLHandler(&declines));
-    ASSERT_TRUE(msdk_RegisterOpenURLHandler(&handles));
-    ASSERT_TRUE(msdk_RegisterOpenURLHandler(&neverAsked));
-    EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 1);
-    EXPECT_EQ(g_calls, "ab");
+    shipDatabase({{"vor_product_id", "42"}, {"portal", "zor"}});
+    ZOR::PlatformLog::startCapture();
+    init();
+    ASSERT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_EQ(product("portal"), "zor");
+    EXPECT_EQ(product("game_version"), "1.0");
+    EXPECT_EQ(TarrowKeys_Get("missing"), nullptr);
+    EXPECT_EQ(TarrowKeys_Get(nullptr), nullptr);
+
+    // The working copy is scrambled: SQLite alone cannot read it.
+    std::ifstream in(documents("/msdk"), std::ios::binary);
+    std::string head(13, '\0');
+    in.read(head.data(), 13);
+    EXPECT_NE(head, "SQLite format");
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(documents("/msdk").c_str(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(plain, "SELECT * FROM ProductPreferences", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(plain);
+
+    // The version went to the file, and "UserPreferences" was made.
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey("k", "v");
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist());
+
+    // A second call only logs; the key is never logged.
+    Common_SetMinimalLogLvl(MSDK_LOG_WARNING);
+    init(s_initOtherKey);
+    const std::string log = ZOR::PlatformLog::captured();
+    EXPECT_NE(log.find("[MSDK Common] [Init] MobileSDK is already initialized"), std::string::npos);
+    EXPECT_EQ(log.find(s_initTestKey), std::string::npos);
+    EXPECT_STREQ(MobileSDKAPI::Init::s_sqliteKey, s_initTestKey);
 }
 
-TEST_F(MobileSDKTest, HandlerTableIsBoundedAndEmptiedByUninit)
+TEST_F(MobileSDKTest, InitRefusesAMissingKey)
 {
-    EXPECT_FALSE(msdk_RegisterOpenURLHandler(nullptr));
-    for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(msdk_RegisterOpenURLHandler(&declines));
-    EXPECT_FALSE(msdk_RegisterOpenURLHandler(&handles));
-    EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(g_calls, "aaaaaaaa");
+    shipDatabase({{"portal", "zor"}});
+    ZOR::PlatformLog::startCapture();
+    msdk_Init(nullptr);
+    init("");
+    init(nullptr);
+    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_NE(ZOR::PlatformLog::captured().find("no database key given"), std::string::npos);
+    struct stat info;
+    EXPECT_NE(::stat(documents("/msdk").c_str(), &info), 0); // nothing copied
+}
 
-    msdk_Uninit();
+TEST_F(MobileSDKTest, AnUnscrambledWorkingFileIsReplaced)
+{
+    shipDatabase({{"portal", "shipped"}});
+    writeScrambledDatabase(documents("/msdk"), {{"portal", "old plain"}}, s_initTestKey, false);
+    init();
+    EXPECT_EQ(product("portal"), "shipped");
+}
+
+TEST_F(MobileSDKTest, AVersionChangeMergesTheShippedPreferences)
+{
+    shipDatabase({{"a", "1"}, {"b", "2"}});
+    init();
+    MobileSDKAPI::Init::s_ProductPreferences.UpdateKey("b", "changed here");
+    MobileSDKAPI::Init::s_ProductPreferences.UpdateKey("c", "working only");
+    ASSERT_TRUE(MobileSDKAPI::Init::s_ProductPreferences.Persist());
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey("u", "user");
+    ASSERT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist());
+
+    // The same version again: nothing is merged.
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    init();
+    EXPECT_EQ(product("b"), "changed here");
+
+    // An update ships new values.
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    shipDatabase({{"a", "10"}, {"b", "2"}});
+    setAppVersion("2.0");
+    init();
+    EXPECT_EQ(product("a"), "10");
+    EXPECT_EQ(product("b"), "2");
+    EXPECT_EQ(product("c"), "working only");
+    EXPECT_EQ(product("game_version"), "2.0");
+    EXPECT_EQ(user("u"), "user");
+
+    // ... and it was written: a later start finds it.
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    init();
+    EXPECT_EQ(product("a"), "10");
+    EXPECT_EQ(product("game_version"), "2.0");
+}
+
+TEST_F(MobileSDKTest, AnotherKeyIsReportedAndInitialisationGoesOn)
+{
+    shipDatabase({{"portal", "zor"}});
+    writeScrambledDatabase(documents("/msdk"), {{"portal", "other"}}, s_initOtherKey);
+    ZOR::PlatformLog::startCapture();
+    init();
+    const std::string log = ZOR::PlatformLog::captured();
+    const std::string line = "Provided msdk encryption key doesn't fit with provided msdk file";
+    ASSERT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos); // once
+    EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    // Unreadable, it counts as another version: the shipped values merge in.
+    EXPECT_EQ(product("portal"), "zor");
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_NOT_ALLOCATED);
+}
+
+TEST_F(MobileSDKTest, PauseAndResumeKeepThePlayTime)
+{
+    shipDatabase({{"portal", "zor"}});
+    // Before initialisation pause and resume change nothing.
+    msdk_Pause();
+    EXPECT_EQ(msdkApplicationState, 0);
+
+    init();
+    MobileSDKAPI::Init::RegisterPauseFunction(&pauseFunction);
+    MobileSDKAPI::Init::RegisterPauseFunction(&pauseFunction); // ignored
+    MobileSDKAPI::Init::RegisterResumeFunction(&resumeFunction);
+    s_initTestNow += 50000;
+    msdk_Pause();
+    EXPECT_EQ(user("Global_Playtime"), "0"); // the first period is not counted
+    msdk_Pause();
+    EXPECT_EQ(g_calls, "p");
+    s_initTestNow += 3600000; // in the background
+    msdk_Resume();
+    msdk_Resume();
+    EXPECT_EQ(g_calls, "pr");
+    s_initTestNow += 125900;
+    msdk_Pause();
+    EXPECT_EQ(user("Global_Playtime"), "125");
+    msdk_Resume();
+    s_initTestNow += 2000;
+    msdk_Pause();
+    EXPECT_EQ(user("Global_Playtime"), "127");
+
+    // Persisted: a later start reads it.
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    init();
+    EXPECT_EQ(user("Global_Playtime"), "127");
+
+    MobileSDKAPI::Init::UnregisterResumeFunction(&resumeFunction);
+    MobileSDKAPI::Init::RegisterReleaseFunction(&releaseFunction);
     g_calls.clear();
+    msdk_Uninit();
+    EXPECT_EQ(g_calls, "u");
+}
+
+TEST_F(MobileSDKTest, ResumeRestartsTheInitThread)
+{
+    shipDatabase({{"portal", "zor"}});
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
+    msdk_InitializationFields fields{MSDK_LOG_DEBUG, 0, s_initTestKey};
+    msdk_Init(&fields);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < 10000 && !MobileSDKAPI::IsFinished(MobileSDKAPI::Init::s_updateDbThread); ++i)
+            MobileSDKAPI::MiliSleep(1);
+        ASSERT_TRUE(MobileSDKAPI::IsFinished(MobileSDKAPI::Init::s_updateDbThread));
+        EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_ENDED);
+        msdk_Pause();
+        msdk_Resume();
+    }
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    const std::string log = ZOR::PlatformLog::captured();
+    size_t runs = 0;
+    for (size_t at = log.find("Inside internal init thread"); at != std::string::npos;
+         at = log.find("Inside internal init thread", at + 1))
+        ++runs;
+    EXPECT_EQ(runs, 3u);
+}
+
+TEST_F(MobileSDKTest, OpenURLStopsAtTheFirstFunctionThatHandlesIt)
+{
     EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(g_calls, "");
+    MobileSDKAPI::Init::RegisterIosOpenUrlFunction(&declines);
+    MobileSDKAPI::Init::RegisterIosOpenUrlFunction(&handles);
+    MobileSDKAPI::Init::RegisterIosOpenUrlFunction(&declines); // already in
+    MobileSDKAPI::Init::RegisterIosOpenUrlFunction(&neverAsked);
+    MobileSDKAPI::Init::RegisterIosOpenUrlFunction(nullptr);
+    EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(g_calls, "ab");
 }
 
 TEST_F(MobileSDKTest, PushRegistrationAsksEveryInterface)
@@ -83,10 +371,12 @@ TEST_F(MobileSDKTest, PushRegistrationAsksEveryInterface)
 
 TEST_F(MobileSDKTest, SessionModulePausesAndResumesTheSDK)
 {
+    shipDatabase({{"portal", "zor"}});
+    init();
     ZOR::online::MobileSDKModule::pause();
-    EXPECT_TRUE(msdk_IsPaused());
+    EXPECT_EQ(msdkApplicationState, 1);
     ZOR::online::MobileSDKModule::resume();
-    EXPECT_FALSE(msdk_IsPaused());
+    EXPECT_EQ(msdkApplicationState, 0);
 
     ZOR::online::FacebookModule facebook;
     EXPECT_TRUE(facebook.isFullyDisconnected());
@@ -94,4 +384,3 @@ TEST_F(MobileSDKTest, SessionModulePausesAndResumesTheSDK)
     EXPECT_EQ(facebook.getState(), ZOR::online::Module::State_Resume);
     EXPECT_TRUE(facebook.isConnecting());
 }
-} // namespace

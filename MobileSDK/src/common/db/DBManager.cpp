@@ -9,8 +9,10 @@
 
 DBManager& DBManager::GetInstance()
 {
-    static DBManager s_instance;
-    return s_instance;
+    // Never destroyed: the tables, static objects of their services, use the
+    // lock in their own destructors at exit, whatever their order.
+    static DBManager* s_instance = new DBManager;
+    return *s_instance;
 }
 
 DBManager::~DBManager()

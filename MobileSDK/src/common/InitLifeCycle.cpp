@@ -1,0 +1,305 @@
+#include "common/FileSystem.h"
+#include "common/Init.h"
+#include "common/SDKLog.h"
+#include "common/SDKMemory.h"
+#include "common/SDKUtils.h"
+#include "common/db/DBManager.h"
+#include "common/ios/Device.h"
+
+#include <json.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+const char* MSDK_GAME_CONFIG_URL = "https://config.lkf.invalid/";
+
+namespace MobileSDKAPI
+{
+namespace Init
+{
+msdk_Status s_statusInit = MSDK_NOT_ALLOCATED;
+uint32_t s_sessionStartTime = 0;
+UserPreferences s_UserPreferences;
+ProductPreferences s_ProductPreferences;
+ThreadStruct s_updateDbThread;
+std::map<msdk_Service, bool> s_services;
+
+namespace
+{
+void initLoadTables()
+{
+    bool loaded = s_UserPreferences.Load();
+    if (loaded)
+        loaded = s_ProductPreferences.Load();
+    if (!loaded)
+        Common_Log(MSDK_LOG_ERROR, "Provided msdk encryption key doesn't fit with provided msdk file");
+}
+
+void initConnect(const std::string& path)
+{
+    if (!DBManager::GetInstance().Connect(path.c_str()))
+        Common_Log(MSDK_LOG_ERROR, "Unable to load the SQLITE DB at %s", path.c_str());
+}
+
+// The working file holds an unscrambled database of an earlier SDK.
+bool initIsUnscrambled()
+{
+    msdk_File* file = msdk_FileOpen(MSDK_SQLITE_LOCATION, MSDK_FILE_READ, MSDK_AREA_PRIVATE_USER_DATA);
+    if (file == nullptr)
+        return false;
+    char head[14] = {};
+    const long long read = msdk_FileRead(file, head, 13);
+    msdk_FileClose(file);
+    // The stored bytes derive from the key: only their count is logged.
+    Common_Log(MSDK_LOG_INFO, "First bytes: %lld read", read);
+    return read == 13 && std::memcmp(head, "SQLite format", 13) == 0;
+}
+
+void initMergeShippedVersion(const char* appVersion)
+{
+    Common_Log(MSDK_LOG_INFO, "msdk file was written by another game version: it is merged with the shipped one");
+    PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, "/msdk_temp");
+    const char* folder = DevicePrivateUserDataFolder();
+    const std::string tempPath = std::string(folder ? folder : "") + "/msdk_temp";
+    sqlite3* temp = DBManager::OpenScrambled(tempPath.c_str());
+    if (temp == nullptr)
+    {
+        Common_Log(MSDK_LOG_WARNING, "Fail to load msdk_temps: %s", tempPath.c_str());
+        return;
+    }
+    Common_Log(MSDK_LOG_TRACE, "Load msdk_temps success");
+    UpdateProductPreferences(temp);
+    s_UserPreferences.Persist();
+    s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
+    s_ProductPreferences.Persist();
+    sqlite3_close(temp);
+}
+
+unsigned int initThreadBody(void*);
+
+void initStartThread()
+{
+    if (!StartThread(s_updateDbThread, &initThreadBody, nullptr, 0, "MSDK thread"))
+        Common_Log(MSDK_LOG_ERROR, "[Init] the init thread could not start");
+}
+
+unsigned int initThreadBody(void*)
+{
+    Common_Log(MSDK_LOG_DEBUG, "[Init] Inside internal init thread");
+    std::string product;
+    std::string portal;
+    const char* version = DeviceGameVersion();
+    if (s_ProductPreferences.GetValue(MSDK_PRODUCT_ID, product) && s_ProductPreferences.GetValue(MSDK_PORTAL, portal) &&
+        version != nullptr && version[0] != 0)
+    {
+        Common_Log(MSDK_LOG_DEBUG, "[Init] before adding parameters : %s, %s, %s", product.c_str(), portal.c_str(),
+                   version);
+    }
+    __atomic_store_n(&s_statusInit, MSDK_ENDED, __ATOMIC_SEQ_CST);
+    return 0;
+}
+} // namespace
+
+bool IsInitialized()
+{
+    return s_sqliteKey != nullptr;
+}
+
+void UpdateProductPreferences(sqlite3* db)
+{
+    if (db == nullptr)
+        return;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * from ProductPreferences", -1, &statement, nullptr) != SQLITE_OK)
+    {
+        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", "SELECT * from ProductPreferences",
+                   sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return;
+    }
+    Common_Log(MSDK_LOG_DEBUG, "Request successfull cols = %d", sqlite3_column_count(statement));
+    while (sqlite3_step(statement) == SQLITE_ROW)
+    {
+        const unsigned char* key = sqlite3_column_text(statement, 0);
+        if (key == nullptr)
+            continue;
+        const std::string keyText(reinterpret_cast<const char*>(key),
+                                  static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        const void* blob = sqlite3_column_blob(statement, 1);
+        const std::string value =
+            blob ? std::string(static_cast<const char*>(blob), static_cast<size_t>(sqlite3_column_bytes(statement, 1)))
+                 : std::string();
+        std::string current;
+        if (s_ProductPreferences.GetValue(keyText.c_str(), current) && current == value)
+            Common_Log(MSDK_LOG_TRACE, "Not replace[%s] %s", keyText.c_str(), value.c_str());
+        else
+        {
+            Common_Log(MSDK_LOG_TRACE, "Replace [%s] %s", keyText.c_str(), value.c_str());
+            s_ProductPreferences.UpdateKey(keyText.c_str(), value.c_str());
+        }
+    }
+    sqlite3_finalize(statement);
+}
+
+void CommonInit(const msdk_InitializationFields* fields)
+{
+    Common_Log(MSDK_LOG_TRACE, "Enter Init::CommonInit(p_initializationfield)");
+    s_statusInit = MSDK_IN_PROGRESS;
+    s_sessionStartTime = static_cast<uint32_t>(DeviceTime());
+    FileSystem_Register(GetDefaultFileSystem(), GetDefaultPermissions());
+    s_sqliteKey = allocAndCopyStr(fields->databaseKey);
+
+    const char* folder = DevicePrivateUserDataFolder();
+    const std::string path = std::string(folder ? folder : "") + MSDK_SQLITE_LOCATION;
+    Common_Log(MSDK_LOG_DEBUG, "Trying to load db at path: %s", path.c_str());
+    const char* appVersion = DeviceGameVersion();
+    bool fresh = true;
+    if (msdk_FileExist(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA))
+    {
+        if (initIsUnscrambled())
+            Common_Log(MSDK_LOG_INFO, "msdk file was written by the msdk version 1.0.4. We override it.");
+        else
+        {
+            fresh = false;
+            initConnect(path);
+            initLoadTables();
+            std::string stored;
+            const bool known = s_ProductPreferences.GetValue(MSDK_GAME_VERSION, stored);
+            Common_Log(MSDK_LOG_DEBUG, "DeviceGameVersion : %s -- DbGameVersion : %s", appVersion,
+                       known ? stored.c_str() : "(null)");
+            if (!known || stored != appVersion)
+                initMergeShippedVersion(appVersion);
+        }
+    }
+    if (fresh)
+    {
+        DBManager::GetInstance().Disconnect();
+        PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, MSDK_SQLITE_LOCATION);
+        initConnect(path);
+        DBManager::GetInstance().CreateKeyValueTable("UserPreferences");
+        initLoadTables();
+        s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
+        s_ProductPreferences.Persist();
+    }
+    initStartThread();
+    Common_Log(MSDK_LOG_TRACE, "Leave Init::CommonInit");
+}
+
+void CommonPause()
+{
+    Common_Log(MSDK_LOG_TRACE, "Enter msdk_Pause()");
+    if (IsInitialized() && msdkApplicationState == 0)
+    {
+        msdkApplicationState = 1;
+        Common_Log(MSDK_LOG_DEBUG, "    Calling Register functions");
+        RunPauseFunctions();
+        Common_Log(MSDK_LOG_DEBUG, "    functions called");
+        std::string stored;
+        uint32_t playtime = 0;
+        if (s_UserPreferences.GetValue(MSDK_GLOBAL_PLAYTIME, stored))
+        {
+            const uint32_t seconds = (static_cast<uint32_t>(DeviceTime()) - s_sessionStartTime) / 1000u;
+            playtime = static_cast<uint32_t>(msdk_atoull(stored.c_str())) + seconds;
+        }
+        char text[24];
+        msdk_ulltoa(playtime, text, 10);
+        s_UserPreferences.UpdateKey(MSDK_GLOBAL_PLAYTIME, text);
+        s_UserPreferences.Persist();
+    }
+    Common_Log(MSDK_LOG_TRACE, "Leave msdk_Pause");
+}
+
+void CommonResume()
+{
+    Common_Log(MSDK_LOG_TRACE, "Enter msdk_Resume()");
+    if (IsInitialized() && msdkApplicationState == 1)
+    {
+        msdkApplicationState = 0;
+        s_sessionStartTime = static_cast<uint32_t>(DeviceTime());
+        RunResumeFunctions();
+        s_UserPreferences.Persist();
+        if (IsFinished(s_updateDbThread))
+            initStartThread();
+    }
+    Common_Log(MSDK_LOG_TRACE, "Leave msdk_Resume");
+}
+
+void CommonUninit()
+{
+    RunReleaseFunctions();
+    s_UserPreferences.Persist();
+}
+
+bool ResetForTests(unsigned int waitMilliseconds)
+{
+    for (unsigned int waited = 0; !IsFinished(s_updateDbThread) && waited < waitMilliseconds; ++waited)
+        MiliSleep(1);
+    if (!IsFinished(s_updateDbThread))
+        return false;
+    ClearRegistries();
+    DBManager::GetInstance().Disconnect();
+    s_UserPreferences.Forget();
+    s_ProductPreferences.Forget();
+    msdk_Free(s_sqliteKey);
+    s_sqliteKey = nullptr;
+    s_mode = 0;
+    s_statusInit = MSDK_NOT_ALLOCATED;
+    s_sessionStartTime = 0;
+    s_services.clear();
+    msdkApplicationState = 0;
+    return true;
+}
+} // namespace Init
+} // namespace MobileSDKAPI
+
+void msdk_Init(const msdk_InitializationFields* fields)
+{
+    if (MobileSDKAPI::Init::IsInitialized())
+    {
+        Common_LogT("Common", MSDK_LOG_WARNING, "[Init] MobileSDK is already initialized");
+        return;
+    }
+    // The database scrambler repeats the key: without one nothing can start.
+    if (fields == nullptr || fields->databaseKey == nullptr || fields->databaseKey[0] == 0)
+    {
+        Common_LogT("Common", MSDK_LOG_ERROR, "[Init] no database key given: MobileSDK not initialized");
+        return;
+    }
+    MobileSDKAPI::Init::s_mode = fields->mode;
+    Common_SetMinimalLogLvl(fields->minimalLogLevel);
+    Common_Log(MSDK_LOG_TRACE, "Enter msdk_Init(p_initField)");
+    Common_Log(MSDK_LOG_TRACE, "MobileSDK Version[%s]", MOBILE_SDK_VERSION);
+    MobileSDKAPI::Init::CommonInit(fields);
+    Common_Log(MSDK_LOG_TRACE, "Leave msdk_Init");
+}
+
+void msdk_Uninit()
+{
+    MobileSDKAPI::Init::CommonUninit();
+}
+
+void msdk_Pause()
+{
+    MobileSDKAPI::Init::CommonPause();
+}
+
+void msdk_Resume()
+{
+    MobileSDKAPI::Init::CommonResume();
+}
+
+signed char msdk_HandleOpenURL(UIApplication* application, NSURL* url, NSString* sourceApplication, void* annotation)
+{
+    Common_Log(MSDK_LOG_TRACE, "Enter msdk_HandleOpenURL(char*)");
+    const signed char handled = MobileSDKAPI::Init::RunOpenUrlFunctions(application, url, sourceApplication, annotation);
+    Common_Log(MSDK_LOG_TRACE, "Leave msdk_HandleOpenURL");
+    return handled;
+}
+
+char* TarrowKeys_Get(const char* key)
+{
+    return MobileSDKAPI::Init::s_ProductPreferences.GetValue(key);
+}
