@@ -2,6 +2,8 @@
 #include "common/Init.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
+#include "common/SDKCurlHttp.h"
+#include "common/SDKHttpRequest.h"
 #include "common/SDKUtils.h"
 #include "common/db/DBManager.h"
 #include "common/ios/Device.h"
@@ -86,6 +88,98 @@ void initStartThread()
         Common_Log(MSDK_LOG_ERROR, "[Init] the init thread could not start");
 }
 
+bool initReadProductPreference(const char* key, std::string& value)
+{
+    return s_ProductPreferences.GetValue(key, value);
+}
+
+// The scheme, host and port of a URL ("" when it has none).
+std::string initOrigin(const std::string& url)
+{
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return std::string();
+    return url.substr(0, url.find('/', scheme + 3));
+}
+
+bool initIsHttps(const std::string& url)
+{
+    return url.compare(0, 8, "https://") == 0;
+}
+
+// Keys that say where tokens go and which authorities are trusted: a
+// configuration may change them only when it came over verified TLS.
+bool initIsProtectedKey(const char* key)
+{
+    return std::strcmp(key, MSDK_USER_PROFILE_URL) == 0 || std::strcmp(key, MSDK_CACERT_FIELD) == 0;
+}
+
+void initSendNotification(const std::string& serverUrl, const char* format, const std::string& product,
+                          const char* version)
+{
+    char tag[64];
+    std::snprintf(tag, sizeof(tag), format, product.c_str(), version);
+    const std::string url = initOrigin(serverUrl) + "/msdk_notification.php";
+    msdk_HttpRequest request(MSDK_HTTP_GET, url.c_str());
+    request.AddParameter("tag", tag);
+    request.Start();
+}
+
+// Applies a configuration answer: string members become product preferences.
+void initApplyConfiguration(const json_value& root, bool verified)
+{
+    for (unsigned int i = 0; i < root.u.object.length; ++i)
+    {
+        const json_object_entry& member = root.u.object.values[i];
+        if (member.value->type != json_string)
+            continue;
+        if (!verified && initIsProtectedKey(member.name))
+        {
+            Common_Log(MSDK_LOG_WARNING, "[Init] configuration over an unverified connection: %s left unchanged",
+                       member.name);
+            continue;
+        }
+        Common_Log(MSDK_LOG_DEBUG, "Updating key-value: [%s]-[%s]", member.name, member.value->u.string.ptr);
+        s_ProductPreferences.UpdateKey(member.name, member.value->u.string.ptr);
+    }
+    s_ProductPreferences.Persist();
+}
+
+void initRefreshConfiguration(const std::string& product, const std::string& portal, const char* version)
+{
+    const std::string serverUrl = MSDK_GAME_CONFIG_URL ? MSDK_GAME_CONFIG_URL : "";
+    Common_Log(MSDK_LOG_DEBUG, "[Init] before adding parameters : %s, %s, %s", product.c_str(), portal.c_str(), version);
+    msdk_HttpRequest request(MSDK_HTTP_GET, serverUrl.c_str());
+    request.AddParameter("product", product.c_str());
+    request.AddParameter("portal", portal.c_str());
+    request.AddParameter("version", version);
+    request.Start();
+    const char* body = request.GetResult();
+    if (body == nullptr)
+        return;
+    const unsigned int length = request.GetResultLength();
+    char* text = msdk_Unzip(reinterpret_cast<const unsigned char*>(body), length, MSDK_ZIP_GZIP);
+    if (text != nullptr)
+    {
+        json_settings settings{};
+        char error[json_error_max];
+        json_value* root = json_parse_ex(&settings, text, std::strlen(text), error);
+        if (root != nullptr && root->type == json_object)
+        {
+            initApplyConfiguration(*root, initIsHttps(serverUrl));
+            std::string environment;
+            if (s_ProductPreferences.GetValue(MSDK_ENVIRONMENT, environment) && environment == "development")
+                initSendNotification(serverUrl, "DEV MODE FOR GAME %s VERSION %s", product, version);
+        }
+        else
+            Common_Log(MSDK_LOG_WARNING, "[Init] the configuration answer is not a JSON object");
+        json_value_free(root);
+        msdk_Free(text);
+    }
+    else if (length == 12 && std::memcmp(body, "No Env found", 12) == 0)
+        initSendNotification(serverUrl, "NO ENV FOR GAME %s VERSION %s", product, version);
+}
+
 unsigned int initThreadBody(void*)
 {
     Common_Log(MSDK_LOG_DEBUG, "[Init] Inside internal init thread");
@@ -94,10 +188,7 @@ unsigned int initThreadBody(void*)
     const char* version = DeviceGameVersion();
     if (s_ProductPreferences.GetValue(MSDK_PRODUCT_ID, product) && s_ProductPreferences.GetValue(MSDK_PORTAL, portal) &&
         version != nullptr && version[0] != 0)
-    {
-        Common_Log(MSDK_LOG_DEBUG, "[Init] before adding parameters : %s, %s, %s", product.c_str(), portal.c_str(),
-                   version);
-    }
+        initRefreshConfiguration(product, portal, version);
     __atomic_store_n(&s_statusInit, MSDK_ENDED, __ATOMIC_SEQ_CST);
     return 0;
 }
@@ -150,6 +241,11 @@ void CommonInit(const msdk_InitializationFields* fields)
     s_statusInit = MSDK_IN_PROGRESS;
     s_sessionStartTime = static_cast<uint32_t>(DeviceTime());
     FileSystem_Register(GetDefaultFileSystem(), GetDefaultPermissions());
+    Curl_SetPreferenceReader(&initReadProductPreference);
+    if (msdk_HttpRequest::s_interface == nullptr)
+        msdk_HttpRequest::RegisterInterface(Curl_CreateInstance());
+    else if (msdk_HttpRequest::s_interface->Init != nullptr)
+        msdk_HttpRequest::s_interface->Init();
     s_sqliteKey = allocAndCopyStr(fields->databaseKey);
 
     const char* folder = DevicePrivateUserDataFolder();
@@ -231,6 +327,7 @@ void CommonUninit()
 {
     RunReleaseFunctions();
     s_UserPreferences.Persist();
+    msdk_HttpRequest::RemoveInterface();
 }
 
 bool ResetForTests(unsigned int waitMilliseconds)

@@ -2,6 +2,7 @@
 // database made from the shipped one, version merges, key checks, pause and
 // resume with the play time, and the registries the services plug into.
 
+#include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
 #include "TempFilePath.h"
 #include "common/SDKLog.h"
@@ -19,12 +20,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +77,21 @@ void releaseFunction()
     g_calls += 'u';
 }
 
+std::string initTestGzip(const std::string& text)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 int g_pushRegistrations = 0;
 void registerPush()
 {
@@ -99,7 +118,9 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+        EXPECT_TRUE(MobileSDKAPI::Init::ResetForTests(40000));
+        MSDK_GAME_CONFIG_URL = m_savedConfigUrl;
+        m_server.reset();
         Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
         ZOR::PlatformLog::stopCapture();
         DeviceSetTimeSource(nullptr);
@@ -175,9 +196,140 @@ protected:
         return MobileSDKAPI::Init::s_UserPreferences.GetValue(key, value) ? value : "<null>";
     }
 
+    // A configuration server on 127.0.0.1 (HTTPS with the test authority, or
+    // plain HTTP), the authority shipped as the certificate bundle and its
+    // checksum in the shipped product preferences with the product's ids.
+    void startConfigurationServer(bool tls, const std::map<std::string, std::string>& extra = {})
+    {
+        const LoopbackHttpServer::TlsFiles& authority = LoopbackHttpServer::testAuthority();
+        ASSERT_TRUE(authority.valid()) << "the openssl tool could not make the test authority";
+        std::ifstream in(authority.authorityCertificate, std::ios::binary);
+        const std::string pem((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(m_root.path() + "bundle/icon.pmg", std::ios::binary) << pem;
+        const unsigned long hash = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(pem.data()),
+                                           static_cast<uInt>(pem.size()));
+        std::map<std::string, std::string> shipped = {{"vor_product_id", "42"},
+                                                      {"portal", "zor"},
+                                                      {"cacert_hash", std::to_string(hash)},
+                                                      {"user_profile", "https://127.0.0.1/profile"}};
+        for (const auto& [key, value] : extra)
+            shipped[key] = value;
+        shipDatabase(shipped);
+        m_server = tls ? std::make_unique<LoopbackHttpServer>(authority) : std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(m_server->ready());
+        // Set before the string changes: no init thread runs now.
+        MSDK_GAME_CONFIG_URL = m_savedConfigUrl;
+        m_configUrl = m_server->url("/");
+        MSDK_GAME_CONFIG_URL = m_configUrl.c_str();
+    }
+
+    static void waitForInitThread()
+    {
+        for (int i = 0; i < 40000 && !MobileSDKAPI::IsFinished(MobileSDKAPI::Init::s_updateDbThread); ++i)
+            MobileSDKAPI::MiliSleep(1);
+        ASSERT_TRUE(MobileSDKAPI::IsFinished(MobileSDKAPI::Init::s_updateDbThread));
+    }
+
+    // The request lines the server received.
+    std::vector<std::string> requestLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& raw : m_server->received())
+            lines.push_back(raw.substr(0, raw.find("\r\n")));
+        return lines;
+    }
+
     ZOR::Test::TempFolder m_root{"msdkinit"};
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::string m_configUrl;
+    const char* m_savedConfigUrl = MSDK_GAME_CONFIG_URL;
 };
 } // namespace
+
+TEST_F(MobileSDKTest, ConfigurationFromTheServerUpdatesTheProductPreferences)
+{
+    startConfigurationServer(true);
+    m_server->route("/", 200,
+                    initTestGzip("{\"portal\":\"zor2\",\"Flurry App Id\":\"abc\",\"count\":5,"
+                                 "\"user_profile\":\"https://127.0.0.1/profile2\"}"));
+    init();
+    waitForInitThread();
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /?product=42&portal=zor&version=1.0 HTTP/1.1"}));
+    EXPECT_EQ(product("portal"), "zor2");
+    EXPECT_EQ(product("Flurry App Id"), "abc");
+    EXPECT_EQ(product("count"), "<null>"); // not a string
+    EXPECT_EQ(product("user_profile"), "https://127.0.0.1/profile2"); // verified TLS may move it
+    EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_ENDED);
+
+    // Persisted: the next start reads it before any download.
+    m_server->route("/", 500, "");
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(40000));
+    init();
+    EXPECT_EQ(product("Flurry App Id"), "abc");
+}
+
+TEST_F(MobileSDKTest, DevelopmentAndMissingEnvironmentsSendOneNotification)
+{
+    const struct
+    {
+        std::string body;
+        const char* notification;
+    } cases[] = {
+        {initTestGzip("{\"environment\":\"development\"}"),
+         "GET /msdk_notification.php?tag=DEV%20MODE%20FOR%20GAME%2042%20VERSION%201.0 HTTP/1.1"},
+        {"No Env found", "GET /msdk_notification.php?tag=NO%20ENV%20FOR%20GAME%2042%20VERSION%201.0 HTTP/1.1"},
+        {"neither gzip nor the no-environment text", nullptr},
+        {initTestGzip("[\"not an object\"]"), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(40000));
+        std::remove(documents("/msdk").c_str());
+        startConfigurationServer(true);
+        m_server->route("/", 200, c.body);
+        m_server->route("/msdk_notification.php", 200, "ok");
+        init();
+        waitForInitThread();
+        const std::vector<std::string> lines = requestLines();
+        ASSERT_GE(lines.size(), 1u) << c.body;
+        if (c.notification)
+            EXPECT_EQ(lines, (std::vector<std::string>{lines[0], c.notification}));
+        else
+            EXPECT_EQ(lines.size(), 1u) << c.body;
+        EXPECT_EQ(product("portal"), "zor");
+    }
+}
+
+TEST_F(MobileSDKTest, AWrongCertificateHashFailsTheHandshakeAndChangesNothing)
+{
+    startConfigurationServer(true, {{"cacert_hash", "12345"}});
+    m_server->route("/", 200, initTestGzip("{\"portal\":\"changed\"}"));
+    Common_SetMinimalLogLvl(MSDK_LOG_WARNING);
+    ZOR::PlatformLog::startCapture();
+    msdk_InitializationFields fields{MSDK_LOG_WARNING, 0, s_initTestKey};
+    msdk_Init(&fields);
+    waitForInitThread();
+    EXPECT_NE(ZOR::PlatformLog::captured().find("An error occured during the HTTP request"), std::string::npos);
+    EXPECT_GE(m_server->handshakeFailures(), 1);
+    EXPECT_TRUE(m_server->received().empty());
+    EXPECT_EQ(product("portal"), "zor");
+}
+
+TEST_F(MobileSDKTest, PlainHttpConfigurationCannotMoveTokensOrTrust)
+{
+    startConfigurationServer(false);
+    m_server->route("/", 200,
+                    initTestGzip("{\"portal\":\"plain\",\"user_profile\":\"http://127.0.0.1/steal\","
+                                 "\"cacert_hash\":\"1\"}"));
+    const std::string shippedHash = [&] {
+        init();
+        return product("cacert_hash");
+    }();
+    waitForInitThread();
+    EXPECT_EQ(product("portal"), "plain");
+    EXPECT_EQ(product("user_profile"), "https://127.0.0.1/profile");
+    EXPECT_EQ(product("cacert_hash"), shippedHash);
+}
 
 TEST_F(MobileSDKTest, FirstStartCopiesTheShippedDatabaseScrambled)
 {

@@ -128,12 +128,11 @@ protected:
         ASSERT_TRUE(m_home->ready());
         const LoopbackHttpServer::TlsFiles& tls = LoopbackHttpServer::testAuthority();
         ASSERT_TRUE(tls.valid()) << "the openssl tool could not make the test authority";
-        static bool s_registered = false;
-        if (!s_registered)
-        {
+        // One prototype for the process (initialisation may have registered it).
+        if (msdk_HttpRequest::s_interface == nullptr)
             msdk_HttpRequest::RegisterInterface(Curl_CreateInstance());
-            s_registered = true;
-        }
+        else
+            msdk_HttpRequest::s_interface->Init();
         Curl_SetPreferenceReader(&readTransportPreference);
         const std::string authority = readWholeFile(tls.authorityCertificate);
         ASSERT_FALSE(authority.empty());
