@@ -34,3 +34,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
   echo "setup: installed ${#missing[@]} package(s) in $((SECONDS - start)) s"
 fi
+
+# The mobile SDK's database key is a local setting, never committed: the
+# environment variable ZOR_MSDK_DB_KEY, else a key file (ZOR_MSDK_DB_KEY_FILE,
+# else ~/.config/zor/msdk_db_key). When neither is set, a new random key goes
+# into the key file, readable by its owner only. The key is never printed.
+if [ -z "${ZOR_MSDK_DB_KEY:-}" ]; then
+  key_file="${ZOR_MSDK_DB_KEY_FILE:-${XDG_CONFIG_HOME:-$HOME/.config}/zor/msdk_db_key}"
+  if [ ! -s "$key_file" ]; then
+    mkdir -p "$(dirname "$key_file")"
+    (umask 077 && openssl rand -hex 16 > "$key_file")
+    echo "setup: made a local database key in $key_file"
+  fi
+fi

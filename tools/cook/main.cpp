@@ -16,7 +16,9 @@
 // With --rewards, the reward list description is cooked into one template
 // file (see RewardListWriter.h); with --localisation, the localisation
 // description into the localisation file (see LocalisationWriter.h); with
-// --font, a font description into a ".tfn" file (see FontWriter.h).
+// --font, a font description into a ".tfn" file (see FontWriter.h); with
+// --msdk, the mobile SDK's product preferences into its shipped database,
+// scrambled with this machine's database key (see MsdkDatabaseWriter.h).
 //
 // Every mode writes its files under temporary names and renames them into
 // place only when all of them were written: a failed run leaves the output
@@ -29,6 +31,7 @@
 #include "cook/FontWriter.h"
 #include "cook/LevelCooker.h"
 #include "cook/LocalisationWriter.h"
+#include "cook/MsdkDatabaseWriter.h"
 #include "cook/RewardListWriter.h"
 
 #include "core/string/String8.h"
@@ -47,6 +50,7 @@ const char* const Usage =
     "       zor_cook --rewards <description.json> <out file>\n"
     "       zor_cook --localisation <description.json> <out file>\n"
     "       zor_cook --font <description.json> <out file>\n"
+    "       zor_cook --msdk <preferences.json> <out file>\n"
     "       zor_cook --help\n"
     "\n"
     "  <name>=<folder>  every file below <folder> goes into <out folder>/<name>_ios.ipk under its\n"
@@ -60,6 +64,8 @@ const char* const Usage =
     "  --rewards        cooks a reward list description into its template file\n"
     "  --localisation   cooks a localisation description into the localisation file\n"
     "  --font           cooks a bitmap font description into a .tfn file\n"
+    "  --msdk           cooks the mobile SDK's product preferences into its shipped database,\n"
+    "                   scrambled with the local database key (ZOR_MSDK_DB_KEY or its key file)\n"
     "  --help, -h       prints this text\n"
     "\n"
     "Output folders are made when missing. The files are replaced only when the whole cook\n"
@@ -150,6 +156,8 @@ int main(int argc, char** argv)
         return cookFileCommand(argc, argv, &ZOR::Cook::writeLocalisation);
     if (std::strcmp(mode, "--font") == 0)
         return cookFileCommand(argc, argv, &ZOR::Cook::writeFont);
+    if (std::strcmp(mode, "--msdk") == 0)
+        return cookFileCommand(argc, argv, &ZOR::Cook::writeMsdkDatabase);
     bool compress = true;
     bool cookedNames = true;
     int arg = 1;

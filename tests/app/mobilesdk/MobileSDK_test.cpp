@@ -8,6 +8,7 @@
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
 #include "common/db/DBManager.h"
+#include "cook/MsdkDatabaseWriter.h"
 #include "common/ios/Device.h"
 #include "online/onlineServer/Module.h"
 #include "platform/files/HomeFolders.h"
@@ -535,4 +536,40 @@ TEST_F(MobileSDKTest, SessionModulePausesAndResumesTheSDK)
     facebook.resume();
     EXPECT_EQ(facebook.getState(), ZOR::online::Module::State_Resume);
     EXPECT_TRUE(facebook.isConnecting());
+}
+
+TEST_F(MobileSDKTest, TheCookedDatabaseIsShippedAndRead)
+{
+    const std::string description = m_root.path() + "preferences.json";
+    std::ofstream(description) << "{\"vor_product_id\": \"lkf\", \"portal\": \"app \\\"store\\\"\"}";
+    std::string error;
+    ASSERT_TRUE(ZOR::Cook::writeMsdkDatabaseWithKey(description, m_root.path() + "bundle/msdk", s_initTestKey, error))
+        << error;
+    // Scrambled: not an SQLite file on its own.
+    std::ifstream in(m_root.path() + "bundle/msdk", std::ios::binary);
+    std::string head(16, '\0');
+    in.read(head.data(), 16);
+    EXPECT_EQ(head.find("SQLite"), std::string::npos);
+    EXPECT_EQ(MobileSDKAPI::Init::s_sqliteKey, nullptr); // the cook leaves no key behind
+
+    init();
+    EXPECT_EQ(product("vor_product_id"), "lkf");
+    EXPECT_EQ(product("portal"), "app \"store\"");
+
+    // Bad descriptions fail with a line, and leave the shipped file alone.
+    const struct
+    {
+        const char* json;
+        const char* error;
+    } bad[] = {{"[1]", "not a JSON object"}, {"{\"count\": 3}", "is not a string"}, {"{", "not a JSON object"}};
+    for (const auto& b : bad)
+    {
+        std::ofstream(description) << b.json;
+        EXPECT_FALSE(ZOR::Cook::writeMsdkDatabaseWithKey(description, m_root.path() + "bundle/msdk", s_initTestKey,
+                                                         error));
+        EXPECT_NE(error.find(b.error), std::string::npos) << b.json << ": " << error;
+    }
+    EXPECT_FALSE(ZOR::Cook::writeMsdkDatabaseWithKey(description, m_root.path() + "bundle/msdk", "", error));
+    struct stat info;
+    EXPECT_EQ(::stat((m_root.path() + "bundle/msdk.new").c_str(), &info), -1);
 }
