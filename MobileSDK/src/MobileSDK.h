@@ -17,21 +17,16 @@ struct NSError;
 struct NSURL;
 struct NSString;
 
-// A notification interface asked to register for push notifications.
-using msdk_PushRegistration = void (*)();
-
 // Logs "Facebook_DidFinishLaunchingWithOptions called" and hands the launch to
 // the social-login client.
 void Facebook_DidFinishLaunchingWithOptions(UIApplication* application, NSDictionary* launchOptions);
 
+// The device's notification events, handed to the notification service's
+// device binding (common/SDKNotification.h); null arguments are ignored.
 void Notification_OnLaunch(NSDictionary* launchOptions);
 void Notification_OnRegisterSuccess(NSData* token);
 void Notification_OnRegisterFail(NSError* error);
 void Notification_OnRemote(NSDictionary* userInfo);
 void Notification_OnLocal(UILocalNotification* notification);
-// Adds a notification interface (at most 8); false when full or null.
-bool Notification_AddPushRegistration(msdk_PushRegistration registration);
-// Asks every registered notification interface to register for push.
+// Asks every notification interface to register for push notifications.
 void Notification_RegisterForPush();
-// Forgets the registered notification interfaces.
-void Notification_ClearPushRegistrations();

@@ -10,19 +10,13 @@ namespace ZOR
 {
 namespace
 {
-struct Notification
-{
-    std::string title;
-    std::string body;
-    std::string fireDate;
-    bool displayed = false;
-};
-
 struct NotificationState
 {
-    std::vector<Notification> pending;
+    std::vector<UILocalNotification> pending;
     u32 scheduleCalls = 0;
     u32 cancelAllCalls = 0;
+    u64 nextId = 1;
+    i64 badge = 0;
 };
 
 NotificationState& state()
@@ -40,10 +34,40 @@ const char* fieldText(const char* text)
 
 void LocalNotifications::schedule(const char* title, const char* body, const char* fireDate, bool displayed)
 {
+    UILocalNotification notification;
+    notification.alertAction = fieldText(title);
+    notification.alertBody = fieldText(body);
+    notification.fireDate = fieldText(fireDate);
+    notification.hasAction = displayed;
+    scheduleNotification(notification);
+}
+
+u64 LocalNotifications::scheduleNotification(const UILocalNotification& notification)
+{
     NotificationState& s = state();
     ++s.scheduleCalls;
-    s.pending.push_back(Notification{fieldText(title), fieldText(body), fieldText(fireDate), displayed});
-    ZOR_LOG_INFO("[platform] local notification \"%s\" scheduled for %s", fieldText(title), fieldText(fireDate));
+    s.pending.push_back(notification);
+    s.pending.back().id = s.nextId++;
+    ZOR_LOG_INFO("[platform] local notification \"%s\" scheduled for %s", notification.alertAction.c_str(),
+                 notification.fireDate.c_str());
+    return s.pending.back().id;
+}
+
+std::vector<UILocalNotification> LocalNotifications::scheduledNotifications()
+{
+    return state().pending;
+}
+
+bool LocalNotifications::cancel(u64 id)
+{
+    NotificationState& s = state();
+    for (size_t i = 0; i < s.pending.size(); ++i)
+        if (s.pending[i].id == id)
+        {
+            s.pending.erase(s.pending.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    return false;
 }
 
 void LocalNotifications::cancelAll()
@@ -64,11 +88,11 @@ bool LocalNotifications::getPending(u32 i, String8* title, String8* body, String
     const NotificationState& s = state();
     if (i >= s.pending.size())
         return false;
-    const Notification& n = s.pending[i];
+    const UILocalNotification& n = s.pending[i];
     if (title)
-        *title = String8(n.title.c_str());
+        *title = String8(n.alertAction.c_str());
     if (body)
-        *body = String8(n.body.c_str());
+        *body = String8(n.alertBody.c_str());
     if (fireDate)
         *fireDate = String8(n.fireDate.c_str());
     return true;
@@ -82,6 +106,16 @@ u32 LocalNotifications::getScheduleCallCount()
 u32 LocalNotifications::getCancelAllCallCount()
 {
     return state().cancelAllCalls;
+}
+
+void LocalNotifications::setApplicationBadgeNumber(i64 number)
+{
+    state().badge = number;
+}
+
+i64 LocalNotifications::getApplicationBadgeNumber()
+{
+    return state().badge;
 }
 
 void LocalNotifications::reset()

@@ -4,6 +4,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
+#include "common/SDKNotification.h"
 #include "TempFilePath.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
@@ -93,12 +94,6 @@ std::string initTestGzip(const std::string& text)
     return out;
 }
 
-int g_pushRegistrations = 0;
-void registerPush()
-{
-    ++g_pushRegistrations;
-}
-
 class MobileSDKTest : public ::testing::Test
 {
 protected:
@@ -113,9 +108,8 @@ protected:
         setAppVersion("1.0");
         s_initTestNow = 1000000;
         DeviceSetTimeSource(&initTestClock);
-        Notification_ClearPushRegistrations();
+        Notification_Reset();
         g_calls.clear();
-        g_pushRegistrations = 0;
     }
     void TearDown() override
     {
@@ -512,14 +506,6 @@ TEST_F(MobileSDKTest, OpenURLStopsAtTheFirstFunctionThatHandlesIt)
     MobileSDKAPI::Init::RegisterIosOpenUrlFunction(nullptr);
     EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(g_calls, "ab");
-}
-
-TEST_F(MobileSDKTest, PushRegistrationAsksEveryInterface)
-{
-    ASSERT_TRUE(Notification_AddPushRegistration(&registerPush));
-    ASSERT_TRUE(Notification_AddPushRegistration(&registerPush));
-    Notification_RegisterForPush();
-    EXPECT_EQ(g_pushRegistrations, 2);
 }
 
 TEST_F(MobileSDKTest, SessionModulePausesAndResumesTheSDK)

@@ -10,6 +10,7 @@
 #include "TempFilePath.h"
 #include "common/FileSystem.h"
 #include "common/Init.h"
+#include "common/db/KeyValueTable.h"
 #include "common/SDKCurlHttp.h"
 #include "common/SDKHttpRequest.h"
 #include "common/SDKLog.h"
@@ -93,6 +94,24 @@ inline std::string bodyOf(const std::string& raw)
 {
     const size_t end = raw.find("\r\n\r\n");
     return end == std::string::npos ? std::string() : raw.substr(end + 4);
+}
+
+// The SDK's preferences, in memory (tests never persist them).
+inline void setProductPreference(const char* key, const char* value)
+{
+    MobileSDKAPI::Init::s_ProductPreferences.UpdateKey(key, value);
+}
+inline void removeProductPreference(const char* key)
+{
+    MobileSDKAPI::Init::s_ProductPreferences.DeleteKey(key);
+}
+inline void setUserPreference(const char* key, const char* value)
+{
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey(key, value);
+}
+inline void removeUserPreference(const char* key)
+{
+    MobileSDKAPI::Init::s_UserPreferences.DeleteKey(key);
 }
 
 // The product preferences the transport reads in these tests.

@@ -12,6 +12,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "platform/shell/ShellOptions.h"
+#include "platform/system/NotificationCenter.h"
 #include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformSystem.h"
 
@@ -22,6 +23,16 @@ namespace ZOR
 namespace
 {
 AppDelegate* g_shared = nullptr;
+
+// The notification centre's answer to a push registration.
+void appDelegateRegistrationAnswer(const u8* token, u32 length, const char* error, void* user)
+{
+    AppDelegate* delegate = static_cast<AppDelegate*>(user);
+    if (token != nullptr)
+        delegate->didRegisterForRemoteNotifications(token, length);
+    else
+        delegate->didFailToRegisterForRemoteNotifications(error);
+}
 
 // Sound-engine results as the delegate names them.
 constexpr i32 kAkSuccess = 1;
@@ -100,6 +111,7 @@ bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
 {
     // 1. Notifications: alert only, no categories, then remote notifications.
     ZOR_LOG_INFO("registering for notifications (types %u)", kNotificationTypeAlert);
+    NotificationCenter::setRegistrationHandler(&appDelegateRegistrationAnswer, this);
 
     // 2. The sound-alert delegate: it observes the audio session's
     // interruptions and resumes the audio after them.
@@ -254,13 +266,18 @@ void AppDelegate::didRegisterForRemoteNotifications(const u8* token, u32 size)
 {
     // The token identifies the device to the push service: it is never logged.
     ZOR_LOG_INFO("didRegisterForRemoteNotificationsWithDeviceToken called with token: (%u bytes, not shown)\n", size);
-    Notification_OnRegisterSuccess(reinterpret_cast<NSData*>(const_cast<u8*>(token)));
+    NSData data;
+    data.bytes = token;
+    data.length = size;
+    Notification_OnRegisterSuccess(&data);
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(const char* error)
 {
     ZOR_LOG_INFO("didFailToRegisterForRemoteNotificationsWithError called with error: %s\n", error ? error : "");
-    Notification_OnRegisterFail(reinterpret_cast<NSError*>(const_cast<char*>(error)));
+    NSError failure;
+    failure.localizedDescription = error;
+    Notification_OnRegisterFail(&failure);
 }
 
 void AppDelegate::didRegisterUserNotificationSettings()

@@ -1,0 +1,66 @@
+#pragma once
+
+// The SDK's ads manager: per ad id, the preload result and the player's
+// actions (clicked, collapsed, dismissed) reported by the ads service's
+// listener. Ads are known only once added; reports for unknown ids are
+// ignored.
+
+#include "common/SDKTypes.h"
+#include "common/SDKThread.h"
+
+#include <map>
+#include <vector>
+
+enum msdk_AdEvent : int
+{
+    MSDK_AD_CLICKED = 0,
+    MSDK_AD_COLLAPSED = 1,
+    MSDK_AD_DISMISSED = 2,
+};
+
+using msdk_AdType = int;
+
+struct msdk_AdInterface
+{
+    unsigned int eventCount = 0;
+    msdk_AdEvent* events = nullptr; // in arrival order, created on the first event
+    msdk_Status status = MSDK_NOT_ALLOCATED;
+    msdk_Result result = MSDK_SUCCESS;
+    bool active = false; // set by a click, cleared by a dismissal
+};
+
+namespace MobileSDKAPI
+{
+class AdsManager
+{
+public:
+    AdsManager();
+    ~AdsManager();
+    AdsManager(const AdsManager&) = delete;
+    AdsManager& operator=(const AdsManager&) = delete;
+
+    void UpdatePreloadAd(signed char id, msdk_Result result);
+    void UpdateAdEvents(signed char id, msdk_AdEvent event);
+
+    // Makes an ad known under an id (the manager owns the record).
+    void AddAd(signed char id, msdk_AdInterface* ad);
+    // The record of an ad id, or null.
+    msdk_AdInterface* GetAd(signed char id);
+    // A copy of an ad's events, taken under the lock.
+    std::vector<msdk_AdEvent> GetAdEvents(signed char id);
+    unsigned int GetAdTypeCount(msdk_AdType type) const;
+    // Forgets every ad (tests).
+    void Clear();
+
+    static AdsManager s_manager;
+
+private:
+    CriticalSectionStruct m_eventsLock;
+    CriticalSectionStruct m_secondLock;
+    std::map<msdk_AdType, unsigned int> m_adTypeCounts;
+    std::map<signed char, msdk_AdInterface*> m_ads;
+};
+} // namespace MobileSDKAPI
+
+void Ad_UpdatePreload(signed char id, msdk_Result result);
+void Ad_UpdateEvents(signed char id, msdk_AdEvent event);
