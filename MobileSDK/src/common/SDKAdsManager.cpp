@@ -4,6 +4,7 @@
 
 namespace MobileSDKAPI
 {
+AdsPreferences AdsManager::s_preferences;
 AdsManager AdsManager::s_manager;
 
 AdsManager::AdsManager() : m_adTypeCounts{{1, 0u}, {4, 0u}, {7, 0u}} {}

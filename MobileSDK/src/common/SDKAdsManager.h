@@ -5,8 +5,10 @@
 // listener. Ads are known only once added; reports for unknown ids are
 // ignored.
 
-#include "common/SDKTypes.h"
+#include "common/RequestPool.h"
 #include "common/SDKThread.h"
+#include "common/SDKTypes.h"
+#include "common/db/KeyValueTable.h"
 
 #include <map>
 #include <vector>
@@ -19,6 +21,9 @@ enum msdk_AdEvent : int
 };
 
 using msdk_AdType = int;
+
+// The currency reward of an ad (no operation of this system pays one).
+struct msdk_CurrencyResult;
 
 struct msdk_AdInterface
 {
@@ -53,8 +58,13 @@ public:
     void Clear();
 
     static AdsManager s_manager;
+    // The ads' persisted settings (the database's "AdsPreferences" table).
+    static AdsPreferences s_preferences;
 
 private:
+    // Preload and currency requests (kept for the services that start them).
+    RequestPool<msdk_Result, static_cast<msdk_RequestType>(22)> m_preloadRequests{8};
+    RequestPool<msdk_CurrencyResult*, static_cast<msdk_RequestType>(24)> m_currencyRequests{8};
     CriticalSectionStruct m_eventsLock;
     CriticalSectionStruct m_secondLock;
     std::map<msdk_AdType, unsigned int> m_adTypeCounts;
