@@ -217,7 +217,24 @@ TEST_F(NotificationFixture, PushPayloadsAreEscapedAndOpenOnlyWebLinks)
         EXPECT_EQ(Platform::LocalNotifications::getApplicationBadgeNumber(), 0);
     }
 
+    // Custom entries nested too deeply are dropped, not written out.
+    AppleNotification_Reset();
+    logs().clear();
+    const std::string deep = "{\"deep\":" + std::string(40, '[') + std::string(40, ']') + "}";
+    ParsedJson deepPayload(deep.c_str());
+    ASSERT_NE(deepPayload.value, nullptr);
+    NSDictionary deepDictionary;
+    deepDictionary.values = deepPayload.value;
+    Notification_OnRemote(&deepDictionary);
+    EXPECT_EQ(AppleNotification_WaitingPushPayload(), "");
+    EXPECT_TRUE(logs().contains("Push payload nested deeper than 32 levels: custom entries dropped"));
+
     // The first waiting text is kept for a callback registered later.
+    AppleNotification_Reset();
+    ParsedJson custom(R"({"msg":"say \"hi\"\\","list":[],"n":3,"deep":{"a":[true,null]}})");
+    NSDictionary customDictionary;
+    customDictionary.values = custom.value;
+    Notification_OnRemote(&customDictionary);
     static std::string s_delivered;
     s_delivered.clear();
     Notification_Interface(0)->RegisterPushCallback([](const char* text, int state) {

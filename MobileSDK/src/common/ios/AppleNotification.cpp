@@ -94,11 +94,17 @@ void AppleNotificationClose(std::string& text, char closing)
         text += closing;
 }
 
-// The value writer: every value as JSON, followed by ",".
-void AppleNotification_ProcessCustom(const json_value* value, std::string& text)
+// Arrays and objects nest at most this deep in a payload the SDK writes out.
+constexpr int kAppleNotificationMaxDepth = 32;
+
+// The value writer: every value as JSON, followed by ","; false (text
+// unfinished) for a value nested deeper than kAppleNotificationMaxDepth.
+bool AppleNotification_ProcessCustom(const json_value* value, std::string& text, int depth = 0)
 {
     if (value == nullptr)
-        return;
+        return true;
+    if (depth >= kAppleNotificationMaxDepth && (value->type == json_array || value->type == json_object))
+        return false;
     char number[40];
     switch (value->type)
     {
@@ -108,7 +114,8 @@ void AppleNotification_ProcessCustom(const json_value* value, std::string& text)
     case json_array:
         text += '[';
         for (unsigned int i = 0; i < value->u.array.length; ++i)
-            AppleNotification_ProcessCustom(value->u.array.values[i], text);
+            if (!AppleNotification_ProcessCustom(value->u.array.values[i], text, depth + 1))
+                return false;
         AppleNotificationClose(text, ']');
         text += ',';
         break;
@@ -118,7 +125,8 @@ void AppleNotification_ProcessCustom(const json_value* value, std::string& text)
         {
             const json_object_entry& entry = value->u.object.values[i];
             text += AppleNotificationQuote(entry.name, entry.name_length) + ":";
-            AppleNotification_ProcessCustom(entry.value, text);
+            if (!AppleNotification_ProcessCustom(entry.value, text, depth + 1))
+                return false;
         }
         AppleNotificationClose(text, '}');
         text += ',';
@@ -139,6 +147,7 @@ void AppleNotification_ProcessCustom(const json_value* value, std::string& text)
         text += "null,";
         break;
     }
+    return true;
 }
 
 // The text of a string value ("" and false otherwise).
@@ -482,6 +491,7 @@ void AppleNotification_ProcessPush(const json_value* payload, int state)
     bool hasUrl = false, hasAlert = false, hasTitle = false;
     std::string custom = "[{";
     bool hasCustom = false;
+    bool tooDeep = false;
     const unsigned int count = payload != nullptr && payload->type == json_object ? payload->u.object.length : 0;
     for (unsigned int i = 0; i < count; ++i)
     {
@@ -495,11 +505,17 @@ void AppleNotification_ProcessPush(const json_value* payload, int state)
         else
         {
             custom += AppleNotificationQuote(entry.name, entry.name_length) + ":";
-            AppleNotification_ProcessCustom(entry.value, custom);
+            if (!AppleNotification_ProcessCustom(entry.value, custom))
+            {
+                Common_LogT("Pn", MSDK_LOG_WARNING, "Push payload nested deeper than %d levels: custom entries dropped",
+                            kAppleNotificationMaxDepth);
+                tooDeep = true;
+                continue;
+            }
             hasCustom = true;
         }
     }
-    if (hasCustom)
+    if (hasCustom && !tooDeep)
     {
         custom.back() = '}';
         custom += ']';
