@@ -338,6 +338,8 @@ TEST_F(NotificationFixture, TokenWaitIsBounded)
     worker.join();
     AppleNotification_SetTokenWaitLimit(30000);
     EXPECT_EQ(token, nullptr);
+    // The worker had the device asked on the main thread.
+    EXPECT_EQ(Platform::NotificationCenter::getRemoteRegistrationCount(), 1u);
     EXPECT_TRUE(logs().contains("Device failed to register for push notifications : no network"));
     EXPECT_TRUE(logs().containsPrefix("Notification token still missing after 300 ms"));
 }

@@ -352,10 +352,17 @@ char* AppleNotification_GetToken()
     std::string state;
     if (!Init::s_UserPreferences.GetValue(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE, state))
         return tokenCopy();
+    const bool onMainThread = ZOR::ShellRunLoop::isMainThread();
     if (state == "1")
-        Notification_RegisterForPush();
+    {
+        // The device is asked on the main thread.
+        if (onMainThread)
+            Notification_RegisterForPush();
+        else
+            Common_CallMainThreadFunction([](void*) { Notification_RegisterForPush(); }, nullptr);
+    }
     // The token arrives on the main thread: never wait there.
-    if (ZOR::ShellRunLoop::isMainThread())
+    if (onMainThread)
         return tokenCopy();
     const unsigned int limit = s.tokenWaitMs;
     for (unsigned int waited = 0;; waited += 100)
