@@ -91,6 +91,18 @@ void CommonResume();
 // Merges the "ProductPreferences" table of another open database into
 // s_ProductPreferences (in memory).
 void UpdateProductPreferences(sqlite3* db);
+// What a configuration answer was.
+enum ConfigurationAnswer
+{
+    CONFIGURATION_APPLIED,    // gzip-compressed JSON object: string members applied
+    CONFIGURATION_NO_ENV,     // the plain text "No Env found"
+    CONFIGURATION_IGNORED,    // anything else: nothing changed
+};
+// Reads a configuration answer (inflated to at most MSDK_UNZIP_MAX_OUTPUT
+// bytes) into s_ProductPreferences and persists it. Unless verified (it came
+// over verified TLS), the account-service URL and the certificate checksum
+// are left unchanged.
+ConfigurationAnswer ApplyConfigurationAnswer(const char* body, unsigned int length, bool verified);
 // True once msdk_Init accepted a key.
 bool IsInitialized();
 // Back to "not initialised" (tests: a new launch). Waits for the init thread

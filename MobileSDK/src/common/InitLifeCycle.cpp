@@ -157,26 +157,12 @@ void initRefreshConfiguration(const std::string& product, const std::string& por
     const char* body = request.GetResult();
     if (body == nullptr)
         return;
-    const unsigned int length = request.GetResultLength();
-    char* text = msdk_Unzip(reinterpret_cast<const unsigned char*>(body), length, MSDK_ZIP_GZIP);
-    if (text != nullptr)
-    {
-        json_settings settings{};
-        char error[json_error_max];
-        json_value* root = json_parse_ex(&settings, text, std::strlen(text), error);
-        if (root != nullptr && root->type == json_object)
-        {
-            initApplyConfiguration(*root, initIsHttps(serverUrl));
-            std::string environment;
-            if (s_ProductPreferences.GetValue(MSDK_ENVIRONMENT, environment) && environment == "development")
-                initSendNotification(serverUrl, "DEV MODE FOR GAME %s VERSION %s", product, version);
-        }
-        else
-            Common_Log(MSDK_LOG_WARNING, "[Init] the configuration answer is not a JSON object");
-        json_value_free(root);
-        msdk_Free(text);
-    }
-    else if (length == 12 && std::memcmp(body, "No Env found", 12) == 0)
+    const ConfigurationAnswer answer = ApplyConfigurationAnswer(body, request.GetResultLength(), initIsHttps(serverUrl));
+    std::string environment;
+    if (answer == CONFIGURATION_APPLIED && s_ProductPreferences.GetValue(MSDK_ENVIRONMENT, environment) &&
+        environment == "development")
+        initSendNotification(serverUrl, "DEV MODE FOR GAME %s VERSION %s", product, version);
+    else if (answer == CONFIGURATION_NO_ENV)
         initSendNotification(serverUrl, "NO ENV FOR GAME %s VERSION %s", product, version);
 }
 
@@ -193,6 +179,30 @@ unsigned int initThreadBody(void*)
     return 0;
 }
 } // namespace
+
+ConfigurationAnswer ApplyConfigurationAnswer(const char* body, unsigned int length, bool verified)
+{
+    if (body == nullptr)
+        return CONFIGURATION_IGNORED;
+    char* text = msdk_Unzip(reinterpret_cast<const unsigned char*>(body), length, MSDK_ZIP_GZIP);
+    if (text == nullptr)
+        return length == 12 && std::memcmp(body, "No Env found", 12) == 0 ? CONFIGURATION_NO_ENV
+                                                                          : CONFIGURATION_IGNORED;
+    json_settings settings{};
+    char error[json_error_max];
+    json_value* root = json_parse_ex(&settings, text, std::strlen(text), error);
+    ConfigurationAnswer answer = CONFIGURATION_IGNORED;
+    if (root != nullptr && root->type == json_object)
+    {
+        initApplyConfiguration(*root, verified);
+        answer = CONFIGURATION_APPLIED;
+    }
+    else
+        Common_Log(MSDK_LOG_WARNING, "[Init] the configuration answer is not a JSON object");
+    json_value_free(root);
+    msdk_Free(text);
+    return answer;
+}
 
 bool IsInitialized()
 {
