@@ -2,6 +2,8 @@
 #include "common/Init.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
+#include "common/SDKNotification.h"
+#include "common/SDKAnalytics.h"
 #include "common/SDKCurlHttp.h"
 #include "common/SDKHttpRequest.h"
 #include "common/SDKUtils.h"
@@ -175,6 +177,9 @@ unsigned int initThreadBody(void*)
     if (s_ProductPreferences.GetValue(MSDK_PRODUCT_ID, product) && s_ProductPreferences.GetValue(MSDK_PORTAL, portal) &&
         version != nullptr && version[0] != 0)
         initRefreshConfiguration(product, portal, version);
+    // Registering again refreshes the device token.
+    if (Notification_IsRegisteredForPush())
+        Notification_RegisterForPush();
     __atomic_store_n(&s_statusInit, MSDK_ENDED, __ATOMIC_SEQ_CST);
     return 0;
 }
@@ -290,6 +295,9 @@ void CommonInit(const msdk_InitializationFields* fields)
         s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
         s_ProductPreferences.Persist();
     }
+    Analytics_ActivateFlurry();
+    Analytics_Init();
+    Notification_Init();
     initStartThread();
     Common_Log(MSDK_LOG_TRACE, "Leave Init::CommonInit");
 }
@@ -338,6 +346,7 @@ void CommonUninit()
     RunReleaseFunctions();
     s_UserPreferences.Persist();
     msdk_HttpRequest::RemoveInterface();
+    Analytics_Stop();
 }
 
 bool ResetForTests(unsigned int waitMilliseconds)
@@ -347,6 +356,8 @@ bool ResetForTests(unsigned int waitMilliseconds)
     if (!IsFinished(s_updateDbThread))
         return false;
     ClearRegistries();
+    Notification_Reset();
+    Analytics_Clear();
     DBManager::GetInstance().Disconnect();
     s_UserPreferences.Forget();
     s_ProductPreferences.Forget();

@@ -114,6 +114,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(MobileSDKAPI::Init::ResetForTests(40000));
+        // What the services handed to the main thread (the analytics session).
+        ZOR::ShellRunLoop::main().runHandOvers();
         MSDK_GAME_CONFIG_URL = m_savedConfigUrl;
         m_server.reset();
         Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
@@ -305,6 +307,9 @@ TEST_F(MobileSDKTest, AWrongCertificateHashFailsTheHandshakeAndChangesNothing)
     msdk_Init(&fields);
     waitForInitThread();
     EXPECT_NE(ZOR::PlatformLog::captured().find("An error occured during the HTTP request"), std::string::npos);
+    // The server sees the refused handshake once the client has hung up.
+    for (int i = 0; i < 2000 && m_server->handshakeFailures() == 0; ++i)
+        MobileSDKAPI::MiliSleep(1);
     EXPECT_GE(m_server->handshakeFailures(), 1);
     EXPECT_TRUE(m_server->received().empty());
     EXPECT_EQ(product("portal"), "zor");
