@@ -141,7 +141,8 @@ void initApplyConfiguration(const json_value& root, bool verified)
                        member.name);
             continue;
         }
-        Common_Log(MSDK_LOG_DEBUG, "Updating key-value: [%s]-[%s]", member.name, member.value->u.string.ptr);
+        Common_Log(MSDK_LOG_DEBUG, "Updating key-value: [%s]-[%s]", member.name,
+                   msdk_LoggableValue(member.name, member.value->u.string.ptr));
         s_ProductPreferences.UpdateKey(member.name, member.value->u.string.ptr);
     }
     s_ProductPreferences.Persist();
@@ -240,10 +241,12 @@ void UpdateProductPreferences(sqlite3* db)
                  : std::string();
         std::string current;
         if (s_ProductPreferences.GetValue(keyText.c_str(), current) && current == value)
-            Common_Log(MSDK_LOG_TRACE, "Not replace[%s] %s", keyText.c_str(), value.c_str());
+            Common_Log(MSDK_LOG_TRACE, "Not replace[%s] %s", keyText.c_str(),
+                       msdk_LoggableValue(keyText.c_str(), value.c_str()));
         else
         {
-            Common_Log(MSDK_LOG_TRACE, "Replace [%s] %s", keyText.c_str(), value.c_str());
+            Common_Log(MSDK_LOG_TRACE, "Replace [%s] %s", keyText.c_str(),
+                       msdk_LoggableValue(keyText.c_str(), value.c_str()));
             s_ProductPreferences.UpdateKey(keyText.c_str(), value.c_str());
         }
     }

@@ -136,14 +136,7 @@ void CurlHttp_AddFormField(CurlHttpTransport* transport, const std::string& name
 
 bool CurlHttp_IsSecretName(const std::string& name)
 {
-    std::string lower;
-    for (char c : name)
-        lower += static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    static const char* const secrets[] = {"token", "key", "secret", "pass", "sig", "session", "auth", "credential"};
-    for (const char* secret : secrets)
-        if (lower.find(secret) != std::string::npos)
-            return true;
-    return false;
+    return msdk_IsSecretName(name.c_str());
 }
 
 // name=value pairs joined by '&' with the values of secret names replaced.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -220,6 +221,30 @@ char* allocAndCopyStr(const char* text)
     if (out != nullptr)
         std::memcpy(out, text, length + 1);
     return out;
+}
+
+bool msdk_IsSecretName(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    std::string lower;
+    for (const char* c = name; *c; ++c)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    static const char* const s_secrets[] = {"token", "key",  "secret",     "pass",   "sig",
+                                            "session", "auth", "credential", "app id", "appid"};
+    for (const char* secret : s_secrets)
+    {
+        if (lower.find(secret) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+const char* msdk_LoggableValue(const char* name, const char* value)
+{
+    if (msdk_IsSecretName(name))
+        return "***";
+    return value ? value : "(null)";
 }
 
 char* b64_encode(const char* data, unsigned int length)

@@ -41,6 +41,12 @@ char* msdk_EscapeString(const char* text);
 char* Xor(const char* data, unsigned int length, const char* key);
 // New copy of the text; null for null.
 char* allocAndCopyStr(const char* text);
+// Whether a preference or parameter name suggests a secret (a token, a key,
+// a password, a signature, a session, credentials, an application id):
+// its value is never logged.
+bool msdk_IsSecretName(const char* name);
+// The value as it may be logged: "***" for a secret name's value.
+const char* msdk_LoggableValue(const char* name, const char* value);
 // New Base64 text (RFC 4648, padded).
 char* b64_encode(const char* data, unsigned int length);
 

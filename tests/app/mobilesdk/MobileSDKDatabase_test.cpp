@@ -321,3 +321,27 @@ TEST_F(MobileSDKDatabaseTest, DumpsAreEscapedScrambledJson)
     EXPECT_FALSE(restored.Import(bad, 5));
     msdk_Free(bad);
 }
+
+TEST_F(MobileSDKDatabaseTest, SecretValuesNeverReachTheLog)
+{
+    connectWithTable("UserPreferences");
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
+    UserPreferences table;
+    table.UpdateKey("fbAccessToken", "tok-1234-secret");
+    table.UpdateKey("Flurry App Id", "flurry-app-key");
+    table.UpdateKey("Weibo User Token", "weibo-secret");
+    table.UpdateKey("portal", "visible-portal");
+    ASSERT_TRUE(table.Persist());
+    UserPreferences reloaded;
+    ASSERT_TRUE(reloaded.Load());
+    unsigned int length = 0;
+    msdk_Free(table.Export(&length));
+    const std::string log = ZOR::PlatformLog::captured();
+    for (const char* secret : {"tok-1234-secret", "flurry-app-key", "weibo-secret"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    EXPECT_NE(log.find("visible-portal"), std::string::npos);
+    EXPECT_EQ(log.find(s_dbTestKey), std::string::npos);
+    EXPECT_TRUE(msdk_IsSecretName("gameServicesAccessToken"));
+    EXPECT_FALSE(msdk_IsSecretName("vor_product_id"));
+}

@@ -117,7 +117,8 @@ bool KeyValueTable::Load()
                     std::string keyText(reinterpret_cast<const char*>(key), static_cast<size_t>(keyLength));
                     std::string valueText =
                         value ? std::string(static_cast<const char*>(value), static_cast<size_t>(valueLength)) : "";
-                    Common_Log(MSDK_LOG_DEBUG, "FillProductPreferences %s : %s", keyText.c_str(), valueText.c_str());
+                    Common_Log(MSDK_LOG_DEBUG, "FillProductPreferences %s : %s", keyText.c_str(),
+                               msdk_LoggableValue(keyText.c_str(), valueText.c_str()));
                     m_entries[keyText] = valueText;
                 }
                 if (rc != SQLITE_DONE)
@@ -156,7 +157,8 @@ bool KeyValueTable::Persist()
     for (auto entry = m_entries.begin(); good && entry != m_entries.end(); ++entry)
     {
         Common_Log(MSDK_LOG_DEBUG, "[KeyvalueTable][%s] Bind key : %s", m_name, entry->first.c_str());
-        Common_Log(MSDK_LOG_DEBUG, "[KeyvalueTable][%s] Bind value : %s", m_name, entry->second.c_str());
+        Common_Log(MSDK_LOG_DEBUG, "[KeyvalueTable][%s] Bind value : %s", m_name,
+                   msdk_LoggableValue(entry->first.c_str(), entry->second.c_str()));
         sqlite3_reset(prepared);
         good = sqlite3_bind_text(prepared, 1, entry->first.data(), static_cast<int>(entry->first.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK &&
