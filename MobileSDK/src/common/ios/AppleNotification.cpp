@@ -314,6 +314,12 @@ int AppleNotification_MajorSystemVersion()
 
 void AppleNotification_Register()
 {
+    // The device is asked on the main thread.
+    if (!ZOR::ShellRunLoop::isMainThread())
+    {
+        Common_CallMainThreadFunction([](void*) { AppleNotification_Register(); }, nullptr);
+        return;
+    }
     Common_Log(MSDK_LOG_TRACE, "[Notification] Registering, should display popup the 1st time");
     if (AppleNotification_MajorSystemVersion() >= 8)
         ZOR::NotificationCenter::registerUserNotificationSettings(7);
@@ -323,6 +329,13 @@ void AppleNotification_Register()
 
 void AppleNotification_RegisterForPush()
 {
+    // The device is asked on the main thread (the init thread refreshes the
+    // registration, a worker waiting for the token may ask for one).
+    if (!ZOR::ShellRunLoop::isMainThread())
+    {
+        Common_CallMainThreadFunction([](void*) { AppleNotification_RegisterForPush(); }, nullptr);
+        return;
+    }
     if (AppleNotification_MajorSystemVersion() < 8 || ZOR::NotificationCenter::currentAllowedTypes() != 0)
         ZOR::NotificationCenter::registerForRemoteNotifications();
     else
@@ -352,17 +365,10 @@ char* AppleNotification_GetToken()
     std::string state;
     if (!Init::s_UserPreferences.GetValue(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE, state))
         return tokenCopy();
-    const bool onMainThread = ZOR::ShellRunLoop::isMainThread();
     if (state == "1")
-    {
-        // The device is asked on the main thread.
-        if (onMainThread)
-            Notification_RegisterForPush();
-        else
-            Common_CallMainThreadFunction([](void*) { Notification_RegisterForPush(); }, nullptr);
-    }
+        Notification_RegisterForPush();
     // The token arrives on the main thread: never wait there.
-    if (onMainThread)
+    if (ZOR::ShellRunLoop::isMainThread())
         return tokenCopy();
     const unsigned int limit = s.tokenWaitMs;
     for (unsigned int waited = 0;; waited += 100)
