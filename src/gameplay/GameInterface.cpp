@@ -28,7 +28,9 @@
 #include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/Actions/AIAction.h"
 #include "gameplay/AI/BTs/BTNode.h"
+#include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
@@ -142,6 +144,10 @@ GameInterface::~GameInterface()
         setStateMachineTemplateFactory(nullptr);
     if (getBTNodeTemplateFactory() == getFactory(Factory_BtNodes))
         setBTNodeFactories(nullptr, nullptr);
+    if (getAIBehaviorTemplateFactory() == getFactory(Factory_AIBehaviors))
+        setAIBehaviorTemplateFactory(nullptr);
+    if (getAIActionTemplateFactory() == getFactory(Factory_AIActions))
+        setAIActionTemplateFactory(nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];

@@ -4,13 +4,26 @@
 
 #include "gameplay/GameInterface.h"
 
+#include "gameplay/AI/Actions/AIAction.h"
 #include "gameplay/AI/BTs/BTNode.h"
 #include "gameplay/AI/BTs/BTNodeRegistration.h"
+#include "gameplay/AI/Behaviors/AIBehavior.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
 
 namespace ZOR
 {
-void GameInterface::fillAIComponents() {}
+void GameInterface::fillAIComponents()
+{
+    ClassStaging behaviors;
+    ClassStaging actions;
+    registerAIBehaviorTemplates(behaviors.factory());
+    registerAIActionTemplates(actions.factory());
+    behaviors.commitTo(getFactory(Factory_AIBehaviors), "fillAIComponents");
+    actions.commitTo(getFactory(Factory_AIActions), "fillAIComponents");
+    setAIBehaviorTemplateFactory(getFactory(Factory_AIBehaviors));
+    setAIActionTemplateFactory(getFactory(Factory_AIActions));
+}
 
 void GameInterface::fillBtComponents()
 {

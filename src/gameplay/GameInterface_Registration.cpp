@@ -81,6 +81,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerTriggerComponents(components.factory(), componentTemplates.factory());
     registerTrajectoryComponents(components.factory(), componentTemplates.factory());
     registerAIControllerComponents(components.factory(), componentTemplates.factory());
+    registerClassicAIComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -165,3 +165,22 @@ void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& co
                                                                                              componentTemplates);
 }
 } // namespace ZOR
+
+namespace ZOR
+{
+void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    (void)components;
+    (void)componentTemplates;
+}
+
+void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates)
+{
+    (void)behaviorTemplates;
+}
+
+void registerAIActionTemplates(ObjectFactory& actionTemplates)
+{
+    (void)actionTemplates;
+}
+} // namespace ZOR

@@ -28,4 +28,11 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
 void registerBehaviorTreeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the ground AI movement controller and its template.
 void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the classic AI components (the generic and simple AI, the
+// additional behaviours and the waypoint) with their templates.
+void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the classic AI's behaviour templates (the "AIBehaviors" list).
+void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates);
+// Registers the classic AI's action templates (the "AIActions" list).
+void registerAIActionTemplates(ObjectFactory& actionTemplates);
 } // namespace ZOR
