@@ -2,8 +2,16 @@
 
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "gameplay/AI/Actions/AIFollowCollideActorAction.h"
+#include "gameplay/AI/Actions/AIUTurnAction.h"
+#include "gameplay/AI/Actions/AIWalkInDirAction.h"
+#include "gameplay/AI/Behaviors/AIDeathBehavior.h"
+#include "gameplay/AI/Behaviors/AIReplicateParentAnimBehavior.h"
+#include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
+#include "gameplay/Components/AI/SimpleAIComponent.h"
+#include "gameplay/Components/AI/WaypointComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
@@ -170,17 +178,27 @@ namespace ZOR
 {
 void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
-    (void)components;
-    (void)componentTemplates;
+    registerComponentPair<GenericAIComponent, GenericAIComponent_Template>(components, componentTemplates);
+    registerComponentPair<SimpleAIComponent, SimpleAIComponent_Template>(components, componentTemplates);
+    registerComponentPair<WaypointComponent, WaypointComponent_Template>(components, componentTemplates);
+    registerComponentPair<AdditionalBehaviorsComponent, AdditionalBehaviorsComponent_Template>(components,
+                                                                                               componentTemplates);
 }
 
 void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates)
 {
-    (void)behaviorTemplates;
+    behaviorTemplates.RegisterObject<AIPlayActionsBehavior_Template>(AIPlayActionsBehavior_Template::GetClassCRCStatic());
+    behaviorTemplates.RegisterObject<AIDeathBehavior_Template>(AIDeathBehavior_Template::GetClassCRCStatic());
+    behaviorTemplates.RegisterObject<AIReplicateParentAnimBehavior_Template>(
+        AIReplicateParentAnimBehavior_Template::GetClassCRCStatic());
 }
 
 void registerAIActionTemplates(ObjectFactory& actionTemplates)
 {
-    (void)actionTemplates;
+    actionTemplates.RegisterObject<AIWalkInDirAction_Template>(AIWalkInDirAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIUTurnAction_Template>(AIUTurnAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIFollowActorAction_Template>(AIFollowActorAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIFollowCollideActorAction_Template>(
+        AIFollowCollideActorAction_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -204,7 +204,8 @@ void AIComponent::registerObjects()
     const AIComponent_Template* aiTemplate = getAITemplate();
     if (m_actor == nullptr || aiTemplate == nullptr || m_registered || !aiTemplate->m_registerToAIManager)
         return;
-    if (!m_actor->hasStatus(Pickable::Status_Active) || isPausedRec(m_actor))
+    // Not while the actor is inactive or held from updating.
+    if (!m_actor->hasStatus(Pickable::Status_Active) || !m_actor->isRunning())
         return;
     if (AIManager::s_instance != nullptr)
     {
