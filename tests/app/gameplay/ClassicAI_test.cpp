@@ -1,0 +1,440 @@
+// The classic AI on cooked actors: a simple AI component whose default
+// behaviour plays three scripted actions, with a death behaviour and the
+// default hit reaction; the call chain from the component down to the
+// actions and back, the action and behaviour switch rules, hits, death,
+// health in persistent data, the end of an extern behaviour through the
+// additional behaviours component, and the waypoint registration.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "core/random/Seeder.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/AI/Actions/AIAction.h"
+#include "gameplay/AI/Behaviors/AIDeathBehavior.h"
+#include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
+#include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
+#include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
+#include "gameplay/Components/AI/SimpleAIComponent.h"
+#include "gameplay/Components/AI/WaypointComponent.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
+#include "gameplay/WaypointsManager.h"
+
+#include <memory>
+#include <string>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+const StringID ClassicAIDefaultName("roam");
+const StringID ClassicAIDeathName("death");
+const StringID ClassicAIExternName("cutscene");
+
+// An action driven by the test: it counts its calls and, when asked, reports
+// finished from inside its next update and then goes on with that update.
+class ClassicAIScriptedAction : public AIAction
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(ClassicAIScriptedAction, AIAction)
+
+public:
+    void update(f32 dt) override
+    {
+        AIAction::update(dt);
+        ++m_updates;
+        if (m_finishNext)
+        {
+            m_finishNext = false;
+            finishAction();
+            m_ranAfterFinish = true;
+        }
+    }
+    void onActivate() override
+    {
+        AIAction::onActivate();
+        ++m_activations;
+    }
+    void onDeactivate() override
+    {
+        AIAction::onDeactivate();
+        ++m_deactivations;
+    }
+
+    int m_updates = 0;
+    int m_activations = 0;
+    int m_deactivations = 0;
+    bool m_finishNext = false;
+    bool m_ranAfterFinish = false;
+};
+
+class ClassicAIScriptedAction_Template : public AIAction_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(ClassicAIScriptedAction_Template, AIAction_Template)
+    ZOR_DECLARE_AIACTION_TEMPLATE_CREATION(ClassicAIScriptedAction)
+};
+
+AIPlayActionsBehavior_Template* classicAIPlayActions(AIPlayActionsBehavior_Template* tpl, StringID name, u32 count,
+                                                     StringID anim = StringID(StringID::InvalidId))
+{
+    tpl->m_name = name;
+    for (u32 i = 0; i < count; ++i)
+    {
+        auto* action = new ClassicAIScriptedAction_Template();
+        action->m_animation = anim;
+        tpl->m_actions.push_back(action);
+    }
+    return tpl;
+}
+
+class ClassicAITest : public ComponentWorld
+{
+protected:
+    ClassicAITest() : m_behaviorTemplates("aiBehaviors"), m_actionTemplates("aiActions")
+    {
+        registerClassicAIComponents(m_components, m_componentTemplates);
+        if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+            m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+                AnimLightComponent_Template::GetClassCRCStatic());
+        registerGameplayEventClasses(m_events);
+        registerAIBehaviorTemplates(m_behaviorTemplates);
+        m_behaviorTemplates.RegisterObject<AIDefaultReceiveHitBehavior_Template>(
+            AIDefaultReceiveHitBehavior_Template::GetClassCRCStatic());
+        registerAIActionTemplates(m_actionTemplates);
+        m_actionTemplates.RegisterObject<ClassicAIScriptedAction_Template>(
+            ClassicAIScriptedAction_Template::GetClassCRCStatic());
+        setAIBehaviorTemplateFactory(&m_behaviorTemplates);
+        setAIActionTemplateFactory(&m_actionTemplates);
+        Seeder::getSharedSeeder().setSeed(79);
+    }
+    ~ClassicAITest() override
+    {
+        for (Actor* actor : m_actors)
+            actor->onStartDestroy(false);
+        setAIBehaviorTemplateFactory(nullptr);
+        setAIActionTemplateFactory(nullptr);
+    }
+
+    // A cooked actor with a simple AI (default: three scripted actions;
+    // death: one; the default hit reaction), an animation component and the
+    // extra component templates given.
+    Actor* loadSimpleAI(std::vector<ActorComponent_Template*> extra = {}, bool withDamageTable = true,
+                        StringID anim = StringID(StringID::InvalidId))
+    {
+        auto* ai = new SimpleAIComponent_Template();
+        ai->m_defaultBehavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIDefaultName, 3, anim);
+        ai->m_deathBehavior = classicAIPlayActions(new AIDeathBehavior_Template(), ClassicAIDeathName, 1);
+        ai->m_receiveHitBehavior = new AIDefaultReceiveHitBehavior_Template();
+        if (!withDamageTable)
+            ai->m_damageLevels.clear();
+        std::vector<ActorComponent_Template*> entries = {ai, new AnimLightComponent_Template()};
+        entries.insert(entries.end(), extra.begin(), extra.end());
+        const std::string path = freshTemplatePath("critter");
+        cookTemplate(path.c_str(), entries);
+        return loadActor(path.c_str());
+    }
+
+    static SimpleAIComponent* aiOf(const Actor* actor) { return actor->GetComponent<SimpleAIComponent>(); }
+    static ClassicAIScriptedAction* actionOf(const AIBehavior* behavior, u32 index)
+    {
+        return static_cast<ClassicAIScriptedAction*>(behavior->getActions()[index]);
+    }
+
+    ObjectFactory m_behaviorTemplates;
+    ObjectFactory m_actionTemplates;
+};
+
+TEST_F(ClassicAITest, LoadStartsTheDefaultBehaviourWithBehavioursInOrder)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_EQ(ai->getBehaviors().size(), 3u);
+    // Death, hit reaction, default.
+    EXPECT_EQ(ai->getBehaviors()[0], ai->getDeathBehavior());
+    EXPECT_EQ(ai->getBehaviors()[1], ai->getReceiveHitBehavior());
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+    EXPECT_EQ(ai->getBehaviorFromName(ClassicAIDeathName), ai->getDeathBehavior());
+    EXPECT_EQ(ai->getBehaviorFromName(StringID(StringID::InvalidId)), nullptr);
+    AIBehavior* roam = ai->getDefaultBehavior();
+    ASSERT_EQ(roam->getActions().size(), 3u);
+    EXPECT_EQ(roam->getCurrentAction(), roam->getActions()[0]);
+    EXPECT_EQ(actionOf(roam, 0)->m_activations, 1);
+    EXPECT_EQ(ai->getHealth(), 100);
+}
+
+TEST_F(ClassicAITest, ActionsFinishFromTheirUpdateAndTheLastStaysCurrent)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    auto* roam = static_cast<AIPlayActionsBehavior*>(ai->getDefaultBehavior());
+    ai->Update(0.1f);
+    EXPECT_EQ(actionOf(roam, 0)->m_updates, 1);
+
+    for (u32 i = 0; i < 3; ++i)
+    {
+        ClassicAIScriptedAction* action = actionOf(roam, i);
+        action->m_finishNext = true;
+        ai->Update(0.1f);
+        // The update went on after the finish report.
+        EXPECT_TRUE(action->m_ranAfterFinish) << i;
+    }
+    EXPECT_EQ(actionOf(roam, 1)->m_deactivations, 1);
+    // The third action's end finished the behaviour: it stays current, and
+    // its action keeps being updated.
+    EXPECT_TRUE(roam->isAtEnd());
+    EXPECT_EQ(ai->getCurrentBehavior(), roam);
+    EXPECT_EQ(roam->getCurrentAction(), roam->getActions()[2]);
+    ai->Update(0.1f);
+    EXPECT_EQ(actionOf(roam, 2)->m_updates, 2);
+    EXPECT_EQ(actionOf(roam, 2)->m_deactivations, 0);
+}
+
+TEST_F(ClassicAITest, EventResetRewindsTheIndexWithoutChangingTheAction)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    auto* roam = static_cast<AIPlayActionsBehavior*>(ai->getDefaultBehavior());
+    actionOf(roam, 0)->m_finishNext = true;
+    ai->Update(0.1f);
+    ASSERT_EQ(roam->getCurrentAction(), roam->getActions()[1]);
+
+    // Reset during the second action: its end brings the index back to 1,
+    // which is the running action, so nothing new starts.
+    EventReset reset;
+    actor->onEvent(&reset);
+    EXPECT_EQ(roam->getCurrentAction(), roam->getActions()[1]);
+    EXPECT_EQ(roam->getActionIndex(), 0u);
+    actionOf(roam, 1)->m_finishNext = true;
+    ai->Update(0.1f);
+    EXPECT_EQ(roam->getCurrentAction(), roam->getActions()[1]);
+    EXPECT_EQ(actionOf(roam, 1)->m_activations, 1);
+    actionOf(roam, 1)->m_finishNext = true;
+    ai->Update(0.1f);
+    EXPECT_EQ(roam->getCurrentAction(), roam->getActions()[2]);
+}
+
+TEST_F(ClassicAITest, SwitchesToTheCurrentOneWithoutRestartDoNothing)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    AIBehavior* roam = ai->getDefaultBehavior();
+    ClassicAIScriptedAction* first = actionOf(roam, 0);
+    const f32 random = ai->getRandomAnimNumber();
+    Seeder before = Seeder::getSharedSeeder();
+
+    roam->setAction(first, false);
+    ai->setBehavior(roam, false);
+    EventChangeBehaviourQuery same;
+    same.setBehaviorName(ClassicAIDefaultName);
+    actor->onEvent(&same);
+    EXPECT_TRUE(same.getChanged());
+    EXPECT_EQ(first->m_activations, 1);
+    EXPECT_EQ(first->m_deactivations, 0);
+    EXPECT_EQ(ai->getRandomAnimNumber(), random);
+    // No random number was drawn.
+    EXPECT_EQ(before.getU32(), Seeder::getSharedSeeder().getU32());
+
+    // With restart the action, and through the query the behaviour, start again.
+    roam->setAction(first, true);
+    EXPECT_EQ(first->m_deactivations, 1);
+    EXPECT_EQ(first->m_activations, 2);
+    EventChangeBehaviourQuery restart;
+    restart.setBehaviorName(ClassicAIDefaultName);
+    restart.setForceRestart(true);
+    actor->onEvent(&restart);
+    EXPECT_TRUE(restart.getChanged());
+    EXPECT_EQ(first->m_deactivations, 2);
+    EXPECT_EQ(first->m_activations, 3);
+
+    // A name no behaviour carries changes nothing and leaves the answer.
+    EventChangeBehaviourQuery unknown;
+    unknown.setBehaviorName(StringID("nobody"));
+    actor->onEvent(&unknown);
+    EXPECT_FALSE(unknown.getChanged());
+    EXPECT_EQ(ai->getCurrentBehavior(), roam);
+}
+
+TEST_F(ClassicAITest, KeepAnimationIdPlaysNothingNew)
+{
+    const StringID walk("walk");
+    const StringID keep(AIAction_Template::KeepAnimationId);
+    EXPECT_EQ(StringID("-"), keep);
+    Actor* actor = loadSimpleAI({}, true, walk);
+    AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->getLastAnimSet(), walk);
+    AIBehavior* roam = aiOf(actor)->getDefaultBehavior();
+    ClassicAIScriptedAction* action = actionOf(roam, 1);
+    for (const StringID& id : {keep, StringID(StringID::InvalidId)})
+    {
+        const_cast<AIAction_Template*>(action->getTemplate())->m_animation = id;
+        action->playAction(id);
+        EXPECT_EQ(anim->getLastAnimSet(), walk);
+    }
+}
+
+TEST_F(ClassicAITest, HitsTakeTheLevelDamageAndNeverGoBelowZero)
+{
+    struct Case
+    {
+        bool damageTable;
+        i32 health;
+        u32 level;
+        bool useLevel;
+        u32 damage;
+        i32 expected;
+    };
+    // Level 7 clamps to the last entry (100); an empty table does no level
+    // damage.
+    const Case cases[] = {
+        {true, 100, 7, true, 0, 0},  {true, 100, 1, true, 0, 75}, {true, 20, 0, false, 30, 0},
+        {false, 100, 2, true, 0, 100}, {false, 100, 2, false, 40, 60},
+    };
+    for (const Case& c : cases)
+    {
+        Actor* actor = loadSimpleAI({}, c.damageTable);
+        SimpleAIComponent* ai = aiOf(actor);
+        ai->setHealth(c.health);
+        ai->receiveHit(ActorRef(), c.level, Vec2d(1.0f, 0.0f), Vec3d(1.0f, 2.0f, 0.0f), c.useLevel, c.damage);
+        EXPECT_EQ(ai->getHealth(), c.expected) << c.level << " " << c.damage;
+        if (c.damageTable)
+            EXPECT_EQ(ai->getLastHitLevel(), std::min(c.level, 3u));
+    }
+}
+
+TEST_F(ClassicAITest, DeathIsSelectedOnTheUpdateAfterHealthRunsOutEvenWhilePaused)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    EventQueryIsDead alive;
+    actor->onEvent(&alive);
+    EXPECT_FALSE(alive.getIsDead());
+
+    EventSequenceActorActivate hold;
+    hold.setControlled(true);
+    actor->onEvent(&hold);
+    ai->receiveHit(ActorRef(), 7, Vec2d(1.0f, 0.0f), Vec3d(0.0f, 0.0f, 0.0f), true, 0);
+    EXPECT_EQ(ai->getHealth(), 0);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+    ai->Update(0.1f);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+    EventQueryIsDead dead;
+    actor->onEvent(&dead);
+    EXPECT_TRUE(dead.getIsDead());
+
+    // A reset brings the default back for one update; death follows again.
+    EventReset reset;
+    actor->onEvent(&reset);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+    ai->Update(0.1f);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+}
+
+TEST_F(ClassicAITest, DeathWithDefaultsStopsTheActorAfterItsLastAction)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    ai->setHealth(0);
+    ai->Update(0.1f);
+    ASSERT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+    EXPECT_TRUE(actor->isRunning());
+    actionOf(ai->getDeathBehavior(), 0)->m_finishNext = true;
+    ai->Update(0.1f);
+    EXPECT_FALSE(actor->isRunning());
+    EXPECT_FALSE(ai->isPaused());
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+}
+
+TEST_F(ClassicAITest, HitStimsAreIgnoredAndHealthRoundTripsThroughPersistentData)
+{
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    Actor* other = loadSimpleAI();
+    // No faction pair answers a hit: the stim changes neither behaviour nor
+    // health.
+    HitStim stim;
+    stim.setSender(other->getRef());
+    stim.setHitLevel(3);
+    actor->onEvent(&stim);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+    EXPECT_EQ(ai->getHealth(), 100);
+
+    ai->setHealth(42);
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        ai->SerializePersistent(&writer, ESerialize_Persistent | ESerialize_Data_Save);
+    }
+    ai->setHealth(7);
+    archive.rewindForReading();
+    {
+        CSerializerObjectBinary reader(&archive, false);
+        ai->SerializePersistent(&reader, ESerialize_Persistent | ESerialize_Data_Load);
+        ASSERT_FALSE(reader.hasFailed());
+    }
+    EXPECT_EQ(ai->getHealth(), 42);
+    // The checkpoint load restarts the default behaviour.
+    ai->setBehavior(ai->getDeathBehavior());
+    ai->onCheckpointLoaded();
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+}
+
+TEST_F(ClassicAITest, ExternBehaviourIsLeftOnlyByItsRules)
+{
+    auto* additional = new AdditionalBehaviorsComponent_Template();
+    additional->m_externBehaviors.resize(1);
+    ExternBehaviorData_Template& entry = additional->m_externBehaviors[0];
+    entry.m_behavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIExternName, 1);
+    entry.m_cuttableBy.push_back(ClassicAIDeathName);
+    entry.m_nextBehaviors.resize(1);
+    entry.m_nextBehaviors[0].m_previous = ClassicAIDefaultName;
+    entry.m_nextBehaviors[0].m_next = ClassicAIDeathName;
+    additional->m_triggerOnBehavior = ClassicAIExternName;
+    Actor* actor = loadSimpleAI({additional});
+    SimpleAIComponent* ai = aiOf(actor);
+    AIBehavior* cutscene = ai->getBehaviorFromName(ClassicAIExternName);
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_TRUE(cutscene->isExtern());
+    EXPECT_TRUE(ai->areBehaviorsInitialized());
+    ASSERT_EQ(cutscene->getActor(), actor);
+
+    EventTrigger trigger;
+    trigger.setActivated(true);
+    actor->onEvent(&trigger);
+    ASSERT_EQ(ai->getCurrentBehavior(), cutscene);
+    // Not cuttable by the default behaviour.
+    ai->setBehavior(ai->getDefaultBehavior());
+    EXPECT_EQ(ai->getCurrentBehavior(), cutscene);
+    // Its end follows the next table: the behaviour it interrupted leads to
+    // death, and the AI does not return to the interrupted one.
+    actionOf(cutscene, 0)->m_finishNext = true;
+    ai->Update(0.1f);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+}
+
+TEST_F(ClassicAITest, WaypointRegistersOnceWhileActive)
+{
+    WaypointsManager manager;
+    WaypointsManager* previous = Singletons::m_this->m_waypointsManager;
+    Singletons::m_this->m_waypointsManager = &manager;
+    auto* waypoint = new WaypointComponent_Template();
+    waypoint->m_waypointId = StringID("door");
+    const std::string path = freshTemplatePath("waypoint");
+    cookTemplate(path.c_str(), {waypoint});
+    Actor* actor = loadActor(path.c_str());
+    auto* component = actor->GetComponent<WaypointComponent>();
+    ASSERT_NE(component, nullptr);
+    component->onBecomeActive();
+    component->onBecomeActive();
+    EXPECT_TRUE(component->isRegistered());
+    EXPECT_EQ(manager.getWaypointCount(), 1u);
+    component->onBecomeInactive();
+    EXPECT_FALSE(component->isRegistered());
+    EXPECT_EQ(manager.getWaypointCount(), 0u);
+    Singletons::m_this->m_waypointsManager = previous;
+}
+} // namespace
