@@ -7,6 +7,8 @@
 #include "gameplay/AI/Actions/AIWalkInDirAction.h"
 #include "gameplay/AI/Behaviors/AIDeathBehavior.h"
 #include "gameplay/AI/Behaviors/AIReplicateParentAnimBehavior.h"
+#include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
+#include "gameplay/AI/Behaviors/AISimplePlayAnimBehavior.h"
 #include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
@@ -187,6 +189,9 @@ void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& compo
 
 void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates)
 {
+    behaviorTemplates.RegisterObject<AISimplePlayAnimBehavior_Template>(
+        AISimplePlayAnimBehavior_Template::GetClassCRCStatic());
+    behaviorTemplates.RegisterObject<AIRoamingBehavior_Template>(AIRoamingBehavior_Template::GetClassCRCStatic());
     behaviorTemplates.RegisterObject<AIPlayActionsBehavior_Template>(AIPlayActionsBehavior_Template::GetClassCRCStatic());
     behaviorTemplates.RegisterObject<AIDeathBehavior_Template>(AIDeathBehavior_Template::GetClassCRCStatic());
     behaviorTemplates.RegisterObject<AIReplicateParentAnimBehavior_Template>(

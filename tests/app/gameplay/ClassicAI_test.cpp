@@ -11,20 +11,28 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "gameplay/AI/Actions/AIAction.h"
 #include "gameplay/AI/Behaviors/AIDeathBehavior.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
+#include "gameplay/AI/Actions/AIWalkInDirAction.h"
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
+#include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
 #include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
 #include "gameplay/Components/AI/WaypointComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Physic/MovementComponentsRegistration.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/WaypointsManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
@@ -436,5 +444,102 @@ TEST_F(ClassicAITest, WaypointRegistersOnceWhileActive)
     EXPECT_FALSE(component->isRegistered());
     EXPECT_EQ(manager.getWaypointCount(), 0u);
     Singletons::m_this->m_waypointsManager = previous;
+}
+
+// A simple AI roaming a polyline from x = 0 to x = 10 that ends in a drop at
+// both ends: it idles (a walk without force, a third of a second), walks one
+// way, idles, walks back, and turns to idle before each ledge.
+class ClassicAIRoamTest : public ClassicAITest
+{
+protected:
+    static constexpr f32 Step = 1.0f / 30.0f;
+
+    ClassicAIRoamTest()
+    {
+        registerMovementComponents(m_components, m_componentTemplates);
+        m_previousLogicStep = Singletons::m_this->m_logicDT;
+        Singletons::m_this->m_logicDT = Step;
+        m_world = std::make_unique<PhysWorld>();
+        m_ground = std::make_unique<PolyLine>();
+        m_ground->addPoint(Vec2d(0.0f, 0.0f));
+        m_ground->addPoint(Vec2d(10.0f, 0.0f));
+        m_ground->executeRecomputeData();
+        m_world->insertEnvironmentPolyLine(m_ground.get(), 2, 0.0f);
+    }
+    ~ClassicAIRoamTest() override
+    {
+        for (Actor* actor : m_actors)
+            actor->onStartDestroy(false);
+        m_world->removeEnvironmentPolyLine(m_ground.get());
+        for (Actor* actor : m_actors)
+        {
+            actor->onDestroy(false);
+            delete actor;
+        }
+        m_actors.clear();
+        m_world.reset();
+        m_ground.reset();
+        Singletons::m_this->m_logicDT = m_previousLogicStep;
+    }
+
+    Actor* loadRoamer(const Vec3d& pos)
+    {
+        auto* roam = new AIRoamingBehavior_Template();
+        roam->m_name = ClassicAIDefaultName;
+        auto* idle = new AIWalkInDirAction_Template();
+        idle->m_walkForce = 0.0f;
+        idle->m_minDuration = 0.3f;
+        idle->m_maxDuration = 0.3f;
+        roam->m_idleAction = idle;
+        roam->m_walkAction = new AIWalkInDirAction_Template();
+        roam->m_walkAction->m_walkSpeed = 3.0f;
+        auto* ai = new SimpleAIComponent_Template();
+        ai->m_defaultBehavior = roam;
+        auto* physics = new StickToPolylinePhysComponent_Template();
+        physics->m_radius = 0.5f;
+        const std::string path = freshTemplatePath("roamer");
+        cookTemplate(path.c_str(), {ai, physics});
+        Actor* actor = loadActor(path.c_str());
+        actor->setPos(pos);
+        actor->onFinalizeLoad(false);
+        actor->onBecomeActive();
+        return actor;
+    }
+
+    f32 m_previousLogicStep = 0.0f;
+    std::unique_ptr<PhysWorld> m_world;
+    std::unique_ptr<PolyLine> m_ground;
+};
+
+TEST_F(ClassicAIRoamTest, RoamerTurnsToIdleBeforeEachLedgeAndWalksBack)
+{
+    Actor* actor = loadRoamer(Vec3d(5.0f, 0.5f, 0.0f));
+    auto* roam = static_cast<AIRoamingBehavior*>(aiOf(actor)->getCurrentBehavior());
+    ASSERT_NE(roam, nullptr);
+    ASSERT_EQ(roam->getCurrentAction(), roam->getIdleAction());
+    std::vector<f32> turns;
+    bool wasWalking = false;
+    f32 lowest = 5.0f;
+    for (int frame = 0; frame < 30 * 40 && turns.size() < 2; ++frame)
+    {
+        actor->update(Step);
+        const Vec3d pos = actor->getPos();
+        ASSERT_GT(pos.y, 0.3f) << "fell at frame " << frame;
+        lowest = std::min(lowest, pos.x);
+        const bool walking = roam->isWalking();
+        if (wasWalking && !walking)
+            turns.push_back(pos.x);
+        wasWalking = walking;
+    }
+    // The first walk goes against the ground's direction (the idle's end
+    // turns the walker) and stops short of x = 0 (by about a second of its
+    // speed, some 3.5 units), the next short of x = 10; it never reaches a
+    // ledge.
+    ASSERT_GE(turns.size(), 2u);
+    EXPECT_GT(turns[0], 2.0f);
+    EXPECT_LT(turns[0], 4.5f);
+    EXPECT_GT(turns[1], 5.5f);
+    EXPECT_LT(turns[1], 8.0f);
+    EXPECT_GT(lowest, 2.0f);
 }
 } // namespace
