@@ -31,6 +31,11 @@
 //   unit left and right of the anchor from 4 units below it to 0.2 above,
 //   at least 100 of them in its lowest unit (from 3.6 to 2.6 below the
 //   anchor), none elsewhere.
+// - the critter (the map's simple-AI roamer, red (170, 20, 30)), which
+//   starts at x 19.5 and walks to and fro on the ground for a limited time
+//   each way, has moved off its start but stays near it (x from 15 to 22,
+//   in view), stands on the ground and is drawn there: at least 150 red
+//   pixels within 2 units of it, none elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -331,6 +336,7 @@ int main(int argc, char** argv)
     const Vec player = findPos(dump, "player \"player\"");
     const Vec dog = findPos(dump, "dog \"dog\"");
     const Vec walker = findPos(dump, "    Actor \"walker\"");
+    const Vec critter = findPos(dump, "    Actor \"critter\"");
     const Vec camera = findPos(dump, "camera pos");
     if (!player.found || !dog.found || !camera.found || camera.z <= 0.0)
     {
@@ -346,6 +352,13 @@ int main(int argc, char** argv)
         std::printf("walker at (%.3f, %.3f)\n", walker.x, walker.y);
     ok = report(walker.found && std::fabs(walker.x - player.x) <= 1.5 && std::fabs(walker.y - 0.5) <= 0.5,
                 "the walker walked to the player along the ground") &&
+         ok;
+
+    if (critter.found)
+        std::printf("critter at (%.3f, %.3f)\n", critter.x, critter.y);
+    ok = report(critter.found && std::fabs(critter.x - 19.5) >= 0.5 && critter.x >= 15.0 && critter.x <= 22.0 &&
+                    std::fabs(critter.y - 0.5) <= 0.5,
+                "the critter roamed the ground near its start") &&
          ok;
 
     const Projection view = cameraView(camera, width, height);
@@ -367,6 +380,10 @@ int main(int argc, char** argv)
     ok = report(rope.found && ribbon.inside >= 600 && ropeEnd.inside >= 100 && ribbon.outside == 0,
                 "the rope hangs from its anchor as a ribbon") &&
          ok;
+    const Count red = countColour(png, view, {170, 20, 30}, critter.x - 2.0, critter.y - 1.0, critter.x + 2.0,
+                                  critter.y + 2.5);
+    std::printf("critter's red: %u pixels around it, %u elsewhere\n", red.inside, red.outside);
+    ok = report(red.inside >= 150 && red.outside == 0, "the critter is drawn where it stands") && ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
@@ -412,6 +429,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the player, the dog and the walker on the first map\n");
+    std::printf("the frame shows the player, the dog, the walker and the critter on the first map\n");
     return 0;
 }
