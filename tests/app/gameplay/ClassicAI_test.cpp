@@ -16,6 +16,8 @@
 #include "gameplay/AI/Actions/AIAction.h"
 #include "gameplay/AI/Behaviors/AIDeathBehavior.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
+#include "gameplay/AI/Actions/AIFollowCollideActorAction.h"
+#include "gameplay/AI/Actions/AIUTurnAction.h"
 #include "gameplay/AI/Actions/AIWalkInDirAction.h"
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
 #include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
@@ -541,5 +543,181 @@ TEST_F(ClassicAIRoamTest, RoamerTurnsToIdleBeforeEachLedgeAndWalksBack)
     EXPECT_GT(turns[1], 5.5f);
     EXPECT_LT(turns[1], 8.0f);
     EXPECT_GT(lowest, 2.0f);
+}
+
+// An actor of the roam fixture whose generic AI plays the given actions in
+// order and then a scripted one, standing on the ground (its physics has
+// stuck it there; no force left).
+class ClassicAIActionTest : public ClassicAIRoamTest
+{
+protected:
+    // With physicsFirst the physics component loads before the AI (whose
+    // load starts the first action).
+    Actor* loadActions(std::vector<AIAction_Template*> actions, const Vec3d& pos = Vec3d(5.0f, 0.5f, 0.0f),
+                       bool physicsFirst = false)
+    {
+        auto* play = new AIPlayActionsBehavior_Template();
+        play->m_name = ClassicAIDefaultName;
+        for (AIAction_Template* action : actions)
+            play->m_actions.push_back(action);
+        play->m_actions.push_back(new ClassicAIScriptedAction_Template());
+        auto* ai = new GenericAIComponent_Template();
+        ai->m_defaultBehavior = play;
+        auto* physics = new StickToPolylinePhysComponent_Template();
+        physics->m_radius = 0.5f;
+        const std::string path = freshTemplatePath("actor");
+        if (physicsFirst)
+            cookTemplate(path.c_str(), {physics, ai});
+        else
+            cookTemplate(path.c_str(), {ai, physics});
+        Actor* actor = loadActor(path.c_str());
+        actor->setPos(pos);
+        actor->onFinalizeLoad(false);
+        actor->onBecomeActive();
+        if (!physicsOf(actor)->getDisabled())
+            physicsOf(actor)->Update(Step);
+        physicsOf(actor)->resetForces();
+        return actor;
+    }
+    static StickToPolylinePhysComponent* physicsOf(const Actor* actor)
+    {
+        return actor->GetComponent<StickToPolylinePhysComponent>();
+    }
+    static GenericAIComponent* genericOf(const Actor* actor) { return actor->GetComponent<GenericAIComponent>(); }
+    static AIAction* currentOf(const Actor* actor)
+    {
+        return genericOf(actor)->getCurrentBehavior()->getCurrentAction();
+    }
+};
+
+TEST_F(ClassicAIActionTest, WalkPushesOnlyOnTheGroundAndATimedWalkEndsWithoutForce)
+{
+    auto* walk = new AIWalkInDirAction_Template();
+    walk->m_walkForceRandomFactor = 0.0f;
+    walk->m_moveMultiplierRampTime = 0.0f;
+    walk->m_minDuration = 0.1f;
+    walk->m_maxDuration = 0.1f;
+    Actor* actor = loadActions({walk});
+    StickToPolylinePhysComponent* physics = physicsOf(actor);
+    ASSERT_TRUE(physics->isSticked());
+    auto* walker = static_cast<AIWalkInDirAction*>(currentOf(actor));
+    EXPECT_EQ(walker->getWalkForce(), 500.0f);
+    genericOf(actor)->Update(0.05f);
+    EXPECT_GT(physics->getForce().x, 0.0f);
+    EXPECT_EQ(physics->getForce().y, 0.0f);
+    physics->resetForces();
+    // The accumulated time passes the duration: the walk ends, pushing
+    // nothing more.
+    genericOf(actor)->Update(0.06f);
+    EXPECT_EQ(physics->getForce().x, 0.0f);
+    EXPECT_NE(currentOf(actor), walker);
+
+    // In the air it pushes nothing.
+    auto* air = new AIWalkInDirAction_Template();
+    Actor* falling = loadActions({air}, Vec3d(5.0f, 4.0f, 0.0f));
+    ASSERT_FALSE(physicsOf(falling)->isSticked());
+    genericOf(falling)->Update(Step);
+    EXPECT_EQ(physicsOf(falling)->getForce().x, 0.0f);
+}
+
+TEST_F(ClassicAIActionTest, RootPositionTemplatesHoldThePhysicsOffUntilTheActionEnds)
+{
+    // A walk whose template moves by the root position takes the physics off
+    // while it runs and gives it back when it ends; a U-turn without
+    // animation ends on its second update, never its first.
+    auto* walk = new AIWalkInDirAction_Template();
+    walk->m_useRootPosition = true;
+    walk->m_minDuration = 0.05f;
+    walk->m_maxDuration = 0.05f;
+    auto* turn = new AIUTurnAction_Template();
+    turn->m_animation = StringID(StringID::InvalidId);
+    Actor* actor = loadActions({walk, turn}, Vec3d(5.0f, 0.5f, 0.0f), true);
+    StickToPolylinePhysComponent* physics = physicsOf(actor);
+    EXPECT_TRUE(physics->getDisabled());
+    EXPECT_TRUE(currentOf(actor)->isRootPositionActive());
+    genericOf(actor)->Update(0.1f);
+    EXPECT_FALSE(physics->getDisabled());
+    AIAction* uturn = currentOf(actor);
+    ASSERT_TRUE(uturn->IsClassCRC(AIUTurnAction::GetClassCRCStatic()));
+    genericOf(actor)->Update(Step);
+    EXPECT_EQ(currentOf(actor), uturn);
+    genericOf(actor)->Update(Step);
+    EXPECT_NE(currentOf(actor), uturn);
+
+    // Entering the mode from code, without the template's flag, leaves the
+    // physics alone.
+    uturn->activateRootPos(true);
+    EXPECT_TRUE(uturn->isRootPositionActive());
+    EXPECT_FALSE(physics->getDisabled());
+}
+
+TEST_F(ClassicAIActionTest, FollowersActOnlyWithSomethingToFollow)
+{
+    auto* follow = new AIFollowActorAction_Template();
+    follow->m_followOffset = Vec3d(1.0f, 0.0f, 0.0f);
+    follow->m_stiffness = 10.0f;
+    Actor* actor = loadActions({follow});
+    Actor* target = loadActions({});
+    target->setPos(Vec3d(8.0f, 0.5f, 0.0f));
+    target->setIsFlipped(true);
+    auto* follower = static_cast<AIFollowActorAction*>(currentOf(actor));
+    StickToPolylinePhysComponent* physics = physicsOf(actor);
+    genericOf(actor)->Update(Step);
+    EXPECT_EQ(physics->getForce().x, 0.0f);
+    EXPECT_EQ(physics->getForce().y, 0.0f);
+
+    // The flipped target's offset is mirrored: the spring pulls towards
+    // x = 7, two units right, against the weight.
+    follower->setFollowActor(ActorRef(target->getRef()));
+    genericOf(actor)->Update(Step);
+    EXPECT_NEAR(physics->getForce().x, 20.0f, 1e-4f);
+    const f32 expectedY = -physics->getWeight() * genericOf(actor)->getGravity().y;
+    EXPECT_NEAR(physics->getForce().y, expectedY, 1e-3f);
+    EXPECT_FALSE(actor->isFlipped());
+}
+
+TEST_F(ClassicAIActionTest, HopperPushesUpAndAlternatelySidewaysOnTheGround)
+{
+    Actor* actor = loadActions({new AIFollowCollideActorAction_Template()});
+    Actor* target = loadActions({});
+    auto* hopper = static_cast<AIFollowCollideActorAction*>(currentOf(actor));
+    ASSERT_TRUE(hopper->IsClassCRC(AIAction::GetClassCRCStatic()));
+    EXPECT_FALSE(hopper->IsClassCRC(AIFollowActorAction::GetClassCRCStatic()));
+    StickToPolylinePhysComponent* physics = physicsOf(actor);
+    genericOf(actor)->Update(Step);
+    EXPECT_EQ(physics->getForce().y, 0.0f);
+
+    hopper->setFollowActor(ActorRef(target->getRef()));
+    const f32 fade = (0.5f - Step) / 0.5f;
+    for (const f32 side : {300.0f, -300.0f})
+    {
+        physics->resetForces();
+        genericOf(actor)->Update(Step);
+        EXPECT_NEAR(physics->getForce().x, side * fade, 1e-3f);
+        EXPECT_NEAR(physics->getForce().y, 300.0f * fade, 1e-3f);
+    }
+}
+
+TEST_F(ClassicAIActionTest, BehavioursWithoutTheirActionsStartNothing)
+{
+    // A play-actions behaviour without actions and a roamer without its
+    // walk: nothing starts, and finishing changes nothing.
+    auto* roam = new AIRoamingBehavior_Template();
+    roam->m_name = ClassicAIDefaultName;
+    auto* ai = new SimpleAIComponent_Template();
+    ai->m_defaultBehavior = roam;
+    ai->m_deathBehavior = new AIDeathBehavior_Template();
+    const std::string path = freshTemplatePath("empty");
+    cookTemplate(path.c_str(), {ai});
+    Actor* actor = loadActor(path.c_str());
+    SimpleAIComponent* simple = aiOf(actor);
+    EXPECT_EQ(simple->getCurrentBehavior(), simple->getDefaultBehavior());
+    EXPECT_EQ(simple->getCurrentBehavior()->getCurrentAction(), nullptr);
+    simple->Update(Step);
+    simple->setHealth(0);
+    simple->Update(Step);
+    ASSERT_EQ(simple->getCurrentBehavior(), simple->getDeathBehavior());
+    EXPECT_EQ(simple->getDeathBehavior()->getCurrentAction(), nullptr);
+    simple->Update(Step);
 }
 } // namespace
