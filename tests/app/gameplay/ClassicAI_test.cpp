@@ -720,4 +720,35 @@ TEST_F(ClassicAIActionTest, BehavioursWithoutTheirActionsStartNothing)
     EXPECT_EQ(simple->getDeathBehavior()->getCurrentAction(), nullptr);
     simple->Update(Step);
 }
+
+TEST_F(ClassicAIActionTest, ExternBehaviourGivesBackThePhysicsStateItFound)
+{
+    for (const bool disabledBefore : {false, true})
+    {
+        auto* additional = new AdditionalBehaviorsComponent_Template();
+        additional->m_externBehaviors.resize(1);
+        ExternBehaviorData_Template& entry = additional->m_externBehaviors[0];
+        entry.m_behavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIExternName, 1);
+        entry.m_disablePhysics = true;
+        additional->m_triggerOnBehavior = ClassicAIExternName;
+        additional->m_triggerOffBehavior = ClassicAIDefaultName;
+        auto* physics = new StickToPolylinePhysComponent_Template();
+        Actor* actor = loadSimpleAI({additional, physics});
+        SimpleAIComponent* ai = aiOf(actor);
+        physicsOf(actor)->setDisabled(disabledBefore);
+
+        EventTrigger on;
+        on.setActivated(true);
+        actor->onEvent(&on);
+        ASSERT_EQ(ai->getCurrentBehavior()->getName(), ClassicAIExternName) << disabledBefore;
+        EXPECT_TRUE(physicsOf(actor)->getDisabled());
+        // Any behaviour may cut it (empty list); leaving it restores the
+        // state it found.
+        EventTrigger off;
+        off.setActivated(false);
+        actor->onEvent(&off);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior()) << disabledBefore;
+        EXPECT_EQ(physicsOf(actor)->getDisabled(), disabledBefore);
+    }
+}
 } // namespace
