@@ -21,6 +21,7 @@
 #include "engine/sound/MetronomeManager_Template.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
+#include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
 #include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
@@ -95,5 +96,10 @@ void GameInterface::fillFactoryForCSharpClasses()
     ClassStaging sceneConfigs;
     sceneConfigs.add<DefaultSceneConfig>();
     sceneConfigs.commitTo(getFactory(Factory_SceneConfigs), "fillFactoryForCSharpClasses");
+    // The default hit reaction, in the AI behaviours' factory after the
+    // classic AI's own behaviours.
+    ClassStaging behaviors;
+    behaviors.add<DefaultCSharpClass_AIReceiveHitBehavior_Template>();
+    behaviors.commitTo(getFactory(Factory_AIBehaviors), "fillFactoryForCSharpClasses");
 }
 } // namespace ZOR

@@ -111,8 +111,8 @@ protected:
                 AnimLightComponent_Template::GetClassCRCStatic());
         registerGameplayEventClasses(m_events);
         registerAIBehaviorTemplates(m_behaviorTemplates);
-        m_behaviorTemplates.RegisterObject<AIDefaultReceiveHitBehavior_Template>(
-            AIDefaultReceiveHitBehavior_Template::GetClassCRCStatic());
+        m_behaviorTemplates.RegisterObject<DefaultCSharpClass_AIReceiveHitBehavior_Template>(
+            DefaultCSharpClass_AIReceiveHitBehavior_Template::GetClassCRCStatic());
         registerAIActionTemplates(m_actionTemplates);
         m_actionTemplates.RegisterObject<ClassicAIScriptedAction_Template>(
             ClassicAIScriptedAction_Template::GetClassCRCStatic());
@@ -137,7 +137,7 @@ protected:
         auto* ai = new SimpleAIComponent_Template();
         ai->m_defaultBehavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIDefaultName, 3, anim);
         ai->m_deathBehavior = classicAIPlayActions(new AIDeathBehavior_Template(), ClassicAIDeathName, 1);
-        ai->m_receiveHitBehavior = new AIDefaultReceiveHitBehavior_Template();
+        ai->m_receiveHitBehavior = new DefaultCSharpClass_AIReceiveHitBehavior_Template();
         if (!withDamageTable)
             ai->m_damageLevels.clear();
         std::vector<ActorComponent_Template*> entries = {ai, new AnimLightComponent_Template()};

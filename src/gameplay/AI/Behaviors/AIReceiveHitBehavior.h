@@ -3,7 +3,7 @@
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 
 // The base of hit reactions: the simple AI component starts its hit
-// reaction with the hit that caused it (setData). AIDefaultReceiveHitBehavior
+// reaction with the hit that caused it (setData). DefaultCSharpClass_AIReceiveHitBehavior
 // is the reaction that does nothing: it starts nothing, ignores the hit
 // (no damage) and accepts no hit.
 
@@ -28,9 +28,9 @@ class AIReceiveHitBehavior_Template : public TemplateAIBehavior
     ZOR_DECLARE_OBJECT_CHILD_RTTI(AIReceiveHitBehavior_Template, TemplateAIBehavior)
 };
 
-class AIDefaultReceiveHitBehavior : public AIReceiveHitBehavior
+class DefaultCSharpClass_AIReceiveHitBehavior : public AIReceiveHitBehavior
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(AIDefaultReceiveHitBehavior, AIReceiveHitBehavior)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DefaultCSharpClass_AIReceiveHitBehavior, AIReceiveHitBehavior)
 
 public:
     void onActivate() override {}
@@ -42,9 +42,9 @@ public:
     }
 };
 
-class AIDefaultReceiveHitBehavior_Template : public AIReceiveHitBehavior_Template
+class DefaultCSharpClass_AIReceiveHitBehavior_Template : public AIReceiveHitBehavior_Template
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(AIDefaultReceiveHitBehavior_Template, AIReceiveHitBehavior_Template)
-    ZOR_DECLARE_AIBEHAVIOR_TEMPLATE_CREATION(AIDefaultReceiveHitBehavior)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DefaultCSharpClass_AIReceiveHitBehavior_Template, AIReceiveHitBehavior_Template)
+    ZOR_DECLARE_AIBEHAVIOR_TEMPLATE_CREATION(DefaultCSharpClass_AIReceiveHitBehavior)
 };
 } // namespace ZOR
