@@ -380,8 +380,8 @@ int main(int argc, char** argv)
     ok = report(rope.found && ribbon.inside >= 600 && ropeEnd.inside >= 100 && ribbon.outside == 0,
                 "the rope hangs from its anchor as a ribbon") &&
          ok;
-    const Count red = countColour(png, view, {170, 20, 30}, critter.x - 2.0, critter.y - 1.0, critter.x + 2.0,
-                                  critter.y + 2.5);
+    const Count red =
+        countColour(png, view, {170, 20, 30}, critter.x - 2.0, critter.y - 1.0, critter.x + 2.0, critter.y + 2.5);
     std::printf("critter's red: %u pixels around it, %u elsewhere\n", red.inside, red.outside);
     ok = report(red.inside >= 150 && red.outside == 0, "the critter is drawn where it stands") && ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);

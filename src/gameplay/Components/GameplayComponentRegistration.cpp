@@ -192,7 +192,8 @@ void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates)
     behaviorTemplates.RegisterObject<AISimplePlayAnimBehavior_Template>(
         AISimplePlayAnimBehavior_Template::GetClassCRCStatic());
     behaviorTemplates.RegisterObject<AIRoamingBehavior_Template>(AIRoamingBehavior_Template::GetClassCRCStatic());
-    behaviorTemplates.RegisterObject<AIPlayActionsBehavior_Template>(AIPlayActionsBehavior_Template::GetClassCRCStatic());
+    behaviorTemplates.RegisterObject<AIPlayActionsBehavior_Template>(
+        AIPlayActionsBehavior_Template::GetClassCRCStatic());
     behaviorTemplates.RegisterObject<AIDeathBehavior_Template>(AIDeathBehavior_Template::GetClassCRCStatic());
     behaviorTemplates.RegisterObject<AIReplicateParentAnimBehavior_Template>(
         AIReplicateParentAnimBehavior_Template::GetClassCRCStatic());

@@ -14,11 +14,11 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/AI/Actions/AIAction.h"
-#include "gameplay/AI/Behaviors/AIDeathBehavior.h"
-#include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/AI/Actions/AIFollowCollideActorAction.h"
 #include "gameplay/AI/Actions/AIUTurnAction.h"
 #include "gameplay/AI/Actions/AIWalkInDirAction.h"
+#include "gameplay/AI/Behaviors/AIDeathBehavior.h"
+#include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
 #include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
 #include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
@@ -135,7 +135,8 @@ protected:
                         StringID anim = StringID(StringID::InvalidId))
     {
         auto* ai = new SimpleAIComponent_Template();
-        ai->m_defaultBehavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIDefaultName, 3, anim);
+        ai->m_defaultBehavior =
+            classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIDefaultName, 3, anim);
         ai->m_deathBehavior = classicAIPlayActions(new AIDeathBehavior_Template(), ClassicAIDeathName, 1);
         ai->m_receiveHitBehavior = new DefaultCSharpClass_AIReceiveHitBehavior_Template();
         if (!withDamageTable)
@@ -301,7 +302,7 @@ TEST_F(ClassicAITest, HitsTakeTheLevelDamageAndNeverGoBelowZero)
     // Level 7 clamps to the last entry (100); an empty table does no level
     // damage.
     const Case cases[] = {
-        {true, 100, 7, true, 0, 0},  {true, 100, 1, true, 0, 75}, {true, 20, 0, false, 30, 0},
+        {true, 100, 7, true, 0, 0},    {true, 100, 1, true, 0, 75},    {true, 20, 0, false, 30, 0},
         {false, 100, 2, true, 0, 100}, {false, 100, 2, false, 40, 60},
     };
     for (const Case& c : cases)

@@ -233,8 +233,7 @@ bool AIAction::isContactBlockingObstacle(const Vec2d& move, const SCollidableCon
         edge->updateMaterialCache();
     return AIUtils::isContactBlockingObstacle(edge->m_pos, edge->m_direction, edge->m_length, edge->getGameMaterial(),
                                               polyline, edge, 1.0f, contact, move, m_stickPhys->getRadius(),
-                                              m_stickPhys->getStickedPolylineRef(),
-                                              m_stickPhys->getStickedEdgeIndex(), m_stickPhys->m_relDist,
-                                              m_stickPhys->m_currentGroundDir, false);
+                                              m_stickPhys->getStickedPolylineRef(), m_stickPhys->getStickedEdgeIndex(),
+                                              m_stickPhys->m_relDist, m_stickPhys->m_currentGroundDir, false);
 }
 } // namespace ZOR

@@ -71,7 +71,7 @@ public:
 };
 
 // In the body of an action template class: creation of its action class.
-#define ZOR_DECLARE_AIACTION_TEMPLATE_CREATION(ActionClass)                                                           \
+#define ZOR_DECLARE_AIACTION_TEMPLATE_CREATION(ActionClass)                                                            \
 public:                                                                                                                \
     ::ZOR::AIAction* createAIAction() const override                                                                   \
     {                                                                                                                  \

@@ -108,8 +108,8 @@ void AIWalkInDirAction::update(f32 dt)
     if (m_animLightComponent != nullptr)
     {
         const f32 across = std::fabs(gravityDir.x * v.y - gravityDir.y * v.x);
-        m_animLightComponent->setTimeScale(tpl->m_animRateReferenceSpeed != 0.0f ? across / tpl->m_animRateReferenceSpeed
-                                                                                  : 1.0f);
+        m_animLightComponent->setTimeScale(
+            tpl->m_animRateReferenceSpeed != 0.0f ? across / tpl->m_animRateReferenceSpeed : 1.0f);
         if (tpl->m_flipToDirection)
             m_actor->setIsFlipped(m_backward);
     }

@@ -32,8 +32,8 @@ bool AIReplicateParentAnimBehavior_Template::isIgnored(const StringID& anim) con
 void AIReplicateParentAnimBehavior::onActivate()
 {
     const auto* tpl = getTemplateAs<AIReplicateParentAnimBehavior_Template>();
-    if (tpl == nullptr || tpl->m_useBindParent || m_actor == nullptr || m_actor->GetComponent<LinkComponent>() == nullptr ||
-        LinkManager::s_instance == nullptr)
+    if (tpl == nullptr || tpl->m_useBindParent || m_actor == nullptr ||
+        m_actor->GetComponent<LinkComponent>() == nullptr || LinkManager::s_instance == nullptr)
         return;
     const LinkManager::ObjectRefList* parents = LinkManager::s_instance->getParents(m_actor->getRef());
     if (parents != nullptr && !parents->empty())

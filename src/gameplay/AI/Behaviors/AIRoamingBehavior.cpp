@@ -72,9 +72,9 @@ void AIRoamingBehavior::update(f32 dt)
     if (polyline == nullptr || m_stickPhys->getStickedEdge() == nullptr)
         return;
     const f32 s = std::fabs(m_stickPhys->getSpeed().x);
-    const f32 r = AIUtils::getRemainingDistanceOnEdge(m_actor->get2DPos(), m_aiComponent->getGravityDir(), polyline,
-                                                      m_stickPhys->getStickedEdgeIndex(), m_walkAction->m_backward,
-                                                      0.0f, s);
+    const f32 r =
+        AIUtils::getRemainingDistanceOnEdge(m_actor->get2DPos(), m_aiComponent->getGravityDir(), polyline,
+                                            m_stickPhys->getStickedEdgeIndex(), m_walkAction->m_backward, 0.0f, s);
     // Stops before a drop or the end of its ground.
     if (r < s && m_idleAction != nullptr)
         setAction(m_idleAction, false);

@@ -166,7 +166,8 @@ void BounceOnPolylinePhysComponent::computeForces(f32 dt)
     }
     if (m_hitDirection != Vec2d(0.0f, 0.0f))
     {
-        addForce(m_hitDirection * (static_cast<f32>(m_hitLevel + 1) * bounceOnPolylineTemplateOf(m_template)->m_hitForce));
+        addForce(m_hitDirection *
+                 (static_cast<f32>(m_hitLevel + 1) * bounceOnPolylineTemplateOf(m_template)->m_hitForce));
         m_hitDirection = Vec2d(0.0f, 0.0f);
         m_hitLevel = 0;
     }
@@ -202,7 +203,8 @@ void BounceOnPolylinePhysComponent::alignWithGravity(f32)
     const f32 x = u.x < -1.0f ? -1.0f : (u.x > 1.0f ? 1.0f : u.x);
     const f32 target = std::acos(x) * (u.y > 0.0f ? 1.0f : -1.0f) + Pi * 0.5f;
     const f32 angle = m_actor->getAngle();
-    m_actor->setAngle(angle + getShortestAngleDelta(angle, target) * bounceOnPolylineTemplateOf(m_template)->m_alignFactor);
+    m_actor->setAngle(angle +
+                      getShortestAngleDelta(angle, target) * bounceOnPolylineTemplateOf(m_template)->m_alignFactor);
 }
 
 void BounceOnPolylinePhysComponent::checkContacts()
