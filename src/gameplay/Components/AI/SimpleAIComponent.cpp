@@ -34,9 +34,11 @@ void SimpleAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     if (tpl != nullptr)
     {
         m_deathBehavior = createAiBehavior(tpl->m_deathBehavior);
-        // The template's class is a receive-hit template, so its behaviour is
-        // a receive-hit behaviour.
-        m_receiveHitBehavior = static_cast<AIReceiveHitBehavior*>(createAiBehavior(tpl->m_receiveHitBehavior));
+        // A receive-hit template makes a receive-hit behaviour; anything else
+        // is no hit reaction.
+        AIBehavior* reaction = createAiBehavior(tpl->m_receiveHitBehavior);
+        if (reaction != nullptr && reaction->IsClassCRC(AIReceiveHitBehavior::GetClassCRCStatic()))
+            m_receiveHitBehavior = static_cast<AIReceiveHitBehavior*>(reaction);
     }
     if (m_actor != nullptr)
     {
