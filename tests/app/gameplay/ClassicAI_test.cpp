@@ -752,4 +752,31 @@ TEST_F(ClassicAIActionTest, ExternBehaviourGivesBackThePhysicsStateItFound)
         EXPECT_EQ(physicsOf(actor)->getDisabled(), disabledBefore);
     }
 }
+
+TEST_F(ClassicAITest, FirstExternBehaviourEndsThroughTheTableEntryOfTheInvalidName)
+{
+    // The extern behaviour that starts first has no behaviour before it: its
+    // next table is looked up with the invalid id.
+    const StringID after("after");
+    auto* additional = new AdditionalBehaviorsComponent_Template();
+    additional->m_externBehaviors.resize(2);
+    additional->m_externBehaviors[0].m_behavior =
+        classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIExternName, 1);
+    additional->m_externBehaviors[0].m_nextBehaviors.resize(1);
+    additional->m_externBehaviors[0].m_nextBehaviors[0].m_next = after;
+    additional->m_externBehaviors[1].m_behavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), after, 1);
+    additional->m_startBehavior = ClassicAIExternName;
+    const std::string path = freshTemplatePath("extern");
+    cookTemplate(path.c_str(), {new GenericAIComponent_Template(), additional});
+    Actor* actor = loadActor(path.c_str());
+    auto* ai = actor->GetComponent<GenericAIComponent>();
+    AIBehavior* cutscene = ai->getCurrentBehavior();
+    ASSERT_NE(cutscene, nullptr);
+    ASSERT_EQ(cutscene->getName(), ClassicAIExternName);
+    EXPECT_EQ(ai->getPreviousBehavior(), nullptr);
+    actionOf(cutscene, 0)->m_finishNext = true;
+    ai->Update(0.1f);
+    ASSERT_NE(ai->getCurrentBehavior(), nullptr);
+    EXPECT_EQ(ai->getCurrentBehavior()->getName(), after);
+}
 } // namespace
