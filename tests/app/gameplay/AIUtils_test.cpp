@@ -2,8 +2,12 @@
 // keep-alive component use.
 
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/AnimationAtlasPlayer.h"
+#include "gameplay/AI/TrajectoryProvider.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -26,6 +30,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -509,6 +515,144 @@ TEST_F(AIUtilsActorTest, DestroyingKeepsLevelActorsDisabled)
     EXPECT_TRUE(spawned->hasStatus(Pickable::Status_DestructionRequested));
     EXPECT_FALSE(AIUtils::isAnimFinished(nullptr, nullptr));
     EXPECT_FALSE(AIUtils::isAlwaysActive(nullptr));
+}
+// ---- atlas animation and trajectory trail
+
+TEST(AnimationAtlasPlayer, CellsFollowTheKeysFrameCountsAndWrap)
+{
+    AnimationAtlas atlas;
+    atlas.m_keys.push_back({3, 2});
+    atlas.m_keys.push_back({5, 1});
+    AnimationAtlasPlayer player;
+    player.init(&atlas);
+    EXPECT_EQ(player.getTotalFrames(), 3u);
+    std::vector<u32> cells;
+    for (u32 i = 0; i < 4; ++i)
+    {
+        cells.push_back(player.getCurAtlas());
+        player.update();
+    }
+    EXPECT_EQ(cells, (std::vector<u32>{3, 3, 5, 3}));
+    player.setFrame(7);
+    EXPECT_EQ(player.getFrame(), 1u);
+
+    // No frames: the frame stays 0 and the cell is 0.
+    AnimationAtlas empty;
+    empty.m_keys.push_back({4, 0});
+    player.init(&empty);
+    player.update();
+    player.setFrame(9);
+    EXPECT_EQ(player.getFrame(), 0u);
+    EXPECT_EQ(player.getCurAtlas(), 0u);
+    player.init(nullptr);
+    EXPECT_EQ(player.getCurAtlas(), 0u);
+}
+
+TEST(AnimationAtlasPlayer, CookedAtlasIsTheKeyCountThenCellAndFramesPerKey)
+{
+    String8::createThreadsData();
+    // Written by hand: the archive's data version (1), the big-endian key
+    // count, then (cell, frames) per key.
+    const u8 cooked[] = {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 1};
+    auto read = [](const u8* bytes, u32 size, AnimationAtlas& atlas)
+    {
+        ArchiveMemory archive;
+        archive.serializeInternalWrite(bytes, static_cast<i32>(size));
+        archive.rewindForReading();
+        CSerializerObjectBinary reader(&archive, false);
+        atlas.Serialize(&reader, ESerialize_Data_Load);
+        return !reader.hasFailed();
+    };
+    AnimationAtlas atlas;
+    ASSERT_TRUE(read(cooked, sizeof(cooked), atlas));
+    ASSERT_EQ(atlas.m_keys.size(), 2u);
+    EXPECT_EQ(atlas.m_keys[1].m_atlasIndex, 5u);
+    EXPECT_EQ(atlas.m_keys[1].m_frameCount, 1u);
+
+    ArchiveMemory written;
+    CSerializerObjectBinary writer(&written, false);
+    atlas.Serialize(&writer, ESerialize_Data_Save);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.getData()), written.getLength()),
+              std::string(reinterpret_cast<const char*>(cooked), sizeof(cooked)));
+
+    // A count beyond the data is refused.
+    u8 lying[sizeof(cooked)];
+    std::memcpy(lying, cooked, sizeof(cooked));
+    lying[7] = 9;
+    AnimationAtlas bad;
+    EXPECT_FALSE(read(lying, sizeof(lying), bad));
+    String8::deleteThreadsData();
+}
+
+TEST(TrajectoryProvider, StartsStraightAndAppendsPointsAStepApart)
+{
+    TrajectoryProvider trail;
+    ASSERT_TRUE(trail.init(5.0f, 1.0f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)));
+    ASSERT_EQ(trail.getPointCount(), 15u);
+    EXPECT_EQ(trail.getPoint(0), Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(trail.getPoint(14), Vec2d(-14.0f, 0.0f));
+    EXPECT_EQ(trail.getPos(0.0f), Vec2d(0.0f, 0.0f));
+
+    // The first update lays the ring along the line from the farthest point.
+    trail.update(Vec2d(0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(trail.getLeftover(), 0.5f);
+    EXPECT_EQ(trail.getWriteIndex(), 14u);
+    EXPECT_EQ(trail.getPos(0.0f), Vec2d(0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(trail.getPos(0.5f).x, 0.25f); // within a step: towards the newest point
+    EXPECT_FLOAT_EQ(trail.getPos(2.5f).x, -2.0f);
+
+    struct Case
+    {
+        const char* name;
+        f32 to;        // the head moves to (to, 0) from the newest point at 0
+        u32 appended;
+        f32 leftover;
+    };
+    const Case cases[] = {
+        {"below one step", 0.75f, 0, 0.75f},
+        {"exactly one step", 1.0f, 0, 1.0f},
+        {"two and a half steps", 2.5f, 2, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(trail.init(5.0f, 1.0f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)));
+        trail.update(Vec2d(0.5f, 0.0f)); // the newest point is now the origin
+        const u32 before = trail.getWriteIndex();
+        trail.update(Vec2d(c.to, 0.0f));
+        EXPECT_EQ((trail.getWriteIndex() + 15 - before) % 15, c.appended);
+        EXPECT_FLOAT_EQ(trail.getLeftover(), c.leftover);
+        EXPECT_EQ(trail.getHead(), Vec2d(c.to, 0.0f));
+        if (c.to >= 1.0f)
+        {
+            EXPECT_FLOAT_EQ(trail.getPos(c.to).x, 0.0f) << "the trail passes the origin";
+        }
+    }
+
+    // A jump far beyond the ring keeps only the last points, in order.
+    ASSERT_TRUE(trail.init(5.0f, 1.0f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)));
+    trail.update(Vec2d(0.5f, 0.0f));
+    trail.update(Vec2d(1000.5f, 0.0f));
+    EXPECT_FLOAT_EQ(trail.getLeftover(), 0.5f);
+    EXPECT_FLOAT_EQ(trail.getPos(1.5f).x, 999.0f);
+    EXPECT_FLOAT_EQ(trail.getPos(10.5f).x, 990.0f);
+}
+
+TEST(TrajectoryProvider, StepsThatAreNotPositiveAreRefused)
+{
+    for (f32 step : {0.0f, -1.0f, NAN})
+    {
+        TrajectoryProvider trail;
+        EXPECT_FALSE(trail.init(5.0f, step, Vec2d(1.0f, 2.0f), Vec2d(1.0f, 0.0f))) << step;
+        EXPECT_EQ(trail.getPointCount(), 0u);
+        // A refused trail only follows its head.
+        trail.update(Vec2d(3.0f, 4.0f));
+        EXPECT_EQ(trail.getPos(0.0f), Vec2d(3.0f, 4.0f));
+        EXPECT_EQ(trail.getPos(2.0f), Vec2d(3.0f, 4.0f));
+    }
+    TrajectoryProvider trail;
+    EXPECT_FALSE(trail.init(-100.0f, 1.0f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f))) << "no ring for the length";
+    EXPECT_FALSE(trail.init(1e30f, 1e-30f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f))) << "a ring too large";
 }
 } // namespace
 } // namespace ZOR
