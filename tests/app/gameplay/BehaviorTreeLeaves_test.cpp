@@ -15,6 +15,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventQueryPhysicsData.h"
@@ -30,6 +31,8 @@
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/AI/BTs/BTActionActorListenEventSetFact.h"
 #include "gameplay/AI/BTs/BTActionActorOverlapSetFact.h"
+#include "gameplay/AI/BTs/BTActionBallisticsApex.h"
+#include "gameplay/AI/BTs/BTActionBallisticsFixedGravity.h"
 #include "gameplay/AI/BTs/BTActionCopyFact.h"
 #include "gameplay/AI/BTs/BTActionOnComponentStateSetFact.h"
 #include "gameplay/AI/BTs/BTActionOnInputSetFact.h"
@@ -1628,7 +1631,8 @@ TEST_F(BehaviorTreeLeavesTest, InstancesFromABlobCarryTheMessengersEvent)
              new BTActionStayIdle_Template(), new BTActionStayIdleLookAt_Template(), new BTDeciderHasFact_Template(),
              new BTDeciderFactCompare_Template(), new BTDeciderFactEqual_Template(), new BTDeciderDistance_Template(),
              new BTDeciderHasActorsAlive_Template(), new BTDeciderHasPlayerBehind_Template(),
-             new BTDeciderHasPlayerNear_Template()})
+             new BTDeciderHasPlayerNear_Template(), new BTActionBallisticsApex_Template(),
+             new BTActionBallisticsFixedGravity_Template()})
         add(leaf);
 
     ArchiveMemory blob;
@@ -1666,6 +1670,180 @@ TEST_F(BehaviorTreeLeavesTest, InstancesFromABlobCarryTheMessengersEvent)
     EXPECT_FALSE(m_actor->isEventRegistered(EventTrigger::GetClassCRCStatic(), listener))
         << "the listener leaves with its tree";
     setBTNodeFactories(nullptr, nullptr);
+}
+// ---- ballistic leaves
+
+TEST_F(BehaviorTreeLeavesTest, BallisticLeavesFlyTheirParabolaAndLandOnTheTarget)
+{
+    const StringID landing("landing");
+    auto* physics = new PhysComponent();
+    physics->setActor(m_actor.get());
+    m_actor->addComponent(physics);
+    physics->setGravityMultiplier(0.5f);
+    auto* animated = new LeafAnimated();
+    animated->setActor(m_actor.get());
+    m_actor->addComponent(animated);
+    animated->addInput(StringID(BTActionBallistics::CursorInputId));
+    PhysWorld world; // gravity (0, -40) everywhere
+    struct Case
+    {
+        const char* name;
+        bool apex;
+        f32 duration, speed, gravity;
+        bool worldGravity;
+        Vec2d launch;         // expected launch velocity (x, y)
+        f32 flightGravity;    // expected
+        Vec2d halfway;        // offset from the start at t = 0.5
+    };
+    // Start (1, 1) at depth 3, target 4 right and 2 up (3 right and 4 up for
+    // the speed case).
+    const Case cases[] = {
+        {"apex", true, 1.0f, 0.0f, 0.0f, false, Vec2d(4.0f, 4.0f), -4.0f, Vec2d(2.0f, 1.5f)},
+        {"fixed gravity", false, 1.0f, 0.0f, -10.0f, false, Vec2d(4.0f, 7.0f), -10.0f, Vec2d(2.0f, 2.25f)},
+        {"world gravity times the multiplier", false, 1.0f, 0.0f, -10.0f, true, Vec2d(4.0f, 12.0f), -20.0f,
+         Vec2d(2.0f, 3.5f)},
+        {"speed 5 over distance 5", true, 0.0f, 5.0f, 0.0f, false, Vec2d(3.0f, 8.0f), -8.0f, Vec2d(1.5f, 3.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        animated->setInput(StringID(BTActionBallistics::CursorInputId), 0.0f);
+        BTActionBallisticsApex_Template apex;
+        BTActionBallisticsFixedGravity_Template fixed;
+        fixed.m_gravity = c.gravity;
+        fixed.m_useWorldGravity = c.worldGravity;
+        BTActionBallistics_Template& t = c.apex ? static_cast<BTActionBallistics_Template&>(apex) : fixed;
+        t.m_targetPosFact = landing;
+        t.m_duration = c.duration;
+        t.m_speed = c.speed;
+        BTActionBallistics* leaf = c.apex ? static_cast<BTActionBallistics*>(node<BTActionBallisticsApex>(apex))
+                                          : node<BTActionBallisticsFixedGravity>(fixed);
+        ASSERT_TRUE(leaf->validate(m_actor.get()));
+        m_actor->setPos(Vec3d(1.0f, 1.0f, 3.0f));
+        const Vec2d target = c.speed > 0.0f ? Vec2d(4.0f, 5.0f) : Vec2d(5.0f, 3.0f);
+        EXPECT_FALSE(leaf->decide(0.0f));
+        facts().setInternalFact<Vec2d>(landing, target);
+        ASSERT_TRUE(leaf->decide(0.0f));
+
+        leaf->onActivate();
+        EXPECT_TRUE(physics->getDisabled());
+        EXPECT_FLOAT_EQ(leaf->getDuration(), 1.0f);
+        EXPECT_FLOAT_EQ(leaf->getFlight().m_velocity.x, c.launch.x);
+        EXPECT_FLOAT_EQ(leaf->getFlight().m_velocity.y, c.launch.y);
+        EXPECT_FLOAT_EQ(leaf->getFlight().m_flightGravity, c.flightGravity);
+        EXPECT_TRUE(leaf->update(0.5f));
+        EXPECT_FLOAT_EQ(m_actor->getPos().x, 1.0f + c.halfway.x);
+        EXPECT_FLOAT_EQ(m_actor->getPos().y, 1.0f + c.halfway.y);
+        EXPECT_FLOAT_EQ(m_actor->getPos().z, 3.0f);
+        // Not yet at the end: the cursor is written only by the landing.
+        EXPECT_EQ(animated->getInputs()[0].getValueF32(), 0.0f);
+        // The landing step overshoots the flight time and still lands
+        // exactly on the target.
+        EXPECT_TRUE(leaf->update(0.4f));
+        EXPECT_FALSE(leaf->update(0.4f));
+        EXPECT_EQ(m_actor->getPos(), Vec3d(target, 3.0f));
+        EXPECT_FLOAT_EQ(animated->getInputs()[0].getValueF32(), 1.3f);
+        if (c.apex)
+        {
+            // The target is the top of the curve: no vertical speed left.
+            const BallisticFlight& f = leaf->getFlight();
+            EXPECT_NEAR(f.m_velocity.y + f.m_flightGravity * leaf->getDuration(), 0.0f, 1e-5f);
+        }
+
+        leaf->onDeactivate();
+        EXPECT_FALSE(physics->getDisabled());
+        EXPECT_FALSE(facts().hasFact(landing)) << "the target fact is consumed";
+        EXPECT_FALSE(leaf->decide(0.0f));
+    }
+}
+
+TEST_F(BehaviorTreeLeavesTest, BallisticLeavesRefuseUnworkableSettingsAndLandAtOnceWithoutFlightTime)
+{
+    struct Case
+    {
+        const char* name;
+        bool apex, withPhysics, worldGravity;
+        f32 duration, speed, gravity;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"duration only", true, false, false, 1.0f, 0.0f, 0.0f, true},
+        {"speed only", true, false, false, 0.0f, 2.0f, 0.0f, true},
+        {"both", true, false, false, 1.0f, 2.0f, 0.0f, false},
+        {"neither", true, false, false, 0.0f, 0.0f, 0.0f, false},
+        {"set gravity pointing down", false, false, false, 1.0f, 0.0f, -1.0f, true},
+        {"set gravity of zero", false, false, false, 1.0f, 0.0f, 0.0f, false},
+        {"world gravity without physics", false, false, true, 1.0f, 0.0f, -1.0f, false},
+        {"world gravity with physics", false, true, true, 1.0f, 0.0f, 0.0f, true},
+        {"fixed gravity with both", false, true, true, 1.0f, 1.0f, 0.0f, false},
+    };
+    PhysComponent* physics = nullptr;
+    for (const Case& c : cases)
+    {
+        if (c.withPhysics && physics == nullptr)
+        {
+            physics = new PhysComponent();
+            physics->setActor(m_actor.get());
+            m_actor->addComponent(physics);
+        }
+        BTActionBallisticsApex_Template apex;
+        BTActionBallisticsFixedGravity_Template fixed;
+        fixed.m_gravity = c.gravity;
+        fixed.m_useWorldGravity = c.worldGravity;
+        BTActionBallistics_Template& t = c.apex ? static_cast<BTActionBallistics_Template&>(apex) : fixed;
+        t.m_duration = c.duration;
+        t.m_speed = c.speed;
+        BTNode* leaf = c.apex ? static_cast<BTNode*>(node<BTActionBallisticsApex>(apex))
+                              : node<BTActionBallisticsFixedGravity>(fixed);
+        EXPECT_EQ(leaf->validate(m_actor.get()), c.valid) << c.name;
+    }
+
+    // A target where the actor stands, flown at a speed: no flight time. The
+    // first update lands (no division by it), the cursor reads 1; a missing
+    // fact at activation aims at (0, 0) at the actor's depth.
+    auto* animated = new LeafAnimated();
+    animated->setActor(m_actor.get());
+    m_actor->addComponent(animated);
+    animated->addInput(StringID(BTActionBallistics::CursorInputId));
+    for (bool apexVariant : {true, false})
+    {
+        SCOPED_TRACE(apexVariant ? "apex" : "fixed gravity");
+        animated->setInput(StringID(BTActionBallistics::CursorInputId), 0.0f);
+        BTActionBallisticsApex_Template apex;
+        BTActionBallisticsFixedGravity_Template fixed;
+        fixed.m_gravity = -10.0f;
+        BTActionBallistics_Template& t = apexVariant ? static_cast<BTActionBallistics_Template&>(apex) : fixed;
+        t.m_targetPosFact = StringID("spot");
+        t.m_speed = 3.0f;
+        BTActionBallistics* leaf = apexVariant
+                                       ? static_cast<BTActionBallistics*>(node<BTActionBallisticsApex>(apex))
+                                       : node<BTActionBallisticsFixedGravity>(fixed);
+        m_actor->setPos(Vec3d(0.0f, 0.0f, 2.0f));
+        leaf->onActivate();
+        EXPECT_EQ(leaf->getDuration(), 0.0f);
+        EXPECT_EQ(leaf->getFlight().m_velocity, Vec3d::Zero());
+        EXPECT_FALSE(leaf->update(0.0f));
+        EXPECT_EQ(m_actor->getPos(), Vec3d(0.0f, 0.0f, 2.0f));
+        EXPECT_EQ(animated->getInputs()[0].getValueF32(), 1.0f);
+        leaf->onDeactivate();
+    }
+}
+
+TEST_F(BehaviorTreeLeavesTest, BallisticLeafPlaysItsAnimationFromAFreshStart)
+{
+    auto* anim = new LeafScriptedAnim();
+    anim->setActor(m_actor.get());
+    m_actor->addComponent(anim);
+    BTActionBallisticsApex_Template t;
+    t.m_targetPosFact = StringID("spot");
+    t.m_duration = 0.5f;
+    t.m_anim = StringID("leap");
+    facts().setInternalFact<Vec2d>(StringID("spot"), Vec2d(1.0f, 1.0f));
+    BTActionBallisticsApex* leaf = node<BTActionBallisticsApex>(t);
+    leaf->onActivate();
+    ASSERT_EQ(anim->played.size(), 1u);
+    EXPECT_EQ(anim->played[0], StringID("leap"));
+    leaf->onDeactivate();
 }
 } // namespace
 } // namespace ZOR

@@ -2,6 +2,8 @@
 
 #include "gameplay/AI/BTs/BTActionActorListenEventSetFact.h"
 #include "gameplay/AI/BTs/BTActionActorOverlapSetFact.h"
+#include "gameplay/AI/BTs/BTActionBallisticsApex.h"
+#include "gameplay/AI/BTs/BTActionBallisticsFixedGravity.h"
 #include "gameplay/AI/BTs/BTActionCopyFact.h"
 #include "gameplay/AI/BTs/BTActionJumpToBack.h"
 #include "gameplay/AI/BTs/BTActionJumpToTarget.h"
@@ -51,6 +53,8 @@ void registerBTNodes(ObjectFactory& templates, ObjectFactory& nodes)
     registerBTNodePair<BTActionSetFact, BTActionSetFact_Template>(templates, nodes);
     registerBTNodePair<BTActionCopyFact, BTActionCopyFact_Template>(templates, nodes);
     registerBTNodePair<BTActionSendEventToActor, BTActionSendEventToActor_Template>(templates, nodes);
+    registerBTNodePair<BTActionBallisticsFixedGravity, BTActionBallisticsFixedGravity_Template>(templates, nodes);
+    registerBTNodePair<BTActionBallisticsApex, BTActionBallisticsApex_Template>(templates, nodes);
     registerBTNodePair<BTActionActorOverlapSetFact, BTActionActorOverlapSetFact_Template>(templates, nodes);
     registerBTNodePair<BTActionActorListenEventSetFact, BTActionActorListenEventSetFact_Template>(templates, nodes);
     registerBTNodePair<BTActionOnInputSetFact, BTActionOnInputSetFact_Template>(templates, nodes);
