@@ -10,6 +10,9 @@
 #include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
 #include "gameplay/AI/Behaviors/AISimplePlayAnimBehavior.h"
 #include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
+#include "gameplay/AI/Actions/AISpawnAction.h"
+#include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
+#include "gameplay/AI/Actions/Ballistics/AIBallisticsFixedGravityAction.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
@@ -206,5 +209,16 @@ void registerAIActionTemplates(ObjectFactory& actionTemplates)
     actionTemplates.RegisterObject<AIFollowActorAction_Template>(AIFollowActorAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AIFollowCollideActorAction_Template>(
         AIFollowCollideActorAction_Template::GetClassCRCStatic());
+    registerAIEffectAndMoveActionTemplates(actionTemplates);
+}
+
+// The effect, spawn, jump, fall, bounce, path and ballistic actions.
+void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates)
+{
+    actionTemplates.RegisterObject<AISpawnAction_Template>(AISpawnAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIBallisticsApexAction_Template>(
+        AIBallisticsApexAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIBallisticsFixedGravityAction_Template>(
+        AIBallisticsFixedGravityAction_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -35,4 +35,7 @@ void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& compo
 void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates);
 // Registers the classic AI's action templates (the "AIActions" list).
 void registerAIActionTemplates(ObjectFactory& actionTemplates);
+// The effect, spawn, jump, fall, bounce, path and ballistic action templates
+// (part of the "AIActions" list).
+void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates);
 } // namespace ZOR
