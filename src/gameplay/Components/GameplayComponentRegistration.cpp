@@ -2,17 +2,27 @@
 
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "gameplay/AI/Actions/AIBezierAction.h"
+#include "gameplay/AI/Actions/AIBounceAction.h"
+#include "gameplay/AI/Actions/AIBounceToLayerAction.h"
+#include "gameplay/AI/Actions/AIBumperAction.h"
+#include "gameplay/AI/Actions/AIFallAction.h"
+#include "gameplay/AI/Actions/AIFallNoPhysAction.h"
 #include "gameplay/AI/Actions/AIFollowCollideActorAction.h"
+#include "gameplay/AI/Actions/AIJumpAction.h"
+#include "gameplay/AI/Actions/AIJumpAngleAction.h"
+#include "gameplay/AI/Actions/AIJumpInDirAction.h"
+#include "gameplay/AI/Actions/AIJumpToTargetAction.h"
+#include "gameplay/AI/Actions/AISpawnAction.h"
 #include "gameplay/AI/Actions/AIUTurnAction.h"
 #include "gameplay/AI/Actions/AIWalkInDirAction.h"
+#include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
+#include "gameplay/AI/Actions/Ballistics/AIBallisticsFixedGravityAction.h"
 #include "gameplay/AI/Behaviors/AIDeathBehavior.h"
 #include "gameplay/AI/Behaviors/AIReplicateParentAnimBehavior.h"
 #include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
 #include "gameplay/AI/Behaviors/AISimplePlayAnimBehavior.h"
 #include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
-#include "gameplay/AI/Actions/AISpawnAction.h"
-#include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
-#include "gameplay/AI/Actions/Ballistics/AIBallisticsFixedGravityAction.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
@@ -216,6 +226,16 @@ void registerAIActionTemplates(ObjectFactory& actionTemplates)
 void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates)
 {
     actionTemplates.RegisterObject<AISpawnAction_Template>(AISpawnAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIFallAction_Template>(AIFallAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIFallNoPhysAction_Template>(AIFallNoPhysAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIJumpAction_Template>(AIJumpAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIJumpAngleAction_Template>(AIJumpAngleAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIJumpInDirAction_Template>(AIJumpInDirAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIBezierAction_Template>(AIBezierAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIJumpToTargetAction_Template>(AIJumpToTargetAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIBounceAction_Template>(AIBounceAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIBumperAction_Template>(AIBumperAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIBounceToLayerAction_Template>(AIBounceToLayerAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AIBallisticsApexAction_Template>(
         AIBallisticsApexAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AIBallisticsFixedGravityAction_Template>(

@@ -6,15 +6,31 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "engine/actors/components/PhysComponent.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/scene/World.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/AI/Actions/AIBezierAction.h"
+#include "gameplay/AI/Actions/AIBounceAction.h"
+#include "gameplay/AI/Actions/AIBounceToLayerAction.h"
+#include "gameplay/AI/Actions/AIBumperAction.h"
+#include "gameplay/AI/Actions/AIFallAction.h"
+#include "gameplay/AI/Actions/AIFallNoPhysAction.h"
+#include "gameplay/AI/Actions/AIJumpAction.h"
+#include "gameplay/AI/Actions/AIJumpAngleAction.h"
+#include "gameplay/AI/Actions/AIJumpInDirAction.h"
+#include "gameplay/AI/Actions/AIJumpToTargetAction.h"
 #include "gameplay/AI/Actions/AISpawnAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsFixedGravityAction.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/AI/AIComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -106,7 +122,33 @@ protected:
         return component;
     }
 
+    // A stick-to-polyline body on the test actor, and a floor drawn left to
+    // right and a wall drawn upwards to land on.
+    StickToPolylinePhysComponent* addStickPhysics()
+    {
+        m_physWorld = std::make_unique<PhysWorld>();
+        auto* stick = static_cast<StickToPolylinePhysComponent*>(m_stickTemplate.createComponent());
+        stick->setActor(m_actor);
+        stick->setTemplate(&m_stickTemplate);
+        m_actor->addComponent(stick);
+        stick->onActorLoaded(Pickable::HotReloadType());
+        for (auto points : {std::vector<Vec2d>{Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)},
+                            std::vector<Vec2d>{Vec2d(5.0f, 0.0f), Vec2d(5.0f, 10.0f)}})
+        {
+            m_lines.push_back(std::make_unique<PolyLine>());
+            for (const Vec2d& p : points)
+                m_lines.back()->addPoint(p);
+            m_lines.back()->executeRecomputeData();
+        }
+        return stick;
+    }
+    PolyLine* floor() const { return m_lines[0].get(); }
+    PolyLine* wall() const { return m_lines[1].get(); }
+
     World m_world;
+    std::unique_ptr<PhysWorld> m_physWorld;
+    StickToPolylinePhysComponent_Template m_stickTemplate;
+    std::vector<std::unique_ptr<PolyLine>> m_lines;
     ActionsTestActor* m_actor = nullptr;
     AIComponent* m_aiComponent = nullptr;
     ActionsTestBehavior m_behavior;
@@ -305,5 +347,351 @@ TEST_F(ClassicAIActionsTest, SpawnAngleIsTheCandidateClosestToTheFacing)
     none->update(0.1f);
     EXPECT_EQ(m_behavior.m_finished, 1u);
     EXPECT_EQ(m_pools.getPoolCount(), 0u);
+}
+// ---- jumps and falls
+
+TEST_F(ClassicAIActionsTest, PhysicalJumpsPushOnceAndFinishOnALandingAfterTheirFirstUpdate)
+{
+    StickToPolylinePhysComponent* stick = addStickPhysics();
+    AIJumpAction_Template up;
+    AIJumpAngleAction_Template angled;
+    angled.m_jumpForce = 100.0f;
+    AIJumpInDirAction_Template mirrored;
+    mirrored.m_jumpForceVector = Vec2d(100.0f, 300.0f);
+    AIJumpInDirAction_Template straight;
+    straight.m_jumpForceVector = Vec2d(100.0f, 300.0f);
+    straight.m_mirrorWhenFlipped = false;
+    AIFallAction_Template fall;
+    struct Case
+    {
+        const char* name;
+        const AIAction_Template* tpl;
+        bool flipped;
+        Vec2d push;
+    };
+    const Case cases[] = {
+        {"against gravity", &up, false, Vec2d(0.0f, 500.0f)},
+        {"at a right angle from up", &angled, false, Vec2d(-100.0f, 0.0f)},
+        {"mirrored when flipped", &mirrored, true, Vec2d(-100.0f, 300.0f)},
+        {"not mirrored", &straight, true, Vec2d(100.0f, 300.0f)},
+        {"fall", &fall, false, Vec2d(0.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_actor->setIsFlipped(c.flipped);
+        stick->setStickedEdge(floor(), 0);
+        stick->resetForces();
+        m_behavior.m_finished = 0;
+        AIAction* jump = action<AIAction>(*c.tpl);
+        if (c.tpl == &angled)
+            static_cast<AIJumpAngleAction*>(jump)->m_jumpAngle = MTH_PIBY2;
+        jump->onActivate();
+        EXPECT_NEAR(stick->getForce().x, c.push.x, 1e-3f);
+        EXPECT_NEAR(stick->getForce().y, c.push.y, 1e-3f);
+        jump->update(0.1f);
+        EXPECT_EQ(m_behavior.m_finished, c.tpl == &fall ? 1u : 0u) << "still on the ground in the first frame";
+        stick->setStickedEdge(nullptr, 0);
+        jump->update(0.1f);
+        EXPECT_EQ(m_behavior.m_finished, c.tpl == &fall ? 1u : 0u);
+        stick->setStickedEdge(floor(), 0);
+        jump->update(0.1f);
+        EXPECT_EQ(m_behavior.m_finished, c.tpl == &fall ? 2u : 1u);
+    }
+    EXPECT_EQ(up.m_animation, StringID(AIJumpAction_Template::DefaultAnimation));
+    EXPECT_EQ(fall.m_animation, StringID(AIFallAction_Template::DefaultAnimation));
+}
+
+TEST_F(ClassicAIActionsTest, AirControlPushesTowardsTheFacingHarderWhenSlow)
+{
+    StickToPolylinePhysComponent* stick = addStickPhysics();
+    AIJumpAction_Template t;
+    t.m_airControlMinSpeed = 1.0f;
+    t.m_airControlMaxSpeed = 3.0f;
+    t.m_airForceAtMinSpeed = 10.0f;
+    t.m_airForceAtMaxSpeed = 4.0f;
+    auto* jump = action<AIJumpAction>(t);
+    const Vec2d right(1.0f, 0.0f);
+    const Vec2d down(0.0f, -1.0f);
+    struct Case
+    {
+        const char* name;
+        Vec2d speed;
+        f32 force;
+    };
+    const Case cases[] = {
+        {"between the bounds", Vec2d(2.0f, 5.0f), 7.0f},
+        {"against the facing", Vec2d(-2.0f, 0.0f), 10.0f},
+        {"above the maximum", Vec2d(4.0f, 0.0f), 4.0f},
+        {"below the minimum", Vec2d(0.5f, 0.0f), 10.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(jump->getAirControlForce(right, down, c.speed), c.force) << c.name;
+
+    // Equal bounds leave no range: the minimum-speed force, not a division
+    // by zero.
+    AIJumpAction_Template equal;
+    equal.m_airControlMinSpeed = 2.0f;
+    equal.m_airControlMaxSpeed = 2.0f;
+    equal.m_airForceAtMinSpeed = 10.0f;
+    equal.m_airForceAtMaxSpeed = 4.0f;
+    EXPECT_FLOAT_EQ(action<AIJumpAction>(equal)->getAirControlForce(right, down, Vec2d(2.0f, 0.0f)), 10.0f);
+    // No force at the minimum speed: no air control.
+    AIJumpAction_Template off;
+    off.m_airControlMaxSpeed = 3.0f;
+    EXPECT_EQ(action<AIJumpAction>(off)->getAirControlForce(right, down, Vec2d(2.0f, 0.0f)), 0.0f);
+
+    // In the air, facing left, moving left at 2: the force points left.
+    m_actor->setIsFlipped(true);
+    jump->onActivate();
+    jump->update(0.1f);
+    stick->resetForces();
+    stick->setSpeed(Vec2d(-2.0f, 0.0f));
+    jump->update(0.1f);
+    EXPECT_FLOAT_EQ(stick->getForce().x, -7.0f);
+    EXPECT_FLOAT_EQ(stick->getForce().y, 0.0f);
+}
+
+TEST_F(ClassicAIActionsTest, JumpToTargetRidesItsCurveAndLandsByTime)
+{
+    StickToPolylinePhysComponent* stick = addStickPhysics();
+    const f32 previousStep = Singletons::m_this->m_logicDT;
+    Singletons::m_this->m_logicDT = 0.5f;
+    AIJumpToTargetAction_Template t;
+    auto* jump = action<AIJumpToTargetAction>(t);
+    jump->m_targetPosition = Vec3d(4.0f, 0.0f, 0.0f);
+    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    jump->onActivate();
+    EXPECT_TRUE(stick->getDisabled());
+    jump->update(0.5f);
+    // Half way along (0,0) (2,2) (4,1) (4,0).
+    EXPECT_FLOAT_EQ(m_actor->getPos().x, 2.75f);
+    EXPECT_FLOAT_EQ(m_actor->getPos().y, 1.125f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    jump->update(0.6f); // clamped to the duration
+    EXPECT_EQ(m_actor->getPos(), Vec3d(4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    // The last curve step over the logic step.
+    EXPECT_FLOAT_EQ(stick->getSpeed().x, 2.5f);
+    EXPECT_FLOAT_EQ(stick->getSpeed().y, -2.25f);
+    jump->onDeactivate();
+    EXPECT_FALSE(stick->getDisabled());
+
+    // A paused game's logic step of 0 writes no speed; a jump without time
+    // lands at once.
+    Singletons::m_this->m_logicDT = 0.0f;
+    AIJumpToTargetAction_Template instant;
+    instant.m_jumpDuration = 0.0f;
+    auto* hop = action<AIJumpToTargetAction>(instant);
+    hop->m_targetPosition = Vec3d(1.0f, 1.0f, 0.0f);
+    stick->setSpeed(Vec2d(9.0f, 9.0f));
+    hop->onActivate();
+    hop->update(0.0f);
+    EXPECT_EQ(m_actor->getPos(), Vec3d(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(stick->getSpeed(), Vec2d(9.0f, 9.0f));
+    EXPECT_EQ(m_behavior.m_finished, 2u);
+    hop->onDeactivate();
+    Singletons::m_this->m_logicDT = previousStep;
+}
+
+TEST_F(ClassicAIActionsTest, FallWithoutPhysicsAcceleratesForItsDuration)
+{
+    AIFallNoPhysAction_Template endless;
+    endless.m_fallAcceleration = 2.0f;
+    endless.m_fallMaxSpeed = 1.0f;
+    auto* fall = action<AIFallNoPhysAction>(endless);
+    m_actor->setPos(Vec3d(0.0f, 10.0f, 0.0f));
+    fall->onActivate();
+    fall->update(0.25f); // speed 0.5
+    fall->update(0.5f);  // speed 1 (capped)
+    EXPECT_FLOAT_EQ(m_actor->getPos().y, 10.0f - 0.125f - 0.5f);
+    for (int i = 0; i < 100; ++i)
+        fall->update(1.0f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+
+    AIFallNoPhysAction_Template timed;
+    timed.m_fallDuration = 0.5f;
+    auto* brief = action<AIFallNoPhysAction>(timed);
+    brief->onActivate();
+    brief->update(0.25f);
+    brief->update(0.25f);
+    EXPECT_EQ(m_behavior.m_finished, 0u) << "not at exactly the duration";
+    brief->update(0.25f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+}
+
+// ---- bounce, bumper, hop and path
+
+TEST_F(ClassicAIActionsTest, BouncerReboundsFromGroundAndWallsAndIsBraked)
+{
+    StickToPolylinePhysComponent* stick = addStickPhysics();
+    AIBounceAction_Template t;
+    t.m_endMarker = StringID("MRK_Stop");
+    auto* bounce = action<AIBounceAction>(t);
+    bounce->onActivate();
+
+    // Too fast along x: braked by the excess times the factor.
+    stick->setSpeed(Vec2d(3.0f, 0.0f));
+    bounce->update(0.1f);
+    EXPECT_EQ(stick->getForce(), Vec2d(-2000.0f, 0.0f));
+
+    // Arriving along (1, -1) on the floor: pushed along (1, 1).
+    stick->resetForces();
+    stick->setSpeed(Vec2d(1.0f, -1.0f));
+    bounce->update(0.1f); // the incoming speed is remembered
+    stick->resetForces();
+    stick->setStickedEdge(floor(), 0);
+    stick->setSpeed(Vec2d(0.0f, 0.0f));
+    bounce->update(0.1f);
+    EXPECT_NEAR(stick->getForce().x, 400.0f / std::sqrt(2.0f), 1e-2f);
+    EXPECT_NEAR(stick->getForce().y, 400.0f / std::sqrt(2.0f), 1e-2f);
+    stick->setStickedEdge(nullptr, 0);
+
+    // A wall hit mirrors the speed on the wall at the next update.
+    stick->setSpeed(Vec2d(2.0f, -1.0f));
+    EventBlockedByPolyline blocked;
+    blocked.setPolyline(wall()->getRef());
+    blocked.setEdgeIndex(0);
+    bounce->onEvent(&blocked);
+    EXPECT_NEAR(bounce->getRedirectedSpeed().x, -2.0f, 1e-5f);
+    EXPECT_NEAR(bounce->getRedirectedSpeed().y, -1.0f, 1e-5f);
+    bounce->update(0.1f);
+    EXPECT_NEAR(stick->getSpeed().x, -2.0f, 1e-5f);
+    EXPECT_NEAR(stick->getSpeed().y, -1.0f, 1e-5f);
+
+    // Its animation's end marker does not finish it.
+    AnimGameplayEvent marker;
+    marker.m_name = StringID("MRK_Stop");
+    bounce->onEvent(&marker);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+}
+
+TEST_F(ClassicAIActionsTest, BumperKicksAlongItsDirectionUntilTheLanding)
+{
+    StickToPolylinePhysComponent* stick = addStickPhysics();
+    AIBumperAction_Template t;
+    auto* bumper = action<AIBumperAction>(t);
+    bumper->setData(Vec2d(3.0f, 4.0f));
+    EXPECT_EQ(bumper->getBumpDirection(), Vec2d(0.6f, 0.8f));
+    stick->setSpeed(Vec2d(5.0f, 5.0f));
+    stick->setStickedEdge(floor(), 0);
+    bumper->onActivate();
+    EXPECT_EQ(stick->getSpeed(), Vec2d(0.0f, 0.0f));
+    EXPECT_NEAR(stick->getForce().x, 300.0f, 1e-3f);
+    EXPECT_NEAR(stick->getForce().y, 400.0f, 1e-3f);
+    bumper->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    bumper->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    // Too short a direction: none, the bumper only stops the actor.
+    bumper->setData(Vec2d(1e-6f, 0.0f));
+    EXPECT_EQ(bumper->getBumpDirection(), Vec2d(0.0f, 0.0f));
+}
+
+TEST_F(ClassicAIActionsTest, HopFliesItsCurveAndEndsOnceItsTimeIsOut)
+{
+    StickToPolylinePhysComponent* stick = addStickPhysics();
+    auto* target = new ActionsTestActor();
+    m_actors.push_back(target);
+    target->setScene(&m_scene);
+    target->setPos(Vec3d(7.0f, 0.0f, 0.0f));
+    AIBounceToLayerAction_Template t;
+    auto* hop = action<AIBounceToLayerAction>(t);
+    hop->m_targetActor = target->getRef();
+    hop->m_midHeight = 0.0f;
+    hop->m_targetHeight = 0.0f;
+    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    hop->onActivate();
+    EXPECT_TRUE(stick->getDisabled());
+    EXPECT_FLOAT_EQ(hop->getDuration(), 1.0f);
+    hop->update(0.5f);
+    // Half way along (0,0) (3.5,0) (7,0) (7,0).
+    EXPECT_FLOAT_EQ(m_actor->getPos().x, 4.8125f);
+    EXPECT_FLOAT_EQ(stick->getSpeed().x, 9.625f);
+    hop->update(0.5f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    // The finish test comes before the step: the last update goes on along
+    // the curve beyond its end (t = 1.5).
+    hop->update(0.5f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    EXPECT_FLOAT_EQ(m_actor->getPos().x, 3.9375f);
+    // A paused step writes no speed.
+    stick->setSpeed(Vec2d(1.0f, 1.0f));
+    hop->update(0.0f);
+    EXPECT_EQ(stick->getSpeed(), Vec2d(1.0f, 1.0f));
+    hop->onDeactivate();
+    EXPECT_FALSE(stick->getDisabled());
+
+    // No hop speed, or a target where the hop starts: no time, it lands at
+    // once on its first update.
+    for (f32 speed : {0.0f, 7.0f})
+    {
+        SCOPED_TRACE(speed);
+        m_behavior.m_finished = 0;
+        m_actor->setPos(speed > 0.0f ? Vec3d(7.0f, 0.0f, 0.0f) : Vec3d(1.0f, 2.0f, 0.0f));
+        hop->m_hopSpeed = speed;
+        hop->onActivate();
+        EXPECT_EQ(hop->getDuration(), 0.0f);
+        hop->update(0.1f);
+        EXPECT_EQ(m_behavior.m_finished, 1u);
+        EXPECT_EQ(m_actor->getPos(), Vec3d(7.0f, 0.0f, 0.0f));
+        hop->onDeactivate();
+    }
+}
+
+TEST_F(ClassicAIActionsTest, PathActionFollowsItsCurveWithEasing)
+{
+    auto* physics = addComponent<PhysComponent>();
+    struct Case
+    {
+        const char* name;
+        f32 duration;
+        u32 ease;
+        f32 after1s;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"ease in over 2 s", 2.0f, 1, 0.25f, false},
+        {"ease out over 2 s", 2.0f, 5, 0.75f, false},
+        {"unknown ease stays at the start", 2.0f, 9, 0.0f, false},
+        {"at speed 1 over a length of 4", 0.0f, 0, 0.25f, false},
+    };
+    EventSetupBezier setup;
+    setup.setPoint0(Vec3d(0.0f, 0.0f, 0.0f));
+    setup.setPoint1(Vec3d(1.0f, 2.0f, 0.0f));
+    setup.setPoint2(Vec3d(3.0f, 2.0f, 0.0f));
+    setup.setPoint3(Vec3d(4.0f, 0.0f, 0.0f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AIBezierAction_Template t;
+        t.m_pathDuration = c.duration;
+        t.m_easeType = c.ease;
+        auto* path = action<AIBezierAction>(t);
+        path->onEvent(&setup);
+        EXPECT_EQ(m_actor->getPos(), Vec3d(0.0f, 0.0f, 0.0f));
+        path->onActivate();
+        EXPECT_TRUE(physics->getDisabled());
+        path->update(1.0f);
+        EXPECT_FLOAT_EQ(path->getProgress(), c.after1s);
+        EXPECT_EQ(m_behavior.m_finished, 0u);
+        path->onDeactivate();
+        EXPECT_FALSE(physics->getDisabled());
+    }
+
+    // Ends that meet: done on the first update; the end speed is kept.
+    AIBezierAction_Template loop;
+    loop.m_keepEndSpeed = true;
+    loop.m_pathSpeed = 2.0f;
+    loop.m_orientAlongPath = true;
+    auto* path = action<AIBezierAction>(loop);
+    path->setupBezier(Vec3d(1.0f, 1.0f, 0.0f), Vec3d(2.0f, 3.0f, 0.0f), Vec3d(0.0f, 3.0f, 0.0f),
+                      Vec3d(1.0f, 1.0f, 0.0f));
+    path->onActivate();
+    path->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    EXPECT_EQ(m_actor->getPos(), Vec3d(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(physics->getSpeed(), Vec2d(2.0f, -4.0f));
+    path->onDeactivate();
 }
 } // namespace
