@@ -6,14 +6,22 @@
 #include "gameplay/AI/Actions/AIBounceAction.h"
 #include "gameplay/AI/Actions/AIBounceToLayerAction.h"
 #include "gameplay/AI/Actions/AIBumperAction.h"
+#include "gameplay/AI/Actions/AIDestroyAction.h"
+#include "gameplay/AI/Actions/AIDisableAction.h"
+#include "gameplay/AI/Actions/AIFadeAction.h"
 #include "gameplay/AI/Actions/AIFallAction.h"
 #include "gameplay/AI/Actions/AIFallNoPhysAction.h"
 #include "gameplay/AI/Actions/AIFollowCollideActorAction.h"
+#include "gameplay/AI/Actions/AIIdleAction.h"
 #include "gameplay/AI/Actions/AIJumpAction.h"
 #include "gameplay/AI/Actions/AIJumpAngleAction.h"
 #include "gameplay/AI/Actions/AIJumpInDirAction.h"
 #include "gameplay/AI/Actions/AIJumpToTargetAction.h"
+#include "gameplay/AI/Actions/AIPlayAnimAction.h"
+#include "gameplay/AI/Actions/AIPlayFXAction.h"
+#include "gameplay/AI/Actions/AISendEventAction.h"
 #include "gameplay/AI/Actions/AISpawnAction.h"
+#include "gameplay/AI/Actions/AIStickBoneAction.h"
 #include "gameplay/AI/Actions/AIUTurnAction.h"
 #include "gameplay/AI/Actions/AIWalkInDirAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
@@ -225,6 +233,14 @@ void registerAIActionTemplates(ObjectFactory& actionTemplates)
 // The effect, spawn, jump, fall, bounce, path and ballistic actions.
 void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates)
 {
+    actionTemplates.RegisterObject<AIIdleAction_Template>(AIIdleAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIPlayAnimAction_Template>(AIPlayAnimAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIPlayFXAction_Template>(AIPlayFXAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIFadeAction_Template>(AIFadeAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIDisableAction_Template>(AIDisableAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIDestroyAction_Template>(AIDestroyAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AISendEventAction_Template>(AISendEventAction_Template::GetClassCRCStatic());
+    actionTemplates.RegisterObject<AIStickBoneAction_Template>(AIStickBoneAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AISpawnAction_Template>(AISpawnAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AIFallAction_Template>(AIFallAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AIFallNoPhysAction_Template>(AIFallNoPhysAction_Template::GetClassCRCStatic());

@@ -31,8 +31,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ZOR
@@ -604,7 +604,7 @@ TEST(TrajectoryProvider, StartsStraightAndAppendsPointsAStepApart)
     struct Case
     {
         const char* name;
-        f32 to;        // the head moves to (to, 0) from the newest point at 0
+        f32 to; // the head moves to (to, 0) from the newest point at 0
         u32 appended;
         f32 leftover;
     };

@@ -1691,9 +1691,9 @@ TEST_F(BehaviorTreeLeavesTest, BallisticLeavesFlyTheirParabolaAndLandOnTheTarget
         bool apex;
         f32 duration, speed, gravity;
         bool worldGravity;
-        Vec2d launch;         // expected launch velocity (x, y)
-        f32 flightGravity;    // expected
-        Vec2d halfway;        // offset from the start at t = 0.5
+        Vec2d launch;      // expected launch velocity (x, y)
+        f32 flightGravity; // expected
+        Vec2d halfway;     // offset from the start at t = 0.5
     };
     // Start (1, 1) at depth 3, target 4 right and 2 up (3 right and 4 up for
     // the speed case).
@@ -1815,9 +1815,8 @@ TEST_F(BehaviorTreeLeavesTest, BallisticLeavesRefuseUnworkableSettingsAndLandAtO
         BTActionBallistics_Template& t = apexVariant ? static_cast<BTActionBallistics_Template&>(apex) : fixed;
         t.m_targetPosFact = StringID("spot");
         t.m_speed = 3.0f;
-        BTActionBallistics* leaf = apexVariant
-                                       ? static_cast<BTActionBallistics*>(node<BTActionBallisticsApex>(apex))
-                                       : node<BTActionBallisticsFixedGravity>(fixed);
+        BTActionBallistics* leaf = apexVariant ? static_cast<BTActionBallistics*>(node<BTActionBallisticsApex>(apex))
+                                               : node<BTActionBallisticsFixedGravity>(fixed);
         m_actor->setPos(Vec3d(0.0f, 0.0f, 2.0f));
         leaf->onActivate();
         EXPECT_EQ(leaf->getDuration(), 0.0f);

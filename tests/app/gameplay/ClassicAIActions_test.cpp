@@ -5,8 +5,10 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "core/random/Seeder.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
+#include "engine/events/EventShow.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/World.h"
@@ -15,12 +17,17 @@
 #include "gameplay/AI/Actions/AIBounceAction.h"
 #include "gameplay/AI/Actions/AIBounceToLayerAction.h"
 #include "gameplay/AI/Actions/AIBumperAction.h"
+#include "gameplay/AI/Actions/AIDestroyAction.h"
+#include "gameplay/AI/Actions/AIDisableAction.h"
+#include "gameplay/AI/Actions/AIFadeAction.h"
 #include "gameplay/AI/Actions/AIFallAction.h"
 #include "gameplay/AI/Actions/AIFallNoPhysAction.h"
+#include "gameplay/AI/Actions/AIIdleAction.h"
 #include "gameplay/AI/Actions/AIJumpAction.h"
 #include "gameplay/AI/Actions/AIJumpAngleAction.h"
 #include "gameplay/AI/Actions/AIJumpInDirAction.h"
 #include "gameplay/AI/Actions/AIJumpToTargetAction.h"
+#include "gameplay/AI/Actions/AISendEventAction.h"
 #include "gameplay/AI/Actions/AISpawnAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsFixedGravityAction.h"
@@ -29,6 +36,7 @@
 #include "gameplay/Components/AI/AIComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/VirtualLinksManager.h"
 
 #include <cmath>
 #include <memory>
@@ -693,5 +701,131 @@ TEST_F(ClassicAIActionsTest, PathActionFollowsItsCurveWithEasing)
     EXPECT_EQ(m_actor->getPos(), Vec3d(1.0f, 1.0f, 0.0f));
     EXPECT_EQ(physics->getSpeed(), Vec2d(2.0f, -4.0f));
     path->onDeactivate();
+}
+// ---- effect actions
+
+TEST_F(ClassicAIActionsTest, IdleLastsItsDrawnDurationOrUntilLeft)
+{
+    Seeder::getSharedSeeder().setSeed(3);
+    struct Case
+    {
+        const char* name;
+        f32 minDuration, maxDuration;
+        bool timed;
+    };
+    const Case cases[] = {
+        {"no duration", 0.0f, 0.0f, false},
+        {"negative minimum", -1.0f, 2.0f, false},
+        {"fixed duration", 1.0f, 1.0f, true},
+        {"drawn between 1 and 2", 1.0f, 2.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AIIdleAction_Template t;
+        EXPECT_EQ(t.m_animation, StringID(AIIdleAction_Template::DefaultAnimation));
+        t.m_minDuration = c.minDuration;
+        t.m_maxDuration = c.maxDuration;
+        auto* idle = action<AIIdleAction>(t);
+        m_behavior.m_finished = 0;
+        idle->onActivate();
+        const f32 duration = idle->getDuration();
+        if (!c.timed)
+        {
+            EXPECT_EQ(duration, 0.0f);
+            for (int i = 0; i < 50; ++i)
+                idle->update(1.0f);
+            EXPECT_EQ(m_behavior.m_finished, 0u);
+            continue;
+        }
+        EXPECT_GE(duration, c.minDuration);
+        EXPECT_LE(duration, c.maxDuration);
+        // Finished on the first update whose total exceeds the duration.
+        idle->update(duration);
+        EXPECT_EQ(m_behavior.m_finished, 0u);
+        idle->update(0.01f);
+        EXPECT_EQ(m_behavior.m_finished, 1u);
+    }
+}
+
+TEST_F(ClassicAIActionsTest, FadeDisableAndDestroyActOnTheActor)
+{
+    // Fade: one show request to the actor, finished once the time exceeds it.
+    AIFadeAction_Template fadeOut;
+    auto* fade = action<AIFadeAction>(fadeOut);
+    fade->onActivate();
+    ASSERT_EQ(m_actor->m_received.size(), 1u);
+    EXPECT_EQ(m_actor->m_received[0], EventShow::GetClassCRCStatic());
+    fade->update(0.5f);
+    fade->update(0.5f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    fade->update(0.01f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+
+    // Disable: the actor is paused; the action never finishes.
+    AIDisableAction_Template disableTemplate;
+    auto* disable = action<AIDisableAction>(disableTemplate);
+    disable->onActivate();
+    EXPECT_FALSE(m_actor->isRunning());
+    disable->update(1.0f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    m_actor->setIsRunning(true);
+
+    // Destroy: a level actor is paused, a spawned one destroyed, at the
+    // first update (without an effect controller there is nothing to wait
+    // for, even when asked).
+    AIDestroyAction_Template destroyTemplate;
+    destroyTemplate.m_waitForFx = true;
+    for (bool levelActor : {true, false})
+    {
+        SCOPED_TRACE(levelActor ? "level actor" : "spawned actor");
+        m_actor->setStatusBits(Pickable::Status_LevelData, levelActor);
+        m_actor->m_destructionRequests = 0;
+        m_behavior.m_finished = 0;
+        auto* destroy = action<AIDestroyAction>(destroyTemplate);
+        destroy->onActivate();
+        EXPECT_TRUE(m_actor->isRunning());
+        destroy->update(0.1f);
+        EXPECT_EQ(m_behavior.m_finished, 1u);
+        EXPECT_EQ(m_actor->isRunning(), !levelActor);
+        EXPECT_EQ(m_actor->m_destructionRequests, levelActor ? 0u : 1u);
+        m_actor->setIsRunning(true);
+    }
+}
+
+TEST_F(ClassicAIActionsTest, ChannelSignalReachesTheChannelsReceivers)
+{
+    VirtualLinksManager links;
+    auto* receiver = new ActionsTestActor();
+    m_actors.push_back(receiver);
+    receiver->setScene(&m_scene);
+    const StringID channel("doors");
+    links.registerVirtualLink(receiver->getRef(), channel, true, false);
+    links.registerVirtualLink(m_actor->getRef(), channel, true, true);
+
+    AISendEventAction_Template bare;
+    bare.m_channel = channel;
+    auto* signal = action<AISendEventAction>(bare);
+    signal->onActivate();
+    signal->update(0.1f);
+    signal->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 2u) << "finished on every update it is kept";
+    EXPECT_EQ(receiver->m_received, (std::vector<u32>{EventVirtualLinkBroadcast::GetClassCRCStatic(),
+                                                      EventVirtualLinkBroadcast::GetClassCRCStatic()}));
+    EXPECT_TRUE(m_actor->m_received.empty()) << "not to the sender";
+
+    // A template with an event: a copy is kept, nothing is signalled.
+    AISendEventAction_Template withEvent;
+    withEvent.m_channel = channel;
+    withEvent.m_event = new EventGeneric();
+    auto* quiet = action<AISendEventAction>(withEvent);
+    ASSERT_NE(quiet->getEvent(), nullptr);
+    EXPECT_NE(quiet->getEvent(), withEvent.m_event);
+    quiet->onActivate();
+    quiet->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 3u);
+    EXPECT_EQ(receiver->m_received.size(), 2u);
+    links.unregisterVirtualLink(receiver->getRef());
+    links.unregisterVirtualLink(m_actor->getRef());
 }
 } // namespace

@@ -56,16 +56,26 @@ f32 AIBezierAction::ease(u32 type, f32 x)
     const f32 y = 1.0f - x;
     switch (type)
     {
-    case 0: return x;
-    case 1: return x * x;
-    case 2: return x * x * x;
-    case 3: return x * x * x * x;
-    case 4: return x * x * x * x * x;
-    case 5: return 1.0f - y * y;
-    case 6: return 1.0f - y * y * y;
-    case 7: return 1.0f - y * y * y * y;
-    case 8: return 1.0f - y * y * y * y * y;
-    default: return 0.0f;
+    case 0:
+        return x;
+    case 1:
+        return x * x;
+    case 2:
+        return x * x * x;
+    case 3:
+        return x * x * x * x;
+    case 4:
+        return x * x * x * x * x;
+    case 5:
+        return 1.0f - y * y;
+    case 6:
+        return 1.0f - y * y * y;
+    case 7:
+        return 1.0f - y * y * y * y;
+    case 8:
+        return 1.0f - y * y * y * y * y;
+    default:
+        return 0.0f;
     }
 }
 
@@ -115,8 +125,9 @@ void AIBezierAction::update(f32 dt)
     f32 angle = 0.0f;
     if (t->m_orientAlongPath)
     {
-        Vec3d d = (m_p0 * (-(u * u)) + m_p1 * (u * (1.0f - 3.0f * s)) + m_p2 * (s * (2.0f - 3.0f * s)) + m_p3 * (s * s)) *
-                  3.0f;
+        Vec3d d =
+            (m_p0 * (-(u * u)) + m_p1 * (u * (1.0f - 3.0f * s)) + m_p2 * (s * (2.0f - 3.0f * s)) + m_p3 * (s * s)) *
+            3.0f;
         const f32 length = d.norm();
         d = length > 0.0f ? d * (1.0f / length) : Vec3d::Zero();
         bool flipped = false;

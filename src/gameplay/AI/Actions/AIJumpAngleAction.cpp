@@ -28,8 +28,7 @@ void AIJumpAngleAction::onActivate()
     m_firstFrame = true;
     const auto* t = getTemplateAs<AIJumpAngleAction_Template>();
     if (m_stickPhys != nullptr && t != nullptr)
-        m_stickPhys->addForce(
-            Vec2d(-t->m_jumpForce * std::sin(m_jumpAngle), t->m_jumpForce * std::cos(m_jumpAngle)));
+        m_stickPhys->addForce(Vec2d(-t->m_jumpForce * std::sin(m_jumpAngle), t->m_jumpForce * std::cos(m_jumpAngle)));
 }
 
 void AIJumpAngleAction::update(f32 dt)

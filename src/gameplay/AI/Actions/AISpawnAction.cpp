@@ -4,6 +4,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"

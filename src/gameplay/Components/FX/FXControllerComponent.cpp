@@ -83,4 +83,13 @@ void installFxControllerHooks()
 {
     setFxControllerFeedbackNamesHook(&feedbackNames);
 }
+bool FXControllerComponent::isPlayingFromHandle(u32 handle) const
+{
+    if (handle == InvalidHandle)
+        return false;
+    for (const FXInstance& instance : m_instances)
+        if (instance.m_handle == handle)
+            return true;
+    return false;
+}
 } // namespace ZOR

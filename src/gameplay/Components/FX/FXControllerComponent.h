@@ -48,6 +48,11 @@ public:
     void setFXPosFromHandle(u32 handle, const Vec3d& pos, bool hasPos);
     // Stops every instance started from the named control.
     void stopFXFromName(StringID name, bool immediate);
+    // Whether the instance of that handle still plays (started and not
+    // stopped).
+    bool isPlayingFromHandle(u32 handle) const;
+    // Whether any instance plays (the answer to EventQueryIsPlayingFX).
+    bool isPlaying() const { return !m_instances.empty(); }
     const vector<FXInstance>& getInstances() const { return m_instances; }
 
     // The game material under the actor (invalid: none) and, over a frieze,

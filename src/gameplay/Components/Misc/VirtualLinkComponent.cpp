@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
 
 namespace ZOR
@@ -74,6 +75,23 @@ void VirtualLinkComponent::onStartDestroy(bool hotReload)
     if (VirtualLinksManager* manager = VirtualLinksManager::getInstance(); manager != nullptr && m_actor != nullptr)
         manager->unregisterVirtualLink(m_actor->getRef());
     ActorComponent::onStartDestroy(hotReload);
+}
+
+void VirtualLinkComponent::broadcastEventToChannel(ActorRef sender, const StringID& channel, Event* event)
+{
+    const VirtualLinksManager* links = VirtualLinksManager::getInstance();
+    if (links == nullptr)
+        return;
+    vector<ActorRef> receivers;
+    links->getReceivers(channel, sender, receivers);
+    EventVirtualLinkBroadcast broadcast;
+    broadcast.setSender(sender);
+    broadcast.setBroadcaster(sender);
+    broadcast.setChannel(channel);
+    broadcast.setEvent(event);
+    for (const ActorRef& receiver : receivers)
+        if (Actor* actor = AIUtils::getActor(receiver))
+            actor->onEvent(&broadcast);
 }
 
 void VirtualLinkComponent::requestChildren()

@@ -38,6 +38,10 @@ public:
     // broadcast.
     void requestChildren();
 
+    // Gives every receiver of the channel (but the sender) an
+    // EventVirtualLinkBroadcast naming the sender and the channel and
+    // carrying the event (which may be null), on behalf of any actor.
+    static void broadcastEventToChannel(ActorRef sender, const StringID& channel, Event* event);
     // The instance's channel when valid, else the template's.
     StringID getChannel() const;
     void setChannelOverride(const StringID& channel) { m_channelOverride = channel; }

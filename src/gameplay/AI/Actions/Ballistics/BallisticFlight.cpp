@@ -54,8 +54,8 @@ void BallisticFlight::setupFixedGravity(f32 flightTime)
         return;
     }
     const Vec3d delta = m_target - m_trajectoryStart;
-    m_velocity = Vec3d(delta.x / flightTime, delta.y / flightTime - 0.5f * m_flightGravity * flightTime,
-                       delta.z / flightTime);
+    m_velocity =
+        Vec3d(delta.x / flightTime, delta.y / flightTime - 0.5f * m_flightGravity * flightTime, delta.z / flightTime);
 }
 
 void BallisticFlight::takeWorldGravity(const Actor& actor)
