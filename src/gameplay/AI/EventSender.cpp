@@ -9,6 +9,8 @@
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
+#include <cstdio>
+
 namespace ZOR
 {
 EventSender::~EventSender()
@@ -86,6 +88,16 @@ void EventSender::serializeList(CSerializerObject* serializer, const char* name,
         for (EventSender* sender : senders)
             delete sender;
         senders.clear();
+        // Each sender takes at least its event's class id: a count the data
+        // left cannot hold is refused before any sender is made.
+        if (!serializer->hasFailed() && count > serializer->getBytesLeft() / 4)
+        {
+            char reason[96];
+            std::snprintf(reason, sizeof(reason), "event sender count %u of \"%s\" cannot fit in the data left", count,
+                          name != nullptr ? name : "");
+            serializer->setFailed(reason);
+            return;
+        }
         for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
             senders.push_back(new EventSender());
     }

@@ -616,5 +616,21 @@ TEST_F(AIEventDeliveryTest, SenderCookedFormIsTheEventThenSixOptions)
     EXPECT_TRUE(read.m_toOwner);
     EXPECT_FALSE(read.m_untaggedChildrenOnly);
     EXPECT_TRUE(read.m_broadcast);
+
+    // A list whose count the data cannot hold is refused before any sender
+    // is made; the list read into is left empty.
+    struct SenderListHolder
+    {
+        vector<EventSender*> senders;
+        void Serialize(CSerializerObject* serializer, u32 flags)
+        {
+            EventSender::serializeList(serializer, "senders", senders, flags);
+        }
+    };
+    SenderListHolder lying;
+    lying.senders.push_back(new EventSender());
+    const std::string huge("\x00\x00\x00\x01\x7F\xFF\xFF\xFF\x00\x00\x00\x00", 12);
+    EXPECT_FALSE(readFields(lying, huge, ESerialize_Data_Load));
+    EXPECT_TRUE(lying.senders.empty());
 }
 } // namespace
