@@ -305,9 +305,11 @@ TEST_F(ClassicAIActionsTest, SpawnActionPlacesItsBatchOnceReady)
     EXPECT_EQ(batch[0]->getAngle(), 0.0f);
 
     // The three of a ready pool are placed by one update, which finishes.
+    // A spawn bone on a spawner without an animation: the spawner's position.
     AISpawnAction_Template three;
     three.m_spawnPath = path;
     three.m_spawnCount = 3;
+    three.m_spawnBone = StringID("B_Mouth");
     three.m_spawnAngleOffset = Angle(1.0f);
     auto* quick = action<AISpawnAction>(three);
     quick->setSpawnPools(&m_pools);
@@ -320,6 +322,7 @@ TEST_F(ClassicAIActionsTest, SpawnActionPlacesItsBatchOnceReady)
     EXPECT_EQ(quick->getPendingCount(), 0u);
     EXPECT_EQ(m_behavior.m_finished, 1u);
     EXPECT_EQ(m_pools.m_spawned.back()->getAngle(), 0.0f);
+    EXPECT_EQ(m_pools.m_spawned.back()->getPos(), Vec3d(2.0f, 3.0f, 4.0f));
 
     // Destroying the spawner destroys the pending actors only.
     quick->onActivate();
