@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config mold
   clang clang-format clang-tidy libclang-rt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  zlib1g-dev liblzo2-dev libpng-dev libjpeg-dev libsdl2-dev libcjson-dev libcurl4-openssl-dev
+  zlib1g-dev liblzo2-dev libpng-dev libjpeg-dev libsdl2-dev libcjson-dev libcurl4-openssl-dev libxml2-dev
   libjsonparser-dev libsqlite3-dev openssl sqlite3 uuid-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libssl-dev openssl
+  libssl-dev
   xvfb x11-apps libx11-dev libxtst-dev
 )
 

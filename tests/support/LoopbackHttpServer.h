@@ -105,6 +105,12 @@ public:
         r.stallFirst = stallFirst;
         r.headers = headers;
     }
+    // Sets the extra header lines of a route's answer.
+    void setHeaders(const char* path, const std::string& headers)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_routes[path].headers = headers;
+    }
     void release() { m_released = true; }
     int requests() const { return m_requests; }
     int handshakeFailures() const { return m_handshakeFailures; }
@@ -120,6 +126,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_received.empty() ? std::string() : m_received.back();
     }
+    std::string lastRequest() const { return lastReceived(); }
 
     // The throwaway authority and server certificate, made on first use in a
     // fresh temporary folder (removed at exit). Invalid (empty) when the

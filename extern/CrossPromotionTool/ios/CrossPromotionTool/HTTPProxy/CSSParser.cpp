@@ -1,0 +1,157 @@
+#include "CSSParser.h"
+
+#include "ContentParser.h"
+#include "ProxyHttpRequest.h"
+
+#include <iconv.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace ZOR::CSSParser
+{
+namespace
+{
+size_t cssParserFindNoCase(const std::string& text, const char* needle, size_t from)
+{
+    const size_t n = std::char_traits<char>::length(needle);
+    for (size_t i = from; i + n <= text.size(); ++i)
+    {
+        size_t k = 0;
+        while (k < n && std::tolower(static_cast<unsigned char>(text[i + k])) == needle[k])
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return std::string::npos;
+}
+
+std::string cssParserTrim(const std::string& text, const char* set)
+{
+    const size_t begin = text.find_first_not_of(set);
+    if (begin == std::string::npos)
+        return std::string();
+    const size_t end = text.find_last_not_of(set);
+    return text.substr(begin, end - begin + 1);
+}
+
+// The iconv name of an encoding that is not a superset of ASCII ("" for the
+// others, whose url( ) references can be rewritten byte by byte).
+const char* cssParserWideEncodingName(StringEncoding encoding)
+{
+    switch (encoding)
+    {
+    case StringEncoding::UTF16BigEndian:
+        return "UTF-16BE";
+    case StringEncoding::UTF16LittleEndian:
+        return "UTF-16LE";
+    case StringEncoding::UTF32BigEndian:
+        return "UTF-32BE";
+    case StringEncoding::UTF32LittleEndian:
+        return "UTF-32LE";
+    default:
+        return "";
+    }
+}
+
+bool cssParserConvert(const std::string& in, const char* to, const char* from, std::string& out)
+{
+    iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.assign(in.size() * 4 + 16, '\0');
+    char* source = const_cast<char*>(in.data());
+    size_t sourceLeft = in.size();
+    char* target = out.data();
+    size_t targetLeft = out.size();
+    const size_t result = iconv(converter, &source, &sourceLeft, &target, &targetLeft);
+    iconv_close(converter);
+    if (result == static_cast<size_t>(-1) || sourceLeft != 0)
+        return false;
+    out.resize(out.size() - targetLeft);
+    return true;
+}
+} // namespace
+
+std::string replaceURLsInCSSString(const std::string& text, const std::string& baseURL)
+{
+    struct Token
+    {
+        size_t begin;
+        size_t length;
+        std::string url;
+    };
+    std::vector<Token> tokens;
+    size_t at = 0;
+    for (;;)
+    {
+        const size_t open = cssParserFindNoCase(text, "url(", at);
+        if (open == std::string::npos)
+            break;
+        const size_t begin = open + 4;
+        const size_t close = text.find(')', begin);
+        if (close == std::string::npos)
+            break;
+        std::string url = cssParserTrim(text.substr(begin, close - begin), " \t\r\n");
+        url = cssParserTrim(url, "\"'");
+        url = cssParserTrim(url, " \t\r\n");
+        tokens.push_back({begin, close - begin, url});
+        at = close + 1;
+    }
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    for (const Token& token : tokens)
+    {
+        out.append(text, copied, token.begin - copied);
+        out += ContentParser::localURLForURL(token.url, baseURL, false);
+        copied = token.begin + token.length;
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
+{
+    if (!request.downloadPath.empty())
+    {
+        std::string bytes;
+        {
+            std::ifstream in(request.downloadPath, std::ios::binary);
+            if (!in)
+            {
+                error = "Failed to write response CSS";
+                return false;
+            }
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const char* wide = cssParserWideEncodingName(request.responseEncoding);
+        std::string rewritten;
+        if (*wide)
+        {
+            std::string text;
+            if (!cssParserConvert(bytes, "UTF-8", wide, text) ||
+                !cssParserConvert(replaceURLsInCSSString(text, request.url), wide, "UTF-8", rewritten))
+            {
+                error = "Failed to write response CSS";
+                return false;
+            }
+        }
+        else
+            rewritten = replaceURLsInCSSString(bytes, request.url);
+        std::ofstream out(request.downloadPath, std::ios::binary | std::ios::trunc);
+        out.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+        if (!out)
+        {
+            error = "Failed to write response CSS";
+            return false;
+        }
+    }
+    else
+        request.rawData = replaceURLsInCSSString(request.rawData, request.url);
+    return ContentParser::parseDataForRequest(request, error);
+}
+} // namespace ZOR::CSSParser

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/types.h"
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The caching proxy's HTTP client: one request to a real URL over libcurl,
+// run on the calling thread, with the proxy's download cache. Only http and
+// https URLs are fetched; TLS peers are verified; redirects are not followed
+// and no compressed answer is asked for.
+//
+// GET requests use the cache: a stored copy is revalidated with the server
+// (its ETag and Last-Modified), and served when the server says it has not
+// changed or when loading fails. Answers are written to a partial file while
+// they arrive; commitToCache() keeps them once the proxy has rewritten them.
+
+namespace ZOR
+{
+// The platform's text encodings a response may be declared in (the values
+// the platform gives them).
+enum class StringEncoding : u64
+{
+    Unknown = 0,
+    ASCII = 1,
+    JapaneseEUC = 3,
+    UTF8 = 4,
+    ISOLatin1 = 5,
+    ShiftJIS = 8,
+    ISOLatin2 = 9,
+    WindowsCP1252 = 12,
+    ISO2022JP = 21,
+    UTF16BigEndian = 0x90000100,
+    UTF16LittleEndian = 0x94000100,
+    UTF32BigEndian = 0x98000100,
+    UTF32LittleEndian = 0x9c000100,
+};
+
+using HTTPHeaderList = std::vector<std::pair<std::string, std::string>>;
+
+class ProxyHttpRequest
+{
+public:
+    // Events of a running request, on the thread that runs it, in order.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // Status and headers of a fresh answer are known.
+        virtual void requestReceivedHeaders(ProxyHttpRequest& request) = 0;
+        // A piece of a fresh answer's body.
+        virtual void requestReceivedData(ProxyHttpRequest& request, const u8* bytes, size_t length) = 0;
+    };
+
+    // The largest answer body fetched (larger ones fail the request).
+    static constexpr u64 kMaxResponseBytes = 32ull * 1024 * 1024;
+
+    // Where the download cache keeps its files ("" : the user's caches
+    // directory, "ProxyCache").
+    static void setCacheFolder(const char* folder);
+    static std::string getCacheFolder();
+    // Paths of a URL's stored body and headers in the cache.
+    static std::string storagePathForURL(const std::string& url);
+    static std::string headerPathForURL(const std::string& url);
+    // The 32 upper-case hexadecimal digits of the MD5 of the text.
+    static std::string md5Hex(const std::string& text);
+    // Whether the URL's scheme is http or https (any case).
+    static bool isWebURL(const std::string& url);
+    // The host of a URL, with a port other than its scheme's ("" when it
+    // has no host).
+    static std::string hostOf(const std::string& url);
+    // A header's value by name (any case), or null.
+    static const std::string* findHeader(const HTTPHeaderList& headers, const char* name);
+    static void setHeader(HTTPHeaderList& headers, const char* name, const std::string& value);
+    static void removeHeader(HTTPHeaderList& headers, const char* name);
+    // The encoding a Content-Type's charset names (Unknown when none).
+    static StringEncoding encodingForContentType(const std::string& contentType);
+
+    // The request.
+    std::string url;
+    std::string method = "GET";
+    HTTPHeaderList requestHeaders;
+    std::string body;
+    bool useCache = false;     // GET: the download cache with revalidation and fallback
+    std::string downloadPath;  // where the body is written ("" : kept in rawData)
+    u32 timeoutSeconds = 300;
+
+    // The answer.
+    i32 statusCode = 0;
+    HTTPHeaderList responseHeaders;
+    StringEncoding responseEncoding = StringEncoding::Unknown;
+    bool fromCache = false;
+    bool compressed = false; // the answer was sent with a Content-Encoding
+    std::string rawData;     // the body when there is no download path
+    std::string error;       // why it failed
+
+    // Fetches (blocking). False when it failed and no cached copy served.
+    // The listener hears of a fresh answer as it arrives; an answer served
+    // from the cache is reported only by the result (fromCache, with
+    // downloadPath the stored body).
+    bool run(Listener* listener);
+    // Stops a running request from another thread; it then fails.
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+
+    // Keeps a finished fresh answer in the cache: the body file becomes the
+    // stored body and the headers are written beside it. False when it
+    // could not be stored.
+    bool commitToCache();
+
+private:
+    bool loadFromCache();
+
+    std::atomic<bool> m_cancelled{false};
+    std::string m_statusLine;
+    bool m_headersDone = false;
+    bool m_notModified = false;
+    bool m_haveCachedCopy = false;
+    bool m_tooLarge = false;
+    u64 m_received = 0;
+    Listener* m_listener = nullptr;
+    void* m_file = nullptr;
+
+    friend struct ProxyHttpRequestCallbacks;
+};
+} // namespace ZOR

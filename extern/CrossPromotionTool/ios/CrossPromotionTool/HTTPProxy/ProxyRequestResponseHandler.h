@@ -1,0 +1,76 @@
+#pragma once
+
+#include "HTTPResponseHandler.h"
+#include "ProxyHttpRequest.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+// The forwarding handler: the request URL names the real URL after "?url=";
+// the real answer is fetched (GET through the download cache), HTML pages and
+// style sheets are rewritten and stored with the port placeholder, and the
+// client receives the answer with the bound port put in.
+
+namespace ZOR
+{
+class ProxyRequestResponseHandler final : public HTTPResponseHandler, private ProxyHttpRequest::Listener
+{
+public:
+    // Told when a proxied request fails.
+    class FailureListener
+    {
+    public:
+        virtual ~FailureListener() = default;
+        virtual void notifyFailure() = 0;
+    };
+
+    // The largest request body accepted.
+    static constexpr u64 kMaxRequestBodyBytes = 1024 * 1024;
+    static constexpr size_t kSendChunkBytes = 32768;
+
+    static void registerClass();
+    static void setHTTPConnectionFailureListener(FailureListener* listener);
+    // Where an answer kept out of the cache is written: the user's caches
+    // directory, the upper-case MD5 of the real URL.
+    static std::string temporaryPathForRequest(const std::string& realURL);
+    static bool isHTMLType(const std::string& type);
+    static bool isCSSType(const std::string& type);
+    // Statuses whose GET answers are kept in the cache.
+    static bool isCacheableStatus(i32 status);
+    // The standard reason phrase of a status.
+    static const char* reasonPhrase(i32 status);
+
+    ProxyRequestResponseHandler(HTTPRequestHead&& request, int connection, HTTPServer& server);
+    ~ProxyRequestResponseHandler() override;
+
+    void startResponse() override;
+    void abort() override;
+
+    // The real answer's media type, lower-case, without parameters.
+    std::string responseContentType() const;
+
+private:
+    void startRequest();
+    void handleRequestFinished();
+    // The status line and headers; a length of the body to be sent replaces
+    // Content-Length when given (negative: left as it is).
+    bool sendResponseHeaders(i64 contentLength);
+    // Writes bytes to the client; false (request cancelled) when it went away.
+    bool sendData(const u8* bytes, size_t length);
+    void sendFailureResponse();
+    void sendStatus(i32 status, const char* text);
+
+    void requestReceivedHeaders(ProxyHttpRequest& request) override;
+    void requestReceivedData(ProxyHttpRequest& request, const u8* bytes, size_t length) override;
+
+    std::string m_body;
+    u64 m_contentLength = 0;
+    bool m_responseNeedsParsing = false;
+    bool m_haveStartedRequest = false;
+    bool m_headersSent = false;
+    bool m_clientGone = false;
+    std::mutex m_requestLock;
+    std::unique_ptr<ProxyHttpRequest> m_realRequest;
+};
+} // namespace ZOR

@@ -1,0 +1,298 @@
+#include "CSSParser.h"
+#include "ContentParser.h"
+#include "HTMLParser.h"
+#include "HTTPServer.h"
+#include "LoopbackHttpServer.h"
+#include "ProxyHttpRequest.h"
+#include "ProxyRequestResponseHandler.h"
+#include "TempFilePath.h"
+#include "platform/shell/ShellOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using namespace ZOR;
+
+namespace
+{
+std::string proxyTestReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sends raw bytes to the proxy from 'source' and reads until it closes
+// ("" when nothing came before the time limit).
+std::string proxyTestExchange(const std::string& bytes, const char* source = "127.0.0.1", int waitMs = 5000)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    bind(s, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u16>(kHTTPServerPort.load()));
+    std::string answer;
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+    {
+        send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        char buffer[4096];
+        for (;;)
+        {
+            pollfd p{s, POLLIN, 0};
+            if (poll(&p, 1, waitMs) <= 0)
+                break;
+            const ssize_t got = recv(s, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                break;
+            answer.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    close(s);
+    return answer;
+}
+
+std::string proxyTestGet(const std::string& realURL, const char* method = "GET")
+{
+    const std::string target = "/?url=" + ContentParser::escapeURL(realURL);
+    return proxyTestExchange(std::string(method) + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+std::string proxyTestBody(const std::string& answer)
+{
+    const size_t at = answer.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : answer.substr(at + 4);
+}
+
+std::string proxyTestHeader(const std::string& answer, const char* name)
+{
+    const std::string key = std::string("\r\n") + name + ": ";
+    const size_t at = answer.find(key);
+    if (at == std::string::npos)
+        return "<none>";
+    const size_t begin = at + key.size();
+    return answer.substr(begin, answer.find("\r\n", begin) - begin);
+}
+
+// The shared proxy on a cache folder of its own.
+class HTTPProxyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ShellPlatform::copyText(ShellPlatform::options().homeFolder, ShellOptions::kPathCapacity,
+                                m_home.path().c_str());
+        ProxyHttpRequest::setCacheFolder((m_home.path() + "cache").c_str());
+        ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+        ASSERT_NE(kHTTPServerPort.load(), 0);
+    }
+    void TearDown() override
+    {
+        HTTPServer::sharedHTTPServer().stop();
+        HTTPServer::setIdleTimeoutMilliseconds(HTTPServer::kDefaultIdleTimeoutMilliseconds);
+        ProxyHttpRequest::setCacheFolder("");
+        ShellPlatform::copyText(ShellPlatform::options().homeFolder, ShellOptions::kPathCapacity, "home");
+    }
+
+    ::ZOR::Test::TempFolder m_home{"proxy"};
+};
+} // namespace
+
+TEST(ProxyContentRewriting, LocalURLsAndStyleSheetReferences)
+{
+    kHTTPServerPort = 4321;
+    struct Case
+    {
+        const char* url;
+        const char* base;
+        bool withPort;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"img/a.png", "http://o.test/css/s.css", false, "http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fcss%2Fimg%2Fa.png"},
+        {"../b.gif?x=1&y=2", "https://o.test/css/s.css", true,
+         "http://127.0.0.1:4321/?url=https%3A%2F%2Fo.test%2Fb.gif%3Fx%3D1%26y%3D2"},
+        {"HTTP://other.test/c(1).png", "http://o.test/", false,
+         "http://127.0.0.1:#PORT#/?url=HTTP%3A%2F%2Fother.test%2Fc%281%29.png"},
+        {"data:image/png;base64,AAAA", "http://o.test/", false, "data:image/png;base64,AAAA"},
+        {"mailto:x@o.test", "http://o.test/", false, "mailto:x@o.test"},
+        {"file:///etc/passwd", "http://o.test/", false, "file:///etc/passwd"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(ContentParser::localURLForURL(c.url, c.base, c.withPort), c.expected);
+    }
+    kHTTPServerPort = 0;
+
+    const std::string sheet = "a{background:URL( 'img/a.png' )}\nb{src:url(\"data:x\")} c{x:url(/d.png)} e{url(";
+    EXPECT_EQ(CSSParser::replaceURLsInCSSString(sheet, "http://o.test/s/"),
+              "a{background:URL(http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fs%2Fimg%2Fa.png)}\n"
+              "b{src:url(data:x)} c{x:url(http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fd.png)} e{url(");
+}
+
+TEST(ProxyContentRewriting, HTMLPageRewritesResourcesAndKeepsHyperlinks)
+{
+    ProxyHttpRequest request;
+    request.url = "http://o.test/news/page.html";
+    request.responseHeaders = {{"Content-Type", "Text/HTML; charset=iso-8859-1"}, {"Content-Encoding", "gzip"}};
+    request.responseEncoding = StringEncoding::ISOLatin1;
+    request.compressed = true;
+    request.rawData = "<html><head><title>T\xE9</title><link rel=\"stylesheet\" href=\"s.css\">"
+                      "<link rel=\"icon\" href=\"i.ico\"><style>p{background:url(bg.png)}</style></head>"
+                      "<body><a href=\"/other.html\">x</a><img src=\"p.png\"><script src=\"j.js\"></script>"
+                      "<iframe src=\"f.html\"></iframe><audio src=\"m.ogg\"></audio><video><source src=\"v.mp4\">"
+                      "<source src=\"v.WEBM\"></video><div style=\"background:url('d.png')\"></div></body></html>";
+    std::string error;
+    ASSERT_TRUE(HTMLParser::parseDataForRequest(request, error)) << error;
+    const std::string& page = request.rawData;
+    auto proxied = [](const char* path) {
+        return "http://127.0.0.1:#PORT#/?url=" + ContentParser::escapeURL(std::string("http://o.test/news/") + path);
+    };
+    for (const char* path : {"s.css", "bg.png", "p.png", "j.js", "f.html", "d.png"})
+        EXPECT_NE(page.find(proxied(path)), std::string::npos) << path << "\n" << page;
+    for (const char* kept : {"href=\"i.ico\"", "href=\"/other.html\"", "src=\"m.ogg\"", "src=\"v.WEBM\"", "src=\"v.mp4\"",
+                             "<base href=\"http://o.test/news/page.html\">", "T\xC3\xA9"})
+        EXPECT_NE(page.find(kept), std::string::npos) << kept << "\n" << page;
+    EXPECT_EQ(*ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Encoding"), nullptr);
+    EXPECT_EQ(*ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Length"), std::to_string(page.size()));
+    EXPECT_EQ(request.responseEncoding, StringEncoding::UTF8);
+
+    // A page in an encoding outside the table is read in the one libxml2
+    // finds in it.
+    ProxyHttpRequest other;
+    other.url = "http://o.test/p.html";
+    other.rawData = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                    "</head><body>\x80</body></html>";
+    other.responseEncoding = StringEncoding::WindowsCP1252;
+    ASSERT_TRUE(HTMLParser::parseDataForRequest(other, error));
+    EXPECT_NE(other.rawData.find("\xE2\x82\xAC"), std::string::npos) << other.rawData;
+    EXPECT_EQ(*ProxyHttpRequest::findHeader(other.responseHeaders, "Content-Type"), "text/html; charset=utf-8");
+
+    EXPECT_EQ(HTMLParser::encodingNameForStringEncoding(StringEncoding::WindowsCP1252), nullptr);
+    EXPECT_STREQ(HTMLParser::encodingNameForStringEncoding(StringEncoding::UTF8), "UTF-8");
+    EXPECT_STREQ(HTMLParser::encodingNameForStringEncoding(StringEncoding::ShiftJIS), "Shift-JIS");
+}
+
+TEST_F(HTTPProxyTest, StyleSheetIsStoredWithThePlaceholderAndServedFromTheCacheWhenTheOriginIsGone)
+{
+    auto origin = std::make_unique<LoopbackHttpServer>();
+    // A sheet longer than one write, with references on both sides of it.
+    std::string sheet = "a{background:url('img/a.png')}\n" + std::string(40000, ' ') + "b{x:url(b.png)}\n";
+    origin->route("/s/style.css", 200, sheet);
+    origin->setHeaders("/s/style.css", "Content-Type: text/css\r\n");
+    const std::string url = origin->url("/s/style.css");
+
+    const std::string first = proxyTestGet(url);
+    ASSERT_EQ(first.compare(0, 12, "HTTP/1.1 200"), 0) << first;
+    const std::string body = proxyTestBody(first);
+    const std::string port = std::to_string(kHTTPServerPort.load());
+    EXPECT_NE(body.find("http://127.0.0.1:" + port + "/?url=" + ContentParser::escapeURL(origin->url("/s/img/a.png"))),
+              std::string::npos);
+    EXPECT_NE(body.find("http://127.0.0.1:" + port + "/?url=" + ContentParser::escapeURL(origin->url("/s/b.png"))),
+              std::string::npos);
+    EXPECT_EQ(body.find("#PORT#"), std::string::npos);
+    EXPECT_EQ(proxyTestHeader(first, "Content-Length"), std::to_string(body.size()));
+    EXPECT_EQ(proxyTestHeader(first, "Content-Base"), url);
+    EXPECT_EQ(proxyTestHeader(first, "Connection"), "close");
+    // The request reached the origin with its own host, uncompressed and
+    // not from a cache.
+    const std::string asked = origin->lastRequest();
+    EXPECT_NE(asked.find("Host: 127.0.0.1:" + std::to_string(origin->port())), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Cache-Control: max-age=0"), std::string::npos);
+
+    const std::string stored = proxyTestReadFile(ProxyHttpRequest::storagePathForURL(url));
+    EXPECT_NE(stored.find("http://127.0.0.1:#PORT#/?url="), std::string::npos);
+    EXPECT_EQ(stored.find("127.0.0.1:" + port + "/"), std::string::npos);
+
+    origin.reset();
+    const std::string second = proxyTestGet(url);
+    EXPECT_EQ(second.compare(0, 12, "HTTP/1.1 200"), 0) << second;
+    EXPECT_EQ(proxyTestBody(second), body);
+    EXPECT_EQ(proxyTestHeader(second, "Content-Length"), std::to_string(body.size()));
+    EXPECT_EQ(proxyTestHeader(second, "Content-Type"), "text/css");
+}
+
+TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
+{
+    LoopbackHttpServer origin;
+    origin.route("/p.html", 200, "<html><head></head><body><img src=\"a.png\"><a href=\"b.html\">b</a></body></html>");
+    origin.setHeaders("/p.html", "Content-Type: text/html\r\n");
+    origin.route("/missing.png", 404, "no such picture");
+    origin.setHeaders("/missing.png", "Content-Type: image/png\r\n");
+    origin.route("/moved", 302, "");
+    origin.setHeaders("/moved", "Location: /there?url=x&y=1\r\n");
+    origin.route("/q?url=inner", 200, "inner");
+    origin.setHeaders("/q?url=inner", "Content-Type: application/octet-stream\r\n");
+
+    const std::string page = proxyTestGet(origin.url("/p.html"));
+    const std::string body = proxyTestBody(page);
+    EXPECT_EQ(proxyTestHeader(page, "Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(proxyTestHeader(page, "Content-Length"), std::to_string(body.size()));
+    EXPECT_NE(body.find("<base href=\"" + origin.url("/p.html") + "\">"), std::string::npos) << body;
+    EXPECT_NE(body.find("http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "/?url="), std::string::npos);
+    EXPECT_NE(body.find("href=\"b.html\""), std::string::npos);
+
+    // A 404 passes with its body and is not stored.
+    const std::string missing = proxyTestGet(origin.url("/missing.png"));
+    EXPECT_EQ(missing.compare(0, 12, "HTTP/1.1 404"), 0) << missing;
+    EXPECT_EQ(proxyTestBody(missing), "no such picture");
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::storagePathForURL(origin.url("/missing.png")), ignored));
+    EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::headerPathForURL(origin.url("/missing.png")), ignored));
+
+    // A redirect points back at the proxy with the target as it is.
+    const std::string moved = proxyTestGet(origin.url("/moved"));
+    EXPECT_EQ(proxyTestHeader(moved, "Location"),
+              "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "?url=" + origin.url("/there?url=x&y=1"));
+
+    // A target that holds "?url=" itself is kept whole.
+    const std::string inner = proxyTestExchange("GET /?url=" + origin.url("/q?url=inner") + " HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(proxyTestBody(inner), "inner") << inner;
+
+    // Requests that cannot be forwarded: 504 and the failure text.
+    struct Case
+    {
+        const char* request;
+        const char* statusLine;
+    };
+    const Case cases[] = {
+        {"GET /no-target HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
+        {"GET /?url=file%3A%2F%2F%2Fetc%2Fpasswd HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
+        {"GET /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
+        {"POST /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\nContent-Length: 0x7fffffff\r\n\r\n", "HTTP/1.1 413"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        const std::string answer = proxyTestExchange(c.request);
+        EXPECT_EQ(answer.compare(0, 12, c.statusLine), 0) << answer;
+        if (std::string(c.statusLine) == "HTTP/1.1 504")
+        {
+            EXPECT_EQ(proxyTestBody(answer), "The request failed.");
+        }
+    }
+}
+
+TEST_F(HTTPProxyTest, ForeignPeersSilentClientsAndBadHeadsGetNoAnswer)
+{
+    HTTPServer::setIdleTimeoutMilliseconds(200);
+    // Another address than 127.0.0.1 (the loopback net allows binding one).
+    EXPECT_EQ(proxyTestExchange("GET /?url=http%3A%2F%2F127.0.0.1%3A1%2F HTTP/1.1\r\n\r\n", "127.0.0.2"), "");
+    // A client that announces a body and goes quiet is let go.
+    const std::string quiet =
+        proxyTestExchange("POST /?url=http%3A%2F%2F127.0.0.1%3A1%2F HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+    EXPECT_EQ(quiet.compare(0, 12, "HTTP/1.1 408"), 0) << quiet;
+    // A head that never ends, and one that is no HTTP request.
+    EXPECT_EQ(proxyTestExchange("GET /?url=x HTTP/1.1\r\nHost: a"), "");
+    EXPECT_EQ(proxyTestExchange("hello there\r\n\r\n"), "");
+    EXPECT_EQ(HTTPServer::sharedHTTPServer().getState(), HTTPServer::HTTPServerStateRunning);
+}
