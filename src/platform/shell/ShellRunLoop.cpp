@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "platform/shell/ShellClock.h"
+#include "platform/uikit/UIKit.h"
 
 #include <deque>
 #include <mutex>
@@ -44,7 +45,7 @@ void ShellDisplayLink::invalidate()
 struct ShellHandOverQueue
 {
     mutable std::mutex mutex;
-    std::deque<std::pair<ShellRunLoop::HandOver, void*>> calls;
+    std::deque<std::function<void()>> calls;
 };
 
 namespace
@@ -92,19 +93,26 @@ void ShellRunLoop::handOver(HandOver function, void* param)
 {
     if (function == nullptr)
         return;
+    post([function, param]() { function(param); });
+}
+
+void ShellRunLoop::post(std::function<void()> work)
+{
+    if (!work)
+        return;
     std::lock_guard<std::mutex> lock(m_handOvers->mutex);
-    m_handOvers->calls.emplace_back(function, param);
+    m_handOvers->calls.push_back(std::move(work));
 }
 
 u32 ShellRunLoop::runHandOvers()
 {
-    std::deque<std::pair<HandOver, void*>> due;
+    std::deque<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(m_handOvers->mutex);
         due.swap(m_handOvers->calls);
     }
-    for (const auto& call : due)
-        call.first(call.second);
+    for (auto& call : due)
+        call();
     return static_cast<u32>(due.size());
 }
 
@@ -142,6 +150,8 @@ void ShellRunLoop::runRefresh()
 {
     ShellClock::nextRefresh();
     runHandOvers();
+    // The UI kit's layer animations follow the display clock.
+    UIKit::CAMediaClock::advance(1.0 / ShellClock::kRefreshRate);
     // A target may add or remove links: work on the list as it was, and skip
     // the links that left meanwhile.
     ShellDisplayLink* due[kMaxLinks];

@@ -2,6 +2,8 @@
 
 #include "core/types.h"
 
+#include <functional>
+
 // The main run loop of the Linux shell and its display links.
 //
 // A display link calls its target once every 'frame interval' refreshes of
@@ -83,6 +85,10 @@ public:
     // entry does), else the first thread that asked for main().
     static void setMainThread();
     static bool isMainThread();
+    // The same queue for work written as a closure: post queues it, runPosted
+    // runs what was queued (as runHandOvers).
+    void post(std::function<void()> work);
+    u32 runPosted() { return runHandOvers(); }
 
 private:
     friend class ShellDisplayLink;

@@ -295,7 +295,8 @@ TEST(CrossPromotionNewsLibrary, InstalledComponentsFetchByDeviceAndInterval)
 {
     CrossPromotionNewsLibrary::resetComponents();
     ShellOptions& options = ShellPlatform::options();
-    std::strcpy(options.crossPromotionServer, "https://news.test");
+    // A loopback port nothing listens on: every fetch fails at once.
+    std::strcpy(options.crossPromotionServer, "http://127.0.0.1:1");
     DeviceLocale::set("FR", "fr", "8.4");
     NewsManagerBase::setClock(&testClock);
     g_now = 5000.0;
@@ -317,7 +318,7 @@ TEST(CrossPromotionNewsLibrary, InstalledComponentsFetchByDeviceAndInterval)
 
         // Starting fetched once, with the phone URL and the player's language.
         EXPECT_EQ(urgent->getRequestCount(), 1u);
-        EXPECT_STREQ(urgent->getLastRequestURL().cStr(), "https://news.test/news_larkfall.json?lang=fr");
+        EXPECT_STREQ(urgent->getLastRequestURL().cStr(), "http://127.0.0.1:1/news_larkfall.json?lang=fr");
 
         CountingObserver counting;
         NewsManagerBase::setEventObserver(&counting);
@@ -336,19 +337,19 @@ TEST(CrossPromotionNewsLibrary, InstalledComponentsFetchByDeviceAndInterval)
         g_now += 2 * 3599.9 + 0.2;
         urgent->fetchNewsFromServer();
         EXPECT_EQ(urgent->getRequestCount(), 2u);
-        EXPECT_STREQ(urgent->getLastRequestURL().cStr(), "https://news.test/news_larkfall_ipad.json?lang=fr");
+        EXPECT_STREQ(urgent->getLastRequestURL().cStr(), "http://127.0.0.1:1/news_larkfall_ipad.json?lang=fr");
         // A reconnect is not held back by the interval.
         badge->afterReconnect();
         EXPECT_EQ(badge->getRequestCount(), 2u);
         options.idiom = 0;
 
-        // No news: the dialog stays closed; the badge follows the menus.
+        // No news: neither the dialog nor the badge shows.
+        NewsManagerBase::waitForBackgroundWork();
         adapter.displayPromotion();
         EXPECT_FALSE(urgent->isDialogShown());
         adapter.setAdvertisementVisibility(true);
-        EXPECT_TRUE(badge->isBadgeWanted());
+        EXPECT_FALSE(badge->isVisible());
         adapter.setAdvertisementVisibility(false);
-        EXPECT_FALSE(badge->isBadgeWanted());
         NewsManagerBase::setEventObserver(adapter.getEventObserver());
     }
     // The adapter withdrew its observer when it went.

@@ -1,31 +1,257 @@
 #include "NewsManagerBase.h"
 
+#include "InfoBadgeManager.h"
+#include "LocalWebCache.h"
+#include "ProxyHttpRequest.h"
+#include "UrgentNewsManager.h"
+#include "WebNews.h"
 #include "core/log/Log.h"
 #include "platform/shell/ShellOptions.h"
+#include "platform/shell/ShellRunLoop.h"
 #include "platform/system/PlatformServices.h"
+#include "platform/system/Reachability.h"
+#include "platform/uikit/UIImage.h"
+
+#include <cJSON.h>
+#include <curl/curl.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace ZOR
 {
 namespace
 {
-f64 monotonicSeconds()
+f64 newsManagerMonotonicSeconds()
 {
     using namespace std::chrono;
     return duration<f64>(steady_clock::now().time_since_epoch()).count();
 }
 
 // |a - b| truncated toward zero into 32 bits, saturating.
-i32 elapsedSeconds(f64 now, f64 then)
+i32 newsManagerElapsedSeconds(f64 now, f64 then)
 {
     const f64 elapsed = std::fabs(now - then);
     if (!(elapsed < 2147483647.0))
         return 2147483647;
     return static_cast<i32>(elapsed);
 }
+
+bool newsManagerIsWebURL(const std::string& url)
+{
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https";
+}
+
+// The last path component of a URL's path.
+std::string newsManagerLastPathComponent(const std::string& url)
+{
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = path.find("://");
+    if (scheme != std::string::npos)
+    {
+        const size_t slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? std::string() : path.substr(slash);
+    }
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t last = path.rfind('/');
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+// The news worker: one thread, jobs in order.
+class NewsManagerWorker
+{
+public:
+    ~NewsManagerWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void post(std::function<void()> work)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_jobs.push_back(std::move(work));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { loop(); });
+        m_wake.notify_all();
+    }
+
+    void waitIdle()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            std::function<void()> work = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            lock.unlock();
+            work();
+            lock.lock();
+            m_busy = false;
+            if (m_jobs.empty())
+                m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+NewsManagerWorker& newsManagerWorker()
+{
+    static NewsManagerWorker worker;
+    return worker;
+}
+
+struct NewsManagerDownload
+{
+    std::string* body;
+    u64 maxBytes;
+    bool tooLarge = false;
+};
+
+size_t newsManagerWrite(char* data, size_t size, size_t count, void* user)
+{
+    auto& download = *static_cast<NewsManagerDownload*>(user);
+    const size_t length = size * count;
+    if (download.body->size() + length > download.maxBytes)
+    {
+        download.tooLarge = true;
+        return 0;
+    }
+    download.body->append(data, length);
+    return length;
+}
 } // namespace
+
+namespace NewsFeed
+{
+bool has(const cJSON* item, const char* key)
+{
+    return item && cJSON_IsObject(item) && cJSON_GetObjectItemCaseSensitive(item, key) != nullptr;
+}
+
+i32 integer(const cJSON* item, const char* key)
+{
+    const cJSON* value = item ? cJSON_GetObjectItemCaseSensitive(item, key) : nullptr;
+    if (cJSON_IsNumber(value))
+    {
+        const f64 number = value->valuedouble;
+        if (!(number > INT_MIN && number < INT_MAX))
+            return number > 0 ? INT_MAX : (number < 0 ? INT_MIN : 0);
+        return static_cast<i32>(number);
+    }
+    if (cJSON_IsString(value) && value->valuestring)
+    {
+        const long long parsed = std::strtoll(value->valuestring, nullptr, 10);
+        return static_cast<i32>(parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : parsed);
+    }
+    return 0;
+}
+
+bool text(const cJSON* item, const char* key, std::string& out)
+{
+    const cJSON* value = item ? cJSON_GetObjectItemCaseSensitive(item, key) : nullptr;
+    if (!cJSON_IsString(value) || !value->valuestring)
+    {
+        out.clear();
+        return false;
+    }
+    out = value->valuestring;
+    return true;
+}
+
+std::string idText(const cJSON* item)
+{
+    const cJSON* value = item ? cJSON_GetObjectItemCaseSensitive(item, "id") : nullptr;
+    if (cJSON_IsNumber(value))
+    {
+        const f64 number = value->valuedouble;
+        if (number != std::floor(number) || !(number > INT_MIN && number < INT_MAX))
+            return std::string();
+        return std::to_string(static_cast<i32>(number));
+    }
+    if (cJSON_IsString(value) && value->valuestring)
+    {
+        const std::string id = value->valuestring;
+        if (LocalWebCache::getCachePathForNewsTag("", id.c_str()).empty())
+            return std::string();
+        return id;
+    }
+    return std::string();
+}
+
+const cJSON* itemAt(const NewsList& list, u32 index)
+{
+    return list ? cJSON_GetArrayItem(list.get(), static_cast<int>(index)) : nullptr;
+}
+
+u32 count(const NewsList& list)
+{
+    return list ? static_cast<u32>(cJSON_GetArraySize(list.get())) : 0u;
+}
+
+std::string archive(const NewsList& list)
+{
+    if (!list)
+        return std::string();
+    char* printed = cJSON_PrintUnformatted(list.get());
+    std::string out = printed ? printed : "";
+    cJSON_free(printed);
+    return out;
+}
+
+NewsList unarchive(const std::string& text)
+{
+    cJSON* parsed = cJSON_ParseWithLength(text.data(), text.size());
+    if (!cJSON_IsArray(parsed))
+    {
+        cJSON_Delete(parsed);
+        return nullptr;
+    }
+    return NewsList(parsed, cJSON_Delete);
+}
+} // namespace NewsFeed
+
+f64 NewsManagerBase::mediaTime()
+{
+    return s_clock ? s_clock() : newsManagerMonotonicSeconds();
+}
 
 void NewsManagerBase::setURL(const char* url)
 {
@@ -65,14 +291,18 @@ void NewsManagerBase::resetFeed()
     m_started = false;
     m_requestCount = 0;
     m_lastRequestURL = String8();
+    m_promotionsArray.reset();
+    m_currentList.reset();
+    m_currentNewsItem = nullptr;
+    m_delegate = nullptr;
 }
 
 void NewsManagerBase::fetchNewsFromServer()
 {
     if (s_eventObserver)
         s_eventObserver->loadingNewsForCrossPromotion(getRequestTag());
-    const f64 now = s_clock ? s_clock() : monotonicSeconds();
-    if (m_lastUpdate != 0.0 && elapsedSeconds(now, m_lastUpdate) < m_newsUpdateInterval)
+    const f64 now = mediaTime();
+    if (m_lastUpdate != 0.0 && newsManagerElapsedSeconds(now, m_lastUpdate) < m_newsUpdateInterval)
         return;
     m_lastUpdate = now;
     const String8& url = getURL();
@@ -81,13 +311,262 @@ void NewsManagerBase::fetchNewsFromServer()
         ZOR_LOG_INFO("[CrossPromotion] %s: no feed URL, nothing fetched", getRequestTag());
         return;
     }
+    if (!newsManagerIsWebURL(url.cStr()))
+    {
+        ZOR_LOG_WARNING("[CrossPromotion] %s: the feed URL is not an http or https address", getRequestTag());
+        return;
+    }
     String8 language;
     DeviceLocale::getPreferredLanguage(language);
     m_lastRequestURL = url;
     m_lastRequestURL += "?lang=";
     m_lastRequestURL += language;
     ++m_requestCount;
-    if (s_feedRequester)
-        s_feedRequester(*this, m_lastRequestURL);
+    const std::string requestURL = m_lastRequestURL.cStr();
+    ProxyHttpRequest::initialize();
+    runInBackground([this, requestURL] {
+        auto body = std::make_shared<std::string>();
+        if (!httpGet(requestURL, kMaxFeedBytes, *body))
+            return;
+        ShellRunLoop::main().post([this, body] { parseFeed(*body); });
+    });
+}
+
+void NewsManagerBase::parseFeed(const std::string& body)
+{
+    // Several documents may follow one another; each top-level array and
+    // object goes to its hook.
+    const char* at = body.data();
+    const char* end = body.data() + body.size();
+    for (;;)
+    {
+        while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
+            ++at;
+        if (at >= end)
+            return;
+        const char* parsedEnd = nullptr;
+        cJSON* document = cJSON_ParseWithLengthOpts(at, static_cast<size_t>(end - at), &parsedEnd, false);
+        if (!document || !parsedEnd || parsedEnd <= at)
+        {
+            cJSON_Delete(document);
+            ZOR_LOG_WARNING("[CrossPromotion] %s: the feed is not JSON", getRequestTag());
+            return;
+        }
+        at = parsedEnd;
+        if (cJSON_IsArray(document))
+        {
+            // Only objects are news items.
+            for (int i = cJSON_GetArraySize(document); i-- > 0;)
+                if (!cJSON_IsObject(cJSON_GetArrayItem(document, i)))
+                    cJSON_DeleteItemFromArray(document, i);
+            parserFoundArray(NewsList(document, cJSON_Delete));
+        }
+        else
+        {
+            if (cJSON_IsObject(document))
+                parserFoundObject(document);
+            cJSON_Delete(document);
+        }
+    }
+}
+
+void NewsManagerBase::loadPreviousNewsForKey(const char* key)
+{
+    if (!UserDefaults::hasKey(key))
+        return;
+    String8 stored;
+    UserDefaults::getText(key, stored);
+    if (NewsList list = NewsFeed::unarchive(stored.cStr()))
+        m_promotionsArray = std::move(list);
+    else
+        ZOR_LOG_WARNING("[CrossPromotion] %s: the stored feed cannot be read", getRequestTag());
+}
+
+void NewsManagerBase::storeNewsForKey(const char* key) const
+{
+    UserDefaults::setText(key, NewsFeed::archive(m_promotionsArray).c_str());
+}
+
+void NewsManagerBase::cachePromoImages()
+{
+    NewsList list = m_promotionsArray;
+    if (!list)
+        return;
+    ProxyHttpRequest::initialize();
+    runInBackground([this, list] {
+        for (u32 i = 0; i < NewsFeed::count(list); ++i)
+        {
+            const cJSON* item = NewsFeed::itemAt(list, i);
+            std::string url;
+            if (!NewsFeed::text(item, getImageTag(), url))
+                continue;
+            cachePromoImageURL(url, NewsFeed::idText(item));
+        }
+    });
+}
+
+void NewsManagerBase::cachePromoImageURL(const std::string& url, const std::string& newsId) const
+{
+    const std::string fileName = newsManagerLastPathComponent(url);
+    const std::string folder = LocalWebCache::getCachePathForNewsTag(getRequestTag(), newsId.c_str());
+    if (folder.empty() || !LocalWebCache::isPlainFileName(fileName) || !newsManagerIsWebURL(url))
+    {
+        ZOR_LOG_WARNING("[CrossPromotion] %s: picture '%s' of news '%s' cannot be stored", getRequestTag(),
+                        url.c_str(), newsId.c_str());
+        return;
+    }
+    const std::string path = folder + "/" + fileName;
+    std::error_code failed;
+    if (std::filesystem::exists(path, failed))
+        return;
+    std::string body;
+    std::unique_ptr<UIKit::UIImage> image;
+    if (httpGet(url, kMaxImageBytes, body))
+        image = UIKit::UIImage::imageWithData(body);
+    std::filesystem::create_directories(folder, failed);
+    if (!image)
+        return;
+    const bool jpeg = url.find(".jpg") != std::string::npos || url.find(".jpeg") != std::string::npos;
+    const std::string encoded = jpeg ? image->jpegRepresentation(1.0) : image->pngRepresentation();
+    if (encoded.empty())
+        return;
+    // Written beside the final name, then renamed into place.
+    const std::string partial = path + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+        if (!out)
+            return;
+    }
+    std::filesystem::rename(partial, path, failed);
+}
+
+std::string NewsManagerBase::cachedImagePathForItem(const cJSON* item, const char* key) const
+{
+    std::string url;
+    if (!NewsFeed::text(item, key, url))
+        return std::string();
+    const std::string fileName = newsManagerLastPathComponent(url);
+    const std::string folder = LocalWebCache::getCachePathForNewsTag(getRequestTag(), NewsFeed::idText(item).c_str());
+    if (folder.empty() || !LocalWebCache::isPlainFileName(fileName))
+        return std::string();
+    return folder + "/" + fileName;
+}
+
+bool NewsManagerBase::isCachedDialogImageAvailableForItem(const cJSON* item, const char* key) const
+{
+    const std::string path = cachedImagePathForItem(item, key);
+    std::error_code failed;
+    return !path.empty() && std::filesystem::is_regular_file(path, failed);
+}
+
+std::unique_ptr<UIKit::UIImage> NewsManagerBase::getCachedDialogImageForKey(const char* key) const
+{
+    const std::string path = cachedImagePathForItem(m_currentNewsItem, key);
+    if (path.empty())
+        return nullptr;
+    return UIKit::UIImage::imageWithContentsOfFile(path);
+}
+
+bool NewsManagerBase::isWebURL(const std::string& url)
+{
+    return newsManagerIsWebURL(url);
+}
+
+void NewsManagerBase::newsItemClickedWithURL(const std::string& url)
+{
+    if (!newsManagerIsWebURL(url))
+    {
+        ZOR_LOG_WARNING("[CrossPromotion] link '%s' is not an http or https address: not opened", url.c_str());
+        return;
+    }
+    URLOpener::openURL(url.c_str());
+}
+
+void NewsManagerBase::newsDismissed()
+{
+    if (m_delegate)
+        m_delegate->onCloseDialog();
+}
+
+bool NewsManagerBase::isNetReachable()
+{
+    const Reachability::Status status = Reachability::getStatus();
+    return status == Reachability::ReachableViaWiFi || status == Reachability::ReachableViaWWAN;
+}
+
+void NewsManagerBase::setupReachability()
+{
+    if (s_reachabilitySetUp)
+        return;
+    s_reachabilitySetUp = Reachability::addObserver(&NewsManagerBase::reachabilityCallback, nullptr);
+}
+
+void NewsManagerBase::resetReachability()
+{
+    Reachability::removeObserver(&NewsManagerBase::reachabilityCallback, nullptr);
+    s_reachabilitySetUp = false;
+    s_lastReachable = false;
+}
+
+void NewsManagerBase::reachabilityCallback(void*)
+{
+    const bool reachable = isNetReachable();
+    if (reachable && !s_lastReachable)
+    {
+        if (WebNews* web = WebNews::existingInstance())
+            web->afterReconnect();
+        if (UrgentNewsManager* urgent = UrgentNewsManager::getInstance())
+            urgent->afterReconnect();
+        if (InfoBadgeManager* badge = InfoBadgeManager::getInstance())
+            badge->afterReconnect();
+    }
+    s_lastReachable = reachable;
+}
+
+bool NewsManagerBase::httpGet(const std::string& url, u64 maxBytes, std::string& body)
+{
+    body.clear();
+    if (!newsManagerIsWebURL(url))
+    {
+        ZOR_LOG_WARNING("[CrossPromotion] '%s' is not an http or https address: not fetched", url.c_str());
+        return false;
+    }
+    ProxyHttpRequest::initialize();
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return false;
+    NewsManagerDownload download{&body, maxBytes};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(kDownloadTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &newsManagerWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK)
+    {
+        ZOR_LOG_WARNING("[CrossPromotion] '%s' was not fetched: %s", url.c_str(),
+                        download.tooLarge ? "too large" : curl_easy_strerror(code));
+        body.clear();
+        return false;
+    }
+    return true;
+}
+
+void NewsManagerBase::runInBackground(std::function<void()> work)
+{
+    newsManagerWorker().post(std::move(work));
+}
+
+void NewsManagerBase::waitForBackgroundWork()
+{
+    newsManagerWorker().waitIdle();
 }
 } // namespace ZOR

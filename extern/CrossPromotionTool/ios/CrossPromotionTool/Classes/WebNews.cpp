@@ -4,10 +4,21 @@
 
 namespace ZOR
 {
+namespace
+{
+WebNews* g_webNewsInstance = nullptr;
+}
+
 WebNews* WebNews::createInstance()
 {
-    static WebNews instance;
-    return &instance;
+    if (!g_webNewsInstance)
+        g_webNewsInstance = new WebNews();
+    return g_webNewsInstance;
+}
+
+WebNews* WebNews::existingInstance()
+{
+    return g_webNewsInstance;
 }
 
 void WebNews::showWebNews()

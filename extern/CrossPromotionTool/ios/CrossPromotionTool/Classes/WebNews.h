@@ -10,6 +10,9 @@ class WebNews final : public CrossPromotionNews::WebNewsInterface
 {
 public:
     static WebNews* createInstance();
+    // The instance, or null before the first createInstance.
+    static WebNews* existingInstance();
+    void afterReconnect() {}
 
     const char* getRequestTag() const { return "webnews"; }
     void showWebNews() override;

@@ -2,6 +2,7 @@
 
 #include "ContentParser.h"
 #include "HTTPResponseHandler.h"
+#include "ProxyHttpRequest.h"
 #include "ProxyRequestResponseHandler.h"
 #include "core/log/Log.h"
 
@@ -176,6 +177,7 @@ bool HTTPServer::start()
     if (m_state != HTTPServerStateIdle)
         return m_state == HTTPServerStateRunning;
     setLastError("");
+    ProxyHttpRequest::initialize();
     setState(HTTPServerStateStarting);
     m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_socket < 0)

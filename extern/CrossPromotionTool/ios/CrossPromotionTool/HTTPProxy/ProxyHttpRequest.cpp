@@ -312,10 +312,15 @@ bool ProxyHttpRequest::commitToCache()
     return !failed;
 }
 
-bool ProxyHttpRequest::run(Listener* listener)
+void ProxyHttpRequest::initialize()
 {
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool ProxyHttpRequest::run(Listener* listener)
+{
+    initialize();
     m_listener = listener;
     statusCode = 0;
     responseHeaders.clear();

@@ -96,6 +96,9 @@ public:
     std::string rawData;     // the body when there is no download path
     std::string error;       // why it failed
 
+    // Sets up libcurl (and the TLS library under it) once, on the calling
+    // thread: call it from the main thread before requests run elsewhere.
+    static void initialize();
     // Fetches (blocking). False when it failed and no cached copy served.
     // The listener hears of a fresh answer as it arrives; an answer served
     // from the cache is reported only by the result (fromCache, with
