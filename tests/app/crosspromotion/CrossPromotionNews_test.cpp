@@ -10,6 +10,8 @@
 #include "TempFilePath.h"
 #include "UrgentNewsManager.h"
 #include "UrgentNewsViewController.h"
+#include "WebNews.h"
+#include "WebNewsViewController.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/PlatformServices.h"
@@ -517,4 +519,87 @@ TEST_F(CrossPromotionNewsTest, ReachabilityRefreshesOncePerReconnectAndWindowsRo
     std::unique_ptr<NewsWindow> window = NewsWindow::initForNews();
     window->makeKeyAndVisible();
     EXPECT_EQ(window->touchAt({10, 10}), nullptr);
+}
+
+TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAway)
+{
+    const char* page = "<html><head><title>News</title></head><body><p id=\"version\">12</p>"
+                       "<a id=\"l\" href=\"/more.html\">more</a></body></html>";
+    m_server.route("/news.html?lang=fr", 200, page);
+    UserDefaults::setText("crosspromotion.version.lastread", "11");
+    UserDefaults::setText("crosspromotion.version.remote", "11");
+    WebNews* web = WebNews::createInstance();
+    web->setURL(m_server.url("/news.html").c_str());
+    const std::string folder = LocalWebCache::getCachePathForNewsTag("webnews", nullptr);
+    web->startComponent();
+    std::ofstream(folder + "/stale.css") << "old";
+    web->fetchNewsFromServer(); // within the interval: no second download
+    settle();
+    ShellRunLoop::main().runPosted();
+    EXPECT_EQ(web->getDownloadCount(), 1u);
+    WebNewsViewController* controller = web->getViewController();
+    EXPECT_TRUE(controller->viewLoaded());
+    EXPECT_EQ(controller->title(), "News");
+    EXPECT_TRUE(web->hasNews());
+    // A new server version empties the folder and is stored.
+    EXPECT_FALSE(std::filesystem::exists(folder + "/stale.css"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    String8 remote;
+    UserDefaults::getText("crosspromotion.version.remote", remote);
+    EXPECT_STREQ(remote.cStr(), "12");
+
+    UIWindow game(UIApplication::mainScreenBounds());
+    UIApplication::setMainWindow(&game);
+    game.makeKeyAndVisible();
+    m_observer.events.clear();
+    web->showWebNews();
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_FALSE(web->hasNews());
+    advance(0.55);
+    // A clicked link leaves for the browser, absolute; another scheme is
+    // reported but never opened.
+    controller->webView()->clickLink("/more.html");
+    controller->webView()->clickLink("file:///etc/passwd");
+    EXPECT_EQ(m_observer.events, (std::vector<std::string>{"web shown", "web open " + m_server.url("/more.html"),
+                                                           "web open file:///etc/passwd"}));
+    ASSERT_EQ(URLOpener::getOpenedCount(), 1u);
+    EXPECT_EQ(std::string(URLOpener::getOpened(0)), m_server.url("/more.html"));
+    EXPECT_EQ(controller->title(), "News"); // the page did not navigate
+
+    // The close button slides the page down; the overlay then lets touches
+    // through to the game.
+    UIApplication::touchAt({static_cast<f64>(controller->barWidth()) - 10, 10})->touchUpInside();
+    advance(0.55);
+    EXPECT_FALSE(web->isVisible());
+    EXPECT_EQ(UIApplication::touchAt({500, 400}), &game);
+    // A reconnect downloads again at once.
+    web->afterReconnect();
+    EXPECT_EQ(web->getDownloadCount(), 2u);
+    settle();
+    ShellRunLoop::main().runPosted();
+    UIApplication::setMainWindow(nullptr);
+}
+
+TEST_F(CrossPromotionNewsTest, WebNewsRetriesAFailedPageThenReportsTheError)
+{
+    WebNews* web = WebNews::createInstance();
+    web->setURL(m_server.url("/gone.html").c_str());
+    Reachability::setStatus(Reachability::ReachableViaWiFi);
+    web->showWebNews(); // nothing loaded yet: a download and the alert
+    const u32 alerts = AlertView::getWaitingCount();
+    EXPECT_GE(alerts, 1u);
+    EXPECT_STREQ(AlertView::getWaitingTitle(), "WebNewsErrorTitle");
+    web->startComponent();
+    for (int i = 0; i < 6; ++i)
+    {
+        settle();
+        ShellRunLoop::main().runPosted();
+        advance(1.05);
+    }
+    // The show's download (the start is held back by the interval) and three
+    // retries a second apart: four tries in all.
+    EXPECT_EQ(web->getDownloadCount(), 4u);
+    EXPECT_EQ(WebNewsViewController::retryCount(), WebNewsViewController::kMaxRetries);
+    EXPECT_FALSE(web->getViewController()->viewLoaded());
+    AlertView::reset();
 }

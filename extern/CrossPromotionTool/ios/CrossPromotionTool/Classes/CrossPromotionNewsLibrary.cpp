@@ -43,6 +43,8 @@ void resetComponents()
 {
     UrgentNewsManager::createInstance()->reset();
     InfoBadgeManager::createInstance()->reset();
+    if (WebNews* web = WebNews::existingInstance())
+        web->reset();
     NewsManagerBase::setEventObserver(nullptr);
     NewsManagerBase::resetReachability();
 }
