@@ -6,6 +6,7 @@
 #include "LocalWebCache.h"
 #include "LoopbackHttpServer.h"
 #include "NewsWindow.h"
+#include "ProgramRun.h"
 #include "SlideInAnimator.h"
 #include "TempFilePath.h"
 #include "UrgentNewsManager.h"
@@ -602,4 +603,37 @@ TEST_F(CrossPromotionNewsTest, WebNewsRetriesAFailedPageThenReportsTheError)
     EXPECT_EQ(WebNewsViewController::retryCount(), WebNewsViewController::kMaxRetries);
     EXPECT_FALSE(web->getViewController()->viewLoaded());
     AlertView::reset();
+}
+
+// The host program, run with its cross-promotion server option set to a
+// loopback server, fetches both feeds and caches their pictures; run without
+// it, it fetches nothing.
+TEST(CrossPromotionHostRun, FetchesFeedsAndCachesPicturesOnlyWithAServer)
+{
+    const std::string host = ::ZOR::Test::siblingProgram("zor_host");
+    if (!std::filesystem::exists(host))
+        GTEST_SKIP() << "zor_host is not built";
+    LoopbackHttpServer server;
+    server.route("/news_larkfall.json?lang=en-US", 200,
+                 "[{\"id\": 7, \"imageUrlDlg\": \"" + server.url("/urgent.png") + "\"}]");
+    server.route("/infobadge/infobadge_larkfall.json?lang=en-US", 200,
+                 "[{\"id\": 8, \"probability\": 1, \"adImage\": \"" + server.url("/badge.jpg") + "\"}]");
+    server.route("/urgent.png", 200, newsTestPng(64, 32));
+    server.route("/badge.jpg", 200, newsTestPng(32, 16));
+    ::ZOR::Test::TempFolder home("host_news");
+    const ::ZOR::Test::ProgramRun run =
+        ::ZOR::Test::runProgram("ZOR_CROSSPROMOTION_SERVER='" + server.url("") + "'", host,
+                                "--showcase --frames 90 --home '" + home.path() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string caches = home.path() + "Library/Caches/webCache/";
+    EXPECT_EQ(newsTestRead(caches + "urgentnews/news7/urgent.png").substr(0, 4), "\x89PNG") << run.output;
+    EXPECT_EQ(newsTestRead(caches + "infobadge/news8/badge.jpg").substr(0, 2), "\xFF\xD8") << run.output;
+
+    ::ZOR::Test::TempFolder quiet("host_no_news");
+    const int served = server.requests();
+    const ::ZOR::Test::ProgramRun without =
+        ::ZOR::Test::runProgram("ZOR_CROSSPROMOTION_SERVER=", host, "--showcase --frames 10 --home '" + quiet.path() + "'");
+    EXPECT_EQ(without.exitCode, 0) << without.output;
+    EXPECT_FALSE(std::filesystem::exists(quiet.path() + "Library/Caches/webCache"));
+    EXPECT_EQ(server.requests(), served);
 }
