@@ -26,9 +26,7 @@ void uiImageJpegFail(j_common_ptr info)
     std::longjmp(reinterpret_cast<UIImageJpegError*>(info->err)->jump, 1);
 }
 
-void uiImageJpegSilence(j_common_ptr, int)
-{
-}
+void uiImageJpegSilence(j_common_ptr, int) {}
 
 bool uiImageDecodeJpeg(const std::string& bytes, u32& width, u32& height, std::vector<u8>& rgba)
 {

@@ -38,7 +38,8 @@ f64 uikitEase(f64 t)
     // The standard ease-in-ease-out curve (0.42, 0, 0.58, 1), solved for x.
     f64 lo = 0.0;
     f64 hi = 1.0;
-    auto bezier = [](f64 s, f64 p1, f64 p2) {
+    auto bezier = [](f64 s, f64 p1, f64 p2)
+    {
         const f64 u = 1.0 - s;
         return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
     };
@@ -120,7 +121,8 @@ std::vector<f64> CAAnimation::valueAt(f64 fraction) const
     fraction = std::clamp(fraction, 0.0, 1.0);
     if (timing == CAMediaTiming::EaseInEaseOut)
         fraction = uikitEase(fraction);
-    auto mix = [](const std::vector<f64>& a, const std::vector<f64>& b, f64 t) {
+    auto mix = [](const std::vector<f64>& a, const std::vector<f64>& b, f64 t)
+    {
         std::vector<f64> out(a.size());
         for (size_t i = 0; i < a.size() && i < b.size(); ++i)
             out[i] = a[i] + (b[i] - a[i]) * t;
@@ -137,9 +139,7 @@ std::vector<f64> CAAnimation::valueAt(f64 fraction) const
     return values.back();
 }
 
-CALayer::CALayer()
-{
-}
+CALayer::CALayer() {}
 
 CALayer::~CALayer()
 {
@@ -217,22 +217,26 @@ void CALayer::tick(std::vector<std::function<void()>>& events)
         {
             animation->m_started = true;
             const std::string key = entry.first;
-            events.push_back([this, key, animation] {
-                if (uikitLayers().count(this) && animationForKey(key) == animation && animation->delegate)
-                    animation->delegate->animationDidStart(*animation);
-            });
+            events.push_back(
+                [this, key, animation]
+                {
+                    if (uikitLayers().count(this) && animationForKey(key) == animation && animation->delegate)
+                        animation->delegate->animationDidStart(*animation);
+                });
         }
         if (CAMediaClock::now() - animation->m_beginTime >= animation->duration)
         {
             const std::string key = entry.first;
-            events.push_back([this, key, animation] {
-                if (!uikitLayers().count(this) || animationForKey(key) != animation)
-                    return;
-                std::unique_ptr<CAAnimation> done = std::move(m_animations[key]);
-                m_animations.erase(key);
-                if (done->delegate)
-                    done->delegate->animationDidStop(*done, true);
-            });
+            events.push_back(
+                [this, key, animation]
+                {
+                    if (!uikitLayers().count(this) || animationForKey(key) != animation)
+                        return;
+                    std::unique_ptr<CAAnimation> done = std::move(m_animations[key]);
+                    m_animations.erase(key);
+                    if (done->delegate)
+                        done->delegate->animationDidStop(*done, true);
+                });
         }
     }
 }
@@ -330,9 +334,7 @@ UIView* UIView::hitTest(CGPoint point)
     return this;
 }
 
-UIWindow::UIWindow(CGRect frame) : UIView(frame)
-{
-}
+UIWindow::UIWindow(CGRect frame) : UIView(frame) {}
 
 UIWindow::~UIWindow()
 {

@@ -24,8 +24,8 @@ xmlNode* uiWebViewFirst(xmlDoc* document, const char* path)
     if (!context)
         return nullptr;
     xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path), context);
-    xmlNode* node = result && result->nodesetval && result->nodesetval->nodeNr > 0 ? result->nodesetval->nodeTab[0]
-                                                                                  : nullptr;
+    xmlNode* node =
+        result && result->nodesetval && result->nodesetval->nodeNr > 0 ? result->nodesetval->nodeTab[0] : nullptr;
     xmlXPathFreeObject(result);
     xmlXPathFreeContext(context);
     return node;
@@ -119,7 +119,8 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
         xmlBufferPtr buffer = xmlBufferCreate();
         for (xmlNode* child = element->children; child; child = child->next)
             htmlNodeDump(buffer, m_document, child);
-        out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+        out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                   static_cast<size_t>(xmlBufferLength(buffer)));
         xmlBufferFree(buffer);
         return out;
     }

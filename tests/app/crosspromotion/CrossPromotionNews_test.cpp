@@ -20,8 +20,8 @@
 #include "platform/uikit/UIImage.h"
 
 #include <cJSON.h>
-#include <png.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +31,6 @@
 #include <vector>
 
 using namespace ZOR;
-using namespace ZOR::UIKit;
 
 namespace
 {
@@ -90,8 +89,8 @@ protected:
         options.boundsHeight = 768;
         UserDefaults::reset();
         URLOpener::reset();
-        UIApplication::reset();
-        CAMediaClock::reset();
+        UIKit::UIApplication::reset();
+        UIKit::CAMediaClock::reset();
         DeviceLocale::set("FR", "fr", "8.4");
         CrossPromotionNewsLibrary::resetComponents();
         NewsManagerBase::setClock(&newsTestClock);
@@ -108,7 +107,7 @@ protected:
         ShellRunLoop::main().runPosted();
         CrossPromotionNewsLibrary::resetComponents();
         NewsManagerBase::setClock(nullptr);
-        UIApplication::reset();
+        UIKit::UIApplication::reset();
         UserDefaults::reset();
         URLOpener::reset();
         DeviceLocale::set("US", "en-US", "8.4");
@@ -138,7 +137,7 @@ protected:
     void advance(f64 seconds)
     {
         for (f64 t = 0; t < seconds; t += 1.0 / 60)
-            CAMediaClock::advance(1.0 / 60);
+            UIKit::CAMediaClock::advance(1.0 / 60);
     }
 
     ::ZOR::Test::TempFolder m_home{"news"};
@@ -196,15 +195,27 @@ TEST_F(CrossPromotionNewsTest, PromoPicturesAreCachedPerNewsItemWithinLimits)
     servePicture("/p/same.png");
     servePicture("/p/huge.png", 5000, 1);
     const std::string base = m_server.url("/p/");
-    serveFeed("/urgent.json", "[{\"id\": 1, \"imageUrlDlg\": \"" + base + "upper.JPG\"},"
-                              " {\"id\": 2, \"imageUrlDlg\": \"" + base + "photo.jpg\"},"
-                              " {\"id\": 3, \"imageUrlDlg\": \"" + base + "same.png\"},"
-                              " {\"id\": 4, \"imageUrlDlg\": \"" + base + "same.png\"},"
-                              " {\"id\": 5},"
-                              " {\"id\": \"../../x\", \"imageUrlDlg\": \"" + base + "same.png\"},"
-                              " {\"id\": 7, \"imageUrlDlg\": \"" + base + "..\"},"
-                              " {\"id\": 8, \"imageUrlDlg\": \"file:///etc/hosts\"},"
-                              " {\"id\": 9, \"imageUrlDlg\": \"" + base + "huge.png\"}]");
+    serveFeed("/urgent.json", "[{\"id\": 1, \"imageUrlDlg\": \"" + base +
+                                  "upper.JPG\"},"
+                                  " {\"id\": 2, \"imageUrlDlg\": \"" +
+                                  base +
+                                  "photo.jpg\"},"
+                                  " {\"id\": 3, \"imageUrlDlg\": \"" +
+                                  base +
+                                  "same.png\"},"
+                                  " {\"id\": 4, \"imageUrlDlg\": \"" +
+                                  base +
+                                  "same.png\"},"
+                                  " {\"id\": 5},"
+                                  " {\"id\": \"../../x\", \"imageUrlDlg\": \"" +
+                                  base +
+                                  "same.png\"},"
+                                  " {\"id\": 7, \"imageUrlDlg\": \"" +
+                                  base +
+                                  "..\"},"
+                                  " {\"id\": 8, \"imageUrlDlg\": \"file:///etc/hosts\"},"
+                                  " {\"id\": 9, \"imageUrlDlg\": \"" +
+                                  base + "huge.png\"}]");
     m_urgent->startComponent();
     settle();
     // Upper-case JPG is stored as PNG (the test is case-sensitive); .jpg as JPEG.
@@ -220,8 +231,8 @@ TEST_F(CrossPromotionNewsTest, PromoPicturesAreCachedPerNewsItemWithinLimits)
         entries += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, 4u);
     EXPECT_FALSE(std::filesystem::exists(cache + "/news9/huge.png"));
-    EXPECT_FALSE(m_urgent->isCachedDialogImageAvailableForItem(NewsFeed::itemAt(m_urgent->getPromotions(), 5),
-                                                               "imageUrlDlg"));
+    EXPECT_FALSE(
+        m_urgent->isCachedDialogImageAvailableForItem(NewsFeed::itemAt(m_urgent->getPromotions(), 5), "imageUrlDlg"));
 
     // A second pass downloads only what is missing.
     const int before = m_server.requests();
@@ -239,7 +250,8 @@ TEST_F(CrossPromotionNewsTest, UrgentNewsCountersDecideWhenTheDialogShows)
     };
     const Case cases[] = {
         {"", {true, false, false}},
-        {", \"launchesUntilView\": 3, \"relaunchCount\": 2", {false, false, true, false, false, true, false, false, false}},
+        {", \"launchesUntilView\": 3, \"relaunchCount\": 2",
+         {false, false, true, false, false, true, false, false, false}},
         {", \"relaunchCount\": 2", {true, true, false}},
     };
     i32 id = 10;
@@ -291,7 +303,7 @@ TEST_F(CrossPromotionNewsTest, UrgentNewsButtonsFollowLinksOrCloseAndNewIdsClear
     // The 300 x 200 picture is centred on the 1024 x 768 screen; the buttons
     // are hit in its coordinates.
     NewsWindow* window = m_urgent->getNewsWindow();
-    EXPECT_EQ(UIApplication::keyWindow(), window);
+    EXPECT_EQ(UIKit::UIApplication::keyWindow(), window);
     EXPECT_TRUE(window->tapAt({362 + 250, 284 + 175})); // button 2: closes
     advance(0.6);
     EXPECT_FALSE(m_urgent->isDialogShown());
@@ -326,7 +338,8 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeDrawIsWeightedByCachedPicturesAndAvoidsT
 {
     servePicture("/b1.png");
     servePicture("/b2.png");
-    auto feed = [&](const char* p1, const char* p2, i32 id2, const char* pic2) {
+    auto feed = [&](const char* p1, const char* p2, i32 id2, const char* pic2)
+    {
         return "[{\"id\": 1, \"probability\": " + std::string(p1) + ", \"adImage\": \"" + m_server.url("/b1.png") +
                "\"}, {\"id\": " + std::to_string(id2) + ", \"probability\": " + p2 + ", \"adImage\": \"" +
                m_server.url(pic2) + "\"}]";
@@ -338,9 +351,9 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeDrawIsWeightedByCachedPicturesAndAvoidsT
     };
     const Case cases[] = {
         {feed("50", "50", 2, "/b2.png"), {1, 2, 1, 2, 1, 2}}, // alternate
-        {feed("50", "50", 2, "/missing.png"), {1, 1, 1}},    // only the cached one
-        {feed("0", "50", 2, "/b2.png"), {2, 2, 2}},          // weight 0 never
-        {feed("50", "50", 1, "/b2.png"), {1, 1, 1}},         // duplicate ids: the redraw is bounded
+        {feed("50", "50", 2, "/missing.png"), {1, 1, 1}},     // only the cached one
+        {feed("0", "50", 2, "/b2.png"), {2, 2, 2}},           // weight 0 never
+        {feed("50", "50", 1, "/b2.png"), {1, 1, 1}},          // duplicate ids: the redraw is bounded
     };
     for (const Case& c : cases)
     {
@@ -380,15 +393,15 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeSlidesInFromItsEdgeAndLetsOtherTouchesTh
     animator->setAnimationLength(0.5f);
     SlideInAnimator* slide = animator.get();
     m_badge->setAnimator(std::move(animator));
-    UIWindow game(UIApplication::mainScreenBounds());
-    UIApplication::setMainWindow(&game);
+    UIKit::UIWindow game(UIKit::UIApplication::mainScreenBounds());
+    UIKit::UIApplication::setMainWindow(&game);
     game.makeKeyAndVisible();
 
     ASSERT_TRUE(m_badge->showBadge());
     InfoBadgeView* view = m_badge->getInfoBadgeView();
-    EXPECT_EQ(m_badge->getViewController()->viewOrigin(), (CGPoint{924, 384}));
-    EXPECT_EQ(slide->getStartPoint(), (CGPoint{1124, 384}));
-    EXPECT_EQ(slide->getEndPoint(), (CGPoint{924, 384}));
+    EXPECT_EQ(m_badge->getViewController()->viewOrigin(), (UIKit::CGPoint{924, 384}));
+    EXPECT_EQ(slide->getStartPoint(), (UIKit::CGPoint{1124, 384}));
+    EXPECT_EQ(slide->getEndPoint(), (UIKit::CGPoint{924, 384}));
     EXPECT_EQ(view->getState(), InfoBadgeStateAppearing);
     EXPECT_FALSE(m_badge->showBadge());
     advance(0.55);
@@ -397,12 +410,12 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeSlidesInFromItsEdgeAndLetsOtherTouchesTh
 
     // Touches: the link button of the badge, its inert button, and the game
     // beside it.
-    EXPECT_NE(dynamic_cast<UIButton*>(UIApplication::touchAt({1000, 384})), nullptr);
-    EXPECT_NE(dynamic_cast<UIButton*>(UIApplication::touchAt({850, 384})), nullptr);
-    EXPECT_EQ(UIApplication::touchAt({500, 384}), &game);
-    EXPECT_EQ(UIApplication::touchAt({924, 200}), &game);
-    UIApplication::touchAt({850, 384})->touchUpInside();
-    UIApplication::touchAt({1000, 384})->touchUpInside();
+    EXPECT_NE(dynamic_cast<UIKit::UIButton*>(UIKit::UIApplication::touchAt({1000, 384})), nullptr);
+    EXPECT_NE(dynamic_cast<UIKit::UIButton*>(UIKit::UIApplication::touchAt({850, 384})), nullptr);
+    EXPECT_EQ(UIKit::UIApplication::touchAt({500, 384}), &game);
+    EXPECT_EQ(UIKit::UIApplication::touchAt({924, 200}), &game);
+    UIKit::UIApplication::touchAt({850, 384})->touchUpInside();
+    UIKit::UIApplication::touchAt({1000, 384})->touchUpInside();
     ASSERT_EQ(URLOpener::getOpenedCount(), 1u);
     EXPECT_STREQ(URLOpener::getOpened(0), "https://a.test/x");
     EXPECT_EQ(m_observer.events.back(), "badge url https://a.test/x");
@@ -411,7 +424,7 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeSlidesInFromItsEdgeAndLetsOtherTouchesTh
     EXPECT_TRUE(m_badge->hideBadge());
     EXPECT_FALSE(m_badge->hideBadge());
     advance(0.25);
-    const CGPoint halfway = view->layer().presentationPosition();
+    const UIKit::CGPoint halfway = view->layer().presentationPosition();
     EXPECT_GT(halfway.x, 924);
     EXPECT_LT(halfway.x, 1124);
     EXPECT_TRUE(m_badge->showBadge());
@@ -421,9 +434,9 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeSlidesInFromItsEdgeAndLetsOtherTouchesTh
     EXPECT_TRUE(m_badge->hideBadge());
     advance(0.55);
     EXPECT_FALSE(m_badge->isVisible());
-    EXPECT_EQ(UIApplication::keyWindow(), &game);
+    EXPECT_EQ(UIKit::UIApplication::keyWindow(), &game);
     EXPECT_TRUE(m_badge->hideBadge());
-    UIApplication::setMainWindow(nullptr);
+    UIKit::UIApplication::setMainWindow(nullptr);
 }
 
 namespace
@@ -432,7 +445,7 @@ struct NewsTestSource : AnimationSource
 {
     u64 alignment = 4;
     std::vector<bool> finished;
-    CGSize getSourceSize() const override { return {200, 100}; }
+    UIKit::CGSize getSourceSize() const override { return {200, 100}; }
     u64 getAlignment() const override { return alignment; }
     void animationDidFinishReversed(bool reversed) override { finished.push_back(reversed); }
 };
@@ -441,11 +454,12 @@ struct NewsTestSource : AnimationSource
 TEST_F(CrossPromotionNewsTest, OverlayAnimationsSlideFadeAndBounce)
 {
     NewsTestSource source;
-    UIView view(CGRectMake(0, 0, 200, 100));
+    UIKit::UIView view(UIKit::CGRectMake(0, 0, 200, 100));
     SlideInAnimator slide;
     slide.setAnimationLength(0.5f);
     // Each edge offsets the start by the picture's size.
-    const std::pair<u64, CGPoint> edges[] = {{1, {924, 284}}, {2, {724, 384}}, {3, {924, 484}}, {4, {1124, 384}}, {9, {924, 384}}};
+    const std::pair<u64, UIKit::CGPoint> edges[] = {
+        {1, {924, 284}}, {2, {724, 384}}, {3, {924, 484}}, {4, {1124, 384}}, {9, {924, 384}}};
     for (const auto& [alignment, start] : edges)
     {
         source.alignment = alignment;
@@ -466,7 +480,7 @@ TEST_F(CrossPromotionNewsTest, OverlayAnimationsSlideFadeAndBounce)
     EXPECT_TRUE(slide.isAnimationRunning());
     advance(0.55);
     EXPECT_EQ(source.finished, std::vector<bool>{true});
-    EXPECT_EQ(view.layer().position, (CGPoint{1124, 384}));
+    EXPECT_EQ(view.layer().position, (UIKit::CGPoint{1124, 384}));
     EXPECT_FALSE(slide.isAnimationRunning());
 
     AlphaAnimator fade;
@@ -481,7 +495,7 @@ TEST_F(CrossPromotionNewsTest, OverlayAnimationsSlideFadeAndBounce)
     EXPECT_EQ(source.finished, (std::vector<bool>{true, true, false}));
 
     AlertAnimations::doPopInAnimation(view);
-    const CAAnimation* bounce = view.layer().animationForKey("transform.scale");
+    const UIKit::CAAnimation* bounce = view.layer().animationForKey("transform.scale");
     ASSERT_NE(bounce, nullptr);
     EXPECT_DOUBLE_EQ(bounce->duration, 0.2555);
     EXPECT_DOUBLE_EQ(bounce->valueAt(0.0)[0], 0.6);
@@ -549,8 +563,8 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
     UserDefaults::getText("crosspromotion.version.remote", remote);
     EXPECT_STREQ(remote.cStr(), "12");
 
-    UIWindow game(UIApplication::mainScreenBounds());
-    UIApplication::setMainWindow(&game);
+    UIKit::UIWindow game(UIKit::UIApplication::mainScreenBounds());
+    UIKit::UIApplication::setMainWindow(&game);
     game.makeKeyAndVisible();
     m_observer.events.clear();
     web->showWebNews();
@@ -569,16 +583,16 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
 
     // The close button slides the page down; the overlay then lets touches
     // through to the game.
-    UIApplication::touchAt({static_cast<f64>(controller->barWidth()) - 10, 10})->touchUpInside();
+    UIKit::UIApplication::touchAt({static_cast<f64>(controller->barWidth()) - 10, 10})->touchUpInside();
     advance(0.55);
     EXPECT_FALSE(web->isVisible());
-    EXPECT_EQ(UIApplication::touchAt({500, 400}), &game);
+    EXPECT_EQ(UIKit::UIApplication::touchAt({500, 400}), &game);
     // A reconnect downloads again at once.
     web->afterReconnect();
     EXPECT_EQ(web->getDownloadCount(), 2u);
     settle();
     ShellRunLoop::main().runPosted();
-    UIApplication::setMainWindow(nullptr);
+    UIKit::UIApplication::setMainWindow(nullptr);
 }
 
 TEST_F(CrossPromotionNewsTest, WebNewsRetriesAFailedPageThenReportsTheError)
@@ -631,8 +645,8 @@ TEST(CrossPromotionHostRun, FetchesFeedsAndCachesPicturesOnlyWithAServer)
 
     ::ZOR::Test::TempFolder quiet("host_no_news");
     const int served = server.requests();
-    const ::ZOR::Test::ProgramRun without =
-        ::ZOR::Test::runProgram("ZOR_CROSSPROMOTION_SERVER=", host, "--showcase --frames 10 --home '" + quiet.path() + "'");
+    const ::ZOR::Test::ProgramRun without = ::ZOR::Test::runProgram(
+        "ZOR_CROSSPROMOTION_SERVER=", host, "--showcase --frames 10 --home '" + quiet.path() + "'");
     EXPECT_EQ(without.exitCode, 0) << without.output;
     EXPECT_FALSE(std::filesystem::exists(quiet.path() + "Library/Caches/webCache"));
     EXPECT_EQ(server.requests(), served);

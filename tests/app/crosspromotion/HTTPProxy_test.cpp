@@ -116,7 +116,8 @@ TEST(ProxyContentRewriting, LocalURLsAndStyleSheetReferences)
         const char* expected;
     };
     const Case cases[] = {
-        {"img/a.png", "http://o.test/css/s.css", false, "http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fcss%2Fimg%2Fa.png"},
+        {"img/a.png", "http://o.test/css/s.css", false,
+         "http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fcss%2Fimg%2Fa.png"},
         {"../b.gif?x=1&y=2", "https://o.test/css/s.css", true,
          "http://127.0.0.1:4321/?url=https%3A%2F%2Fo.test%2Fb.gif%3Fx%3D1%26y%3D2"},
         {"HTTP://other.test/c(1).png", "http://o.test/", false,
@@ -153,13 +154,12 @@ TEST(ProxyContentRewriting, HTMLPageRewritesResourcesAndKeepsHyperlinks)
     std::string error;
     ASSERT_TRUE(HTMLParser::parseDataForRequest(request, error)) << error;
     const std::string& page = request.rawData;
-    auto proxied = [](const char* path) {
-        return "http://127.0.0.1:#PORT#/?url=" + ContentParser::escapeURL(std::string("http://o.test/news/") + path);
-    };
+    auto proxied = [](const char* path)
+    { return "http://127.0.0.1:#PORT#/?url=" + ContentParser::escapeURL(std::string("http://o.test/news/") + path); };
     for (const char* path : {"s.css", "bg.png", "p.png", "j.js", "f.html", "d.png"})
         EXPECT_NE(page.find(proxied(path)), std::string::npos) << path << "\n" << page;
-    for (const char* kept : {"href=\"i.ico\"", "href=\"/other.html\"", "src=\"m.ogg\"", "src=\"v.WEBM\"", "src=\"v.mp4\"",
-                             "<base href=\"http://o.test/news/page.html\">", "T\xC3\xA9"})
+    for (const char* kept : {"href=\"i.ico\"", "href=\"/other.html\"", "src=\"m.ogg\"", "src=\"v.WEBM\"",
+                             "src=\"v.mp4\"", "<base href=\"http://o.test/news/page.html\">", "T\xC3\xA9"})
         EXPECT_NE(page.find(kept), std::string::npos) << kept << "\n" << page;
     EXPECT_EQ(*ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Type"), "text/html; charset=utf-8");
     EXPECT_EQ(ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Encoding"), nullptr);

@@ -2,8 +2,7 @@
 
 namespace ZOR
 {
-void AlphaAnimator::startAnimationForSource(AnimationSource* source, UIKit::UIView* view, bool reversed,
-                                            UIKit::CGPoint)
+void AlphaAnimator::startAnimationForSource(AnimationSource* source, UIKit::UIView* view, bool reversed, UIKit::CGPoint)
 {
     if (!source || !view)
         return;

@@ -13,7 +13,10 @@ namespace
 class Library final : public CrossPromotionNews::LibraryInterface
 {
 public:
-    CrossPromotionNews::UrgentNewsInterface* urgentNewsManager() override { return UrgentNewsManager::createInstance(); }
+    CrossPromotionNews::UrgentNewsInterface* urgentNewsManager() override
+    {
+        return UrgentNewsManager::createInstance();
+    }
     CrossPromotionNews::InfoBadgeInterface* infoBadgeManager() override { return InfoBadgeManager::createInstance(); }
     CrossPromotionNews::WebNewsInterface* webNews() override { return WebNews::createInstance(); }
     std::unique_ptr<CrossPromotionNews::AnimatorInterface> createSlideInAnimator() override

@@ -165,10 +165,9 @@ bool InfoBadgeManager::showBadge()
     for (i32 i = 1; i <= buttons && i <= 64; ++i)
     {
         const std::string n = std::to_string(i);
-        const UIKit::CGRect rect =
-            UIKit::CGRectMake(NewsFeed::integer(item, ("x" + n).c_str()), NewsFeed::integer(item, ("y" + n).c_str()),
-                              NewsFeed::integer(item, ("width" + n).c_str()),
-                              NewsFeed::integer(item, ("height" + n).c_str()));
+        const UIKit::CGRect rect = UIKit::CGRectMake(
+            NewsFeed::integer(item, ("x" + n).c_str()), NewsFeed::integer(item, ("y" + n).c_str()),
+            NewsFeed::integer(item, ("width" + n).c_str()), NewsFeed::integer(item, ("height" + n).c_str()));
         std::string url;
         const bool hasURL = NewsFeed::text(item, ("url" + n).c_str(), url);
         m_infoBadgeView->addButtonForRect(rect, hasURL ? url.c_str() : nullptr);

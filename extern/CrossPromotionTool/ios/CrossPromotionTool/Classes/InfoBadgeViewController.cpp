@@ -54,12 +54,23 @@ void InfoBadgeViewController::show()
     UIKit::CGPoint centre{w / 2, h / 2};
     switch (m_manager.getAlignment())
     {
-    case 0: centre = {ox, oy}; break;
-    case 1: centre = {ox, h / 2}; break;
-    case 2: centre = {w / 2, oy}; break;
-    case 3: centre = {ox, H - h / 2}; break;
-    case 4: centre = {W - w / 2, oy}; break;
-    default: break;
+    case 0:
+        centre = {ox, oy};
+        break;
+    case 1:
+        centre = {ox, h / 2};
+        break;
+    case 2:
+        centre = {w / 2, oy};
+        break;
+    case 3:
+        centre = {ox, H - h / 2};
+        break;
+    case 4:
+        centre = {W - w / 2, oy};
+        break;
+    default:
+        break;
     }
     m_infoBadgeView->setCenter(centre);
     m_infoBadgeView->setState(InfoBadgeStateAppearing);

@@ -324,12 +324,14 @@ void NewsManagerBase::fetchNewsFromServer()
     ++m_requestCount;
     const std::string requestURL = m_lastRequestURL.cStr();
     ProxyHttpRequest::initialize();
-    runInBackground([this, requestURL] {
-        auto body = std::make_shared<std::string>();
-        if (!httpGet(requestURL, kMaxFeedBytes, *body))
-            return;
-        ShellRunLoop::main().post([this, body] { parseFeed(*body); });
-    });
+    runInBackground(
+        [this, requestURL]
+        {
+            auto body = std::make_shared<std::string>();
+            if (!httpGet(requestURL, kMaxFeedBytes, *body))
+                return;
+            ShellRunLoop::main().post([this, body] { parseFeed(*body); });
+        });
 }
 
 void NewsManagerBase::parseFeed(const std::string& body)
@@ -393,16 +395,18 @@ void NewsManagerBase::cachePromoImages()
     if (!list)
         return;
     ProxyHttpRequest::initialize();
-    runInBackground([this, list] {
-        for (u32 i = 0; i < NewsFeed::count(list); ++i)
+    runInBackground(
+        [this, list]
         {
-            const cJSON* item = NewsFeed::itemAt(list, i);
-            std::string url;
-            if (!NewsFeed::text(item, getImageTag(), url))
-                continue;
-            cachePromoImageURL(url, NewsFeed::idText(item));
-        }
-    });
+            for (u32 i = 0; i < NewsFeed::count(list); ++i)
+            {
+                const cJSON* item = NewsFeed::itemAt(list, i);
+                std::string url;
+                if (!NewsFeed::text(item, getImageTag(), url))
+                    continue;
+                cachePromoImageURL(url, NewsFeed::idText(item));
+            }
+        });
 }
 
 void NewsManagerBase::cachePromoImageURL(const std::string& url, const std::string& newsId) const
@@ -411,8 +415,8 @@ void NewsManagerBase::cachePromoImageURL(const std::string& url, const std::stri
     const std::string folder = LocalWebCache::getCachePathForNewsTag(getRequestTag(), newsId.c_str());
     if (folder.empty() || !LocalWebCache::isPlainFileName(fileName) || !newsManagerIsWebURL(url))
     {
-        ZOR_LOG_WARNING("[CrossPromotion] %s: picture '%s' of news '%s' cannot be stored", getRequestTag(),
-                        url.c_str(), newsId.c_str());
+        ZOR_LOG_WARNING("[CrossPromotion] %s: picture '%s' of news '%s' cannot be stored", getRequestTag(), url.c_str(),
+                        newsId.c_str());
         return;
     }
     const std::string path = folder + "/" + fileName;

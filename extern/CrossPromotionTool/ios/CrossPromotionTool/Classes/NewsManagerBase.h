@@ -154,7 +154,11 @@ public:
 
 protected:
     void setPromotions(NewsList list) { m_promotionsArray = std::move(list); }
-    void setCurrentNewsItem(const cJSON* item) { m_currentNewsItem = item; m_currentList = m_promotionsArray; }
+    void setCurrentNewsItem(const cJSON* item)
+    {
+        m_currentNewsItem = item;
+        m_currentList = m_promotionsArray;
+    }
     Delegate* getDelegate() const { return m_delegate; }
 
 private:

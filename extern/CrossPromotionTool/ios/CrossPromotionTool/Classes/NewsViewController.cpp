@@ -11,12 +11,14 @@ NewsViewController::NewsViewController()
     m_toRotation = m_currentOrientation = UIKit::UIApplication::statusBarOrientation();
     m_view = std::make_unique<UIKit::UIView>(UIKit::UIApplication::applicationFrame());
     m_view->backgroundColor = 0;
-    m_observer = UIKit::UIApplication::addOrientationObserver([this](bool didChange, i64 orientation) {
-        if (didChange)
-            orientationDidChange();
-        else
-            orientationWillChange(orientation);
-    });
+    m_observer = UIKit::UIApplication::addOrientationObserver(
+        [this](bool didChange, i64 orientation)
+        {
+            if (didChange)
+                orientationDidChange();
+            else
+                orientationWillChange(orientation);
+        });
 }
 
 NewsViewController::~NewsViewController()

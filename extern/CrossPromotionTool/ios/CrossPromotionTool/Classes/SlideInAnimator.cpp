@@ -14,11 +14,20 @@ void SlideInAnimator::startAnimationForSource(AnimationSource* source, UIKit::UI
     const UIKit::CGSize size = source->getSourceSize();
     switch (source->getAlignment())
     {
-    case 1: m_startPoint.y -= size.height; break;
-    case 2: m_startPoint.x -= size.width; break;
-    case 3: m_startPoint.y += size.height; break;
-    case 4: m_startPoint.x += size.width; break;
-    default: break;
+    case 1:
+        m_startPoint.y -= size.height;
+        break;
+    case 2:
+        m_startPoint.x -= size.width;
+        break;
+    case 3:
+        m_startPoint.y += size.height;
+        break;
+    case 4:
+        m_startPoint.x += size.width;
+        break;
+    default:
+        break;
     }
     if (reversed)
         std::swap(m_startPoint, m_endPoint);

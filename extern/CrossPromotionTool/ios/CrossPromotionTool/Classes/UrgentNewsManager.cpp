@@ -80,8 +80,8 @@ const cJSON* UrgentNewsManager::getUrgentNewsItem() const
 
 bool UrgentNewsManager::canUrgentNewsBeShown(const cJSON* item) const
 {
-    const i64 shown = UserDefaults::getInteger(
-        urgentNewsKey("crosspromotion.displaycount.", NewsFeed::integer(item, "id")).c_str());
+    const i64 shown =
+        UserDefaults::getInteger(urgentNewsKey("crosspromotion.displaycount.", NewsFeed::integer(item, "id")).c_str());
     const i64 limit = NewsFeed::integer(item, "relaunchCount");
     return shown < limit || (shown == 0 && limit == 0);
 }
@@ -130,10 +130,9 @@ void UrgentNewsManager::showUrgentNewsDialog()
     for (i32 i = 1; i <= buttons && i <= 64; ++i)
     {
         const std::string n = std::to_string(i);
-        const UIKit::CGRect rect =
-            UIKit::CGRectMake(NewsFeed::integer(item, ("x" + n).c_str()), NewsFeed::integer(item, ("y" + n).c_str()),
-                              NewsFeed::integer(item, ("width" + n).c_str()),
-                              NewsFeed::integer(item, ("height" + n).c_str()));
+        const UIKit::CGRect rect = UIKit::CGRectMake(
+            NewsFeed::integer(item, ("x" + n).c_str()), NewsFeed::integer(item, ("y" + n).c_str()),
+            NewsFeed::integer(item, ("width" + n).c_str()), NewsFeed::integer(item, ("height" + n).c_str()));
         std::string url;
         const bool hasURL = NewsFeed::text(item, ("targetUrl" + n).c_str(), url);
         m_urgentNewsView->addButtonForRect(rect, hasURL ? url.c_str() : nullptr);

@@ -32,8 +32,8 @@ void UrgentNewsViewController::show()
     applyPresentationTransform();
     const UIKit::CGRect bounds = m_view->bounds();
     m_urgentNewsView->setFrame(bounds);
-    m_backgroundView->setFrame(UIKit::CGRectMake(bounds.origin.x - 256, bounds.origin.y - 256,
-                                                 bounds.size.width + 512, bounds.size.height + 512));
+    m_backgroundView->setFrame(UIKit::CGRectMake(bounds.origin.x - 256, bounds.origin.y - 256, bounds.size.width + 512,
+                                                 bounds.size.height + 512));
     m_urgentNewsView->setViewController(this);
     m_urgentNewsView->layoutIfNeeded();
     AlertAnimations::doPopInAnimation(*m_urgentNewsView);
@@ -51,10 +51,12 @@ void UrgentNewsViewController::hideDialog()
     fade->duration = 0.2;
     m_view->layer().addAnimation(std::move(fade), "opacity");
     m_view->setAlpha(0.0);
-    m_fadeTimer = UIKit::UITimer::after(kFadeOutSeconds, [this] {
-        m_fadeTimer = 0;
-        alertDidFadeOut();
-    });
+    m_fadeTimer = UIKit::UITimer::after(kFadeOutSeconds,
+                                        [this]
+                                        {
+                                            m_fadeTimer = 0;
+                                            alertDidFadeOut();
+                                        });
 }
 
 void UrgentNewsViewController::alertDidFadeOut()

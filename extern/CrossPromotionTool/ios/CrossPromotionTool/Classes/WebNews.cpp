@@ -120,26 +120,30 @@ void WebNews::reloadWebView()
     const std::string url = m_theURL;
     const std::string path = pagePath();
     ProxyHttpRequest::initialize();
-    NewsManagerBase::runInBackground([this, url, path, generation] {
-        std::string body;
-        bool stored = NewsManagerBase::httpGet(url, kMaxPageBytes, body);
-        if (stored)
+    NewsManagerBase::runInBackground(
+        [this, url, path, generation]
         {
-            std::error_code ignored;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(body.data(), static_cast<std::streamsize>(body.size()));
-            stored = static_cast<bool>(out);
-        }
-        ShellRunLoop::main().post([this, stored, generation] {
-            if (generation != m_requestGeneration)
-                return;
+            std::string body;
+            bool stored = NewsManagerBase::httpGet(url, kMaxPageBytes, body);
             if (stored)
-                webPageFetchSucceeded();
-            else
-                webPageFetchFailed();
+            {
+                std::error_code ignored;
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out.write(body.data(), static_cast<std::streamsize>(body.size()));
+                stored = static_cast<bool>(out);
+            }
+            ShellRunLoop::main().post(
+                [this, stored, generation]
+                {
+                    if (generation != m_requestGeneration)
+                        return;
+                    if (stored)
+                        webPageFetchSucceeded();
+                    else
+                        webPageFetchFailed();
+                });
         });
-    });
 }
 
 void WebNews::webPageFetchSucceeded()

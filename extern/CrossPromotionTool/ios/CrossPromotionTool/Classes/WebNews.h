@@ -17,8 +17,7 @@ namespace ZOR
 class NewsWindow;
 class WebNewsViewController;
 
-class WebNews final : public CrossPromotionNews::WebNewsInterface,
-                      public ProxyRequestResponseHandler::FailureListener
+class WebNews final : public CrossPromotionNews::WebNewsInterface, public ProxyRequestResponseHandler::FailureListener
 {
 public:
     static constexpr u64 kMaxPageBytes = 4 * 1024 * 1024;

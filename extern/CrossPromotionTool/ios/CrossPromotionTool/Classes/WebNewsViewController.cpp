@@ -73,11 +73,20 @@ void WebNewsViewController::animateViewIsAppearing(bool appearing)
     const bool modern = DeviceLocale::getSystemVersionNumber() >= 8.0;
     switch (m_currentOrientation)
     {
-    case 1: s_slideEnd.y += d; break;
-    case 2: s_slideEnd.y += modern ? d : -d; break;
-    case 3: modern ? s_slideEnd.y += d : s_slideEnd.x -= d; break;
-    case 4: modern ? s_slideEnd.y += d : s_slideEnd.x += d; break;
-    default: break;
+    case 1:
+        s_slideEnd.y += d;
+        break;
+    case 2:
+        s_slideEnd.y += modern ? d : -d;
+        break;
+    case 3:
+        modern ? s_slideEnd.y += d : s_slideEnd.x -= d;
+        break;
+    case 4:
+        modern ? s_slideEnd.y += d : s_slideEnd.x += d;
+        break;
+    default:
+        break;
     }
     if (appearing)
         std::swap(s_slideStart, s_slideEnd);
@@ -158,7 +167,8 @@ void WebNewsViewController::webViewDidFinishLoad(UIKit::UIWebView& webView)
         didFailLoadWithError(webView, std::string());
         return;
     }
-    const std::string version = webView.stringByEvaluatingJavaScriptFromString("document.getElementById('version').innerHTML");
+    const std::string version =
+        webView.stringByEvaluatingJavaScriptFromString("document.getElementById('version').innerHTML");
     m_owner.notifyPageLoadedWithVersion(version);
     m_webTitle->text = webView.stringByEvaluatingJavaScriptFromString("document.title");
 }
@@ -177,9 +187,11 @@ void WebNewsViewController::didFailLoadWithError(UIKit::UIWebView&, const std::s
     ++s_retryCount;
     if (m_retryTimer)
         UIKit::UITimer::cancel(m_retryTimer);
-    m_retryTimer = UIKit::UITimer::after(kRetrySeconds, [this] {
-        m_retryTimer = 0;
-        m_owner.afterReconnect();
-    });
+    m_retryTimer = UIKit::UITimer::after(kRetrySeconds,
+                                         [this]
+                                         {
+                                             m_retryTimer = 0;
+                                             m_owner.afterReconnect();
+                                         });
 }
 } // namespace ZOR

@@ -12,8 +12,8 @@ namespace ZOR::ContentParser
 {
 std::string resolveURL(const std::string& url, const std::string& baseURL)
 {
-    xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(url.c_str()),
-                                 reinterpret_cast<const xmlChar*>(baseURL.c_str()));
+    xmlChar* built =
+        xmlBuildURI(reinterpret_cast<const xmlChar*>(url.c_str()), reinterpret_cast<const xmlChar*>(baseURL.c_str()));
     if (!built)
         return std::string();
     std::string resolved(reinterpret_cast<const char*>(built));

@@ -86,7 +86,8 @@ bool htmlParserIsValidUTF8(const std::string& bytes)
 // text holds other characters than ASCII and is valid UTF-8.
 StringEncoding htmlParserDetectEncoding(const std::string& bytes, StringEncoding declared)
 {
-    auto starts = [&](const char* mark, size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), mark, n) == 0; };
+    auto starts = [&](const char* mark, size_t n)
+    { return bytes.size() >= n && std::memcmp(bytes.data(), mark, n) == 0; };
     if (starts("\xEF\xBB\xBF", 3))
         return StringEncoding::UTF8;
     if (starts("\xFF\xFE\0\0", 4))
@@ -153,18 +154,41 @@ const char* encodingNameForStringEncoding(StringEncoding encoding)
     xmlCharEncoding value = XML_CHAR_ENCODING_ERROR;
     switch (encoding)
     {
-    case StringEncoding::ASCII: value = XML_CHAR_ENCODING_ASCII; break;
-    case StringEncoding::JapaneseEUC: value = XML_CHAR_ENCODING_EUC_JP; break;
-    case StringEncoding::UTF8: value = XML_CHAR_ENCODING_UTF8; break;
-    case StringEncoding::ISOLatin1: value = XML_CHAR_ENCODING_8859_1; break;
-    case StringEncoding::ShiftJIS: value = XML_CHAR_ENCODING_SHIFT_JIS; break;
-    case StringEncoding::ISOLatin2: value = XML_CHAR_ENCODING_8859_2; break;
-    case StringEncoding::ISO2022JP: value = XML_CHAR_ENCODING_2022_JP; break;
-    case StringEncoding::UTF16BigEndian: value = XML_CHAR_ENCODING_UTF16BE; break;
-    case StringEncoding::UTF16LittleEndian: value = XML_CHAR_ENCODING_UTF16LE; break;
-    case StringEncoding::UTF32BigEndian: value = XML_CHAR_ENCODING_UCS4BE; break;
-    case StringEncoding::UTF32LittleEndian: value = XML_CHAR_ENCODING_UCS4LE; break;
-    default: return nullptr;
+    case StringEncoding::ASCII:
+        value = XML_CHAR_ENCODING_ASCII;
+        break;
+    case StringEncoding::JapaneseEUC:
+        value = XML_CHAR_ENCODING_EUC_JP;
+        break;
+    case StringEncoding::UTF8:
+        value = XML_CHAR_ENCODING_UTF8;
+        break;
+    case StringEncoding::ISOLatin1:
+        value = XML_CHAR_ENCODING_8859_1;
+        break;
+    case StringEncoding::ShiftJIS:
+        value = XML_CHAR_ENCODING_SHIFT_JIS;
+        break;
+    case StringEncoding::ISOLatin2:
+        value = XML_CHAR_ENCODING_8859_2;
+        break;
+    case StringEncoding::ISO2022JP:
+        value = XML_CHAR_ENCODING_2022_JP;
+        break;
+    case StringEncoding::UTF16BigEndian:
+        value = XML_CHAR_ENCODING_UTF16BE;
+        break;
+    case StringEncoding::UTF16LittleEndian:
+        value = XML_CHAR_ENCODING_UTF16LE;
+        break;
+    case StringEncoding::UTF32BigEndian:
+        value = XML_CHAR_ENCODING_UCS4BE;
+        break;
+    case StringEncoding::UTF32LittleEndian:
+        value = XML_CHAR_ENCODING_UCS4LE;
+        break;
+    default:
+        return nullptr;
     }
     return xmlGetCharEncodingName(value);
 }
@@ -183,10 +207,10 @@ bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
         bytes = request.rawData;
 
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
-    htmlDocPtr document = bytes.empty() ? nullptr
-                                        : htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()),
-                                                         request.url.c_str(), encodingNameForStringEncoding(encoding),
-                                                         options);
+    htmlDocPtr document = bytes.empty()
+                              ? nullptr
+                              : htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), request.url.c_str(),
+                                               encodingNameForStringEncoding(encoding), options);
     if (!document)
         return ContentParser::parseDataForRequest(request, error);
 
@@ -222,7 +246,8 @@ bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
     bool saved = save && xmlSaveDoc(save, document) >= 0;
     if (save)
         saved = xmlSaveClose(save) >= 0 && saved;
-    std::string page(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+    std::string page(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                     static_cast<size_t>(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
     xmlFreeDoc(document);
     if (!saved)

@@ -44,8 +44,8 @@ const HTTPResponseHandler::HandlerClass* HTTPResponseHandler::handlerClassForReq
     return nullptr;
 }
 
-std::unique_ptr<HTTPResponseHandler> HTTPResponseHandler::handlerForRequest(HTTPRequestHead&& request,
-                                                                            int connection, HTTPServer& server)
+std::unique_ptr<HTTPResponseHandler> HTTPResponseHandler::handlerForRequest(HTTPRequestHead&& request, int connection,
+                                                                            HTTPServer& server)
 {
     const HandlerClass* handlerClass = handlerClassForRequest(request);
     if (!handlerClass)

@@ -38,8 +38,8 @@ std::string proxyHttpRequestTrim(const std::string& text)
     size_t end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' ||
-                           text[end - 1] == '\n'))
+    while (end > begin &&
+           (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return text.substr(begin, end - begin);
 }
@@ -238,13 +238,20 @@ StringEncoding ProxyHttpRequest::encodingForContentType(const std::string& conte
         StringEncoding encoding;
     };
     static const Entry entries[] = {
-        {"utf-8", StringEncoding::UTF8},           {"utf8", StringEncoding::UTF8},
-        {"us-ascii", StringEncoding::ASCII},       {"ascii", StringEncoding::ASCII},
-        {"iso-8859-1", StringEncoding::ISOLatin1}, {"latin1", StringEncoding::ISOLatin1},
-        {"iso-8859-2", StringEncoding::ISOLatin2}, {"euc-jp", StringEncoding::JapaneseEUC},
-        {"shift_jis", StringEncoding::ShiftJIS},   {"iso-2022-jp", StringEncoding::ISO2022JP},
-        {"utf-16be", StringEncoding::UTF16BigEndian}, {"utf-16le", StringEncoding::UTF16LittleEndian},
-        {"utf-32be", StringEncoding::UTF32BigEndian}, {"utf-32le", StringEncoding::UTF32LittleEndian},
+        {"utf-8", StringEncoding::UTF8},
+        {"utf8", StringEncoding::UTF8},
+        {"us-ascii", StringEncoding::ASCII},
+        {"ascii", StringEncoding::ASCII},
+        {"iso-8859-1", StringEncoding::ISOLatin1},
+        {"latin1", StringEncoding::ISOLatin1},
+        {"iso-8859-2", StringEncoding::ISOLatin2},
+        {"euc-jp", StringEncoding::JapaneseEUC},
+        {"shift_jis", StringEncoding::ShiftJIS},
+        {"iso-2022-jp", StringEncoding::ISO2022JP},
+        {"utf-16be", StringEncoding::UTF16BigEndian},
+        {"utf-16le", StringEncoding::UTF16LittleEndian},
+        {"utf-32be", StringEncoding::UTF32BigEndian},
+        {"utf-32le", StringEncoding::UTF32LittleEndian},
         {"windows-1252", StringEncoding::WindowsCP1252},
     };
     for (const Entry& entry : entries)

@@ -83,8 +83,8 @@ public:
     std::string method = "GET";
     HTTPHeaderList requestHeaders;
     std::string body;
-    bool useCache = false;     // GET: the download cache with revalidation and fallback
-    std::string downloadPath;  // where the body is written ("" : kept in rawData)
+    bool useCache = false;    // GET: the download cache with revalidation and fallback
+    std::string downloadPath; // where the body is written ("" : kept in rawData)
     u32 timeoutSeconds = 300;
 
     // The answer.

@@ -55,9 +55,8 @@ void ProxyRequestResponseHandler::registerClass()
 {
     HTTPResponseHandler::registerHandler(
         {"ProxyRequestResponseHandler", 0, [](const HTTPRequestHead&) { return true; },
-         [](HTTPRequestHead&& request, int connection, HTTPServer& server) -> std::unique_ptr<HTTPResponseHandler> {
-             return std::make_unique<ProxyRequestResponseHandler>(std::move(request), connection, server);
-         }});
+         [](HTTPRequestHead&& request, int connection, HTTPServer& server) -> std::unique_ptr<HTTPResponseHandler>
+         { return std::make_unique<ProxyRequestResponseHandler>(std::move(request), connection, server); }});
 }
 
 void ProxyRequestResponseHandler::setHTTPConnectionFailureListener(FailureListener* listener)
@@ -89,38 +88,66 @@ const char* ProxyRequestResponseHandler::reasonPhrase(i32 status)
 {
     switch (status)
     {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 410: return "Gone";
-    case 413: return "Payload Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return status < 200 ? "Informational" : status < 300 ? "Success" : status < 400 ? "Redirection"
-                                                   : status < 500 ? "Client Error" : "Server Error";
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 410:
+        return "Gone";
+    case 413:
+        return "Payload Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return status < 200   ? "Informational"
+               : status < 300 ? "Success"
+               : status < 400 ? "Redirection"
+               : status < 500 ? "Client Error"
+                              : "Server Error";
     }
 }
 
-ProxyRequestResponseHandler::ProxyRequestResponseHandler(HTTPRequestHead&& request, int connection,
-                                                         HTTPServer& server)
+ProxyRequestResponseHandler::ProxyRequestResponseHandler(HTTPRequestHead&& request, int connection, HTTPServer& server)
     : HTTPResponseHandler(std::move(request), connection, server)
 {
 }
@@ -219,8 +246,10 @@ void ProxyRequestResponseHandler::startRequest()
         // Hop-by-hop fields, the body's own framing and the client's wish for
         // compressed answers are not forwarded.
         if (proxyHandlerIEquals(field.first, "Connection") || proxyHandlerIEquals(field.first, "Keep-Alive") ||
-            proxyHandlerIEquals(field.first, "Proxy-Connection") || proxyHandlerIEquals(field.first, "Content-Length") ||
-            proxyHandlerIEquals(field.first, "Transfer-Encoding") || proxyHandlerIEquals(field.first, "Accept-Encoding"))
+            proxyHandlerIEquals(field.first, "Proxy-Connection") ||
+            proxyHandlerIEquals(field.first, "Content-Length") ||
+            proxyHandlerIEquals(field.first, "Transfer-Encoding") ||
+            proxyHandlerIEquals(field.first, "Accept-Encoding"))
             continue;
         if (proxyHandlerIEquals(field.first, "host"))
             request->requestHeaders.emplace_back(field.first, host);
@@ -289,8 +318,8 @@ void ProxyRequestResponseHandler::handleRequestFinished()
     {
         std::string error;
         const bool html = isHTMLType(type);
-        const bool parsed = html ? HTMLParser::parseDataForRequest(request, error)
-                                 : CSSParser::parseDataForRequest(request, error);
+        const bool parsed =
+            html ? HTMLParser::parseDataForRequest(request, error) : CSSParser::parseDataForRequest(request, error);
         if (!parsed)
         {
             std::error_code ignored;
@@ -303,8 +332,8 @@ void ProxyRequestResponseHandler::handleRequestFinished()
         }
     }
     // Only GET answers of the statuses that may be reused are stored.
-    const bool stored = request.useCache && !request.fromCache && isCacheableStatus(request.statusCode) &&
-                        request.commitToCache();
+    const bool stored =
+        request.useCache && !request.fromCache && isCacheableStatus(request.statusCode) && request.commitToCache();
     if (m_responseNeedsParsing || request.fromCache)
     {
         std::string bytes = request.rawData;
@@ -352,7 +381,8 @@ bool ProxyRequestResponseHandler::sendResponseHeaders(i64 contentLength)
         if (proxyHandlerIEquals(field.first, "Location"))
         {
             const std::string target = ContentParser::resolveURL(value, request.url);
-            value = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "?url=" + (target.empty() ? value : target);
+            value = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) +
+                    "?url=" + (target.empty() ? value : target);
         }
         else if (proxyHandlerIEquals(field.first, "Content-Length"))
         {
