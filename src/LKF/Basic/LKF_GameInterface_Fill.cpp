@@ -67,6 +67,8 @@
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
+#include "engine/actors/Actor.h"
+#include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
@@ -91,8 +93,36 @@ void LKF_GameInterface::commit(const ClassStaging& staged, ObjectFactory* factor
         staged.commitTo(factory, *list);
 }
 
+namespace
+{
+// The fluids reach the main character's fluid list through these.
+bool gameInterfaceListFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    LKF_Tavish* tavish = character != nullptr ? character->GetComponent<LKF_Tavish>() : nullptr;
+    if (tavish == nullptr || fluid == nullptr)
+        return false;
+    for (QD2_SoftCollisionSimulationFluid* listed : tavish->m_fluids)
+        if (listed == fluid)
+            return true;
+    tavish->m_fluids.push_back(fluid);
+    return true;
+}
+
+void gameInterfaceUnlistFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    LKF_Tavish* tavish = character != nullptr ? character->GetComponent<LKF_Tavish>() : nullptr;
+    if (tavish == nullptr)
+        return;
+    for (u32 i = tavish->m_fluids.size(); i-- > 0;)
+        if (tavish->m_fluids[i] == fluid)
+            tavish->m_fluids.erase(tavish->m_fluids.begin() + i);
+}
+} // namespace
+
 void LKF_GameInterface::fillActorComponentFactory()
 {
+    QD2_FluidCharacterHooks::s_listFluid = &gameInterfaceListFluid;
+    QD2_FluidCharacterHooks::s_unlistFluid = &gameInterfaceUnlistFluid;
     ClassStaging components;
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();
@@ -101,6 +131,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
     components.add<QD2_DigShapeComponent>();
+    // The fluids.
+    components.add<QD2_FluidSimulationComponent>();
     // Usable items, the dog and the combat objects.
     components.add<LKF_InteractiveGenComponent>();
     components.add<DOGController>();
@@ -157,6 +189,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();
     templates.add<QD2_DigShapeComponent_Template>();
+    templates.add<QD2_FluidSimulationComponent_Template>();
     // Usable items, the dog and the combat objects.
     templates.add<LKF_InteractiveGenComponent_Template>();
     templates.add<DOGController_Template>();

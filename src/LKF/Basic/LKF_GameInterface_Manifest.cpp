@@ -293,7 +293,7 @@ constexpr RegistryClassRow k_TemplateComponents[] = {
     ROW("QD2_TeleportPortalComponent_Template", "ActorComponent_Template TemplateObjBase", 8,
         "reused gameplay objects"),
     ROW("QD2_FluidSimulationComponent_Template",
-        "QD2_SoftCollisionComponent_Template ActorComponent_Template TemplateObjBase", 8, "simulations and breakables"),
+        "QD2_SoftCollisionComponent_Template GraphicComponent_Template ActorComponent_Template TemplateObjBase", 8, "simulations and breakables"),
     ROW("QD2_CameraLimiterComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "camera"),
     ROW("QD2_BulletLauncherComponent_Template", "ActorComponent_Template TemplateObjBase", 8,
         "reused gameplay objects"),

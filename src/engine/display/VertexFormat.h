@@ -74,6 +74,35 @@ inline const VertexFormatDefaultShader& getVertexFormatDefaultShader(u32 formatI
     return VertexFormatDefaultShaders[getVertexFormatDefaultShaderIndex(formatId)];
 }
 
+// A vertex of a quad expanded by the vertex program (format
+// VertexFormat_QI_2TC, 28 bytes): the corner offset in (-1..1, -1..1), two
+// texture pairs (a particle's position and previous position) and a colour.
+struct VertexQI_2TC
+{
+    f32 m_corner[2];
+    f32 m_uv0[2];
+    f32 m_uv1[2];
+    u32 m_color;
+
+    // Writes the four vertices of one quad, corners (-1, -1), (-1, 1),
+    // (1, 1), (1, -1) in this order, each with pairs a and b and the colour.
+    static void setData(VertexQI_2TC* quad, f32 ax, f32 ay, f32 bx, f32 by, u32 colour)
+    {
+        static constexpr f32 Corners[4][2] = {{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
+        for (u32 i = 0; i < 4; ++i)
+        {
+            quad[i].m_corner[0] = Corners[i][0];
+            quad[i].m_corner[1] = Corners[i][1];
+            quad[i].m_uv0[0] = ax;
+            quad[i].m_uv0[1] = ay;
+            quad[i].m_uv1[0] = bx;
+            quad[i].m_uv1[1] = by;
+            quad[i].m_color = colour;
+        }
+    }
+};
+static_assert(sizeof(VertexQI_2TC) == 28, "the QI_2TC layout is 28 bytes");
+
 struct VertexPCT
 {
     ZOR_DECLARE_SERIALIZE_STRUCT(VertexPCT)

@@ -1,6 +1,8 @@
 #include "gameplay/Job/JobAsyncCheckPointSave.h"
 
 #include "engine/picking/Pickable.h"
+#include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSimulation.h"
 #include "gameplay/Managers/GameManager.h"
 
 namespace ZOR

@@ -2,7 +2,6 @@
 
 #include "core/container/vector.h"
 #include "engine/scheduler/Scheduler.h"
-#include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
 
 // The jobs of the game flow: the checkpoint-save job, which saves the
 // checkpoint data of a range of collected objects, and the two simulation
@@ -12,6 +11,24 @@ namespace ZOR
 {
 class GameManager;
 class Pickable;
+class QD2_SoftCollisionSimulation;
+class QD2_SoftCollisionSimulationFluid;
+
+// One half of a simulation's force pass: the particle slots [m_start,
+// m_end) and the force buffer (0 or 1) the half writes.
+struct contextSoftCollisionExecuteForce
+{
+    u32 m_start = 0;
+    u32 m_end = 0;
+    u32 m_bufferIndex = 0;
+};
+
+struct contextFluidExecuteForce
+{
+    u32 m_start = 0;
+    u32 m_end = 0;
+    u32 m_bufferIndex = 0;
+};
 
 class JobAsyncCheckPointSave : public Job
 {

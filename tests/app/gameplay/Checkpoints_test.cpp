@@ -10,6 +10,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSimulation.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -384,18 +385,34 @@ TEST_F(CheckpointsTest, WithNothingToSaveTheLastJobStillReportsDone)
     EXPECT_FALSE(info.pending);
 }
 
-// The force jobs run their simulation's pass with their context when the
-// scheduler takes them, and stay with their holder.
+// The force jobs run their simulation's pass over their context's range
+// into their context's buffer when the scheduler takes them, and stay with
+// their holder.
 TEST_F(CheckpointsTest, ForceJobsRunTheirSimulationsPass)
 {
     QD2_SoftCollisionSimulation soft;
     QD2_SoftCollisionSimulationFluid fluid;
+    ASSERT_TRUE(soft.initSimulation(nullptr, 1.0f));
+    ASSERT_TRUE(fluid.initSimulation(nullptr, 1.0f));
+    soft.initData(4, 0.0f, 1.0f, 0.5f, 0.5f, false);
+    fluid.initData(4, 0.0f, 1.0f, 0.5f, 0.5f, false);
+    fluid.m_interactionDistSq = 1.0f;
+    for (u32 i = 0; i < 2; ++i)
+    {
+        QD2_SoftCollisionParticle* p = soft.addParticle(Vec2d(5.0f + 0.5f * i, 5.0f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+        p->m_repulsion = 10.0f;
+        fluid.addParticle(Vec2d(5.0f + 0.5f * i, 5.0f), 0.5f, Vec2d(0.0f, 0.0f), 0)->m_repulsion = 10.0f;
+    }
+    soft.refreshParticlesOnGrid();
+    fluid.refreshParticlesOnGrid();
     JobSoftCollisionForce softJob;
     JobFluidForce fluidJob;
     contextSoftCollisionExecuteForce softContext;
-    softContext.particleCount = 12;
+    softContext.m_end = 1;
+    softContext.m_bufferIndex = 1;
     contextFluidExecuteForce fluidContext;
-    fluidContext.dt = 0.5f;
+    fluidContext.m_start = 1;
+    fluidContext.m_end = 2;
     softJob.setup(&soft, softContext);
     fluidJob.setup(&fluid, fluidContext);
     EXPECT_NE(softJob.getTag(), fluidJob.getTag());
@@ -403,12 +420,12 @@ TEST_F(CheckpointsTest, ForceJobsRunTheirSimulationsPass)
 
     Scheduler::getSingleton()->pushJob(&softJob);
     Scheduler::getSingleton()->pushJob(&fluidJob);
-    Scheduler::getSingleton()->pushJob(&fluidJob);
-    EXPECT_EQ(soft.getForcePassCount(), 1u);
-    EXPECT_EQ(soft.getLastForceContext().particleCount, 12u);
-    EXPECT_EQ(fluid.getFluidForcePassCount(), 2u);
-    EXPECT_EQ(fluid.getLastFluidForceContext().dt, 0.5f);
-    EXPECT_EQ(fluid.getForcePassCount(), 0u);
+    // Particle 0 pushed particle 1 to the right, into buffer 1 only.
+    EXPECT_GT(soft.getForceBuffer(1)[1].x, 0.0f);
+    EXPECT_EQ(soft.getForceBuffer(0)[1].x, 0.0f);
+    // Particle 1 pushed particle 0 to the left, and counted it.
+    EXPECT_EQ(fluid.getParticle(1)->m_neighbourCount, 1);
+    EXPECT_EQ(fluid.getParticle(0)->m_neighbourCount, 0);
 }
 
 // A loaded checkpoint goes to every controller in mode order, then to the

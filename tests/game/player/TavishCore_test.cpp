@@ -273,10 +273,23 @@ TEST_F(TavishCore, TwoTenthsOfASecondUnderAFluidSurfaceDrown)
     LKF_Tavish* tavish = makeCharacter(Vec3d(0.0f, 0.0f, 0.0f), parts);
     detector->onActorLoaded(Pickable::HotReloadType_None);
 
+    // Fluids of half-unit cells from (-5, -5) holding one particle in each
+    // of the rows from the one under the box's bottom (y -1.5) upwards: the
+    // surface over the box (bottom -1, top 1) is -1 + rows x 0.5.
+    auto fill = [](QD2_SoftCollisionSimulationFluid& fluid, u32 rows) {
+        fluid.m_gridHeight = 30;
+        ASSERT_TRUE(fluid.initSimulation(nullptr, 0.5f));
+        fluid.m_gridOrigin = Vec2d(-5.0f, -5.0f);
+        fluid.initData(16, 0.0f, 1.0f, 1.0f, 1.0f, false);
+        fluid.m_particleRadius = 0.5f;
+        for (u32 r = 0; r < rows; ++r)
+            fluid.addParticle(Vec2d(0.1f, -1.25f + 0.5f * static_cast<f32>(r)), 0.0f, Vec2d(0.0f, 0.0f), 0);
+        fluid.refreshParticlesOnGrid();
+    };
     QD2_SoftCollisionSimulationFluid shallow;
-    shallow.setSurface(-5.0f, 5.0f, 0.3f); // box top 1.0: 0.3 is not above 0.4
+    fill(shallow, 2); // box top 1.0: a surface at 0.0 is not above 0.4
     QD2_SoftCollisionSimulationFluid deep;
-    deep.setSurface(-5.0f, 5.0f, 0.5f);
+    fill(deep, 4); // at 1.0
     tavish->m_fluids.push_back(&shallow);
     for (u32 i = 0; i < 30; ++i)
         EXPECT_FALSE(tavish->checkDeathConditions(0.1f));

@@ -881,10 +881,9 @@ bool LKF_Tavish::checkDeathConditions(f32 dt)
     const Vec2d max = box.getMax() + pos;
     for (QD2_SoftCollisionSimulationFluid* fluid : m_fluids)
     {
-        Vec2d surface;
-        if (fluid == nullptr ||
-            !fluid->getAverageSurfacePointOnSpecificZone(min, max, m_actor->getDepth(), 1, 20, surface))
+        if (fluid == nullptr)
             continue;
+        const Vec2d surface = fluid->getAverageSurfacePointOnSpecificZone(min, max, 1.0f, 20, 0);
         if (surface.y > max.y - k_drownDepth)
         {
             m_deathKind = 2;

@@ -1,10 +1,946 @@
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSimulation.h"
 
+#include "core/log/Log.h"
+#include "core/math/AABB.h"
+#include "core/math/Vec3d.h"
+#include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/AtlasDynamicObject.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/zinput/TouchData.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace ZOR
 {
+namespace
+{
+f32 softCollisionLengthSq(const Vec2d& v)
+{
+    return v.x * v.x + v.y * v.y;
+}
+
+Vec2d softCollisionNormalized(const Vec2d& v)
+{
+    const f32 length = std::sqrt(softCollisionLengthSq(v));
+    return length > 1e-5f ? v * (1.0f / length) : Vec2d(0.0f, 0.0f);
+}
+
+f32 softCollisionDot(const Vec2d& a, const Vec2d& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+} // namespace
+
+// ---------------------------------------------------------------- particle
+
+QD2_SoftCollisionParticle::QD2_SoftCollisionParticle(i32 index, const Vec2d& pos, f32 mass, f32 radius, f32 weight,
+                                                     u32 color)
+    : m_index(index), m_mass(mass), m_invMass(mass != 0.0f ? 1.0f / mass : 0.0f), m_radius(radius), m_pos(pos),
+      m_prevPos(pos), m_collisionStart(pos), m_weight(weight), m_color(color)
+{
+}
+
+void QD2_SoftCollisionParticle::update(f32 dt)
+{
+    m_rampTimer = std::max(0.0f, m_rampTimer - dt);
+    m_repulsion = m_weight * (1.0f - m_rampTimer) * 10.0f;
+    if (m_age < 1.0f)
+    {
+        m_speed = m_speed * (0.8f + 0.2f * m_age);
+        m_age = std::min(1.0f, m_age + dt);
+    }
+    m_flags &= static_cast<u8>(~Flag_Collided);
+}
+
+void QD2_SoftCollisionParticle::updateSpeedLimit(f32 dt, f32 maxX, f32 maxUp, f32 maxDown)
+{
+    m_maxSpeed[0] += dt * (maxX - m_maxSpeed[0]);
+    m_maxSpeed[1] += dt * (maxUp - m_maxSpeed[1]);
+    m_maxSpeed[2] += dt * (maxDown - m_maxSpeed[2]);
+}
+
+void QD2_SoftCollisionParticle::updateOrientation(f32 dt)
+{
+    m_orientationTimer = std::max(0.0f, m_orientationTimer - dt);
+    Vec2d o = m_orientation;
+    const Vec2d& t = m_targetOrientation;
+    if (softCollisionDot(o, t) > 0.0f)
+    {
+        o = o + (t - o) * 0.5f;
+        if (softCollisionLengthSq(o - t) < 1e-5f)
+            o = t;
+    }
+    else
+    {
+        o = t;
+    }
+    if (softCollisionLengthSq(o) > 1e-5f)
+    {
+        o = softCollisionNormalized(o);
+        m_lastOrientation = o;
+    }
+    m_orientation = o;
+    m_side = o.x < 0.05f ? Vec2d(o.y, -o.x) : Vec2d(-o.y, o.x);
+}
+
+void QD2_SoftCollisionParticle::checkTargetOrientation(const Vec2d& target, bool useMotion)
+{
+    if ((m_flags & Flag_Caught) != 0)
+        return;
+    const bool onGround = (m_flags & Flag_OnGround) != 0;
+    const Vec2d d = onGround || useMotion ? m_pos - m_prevPos : target - m_pos;
+    if (softCollisionLengthSq(d) > 0.0025f)
+        m_targetOrientation = softCollisionNormalized(d);
+    else
+        m_targetOrientation = Vec2d(m_lastOrientation.x < 0.0f ? -1.0f : 1.0f, 0.0f);
+    if (onGround)
+    {
+        Vec2d t = m_targetOrientation;
+        t = t - m_contactNormal * softCollisionDot(t, m_contactNormal);
+        m_targetOrientation = t * (1.0f / (std::sqrt(softCollisionLengthSq(t)) + 1e-5f));
+    }
+}
+
+// ---------------------------------------------------------------- set-up
+
+QD2_SoftCollisionSimulation::QD2_SoftCollisionSimulation()
+{
+    m_forceJobs[0].setup(this, contextSoftCollisionExecuteForce());
+    m_forceJobs[1].setup(this, contextSoftCollisionExecuteForce());
+}
+
+QD2_SoftCollisionSimulation::~QD2_SoftCollisionSimulation()
+{
+    clearData();
+}
+
+void QD2_SoftCollisionSimulation::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    if (serializer->meetsConditionFlags(flags, 0xC3))
+    {
+        serializer->Serialize("interactWithActors", m_interactWithActors);
+        serializer->Serialize("gridWidth", m_gridWidth);
+        serializer->Serialize("gridHeight", m_gridHeight);
+        serializer->Serialize("staticObstacles", m_staticObstacles);
+        serializer->Serialize("stiffness", m_stiffness);
+        serializer->Serialize("restitution", m_restitution);
+        serializer->Serialize("rotationFactor", m_rotationFactor);
+        serializer->Serialize("friction", m_friction);
+        serializer->Serialize("maxSpeedX", m_maxSpeedX);
+        serializer->Serialize("maxSpeedUp", m_maxSpeedUp);
+        serializer->Serialize("maxSpeedDown", m_maxSpeedDown);
+        serializer->Serialize("waterSplash", m_waterSplash);
+        serializer->Serialize("splashStrength", m_splashStrength);
+        serializer->Serialize("atlasScale", m_atlasScale);
+        serializer->Serialize("swarmRadiusFactor", m_swarmRadiusFactor);
+        serializer->Serialize("chaosRatio", m_chaosRatio);
+        serializer->Serialize("chaosForce", m_chaosForce);
+        serializer->Serialize("maxCaught", m_maxCaught);
+        serializer->Serialize("touchRadius", m_touchRadius);
+        serializer->Serialize("repulsionScale", m_repulsionScale);
+    }
+    serializer->endMeetsConditionFlags();
+}
+
+bool QD2_SoftCollisionSimulation::initSimulation(Actor* owner, f32 cellSize)
+{
+    m_ownerActor = owner;
+    m_gridOrigin = owner != nullptr ? owner->get2DPos() : Vec2d(0.0f, 0.0f);
+    m_cellSize = cellSize;
+    m_cellSizeSq = cellSize * cellSize;
+    m_invCellSize = cellSize > 0.0f ? 1.0f / cellSize : 0.0f;
+    m_halfCell = Vec2d(cellSize * 0.5f, cellSize * 0.5f);
+    m_gridValid = cellSize > 0.0f && m_gridWidth >= MinGridSize && m_gridHeight >= MinGridSize;
+    if (!m_gridValid)
+    {
+        ZOR_LOG_ERROR("QD2_SoftCollisionSimulation: grid %d x %d of cell size %f refused (at least %d x %d cells of a "
+                      "positive size); the simulation stays idle",
+                      m_gridWidth, m_gridHeight, static_cast<double>(cellSize), MinGridSize, MinGridSize);
+        m_cellCount = 0;
+        return false;
+    }
+    m_cellCount = m_gridWidth * m_gridHeight;
+    m_depthRange = DepthRange(owner != nullptr ? owner->getDepth() : 0.0f);
+    m_gridWidthF = static_cast<f32>(m_gridWidth);
+    m_gridHeightF = static_cast<f32>(m_gridHeight);
+    m_gridMax = m_gridOrigin + Vec2d(m_gridWidthF, m_gridHeightF) * m_cellSize;
+    const f32 w = m_gridWidthF * m_cellSize;
+    const f32 h = m_gridHeightF * m_cellSize;
+    const Vec2d points[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, h), Vec2d(w, h), Vec2d(w, 0.0f)};
+    m_gridShape.setPoints(points, 4);
+    m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
+    m_obstacleGrid.reserveOrderLists();
+    m_forceJobs[0].setup(this, contextSoftCollisionExecuteForce());
+    m_forceJobs[1].setup(this, contextSoftCollisionExecuteForce());
+    return true;
+}
+
+void QD2_SoftCollisionSimulation::initData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
+                                           f32 maxRadiusFactor, bool flag)
+{
+    // A second activation starts over: the arrays and particles of the
+    // first are released, not leaked with stale cell links.
+    clearData();
+    m_maxParticles = maxParticles;
+    m_deletedCount = 0;
+    m_gravity = Vec2d(0.0f, -gravity);
+    m_density = density;
+    m_minRadiusFactor = minRadiusFactor;
+    m_maxRadiusFactor = maxRadiusFactor;
+    m_initFlag = flag;
+    if (!m_gridValid)
+        return;
+    m_particles.reserve(maxParticles);
+    m_swarmParticles.reserve(maxParticles);
+    m_pairs.reserve(maxParticles);
+    for (Vec2d*& buffer : m_forceBuffers)
+    {
+        buffer = new Vec2d[maxParticles > 0 ? maxParticles : 1];
+        for (u32 i = 0; i < maxParticles; ++i)
+            buffer[i] = Vec2d(0.0f, 0.0f);
+    }
+    m_cellParticles = new QD2_SoftCollisionParticle*[static_cast<u32>(m_cellCount)];
+    for (i32 i = 0; i < m_cellCount; ++i)
+        m_cellParticles[i] = nullptr;
+    m_obstacleGrid.allocate();
+}
+
+void QD2_SoftCollisionSimulation::clearData()
+{
+    delete[] m_cellParticles;
+    m_cellParticles = nullptr;
+    m_obstacleGrid.release();
+    for (QD2_SoftCollisionParticle* particle : m_particles)
+        delete particle;
+    m_particles.clear();
+    m_swarmParticles.clear();
+    m_pairs.clear();
+    for (Vec2d*& buffer : m_forceBuffers)
+    {
+        delete[] buffer;
+        buffer = nullptr;
+    }
+    m_deletedCount = 0;
+    m_touchCaught = false;
+    m_caughtCount = 0;
+}
+
+// ---------------------------------------------------------------- grid
+
+void QD2_SoftCollisionSimulation::cellRange(const Vec2d& lo, const Vec2d& hi, i32& x0, i32& x1, i32& y0,
+                                            i32& y1) const
+{
+    const f32 c = m_cellSize;
+    x0 = static_cast<i32>(std::clamp((lo.x - m_gridOrigin.x - c) / c, 0.0f, m_gridWidthF));
+    x1 = static_cast<i32>(std::clamp((hi.x - m_gridOrigin.x + 2.0f * c) / c, 0.0f, m_gridWidthF));
+    y0 = static_cast<i32>(std::clamp((lo.y - m_gridOrigin.y - c) / c, 0.0f, m_gridHeightF));
+    y1 = static_cast<i32>(std::clamp((hi.y - m_gridOrigin.y + 2.0f * c) / c, 0.0f, m_gridHeightF));
+}
+
+void QD2_SoftCollisionSimulation::unlinkFromCell(QD2_SoftCollisionParticle* p)
+{
+    if (!p->m_binned)
+        return;
+    if (p->m_prevInCell != nullptr)
+        p->m_prevInCell->m_nextInCell = p->m_nextInCell;
+    else
+        m_cellParticles[p->m_cellX + p->m_cellY * m_gridWidth] = p->m_nextInCell;
+    if (p->m_nextInCell != nullptr)
+        p->m_nextInCell->m_prevInCell = p->m_prevInCell;
+    p->m_nextInCell = nullptr;
+    p->m_prevInCell = nullptr;
+    p->m_binned = false;
+}
+
+void QD2_SoftCollisionSimulation::refreshParticlesOnGrid()
+{
+    if (m_cellParticles == nullptr)
+        return;
+    for (QD2_SoftCollisionParticle* p : m_particles)
+    {
+        p->resetData();
+        const f32 fx = (p->m_pos.x - m_gridOrigin.x) * m_invCellSize;
+        const f32 fy = (p->m_pos.y - m_gridOrigin.y) * m_invCellSize;
+        // Outside the grid (or not a number): not listed in any cell.
+        const bool inside = fx >= 0.0f && fy >= 0.0f && fx < m_gridWidthF && fy < m_gridHeightF;
+        const i32 x = inside ? static_cast<i32>(fx) : -1;
+        const i32 y = inside ? static_cast<i32>(fy) : -1;
+        if (p->m_binned && inside && x == p->m_cellX && y == p->m_cellY)
+            continue;
+        unlinkFromCell(p);
+        if (!inside)
+            continue;
+        QD2_SoftCollisionParticle*& head = m_cellParticles[x + y * m_gridWidth];
+        if (head != nullptr)
+            head->m_prevInCell = p;
+        p->m_nextInCell = head;
+        p->m_prevInCell = nullptr;
+        head = p;
+        p->m_cellX = x;
+        p->m_cellY = y;
+        p->m_binned = true;
+    }
+}
+
+void QD2_SoftCollisionSimulation::updateCollisionBorder()
+{
+    for (QD2_SoftCollisionParticle* p : m_particles)
+        borderReplacement(p);
+}
+
+void QD2_SoftCollisionSimulation::borderReplacement(QD2_SoftCollisionParticle* p)
+{
+    const f32 c = m_cellSize;
+    const f32 left = m_gridOrigin.x + 1.5f * c;
+    const f32 right = m_gridOrigin.x + m_gridWidthF * c - 1.5f * c;
+    const f32 bottom = m_gridOrigin.y + 1.5f * c;
+    const f32 top = m_gridOrigin.y + m_gridHeightF * c - 1.5f * c;
+    // The far walls are tested whatever the near zones say: on grids under
+    // 5 cells the zones overlap and a particle could otherwise rest on the
+    // outer ring, where its neighbour cells leave the grid.
+    if (p->m_pos.x < left)
+    {
+        p->m_pos.x = left;
+        p->m_speed = Vec2d(-p->m_speed.x, p->m_speed.y) * 0.1f;
+    }
+    else if (p->m_pos.x > right)
+    {
+        p->m_pos.x = right;
+        p->m_speed = Vec2d(-p->m_speed.x, p->m_speed.y) * 0.1f;
+    }
+    if (p->m_pos.y < bottom)
+    {
+        p->m_pos.y = bottom;
+        p->m_speed = Vec2d(p->m_speed.x, -p->m_speed.y) * 0.1f;
+    }
+    else if (p->m_pos.y > top)
+    {
+        p->m_pos.y = top;
+        p->m_speed = Vec2d(p->m_speed.x, -p->m_speed.y) * 0.1f;
+    }
+}
+
+bool QD2_SoftCollisionSimulation::isInEdgeZone(const Vec2d& p) const
+{
+    const f32 c = m_cellSize;
+    return p.x < m_gridOrigin.x + 3.5f * c || p.x > m_gridOrigin.x + m_gridWidthF * c - 3.5f * c ||
+           p.y < m_gridOrigin.y + 3.5f * c || p.y > m_gridOrigin.y + m_gridHeightF * c - 3.5f * c;
+}
+
+// ---------------------------------------------------------------- step
+
+void QD2_SoftCollisionSimulation::update(f32 dt)
+{
+    if (!(dt > 0.0f) || m_cellParticles == nullptr)
+        return;
+    m_dt = dt;
+    m_dtSquared = dt * dt;
+    m_invDt = 1.0f / dt;
+    getObstaclesGrid();
+    m_obstacleGrid.refreshIfDue(m_staticObstacles, m_depthRange.getValue());
+    updateParticles();
+}
+
+void QD2_SoftCollisionSimulation::updateParticles()
+{
+    updateCollisionBorder();
+    updateSpawn();
+    refreshParticlesOnGrid();
+    computeParticlesForce();
+    updateSwarmRadius();
+    refreshSwarmGrid();
+    computeNoiseChaos();
+    updateParticlesPosition();
+    updateCollision();
+    worldPerturbationCheck(StringID());
+}
+
+void QD2_SoftCollisionSimulation::updateSpawn()
+{
+    Seeder& seeder = Seeder::getSharedSeeder();
+    const f32 m = m_maxRadiusFactor;
+    const f32 c = m_cellSize;
+    for (u32 made = 0; made < 10 && m_particles.size() < m_maxParticles; ++made)
+    {
+        const f32 u1 = seeder.getFloat();
+        const f32 radius = c * (0.7f * m + 0.3f * m * u1);
+        const f32 u2 = seeder.getFloat();
+        const f32 u3 = seeder.getFloat();
+        const Vec2d pos = m_spawnPoint + Vec2d(u2 - 0.5f, u3 - 0.5f);
+        const f32 u4 = seeder.getFloat();
+        const f32 u5 = seeder.getFloat();
+        const u32 green = static_cast<u32>(u4 * 0.2f * 256.0f);
+        const u32 blue = static_cast<u32>(u5 * 0.2f * 256.0f);
+        const u32 color = 0xFFu | (green << 8) | (blue << 16) | 0xFF000000u;
+        if (addParticle(pos, radius, Vec2d(0.0f, 0.0f), color) == nullptr)
+            break;
+    }
+}
+
+void QD2_SoftCollisionSimulation::allAtStartAddParticle()
+{
+    const f32 u = Seeder::getSharedSeeder().getFloat();
+    const f32 radius = m_cellSize * (m_minRadiusFactor + (m_maxRadiusFactor - m_minRadiusFactor) * u);
+    addParticle(m_startPos, radius, Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
+}
+
+QD2_SoftCollisionParticle* QD2_SoftCollisionSimulation::addParticle(const Vec2d& pos, f32 radius,
+                                                                    const Vec2d& velocity, u32 color)
+{
+    if (m_cellParticles == nullptr || m_particles.size() >= m_maxParticles)
+        return nullptr;
+    auto* p = new QD2_SoftCollisionParticle(static_cast<i32>(m_particles.size()), pos, m_density * radius, radius,
+                                            m_stiffness, color);
+    p->m_force = velocity * m_invDt;
+    m_particles.push_back(p);
+    borderReplacement(p);
+    return p;
+}
+
+void QD2_SoftCollisionSimulation::delParticle(QD2_SoftCollisionParticle* p)
+{
+    if (p == nullptr || p->m_index < 0 || static_cast<u32>(p->m_index) >= m_particles.size() ||
+        m_particles[p->m_index] != p)
+        return;
+    unlinkFromCell(p);
+    if (p->m_partner != nullptr)
+        removeFromNoiseList(p);
+    QD2_SoftCollisionParticle* last = m_particles[m_particles.size() - 1];
+    last->m_index = p->m_index;
+    m_particles[p->m_index] = last;
+    m_particles.pop_back();
+    delete p;
+    ++m_deletedCount;
+}
+
+// ---------------------------------------------------------------- forces
+
+void QD2_SoftCollisionSimulation::computeParticlesForce()
+{
+    if (m_forceBuffers[0] == nullptr)
+        return;
+    for (u32 i = 0; i < m_maxParticles; ++i)
+    {
+        m_forceBuffers[0][i] = Vec2d(0.0f, 0.0f);
+        m_forceBuffers[1][i] = Vec2d(0.0f, 0.0f);
+    }
+    preForceComputation();
+    const u32 n = m_particles.size();
+    const u32 h = n - n / 2;
+    contextSoftCollisionExecuteForce first;
+    first.m_start = 0;
+    first.m_end = h;
+    first.m_bufferIndex = 0;
+    m_jobContext.m_start = h;
+    m_jobContext.m_end = n;
+    m_jobContext.m_bufferIndex = 1;
+    m_forceJobs[1].setup(this, m_jobContext);
+    // The scheduler runs the job to completion inside pushJob (no worker
+    // threads); without a scheduler the half runs here.
+    if (Scheduler* scheduler = Scheduler::getSingleton())
+        scheduler->pushJob(&m_forceJobs[1]);
+    else
+        executeForce(m_jobContext);
+    executeForce(first);
+    for (u32 i = 0; i < n; ++i)
+    {
+        QD2_SoftCollisionParticle* p = m_particles[i];
+        Vec2d f(0.0f, 0.0f);
+        f += m_forceBuffers[0][i];
+        f += m_forceBuffers[1][i];
+        p->m_force += f + m_gravity * p->m_mass;
+    }
+    postForceComputation();
+}
+
 void QD2_SoftCollisionSimulation::executeForce(const contextSoftCollisionExecuteForce& context)
 {
-    m_lastForceContext = context;
-    ++m_forcePassCount;
+    if (m_cellParticles == nullptr || context.m_bufferIndex > 1 || m_forceBuffers[context.m_bufferIndex] == nullptr)
+        return;
+    Vec2d* buffer = m_forceBuffers[context.m_bufferIndex];
+    const u32 end = std::min(context.m_end, m_particles.size());
+    for (u32 i = context.m_start; i < end; ++i)
+    {
+        QD2_SoftCollisionParticle* p = m_particles[i];
+        if (!p->m_binned)
+            continue;
+        const i32 x = p->m_cellX;
+        const i32 y = p->m_cellY;
+        QD2_SoftCollisionParticle* cells[9] = {getCellHead(x - 1, y + 1), getCellHead(x, y + 1),
+                                               getCellHead(x + 1, y + 1), getCellHead(x - 1, y),
+                                               getCellHead(x, y),         getCellHead(x + 1, y),
+                                               getCellHead(x - 1, y - 1), getCellHead(x, y - 1),
+                                               getCellHead(x + 1, y - 1)};
+        computeRepulseForce(p, cells, buffer);
+        specificComputationFromParticleState(p);
+    }
+}
+
+void QD2_SoftCollisionSimulation::computeRepulseForce(QD2_SoftCollisionParticle* p,
+                                                      QD2_SoftCollisionParticle* const* cells, Vec2d* buffer)
+{
+    for (u32 c = 0; c < 9; ++c)
+    {
+        if (cells[c] == nullptr)
+            continue;
+        p->neighbourDataSet(cells[c], m_cellSizeSq);
+        for (QD2_SoftCollisionParticle* q = cells[c]; q != nullptr; q = q->m_nextInCell)
+        {
+            if (q == p)
+                continue;
+            const Vec2d d = q->m_pos - p->m_pos;
+            const f32 dSq = softCollisionLengthSq(d);
+            const f32 sum = q->m_radius + p->m_radius;
+            const f32 k = m_repulsionScale * (sum * sum - dSq);
+            if (k >= 0.0f)
+                buffer[q->m_index] += d * (k / std::sqrt(dSq + 1e-5f)) * p->m_repulsion * q->m_invMass;
+        }
+    }
+}
+
+void QD2_SoftCollisionSimulation::computeSwarmCenter()
+{
+    Vec2d sum(0.0f, 0.0f);
+    f32 count = 0.0f;
+    const bool all = m_particles.size() < 3;
+    for (QD2_SoftCollisionParticle* p : m_particles)
+    {
+        if (all || p->canBeComputeInSwarm() > 1e-5f)
+        {
+            sum += p->m_pos;
+            count += 1.0f;
+        }
+    }
+    m_swarmCenter = m_particles.empty() ? Vec2d(0.0f, 0.0f) : sum * (1.0f / (count + 1e-5f));
+}
+
+void QD2_SoftCollisionSimulation::updateSwarmRadius()
+{
+    computeSwarmCenter();
+    f32 rSq = 0.0f;
+    for (QD2_SoftCollisionParticle* p : m_particles)
+    {
+        const f32 dSq = softCollisionLengthSq(p->m_pos - m_swarmCenter);
+        const f32 w = p->canBeComputeInSwarm() * (dSq <= 225.0f ? 1.0f : 0.0f) * (dSq >= rSq ? 1.0f : 0.0f);
+        if (w > 1e-5f)
+            rSq = dSq;
+    }
+    m_swarmRadius = std::sqrt(rSq) * m_swarmRadiusFactor;
+    m_swarmRadius = std::max(m_swarmRadius, 1.5f * m_cellSize);
+    m_swarmRadius = std::min(m_swarmRadius, 225.0f);
+}
+
+void QD2_SoftCollisionSimulation::refreshSwarmGrid()
+{
+    m_swarmParticles.clear();
+    if (m_cellParticles == nullptr)
+        return;
+    const Vec2d r(m_swarmRadius, m_swarmRadius);
+    i32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    cellRange(m_swarmCenter - r, m_swarmCenter + r, x0, x1, y0, y1);
+    const f32 rSq = m_swarmRadius * m_swarmRadius;
+    for (i32 y = y0; y < y1; ++y)
+    {
+        for (i32 x = x0; x < x1; ++x)
+        {
+            const Vec2d centre = m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * m_cellSize + m_halfCell;
+            if (!(softCollisionLengthSq(centre - m_swarmCenter) < rSq))
+                continue;
+            for (QD2_SoftCollisionParticle* p = getCellHead(x, y); p != nullptr; p = p->m_nextInCell)
+            {
+                p->m_inSwarm = 1.0f;
+                if (p->canBeUsedAsChaosTarget())
+                    m_swarmParticles.push_back(p);
+            }
+        }
+    }
+}
+
+void QD2_SoftCollisionSimulation::computeNoiseChaos()
+{
+    const u32 m = m_swarmParticles.size();
+    if (m > 2 && static_cast<f32>(m_pairs.size()) < static_cast<f32>(m) * m_chaosRatio * 0.5f)
+    {
+        Seeder& seeder = Seeder::getSharedSeeder();
+        QD2_SoftCollisionParticle* a = m_swarmParticles[static_cast<u32>(seeder.getFloat() * static_cast<f32>(m - 1))];
+        if (a->m_partner == nullptr)
+        {
+            QD2_SoftCollisionParticle* b =
+                m_swarmParticles[static_cast<u32>(seeder.getFloat() * static_cast<f32>(m - 1))];
+            if (b != a && b->m_partner == nullptr)
+            {
+                a->m_partner = b;
+                a->m_pairTime = 5.0f;
+                a->m_pairSlot = static_cast<i32>(m_pairs.size());
+                b->m_partner = a;
+                b->m_flags |= QD2_SoftCollisionParticle::Flag_PairSecond;
+                m_pairs.push_back(a);
+            }
+        }
+    }
+    for (u32 i = 0; i < m_pairs.size();)
+    {
+        QD2_SoftCollisionParticle* a = m_pairs[i];
+        QD2_SoftCollisionParticle* b = a->m_partner;
+        const f32 sum = a->m_radius + b->m_radius;
+        const Vec2d d = b->m_pos - a->m_pos;
+        const f32 s = (1.0f - a->m_inSwarm) + (1.0f - b->m_inSwarm) + (softCollisionLengthSq(d) <= sum * sum ? 1.0f : 0.0f);
+        if (a->m_pairTime >= 0.0f && s == 0.0f)
+        {
+            a->m_force += softCollisionNormalized(d) * m_chaosForce;
+            a->m_pairTime -= m_dt;
+            ++i;
+        }
+        else
+        {
+            removeFromNoiseList(a);
+        }
+    }
+}
+
+void QD2_SoftCollisionSimulation::removeFromNoiseList(QD2_SoftCollisionParticle* p)
+{
+    QD2_SoftCollisionParticle* first = (p->m_flags & QD2_SoftCollisionParticle::Flag_PairSecond) != 0 ? p->m_partner : p;
+    if (first == nullptr || first->m_pairSlot < 0 || static_cast<u32>(first->m_pairSlot) >= m_pairs.size())
+        return;
+    QD2_SoftCollisionParticle* last = m_pairs[m_pairs.size() - 1];
+    last->m_pairSlot = first->m_pairSlot;
+    m_pairs[first->m_pairSlot] = last;
+    m_pairs.pop_back();
+    QD2_SoftCollisionParticle* second = first->m_partner;
+    first->m_pairSlot = -1;
+    first->m_flags &= static_cast<u8>(~QD2_SoftCollisionParticle::Flag_PairSecond);
+    first->m_partner = nullptr;
+    if (second != nullptr)
+    {
+        second->m_flags &= static_cast<u8>(~QD2_SoftCollisionParticle::Flag_PairSecond);
+        second->m_partner = nullptr;
+    }
+}
+
+void QD2_SoftCollisionSimulation::updateParticlesPosition()
+{
+    for (QD2_SoftCollisionParticle* p : m_particles)
+    {
+        p->update(m_dt);
+        p->m_prevPos = p->m_pos;
+        p->m_speed += p->m_force * m_dt;
+        if ((p->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0)
+        {
+            p->m_maxSpeed[0] = std::fabs(p->m_speed.x);
+            p->m_maxSpeed[1] = std::fabs(p->m_speed.y);
+            p->m_maxSpeed[2] = std::fabs(p->m_speed.y);
+        }
+        else
+        {
+            p->updateSpeedLimit(m_dt, m_maxSpeedX, m_maxSpeedUp, m_maxSpeedDown);
+            p->m_speed.x = std::clamp(p->m_speed.x, -p->m_maxSpeed[0], p->m_maxSpeed[0]);
+            p->m_speed.y = std::clamp(p->m_speed.y, -p->m_maxSpeed[2], p->m_maxSpeed[1]);
+        }
+        p->m_pos += p->m_speed * m_dt;
+        p->m_speed = p->m_speed * (1.0f - 0.5f * m_dt);
+        p->m_force = Vec2d(0.0f, 0.0f);
+    }
+}
+
+// ---------------------------------------------------------------- collision
+
+void QD2_SoftCollisionSimulation::getObstaclesGrid()
+{
+    m_gridMax = m_gridOrigin + Vec2d(m_gridWidthF, m_gridHeightF) * m_cellSize;
+    m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
+    AABB box;
+    m_gridShape.calculateAABB(m_gridOrigin, m_gridOrigin, 0.0f, box);
+    m_obstacleGrid.getObstaclesGrid(box, m_ownerActor != nullptr ? m_ownerActor->getDepth() : 0.0f);
+}
+
+void QD2_SoftCollisionSimulation::refreshObstaclesGrid()
+{
+    m_obstacleGrid.refreshObstaclesGrid(m_depthRange.getValue());
+}
+
+void QD2_SoftCollisionSimulation::updateCollision()
+{
+    for (QD2_SoftCollisionParticle* p : m_particles)
+    {
+        p->m_collisionStart = p->m_prevPos;
+        if (softCollisionLengthSq(p->m_pos - p->m_prevPos) > m_cellSizeSq)
+            computeCollisionIntersection(p);
+        else if (p->m_binned)
+            computeSimpleCollisionIntersection(p, static_cast<u32>(p->m_cellX + p->m_cellY * m_gridWidth));
+    }
+}
+
+void QD2_SoftCollisionSimulation::computeCollisionIntersection(QD2_SoftCollisionParticle* p)
+{
+    for (u32 pass = 0; pass < QD2_SoftCollisionObstacleGrid::PassMax; ++pass)
+    {
+        m_obstacleGrid.rasterizeCollisionLineSimple(p->m_collisionStart, p->m_pos);
+        if (m_obstacleGrid.getLineCells().empty())
+            break;
+        bool hit = false;
+        for (u32 cell : m_obstacleGrid.getLineCells())
+        {
+            QD2_SoftCollisionObstacleGrid::Hit contact;
+            if (m_obstacleGrid.getNearestCollision(contact, cell, p->m_collisionStart, p->m_pos, p->m_radius, false))
+            {
+                updateCollisionReplacement(contact.m_point, contact.m_normal, p);
+                hit = true;
+                break;
+            }
+        }
+        if (!hit)
+            break;
+    }
+    m_obstacleGrid.clearLineCells();
+}
+
+void QD2_SoftCollisionSimulation::computeSimpleCollisionIntersection(QD2_SoftCollisionParticle* p, u32 cellIndex)
+{
+    m_obstacleGrid.setArrayOrderComputation(cellIndex, p->m_collisionStart, p->m_pos, p->m_radius, false);
+    for (u32 segment : m_obstacleGrid.getOrderedSegments())
+    {
+        f32 t = 0.0f;
+        QD2_SoftCollisionObstacleGrid::Hit contact;
+        if (m_obstacleGrid.sweepSegment(segment, p->m_collisionStart, p->m_pos, p->m_radius, false, t, contact))
+            updateCollisionReplacement(contact.m_point, contact.m_normal, p);
+    }
+}
+
+void QD2_SoftCollisionSimulation::updateCollisionReplacement(const Vec2d& point, const Vec2d& normal,
+                                                             QD2_SoftCollisionParticle* p)
+{
+    p->m_flags &= static_cast<u8>(~(QD2_SoftCollisionParticle::Flag_OnGround | QD2_SoftCollisionParticle::Flag_Collided));
+    if (normal.y < -0.5f)
+        p->m_flags |= QD2_SoftCollisionParticle::Flag_OnGround;
+    p->m_flags |= QD2_SoftCollisionParticle::Flag_Collided;
+    p->m_contactNormal = normal;
+    const Vec2d centre = point - normal * p->m_radius;
+    const Vec2d start = p->m_collisionStart;
+    p->m_collisionStart = centre;
+    const Vec2d move = p->m_pos - start;
+    if (softCollisionLengthSq(move) < 1e-5f || std::fabs(softCollisionDot(move, normal)) < 1e-5f)
+    {
+        p->m_pos = centre;
+        return;
+    }
+    const bool caught = (p->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0;
+    f32 keep = 1.0f - m_friction * (caught ? 0.0f : 1.0f);
+    if (m_friction * (caught ? 0.0f : 1.0f) < 0.0f)
+        keep = 1.0f;
+    keep = std::max(keep, 0.0f);
+    if (softCollisionDot(move, normal) > 0.0f)
+    {
+        const Vec2d rel = p->m_pos - centre;
+        const Vec2d tangent = (rel - normal * softCollisionDot(rel, normal)) * keep;
+        const f32 nv = softCollisionDot(normal, p->m_speed);
+        if (nv >= 0.0f)
+            p->m_speed = p->m_speed - normal * ((m_restitution + 1.0f) * nv);
+        p->m_pos = centre + tangent;
+        return;
+    }
+    if (softCollisionLengthSq(point - p->m_pos) > p->m_radius * p->m_radius)
+        return;
+    const Vec2d rel = centre - p->m_pos;
+    const Vec2d w = rel - normal * softCollisionDot(rel, normal);
+    const Vec2d moved = centre - w * keep;
+    p->m_speed += moved - p->m_pos;
+    p->m_pos = moved;
+}
+
+// ---------------------------------------------------------------- touch
+
+bool QD2_SoftCollisionSimulation::computeDRCData(EventDRCInteract* event)
+{
+    if (event == nullptr)
+        return m_touchCaught;
+    const TouchData& touch = event->getTouch();
+    const f32 z = m_ownerActor != nullptr ? m_ownerActor->getDepth() : 0.0f;
+    const Vec3d world = TouchData::getWorldPos(touch.screenPos, z);
+    return computeDRCDataAt(touch.state, Vec2d(world.x, world.y), event);
+}
+
+bool QD2_SoftCollisionSimulation::computeDRCDataAt(u32 state, const Vec2d& point, EventDRCInteract* event)
+{
+    if (state == TouchData::State_Moved && m_touchSuspended)
+        state = TouchData::State_Ended;
+    switch (state)
+    {
+    case TouchData::State_None:
+        m_touchCaught = false;
+        break;
+    case TouchData::State_Began:
+        m_touchSuspended = false;
+        m_prevTouchPoint = point;
+        m_touchPoint = point;
+        m_touchCaught = false;
+        m_caughtCount = 0;
+        rasterizeDRCAttractionPoint();
+        if (m_touchCaught && event != nullptr)
+            event->setResult(4);
+        break;
+    case TouchData::State_Moved:
+        m_prevTouchPoint = m_touchPoint;
+        m_touchPoint = point;
+        rasterizeDRCAttractionPoint();
+        if (m_touchCaught)
+        {
+            if (event != nullptr)
+                event->setResult(4);
+            if (m_caughtCount != 0)
+                break;
+        }
+        m_touchCaught = false;
+        m_caughtCount = 0;
+        for (QD2_SoftCollisionParticle* p : m_particles)
+            p->m_flags &= static_cast<u8>(~QD2_SoftCollisionParticle::Flag_Caught);
+        break;
+    case TouchData::State_Ended:
+        releaseSimulationDRC();
+        break;
+    default:
+        break;
+    }
+    return m_touchCaught;
+}
+
+void QD2_SoftCollisionSimulation::rasterizeDRCAttractionPoint()
+{
+    if (m_cellParticles == nullptr || m_caughtCount >= m_maxCaught)
+        return;
+    const bool before = m_caughtCount != 0;
+    const Vec2d& t = m_touchPoint;
+    const f32 r = m_touchRadius;
+    const Vec2d extent(r, r);
+    i32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    cellRange(t - extent, t + extent, x0, x1, y0, y1);
+    const f32 reachSq = 2.0f * m_cellSizeSq + r * r;
+    for (i32 y = y0; y < y1; ++y)
+    {
+        for (i32 x = x0; x < x1; ++x)
+        {
+            const Vec2d centre = m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * m_cellSize + m_halfCell;
+            if (!(softCollisionLengthSq(centre - t) < reachSq))
+                continue;
+            for (QD2_SoftCollisionParticle* p = getCellHead(x, y); p != nullptr && m_caughtCount < m_maxCaught;
+                 p = p->m_nextInCell)
+            {
+                if ((p->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0 ||
+                    !(softCollisionLengthSq(p->m_pos - t) < r * r) || !p->canBeGrabByDRC())
+                    continue;
+                m_touchCaught = true;
+                ++m_caughtCount;
+                p->m_flags |= QD2_SoftCollisionParticle::Flag_Caught;
+                p->JustCaughtByDRC();
+            }
+        }
+    }
+    if (!before && m_caughtCount != 0)
+        DRCJustCaughtParticles();
+}
+
+void QD2_SoftCollisionSimulation::releaseSimulationDRC()
+{
+    if (m_caughtCount != 0 || m_touchCaught)
+    {
+        DRCJustReleaseParticles();
+        for (QD2_SoftCollisionParticle* p : m_particles)
+            p->m_flags &= static_cast<u8>(~QD2_SoftCollisionParticle::Flag_Caught);
+    }
+    m_caughtCount = 0;
+    m_touchCaught = false;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void QD2_SoftCollisionSimulation::updateAtlas(AtlasDynamicObject& atlas, f32 z)
+{
+    atlas.dropQuads();
+    for (u32 i = 0; i < m_particles.size(); ++i)
+    {
+        QD2_SoftCollisionParticle* p = m_particles[i];
+        const f32 half = p->m_radius * m_atlasScale;
+        p->m_angularSpeed = 0.9f * p->m_angularSpeed - 0.1f * m_rotationFactor * (p->m_pos.x - p->m_prevPos.x) * m_invDt;
+        const f32 angle = m_dt * p->m_angularSpeed;
+        const f32 c = std::cos(angle);
+        const f32 s = std::sin(angle);
+        const Vec2d o(c * p->m_orientation.x - s * p->m_orientation.y, s * p->m_orientation.x + c * p->m_orientation.y);
+        p->m_orientation = o;
+        p->m_side = Vec2d(-o.y, o.x);
+        const Vec2d u = o * half;
+        const Vec2d v = p->m_side * half;
+        atlas.addQuad(static_cast<i32>(i), p->m_pos + u + v, p->m_pos + u - v, p->m_pos - u - v, p->m_pos - u + v, z,
+                      0xFFFFFFFFu);
+    }
+}
+
+// ---------------------------------------------------------------- water
+
+void QD2_SoftCollisionSimulation::worldPerturbationCheck(const StringID& fx)
+{
+    const u32 n = m_particles.size();
+    if (n == 0 || !m_waterSplash)
+        return;
+    static const StringID swim("SWIM");
+    for (u32 i = 0; i < 5; ++i)
+    {
+        m_splashCursor = (m_splashCursor + 107) % n;
+        QD2_SoftCollisionParticle* p = m_particles[m_splashCursor];
+        PolyLine* region = AIUtils::getPolylineRegion(m_depthRange, swim, p->m_pos);
+        const bool inWater = (p->m_flags & QD2_SoftCollisionParticle::Flag_InWater) != 0;
+        PolyLine* target = nullptr;
+        if (region != nullptr && !inWater)
+        {
+            p->m_waterPolyline = region;
+            p->m_flags |= QD2_SoftCollisionParticle::Flag_InWater;
+            target = region;
+        }
+        else if (region == nullptr && inWater)
+        {
+            p->m_flags &= static_cast<u8>(~QD2_SoftCollisionParticle::Flag_InWater);
+            target = p->m_waterPolyline;
+            p->m_waterPolyline = nullptr;
+            if (target == nullptr)
+                continue;
+        }
+        else
+        {
+            continue;
+        }
+        EventSwimingPlouf splash;
+        splash.setPos(p->m_pos);
+        splash.setSplashA(m_splashStrength);
+        splash.setSplashB(1.0f);
+        splash.setSplashFlag(false);
+        if (Frise* frieze = target->getOwnerFrieze())
+            frieze->onEvent(&splash);
+        worldPerturbationPlayFXOnSurface(region, Vec3d(p->m_pos.x, p->m_pos.y, 0.0f), fx);
+    }
+}
+
+void QD2_SoftCollisionSimulation::worldPerturbationPlayFXOnSurface(PolyLine* polyline, const Vec3d& pos,
+                                                                   const StringID& fx)
+{
+    if (polyline == nullptr || m_fxController == nullptr || !fx.isValid())
+        return;
+    u32 surfaceEdge = 0, closestEdge = 0;
+    f32 surfaceT = 0.0f, closestT = 0.0f;
+    bool atSurface = false, inside = false;
+    AIUtils::getSwimingPolylineData(polyline, pos, Vec2d(0.0f, -1.0f), 1.0f, surfaceEdge, surfaceT, atSurface,
+                                    closestEdge, closestT, inside);
+    if (surfaceEdge + 1 >= polyline->getPosCount())
+        return;
+    const Vec2d a = polyline->getPosAt(surfaceEdge);
+    const Vec2d at = a + (polyline->getPosAt(surfaceEdge + 1) - a) * surfaceT;
+    const u32 handle = m_fxController->playFX(fx);
+    m_fxController->setFXPosFromHandle(handle, Vec3d(at.x, at.y, 0.0f), true);
 }
 } // namespace ZOR

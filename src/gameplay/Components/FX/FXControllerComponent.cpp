@@ -62,6 +62,20 @@ void FXControllerComponent::stopFXFromName(StringID name, bool)
     }
 }
 
+void FXControllerComponent::stopFXFromHandle(u32 handle, bool, bool, bool)
+{
+    for (u32 i = m_instances.size(); i-- > 0;)
+    {
+        if (m_instances[i].m_handle == handle)
+            m_instances.erase(m_instances.begin() + i);
+    }
+}
+
+void FXControllerComponent::stopAllFX(bool, bool, bool)
+{
+    m_instances.clear();
+}
+
 namespace
 {
 void feedbackNames(const Actor_Template& actorTemplate, vector<StringID>& names)

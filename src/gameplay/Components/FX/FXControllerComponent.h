@@ -53,6 +53,10 @@ public:
     bool isPlayingFromHandle(u32 handle) const;
     // Whether any instance plays (the answer to EventQueryIsPlayingFX).
     bool isPlaying() const { return !m_instances.empty(); }
+    // Stops the instance with this handle; an unknown handle does nothing.
+    void stopFXFromHandle(u32 handle, bool immediate, bool keepParticles, bool keepSounds);
+    // Stops every instance.
+    void stopAllFX(bool immediate, bool keepParticles, bool keepSounds);
     const vector<FXInstance>& getInstances() const { return m_instances; }
 
     // The game material under the actor (invalid: none) and, over a frieze,

@@ -1,0 +1,324 @@
+// The fluid: a seeded run pouring into a pool over a floor polyline, the
+// surface estimate against a count of its own, digging, the emitter's rate
+// and draws, life by company, compaction on deletion and steps of zero.
+
+#include "core/object/IdServer.h"
+#include "core/random/Seeder.h"
+#include "core/thread/Thread.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/AI/FluidSimulation/QD2_FluidSimulation.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 FluidTestStep = 1.0f / 30.0f;
+
+class FluidSimulationTest : public ::testing::Test
+{
+protected:
+    FluidSimulationTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+    }
+    ~FluidSimulationTest() override
+    {
+        m_floor.reset();
+        m_world.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    void addFloor(f32 y)
+    {
+        m_floor = std::make_unique<PolyLine>();
+        m_floor->addPoint(Vec2d(-2.0f, y));
+        m_floor->addPoint(Vec2d(12.0f, y));
+        m_floor->executeRecomputeData();
+        m_world->insertEnvironmentPolyLine(m_floor.get(), 2, 0.0f);
+    }
+
+    // A 20 x 10 fluid of half-unit cells at (0, 0), particles of a quarter
+    // unit, no emission until the test asks.
+    void setUp(QD2_FluidSimulation& fluid, u32 maxParticles)
+    {
+        ASSERT_TRUE(fluid.initSimulation(nullptr, 0.5f));
+        fluid.m_stiffness = 50.0f;
+        fluid.m_spawnRate = 0;
+        fluid.initFluidSimulationData(maxParticles, 9.81f, 1.0f, 0.5f, 0.5f, false);
+    }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    std::unique_ptr<PolyLine> m_floor;
+};
+
+f32 fluidTestSegmentDistSq(const Vec2d& p, const Vec2d& a, const Vec2d& b)
+{
+    const Vec2d ab = b - a;
+    const f32 lengthSq = ab.x * ab.x + ab.y * ab.y;
+    f32 t = lengthSq > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSq : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    const Vec2d d = p - (a + ab * t);
+    return d.x * d.x + d.y * d.y;
+}
+} // namespace
+
+// Ten seconds of pouring at 60 particles a second onto a floor 2 cells
+// above the grid's bottom: every update ends with every particle above the
+// floor, the surface estimate matches a count made from the positions, and
+// the whole run repeats exactly with the same seed.
+TEST_F(FluidSimulationTest, SeededPourOntoAFloorSettlesAndGivesTheSurface)
+{
+    addFloor(1.0f);
+    std::vector<f32> firstRun;
+    for (u32 run = 0; run < 2; ++run)
+    {
+        Seeder::getSharedSeeder().setSeed(42u);
+        QD2_FluidSimulation fluid;
+        setUp(fluid, 300);
+        fluid.m_spawnRate = 60;
+        fluid.m_spawnPos = Vec2d(5.0f, 3.5f);
+        fluid.m_spawnDir = Vec2d(0.0f, -1.0f);
+        fluid.m_spawnSpeed = 1.0f;
+        for (u32 i = 0; i < 300; ++i)
+        {
+            fluid.update(FluidTestStep);
+            for (u32 k = 0; k < fluid.getParticleCount(); ++k)
+                ASSERT_GT(fluid.getParticle(k)->m_pos.y, 1.0f) << "update " << i << " particle " << k;
+        }
+        ASSERT_GT(fluid.getParticleCount(), 100u);
+        std::vector<f32> positions;
+        for (u32 k = 0; k < fluid.getParticleCount(); ++k)
+        {
+            positions.push_back(fluid.getParticle(k)->m_pos.x);
+            positions.push_back(fluid.getParticle(k)->m_pos.y);
+        }
+        if (run == 0)
+        {
+            firstRun = positions;
+            // The surface over a box resting on the floor, recounted here:
+            // rows from the one under the box, a row filled when one of its
+            // cells holds the cell's area in particle discs (two discs of a
+            // quarter unit for a half-unit cell), stopping after three empty
+            // rows.
+            const Vec2d lo(3.0f, 1.0f);
+            const Vec2d hi(7.0f, 2.0f);
+            const Vec2d surface = fluid.getAverageSurfacePointOnSpecificZone(lo, hi, 1.0f, 20, 0);
+            const i32 x0 = static_cast<i32>((lo.x - 0.5f) / 0.5f);
+            const i32 x1 = static_cast<i32>((hi.x + 1.0f) / 0.5f);
+            const i32 y0 = static_cast<i32>((lo.y - 0.5f) / 0.5f);
+            u32 counts[10][20] = {};
+            for (u32 k = 0; k < fluid.getParticleCount(); ++k)
+            {
+                const Vec2d& p = fluid.getParticle(k)->m_pos;
+                ++counts[static_cast<i32>(p.y / 0.5f)][static_cast<i32>(p.x / 0.5f)];
+            }
+            const f32 disc = 3.14159265f * 0.25f * 0.25f;
+            u32 rows = 0;
+            u32 gap = 0;
+            for (i32 row = y0; row < 10 && gap <= 2; ++row)
+            {
+                bool filled = false;
+                for (i32 col = x0; col < x1; ++col)
+                    filled = filled || static_cast<f32>(counts[row][col]) * disc >= 0.25f;
+                if (filled)
+                {
+                    ++rows;
+                    gap = 0;
+                }
+                else if (rows > 0)
+                {
+                    ++gap;
+                }
+            }
+            EXPECT_GT(rows, 0u);
+            EXPECT_FLOAT_EQ(surface.x, 5.0f);
+            EXPECT_FLOAT_EQ(surface.y, 1.0f + 0.5f * static_cast<f32>(rows));
+        }
+        else
+        {
+            EXPECT_EQ(positions, firstRun) << "the seeded run repeats";
+        }
+    }
+}
+
+// Digging removes exactly the particles strictly within cell + radius of
+// the dig segment, whatever cell they sit in; a dig far in depth does
+// nothing.
+TEST_F(FluidSimulationTest, DigCapsuleRemovesExactlyTheParticlesWithinReach)
+{
+    QD2_FluidSimulation fluid;
+    setUp(fluid, 200);
+    fluid.update(FluidTestStep); // sets the step
+    for (u32 i = 0; i < 160; ++i)
+        fluid.addFluidParticle(Vec2d(1.0f + 0.05f * static_cast<f32>(i % 16) * 5.0f, 1.0f + 0.17f * (i / 16)), 0.0f,
+                               Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
+    fluid.refreshParticlesOnGrid();
+    struct Case
+    {
+        Vec2d from;
+        Vec2d to;
+        f32 radius;
+    } cases[] = {{Vec2d(2.0f, 1.3f), Vec2d(6.3f, 2.6f), 0.2f},
+                 {Vec2d(4.0f, 2.0f), Vec2d(4.0f, 2.0f), 0.35f},
+                 {Vec2d(5.0f, 3.0f), Vec2d(3.0f, 1.2f), 0.0f}};
+    for (const Case& c : cases)
+    {
+        const f32 reach = 0.5f + c.radius;
+        std::vector<Vec2d> keep;
+        for (u32 k = 0; k < fluid.getParticleCount(); ++k)
+        {
+            const Vec2d& p = fluid.getParticle(k)->m_pos;
+            if (!(fluidTestSegmentDistSq(p, c.from, c.to) < reach * reach))
+                keep.push_back(p);
+        }
+        ASSERT_LT(keep.size(), fluid.getParticleCount());
+        EventDigging far;
+        far.setDigFrom(c.from);
+        far.setDigTo(c.to);
+        far.setDigRadius(c.radius);
+        far.setDigZ(1.5f);
+        fluid.processDigging(&far);
+        EXPECT_GT(fluid.getParticleCount(), keep.size()) << "1.5 depth units away: ignored";
+        EventDigging dig = far;
+        dig.setDigZ(0.2f);
+        fluid.processDigging(&dig);
+        ASSERT_EQ(fluid.getParticleCount(), keep.size());
+        for (u32 k = 0; k < fluid.getParticleCount(); ++k)
+        {
+            const Vec2d& p = fluid.getParticle(k)->m_pos;
+            EXPECT_GE(fluidTestSegmentDistSq(p, c.from, c.to), reach * reach);
+            EXPECT_EQ(fluid.getParticle(k)->m_index, static_cast<i32>(k));
+        }
+    }
+}
+
+// 10 per 60 updates is one every sixth update; 90 alternates 1 and 2.
+// Six draws per particle, the third unused.
+TEST_F(FluidSimulationTest, EmitterRateAndDraws)
+{
+    struct Case
+    {
+        i32 rate;
+        std::vector<u32> perUpdate;
+    } cases[] = {{10, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}}, {90, {1, 2, 1, 2}}, {0, {0, 0}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rate);
+        QD2_FluidSimulation fluid;
+        setUp(fluid, 100);
+        fluid.m_spawnRate = c.rate;
+        fluid.m_spawnPos = Vec2d(5.0f, 3.0f);
+        fluid.m_dt = FluidTestStep;
+        fluid.m_invDt = 1.0f / FluidTestStep;
+        for (u32 expected : c.perUpdate)
+        {
+            const u32 before = fluid.getParticleCount();
+            fluid.updateSpawn();
+            EXPECT_EQ(fluid.getParticleCount() - before, expected);
+        }
+    }
+    QD2_FluidSimulation fluid;
+    setUp(fluid, 100);
+    fluid.m_spawnRate = 60;
+    fluid.m_spawnPos = Vec2d(5.0f, 3.0f);
+    fluid.m_spawnDir = Vec2d(0.0f, 1.0f);
+    fluid.m_spawnSpeed = 2.0f;
+    fluid.m_spawnAngle = 0.0f;
+    fluid.m_dt = FluidTestStep;
+    fluid.m_invDt = 1.0f / FluidTestStep;
+    Seeder::getSharedSeeder().setSeed(99u);
+    Seeder reference(99u);
+    const f32 r1 = reference.getFloat();
+    const f32 r2 = reference.getFloat();
+    reference.getFloat();
+    reference.getFloat();
+    const f32 r5 = reference.getFloat();
+    reference.getFloat();
+    fluid.updateSpawn();
+    ASSERT_EQ(fluid.getParticleCount(), 1u);
+    const QD2_FluidSimulationParticle* p = fluid.getParticle(0);
+    EXPECT_FLOAT_EQ(p->m_pos.x, 5.0f + 0.3f * r1 - 0.15f);
+    EXPECT_FLOAT_EQ(p->m_pos.y, 3.0f + 0.3f * r2 - 0.15f);
+    EXPECT_EQ((p->m_color >> 8) & 0xFFu, static_cast<u32>(r5 * 256.0f));
+    EXPECT_NEAR(p->m_force.y * FluidTestStep, 2.0f, 1e-4f) << "the first step gives the emission speed";
+    EXPECT_EQ(Seeder::getSharedSeeder().getState(), reference.getState());
+}
+
+// Alone, a particle loses half its alpha a second (255 -> 251 in one
+// update of 1/30 s) and goes after about two seconds; deleting compacts
+// the list into the records in place.
+TEST_F(FluidSimulationTest, LifeByCompanyAndCompaction)
+{
+    QD2_FluidSimulation fluid;
+    setUp(fluid, 8);
+    fluid.update(FluidTestStep);
+    QD2_FluidSimulationParticle* a = fluid.addFluidParticle(Vec2d(2.0f, 3.0f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000001u);
+    fluid.addFluidParticle(Vec2d(5.0f, 3.0f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000002u);
+    fluid.addFluidParticle(Vec2d(8.0f, 3.0f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000003u);
+    fluid.refreshParticlesOnGrid();
+    fluid.updateStateAndCommunication();
+    EXPECT_EQ(a->m_color >> 24, 251u);
+    fluid.delParticle(a);
+    ASSERT_EQ(fluid.getParticleCount(), 2u);
+    EXPECT_EQ(fluid.getParticle(0), a) << "record 0 stays in slot 0";
+    EXPECT_EQ(a->m_color & 0xFFu, 3u) << "with the last particle's data";
+    EXPECT_EQ(a->m_index, 0);
+    EXPECT_EQ(fluid.getCellHead(16, 6), a) << "and its place in the last particle's cell";
+    fluid.delParticle(fluid.getParticle(1)); // the last: only shortens
+    EXPECT_EQ(fluid.getParticleCount(), 1u);
+    u32 updates = 0;
+    while (fluid.getParticleCount() > 0 && updates < 200)
+    {
+        fluid.refreshParticlesOnGrid();
+        fluid.computeParticlesForce();
+        fluid.updateStateAndCommunication();
+        ++updates;
+    }
+    EXPECT_NEAR(static_cast<f32>(updates) * FluidTestStep, 2.0f, 0.1f);
+}
+
+// A paused layer steps with dt 0: nothing is emitted (no velocity / 0),
+// nothing moves; a particle below the floor line is removed next update.
+TEST_F(FluidSimulationTest, StepsOfZeroDoNothingAndTheFloorLineRemoves)
+{
+    QD2_FluidSimulation fluid;
+    setUp(fluid, 8);
+    fluid.m_spawnRate = 60;
+    fluid.m_spawnSpeed = 3.0f;
+    fluid.m_spawnDir = Vec2d(1.0f, 0.0f);
+    fluid.m_spawnPos = Vec2d(5.0f, 3.0f);
+    fluid.update(0.0f);
+    EXPECT_EQ(fluid.getParticleCount(), 0u);
+    fluid.update(FluidTestStep);
+    ASSERT_EQ(fluid.getParticleCount(), 1u);
+    EXPECT_TRUE(std::isfinite(fluid.getParticle(0)->m_pos.x));
+    fluid.m_spawnRate = 0;
+    fluid.getParticle(0)->m_pos = Vec2d(5.0f, 0.7f); // below origin + 1.5 cells
+    fluid.update(FluidTestStep);
+    EXPECT_EQ(fluid.getParticleCount(), 0u);
+}
+
+TEST_F(FluidSimulationTest, SurfaceOfAnEmptyZoneIsItsBottom)
+{
+    QD2_FluidSimulation fluid;
+    fluid.m_gridHeight = 40;
+    setUp(fluid, 8);
+    EXPECT_EQ(fluid.getAverageSurfacePointOnSpecificZone(Vec2d(2.0f, 2.0f), Vec2d(4.0f, 3.0f), 1.0f, 20, 0),
+              Vec2d(3.0f, 2.0f));
+    QD2_SoftCollisionSimulationFluid idle; // never set up
+    EXPECT_EQ(idle.getAverageSurfacePointOnSpecificZone(Vec2d(2.0f, 2.0f), Vec2d(4.0f, 3.0f), 1.0f, 20, 0),
+              Vec2d(3.0f, 2.0f));
+}
+} // namespace ZOR

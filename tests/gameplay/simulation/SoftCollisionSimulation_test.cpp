@@ -1,0 +1,303 @@
+// The soft-collision simulation: grid set-up and its refusal of grids too
+// small for the neighbour lookup, the border zone, binning, the repulsion
+// law and the split force pass, steps of zero, touch catching and the
+// obstacle segment grid with its one-sided swept collision.
+
+#include "core/random/Seeder.h"
+#include "engine/zinput/TouchData.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionObstacleGrid.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+// A simulation of width x height unit cells at (0, 0), set up for
+// maxParticles particles without gravity.
+void softTestSetUp(QD2_SoftCollisionSimulation& sim, i32 width, i32 height, u32 maxParticles)
+{
+    sim.m_gridWidth = width;
+    sim.m_gridHeight = height;
+    ASSERT_TRUE(sim.initSimulation(nullptr, 1.0f));
+    sim.initData(maxParticles, 0.0f, 1.0f, 0.5f, 0.5f, false);
+}
+} // namespace
+
+TEST(SoftCollisionSimulation, GridsUnderThreeCellsAreRefusedAndStayIdle)
+{
+    struct Case
+    {
+        i32 width;
+        i32 height;
+        f32 cell;
+        bool accepted;
+    } cases[] = {{20, 10, 1.0f, true}, {3, 3, 1.0f, true},   {2, 10, 1.0f, false},
+                 {10, 2, 1.0f, false}, {-4, 10, 1.0f, false}, {10, 10, 0.0f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " cells of " << c.cell);
+        QD2_SoftCollisionSimulation sim;
+        sim.m_gridWidth = c.width;
+        sim.m_gridHeight = c.height;
+        EXPECT_EQ(sim.initSimulation(nullptr, c.cell), c.accepted);
+        sim.initData(8, 9.81f, 1.0f, 0.5f, 0.5f, false);
+        EXPECT_EQ(sim.isAllocated(), c.accepted);
+        sim.update(1.0f / 30.0f);
+        EXPECT_EQ(sim.getParticleCount(), c.accepted ? 8u : 0u);
+        sim.clearData();
+        sim.clearData(); // twice releases nothing more
+        EXPECT_FALSE(sim.isAllocated());
+    }
+}
+
+// Every particle is kept 1.5 cells inside the grid, both walls of an axis
+// tested, so on any accepted grid a binned particle has its nine cells.
+TEST(SoftCollisionSimulation, BorderKeepsEveryParticleOffTheOuterRing)
+{
+    struct Case
+    {
+        i32 width;
+        i32 height;
+        Vec2d pos;
+        Vec2d speed;
+        Vec2d expectPos;
+        Vec2d expectSpeed;
+    } cases[] = {
+        {20, 10, Vec2d(0.5f, 5.0f), Vec2d(-2.0f, 1.0f), Vec2d(1.5f, 5.0f), Vec2d(0.2f, 0.1f)},
+        {20, 10, Vec2d(-3.0f, -1.0f), Vec2d(-2.0f, -4.0f), Vec2d(1.5f, 1.5f), Vec2d(0.02f, 0.04f)},
+        {20, 10, Vec2d(19.9f, 9.9f), Vec2d(2.0f, 4.0f), Vec2d(18.5f, 8.5f), Vec2d(-0.02f, -0.04f)},
+        // Four cells: inside the left zone (x < 3.5) yet on the outer ring.
+        {4, 4, Vec2d(3.4f, 3.4f), Vec2d(1.0f, 1.0f), Vec2d(2.5f, 2.5f), Vec2d(-0.01f, -0.01f)},
+        {3, 3, Vec2d(2.9f, 0.1f), Vec2d(0.0f, 0.0f), Vec2d(1.5f, 1.5f), Vec2d(0.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.pos.x << ", " << c.pos.y);
+        QD2_SoftCollisionSimulation sim;
+        softTestSetUp(sim, c.width, c.height, 4);
+        QD2_SoftCollisionParticle* p = sim.addParticle(Vec2d(1.5f, 1.5f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+        ASSERT_NE(p, nullptr);
+        p->m_pos = c.pos;
+        p->m_speed = c.speed;
+        sim.borderReplacement(p);
+        EXPECT_NEAR(p->m_pos.x, c.expectPos.x, 1e-5f);
+        EXPECT_NEAR(p->m_pos.y, c.expectPos.y, 1e-5f);
+        EXPECT_NEAR(p->m_speed.x, c.expectSpeed.x, 1e-5f);
+        EXPECT_NEAR(p->m_speed.y, c.expectSpeed.y, 1e-5f);
+        sim.refreshParticlesOnGrid();
+        EXPECT_GE(p->m_cellX, 1);
+        EXPECT_LE(p->m_cellX, c.width - 2);
+        EXPECT_GE(p->m_cellY, 1);
+        EXPECT_LE(p->m_cellY, c.height - 2);
+    }
+}
+
+TEST(SoftCollisionSimulation, BinningRelinksOnlyMovedParticlesAndSkipsPositionsOffTheGrid)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 4);
+    QD2_SoftCollisionParticle* a = sim.addParticle(Vec2d(5.2f, 5.2f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* b = sim.addParticle(Vec2d(5.7f, 5.7f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    sim.refreshParticlesOnGrid();
+    ASSERT_EQ(sim.getCellHead(5, 5), b);
+    EXPECT_EQ(b->m_nextInCell, a);
+    sim.refreshParticlesOnGrid(); // nothing moved: order kept
+    EXPECT_EQ(sim.getCellHead(5, 5), b);
+    a->m_pos = Vec2d(7.5f, 5.5f);
+    b->m_pos = Vec2d(NAN, 2.0f); // not a position: listed nowhere
+    sim.refreshParticlesOnGrid();
+    EXPECT_EQ(sim.getCellHead(5, 5), nullptr);
+    EXPECT_EQ(sim.getCellHead(7, 5), a);
+    EXPECT_FALSE(b->m_binned);
+    sim.delParticle(b);
+    EXPECT_EQ(sim.getParticleCount(), 1u);
+    EXPECT_EQ(sim.m_deletedCount, 1);
+}
+
+// k = scale x ((r1 + r2)^2 - d^2), pushed into q with p's repulsion and q's
+// inverse mass; the second half of the slots goes through the job.
+TEST(SoftCollisionSimulation, RepulsionLawAndForcePassSplit)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 8);
+    sim.m_density = 2.0f; // mass 1.0 for radius 0.5
+    QD2_SoftCollisionParticle* a = sim.addParticle(Vec2d(5.0f, 5.1f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* b = sim.addParticle(Vec2d(5.8f, 5.1f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    a->m_repulsion = 500.0f;
+    b->m_repulsion = 500.0f;
+    b->m_invMass = 0.5f;
+    sim.refreshParticlesOnGrid();
+    sim.computeParticlesForce();
+    // 0.5 x (1.0 - 0.64) x 500 = 90, times the receiver's inverse mass.
+    EXPECT_NEAR(b->m_force.x, 90.0f * 0.5f, 0.01f);
+    EXPECT_NEAR(a->m_force.x, -90.0f * 1.0f, 0.01f);
+    EXPECT_NEAR(b->m_force.y, 0.0f, 1e-4f);
+    EXPECT_EQ(sim.getJobContext().m_start, 1u);
+    EXPECT_EQ(sim.getJobContext().m_end, 2u);
+
+    for (u32 i = 0; i < 3; ++i)
+        sim.addParticle(Vec2d(2.0f + i, 2.0f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    sim.refreshParticlesOnGrid();
+    sim.computeParticlesForce();
+    EXPECT_EQ(sim.getJobContext().m_start, 3u);
+    EXPECT_EQ(sim.getJobContext().m_end, 5u);
+    EXPECT_EQ(sim.getJobContext().m_bufferIndex, 1u);
+}
+
+// A paused layer steps with dt 0: nothing moves and nothing is spawned,
+// rather than a force of velocity / 0 and NaN positions.
+TEST(SoftCollisionSimulation, StepsOfZeroOrLessDoNothing)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 4);
+    sim.m_spawnPoint = Vec2d(5.0f, 5.0f);
+    for (f32 dt : {0.0f, -0.1f, NAN})
+    {
+        sim.update(dt);
+        EXPECT_EQ(sim.getParticleCount(), 0u);
+    }
+    sim.update(1.0f / 60.0f);
+    ASSERT_EQ(sim.getParticleCount(), 4u);
+    const QD2_SoftCollisionParticle* p = sim.getParticle(0);
+    EXPECT_TRUE(std::isfinite(p->m_pos.x) && std::isfinite(p->m_pos.y));
+}
+
+// Five draws per spawned particle: radius, two for the position, two for
+// the colour.
+TEST(SoftCollisionSimulation, SpawnDrawsFiveNumbersPerParticle)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 3);
+    sim.m_spawnPoint = Vec2d(5.0f, 5.0f);
+    Seeder& shared = Seeder::getSharedSeeder();
+    shared.setSeed(1234u);
+    Seeder reference(1234u);
+    const f32 u1 = reference.getFloat();
+    const f32 u2 = reference.getFloat();
+    const f32 u3 = reference.getFloat();
+    const f32 u4 = reference.getFloat();
+    reference.getFloat();
+    sim.updateSpawn();
+    ASSERT_EQ(sim.getParticleCount(), 3u);
+    const QD2_SoftCollisionParticle* p = sim.getParticle(0);
+    EXPECT_FLOAT_EQ(p->m_radius, 0.7f * 0.5f + 0.3f * 0.5f * u1);
+    EXPECT_FLOAT_EQ(p->m_pos.x, 5.0f + u2 - 0.5f);
+    EXPECT_FLOAT_EQ(p->m_pos.y, 5.0f + u3 - 0.5f);
+    EXPECT_EQ((p->m_color >> 8) & 0xFFu, static_cast<u32>(u4 * 0.2f * 256.0f));
+    for (u32 i = 0; i < 10; ++i)
+        reference.getFloat();
+    EXPECT_EQ(shared.getState(), reference.getState());
+}
+
+TEST(SoftCollisionSimulation, TouchCatchesAtMostMaxCaughtAndReleases)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 20, 20, 40);
+    for (u32 i = 0; i < 40; ++i)
+        sim.addParticle(Vec2d(9.0f + 0.05f * i, 10.0f), 0.2f, Vec2d(0.0f, 0.0f), 0);
+    sim.refreshParticlesOnGrid();
+    // A touch on empty space catches nothing; a drag over them catches 30.
+    EXPECT_FALSE(sim.computeDRCDataAt(TouchData::State_Began, Vec2d(3.0f, 17.0f), nullptr));
+    EXPECT_TRUE(sim.computeDRCDataAt(TouchData::State_Moved, Vec2d(10.0f, 10.0f), nullptr));
+    u32 caught = 0;
+    for (u32 i = 0; i < sim.getParticleCount(); ++i)
+        caught += (sim.getParticle(i)->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0 ? 1u : 0u;
+    EXPECT_EQ(caught, 30u);
+    EXPECT_EQ(sim.m_caughtCount, 30u);
+    // Still held after moving away.
+    EXPECT_TRUE(sim.computeDRCDataAt(TouchData::State_Moved, Vec2d(3.0f, 17.0f), nullptr));
+    EXPECT_FALSE(sim.computeDRCDataAt(TouchData::State_Ended, Vec2d(3.0f, 17.0f), nullptr));
+    for (u32 i = 0; i < sim.getParticleCount(); ++i)
+        EXPECT_EQ(sim.getParticle(i)->m_flags & QD2_SoftCollisionParticle::Flag_Caught, 0u);
+}
+
+TEST(SoftCollisionSimulation, SwarmOfNothingAndPairsNeedThreeSwarmParticles)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 4);
+    sim.m_swarmRadiusFactor = 2.0f;
+    sim.updateSwarmRadius();
+    EXPECT_EQ(sim.m_swarmCenter, Vec2d(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(sim.m_swarmRadius, 1.5f) << "at least 1.5 cells";
+    for (u32 i = 0; i < 2; ++i)
+        sim.addParticle(Vec2d(4.0f + 2.0f * i, 5.0f), 0.3f, Vec2d(0.0f, 0.0f), 0);
+    sim.refreshParticlesOnGrid();
+    sim.updateSwarmRadius();
+    sim.refreshSwarmGrid();
+    sim.computeNoiseChaos();
+    EXPECT_TRUE(sim.m_pairs.empty());
+    sim.addParticle(Vec2d(5.0f, 6.5f), 0.3f, Vec2d(0.0f, 0.0f), 0);
+    sim.refreshParticlesOnGrid();
+    sim.updateSwarmRadius();
+    sim.refreshSwarmGrid();
+    ASSERT_EQ(sim.m_swarmParticles.size(), 3u);
+    Seeder::getSharedSeeder().setSeed(7u);
+    for (u32 i = 0; i < 20 && sim.m_pairs.empty(); ++i)
+        sim.computeNoiseChaos();
+    ASSERT_EQ(sim.m_pairs.size(), 1u);
+    QD2_SoftCollisionParticle* first = sim.m_pairs[0];
+    ASSERT_NE(first->m_partner, nullptr);
+    EXPECT_NE(first->m_partner->m_flags & QD2_SoftCollisionParticle::Flag_PairSecond, 0u);
+    // A pair whose members touch is dissolved.
+    first->m_partner->m_pos = first->m_pos;
+    sim.computeNoiseChaos();
+    EXPECT_TRUE(sim.m_pairs.empty());
+    EXPECT_EQ(first->m_partner, nullptr);
+}
+
+// Segments are filed per cell (each once, by direction) and linked by
+// index, so a store grown past its reserve keeps every list valid.
+TEST(SoftCollisionObstacleGrid, FilesSegmentsOncePerCellAndSurvivesStoreGrowth)
+{
+    QD2_SoftCollisionObstacleGrid grid;
+    grid.setGeometry(Vec2d(0.0f, 0.0f), 1.0f, 4, 4);
+    grid.allocate();
+    grid.rasterizeLineAndres(Vec2d(1.2f, 1.5f), Vec2d(1.8f, 1.5f));
+    EXPECT_EQ(grid.getSegments().size(), 9u) << "the cell and its eight neighbours";
+    grid.rasterizeLineAndres(Vec2d(1.2f, 1.5f), Vec2d(1.8f, 1.5f));
+    EXPECT_EQ(grid.getSegments().size(), 9u) << "the same segment is not filed twice";
+    grid.rasterizeLineAndres(Vec2d(1.8f, 1.5f), Vec2d(1.2f, 1.5f));
+    EXPECT_EQ(grid.getSegments().size(), 18u) << "the reverse is another segment";
+    // 16 cells reserve 80 entries; file many more.
+    for (u32 i = 0; i < 40; ++i)
+        grid.rasterizeLineAndres(Vec2d(0.1f, 0.1f + 0.09f * i), Vec2d(3.9f, 0.2f + 0.09f * i));
+    ASSERT_GT(grid.getSegments().size(), 80u);
+    u32 listed = 0;
+    for (u32 cell = 0; cell < grid.getCellCount(); ++cell)
+        for (i32 s = grid.getCellHead(cell); s != QD2_SoftCollisionObstacleGrid::NoSegment;
+             s = grid.getSegments()[s].m_next)
+        {
+            ASSERT_LT(static_cast<u32>(s), grid.getSegments().size());
+            ++listed;
+        }
+    EXPECT_EQ(listed, grid.getSegments().size());
+}
+
+// A floor drawn left to right blocks a particle falling onto it from above
+// (keeping its horizontal motion) and lets one rising from below through.
+TEST(SoftCollisionSimulation, OneSidedFloorStopsFallingParticles)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 4);
+    sim.getObstacleGrid().rasterizeLineAndres(Vec2d(1.0f, 5.0f), Vec2d(9.0f, 5.0f));
+    QD2_SoftCollisionParticle* falling = sim.addParticle(Vec2d(4.0f, 5.6f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* rising = sim.addParticle(Vec2d(7.0f, 4.3f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    sim.refreshParticlesOnGrid();
+    falling->m_prevPos = Vec2d(4.0f, 5.6f);
+    falling->m_pos = Vec2d(4.2f, 5.2f);
+    falling->m_speed = Vec2d(3.0f, -6.0f);
+    rising->m_prevPos = Vec2d(7.0f, 4.3f);
+    rising->m_pos = Vec2d(7.0f, 4.7f);
+    sim.updateCollision();
+    EXPECT_NEAR(falling->m_pos.y, 5.5f, 1e-3f);
+    EXPECT_NEAR(falling->m_speed.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(falling->m_speed.y, 0.0f, 1e-4f);
+    EXPECT_NE(falling->m_flags & QD2_SoftCollisionParticle::Flag_OnGround, 0u);
+    EXPECT_FLOAT_EQ(rising->m_pos.y, 4.7f);
+    EXPECT_EQ(rising->m_flags & QD2_SoftCollisionParticle::Flag_Collided, 0u);
+}
+} // namespace ZOR
