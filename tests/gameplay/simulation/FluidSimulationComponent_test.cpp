@@ -1,0 +1,126 @@
+// The fluid component on a loaded actor: the grid follows the actor every
+// update, the fluid steps only while the main view's camera sees the actor,
+// its box covers the grid, and its particle mesh holds one quad per
+// particle.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "PlainGFXAdapter.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
+#include "engine/display/ZOR_VertexBuffer.h"
+#include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace ZOR
+{
+using namespace ZOR::componentstest;
+
+namespace
+{
+class FluidComponentTest : public ComponentWorld
+{
+protected:
+    FluidComponentTest()
+    {
+        m_components.RegisterObject<QD2_FluidSimulationComponent>(QD2_FluidSimulationComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<QD2_FluidSimulationComponent_Template>(
+            QD2_FluidSimulationComponent_Template::GetClassCRCStatic());
+        m_gfx.setResolution(1024, 768, false);
+    }
+    ~FluidComponentTest() override
+    {
+        if (m_view != nullptr)
+            View::deleteView(m_view);
+    }
+
+    // A main view whose camera looks at (x, y) from 12 units in front.
+    void lookAt(f32 x, f32 y)
+    {
+        if (m_view == nullptr)
+        {
+            m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+            m_view->createCamera();
+            m_view->setMainView();
+            m_view->setCurrentView();
+        }
+        m_view->getCamera()->setPosition(Vec3d(x, y, 12.0f));
+        m_view->apply();
+    }
+
+    // A 20 x 10 fluid of half-unit cells at the actor, pouring 60 particles
+    // a second from (5, 3) once active.
+    QD2_FluidSimulationComponent* makeFluid(Actor*& actor)
+    {
+        auto* tpl = new QD2_FluidSimulationComponent_Template();
+        tpl->m_cellSize = 0.5f;
+        tpl->m_maxRadiusFactor = 0.5f;
+        auto* fluid = new QD2_FluidSimulationComponent();
+        fluid->m_particleCapacity = 64;
+        fluid->getSimulation().m_spawnRate = 60;
+        const std::string path = freshTemplatePath("fluid");
+        cookTemplate(path.c_str(), {tpl});
+        actor = loadActor(path.c_str(), {fluid});
+        fluid->onSceneActive();
+        fluid->getSimulation().m_spawnPos = Vec2d(5.0f, 3.0f);
+        return fluid;
+    }
+
+    ZOR::Test::PlainGFXAdapter m_gfx;
+    View* m_view = nullptr;
+};
+} // namespace
+
+TEST_F(FluidComponentTest, StepsOnlyWhileTheMainCameraSeesIt)
+{
+    Actor* actor = nullptr;
+    QD2_FluidSimulationComponent* fluid = makeFluid(actor);
+    ASSERT_NE(fluid, nullptr);
+    ASSERT_TRUE(fluid->getSimulation().isAllocated());
+    fluid->Update(1.0f / 30.0f);
+    EXPECT_EQ(fluid->getSimulation().getParticleCount(), 0u) << "no main view: not seen";
+
+    lookAt(100.0f, 0.0f);
+    fluid->Update(1.0f / 30.0f);
+    EXPECT_EQ(fluid->getSimulation().getParticleCount(), 0u) << "the camera looks elsewhere";
+
+    lookAt(5.0f, 2.5f);
+    for (u32 i = 0; i < 10; ++i)
+        fluid->Update(1.0f / 30.0f);
+    EXPECT_EQ(fluid->getSimulation().getParticleCount(), 10u);
+
+    // Moved out of sight: the grid and the box follow the actor. The update
+    // that sees the move still steps (the box grows before the grid moves),
+    // the next does not.
+    actor->setPos(Vec3d(200.0f, 0.0f, 0.0f));
+    fluid->Update(1.0f / 30.0f);
+    EXPECT_EQ(fluid->getSimulation().m_gridOrigin, Vec2d(200.0f, 0.0f));
+    const u32 count = fluid->getSimulation().getParticleCount();
+    const Vec2d before = fluid->getSimulation().getParticle(0)->m_pos;
+    fluid->Update(1.0f / 30.0f);
+    EXPECT_EQ(fluid->getSimulation().getParticleCount(), count);
+    EXPECT_EQ(fluid->getSimulation().getParticle(0)->m_pos, before);
+    EXPECT_EQ(actor->getAABB().getMin(), Vec2d(200.0f, 0.0f));
+    EXPECT_EQ(actor->getAABB().getMax(), Vec2d(210.0f, 5.0f));
+}
+
+// The mesh holds four vertices per particle of the capacity; a fluid
+// without particles queues nothing.
+TEST_F(FluidComponentTest, ParticleMeshIsSizedForTheCapacity)
+{
+    Actor* actor = nullptr;
+    QD2_FluidSimulationComponent* fluid = makeFluid(actor);
+    const ZOR_Mesh& mesh = fluid->getParticleMesh();
+    ASSERT_EQ(mesh.m_elements.size(), 1u);
+    ASSERT_NE(mesh.m_vertexBuffer, nullptr);
+    EXPECT_EQ(mesh.m_vertexBuffer->m_nVertex, 4u * 64u);
+    EXPECT_NE(mesh.m_vertexBufferPair[1], nullptr) << "a pair, filled in turn";
+    lookAt(5.0f, 2.5f);
+    vector<View*> views;
+    views.push_back(m_view);
+    fluid->batchPrimitives(views);
+    EXPECT_EQ(mesh.m_elements[0].m_count, 4u) << "nothing drawn without particles";
+    (void)actor;
+}
+} // namespace ZOR
