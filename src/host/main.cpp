@@ -17,6 +17,7 @@
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
 #include "core/log/Log.h"
+#include "core/random/Seeder.h"
 #include "core/memory/Memory.h"
 #include "core/types.h"
 #include "host/HostKeyboard.h"
@@ -337,6 +338,10 @@ int main(int argc, char** argv)
     if (parsed != 0)
         return parsed > 0 ? 0 : 1;
     Log::setMinimumLevel(run.logLevel);
+    // A scripted run repeats: the shared generator (spawn jitter, particle
+    // colours) starts from a fixed seed instead of the clock.
+    if (options.script != nullptr && options.script[0] != '\0')
+        Seeder::getSharedSeeder().setSeed(0x5EEDu);
     if (const char* id = std::getenv("ZOR_TRACKER_ADVERTISER_ID"))
         ShellPlatform::copyText(options.trackerAdvertiserId, sizeof(options.trackerAdvertiserId), id);
     if (const char* key = std::getenv("ZOR_TRACKER_CONVERSION_KEY"))

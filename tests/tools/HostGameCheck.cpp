@@ -30,12 +30,18 @@
 //   ribbon of its brown (170, 90, 20): at least 600 pixels within half a
 //   unit left and right of the anchor from 4 units below it to 0.2 above,
 //   at least 100 of them in its lowest unit (from 3.6 to 2.6 below the
-//   anchor), none elsewhere.
+//   anchor), none elsewhere;
 // - the critter (the map's simple-AI roamer, red (170, 20, 30)), which
 //   starts at x 19.5 and walks to and fro on the ground for a limited time
 //   each way, has moved off its start but stays near it (x from 15 to 22,
 //   in view), stands on the ground and is drawn there: at least 150 red
-//   pixels within 2 units of it, none elsewhere.
+//   pixels within 2 units of it, none elsewhere;
+// - the water pool poured on the ground between the hero and the fountain
+//   (its actor "fluid_pool", the grid's lower-left corner) shows its
+//   particles: the blue of their texture tinted by each particle's colour
+//   (red and green under 24, blue at least 40), at least 150 pixels within
+//   half a unit of its grid (from its corner to 3.25 units right and 3 up),
+//   and none elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -188,6 +194,23 @@ PixelCount countInBox(const ZOR::Test::PngFile& png, const Rgb& colour, unsigned
             ++count.columnRuns;
         previousColumn = column;
     }
+    return count;
+}
+
+// The water's pixels (dark to full blue, no red or green) inside the world
+// box and elsewhere.
+Count countWater(const ZOR::Test::PngFile& png, const Projection& view, double x0, double y0, double x1, double y1)
+{
+    Count count;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (png.rgb[at] >= 24 || png.rgb[at + 1] >= 24 || png.rgb[at + 2] < 40)
+                continue;
+            const double x = view.worldX(px), y = view.worldY(py);
+            ++((x >= x0 && x <= x1 && y >= y0 && y <= y1) ? count.inside : count.outside);
+        }
     return count;
 }
 
@@ -384,6 +407,11 @@ int main(int argc, char** argv)
         countColour(png, view, {170, 20, 30}, critter.x - 2.0, critter.y - 1.0, critter.x + 2.0, critter.y + 2.5);
     std::printf("critter's red: %u pixels around it, %u elsewhere\n", red.inside, red.outside);
     ok = report(red.inside >= 150 && red.outside == 0, "the critter is drawn where it stands") && ok;
+    const Vec pool = findPos(dump, "    Actor \"fluid_pool\"");
+    const Count water = countWater(png, view, pool.x - 0.5, pool.y - 0.5, pool.x + 3.25, pool.y + 3.0);
+    std::printf("water pool: %s, %u pixels in it, %u elsewhere\n", pool.found ? "placed" : "missing", water.inside,
+                water.outside);
+    ok = report(pool.found && water.inside >= 150 && water.outside == 0, "the water pool shows its particles") && ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;

@@ -29,8 +29,19 @@ protected:
             QD2_FluidSimulationComponent_Template::GetClassCRCStatic());
         m_gfx.setResolution(1024, 768, false);
     }
+    // The actors go while the adapter that holds their buffers still exists.
     ~FluidComponentTest() override
     {
+        std::vector<Actor*> held(m_scene.getActors().begin(), m_scene.getActors().end());
+        for (Actor* actor : held)
+            m_scene.unregisterPickable(actor, false);
+        m_scene.processUnregisterPending(false);
+        for (Actor* actor : m_actors)
+        {
+            actor->onDestroy(false);
+            delete actor;
+        }
+        m_actors.clear();
         if (m_view != nullptr)
             View::deleteView(m_view);
     }

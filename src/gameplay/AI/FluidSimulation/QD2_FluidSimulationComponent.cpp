@@ -42,6 +42,8 @@ void fluidComponentEmitterFrom(const Pickable& emitter, QD2_FluidSimulation& sim
 QD2_FluidSimulationComponent::~QD2_FluidSimulationComponent()
 {
     unlistFromCharacter();
+    // Buffers still held (no destruction was started) go at once.
+    m_particleMesh.removeVertexBuffer(0xFFFFFFFFu);
 }
 
 const QD2_FluidSimulationComponent_Template* QD2_FluidSimulationComponent::getFluidTemplate() const
@@ -279,8 +281,10 @@ void QD2_FluidSimulationComponent::batchPrimitives(const vector<View*>& views)
     m_particleMesh.m_2DTransform.setTranslation(Vec3d(0.0f, 0.0f, depth));
     adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &m_particleMesh, depth, m_actor->getRef());
 
+    // The composite quad reads the fluid pass's render buffers: an adapter
+    // that draws no fluid pass would show it as a plain rectangle.
     const QD2_FluidSimulationComponent_Template* tpl = getFluidTemplate();
-    if (tpl == nullptr)
+    if (tpl == nullptr || !adapter->m_useFluidBuffers || !adapter->m_usePostEffectBuffers)
         return;
     // The composite material is the template's live one, shared by every
     // fluid of the template: the last fluid to build its lists sets it.
