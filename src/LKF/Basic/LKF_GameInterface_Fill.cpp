@@ -67,7 +67,6 @@
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
-#include "engine/actors/Actor.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
@@ -93,36 +92,11 @@ void LKF_GameInterface::commit(const ClassStaging& staged, ObjectFactory* factor
         staged.commitTo(factory, *list);
 }
 
-namespace
-{
-// The fluids reach the main character's fluid list through these.
-bool gameInterfaceListFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
-{
-    LKF_Tavish* tavish = character != nullptr ? character->GetComponent<LKF_Tavish>() : nullptr;
-    if (tavish == nullptr || fluid == nullptr)
-        return false;
-    for (QD2_SoftCollisionSimulationFluid* listed : tavish->m_fluids)
-        if (listed == fluid)
-            return true;
-    tavish->m_fluids.push_back(fluid);
-    return true;
-}
-
-void gameInterfaceUnlistFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
-{
-    LKF_Tavish* tavish = character != nullptr ? character->GetComponent<LKF_Tavish>() : nullptr;
-    if (tavish == nullptr)
-        return;
-    for (u32 i = tavish->m_fluids.size(); i-- > 0;)
-        if (tavish->m_fluids[i] == fluid)
-            tavish->m_fluids.erase(tavish->m_fluids.begin() + i);
-}
-} // namespace
-
 void LKF_GameInterface::fillActorComponentFactory()
 {
-    QD2_FluidCharacterHooks::s_listFluid = &gameInterfaceListFluid;
-    QD2_FluidCharacterHooks::s_unlistFluid = &gameInterfaceUnlistFluid;
+    // The fluids reach the main character's fluid list through these.
+    QD2_FluidCharacterHooks::s_listFluid = &LKF_Tavish::listFluid;
+    QD2_FluidCharacterHooks::s_unlistFluid = &LKF_Tavish::unlistFluid;
     ClassStaging components;
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();

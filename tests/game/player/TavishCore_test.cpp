@@ -311,6 +311,18 @@ TEST_F(TavishCore, TwoTenthsOfASecondUnderAFluidSurfaceDrown)
     tavish->onCheckpointLoaded();
     EXPECT_EQ(tavish->m_drownTime, 0.0f);
     EXPECT_TRUE(tavish->m_fluids.empty());
+
+    // A fluid activated twice is listed once, and leaves the list when it
+    // goes; an actor without the character lists nothing.
+    EXPECT_TRUE(LKF_Tavish::listFluid(tavish->GetActor(), &deep));
+    EXPECT_TRUE(LKF_Tavish::listFluid(tavish->GetActor(), &deep));
+    EXPECT_TRUE(LKF_Tavish::listFluid(tavish->GetActor(), &shallow));
+    EXPECT_EQ(tavish->m_fluids.size(), 2u);
+    LKF_Tavish::unlistFluid(tavish->GetActor(), &deep);
+    ASSERT_EQ(tavish->m_fluids.size(), 1u);
+    EXPECT_EQ(tavish->m_fluids[0], &shallow);
+    EXPECT_FALSE(LKF_Tavish::listFluid(nullptr, &deep));
+    tavish->m_fluids.clear();
 }
 
 class TavishCheckpoint : public TavishWorld

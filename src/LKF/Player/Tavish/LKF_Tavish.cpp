@@ -894,6 +894,28 @@ bool LKF_Tavish::checkDeathConditions(f32 dt)
     return false;
 }
 
+bool LKF_Tavish::listFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    LKF_Tavish* tavish = character != nullptr ? character->GetComponent<LKF_Tavish>() : nullptr;
+    if (tavish == nullptr || fluid == nullptr)
+        return false;
+    for (QD2_SoftCollisionSimulationFluid* listed : tavish->m_fluids)
+        if (listed == fluid)
+            return true;
+    tavish->m_fluids.push_back(fluid);
+    return true;
+}
+
+void LKF_Tavish::unlistFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    LKF_Tavish* tavish = character != nullptr ? character->GetComponent<LKF_Tavish>() : nullptr;
+    if (tavish == nullptr)
+        return;
+    for (u32 i = tavish->m_fluids.size(); i-- > 0;)
+        if (tavish->m_fluids[i] == fluid)
+            tavish->m_fluids.erase(tavish->m_fluids.begin() + i);
+}
+
 void LKF_Tavish::teleportTo(const Vec3d& pos)
 {
     if (m_physComponent == nullptr)

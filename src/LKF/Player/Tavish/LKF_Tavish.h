@@ -228,6 +228,10 @@ public:
     u32 m_deathKind = 1;
     f32 m_drownTime = 0.0f;
     vector<QD2_SoftCollisionSimulationFluid*, MemoryId::mId_Vector> m_fluids;
+    // Lists a fluid once with the character component of the actor; false
+    // when the actor has none. Unlisting removes every entry of it.
+    static bool listFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid);
+    static void unlistFluid(Actor* character, QD2_SoftCollisionSimulationFluid* fluid);
     bool m_noHit = false;
     i32 m_hideCount = 0;
     i32 m_stealthCount = 0;
