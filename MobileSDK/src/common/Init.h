@@ -77,11 +77,11 @@ extern int32_t s_mode;
 extern msdk_Status s_statusInit;
 // Milliseconds of DeviceTime at the start of the foreground period.
 extern uint32_t s_sessionStartTime;
-extern UserPreferences s_UserPreferences;
-extern ProductPreferences s_ProductPreferences;
+extern UserPreferences& s_UserPreferences;
+extern ProductPreferences& s_ProductPreferences;
 extern ThreadStruct s_updateDbThread;
 // Service switches: a service whose entry is false is not started.
-extern std::map<msdk_Service, bool> s_services;
+extern std::map<msdk_Service, bool>& s_services;
 
 // The work of msdk_Init, msdk_Uninit, msdk_Pause and msdk_Resume.
 void CommonInit(const msdk_InitializationFields* fields);

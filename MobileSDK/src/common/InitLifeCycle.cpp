@@ -26,10 +26,12 @@ namespace Init
 {
 msdk_Status s_statusInit = MSDK_NOT_ALLOCATED;
 uint32_t s_sessionStartTime = 0;
-UserPreferences s_UserPreferences;
-ProductPreferences s_ProductPreferences;
+// The tables and the service switches live as long as the process: detached
+// SDK workers may still read them while the process ends.
+UserPreferences& s_UserPreferences = *new UserPreferences;
+ProductPreferences& s_ProductPreferences = *new ProductPreferences;
 ThreadStruct s_updateDbThread;
-std::map<msdk_Service, bool> s_services;
+std::map<msdk_Service, bool>& s_services = *new std::map<msdk_Service, bool>;
 
 namespace
 {

@@ -10,10 +10,14 @@
 
 namespace MobileSDKAPI
 {
+// A record's cell is shared with the worker it started: whichever of the two
+// lets go of it last frees it, so a record destroyed while its worker still
+// runs leaves the worker a valid cell to clear.
 struct ThreadHandleCell
 {
     bool running = false;
     pthread_t handle{};
+    unsigned int holders = 1;
 };
 
 struct CriticalSectionBlock
@@ -33,18 +37,35 @@ struct SdkThreadStart
 {
     unsigned int (*body)(void*);
     void* argument;
-    ThreadStruct* record;
+    ThreadHandleCell* cell;
 };
+
+// Lets go of a cell; the caller holds s_sdkThreadCellMutex.
+void releaseThreadCell(ThreadHandleCell* cell)
+{
+    if (--cell->holders == 0)
+        delete cell;
+}
+
+// Runs when the worker ends, also when it is cancelled: the cell is cleared
+// and let go, and the start block freed.
+void sdkThreadFinish(void* param)
+{
+    SdkThreadStart* start = static_cast<SdkThreadStart*>(param);
+    {
+        std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+        start->cell->running = false;
+        releaseThreadCell(start->cell);
+    }
+    msdk_Free(start);
+}
 
 void* sdkThreadWrapper(void* param)
 {
     SdkThreadStart* start = static_cast<SdkThreadStart*>(param);
+    pthread_cleanup_push(sdkThreadFinish, param);
     start->body(start->argument);
-    {
-        std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
-        start->record->m_handle->running = false;
-    }
-    msdk_Free(start);
+    pthread_cleanup_pop(1);
     return nullptr;
 }
 } // namespace
@@ -55,7 +76,8 @@ ThreadStruct::ThreadStruct(const ThreadStruct& other)
     : m_unused0(other.m_unused0), m_unused1(other.m_unused1), m_handle(new ThreadHandleCell)
 {
     std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
-    *m_handle = *other.m_handle;
+    m_handle->running = other.m_handle->running;
+    m_handle->handle = other.m_handle->handle;
 }
 
 ThreadStruct& ThreadStruct::operator=(const ThreadStruct& other)
@@ -65,14 +87,16 @@ ThreadStruct& ThreadStruct::operator=(const ThreadStruct& other)
         m_unused0 = other.m_unused0;
         m_unused1 = other.m_unused1;
         std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
-        *m_handle = *other.m_handle;
+        m_handle->running = other.m_handle->running;
+        m_handle->handle = other.m_handle->handle;
     }
     return *this;
 }
 
 ThreadStruct::~ThreadStruct()
 {
-    delete m_handle;
+    std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);
+    releaseThreadCell(m_handle);
 }
 
 bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argument, unsigned int stackSize,
@@ -100,7 +124,7 @@ bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argume
     }
     start->body = body;
     start->argument = argument;
-    start->record = &thread;
+    start->cell = thread.m_handle;
     pthread_t handle;
     const int created = pthread_create(&handle, &attributes, &sdkThreadWrapper, start);
     pthread_attr_destroy(&attributes);
@@ -110,6 +134,7 @@ bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argume
         return false;
     }
     // The worker cannot clear the cell before this lock is released.
+    ++thread.m_handle->holders;
     thread.m_handle->running = true;
     thread.m_handle->handle = handle;
     return true;
