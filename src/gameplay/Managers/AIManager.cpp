@@ -117,6 +117,28 @@ void AIManager::changeDepth(ActorRef actor, const DepthRange& from, const DepthR
     addActor(actor, to, carried);
 }
 
+void AIManager::registerActorFaction(const Actor& actor, u32 faction)
+{
+    if (s_instance == nullptr)
+        return;
+    if (AIData* data = s_instance->addActor(actor.getRef(), DepthRange(actor.getDepth())))
+        data->m_faction = faction;
+}
+
+void AIManager::unregisterActor(const Actor& actor)
+{
+    if (s_instance != nullptr)
+        s_instance->removeActor(actor.getRef(), DepthRange(actor.getDepth()));
+}
+
+void AIManager::setActorFaction(const Actor& actor, u32 faction)
+{
+    if (s_instance == nullptr)
+        return;
+    if (AIData* data = s_instance->getAIData(actor.getRef(), DepthRange(actor.getDepth())))
+        data->m_faction = faction;
+}
+
 AIData* AIManager::getAIData(ActorRef actor, const DepthRange& depth) const
 {
     const DepthRangeData* layer = findLayer(depth);

@@ -60,6 +60,13 @@ public:
 
     virtual AIData* allocateAiData();
 
+    // The AI components' side of registration, each a no-op without a
+    // manager: the actor enters the layer of its depth with the faction,
+    // leaves that layer, or has its faction there changed when registered.
+    static void registerActorFaction(const Actor& actor, u32 faction);
+    static void unregisterActor(const Actor& actor);
+    static void setActorFaction(const Actor& actor, u32 faction);
+
     u32 getLayerCount() const { return m_layers.size(); }
 
 private:

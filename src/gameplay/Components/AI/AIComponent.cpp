@@ -207,12 +207,7 @@ void AIComponent::registerObjects()
     // Not while the actor is inactive or held from updating.
     if (!m_actor->hasStatus(Pickable::Status_Active) || !m_actor->isRunning())
         return;
-    if (AIManager::s_instance != nullptr)
-    {
-        AIData* data = AIManager::s_instance->addActor(m_actor->getRef(), DepthRange(m_actor->getDepth()));
-        if (data != nullptr)
-            data->m_faction = m_faction;
-    }
+    AIManager::registerActorFaction(*m_actor, m_faction);
     m_registered = true;
 }
 
@@ -221,8 +216,8 @@ void AIComponent::unregisterObjects()
     const AIComponent_Template* aiTemplate = getAITemplate();
     if (!m_registered || aiTemplate == nullptr || !aiTemplate->m_registerToAIManager)
         return;
-    if (AIManager::s_instance != nullptr && m_actor != nullptr)
-        AIManager::s_instance->removeActor(m_actor->getRef(), DepthRange(m_actor->getDepth()));
+    if (m_actor != nullptr)
+        AIManager::unregisterActor(*m_actor);
     m_registered = false;
 }
 
@@ -230,11 +225,9 @@ void AIComponent::setFaction(u32 faction)
 {
     m_faction = faction;
     const AIComponent_Template* aiTemplate = getAITemplate();
-    if (!m_registered || aiTemplate == nullptr || !aiTemplate->m_registerToAIManager || m_actor == nullptr ||
-        AIManager::s_instance == nullptr)
+    if (!m_registered || aiTemplate == nullptr || !aiTemplate->m_registerToAIManager || m_actor == nullptr)
         return;
-    if (AIData* data = AIManager::s_instance->getAIData(m_actor->getRef(), DepthRange(m_actor->getDepth())))
-        data->m_faction = faction;
+    AIManager::setActorFaction(*m_actor, faction);
 }
 
 void AIComponent::resetAI()

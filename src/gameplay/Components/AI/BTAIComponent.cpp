@@ -97,12 +97,7 @@ void BTAIComponent::registerObjects()
         return;
     if (!m_actor->hasStatus(Pickable::Status_Active) || isPausedRec(m_actor))
         return;
-    if (AIManager::s_instance != nullptr)
-    {
-        AIData* data = AIManager::s_instance->addActor(m_actor->getRef(), DepthRange(m_actor->getDepth()));
-        if (data != nullptr)
-            data->m_faction = m_faction;
-    }
+    AIManager::registerActorFaction(*m_actor, m_faction);
     m_registered = true;
 }
 
@@ -111,8 +106,8 @@ void BTAIComponent::unregisterObjects()
     const BTAIComponent_Template* btTemplate = getBTTemplate();
     if (!m_registered || btTemplate == nullptr || !btTemplate->m_registerToAIManager)
         return;
-    if (AIManager::s_instance != nullptr && m_actor != nullptr)
-        AIManager::s_instance->removeActor(m_actor->getRef(), DepthRange(m_actor->getDepth()));
+    if (m_actor != nullptr)
+        AIManager::unregisterActor(*m_actor);
     m_registered = false;
 }
 
@@ -120,11 +115,9 @@ void BTAIComponent::setFaction(u32 faction)
 {
     m_faction = faction;
     const BTAIComponent_Template* btTemplate = getBTTemplate();
-    if (!m_registered || btTemplate == nullptr || !btTemplate->m_registerToAIManager || m_actor == nullptr ||
-        AIManager::s_instance == nullptr)
+    if (!m_registered || btTemplate == nullptr || !btTemplate->m_registerToAIManager || m_actor == nullptr)
         return;
-    if (AIData* data = AIManager::s_instance->getAIData(m_actor->getRef(), DepthRange(m_actor->getDepth())))
-        data->m_faction = faction;
+    AIManager::setActorFaction(*m_actor, faction);
 }
 
 void BTAIComponent::onDepthChanged(f32 oldDepth, f32 newDepth)
