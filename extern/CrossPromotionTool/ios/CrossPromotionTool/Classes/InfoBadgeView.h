@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIKit.h"
+#include "NewsButtonView.h"
 
 #include <memory>
 #include <string>
@@ -39,32 +38,25 @@ enum InfoBadgeState : u64
     InfoBadgeStateDisappearing = 3,
 };
 
-class InfoBadgeView final : public UIKit::UIView
+class InfoBadgeView final : public NewsButtonView<InfoBadgeView, InfoBadgeButton>
 {
 public:
-    using UIView::UIView;
+    using NewsButtonView::NewsButtonView;
     ~InfoBadgeView() override { tryClean(); }
 
-    void prepareDialogWithImage(std::unique_ptr<UIKit::UIImage> image, i32 numButtons);
     void addDelegate(InfoBadgeDelegate* delegate) { m_delegate = delegate; }
     InfoBadgeDelegate* delegate() const { return m_delegate; }
-    // url null: the button does nothing.
-    void addButtonForRect(UIKit::CGRect rect, const char* url);
+    // Buttons added with a null url do nothing.
     void clickButton(UIKit::UIButton& button);
     void layoutSubviews() override;
     bool pointInside(UIKit::CGPoint point) const override;
-    void tryClean();
 
     u64 getState() const { return m_state; }
     void setState(u64 state) { m_state = state; }
     void setAnimator(CustomViewAnimator* animator) { m_animator = animator; }
     void setViewController(InfoBadgeViewController* controller) { m_viewController = controller; }
-    const UIKit::UIImage* backgroundImage() const { return m_backgroundImage.get(); }
-    const std::vector<InfoBadgeButton>& buttons() const { return m_buttonArray; }
 
 private:
-    std::unique_ptr<UIKit::UIImage> m_backgroundImage;
-    std::vector<InfoBadgeButton> m_buttonArray;
     InfoBadgeViewController* m_viewController = nullptr;
     InfoBadgeDelegate* m_delegate = nullptr;
     CustomViewAnimator* m_animator = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIKit.h"
+#include "NewsButtonView.h"
 
 #include <memory>
 #include <string>
@@ -31,29 +30,22 @@ struct UrgentNewsButton
     std::unique_ptr<UIKit::UIButton> button;
 };
 
-class UrgentNewsView final : public UIKit::UIView
+class UrgentNewsView final : public NewsButtonView<UrgentNewsView, UrgentNewsButton>
 {
 public:
-    using UIView::UIView;
+    using NewsButtonView::NewsButtonView;
     ~UrgentNewsView() override { tryClean(); }
 
-    void prepareDialogWithImage(std::unique_ptr<UIKit::UIImage> image, i32 numButtons);
     void addDelegate(UrgentNewsDelegate* delegate) { m_delegate = delegate; }
     UrgentNewsDelegate* delegate() const { return m_delegate; }
-    // url null: the button closes the dialog.
-    void addButtonForRect(UIKit::CGRect rect, const char* url);
+    // Buttons added with a null url close the dialog.
     void clickButton(UIKit::UIButton& button);
     void layoutSubviews() override;
     void show();
-    void tryClean();
 
     void setViewController(UrgentNewsViewController* controller) { m_viewController = controller; }
-    const UIKit::UIImage* backgroundImage() const { return m_backgroundImage.get(); }
-    const std::vector<UrgentNewsButton>& buttons() const { return m_buttonArray; }
 
 private:
-    std::unique_ptr<UIKit::UIImage> m_backgroundImage;
-    std::vector<UrgentNewsButton> m_buttonArray;
     UrgentNewsViewController* m_viewController = nullptr;
     UrgentNewsDelegate* m_delegate = nullptr;
 };
