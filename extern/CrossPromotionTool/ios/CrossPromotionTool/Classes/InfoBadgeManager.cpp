@@ -162,16 +162,9 @@ bool InfoBadgeManager::showBadge()
     m_infoBadgeView = m_infoBadgeViewController->infoBadgeView();
     const i32 buttons = NewsFeed::integer(item, "buttons");
     m_infoBadgeView->prepareDialogWithImage(std::move(picture), buttons);
-    for (i32 i = 1; i <= buttons && i <= 64; ++i)
-    {
-        const std::string n = std::to_string(i);
-        const UIKit::CGRect rect = UIKit::CGRectMake(
-            NewsFeed::integer(item, ("x" + n).c_str()), NewsFeed::integer(item, ("y" + n).c_str()),
-            NewsFeed::integer(item, ("width" + n).c_str()), NewsFeed::integer(item, ("height" + n).c_str()));
-        std::string url;
-        const bool hasURL = NewsFeed::text(item, ("url" + n).c_str(), url);
-        m_infoBadgeView->addButtonForRect(rect, hasURL ? url.c_str() : nullptr);
-    }
+    NewsFeed::forEachButton(item, "url", [this](const UIKit::CGRect& rect, const char* url) {
+        m_infoBadgeView->addButtonForRect(rect, url);
+    });
     m_infoBadgeView->addDelegate(this);
     m_infoBadgeView->setAnimator(getCustomAnimator());
     if (CrossPromotionNews::ObserverInterface* observer = getEventObserver())

@@ -11,6 +11,7 @@
 #include "platform/system/PlatformServices.h"
 #include "platform/system/Reachability.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIKit.h"
 
 #include <cJSON.h>
 #include <curl/curl.h>
@@ -194,6 +195,22 @@ bool text(const cJSON* item, const char* key, std::string& out)
     }
     out = value->valuestring;
     return true;
+}
+
+void forEachButton(const cJSON* item, const char* urlKey,
+                   const std::function<void(const UIKit::CGRect& rect, const char* url)>& add)
+{
+    const i32 buttons = integer(item, "buttons");
+    for (i32 i = 1; i <= buttons && i <= 64; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const UIKit::CGRect rect =
+            UIKit::CGRectMake(integer(item, ("x" + n).c_str()), integer(item, ("y" + n).c_str()),
+                              integer(item, ("width" + n).c_str()), integer(item, ("height" + n).c_str()));
+        std::string url;
+        const bool hasURL = text(item, (urlKey + n).c_str(), url);
+        add(rect, hasURL ? url.c_str() : nullptr);
+    }
 }
 
 std::string idText(const cJSON* item)

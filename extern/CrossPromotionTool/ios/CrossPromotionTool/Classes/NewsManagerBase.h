@@ -25,6 +25,7 @@ namespace ZOR
 namespace UIKit
 {
 class UIImage;
+struct CGRect;
 }
 
 // A feed: a JSON array of news items (objects). Items stay valid as long as
@@ -40,6 +41,11 @@ i32 integer(const cJSON* item, const char* key);
 bool text(const cJSON* item, const char* key, std::string& out);
 // The item's "id" as it names a folder ("" when it is no integer).
 std::string idText(const cJSON* item);
+// The item's link buttons, at most 64 of its "buttons": button n (from 1)
+// covers x<n>, y<n>, width<n>, height<n> and leads to the text <urlKey><n>,
+// handed over as null when the item has none.
+void forEachButton(const cJSON* item, const char* urlKey,
+                   const std::function<void(const UIKit::CGRect& rect, const char* url)>& add);
 // The item at an index (null when out of range).
 const cJSON* itemAt(const NewsList& list, u32 index);
 u32 count(const NewsList& list);

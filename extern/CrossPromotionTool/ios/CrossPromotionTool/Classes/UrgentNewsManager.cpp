@@ -127,16 +127,9 @@ void UrgentNewsManager::showUrgentNewsDialog()
     m_urgentNewsView = m_urgentNewsViewController->urgentNewsView();
     const i32 buttons = NewsFeed::integer(item, "buttons");
     m_urgentNewsView->prepareDialogWithImage(std::move(picture), buttons);
-    for (i32 i = 1; i <= buttons && i <= 64; ++i)
-    {
-        const std::string n = std::to_string(i);
-        const UIKit::CGRect rect = UIKit::CGRectMake(
-            NewsFeed::integer(item, ("x" + n).c_str()), NewsFeed::integer(item, ("y" + n).c_str()),
-            NewsFeed::integer(item, ("width" + n).c_str()), NewsFeed::integer(item, ("height" + n).c_str()));
-        std::string url;
-        const bool hasURL = NewsFeed::text(item, ("targetUrl" + n).c_str(), url);
-        m_urgentNewsView->addButtonForRect(rect, hasURL ? url.c_str() : nullptr);
-    }
+    NewsFeed::forEachButton(item, "targetUrl", [this](const UIKit::CGRect& rect, const char* url) {
+        m_urgentNewsView->addButtonForRect(rect, url);
+    });
     m_urgentNewsView->addDelegate(this);
     const i32 id = NewsFeed::integer(item, "id");
     const std::string shownKey = urgentNewsKey("crosspromotion.displaycount.", id);
