@@ -173,11 +173,7 @@ const ProceduralSoftPlatformComponent_Template* ProceduralSoftPlatformComponent:
 
 void ProceduralSoftPlatformComponent::destroySoftPlatform()
 {
-    if (m_softPlatform == nullptr)
-        return;
-    m_softPlatform->setOwner(nullptr);
-    delete m_softPlatform;
-    m_softPlatform = nullptr;
+    SoftPlatform::destroy(m_softPlatform);
 }
 
 u32 ProceduralSoftPlatformComponent::computeBodyCount(f32 length, f32 spacing)

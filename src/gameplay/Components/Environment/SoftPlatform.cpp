@@ -52,6 +52,30 @@ void softPlatformSendDetach(const ObjectRef& ref)
     EventDetach detach;
     static_cast<Actor*>(object)->onEvent(&detach);
 }
+
+// Takes the actor's entry (a user or a hanging actor) off the list.
+template <class Entry>
+void softPlatformRemoveActor(vector<Entry>& entries, const ObjectRef& actor)
+{
+    for (u32 i = 0; i < entries.size(); ++i)
+    {
+        if (entries[i].m_actor == actor)
+        {
+            entries.erase(entries.begin() + i);
+            return;
+        }
+    }
+}
+
+// An edge an event names must be one of the platform's; others are logged
+// with what the actor did there.
+bool softPlatformIsValidEdge(u32 edge, u32 bodyCount, const char* what)
+{
+    if (edge < bodyCount)
+        return true;
+    ZOR_LOG_WARNING("SoftPlatform: %s edge %u of a platform of %u bodies", what, edge, bodyCount);
+    return false;
+}
 } // namespace
 
 SoftPlatform::SoftPlatform() = default;
@@ -64,6 +88,15 @@ SoftPlatform::~SoftPlatform()
 }
 
 // ---------------------------------------------------------------- owner
+
+void SoftPlatform::destroy(SoftPlatform*& platform)
+{
+    if (platform == nullptr)
+        return;
+    platform->setOwner(nullptr);
+    delete platform;
+    platform = nullptr;
+}
 
 void SoftPlatform::setOwner(Actor* owner)
 {
@@ -693,22 +726,12 @@ void SoftPlatform::processNewUser(EventStickOnPolyline* event)
         return;
     if (!event->getIsSticked())
     {
-        for (u32 i = 0; i < m_users.size(); ++i)
-        {
-            if (m_users[i].m_actor == event->getSender())
-            {
-                m_users.erase(m_users.begin() + i);
-                return;
-            }
-        }
+        softPlatformRemoveActor(m_users, event->getSender());
         return;
     }
     const u32 edge = event->getEdgeIndex();
-    if (edge >= m_bodyData.size())
-    {
-        ZOR_LOG_WARNING("SoftPlatform: a user landed on edge %u of a platform of %u bodies", edge, m_bodyData.size());
+    if (!softPlatformIsValidEdge(edge, m_bodyData.size(), "a user landed on"))
         return;
-    }
     User user;
     user.m_actor = event->getSender();
     user.m_edgeIndex = edge;
@@ -737,22 +760,12 @@ void SoftPlatform::processHangingNew(EventHanging* event)
         return;
     if (!event->getIsHanging())
     {
-        for (u32 i = 0; i < m_hangingActors.size(); ++i)
-        {
-            if (m_hangingActors[i].m_actor == event->getSender())
-            {
-                m_hangingActors.erase(m_hangingActors.begin() + i);
-                return;
-            }
-        }
+        softPlatformRemoveActor(m_hangingActors, event->getSender());
         return;
     }
     const u32 edge = event->getEdgeIndex();
-    if (edge >= m_bodyData.size())
-    {
-        ZOR_LOG_WARNING("SoftPlatform: an actor hangs on edge %u of a platform of %u bodies", edge, m_bodyData.size());
+    if (!softPlatformIsValidEdge(edge, m_bodyData.size(), "an actor hangs on"))
         return;
-    }
     if (const Actor* sender = ActorRef(event->getSender()).getActor())
         applyForce(edge, event->getSpeed() * (m_landingMultiplier * event->getWeight() * m_weightMultiplier),
                    sender->get2DPos());

@@ -139,6 +139,10 @@ public:
 
     // Moves the event registrations to the new owner (null: none).
     virtual void setOwner(Actor* owner);
+    // How an owner component lets its platform go: the registrations leave
+    // the owner through the platform's own setOwner, then it is deleted and
+    // the pointer cleared. Nothing for null.
+    static void destroy(SoftPlatform*& platform);
     // Builds everything from data; starts with clear().
     virtual void init(const SoftPlatformInitData& data);
     // A copy of source's bodies firstBody to the last (mirrored with

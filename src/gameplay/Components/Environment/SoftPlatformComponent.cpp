@@ -127,11 +127,7 @@ const SoftPlatformComponent_Template* SoftPlatformComponent::getSoftTemplate() c
 
 void SoftPlatformComponent::destroySoftPlatform()
 {
-    if (m_softPlatform == nullptr)
-        return;
-    m_softPlatform->setOwner(nullptr);
-    delete m_softPlatform;
-    m_softPlatform = nullptr;
+    SoftPlatform::destroy(m_softPlatform);
 }
 
 void SoftPlatformComponent::createSoftPlatform()
