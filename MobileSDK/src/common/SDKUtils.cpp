@@ -260,6 +260,33 @@ char* b64_encode(const char* data, unsigned int length)
     return out;
 }
 
+void msdk_AppendJsonString(std::string& out, const char* text, size_t length)
+{
+    out += '"';
+    for (size_t i = 0; i < length; ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        switch (byte)
+        {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20)
+            {
+                char escape[8];
+                std::snprintf(escape, sizeof(escape), "\\u%04x", byte);
+                out += escape;
+            }
+            else
+                out += static_cast<char>(byte);
+        }
+    }
+    out += '"';
+}
+
 namespace MobileSDKAPI
 {
 char* msdk_md5(const char* text)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Text, number, compression and digest helpers shared by the SDK's services.
 // Every result documented as "new" is allocated with msdk_Alloc and belongs
@@ -47,6 +49,9 @@ char* allocAndCopyStr(const char* text);
 bool msdk_IsSecretName(const char* name);
 // The value as it may be logged: "***" for a secret name's value.
 const char* msdk_LoggableValue(const char* name, const char* value);
+// Appends the bytes as a JSON string literal: quotes, backslashes and
+// control characters escaped (\n, \r and \t by name, the others as \u00xx).
+void msdk_AppendJsonString(std::string& out, const char* text, size_t length);
 // New Base64 text (RFC 4648, padded).
 char* b64_encode(const char* data, unsigned int length);
 

@@ -130,6 +130,16 @@ TEST(MobileSDKRuntime, TextHelpers)
     EXPECT_EQ(msdk_Hash(reinterpret_cast<const unsigned char*>("abc"), 3, MSDK_HASH_CRC32), 0x352441c2u);
     EXPECT_EQ(msdk_Hash(reinterpret_cast<const unsigned char*>("abc"), 3, MSDK_HASH_ADLER32), 0x024d0127u);
     EXPECT_EQ(msdk_Hash(reinterpret_cast<const unsigned char*>("abc"), 3, static_cast<msdk_HashFormat>(2)), 0u);
+
+    // JSON literals, appended after what is there: control characters (a
+    // zero byte too) escaped, bytes above 0x7f kept as they are.
+    std::string json = "x";
+    const char raw[] = {'"', '\\', '\n', '\r', '\t', 0, 0x1f, ' ', static_cast<char>(0xc3), static_cast<char>(0xa9)};
+    msdk_AppendJsonString(json, raw, sizeof(raw));
+    EXPECT_EQ(json, "x\"\\\"\\\\\\n\\r\\t\\u0000\\u001f \xc3\xa9\"");
+    json.clear();
+    msdk_AppendJsonString(json, nullptr, 0);
+    EXPECT_EQ(json, "\"\"");
 }
 
 TEST(MobileSDKRuntime, UnzipInflatesGzipAndRefusesOtherData)

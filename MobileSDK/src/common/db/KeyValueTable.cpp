@@ -28,32 +28,6 @@ private:
     sqlite3* m_handle;
 };
 
-void keyValueTableJsonString(std::string& out, const std::string& text)
-{
-    out += '"';
-    for (unsigned char c : text)
-    {
-        switch (c)
-        {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20)
-            {
-                char escaped[8];
-                std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
-                out += escaped;
-            }
-            else
-                out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
 // Runs a statement with the table name, binding the key when given; true when
 // it completed.
 bool keyValueTableRun(sqlite3* handle, const std::string& statement, const char* key)
@@ -253,9 +227,9 @@ char* KeyValueTable::Export(unsigned int* length)
     {
         if (dump.size() > 1)
             dump += ',';
-        keyValueTableJsonString(dump, entry.first);
+        msdk_AppendJsonString(dump, entry.first.data(), entry.first.size());
         dump += ':';
-        keyValueTableJsonString(dump, entry.second);
+        msdk_AppendJsonString(dump, entry.second.data(), entry.second.size());
     }
     dump += '}';
     // The dump holds the entries' values: it is not logged.

@@ -8,6 +8,7 @@
 #include "common/SDKMemory.h"
 #include "common/MainThread.h"
 #include "common/SDKThread.h"
+#include "common/SDKUtils.h"
 #include "core/string/String8.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/LocalNotifications.h"
@@ -54,29 +55,9 @@ AppleNotificationState& AppleNotificationGlobals()
 // characters escaped).
 std::string AppleNotificationQuote(const char* text, size_t length)
 {
-    std::string out = "\"";
-    for (size_t i = 0; i < length; ++i)
-    {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        switch (byte)
-        {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20)
-            {
-                char escape[8];
-                std::snprintf(escape, sizeof(escape), "\\u%04x", byte);
-                out += escape;
-            }
-            else
-                out += static_cast<char>(byte);
-        }
-    }
-    return out + "\"";
+    std::string out;
+    msdk_AppendJsonString(out, text, length);
+    return out;
 }
 
 std::string AppleNotificationQuote(const char* text)
