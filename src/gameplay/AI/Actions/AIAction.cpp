@@ -113,6 +113,17 @@ void AIAction::finishAction()
         m_behavior->onActionFinished();
 }
 
+void AIAction::finishOnceLanded(bool& firstFrame)
+{
+    if (firstFrame)
+    {
+        firstFrame = false;
+        return;
+    }
+    if (m_stickPhys != nullptr && m_stickPhys->isSticked())
+        finishAction();
+}
+
 void AIAction::playAction(const StringID& anim)
 {
     if (!anim.isValid() || anim.getId() == AIAction_Template::KeepAnimationId)

@@ -151,6 +151,10 @@ public:
 protected:
     // Tells the behaviour the action is done (no behaviour: nothing).
     void finishAction();
+    // The pushed actions' end: nothing in the first update after activation
+    // (firstFrame, set there, is cleared), then finished once the actor is
+    // stuck to a polyline again.
+    void finishOnceLanded(bool& firstFrame);
 
     AnimLightComponent* m_animLightComponent = nullptr;
     AnimatedComponent* m_animatedComponent = nullptr;

@@ -40,12 +40,6 @@ void AIBumperAction::onActivate()
 void AIBumperAction::update(f32 dt)
 {
     AIAction::update(dt);
-    if (m_firstFrame)
-    {
-        m_firstFrame = false;
-        return;
-    }
-    if (m_stickPhys != nullptr && m_stickPhys->isSticked())
-        finishAction();
+    finishOnceLanded(m_firstFrame);
 }
 } // namespace ZOR

@@ -31,15 +31,8 @@ void AIJumpAngleAction::onActivate()
         m_stickPhys->addForce(Vec2d(-t->m_jumpForce * std::sin(m_jumpAngle), t->m_jumpForce * std::cos(m_jumpAngle)));
 }
 
-void AIJumpAngleAction::update(f32 dt)
+void AIJumpAngleAction::update(f32)
 {
-    (void)dt;
-    if (m_firstFrame)
-    {
-        m_firstFrame = false;
-        return;
-    }
-    if (m_stickPhys != nullptr && m_stickPhys->isSticked())
-        finishAction();
+    finishOnceLanded(m_firstFrame);
 }
 } // namespace ZOR

@@ -35,15 +35,8 @@ void AIJumpInDirAction::onActivate()
     m_stickPhys->addForce(force);
 }
 
-void AIJumpInDirAction::update(f32 dt)
+void AIJumpInDirAction::update(f32)
 {
-    (void)dt;
-    if (m_firstFrame)
-    {
-        m_firstFrame = false;
-        return;
-    }
-    if (m_stickPhys != nullptr && m_stickPhys->isSticked())
-        finishAction();
+    finishOnceLanded(m_firstFrame);
 }
 } // namespace ZOR
