@@ -51,53 +51,18 @@ void QD2_SoftCollisionSimulationFluid::SerializeImpl(CSerializerObject* serializ
 {
     if (serializer->meetsConditionFlags(flags, 0xC3))
     {
-        serializer->Serialize("interactWithActors", m_interactWithActors);
-        serializer->Serialize("gridWidth", m_gridWidth);
-        serializer->Serialize("gridHeight", m_gridHeight);
-        serializer->Serialize("staticObstacles", m_staticObstacles);
-        serializer->Serialize("stiffness", m_stiffness);
-        serializer->Serialize("restitution", m_restitution);
-        serializer->Serialize("rotationFactor", m_rotationFactor);
-        serializer->Serialize("friction", m_friction);
-        serializer->Serialize("maxSpeedX", m_maxSpeedX);
-        serializer->Serialize("maxSpeedUp", m_maxSpeedUp);
-        serializer->Serialize("maxSpeedDown", m_maxSpeedDown);
-        serializer->Serialize("waterSplash", m_waterSplash);
-        serializer->Serialize("splashStrength", m_splashStrength);
-        serializer->Serialize("atlasScale", m_atlasScale);
-        serializer->Serialize("maxCaught", m_maxCaught);
-        serializer->Serialize("touchRadius", m_touchRadius);
-        serializer->Serialize("repulsionScale", m_repulsionScale);
+        QD2_SoftCollisionCellGrid::serializeLeadingParams(serializer, *this);
+        QD2_SoftCollisionCellGrid::serializeTrailingParams(serializer, *this);
     }
     serializer->endMeetsConditionFlags();
 }
 
 bool QD2_SoftCollisionSimulationFluid::initSimulation(Actor* owner, f32 cellSize)
 {
-    m_ownerActor = owner;
-    m_gridOrigin = owner != nullptr ? owner->get2DPos() : Vec2d(0.0f, 0.0f);
-    m_cellSize = cellSize;
-    m_cellSizeSq = cellSize * cellSize;
-    m_invCellSize = cellSize > 0.0f ? 1.0f / cellSize : 0.0f;
-    m_halfCell = Vec2d(cellSize * 0.5f, cellSize * 0.5f);
-    m_gridValid = cellSize > 0.0f && m_gridWidth >= MinGridSize && m_gridHeight >= MinGridSize;
+    m_gridValid =
+        QD2_SoftCollisionCellGrid::setUp(*this, owner, cellSize, "QD2_SoftCollisionSimulationFluid", "the fluid");
     if (!m_gridValid)
-    {
-        ZOR_LOG_ERROR("QD2_SoftCollisionSimulationFluid: grid %d x %d of cell size %f refused (at least %d x %d "
-                      "cells of a positive size); the fluid stays idle",
-                      m_gridWidth, m_gridHeight, static_cast<double>(cellSize), MinGridSize, MinGridSize);
-        m_cellCount = 0;
         return false;
-    }
-    m_cellCount = m_gridWidth * m_gridHeight;
-    m_depthRange = DepthRange(owner != nullptr ? owner->getDepth() : 0.0f);
-    m_gridWidthF = static_cast<f32>(m_gridWidth);
-    m_gridHeightF = static_cast<f32>(m_gridHeight);
-    m_gridMax = m_gridOrigin + Vec2d(m_gridWidthF, m_gridHeightF) * m_cellSize;
-    const f32 w = m_gridWidthF * m_cellSize;
-    const f32 h = m_gridHeightF * m_cellSize;
-    const Vec2d points[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, h), Vec2d(w, h), Vec2d(w, 0.0f)};
-    m_gridShape.setPoints(points, 4);
     m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
     m_obstacleGrid.reserveOrderLists();
     return true;
@@ -155,26 +120,12 @@ void QD2_SoftCollisionSimulationFluid::clearData()
 void QD2_SoftCollisionSimulationFluid::cellRange(const Vec2d& lo, const Vec2d& hi, i32& x0, i32& x1, i32& y0,
                                                  i32& y1) const
 {
-    const f32 c = m_cellSize;
-    x0 = static_cast<i32>(std::clamp((lo.x - m_gridOrigin.x - c) / c, 0.0f, m_gridWidthF));
-    x1 = static_cast<i32>(std::clamp((hi.x - m_gridOrigin.x + 2.0f * c) / c, 0.0f, m_gridWidthF));
-    y0 = static_cast<i32>(std::clamp((lo.y - m_gridOrigin.y - c) / c, 0.0f, m_gridHeightF));
-    y1 = static_cast<i32>(std::clamp((hi.y - m_gridOrigin.y + 2.0f * c) / c, 0.0f, m_gridHeightF));
+    QD2_SoftCollisionCellGrid::cellRange(*this, lo, hi, x0, x1, y0, y1);
 }
 
 void QD2_SoftCollisionSimulationFluid::unlinkFromCell(QD2_FluidSimulationParticle* p)
 {
-    if (!p->m_binned)
-        return;
-    if (p->m_prevInCell != nullptr)
-        p->m_prevInCell->m_nextInCell = p->m_nextInCell;
-    else
-        m_cellParticles[p->m_cellX + p->m_cellY * m_gridWidth] = p->m_nextInCell;
-    if (p->m_nextInCell != nullptr)
-        p->m_nextInCell->m_prevInCell = p->m_prevInCell;
-    p->m_nextInCell = nullptr;
-    p->m_prevInCell = nullptr;
-    p->m_binned = false;
+    QD2_SoftCollisionCellGrid::unlinkFromCell(*this, p);
 }
 
 void QD2_SoftCollisionSimulationFluid::swapPointerGrid(QD2_FluidSimulationParticle* last,
@@ -194,31 +145,7 @@ void QD2_SoftCollisionSimulationFluid::swapPointerGrid(QD2_FluidSimulationPartic
 
 void QD2_SoftCollisionSimulationFluid::refreshParticlesOnGrid()
 {
-    if (m_cellParticles == nullptr)
-        return;
-    for (QD2_FluidSimulationParticle* p : m_particles)
-    {
-        const f32 fx = (p->m_pos.x - m_gridOrigin.x) * m_invCellSize;
-        const f32 fy = (p->m_pos.y - m_gridOrigin.y) * m_invCellSize;
-        // A particle whose cell lies outside the grid is not linked.
-        const bool inside = fx >= 0.0f && fy >= 0.0f && fx < m_gridWidthF && fy < m_gridHeightF;
-        const i32 x = inside ? static_cast<i32>(fx) : -1;
-        const i32 y = inside ? static_cast<i32>(fy) : -1;
-        if (p->m_binned && inside && x == p->m_cellX && y == p->m_cellY)
-            continue;
-        unlinkFromCell(p);
-        if (!inside)
-            continue;
-        QD2_FluidSimulationParticle*& head = m_cellParticles[x + y * m_gridWidth];
-        if (head != nullptr)
-            head->m_prevInCell = p;
-        p->m_nextInCell = head;
-        p->m_prevInCell = nullptr;
-        head = p;
-        p->m_cellX = x;
-        p->m_cellY = y;
-        p->m_binned = true;
-    }
+    QD2_SoftCollisionCellGrid::refreshParticlesOnGrid(*this, [](QD2_FluidSimulationParticle*) {});
 }
 
 void QD2_SoftCollisionSimulationFluid::updateCollisionBorder()
@@ -229,33 +156,7 @@ void QD2_SoftCollisionSimulationFluid::updateCollisionBorder()
 
 void QD2_SoftCollisionSimulationFluid::borderReplacement(QD2_FluidSimulationParticle* p)
 {
-    const f32 c = m_cellSize;
-    const f32 left = m_gridOrigin.x + 1.5f * c;
-    const f32 right = m_gridOrigin.x + m_gridWidthF * c - 1.5f * c;
-    const f32 bottom = m_gridOrigin.y + 1.5f * c;
-    const f32 top = m_gridOrigin.y + m_gridHeightF * c - 1.5f * c;
-    // Both walls of an axis are tested whatever the near zone says, so no
-    // particle rests on the outer ring of a narrow grid.
-    if (p->m_pos.x < left)
-    {
-        p->m_pos.x = left;
-        p->m_speed = Vec2d(-p->m_speed.x, p->m_speed.y) * 0.1f;
-    }
-    else if (p->m_pos.x > right)
-    {
-        p->m_pos.x = right;
-        p->m_speed = Vec2d(-p->m_speed.x, p->m_speed.y) * 0.1f;
-    }
-    if (p->m_pos.y < bottom)
-    {
-        p->m_pos.y = bottom;
-        p->m_speed = Vec2d(p->m_speed.x, -p->m_speed.y) * 0.1f;
-    }
-    else if (p->m_pos.y > top)
-    {
-        p->m_pos.y = top;
-        p->m_speed = Vec2d(p->m_speed.x, -p->m_speed.y) * 0.1f;
-    }
+    QD2_SoftCollisionCellGrid::borderReplacement(*this, p);
 }
 
 void QD2_SoftCollisionSimulationFluid::update(f32 dt)

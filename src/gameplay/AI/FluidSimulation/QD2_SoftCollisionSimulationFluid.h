@@ -7,6 +7,7 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/scene/DepthRange.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationParticle.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionCellGrid.h"
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionObstacleGrid.h"
 #include "gameplay/Job/JobAsyncCheckPointSave.h"
 
@@ -20,8 +21,8 @@
 // with an actor's shape and the actors whose shapes overlap the grid.
 //
 // It is a class of its own (not derived from the soft-collision simulation);
-// the one piece of code both share is the obstacle segment grid, which each
-// owns.
+// both use the same particle cell grid code (set-up and refusal, border
+// zone, binning, shared parameters) and each owns an obstacle segment grid.
 
 namespace ZOR
 {
@@ -40,7 +41,7 @@ class QD2_SoftCollisionSimulationFluid : public IRTTIObject
 public:
     using Particle = QD2_FluidSimulationParticle;
 
-    static constexpr i32 MinGridSize = 3;
+    static constexpr i32 MinGridSize = QD2_SoftCollisionCellGrid::MinGridSize;
 
     struct ActorInShape
     {

@@ -9,6 +9,7 @@
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -149,86 +150,50 @@ void QD2_SoftCollisionObstacleGrid::rasterizeLineAndres(const Vec2d& a, const Ve
     const i32 y0 = cellY(a.y);
     const i32 dx = cellX(b.x) - x0;
     const i32 dy = cellY(b.y) - y0;
-    const i32 sx = dx < 0 ? -1 : 1;
-    const i32 sy = dy < 0 ? -1 : 1;
-    const i32 nx = std::abs(dx);
-    const i32 ny = std::abs(dy);
+    // The walk runs along the major axis (the one with more cells to cross)
+    // and steps the minor one when the error term says so; `mark` takes
+    // (major, minor) cells back to (x, y).
+    const bool yMajor = std::abs(dx) < std::abs(dy);
+    const i32 n = yMajor ? std::abs(dy) : std::abs(dx);
+    const i32 m = yMajor ? std::abs(dx) : std::abs(dy);
+    const i32 sMajor = (yMajor ? dy : dx) < 0 ? -1 : 1;
+    const i32 sMinor = (yMajor ? dx : dy) < 0 ? -1 : 1;
+    const auto mark = [&](i32 major, i32 minor, bool withCorners)
+    {
+        if (yMajor)
+            setCollisionData(minor, major, a, b, withCorners);
+        else
+            setCollisionData(major, minor, a, b, withCorners);
+    };
     setCollisionData(x0, y0, a, b, true);
-    i32 x = x0;
-    i32 y = y0;
-    if (2 * nx < 2 * ny)
+    i32 major = yMajor ? y0 : x0;
+    i32 minor = yMajor ? x0 : y0;
+    i32 e = n;
+    for (i32 step = 0; step < n; ++step)
     {
-        i32 e = ny;
-        for (i32 step = 0; step < ny; ++step)
+        const bool last = step + 1 == n;
+        const i32 major1 = major + sMajor;
+        const i32 t = e + 2 * m;
+        if (t - 2 * n <= 0)
         {
-            const bool last = step + 1 == ny;
-            const i32 y1 = y + sy;
-            const i32 t = e + 2 * nx;
-            if (t - 2 * ny <= 0)
-            {
-                e = t;
-                setCollisionData(x, y1, a, b, last);
-                y = y1;
-                continue;
-            }
-            const i32 x1 = x + sx;
-            const i32 previous = e;
-            e = t - 2 * ny;
-            const i32 k = e + previous;
-            if (k < 2 * ny)
-            {
-                setCollisionData(x, y1, a, b, false);
-            }
-            else if (k == 2 * ny)
-            {
-                setCollisionData(x, y1, a, b, false);
-                setCollisionData(x1, y, a, b, false);
-            }
-            else
-            {
-                setCollisionData(x1, y, a, b, false);
-            }
-            setCollisionData(x1, y1, a, b, last);
-            x = x1;
-            y = y1;
+            e = t;
+            mark(major1, minor, last);
+            major = major1;
+            continue;
         }
-    }
-    else
-    {
-        i32 e = nx;
-        for (i32 step = 0; step < nx; ++step)
-        {
-            const bool last = step + 1 == nx;
-            const i32 x1 = x + sx;
-            const i32 t = e + 2 * ny;
-            if (t - 2 * nx <= 0)
-            {
-                e = t;
-                setCollisionData(x1, y, a, b, last);
-                x = x1;
-                continue;
-            }
-            const i32 y1 = y + sy;
-            const i32 previous = e;
-            e = t - 2 * nx;
-            const i32 k = e + previous;
-            if (k < 2 * nx)
-            {
-                setCollisionData(x1, y, a, b, false);
-            }
-            else if (k == 2 * nx)
-            {
-                setCollisionData(x1, y, a, b, false);
-                setCollisionData(x, y1, a, b, false);
-            }
-            else
-            {
-                setCollisionData(x, y1, a, b, false);
-            }
-            setCollisionData(x1, y1, a, b, last);
-            x = x1;
-            y = y1;
-        }
+        const i32 minor1 = minor + sMinor;
+        const i32 previous = e;
+        e = t - 2 * n;
+        const i32 k = e + previous;
+        // Where the line crosses near a cell corner, both cells beside the
+        // diagonal step are marked.
+        if (k <= 2 * n)
+            mark(major1, minor, false);
+        if (k >= 2 * n)
+            mark(major, minor1, false);
+        mark(major1, minor1, last);
+        major = major1;
+        minor = minor1;
     }
 }
 
@@ -266,60 +231,37 @@ void QD2_SoftCollisionObstacleGrid::setCollisionData(i32 x, i32 y, const Vec2d& 
 void QD2_SoftCollisionObstacleGrid::rasterizeCollisionLineSimple(const Vec2d& a, const Vec2d& b)
 {
     m_lineCells.clear();
-    i32 x = cellX(a.x);
-    i32 y = cellY(a.y);
-    x = x < 0 ? 0 : x;
-    y = y < 0 ? 0 : y;
-    i32 xe = cellX(b.x);
-    i32 ye = cellY(b.y);
-    xe = xe < 0 ? 0 : xe;
-    ye = ye < 0 ? 0 : ye;
-    const i32 dx = xe - x;
-    const i32 dy = ye - y;
-    const i32 sx = dx < 0 ? -1 : 1;
-    const i32 sy = dy < 0 ? -1 : 1;
-    const i32 nx = std::abs(dx);
-    const i32 ny = std::abs(dy);
+    const i32 x = std::max(cellX(a.x), 0);
+    const i32 y = std::max(cellY(a.y), 0);
+    const i32 dx = std::max(cellX(b.x), 0) - x;
+    const i32 dy = std::max(cellY(b.y), 0) - y;
+    // One cell per step along the major axis, as in rasterizeLineAndres.
+    const bool yMajor = std::abs(dx) < std::abs(dy);
+    const i32 n = yMajor ? std::abs(dy) : std::abs(dx);
+    const i32 m = yMajor ? std::abs(dx) : std::abs(dy);
+    const i32 sMajor = (yMajor ? dy : dx) < 0 ? -1 : 1;
+    const i32 sMinor = (yMajor ? dx : dy) < 0 ? -1 : 1;
     addCollisionGridPointIndex(x, y);
-    if (2 * nx < 2 * ny)
+    i32 major = (yMajor ? y : x) + sMajor;
+    i32 minor = yMajor ? x : y;
+    i32 e = n;
+    for (i32 step = 0; step < n; ++step)
     {
-        i32 e = ny;
-        y += sy;
-        for (i32 step = 0; step < ny; ++step)
+        const i32 t = e + 2 * m;
+        if (t - 2 * n > 0)
         {
-            const i32 t = e + 2 * nx;
-            if (t - 2 * ny > 0)
-            {
-                x += sx;
-                e = t - 2 * ny;
-            }
-            else
-            {
-                e = t;
-            }
-            addCollisionGridPointIndex(x, y);
-            y += sy;
+            minor += sMinor;
+            e = t - 2 * n;
         }
-    }
-    else
-    {
-        i32 e = nx;
-        x += sx;
-        for (i32 step = 0; step < nx; ++step)
+        else
         {
-            const i32 t = e + 2 * ny;
-            if (t - 2 * nx > 0)
-            {
-                y += sy;
-                e = t - 2 * nx;
-            }
-            else
-            {
-                e = t;
-            }
-            addCollisionGridPointIndex(x, y);
-            x += sx;
+            e = t;
         }
+        if (yMajor)
+            addCollisionGridPointIndex(minor, major);
+        else
+            addCollisionGridPointIndex(major, minor);
+        major += sMajor;
     }
 }
 

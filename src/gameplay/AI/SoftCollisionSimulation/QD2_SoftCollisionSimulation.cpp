@@ -126,56 +126,21 @@ void QD2_SoftCollisionSimulation::SerializeImpl(CSerializerObject* serializer, u
 {
     if (serializer->meetsConditionFlags(flags, 0xC3))
     {
-        serializer->Serialize("interactWithActors", m_interactWithActors);
-        serializer->Serialize("gridWidth", m_gridWidth);
-        serializer->Serialize("gridHeight", m_gridHeight);
-        serializer->Serialize("staticObstacles", m_staticObstacles);
-        serializer->Serialize("stiffness", m_stiffness);
-        serializer->Serialize("restitution", m_restitution);
-        serializer->Serialize("rotationFactor", m_rotationFactor);
-        serializer->Serialize("friction", m_friction);
-        serializer->Serialize("maxSpeedX", m_maxSpeedX);
-        serializer->Serialize("maxSpeedUp", m_maxSpeedUp);
-        serializer->Serialize("maxSpeedDown", m_maxSpeedDown);
-        serializer->Serialize("waterSplash", m_waterSplash);
-        serializer->Serialize("splashStrength", m_splashStrength);
-        serializer->Serialize("atlasScale", m_atlasScale);
+        QD2_SoftCollisionCellGrid::serializeLeadingParams(serializer, *this);
         serializer->Serialize("swarmRadiusFactor", m_swarmRadiusFactor);
         serializer->Serialize("chaosRatio", m_chaosRatio);
         serializer->Serialize("chaosForce", m_chaosForce);
-        serializer->Serialize("maxCaught", m_maxCaught);
-        serializer->Serialize("touchRadius", m_touchRadius);
-        serializer->Serialize("repulsionScale", m_repulsionScale);
+        QD2_SoftCollisionCellGrid::serializeTrailingParams(serializer, *this);
     }
     serializer->endMeetsConditionFlags();
 }
 
 bool QD2_SoftCollisionSimulation::initSimulation(Actor* owner, f32 cellSize)
 {
-    m_ownerActor = owner;
-    m_gridOrigin = owner != nullptr ? owner->get2DPos() : Vec2d(0.0f, 0.0f);
-    m_cellSize = cellSize;
-    m_cellSizeSq = cellSize * cellSize;
-    m_invCellSize = cellSize > 0.0f ? 1.0f / cellSize : 0.0f;
-    m_halfCell = Vec2d(cellSize * 0.5f, cellSize * 0.5f);
-    m_gridValid = cellSize > 0.0f && m_gridWidth >= MinGridSize && m_gridHeight >= MinGridSize;
+    m_gridValid =
+        QD2_SoftCollisionCellGrid::setUp(*this, owner, cellSize, "QD2_SoftCollisionSimulation", "the simulation");
     if (!m_gridValid)
-    {
-        ZOR_LOG_ERROR("QD2_SoftCollisionSimulation: grid %d x %d of cell size %f refused (at least %d x %d cells of a "
-                      "positive size); the simulation stays idle",
-                      m_gridWidth, m_gridHeight, static_cast<double>(cellSize), MinGridSize, MinGridSize);
-        m_cellCount = 0;
         return false;
-    }
-    m_cellCount = m_gridWidth * m_gridHeight;
-    m_depthRange = DepthRange(owner != nullptr ? owner->getDepth() : 0.0f);
-    m_gridWidthF = static_cast<f32>(m_gridWidth);
-    m_gridHeightF = static_cast<f32>(m_gridHeight);
-    m_gridMax = m_gridOrigin + Vec2d(m_gridWidthF, m_gridHeightF) * m_cellSize;
-    const f32 w = m_gridWidthF * m_cellSize;
-    const f32 h = m_gridHeightF * m_cellSize;
-    const Vec2d points[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, h), Vec2d(w, h), Vec2d(w, 0.0f)};
-    m_gridShape.setPoints(points, 4);
     m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
     m_obstacleGrid.reserveOrderLists();
     m_forceJobs[0].setup(this, contextSoftCollisionExecuteForce());
@@ -238,56 +203,17 @@ void QD2_SoftCollisionSimulation::clearData()
 void QD2_SoftCollisionSimulation::cellRange(const Vec2d& lo, const Vec2d& hi, i32& x0, i32& x1, i32& y0,
                                             i32& y1) const
 {
-    const f32 c = m_cellSize;
-    x0 = static_cast<i32>(std::clamp((lo.x - m_gridOrigin.x - c) / c, 0.0f, m_gridWidthF));
-    x1 = static_cast<i32>(std::clamp((hi.x - m_gridOrigin.x + 2.0f * c) / c, 0.0f, m_gridWidthF));
-    y0 = static_cast<i32>(std::clamp((lo.y - m_gridOrigin.y - c) / c, 0.0f, m_gridHeightF));
-    y1 = static_cast<i32>(std::clamp((hi.y - m_gridOrigin.y + 2.0f * c) / c, 0.0f, m_gridHeightF));
+    QD2_SoftCollisionCellGrid::cellRange(*this, lo, hi, x0, x1, y0, y1);
 }
 
 void QD2_SoftCollisionSimulation::unlinkFromCell(QD2_SoftCollisionParticle* p)
 {
-    if (!p->m_binned)
-        return;
-    if (p->m_prevInCell != nullptr)
-        p->m_prevInCell->m_nextInCell = p->m_nextInCell;
-    else
-        m_cellParticles[p->m_cellX + p->m_cellY * m_gridWidth] = p->m_nextInCell;
-    if (p->m_nextInCell != nullptr)
-        p->m_nextInCell->m_prevInCell = p->m_prevInCell;
-    p->m_nextInCell = nullptr;
-    p->m_prevInCell = nullptr;
-    p->m_binned = false;
+    QD2_SoftCollisionCellGrid::unlinkFromCell(*this, p);
 }
 
 void QD2_SoftCollisionSimulation::refreshParticlesOnGrid()
 {
-    if (m_cellParticles == nullptr)
-        return;
-    for (QD2_SoftCollisionParticle* p : m_particles)
-    {
-        p->resetData();
-        const f32 fx = (p->m_pos.x - m_gridOrigin.x) * m_invCellSize;
-        const f32 fy = (p->m_pos.y - m_gridOrigin.y) * m_invCellSize;
-        // Outside the grid (or not a number): not listed in any cell.
-        const bool inside = fx >= 0.0f && fy >= 0.0f && fx < m_gridWidthF && fy < m_gridHeightF;
-        const i32 x = inside ? static_cast<i32>(fx) : -1;
-        const i32 y = inside ? static_cast<i32>(fy) : -1;
-        if (p->m_binned && inside && x == p->m_cellX && y == p->m_cellY)
-            continue;
-        unlinkFromCell(p);
-        if (!inside)
-            continue;
-        QD2_SoftCollisionParticle*& head = m_cellParticles[x + y * m_gridWidth];
-        if (head != nullptr)
-            head->m_prevInCell = p;
-        p->m_nextInCell = head;
-        p->m_prevInCell = nullptr;
-        head = p;
-        p->m_cellX = x;
-        p->m_cellY = y;
-        p->m_binned = true;
-    }
+    QD2_SoftCollisionCellGrid::refreshParticlesOnGrid(*this, [](QD2_SoftCollisionParticle* p) { p->resetData(); });
 }
 
 void QD2_SoftCollisionSimulation::updateCollisionBorder()
@@ -298,34 +224,7 @@ void QD2_SoftCollisionSimulation::updateCollisionBorder()
 
 void QD2_SoftCollisionSimulation::borderReplacement(QD2_SoftCollisionParticle* p)
 {
-    const f32 c = m_cellSize;
-    const f32 left = m_gridOrigin.x + 1.5f * c;
-    const f32 right = m_gridOrigin.x + m_gridWidthF * c - 1.5f * c;
-    const f32 bottom = m_gridOrigin.y + 1.5f * c;
-    const f32 top = m_gridOrigin.y + m_gridHeightF * c - 1.5f * c;
-    // The far walls are tested whatever the near zones say: on grids under
-    // 5 cells the zones overlap and a particle could otherwise rest on the
-    // outer ring, where its neighbour cells leave the grid.
-    if (p->m_pos.x < left)
-    {
-        p->m_pos.x = left;
-        p->m_speed = Vec2d(-p->m_speed.x, p->m_speed.y) * 0.1f;
-    }
-    else if (p->m_pos.x > right)
-    {
-        p->m_pos.x = right;
-        p->m_speed = Vec2d(-p->m_speed.x, p->m_speed.y) * 0.1f;
-    }
-    if (p->m_pos.y < bottom)
-    {
-        p->m_pos.y = bottom;
-        p->m_speed = Vec2d(p->m_speed.x, -p->m_speed.y) * 0.1f;
-    }
-    else if (p->m_pos.y > top)
-    {
-        p->m_pos.y = top;
-        p->m_speed = Vec2d(p->m_speed.x, -p->m_speed.y) * 0.1f;
-    }
+    QD2_SoftCollisionCellGrid::borderReplacement(*this, p);
 }
 
 bool QD2_SoftCollisionSimulation::isInEdgeZone(const Vec2d& p) const

@@ -6,6 +6,7 @@
 #include "core/types.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/scene/DepthRange.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionCellGrid.h"
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionObstacleGrid.h"
 #include "gameplay/Job/JobAsyncCheckPointSave.h"
 
@@ -109,7 +110,7 @@ public:
     using Particle = QD2_SoftCollisionParticle;
 
     // Grids need three cells each way for a particle's nine cells to exist.
-    static constexpr i32 MinGridSize = 3;
+    static constexpr i32 MinGridSize = QD2_SoftCollisionCellGrid::MinGridSize;
 
     QD2_SoftCollisionSimulation();
     ~QD2_SoftCollisionSimulation() override;
