@@ -528,46 +528,7 @@ bool QD2_SoftCollisionSimulationFluid::computeDRCData(EventDRCInteract* event)
 
 bool QD2_SoftCollisionSimulationFluid::computeDRCDataAt(u32 state, const Vec2d& point, EventDRCInteract* event)
 {
-    if (state == TouchData::State_Moved && m_touchSuspended)
-        state = TouchData::State_Ended;
-    switch (state)
-    {
-    case TouchData::State_None:
-        m_touchCaught = false;
-        break;
-    case TouchData::State_Began:
-        m_touchSuspended = false;
-        m_prevTouchPoint = point;
-        m_touchPoint = point;
-        m_touchCaught = false;
-        m_caughtCount = 0;
-        rasterizeDRCAttractionPoint();
-        if (m_touchCaught && event != nullptr)
-            event->setResult(4);
-        break;
-    case TouchData::State_Moved:
-        m_prevTouchPoint = m_touchPoint;
-        m_touchPoint = point;
-        rasterizeDRCAttractionPoint();
-        if (m_touchCaught)
-        {
-            if (event != nullptr)
-                event->setResult(4);
-            if (m_caughtCount != 0)
-                break;
-        }
-        m_touchCaught = false;
-        m_caughtCount = 0;
-        for (QD2_FluidSimulationParticle* p : m_particles)
-            p->m_flags &= static_cast<u8>(~QD2_FluidSimulationParticle::Flag_Caught);
-        break;
-    case TouchData::State_Ended:
-        releaseSimulationDRC();
-        break;
-    default:
-        break;
-    }
-    return m_touchCaught;
+    return QD2_SoftCollisionCellGrid::touchAt(*this, state, point, event);
 }
 
 void QD2_SoftCollisionSimulationFluid::rasterizeDRCAttractionPoint()

@@ -4,17 +4,18 @@
 #include "core/math/Vec2d.h"
 #include "core/types.h"
 #include "engine/scene/DepthRange.h"
+#include "engine/zinput/TouchData.h"
 
 #include <algorithm>
 
 // The particle cell grid the soft-collision simulations share: set-up and
 // refusal of the grid, the border zone, binning particles into per-cell
-// lists, cell ranges and the parameter record they have in common. Each
-// simulation keeps its own grid fields (same names in both) and calls these
-// on itself, so `Sim` is the simulation class and its particle type is the
-// one listed in the cells (m_nextInCell / m_prevInCell, m_cellX / m_cellY,
-// m_binned). Templates throughout, so the header stays light for the
-// simulations' headers.
+// lists, cell ranges, the parameter record they have in common and the
+// touch's catch-and-release states. Each simulation keeps its own grid
+// fields (same names in both) and calls these on itself, so `Sim` is the
+// simulation class and its particle type is the one listed in the cells
+// (m_nextInCell / m_prevInCell, m_cellX / m_cellY, m_binned). Templates
+// throughout, so the header stays light for the simulations' headers.
 
 namespace ZOR
 {
@@ -180,6 +181,54 @@ struct QD2_SoftCollisionCellGrid
             p->m_cellY = y;
             p->m_binned = true;
         }
+    }
+    // The touch's state machine: a touch that begins or moves catches the
+    // particles near it (up to the simulation's limit); one that moves
+    // without catching anything lets go of all; an ended one, or a move after
+    // the touch was suspended, releases them. True while particles are held.
+    template <class Sim, class Event>
+    static bool touchAt(Sim& sim, u32 state, const Vec2d& point, Event* event)
+    {
+        if (state == TouchData::State_Moved && sim.m_touchSuspended)
+            state = TouchData::State_Ended;
+        switch (state)
+        {
+        case TouchData::State_None:
+            sim.m_touchCaught = false;
+            break;
+        case TouchData::State_Began:
+            sim.m_touchSuspended = false;
+            sim.m_prevTouchPoint = point;
+            sim.m_touchPoint = point;
+            sim.m_touchCaught = false;
+            sim.m_caughtCount = 0;
+            sim.rasterizeDRCAttractionPoint();
+            if (sim.m_touchCaught && event != nullptr)
+                event->setResult(4);
+            break;
+        case TouchData::State_Moved:
+            sim.m_prevTouchPoint = sim.m_touchPoint;
+            sim.m_touchPoint = point;
+            sim.rasterizeDRCAttractionPoint();
+            if (sim.m_touchCaught)
+            {
+                if (event != nullptr)
+                    event->setResult(4);
+                if (sim.m_caughtCount != 0)
+                    break;
+            }
+            sim.m_touchCaught = false;
+            sim.m_caughtCount = 0;
+            for (auto* p : sim.m_particles)
+                p->m_flags &= static_cast<u8>(~Sim::Particle::Flag_Caught);
+            break;
+        case TouchData::State_Ended:
+            sim.releaseSimulationDRC();
+            break;
+        default:
+            break;
+        }
+        return sim.m_touchCaught;
     }
 };
 } // namespace ZOR
