@@ -313,7 +313,9 @@ TEST_F(ClassicAITest, HitsTakeTheLevelDamageAndNeverGoBelowZero)
         ai->receiveHit(ActorRef(), c.level, Vec2d(1.0f, 0.0f), Vec3d(1.0f, 2.0f, 0.0f), c.useLevel, c.damage);
         EXPECT_EQ(ai->getHealth(), c.expected) << c.level << " " << c.damage;
         if (c.damageTable)
+        {
             EXPECT_EQ(ai->getLastHitLevel(), std::min(c.level, 3u));
+        }
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(HttpRequestFixture, RedirectsFollowOnlyToWebSchemes)
     EXPECT_EQ(run([&](msdk_HttpRequest& request) { request.SetUrl(moved.c_str()); }).body, "echoed");
     // Other schemes are refused before any connection (libcurl's
     // "unsupported protocol"), whatever libcurl would follow by default.
-    for (const std::string target : {std::string("file:///etc/hostname"),
+    for (const std::string& target : {std::string("file:///etc/hostname"),
                                      "ftp://127.0.0.1:" + std::to_string(server().port()) + "/x",
                                      std::string("gopher://127.0.0.1/")})
     {

@@ -211,9 +211,13 @@ TEST_F(NotificationFixture, PushPayloadsAreEscapedAndOpenOnlyWebLinks)
         EXPECT_EQ(static_cast<int>(Platform::AlertView::getWaitingCount()), c.alerts) << c.payload;
         EXPECT_EQ(Platform::URLOpener::getOpenedCount(), *c.opened != '\0' ? 1u : 0u) << c.payload;
         if (*c.opened != '\0' && Platform::URLOpener::getOpenedCount() == 1)
+        {
             EXPECT_STREQ(Platform::URLOpener::getOpened(0), c.opened);
+        }
         if (c.launched && *c.opened == '\0' && std::strstr(c.payload, "\"url\"") != nullptr)
+        {
             EXPECT_TRUE(logs().contains("error while opening url"));
+        }
         EXPECT_EQ(Platform::LocalNotifications::getApplicationBadgeNumber(), 0);
     }
 
