@@ -98,6 +98,10 @@ TEST_F(HttpRequestFixture, CertificateBundleIsUsedOnlyWithItsChecksum)
     answer = run([&](msdk_HttpRequest& request) { request.SetUrl(url.c_str()); });
     EXPECT_FALSE(answer.received);
     EXPECT_EQ(answer.length, 0u);
+    // The server sees the refused handshake on its own thread, maybe after
+    // the client has given up: wait for it (bounded).
+    for (int waited = 0; waited < 200 && server().handshakeFailures() == failuresBefore; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server().handshakeFailures(), failuresBefore + 1);
     EXPECT_TRUE(logs().containsPrefix("An error occured during the HTTP request : "));
 }
