@@ -126,7 +126,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_received.empty() ? std::string() : m_received.back();
     }
-    std::string lastRequest() const { return lastReceived(); }
 
     // The throwaway authority and server certificate, made on first use in a
     // fresh temporary folder (removed at exit). Invalid (empty) when the

@@ -85,10 +85,8 @@ public:
     // entry does), else the first thread that asked for main().
     static void setMainThread();
     static bool isMainThread();
-    // The same queue for work written as a closure: post queues it, runPosted
-    // runs what was queued (as runHandOvers).
+    // The same queue for work written as a closure (runHandOvers runs it).
     void post(std::function<void()> work);
-    u32 runPosted() { return runHandOvers(); }
 
 private:
     friend class ShellDisplayLink;

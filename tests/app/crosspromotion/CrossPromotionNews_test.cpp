@@ -104,7 +104,7 @@ protected:
     void TearDown() override
     {
         NewsManagerBase::waitForBackgroundWork();
-        ShellRunLoop::main().runPosted();
+        ShellRunLoop::main().runHandOvers();
         CrossPromotionNewsLibrary::resetComponents();
         NewsManagerBase::setClock(nullptr);
         UIKit::UIApplication::reset();
@@ -119,7 +119,7 @@ protected:
     void settle()
     {
         NewsManagerBase::waitForBackgroundWork();
-        ShellRunLoop::main().runPosted();
+        ShellRunLoop::main().runHandOvers();
         NewsManagerBase::waitForBackgroundWork();
     }
     void serveFeed(const char* path, const std::string& json)
@@ -159,7 +159,7 @@ TEST_F(CrossPromotionNewsTest, FeedIsFetchedAtMostOncePerIntervalAndKeptForTheNe
     // player's language.
     EXPECT_EQ(m_observer.events, (std::vector<std::string>{"loading urgentnews", "loading urgentnews"}));
     EXPECT_EQ(m_urgent->getRequestCount(), 1u);
-    EXPECT_NE(m_server.lastRequest().find("GET /urgent.json?lang=fr "), std::string::npos);
+    EXPECT_NE(m_server.lastReceived().find("GET /urgent.json?lang=fr "), std::string::npos);
     ASSERT_TRUE(m_urgent->isNewsLoaded());
     EXPECT_EQ(NewsFeed::count(m_urgent->getPromotions()), 2u);
     EXPECT_EQ(NewsFeed::integer(NewsFeed::itemAt(m_urgent->getPromotions(), 1), "id"), 6);
@@ -550,7 +550,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
     std::ofstream(folder + "/stale.css") << "old";
     web->fetchNewsFromServer(); // within the interval: no second download
     settle();
-    ShellRunLoop::main().runPosted();
+    ShellRunLoop::main().runHandOvers();
     EXPECT_EQ(web->getDownloadCount(), 1u);
     WebNewsViewController* controller = web->getViewController();
     EXPECT_TRUE(controller->viewLoaded());
@@ -591,7 +591,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
     web->afterReconnect();
     EXPECT_EQ(web->getDownloadCount(), 2u);
     settle();
-    ShellRunLoop::main().runPosted();
+    ShellRunLoop::main().runHandOvers();
     UIKit::UIApplication::setMainWindow(nullptr);
 }
 
@@ -608,7 +608,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsRetriesAFailedPageThenReportsTheError)
     for (int i = 0; i < 6; ++i)
     {
         settle();
-        ShellRunLoop::main().runPosted();
+        ShellRunLoop::main().runHandOvers();
         advance(1.05);
     }
     // The show's download (the start is held back by the interval) and three

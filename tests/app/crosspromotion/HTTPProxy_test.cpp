@@ -205,7 +205,7 @@ TEST_F(HTTPProxyTest, StyleSheetIsStoredWithThePlaceholderAndServedFromTheCacheW
     EXPECT_EQ(proxyTestHeader(first, "Connection"), "close");
     // The request reached the origin with its own host, uncompressed and
     // not from a cache.
-    const std::string asked = origin->lastRequest();
+    const std::string asked = origin->lastReceived();
     EXPECT_NE(asked.find("Host: 127.0.0.1:" + std::to_string(origin->port())), std::string::npos) << asked;
     EXPECT_NE(asked.find("Cache-Control: max-age=0"), std::string::npos);
 
