@@ -7,12 +7,14 @@
 
 #include "core/random/Seeder.h"
 #include "engine/actors/components/PhysComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/EventShow.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/MetronomeManager.h"
 #include "gameplay/AI/Actions/AIBezierAction.h"
 #include "gameplay/AI/Actions/AIBounceAction.h"
 #include "gameplay/AI/Actions/AIBounceToLayerAction.h"
@@ -27,8 +29,10 @@
 #include "gameplay/AI/Actions/AIJumpAngleAction.h"
 #include "gameplay/AI/Actions/AIJumpInDirAction.h"
 #include "gameplay/AI/Actions/AIJumpToTargetAction.h"
+#include "gameplay/AI/Actions/AIPlayAnimAction.h"
 #include "gameplay/AI/Actions/AISendEventAction.h"
 #include "gameplay/AI/Actions/AISpawnAction.h"
+#include "gameplay/AI/Actions/AIStickBoneAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsApexAction.h"
 #include "gameplay/AI/Actions/Ballistics/AIBallisticsFixedGravityAction.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
@@ -37,6 +41,7 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
+#include "SkeletalRig.h"
 
 #include <cmath>
 #include <memory>
@@ -92,6 +97,9 @@ class ClassicAIActionsTest : public ComponentWorld
 protected:
     ClassicAIActionsTest()
     {
+        if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+            m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+                AnimLightComponent_Template::GetClassCRCStatic());
         m_world.addScene(&m_scene);
         m_actor = new ActionsTestActor();
         m_actors.push_back(m_actor);
@@ -150,6 +158,21 @@ protected:
         }
         return stick;
     }
+    // A cooked actor at pos with an animation component playing the rig's
+    // first track.
+    TestActor* animatedActor(test::SkeletalRig& rig, const Vec2d& pos)
+    {
+        const std::string path = freshTemplatePath("animated");
+        cookTemplate(path.c_str(), {new AnimLightComponent_Template()});
+        TestActor* actor = loadActor(path.c_str());
+        actor->set2DPos(pos);
+        AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>();
+        EXPECT_NE(anim, nullptr);
+        if (anim != nullptr)
+            rig.attach(*anim);
+        return actor;
+    }
+
     PolyLine* floor() const { return m_lines[0].get(); }
     PolyLine* wall() const { return m_lines[1].get(); }
 
@@ -749,6 +772,172 @@ TEST_F(ClassicAIActionsTest, IdleLastsItsDrawnDurationOrUntilLeft)
         idle->update(0.01f);
         EXPECT_EQ(m_behavior.m_finished, 1u);
     }
+}
+
+// Synchronised to the metronome, the idle counts no time until the bar
+// passes a boundary (its position below two steps), then counts without
+// waiting again.
+TEST_F(ClassicAIActionsTest, MetronomeIdleWaitsForTheNextBarThenCounts)
+{
+    MetronomeManager metronome; // 120 beats a minute, 4/4: a bar lasts 2 s
+    MetronomeManager* previous = Singletons::m_this->m_metronomeManager;
+    Singletons::m_this->m_metronomeManager = &metronome;
+    metronome.start(MetronomeType_Default);
+    metronome.updateFromDT(1.0f, MetronomeType_Default);
+
+    AIIdleAction_Template t;
+    t.m_minDuration = 0.3f;
+    t.m_maxDuration = 0.3f;
+    t.m_syncOnMetronome = true;
+    auto* idle = action<AIIdleAction>(t);
+    idle->onActivate();
+    for (int i = 0; i < 9; ++i) // mid-bar up to 1.9 s: waits
+    {
+        idle->update(0.1f);
+        metronome.updateFromDT(0.1f, MetronomeType_Default);
+    }
+    metronome.updateFromDT(0.15f, MetronomeType_Default); // 0.05 s into the next bar
+    idle->update(0.1f);                                    // counts 0.1
+    metronome.updateFromDT(1.0f, MetronomeType_Default);   // mid-bar again: no new wait
+    idle->update(0.1f);
+    idle->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 0u) << "0.3 counted, not more";
+    idle->update(0.01f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+
+    // A new activation waits for the beat again.
+    m_behavior.m_finished = 0;
+    idle->onActivate();
+    for (int i = 0; i < 5; ++i)
+        idle->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    Singletons::m_this->m_metronomeManager = previous;
+}
+
+// The play-animation action ends only a non-looped animation at its end; a
+// looped one, or an actor without an animation component, keeps it running.
+TEST_F(ClassicAIActionsTest, PlayAnimFinishesOnlyAPlayedThroughAnimation)
+{
+    test::SkeletalRig rig({"root"});
+    for (const char* name : {"stand", "once", "loop"})
+    {
+        test::RigTrackDesc track;
+        track.name = name;
+        track.bones = {{{0, 0, 0, 0}}};
+        track.lastFrame = 11; // 12 frames of 1/60 s: 0.2 s
+        rig.addTrack(track);
+    }
+    TestActor* actor = animatedActor(rig, Vec2d(0.0f, 0.0f));
+    AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>();
+    ASSERT_NE(anim, nullptr);
+    // The rig's sub-animations loop; "once" (the set's own template) does not.
+    const_cast<SubAnim_Template*>(anim->getSubAnimSet().getSubAnimAt(1)->getTemplate())->m_loop = false;
+
+    for (const char* name : {"once", "loop"})
+    {
+        SCOPED_TRACE(name);
+        AIPlayAnimAction_Template t;
+        t.m_animation = StringID(name);
+        AIAction* play = t.createAIAction();
+        m_held.emplace_back(play);
+        play->setTemplate(&t);
+        play->init(actor, nullptr, &m_behavior);
+        m_behavior.m_finished = 0;
+        play->onActivate();
+        u32 finishedAt = 0;
+        for (u32 frame = 1; frame <= 30 && m_behavior.m_finished == 0; ++frame)
+        {
+            anim->Update(1.0f / 30.0f);
+            play->update(1.0f / 30.0f);
+            if (m_behavior.m_finished != 0)
+                finishedAt = frame;
+        }
+        if (std::string(name) == "once")
+        {
+            EXPECT_EQ(anim->getAnimsPlayingName(0), StringID("once"));
+            EXPECT_GE(finishedAt, 6u) << "not before the end";
+            EXPECT_LE(finishedAt, 7u);
+        }
+        else
+        {
+            EXPECT_EQ(m_behavior.m_finished, 0u);
+        }
+        play->onDeactivate();
+    }
+
+    AIPlayAnimAction_Template bare;
+    bare.m_animation = StringID("once");
+    auto* unanimated = action<AIPlayAnimAction>(bare);
+    m_behavior.m_finished = 0;
+    unanimated->onActivate();
+    for (int i = 0; i < 30; ++i)
+        unanimated->update(1.0f / 30.0f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+}
+
+// Sticking to a bone: with a blend time the actor eases from where it was
+// onto the bone (not moved at all on the first update), then follows it
+// exactly; without one it sits on the bone from the first update. It faces
+// the way it moved; a missing bone or target leaves it alone.
+TEST_F(ClassicAIActionsTest, StickBoneEasesOntoItsBoneThenFollowsIt)
+{
+    test::SkeletalRig rig({"root", "hand"});
+    test::RigTrackDesc still;
+    still.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    still.lastFrame = 30;
+    rig.addTrack(still);
+    TestActor* carrier = animatedActor(rig, Vec2d(10.0f, 20.0f));
+    AnimLightComponent* anim = carrier->GetComponent<AnimLightComponent>();
+    ASSERT_NE(anim, nullptr);
+    anim->Update(1.0f / 30.0f);
+    Vec3d hand;
+    ASSERT_TRUE(anim->getBonePos(static_cast<u32>(anim->getBoneIndex(StringID("hand"))), hand, false));
+    ASSERT_NEAR(hand.x, 12.0f, 1e-3f);
+    ASSERT_NEAR(hand.y, 21.0f, 1e-3f);
+
+    AIStickBoneAction_Template eased;
+    eased.m_boneName = StringID("hand");
+    eased.m_blendTime = 0.2f;
+    m_actor->set2DPos(Vec2d(16.0f, 21.0f));
+    auto* stick = action<AIStickBoneAction>(eased);
+    stick->m_targetActor = ActorRef(carrier->getRef());
+    stick->onActivate();
+    stick->update(0.1f);
+    EXPECT_NEAR(m_actor->get2DPos().x, 16.0f, 1e-4f) << "blend weight 0 on the first update";
+    EXPECT_NEAR(m_actor->get2DPos().y, 21.0f, 1e-4f);
+    stick->update(0.1f); // half way: (16 + 12) / 2
+    EXPECT_NEAR(m_actor->get2DPos().x, 14.0f, 1e-4f);
+    EXPECT_NEAR(m_actor->get2DPos().y, 21.0f, 1e-4f);
+    EXPECT_TRUE(m_actor->isFlipped()) << "moved left";
+    stick->update(0.1f);
+    EXPECT_NEAR(m_actor->get2DPos().x, 12.0f, 1e-4f);
+    EXPECT_EQ(m_behavior.m_finished, 0u) << "never finishes by itself";
+
+    AIStickBoneAction_Template at;
+    at.m_boneName = StringID("hand");
+    at.m_blendTime = 0.0f;
+    at.m_useBoneEnd = false;
+    m_actor->set2DPos(Vec2d(0.0f, 0.0f));
+    auto* snap = action<AIStickBoneAction>(at);
+    snap->m_targetActor = ActorRef(carrier->getRef());
+    snap->onActivate();
+    snap->update(0.1f);
+    EXPECT_NEAR(m_actor->get2DPos().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(m_actor->get2DPos().y, 21.0f, 1e-4f);
+    EXPECT_FALSE(m_actor->isFlipped()) << "moved right";
+
+    AIStickBoneAction_Template missing;
+    missing.m_boneName = StringID("tail");
+    missing.m_blendTime = 0.0f;
+    m_actor->set2DPos(Vec2d(1.0f, 1.0f));
+    auto* none = action<AIStickBoneAction>(missing);
+    none->m_targetActor = ActorRef(carrier->getRef());
+    none->onActivate();
+    none->update(0.1f);
+    auto* untargeted = action<AIStickBoneAction>(at);
+    untargeted->onActivate();
+    untargeted->update(0.1f);
+    EXPECT_EQ(m_actor->get2DPos(), Vec2d(1.0f, 1.0f));
 }
 
 TEST_F(ClassicAIActionsTest, FadeDisableAndDestroyActOnTheActor)

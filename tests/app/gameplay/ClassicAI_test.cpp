@@ -20,6 +20,7 @@
 #include "gameplay/AI/Behaviors/AIDeathBehavior.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
+#include "gameplay/AI/Behaviors/AIReplicateParentAnimBehavior.h"
 #include "gameplay/AI/Behaviors/AIRoamingBehavior.h"
 #include "gameplay/Components/AI/AdditionalBehaviorsComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
@@ -30,6 +31,7 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/WaypointsManager.h"
+#include "SkeletalRig.h"
 
 #include <algorithm>
 #include <memory>
@@ -131,13 +133,16 @@ protected:
     // A cooked actor with a simple AI (default: three scripted actions;
     // death: one; the default hit reaction), an animation component and the
     // extra component templates given.
+    // death: the death behaviour's template (its actions are added), the
+    // defaults when null.
     Actor* loadSimpleAI(std::vector<ActorComponent_Template*> extra = {}, bool withDamageTable = true,
-                        StringID anim = StringID(StringID::InvalidId))
+                        StringID anim = StringID(StringID::InvalidId), AIDeathBehavior_Template* death = nullptr)
     {
         auto* ai = new SimpleAIComponent_Template();
         ai->m_defaultBehavior =
             classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIDefaultName, 3, anim);
-        ai->m_deathBehavior = classicAIPlayActions(new AIDeathBehavior_Template(), ClassicAIDeathName, 1);
+        ai->m_deathBehavior = classicAIPlayActions(death != nullptr ? death : new AIDeathBehavior_Template(),
+                                                   ClassicAIDeathName, 1);
         ai->m_receiveHitBehavior = new DefaultCSharpClass_AIReceiveHitBehavior_Template();
         if (!withDamageTable)
             ai->m_damageLevels.clear();
@@ -429,6 +434,61 @@ TEST_F(ClassicAITest, ExternBehaviourIsLeftOnlyByItsRules)
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
 }
 
+// A replicating actor bound to a parent plays the animation of the parent's
+// current AI action when its set has it, else its default (also for the
+// ignored ones); a run-time bind gives no parent and changes nothing.
+TEST_F(ClassicAITest, ReplicaPlaysItsParentsAnimationOrItsDefault)
+{
+    struct Case
+    {
+        const char* parentAnim;
+        bool runtimeBind;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"run", false, "run"},     // in the set: copied
+        {"jump", false, "stand"},  // ignored: the default
+        {"swim", false, "stand"},  // not in the set: the default
+        {"run", true, "idle"},     // a run-time bind is not followed
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.parentAnim) + (c.runtimeBind ? " (run-time bind)" : ""));
+        Actor* parent = loadSimpleAI({}, true, StringID(c.parentAnim));
+
+        auto* replicate = new AIReplicateParentAnimBehavior_Template();
+        replicate->m_name = ClassicAIDefaultName;
+        replicate->m_useBindParent = true;
+        replicate->m_defaultAnimation = StringID("stand");
+        replicate->m_ignoredAnimations.push_back(StringID("jump"));
+        auto* ai = new SimpleAIComponent_Template();
+        ai->m_defaultBehavior = replicate;
+        const std::string path = freshTemplatePath("replica");
+        cookTemplate(path.c_str(), {ai, new AnimLightComponent_Template()});
+        Actor* child = loadActor(path.c_str());
+        test::SkeletalRig rig({"root"});
+        for (const char* name : {"idle", "stand", "run", "jump"})
+        {
+            test::RigTrackDesc track;
+            track.name = name;
+            track.bones = {{{0, 0, 0, 0}}};
+            track.lastFrame = 30;
+            rig.addTrack(track);
+        }
+        AnimLightComponent* anim = child->GetComponent<AnimLightComponent>();
+        ASSERT_NE(anim, nullptr);
+        rig.attach(*anim);
+        child->createParentBind(c.runtimeBind, parent, Bind::Type_Root, Bind::InvalidBoneId, false, false, false,
+                                false);
+        ASSERT_NE(child->getParentBind(), nullptr);
+
+        aiOf(child)->Update(0.1f);
+        anim->Update(0.1f);
+        EXPECT_EQ(anim->getAnimsPlayingName(0), StringID(c.played));
+        child->unbindFromParent();
+    }
+}
+
 TEST_F(ClassicAITest, WaypointRegistersOnceWhileActive)
 {
     WaypointsManager manager;
@@ -546,6 +606,59 @@ TEST_F(ClassicAIRoamTest, RoamerTurnsToIdleBeforeEachLedgeAndWalksBack)
     EXPECT_GT(turns[1], 5.5f);
     EXPECT_LT(turns[1], 8.0f);
     EXPECT_GT(lowest, 2.0f);
+}
+
+// The death options: what happens to the AI, the actor and its physics once
+// the last death action ends (a placed actor is only stopped where a spawned
+// one is destroyed).
+TEST_F(ClassicAIRoamTest, DeathOptionsActOnceTheLastDeathActionEnds)
+{
+    struct Case
+    {
+        const char* name;
+        bool pauseAI, pauseActor, destroy, disablePhysics, clearWeight, placed;
+        bool aiPaused, running;
+        u32 destructions;
+    };
+    const Case cases[] = {
+        {"pause the AI only", true, false, false, false, false, true, true, true, 0},
+        {"nothing at the end", false, false, false, false, false, true, false, true, 0},
+        {"destroy a placed actor", false, false, true, false, false, true, false, false, 0},
+        {"destroy a spawned actor", false, false, true, false, false, false, false, true, 1},
+        {"everything, spawned", true, true, true, true, true, false, true, false, 1},
+        {"physics off and weightless", false, true, false, true, true, true, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* death = new AIDeathBehavior_Template();
+        death->m_pauseAIAtEnd = c.pauseAI;
+        death->m_pauseActorAtEnd = c.pauseActor;
+        death->m_destroyActorAtEnd = c.destroy;
+        death->m_disablePhysics = c.disablePhysics;
+        death->m_clearWeight = c.clearWeight;
+        Actor* actor = loadSimpleAI({new StickToPolylinePhysComponent_Template()}, true,
+                                    StringID(StringID::InvalidId), death);
+        actor->setStatusBits(Pickable::Status_LevelData, c.placed);
+        auto* physics = actor->GetComponent<StickToPolylinePhysComponent>();
+        ASSERT_NE(physics, nullptr);
+        SimpleAIComponent* ai = aiOf(actor);
+        ai->setHealth(0);
+        ai->Update(0.1f);
+        ASSERT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+        // The physics options act on activation.
+        EXPECT_EQ(physics->hasFlag(StickToPolylinePhysComponent::Flag_CollisionEnabled), !c.disablePhysics);
+        EXPECT_EQ(physics->getDisabled(), c.disablePhysics);
+        EXPECT_EQ(physics->m_weightMultiplier, c.clearWeight ? 0.0f : 1.0f);
+        EXPECT_FALSE(ai->isPaused());
+        EXPECT_TRUE(actor->isRunning());
+
+        actionOf(ai->getDeathBehavior(), 0)->m_finishNext = true;
+        ai->Update(0.1f);
+        EXPECT_EQ(ai->isPaused(), c.aiPaused);
+        EXPECT_EQ(actor->isRunning(), c.running);
+        EXPECT_EQ(static_cast<TestActor*>(actor)->m_destructionRequests, c.destructions);
+    }
 }
 
 // An actor of the roam fixture whose generic AI plays the given actions in
