@@ -8,7 +8,12 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulation.h"
+#include "engine/events/CollisionEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/AIManager.h"
+#include "core/math/AABB.h"
+#include "engine/actors/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -320,5 +325,93 @@ TEST_F(FluidSimulationTest, SurfaceOfAnEmptyZoneIsItsBottom)
     QD2_SoftCollisionSimulationFluid idle; // never set up
     EXPECT_EQ(idle.getAverageSurfacePointOnSpecificZone(Vec2d(2.0f, 2.0f), Vec2d(4.0f, 3.0f), 1.0f, 20, 0),
               Vec2d(3.0f, 2.0f));
+}
+
+namespace
+{
+// Records the particles the overlap pass finds against an actor.
+class FluidOverlapRecorder : public QD2_FluidSimulation
+{
+public:
+    bool computeOverlapAction(QD2_FluidSimulationParticle* particle, Actor* actor) override
+    {
+        m_overlaps.push_back({particle->m_pos, actor});
+        return QD2_FluidSimulation::computeOverlapAction(particle, actor);
+    }
+    std::vector<std::pair<Vec2d, Actor*>> m_overlaps;
+};
+
+// An actor whose physical shape is a circle around it.
+class FluidWadingActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryPhysShape::GetClassCRCStatic()))
+        {
+            auto* query = static_cast<EventQueryPhysShape*>(event);
+            query->setShape(&m_circle);
+            query->setPosition(get2DPos());
+        }
+        Actor::onEvent(event);
+    }
+    PhysShapeCircle m_circle{0.5f};
+};
+} // namespace
+
+// The overlap pass: with actors taken into account, the actors whose shape
+// overlaps the grid are gathered, and the first full particle of the cells
+// around each is tested against its shape; faint particles and particles
+// off the shape are not reported. Without the flag nothing is gathered or
+// tested.
+TEST_F(FluidSimulationTest, OverlapPassTestsFullParticlesAgainstGatheredActors)
+{
+    AIManager manager;
+    AIManager* previous = AIManager::s_instance;
+    AIManager::s_instance = &manager;
+    Actor owner;
+    owner.setAABB(AABB(Vec2d(0.0f, 0.0f), Vec2d(10.0f, 5.0f)));
+    FluidWadingActor wader;
+    wader.set2DPos(Vec2d(5.0f, 2.0f));
+    manager.addActor(ActorRef(wader.getRef()), DepthRange(0.0f));
+
+    for (bool interact : {true, false})
+    {
+        SCOPED_TRACE(interact ? "with actors" : "without actors");
+        FluidOverlapRecorder fluid;
+        ASSERT_TRUE(fluid.initSimulation(&owner, 0.5f));
+        fluid.m_interactWithActors = interact;
+        fluid.m_spawnRate = 0;
+        fluid.initFluidSimulationData(16, 9.81f, 1.0f, 0.5f, 0.5f, false);
+        const u32 full = 0xFFFFFFFFu;
+        fluid.addFluidParticle(Vec2d(5.3f, 2.1f), 0.0f, Vec2d(0.0f, 0.0f), full);        // on the shape
+        fluid.addFluidParticle(Vec2d(4.4f, 2.1f), 0.0f, Vec2d(0.0f, 0.0f), 0x80FFFFFFu); // on it, faint
+        fluid.addFluidParticle(Vec2d(6.2f, 2.1f), 0.0f, Vec2d(0.0f, 0.0f), full);        // near, off the shape
+        fluid.addFluidParticle(Vec2d(1.2f, 1.2f), 0.0f, Vec2d(0.0f, 0.0f), full);        // far away
+        fluid.refreshParticlesOnGrid();
+
+        fluid.getActorsInSimulation(&owner);
+        fluid.refreshPlayersGrid();
+        if (!interact)
+        {
+            EXPECT_TRUE(fluid.m_playersData.empty());
+            EXPECT_TRUE(fluid.m_overlaps.empty());
+            continue;
+        }
+        ASSERT_EQ(fluid.m_playersData.size(), 1u);
+        EXPECT_EQ(fluid.m_playersData[0].m_actor, &wader);
+        EXPECT_EQ(fluid.m_playersData[0].m_pos, Vec2d(5.0f, 2.0f));
+        ASSERT_EQ(fluid.m_overlaps.size(), 1u);
+        EXPECT_EQ(fluid.m_overlaps[0].first, Vec2d(5.3f, 2.1f));
+        EXPECT_EQ(fluid.m_overlaps[0].second, &wader);
+
+        // An actor out of the grid's box is not gathered.
+        wader.set2DPos(Vec2d(30.0f, 2.0f));
+        fluid.getActorsInSimulation(&owner);
+        EXPECT_TRUE(fluid.m_playersData.empty());
+        wader.set2DPos(Vec2d(5.0f, 2.0f));
+    }
+    manager.removeActor(ActorRef(wader.getRef()), DepthRange(0.0f));
+    AIManager::s_instance = previous;
 }
 } // namespace ZOR
