@@ -153,4 +153,24 @@ void UIWebView::clickLink(const std::string& href)
     }
     loadRequest(target, UIWebViewNavigationTypeLinkClicked);
 }
+
+std::string UIWebView::attributeOfElement(const std::string& id, const char* attribute)
+{
+    if (id.find('\'') != std::string::npos || !attribute)
+        return std::string();
+    xmlNode* element = uiWebViewFirst(m_document, ("//*[@id='" + id + "']").c_str());
+    xmlChar* value = element ? xmlGetProp(element, reinterpret_cast<const xmlChar*>(attribute)) : nullptr;
+    std::string out = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return out;
+}
+
+bool UIWebView::clickElement(const std::string& id)
+{
+    const std::string href = attributeOfElement(id, "href");
+    if (href.empty())
+        return false;
+    clickLink(href);
+    return true;
+}
 } // namespace ZOR::UIKit

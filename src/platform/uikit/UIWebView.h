@@ -55,6 +55,11 @@ public:
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     // The user clicks a link of the page (resolved against the page's URL).
     void clickLink(const std::string& href);
+    // The user clicks the page's element with that id (its "href"); false
+    // when the page has no such element.
+    bool clickElement(const std::string& id);
+    // An attribute of the page's element with that id ("" when none).
+    std::string attributeOfElement(const std::string& id, const char* attribute);
 
 private:
     void setDocument(_xmlDoc* document);

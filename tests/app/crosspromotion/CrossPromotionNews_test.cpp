@@ -13,6 +13,7 @@
 #include "UrgentNewsViewController.h"
 #include "WebNews.h"
 #include "WebNewsViewController.h"
+#include "WebPageRequest.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/PlatformServices.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -573,7 +575,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
     advance(0.55);
     // A clicked link leaves for the browser, absolute; another scheme is
     // reported but never opened.
-    controller->webView()->clickLink("/more.html");
+    EXPECT_TRUE(controller->webView()->clickElement("l"));
     controller->webView()->clickLink("file:///etc/passwd");
     EXPECT_EQ(m_observer.events, (std::vector<std::string>{"web shown", "web open " + m_server.url("/more.html"),
                                                            "web open file:///etc/passwd"}));
@@ -593,6 +595,87 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
     settle();
     ShellRunLoop::main().runHandOvers();
     UIKit::UIApplication::setMainWindow(nullptr);
+}
+
+// The page is stored with its style sheets (and what they refer to),
+// scripts, pictures and frames as files beside it, named by the MD5 of their
+// addresses; hyperlinks become absolute; what cannot be had, what is too
+// large and what is no web address keep their addresses. With the origin
+// gone, a reload builds the page again from the shared download cache.
+TEST_F(CrossPromotionNewsTest, WebNewsPageIsStoredWithItsResourcesAndLoadsWithoutNetwork)
+{
+    auto origin = std::make_unique<LoopbackHttpServer>();
+    const std::string png = newsTestPng(4, 4);
+    origin->route("/n/news.html?lang=fr", 200,
+                  "<html><head><title>News</title><link rel=\"stylesheet\" href=\"css/site.css\">"
+                  "<link rel=\"icon\" href=\"/favicon.ico\"><script src=\"/js/app.js\"></script></head>"
+                  "<body style=\"background:url('pic.png')\"><p id=\"version\">3</p>"
+                  "<img id=\"pic\" src=\"pic.png\"><img id=\"gone\" src=\"gone.png\">"
+                  "<img id=\"big\" src=\"big.png\"><img id=\"inline\" src=\"data:image/png;base64,AAAA\">"
+                  "<iframe id=\"frame\" src=\"frame.html\"></iframe><a id=\"l\" href=\"more.html\">more</a>"
+                  "</body></html>",
+                  true, false, "Content-Type: text/html; charset=utf-8\r\n");
+    origin->route("/n/css/site.css", 200, "@import url(\"site.css\");\nbody { background: url( '../img/bg.png' ) }",
+                  true, false, "Content-Type: text/css\r\n");
+    origin->route("/n/img/bg.png", 200, png, true, false, "Content-Type: image/png\r\n");
+    origin->route("/n/pic.png", 200, png);
+    origin->route("/js/app.js", 200, "var a = 1;", true, false, "Content-Type: application/javascript\r\n");
+    origin->route("/n/big.png", 200, std::string(WebPageRequest::kMaxResourceBytes + 1, 'x'));
+    origin->route("/n/frame.html", 200, "<html><body><img src=\"pic.png\"></body></html>", true, false,
+                  "Content-Type: text/html\r\n");
+    WebNews* web = WebNews::createInstance();
+    web->setURL(origin->url("/n/news.html").c_str());
+    web->startComponent();
+    settle();
+    ShellRunLoop::main().runHandOvers();
+    WebNewsViewController* controller = web->getViewController();
+    ASSERT_TRUE(controller->viewLoaded());
+    EXPECT_EQ(controller->title(), "News");
+
+    using Kind = WebPageRequest::ResourceKind;
+    const std::string folder = LocalWebCache::getCachePathForNewsTag("webnews", nullptr);
+    const std::string sheet = WebPageRequest::localFileName(origin->url("/n/css/site.css"), "text/css", Kind::Other);
+    const std::string bg = WebPageRequest::localFileName(origin->url("/n/img/bg.png"), "image/png", Kind::Other);
+    const std::string pic = WebPageRequest::localFileName(origin->url("/n/pic.png"), "", Kind::Other);
+    const std::string script = WebPageRequest::localFileName(origin->url("/js/app.js"), "text/javascript", Kind::Other);
+    const std::string frame = WebPageRequest::localFileName(origin->url("/n/frame.html"), "text/html", Kind::Other);
+    EXPECT_EQ(pic.size(), 36u); // 32 digits and ".png", taken from the address
+    EXPECT_EQ(std::filesystem::path(web->pagePath()).parent_path(), std::filesystem::path(folder));
+    EXPECT_EQ(controller->webView()->currentURL(), "file://" + web->pagePath());
+    UIKit::UIWebView& view = *controller->webView();
+    EXPECT_EQ(view.attributeOfElement("pic", "src"), pic);
+    EXPECT_EQ(view.attributeOfElement("frame", "src"), frame);
+    EXPECT_EQ(view.attributeOfElement("gone", "src"), origin->url("/n/gone.png"));
+    EXPECT_EQ(view.attributeOfElement("big", "src"), origin->url("/n/big.png"));
+    EXPECT_EQ(view.attributeOfElement("inline", "src"), "data:image/png;base64,AAAA");
+    EXPECT_EQ(view.attributeOfElement("l", "href"), origin->url("/n/more.html"));
+    const std::string page = newsTestRead(web->pagePath());
+    EXPECT_NE(page.find("href=\"" + sheet + "\""), std::string::npos) << page;
+    EXPECT_NE(page.find("src=\"" + script + "\""), std::string::npos) << page;
+    EXPECT_NE(page.find("background:url(" + pic + ")"), std::string::npos) << page;
+    EXPECT_NE(page.find("href=\"" + origin->url("/favicon.ico") + "\""), std::string::npos) << page;
+    // The sheet's picture is stored too; its reference to itself stays remote.
+    EXPECT_EQ(newsTestRead(folder + "/" + sheet),
+              "@import url(" + origin->url("/n/css/site.css") + ");\nbody { background: url(" + bg + ") }");
+    EXPECT_EQ(newsTestRead(folder + "/" + bg), png);
+    EXPECT_EQ(newsTestRead(folder + "/" + pic), png);
+    EXPECT_EQ(newsTestRead(folder + "/" + script), "var a = 1;");
+    EXPECT_NE(newsTestRead(folder + "/" + frame).find("src=\"" + pic + "\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + WebPageRequest::localFileName(origin->url("/n/big.png"), "",
+                                                                                   Kind::Other)));
+
+    // The origin goes away; the local copies are cleared; a reload finds
+    // the page and its resources in the shared download cache.
+    origin.reset();
+    web->clearCache();
+    ASSERT_FALSE(std::filesystem::exists(folder + "/" + sheet));
+    web->afterReconnect();
+    settle();
+    ShellRunLoop::main().runHandOvers();
+    EXPECT_TRUE(controller->viewLoaded());
+    EXPECT_EQ(controller->title(), "News");
+    EXPECT_EQ(newsTestRead(folder + "/" + bg), png);
+    EXPECT_EQ(view.attributeOfElement("pic", "src"), pic);
 }
 
 TEST_F(CrossPromotionNewsTest, WebNewsRetriesAFailedPageThenReportsTheError)

@@ -4,6 +4,7 @@
 #include "NewsManagerBase.h"
 #include "NewsWindow.h"
 #include "ProxyHttpRequest.h"
+#include "WebPageRequest.h"
 #include "WebNewsViewController.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
@@ -13,8 +14,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace ZOR
 {
@@ -50,13 +49,18 @@ WebNews::WebNews()
 
 WebNews::~WebNews()
 {
+    if (m_request)
+        m_request->cancel();
     ProxyRequestResponseHandler::setHTTPConnectionFailureListener(nullptr);
 }
 
 void WebNews::reset()
 {
     ++m_requestGeneration;
-    m_requestInFlight = false;
+    if (m_request)
+        m_request->cancel();
+    m_request.reset();
+    m_pagePath.clear();
     m_window.reset();
     m_toRotation = UIKit::UIApplication::statusBarOrientation();
     m_webNewsViewCtl = std::make_unique<WebNewsViewController>(*this, m_toRotation);
@@ -84,11 +88,6 @@ void WebNews::setUniversalURLs(const char* phoneURL, const char* tabletURL)
     m_webNewsURLiPad = tabletURL ? tabletURL : "";
 }
 
-std::string WebNews::pagePath() const
-{
-    return LocalWebCache::getCachePathForNewsTag(getRequestTag(), nullptr) + "/page.html";
-}
-
 void WebNews::startComponent()
 {
     const ShellOptions& device = ShellPlatform::options();
@@ -113,51 +112,46 @@ void WebNews::reloadWebView()
     s_lastReload = now;
     m_webNewsViewCtl->clearFailure();
     m_webNewsViewCtl->setViewLoaded(false);
-    // A download still in flight is forgotten.
+    // A download still in flight is stopped and its outcome ignored.
     const u64 generation = ++m_requestGeneration;
-    m_requestInFlight = true;
+    if (m_request)
+        m_request->cancel();
     ++m_downloadCount;
-    const std::string url = m_theURL;
-    const std::string path = pagePath();
+    auto request = std::make_shared<WebPageRequest>();
+    request->url = m_theURL;
+    request->storageFolder = LocalWebCache::getCachePathForNewsTag(getRequestTag(), nullptr);
+    request->timeoutSeconds = kRequestTimeoutSeconds;
+    m_request = request;
     ProxyHttpRequest::initialize();
     NewsManagerBase::runInBackground(
-        [this, url, path, generation]
+        [this, request, generation]
         {
-            std::string body;
-            bool stored = NewsManagerBase::httpGet(url, kMaxPageBytes, body);
-            if (stored)
-            {
-                std::error_code ignored;
-                std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-                std::ofstream out(path, std::ios::binary | std::ios::trunc);
-                out.write(body.data(), static_cast<std::streamsize>(body.size()));
-                stored = static_cast<bool>(out);
-            }
+            const bool stored = request->run();
             ShellRunLoop::main().post(
-                [this, stored, generation]
+                [this, request, stored, generation]
                 {
                     if (generation != m_requestGeneration)
                         return;
+                    m_request.reset();
                     if (stored)
-                        webPageFetchSucceeded();
+                        webPageFetchSucceeded(request->downloadPath);
                     else
                         webPageFetchFailed();
                 });
         });
 }
 
-void WebNews::webPageFetchSucceeded()
+void WebNews::webPageFetchSucceeded(const std::string& downloadPath)
 {
-    m_requestInFlight = false;
-    std::ifstream in(pagePath(), std::ios::binary);
-    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Links of the page resolve against its real address.
-    m_webNewsViewCtl->webView()->loadHTMLString(page, m_theURL);
+    m_request.reset();
+    m_pagePath = downloadPath;
+    // The local copy: its resources are files beside it, its links absolute.
+    m_webNewsViewCtl->webView()->loadRequest("file://" + downloadPath);
 }
 
 void WebNews::webPageFetchFailed()
 {
-    m_requestInFlight = false;
+    m_request.reset();
     m_webNewsViewCtl->notifyFailure();
     m_webNewsViewCtl->didFailLoadWithError(*m_webNewsViewCtl->webView(), std::string());
 }

@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-// The versioned web news page: downloaded in the background (bounded in size
-// and time), shown in an overlay with a title bar and a close button. The
+// The versioned web news page: downloaded in the background with the
+// resources it refers to (WebPageRequest, bounded in size and time) into the
+// component's folder, and loaded from that local copy; shown in an overlay with a title bar and a close button. The
 // page carries a version (the inner HTML of the element with the id
 // "version"); the component remembers which version the player has read and
 // which the server gave last, and reports whether there is unread news.
@@ -16,11 +17,13 @@ namespace ZOR
 {
 class NewsWindow;
 class WebNewsViewController;
+class WebPageRequest;
 
 class WebNews final : public CrossPromotionNews::WebNewsInterface, public ProxyRequestResponseHandler::FailureListener
 {
 public:
-    static constexpr u64 kMaxPageBytes = 4 * 1024 * 1024;
+    // Time limit of each fetch of a page download.
+    static constexpr u32 kRequestTimeoutSeconds = 300;
 
     static WebNews* createInstance();
     static WebNews* getInstance() { return createInstance(); }
@@ -47,10 +50,10 @@ public:
     bool hasNews() const { return m_hasNews; }
     static std::string getHost() { return s_host; }
     const std::string& getURL() const { return m_theURL; }
-    // Where the downloaded page is kept.
-    std::string pagePath() const;
+    // Where the downloaded page is kept ("" until one is).
+    const std::string& pagePath() const { return m_pagePath; }
 
-    void webPageFetchSucceeded();
+    void webPageFetchSucceeded(const std::string& downloadPath);
     void webPageFetchFailed();
     // A proxied request failed (any thread).
     void notifyFailure() override;
@@ -73,7 +76,8 @@ private:
     std::string m_webNewsURLiPhone;
     std::string m_webNewsURLiPad;
     u64 m_requestGeneration = 0;
-    bool m_requestInFlight = false;
+    std::shared_ptr<WebPageRequest> m_request; // the page download in flight
+    std::string m_pagePath;
     u32 m_downloadCount = 0;
 
     static inline i32 s_updateInterval = 3600;

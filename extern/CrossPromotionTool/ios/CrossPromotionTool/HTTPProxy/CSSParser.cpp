@@ -78,6 +78,13 @@ bool cssParserConvert(const std::string& in, const char* to, const char* from, s
 
 std::string replaceURLsInCSSString(const std::string& text, const std::string& baseURL)
 {
+    return replaceURLsInCSSString(text, [&baseURL](const std::string& reference)
+                                  { return ContentParser::localURLForURL(reference, baseURL, false); });
+}
+
+std::string replaceURLsInCSSString(const std::string& text,
+                                   const std::function<std::string(const std::string& reference)>& replace)
+{
     struct Token
     {
         size_t begin;
@@ -107,7 +114,7 @@ std::string replaceURLsInCSSString(const std::string& text, const std::string& b
     for (const Token& token : tokens)
     {
         out.append(text, copied, token.begin - copied);
-        out += ContentParser::localURLForURL(token.url, baseURL, false);
+        out += replace(token.url);
         copied = token.begin + token.length;
     }
     out.append(text, copied, std::string::npos);

@@ -10,6 +10,7 @@
 #include <libxml/xpath.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,39 +20,6 @@ namespace ZOR::HTMLParser
 {
 namespace
 {
-bool htmlParserIs(const xmlChar* name, const char* expected)
-{
-    return name && strcasecmp(reinterpret_cast<const char*>(name), expected) == 0;
-}
-
-std::string htmlParserContent(xmlNode* node)
-{
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string text = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    return text;
-}
-
-void htmlParserSetContent(xmlNode* node, const std::string& value)
-{
-    if (node->type == XML_ATTRIBUTE_NODE && node->parent)
-    {
-        // As text: the value is not read for entity references.
-        xmlSetProp(node->parent, node->name, reinterpret_cast<const xmlChar*>(value.c_str()));
-        return;
-    }
-    xmlNode* child = node->children;
-    while (child)
-    {
-        xmlNode* next = child->next;
-        xmlUnlinkNode(child);
-        xmlFreeNode(child);
-        child = next;
-    }
-    xmlAddChild(node, xmlNewDocTextLen(node->doc, reinterpret_cast<const xmlChar*>(value.data()),
-                                       static_cast<int>(value.size())));
-}
-
 std::string htmlParserLowerExtension(const std::string& value)
 {
     std::string path = value.substr(0, value.find_first_of("?#"));
@@ -112,40 +80,33 @@ StringEncoding htmlParserDetectEncoding(const std::string& bytes, StringEncoding
 
 void htmlParserRewriteNode(xmlNode* node, const std::string& pageURL)
 {
-    const xmlChar* name = node->name;
-    const xmlChar* parent = node->parent ? node->parent->name : nullptr;
-    if (htmlParserIs(name, "head") && node->type == XML_ELEMENT_NODE)
+    if (nameIs(node, "head") && node->type == XML_ELEMENT_NODE)
     {
         xmlNode* base = xmlNewChild(node, nullptr, reinterpret_cast<const xmlChar*>("base"), nullptr);
         xmlSetProp(base, reinterpret_cast<const xmlChar*>("href"), reinterpret_cast<const xmlChar*>(pageURL.c_str()));
         return;
     }
-    const std::string value = htmlParserContent(node);
-    if (htmlParserIs(parent, "link"))
+    const std::string value = nodeContent(node);
+    if (nameIs(node->parent, "link"))
     {
-        xmlChar* rel = node->parent->type == XML_ELEMENT_NODE
-                           ? xmlGetProp(node->parent, reinterpret_cast<const xmlChar*>("rel"))
-                           : nullptr;
-        const bool sheet = htmlParserIs(rel, "stylesheet") || htmlParserIs(rel, "alternate stylesheet");
-        xmlFree(rel);
-        if (sheet)
-            htmlParserSetContent(node, ContentParser::localURLForURL(value, pageURL, false));
+        if (isStyleSheetLink(node->parent))
+            setNodeContent(node, ContentParser::localURLForURL(value, pageURL, false));
         return;
     }
-    if (htmlParserIs(name, "style"))
+    if (nameIs(node, "style"))
     {
-        htmlParserSetContent(node, CSSParser::replaceURLsInCSSString(value, pageURL));
+        setNodeContent(node, CSSParser::replaceURLsInCSSString(value, pageURL));
         return;
     }
-    if (htmlParserIs(parent, "source") || htmlParserIs(parent, "audio"))
+    if (nameIs(node->parent, "source") || nameIs(node->parent, "audio"))
     {
         const std::string extension = htmlParserLowerExtension(value);
         if (extension == "ogg" || extension == "ogv" || extension == "webm")
             return;
     }
-    else if (htmlParserIs(parent, "a"))
+    else if (nameIs(node->parent, "a"))
         return;
-    htmlParserSetContent(node, ContentParser::localURLForURL(value, pageURL, false));
+    setNodeContent(node, ContentParser::localURLForURL(value, pageURL, false));
 }
 } // namespace
 
@@ -193,39 +154,74 @@ const char* encodingNameForStringEncoding(StringEncoding encoding)
     return xmlGetCharEncodingName(value);
 }
 
-bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
+bool nameIs(const _xmlNode* node, const char* expected)
 {
-    StringEncoding encoding = request.responseEncoding;
-    std::string bytes;
-    if (!request.downloadPath.empty())
+    return node && node->name && strcasecmp(reinterpret_cast<const char*>(node->name), expected) == 0;
+}
+
+bool isStyleSheetLink(_xmlNode* link)
+{
+    if (!link || link->type != XML_ELEMENT_NODE)
+        return false;
+    xmlChar* rel = xmlGetProp(link, reinterpret_cast<const xmlChar*>("rel"));
+    const char* text = reinterpret_cast<const char*>(rel);
+    const bool sheet = text && (strcasecmp(text, "stylesheet") == 0 || strcasecmp(text, "alternate stylesheet") == 0);
+    xmlFree(rel);
+    return sheet;
+}
+
+std::string nodeContent(_xmlNode* node)
+{
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return text;
+}
+
+void setNodeContent(_xmlNode* node, const std::string& value)
+{
+    if (node->type == XML_ATTRIBUTE_NODE && node->parent)
     {
-        std::ifstream in(request.downloadPath, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        encoding = htmlParserDetectEncoding(bytes, encoding);
+        // As text: the value is not read for entity references.
+        xmlSetProp(node->parent, node->name, reinterpret_cast<const xmlChar*>(value.c_str()));
+        return;
     }
-    else
-        bytes = request.rawData;
+    xmlNode* child = node->children;
+    while (child)
+    {
+        xmlNode* next = child->next;
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+        child = next;
+    }
+    xmlAddChild(node, xmlNewDocTextLen(node->doc, reinterpret_cast<const xmlChar*>(value.data()),
+                                       static_cast<int>(value.size())));
+}
 
+_xmlDoc* readDocument(const std::string& bytes, const std::string& url, StringEncoding encoding, bool detect)
+{
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    if (detect)
+        encoding = htmlParserDetectEncoding(bytes, encoding);
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
-    htmlDocPtr document = bytes.empty()
-                              ? nullptr
-                              : htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), request.url.c_str(),
-                                               encodingNameForStringEncoding(encoding), options);
-    if (!document)
-        return ContentParser::parseDataForRequest(request, error);
+    return htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), url.c_str(),
+                          encodingNameForStringEncoding(encoding), options);
+}
 
+bool visitNodes(_xmlDoc* document, const char* xpath, const std::function<void(_xmlNode* node)>& visit,
+                std::string& error)
+{
     xmlXPathContextPtr context = xmlXPathNewContext(document);
     if (!context)
     {
-        xmlFreeDoc(document);
         error = "Error: unable to create new XPath context";
         return false;
     }
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(kResourceXPath), context);
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath), context);
     if (!result)
     {
         xmlXPathFreeContext(context);
-        xmlFreeDoc(document);
         error = "Error: unable to evaluate XPath expression!";
         return false;
     }
@@ -234,21 +230,52 @@ bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
         {
             if (nodes->nodeTab[i]->type != XML_NAMESPACE_DECL)
             {
-                htmlParserRewriteNode(nodes->nodeTab[i], request.url);
+                visit(nodes->nodeTab[i]);
                 nodes->nodeTab[i] = nullptr;
             }
         }
     xmlXPathFreeObject(result);
     xmlXPathFreeContext(context);
+    return true;
+}
 
+bool saveDocument(_xmlDoc* document, std::string& out)
+{
     xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer)
+        return false;
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_XHTML | XML_SAVE_AS_HTML);
     bool saved = save && xmlSaveDoc(save, document) >= 0;
     if (save)
         saved = xmlSaveClose(save) >= 0 && saved;
-    std::string page(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                     static_cast<size_t>(xmlBufferLength(buffer)));
+    out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
+    return saved;
+}
+
+bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
+{
+    std::string bytes;
+    const bool fromFile = !request.downloadPath.empty();
+    if (fromFile)
+    {
+        std::ifstream in(request.downloadPath, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    else
+        bytes = request.rawData;
+
+    htmlDocPtr document = readDocument(bytes, request.url, request.responseEncoding, fromFile);
+    if (!document)
+        return ContentParser::parseDataForRequest(request, error);
+    const std::string pageURL = request.url;
+    if (!visitNodes(document, kResourceXPath, [&](xmlNode* node) { htmlParserRewriteNode(node, pageURL); }, error))
+    {
+        xmlFreeDoc(document);
+        return false;
+    }
+    std::string page;
+    const bool saved = saveDocument(document, page);
     xmlFreeDoc(document);
     if (!saved)
     {

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -104,7 +105,7 @@ struct ProxyHttpRequestCallbacks
         if (request.m_notModified || length == 0)
             return length;
         request.m_received += length;
-        if (request.m_received > ProxyHttpRequest::kMaxResponseBytes)
+        if (request.m_received > std::min(request.maxBytes, ProxyHttpRequest::kMaxResponseBytes))
         {
             request.m_tooLarge = true;
             return 0;

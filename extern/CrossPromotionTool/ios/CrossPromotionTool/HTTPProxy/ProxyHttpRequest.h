@@ -86,6 +86,7 @@ public:
     bool useCache = false;    // GET: the download cache with revalidation and fallback
     std::string downloadPath; // where the body is written ("" : kept in rawData)
     u32 timeoutSeconds = 300;
+    u64 maxBytes = kMaxResponseBytes; // a longer body fails the request (at most kMaxResponseBytes)
 
     // The answer.
     i32 statusCode = 0;
