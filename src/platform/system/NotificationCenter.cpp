@@ -3,6 +3,7 @@
 #include "platform/shell/ShellRunLoop.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace ZOR
 {
@@ -23,6 +24,31 @@ struct NotificationCenterState
 NotificationCenterState& notificationCenterState()
 {
     static NotificationCenterState s;
+    return s;
+}
+
+struct NotificationCenterObserver
+{
+    u64 id = 0;
+    std::string name;
+    const void* object = nullptr;
+    NotificationCenter::Observer observer = nullptr;
+    void* user = nullptr;
+};
+
+// Named notifications' observers. Posts call them with the lock held
+// (recursive, so that an observer may post, add or remove), which makes a
+// removal final once it returns.
+struct NotificationCenterObservers
+{
+    std::recursive_mutex lock;
+    std::vector<NotificationCenterObserver> list;
+    u64 nextId = 0;
+};
+
+NotificationCenterObservers& notificationCenterObservers()
+{
+    static NotificationCenterObservers s;
     return s;
 }
 
@@ -61,6 +87,63 @@ void NotificationCenter::registerForRemoteNotifications()
 {
     ++notificationCenterState().remoteRegistrations;
     ShellRunLoop::main().handOver(&notificationCenterAnswer, nullptr);
+}
+
+u64 NotificationCenter::addObserver(const char* name, const void* object, Observer observer, void* user)
+{
+    if (name == nullptr || observer == nullptr)
+        return 0;
+    NotificationCenterObservers& s = notificationCenterObservers();
+    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    NotificationCenterObserver entry;
+    entry.id = ++s.nextId;
+    entry.name = name;
+    entry.object = object;
+    entry.observer = observer;
+    entry.user = user;
+    s.list.push_back(entry);
+    return entry.id;
+}
+
+void NotificationCenter::removeObserver(u64 id)
+{
+    NotificationCenterObservers& s = notificationCenterObservers();
+    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    for (size_t i = 0; i < s.list.size(); ++i)
+        if (s.list[i].id == id)
+        {
+            s.list.erase(s.list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void NotificationCenter::postNotification(const char* name, void* object)
+{
+    if (name == nullptr)
+        return;
+    NotificationCenterObservers& s = notificationCenterObservers();
+    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    // Observers added by this post wait for the next one; removed ones are
+    // skipped.
+    const u64 last = s.nextId;
+    u64 done = 0;
+    for (;;)
+    {
+        const NotificationCenterObserver* next = nullptr;
+        for (const NotificationCenterObserver& entry : s.list)
+            if (entry.id > done && entry.id <= last && entry.name == name &&
+                (entry.object == nullptr || entry.object == object))
+            {
+                next = &entry;
+                break;
+            }
+        if (next == nullptr)
+            return;
+        done = next->id;
+        const Observer observer = next->observer;
+        void* user = next->user;
+        observer(name, object, user);
+    }
 }
 
 std::string NotificationCenter::describeToken(const u8* bytes, u32 length)

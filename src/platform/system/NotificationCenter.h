@@ -6,7 +6,9 @@
 #include <vector>
 
 // The device's notification centre, on a Linux host: the user's permission
-// for notifications and the registration for remote (push) notifications.
+// for notifications, the registration for remote (push) notifications, and
+// the application's named notifications (the default centre's post and
+// observe).
 // Tests script what the user answers and which device token (or error) the
 // push service gives; the answer to a registration reaches the application's
 // handler on the main thread through the main run loop's hand-over queue,
@@ -60,6 +62,17 @@ void registerForRemoteNotifications();
 // "<" + hexadecimal groups of four bytes separated by blanks + ">".
 std::string describeToken(const u8* bytes, u32 length);
 
+// Named notifications. An observer of a name (and of one object, or of any
+// when object is null) is called by every post of that name, on the posting
+// thread, before postNotification returns; observers are called in the order
+// they were added. Any thread; an observer may add or remove observers, and
+// once removeObserver has returned it is not called again.
+using Observer = void (*)(const char* name, void* object, void* user);
+// The id that removes the observer (0 when the name or observer is null).
+u64 addObserver(const char* name, const void* object, Observer observer, void* user);
+void removeObserver(u64 id);
+void postNotification(const char* name, void* object);
+
 // Scripted device (tests): what the user allows when asked (default badge,
 // sound and alert), the token the push service gives, or its error.
 void setUserAnswer(u32 allowedTypes);
@@ -67,7 +80,8 @@ void setDeviceToken(const std::vector<u8>& token);
 void setRegistrationError(const char* error);
 u32 getSettingsRequestCount();
 u32 getRemoteRegistrationCount();
-// Forgets everything (tests).
+// Forgets the scripted device and the registrations (tests); the handler
+// and the observers of named notifications stay.
 void reset();
 } // namespace NotificationCenter
 } // namespace ZOR

@@ -7,6 +7,7 @@
 #include "ProxyRequestResponseHandler.h"
 #include "TempFilePath.h"
 #include "platform/shell/ShellOptions.h"
+#include "platform/system/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 
@@ -296,3 +298,37 @@ TEST_F(HTTPProxyTest, ForeignPeersSilentClientsAndBadHeadsGetNoAnswer)
     EXPECT_EQ(proxyTestExchange("hello there\r\n\r\n"), "");
     EXPECT_EQ(HTTPServer::sharedHTTPServer().getState(), HTTPServer::HTTPServerStateRunning);
 }
+
+// Each change of the server's state is posted as a named notification with
+// the server as object, on the thread that changed it; an observer of
+// another object hears nothing, and a removed one nothing more.
+TEST_F(HTTPProxyTest, StateChangesArePostedAsNotifications)
+{
+    struct Heard
+    {
+        std::vector<i32> states;
+        int other = 0;
+    } heard;
+    auto record = [](const char* name, void* object, void* user)
+    {
+        EXPECT_STREQ(name, HTTPServer::kStateChangedNotification);
+        static_cast<Heard*>(user)->states.push_back(static_cast<HTTPServer*>(object)->getState());
+    };
+    auto count = [](const char*, void*, void* user) { ++static_cast<Heard*>(user)->other; };
+    HTTPServer& server = HTTPServer::sharedHTTPServer();
+    const u64 id = NotificationCenter::addObserver(HTTPServer::kStateChangedNotification, &server, record, &heard);
+    const u64 other = NotificationCenter::addObserver(HTTPServer::kStateChangedNotification, &heard, count, &heard);
+    ASSERT_NE(id, 0u);
+    server.stop();
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(heard.states, (std::vector<i32>{HTTPServer::HTTPServerStateStopping, HTTPServer::HTTPServerStateIdle,
+                                              HTTPServer::HTTPServerStateStarting,
+                                              HTTPServer::HTTPServerStateRunning}));
+    EXPECT_EQ(heard.other, 0);
+    NotificationCenter::removeObserver(id);
+    NotificationCenter::removeObserver(other);
+    server.stop();
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(heard.states.size(), 4u);
+}
+

@@ -5,6 +5,7 @@
 #include "ProxyHttpRequest.h"
 #include "ProxyRequestResponseHandler.h"
 #include "core/log/Log.h"
+#include "platform/system/NotificationCenter.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -106,26 +107,11 @@ int HTTPServer::getIdleTimeoutMilliseconds()
     return s_idleTimeoutMilliseconds;
 }
 
-void HTTPServer::setStateObserver(StateObserver observer, void* user)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_stateObserver = observer;
-    m_stateObserverUser = user;
-}
-
 void HTTPServer::setState(State state)
 {
     if (m_state.exchange(state) == state)
         return;
-    StateObserver observer;
-    void* user;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        observer = m_stateObserver;
-        user = m_stateObserverUser;
-    }
-    if (observer)
-        observer(*this, user);
+    NotificationCenter::postNotification(kStateChangedNotification, this);
 }
 
 std::string HTTPServer::getLastError() const

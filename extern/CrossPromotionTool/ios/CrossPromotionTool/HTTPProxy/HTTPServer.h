@@ -30,8 +30,9 @@ public:
         HTTPServerStateRunning = 2,
         HTTPServerStateStopping = 3,
     };
-    // Told of every change of state ("ServerNotificationStateChanged").
-    using StateObserver = void (*)(HTTPServer& server, void* user);
+    // Posted (NotificationCenter) on every change of state, with the server
+    // as object, on the thread that changed it.
+    static constexpr const char* kStateChangedNotification = "ServerNotificationStateChanged";
 
     // The largest request head read.
     static constexpr size_t kMaxRequestHeadBytes = 64 * 1024;
@@ -46,7 +47,6 @@ public:
     void stop();
 
     State getState() const { return m_state; }
-    void setStateObserver(StateObserver observer, void* user);
     std::string getLastError() const;
     // A non-empty error stops the server.
     void setLastError(const std::string& error);
@@ -77,8 +77,6 @@ private:
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
     std::list<std::unique_ptr<Connection>> m_connections;
-    StateObserver m_stateObserver = nullptr;
-    void* m_stateObserverUser = nullptr;
 
     static inline std::atomic<int> s_idleTimeoutMilliseconds{kDefaultIdleTimeoutMilliseconds};
 };
