@@ -1,13 +1,19 @@
 // Reads arbitrary bytes as what the cross-promotion news take from servers:
 // a news feed, a promo picture, a style sheet and an HTML page going through
-// the proxy's rewriting. Nothing may read or write out of bounds; an
-// accepted feed holds only objects, an accepted picture stays within the
-// size limits, and a rewritten page announces its own length.
+// the proxy's rewriting, the web news page's rewriting for its local copy,
+// and the package's string table of the news alerts. Nothing may read or
+// write out of bounds; an accepted feed holds only objects, an accepted
+// picture stays within the size limits, a rewritten page announces its own
+// length, and the local copy refers to its resources only by the names the
+// download gave them.
 #include "CSSParser.h"
 #include "FuzzSupport.h"
 #include "HTMLParser.h"
 #include "NewsManagerBase.h"
 #include "ProxyHttpRequest.h"
+#include "WebPageRequest.h"
+#include "core/string/String8.h"
+#include "platform/files/MainBundle.h"
 #include "platform/uikit/UIImage.h"
 
 #include <cJSON.h>
@@ -52,5 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string* length = ProxyHttpRequest::findHeader(page.responseHeaders, "Content-Length");
         check(length && *length == std::to_string(page.rawData.size()));
     }
+
+    // The local copy of a page: every web address of a resource is stored
+    // under a name of the download's own making.
+    const WebPageRequest::ResourceStore store = [](const std::string& url, WebPageRequest::ResourceKind kind)
+    {
+        check(ProxyHttpRequest::isWebURL(url));
+        return WebPageRequest::localFileName(url, "", kind);
+    };
+    std::string local;
+    if (WebPageRequest::rewritePage(bytes, "http://o.test/news/index.html", StringEncoding::Unknown, store, local, error))
+        check(!local.empty() || bytes.empty());
+    WebPageRequest::rewriteStyleSheet(bytes, "http://o.test/css/site.css", store);
+
+    String8 text;
+    if (MainBundle::readStringTable(bytes.data(), static_cast<u32>(bytes.size()), "WebNewsErrorTitle", text))
+        check(text.getLen() <= bytes.size());
     return 0;
 }

@@ -5,8 +5,14 @@
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/thread/Mutex.h"
+#include "platform/system/PlatformServices.h"
+
+#include <cJSON.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
 
 namespace ZOR
@@ -139,4 +145,72 @@ bool findResource(const char* name, const char* extension, const char* subdirect
            findIn(fallback, name, extension, subdirectory, fullPath);
 }
 } // namespace MainBundle
+namespace
+{
+// A language tag names a folder only when it is letters, digits, '-' and '_'.
+bool mainBundleIsLanguageTag(const std::string& language)
+{
+    if (language.empty() || language.size() > 32)
+        return false;
+    for (char c : language)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+bool mainBundleTableText(const std::string& language, const char* key, String8& out)
+{
+    if (!mainBundleIsLanguageTag(language))
+        return false;
+    String8 path;
+    if (!MainBundle::findResource("Localizable", "json", (language + ".lproj").c_str(), path))
+        return false;
+    std::ifstream in(path.cStr(), std::ios::binary);
+    std::string bytes;
+    bytes.resize(MainBundle::MaxStringTableBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() > MainBundle::MaxStringTableBytes)
+    {
+        ZOR_LOG_WARNING("[MainBundle] the string table of '%s' is larger than %u bytes: not read", language.c_str(),
+                        MainBundle::MaxStringTableBytes);
+        return false;
+    }
+    return MainBundle::readStringTable(bytes.data(), static_cast<u32>(bytes.size()), key, out);
+}
+} // namespace
+
+bool MainBundle::readStringTable(const char* bytes, u32 length, const char* key, String8& out)
+{
+    out.clear();
+    if (bytes == nullptr || key == nullptr || length == 0)
+        return false;
+    cJSON* table = cJSON_ParseWithLength(bytes, length);
+    if (table == nullptr)
+    {
+        ZOR_LOG_WARNING("[MainBundle] a string table is no JSON");
+        return false;
+    }
+    const cJSON* text = cJSON_IsObject(table) ? cJSON_GetObjectItemCaseSensitive(table, key) : nullptr;
+    const bool found = cJSON_IsString(text) && text->valuestring != nullptr;
+    if (found)
+        out.setText(text->valuestring);
+    cJSON_Delete(table);
+    return found;
+}
+
+void MainBundle::localizedStringForKey(const char* key, String8& out)
+{
+    out.clear();
+    if (key == nullptr)
+        return;
+    String8 preferred;
+    DeviceLocale::getPreferredLanguage(preferred);
+    const std::string language = preferred.cStr();
+    const std::string primary = language.substr(0, language.find_first_of("-_"));
+    for (const std::string& candidate : {language, primary, std::string("en")})
+        if (mainBundleTableText(candidate, key, out))
+            return;
+    out.setText(key);
+}
 } // namespace ZOR

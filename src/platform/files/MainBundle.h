@@ -39,5 +39,17 @@ void setFallbackFolder(const char* folder);
 // True with fullPath = the file's path when the package (or else the
 // fallback folder) holds the resource; false with fullPath emptied otherwise.
 bool findResource(const char* name, const char* extension, const char* subdirectory, String8& fullPath);
+
+// The application's localised string tables: "Localizable.json" (a JSON
+// object from keys to texts) in the folder "<language>.lproj" of the package.
+constexpr u32 MaxStringTableBytes = 256 * 1024;
+// The localised text of a key: from the table of the first preferred
+// language, else of that language without its region, else of "en"; the key
+// itself when none has a text for it (a missing, unreadable or oversized
+// table counts as none, with a log line).
+void localizedStringForKey(const char* key, String8& out);
+// The text of a key in a table's bytes; false when the bytes are no JSON
+// object or hold no text under the key.
+bool readStringTable(const char* bytes, u32 length, const char* key, String8& out);
 } // namespace MainBundle
 } // namespace ZOR

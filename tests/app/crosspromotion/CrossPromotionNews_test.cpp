@@ -14,6 +14,7 @@
 #include "WebNews.h"
 #include "WebNewsViewController.h"
 #include "WebPageRequest.h"
+#include "platform/files/MainBundle.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/PlatformServices.h"
@@ -683,10 +684,23 @@ TEST_F(CrossPromotionNewsTest, WebNewsRetriesAFailedPageThenReportsTheError)
     WebNews* web = WebNews::createInstance();
     web->setURL(m_server.url("/gone.html").c_str());
     Reachability::setStatus(Reachability::ReachableViaWiFi);
+    // The alert's texts come from the package's table of the player's
+    // language; a text it lacks shows its key.
+    String8 package;
+    MainBundle::getResourceFolder(package);
+    ::ZOR::Test::TempFolder texts{"news_texts"};
+    std::filesystem::create_directories(texts.path() + "fr.lproj");
+    std::ofstream(texts.path() + "fr.lproj/Localizable.json") << R"({"WebNewsErrorTitle": "Actualités indisponibles"})";
+    MainBundle::setResourceFolder(texts.path().c_str());
     web->showWebNews(); // nothing loaded yet: a download and the alert
+    MainBundle::setResourceFolder(package.cStr());
     const u32 alerts = AlertView::getWaitingCount();
     EXPECT_GE(alerts, 1u);
-    EXPECT_STREQ(AlertView::getWaitingTitle(), "WebNewsErrorTitle");
+    String8 title;
+    String8 message;
+    ASSERT_TRUE(AlertView::getWaitingAlert(&title, &message, nullptr));
+    EXPECT_STREQ(title.cStr(), "Actualités indisponibles");
+    EXPECT_STREQ(message.cStr(), "WebNewsErrorString");
     web->startComponent();
     for (int i = 0; i < 6; ++i)
     {

@@ -5,6 +5,7 @@
 #include "core/string/String8.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/MainBundle.h"
+#include "platform/system/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -190,3 +191,43 @@ TEST_F(MainBundleTest, CookedFilesAreReadFromTheDataFolder)
     EXPECT_TRUE(fs::exists(home() + "/Documents/profile.sav"));
 }
 } // namespace
+
+// Localised texts come from the first preferred language's table, then from
+// that language without its region, then from English; the key stands in
+// where no table has a text. Tables that are no JSON object, too large, or
+// named by a language that is no plain tag are not read.
+TEST_F(MainBundleTest, LocalisedTextsFallBackByLanguageAndThenToTheKey)
+{
+    write(data() + "/fr.lproj/Localizable.json", R"({"Title": "Titre", "Count": 3})");
+    write(data() + "/fr-CA.lproj/Localizable.json", R"({"Title": "Titre canadien"})");
+    write(data() + "/en.lproj/Localizable.json", R"({"Title": "Title", "Only": "English"})");
+    write(data() + "/de.lproj/Localizable.json", "[\"not a table\"]");
+    write(data() + "/it.lproj/Localizable.json",
+          "{\"Title\": \"" + std::string(MainBundle::MaxStringTableBytes, 'x') + "\"}");
+    struct Case
+    {
+        const char* language;
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"fr-CA", "Title", "Titre canadien"}, {"fr-CA", "Only", "English"}, {"fr-FR", "Title", "Titre"},
+        {"fr", "Count", "Count"},             {"fr", "Missing", "Missing"},  {"de", "Title", "Title"},
+        {"it", "Title", "Title"},             {"../en", "Title", "Title"},   {"ja", "Title", "Title"},
+    };
+    for (const Case& c : cases)
+    {
+        DeviceLocale::set("US", c.language, "8.4");
+        String8 text;
+        MainBundle::localizedStringForKey(c.key, text);
+        EXPECT_STREQ(text.cStr(), c.text) << c.language << " " << c.key;
+    }
+    fs::remove(data() + "/en.lproj/Localizable.json");
+    DeviceLocale::set("US", "ja", "8.4");
+    String8 text;
+    MainBundle::localizedStringForKey("Only", text);
+    EXPECT_STREQ(text.cStr(), "Only");
+    EXPECT_FALSE(MainBundle::readStringTable("{\"a\":", 5, "a", text));
+    EXPECT_FALSE(MainBundle::readStringTable(nullptr, 0, "a", text));
+    DeviceLocale::set("US", "en-US", "8.4");
+}

@@ -8,6 +8,7 @@
 #include "WebNewsViewController.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
+#include "platform/files/MainBundle.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/PlatformServices.h"
@@ -234,10 +235,12 @@ bool WebNews::isVisible()
 void WebNews::displayError()
 {
     const bool reachable = NewsManagerBase::isNetReachable();
-    // The texts' keys (shown as they are where no translation exists).
-    const char* title = reachable ? "WebNewsErrorTitle" : "WebNewsNoNetTitle";
-    const char* message = reachable ? "WebNewsErrorString" : "WebNewsNoNetString";
-    AlertView::show(title, message, "OK", nullptr, nullptr);
+    // The application's texts (a key without translation shows as it is).
+    String8 title;
+    String8 message;
+    MainBundle::localizedStringForKey(reachable ? "WebNewsErrorTitle" : "WebNewsNoNetTitle", title);
+    MainBundle::localizedStringForKey(reachable ? "WebNewsErrorString" : "WebNewsNoNetString", message);
+    AlertView::show(title.cStr(), message.cStr(), "OK", nullptr, nullptr);
 }
 
 void WebNews::clearCache()

@@ -5,6 +5,8 @@
 #include "ProxyHttpRequest.h"
 #include "ProxyRequestResponseHandler.h"
 #include "core/log/Log.h"
+#include "core/string/String8.h"
+#include "platform/files/MainBundle.h"
 #include "platform/system/NotificationCenter.h"
 
 #include <arpa/inet.h>
@@ -135,7 +137,11 @@ void HTTPServer::setLastError(const std::string& error)
 
 void HTTPServer::errorWithName(const char* text)
 {
-    setLastError(text);
+    // The error's description is the application's text for the key (the
+    // key itself where it has none).
+    String8 description;
+    MainBundle::localizedStringForKey(text, description);
+    setLastError(description.cStr());
 }
 
 size_t HTTPServer::getIncomingCount() const
