@@ -608,7 +608,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsPageIsStoredWithItsResourcesAndLoadsWithou
     auto origin = std::make_unique<LoopbackHttpServer>();
     const std::string png = newsTestPng(4, 4);
     origin->route("/n/news.html?lang=fr", 200,
-                  "<html><head><title>News</title><link rel=\"stylesheet\" href=\"css/site.css\">"
+                  "<html><head><title>Actualit\xC3\xA9s</title><link rel=\"stylesheet\" href=\"css/site.css\">"
                   "<link rel=\"icon\" href=\"/favicon.ico\"><script src=\"/js/app.js\"></script></head>"
                   "<body style=\"background:url('pic.png')\"><p id=\"version\">3</p>"
                   "<img id=\"pic\" src=\"pic.png\"><img id=\"gone\" src=\"gone.png\">"
@@ -631,7 +631,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsPageIsStoredWithItsResourcesAndLoadsWithou
     ShellRunLoop::main().runHandOvers();
     WebNewsViewController* controller = web->getViewController();
     ASSERT_TRUE(controller->viewLoaded());
-    EXPECT_EQ(controller->title(), "News");
+    EXPECT_EQ(controller->title(), "Actualit\xC3\xA9s");
 
     using Kind = WebPageRequest::ResourceKind;
     const std::string folder = LocalWebCache::getCachePathForNewsTag("webnews", nullptr);
@@ -674,7 +674,7 @@ TEST_F(CrossPromotionNewsTest, WebNewsPageIsStoredWithItsResourcesAndLoadsWithou
     settle();
     ShellRunLoop::main().runHandOvers();
     EXPECT_TRUE(controller->viewLoaded());
-    EXPECT_EQ(controller->title(), "News");
+    EXPECT_EQ(controller->title(), "Actualit\xC3\xA9s");
     EXPECT_EQ(newsTestRead(folder + "/" + bg), png);
     EXPECT_EQ(view.attributeOfElement("pic", "src"), pic);
 }
