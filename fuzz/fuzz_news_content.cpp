@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return WebPageRequest::localFileName(url, "", kind);
     };
     std::string local;
-    if (WebPageRequest::rewritePage(bytes, "http://o.test/news/index.html", StringEncoding::Unknown, store, local, error))
+    if (WebPageRequest::rewritePage(bytes, "http://o.test/news/index.html", StringEncoding::Unknown, store, local,
+                                    error))
         check(!local.empty() || bytes.empty());
     WebPageRequest::rewriteStyleSheet(bytes, "http://o.test/css/site.css", store);
 

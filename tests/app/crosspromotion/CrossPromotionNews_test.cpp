@@ -662,8 +662,8 @@ TEST_F(CrossPromotionNewsTest, WebNewsPageIsStoredWithItsResourcesAndLoadsWithou
     EXPECT_EQ(newsTestRead(folder + "/" + pic), png);
     EXPECT_EQ(newsTestRead(folder + "/" + script), "var a = 1;");
     EXPECT_NE(newsTestRead(folder + "/" + frame).find("src=\"" + pic + "\""), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/" + WebPageRequest::localFileName(origin->url("/n/big.png"), "",
-                                                                                   Kind::Other)));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" +
+                                         WebPageRequest::localFileName(origin->url("/n/big.png"), "", Kind::Other)));
 
     // The origin goes away; the local copies are cleared; a reload finds
     // the page and its resources in the shared download cache.

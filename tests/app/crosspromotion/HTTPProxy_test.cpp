@@ -321,9 +321,9 @@ TEST_F(HTTPProxyTest, StateChangesArePostedAsNotifications)
     ASSERT_NE(id, 0u);
     server.stop();
     ASSERT_TRUE(server.start());
-    EXPECT_EQ(heard.states, (std::vector<i32>{HTTPServer::HTTPServerStateStopping, HTTPServer::HTTPServerStateIdle,
-                                              HTTPServer::HTTPServerStateStarting,
-                                              HTTPServer::HTTPServerStateRunning}));
+    EXPECT_EQ(heard.states,
+              (std::vector<i32>{HTTPServer::HTTPServerStateStopping, HTTPServer::HTTPServerStateIdle,
+                                HTTPServer::HTTPServerStateStarting, HTTPServer::HTTPServerStateRunning}));
     EXPECT_EQ(heard.other, 0);
     NotificationCenter::removeObserver(id);
     NotificationCenter::removeObserver(other);
@@ -331,4 +331,3 @@ TEST_F(HTTPProxyTest, StateChangesArePostedAsNotifications)
     ASSERT_TRUE(server.start());
     EXPECT_EQ(heard.states.size(), 4u);
 }
-

@@ -211,9 +211,15 @@ TEST_F(MainBundleTest, LocalisedTextsFallBackByLanguageAndThenToTheKey)
         const char* text;
     };
     const Case cases[] = {
-        {"fr-CA", "Title", "Titre canadien"}, {"fr-CA", "Only", "English"}, {"fr-FR", "Title", "Titre"},
-        {"fr", "Count", "Count"},             {"fr", "Missing", "Missing"},  {"de", "Title", "Title"},
-        {"it", "Title", "Title"},             {"../en", "Title", "Title"},   {"ja", "Title", "Title"},
+        {"fr-CA", "Title", "Titre canadien"},
+        {"fr-CA", "Only", "English"},
+        {"fr-FR", "Title", "Titre"},
+        {"fr", "Count", "Count"},
+        {"fr", "Missing", "Missing"},
+        {"de", "Title", "Title"},
+        {"it", "Title", "Title"},
+        {"../en", "Title", "Title"},
+        {"ja", "Title", "Title"},
     };
     for (const Case& c : cases)
     {

@@ -269,7 +269,8 @@ bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
     if (!document)
         return ContentParser::parseDataForRequest(request, error);
     const std::string pageURL = request.url;
-    if (!visitNodes(document, kResourceXPath, [&](xmlNode* node) { htmlParserRewriteNode(node, pageURL); }, error))
+    if (!visitNodes(
+            document, kResourceXPath, [&](xmlNode* node) { htmlParserRewriteNode(node, pageURL); }, error))
     {
         xmlFreeDoc(document);
         return false;

@@ -133,8 +133,7 @@ std::string WebPageRequest::rewriteStyleSheet(const std::string& text, const std
                                                      ContentParser::resolveURL(reference, sheetURL);
                                                  if (absolute.empty() || !ProxyHttpRequest::isWebURL(absolute))
                                                      return reference;
-                                                 const std::string local =
-                                                     store(absolute, ResourceKind::Other);
+                                                 const std::string local = store(absolute, ResourceKind::Other);
                                                  return local.empty() ? absolute : local;
                                              });
 }
@@ -152,62 +151,62 @@ bool WebPageRequest::rewritePage(const std::string& bytes, const std::string& pa
     // since they all become absolute or local.
     std::string baseURL = pageURL;
     std::vector<xmlNode*> bases;
-    bool walked = HTMLParser::visitNodes(document, "//base",
-                                         [&](xmlNode* base)
-                                         {
-                                             xmlChar* href = xmlGetProp(base, reinterpret_cast<const xmlChar*>("href"));
-                                             if (href)
-                                             {
-                                                 const std::string resolved = ContentParser::resolveURL(
-                                                     reinterpret_cast<const char*>(href), pageURL);
-                                                 if (ProxyHttpRequest::isWebURL(resolved))
-                                                     baseURL = resolved;
-                                             }
-                                             xmlFree(href);
-                                             bases.push_back(base);
-                                         },
-                                         error);
+    bool walked = HTMLParser::visitNodes(
+        document, "//base",
+        [&](xmlNode* base)
+        {
+            xmlChar* href = xmlGetProp(base, reinterpret_cast<const xmlChar*>("href"));
+            if (href)
+            {
+                const std::string resolved = ContentParser::resolveURL(reinterpret_cast<const char*>(href), pageURL);
+                if (ProxyHttpRequest::isWebURL(resolved))
+                    baseURL = resolved;
+            }
+            xmlFree(href);
+            bases.push_back(base);
+        },
+        error);
     for (xmlNode* base : bases)
     {
         xmlUnlinkNode(base);
         xmlFreeNode(base);
     }
-    walked = walked && HTMLParser::visitNodes(
-                           document, kWebPageRequestXPath,
-                           [&](xmlNode* node)
-                           {
-                               if (HTMLParser::nameIs(node, "style"))
-                               {
-                                   HTMLParser::setNodeContent(
-                                       node, rewriteStyleSheet(HTMLParser::nodeContent(node), baseURL, store));
-                                   return;
-                               }
-                               const std::string value = HTMLParser::nodeContent(node);
-                               const std::string absolute = ContentParser::resolveURL(value, baseURL);
-                               if (absolute.empty() || !ProxyHttpRequest::isWebURL(absolute))
-                                   return;
-                               ResourceKind kind = ResourceKind::Other;
-                               if (HTMLParser::nameIs(node->parent, "a"))
-                               {
-                                   HTMLParser::setNodeContent(node, absolute);
-                                   return;
-                               }
-                               if (HTMLParser::nameIs(node->parent, "link"))
-                               {
-                                   if (!HTMLParser::isStyleSheetLink(node->parent))
-                                   {
-                                       HTMLParser::setNodeContent(node, absolute);
-                                       return;
-                                   }
-                                   kind = ResourceKind::StyleSheet;
-                               }
-                               else if (HTMLParser::nameIs(node->parent, "frame") ||
-                                        HTMLParser::nameIs(node->parent, "iframe"))
-                                   kind = ResourceKind::Frame;
-                               const std::string local = store(absolute, kind);
-                               HTMLParser::setNodeContent(node, local.empty() ? absolute : local);
-                           },
-                           error);
+    walked =
+        walked &&
+        HTMLParser::visitNodes(
+            document, kWebPageRequestXPath,
+            [&](xmlNode* node)
+            {
+                if (HTMLParser::nameIs(node, "style"))
+                {
+                    HTMLParser::setNodeContent(node, rewriteStyleSheet(HTMLParser::nodeContent(node), baseURL, store));
+                    return;
+                }
+                const std::string value = HTMLParser::nodeContent(node);
+                const std::string absolute = ContentParser::resolveURL(value, baseURL);
+                if (absolute.empty() || !ProxyHttpRequest::isWebURL(absolute))
+                    return;
+                ResourceKind kind = ResourceKind::Other;
+                if (HTMLParser::nameIs(node->parent, "a"))
+                {
+                    HTMLParser::setNodeContent(node, absolute);
+                    return;
+                }
+                if (HTMLParser::nameIs(node->parent, "link"))
+                {
+                    if (!HTMLParser::isStyleSheetLink(node->parent))
+                    {
+                        HTMLParser::setNodeContent(node, absolute);
+                        return;
+                    }
+                    kind = ResourceKind::StyleSheet;
+                }
+                else if (HTMLParser::nameIs(node->parent, "frame") || HTMLParser::nameIs(node->parent, "iframe"))
+                    kind = ResourceKind::Frame;
+                const std::string local = store(absolute, kind);
+                HTMLParser::setNodeContent(node, local.empty() ? absolute : local);
+            },
+            error);
     const bool saved = walked && HTMLParser::saveDocument(document, out);
     xmlFreeDoc(document);
     if (walked && !saved)
@@ -345,7 +344,8 @@ std::string WebPageRequest::storeResource(const std::string& absoluteURL, Resour
     auto nested = [this, next](const std::string& url, ResourceKind nestedKind)
     { return next <= kMaxDepth ? storeResource(url, nestedKind, next) : std::string(); };
     std::string content = std::move(fetched.body);
-    const bool sheet = fetched.mediaType == "text/css" || (fetched.mediaType.empty() && kind == ResourceKind::StyleSheet);
+    const bool sheet =
+        fetched.mediaType == "text/css" || (fetched.mediaType.empty() && kind == ResourceKind::StyleSheet);
     const bool page = webPageRequestIsHTML(fetched.mediaType) && kind == ResourceKind::Frame;
     if (sheet)
         content = rewriteStyleSheet(content, fetched.finalURL, nested);
@@ -356,8 +356,7 @@ std::string WebPageRequest::storeResource(const std::string& absoluteURL, Resour
         if (rewritePage(content, fetched.finalURL, fetched.encoding, nested, rewritten, pageError))
             content = std::move(rewritten);
     }
-    const std::string name =
-        localFileName(address, sheet ? std::string("text/css") : fetched.mediaType, kind);
+    const std::string name = localFileName(address, sheet ? std::string("text/css") : fetched.mediaType, kind);
     if (!writeLocalCopy(name, content))
     {
         ZOR_LOG_WARNING("[WebPage] '%s' could not be written", address.c_str());
