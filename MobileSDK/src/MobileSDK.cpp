@@ -1,8 +1,10 @@
 #include "MobileSDK.h"
 
-#include "core/log/Log.h"
+#include "common/SDKLog.h"
+#include "platform/social/SocialLoginClient.h"
 
-void Facebook_DidFinishLaunchingWithOptions(UIApplication*, NSDictionary*)
+bool Facebook_DidFinishLaunchingWithOptions(UIApplication*, NSDictionary*)
 {
-    ZOR_LOG_INFO("Facebook_DidFinishLaunchingWithOptions called");
+    Common_Log(MSDK_LOG_DEBUG, "Facebook_DidFinishLaunchingWithOptions called");
+    return ZOR::SocialLoginClient::finishLaunching();
 }

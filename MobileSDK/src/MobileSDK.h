@@ -17,9 +17,9 @@ struct NSError;
 struct NSURL;
 struct NSString;
 
-// Logs "Facebook_DidFinishLaunchingWithOptions called" and hands the launch to
-// the social-login client.
-void Facebook_DidFinishLaunchingWithOptions(UIApplication* application, NSDictionary* launchOptions);
+// Logs "Facebook_DidFinishLaunchingWithOptions called", hands the launch to
+// the social-login client and returns its answer.
+bool Facebook_DidFinishLaunchingWithOptions(UIApplication* application, NSDictionary* launchOptions);
 
 // The device's notification events, handed to the notification service's
 // device binding (common/SDKNotification.h); null arguments are ignored.

@@ -93,7 +93,8 @@ public:
     }
 
     // The route of a path; a request whose target has a query ("?...") falls
-    // back to the route of its path alone.
+    // back to the route "path?action=value" when the query has an "action"
+    // parameter, then to the route of its path alone.
     void route(const char* path, int status, const std::string& body, bool sendLength = true, bool stallFirst = false,
                const std::string& headers = std::string())
     {
@@ -302,6 +303,8 @@ private:
             m_received.push_back(request);
             auto it = m_routes.find(target);
             if (it == m_routes.end())
+                it = m_routes.find(actionRoute(target));
+            if (it == m_routes.end())
                 it = m_routes.find(target.substr(0, target.find('?')));
             if (it != m_routes.end())
             {
@@ -330,6 +333,21 @@ private:
         answer += r.headers;
         answer += "Connection: close\r\n\r\n" + r.body;
         sendAll(client, ssl, answer);
+    }
+
+    // "path?action=value" of a target whose query has an action parameter.
+    static std::string actionRoute(const std::string& target)
+    {
+        const size_t query = target.find('?');
+        if (query == std::string::npos)
+            return std::string();
+        size_t at = target.find("action=", query);
+        while (at != std::string::npos && target[at - 1] != '?' && target[at - 1] != '&')
+            at = target.find("action=", at + 1);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t end = target.find('&', at);
+        return target.substr(0, query) + "?" + target.substr(at, end == std::string::npos ? std::string::npos : end - at);
     }
 
     int m_listen = -1;

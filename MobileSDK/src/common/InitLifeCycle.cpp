@@ -8,6 +8,7 @@
 #include "common/SDKHttpRequest.h"
 #include "common/SDKUtils.h"
 #include "common/db/DBManager.h"
+#include "common/db/MergeEntry.h"
 #include "common/ios/Device.h"
 
 #include <json.h>
@@ -296,6 +297,7 @@ void CommonInit(const msdk_InitializationFields* fields)
         PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, MSDK_SQLITE_LOCATION);
         initConnect(path);
         DBManager::GetInstance().CreateKeyValueTable("UserPreferences");
+        MergeEntry::CreateTable();
         initLoadTables();
         s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
         s_ProductPreferences.Persist();

@@ -1,0 +1,900 @@
+// The SDK's social layer against loopback servers: the social connection
+// front, the first network's sign-in, friends, requests and wall posts over
+// the scripted login client (its graph requests really run over HTTPS), the
+// federated profile and account merge with the scrambled database, the
+// invitation and achievement fronts, and the second network's binding.
+
+#include "LoopbackHttpServer.h"
+#include "SdkTestSupport.h"
+#include "common/Init.h"
+#include "common/SDKMemory.h"
+#include "common/SDKUtils.h"
+#include "common/db/DBManager.h"
+#include "common/db/DemoVfs.h"
+#include "common/db/MergeEntry.h"
+#include "common/social/FacebookBinding.h"
+#include "common/social/MergeProfile.h"
+#include "common/social/Message.h"
+#include "common/social/SinaWeibo.h"
+#include "common/social/SocialConnection.h"
+#include "common/social/SocialFronts.h"
+#include "common/social/SocialSupport.h"
+#include "common/social/UserProfileManager.h"
+#include "MobileSDK.h"
+#include "platform/social/SocialLoginClient.h"
+#include "platform/social/WeiboClient.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace
+{
+namespace Login = ZOR::SocialLoginClient;
+using MobileSDKAPI::UserProfileManager;
+using SdkTest::HttpRequestFixture;
+
+const char* const s_socialDbKey = "s0cialK3y";
+
+// Runs the main loop's hand-overs until the condition holds (at most 10 s).
+bool socialPumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        ZOR::ShellRunLoop::main().runHandOvers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ZOR::ShellRunLoop::main().runHandOvers();
+    return true;
+}
+
+Login::AccessToken socialToken(const char* token, std::initializer_list<const char*> permissions)
+{
+    Login::AccessToken result;
+    result.token = token;
+    for (const char* permission : permissions)
+        result.permissions.insert(permission);
+    return result;
+}
+
+// Counts the requests whose request line holds the text.
+int socialCountRequests(const LoopbackHttpServer& server, const std::string& part)
+{
+    int count = 0;
+    for (const std::string& raw : server.received())
+        if (SdkTest::requestLine(raw).find(part) != std::string::npos)
+            ++count;
+    return count;
+}
+
+class SocialFixture : public HttpRequestFixture
+{
+protected:
+    void SetUp() override
+    {
+        HttpRequestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resetSocial();
+        MobileSDKAPI::Social::s_waitTimeoutMs = 3000;
+        Login::setGraphHost(("127.0.0.1:" + std::to_string(server().port())).c_str(),
+                            LoopbackHttpServer::testAuthority().authorityCertificate.c_str());
+        MobileSDKAPI::SinaWeibo::SetApiHost(server().url("").c_str());
+        SdkTest::setProductPreference(MSDK_GAME_CENTER_ACTIVATION, "0");
+        SdkTest::setProductPreference(MSDK_USER_PROFILE_URL, server().url("/profile").c_str());
+        SdkTest::setProductPreference(MSDK_PRODUCT_ID, "4242");
+        SdkTest::setProductPreference(MSDK_PORTAL, "apple");
+        SdkTest::setProductPreference(MSDK_WEIBO_APP_ID, "wb-app");
+        SdkTest::setProductPreference(MSDK_WEIBO_REDIRECT_URI, "https://example.invalid/back");
+        SdkTest::removeProductPreference(MSDK_SINA_WEIBO_ACTIVATION);
+        SdkTest::removeProductPreference(MSDK_FACEBOOK_PERMISSIONS_READ);
+        SdkTest::removeProductPreference(MSDK_FACEBOOK_PERMISSIONS_PUBLISH);
+        for (const char* key : {MSDK_FACEBOOK_ACCESS_TOKEN, MSDK_WEIBO_USER_TOKEN, MSDK_WEIBO_USER_TOKEN_EXPIRATION,
+                                MSDK_USER_PROFILE_LAST_ID})
+            SdkTest::removeUserPreference(key);
+    }
+
+    void TearDown() override
+    {
+        // Every worker ends before the servers go.
+        EXPECT_TRUE(socialPumpUntil([] {
+            return MobileSDKAPI::Social::BackgroundRunning() == 0 && Login::getGraphRequestsRunning() == 0;
+        }));
+        resetSocial();
+        DBManager::GetInstance().Disconnect();
+        if (m_dbKeySet)
+        {
+            msdk_Free(MobileSDKAPI::Init::s_sqliteKey);
+            MobileSDKAPI::Init::s_sqliteKey = m_savedKey;
+        }
+        HttpRequestFixture::TearDown();
+    }
+
+    static void resetSocial()
+    {
+        UserProfileManager::Instance().ResetForTests();
+        MobileSDKAPI::SocialConnection::ResetForTests();
+        MobileSDKAPI::FacebookBinding::ResetForTests();
+        MobileSDKAPI::SinaWeibo::ResetForTests();
+        Login::reset();
+        ZOR::WeiboClient::reset();
+        ZOR::GuidedAccess::setEnabled(false);
+        MobileSDKAPI::Init::ClearRegistries();
+        MobileSDKAPI::Social::s_waitTimeoutMs = 3000;
+    }
+
+    // The scrambled database with the SDK's tables, connected.
+    void connectDatabase()
+    {
+        m_savedKey = MobileSDKAPI::Init::s_sqliteKey;
+        MobileSDKAPI::Init::s_sqliteKey = allocAndCopyStr(s_socialDbKey);
+        m_dbKeySet = true;
+        DemoVfs_Register();
+        const std::string path = m_folder.path() + "msdk";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "demo"), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE UserPreferences(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_TRUE(DBManager::GetInstance().Connect(path.c_str()));
+        MergeEntry::CreateTable();
+    }
+
+    // Rows of MergeEntry as "network|user|type|excluded".
+    static std::vector<std::string> mergeRows()
+    {
+        std::vector<std::string> rows;
+        sqlite3* db = DBManager::GetInstance().GetHandler();
+        sqlite3_stmt* statement = nullptr;
+        if (db && sqlite3_prepare_v2(db,
+                                     "SELECT networkId, lastUserId, entryType, excludedForFedId FROM MergeEntry "
+                                     "ORDER BY rowid",
+                                     -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+            {
+                std::string row;
+                for (int c = 0; c < 4; ++c)
+                {
+                    const unsigned char* text = sqlite3_column_text(statement, c);
+                    row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                }
+                rows.push_back(row);
+            }
+        sqlite3_finalize(statement);
+        DBManager::GetInstance().ReleaseHandler();
+        return rows;
+    }
+
+    // Signs in to the first network through the front, to its end.
+    msdk_Result facebookSignIn()
+    {
+        SocialConnection_CallConnect(MSDK_FACEBOOK);
+        EXPECT_TRUE(socialPumpUntil([] { return SocialConnection_StatusConnect(MSDK_FACEBOOK) == MSDK_ENDED; }));
+        const msdk_Result result = SocialConnection_ResultConnect(MSDK_FACEBOOK);
+        SocialConnection_ReleaseConnect(MSDK_FACEBOOK);
+        return result;
+    }
+
+    void initProfile()
+    {
+        UserProfileManager::Instance().CallInit();
+        ASSERT_TRUE(socialPumpUntil([] { return UserProfile_IsInit(); }));
+    }
+
+    ZOR::Test::TempFolder m_folder{"msdksocial"};
+    char* m_savedKey = nullptr;
+    bool m_dbKeySet = false;
+};
+
+const char* const s_meAnswer =
+    R"({"id":"1001","name":"Ada","gender":"female","age_range":{"min":21,"max":300},)"
+    R"("picture":{"data":{"url":"https://pics.invalid/ada.png"}}})";
+
+TEST_F(SocialFixture, FrontRegistersNetworksOnceAndAnswersForMissingOnes)
+{
+    SdkTest::setProductPreference(MSDK_SINA_WEIBO_ACTIVATION, "0");
+    MSDK_Internal_Social_Init();
+    EXPECT_NE(MobileSDKAPI::FindSocialNetwork(MSDK_FACEBOOK), nullptr);
+    EXPECT_EQ(MobileSDKAPI::FindSocialNetwork(MSDK_SINA_WEIBO), nullptr);
+    EXPECT_EQ(MobileSDKAPI::FindSocialNetwork(MSDK_GAME_CENTER), nullptr);
+    // A second initialisation reads nothing again.
+    SdkTest::setProductPreference(MSDK_SINA_WEIBO_ACTIVATION, "1");
+    MSDK_Internal_Social_Init();
+    EXPECT_EQ(MobileSDKAPI::FindSocialNetwork(MSDK_SINA_WEIBO), nullptr);
+    EXPECT_TRUE(logs().contains("MSDK_Internal_Social_Init already init"));
+
+    logs().clear();
+    EXPECT_EQ(SocialConnection_StatusConnect(MSDK_GAME_CENTER), MSDK_NOT_ALLOCATED);
+    EXPECT_TRUE(logs().contains(
+        "SocialConnection_StatusConnect reach network [MSDK_GAME_CENTER] not available on that platform."));
+    EXPECT_EQ(SocialConnection_ResultConnect(MSDK_SINA_WEIBO), MSDK_UNKNOW_ERROR);
+    EXPECT_TRUE(logs().contains("Leave SocialConnection_ResultConnect: MSDK_UNKNOW_ERROR"));
+    EXPECT_FALSE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
+    EXPECT_EQ(SocialConnection_GetMyInfo(MSDK_GAME_CENTER), nullptr);
+    // Without a sign-in job the network's own state answers.
+    EXPECT_EQ(SocialConnection_ResultConnect(MSDK_FACEBOOK), MSDK_UNKNOW_ERROR);
+
+    // The auto-connected flag ends with a pause.
+    SocialConnection_CallAutoConnect();
+    ASSERT_TRUE(socialPumpUntil([] { return SocialConnection_StatusAutoConnect() == MSDK_ENDED; }));
+    EXPECT_TRUE(SocialConnection_IsAutoConnected());
+    SocialConnection_ReleaseAutoConnect();
+    MSDK_Internal_Social_OnPause();
+    EXPECT_FALSE(SocialConnection_IsAutoConnected());
+}
+
+TEST_F(SocialFixture, InteractiveSignInStoresTheTokenAndFetchesTheUser)
+{
+    server().route("/me", 200, s_meAnswer);
+    SdkTest::setProductPreference(MSDK_FACEBOOK_PERMISSIONS_READ, "user_friends,email");
+    Login::LoginOutcome outcome;
+    outcome.token = socialToken("fb-token-1", {"user_friends", "email"});
+    Login::pushLoginOutcome(outcome);
+
+    EXPECT_EQ(facebookSignIn(), MSDK_SUCCESS);
+    const std::vector<Login::LoginRequest> requests = Login::loginRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].publish);
+    EXPECT_EQ(requests[0].permissions, (std::vector<std::string>{"user_friends", "email"}));
+    std::string stored;
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_FACEBOOK_ACCESS_TOKEN, stored));
+    EXPECT_EQ(stored, "fb-token-1");
+    EXPECT_TRUE(SocialConnection_IsConnected(MSDK_FACEBOOK));
+    const msdk_UserInfo* me = SocialConnection_GetMyInfo(MSDK_FACEBOOK);
+    ASSERT_NE(me, nullptr);
+    EXPECT_STREQ(me->userId, "1001");
+    EXPECT_STREQ(me->username, "Ada");
+    EXPECT_EQ(me->gender, 1u);
+    EXPECT_EQ(me->ageMin, 21);
+    EXPECT_EQ(me->ageMax, 300 & 0xFF);
+    EXPECT_STREQ(me->pictureUrl, "https://pics.invalid/ada.png");
+    EXPECT_EQ(me->network, MSDK_FACEBOOK);
+    // The graph request carried the token; the log never shows it.
+    EXPECT_EQ(socialCountRequests(server(), "/me?fields=id,name,age_range,gender,picture&access_token=fb-token-1"), 1);
+    EXPECT_FALSE(logs().containsText("fb-token-1"));
+    // Not signed in before the profile manager is initialised.
+    EXPECT_TRUE(logs().contains("UP NOT initialised at end of connect"));
+
+    // Signing out clears the client's token only.
+    SocialConnection_Logout(MSDK_FACEBOOK);
+    ASSERT_TRUE(socialPumpUntil([] { return !Login::hasCurrentToken(); }));
+    EXPECT_EQ(Login::getProfileClearCount(), 1u);
+    EXPECT_NE(Facebook_GetMyInfo(), nullptr);
+    msdk_PermissionList* permissions = Facebook_GetUserPermissions();
+    ASSERT_NE(permissions, nullptr);
+    EXPECT_EQ(permissions->count, 0u);
+}
+
+TEST_F(SocialFixture, SignInOutcomesEndTheRequest)
+{
+    server().route("/me", 200, R"({"id":"7","name":"Bo"})");
+    struct Case
+    {
+        const char* name;
+        bool scripted;
+        bool cancelRead;
+        bool publish;
+        bool cancelPublish;
+        msdk_Result result;
+        bool tokenStored;
+    };
+    const Case cases[] = {
+        {"read login cancelled", true, true, false, false, MSDK_USER_CANCEL, false},
+        {"publish login cancelled", true, false, true, true, MSDK_USER_CANCEL, true},
+        {"publish login granted", true, false, true, false, MSDK_SUCCESS, true},
+        // A login nobody answers ends after the wait limit.
+        {"login never answers", false, false, false, false, MSDK_TIMEOUT, false},
+    };
+    MobileSDKAPI::Social::s_waitTimeoutMs = 300;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        resetSocial();
+        MobileSDKAPI::Social::s_waitTimeoutMs = 300;
+        Login::setGraphHost(("127.0.0.1:" + std::to_string(server().port())).c_str(),
+                            LoopbackHttpServer::testAuthority().authorityCertificate.c_str());
+        SdkTest::removeUserPreference(MSDK_FACEBOOK_ACCESS_TOKEN);
+        if (c.publish)
+            SdkTest::setProductPreference(MSDK_FACEBOOK_PERMISSIONS_PUBLISH, "publish_actions");
+        else
+            SdkTest::removeProductPreference(MSDK_FACEBOOK_PERMISSIONS_PUBLISH);
+        if (c.scripted)
+        {
+            Login::LoginOutcome read;
+            read.cancelled = c.cancelRead;
+            read.token = socialToken("tok", {});
+            Login::pushLoginOutcome(read);
+            Login::LoginOutcome publish;
+            publish.cancelled = c.cancelPublish;
+            Login::pushLoginOutcome(publish);
+        }
+        Facebook_CallConnection();
+        // A second call before the release only logs.
+        Facebook_CallConnection();
+        EXPECT_TRUE(logs().contains("[Facebook] Facebook_CallConnection failed, already connecting"));
+        ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusConnection() == MSDK_ENDED; }));
+        EXPECT_EQ(Facebook_ResultConnection(), c.result);
+        std::string stored;
+        EXPECT_EQ(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_FACEBOOK_ACCESS_TOKEN, stored), c.tokenStored);
+        EXPECT_EQ(Facebook_GetMyInfo() != nullptr, c.tokenStored);
+        Facebook_ReleaseConnection();
+        EXPECT_EQ(Facebook_StatusConnection(), MSDK_NOT_ALLOCATED);
+        socialPumpUntil([] { return MobileSDKAPI::Social::BackgroundRunning() == 0; });
+    }
+
+    // Guided access ends the sign-in at once; a silent sign-in without a
+    // restored token ends with a network error.
+    ZOR::GuidedAccess::setEnabled(true);
+    Facebook_CallConnection();
+    EXPECT_EQ(Facebook_StatusConnection(), MSDK_ENDED);
+    EXPECT_EQ(Facebook_ResultConnection(), MSDK_UNKNOW_ERROR);
+    Login::setCurrentToken(nullptr);
+    Facebook_CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusAutoConnection() == MSDK_ENDED; }));
+    EXPECT_EQ(Facebook_ResultAutoConnection(), MSDK_NETWORK_ERROR);
+}
+
+TEST_F(SocialFixture, PermissionTextsSplitAtEveryComma)
+{
+    using MobileSDKAPI::FacebookBinding::SplitPermissions;
+    EXPECT_TRUE(SplitPermissions(nullptr).empty());
+    EXPECT_TRUE(SplitPermissions("").empty());
+    EXPECT_EQ(SplitPermissions("a,b"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(SplitPermissions(" a,,b"), (std::vector<std::string>{" a", "", "b"}));
+    // No length limit on a name from the configuration.
+    const std::string longName(600, 'p');
+    EXPECT_EQ(SplitPermissions((longName + ",x").c_str()), (std::vector<std::string>{longName, "x"}));
+}
+
+TEST_F(SocialFixture, FriendsComePlayingThenInvitableWithFederatedIds)
+{
+    server().route("/me", 200, s_meAnswer);
+    server().route("/me/friends", 200,
+                   R"({"data":[{"id":"11","name":"P1","gender":"male"},{"id":"12","name":"P2","gender":"female"},)"
+                   R"({"name":"P3"}],"paging":{"next":"https://graph.invalid/next"}})");
+    server().route("/me/invitable_friends", 200,
+                   R"({"data":[{"id":"21","name":"I1","gender":"other"},{"id":"22","name":"I2"}]})");
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"vt"})");
+    server().route("/profile?action=playing_friends", 200,
+                   R"([{"facebook":{"id":"12","name":"P2"},"federated_id":"F-12"},)"
+                   R"({"federated_id":"F-11","gamecenter":{"id":"11","name":"x"}}, 5])");
+    connectDatabase();
+    initProfile();
+    Login::setCurrentToken(nullptr);
+    const Login::AccessToken token = socialToken("fb-token-2", {"user_friends"});
+    Login::setCurrentToken(&token);
+    MSDK_Internal_Social_Init();
+
+    for (int run = 0; run < 2; ++run)
+    {
+        FriendList_CallFriendsList(MSDK_FACEBOOK);
+        ASSERT_TRUE(socialPumpUntil([] { return FriendList_StatusFriendsList(MSDK_FACEBOOK) == MSDK_ENDED; }));
+        const Array_msdk_UserInfo* friends = FriendList_ResultFriendsList(MSDK_FACEBOOK);
+        ASSERT_NE(friends, nullptr);
+        ASSERT_EQ(friends->count, 5u);
+        const struct
+        {
+            const char* id;
+            uint32_t type;
+            uint32_t gender;
+            const char* federated;
+        } expected[] = {{"11", 0, 0, nullptr}, {"12", 0, 1, "F-12"}, {nullptr, 0, 2, nullptr},
+                        {"21", 1, 1, nullptr}, {"22", 1, 2, nullptr}};
+        for (uint32_t i = 0; i < 5; ++i)
+        {
+            const msdk_UserInfo& f = friends->values[i];
+            SCOPED_TRACE(i);
+            EXPECT_STREQ(f.userId, expected[i].id);
+            EXPECT_EQ(f.friendType, expected[i].type);
+            EXPECT_EQ(f.gender, expected[i].gender);
+            EXPECT_STREQ(f.federatedId, expected[i].federated);
+            EXPECT_EQ(f.network, MSDK_FACEBOOK);
+            EXPECT_EQ(f.pictureUrl != nullptr, expected[i].id != nullptr);
+        }
+        EXPECT_EQ(std::string(friends->values[0].pictureUrl),
+                  "https://127.0.0.1:" + std::to_string(server().port()) + "/11/picture");
+        FriendList_ReleaseFriendsList(MSDK_FACEBOOK);
+    }
+    // The account service is asked once per run, with the profile's token.
+    EXPECT_EQ(socialCountRequests(server(), "action=playing_friends"), 1);
+    EXPECT_EQ(socialCountRequests(server(), "viruzoz_access_token=vt"), 1);
+    EXPECT_EQ(socialCountRequests(server(), "/me/friends"), 2);
+
+    // Not registered: the status ends so pollers stop.
+    EXPECT_EQ(FriendList_StatusFriendsList(MSDK_SINA_WEIBO == MSDK_SINA_WEIBO ? MSDK_GAME_CENTER : MSDK_FACEBOOK),
+              MSDK_ENDED);
+}
+
+// The host's merge windows in the test: each answers as scripted.
+struct SocialWindows
+{
+    static inline int merges = 0;
+    static inline int selections = 0;
+    static inline bool acceptMerge = true;
+    static inline std::string choose;
+    static inline std::string lastCurrent;
+    static inline std::string lastNew;
+    static void reset(bool accept, const char* chosen)
+    {
+        merges = selections = 0;
+        acceptMerge = accept;
+        choose = chosen;
+    }
+    static void selection(const msdk_ProfileSummary* current, const msdk_ProfileSummary* other)
+    {
+        ++selections;
+        lastCurrent = current->fedId;
+        lastNew = other->fedId;
+        UserProfile_AnswerAccountSelection(choose.c_str());
+    }
+    static void merge(const msdk_ProfileSummary* current, const msdk_ProfileSummary* other)
+    {
+        ++merges;
+        lastCurrent = current->fedId;
+        lastNew = other->fedId;
+        // Answered from another thread, as a host's interface would.
+        std::thread([] { UserProfile_AnswerMerge(acceptMerge); }).detach();
+    }
+    static void unregister(const msdk_ProfileSummary*) { UserProfile_AnswerUnRegister(); }
+};
+
+TEST_F(SocialFixture, MergeFlowRunsThroughTheHostWindowsAndTheDatabase)
+{
+    server().route("/me", 200, s_meAnswer);
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    server().route("/profile?action=fb_auth", 200,
+                   R"({"federated_id":"F-FB","viruzoz_access_token":"t2","sns":{"facebook":"1001"}})");
+    server().route("/profile?action=merge", 200, R"({"federated_id":"F-FB"})");
+    connectDatabase();
+    const msdk_MergeInterface windows = {&SocialWindows::selection, &SocialWindows::merge, &SocialWindows::unregister};
+    UserProfile_RegisterMergeInterface(&windows);
+    SocialWindows::reset(true, "");
+    initProfile();
+    // First run: the device profile becomes active and stored.
+    ASSERT_NE(MobileSDKAPI::MergeProfile::ActiveProfile(), nullptr);
+    EXPECT_EQ(MobileSDKAPI::MergeProfile::ActiveProfile()->fedId, "F-DEV");
+
+    Login::LoginOutcome outcome;
+    outcome.token = socialToken("fb-token-3", {});
+    Login::pushLoginOutcome(outcome);
+    EXPECT_EQ(facebookSignIn(), MSDK_SUCCESS);
+    EXPECT_EQ(SocialWindows::merges, 1);
+    EXPECT_EQ(SocialWindows::lastCurrent, "F-DEV");
+    EXPECT_EQ(SocialWindows::lastNew, "F-FB");
+    // The merge kept the service's profile, which is active and stored.
+    EXPECT_EQ(MobileSDKAPI::MergeProfile::ActiveProfile()->fedId, "F-FB");
+    EXPECT_STREQ(UserProfile_GetVorToken(), "t2");
+    std::string stored;
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_USER_PROFILE_LAST_ID, stored));
+    EXPECT_EQ(stored, "F-FB");
+    EXPECT_EQ(mergeRows(), (std::vector<std::string>{"Facebook|1001|1|NULL"}));
+    EXPECT_EQ(socialCountRequests(server(), "action=merge&viruzoz_access_token1=t1&viruzoz_access_token2=t2"), 1);
+    EXPECT_EQ(socialCountRequests(server(), "action=fb_auth&authtoken=fb-token-3"), 2);
+    UserProfile_RegisterMergeInterface(nullptr);
+}
+
+TEST_F(SocialFixture, RefusedMergeRecordsDeclinedLinksAndUnansweredWindowsEnd)
+{
+    server().route("/me", 200, s_meAnswer);
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    server().route("/profile?action=fb_auth", 200,
+                   R"({"federated_id":"F-FB","viruzoz_access_token":"t2","sns":{"facebook":"1001"}})");
+    connectDatabase();
+    const msdk_MergeInterface windows = {&SocialWindows::selection, &SocialWindows::merge, &SocialWindows::unregister};
+    UserProfile_RegisterMergeInterface(&windows);
+    SocialWindows::reset(false, "F-DEV");
+    initProfile();
+    Login::LoginOutcome outcome;
+    outcome.token = socialToken("fb-token-4", {});
+    Login::pushLoginOutcome(outcome);
+    EXPECT_EQ(facebookSignIn(), MSDK_SUCCESS);
+    EXPECT_EQ(SocialWindows::merges, 1);
+    EXPECT_EQ(SocialWindows::selections, 1);
+    EXPECT_EQ(MobileSDKAPI::MergeProfile::ActiveProfile()->fedId, "F-DEV");
+    EXPECT_EQ(mergeRows(), (std::vector<std::string>{"Facebook|1001|0|F-DEV"}));
+    // The declined link opens no window again.
+    Login::pushLoginOutcome(outcome);
+    EXPECT_EQ(facebookSignIn(), MSDK_SUCCESS);
+    MobileSDKAPI::MergeProfile::ResolveWithSocialNetwork();
+    EXPECT_EQ(SocialWindows::merges, 1);
+
+    // Without a registered window table the answers are taken at once: keep
+    // the active profile, refuse the merge.
+    UserProfile_RegisterMergeInterface(nullptr);
+    MobileSDKAPI::Social::s_waitTimeoutMs = 60000;
+    const auto start = std::chrono::steady_clock::now();
+    MobileSDKAPI::MergeProfile::DisplayMergeWindow(MobileSDKAPI::MergeProfile::ActiveProfile(),
+                                                   MobileSDKAPI::MergeProfile::ActiveProfile());
+    MobileSDKAPI::MergeProfile::DisplayAccountSelectionWindow(MobileSDKAPI::MergeProfile::ActiveProfile(),
+                                                              MobileSDKAPI::MergeProfile::ActiveProfile());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(SocialFixture, ReconciliateWithoutAnyProfileAnswersNothingToDo)
+{
+    // No active profile and no answer from the service.
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.userId = const_cast<char*>("99");
+    user.network = MSDK_FACEBOOK;
+    server().route("/profile?action=fb_auth", 500, "");
+    int decision = -1;
+    std::thread([&] { decision = MobileSDKAPI::MergeProfile::Reconciliate(MSDK_FACEBOOK, {&user, std::string("tok")}); })
+        .join();
+    EXPECT_EQ(decision, 2);
+    EXPECT_EQ(socialCountRequests(server(), "action=fb_auth&authtoken=tok"), 1);
+    EXPECT_TRUE(logs().containsText("MergeProfile::Reconciliate Fed is NULL"));
+}
+
+TEST_F(SocialFixture, GameCenterTokenHasNoLengthLimitAndNeedsIdentityWhenAsked)
+{
+    server().route("/profile?action=gc_auth", 200, R"({"federated_id":"F-GC"})");
+    SdkTest::setProductPreference("gc_identity_verification", "1");
+    // Requests run on a worker, never on the main thread.
+    auto registerOnWorker = [] {
+        MobileSDKAPI::MergeProfile::Profile profile;
+        std::thread([&profile] { profile = MobileSDKAPI::MergeProfile::RegisterNetwork(MSDK_GAME_CENTER, "abc"); }).join();
+        return profile;
+    };
+    EXPECT_EQ(registerOnWorker(), nullptr);
+    EXPECT_EQ(socialCountRequests(server(), "gc_auth"), 0);
+    UserProfile_SetGameCenterIdentitySource([](msdk_GameCenterIdentity* identity) {
+        identity->publicKeyUrl = "https://keys.invalid/k.cer";
+        identity->signatureBase64 = "c2ln";
+        identity->saltBase64 = "c2FsdA==";
+        identity->timestamp = 1234;
+        return true;
+    });
+    auto profile = registerOnWorker();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->fedId, "F-GC");
+    EXPECT_EQ(socialCountRequests(server(), "gcuid=abc&publickeyurl=https%3A%2F%2Fkeys.invalid%2Fk.cer&signature=c2ln&"
+                                            "salt=c2FsdA%3D%3D&timestamp=1234"),
+              1);
+    UserProfile_SetGameCenterIdentitySource(nullptr);
+    SdkTest::removeProductPreference("gc_identity_verification");
+}
+
+TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
+{
+    MSDK_Internal_Social_Init();
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.network = MSDK_FACEBOOK;
+    user.userId = const_cast<char*>("1001");
+    struct Case
+    {
+        const char* name;
+        bool link;
+        bool canShow;
+        int32_t dialogResult;
+        msdk_Result result;
+    };
+    const Case cases[] = {
+        {"completed", true, true, 0, MSDK_SUCCESS},
+        {"cancelled", true, true, 1, MSDK_USER_CANCEL},
+        {"failed", true, true, 10, MSDK_UNKNOW_ERROR},
+        {"no link", false, true, 0, MSDK_BAD_PARAMETER},
+        {"dialog cannot show", true, false, 0, MSDK_BAD_PARAMETER},
+        {"dialog never answers", true, true, -1, MSDK_TIMEOUT},
+    };
+    MobileSDKAPI::Social::s_waitTimeoutMs = 300;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        msdk_Message* message = Message_Create("Title", "Text", &user);
+        if (c.link)
+        {
+            Message_AddLink(message, "https://lkf.invalid/item");
+            Message_AddLinkFacebook(message, "Name", "Caption", nullptr);
+        }
+        Message_AddPicture(message, "a.png");
+        Message_AddPicture(message, "b.png");
+        Login::DialogOutcome outcome;
+        outcome.canShow = c.canShow;
+        outcome.result = c.dialogResult;
+        Login::pushDialogOutcome(outcome);
+        const size_t shownBefore = Login::shownDialogs().size();
+        Wall_CallPublish(message);
+        // One post at a time.
+        Wall_CallPublish(message);
+        EXPECT_TRUE(logs().contains("Wall_CallPublish other Wall publish request on going. Please release it first !"));
+        ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+        EXPECT_EQ(Wall_ResultPublish(), c.result);
+        if (c.link && c.canShow)
+        {
+            ASSERT_EQ(Login::shownDialogs().size(), shownBefore + 1);
+            const Login::DialogContent shown = Login::shownDialogs().back();
+            EXPECT_EQ(shown.field("content_url"), "https://lkf.invalid/item");
+            EXPECT_EQ(shown.field("title"), "Name");
+            EXPECT_EQ(shown.field("description"), "Text");
+            EXPECT_EQ(shown.field("image_url"), "a.png");
+        }
+        Wall_ReleasePublish();
+        Message_Release(message);
+        Login::reset();
+    }
+    Wall_ReleasePublish();
+    EXPECT_TRUE(logs().contains("Wall_ResultPublish no on going request to release"));
+    msdk_Message* anonymous = Message_Create(nullptr, "x", nullptr);
+    Wall_CallPublish(anonymous);
+    EXPECT_TRUE(logs().contains("Wall_CallPublish recipient is null !!"));
+    Message_Release(anonymous);
+}
+
+TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
+{
+    MSDK_Internal_Social_Init();
+    const Login::AccessToken token = socialToken("fb-token-5", {});
+    Login::setCurrentToken(&token);
+    SdkTest::setUserPreference(MSDK_FACEBOOK_ACCESS_TOKEN, "fb-token-5");
+    server().route("/REQ1", 200, "true");
+    server().route("/REQ2", 200, R"({"error":{"message":"gone"}})");
+    server().route("/a%2Fb", 200, "true");
+    server().route("/me/apprequests", 200,
+                   R"({"data":[{"id":"r1","message":"hi","from":{"id":"5","name":"Zed"},"action_type":"askfor",)"
+                   R"("object":{"id":"o1","title":"Life"},"data":"k1:v1,k2:v2"}]})");
+    const struct
+    {
+        const char* id;
+        msdk_Result result;
+    } deletes[] = {{"REQ1", MSDK_SUCCESS}, {"REQ2", MSDK_NETWORK_ERROR}, {"a/b", MSDK_SUCCESS}};
+    for (const auto& d : deletes)
+    {
+        const signed char slot = Facebook_CallDeleteRequest(d.id);
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(socialPumpUntil([slot] { return Facebook_StatusDeleteRequest(slot) == MSDK_ENDED; }));
+        EXPECT_EQ(Facebook_ResultDeleteRequest(slot), d.result) << d.id;
+        Facebook_ReleaseDeleteRequest(slot);
+    }
+    EXPECT_EQ(socialCountRequests(server(), "GET /a%2Fb?access_token="), 1);
+    EXPECT_FALSE(logs().containsText("fb-token-5"));
+
+    // A game request with data pairs, read back by the app-request fetch.
+    msdk_InvitationRequest* request = Invitation_CreateRequest(MSDK_FACEBOOK, "Title", "Play with me");
+    msdk_UserInfo friendA = {};
+    UserInfo_Init(&friendA);
+    friendA.userId = const_cast<char*>("31");
+    msdk_UserInfo nobody = {};
+    UserInfo_Init(&nobody);
+    Invitation_AddRecipient(request, &friendA);
+    Invitation_AddRecipient(request, &nobody);
+    Invitation_AddRecipient(request, nullptr);
+    ASSERT_EQ((*request)->recipientCount, 2u);
+    (*request)->data = static_cast<msdk_key_value*>(msdk_Alloc(sizeof(msdk_key_value) * 2));
+    (*request)->dataCount = 2;
+    (*request)->data[0] = {allocAndCopyStr("k1"), allocAndCopyStr("v1")};
+    (*request)->data[1] = {allocAndCopyStr("k2"), allocAndCopyStr("v2")};
+    Login::DialogOutcome answer;
+    answer.results = {{"request", "REQ9"}, {"to[0]", "31"}};
+    Login::pushDialogOutcome(answer);
+    Invitation_CallSendRequest(request);
+    ASSERT_TRUE(socialPumpUntil([] { return Invitation_StatusSendRequest() == MSDK_ENDED; }));
+    const msdk_SendRequestResult* sent = Invitation_ResultSendRequest();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->result, MSDK_SUCCESS);
+    EXPECT_STREQ(sent->requestId, "REQ9");
+    ASSERT_NE(sent->recipients, nullptr);
+    ASSERT_EQ(sent->recipients->count, 1u);
+    EXPECT_STREQ(sent->recipients->values[0]->userId, "31");
+    const Login::DialogContent shown = Login::shownDialogs().back();
+    EXPECT_EQ(shown.items, (std::vector<std::string>{"31"}));
+    EXPECT_EQ(shown.field("data"), "k1:v1,k2:v2");
+    Invitation_ReleaseSendRequest();
+    EXPECT_EQ(Invitation_ResultSendRequest(), nullptr);
+
+    // A dialog that cannot show ends the request with a failure.
+    Login::DialogOutcome refused;
+    refused.canShow = false;
+    Login::pushDialogOutcome(refused);
+    Invitation_CallSendRequest(request);
+    ASSERT_TRUE(socialPumpUntil([] { return Invitation_StatusSendRequest() == MSDK_ENDED; }));
+    ASSERT_NE(Invitation_ResultSendRequest(), nullptr);
+    EXPECT_EQ(Invitation_ResultSendRequest()->result, MSDK_UNKNOW_ERROR);
+    Invitation_ReleaseSendRequest();
+    Invitation_ReleaseRequest(request);
+
+    Facebook_CallGetRequests();
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusGetRequests() == MSDK_ENDED; }));
+    const Array_msdk_AppRequest* list = Facebook_ResultGetRequests();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 1u);
+    EXPECT_STREQ(list->values[0].requestId, "r1");
+    EXPECT_EQ(list->values[0].actionType, 3u);
+    EXPECT_STREQ(list->values[0].objectTitle, "Life");
+    EXPECT_STREQ(list->values[0].sender->values[0]->username, "Zed");
+    ASSERT_EQ(list->values[0].data.count, 2u);
+    EXPECT_STREQ(list->values[0].data.values[1].key, "k2");
+    EXPECT_STREQ(list->values[0].data.values[1].value, "v2");
+    Facebook_ReleaseGetRequests();
+    EXPECT_EQ(Facebook_ResultGetRequests(), nullptr);
+}
+
+TEST_F(SocialFixture, AchievementFrontChecksItsPoolBeforeStartingARequest)
+{
+    static int started = 0;
+    started = 0;
+    msdk_SocialNetwork* fake = MobileSDKAPI::CreateSocialNetwork(false, false, true, false, false);
+    fake->achievements->CallUpdateAchievement = [](const msdk_UserAchievement*) -> signed char { return static_cast<signed char>(started++); };
+    fake->achievements->StatusUpdateAchievement = [](signed char) { return MSDK_IN_PROGRESS; };
+    static std::string banners;
+    banners.clear();
+    fake->achievements->ShowCompletionBanner = [](char) { banners += "9"; };
+    MSDK_Internal_Social_Init();
+    MobileSDKAPI::s_networkInterfaces[MSDK_TARROW] = fake;
+    msdk_UserAchievement achievement = {};
+    achievement.network = MSDK_TARROW;
+    std::vector<signed char> ids;
+    for (int i = 0; i < 20; ++i)
+        ids.push_back(Achievement_CallUpdateAchievement(&achievement));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), -1), 0);
+    EXPECT_EQ(Achievement_CallUpdateAchievement(&achievement), -1);
+    EXPECT_EQ(started, 20);
+    EXPECT_EQ(Achievement_StatusUpdateAchievement(ids[3]), MSDK_IN_PROGRESS);
+    EXPECT_EQ(Achievement_StatusUpdateAchievement(-1), MSDK_ENDED);
+    EXPECT_EQ(Achievement_ResultUpdateAchievement(-1), MSDK_UNKNOW_ERROR);
+    for (signed char id : ids)
+        Achievement_ReleaseUpdateAchievement(id);
+    achievement.network = MSDK_XBOX_LIVE;
+    EXPECT_EQ(Achievement_CallUpdateAchievement(&achievement), -1);
+    EXPECT_TRUE(logs().containsText("Achievement_CallUpdateAchievement reach network [11] not available"));
+    Achievement_ShowCompletionBanner(1);
+    EXPECT_EQ(banners, "9");
+}
+
+TEST_F(SocialFixture, UserInfoCopyKeepsTargetTextsAndTakesNumbers)
+{
+    msdk_UserInfo* source = UserInfo_Create();
+    msdk_UserInfo* target = UserInfo_Create();
+    source->username = allocAndCopyStr("src");
+    source->userId = allocAndCopyStr("id1");
+    source->gender = 1;
+    source->friendType = 0;
+    source->network = MSDK_SINA_WEIBO;
+    target->username = allocAndCopyStr("kept");
+    UserInfo_CopyUserInfo(source, target);
+    EXPECT_STREQ(target->username, "kept");
+    EXPECT_STREQ(target->userId, "id1");
+    EXPECT_NE(target->userId, source->userId);
+    EXPECT_EQ(target->gender, 1u);
+    EXPECT_EQ(target->friendType, 0u);
+    EXPECT_EQ(target->network, MSDK_SINA_WEIBO);
+    EXPECT_EQ(target->ageMin, 255);
+    UserInfo_Release(source);
+    UserInfo_Release(target);
+    UserInfo_Release(nullptr);
+}
+
+TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
+{
+    server().route("/2/account/get_uid.json", 200, R"({"uid":1234})");
+    server().route("/2/users/show.json", 200,
+                   R"({"idstr":"1234","screen_name":"Wei","profile_image_url":"https://p.invalid/w.png","gender":"m"})");
+    server().route("/2/statuses/upload.json", 200, R"({"id":77})");
+    server().route("/2/statuses/update.json", 200, R"({"error":"expired"})");
+    MSDK_Internal_Social_Init();
+    ASSERT_NE(MobileSDKAPI::FindSocialNetwork(MSDK_SINA_WEIBO), nullptr);
+
+    // A stored expiry equal to now (or earlier) is expired.
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN, "wb-token");
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN_EXPIRATION, std::to_string(DeviceTimeEpoch()).c_str());
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusAutoConnection(), MSDK_ENDED);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_UNKNOW_ERROR);
+    MobileSDKAPI::SinaWeibo::ResetForTests();
+
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN_EXPIRATION, std::to_string(DeviceTimeEpoch() + 3600000).c_str());
+    SocialConnection_CallAutoConnect();
+    ASSERT_TRUE(socialPumpUntil([] { return SocialConnection_StatusAutoConnect() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_SUCCESS);
+    EXPECT_TRUE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
+    const msdk_UserInfo* me = SocialConnection_GetMyInfo(MSDK_SINA_WEIBO);
+    ASSERT_NE(me, nullptr);
+    EXPECT_STREQ(me->userId, "1234");
+    EXPECT_STREQ(me->username, "Wei");
+    EXPECT_EQ(me->network, MSDK_SINA_WEIBO);
+    EXPECT_EQ(socialCountRequests(server(), "/2/users/show.json?source=wb-app&access_token=wb-token&uid=1234"), 1);
+    // Its release does nothing: a later silent sign-in is ignored.
+    SocialConnection_ReleaseAutoConnect();
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    EXPECT_TRUE(logs().containsText("SinaWeibo::CallAutoConnection request ignored, autoconnection already in progress"));
+
+    // A post with a picture goes to the upload endpoint as the part "pic".
+    const std::string picture = m_folder.path() + "shot.png";
+    {
+        std::ofstream file(picture, std::ios::binary);
+        file << "PNGDATA";
+    }
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.network = MSDK_SINA_WEIBO;
+    msdk_Message* message = Message_Create(nullptr, "Look ", &user);
+    Message_AddLink(message, "https://lkf.invalid");
+    Message_AddPicture(message, picture.c_str());
+    Wall_CallPublish(message);
+    ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+    EXPECT_EQ(Wall_ResultPublish(), MSDK_SUCCESS);
+    const std::string raw = server().lastReceived();
+    EXPECT_EQ(SdkTest::requestLine(raw), "POST /2/statuses/upload.json HTTP/1.1");
+    EXPECT_NE(raw.find("name=\"pic\""), std::string::npos);
+    EXPECT_NE(raw.find("PNGDATA"), std::string::npos);
+    // The link is glued to the text (form fields carry the encoded value).
+    EXPECT_NE(raw.find("Look%20https%3A%2F%2Flkf.invalid"), std::string::npos);
+    Wall_ReleasePublish();
+    Message_Release(message);
+    // Without a picture the API's error answer fails the post.
+    msdk_Message* plain = Message_Create(nullptr, "Plain", &user);
+    Wall_CallPublish(plain);
+    ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+    EXPECT_EQ(Wall_ResultPublish(), MSDK_NETWORK_ERROR);
+    Wall_ReleasePublish();
+    Message_Release(plain);
+}
+
+TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
+{
+    server().route("/2/users/show.json", 200, R"({"idstr":"88","screen_name":"Lin"})");
+    MSDK_Internal_Social_Init();
+    ZOR::WeiboClient::AuthorizeResponse response;
+    response.accessToken = "wb-token-2";
+    response.expirySeconds = 2000000000ULL;
+    response.userId = "88";
+    ZOR::WeiboClient::pushAuthorizeResponse(response);
+    MobileSDKAPI::SinaWeibo::CallConnection();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusConnection(), MSDK_IN_PROGRESS);
+    // The response comes back through the open-URL path on the main thread;
+    // the profile is read on a worker.
+    EXPECT_EQ(msdk_HandleOpenURL(nullptr, nullptr, nullptr, nullptr), 1);
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusConnection() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultConnection(), MSDK_SUCCESS);
+    EXPECT_STREQ(MobileSDKAPI::SinaWeibo::GetMyInfo()->username, "Lin");
+    std::string expiry;
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN_EXPIRATION, expiry));
+    EXPECT_EQ(expiry, "2000000000000");
+
+    // Invitations: the message is a JSON-escaped text member; the last
+    // answer decides.
+    Array_msdk_UserInfo recipients = {};
+    msdk_UserInfo people[3];
+    for (msdk_UserInfo& p : people)
+        UserInfo_Init(&p);
+    people[0].userId = const_cast<char*>("1");
+    people[1].userId = const_cast<char*>("2");
+    people[2].userId = const_cast<char*>("3");
+    recipients.count = 3;
+    recipients.values = people;
+    ZOR::WeiboClient::pushInviteAnswer(true);
+    ZOR::WeiboClient::pushInviteAnswer(true);
+    ZOR::WeiboClient::pushInviteAnswer(false);
+    MobileSDKAPI::SinaWeibo::CallInvite("T", "say \"hi\"\n", &recipients, nullptr);
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusInvite() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultInvite(), MSDK_NETWORK_ERROR);
+    ASSERT_EQ(ZOR::WeiboClient::invites().size(), 3u);
+    EXPECT_EQ(ZOR::WeiboClient::invites()[0].text, "{\"text\": \"say \\\"hi\\\"\\n\"}");
+    MobileSDKAPI::SinaWeibo::ReleaseInvite();
+    // Nothing to send ends the invitation at once.
+    recipients.count = 0;
+    MobileSDKAPI::SinaWeibo::CallInvite("T", "{\"raw\":1}", &recipients, nullptr);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusInvite(), MSDK_ENDED);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultInvite(), MSDK_UNKNOW_ERROR);
+    MobileSDKAPI::SinaWeibo::ReleaseInvite();
+
+    // Signing out forgets the token: the next silent sign-in finds none.
+    MobileSDKAPI::SinaWeibo::Logout();
+    EXPECT_EQ(ZOR::WeiboClient::getLogOutCount(), 1u);
+    EXPECT_FALSE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo(), nullptr);
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_UNKNOW_ERROR);
+}
+} // namespace
