@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -718,6 +719,185 @@ TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
     EXPECT_STREQ(list->values[0].data.values[1].value, "v2");
     Facebook_ReleaseGetRequests();
     EXPECT_EQ(Facebook_ResultGetRequests(), nullptr);
+}
+
+// Runs the blocking user-information fetch on a worker, as the bindings do.
+// (the main loop turns meanwhile: the graph request starts there).
+void socialFetchMyInfo()
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&done] {
+        Facebook_RetrieveUserInfo();
+        done = true;
+    });
+    EXPECT_TRUE(socialPumpUntil([&done] { return done.load(); }));
+    worker.join();
+}
+
+TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
+{
+    MSDK_Internal_Social_Init();
+    Login::ApplicationSettings settings;
+    settings.appId = "app1";
+    Login::setApplicationSettings(settings);
+    server().route("/me", 200, R"({"id":"1001","name":"Ada"})");
+    server().route("/me/scores", 200, R"({"success":true})");
+    const Login::AccessToken token = socialToken("fb-token-6", {"publish_actions"});
+    Login::setCurrentToken(&token);
+    socialFetchMyInfo();
+
+    const signed char published = Facebook_CallPublishScore("ignored", "4200");
+    ASSERT_TRUE(socialPumpUntil([published] { return Facebook_StatusPublishScore(published) == MSDK_ENDED; }));
+    EXPECT_EQ(Facebook_ResultPublishScore(published), MSDK_SUCCESS);
+    EXPECT_NE(server().lastReceived().find("score=4200"), std::string::npos);
+    Facebook_ReleasePublishScore(published);
+    // Without the permission the dialog comes first; still missing after it:
+    // not authorised.
+    const Login::AccessToken plain = socialToken("fb-token-6", {});
+    Login::setCurrentToken(&plain);
+    Login::pushLoginOutcome(Login::LoginOutcome{});
+    const signed char refused = Facebook_CallPublishScore(nullptr, "1");
+    ASSERT_TRUE(socialPumpUntil([refused] { return Facebook_StatusPublishScore(refused) == MSDK_ENDED; }));
+    EXPECT_EQ(Facebook_ResultPublishScore(refused), MSDK_NOT_AUTHORIZED);
+    Facebook_ReleasePublishScore(refused);
+    const signed char empty = Facebook_CallPublishScore(nullptr, nullptr);
+    EXPECT_EQ(Facebook_ResultPublishScore(empty), MSDK_BAD_PARAMETER);
+    Facebook_ReleasePublishScore(empty);
+
+    // The whole list: a record of another application stays zero-filled.
+    server().route("/app1/scores", 200,
+                   R"({"data":[{"score":50,"application":{"id":"app1"},"user":{"id":"u1","name":"A"}},)"
+                   R"({"score":40,"application":{"id":"other"},"user":{"id":"u2"}},)"
+                   R"({"score":30,"application":{"id":"app1"},"user":{"id":"u3"}},)"
+                   R"({"score":20,"application":{"id":"app1"},"user":{"id":"u4"}}]})");
+    Facebook_CallScoresList(MSDK_SCOPE_GLOBAL, nullptr, 0, 0, MSDK_TIME_ALL);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
+    const Array_msdk_Score* whole = Facebook_ResultScoresList();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->count, 4u);
+    EXPECT_EQ(whole->values[0].rank, 1);
+    EXPECT_EQ(whole->values[0].value, 50);
+    EXPECT_STREQ(whole->values[0].formattedValue, "50");
+    EXPECT_STREQ(whole->values[0].player->username, "A");
+    EXPECT_EQ(whole->values[1].rank, 0);
+    EXPECT_EQ(whole->values[1].player, nullptr);
+    EXPECT_EQ(whole->values[2].rank, 3);
+    EXPECT_EQ(whole->values[3].rank, 4);
+    Facebook_ReleaseScoresList();
+
+    // A window of 5 around the player at positions 10, 1 and 18 of 20.
+    for (const int position : {10, 1, 18})
+    {
+        std::string data = R"({"data":[)";
+        for (int i = 0; i < 20; ++i)
+            data += std::string(i ? "," : "") + R"({"score":)" + std::to_string(100 - i) +
+                    R"(,"application":{"id":"app1"},"user":{"id":")" + (i == position ? "1001" : "x" + std::to_string(i)) +
+                    R"("}})";
+        server().route("/app1/scores", 200, data + "]}");
+        Facebook_CallSurroundingScoresList(MSDK_SCOPE_GLOBAL, nullptr, 5, MSDK_TIME_ALL);
+        ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
+        const Array_msdk_Score* window = Facebook_ResultScoresList();
+        ASSERT_NE(window, nullptr);
+        const int first = position == 10 ? 8 : (position == 1 ? 0 : 16);
+        ASSERT_EQ(window->count, position == 18 ? 4u : 5u) << position;
+        for (uint32_t k = 0; k < window->count; ++k)
+            EXPECT_EQ(window->values[k].rank, first + static_cast<int>(k) + 1) << position;
+        Facebook_ReleaseScoresList();
+    }
+}
+
+TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
+{
+    MSDK_Internal_Social_Init();
+    SdkTest::setProductPreference(MSDK_FACEBOOK_APP_ID, "app1");
+    const Login::AccessToken token = socialToken("fb-token-7", {});
+    Login::setCurrentToken(&token);
+    server().route("/achievements", 200,
+                   R"({"app1":{"data":[{"id":"a1","title":"First","url":"https://lkf.invalid/a1"},)"
+                   R"({"id":"a2","title":null,"url":"https://lkf.invalid/a2"}]}})");
+    // Two fetches without a release: the list holds the entries twice (the
+    // status stays ended between them, so the test waits for the requests).
+    for (int i = 1; i <= 2; ++i)
+    {
+        Achievement_CallGameAchievements(MSDK_FACEBOOK);
+        ASSERT_TRUE(socialPumpUntil([this, i] {
+            return socialCountRequests(server(), "/achievements?") == i && Login::getGraphRequestsRunning() == 0 &&
+                   Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED;
+        }));
+    }
+    const Array_msdk_UserAchievement* list = Achievement_ResultAchievements(MSDK_FACEBOOK);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 4u);
+    EXPECT_STREQ(list->values[0].identifier, "a1");
+    EXPECT_STREQ(list->values[0].title, "First");
+    EXPECT_EQ(list->values[1].title, nullptr);
+    EXPECT_STREQ(list->values[3].url, "https://lkf.invalid/a2");
+    EXPECT_EQ(list->values[2].network, MSDK_FACEBOOK);
+    EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[app1]&fields=data,url,title"), 2);
+    Achievement_ReleaseAchievements(MSDK_FACEBOOK);
+    logs().clear();
+    EXPECT_EQ(Facebook_ResultAchievements(), nullptr);
+    EXPECT_TRUE(logs().contains("No pending achievement request"));
+    // Friends who do not play give an empty id list.
+    msdk_UserInfo invitable = {};
+    UserInfo_Init(&invitable);
+    invitable.userId = const_cast<char*>("55");
+    invitable.friendType = 1;
+    const Array_msdk_UserInfo friends = {1, &invitable};
+    Facebook_CallFriendsAchievements(&friends);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusAchievements() == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[]&"), 1);
+    Facebook_ReleaseAchievements();
+
+    // Below 100 percent the achievement is withdrawn; at 100 the share
+    // dialog's answer decides.
+    server().route("/me/achievements", 200, "true");
+    msdk_UserAchievement progress = {};
+    progress.network = MSDK_FACEBOOK;
+    progress.url = const_cast<char*>("https://lkf.invalid/a1");
+    progress.percentComplete = 40;
+    const signed char withdrawn = Achievement_CallUpdateAchievement(&progress);
+    ASSERT_GE(withdrawn, 0);
+    ASSERT_TRUE(socialPumpUntil([withdrawn] { return Achievement_StatusUpdateAchievement(withdrawn) == MSDK_ENDED; }));
+    EXPECT_EQ(Achievement_ResultUpdateAchievement(withdrawn), MSDK_SUCCESS);
+    EXPECT_EQ(socialCountRequests(server(), "DELETE /me/achievements?achievement=https%3A%2F%2Flkf.invalid%2Fa1"), 1);
+    Achievement_ReleaseUpdateAchievement(withdrawn);
+    Login::DialogOutcome cancel;
+    cancel.result = 1;
+    Login::pushDialogOutcome(cancel);
+    progress.percentComplete = 100;
+    const signed char shared = Achievement_CallUpdateAchievement(&progress);
+    ASSERT_TRUE(socialPumpUntil([shared] { return Achievement_StatusUpdateAchievement(shared) == MSDK_ENDED; }));
+    EXPECT_EQ(Achievement_ResultUpdateAchievement(shared), MSDK_USER_CANCEL);
+    Achievement_ReleaseUpdateAchievement(shared);
+
+    // The like check: two members or more mean liked.
+    const struct
+    {
+        const char* answer;
+        msdk_Result result;
+    } likes[] = {{R"({"data":[]})", MSDK_NOT_LIKED}, {R"({"id":"1","created_time":"t"})", MSDK_LIKED}};
+    for (const auto& like : likes)
+    {
+        server().route("/me/likes/page%201", 200, like.answer);
+        Facebook_CallIsLiked("page 1");
+        ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusIsLiked() == MSDK_ENDED; }));
+        EXPECT_EQ(Facebook_ResultIsLiked(), like.result) << like.answer;
+        Facebook_ReleaseIsLiked();
+    }
+
+    // Reading one request: the escaped object's string members become pairs.
+    SdkTest::setUserPreference(MSDK_FACEBOOK_ACCESS_TOKEN, "fb-token-7");
+    server().route("/REQ5", 200, R"({"data":"{\"a\":\"1\",\"b\":\"2\",\"n\":3}"})");
+    const signed char read = Facebook_CallReadRequest("REQ5");
+    ASSERT_TRUE(socialPumpUntil([read] { return Facebook_StatusReadRequest(read) == MSDK_ENDED; }));
+    const Array_msdk_key_value* pairs = Facebook_ResultReadRequest(read);
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_EQ(pairs->count, 3u);
+    EXPECT_STREQ(pairs->values[0].key, "a");
+    EXPECT_STREQ(pairs->values[1].value, "2");
+    EXPECT_EQ(pairs->values[2].key, nullptr);
+    Facebook_ReleaseReadRequest(read);
 }
 
 TEST_F(SocialFixture, AchievementFrontChecksItsPoolBeforeStartingARequest)
