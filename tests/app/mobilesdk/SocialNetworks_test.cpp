@@ -659,6 +659,17 @@ TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
         Facebook_ReleaseDeleteRequest(slot);
     }
     EXPECT_EQ(socialCountRequests(server(), "GET /a%2Fb?access_token="), 1);
+    // A delete started while the previous one still runs fails at once.
+    server().route("/SLOW", 200, "true", true, true);
+    const signed char slow = Facebook_CallDeleteRequest("SLOW");
+    const signed char busy = Facebook_CallDeleteRequest("REQ1");
+    EXPECT_EQ(Facebook_StatusDeleteRequest(busy), MSDK_ENDED);
+    EXPECT_EQ(Facebook_ResultDeleteRequest(busy), MSDK_UNKNOW_ERROR);
+    EXPECT_EQ(Facebook_StatusDeleteRequest(slow), MSDK_IN_PROGRESS);
+    server().release();
+    ASSERT_TRUE(socialPumpUntil([slow] { return Facebook_StatusDeleteRequest(slow) == MSDK_ENDED; }));
+    Facebook_ReleaseDeleteRequest(slow);
+    Facebook_ReleaseDeleteRequest(busy);
     EXPECT_FALSE(logs().containsText("fb-token-5"));
 
     // A game request with data pairs, read back by the app-request fetch.
