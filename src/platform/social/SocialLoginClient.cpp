@@ -23,6 +23,9 @@ struct SocialLoginClientState
     bool openUrlAnswer = false;
     u32 openUrlCalls = 0;
     std::deque<SocialLoginClient::LoginOutcome> logins;
+    // Logins shown with no answer scripted yet: the next scripted answer goes
+    // to the oldest.
+    std::deque<SocialLoginClient::LoginCompletion> pendingLogins;
     std::vector<SocialLoginClient::LoginRequest> loginRequests;
     std::string graphHost;
     std::string authorityFile;
@@ -162,8 +165,21 @@ u32 SocialLoginClient::getOpenUrlCount()
 
 void SocialLoginClient::pushLoginOutcome(const LoginOutcome& outcome)
 {
-    std::lock_guard<std::mutex> lock(socialLoginState().mutex);
-    socialLoginState().logins.push_back(outcome);
+    LoginCompletion pending;
+    {
+        std::lock_guard<std::mutex> lock(socialLoginState().mutex);
+        if (socialLoginState().pendingLogins.empty())
+        {
+            socialLoginState().logins.push_back(outcome);
+            return;
+        }
+        pending = std::move(socialLoginState().pendingLogins.front());
+        socialLoginState().pendingLogins.pop_front();
+    }
+    socialLoginHandOver([pending, outcome] {
+        if (pending)
+            pending(outcome);
+    });
 }
 
 void SocialLoginClient::logIn(bool publish, const std::vector<std::string>& permissions, LoginCompletion completion)
@@ -174,7 +190,7 @@ void SocialLoginClient::logIn(bool publish, const std::vector<std::string>& perm
         socialLoginState().loginRequests.push_back(LoginRequest{publish, permissions});
         if (socialLoginState().logins.empty())
         {
-            ZOR_LOG_INFO("social login client: login dialog shown, no answer scripted");
+            socialLoginState().pendingLogins.push_back(std::move(completion));
             return;
         }
         outcome = socialLoginState().logins.front();
@@ -345,6 +361,7 @@ void SocialLoginClient::reset()
     state.openUrlAnswer = false;
     state.openUrlCalls = 0;
     state.logins.clear();
+    state.pendingLogins.clear();
     state.loginRequests.clear();
     state.graphHost.clear();
     state.authorityFile.clear();

@@ -10,8 +10,8 @@
 
 // The social network's login and sharing client on a Linux host. The login
 // manager and the dialogs answer with results that a test (or the host)
-// scripted beforehand, oldest first; with nothing scripted they never answer,
-// as a dialog the user leaves open. Graph requests really run, over libcurl,
+// scripted, oldest first; with nothing scripted a dialog stays open (a login
+// is answered by the next scripted outcome, a dialog never). Graph requests really run, over libcurl,
 // against a configurable host (HTTPS, peers verified against the configured
 // authority file, or the system's store). Every completion and dialog answer
 // is handed over to the main run loop (ShellRunLoop::main), never run inside
@@ -63,9 +63,11 @@ struct LoginOutcome
     AccessToken token; // the result's token when neither error nor cancelled
 };
 using LoginCompletion = std::function<void(const LoginOutcome& outcome)>;
+// Answers the oldest login still shown, or waits for the next login.
 void pushLoginOutcome(const LoginOutcome& outcome);
 // Takes the next scripted outcome and hands the completion over to the main
-// loop with it; without one the completion never runs.
+// loop with it; without one the login stays shown until an outcome is pushed
+// (the user answers late) or the client is reset.
 void logIn(bool publish, const std::vector<std::string>& permissions, LoginCompletion completion);
 struct LoginRequest
 {

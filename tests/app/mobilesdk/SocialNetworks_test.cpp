@@ -345,6 +345,25 @@ TEST_F(SocialFixture, SignInOutcomesEndTheRequest)
     EXPECT_EQ(Facebook_ResultAutoConnection(), MSDK_NETWORK_ERROR);
 }
 
+TEST_F(SocialFixture, ReturningToTheForegroundEndsALongSignInAfterFiveSeconds)
+{
+    server().route("/me", 200, R"({"id":"7","name":"Bo"})");
+    MobileSDKAPI::Social::s_waitTimeoutMs = 20000;
+    Facebook_CallConnection();
+    MobileSDKAPI::Init::RunResumeFunctions();
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusConnection() == MSDK_ENDED; }, 8000));
+    EXPECT_EQ(Facebook_ResultConnection(), MSDK_UNKNOW_ERROR);
+    EXPECT_FALSE(Login::hasCurrentToken());
+    // The user answers late: the sign-in still stores its own outcome.
+    Login::LoginOutcome outcome;
+    outcome.token = socialToken("late", {});
+    Login::pushLoginOutcome(outcome);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_ResultConnection() == MSDK_SUCCESS; }));
+    EXPECT_EQ(Facebook_StatusConnection(), MSDK_ENDED);
+    EXPECT_STREQ(Facebook_GetMyInfo()->username, "Bo");
+    Facebook_ReleaseConnection();
+}
+
 TEST_F(SocialFixture, PermissionTextsSplitAtEveryComma)
 {
     using MobileSDKAPI::FacebookBinding::SplitPermissions;

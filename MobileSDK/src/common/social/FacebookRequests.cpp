@@ -433,6 +433,9 @@ msdk_CommunicationInterface* CreateCommunicationInstance()
 
 void ResetRequestsForTests()
 {
+    for (ThreadStruct* worker : {&facebookDeleteThread(), &facebookReadThread()})
+        for (int i = 0; i < 1000 && !IsFinished(*worker); ++i)
+            MiliSleep(10);
     likeStatus = MSDK_NOT_ALLOCATED;
     likeResult = MSDK_UNKNOW_ERROR;
     requestStatus = MSDK_NOT_ALLOCATED;

@@ -747,7 +747,7 @@ void DisplayMergeWindow(const Profile& current, const Profile& other)
 {
     mergeLogSummary("currentProfile", current);
     mergeLogSummary("newProfile", other);
-    msdk_MergeInterface* windows = UserProfileManager::Instance().mergeInterface;
+    msdk_MergeInterface* windows = UserProfileManager::Instance().mergeInterface.load();
     if (!mergeWindowsShown() || windows == nullptr || windows->DisplayMergeWindow == nullptr)
     {
         std::lock_guard<std::mutex> lock(mergeState().answerMutex);
@@ -770,7 +770,7 @@ void DisplayAccountSelectionWindow(const Profile& current, const Profile& other)
     state.pendingFedId2 = other;
     mergeLogSummary("currentProfile", current);
     mergeLogSummary("newProfile", other);
-    msdk_MergeInterface* windows = UserProfileManager::Instance().mergeInterface;
+    msdk_MergeInterface* windows = UserProfileManager::Instance().mergeInterface.load();
     if (!mergeWindowsShown() || windows == nullptr || windows->DisplayAccountSelectionWindow == nullptr)
     {
         std::lock_guard<std::mutex> lock(state.answerMutex);
@@ -790,7 +790,7 @@ void DisplayAccountSelectionWindow(const Profile& current, const Profile& other)
 
 void DisplayUnRegisterWindow(const Profile& profile)
 {
-    msdk_MergeInterface* windows = UserProfileManager::Instance().mergeInterface;
+    msdk_MergeInterface* windows = UserProfileManager::Instance().mergeInterface.load();
     if (!mergeWindowsShown() || windows == nullptr || windows->DisplayUnRegisterWindow == nullptr)
     {
         mergeSetFlag(&MergeProfileState::unregisterAccountInProgress, false);

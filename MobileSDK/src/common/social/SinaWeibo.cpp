@@ -753,6 +753,10 @@ void ReleaseWall()
 void ResetForTests()
 {
     WeiboState& state = weiboState();
+    // The binding's workers end first (bounded).
+    for (ThreadStruct* worker : {&state.friendThread, &state.autoConnectionThread, &state.thread})
+        for (int i = 0; i < 1000 && !IsFinished(*worker); ++i)
+            MiliSleep(10);
     state.statusConnection = MSDK_NOT_ALLOCATED;
     state.resultConnection = MSDK_UNKNOW_ERROR;
     state.statusAutoConnection = MSDK_NOT_ALLOCATED;

@@ -61,10 +61,10 @@ void profileFreeServerFriends()
 // Waits until the status leaves "in progress", polling at the interval, at
 // most the binding wait limit; false on time-out.
 template <typename Poll>
-bool profileWaitWhile(Poll stillRunning, unsigned int intervalMs)
+bool profileWaitWhile(Poll stillRunning, unsigned int intervalMs, unsigned int limits = 1)
 {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(Social::s_waitTimeoutMs.load());
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(Social::s_waitTimeoutMs.load()) * limits;
     while (stillRunning())
     {
         if (std::chrono::steady_clock::now() >= deadline)
@@ -236,7 +236,7 @@ void UserProfileManager::ConnectionThread(msdk_ConnectionInterface* connection,
             const msdk_Status status = connection->StatusConnection();
             return status != MSDK_ENDED && status != MSDK_NOT_ALLOCATED;
         },
-        50);
+        50, 4);
     if (!ended)
         Common_LogT(kProfileTag, MSDK_LOG_WARNING, "CallConnect: the network's sign-in did not end in time");
     else if (connection->ResultConnection && connection->ResultConnection() == MSDK_SUCCESS)
@@ -363,7 +363,7 @@ unsigned int UserProfileManager::AutoConnectionThread(void* param)
                         msdk_NetworkId_string(entry.first));
             continue;
         }
-        if (!profileWaitWhile([table] { return table->StatusAutoConnection() != MSDK_ENDED; }, 200))
+        if (!profileWaitWhile([table] { return table->StatusAutoConnection() != MSDK_ENDED; }, 200, 4))
             Common_LogT(kProfileTag, MSDK_LOG_WARNING, "AutoConnectionThread: network [%s] did not end in time",
                         msdk_NetworkId_string(entry.first));
         else if (table->IsConnected && table->IsConnected())

@@ -108,7 +108,9 @@ public:
     void ResetForTests();
 
     std::atomic<bool> isInit{false};
-    msdk_MergeInterface* mergeInterface = nullptr;
+    // The host's windows (null: none registered); read by the profile's
+    // workers.
+    std::atomic<msdk_MergeInterface*> mergeInterface{nullptr};
     std::atomic<bool> resolveAfterConnect{true};
 
     static std::map<msdk_ConnectionInterface*, std::shared_ptr<ConnectionParameters>> s_connectingInterfaces;
