@@ -52,6 +52,9 @@ msdk_Message* Message_Create(const char* title, const char* text, const msdk_Use
     {
         Common_Log(MSDK_LOG_DEBUG, "[Message][Create] Copy userInfo");
         message->userInfo = UserInfo_Create();
+        Common_Log(MSDK_LOG_DEBUG, "[Message][Create] Copy userInfo, userId : ");
+        Common_Log(MSDK_LOG_DEBUG, "[Message][Create] Copy userInfo, username : ");
+        Common_Log(MSDK_LOG_DEBUG, "[Message][Create] Copy userInfo, federatedId : ");
         UserInfo_CopyUserInfo(user, message->userInfo);
         Common_Log(MSDK_LOG_DEBUG, "[Message][Create] userInfo copied");
     }
