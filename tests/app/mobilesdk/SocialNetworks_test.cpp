@@ -224,6 +224,18 @@ TEST_F(SocialFixture, FrontRegistersNetworksOnceAndAnswersForMissingOnes)
     EXPECT_EQ(SocialConnection_GetMyInfo(MSDK_GAME_CENTER), nullptr);
     // Without a sign-in job the network's own state answers.
     EXPECT_EQ(SocialConnection_ResultConnect(MSDK_FACEBOOK), MSDK_UNKNOW_ERROR);
+    EXPECT_EQ(SocialConnection_StatusConnect(MSDK_FACEBOOK), MSDK_ENDED);
+    EXPECT_EQ(UserProfileManager::Instance().ResultConnect(nullptr), MSDK_NOT_INITIALIZED);
+    EXPECT_EQ(UserProfileManager::Instance().StatusConnect(nullptr), MSDK_NOT_ALLOCATED);
+    // While the network's sign-in runs the result is not ended yet.
+    SocialConnection_CallConnect(MSDK_FACEBOOK);
+    EXPECT_EQ(SocialConnection_ResultConnect(MSDK_FACEBOOK), MSDK_REQUEST_NOT_ENDED);
+    Login::LoginOutcome cancelled;
+    cancelled.cancelled = true;
+    Login::pushLoginOutcome(cancelled);
+    ASSERT_TRUE(socialPumpUntil([] { return SocialConnection_StatusConnect(MSDK_FACEBOOK) == MSDK_ENDED; }));
+    EXPECT_EQ(SocialConnection_ResultConnect(MSDK_FACEBOOK), MSDK_USER_CANCEL);
+    SocialConnection_ReleaseConnect(MSDK_FACEBOOK);
 
     // The auto-connected flag ends with a pause.
     SocialConnection_CallAutoConnect();
@@ -1097,6 +1109,22 @@ TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
     MobileSDKAPI::SinaWeibo::CallInvite("T", "{\"raw\":1}", &recipients, nullptr);
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusInvite(), MSDK_ENDED);
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultInvite(), MSDK_UNKNOW_ERROR);
+    MobileSDKAPI::SinaWeibo::ReleaseInvite();
+
+    // The invitation front's entry: checked first, then sent as an
+    // invitation; its result record is made on the first read.
+    msdk_InvitationRequest* request = Invitation_CreateRequest(MSDK_SINA_WEIBO, "T", nullptr);
+    Invitation_CallSendRequest(request);
+    EXPECT_EQ(Invitation_StatusSendRequest(), MSDK_ENDED);
+    ASSERT_NE(Invitation_ResultSendRequest(), nullptr);
+    EXPECT_EQ(Invitation_ResultSendRequest()->result, MSDK_UNKNOW_ERROR);
+    Invitation_ReleaseSendRequest();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusInvite(), MSDK_NOT_ALLOCATED);
+    Invitation_ReleaseRequest(request);
+    // Without a read of the result, its release leaves the invitation ended.
+    MobileSDKAPI::SinaWeibo::CallSendRequest(nullptr);
+    MobileSDKAPI::SinaWeibo::ReleaseSendRequest();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusInvite(), MSDK_ENDED);
     MobileSDKAPI::SinaWeibo::ReleaseInvite();
 
     // Signing out forgets the token: the next silent sign-in finds none.
