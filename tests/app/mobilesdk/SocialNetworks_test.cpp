@@ -452,6 +452,7 @@ struct SocialWindows
 {
     static inline int merges = 0;
     static inline int selections = 0;
+    static inline std::atomic<int> unregisters{0};
     static inline bool acceptMerge = true;
     static inline std::string choose;
     static inline std::string lastCurrent;
@@ -477,7 +478,11 @@ struct SocialWindows
         // Answered from another thread, as a host's interface would.
         std::thread([] { UserProfile_AnswerMerge(acceptMerge); }).detach();
     }
-    static void unregister(const msdk_ProfileSummary*) { UserProfile_AnswerUnRegister(); }
+    static void unregister(const msdk_ProfileSummary*)
+    {
+        ++unregisters;
+        UserProfile_AnswerUnRegister();
+    }
 };
 
 TEST_F(SocialFixture, MergeFlowRunsThroughTheHostWindowsAndTheDatabase)
@@ -512,6 +517,16 @@ TEST_F(SocialFixture, MergeFlowRunsThroughTheHostWindowsAndTheDatabase)
     EXPECT_EQ(mergeRows(), (std::vector<std::string>{"Facebook|1001|1|NULL"}));
     EXPECT_EQ(socialCountRequests(server(), "action=merge&viruzoz_access_token1=t1&viruzoz_access_token2=t2"), 1);
     EXPECT_EQ(socialCountRequests(server(), "action=fb_auth&authtoken=fb-token-3"), 2);
+
+    // Signing out of the profile's last account falls back to the device
+    // profile after the unregister window.
+    SocialWindows::unregisters = 0;
+    SocialConnection_Logout(MSDK_FACEBOOK);
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::MergeProfile::ActiveProfile()->fedId == "F-DEV"; }));
+    EXPECT_EQ(SocialWindows::unregisters.load(), 1);
+    ASSERT_TRUE(socialPumpUntil([] { return !Login::hasCurrentToken(); }));
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_USER_PROFILE_LAST_ID, stored));
+    EXPECT_EQ(stored, "F-DEV");
     UserProfile_RegisterMergeInterface(nullptr);
 }
 
