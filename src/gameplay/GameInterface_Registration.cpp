@@ -82,6 +82,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerTrajectoryComponents(components.factory(), componentTemplates.factory());
     registerAIControllerComponents(components.factory(), componentTemplates.factory());
     registerClassicAIComponents(components.factory(), componentTemplates.factory());
+    registerAnimPlayerComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -394,6 +394,34 @@ void SoundComponent::onBecomeInactive()
     releaseFeedbackDescriptors();
 }
 
+void SoundComponent::setInputIfChanged(StringID name, f32 value)
+{
+    const u32 index = findInputIndex(name);
+    if (index >= m_inputValues.size())
+        return;
+    Input& input = m_inputValues[index];
+    const f32 current = input.getType() == InputType_Float ? input.getValueF32() : 0.0f;
+    if (std::fabs(current - value) >= std::fabs(current) * 0.000001f)
+    {
+        input.setValue(value);
+        m_inputsDirty = true;
+    }
+}
+
+void SoundComponent::setInputIfChanged(StringID name, u32 value)
+{
+    const u32 index = findInputIndex(name);
+    if (index >= m_inputValues.size())
+        return;
+    Input& input = m_inputValues[index];
+    const u32 current = input.getType() == InputType_U32 ? input.getValueU32() : 0u;
+    if (current != value)
+    {
+        input.setValue(value);
+        m_inputsDirty = true;
+    }
+}
+
 void SoundComponent::onStartDestroy(bool)
 {
     releaseFeedbackDescriptors();
@@ -415,33 +443,11 @@ void SoundComponent::onEvent(Event* event)
     }
     else if (EventSetFloatInput* setFloat = eventAs<EventSetFloatInput>(event))
     {
-        const u32 index = findInputIndex(setFloat->getInputId());
-        if (index < m_inputValues.size())
-        {
-            Input& input = m_inputValues[index];
-            const f32 current = input.getType() == InputType_Float ? input.getValueF32() : 0.0f;
-            const f32 next = setFloat->getValue();
-            if (std::fabs(current - next) >= current * 0.000001f)
-            {
-                input.setValue(next);
-                m_inputsDirty = true;
-            }
-        }
+        setInputIfChanged(setFloat->getInputId(), setFloat->getValue());
     }
     else if (EventSetUintInput* setUint = eventAs<EventSetUintInput>(event))
     {
-        const u32 index = findInputIndex(setUint->getInputId());
-        if (index < m_inputValues.size())
-        {
-            Input& input = m_inputValues[index];
-            const u32 current = input.getType() == InputType_U32 ? input.getValueU32() : 0u;
-            const u32 next = setUint->getValue();
-            if (current != next)
-            {
-                input.setValue(next);
-                m_inputsDirty = true;
-            }
-        }
+        setInputIfChanged(setUint->getInputId(), setUint->getValue());
     }
     else if (EventSetWwiseSwitch* setSwitch = eventAs<EventSetWwiseSwitch>(event))
     {

@@ -80,6 +80,12 @@ public:
     void setInputUpdater(IUpdateSoundInputCriteria* updater) { m_inputUpdater = updater; }
     Input* getInput(u32 index) { return index < m_inputValues.size() ? &m_inputValues[index] : nullptr; }
     void setInputsDirty() { m_inputsDirty = true; }
+    // Writes the first input of that name and marks the inputs changed, only
+    // when the value differs from the stored one: floats by at least a
+    // millionth of the stored value, unsigned values at all (a stored value
+    // of the other type reads as 0). Nothing when no input has the name.
+    void setInputIfChanged(StringID name, f32 value);
+    void setInputIfChanged(StringID name, u32 value);
 
     // Inspection.
     bool isDead() const { return m_dead; }

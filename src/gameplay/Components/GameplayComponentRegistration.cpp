@@ -47,11 +47,15 @@
 #include "gameplay/Components/Environment/SoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/AnimTriggeredComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Misc/PlayAnimOnEventReceiveComponent.h"
+#include "gameplay/Components/Misc/PlayAnimOnTriggerComponent.h"
+#include "gameplay/Components/Misc/PlayAnimOnWeightChangeComponent.h"
 #include "gameplay/Components/Misc/PrefetchTargetComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeAttachmentComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeComponent.h"
@@ -256,5 +260,19 @@ void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates)
         AIBallisticsApexAction_Template::GetClassCRCStatic());
     actionTemplates.RegisterObject<AIBallisticsFixedGravityAction_Template>(
         AIBallisticsFixedGravityAction_Template::GetClassCRCStatic());
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+void registerAnimPlayerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<PlayAnimOnEventReceiveComponent, PlayAnimOnEventReceiveComponent_Template>(
+        components, componentTemplates);
+    registerComponentPair<PlayAnimOnTriggerComponent, PlayAnimOnTriggerComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<AnimTriggeredComponent, AnimTriggeredComponent_Template>(components, componentTemplates);
+    registerComponentPair<PlayAnimOnWeightChangeComponent, PlayAnimOnWeightChangeComponent_Template>(
+        components, componentTemplates);
 }
 } // namespace ZOR

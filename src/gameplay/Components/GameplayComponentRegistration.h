@@ -31,6 +31,8 @@ void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& co
 // Registers the classic AI components (the generic and simple AI, the
 // additional behaviours and the waypoint) with their templates.
 void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// The animation players driven by events, triggers, detectors and weight.
+void registerAnimPlayerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the classic AI's behaviour templates (the "AIBehaviors" list).
 void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates);
 // Registers the classic AI's action templates (the "AIActions" list).

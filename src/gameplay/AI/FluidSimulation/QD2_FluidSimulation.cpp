@@ -389,18 +389,7 @@ void QD2_FluidSimulation::updateSound()
     if (m_soundComponent != nullptr)
     {
         static const StringID fluidInput("fluid");
-        const u32 slot = m_soundComponent->findInputIndex(fluidInput);
-        Input* input = m_soundComponent->getInput(slot);
-        if (input != nullptr)
-        {
-            const f32 value = m_soundSpeedMax != 0.0f ? m_meanSpeed / m_soundSpeedMax : 0.0f;
-            const f32 current = input->getType() == InputType_Float ? input->getValueF32() : 0.0f;
-            if (std::fabs(value - current) >= std::fabs(current) * 0.000001f)
-            {
-                input->setValue(value);
-                m_soundComponent->setInputsDirty();
-            }
-        }
+        m_soundComponent->setInputIfChanged(fluidInput, m_soundSpeedMax != 0.0f ? m_meanSpeed / m_soundSpeedMax : 0.0f);
     }
 }
 
