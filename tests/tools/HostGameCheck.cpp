@@ -78,6 +78,17 @@
 // nor anywhere else: the cut piece fell and faded out.
 //
 // Usage: zor_host_game_check --rope FRAME.png WIDTH HEIGHT DUMP.txt
+//
+// With --plate, a run that sends the player left from the first checkpoint
+// onto the pressure plate at x 4.5 (tests/data/host/plate_walk.txt): the dump
+// places the plate (its actor "plate") and the player, at least 3 units left
+// of the checkpoint and within 1.6 of the plate's middle (on its top or
+// ramps); the frame shows the plate pressed, in its pressed colour
+// (255, 0, 255): at least 60 pixels within 1.6 units left and right of it,
+// from half a unit below its foot to 0.6 above, none elsewhere, and no pixel
+// of its raised colour (255, 140, 0).
+//
+// Usage: zor_host_game_check --plate FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -264,6 +275,41 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
     return 0;
 }
 
+int checkPlate(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec plate = findPos(dump, "    Actor \"plate\"");
+    const Vec player = findPos(dump, "player \"player\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!plate.found || !player.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the plate, the player and the camera\n", dumpFile);
+        return 1;
+    }
+    std::printf("plate at (%.3f, %.3f), player at (%.3f, %.3f)\n", plate.x, plate.y, player.x, player.y);
+    bool ok = report(10.0 - player.x >= 3.0 && std::fabs(player.x - plate.x) <= 1.6,
+                     "the player walked from the first checkpoint onto the plate");
+    const Projection view = cameraView(camera, width, height);
+    const Count pressed =
+        countColour(png, view, {255, 0, 255}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
+    const Count raised = countColour(png, view, {255, 140, 0}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
+    std::printf("plate, pressed: %u pixels where it lies, %u elsewhere; raised: %u pixels\n", pressed.inside,
+                pressed.outside, raised.inside + raised.outside);
+    ok = report(pressed.inside >= 60 && pressed.outside == 0 && raised.inside + raised.outside == 0,
+                "the plate is drawn pressed where it lies") &&
+         ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the plate and the player are not shown as described\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the player on the plate, pressed\n");
+    return 0;
+}
+
 int checkRopeCut(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
 {
     const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
@@ -332,6 +378,9 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--lever") == 0)
         return checkLever(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--plate") == 0)
+        return checkPlate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc == 6 && std::strcmp(argv[1], "--rope") == 0)
         return checkRopeCut(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
@@ -341,8 +390,9 @@ int main(int argc, char** argv)
                      "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n"
                      "       %s --menu TITLE.png MAIN.png WIDTH HEIGHT\n"
                      "       %s --lever FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --rope FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0]);
+                     "       %s --rope FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --plate FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
