@@ -13,14 +13,14 @@
 #include "gameplay/Components/Tweening/TweenRenderComponent.h"
 #include "gameplay/GameInterface_Manifest.h"
 
+#include <array>
+
 namespace ZOR
 {
 namespace
 {
-constexpr const char* k_heldOffStandIns[] = {
-    "LinkComponent",
-    "LinkComponent_Template",
-};
+// None at present: every staged class reads its whole cooked form.
+constexpr std::array<const char*, 0> k_heldOffStandIns{};
 } // namespace
 
 bool isHeldOffStandIn(const char* className)

@@ -290,6 +290,109 @@ TEST_F(AIEventDeliveryTest, LinkSendsFilterByTagsAndSender)
     EXPECT_EQ(plain->m_received.size(), 2u);
 }
 
+// The link manager holds owner -> child for the links that resolved at the
+// last activation; a runtime link waits for the next one.
+TEST_F(AIEventDeliveryTest, LinksAreDeclaredToTheLinkManagerWhileTheSceneIsActive)
+{
+    EXPECT_EQ(LinkComponent::GetClassCRCStatic(), 0x44376F1Bu);
+    EXPECT_EQ(LinkComponent_Template::GetClassCRCStatic(), 0x642599B5u);
+    LinkManager links;
+    LinkManager::s_instance = &links;
+    Recorder* a = child("a");
+    Recorder* b = child("b");
+    LinkComponent* link = owner({{"a", {}}, {"missing", {}}});
+    auto children = [&]()
+    {
+        std::vector<u32> ids;
+        if (const LinkManager::ObjectRefList* list = links.getChildren(m_owner->getRef()))
+            for (const ObjectRef& ref : *list)
+                ids.push_back(ref.getValue());
+        return ids;
+    };
+    link->onSceneActive();
+    EXPECT_EQ(children(), std::vector<u32>{a->getRef().getValue()});
+    ASSERT_NE(links.getParents(a->getRef()), nullptr);
+
+    const LinkComponent::ChildEntry& added = link->addRuntimeChild(b);
+    EXPECT_TRUE(added.m_isRuntime);
+    EXPECT_FALSE(added.m_path.isAbsolute());
+    EXPECT_TRUE(added.m_tags.empty());
+    EXPECT_EQ(children(), std::vector<u32>{a->getRef().getValue()}) << "not before the next activation";
+    link->onSceneActive();
+    EXPECT_EQ(children(), (std::vector<u32>{a->getRef().getValue(), b->getRef().getValue()}));
+
+    link->onSceneInactive();
+    EXPECT_TRUE(children().empty());
+    EXPECT_EQ(links.getParents(a->getRef()), nullptr);
+
+    // An actor without links declares nothing.
+    LinkComponent* bare = owner({});
+    bare->onSceneActive();
+    EXPECT_EQ(links.getChildren(m_owner->getRef()), nullptr);
+    bare->onSceneInactive();
+    LinkManager::s_instance = nullptr;
+    bare->onSceneActive(); // no manager: nothing to do
+}
+
+// An object of another scene tree gets an absolute link, which every send
+// and getChildObject resolve from its cached reference.
+TEST_F(AIEventDeliveryTest, RuntimeChildElsewhereIsReachedByItsAbsolutePath)
+{
+    Scene elsewhere;
+    elsewhere.setPath(Path("world/elsewhere.isc"));
+    m_scene.setPath(Path("world/here.isc"));
+    Recorder* far = loadActor<Recorder>("world/plain.tpl", {}, false);
+    far->setUserFriendly(String8("far"));
+    elsewhere.registerPickable(far);
+    LinkComponent* link = owner({});
+    LinkComponent::ChildEntry& entry = link->addRuntimeChild(far);
+    EXPECT_TRUE(entry.m_path.isAbsolute());
+    EXPECT_EQ(link->getChildObject(entry.m_path), far);
+
+    EventGeneric event = generic("go");
+    link->sendEventToChildren(&event, true);
+    link->sendEventToChildren(&event, false);
+    EXPECT_EQ(far->m_received.size(), 2u);
+    entry.addTag(tag("door", ""));
+    link->sendEventToChildren(&event, true); // tagged now
+    link->sendEventToChildren(&event, StringID("door"));
+    EXPECT_EQ(far->m_received.size(), 3u);
+    elsewhere.unregisterPickable(far, false);
+    elsewhere.processUnregisterPending(false);
+}
+
+// An actor whose link template forwards events hands each event it gets to
+// its children, unless the link component itself listened to it.
+TEST_F(AIEventDeliveryTest, ForwardingActorPassesEventsOnUnlessItsLinkHeardThem)
+{
+    installLinkComponentHooks();
+    auto* forwarding = new LinkComponent_Template();
+    forwarding->setForwardEventsToChildren(true);
+    cookTemplate("world/forwarding.tpl", {forwarding});
+    Recorder* a = child("a");
+    auto* link = new LinkComponent();
+    link->addChild(ObjectPath(String8("a")));
+    Actor* relay = loadActor("world/forwarding.tpl", {link});
+    ASSERT_TRUE(relay->hasActorFlag(Actor::ActorFlag_ForwardToLinkChildren));
+
+    EventGeneric event = generic("go");
+    relay->onEvent(&event);
+    ASSERT_EQ(a->m_received.size(), 1u);
+    EXPECT_EQ(a->m_received[0], &event);
+
+    relay->registerEvent(EventGeneric::GetClassCRCStatic(), link);
+    relay->onEvent(&event);
+    EXPECT_EQ(a->m_received.size(), 1u);
+    relay->unregisterEvent(EventGeneric::GetClassCRCStatic(), link);
+
+    // Without the flag nothing goes on.
+    Recorder* b = child("b");
+    LinkComponent* plain = owner({{"b", {}}});
+    (void)plain;
+    m_owner->onEvent(&event);
+    EXPECT_TRUE(b->m_received.empty());
+}
+
 TEST_F(AIEventDeliveryTest, LinkIteratorSeesTaggedChildrenAndTheCountItStartedWith)
 {
     Recorder* a = child("a");

@@ -683,20 +683,12 @@ TEST_F(ClassRegistryTest, CookedShapesAreReadThroughTheInterfaceShapeFactory)
     EXPECT_EQ(getPhysShapeFactory(), engineOwn);
 }
 
-TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
+TEST_F(ClassRegistryTest, CompleteComponentClassesAreInTheFactories)
 {
     m_interface->initFactories();
-    for (const char* name : {"LinkComponent"})
-    {
-        EXPECT_TRUE(isHeldOffStandIn(name));
-        EXPECT_EQ(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;
-        const std::string templateName = std::string(name) + "_Template";
-        EXPECT_EQ(m_interface->getComponentTemplatesFactory()->getClassInfo(StringID::StrToCRC(templateName.c_str())),
-                  nullptr)
-            << templateName;
-    }
-    // Classes that read their whole cooked form are registered.
-    for (const char* name : {"SoundComponent", "UITextBox", "TextBoxComponent", "RenderBoxComponent"})
+    // Classes that read their whole cooked form are registered, the link
+    // component among them.
+    for (const char* name : {"LinkComponent", "SoundComponent", "UITextBox", "TextBoxComponent", "RenderBoxComponent"})
     {
         EXPECT_FALSE(isHeldOffStandIn(name));
         EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;

@@ -5,6 +5,7 @@
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/events/Event.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "gameplay/Managers/LinkManager.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -122,14 +123,20 @@ bool LinkComponent::ChildEntry::getTagValue<StringID>(const StringID& tag, Strin
 
 void LinkComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
+    serializer->OpenGroupSuper("ActorComponent");
+    ActorComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("ActorComponent");
     // Passes that leave the placed actor's bindings out (0x800, 0x1000) leave
     // its links out as well.
     if (serializer->meetsConditionFlags(flags, 0xC3) && (flags & (0x800u | 0x1000u)) == 0)
         serializer->Serialize("Children", m_children, flags);
 }
 
-void LinkComponent_Template::SerializeImpl(CSerializerObject* serializer, u32)
+void LinkComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
+    serializer->OpenGroupSuper("ActorComponent_Template");
+    ActorComponent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("ActorComponent_Template");
     serializer->Serialize("forwardEventsToChildren", m_forwardEventsToChildren);
 }
 
@@ -146,6 +153,47 @@ LinkComponent::ChildEntry& LinkComponent::addRuntimeChild(const ObjectPath& path
     ChildEntry& entry = addChild(path);
     entry.m_isRuntime = true;
     return entry;
+}
+
+LinkComponent::ChildEntry& LinkComponent::addRuntimeChild(const Pickable* object)
+{
+    ObjectPath path;
+    if (object != nullptr &&
+        (m_actor == nullptr || !SceneObjectPathUtils::getRelativePathFromObject(m_actor, object, path)))
+        SceneObjectPathUtils::getAbsolutePathFromObject(object, path);
+    return addRuntimeChild(path);
+}
+
+void LinkComponent::onSceneActive()
+{
+    ActorComponent::onSceneActive();
+    registerLinks();
+}
+
+void LinkComponent::onSceneInactive()
+{
+    ActorComponent::onSceneInactive();
+    unregisterLinks();
+}
+
+void LinkComponent::registerLinks()
+{
+    LinkManager* manager = LinkManager::s_instance;
+    if (manager == nullptr || m_actor == nullptr)
+        return;
+    const ObjectRef owner = m_actor->getRef();
+    manager->removeChildLinks(owner);
+    for (u32 i = 0; i < m_children.size(); ++i)
+    {
+        if (const Pickable* child = getChildObject(m_children[i].m_path))
+            manager->addLink(owner, child->getRef());
+    }
+}
+
+void LinkComponent::unregisterLinks()
+{
+    if (LinkManager::s_instance != nullptr && m_actor != nullptr)
+        LinkManager::s_instance->removeChildLinks(m_actor->getRef());
 }
 
 Pickable* LinkComponent::getChildObject(const ObjectPath& path) const
@@ -178,7 +226,9 @@ void LinkComponent::sendEventToChildren(Event* event, bool untaggedOnly)
     {
         if (untaggedOnly && !m_children[i].m_tags.empty())
             continue;
-        Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, m_children[i].m_path);
+        // Absolute links (objects of another world) resolve from the root
+        // scenes, as for every other use of the links.
+        Pickable* child = getChildObject(m_children[i].m_path);
         if (child == nullptr || (event->getSender().isValid() && child->getRef() == event->getSender()))
             continue;
         child->onEvent(event);

@@ -13,7 +13,8 @@
 // holds a per-child delay in seconds). Events can be passed on to them, and
 // an actor whose link template forwards events passes every event it gets on
 // to its children (the engine reaches this component through the hooks
-// installLinkComponentHooks sets).
+// installLinkComponentHooks sets). While its scene is active the links are
+// declared to the link manager, so that a child can find its parents.
 
 namespace ZOR
 {
@@ -66,10 +67,20 @@ public:
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onSceneActive() override;
+    void onSceneInactive() override;
+    void validate(bool& ok) override { ok = true; }
 
-    // Sends the event to each child whose path resolves from the owning
-    // actor, in list order, except the child that sent it; with
-    // untaggedOnly, only the links that carry no tag.
+    // Declares owner -> child to the link manager for every link that
+    // resolves now, after dropping the owner's former links; links that do
+    // not resolve wait for the next activation.
+    void registerLinks();
+    // Drops every link the owner declared to the link manager.
+    void unregisterLinks();
+
+    // Sends the event to each child that resolves (as getChildObject does),
+    // in list order, except the child that sent it; with untaggedOnly, only
+    // the links that carry no tag.
     void sendEventToChildren(Event* event, bool untaggedOnly);
 
     // Sends the event to each child carrying the tag, the sender included.
@@ -84,8 +95,12 @@ public:
 
     const ChildList& getChildren() const { return m_children; }
     ChildEntry& addChild(const ObjectPath& path);
-    // A link added at run time (not part of any save).
+    // A link added at run time (not part of any save), without tags; the
+    // link manager learns of it at the next activation.
     ChildEntry& addRuntimeChild(const ObjectPath& path);
+    // The same for an object: its path relative to the owner when both are
+    // in one world, else its absolute path.
+    ChildEntry& addRuntimeChild(const Pickable* object);
     void clearChildren() { m_children.clear(); }
 
 private:
