@@ -83,6 +83,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerAIControllerComponents(components.factory(), componentTemplates.factory());
     registerClassicAIComponents(components.factory(), componentTemplates.factory());
     registerAnimPlayerComponents(components.factory(), componentTemplates.factory());
+    registerWiringComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -65,6 +65,12 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/Misc/TODOComponent.h"
+#include "gameplay/Components/Misc/HiddenComponent.h"
+#include "gameplay/Components/Misc/InputTimelineComponent.h"
+#include "gameplay/Components/Misc/MoveChildrenComponent.h"
+#include "gameplay/Components/Misc/RelayEventComponent.h"
+#include "gameplay/Components/Misc/ToggleAnimOnEventComponent.h"
+#include "gameplay/Components/Misc/VirtualLinkComponent.h"
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
 #include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
@@ -274,5 +280,18 @@ void registerAnimPlayerComponents(ObjectFactory& components, ObjectFactory& comp
     registerComponentPair<AnimTriggeredComponent, AnimTriggeredComponent_Template>(components, componentTemplates);
     registerComponentPair<PlayAnimOnWeightChangeComponent, PlayAnimOnWeightChangeComponent_Template>(
         components, componentTemplates);
+}
+
+// The wiring components: virtual link channels, relays, the carrier of
+// child actors and the small utility components.
+void registerWiringComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<VirtualLinkComponent, VirtualLinkComponent_Template>(components, componentTemplates);
+    registerComponentPair<RelayEventComponent, RelayEventComponent_Template>(components, componentTemplates);
+    registerComponentPair<MoveChildrenComponent, MoveChildrenComponent_Template>(components, componentTemplates);
+    registerComponentPair<ToggleAnimOnEventComponent, ToggleAnimOnEventComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<HiddenComponent, HiddenComponent_Template>(components, componentTemplates);
+    registerComponentPair<InputTimelineComponent, InputTimelineComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -40,4 +40,8 @@ void registerAIActionTemplates(ObjectFactory& actionTemplates);
 // The effect, spawn, jump, fall, bounce, path and ballistic action templates
 // (part of the "AIActions" list).
 void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates);
+// Registers the wiring components (virtual link channels, relays, the
+// carrier of child actors, the small utility components) with their
+// templates.
+void registerWiringComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR
