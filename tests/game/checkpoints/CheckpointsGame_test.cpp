@@ -27,6 +27,7 @@
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Trigger/TriggerComponent.h"
 #include "gameplay/Managers/Player.h"
 
 #include <gtest/gtest.h>
@@ -669,6 +670,21 @@ TEST_F(CheckpointsGame, AFiringTriggerReachesAnEnabledCheckpointOnly)
     second.onEvent(&disable);
     second.onEvent(&on);
     EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+
+    // Enabled again, it re-arms its actor's trigger so that it can fire
+    // again; disabling leaves the trigger as it is.
+    auto* trigger = new (MemoryId::mId_Component) TriggerComponent();
+    trigger->setActor(&second);
+    second.addComponent(trigger);
+    trigger->setTriggered(true);
+    second.onEvent(&disable);
+    EXPECT_TRUE(trigger->isTriggered());
+    EventActivateCheckpoint enable;
+    second.onEvent(&enable);
+    EXPECT_TRUE(second.component->isEnabled());
+    EXPECT_FALSE(trigger->isTriggered());
+    second.onEvent(&on);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
     setEventFactory(previousEvents);
 }
 
