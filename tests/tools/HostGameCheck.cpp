@@ -41,7 +41,9 @@
 //   particles: the blue of their texture tinted by each particle's colour
 //   (red and green under 24, blue at least 40), at least 150 pixels within
 //   half a unit of its grid (from its corner to 3.25 units right and 3 up),
-//   and none elsewhere.
+//   and none elsewhere; its linked emitter poured them so that they flowed
+//   away from the grid's left wall: at least 50 of those pixels 1.5 units or
+//   more right of its corner.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -462,6 +464,9 @@ int main(int argc, char** argv)
     std::printf("water pool: %s, %u pixels in it, %u elsewhere\n", pool.found ? "placed" : "missing", water.inside,
                 water.outside);
     ok = report(pool.found && water.inside >= 150 && water.outside == 0, "the water pool shows its particles") && ok;
+    const Count flowed = countWater(png, view, pool.x + 1.5, pool.y - 0.5, pool.x + 3.25, pool.y + 3.0);
+    std::printf("water pool: %u pixels 1.5 units or more right of its corner\n", flowed.inside);
+    ok = report(flowed.inside >= 50, "the pool's water flowed away from its left wall") && ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;

@@ -76,7 +76,7 @@ TEST(LinkTags, ValuesConvertByTypeFromTheFirstTagOfTheName)
 {
     String8::createThreadsData();
     LinkComponent::ChildEntry entry;
-    const char* texts[] = {"12.5x", "-", "+7", "4294967296", "TRUE", "1", "abc", "-42z", ""};
+    const char* texts[] = {"12.5x", "-", "+7", "4294967296", "TRUE", "1", "abc", "-42z", "", " 7"};
     for (u32 i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i)
         entry.addTag(tag(("t" + std::to_string(i)).c_str(), texts[i]));
     entry.addTag(tag("t0", "99")); // a second tag of a name is never seen
@@ -95,7 +95,7 @@ TEST(LinkTags, ValuesConvertByTypeFromTheFirstTagOfTheName)
         {"t2", 7.0f, 0, 0, false, false},    {"t3", 4294967296.0f, 0, 0, false, false},
         {"t4", 0.0f, 0, 0, true, true},      {"t5", 1.0f, 1, 1, false, false},
         {"t6", 0.0f, 0, 0, false, false},    {"t7", -42.0f, -42, 0, false, false},
-        {"t8", 0.0f, 0, 0, false, false},
+        {"t8", 0.0f, 0, 0, false, false},    {"t9", 7.0f, 0, 0, false, false}, // no white space skipped
     };
     for (const Case& c : cases)
     {
