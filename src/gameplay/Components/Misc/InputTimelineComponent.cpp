@@ -19,8 +19,23 @@ void InputTimelineComponent_Template::SerializeImpl(CSerializerObject* serialize
 
 InputTimelineComponent::~InputTimelineComponent()
 {
+    // Destroyed without onStartDestroy (an actor that never finished
+    // loading): no manager may keep calling it.
+    listenToLocks(false);
     listen(false);
     clearTimeline();
+}
+
+void InputTimelineComponent::listenToLocks(bool on)
+{
+    EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
+    if (events == nullptr || on == m_listensToLocks)
+        return;
+    if (on)
+        events->registerEvent(EventLockPlayers::GetClassCRCStatic(), this);
+    else
+        events->unregisterEvent(EventLockPlayers::GetClassCRCStatic(), this);
+    m_listensToLocks = on;
 }
 
 void InputTimelineComponent::listen(bool on)
@@ -47,23 +62,13 @@ void InputTimelineComponent::onFinalizeLoad()
     ActorComponent::onFinalizeLoad();
     if (m_actor != nullptr)
         m_actor->registerEvent(InputFrameData::GetClassCRCStatic(), this);
-    EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-    if (events != nullptr && !m_listensToLocks)
-    {
-        events->registerEvent(EventLockPlayers::GetClassCRCStatic(), this);
-        m_listensToLocks = true;
-    }
+    listenToLocks(true);
     listen(true);
 }
 
 void InputTimelineComponent::onStartDestroy(bool hotReload)
 {
-    EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-    if (events != nullptr && m_listensToLocks)
-    {
-        events->unregisterEvent(EventLockPlayers::GetClassCRCStatic(), this);
-        m_listensToLocks = false;
-    }
+    listenToLocks(false);
     clearTimeline();
     listen(false);
     ActorComponent::onStartDestroy(hotReload);

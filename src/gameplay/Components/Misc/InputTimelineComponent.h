@@ -41,6 +41,7 @@ public:
 
 private:
     void listen(bool on);
+    void listenToLocks(bool on);
     void clearTimeline();
 
     u32 m_controllerId = 0xFFFFFFFFu;
