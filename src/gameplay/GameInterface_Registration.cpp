@@ -84,6 +84,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerClassicAIComponents(components.factory(), componentTemplates.factory());
     registerAnimPlayerComponents(components.factory(), componentTemplates.factory());
     registerWiringComponents(components.factory(), componentTemplates.factory());
+    registerSpawnerComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

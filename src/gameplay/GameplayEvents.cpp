@@ -120,8 +120,8 @@ void EventChangeBehaviourQuery::SerializeImpl(CSerializerObject* serializer, u32
 void EventTimedSpawnerDataSet::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    serializer->Serialize(nullptr, m_startDelay);
-    serializer->Serialize(nullptr, m_spawnDelay);
+    serializer->Serialize(nullptr, m_initialDelay);
+    serializer->Serialize(nullptr, m_spawnPeriod);
     serializer->Serialize(nullptr, m_spawnsPerBurst);
     serializer->Serialize(nullptr, m_burstCount);
     serializer->Serialize(nullptr, m_burstDelay);
@@ -130,8 +130,8 @@ void EventTimedSpawnerDataSet::SerializeImpl(CSerializerObject* serializer, u32 
 void EventSpawn::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    serializeEnum(serializer, m_mode, 3);
-    serializer->Serialize(nullptr, m_passes);
+    serializeEnum(serializer, m_pattern, 3);
+    serializer->Serialize(nullptr, m_cycleCount);
     serializer->Serialize(nullptr, m_startDelay);
     serializer->Serialize(nullptr, m_groupDelay);
     serializer->Serialize(nullptr, m_hasActivator);
@@ -143,8 +143,10 @@ void EventSpawnCommand::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
     serializeEnum(serializer, m_command, 5);
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
-        serializer->Serialize(nullptr, m_delay);
+    // Only the pause command carries its time: reading it for another
+    // command would take the next object's bytes.
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable) && m_command == Command_Pause)
+        serializer->Serialize(nullptr, m_pauseTime);
     serializer->endMeetsConditionFlags();
 }
 

@@ -648,32 +648,33 @@ class EventQueryWaterInfluence : public Event
     ZOR_EVENT_FIELD(Vec2d, InfluencePos, influencePos, Vec2d::Zero())
 };
 
-// Replaces a timed spawner's data. Serialized: all five, in order.
+// Replaces a timed spawner's timetable. Serialized: all five, in order.
 class EventTimedSpawnerDataSet : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventTimedSpawnerDataSet, Event)
     ZOR_DECLARE_SERIALIZE()
-    ZOR_EVENT_FIELD(f32, StartDelay, startDelay, 0.0f)
-    ZOR_EVENT_FIELD(f32, SpawnDelay, spawnDelay, 1.0f)
+    ZOR_EVENT_FIELD(f32, InitialDelay, initialDelay, 0.0f)
+    ZOR_EVENT_FIELD(f32, SpawnPeriod, spawnPeriod, 1.0f)
     ZOR_EVENT_FIELD(i32, SpawnsPerBurst, spawnsPerBurst, -1)
     ZOR_EVENT_FIELD(i32, BurstCount, burstCount, -1)
     ZOR_EVENT_FIELD(f32, BurstDelay, burstDelay, 0.0f)
 };
 
-// Spawn order for an on-event spawner. Serialized: mode (enum 0..2),
-// passes, startDelay, groupDelay, hasActivator, then the activator only when
-// hasActivator is set.
+// Spawn request for an on-event group spawner. Serialized: pattern (enum
+// 0..2), cycleCount, startDelay, groupDelay, hasActivator, then the activator
+// only when hasActivator is set.
 class EventSpawn : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventSpawn, Event)
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    enum Mode : u32
+    enum Pattern : u32
     {
-        Mode_Forward = 0,
-        Mode_PingPong = 1,
-        Mode_Forward2 = 2,
+        Pattern_Forward = 0,
+        // The direction reverses at every cycle.
+        Pattern_BackAndForth = 1,
+        Pattern_Backward = 2,
     };
 
     ObjectRef getActivator() const override { return m_activator; }
@@ -681,18 +682,20 @@ public:
     bool getHasActivator() const { return m_hasActivator; }
     void setHasActivator(bool has) { m_hasActivator = has; }
 
-    ZOR_EVENT_FIELD(Mode, Mode, mode, Mode_Forward)
+    ZOR_EVENT_FIELD(Pattern, Pattern, pattern, Pattern_Forward)
+    // -1 repeats for ever; a request with 0 is refused.
+    ZOR_EVENT_FIELD(i32, CycleCount, cycleCount, 1)
     ZOR_EVENT_FIELD(f32, StartDelay, startDelay, 0.0f)
     ZOR_EVENT_FIELD(f32, GroupDelay, groupDelay, 0.5f)
-    ZOR_EVENT_FIELD(i32, Passes, passes, 1)
 
 protected:
     ObjectRef m_activator = ObjectRef::InvalidRef;
     bool m_hasActivator = false;
 };
 
-// Command to an on-event spawner. Serialized: command (enum 0..4), then
-// delay only in passes whose flags meet 0xC3.
+// Command to an on-event group spawner. Serialized: command (enum 0..4),
+// then pauseTime only in scene-data passes (mask 0xC3) and only for the
+// pause command.
 class EventSpawnCommand : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventSpawnCommand, Event)
@@ -701,15 +704,15 @@ class EventSpawnCommand : public Event
 public:
     enum Command : u32
     {
-        Command_Clear = 0,
+        Command_Flush = 0,
         Command_Stop = 1,
-        Command_StopAndRestart = 2,
-        Command_Start = 3,
-        Command_ResetAndStart = 4,
+        Command_Pause = 2,
+        Command_Resume = 3,
+        Command_Restart = 4,
     };
 
-    ZOR_EVENT_FIELD(Command, Command, command, Command_Clear)
-    ZOR_EVENT_FIELD(f32, Delay, delay, 0.0f)
+    ZOR_EVENT_FIELD(Command, Command, command, Command_Flush)
+    ZOR_EVENT_FIELD(f32, PauseTime, pauseTime, 0.0f)
 };
 
 class EventQueryIsSprinting : public Event

@@ -35,6 +35,8 @@
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
 #include "gameplay/Components/AI/WaypointComponent.h"
+#include "gameplay/Components/Common/TimedSpawnerComponent.h"
+#include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
@@ -293,5 +295,14 @@ void registerWiringComponents(ObjectFactory& components, ObjectFactory& componen
                                                                                            componentTemplates);
     registerComponentPair<HiddenComponent, HiddenComponent_Template>(components, componentTemplates);
     registerComponentPair<InputTimelineComponent, InputTimelineComponent_Template>(components, componentTemplates);
+}
+
+// The spawners: timed, timed with AI behaviours, attached actors and the
+// event-driven group spawner.
+void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<TimedSpawnerComponent, TimedSpawnerComponent_Template>(components, componentTemplates);
+    registerComponentPair<TimedSpawnerModifierComponent, TimedSpawnerModifierComponent_Template>(components,
+                                                                                               componentTemplates);
 }
 } // namespace ZOR

@@ -44,4 +44,7 @@ void registerAIEffectAndMoveActionTemplates(ObjectFactory& actionTemplates);
 // carrier of child actors, the small utility components) with their
 // templates.
 void registerWiringComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the spawner components (timed, timed with AI behaviours,
+// attached actors, event-driven groups) with their templates.
+void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

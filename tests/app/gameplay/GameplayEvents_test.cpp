@@ -295,18 +295,18 @@ std::vector<PayloadCase> catalogue()
             "EventTimedSpawnerDataSet", true,
             [](EventTimedSpawnerDataSet& e)
             {
-                e.setStartDelay(0.5f);
+                e.setInitialDelay(0.5f);
                 e.setBurstCount(3);
             },
             head().f(0.5f).f(1.0f).u(0xFFFFFFFFu).u(3).f(0.0f)),
-        // Mode, passes, start and group delays, the activator switch, then
+        // Pattern, cycle count, start and group delays, the activator switch, then
         // the activator because the switch is set.
         payload<EventSpawn>(
             "EventSpawn", true,
             [](EventSpawn& e)
             {
-                e.setMode(EventSpawn::Mode_PingPong);
-                e.setPasses(-1);
+                e.setPattern(EventSpawn::Pattern_BackAndForth);
+                e.setCycleCount(-1);
                 e.setStartDelay(2.0f);
                 e.setHasActivator(true);
                 e.setActivator(kRef);
@@ -315,15 +315,24 @@ std::vector<PayloadCase> catalogue()
         // Without the switch no activator is written, whatever it holds.
         payload<EventSpawn>(
             "EventSpawn", true, [](EventSpawn& e) { e.setActivator(kRef); }, head().u(0).u(1).f(0.0f).f(0.5f).u(0)),
-        // The command, then the delay in data passes only.
+        // The command, then the pause time in data passes only, and only for
+        // the pause command.
         payload<EventSpawnCommand>(
             "EventSpawnCommand", true,
             [](EventSpawnCommand& e)
             {
-                e.setCommand(EventSpawnCommand::Command_StopAndRestart);
-                e.setDelay(1.5f);
+                e.setCommand(EventSpawnCommand::Command_Pause);
+                e.setPauseTime(1.5f);
             },
             head().u(2).f(1.5f), ByteWriter().u(1).u(2)),
+        payload<EventSpawnCommand>(
+            "EventSpawnCommand", true,
+            [](EventSpawnCommand& e)
+            {
+                e.setCommand(EventSpawnCommand::Command_Resume);
+                e.setPauseTime(1.5f);
+            },
+            head().u(3)),
         baseOnly<EventQueryIsSprinting>("EventQueryIsSprinting"),
         baseOnly<EventSetOriginalSender>("EventSetOriginalSender"),
         baseOnly<EventGetPolylineConstrainedPosition>("EventGetPolylineConstrainedPosition"),

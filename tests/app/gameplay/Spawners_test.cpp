@@ -1,0 +1,509 @@
+// The spawners: the timed spawner's timetable (start delay, period, bursts,
+// count-only mode, spawns counted once their actor is ready), its component
+// (start and stop events, timetable set by event, pausing its actor when
+// done) and the modifier that sends it a timetable.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "core/object/ObjectPath.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/AI/ActorSpawner.h"
+#include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/Components/Common/TimedSpawner.h"
+#include "gameplay/Components/Common/TimedSpawnerComponent.h"
+#include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <cfloat>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace spawnerstest
+{
+const Path k_spawneePath("world/spawnee.tpl");
+
+// Hands out test actors, still loading (or ready at once with
+// m_readyAtOnce), and keeps them.
+class SpawnersHeldPools : public ActorSpawnPoolManager
+{
+public:
+    ~SpawnersHeldPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        TestActor* actor = new TestActor();
+        actor->setStatusBits(Pickable::Status_Loading, !m_readyAtOnce);
+        actor->setUserFriendly(String8("spawnee"));
+        m_spawned.push_back(actor);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+
+    mutable std::vector<TestActor*> m_spawned;
+    bool m_readyAtOnce = true;
+};
+
+// An actor that records the generic ids it receives.
+class SpawnersRecorder : public TestActor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+        {
+            m_ids.push_back(static_cast<EventGeneric*>(event)->getId());
+            m_senders.push_back(event->getSender());
+        }
+        TestActor::onEvent(event);
+    }
+    std::vector<StringID> m_ids;
+    std::vector<ObjectRef> m_senders;
+};
+
+class SpawnersTest : public ComponentWorld
+{
+protected:
+    SpawnersTest()
+    {
+        registerSpawnerComponents(m_components, m_componentTemplates);
+        registerGameplayEventClasses(m_events);
+        m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
+    }
+    ~SpawnersTest() override
+    {
+        // Out of the pools before they go (the fixture's actors go later).
+        for (TimedSpawner* spawner : m_timedSpawners)
+            spawner->destroy();
+        // The scene would delete the actors it still holds.
+        std::vector<Actor*> held(m_spawnScene.getActors().begin(), m_spawnScene.getActors().end());
+        for (Actor* actor : held)
+            m_spawnScene.unregisterPickable(actor, false);
+        m_spawnScene.processUnregisterPending(false);
+        for (TestActor* actor : m_pools.m_spawned)
+            delete actor;
+    }
+
+    // The spawned actors placed in the scene, in spawn order (the pool's
+    // source actor never is).
+    std::vector<TestActor*> placed() const
+    {
+        std::vector<TestActor*> actors;
+        for (TestActor* actor : m_pools.m_spawned)
+            if (actor->getScene() == &m_spawnScene)
+                actors.push_back(actor);
+        return actors;
+    }
+
+    static void loaded(Actor* actor) { actor->setStatusBits(Pickable::Status_Loading, false); }
+
+    static TimedSpawnerData timetable(f32 initialDelay, f32 period, i32 perBurst, i32 bursts, f32 burstDelay)
+    {
+        TimedSpawnerData data;
+        data.m_initialDelay = initialDelay;
+        data.m_spawnPeriod = period;
+        data.m_spawnsPerBurst = perBurst;
+        data.m_burstCount = bursts;
+        data.m_burstDelay = burstDelay;
+        return data;
+    }
+
+    // A placed timed spawner of a fresh template, its pools set, declared.
+    TimedSpawnerComponent* timedSpawner(TimedSpawnerComponent_Template* t, SpawnersRecorder** actorOut = nullptr)
+    {
+        const std::string path = freshTemplatePath("timed");
+        cookTemplate(path.c_str(), {t});
+        auto* actor = loadActor<SpawnersRecorder>(path.c_str(), {}, false);
+        m_spawnScene.registerPickable(actor);
+        actor->setPos(Vec3d(4.0f, 5.0f, 0.5f));
+        actor->setAngle(0.25f);
+        auto* component = actor->GetComponent<TimedSpawnerComponent>();
+        if (component != nullptr)
+        {
+            component->getTimedSpawner().getSpawner().setSpawnPools(&m_pools);
+            m_timedSpawners.push_back(&component->getTimedSpawner());
+            component->onFinalizeLoad();
+        }
+        if (actorOut != nullptr)
+            *actorOut = actor;
+        return component;
+    }
+
+    SpawnersHeldPools m_pools;
+    std::vector<TimedSpawner*> m_timedSpawners;
+    // Made once the id server runs, so that its reference resolves (the
+    // spawner finds its scene by reference).
+    Scene m_spawnScene;
+};
+
+// The updates (from 1) at which a count-only spawner spawns, and the one at
+// which it finishes (0: not within the run), stepping 0.25 s.
+struct TimetableCase
+{
+    const char* name;
+    TimedSpawnerData data;
+    u32 updates;
+    std::vector<u32> spawns;
+    u32 finishedAt;
+};
+
+TEST_F(SpawnersTest, TimetableFollowsDelaysPeriodsAndBursts)
+{
+    const TimetableCase cases[] = {
+        // For ever: the first spawn at the first update, then whenever more
+        // than the period has gone by (1.0 s is not yet more).
+        {"defaults", timetable(0.0f, 1.0f, -1, -1, 0.0f), 16, {1, 6, 11, 16}, 0},
+        // The start delay must be exceeded; a burst delay only reached: the
+        // next burst's first spawn comes in the update that reaches it.
+        {"two bursts of three", timetable(0.5f, 1.0f, 3, 2, 2.0f), 40, {3, 8, 13, 21, 26, 31}, 31},
+        {"no burst", timetable(0.0f, 1.0f, 0, 0, 0.0f), 8, {}, 1},
+        {"burst count 0 is one burst", timetable(0.0f, 1.0f, 2, 0, 0.0f), 20, {1, 6}, 6},
+        {"burst count 1", timetable(0.0f, 1.0f, 2, 1, 0.0f), 20, {1, 6}, 6},
+        // No bursts with a burst count: done at the first active update.
+        {"no bursts but counted", timetable(0.0f, 1.0f, -1, 0, 0.0f), 8, {1}, 1},
+        // Finished also before the start delay has passed.
+        {"nothing to do, long delay", timetable(5.0f, 1.0f, 0, 0, 0.0f), 8, {}, 1},
+        {"unlimited bursts", timetable(0.0f, 0.5f, 1, -1, 0.5f), 9, {1, 3, 5, 7, 9}, 0},
+    };
+    TestActor* owner = loadActor("world/none.tpl", {}, false);
+    for (const TimetableCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TimedSpawner spawner;
+        spawner.setCountOnly(true);
+        spawner.initialize(owner, &c.data, nullptr);
+        EXPECT_EQ(spawner.getNextSpawnDelay(), FLT_MAX); // inactive
+        spawner.setActivate(true, true);
+        std::vector<u32> spawns;
+        u32 finishedAt = 0;
+        for (u32 update = 1; update <= c.updates; ++update)
+        {
+            spawner.update(0.25f);
+            if (spawner.hasSpawnedThisFrame())
+                spawns.push_back(update);
+            if (finishedAt == 0 && spawner.isFinished())
+            {
+                finishedAt = update;
+                EXPECT_FALSE(spawner.isActive());
+            }
+        }
+        EXPECT_EQ(spawns, c.spawns);
+        EXPECT_EQ(finishedAt, c.finishedAt);
+    }
+    // Without an owner nothing is set up nor activated.
+    TimedSpawner orphan;
+    const TimedSpawnerData data;
+    orphan.initialize(nullptr, &data, nullptr);
+    orphan.setActivate(true, true);
+    EXPECT_FALSE(orphan.isActive());
+}
+
+TEST_F(SpawnersTest, NextSpawnDelayCountsStartDelayPeriodAndBurstPause)
+{
+    TestActor* owner = loadActor("world/none.tpl", {}, false);
+    const TimedSpawnerData data = timetable(1.0f, 2.0f, 1, -1, 3.0f);
+    TimedSpawner spawner;
+    spawner.setCountOnly(true);
+    spawner.initialize(owner, &data, nullptr);
+    spawner.setActivate(true, true);
+    // The timer starts full: only the start delay is left.
+    EXPECT_FLOAT_EQ(spawner.getNextSpawnDelay(), 1.0f);
+    spawner.update(0.5f);
+    EXPECT_FLOAT_EQ(spawner.getNextSpawnDelay(), 0.5f);
+    spawner.update(0.75f); // spawns: the burst of one is complete
+    ASSERT_TRUE(spawner.hasSpawnedThisFrame());
+    EXPECT_FLOAT_EQ(spawner.getNextSpawnDelay(), 3.0f);
+    spawner.update(1.0f);
+    EXPECT_FLOAT_EQ(spawner.getNextSpawnDelay(), 2.0f);
+}
+
+// A spawn counts when its actor is ready: while it loads the timer runs on,
+// and a burst is complete only once its actors are in the scene.
+TEST_F(SpawnersTest, SpawnsCountOnceTheirActorsAreReady)
+{
+    m_pools.m_readyAtOnce = false;
+    TestActor* owner = loadActor("world/none.tpl", {}, false);
+    m_spawnScene.registerPickable(owner);
+    owner->setPos(Vec3d(1.0f, 2.0f, 3.0f));
+    const TimedSpawnerData data = timetable(0.0f, 1.0f, 2, 1, 0.0f);
+    EventGeneric hello;
+    hello.setId(StringID("hello"));
+    TimedSpawner spawner;
+    spawner.getSpawner().setSpawnPools(&m_pools);
+    spawner.initialize(owner, &data, &hello);
+    spawner.declareSpawnee(k_spawneePath, 1, 10);
+    ASSERT_NE(m_pools.getPool(k_spawneePath), nullptr);
+    spawner.setActivate(true, true);
+
+    spawner.update(0.5f); // requested, still loading
+    ASSERT_EQ(spawner.getSpawner().getPendingCount(), 1u);
+    EXPECT_EQ(spawner.getSpawnedInBurst(), 0);
+    EXPECT_EQ(spawner.getLastSpawned(), nullptr);
+    spawner.update(0.5f);
+    spawner.update(0.75f); // 1.25 s since the request: a second one
+    ASSERT_EQ(spawner.getSpawner().getPendingCount(), 2u);
+    EXPECT_EQ(spawner.getSpawnedInBurst(), 0);
+    EXPECT_FALSE(spawner.isFinished());
+    EXPECT_TRUE(placed().empty());
+
+    for (TestActor* actor : m_pools.m_spawned)
+        loaded(actor);
+    spawner.update(0.25f);
+    EXPECT_EQ(spawner.getSpawnedInBurst(), 2);
+    const std::vector<TestActor*> actors = placed();
+    ASSERT_EQ(actors.size(), 2u);
+    EXPECT_EQ(spawner.getLastSpawned(), actors[1]);
+    EXPECT_TRUE(spawner.isFinished());
+    for (TestActor* actor : actors)
+        EXPECT_EQ(actor->getPos(), Vec3d(1.0f, 2.0f, 3.0f));
+    spawner.update(0.25f);
+    EXPECT_EQ(spawner.getLastSpawned(), nullptr); // this frame's only
+    spawner.destroy();
+    EXPECT_TRUE(m_pools.getPool(k_spawneePath)->requests.empty());
+}
+
+// Reuse mode: the first spawn makes the actor, later ones reset it, move it
+// to the spawner and send it the spawn event at once.
+TEST_F(SpawnersTest, ReuseModeResetsAndMovesTheOneActor)
+{
+    SpawnersRecorder* owner = loadActor<SpawnersRecorder>("world/none.tpl", {}, false);
+    m_spawnScene.registerPickable(owner);
+    owner->setPos(Vec3d(1.0f, 2.0f, 0.0f));
+    const TimedSpawnerData data = timetable(0.0f, 1.0f, -1, -1, 0.0f);
+    EventGeneric hello;
+    hello.setId(StringID("hello"));
+    TimedSpawner spawner;
+    spawner.getSpawner().setSpawnPools(&m_pools);
+    spawner.initialize(owner, &data, &hello);
+    spawner.setReuseActor(true);
+    spawner.declareSpawnee(k_spawneePath, 1, 1);
+    spawner.setActivate(true, true);
+    spawner.update(0.5f);
+    ASSERT_EQ(placed().size(), 1u);
+    TestActor* actor = placed()[0];
+    EXPECT_EQ(spawner.getLastSpawned(), actor); // ready at once
+    const size_t made = m_pools.m_spawned.size();
+    actor->setPos(Vec3d(9.0f, 9.0f, 0.0f));
+    actor->setEnabled(false);
+    owner->setPos(Vec3d(3.0f, 4.0f, 0.0f));
+    spawner.update(1.5f);
+    EXPECT_EQ(m_pools.m_spawned.size(), made);
+    EXPECT_EQ(spawner.getLastSpawned(), actor);
+    EXPECT_EQ(actor->getPos(), Vec3d(3.0f, 4.0f, 0.0f));
+    EXPECT_TRUE(actor->isEnabled());
+    EXPECT_EQ(spawner.getSpawnedInBurst(), 2);
+    spawner.destroy();
+}
+
+TEST_F(SpawnersTest, ComponentSpawnsItsTimetableThenPausesItsActor)
+{
+    auto* t = new TimedSpawnerComponent_Template();
+    t->m_spawnPath = k_spawneePath;
+    t->m_data = timetable(0.5f, 1.0f, 3, 2, 2.0f);
+    auto* hello = new EventGeneric();
+    hello->setId(StringID("hello"));
+    t->m_spawnEventTemplate = hello;
+    SpawnersRecorder* actor = nullptr;
+    TimedSpawnerComponent* component = timedSpawner(t, &actor);
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(actor->isRunning()); // no start event: running from load
+    for (u32 update = 1; update <= 40 && actor->isRunning(); ++update)
+        component->Update(0.25f);
+    ASSERT_EQ(placed().size(), 6u);
+    EXPECT_TRUE(component->getTimedSpawner().isFinished());
+    EXPECT_FALSE(actor->isRunning());
+    for (TestActor* spawned : placed())
+    {
+        EXPECT_EQ(spawned->getScene(), &m_spawnScene);
+        EXPECT_EQ(spawned->getPos(), Vec3d(4.0f, 5.0f, 0.5f));
+        EXPECT_FLOAT_EQ(spawned->getAngle(), 0.25f);
+        EXPECT_FALSE(spawned->isFlipped());
+    }
+}
+
+// The spawned actors get a copy of the spawn event, its sender the spawner.
+TEST_F(SpawnersTest, SpawnedActorsReceiveTheSpawnEvent)
+{
+    m_pools.m_readyAtOnce = false;
+    auto* t = new TimedSpawnerComponent_Template();
+    t->m_spawnPath = k_spawneePath;
+    auto* hello = new EventGeneric();
+    hello->setId(StringID("hello"));
+    t->m_spawnEventTemplate = hello;
+    SpawnersRecorder* actor = nullptr;
+    TimedSpawnerComponent* component = timedSpawner(t, &actor);
+    ASSERT_NE(component, nullptr);
+    component->Update(0.1f);
+    ASSERT_EQ(component->getTimedSpawner().getSpawner().getPendingCount(), 1u);
+    // The pools give plain test actors: a listener on each watches the
+    // delivered copy.
+    struct Probe : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            ids.push_back(static_cast<EventGeneric*>(event)->getId());
+            senders.push_back(event->getSender());
+        }
+        std::vector<StringID> ids;
+        std::vector<ObjectRef> senders;
+    } probe;
+    for (TestActor* spawned : m_pools.m_spawned)
+    {
+        spawned->registerEvent(EventGeneric::GetClassCRCStatic(), &probe);
+        loaded(spawned);
+    }
+    component->Update(0.1f);
+    EXPECT_EQ(placed().size(), 1u);
+    EXPECT_EQ(probe.ids, (std::vector<StringID>{StringID("hello")}));
+    EXPECT_EQ(probe.senders, (std::vector<ObjectRef>{actor->getRef()}));
+    for (TestActor* spawned : m_pools.m_spawned)
+        spawned->unregisterEvent(EventGeneric::GetClassCRCStatic(), &probe);
+}
+
+TEST_F(SpawnersTest, StartAndStopEventsOfOneClassTellTheirIdsApart)
+{
+    auto* t = new TimedSpawnerComponent_Template();
+    t->m_spawnPath = k_spawneePath;
+    auto* start = new EventGeneric();
+    start->setId(StringID("A"));
+    auto* stop = new EventGeneric();
+    stop->setId(StringID("B"));
+    t->m_startEvent = start;
+    t->m_stopEvent = stop;
+    SpawnersRecorder* actor = nullptr;
+    TimedSpawnerComponent* component = timedSpawner(t, &actor);
+    ASSERT_NE(component, nullptr);
+    // Waiting for its start: paused, inactive.
+    EXPECT_FALSE(actor->isRunning());
+    EXPECT_FALSE(component->getTimedSpawner().isActive());
+
+    EventGeneric a;
+    a.setId(StringID("A"));
+    EventGeneric b;
+    b.setId(StringID("B"));
+    actor->onEvent(&b); // of the start class, not its id: ignored
+    EXPECT_FALSE(component->getTimedSpawner().isActive());
+    actor->onEvent(&a);
+    EXPECT_TRUE(actor->isRunning());
+    EXPECT_TRUE(component->getTimedSpawner().isActive());
+    component->Update(0.1f);
+    EXPECT_EQ(placed().size(), 1u);
+    // An id B is tested against the start event only, and ignored.
+    actor->onEvent(&b);
+    EXPECT_TRUE(component->getTimedSpawner().isActive());
+    EXPECT_TRUE(actor->isRunning());
+    // After a checkpoint the spawner waits for its start again.
+    component->onCheckpointLoaded();
+    EXPECT_FALSE(actor->isRunning());
+}
+
+TEST_F(SpawnersTest, StopEventOfItsOwnClassPausesTheSpawner)
+{
+    auto* t = new TimedSpawnerComponent_Template();
+    t->m_spawnPath = k_spawneePath;
+    t->m_stopEvent = new EventTrigger();
+    SpawnersRecorder* actor = nullptr;
+    TimedSpawnerComponent* component = timedSpawner(t, &actor);
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->getTimedSpawner().isActive());
+    EventTrigger trigger;
+    actor->onEvent(&trigger);
+    EXPECT_FALSE(component->getTimedSpawner().isActive());
+    EXPECT_FALSE(actor->isRunning());
+}
+
+// A timetable set by event replaces the working one for good (template
+// edits no longer apply) and keeps the counters: the next spawn follows the
+// new period.
+TEST_F(SpawnersTest, TimetableSetByEventChangesTheNextPeriodOnly)
+{
+    auto* t = new TimedSpawnerComponent_Template();
+    t->m_spawnPath = k_spawneePath;
+    t->m_data = timetable(0.0f, 1.0f, -1, -1, 0.0f);
+    SpawnersRecorder* actor = nullptr;
+    TimedSpawnerComponent* component = timedSpawner(t, &actor);
+    ASSERT_NE(component, nullptr);
+    component->Update(0.25f);
+    ASSERT_EQ(placed().size(), 1u);
+    component->Update(0.25f);
+
+    EventTimedSpawnerDataSet set;
+    set.setSpawnPeriod(3.0f);
+    actor->onEvent(&set);
+    EXPECT_TRUE(component->isDataSetByEvent());
+    EXPECT_FLOAT_EQ(component->getWorkingData().m_spawnPeriod, 3.0f);
+    // 0.25 s ran before the event: the spawn comes once 3 s are exceeded.
+    for (u32 i = 0; i < 11; ++i)
+        component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 1u); // 3.0 s: not more
+    component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 2u);
+    EXPECT_FALSE(component->getTimedSpawner().isFinished());
+}
+
+// The modifier sends its timetable (the instance's or the template's) to its
+// linked spawners on every trigger, activating or not.
+TEST_F(SpawnersTest, ModifierSendsItsTimetableToLinkedSpawners)
+{
+    auto* t = new TimedSpawnerComponent_Template();
+    t->m_spawnPath = k_spawneePath;
+    TimedSpawnerComponent* spawnerComponent = timedSpawner(t);
+    ASSERT_NE(spawnerComponent, nullptr);
+    spawnerComponent->GetActor()->setUserFriendly(String8("spawner"));
+
+    for (bool useInstance : {true, false})
+    {
+        SCOPED_TRACE(useInstance);
+        auto* mt = new TimedSpawnerModifierComponent_Template();
+        mt->m_useInstanceData = useInstance;
+        mt->m_listenToTrigger = true;
+        mt->m_data = timetable(1.0f, 7.0f, 2, 3, 4.0f);
+        const std::string path = freshTemplatePath("modifier");
+        cookTemplate(path.c_str(), {new LinkComponent_Template(), mt});
+        auto* link = new LinkComponent();
+        link->addChild(ObjectPath(String8("spawner")));
+        auto* modifier = new TimedSpawnerModifierComponent();
+        modifier->getInstanceData() = timetable(0.5f, 5.0f, 1, 2, 3.0f);
+        TestActor* actor = loadActor(path.c_str(), {link, modifier}, false);
+        m_spawnScene.registerPickable(actor);
+        EventTrigger off; // not activating: sent all the same
+        actor->onEvent(&off);
+        const TimedSpawnerData& working = spawnerComponent->getWorkingData();
+        EXPECT_FLOAT_EQ(working.m_spawnPeriod, useInstance ? 5.0f : 7.0f);
+        EXPECT_FLOAT_EQ(working.m_initialDelay, useInstance ? 0.5f : 1.0f);
+        EXPECT_EQ(working.m_spawnsPerBurst, useInstance ? 1 : 2);
+        EXPECT_EQ(working.m_burstCount, useInstance ? 2 : 3);
+        EXPECT_FLOAT_EQ(working.m_burstDelay, useInstance ? 3.0f : 4.0f);
+    }
+}
+
+// The cooked template: the path, the five values, the two switches and the
+// three events, in that order.
+TEST_F(SpawnersTest, TemplateReadsBackItsFieldsInOrder)
+{
+    TimedSpawnerComponent_Template written;
+    written.m_spawnPath = k_spawneePath;
+    written.m_data = timetable(0.5f, 2.0f, 3, 1, 0.25f);
+    written.m_useInstanceData = true;
+    written.m_reuseSpawnedActor = true;
+    written.m_stopEvent = new EventTrigger();
+    const std::string bytes = writeFields(written, ESerialize_Data_Save);
+    TimedSpawnerComponent_Template read;
+    ASSERT_TRUE(readFields(read, bytes, ESerialize_Data_Load));
+    EXPECT_TRUE(read.m_spawnPath == k_spawneePath);
+    EXPECT_FLOAT_EQ(read.m_data.m_initialDelay, 0.5f);
+    EXPECT_FLOAT_EQ(read.m_data.m_spawnPeriod, 2.0f);
+    EXPECT_EQ(read.m_data.m_spawnsPerBurst, 3);
+    EXPECT_EQ(read.m_data.m_burstCount, 1);
+    EXPECT_FLOAT_EQ(read.m_data.m_burstDelay, 0.25f);
+    EXPECT_TRUE(read.m_useInstanceData);
+    EXPECT_TRUE(read.m_reuseSpawnedActor);
+    EXPECT_EQ(read.m_startEvent, nullptr);
+    ASSERT_NE(read.m_stopEvent, nullptr);
+    EXPECT_TRUE(read.m_stopEvent->IsClassCRC(EventTrigger::GetClassCRCStatic()));
+    EXPECT_EQ(read.m_spawnEventTemplate, nullptr);
+}
+} // namespace spawnerstest
