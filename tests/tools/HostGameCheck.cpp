@@ -36,6 +36,12 @@
 //   each way, has moved off its start but stays near it (x from 15 to 22,
 //   in view), stands on the ground and is drawn there: at least 150 red
 //   pixels within 2 units of it, none elsewhere;
+// - the critter spawner (its actor "critter_spawner", 3 units above the
+//   ground at x 15.6) spawned its three critters, one every 2 seconds (its
+//   timetable's burst of three): the dump lists exactly three spawned
+//   critters ("_spawned_critter..."), each on the ground within 6 units of
+//   the spawner along it, and each drawn in its violet (120, 20, 200): at
+//   least 100 pixels within 2 units of it, none away from all three;
 // - the water pool poured on the ground between the hero and the fountain
 //   (its actor "fluid_pool", the grid's lower-left corner) shows its
 //   particles: the blue of their texture tinted by each particle's colour
@@ -102,6 +108,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -137,6 +144,26 @@ Vec findPos(const std::string& dump, const char* prefix)
             v.found = true;
     }
     return v;
+}
+
+// The positions on every line starting with prefix, in dump order.
+std::vector<Vec> findAllPos(const std::string& dump, const char* prefix)
+{
+    std::vector<Vec> all;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        Vec v;
+        const size_t at = line.find("pos (");
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
+            v.found = true;
+        all.push_back(v);
+    }
+    return all;
 }
 
 struct Projection
@@ -459,6 +486,39 @@ int main(int argc, char** argv)
         countColour(png, view, {170, 20, 30}, critter.x - 2.0, critter.y - 1.0, critter.x + 2.0, critter.y + 2.5);
     std::printf("critter's red: %u pixels around it, %u elsewhere\n", red.inside, red.outside);
     ok = report(red.inside >= 150 && red.outside == 0, "the critter is drawn where it stands") && ok;
+    const Vec spawner = findPos(dump, "    Actor \"critter_spawner\"");
+    const std::vector<Vec> spawned = findAllPos(dump, "    Actor \"_spawned_critter");
+    bool spawnedOk = spawner.found && spawned.size() == 3;
+    const Rgb violet{120, 20, 200};
+    unsigned violetNear = 0;
+    for (const Vec& one : spawned)
+    {
+        const Count drawn = countColour(png, view, violet, one.x - 2.0, one.y - 1.0, one.x + 2.0, one.y + 2.5);
+        std::printf("spawned critter at (%.3f, %.3f): %u violet pixels around it\n", one.x, one.y, drawn.inside);
+        spawnedOk = spawnedOk && one.found && std::fabs(one.y - 0.5) <= 0.5 && std::fabs(one.x - spawner.x) <= 6.0 &&
+                    drawn.inside >= 100;
+        violetNear += drawn.inside;
+    }
+    // Pixels away from all of them: those of the whole frame not counted
+    // near any (boxes may overlap, so count each pixel once).
+    unsigned violetAway = 0;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, violet))
+                continue;
+            const double x = view.worldX(px), y = view.worldY(py);
+            bool nearOne = false;
+            for (const Vec& one : spawned)
+                nearOne = nearOne || (x >= one.x - 2.0 && x <= one.x + 2.0 && y >= one.y - 1.0 && y <= one.y + 2.5);
+            violetAway += nearOne ? 0 : 1;
+        }
+    std::printf("critter spawner: %s, %zu spawned critter(s), %u violet pixels away from them\n",
+                spawner.found ? "placed" : "missing", spawned.size(), violetAway);
+    ok = report(spawnedOk && violetNear > 0 && violetAway == 0,
+                "the spawner's three critters stand on the ground and are drawn there") &&
+         ok;
     const Vec pool = findPos(dump, "    Actor \"fluid_pool\"");
     const Count water = countWater(png, view, pool.x - 0.5, pool.y - 0.5, pool.x + 3.25, pool.y + 3.0);
     std::printf("water pool: %s, %u pixels in it, %u elsewhere\n", pool.found ? "placed" : "missing", water.inside,
@@ -512,6 +572,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the player, the dog, the walker and the critter on the first map\n");
+    std::printf("the frame shows the player, the dog, the walker, the critter and the spawned critters on the first "
+                "map\n");
     return 0;
 }
