@@ -35,6 +35,7 @@
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
 #include "gameplay/Components/AI/WaypointComponent.h"
+#include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
@@ -304,5 +305,6 @@ void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& compone
     registerComponentPair<TimedSpawnerComponent, TimedSpawnerComponent_Template>(components, componentTemplates);
     registerComponentPair<TimedSpawnerModifierComponent, TimedSpawnerModifierComponent_Template>(components,
                                                                                                componentTemplates);
+    registerComponentPair<OnEventSpawnerComponent, OnEventSpawnerComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -1,7 +1,9 @@
 // The spawners: the timed spawner's timetable (start delay, period, bursts,
 // count-only mode, spawns counted once their actor is ready), its component
 // (start and stop events, timetable set by event, pausing its actor when
-// done) and the modifier that sends it a timetable.
+// done) and the modifier that sends it a timetable; the event-driven group
+// spawner (groups of linked points forwards, backwards and back and forth,
+// cycles, commands, requests aimed at an activator).
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -9,6 +11,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawner.h"
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
@@ -17,6 +20,8 @@
 #include "gameplay/GameplayEvents.h"
 
 #include <cfloat>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -25,26 +30,6 @@ using namespace ZOR::componentstest;
 namespace spawnerstest
 {
 const Path k_spawneePath("world/spawnee.tpl");
-
-// Hands out test actors, still loading (or ready at once with
-// m_readyAtOnce), and keeps them.
-class SpawnersHeldPools : public ActorSpawnPoolManager
-{
-public:
-    ~SpawnersHeldPools() override { flushPools(); }
-    Actor* spawnActor(SpawnActorInfo&) const override
-    {
-        TestActor* actor = new TestActor();
-        actor->setStatusBits(Pickable::Status_Loading, !m_readyAtOnce);
-        actor->setUserFriendly(String8("spawnee"));
-        m_spawned.push_back(actor);
-        return actor;
-    }
-    void deleteActor(Actor*) const override {}
-
-    mutable std::vector<TestActor*> m_spawned;
-    bool m_readyAtOnce = true;
-};
 
 // An actor that records the generic ids it receives.
 class SpawnersRecorder : public TestActor
@@ -56,11 +41,33 @@ public:
         {
             m_ids.push_back(static_cast<EventGeneric*>(event)->getId());
             m_senders.push_back(event->getSender());
+            m_activators.push_back(event->getActivator());
         }
         TestActor::onEvent(event);
     }
     std::vector<StringID> m_ids;
     std::vector<ObjectRef> m_senders;
+    std::vector<ObjectRef> m_activators;
+};
+
+// Hands out test actors, still loading (or ready at once with
+// m_readyAtOnce), and keeps them.
+class SpawnersHeldPools : public ActorSpawnPoolManager
+{
+public:
+    ~SpawnersHeldPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        SpawnersRecorder* actor = new SpawnersRecorder();
+        actor->setStatusBits(Pickable::Status_Loading, !m_readyAtOnce);
+        actor->setUserFriendly(String8("spawnee"));
+        m_spawned.push_back(actor);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+
+    mutable std::vector<SpawnersRecorder*> m_spawned;
+    bool m_readyAtOnce = true;
 };
 
 class SpawnersTest : public ComponentWorld
@@ -89,10 +96,10 @@ protected:
 
     // The spawned actors placed in the scene, in spawn order (the pool's
     // source actor never is).
-    std::vector<TestActor*> placed() const
+    std::vector<SpawnersRecorder*> placed() const
     {
-        std::vector<TestActor*> actors;
-        for (TestActor* actor : m_pools.m_spawned)
+        std::vector<SpawnersRecorder*> actors;
+        for (SpawnersRecorder* actor : m_pools.m_spawned)
             if (actor->getScene() == &m_spawnScene)
                 actors.push_back(actor);
         return actors;
@@ -253,7 +260,7 @@ TEST_F(SpawnersTest, SpawnsCountOnceTheirActorsAreReady)
         loaded(actor);
     spawner.update(0.25f);
     EXPECT_EQ(spawner.getSpawnedInBurst(), 2);
-    const std::vector<TestActor*> actors = placed();
+    const std::vector<SpawnersRecorder*> actors = placed();
     ASSERT_EQ(actors.size(), 2u);
     EXPECT_EQ(spawner.getLastSpawned(), actors[1]);
     EXPECT_TRUE(spawner.isFinished());
@@ -315,7 +322,7 @@ TEST_F(SpawnersTest, ComponentSpawnsItsTimetableThenPausesItsActor)
     ASSERT_EQ(placed().size(), 6u);
     EXPECT_TRUE(component->getTimedSpawner().isFinished());
     EXPECT_FALSE(actor->isRunning());
-    for (TestActor* spawned : placed())
+    for (SpawnersRecorder* spawned : placed())
     {
         EXPECT_EQ(spawned->getScene(), &m_spawnScene);
         EXPECT_EQ(spawned->getPos(), Vec3d(4.0f, 5.0f, 0.5f));
@@ -505,5 +512,293 @@ TEST_F(SpawnersTest, TemplateReadsBackItsFieldsInOrder)
     ASSERT_NE(read.m_stopEvent, nullptr);
     EXPECT_TRUE(read.m_stopEvent->IsClassCRC(EventTrigger::GetClassCRCStatic()));
     EXPECT_EQ(read.m_spawnEventTemplate, nullptr);
+}
+
+// ---- event-driven group spawner
+
+class GroupSpawnerTest : public SpawnersTest
+{
+protected:
+    struct Point
+    {
+        const char* name;
+        f32 x;
+        const char* group; // null: untagged
+    };
+
+    // An owner at (0, 5) linked to the points (placed at (x, 0)), with an
+    // EventGeneric "spawned" to send to every spawned actor.
+    OnEventSpawnerComponent* groupSpawner(const std::vector<Point>& points, const EventSpawn* initial = nullptr)
+    {
+        auto* link = new LinkComponent();
+        for (const Point& p : points)
+        {
+            TestActor* actor = loadActor("world/none.tpl", {}, false);
+            actor->setUserFriendly(String8(p.name));
+            actor->setPos(Vec3d(p.x, 0.0f, 0.0f));
+            m_spawnScene.registerPickable(actor);
+            m_pointNames[p.x] = p.name;
+            LinkComponent::ChildEntry& entry = link->addChild(ObjectPath(String8(p.name)));
+            if (p.group != nullptr)
+            {
+                LinkComponent::TagValue tag;
+                tag.m_tag = StringID(OnEventSpawner::GroupTagId);
+                tag.m_value = String8(p.group);
+                entry.addTag(tag);
+            }
+        }
+        auto* component = new OnEventSpawnerComponent();
+        component->m_actorPath = k_spawneePath;
+        auto* spawned = new EventGeneric();
+        spawned->setId(StringID("spawned"));
+        component->m_eventsToSend.push_back(spawned);
+        if (initial != nullptr)
+        {
+            component->m_hasInitialSpawn = true;
+            cloneEventInto(const_cast<EventSpawn*>(initial), &component->m_initialSpawn);
+        }
+        const std::string path = freshTemplatePath("group");
+        cookTemplate(path.c_str(), {new LinkComponent_Template(), new OnEventSpawnerComponent_Template()});
+        m_owner = loadActor(path.c_str(), {link, component}, false);
+        m_owner->setUserFriendly(String8("owner"));
+        m_owner->setPos(Vec3d(0.0f, 5.0f, 0.0f));
+        m_spawnScene.registerPickable(m_owner);
+        component->getOnEventSpawner().getSpawner().setSpawnPools(&m_pools);
+        component->onFinalizeLoad();
+        m_groupSpawners.push_back(component);
+        return component;
+    }
+    ~GroupSpawnerTest() override
+    {
+        for (OnEventSpawnerComponent* component : m_groupSpawners)
+            component->getOnEventSpawner().destroy();
+    }
+
+    static EventSpawn request(EventSpawn::Pattern pattern, i32 cycles)
+    {
+        EventSpawn spawn;
+        spawn.setPattern(pattern);
+        spawn.setCycleCount(cycles);
+        return spawn;
+    }
+
+    // The point of each spawn made so far, by name, in spawn order.
+    std::vector<std::string> spawnPoints() const
+    {
+        std::vector<std::string> names;
+        for (SpawnersRecorder* actor : placed())
+        {
+            auto found = m_pointNames.find(actor->getPos().x);
+            names.push_back(found != m_pointNames.end() ? found->second : "?");
+        }
+        return names;
+    }
+
+    // Updates until the spawner has nothing left to run (or the limit),
+    // stepping 0.25 s; the update count.
+    u32 runToEnd(OnEventSpawnerComponent* component, u32 limit = 200)
+    {
+        u32 updates = 0;
+        do
+        {
+            component->Update(0.25f);
+            ++updates;
+        } while (updates < limit &&
+                 (!component->getOnEventSpawner().isFinished() || component->getQueuedCount() != 0));
+        return updates;
+    }
+
+    TestActor* m_owner = nullptr;
+    std::map<f32, std::string> m_pointNames{{0.0f, "owner"}};
+    std::vector<OnEventSpawnerComponent*> m_groupSpawners;
+};
+
+TEST_F(GroupSpawnerTest, GroupsRunForwardsBackwardsAndBackAndForth)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Point> points;
+        EventSpawn::Pattern pattern;
+        i32 cycles;
+        std::vector<std::string> spawns;
+    };
+    const std::vector<Point> twoGroups = {{"a", 1.0f, "0"}, {"plain", 9.0f, nullptr}, {"b", 2.0f, "0"},
+                                          {"c", 3.0f, "1"}};
+    const Case cases[] = {
+        {"forward, two cycles", twoGroups, EventSpawn::Pattern_Forward, 2, {"a", "b", "c", "a", "b", "c"}},
+        // Starts at the highest group and counts its elements.
+        {"backward", twoGroups, EventSpawn::Pattern_Backward, 1, {"c", "a", "b"}},
+        // One forward and one backward pass per cycle asked.
+        {"back and forth", twoGroups, EventSpawn::Pattern_BackAndForth, 1, {"a", "b", "c", "c", "a", "b"}},
+        // A group without points is passed over.
+        {"empty group", {{"a", 1.0f, "0"}, {"c", 3.0f, "2"}}, EventSpawn::Pattern_Forward, 1, {"a", "c"}},
+        // No tagged child: the owner is the only point, one spawn a cycle.
+        {"no tagged point", {{"plain", 9.0f, nullptr}}, EventSpawn::Pattern_Forward, 3, {"owner", "owner", "owner"}},
+        {"zero cycles refused", twoGroups, EventSpawn::Pattern_Forward, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = placed().size();
+        OnEventSpawnerComponent* component = groupSpawner(c.points);
+        EventSpawn spawn = request(c.pattern, c.cycles);
+        m_owner->onEvent(&spawn);
+        runToEnd(component, 100);
+        std::vector<std::string> spawns = spawnPoints();
+        spawns.erase(spawns.begin(), spawns.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(spawns, c.spawns);
+        // A refused request blocks the queue until a flush.
+        EXPECT_EQ(component->getQueuedCount(), c.cycles == 0 ? 1u : 0u);
+        EventSpawnCommand flush;
+        m_owner->onEvent(&flush);
+        EXPECT_EQ(component->getQueuedCount(), 0u);
+    }
+}
+
+// The timing: one spawn an update within a group, the group delay after
+// each group, the start delay at the start of each cycle.
+TEST_F(GroupSpawnerTest, GroupDelayAndStartDelayPaceTheSpawns)
+{
+    OnEventSpawnerComponent* component = groupSpawner({{"a", 1.0f, "0"}, {"b", 2.0f, "0"}, {"c", 3.0f, "1"}});
+    EventSpawn spawn = request(EventSpawn::Pattern_Forward, 2);
+    spawn.setStartDelay(0.5f);
+    m_owner->onEvent(&spawn);
+    std::vector<u32> at;
+    for (u32 update = 1; update <= 30; ++update)
+    {
+        const size_t before = placed().size();
+        component->Update(0.25f);
+        if (placed().size() > before)
+            at.push_back(update);
+    }
+    // Update 1 takes the request; the cycle waits 0.5 s, spawns a and b,
+    // waits 0.5 s, spawns c, waits 0.5 s, then the second cycle starts over.
+    EXPECT_EQ(at, (std::vector<u32>{3, 4, 7, 11, 12, 15}));
+    EXPECT_TRUE(component->getOnEventSpawner().isFinished());
+    for (SpawnersRecorder* actor : placed())
+        EXPECT_EQ(actor->m_ids, (std::vector<StringID>{StringID("spawned")}));
+}
+
+// Pause for a time, pause until resumed, stop, restart: the group position
+// is kept; a restart while nothing runs leaves the spawner ready for the
+// next request.
+TEST_F(GroupSpawnerTest, CommandsPauseResumeAndRestart)
+{
+    OnEventSpawnerComponent* component = groupSpawner({{"a", 1.0f, "0"}, {"b", 2.0f, "0"}, {"c", 3.0f, "1"}});
+    EventSpawn spawn = request(EventSpawn::Pattern_Forward, 1);
+    m_owner->onEvent(&spawn);
+    component->Update(0.25f); // takes the request
+    component->Update(0.25f);
+    EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a"}));
+
+    EventSpawnCommand pause;
+    pause.setCommand(EventSpawnCommand::Command_Pause);
+    pause.setPauseTime(1.0f);
+    m_owner->onEvent(&pause);
+    for (u32 i = 0; i < 4; ++i) // 1 s: the last of them resumes
+        component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 1u);
+    EXPECT_TRUE(component->getOnEventSpawner().isRunning());
+    component->Update(0.25f);
+    EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "b"}));
+
+    pause.setPauseTime(0.0f); // until resumed
+    m_owner->onEvent(&pause);
+    for (u32 i = 0; i < 20; ++i)
+        component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 2u);
+    EventSpawnCommand resume;
+    resume.setCommand(EventSpawnCommand::Command_Resume);
+    m_owner->onEvent(&resume);
+    runToEnd(component);
+    EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "b", "c"}));
+
+    // Stopped and restarted while idle: the next request still runs.
+    EventSpawnCommand stop;
+    stop.setCommand(EventSpawnCommand::Command_Stop);
+    m_owner->onEvent(&stop);
+    EventSpawnCommand restart;
+    restart.setCommand(EventSpawnCommand::Command_Restart);
+    m_owner->onEvent(&restart);
+    m_owner->onEvent(&spawn);
+    runToEnd(component);
+    EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+}
+
+// A request aimed at an actor replaces a running untargeted one at the next
+// update; its spawns face the activator and carry it in their events.
+TEST_F(GroupSpawnerTest, TargetedRequestPreemptsAndAimsItsSpawns)
+{
+    OnEventSpawnerComponent* component = groupSpawner({{"a", 1.0f, "0"}, {"b", 2.0f, "0"}});
+    TestActor* target = loadActor("world/none.tpl", {}, false);
+    target->setPos(Vec3d(1.0f, 4.0f, 0.0f));
+    m_spawnScene.registerPickable(target);
+
+    EventSpawn forever = request(EventSpawn::Pattern_Forward, -1);
+    m_owner->onEvent(&forever);
+    component->Update(0.25f); // takes the request
+    component->Update(0.25f);
+    ASSERT_EQ(placed().size(), 1u);
+    EXPECT_FALSE(placed()[0]->m_activators.at(0).isValid());
+
+    EventSpawn aimed = request(EventSpawn::Pattern_Forward, 1);
+    aimed.setHasActivator(true);
+    aimed.setActivator(target->getRef());
+    m_owner->onEvent(&aimed);
+    // An untargeted request waits behind a running one.
+    EventSpawn later = request(EventSpawn::Pattern_Forward, 1);
+    m_owner->onEvent(&later);
+    component->Update(0.25f); // b of the first, then the aimed one takes over
+    ASSERT_NE(component->getOnEventSpawner().getSpawnData(), nullptr);
+    EXPECT_TRUE(component->getOnEventSpawner().getSpawnData()->getHasActivator());
+    EXPECT_EQ(component->getQueuedCount(), 1u);
+    component->Update(0.25f);
+    const std::vector<SpawnersRecorder*> actors = placed();
+    ASSERT_EQ(actors.size(), 3u);
+    SpawnersRecorder* aimedSpawn = actors[2];
+    EXPECT_EQ(aimedSpawn->getPos(), Vec3d(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(aimedSpawn->getAngle(), 1.5707963f, 1e-5f); // straight up to the target
+    EXPECT_EQ(aimedSpawn->m_activators, (std::vector<ObjectRef>{target->getRef()}));
+    // Then the queued untargeted one once the aimed one is done.
+    runToEnd(component);
+    EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+}
+
+// Cooked placed data: the path, the events, the switch, then the initial
+// request only in scene-data passes and only with the switch set.
+TEST_F(GroupSpawnerTest, InitialRequestIsSceneDataAndQueuesAtLoad)
+{
+    OnEventSpawnerComponent written;
+    written.m_actorPath = k_spawneePath;
+    written.m_hasInitialSpawn = true;
+    written.m_initialSpawn.setCycleCount(3);
+    written.m_initialSpawn.setPattern(EventSpawn::Pattern_Backward);
+    written.m_eventsToSend.push_back(new EventTrigger());
+    OnEventSpawnerComponent read;
+    ASSERT_TRUE(readFields(read, writeFields(written, ESerialize_Data_Save), ESerialize_Data_Load));
+    EXPECT_TRUE(read.m_actorPath == k_spawneePath);
+    ASSERT_EQ(read.m_eventsToSend.size(), 1u);
+    EXPECT_TRUE(read.m_eventsToSend[0]->IsClassCRC(EventTrigger::GetClassCRCStatic()));
+    EXPECT_TRUE(read.m_hasInitialSpawn);
+    EXPECT_EQ(read.m_initialSpawn.getCycleCount(), 3);
+    EXPECT_EQ(read.m_initialSpawn.getPattern(), EventSpawn::Pattern_Backward);
+    // Without the switch, or outside scene-data passes, it is not written.
+    OnEventSpawnerComponent plain;
+    plain.m_actorPath = k_spawneePath;
+    plain.m_eventsToSend.push_back(new EventTrigger());
+    plain.m_hasInitialSpawn = true;
+    EXPECT_NE(writeFields(written, ESerialize_Data_Save), writeFields(plain, ESerialize_Data_Save));
+    EXPECT_EQ(writeFields(written, ESerialize_Checkpoint_Save), writeFields(plain, ESerialize_Checkpoint_Save));
+    written.m_hasInitialSpawn = false;
+    plain.m_hasInitialSpawn = false;
+    EXPECT_EQ(writeFields(written, ESerialize_Data_Save), writeFields(plain, ESerialize_Data_Save));
+
+    // Loaded with it, the spawner starts it at the first update.
+    EventSpawn initial = request(EventSpawn::Pattern_Forward, 2);
+    OnEventSpawnerComponent* component = groupSpawner({{"a", 1.0f, "0"}}, &initial);
+    EXPECT_EQ(component->getQueuedCount(), 1u);
+    runToEnd(component);
+    EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "a"}));
 }
 } // namespace spawnerstest
