@@ -35,6 +35,7 @@
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
 #include "gameplay/Components/AI/WaypointComponent.h"
+#include "gameplay/Components/Common/ActorSpawnComponent.h"
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
@@ -306,5 +307,6 @@ void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& compone
     registerComponentPair<TimedSpawnerModifierComponent, TimedSpawnerModifierComponent_Template>(components,
                                                                                                componentTemplates);
     registerComponentPair<OnEventSpawnerComponent, OnEventSpawnerComponent_Template>(components, componentTemplates);
+    registerComponentPair<ActorSpawnComponent, ActorSpawnComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

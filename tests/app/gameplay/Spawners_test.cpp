@@ -3,7 +3,9 @@
 // (start and stop events, timetable set by event, pausing its actor when
 // done) and the modifier that sends it a timetable; the event-driven group
 // spawner (groups of linked points forwards, backwards and back and forth,
-// cycles, commands, requests aimed at an activator).
+// cycles, commands, requests aimed at an activator); the actor spawn
+// component's attached actors (placement at the owner, at a bone or its
+// end, delayed spawn, clearing, forwarded events and forces).
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -11,6 +13,10 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "engine/actors/components/KeepAliveComponent.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/events/CollisionEvents.h"
+#include "gameplay/Components/Common/ActorSpawnComponent.h"
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawner.h"
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
@@ -19,6 +25,9 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
+#include "SkeletalRig.h"
+
+#include <algorithm>
 #include <cfloat>
 #include <map>
 #include <string>
@@ -37,6 +46,7 @@ class SpawnersRecorder : public TestActor
 public:
     void onEvent(Event* event) override
     {
+        m_classes.push_back(event->GetObjectClassCRC());
         if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
         {
             m_ids.push_back(static_cast<EventGeneric*>(event)->getId());
@@ -48,6 +58,8 @@ public:
     std::vector<StringID> m_ids;
     std::vector<ObjectRef> m_senders;
     std::vector<ObjectRef> m_activators;
+    std::vector<u32> m_classes;
+    u32 count(u32 classId) const { return static_cast<u32>(std::count(m_classes.begin(), m_classes.end(), classId)); }
 };
 
 // Hands out test actors, still loading (or ready at once with
@@ -76,6 +88,7 @@ protected:
     SpawnersTest()
     {
         registerSpawnerComponents(m_components, m_componentTemplates);
+        registerEngineHeldGameplayEventClasses(m_events);
         registerGameplayEventClasses(m_events);
         m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
@@ -800,5 +813,279 @@ TEST_F(GroupSpawnerTest, InitialRequestIsSceneDataAndQueuesAtLoad)
     EXPECT_EQ(component->getQueuedCount(), 1u);
     runToEnd(component);
     EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "a"}));
+}
+
+// ---- actor spawn component
+
+class AttachedActorsTest : public SpawnersTest
+{
+protected:
+    static ActorSpawnComponent_Template::SpawnData entry(const Vec3d& offset = Vec3d(0.0f, 0.0f, 0.0f))
+    {
+        ActorSpawnComponent_Template::SpawnData data;
+        data.m_actorPath = k_spawneePath;
+        data.m_offset = offset;
+        return data;
+    }
+
+    // An owner of the entries in the spawn scene, its pools set, finalized
+    // (optionally with a skeletal animation before the spawn component).
+    ActorSpawnComponent* owner(ActorSpawnComponent_Template* t, bool withAnim = false)
+    {
+        const std::string path = freshTemplatePath("attached");
+        std::vector<ActorComponent_Template*> entries;
+        if (withAnim)
+            entries.push_back(new AnimLightComponent_Template());
+        entries.push_back(t);
+        cookTemplate(path.c_str(), entries);
+        m_owner = loadActor<SpawnersRecorder>(path.c_str(), {}, false);
+        m_spawnScene.registerPickable(m_owner);
+        auto* component = m_owner->GetComponent<ActorSpawnComponent>();
+        if (component != nullptr)
+        {
+            component->setSpawnPools(&m_pools);
+            component->onFinalizeLoad();
+            m_attached.push_back(component);
+        }
+        return component;
+    }
+    ~AttachedActorsTest() override
+    {
+        for (ActorSpawnComponent* component : m_attached)
+            component->clear(true);
+    }
+
+    SpawnersRecorder* attached(ActorSpawnComponent* component, u32 index) const
+    {
+        return static_cast<SpawnersRecorder*>(component->getSpawnStates()[index].m_actor.getActor());
+    }
+
+    SpawnersRecorder* m_owner = nullptr;
+    std::vector<ActorSpawnComponent*> m_attached;
+};
+
+// At the owner plus the offset, with its angle, scale and flip as asked; an
+// entry keeping its depth follows in x and y only; an entry without path
+// has no actor.
+TEST_F(AttachedActorsTest, AttachedActorsFollowTheOwner)
+{
+    auto* t = new ActorSpawnComponent_Template();
+    t->m_spawns.push_back(entry(Vec3d(1.0f, 2.0f, 0.5f)));
+    ActorSpawnComponent_Template::SpawnData own = entry(Vec3d(-1.0f, 0.0f, 0.0f));
+    own.m_keepOwnDepth = true;
+    own.m_copyAngle = false;
+    own.m_copyScale = false;
+    own.m_copyFlip = false;
+    t->m_spawns.push_back(own);
+    ActorSpawnComponent_Template::SpawnData none;
+    t->m_spawns.push_back(none);
+    ActorSpawnComponent* component = owner(t);
+    ASSERT_NE(component, nullptr);
+    m_owner->setPos(Vec3d(10.0f, 20.0f, 1.0f));
+    m_owner->setAngle(0.3f);
+    m_owner->setScale(Vec2d(2.0f, 2.0f));
+    m_owner->setIsFlipped(true);
+
+    component->Update(0.1f);
+    ASSERT_TRUE(component->isSpawned());
+    SpawnersRecorder* first = attached(component, 0);
+    SpawnersRecorder* second = attached(component, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(attached(component, 2), nullptr);
+    EXPECT_EQ(first->getScene(), &m_spawnScene);
+    EXPECT_TRUE(component->getSpawnStates()[0].m_registered);
+    EXPECT_EQ(first->getPos(), Vec3d(11.0f, 22.0f, 1.5f));
+    EXPECT_FLOAT_EQ(first->getAngle(), 0.3f);
+    EXPECT_EQ(first->getScale(), Vec2d(2.0f, 2.0f));
+    EXPECT_TRUE(first->isFlipped());
+    EXPECT_FALSE(second->isFlipped());
+    EXPECT_FLOAT_EQ(second->getAngle(), 0.0f);
+    EXPECT_NE(second->getScale(), Vec2d(2.0f, 2.0f));
+
+    // Spawned once only; every frame places them again.
+    const size_t made = m_pools.m_spawned.size();
+    second->setPos(Vec3d(0.0f, 0.0f, 7.0f));
+    m_owner->setPos(Vec3d(-5.0f, 3.0f, 2.0f));
+    component->Update(0.1f);
+    EXPECT_EQ(m_pools.m_spawned.size(), made);
+    EXPECT_EQ(first->getPos(), Vec3d(-4.0f, 5.0f, 2.5f));
+    EXPECT_EQ(second->getPos(), Vec3d(-6.0f, 3.0f, 7.0f));
+}
+
+// Delayed: nothing exists until EventUndelaySpawn, then the actors come at
+// the next update.
+TEST_F(AttachedActorsTest, DelayedSpawnWaitsForItsEvent)
+{
+    auto* t = new ActorSpawnComponent_Template();
+    t->m_delaySpawn = true;
+    t->m_spawns.push_back(entry());
+    ActorSpawnComponent* component = owner(t);
+    ASSERT_NE(component, nullptr);
+    for (u32 i = 0; i < 5; ++i)
+        component->Update(0.1f);
+    component->onBecomeActive();
+    EXPECT_FALSE(component->isSpawned());
+    EXPECT_EQ(attached(component, 0), nullptr);
+    EventUndelaySpawn undelay;
+    m_owner->onEvent(&undelay);
+    EXPECT_EQ(attached(component, 0), nullptr);
+    component->Update(0.1f);
+    ASSERT_NE(attached(component, 0), nullptr);
+    EXPECT_EQ(attached(component, 0)->getScene(), &m_spawnScene);
+}
+
+// A bone name places the actor at the bone's origin; a trailing "*" at its
+// end.
+TEST_F(AttachedActorsTest, BoneNamesPlaceAtTheOriginOrTheEnd)
+{
+    auto* t = new ActorSpawnComponent_Template();
+    ActorSpawnComponent_Template::SpawnData origin = entry();
+    origin.m_boneName = String8("hand");
+    ActorSpawnComponent_Template::SpawnData end = entry();
+    end.m_boneName = String8("hand*");
+    ActorSpawnComponent_Template::SpawnData missing = entry();
+    missing.m_boneName = String8("tail");
+    t->m_spawns.push_back(origin);
+    t->m_spawns.push_back(end);
+    t->m_spawns.push_back(missing);
+    ActorSpawnComponent* component = owner(t, true);
+    ASSERT_NE(component, nullptr);
+    m_owner->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+    test::SkeletalRig rig({"root", "hand"});
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    pose.lastFrame = 30;
+    rig.addTrack(pose);
+    AnimLightComponent* anim = m_owner->GetComponent<AnimLightComponent>();
+    ASSERT_NE(anim, nullptr);
+    rig.attach(*anim);
+    anim->Update(1.0f / 30.0f);
+    component->onResourceReady();
+    const i32 hand = anim->getBoneIndex(StringID("hand"));
+    ASSERT_EQ(hand, 1);
+    EXPECT_EQ(component->getSpawnStates()[0].m_boneIndex, 1u);
+    EXPECT_FALSE(component->getSpawnStates()[0].m_useBoneEnd);
+    EXPECT_EQ(component->getSpawnStates()[1].m_boneIndex, 1u);
+    EXPECT_TRUE(component->getSpawnStates()[1].m_useBoneEnd);
+    EXPECT_EQ(component->getSpawnStates()[2].m_boneIndex, ActorSpawnComponent::NoBone);
+
+    component->Update(1.0f / 30.0f);
+    Vec2d start, tip;
+    ASSERT_TRUE(anim->getBonePos(1u, start, false));
+    ASSERT_TRUE(anim->getBonePos(1u, tip, true));
+    EXPECT_NEAR(start.x, 12.0f, 1e-3f);
+    EXPECT_NEAR(start.y, 21.0f, 1e-3f);
+    ASSERT_NE(tip, start);
+    ASSERT_NE(attached(component, 0), nullptr);
+    ASSERT_NE(attached(component, 1), nullptr);
+    EXPECT_NEAR(attached(component, 0)->getPos().x, start.x, 1e-4f);
+    EXPECT_NEAR(attached(component, 0)->getPos().y, start.y, 1e-4f);
+    EXPECT_NEAR(attached(component, 1)->getPos().x, tip.x, 1e-4f);
+    EXPECT_NEAR(attached(component, 1)->getPos().y, tip.y, 1e-4f);
+    // A bone the skeleton lacks: at the owner.
+    EXPECT_EQ(attached(component, 2)->getPos(), Vec3d(10.0f, 20.0f, 0.0f));
+}
+
+// clear(false) lets an actor kept alive by its KeepAliveComponent die by
+// itself (EventDie); others, and every actor with clear(true), are
+// destroyed. The references are emptied either way.
+TEST_F(AttachedActorsTest, ClearDestroysOrLetsKeptAliveActorsDie)
+{
+    for (bool destroyNow : {false, true})
+    {
+        SCOPED_TRACE(destroyNow);
+        auto* t = new ActorSpawnComponent_Template();
+        t->m_spawns.push_back(entry());
+        t->m_spawns.push_back(entry());
+        ActorSpawnComponent* component = owner(t);
+        ASSERT_NE(component, nullptr);
+        component->Update(0.1f);
+        SpawnersRecorder* kept = attached(component, 0);
+        SpawnersRecorder* plain = attached(component, 1);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(plain, nullptr);
+        kept->addComponent(new KeepAliveComponent()); // the actor's from now on
+        component->clear(destroyNow);
+        EXPECT_EQ(kept->count(EventDie::GetClassCRCStatic()), destroyNow ? 0u : 1u);
+        EXPECT_EQ(kept->m_destructionRequests, destroyNow ? 1u : 0u);
+        EXPECT_EQ(plain->m_destructionRequests, 1u);
+        EXPECT_EQ(plain->count(EventDie::GetClassCRCStatic()), 0u);
+        EXPECT_EQ(attached(component, 0), nullptr);
+        EXPECT_FALSE(component->getSpawnStates()[1].m_actor.isValid());
+    }
+}
+
+// Collision switches reach the attached actors; a force on one of them goes
+// to the owner's polyline point only when its entry names one.
+TEST_F(AttachedActorsTest, CollisionSwitchesAndForcesPassThrough)
+{
+    auto* t = new ActorSpawnComponent_Template();
+    ActorSpawnComponent_Template::SpawnData onPoint = entry();
+    onPoint.m_polylineId = StringID("rope");
+    onPoint.m_pointId = StringID("end");
+    t->m_spawns.push_back(entry());
+    t->m_spawns.push_back(onPoint);
+    ActorSpawnComponent* component = owner(t);
+    ASSERT_NE(component, nullptr);
+    component->Update(0.1f);
+    SpawnersRecorder* plain = attached(component, 0);
+    SpawnersRecorder* hooked = attached(component, 1);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(hooked, nullptr);
+
+    EventDisableCollision disable;
+    m_owner->onEvent(&disable);
+    EXPECT_EQ(plain->count(EventDisableCollision::GetClassCRCStatic()), 1u);
+    EXPECT_EQ(hooked->count(EventDisableCollision::GetClassCRCStatic()), 1u);
+
+    struct TransferProbe : IEventListener
+    {
+        void onEvent(Event* event) override { transfers.push_back(*static_cast<EventForceTransfer*>(event)); }
+        std::vector<EventForceTransfer> transfers;
+    } probe;
+    m_owner->registerEvent(EventForceTransfer::GetClassCRCStatic(), &probe);
+    EventForceOnActor onPlain(plain->getRef(), Vec2d(1.0f, 1.0f), Vec2d(0.0f, -5.0f));
+    m_owner->onEvent(&onPlain);
+    EXPECT_TRUE(probe.transfers.empty());
+    EventForceOnActor onHooked(hooked->getRef(), Vec2d(2.0f, 3.0f), Vec2d(4.0f, -5.0f));
+    m_owner->onEvent(&onHooked);
+    ASSERT_EQ(probe.transfers.size(), 1u);
+    EXPECT_EQ(probe.transfers[0].getPolylineRef(), StringID("rope"));
+    EXPECT_EQ(probe.transfers[0].getPointId(), StringID("end"));
+    EXPECT_EQ(probe.transfers[0].getApplyPos(), Vec2d(2.0f, 3.0f));
+    EXPECT_EQ(probe.transfers[0].getForce(), Vec2d(4.0f, -5.0f));
+    m_owner->unregisterEvent(EventForceTransfer::GetClassCRCStatic(), &probe);
+}
+
+// The cooked template: the delay switch, the entries (each its nine fields
+// in order) and the always-active switch.
+TEST_F(AttachedActorsTest, TemplateReadsBackItsEntries)
+{
+    ActorSpawnComponent_Template written;
+    written.m_delaySpawn = true;
+    ActorSpawnComponent_Template::SpawnData data = entry(Vec3d(1.0f, 2.0f, 3.0f));
+    data.m_boneName = String8("arm*");
+    data.m_polylineId = StringID("p");
+    data.m_pointId = StringID("q");
+    data.m_copyScale = false;
+    data.m_keepOwnDepth = true;
+    written.m_spawns.push_back(data);
+    written.m_alwaysActiveWithOwner = true;
+    ActorSpawnComponent_Template read;
+    ASSERT_TRUE(readFields(read, writeFields(written, ESerialize_Data_Save), ESerialize_Data_Load));
+    EXPECT_TRUE(read.m_delaySpawn);
+    EXPECT_TRUE(read.m_alwaysActiveWithOwner);
+    ASSERT_EQ(read.m_spawns.size(), 1u);
+    const ActorSpawnComponent_Template::SpawnData& back = read.m_spawns[0];
+    EXPECT_TRUE(back.m_actorPath == k_spawneePath);
+    EXPECT_STREQ(back.m_boneName.cStr(), "arm*");
+    EXPECT_EQ(back.m_polylineId, StringID("p"));
+    EXPECT_EQ(back.m_pointId, StringID("q"));
+    EXPECT_FALSE(back.m_copyScale);
+    EXPECT_TRUE(back.m_copyFlip);
+    EXPECT_TRUE(back.m_copyAngle);
+    EXPECT_EQ(back.m_offset, Vec3d(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(back.m_keepOwnDepth);
 }
 } // namespace spawnerstest
