@@ -34,6 +34,7 @@
 #include "gameplay/Components/AI/BTAIComponent.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/AI/SimpleAIComponent.h"
+#include "gameplay/Components/AI/TimedSpawnerAIComponent.h"
 #include "gameplay/Components/AI/WaypointComponent.h"
 #include "gameplay/Components/Common/ActorSpawnComponent.h"
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
@@ -308,5 +309,6 @@ void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& compone
                                                                                                componentTemplates);
     registerComponentPair<OnEventSpawnerComponent, OnEventSpawnerComponent_Template>(components, componentTemplates);
     registerComponentPair<ActorSpawnComponent, ActorSpawnComponent_Template>(components, componentTemplates);
+    registerComponentPair<TimedSpawnerAIComponent, TimedSpawnerAIComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

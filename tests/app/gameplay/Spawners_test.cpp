@@ -5,7 +5,9 @@
 // spawner (groups of linked points forwards, backwards and back and forth,
 // cycles, commands, requests aimed at an activator); the actor spawn
 // component's attached actors (placement at the owner, at a bone or its
-// end, delayed spawn, clearing, forwarded events and forces).
+// end, delayed spawn, clearing, forwarded events and forces); the timed
+// spawner hosted in the classic AI (behaviours following the timetable,
+// hits and death).
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -16,6 +18,9 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/CollisionEvents.h"
+#include "gameplay/AI/Behaviors/AIBehavior.h"
+#include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
+#include "gameplay/Components/AI/TimedSpawnerAIComponent.h"
 #include "gameplay/Components/Common/ActorSpawnComponent.h"
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawner.h"
@@ -24,6 +29,7 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
 
 #include "SkeletalRig.h"
 
@@ -1087,5 +1093,216 @@ TEST_F(AttachedActorsTest, TemplateReadsBackItsEntries)
     EXPECT_TRUE(back.m_copyAngle);
     EXPECT_EQ(back.m_offset, Vec3d(1.0f, 2.0f, 3.0f));
     EXPECT_TRUE(back.m_keepOwnDepth);
+}
+
+// ---- timed spawner with AI behaviours
+
+// A behaviour that counts its activations and finishes when told.
+class SpawnersTestBehavior : public AIBehavior
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SpawnersTestBehavior, AIBehavior)
+
+public:
+    void onActivate() override { ++m_activations; }
+    void finish() { finishBehavior(); }
+    u32 m_activations = 0;
+};
+
+class SpawnersTestBehavior_Template : public TemplateAIBehavior
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SpawnersTestBehavior_Template, TemplateAIBehavior)
+    ZOR_DECLARE_AIBEHAVIOR_TEMPLATE_CREATION(SpawnersTestBehavior)
+};
+
+// A hit reaction that takes every hit and 40 health from its component.
+class SpawnersTestHitBehavior : public AIReceiveHitBehavior
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SpawnersTestHitBehavior, AIReceiveHitBehavior)
+
+public:
+    void onActivate() override {}
+    void setData(HitStim*) override
+    {
+        const i32 health = m_aiComponent->getHealth();
+        m_aiComponent->setHealth(health > 40 ? health - 40 : 0);
+    }
+    bool canReceiveHit(HitStim*) override { return true; }
+    void finish() { finishBehavior(); }
+};
+
+class SpawnersTestHitBehavior_Template : public AIReceiveHitBehavior_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SpawnersTestHitBehavior_Template, AIReceiveHitBehavior_Template)
+    ZOR_DECLARE_AIBEHAVIOR_TEMPLATE_CREATION(SpawnersTestHitBehavior)
+};
+
+class TimedSpawnerAITest : public SpawnersTest
+{
+protected:
+    TimedSpawnerAITest() : m_behaviorTemplates("aiBehaviors")
+    {
+        m_behaviorTemplates.RegisterObject<SpawnersTestBehavior_Template>(
+            SpawnersTestBehavior_Template::GetClassCRCStatic());
+        m_behaviorTemplates.RegisterObject<SpawnersTestHitBehavior_Template>(
+            SpawnersTestHitBehavior_Template::GetClassCRCStatic());
+        m_previousBehaviors = getAIBehaviorTemplateFactory();
+        setAIBehaviorTemplateFactory(&m_behaviorTemplates);
+    }
+    ~TimedSpawnerAITest() override
+    {
+        for (TimedSpawnerAIComponent* component : m_aiSpawners)
+            component->getTimedSpawner().destroy();
+        setAIBehaviorTemplateFactory(m_previousBehaviors);
+    }
+
+    static TemplateAIBehavior* behavior() { return new SpawnersTestBehavior_Template(); }
+
+    // The template with all four behaviours (the hit reaction and death
+    // with withHits), cooked and loaded into the spawn scene.
+    TimedSpawnerAIComponent* aiSpawner(TimedSpawnerAIComponent_Template* t, bool withHits = false)
+    {
+        t->m_inactiveBehavior = behavior();
+        t->m_activeBehavior = behavior();
+        t->m_prepareBehavior = behavior();
+        t->m_spawnBehavior = behavior();
+        if (withHits)
+        {
+            t->m_receiveHitBehavior = new SpawnersTestHitBehavior_Template();
+            t->m_deathBehavior = behavior();
+        }
+        const std::string path = freshTemplatePath("aispawner");
+        cookTemplate(path.c_str(), {t});
+        m_owner = loadActor<SpawnersRecorder>(path.c_str(), {}, false);
+        m_spawnScene.registerPickable(m_owner);
+        auto* component = m_owner->GetComponent<TimedSpawnerAIComponent>();
+        if (component != nullptr)
+        {
+            component->getTimedSpawner().getSpawner().setSpawnPools(&m_pools);
+            m_aiSpawners.push_back(component);
+            component->onFinalizeLoad();
+        }
+        return component;
+    }
+
+    ObjectFactory m_behaviorTemplates;
+    ObjectFactory* m_previousBehaviors = nullptr;
+    SpawnersRecorder* m_owner = nullptr;
+    std::vector<TimedSpawnerAIComponent*> m_aiSpawners;
+};
+
+// Without a spawn path it is a timer: with a 2 s period and a prepare time of
+// 0.5 s the prepare behaviour starts half a second before each spawn, and
+// the spawn behaviour replaces it (restarted) at every counted spawn.
+TEST_F(TimedSpawnerAITest, BehavioursFollowTheTimetableOfAPureTimer)
+{
+    auto* t = new TimedSpawnerAIComponent_Template();
+    t->m_spawner.m_data.m_spawnPeriod = 2.0f;
+    t->m_prepareTime = 0.5f;
+    TimedSpawnerAIComponent* component = aiSpawner(t);
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->getTimedSpawner().getCountOnly());
+    EXPECT_EQ(component->getCurrentBehavior(), component->getActiveBehavior());
+    std::string timeline;
+    for (u32 update = 1; update <= 19; ++update)
+    {
+        component->Update(0.25f);
+        const AIBehavior* current = component->getCurrentBehavior();
+        timeline += current == component->getSpawnBehavior()     ? 'S'
+                    : current == component->getPrepareBehavior() ? 'P'
+                    : current == component->getActiveBehavior()  ? 'A'
+                                                                 : '?';
+    }
+    // Spawns at updates 1, 10 and 19 (more than 2 s after the last).
+    EXPECT_EQ(timeline, "SSSSSSPPPSSSSSSPPPS");
+    EXPECT_EQ(static_cast<SpawnersTestBehavior*>(component->getSpawnBehavior())->m_activations, 3u);
+    EXPECT_TRUE(placed().empty());
+}
+
+TEST_F(TimedSpawnerAITest, HitsSuspendSpawningAndDeathEndsIt)
+{
+    auto* t = new TimedSpawnerAIComponent_Template();
+    t->m_spawner.m_spawnPath = k_spawneePath;
+    t->m_spawner.m_startEvent = new EventTrigger();
+    t->m_spawner.m_stopEvent = new EventTrigger();
+    TimedSpawnerAIComponent* component = aiSpawner(t, true);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->getCurrentBehavior(), component->getInactiveBehavior());
+    EventTrigger on;
+    on.setActivated(true);
+    m_owner->onEvent(&on);
+    EXPECT_TRUE(component->getTimedSpawner().isActive());
+    EXPECT_EQ(component->getCurrentBehavior(), component->getActiveBehavior());
+    component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 1u);
+
+    // A hit from the spawner's own actor is ignored.
+    HitStim own;
+    own.setSender(m_owner->getRef());
+    m_owner->onEvent(&own);
+    EXPECT_EQ(component->getHealth(), 100);
+
+    SpawnersRecorder* attacker = loadActor<SpawnersRecorder>("world/none.tpl", {}, false);
+    struct SuccessProbe : IEventListener
+    {
+        void onEvent(Event* event) override { changed.push_back(static_cast<EventHitSuccessful*>(event)->getHitFlagB()); }
+        std::vector<bool> changed;
+    } probe;
+    attacker->registerEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);
+    HitStim hit;
+    hit.setSender(attacker->getRef());
+    m_owner->onEvent(&hit);
+    EXPECT_EQ(component->getCurrentBehavior(), component->getReceiveHitBehavior());
+    EXPECT_EQ(component->getHealth(), 60);
+    EXPECT_EQ(probe.changed, (std::vector<bool>{true}));
+    // The spawner does not advance during the reaction.
+    for (u32 i = 0; i < 8; ++i)
+        component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 1u);
+    static_cast<SpawnersTestHitBehavior*>(component->getReceiveHitBehavior())->finish();
+    EXPECT_EQ(component->getCurrentBehavior(), component->getActiveBehavior());
+    for (u32 i = 0; i < 5; ++i)
+        component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 2u);
+
+    // Two more hits: the second leaves no health, its end brings death.
+    m_owner->onEvent(&hit);
+    static_cast<SpawnersTestHitBehavior*>(component->getReceiveHitBehavior())->finish();
+    m_owner->onEvent(&hit);
+    EXPECT_EQ(component->getHealth(), 0);
+    static_cast<SpawnersTestHitBehavior*>(component->getReceiveHitBehavior())->finish();
+    EXPECT_EQ(component->getCurrentBehavior(), component->getDeathBehavior());
+    // Dead: start, stop and hits are ignored and nothing more spawns.
+    EventTrigger off;
+    m_owner->onEvent(&off);
+    m_owner->onEvent(&hit);
+    EXPECT_EQ(component->getCurrentBehavior(), component->getDeathBehavior());
+    for (u32 i = 0; i < 20; ++i)
+        component->Update(0.25f);
+    EXPECT_EQ(placed().size(), 2u);
+    attacker->unregisterEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);
+}
+
+// With EventTrigger as start and stop event, an activating trigger starts
+// and a deactivating one stops the spawner.
+TEST_F(TimedSpawnerAITest, TriggersOfOneClassStartAndStop)
+{
+    auto* t = new TimedSpawnerAIComponent_Template();
+    t->m_spawner.m_startEvent = new EventTrigger();
+    t->m_spawner.m_stopEvent = new EventTrigger();
+    TimedSpawnerAIComponent* component = aiSpawner(t);
+    ASSERT_NE(component, nullptr);
+    EXPECT_FALSE(component->getTimedSpawner().isActive());
+    EventTrigger on;
+    on.setActivated(true);
+    EventTrigger off;
+    for (u32 round = 0; round < 2; ++round)
+    {
+        m_owner->onEvent(&on);
+        EXPECT_TRUE(component->getTimedSpawner().isActive());
+        EXPECT_EQ(component->getCurrentBehavior(), component->getActiveBehavior());
+        m_owner->onEvent(&off);
+        EXPECT_FALSE(component->getTimedSpawner().isActive());
+        EXPECT_EQ(component->getCurrentBehavior(), component->getInactiveBehavior());
+    }
 }
 } // namespace spawnerstest
