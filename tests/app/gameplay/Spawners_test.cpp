@@ -993,6 +993,48 @@ TEST_F(AttachedActorsTest, BoneNamesPlaceAtTheOriginOrTheEnd)
     EXPECT_EQ(attached(component, 2)->getPos(), Vec3d(10.0f, 20.0f, 0.0f));
 }
 
+// A point of one of the animation's polylines places the actor at the
+// point's current position, turned as its bone; a point the polyline does
+// not have leaves the actor where it is.
+TEST_F(AttachedActorsTest, PolylinePointPlacesAtThePointOnItsBone)
+{
+    auto* t = new ActorSpawnComponent_Template();
+    ActorSpawnComponent_Template::SpawnData onPoint = entry(Vec3d(0.0f, 1.0f, 0.0f));
+    onPoint.m_polylineId = StringID("line");
+    onPoint.m_pointId = StringID("tip");
+    ActorSpawnComponent_Template::SpawnData missing = entry();
+    missing.m_polylineId = StringID("line");
+    missing.m_pointId = StringID("nowhere");
+    t->m_spawns.push_back(onPoint);
+    t->m_spawns.push_back(missing);
+    ActorSpawnComponent* component = owner(t, true);
+    ASSERT_NE(component, nullptr);
+    m_owner->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+    test::SkeletalRig rig({"root", "hand"}, true, {test::RigPolyline{"line", {{"root", 0.0f}, {"hand", 0.0f}}}});
+    rig.skeleton().m_polylineBank->m_polylines[0].m_pointIndex.set(StringID("tip").getId(), 1);
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    pose.lastFrame = 30;
+    pose.polylines = {"line"};
+    rig.addTrack(pose);
+    AnimLightComponent* anim = m_owner->GetComponent<AnimLightComponent>();
+    ASSERT_NE(anim, nullptr);
+    rig.attach(*anim);
+    anim->Update(1.0f / 30.0f);
+    component->Update(1.0f / 30.0f);
+    ASSERT_NE(attached(component, 0), nullptr);
+    ASSERT_NE(attached(component, 1), nullptr);
+    Vec2d hand;
+    ASSERT_TRUE(anim->getBonePos(1u, hand, false));
+    f32 handAngle = 0.0f;
+    ASSERT_TRUE(anim->getBoneAngle(1u, handAngle));
+    EXPECT_NEAR(attached(component, 0)->getPos().x, hand.x, 1e-3f);
+    EXPECT_NEAR(attached(component, 0)->getPos().y, hand.y + 1.0f, 1e-3f);
+    EXPECT_NEAR(attached(component, 0)->getAngle(), handAngle, 1e-5f);
+    // Not moved from where the pool put it.
+    EXPECT_NE(attached(component, 1)->getPos(), Vec3d(10.0f, 20.0f, 0.0f));
+}
+
 // clear(false) lets an actor kept alive by its KeepAliveComponent die by
 // itself (EventDie); others, and every actor with clear(true), are
 // destroyed. The references are emptied either way.
