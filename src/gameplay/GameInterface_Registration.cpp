@@ -85,6 +85,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerAnimPlayerComponents(components.factory(), componentTemplates.factory());
     registerWiringComponents(components.factory(), componentTemplates.factory());
     registerSpawnerComponents(components.factory(), componentTemplates.factory());
+    registerAngleAndArenaComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -52,7 +52,9 @@
 #include "gameplay/Components/Environment/SoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/AngleRangeTriggerComponent.h"
 #include "gameplay/Components/Misc/AnimTriggeredComponent.h"
+#include "gameplay/Components/Misc/ArenaDoorComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/CreditsComponent.h"
@@ -310,5 +312,15 @@ void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& compone
     registerComponentPair<OnEventSpawnerComponent, OnEventSpawnerComponent_Template>(components, componentTemplates);
     registerComponentPair<ActorSpawnComponent, ActorSpawnComponent_Template>(components, componentTemplates);
     registerComponentPair<TimedSpawnerAIComponent, TimedSpawnerAIComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+void registerAngleAndArenaComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<AngleRangeTriggerComponent, AngleRangeTriggerComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<ArenaDoorComponent, ArenaDoorComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -33,6 +33,8 @@ void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& co
 void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // The animation players driven by events, triggers, detectors and weight.
 void registerAnimPlayerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// The angle range trigger and the arena door.
+void registerAngleAndArenaComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the classic AI's behaviour templates (the "AIBehaviors" list).
 void registerAIBehaviorTemplates(ObjectFactory& behaviorTemplates);
 // Registers the classic AI's action templates (the "AIActions" list).

@@ -1,7 +1,7 @@
 // The animation players: the weight switch (weight, triggers, a chosen
 // event, follow-ups, the lock, death), the event-driven player (trigger
-// mode, strong hits, hold, pause, toggle, checkpoint restore), the trigger
-// player and the detector player.
+// mode, strong hits, hold, pause, toggle, checkpoint restore) and the
+// trigger player; the angle range trigger and the arena door.
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -10,7 +10,9 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/AngleRangeTriggerComponent.h"
 #include "gameplay/Components/Misc/AnimTriggeredComponent.h"
+#include "gameplay/Components/Misc/ArenaDoorComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PlayAnimOnEventReceiveComponent.h"
 #include "gameplay/Components/Misc/PlayAnimOnTriggerComponent.h"
@@ -522,4 +524,162 @@ TEST_F(AnimPlayersTest, TriggerPlayerAnswersTriggersOrOpenAndCloseOnly)
         signal(actor, "Close");
         EXPECT_EQ(lastAnim(), StringID(generic ? "off" : "idle"));
     }
+}
+
+// ---- angle range trigger and arena door
+
+namespace
+{
+class AngleArenaTest : public AnimPlayersTest
+{
+protected:
+    AngleArenaTest() { registerAngleAndArenaComponents(m_components, m_componentTemplates); }
+
+    // A placed actor with the trigger (range lo to hi, default margin and
+    // mode unless given), at the angle, linked to the child "door".
+    AngleRangeTriggerComponent* angleTrigger(f32 lo, f32 hi, f32 angle,
+                                             AngleRangeTriggerComponent::InitialEventMode mode =
+                                                 AngleRangeTriggerComponent::InitialExit)
+    {
+        const std::string path = freshTemplatePath("angle");
+        cookTemplate(path.c_str(), {new LinkComponent_Template(), new AngleRangeTriggerComponent_Template()});
+        auto* link = new LinkComponent();
+        link->addChild(ObjectPath(String8("door")));
+        auto* trigger = new AngleRangeTriggerComponent();
+        trigger->m_minAngle = Angle(lo);
+        trigger->m_maxAngle = Angle(hi);
+        trigger->m_initialEventMode = mode;
+        TestActor* actor = loadActor(path.c_str(), {link, trigger});
+        actor->setAngle(angle);
+        m_angleActor = actor;
+        return actor->GetComponent<AngleRangeTriggerComponent>();
+    }
+
+    TestActor* m_angleActor = nullptr;
+};
+
+// An enemy whose death the test decides.
+class AngleArenaEnemy : public TestActor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryIsDead::GetClassCRCStatic()))
+            static_cast<EventQueryIsDead*>(event)->setIsDead(m_dead);
+        TestActor::onEvent(event);
+    }
+    bool m_dead = false;
+};
+} // namespace
+
+// The Part's walk through the range 0 to pi with a 10 degree margin, a start
+// outside, and a range across 0 whose first test uses the raw bounds.
+TEST_F(AngleArenaTest, AngleRangeFiresAtTheBordersWithHysteresis)
+{
+    const f32 pi = 3.1415927f;
+    auto exits = [this] { return m_child->count(EventTrigger::GetClassCRCStatic()); };
+    AngleRangeTriggerComponent* trigger = angleTrigger(0.0f, pi, pi / 2.0f);
+    ASSERT_NE(trigger, nullptr);
+    trigger->Update(0.1f);
+    EXPECT_EQ(trigger->getState(), AngleRangeTriggerComponent::State_Inside);
+    EXPECT_EQ(exits(), 0u) << "an inside start is not announced by default";
+    struct Step
+    {
+        f32 angle;
+        AngleRangeTriggerComponent::State state;
+        u32 events;
+    };
+    const Step steps[] = {
+        {pi + 0.1f, AngleRangeTriggerComponent::State_Inside, 0},  // within the margin
+        {pi + 0.2f, AngleRangeTriggerComponent::State_Outside, 1}, // exit
+        {pi - 0.1f, AngleRangeTriggerComponent::State_Outside, 1}, // within the margin
+        {pi - 0.2f, AngleRangeTriggerComponent::State_Inside, 2},  // enter
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.angle);
+        m_angleActor->setAngle(s.angle);
+        trigger->Update(0.1f);
+        EXPECT_EQ(trigger->getState(), s.state);
+        EXPECT_EQ(exits(), s.events);
+    }
+
+    m_child->m_received.clear();
+    AngleRangeTriggerComponent* outside = angleTrigger(0.0f, pi, -pi / 2.0f);
+    outside->Update(0.1f);
+    EXPECT_EQ(outside->getState(), AngleRangeTriggerComponent::State_Outside);
+    EXPECT_EQ(exits(), 1u) << "an outside start is announced by default";
+
+    m_child->m_received.clear();
+    AngleRangeTriggerComponent* acrossZero = angleTrigger(-0.5f, 0.5f, -0.18f);
+    acrossZero->Update(0.1f);
+    EXPECT_EQ(acrossZero->getState(), AngleRangeTriggerComponent::State_Outside) << "raw bounds first";
+    acrossZero->Update(0.1f);
+    EXPECT_EQ(acrossZero->getState(), AngleRangeTriggerComponent::State_Inside);
+    EXPECT_EQ(exits(), 2u) << "the exit, then the enter";
+}
+
+TEST_F(AngleArenaTest, ValidationKeepsTheRangeAndMarginsSound)
+{
+    AngleRangeTriggerComponent trigger;
+    trigger.m_minAngle = Angle(2.0f);
+    trigger.m_maxAngle = Angle(1.0f);
+    bool ok = false;
+    trigger.validate(ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(trigger.m_minAngle.ToRadians(), 1.0f);
+    EXPECT_EQ(trigger.m_margin.ToRadians(), 0.0f) << "an empty range leaves no margin";
+    trigger.m_maxAngle = Angle(1.2f);
+    trigger.m_margin = Angle(0.5f);
+    trigger.validate(ok);
+    EXPECT_FLOAT_EQ(trigger.m_margin.ToRadians(), 0.1f);
+}
+
+// The door skips its first update, waits for every linked and bound enemy
+// to be dead or paused, then opens for good.
+TEST_F(AngleArenaTest, ArenaDoorOpensOnceEveryEnemyIsDeadOrPaused)
+{
+    auto* tpl = new ArenaDoorComponent_Template();
+    tpl->m_openAnim = StringID("on");
+    auto* linked = new AngleArenaEnemy();
+    m_actors.push_back(linked);
+    linked->setUserFriendly(String8("enemy"));
+    linked->setScene(&m_scene);
+    m_scene.registerPickable(linked);
+    const std::string path = freshTemplatePath("arena");
+    cookTemplate(path.c_str(), {new AnimLightComponent_Template(), new LinkComponent_Template(), tpl});
+    auto* link = new LinkComponent();
+    link->addChild(ObjectPath(String8("enemy")));
+    link->addChild(ObjectPath(String8("nobody")));
+    TestActor* actor = loadActor(path.c_str(), {link});
+    auto* bound = new AngleArenaEnemy();
+    m_actors.push_back(bound);
+    bound->setScene(&m_scene);
+    m_scene.registerPickable(bound);
+    bound->createParentBind(false, actor, Bind::Type_Root, Bind::InvalidBoneId, false, false, false, false);
+    auto* door = actor->GetComponent<ArenaDoorComponent>();
+    ASSERT_NE(door, nullptr);
+    AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>();
+
+    linked->m_dead = true;
+    bound->m_dead = true;
+    door->Update(0.1f);
+    EXPECT_FALSE(door->isOpened()) << "the first update after loading does nothing";
+    linked->m_dead = false;
+    door->Update(0.1f);
+    EXPECT_FALSE(door->isOpened()) << "a linked enemy lives";
+    linked->setIsRunning(false);
+    bound->m_dead = false;
+    door->Update(0.1f);
+    EXPECT_FALSE(door->isOpened()) << "a bound enemy lives";
+    bound->m_dead = true;
+    door->Update(0.1f);
+    EXPECT_TRUE(door->isOpened()) << "paused and dead";
+    EXPECT_EQ(anim->getLastAnimSet(), StringID("on"));
+    bound->m_dead = false;
+    anim->setAnim(StringID("idle"));
+    door->Update(0.1f);
+    EXPECT_TRUE(door->isOpened());
+    EXPECT_EQ(anim->getLastAnimSet(), StringID("idle")) << "opened for good";
+    bound->unbindFromParent();
 }
