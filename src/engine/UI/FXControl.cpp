@@ -20,10 +20,10 @@ bool holdsValidId(const vector<StringID>& ids)
 void FXControl::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->Serialize("name", m_name);
-    serializer->Serialize("stopOnTargetChange", m_stopOnTargetChange);
-    serializer->Serialize("singlePerTarget", m_singlePerTarget);
-    serializer->Serialize("atFeedbackPosition", m_atFeedbackPosition);
-    serializer->Serialize("allowSecondInstance", m_allowSecondInstance);
+    serializer->Serialize("stopOnAnimChange", m_stopOnAnimChange);
+    serializer->Serialize("oncePerAnim", m_oncePerAnim);
+    serializer->Serialize("useCustomPrimitiveParam", m_useCustomPrimitiveParam);
+    serializer->Serialize("singleInstance", m_singleInstance);
     serializer->Serialize("useActorBase", m_useActorBase);
     serializer->Serialize("speedLinked", m_speedLinked);
     serializer->Serialize("alwaysSetAngle", m_alwaysSetAngle);

@@ -47,10 +47,14 @@ public:
 
     // Cooked fields, in cooked order (ownerTag is the 17th).
     StringID m_name = StringID(StringID::InvalidId);
-    bool m_stopOnTargetChange = false;
-    bool m_singlePerTarget = false;
-    bool m_atFeedbackPosition = false;
-    bool m_allowSecondInstance = false;
+    // Played for an animation: stopped when that animation changes.
+    bool m_stopOnAnimChange = false;
+    // Played for an animation: refused again while the name is recorded.
+    bool m_oncePerAnim = false;
+    // Feedback plays hand the controller's custom primitive parameters on.
+    bool m_useCustomPrimitiveParam = false;
+    // Refused while another instance of the control exists.
+    bool m_singleInstance = false;
     bool m_useActorBase = true;
     bool m_speedLinked = true;
     bool m_alwaysSetAngle = false;

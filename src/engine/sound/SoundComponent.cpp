@@ -250,7 +250,9 @@ bool SoundComponent::playInstanceAfterDestroy(SoundPlayingID& id)
     if (id == SoundPlayingID_Invalid || !audio)
         return false;
     audio->playInstanceAfterDestroy(id);
-    return true;
+    // Only a sound started to outlive its owner is left playing by a caller
+    // stopping its sounds; every other one must still be stopped.
+    return audio->doesPlayInstanceAfterDestroy(id);
 }
 
 void SoundComponent::releaseAllInstances()

@@ -78,6 +78,7 @@
 #include "gameplay/Components/Misc/RelayEventComponent.h"
 #include "gameplay/Components/Misc/ToggleAnimOnEventComponent.h"
 #include "gameplay/Components/Misc/VirtualLinkComponent.h"
+#include "gameplay/Components/Misc/Trail3DComponent.h"
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
 #include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
@@ -211,6 +212,12 @@ void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& co
 {
     registerComponentPair<GroundAIControllerComponent, GroundAIControllerComponent_Template>(components,
                                                                                              componentTemplates);
+}
+
+void registerEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    // The effect controller itself is staged with the link components.
+    registerComponentPair<Trail3DComponent, Trail3DComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 

@@ -28,6 +28,8 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
 void registerBehaviorTreeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the ground AI movement controller and its template.
 void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// The graphic effect components (trails).
+void registerEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the classic AI components (the generic and simple AI, the
 // additional behaviours and the waypoint) with their templates.
 void registerClassicAIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);

@@ -165,8 +165,8 @@ TEST(FXControl, DefaultsAndCookedOrder)
         String8::createThreadsData();
     FXControl defaults;
     EXPECT_TRUE(defaults.m_useActorBase && defaults.m_speedLinked && defaults.m_followAlpha && defaults.m_spareFlag1);
-    EXPECT_FALSE(defaults.m_stopOnTargetChange || defaults.m_singlePerTarget || defaults.m_atFeedbackPosition ||
-                 defaults.m_allowSecondInstance || defaults.m_alwaysSetAngle || defaults.m_keepSoundsOnStop ||
+    EXPECT_FALSE(defaults.m_stopOnAnimChange || defaults.m_oncePerAnim || defaults.m_useCustomPrimitiveParam ||
+                 defaults.m_singleInstance || defaults.m_alwaysSetAngle || defaults.m_keepSoundsOnStop ||
                  defaults.m_spareFlag2);
     EXPECT_EQ(defaults.m_boneAngleMode, 0u);
     EXPECT_EQ(defaults.m_boneIndex, 0xFFFFFFFFu);
@@ -188,9 +188,9 @@ TEST(FXControl, DefaultsAndCookedOrder)
     FXControl control;
     ASSERT_TRUE(readFeedbackFields(control, bytes.data));
     EXPECT_EQ(control.m_name.getId(), 11u);
-    EXPECT_TRUE(control.m_stopOnTargetChange);
-    EXPECT_FALSE(control.m_singlePerTarget);
-    EXPECT_TRUE(control.m_atFeedbackPosition);
+    EXPECT_TRUE(control.m_stopOnAnimChange);
+    EXPECT_FALSE(control.m_oncePerAnim);
+    EXPECT_TRUE(control.m_useCustomPrimitiveParam);
     EXPECT_FALSE(control.m_useActorBase);
     EXPECT_TRUE(control.m_speedLinked);
     EXPECT_TRUE(control.m_followAlpha);

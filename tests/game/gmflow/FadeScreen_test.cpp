@@ -1,6 +1,7 @@
 #include "EngineObjects.h"
 #include "PlainGFXAdapter.h"
 
+#include "FxPlayRecorder.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/Actor.h"
@@ -118,16 +119,13 @@ protected:
         entry.m_stopFx = StringID("fx_stop");
         m_template.m_fades.push_back(entry);
         m_template.m_referenceSize = Vec2d(1.0f, 2.0f);
-        for (const char* name : {"fx_start", "fx_stop"})
-        {
-            FXControl control;
-            control.m_name = StringID(name);
-            m_fxTemplate.m_controls.push_back(control);
-        }
+        FxPlayRecorder::addControls(m_fxTemplate, {StringID("fx_start"), StringID("fx_stop")});
+        m_audio.addSoundComponent(m_actor, {StringID("fx_start"), StringID("fx_stop")});
         m_fx = new FXControllerComponent();
         m_fx->setActor(&m_actor);
         m_fx->setTemplate(&m_fxTemplate);
         m_actor.addComponent(m_fx);
+        m_fx->onActorLoaded(Pickable::HotReloadType_None);
         m_fade = new QD2_UIFadeScreenComponent();
         m_fade->setActor(&m_actor);
         m_fade->setTemplate(&m_template);
@@ -153,15 +151,10 @@ protected:
                                show->getDisplayFlagA() || show->getDisplayFlagB()});
         }
     }
-    std::vector<StringID> playing() const
-    {
-        std::vector<StringID> names;
-        for (const FXControllerComponent::FXInstance& instance : m_fx->getInstances())
-            names.push_back(instance.m_control);
-        return names;
-    }
+    std::vector<StringID> playing() const { return FxPlayRecorder::playing(*m_fx); }
 
     EngineObjects m_objects{false};
+    FxPlayRecorder m_audio;
     ZOR::Test::PlainGFXAdapter m_gfx;
     ObjectFactory m_events{"fadeEvents"};
     ObjectFactory* m_previousEvents = nullptr;

@@ -180,6 +180,7 @@ TEST(TavishSubStates, ADerivedStateIsDeletedThroughItsInterface)
 } // namespace
 } // namespace ZOR
 
+#include "FxPlayRecorder.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/TriggerEvents.h"
@@ -251,12 +252,7 @@ protected:
     {
         m_game->eventClasses.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
         m_game->eventClasses.RegisterObject<LKF_PuzzleBrickEvent>(LKF_PuzzleBrickEvent::GetClassCRCStatic());
-        for (u32 id : {k_goDepthTestFxGlide, k_goDepthTestFxPlain})
-        {
-            FXControl control;
-            control.m_name = StringID(id);
-            m_fxTemplate.m_controls.push_back(control);
-        }
+        FxPlayRecorder::addControls(m_fxTemplate, {StringID(k_goDepthTestFxGlide), StringID(k_goDepthTestFxPlain)});
         m_game->events.registerEvent(LKF_GoDepthEvent::GetClassCRCStatic(), &m_broadcasts);
         m_game->events.registerEvent(LKF_PuzzleBrickEvent::GetClassCRCStatic(), &m_broadcasts);
     }
@@ -276,12 +272,14 @@ protected:
         CharacterParts parts;
         parts.extra.push_back(m_fx);
         makeCharacter(pos, parts);
+        m_audio.addSoundComponent(*m_character, {StringID(k_goDepthTestFxGlide), StringID(k_goDepthTestFxPlain)});
+        m_fx->onActorLoaded(Pickable::HotReloadType_None);
     }
     std::vector<u32> playedEffects() const
     {
         std::vector<u32> out;
-        for (const FXControllerComponent::FXInstance& instance : m_fx->getInstances())
-            out.push_back(instance.m_control.getId());
+        for (const StringID& name : FxPlayRecorder::playing(*m_fx))
+            out.push_back(name.getId());
         return out;
     }
     // An exit named "exit" at pos that records what it hears.
@@ -294,6 +292,8 @@ protected:
         return recorder;
     }
 
+    // Lets the effects start (the effects play sounds of their names).
+    FxPlayRecorder m_audio;
     FXControllerComponent_Template m_fxTemplate;
     FXControllerComponent* m_fx = nullptr;
     GoDepthBroadcastRecorder m_broadcasts;

@@ -4,6 +4,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "FxPlayRecorder.h"
 #include "SkeletalRig.h"
 
 #include "engine/animation/AnimLightComponent.h"
@@ -420,14 +421,22 @@ namespace
 {
 TEST_F(TweenActionsTest, LoopingEffectStartsOnceAndStopsWithTheSet)
 {
+    // The effect plays the sound "loop" (the recorder lets it start).
+    FxPlayRecorder audio;
     m_components.RegisterObject<FXControllerComponent>(FXControllerComponent::GetClassCRCStatic());
     m_componentTemplates.RegisterObject<FXControllerComponent_Template>(
         FXControllerComponent_Template::GetClassCRCStatic());
+    auto* sounds = new SoundComponent_Template();
+    SoundDescriptor_Template sound;
+    sound.m_name = StringID("loop");
+    sound.m_soundGUID = StringID("loop");
+    sounds->m_soundList.push_back(sound);
     auto* effects = new FXControllerComponent_Template();
     FXControl loop;
     loop.m_name = StringID("loop");
-    loop.m_stopOnTargetChange = true; // stop-list flag
-    loop.m_singlePerTarget = true;    // single-instance flag
+    loop.m_soundNames.push_back(StringID("loop"));
+    loop.m_stopOnAnimChange = true; // stop-list flag
+    loop.m_oncePerAnim = true;      // once-per-animation flag
     effects->m_controls.push_back(loop);
     auto* play = new TweenFX_Template();
     play->m_fxName = StringID("loop");
@@ -435,18 +444,20 @@ TEST_F(TweenActionsTest, LoopingEffectStartsOnceAndStopsWithTheSet)
     tpl->m_instructionSets.push_back(set("glow", {play, new TweenWait_Template()}, 2));
 
     const std::string path = freshTemplatePath("fx");
-    cookTemplate(path.c_str(), {effects, tpl});
+    cookTemplate(path.c_str(), {sounds, effects, tpl});
     auto* controller = new FXControllerComponent();
     auto* tween = new TweenComponent();
     m_actor = loadActor(path.c_str(), {controller, tween});
     tween->onSceneActive();
     tween->Update(0.0f);
     tween->Update(0.5f);
-    ASSERT_EQ(controller->getInstances().size(), 1u);
+    ASSERT_EQ(controller->getInstanceCount(), 1u);
     tween->Update(1.0f); // second pass: the single instance is kept
-    EXPECT_EQ(controller->getInstances().size(), 1u);
+    EXPECT_EQ(controller->getInstanceCount(), 1u);
     tween->Update(1.0f); // the set ends: the stop-list control is stopped
     EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
-    EXPECT_TRUE(controller->getInstances().empty());
+    EXPECT_FALSE(controller->isPlayingFromName(StringID("loop")));
+    controller->Update(0.0f); // and collected
+    EXPECT_EQ(controller->getInstanceCount(), 0u);
 }
 } // namespace

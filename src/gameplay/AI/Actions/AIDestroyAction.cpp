@@ -55,7 +55,7 @@ void AIDestroyAction::update(f32 dt)
     }
     m_timeOut = std::max(m_timeOut - dt, 0.0f);
     const auto* t = getTemplateAs<AIDestroyAction_Template>();
-    if (t != nullptr && t->m_waitForFx && m_fxController != nullptr && m_fxController->isPlaying())
+    if (t != nullptr && t->m_waitForFx && m_fxController != nullptr && m_fxController->keepAlive())
     {
         m_ready = m_timeOut == 0.0f;
         if (m_ready)

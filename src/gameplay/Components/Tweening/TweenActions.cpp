@@ -184,7 +184,7 @@ void TweenFX::onBecomeActive(const TweenCoordinates&)
         return;
     }
     const FXControl* control = m_fxController->getFXControlFromName(tpl->m_fxName);
-    if (m_playing && control != nullptr && control->m_singlePerTarget)
+    if (m_playing && control != nullptr && control->m_oncePerAnim)
         return;
     const u32 handle = m_fxController->playFX(tpl->m_fxName);
     m_playing = true;
@@ -203,7 +203,7 @@ void TweenFX::onSetFinished()
     if (tpl == nullptr || m_fxController == nullptr)
         return;
     const FXControl* control = m_fxController->getFXControlFromName(tpl->m_fxName);
-    if (control != nullptr && control->m_stopOnTargetChange)
+    if (control != nullptr && control->m_stopOnAnimChange)
         m_fxController->stopFXFromName(tpl->m_fxName, false);
 }
 
