@@ -7,6 +7,7 @@
 #include "NullAudioMiddleware.h"
 
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
+#include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -15,6 +16,7 @@
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -494,6 +496,110 @@ TEST_F(FxControllerTest, PlayEventsAnswerTheirHandleAndStopWhatTheyStarted)
     EventQueryIsPlayingFX after;
     m_actor->onEvent(&after);
     EXPECT_FALSE(after.getIsPlaying());
+}
+
+// The feedback configuration picks the control from the actor's tags, the
+// action and the other side's tags; its sounds play with the configuration's
+// descriptors.
+class FxControllerFeedbackTest : public FxControllerTest
+{
+protected:
+    FxControllerFeedbackTest()
+    {
+        SoundDescriptor_Template thud;
+        thud.m_name = StringID("thud");
+        thud.m_soundGUID = StringID("guid.thud");
+        m_config.m_soundTemplates.push_back(thud);
+        m_config.m_soundTemplates[0].onTemplateLoaded();
+        feedback("hero", "mud", "land", "landMud", {"thud"});
+        feedback("hero", "mud", "slip", "slipMud", {"ghost"}); // no descriptor
+        feedback("hero", "crate", "bump", "bumpCrate", {"thud"});
+        m_manager.initWithConfig(&m_config);
+        m_previousManager = Singletons::m_this->m_feedbackFXManager;
+        Singletons::m_this->m_feedbackFXManager = &m_manager;
+        m_material.setFxIds(tags({"mud", "ground"}));
+    }
+    ~FxControllerFeedbackTest() override { Singletons::m_this->m_feedbackFXManager = m_previousManager; }
+
+    void feedback(const char* actor, const char* target, const char* action, const char* name,
+                  std::initializer_list<const char*> sounds)
+    {
+        FXControl& control =
+            m_config.m_feedbackTable[StringID(actor)].m_actions[StringID(target)].m_controls[StringID(action)];
+        control.m_name = StringID(name);
+        for (const char* sound : sounds)
+            control.m_soundNames.push_back(StringID(sound));
+    }
+    static vector<StringID> tags(std::initializer_list<const char*> names)
+    {
+        vector<StringID> out;
+        for (const char* name : names)
+            out.push_back(StringID(name));
+        return out;
+    }
+    // A controller whose actor's tags are {"hero", "any"}, with its own
+    // controls "land" and "jump".
+    FXControllerComponent* loadHero()
+    {
+        FXControllerComponent* fx = load({{"land", {"s1"}}, {"jump", {"s2"}}});
+        auto* tpl = const_cast<FXControllerComponent_Template*>(
+            static_cast<const FXControllerComponent_Template*>(fx->getTemplate()));
+        tpl->m_feedbackTags = tags({"hero", "any"});
+        return fx;
+    }
+
+    FeedbackFXManager_Template m_config;
+    FeedbackFXManager m_manager;
+    FeedbackFXManager* m_previousManager = nullptr;
+    GameMaterial_Template m_material;
+};
+
+TEST_F(FxControllerFeedbackTest, MaterialPlaysTakeTheFeedbackControlOrFallBackToTheirOwn)
+{
+    FXControllerComponent* fx = loadHero();
+    const u32 land = fx->playMaterialFX(StringID("land"), &m_material);
+    ASSERT_NE(land, NoFx);
+    EXPECT_EQ(fx->getInstanceAt(fx->findInstance(land)).m_control->m_name, StringID("landMud"));
+    EXPECT_EQ(m_audio.m_plays, 1u);
+    // No feedback for the action: the controller's own control.
+    const u32 jump = fx->playMaterialFX(StringID("jump"), &m_material);
+    ASSERT_NE(jump, NoFx);
+    EXPECT_EQ(fx->getInstanceAt(fx->findInstance(jump)).m_control->m_name, StringID("jump"));
+    // No material and no current material: the direct play.
+    const u32 plain = fx->playMaterialFX(StringID("land"), nullptr);
+    EXPECT_EQ(fx->getInstanceAt(fx->findInstance(plain)).m_control->m_name, StringID("land"));
+    // A match with nothing playable still gives a handle; the next update
+    // takes the instance away.
+    const u32 slip = fx->playMaterialFX(StringID("slip"), &m_material);
+    ASSERT_NE(slip, NoFx);
+    EXPECT_TRUE(fx->getInstanceAt(fx->findInstance(slip)).m_soundIds.empty());
+    fx->Update(0.0f);
+    EXPECT_EQ(fx->findInstance(slip), NoFx);
+    EXPECT_NE(fx->findInstance(land), NoFx);
+}
+
+TEST_F(FxControllerFeedbackTest, FeedbackBetweenActorsNeedsTwoLiveControllers)
+{
+    FXControllerComponent* hero = loadHero();
+    TestActor* heroActor = m_actor;
+    FXControllerComponent* crate = load({{"idle", {"s1"}}});
+    auto* crateTpl = const_cast<FXControllerComponent_Template*>(
+        static_cast<const FXControllerComponent_Template*>(crate->getTemplate()));
+    crateTpl->m_feedbackTags = tags({"crate", "thing"});
+    TestActor* crateActor = m_actor;
+    cookTemplate("world/bare.tpl", {});
+    TestActor* bare = loadActor("world/bare.tpl");
+
+    const StringID bump("bump");
+    const StringID noAnim(StringID::InvalidId);
+    const u32 h = crate->playFeedback(heroActor->getRef(), bump, crateActor->getRef(), noAnim);
+    ASSERT_NE(h, NoFx);
+    EXPECT_EQ(crate->getInstanceAt(crate->findInstance(h)).m_control->m_name, StringID("bumpCrate"));
+    EXPECT_EQ(hero->getInstanceCount(), 0u);
+    EXPECT_EQ(crate->playFeedback(ObjectRef(), bump, crateActor->getRef(), noAnim), NoFx);
+    EXPECT_EQ(crate->playFeedback(heroActor->getRef(), noAnim, crateActor->getRef(), noAnim), NoFx);
+    EXPECT_EQ(crate->playFeedback(heroActor->getRef(), bump, bare->getRef(), noAnim), NoFx);
+    EXPECT_EQ(crate->playFeedback(heroActor->getRef(), StringID("land"), crateActor->getRef(), noAnim), NoFx);
 }
 } // namespace
 } // namespace ZOR::componentstest
