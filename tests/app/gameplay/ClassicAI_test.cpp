@@ -8,6 +8,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "core/random/Seeder.h"
+#include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -180,6 +181,20 @@ TEST_F(ClassicAITest, LoadStartsTheDefaultBehaviourWithBehavioursInOrder)
     EXPECT_EQ(roam->getCurrentAction(), roam->getActions()[0]);
     EXPECT_EQ(actionOf(roam, 0)->m_activations, 1);
     EXPECT_EQ(ai->getHealth(), 100);
+}
+
+TEST_F(ClassicAITest, TheAIFeedsTheInputsOfItsSoundAndEffectBankUntilItsDestruction)
+{
+    Actor* actor = loadSimpleAI({new SoundComponent_Template(), new FxBankComponent_Template()});
+    SimpleAIComponent* ai = aiOf(actor);
+    FxBankComponent* bank = actor->GetComponent<FxBankComponent>();
+    SoundComponent* sound = actor->GetComponent<SoundComponent>();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(bank->getInputUpdater(), static_cast<IUpdateFxInputCriteria*>(ai));
+    bank->Update(0.1f); // the AI writes no effect input: nothing changes
+    ai->onStartDestroy(false);
+    EXPECT_EQ(bank->getInputUpdater(), nullptr);
 }
 
 TEST_F(ClassicAITest, ActionsFinishFromTheirUpdateAndTheLastStaysCurrent)

@@ -181,6 +181,36 @@ TEST_F(FxBankTest, PlaysAndStopsByHandleAndRefusesStaleHandles)
     EXPECT_NE(bank->getParticleGenerator(second), nullptr);
 }
 
+// A provider writing the "level" input, counting the bank's calls.
+struct FxBankLevelProvider : IUpdateFxInputCriteria
+{
+    void updateFxInput() override
+    {
+        ++calls;
+        bank->setInputValue(StringID("level"), 0.25f * static_cast<f32>(calls));
+    }
+    FxBankComponent* bank = nullptr;
+    u32 calls = 0;
+};
+
+TEST_F(FxBankTest, TheInputProviderWritesTheInputsAtTheStartOfEachUpdate)
+{
+    FxBankComponent* bank = load(newTemplate({description("a")}));
+    FxBankLevelProvider provider;
+    provider.bank = bank;
+    bank->Update(0.1f);
+    EXPECT_EQ(provider.calls, 0u);
+    bank->setInputUpdater(&provider);
+    bank->Update(0.1f);
+    bank->Update(0.1f);
+    EXPECT_EQ(provider.calls, 2u);
+    EXPECT_FLOAT_EQ(bank->getInputValue(StringID("level")), 0.5f);
+    // An id the bank does not list is not written.
+    bank->setInputValue(StringID("unknown"), 3.0f);
+    EXPECT_FLOAT_EQ(bank->getInputValue(StringID("unknown")), 0.0f);
+    bank->setInputUpdater(nullptr);
+}
+
 TEST_F(FxBankTest, AnEndedInstanceMakesWayForTheLastAndItsHandleFollows)
 {
     FxBankComponent* bank = load(newTemplate({description("a"), description("b"), description("c")}));

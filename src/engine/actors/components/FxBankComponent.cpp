@@ -528,6 +528,8 @@ void FxBankComponent::updateInstance(FxInstance& instance, f32 dt)
 void FxBankComponent::Update(f32 dt)
 {
     GraphicComponent::Update(dt);
+    if (m_inputUpdater != nullptr)
+        m_inputUpdater->updateFxInput();
     setInput(StringID(InputSystemTime), systemTime());
     for (u32 i = 0; i < m_instances.size();)
     {

@@ -6,6 +6,7 @@
 #include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/actors/components/IUpdateFxInputCriteria.h"
 #include "engine/blendTree/InputCriterias.h"
 #include "engine/display/FxDescriptor.h"
 #include "engine/display/GraphicComponent.h"
@@ -168,6 +169,11 @@ public:
     const InputList& getInputs() const { return m_inputs; }
     // The value of the input with the id (0 without one).
     f32 getInputValue(StringID id) const;
+    // Writes the first input with the id; nothing without one.
+    void setInputValue(StringID id, f32 value) { setInput(id, value); }
+    // The input provider (not owned; null: none).
+    void setInputUpdater(IUpdateFxInputCriteria* updater) { m_inputUpdater = updater; }
+    IUpdateFxInputCriteria* getInputUpdater() const { return m_inputUpdater; }
     const FxBankComponent_Template* getBankTemplate() const;
 
 private:
@@ -197,6 +203,7 @@ private:
     vector<FxDescriptor> m_descriptors;
     bool m_draw2D = false;
     InputList m_inputs;
+    IUpdateFxInputCriteria* m_inputUpdater = nullptr;
     map<StringID, FxDescriptor*> m_feedbackDescriptors;
 };
 

@@ -109,6 +109,8 @@ void AIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
         m_animatedComponent->setInputUpdater(this);
     if (m_soundComponent != nullptr)
         m_soundComponent->setInputUpdater(this);
+    if (m_fxBankComponent != nullptr)
+        m_fxBankComponent->setInputUpdater(this);
     for (AIBehavior* behavior : m_behaviors)
         if (behavior != nullptr)
             behavior->init(m_actor, this);
@@ -154,6 +156,8 @@ void AIComponent::onStartDestroy(bool)
         m_animatedComponent->setInputUpdater(nullptr);
     if (m_soundComponent != nullptr)
         m_soundComponent->setInputUpdater(nullptr);
+    if (m_fxBankComponent != nullptr && m_fxBankComponent->getInputUpdater() == this)
+        m_fxBankComponent->setInputUpdater(nullptr);
 }
 
 void AIComponent::onActorClearComponents()

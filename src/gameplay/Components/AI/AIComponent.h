@@ -6,6 +6,7 @@
 #include "core/object/ObjectRef.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/IUpdateAnimInputCriteria.h"
+#include "engine/actors/components/IUpdateFxInputCriteria.h"
 #include "engine/sound/SoundComponent.h"
 
 // Hosts the classic AI of an actor: a list of behaviours (owned) of which
@@ -41,7 +42,10 @@ class SoundComponent;
 class TemplateAIBehavior;
 class AIComponent_Template;
 
-class AIComponent : public ActorComponent, public IUpdateAnimInputCriteria, public IUpdateSoundInputCriteria
+class AIComponent : public ActorComponent,
+                    public IUpdateAnimInputCriteria,
+                    public IUpdateSoundInputCriteria,
+                    public IUpdateFxInputCriteria
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(AIComponent, ActorComponent, 0xB83B5C61u)
     ZOR_DECLARE_SERIALIZE()
@@ -77,7 +81,9 @@ public:
     // Writes RandomN, Faction and Health, then the current behaviour's.
     void updateAnimInput() override;
     void updateSoundInput() override;
-    virtual void updateFxInput() {}
+    // Installed as the effect bank's input provider, it writes nothing (the
+    // behaviours' effect inputs are not asked from here).
+    void updateFxInput() override {}
 
     // ---- added virtual operations, in slot order
     // A behaviour has nothing more to do: an extern one returns through
