@@ -279,6 +279,12 @@ TEST_F(FxControllerTest, HandlesAreSequentialNeverReusedAndSurviveRemovals)
     fx->Update(0.0f);
     EXPECT_EQ(fx->getInstanceCount(), 0u);
     EXPECT_FALSE(fx->keepAlive());
+
+    // At the end of the count the handle that means "no effect" is skipped.
+    fx->setNextHandle(0xFFFFFFFEu);
+    EXPECT_EQ(fx->playFX(StringID("a")), 0xFFFFFFFEu);
+    EXPECT_EQ(fx->playFX(StringID("a")), 0u);
+    EXPECT_EQ(fx->getInstanceCount(), 2u);
 }
 
 TEST_F(FxControllerTest, SingleInstanceRefusesWhileOneExistsAndItsNameStaysRecorded)

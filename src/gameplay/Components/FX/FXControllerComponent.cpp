@@ -187,6 +187,9 @@ u32 FXControllerComponent::findInstance(u32 handle) const
 
 u32 FXControllerComponent::acquireFXInstance()
 {
+    // -1 means no effect: the count steps over it rather than hand it out.
+    if (m_nextHandle == InvalidHandle)
+        m_nextHandle = 0;
     const u32 handle = m_nextHandle++;
     if (m_instanceCount == m_instances.size())
     {

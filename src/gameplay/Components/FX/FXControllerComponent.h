@@ -141,6 +141,8 @@ public:
     // The index of the handle's instance, or -1.
     u32 findInstance(u32 handle) const;
     u32 getNextHandle() const { return m_nextHandle; }
+    // Where the handle count goes on (tests reach its end this way).
+    void setNextHandle(u32 next) { m_nextHandle = next; }
     const vector<StringID>& getOnceNames() const { return m_onceNames; }
     const vector<Fx>& getStopList() const { return m_stopList; }
     u32 getTriggerHandle() const { return m_triggerHandle; }
