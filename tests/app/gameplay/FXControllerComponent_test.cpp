@@ -482,12 +482,38 @@ TEST_F(FxControllerTest, PlayEventsAnswerTheirHandleAndStopWhatTheyStarted)
     m_actor->onEvent(&play);
     EXPECT_FALSE(fx->isPlayingFromHandle(first));
 
+    // Placement: a play event with a position puts the effect there at the
+    // actor's depth; a move with its own depth and a bone attachment follow.
+    EventPlayFX placed;
+    placed.setFxName(StringID("b"));
+    placed.setUsePos(true);
+    placed.setFxPos(Vec3d(1.0f, 2.0f, 3.0f));
+    m_actor->onEvent(&placed);
+    const u32 at = fx->findInstance(placed.getFxHandle());
+    ASSERT_NE(at, NoFx);
+    EXPECT_EQ(fx->getInstanceAt(at).m_playMode, i32(FXPlayMode_Position));
+    fx->setFXPosFromHandle(placed.getFxHandle(), Vec3d(1.0f, 2.0f, 3.0f), false);
+    EXPECT_EQ(fx->getInstanceAt(at).m_playMode, i32(FXPlayMode_PositionAndDepth));
+    fx->attachToBoneFromHandle(placed.getFxHandle(), NoFx); // no bone: unchanged
+    EXPECT_EQ(fx->getInstanceAt(at).m_playMode, i32(FXPlayMode_PositionAndDepth));
+    AnimFXEvent marker;
+    marker.m_name = StringID("b");
+    marker.m_boneIndex = 4;
+    m_actor->onEvent(&marker);
+    EXPECT_EQ(fx->getInstanceAt(fx->getInstanceCount() - 1).m_playMode, i32(FXPlayMode_Bone));
+    placed.setPlay(false);
+    placed.setFxHandle(NoFx);
+    m_actor->onEvent(&placed); // stops every "b"
+    fx->Update(0.0f);
+    EXPECT_EQ(countOf(*fx, "b"), 0u);
+
     EventPlayFX unknown;
     unknown.setFxName(StringID("zzz"));
     m_actor->onEvent(&unknown);
     EXPECT_EQ(unknown.getFxHandle(), NoFx);
 
-    // The material event (no material known: the direct play).
+    // The material event (no material known: the direct play; the largest
+    // float leaves angle and position alone).
     GamePlayFXEvent material;
     material.setFxId(StringID("b"));
     fx->onEvent(&material);
