@@ -1,6 +1,7 @@
 #include "gameplay/Components/FX/FXControllerComponent.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/FxBankComponent.h"
@@ -17,6 +18,7 @@
 #include "gameplay/GameplayEvents.h"
 
 #include <cfloat>
+#include <utility>
 
 namespace ZOR
 {

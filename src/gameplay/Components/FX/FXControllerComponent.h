@@ -3,7 +3,6 @@
 #include "core/container/vector.h"
 #include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
-#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/UI/FXControl.h"
 #include "engine/actors/ActorComponent.h"
 
@@ -38,6 +37,8 @@ class GraphicComponent;
 class SoundComponent;
 class ZOR_ParticleGenerator;
 class Color;
+// The sound engine's id of one playing sound (the audio adapter's).
+enum SoundPlayingID : u32;
 
 class FXControllerComponent : public ActorComponent
 {
