@@ -49,6 +49,10 @@
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/NPC/LKF_Actor_Rea.h"
+#include "LKF/GPE/GunShot.h"
+#include "LKF/GPE/Torchlight.h"
+#include "LKF/LDonly/NPCSpawnerComponent.h"
+#include "LKF/NPC/Wendle.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
@@ -150,6 +154,12 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<DogOrderComponent>();
     // The mission map's page strip.
     components.add<LKF_TouchSwiperComponent>();
+    // The guard, its roaming limits and spawner, its torch and the gun shot.
+    components.add<Wendle>();
+    components.add<WendleEnhancedRoamingLimit>();
+    components.add<LKF_NPCSpawnerComponent>();
+    components.add<LKF_Torchlight>();
+    components.add<LKF_GunShot>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -207,6 +217,12 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<DogOrderComponent_Template>();
     // The mission map's page strip.
     templates.add<LKF_TouchSwiperComponent_Template>();
+    // The guard, its roaming limits and spawner, its torch and the gun shot.
+    templates.add<Wendle_Template>();
+    templates.add<WendleEnhancedRoamingLimit_Template>();
+    templates.add<LKF_NPCSpawnerComponent_Template>();
+    templates.add<LKF_Torchlight_Template>();
+    templates.add<LKF_GunShot_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

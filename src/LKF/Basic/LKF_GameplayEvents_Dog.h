@@ -168,6 +168,14 @@ protected:
 class LKF_EventStateChange : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventStateChange, Event)
+
+public:
+    // The sender's new state id.
+    u32 getState() const { return m_state; }
+    void setState(u32 state) { m_state = state; }
+
+protected:
+    u32 m_state = 0xFFFFFFFFu; // runtime
 };
 
 // A noise made by a thrown or breaking object (the activator).

@@ -23,12 +23,16 @@ public:
     void setLaunched(bool launched) { m_launched = launched; }
     bool hasExploded() const { return m_exploded; }
     void setExploded(bool exploded) { m_exploded = exploded; }
+    // Within this distance a guard that hears it takes fright.
+    f32 getAlertRadius() const { return m_alertRadius; }
+    void setAlertRadius(f32 radius) { m_alertRadius = radius; }
 
 private:
     f32 m_fuseTime = 0.0f;
     f32 m_fuseLimit = 0.0f;
     bool m_launched = false;
     bool m_exploded = false;
+    f32 m_alertRadius = 0.0f;
 };
 
 class LKF_Grenade_Template : public LKF_ThrowableObject_Template

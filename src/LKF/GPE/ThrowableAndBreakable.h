@@ -14,9 +14,13 @@ class LKF_ThrowableAndBreakable : public LKF_ThrowableObject
 public:
     bool isBreakable() const { return m_breakable; }
     void setBreakable(bool breakable) { m_breakable = breakable; }
+    // The radius within which the noise of its breaking is heard.
+    f32 getSoundAreaRadius() const { return m_soundAreaRadius; }
+    void setSoundAreaRadius(f32 radius) { m_soundAreaRadius = radius; }
 
 private:
     bool m_breakable = true;
+    f32 m_soundAreaRadius = 0.0f;
 };
 
 class LKF_ThrowableAndBreakable_Template : public LKF_ThrowableObject_Template

@@ -80,6 +80,8 @@ public:
     void clear();
 
     u32 getPendingCount() const { return m_pending.size(); }
+    // The pending request of that index (in request order), null past the end.
+    const Spawn* getPending(u32 index) const { return index < m_pending.size() ? m_pending[index] : nullptr; }
     const Path& getPath() const { return m_path; }
     // The pools spawned from; by default those of the running actors
     // manager.

@@ -56,6 +56,8 @@ public:
     const StringID& AnimSubstsTemplates_GetUntemplated(const StringID& name) const;
 
     u32 getSubstIndex() const { return m_substIndex; }
+    // Selects a list (NoList: none) for the next requests.
+    void setSubstIndex(u32 index) { m_substIndex = index; }
     vector<AnimSubstsTemplate, MemoryId::mId_Vector>& getSubstLists() { return m_substLists; }
 
 private:

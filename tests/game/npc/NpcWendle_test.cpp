@@ -1,0 +1,474 @@
+// The character base (halt rules, animation restart, registry) and the
+// guard: its roaming back and forth between its limits, its sight of the
+// player (halt, shoot), its death on a punch, the final knock-out states and
+// the spawner's placement.
+
+#include "../player/TavishFixture.h"
+
+#include "../../support/SkeletalRig.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/LDonly/NPCSpawnerComponent.h"
+#include "LKF/NPC/LKF_NPC_Manager.h"
+#include "LKF/NPC/Npc.h"
+#include "LKF/NPC/Wendle.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/display/View.h"
+#include "engine/events/CollisionEvents.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Environment/PointsCollisionComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace ZOR
+{
+namespace
+{
+using namespace WendleState;
+
+constexpr f32 k_dt = 1.0f / 60.0f;
+
+// A clock the test advances: the state machines count time in a state only
+// while the system time moves.
+class NpcTestClock : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+    f64 getTime() override { return now; }
+    f64 now = 1.0;
+};
+
+// The player controller counting the hits it receives (and keeping them from
+// its own reactions).
+class HitCountingTavish : public LKF_Tavish
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event != nullptr && event->IsClassCRC(LKF_EventHit::GetClassCRCStatic()))
+        {
+            ++hits;
+            lastKind = static_cast<i32>(static_cast<LKF_EventHit*>(event)->getHitType());
+            return;
+        }
+        LKF_Tavish::onEvent(event);
+    }
+    u32 hits = 0;
+    i32 lastKind = 0;
+};
+
+// A points collision that counts the collision orders it receives.
+class CountingPoints : public PointsCollisionComponent
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event != nullptr && event->IsClassCRC(EventDisableCollision::GetClassCRCStatic()))
+        {
+            ++orders;
+            lastDisable = static_cast<EventDisableCollision*>(event)->getDisable();
+        }
+    }
+    u32 orders = 0;
+    bool lastDisable = false;
+};
+
+// The base with its machine and points collision reachable.
+class TestNpc : public Npc
+{
+public:
+    using Npc::m_pointsCollision;
+    using Npc::m_stateMachine;
+};
+
+// The guard's animations: looping ones and a short half turn that ends.
+const char* const k_loopAnims[] = {"STAND", "WALK", "WALK2", "RUN", "HALT", "SHOOT", "DEAD"};
+
+class NpcWorld : public TavishTest::TavishWorld
+{
+protected:
+    NpcWorld()
+    {
+        m_previousSystem = Singletons::m_this->m_systemAdapter;
+        Singletons::m_this->m_systemAdapter = &m_clock;
+        LKF_NPC_Manager::createSingleton();
+        // The events the guard listens to on its actor are known classes.
+        ObjectFactory& events = m_game->eventClasses;
+        events.RegisterObject<LKF_EventHit>(LKF_EventHit::GetClassCRCStatic());
+        events.RegisterObject<PunchStim>(PunchStim::GetClassCRCStatic());
+        events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+        events.RegisterObject<LKF_EventSound>(LKF_EventSound::GetClassCRCStatic());
+        events.RegisterObject<LKF_EventNPCRoaming>(LKF_EventNPCRoaming::GetClassCRCStatic());
+        events.RegisterObject<LKF_EventDisturbedMe>(LKF_EventDisturbedMe::GetClassCRCStatic());
+        events.RegisterObject<LKF_EventPLayWithMe>(LKF_EventPLayWithMe::GetClassCRCStatic());
+        Seeder::getSharedSeeder().setSeed(7);
+        // Every state of the guard, each with an animation of its own name
+        // where the rig has one.
+        for (u32 id : k_allStates)
+        {
+            auto* state = new WithAnimState_Template();
+            state->m_id = StringID(id);
+            if (id == STATE_HALT)
+                state->m_anim = StringID("HALT");
+            else if (id == STATE_SHOOT)
+                state->m_anim = StringID("SHOOT");
+            m_wendleTemplate.m_stateMachineTemplate.m_states.push_back(state);
+        }
+    }
+    ~NpcWorld() override
+    {
+        LKF_NPC_Manager::destroy();
+        Singletons::m_this->m_systemAdapter = m_previousSystem;
+    }
+
+    LKF_Tavish* newController() override { return new (MemoryId::mId_Component) HitCountingTavish(); }
+
+    // The player at pos, the main active player.
+    HitCountingTavish* makePlayer(const Vec3d& pos)
+    {
+        auto* player = static_cast<HitCountingTavish*>(makeCharacter(pos));
+        manager().setMainActivePlayer(ActorRef(m_character->getRef()));
+        return player;
+    }
+
+    // A guard at pos with an animation rig (the bones B_Sight and B_Head:
+    // it looks ahead, or back when not lookingAhead), its physics, a link
+    // component without links and the given points collision, loaded, ready
+    // and active.
+    Wendle* makeGuard(const Vec3d& pos, bool lookingAhead = true, PointsCollisionComponent* points = nullptr,
+                      const std::function<void(Wendle&)>& setup = {})
+    {
+        m_guardAnim = new (MemoryId::mId_Component) AnimatedComponent();
+        m_guardPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+        m_guardPhys->setTemplate(&m_physTemplate);
+        m_guard = new (MemoryId::mId_Component) Wendle();
+        m_guard->setTemplate(&m_wendleTemplate);
+        if (setup)
+            setup(*m_guard);
+        std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys, new (MemoryId::mId_Component) LinkComponent()};
+        if (points != nullptr)
+            parts.push_back(points);
+        parts.push_back(m_guard);
+        m_guardActor = placeActor(pos, parts);
+        m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "B_Head", "B_Sight"}, false);
+        const i16 sightX = lookingAhead ? 1 : -1;
+        for (const char* name : k_loopAnims)
+        {
+            test::RigTrackDesc track;
+            track.name = name;
+            track.bones = {{{0, 0, 0, 0}}, {{0, 0, 2, 0}}, {{0, sightX, 2, 0}}};
+            track.lastFrame = 30;
+            m_rig->addTrack(track);
+        }
+        test::RigTrackDesc turn;
+        turn.name = "HALF_TURN";
+        turn.bones = {{{0, 0, 0, 0}}, {{0, 0, 2, 0}}, {{0, sightX, 2, 0}}};
+        turn.lastFrame = 6;
+        m_rig->addTrack(turn);
+        m_rig->attach(*m_guardAnim);
+        // No blend tree: the requested animations play directly.
+        m_guardAnim->m_directPlay = 1;
+        m_guardAnim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+        SubAnimSet& set = m_guardAnim->getSubAnimSet();
+        for (u32 i = 0; i < set.getSubAnimCount(); ++i)
+        {
+            auto* anim = const_cast<SubAnim_Template*>(set.getSubAnimAt(static_cast<i32>(i))->getTemplate());
+            anim->m_loop = anim->m_name != StringID("HALF_TURN");
+        }
+        m_guardAnim->Update(0.0f);
+        m_guard->onFinalizeLoad();
+        m_guard->onResourceLoaded();
+        m_guard->onResourceReady();
+        m_guardActor->onBecomeActive();
+        return m_guard;
+    }
+
+    // One frame: the clock, the guard's animation, the guard, then its
+    // movement (the speed it asked its physics for, along the flat floor).
+    void frame(f32 dt = k_dt)
+    {
+        m_clock.now += dt;
+        m_guardAnim->Update(dt);
+        m_guard->Update(dt);
+        m_guardActor->set2DPos(m_guardActor->get2DPos() + m_guardPhys->getSpeed() * dt);
+    }
+
+    f32 guardX() const { return m_guardActor->get2DPos().x; }
+
+    NpcTestClock m_clock;
+    SystemAdapter* m_previousSystem = nullptr;
+    Wendle_Template m_wendleTemplate;
+    std::unique_ptr<test::SkeletalRig> m_rig;
+    AnimatedComponent* m_guardAnim = nullptr;
+    StickToPolylinePhysComponent* m_guardPhys = nullptr;
+    Wendle* m_guard = nullptr;
+    Actor* m_guardActor = nullptr;
+};
+
+// ---------------------------------------------------------------- the base
+
+TEST_F(NpcWorld, HaltDependsOnBothFactionsAndEqualFactionsLetThePlayerThrough)
+{
+    HitCountingTavish* player = makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+    BasicStateMachine_Template states;
+    for (u32 id : {STATE_STAND, NpcState::STATE_HALT, NpcState::STATE_HALT_STOP})
+    {
+        auto* state = new BasicState_Template();
+        state->m_id = StringID(id);
+        states.m_states.push_back(state);
+    }
+    struct Case
+    {
+        u32 npcFaction;
+        u32 playerFaction;
+        u32 expected; // the state after a halt; STATE_STAND: none
+    };
+    const Case cases[] = {
+        {0, 3, NpcState::STATE_HALT},      {0, 0, NpcState::STATE_HALT}, {2, 0, NpcState::STATE_HALT},
+        {2, 3, NpcState::STATE_HALT_STOP}, {2, 1, NpcState::STATE_HALT}, {2, 2, STATE_STAND},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.npcFaction << " against " << c.playerFaction);
+        TestNpc npc;
+        CountingPoints points;
+        npc.m_pointsCollision = &points;
+        npc.m_stateMachine.initialize(&npc, &states);
+        npc.m_stateMachine.changeState(STATE_STAND);
+        npc.setFaction(c.npcFaction);
+        player->m_faction = c.playerFaction;
+        npc.ChangeStateToHalt();
+        EXPECT_EQ(npc.getCurrentStateId(), c.expected);
+        const bool sameSide = c.expected == STATE_STAND;
+        EXPECT_EQ(points.orders, sameSide ? 1u : 0u);
+        EXPECT_EQ(npc.isCollisionDisabled(), sameSide);
+        // A second call sends nothing more; the close attack behaves alike.
+        npc.ChangeStateCloseAttack();
+        EXPECT_EQ(points.orders, sameSide ? 1u : 0u);
+        EXPECT_EQ(npc.getCurrentStateId(), c.expected);
+    }
+}
+
+TEST_F(NpcWorld, CharactersRegisterWhileActive)
+{
+    Wendle* guard = makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    ASSERT_EQ(LKF_NPC_Manager::s_instance->getNPCCount(), 1u);
+    EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPC(0), guard);
+    guard->onBecomeInactive();
+    EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPCCount(), 0u);
+
+    // Without physics or animation the helpers do nothing.
+    TestNpc bare;
+    bare.setSpeed(3.0f);
+    bare.playAnim(StringID("WALK"));
+}
+
+// ---------------------------------------------------------------- the guard
+
+TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
+{
+    // No links: it roams its position plus and minus the bounce distance.
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, [](Wendle& guard) {
+        guard.m_startMode = Wendle::Mode_Roaming;
+        guard.m_idleTime = 0.5f;
+    });
+    ASSERT_TRUE(m_guard->isRoamingActive());
+    EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, 4.0f);
+    EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, 6.0f);
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+    EXPECT_TRUE(m_guard->isFacingLeft());
+
+    // The trace: x at every frame over 6 seconds.
+    std::vector<f32> xs;
+    for (u32 i = 0; i < 360; ++i)
+    {
+        frame();
+        xs.push_back(guardX());
+    }
+    // It stands its idle time, half-turns, walks right at its walk speed to
+    // the right limit, stands, half-turns and walks back left.
+    u32 firstMove = 0;
+    while (firstMove + 1 < xs.size() && xs[firstMove + 1] == xs[firstMove])
+        ++firstMove;
+    EXPECT_GT(firstMove, 30u) << "stood its idle time (0.5 s) and turned first";
+    EXPECT_GT(xs[firstMove + 1], xs[firstMove]) << "then walks right";
+    EXPECT_NEAR(xs[firstMove + 2] - xs[firstMove + 1], 2.0f * k_dt, 1e-4f);
+    const f32 highest = *std::max_element(xs.begin(), xs.end());
+    EXPECT_NEAR(highest, 6.0f, 0.1f) << "stops at its right limit";
+    const size_t atTop = static_cast<size_t>(std::max_element(xs.begin(), xs.end()) - xs.begin());
+    u32 stood = 0;
+    for (size_t i = atTop; i < xs.size() && xs[i] == highest; ++i)
+        ++stood;
+    EXPECT_GT(stood, 30u) << "stands there";
+    EXPECT_LT(xs.back(), highest - 0.5f) << "and walks back";
+    EXPECT_TRUE(m_guard->isFacingLeft());
+    EXPECT_TRUE(m_guardActor->isFlipped()) << "the flip follows the facing";
+    EXPECT_GE(*std::min_element(xs.begin(), xs.end()), 3.9f);
+}
+
+TEST_F(NpcWorld, TheGuardHaltsAPlayerInFrontAndShootsHimAfterTheDelayEveryFrame)
+{
+    // No view at all (headless) counts as on screen.
+    ASSERT_TRUE(View::m_views.empty());
+    HitCountingTavish* player = makePlayer(Vec3d(0.5f, 0.0f, 0.1f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+    frame();
+    EXPECT_FALSE(m_guard->isOffScreen());
+    EXPECT_TRUE(m_guard->isPlayerSeen()) << "4.5 ahead, same depth, looking his way";
+    frame();
+    ASSERT_EQ(m_guard->getCurrentStateId(), STATE_HALT);
+    // Not close (3.0): no strike; shot only after more than 3 s in the halt.
+    u32 frames = 0;
+    while (m_guard->getCurrentStateId() == STATE_HALT && frames < 400)
+    {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_SHOOT);
+    EXPECT_NEAR(frames * k_dt, 3.0f, 3.0f * k_dt);
+    EXPECT_EQ(player->hits, 0u);
+    // In the shoot state: a hit on every frame once 0.1 s have passed.
+    for (u32 i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(player->hits, 0u) << "not before 0.1 s";
+    for (u32 i = 0; i < 10; ++i)
+        frame();
+    EXPECT_GE(player->hits, 9u);
+    EXPECT_EQ(player->lastKind, 1);
+
+    // Hidden within reach of the shot: the guard is annoyed instead.
+    player->setHidden(true);
+    frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_ANNOY);
+}
+
+TEST_F(NpcWorld, TheGuardDoesNotSeeAPlayerBehindItsSightOnAnotherPlaneOrBehindAWall)
+{
+    struct Case
+    {
+        const char* what;
+        Vec3d player;
+        bool lookingAhead;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"in front, same plane", Vec3d(2.0f, 0.0f, 0.0f), true, true},
+        {"looking the other way", Vec3d(2.0f, 0.0f, 0.0f), false, false},
+        {"another plane", Vec3d(2.0f, 0.0f, 0.5f), true, false},
+        {"too far ahead", Vec3d(-3.0f, 0.0f, 0.0f), true, false},
+        {"too high", Vec3d(3.0f, 2.5f, 0.0f), true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makePlayer(c.player);
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), c.lookingAhead);
+        frame();
+        EXPECT_EQ(m_guard->isPlayerSeen(), c.seen);
+        m_guard->onBecomeInactive();
+    }
+}
+
+TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
+{
+    makePlayer(Vec3d(4.0f, 0.0f, 0.0f));
+    CountingPoints* points = new (MemoryId::mId_Component) CountingPoints();
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, points);
+    ASSERT_TRUE(m_guard->isFacingLeft());
+    PunchStim punch;
+    m_guardActor->onEvent(&punch);
+    EXPECT_EQ(m_guard->getHitPoints(), 0);
+    ASSERT_EQ(m_guard->getCurrentStateId(), STATE_DEAD);
+    // Facing left, it slides right: 2.0 decaying by (1 - dt) each frame.
+    f32 expected = 2.0f;
+    for (u32 i = 0; i < 30; ++i)
+    {
+        frame();
+        expected *= 1.0f - k_dt;
+        ASSERT_NEAR(m_guardPhys->getSpeed().x, expected, 1e-4f) << "frame " << i;
+        ASSERT_EQ(m_guardPhys->getSpeed().y, 0.0f);
+    }
+    EXPECT_GT(guardX(), 5.5f);
+    EXPECT_TRUE(m_guard->isKnockedOut());
+    EXPECT_TRUE(points->lastDisable);
+    EXPECT_TRUE(m_guardPhys->getDisabled());
+    // Final: no transition leaves it, and perception stops.
+    for (u32 i = 0; i < 120; ++i)
+        frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_DEAD);
+    EXPECT_FALSE(m_guard->isPlayerSeen());
+    // A later hit changes nothing.
+    LKF_EventHit hit;
+    hit.setSender(ObjectRef(m_character->getRef()));
+    hit.setHitType(HitType::impact);
+    m_guardActor->onEvent(&hit);
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_DEAD);
+}
+
+TEST_F(NpcWorld, HitsAndHitPoints)
+{
+    makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        i32 before, after;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 2}})
+    {
+        m_guard->setHitPoints(c.before);
+        m_guard->setHit();
+        EXPECT_EQ(m_guard->getHitPoints(), c.after) << c.before;
+    }
+    // A harmless hit (kind 32) changes nothing; the player's hit from behind
+    // knocks the guard out.
+    m_guard->setHitPoints(1);
+    // The player stands behind it (right of it, the guard facing left).
+    m_character->setPos(Vec3d(7.0f, 0.0f, 0.0f));
+    LKF_EventHit hit;
+    hit.setSender(ObjectRef(m_character->getRef()));
+    hit.setHitType(HitType::harmless);
+    m_guardActor->onEvent(&hit);
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+    hit.setHitType(HitType::impact);
+    m_guardActor->onEvent(&hit);
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_HITBACK);
+}
+
+TEST_F(NpcWorld, TheSpawnerPlacesItsCharactersSideBySide)
+{
+    auto* spawner = new (MemoryId::mId_Component) LKF_NPCSpawnerComponent();
+    spawner->m_npcPath = Path("world/npc/guard.act");
+    spawner->m_count = 3;
+    spawner->m_spacing = Vec2d(2.0f, 0.0f);
+    spawner->m_spawnTrigger = LKF_NPCSpawnerComponent::Trigger_OnEvent;
+    placeActor(Vec3d(10.0f, 1.0f, 0.0f), {spawner});
+    spawner->onBecomeActive();
+    spawner->onCheckpointLoaded();
+    EXPECT_EQ(spawner->getSpawner().getPendingCount(), 0u) << "only an EventSpawn spawns";
+    EventSpawn spawn;
+    spawner->onEvent(&spawn);
+    ASSERT_EQ(spawner->getSpawner().getPendingCount(), 3u);
+    const f32 xs[] = {10.0f, 8.0f, 12.0f};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(spawner->getSpawner().getPending(i)->m_position.x, xs[i]);
+        EXPECT_FLOAT_EQ(spawner->getSpawner().getPending(i)->m_position.y, 1.0f);
+    }
+    // No pool gives actors here: the entries never resolve and never
+    // become initialised.
+    spawner->updateInformationAtSpawned();
+    EXPECT_FALSE(spawner->isAllInitialized());
+    spawner->getSpawner().clear();
+}
+} // namespace
+} // namespace ZOR
