@@ -53,6 +53,7 @@
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
+#include "LKF/NPC/Navigation/LKF_NavigationNode.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
@@ -142,6 +143,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Pigeon>();
     components.add<LKF_AvatarSwapper>();
     components.add<LKF_Actor_Rea>();
+    // Reactive background characters, their navigation nodes and the bosses.
+    components.add<LKF_NavigationNode>();
     components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
     // The player characters.
@@ -205,6 +208,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Pigeon_Template>();
     templates.add<LKF_AvatarSwapper_Template>();
     templates.add<LKF_Actor_Rea_Template>();
+    // Reactive background characters, their navigation nodes and the bosses.
+    templates.add<LKF_NavigationNode_Template>();
     templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.

@@ -36,4 +36,23 @@ void LKF_Obus::checkForShadowOnPlayer()
         return;
     character->m_shellShadows.push_back(ActorRef(m_actor->getRef()));
 }
+
+void LKF_Obus::launch(f32 angle, f32 speed)
+{
+    m_launchAngle = angle;
+    m_speed = speed;
+    m_launchTarget = ActorRef();
+    ++m_launchCount;
+}
+
+void LKF_Obus::launch(const Actor* target)
+{
+    m_launchTarget = target != nullptr ? ActorRef(target->getRef()) : ActorRef();
+    if (target != nullptr && m_actor != nullptr)
+    {
+        const Vec2d to = target->get2DPos() - m_actor->get2DPos();
+        m_launchAngle = std::atan2(to.y, to.x);
+    }
+    ++m_launchCount;
+}
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
+#include "core/object/ObjectRef.h"
 #include "engine/actors/ActorComponent.h"
 
 // A falling shell. Its presence frightens the dog; every frame it checks
@@ -40,9 +41,33 @@ public:
     const Vec2d& getShadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(const Vec2d& offset) { m_shadowOffset = offset; }
 
+    // Launching: the speed is written before the launch; a launch along an
+    // angle keeps that angle and speed, a launch at a target aims at the
+    // target's position (no target: nothing is aimed). Each launch counts.
+    f32 getSpeed() const { return m_speed; }
+    void setSpeed(f32 speed) { m_speed = speed; }
+    void launch(f32 angle, f32 speed);
+    void launch(const Actor* target);
+    f32 getLaunchAngle() const { return m_launchAngle; }
+    const ActorRef& getLaunchTarget() const { return m_launchTarget; }
+    u32 getLaunchCount() const { return m_launchCount; }
+    // The actor that fired the shell (both references of the shell).
+    void setShooters(const ActorRef& shooter)
+    {
+        m_shooter = shooter;
+        m_hitSender = shooter;
+    }
+    const ActorRef& getShooter() const { return m_shooter; }
+
 private:
     AABB m_detectorBox;
     Vec2d m_shadowOffset = Vec2d(0.0f, 0.0f);
+    f32 m_speed = 0.0f;
+    f32 m_launchAngle = 0.0f;
+    ActorRef m_launchTarget;
+    u32 m_launchCount = 0;
+    ActorRef m_shooter;
+    ActorRef m_hitSender;
 };
 
 class LKF_Obus_Template : public ActorComponent_Template

@@ -1,5 +1,7 @@
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 
+#include "core/string/StringID.h"
+
 namespace ZOR
 {
 Adapter_AudioMiddleware::Adapter_AudioMiddleware()
@@ -11,5 +13,12 @@ Adapter_AudioMiddleware::~Adapter_AudioMiddleware()
 {
     if (_instance == this)
         _instance = nullptr;
+}
+
+void Adapter_AudioMiddleware::helper_setSwitch(const StringID& groupGuid, const StringID& valueGuid, ObjectRef object)
+{
+    if (!groupGuid.isValid() || !valueGuid.isValid())
+        return;
+    setRtpc(getIDFromGUID(groupGuid), getIDFromGUID(valueGuid), object);
 }
 } // namespace ZOR

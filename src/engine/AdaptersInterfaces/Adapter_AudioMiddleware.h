@@ -84,6 +84,10 @@ public:
     virtual void fastDestroy() = 0;
     virtual bool isRunning() const = 0;
     virtual u32 getIDFromGUID(const StringID& guid) const = 0;
+    // Sets the switch of a group (both given by their sound-engine GUID
+    // ids) for the object's sounds, as the sound component does for
+    // EventSetWwiseSwitch; nothing when either id is invalid.
+    void helper_setSwitch(const StringID& groupGuid, const StringID& valueGuid, ObjectRef object);
     virtual AudioTypeID getAudioTypeFromGUID(const StringID& guid) const = 0;
     virtual void pauseImmediate(AudioPauseID id) = 0;
     virtual void resumeImmediate(AudioPauseID id) = 0;

@@ -293,6 +293,13 @@ public:
     u32 getAnimFlags() const { return m_flags; }
     void setAnimFlag(u32 flag, bool on) { setFlag(flag, on); }
     const Color& getColor() const { return m_color; }
+    // Sets the colour at once (no fade in progress).
+    void setColor(const Color& color)
+    {
+        m_color = color;
+        m_colorSrc = color;
+        m_colorDst = color;
+    }
     const Vec2d& getAnimScale() const { return m_animScale; }
     void setAnimScale(const Vec2d& scale) { m_animScale = scale; }
     f32 getTimeScale() const { return m_timeScale; }
