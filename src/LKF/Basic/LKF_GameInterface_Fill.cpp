@@ -48,6 +48,7 @@
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/NPC/BossComponent.h"
 #include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/GPE/GunShot.h"
 #include "LKF/GPE/Torchlight.h"
@@ -145,6 +146,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Actor_Rea>();
     // Reactive background characters, their navigation nodes and the bosses.
     components.add<LKF_NavigationNode>();
+    components.add<BossComponent>();
     components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
     // The player characters.
@@ -210,6 +212,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Actor_Rea_Template>();
     // Reactive background characters, their navigation nodes and the bosses.
     templates.add<LKF_NavigationNode_Template>();
+    templates.add<BossComponent_Template>();
     templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.
