@@ -54,6 +54,9 @@
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
+#include "LKF/NPC/LKF_Actor_Rea_Animals.h"
+#include "LKF/NPC/LKF_Actor_Rea_Boss.h"
+#include "LKF/NPC/LKF_Actor_Rea_Plane.h"
 #include "LKF/NPC/Navigation/LKF_NavigationNode.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
@@ -146,6 +149,9 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Actor_Rea>();
     // Reactive background characters, their navigation nodes and the bosses.
     components.add<LKF_NavigationNode>();
+    components.add<LKF_Actor_Rea_Animals>();
+    components.add<LKF_Actor_Rea_Plane>();
+    components.add<LKF_Actor_Rea_Boss>();
     components.add<BossComponent>();
     components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
@@ -212,6 +218,9 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Actor_Rea_Template>();
     // Reactive background characters, their navigation nodes and the bosses.
     templates.add<LKF_NavigationNode_Template>();
+    templates.add<LKF_Actor_Rea_Animals_Template>();
+    templates.add<LKF_Actor_Rea_Plane_Template>();
+    templates.add<LKF_Actor_Rea_Boss_Template>();
     templates.add<BossComponent_Template>();
     templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
