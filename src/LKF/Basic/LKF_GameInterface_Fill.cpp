@@ -57,6 +57,7 @@
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
 #include "LKF/NPC/LKF_Actor_Rea_Boss.h"
 #include "LKF/NPC/LKF_Actor_Rea_Plane.h"
+#include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "LKF/NPC/Navigation/LKF_NavigationNode.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
@@ -153,6 +154,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Actor_Rea_Plane>();
     components.add<LKF_Actor_Rea_Boss>();
     components.add<BossComponent>();
+    components.add<LKF_BossSequenceComponent>();
     components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
     // The player characters.
@@ -222,6 +224,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Actor_Rea_Plane_Template>();
     templates.add<LKF_Actor_Rea_Boss_Template>();
     templates.add<BossComponent_Template>();
+    templates.add<LKF_BossSequenceComponent_Template>();
     templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.

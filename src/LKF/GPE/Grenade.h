@@ -26,6 +26,9 @@ public:
     // Within this distance a guard that hears it takes fright.
     f32 getAlertRadius() const { return m_alertRadius; }
     void setAlertRadius(f32 radius) { m_alertRadius = radius; }
+    // When set, the grenade lights its fuse as it becomes active.
+    bool getStartArmed() const { return m_startArmed; }
+    void setStartArmed(bool armed) { m_startArmed = armed; }
 
 private:
     f32 m_fuseTime = 0.0f;
@@ -33,6 +36,7 @@ private:
     bool m_launched = false;
     bool m_exploded = false;
     f32 m_alertRadius = 0.0f;
+    bool m_startArmed = false;
 };
 
 class LKF_Grenade_Template : public LKF_ThrowableObject_Template

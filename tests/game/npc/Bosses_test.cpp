@@ -6,6 +6,7 @@
 
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/NPC/BossComponent.h"
+#include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "engine/actors/ActorsManager.h"
 #include "gameplay/ActorSpawnPoolManager.h"
@@ -144,8 +145,8 @@ protected:
         event.setHitType(type);
         boss->GetActor()->onEvent(&event);
     }
-    template <typename Done>
-    static u32 runUntil(BossComponent* boss, Done done, u32 maxFrames = 600)
+    template <typename Boss, typename Done>
+    static u32 runUntil(Boss* boss, Done done, u32 maxFrames = 600)
     {
         u32 frames = 0;
         while (frames < maxFrames && !done())
@@ -261,5 +262,66 @@ TEST_F(BossTest, WithoutAttackModeZeroOrWithoutPoolActorsNothingIsFollowed)
     EXPECT_EQ(b->spawn(Vec3d(0.0f, 0.0f, 0.0f), BossComponent::Spawn_None, BossComponent::SensTir_Random, 0.0f), 0u);
     runUntil(b, [] { return false; }, 30);
     EXPECT_TRUE(b->getSpawnedItems().empty());
+}
+
+TEST_F(BossTest, ABossSequenceTellsItsSequencesAdvancesOnHitsAndArmsTheWind)
+{
+    Actor* actor = addActor("sequenceBoss", Vec3d(0.0f, 0.0f, 0.0f));
+    auto* fight = add<LKF_BossSequenceComponent>(actor);
+    m_destroyOnExit.push_back(fight);
+    Recorder first;
+    Recorder second;
+    Recorder other;
+    Actor* c1 = addActor("seq1", Vec3d(1.0f, 0.0f, 0.0f));
+    Actor* c2 = addActor("seq2", Vec3d(2.0f, 0.0f, 0.0f));
+    Actor* c3 = addActor("plain", Vec3d(3.0f, 0.0f, 0.0f));
+    link(actor, c1, {{"SEQUENCE1", "1"}});
+    link(actor, c2, {{"SEQUENCE2", "1"}});
+    link(actor, c3);
+    c1->registerEvent(EventTrigger::GetClassCRCStatic(), &first);
+    c2->registerEvent(EventTrigger::GetClassCRCStatic(), &second);
+    c3->registerEvent(EventTrigger::GetClassCRCStatic(), &other);
+    fight->onFinalizeLoad();
+    fight->onBecomeActive();
+    EXPECT_FALSE(actor->isEnabled()) << "not enabled at start";
+
+    fight->Update(k_bossFrame);
+    EXPECT_EQ(fight->getSequence(), 1u);
+    EXPECT_EQ(first.activations, (std::vector<bool>{false, true}));
+    EXPECT_EQ(second.activations, (std::vector<bool>{false}));
+    EXPECT_EQ(other.activations, (std::vector<bool>{false}));
+
+    // One hit per state: each hit moves the fight on.
+    LKF_EventHit hit;
+    hit.setHitType(HitType::impact);
+    actor->onEvent(&hit);
+    EXPECT_EQ(fight->getState(), 1u);
+    hit.setHitType(HitType::harmless);
+    actor->onEvent(&hit);
+    EXPECT_EQ(fight->getState(), 1u) << "harmless hits do not count";
+    runUntil(fight, [&] { return fight->getSequence() == 2; }, 60);
+    EXPECT_EQ(second.activations, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(first.activations, (std::vector<bool>{false, true, false}));
+    runUntil(fight, [&] { return fight->getState() == 4u; }, 200);
+    EXPECT_EQ(fight->getState(), 4u) << "1, then 3 after its delays, then 4 after 2 s";
+
+    // Both wind signals arm the wind from their sender for the cooldown.
+    for (const char* wind : {"ON", "OFF"})
+    {
+        Actor* source = addActor((std::string("wind") + wind).c_str(), Vec3d(0.0f, 0.0f, 0.0f));
+        EventGeneric signal;
+        signal.setId(StringID(wind));
+        signal.setSender(source->getRef());
+        actor->onEvent(&signal);
+        EXPECT_EQ(fight->getWindSource(), source->getRef()) << wind;
+        EXPECT_EQ(fight->getWindCooldown(), 2.0f);
+    }
+
+    // A checkpoint starts the fight again; the variant in state 11.
+    fight->onCheckpointLoaded();
+    EXPECT_EQ(fight->getState(), 0u);
+    fight->m_variant = true;
+    fight->onCheckpointLoaded();
+    EXPECT_EQ(fight->getState(), 11u);
 }
 } // namespace

@@ -47,6 +47,8 @@ struct Recorder : IEventListener
         senders.push_back(event->getSender());
         const auto* generic = IRTTIObject::SafeDynamicCast<EventGeneric>(event, EventGeneric::GetClassCRCStatic());
         ids.push_back(generic != nullptr ? generic->getId().getId() : 0u);
+        const auto* trigger = IRTTIObject::SafeDynamicCast<EventTrigger>(event, EventTrigger::GetClassCRCStatic());
+        activations.push_back(trigger != nullptr && trigger->getActivated());
     }
     u32 count(u32 classId) const
     {
@@ -65,6 +67,8 @@ struct Recorder : IEventListener
     std::vector<u32> classes;
     std::vector<ObjectRef> senders;
     std::vector<u32> ids;
+    // Whether each event was an activating trigger.
+    std::vector<bool> activations;
 };
 
 class ReactiveWorld : public ::testing::Test
