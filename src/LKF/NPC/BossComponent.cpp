@@ -232,9 +232,8 @@ void BossComponent::ExecuteSequenceTir(u8 index)
     u32 direction = phase.m_shotDirection;
     if (direction == SensTir_Random)
         direction = random() >= 0.5f ? SensTir_1 : SensTir_0;
-    const Actor* player = GameManager::s_instance != nullptr
-                              ? GameManager::s_instance->getMainActivePlayer().getActor()
-                              : nullptr;
+    const Actor* player =
+        GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor() : nullptr;
     const Vec3d pos(m_basePos.x + phase.m_shotOffsetX, player != nullptr ? player->getPos().y : m_actor->getPos().y,
                     m_actor->getPos().z);
     if (direction == SensTir_1)

@@ -925,8 +925,8 @@ void LKF_Actor_Rea::Update(f32 dt)
             m_animComponent->getBonePos(m_waistBoneIndex, bone, false))
         {
             item->setPos(bone);
-            item->createParentBind(false, m_actor, Bind::Type_AnimBone, LKF_Actor_Rea_Template::WaistBone, true,
-                                   false, false, true);
+            item->createParentBind(false, m_actor, Bind::Type_AnimBone, LKF_Actor_Rea_Template::WaistBone, true, false,
+                                   false, true);
         }
         else
         {
@@ -964,8 +964,8 @@ void LKF_Actor_Rea::onEvent(Event* event)
         spawnActor(&m_spawner);
     if (m_state == State_Idle)
         return;
-    if (auto* wait = IRTTIObject::SafeDynamicCast<LKF_EventActorRea_Wait>(
-            event, LKF_EventActorRea_Wait::GetClassCRCStatic()))
+    if (auto* wait =
+            IRTTIObject::SafeDynamicCast<LKF_EventActorRea_Wait>(event, LKF_EventActorRea_Wait::GetClassCRCStatic()))
         onEventWait(wait);
     if (const auto* generic = IRTTIObject::SafeDynamicCast<EventGeneric>(event, EventGeneric::GetClassCRCStatic()))
     {

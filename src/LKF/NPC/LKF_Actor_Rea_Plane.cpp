@@ -155,8 +155,7 @@ void LKF_Actor_Rea_Plane::Update(f32 dt)
 
 bool LKF_Actor_Rea_Plane::onHit(f32)
 {
-    if (!m_crashed && m_actor != nullptr &&
-        (m_actor->getPos().y < m_crashHeight || m_crashHeight == m_hitHeight))
+    if (!m_crashed && m_actor != nullptr && (m_actor->getPos().y < m_crashHeight || m_crashHeight == m_hitHeight))
         Crash();
     return !m_crashed;
 }

@@ -341,8 +341,8 @@ void LKF_BossSequenceComponent::UpdateGeneral()
             if (!entry.getTagValue(StringID(GeneralPositionTag), state) || state != m_state)
                 continue;
             if (const Actor* marker = bossSequenceActorOf(m_linkComponent->getChildObject(entry.m_path)))
-                target = Vec3d(marker->getPos().x, marker->getPos().y,
-                               marker->getPos().z + m_actor->getLocalInitialZ());
+                target =
+                    Vec3d(marker->getPos().x, marker->getPos().y, marker->getPos().z + m_actor->getLocalInitialZ());
         }
     }
     f32 seat = 0.0f;
@@ -441,8 +441,7 @@ void LKF_BossSequenceComponent::UpdateWind(f32 dt)
             if (!AIUtils::RayCast_GetClosestCollision(start, segment, m_actor->getDepth(), info, 0xFFFFFFFFu, 0, 514))
                 continue;
             const f32 length = std::sqrt(segment.x * segment.x + segment.y * segment.y);
-            if (length <= 0.0f ||
-                std::fabs(segment.x * info.m_normal.x + segment.y * info.m_normal.y) / length <= 0.3f)
+            if (length <= 0.0f || std::fabs(segment.x * info.m_normal.x + segment.y * info.m_normal.y) / length <= 0.3f)
                 continue;
             m_windCooldown = 0.0f;
             bool goOn = true;

@@ -12,8 +12,8 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace ZOR;
@@ -218,14 +218,16 @@ TEST_F(BossTest, PhaseStatesBeyondThePhaseListAreSkippedAndFreeStatesFollowHits)
     BossComponent* late = boss(1, 6);
     EXPECT_EQ(late->getState(), 6u);
     EXPECT_EQ(late->getPhaseForState(), nullptr);
-    runUntil(late, [] { return false; }, 30);
+    runUntil(
+        late, [] { return false; }, 30);
     EXPECT_EQ(late->getState(), 6u);
     BossComponent* advanced = boss(1);
     EventGeneric next;
     next.setId(StringID(BossComponent::AdvanceStateSignal));
     advanced->GetActor()->onEvent(&next);
     EXPECT_EQ(advanced->getState(), 5u);
-    runUntil(advanced, [] { return false; }, 30);
+    runUntil(
+        advanced, [] { return false; }, 30);
     EXPECT_EQ(advanced->getPhaseForState(), nullptr);
 
     // No phase and no initial state: nothing to do.
@@ -251,7 +253,8 @@ TEST_F(BossTest, PhaseStatesBeyondThePhaseListAreSkippedAndFreeStatesFollowHits)
 TEST_F(BossTest, WithoutAttackModeZeroOrWithoutPoolActorsNothingIsFollowed)
 {
     BossComponent* mover = boss(1, 0, 1);
-    runUntil(mover, [] { return false; }, 60);
+    runUntil(
+        mover, [] { return false; }, 60);
     EXPECT_TRUE(pools().spawned.empty()) << "attack mode 1 only moves";
 
     pools().giveNothing = true;
@@ -260,7 +263,8 @@ TEST_F(BossTest, WithoutAttackModeZeroOrWithoutPoolActorsNothingIsFollowed)
               u32(BossComponent::Spawn_Grenade));
     EXPECT_TRUE(b->getSpawnedItems().empty());
     EXPECT_EQ(b->spawn(Vec3d(0.0f, 0.0f, 0.0f), BossComponent::Spawn_None, BossComponent::SensTir_Random, 0.0f), 0u);
-    runUntil(b, [] { return false; }, 30);
+    runUntil(
+        b, [] { return false; }, 30);
     EXPECT_TRUE(b->getSpawnedItems().empty());
 }
 
@@ -299,10 +303,12 @@ TEST_F(BossTest, ABossSequenceTellsItsSequencesAdvancesOnHitsAndArmsTheWind)
     hit.setHitType(HitType::harmless);
     actor->onEvent(&hit);
     EXPECT_EQ(fight->getState(), 1u) << "harmless hits do not count";
-    runUntil(fight, [&] { return fight->getSequence() == 2; }, 60);
+    runUntil(
+        fight, [&] { return fight->getSequence() == 2; }, 60);
     EXPECT_EQ(second.activations, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(first.activations, (std::vector<bool>{false, true, false}));
-    runUntil(fight, [&] { return fight->getState() == 4u; }, 200);
+    runUntil(
+        fight, [&] { return fight->getState() == 4u; }, 200);
     EXPECT_EQ(fight->getState(), 4u) << "1, then 3 after its delays, then 4 after 2 s";
 
     // Both wind signals arm the wind from their sender for the cooldown.

@@ -4,6 +4,9 @@
 
 #include "ReactiveWorld.h"
 
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+
 #include <cmath>
 
 using namespace ZOR;
@@ -351,5 +354,95 @@ TEST_F(ReactiveHitTest, WaitsOnRequestEndAndAHitDuringAWaitResumesIt)
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Idle));
     m_rea->GetActor()->onEvent(&wait);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Idle)) << "idle characters take no waits";
+}
+} // namespace
+
+namespace
+{
+std::vector<u8> reactiveWrite(ActorComponent& component)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, ESerialize_Data_Save);
+    EXPECT_FALSE(serializer.hasFailed());
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+// Reads the bytes (or their first `length`) into the component; true when
+// they were read whole and nothing is left.
+bool reactiveRead(const std::vector<u8>& bytes, ActorComponent& component, size_t length)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(length));
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, ESerialize_Data_Load);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+TEST(ReactiveDataTest, NodesAndCharactersReadBackWhatTheyWroteAndRefuseTruncatedData)
+{
+    ObjectFactory events("reactiveDataEvents");
+    registerEngineEventClasses(events);
+    ObjectFactory* previous = getEventFactory();
+    setEventFactory(&events);
+    for (u32 type = 0; type <= 5; ++type)
+    {
+        for (const bool extras : {false, true})
+        {
+            LKF_NavigationNode written;
+            written.m_nodeType = type;
+            written.m_nodeSpeed = 2.5f;
+            written.m_waitAnim = StringID("WAIT");
+            written.m_metronomeType = extras ? 1u : 4u;
+            written.m_tempoAnim = StringID("TEMPO");
+            written.m_playAt = 5;
+            written.m_playAtCue = StringID("CUE");
+            written.m_waitTime = 3.0f;
+            written.m_ownFollowZone = extras;
+            written.m_followOuter = 4.0f;
+            if (extras)
+            {
+                auto* wait = new EventGeneric();
+                wait->setId(StringID("GO"));
+                written.setWaitEvent(wait);
+                written.setBlockEvent(new EventTrigger());
+                written.m_spawnPath = Path("actors/walker.act");
+                written.m_useSpawnColor2 = true;
+                written.m_spawnColor2 = Color(0.5f, 0.25f, 0.125f, 1.0f);
+            }
+            const std::vector<u8> bytes = reactiveWrite(written);
+            LKF_NavigationNode read;
+            ASSERT_TRUE(reactiveRead(bytes, read, bytes.size())) << type << extras;
+            EXPECT_EQ(reactiveWrite(read), bytes);
+            EXPECT_EQ(read.m_nodeSpeed, 2.5f);
+            EXPECT_EQ(read.getBlockEvent() != nullptr, extras);
+            const bool hasWaitAnim = type != 0;
+            EXPECT_EQ(read.m_waitAnim, hasWaitAnim ? StringID("WAIT") : StringID()) << type;
+            LKF_NavigationNode truncated;
+            EXPECT_FALSE(reactiveRead(bytes, truncated, bytes.size() - 1)) << type << extras;
+        }
+    }
+
+    for (const bool hittable : {false, true})
+    {
+        LKF_Actor_Rea written;
+        written.m_walkSpeed = 4.0f;
+        written.m_hittable = hittable;
+        written.m_avoidHitTypes.push_back(2);
+        written.m_spawnPath = Path("actors/shell.act");
+        written.m_orientationMode = LKF_Actor_Rea::Orientation_ModeLink;
+        written.m_orientationLink.m_tag = StringID("AIM");
+        written.m_hideIfHitAtCheckpoint = true;
+        const std::vector<u8> bytes = reactiveWrite(written);
+        LKF_Actor_Rea read;
+        ASSERT_TRUE(reactiveRead(bytes, read, bytes.size())) << hittable;
+        EXPECT_EQ(reactiveWrite(read), bytes);
+        EXPECT_EQ(read.m_avoidHitTypes.size(), hittable ? 1u : 0u);
+        EXPECT_EQ(read.m_orientationLink.m_tag, StringID("AIM"));
+        EXPECT_TRUE(read.m_hideIfHitAtCheckpoint);
+        LKF_Actor_Rea truncated;
+        EXPECT_FALSE(reactiveRead(bytes, truncated, bytes.size() / 2));
+    }
+    setEventFactory(previous);
+    String8::deleteThreadsData();
 }
 } // namespace

@@ -38,8 +38,8 @@ TEST_F(ReactiveVariantTest, AHitAnimalDropsItsRiderAndFleesToItsExit)
         auto* animal = add<LKF_Actor_Rea_Animals>(animalActor, &tpl);
         m_destroyOnExit.push_back(animal);
         animal->m_hittable = true;
-        LKF_NavigationNode* home = node(("home" + suffix).c_str(), Vec3d(0.0f, 0.0f, 0.0f),
-                                        LKF_NavigationNode::WaitForTime);
+        LKF_NavigationNode* home =
+            node(("home" + suffix).c_str(), Vec3d(0.0f, 0.0f, 0.0f), LKF_NavigationNode::WaitForTime);
         link(animalActor, home->GetActor());
         Actor* rider = addActor(("rider" + suffix).c_str(), Vec3d(0.0f, 1.0f, 0.0f));
         auto* riderPhys = add<StickToPolylinePhysComponent>(rider);
@@ -103,9 +103,8 @@ TEST_F(ReactiveVariantTest, TheBossWalkAnimationFollowsTheDirectionBetweenItsNod
         Vec3d to;
         const char* anim;
     } cases[] = {
-        {Vec3d(2.0f, 5.0f, 0.5f), "RIGHT"}, {Vec3d(-2.0f, 0.0f, -0.5f), "LEFT"},
-        {Vec3d(0.0f, 3.0f, 0.2f), nullptr}, {Vec3d(2.0f, 0.0f, 0.6f), "UP"},
-        {Vec3d(-2.0f, 0.0f, -0.6f), "DOWN"},
+        {Vec3d(2.0f, 5.0f, 0.5f), "RIGHT"}, {Vec3d(-2.0f, 0.0f, -0.5f), "LEFT"}, {Vec3d(0.0f, 3.0f, 0.2f), nullptr},
+        {Vec3d(2.0f, 0.0f, 0.6f), "UP"},    {Vec3d(-2.0f, 0.0f, -0.6f), "DOWN"},
     };
     LKF_NavigationNode* to = node("to", Vec3d(0.0f, 0.0f, 0.0f));
     for (const auto& c : cases)
@@ -122,8 +121,8 @@ TEST_F(ReactiveVariantTest, AHitPlaneCrashesInTheFrameItFallsBelowItsCrashHeight
     for (const f32 height : {0.0f, -7.0f})
     {
         const std::string suffix = std::to_string(i32(height));
-        LKF_NavigationNode* sky = node(("sky" + suffix).c_str(), Vec3d(0.0f, height, 2.0f),
-                                       LKF_NavigationNode::WaitForTime);
+        LKF_NavigationNode* sky =
+            node(("sky" + suffix).c_str(), Vec3d(0.0f, height, 2.0f), LKF_NavigationNode::WaitForTime);
         m_nodes = {sky};
         Actor* planeActor = addActor(("plane" + suffix).c_str(), Vec3d(0.0f, height, 2.0f));
         add<LinkComponent>(planeActor);
