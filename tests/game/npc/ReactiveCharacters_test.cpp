@@ -14,7 +14,7 @@ using namespace ZOR::ReactiveWorldTest;
 
 namespace
 {
-constexpr f32 k_frame = 1.0f / 30.0f;
+constexpr f32 k_reactiveFrame = 1.0f / 30.0f;
 
 using ReactiveCharacterTest = ReactiveWorld;
 
@@ -32,15 +32,15 @@ TEST_F(ReactiveCharacterTest, AWalkerReachesTheLastNodeWithinOneFramePerPassedNo
     EXPECT_EQ(rea->GetActor()->getPos(), Vec3d(0.0f, 0.0f, 0.0f)) << "placed on its first node";
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_AtNode));
     EXPECT_EQ(b->getTargetRef(), ActorRef(rea->GetActor()->getRef())) << "the nodes know their walker";
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     ASSERT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_Moving)) << "sets out";
 
     // The rounded corners make the path a little shorter than 40 units.
-    const f32 predicted = 40.0f / 10.0f / k_frame;
+    const f32 predicted = 40.0f / 10.0f / k_reactiveFrame;
     u32 frames = 0;
     while (frames < 200 && rea->getCurrentNode() != d)
     {
-        rea->Update(k_frame);
+        rea->Update(k_reactiveFrame);
         ++frames;
         if (rea->getCurrentNode() != d)
         {
@@ -50,7 +50,7 @@ TEST_F(ReactiveCharacterTest, AWalkerReachesTheLastNodeWithinOneFramePerPassedNo
     ASSERT_EQ(rea->getCurrentNode(), d);
     EXPECT_LE(f32(frames), predicted + 2.0f) << "b and c each cost at most a frame";
     EXPECT_GE(f32(frames), predicted - 15.0f);
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_AtNode));
     EXPECT_NEAR(rea->GetActor()->getPos().x, 25.0f, 1e-4f);
     EXPECT_NEAR(rea->GetActor()->getPos().y, 15.0f, 1e-4f);
@@ -85,8 +85,8 @@ TEST_F(ReactiveCharacterTest, AFramePassesAtMostFiveNodesAndNodesWithinTheTolera
     close->m_walkSpeed = 0.001f;
     close->m_arriveTolerance = 1.0f;
     start(close);
-    close->Update(k_frame);
-    close->Update(k_frame);
+    close->Update(k_reactiveFrame);
+    close->Update(k_reactiveFrame);
     EXPECT_EQ(close->getCurrentNode(), q);
     EXPECT_EQ(close->getState(), u32(LKF_Actor_Rea::State_AtNode));
 }
@@ -182,7 +182,7 @@ TEST_F(ReactiveCharacterTest, WaitNodesReleaseOnTheirEventAndSignalsCountOnlyFro
     start(rea);
     Actor* self = rea->GetActor();
 
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_AtNode)) << "waits for the event";
     // A release from another node than the current one, a beat from a node
     // two away: no signal, the walker stays.
@@ -194,7 +194,7 @@ TEST_F(ReactiveCharacterTest, WaitNodesReleaseOnTheirEventAndSignalsCountOnlyFro
     signal.setSender(refOf(c));
     self->onEvent(&signal);
     EXPECT_FALSE(rea->getSignal());
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_AtNode));
 
     // The node's own event releases it: the node signals its walker.
@@ -206,10 +206,10 @@ TEST_F(ReactiveCharacterTest, WaitNodesReleaseOnTheirEventAndSignalsCountOnlyFro
     EXPECT_TRUE(a->m_released);
     EXPECT_TRUE(rea->getSignal());
     EXPECT_EQ(a->getNodeType(), u32(LKF_NavigationNode::Pass)) << "released and keeping its signal";
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_Moving));
     for (u32 i = 0; i < 10 && rea->getState() == LKF_Actor_Rea::State_Moving; ++i)
-        rea->Update(k_frame);
+        rea->Update(k_reactiveFrame);
     ASSERT_EQ(rea->getCurrentNode(), b);
     EXPECT_EQ(a->getNodeType(), u32(LKF_NavigationNode::WaitForEvent)) << "leaving ends the release";
     EXPECT_FALSE(rea->getSignal()) << "cleared on arrival";
@@ -224,7 +224,7 @@ TEST_F(ReactiveCharacterTest, WaitNodesReleaseOnTheirEventAndSignalsCountOnlyFro
     }
     // A wait for time, then on to the end of the chain, then idle.
     for (u32 i = 0; i < 90 && rea->getState() != LKF_Actor_Rea::State_Idle; ++i)
-        rea->Update(k_frame);
+        rea->Update(k_reactiveFrame);
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_Idle));
     EXPECT_EQ(rea->getCurrentNode(), far);
 
@@ -242,11 +242,11 @@ TEST_F(ReactiveCharacterTest, ACharacterWithoutNodesStaysIdleAndIsDestroyedWhenA
 {
     LKF_Actor_Rea* rea = character(nullptr);
     start(rea);
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_Idle));
     EXPECT_TRUE(rea->GetActor()->isEnabled());
     rea->m_destroyAtEnd = true;
-    rea->Update(k_frame);
+    rea->Update(k_reactiveFrame);
     EXPECT_FALSE(rea->GetActor()->isEnabled()) << "a level's actor is only disabled";
 }
 
@@ -308,7 +308,7 @@ TEST_F(ReactiveHitTest, HitsWithinTheDepthWindowAreTakenOnceWithASignAndResume)
     EXPECT_EQ(m_signs.classes.size(), 1u);
     EXPECT_EQ(m_self.countId(StringID("OUCH").getId()), 2u);
     // Without an animation the hit ends at the next update: back at the node.
-    m_rea->Update(k_frame);
+    m_rea->Update(k_reactiveFrame);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_AtNode));
     // Hit avoidance is configurable.
     m_rea->m_avoidHitTypes.push_back(u32(HitType::explosion));
@@ -330,10 +330,10 @@ TEST_F(ReactiveHitTest, WaitsOnRequestEndAndAHitDuringAWaitResumesIt)
     hit(0.0f);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Hit));
     EXPECT_TRUE(m_signs.classes.empty()) << "no sign for a hit during a wait";
-    m_rea->Update(k_frame);
+    m_rea->Update(k_reactiveFrame);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Waiting));
     for (u32 i = 0; i < 4; ++i)
-        m_rea->Update(k_frame);
+        m_rea->Update(k_reactiveFrame);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_AtNode)) << "the wait ran out";
 
     // A wait without a duration lasts until a wait event ends it.
@@ -350,7 +350,7 @@ TEST_F(ReactiveHitTest, WaitsOnRequestEndAndAHitDuringAWaitResumesIt)
     hit(0.0f);
     m_rea->GetActor()->onEvent(&wait);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Hit));
-    m_rea->Update(k_frame);
+    m_rea->Update(k_reactiveFrame);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Idle));
     m_rea->GetActor()->onEvent(&wait);
     EXPECT_EQ(m_rea->getState(), u32(LKF_Actor_Rea::State_Idle)) << "idle characters take no waits";
