@@ -238,6 +238,45 @@ TEST_F(ReactiveCharacterTest, WaitNodesReleaseOnTheirEventAndSignalsCountOnlyFro
     EXPECT_TRUE(b->m_released);
 }
 
+TEST_F(ReactiveCharacterTest, OnAFollowStretchTheWalkerGoesAfterThePlayerAndStopsInItsZone)
+{
+    LKF_NavigationNode* a = node("a", Vec3d(0.0f, 0.0f, 0.0f));
+    LKF_NavigationNode* b = node("b", Vec3d(10.0f, 0.0f, 0.0f), LKF_NavigationNode::FollowPlayerOnPath);
+    chain({a, b});
+    LKF_Actor_Rea* rea = character(a);
+    rea->m_acceleration = 10.0f;
+    rea->m_followInner = 2.0f;
+    rea->m_followOuter = 2.0f;
+    start(rea);
+    Actor* self = rea->GetActor();
+    rea->Update(0.1f); // sets out
+    rea->Update(0.1f);
+    EXPECT_EQ(rea->getSpeed(), 0.0f) << "no player: the speed stays as it is";
+    EXPECT_EQ(self->getPos().x, 0.0f);
+
+    Actor* player = addActor("player", Vec3d(30.0f, 0.0f, 0.0f));
+    m_game.setMainActivePlayer(ActorRef(player->getRef()));
+    rea->Update(0.1f);
+    EXPECT_FLOAT_EQ(rea->getSpeed(), 1.0f) << "accelerates towards the player";
+    EXPECT_NEAR(self->getPos().x, 0.1f, 1e-4f);
+    for (u32 i = 0; i < 9; ++i)
+        rea->Update(0.1f);
+    EXPECT_FLOAT_EQ(rea->getSpeed(), 10.0f) << "up to the walk speed";
+
+    // Inside a zone whose bounds meet, at once down to the stop speed.
+    player->setPos(Vec3d(self->getPos().x + 1.0f, 0.0f, 0.0f));
+    rea->Update(0.1f);
+    EXPECT_FLOAT_EQ(rea->getSpeed(), rea->m_stopSpeed);
+
+    // The end of the stretch holds it.
+    player->setPos(Vec3d(30.0f, 0.0f, 0.0f));
+    for (u32 i = 0; i < 40; ++i)
+        rea->Update(0.1f);
+    EXPECT_EQ(rea->getSpeed(), 0.0f);
+    EXPECT_NEAR(self->getPos().x, 10.0f, 1e-3f);
+    EXPECT_EQ(rea->getState(), u32(LKF_Actor_Rea::State_Moving));
+}
+
 TEST_F(ReactiveCharacterTest, ACharacterWithoutNodesStaysIdleAndIsDestroyedWhenAskedTo)
 {
     LKF_Actor_Rea* rea = character(nullptr);

@@ -89,6 +89,8 @@ protected:
         Singletons::get().m_eventManager = &m_broadcasts;
         m_broadcasts.registerEvent(LKF_EventPlaySignFeedback::GetClassCRCStatic(), &m_signs);
         LinkManager::create();
+        m_previousGame = GameManager::s_instance;
+        GameManager::s_instance = &m_game;
         Seeder::getSharedSeeder().setSeed(7);
     }
     template <typename... E>
@@ -106,6 +108,7 @@ protected:
         for (Actor* actor : m_actors)
             delete actor;
         LinkManager::destroy();
+        GameManager::s_instance = m_previousGame;
         Singletons::get().m_eventManager = m_previousEvents;
         setEventFactory(m_previousClasses);
         String8::deleteThreadsData();
@@ -199,6 +202,7 @@ protected:
     EventManager* m_previousEvents = nullptr;
     Recorder m_signs;
     GameManager m_game;
+    GameManager* m_previousGame = nullptr;
     Scene m_scene;
     LKF_Actor_Rea_Template m_reaTemplate;
     std::vector<Actor*> m_actors;
