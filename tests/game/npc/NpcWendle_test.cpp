@@ -18,8 +18,8 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/View.h"
 #include "engine/events/CollisionEvents.h"
-#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -277,12 +277,10 @@ TEST_F(NpcWorld, CharactersRegisterWhileActive)
 TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
 {
     // No links: it roams its position plus and minus the bounce distance.
-    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
-              [](Wendle& guard)
-              {
-                  guard.m_startMode = Wendle::Mode_Roaming;
-                  guard.m_idleTime = 0.5f;
-              });
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, [](Wendle& guard) {
+        guard.m_startMode = Wendle::Mode_Roaming;
+        guard.m_idleTime = 0.5f;
+    });
     ASSERT_TRUE(m_guard->isRoamingActive());
     EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, 4.0f);
     EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, 6.0f);
