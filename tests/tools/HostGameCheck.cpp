@@ -50,6 +50,13 @@
 //   and none elsewhere; its linked emitter poured them so that they flowed
 //   away from the grid's left wall: at least 50 of those pixels 1.5 units or
 //   more right of its corner.
+//   and none elsewhere;
+// - the guard (the map's roaming soldier, its uniform slate (90, 100, 150)),
+//   which starts at x 9.85 and roams the ground between 8.2 and 11.5 without
+//   stopping the player, is caught walking: off its start by more than 0.3
+//   and more than 0.15 inside both limits (where it stands and turns), on
+//   the ground, and drawn there: at least 150 slate pixels within 1 unit of
+//   it, none elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -527,6 +534,17 @@ int main(int argc, char** argv)
     const Count flowed = countWater(png, view, pool.x + 1.5, pool.y - 0.5, pool.x + 3.25, pool.y + 3.0);
     std::printf("water pool: %u pixels 1.5 units or more right of its corner\n", flowed.inside);
     ok = report(flowed.inside >= 50, "the pool's water flowed away from its left wall") && ok;
+    const Vec guard = findPos(dump, "    Actor \"guard\"");
+    if (guard.found)
+        std::printf("guard at (%.3f, %.3f)\n", guard.x, guard.y);
+    ok = report(guard.found && std::fabs(guard.x - 9.85) > 0.3 && guard.x > 8.2 + 0.15 && guard.x < 11.5 - 0.15 &&
+                    std::fabs(guard.y - 0.5) <= 0.5,
+                "the guard is walking between its roaming limits") &&
+         ok;
+    const Count slate =
+        countColour(png, view, {90, 100, 150}, guard.x - 1.0, guard.y - 1.0, guard.x + 1.0, guard.y + 2.5);
+    std::printf("guard's uniform: %u pixels around it, %u elsewhere\n", slate.inside, slate.outside);
+    ok = report(slate.inside >= 150 && slate.outside == 0, "the guard is drawn where it walks") && ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
@@ -574,5 +592,6 @@ int main(int argc, char** argv)
     }
     std::printf("the frame shows the player, the dog, the walker, the critter and the spawned critters on the first "
                 "map\n");
+    std::printf("the frame shows the player, the dog, the walker, the critter and the guard on the first map\n");
     return 0;
 }

@@ -134,8 +134,16 @@ void Wendle::computeBounceRoaming()
     m_startFar = false;
     m_network.clear();
     m_startWalking = false;
-    if (m_linkComponent == nullptr || m_actor == nullptr)
+    if (m_actor == nullptr)
         return;
+    // A guard without a link component has no links: it roams its position
+    // plus and minus the bounce distance (its limits would otherwise stay at
+    // the world's origin, where it would walk off to).
+    if (m_linkComponent == nullptr)
+    {
+        buildLimitsFromLinks();
+        return;
+    }
     Actor* start = nullptr;
     if (BaseObject* object = m_roamingStart.getObject();
         object != nullptr && object->IsClassCRC(Actor::GetClassCRCStatic()))

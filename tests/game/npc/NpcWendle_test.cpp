@@ -141,9 +141,8 @@ protected:
     }
 
     // A guard at pos with an animation rig (the bones B_Sight and B_Head:
-    // it looks ahead, or back when not lookingAhead), its physics, a link
-    // component without links and the given points collision, loaded, ready
-    // and active.
+    // it looks ahead, or back when not lookingAhead), its physics and the
+    // given points collision (no link component), loaded, ready and active.
     Wendle* makeGuard(const Vec3d& pos, bool lookingAhead = true, PointsCollisionComponent* points = nullptr,
                       const std::function<void(Wendle&)>& setup = {})
     {
@@ -154,7 +153,7 @@ protected:
         m_guard->setTemplate(&m_wendleTemplate);
         if (setup)
             setup(*m_guard);
-        std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys, new (MemoryId::mId_Component) LinkComponent()};
+        std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys};
         if (points != nullptr)
             parts.push_back(points);
         parts.push_back(m_guard);
@@ -276,7 +275,8 @@ TEST_F(NpcWorld, CharactersRegisterWhileActive)
 
 TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
 {
-    // No links: it roams its position plus and minus the bounce distance.
+    // No links (not even a link component): it roams its position plus and
+    // minus the bounce distance.
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, [](Wendle& guard) {
         guard.m_startMode = Wendle::Mode_Roaming;
         guard.m_idleTime = 0.5f;
