@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/LKF_NPC_Manager.h"
 #include "LKF/NPC/Npc.h"
@@ -352,7 +353,7 @@ TEST_F(NpcWorld, TheGuardHaltsAPlayerInFrontAndShootsHimAfterTheDelayEveryFrame)
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_ANNOY);
 }
 
-TEST_F(NpcWorld, TheGuardDoesNotSeeAPlayerBehindItsSightOnAnotherPlaneOrBehindAWall)
+TEST_F(NpcWorld, TheGuardDoesNotSeeAPlayerBehindItsSightOnAnotherPlaneOrOutOfReach)
 {
     struct Case
     {
@@ -442,6 +443,46 @@ TEST_F(NpcWorld, HitsAndHitPoints)
     hit.setHitType(HitType::impact);
     m_guardActor->onEvent(&hit);
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_HITBACK);
+}
+
+TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
+{
+    makePlayer(Vec3d(4.0f, 0.0f, 0.0f));
+    CountingPoints* points = new (MemoryId::mId_Component) CountingPoints();
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, points, [](Wendle& guard) { guard.m_knockedOut = true; });
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STUN);
+    EXPECT_TRUE(m_guardPhys->getDisabled());
+    EXPECT_TRUE(points->lastDisable);
+    EXPECT_TRUE(m_guard->isCollisionDisabled());
+    for (u32 i = 0; i < 30; ++i)
+        frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STUN);
+    EXPECT_EQ(m_guard->getHitPoints(), 0);
+    EXPECT_FALSE(m_guard->isPlayerSeen()) << "no perception once knocked out";
+
+    // A template of no hit points never gives a first state.
+    m_wendleTemplate.m_hitPoints = 0;
+    makeGuard(Vec3d(8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_guard->getStateMachine().m_currentState, nullptr);
+}
+
+TEST_F(NpcWorld, TheTorchSwitchesItsActorAndTellsItsReach)
+{
+    auto* torch = new (MemoryId::mId_Component) LKF_Torchlight();
+    torch->m_farDetectionOffset = Vec3d(-4.5f, 1.0f, 0.0f);
+    Actor* actor = placeActor(Vec3d(0.0f, 0.0f, 0.0f), {torch});
+    m_game->eventClasses.RegisterObject<LKF_EventActivateTorchLight>(LKF_EventActivateTorchLight::GetClassCRCStatic());
+    torch->onFinalizeLoad();
+    EXPECT_FLOAT_EQ(torch->getDistanceDetection(), 4.5f);
+    LKF_EventActivateTorchLight off;
+    off.setLightOn(false);
+    actor->onEvent(&off);
+    EXPECT_FALSE(actor->isEnabled());
+    LKF_EventActivateTorchLight on;
+    on.setLightOn(true);
+    actor->onEvent(&on);
+    EXPECT_TRUE(actor->isEnabled());
+    EXPECT_TRUE(torch->isActivated());
 }
 
 TEST_F(NpcWorld, TheSpawnerPlacesItsCharactersSideBySide)
