@@ -36,6 +36,6 @@ void LKF_NPC_Manager::unregisterNPC(Npc* npc)
 {
     const u32 at = m_npcs.find(npc);
     if (at != SafeArray<Npc*>::InvalidIndex)
-        m_npcs.removeAt(at);
+        m_npcs.removeAtUnordered(at);
 }
 } // namespace ZOR

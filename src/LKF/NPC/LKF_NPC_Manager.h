@@ -4,7 +4,7 @@
 #include "core/types.h"
 
 // The registry of the non-player characters present: each character
-// registers while it lives. One instance, made by createSingleton (memory
+// registers while it is active. One instance, made by createSingleton (memory
 // category 10) in s_instance; destroy deletes it at shutdown.
 
 namespace ZOR
@@ -28,6 +28,7 @@ public:
 
     // Adds the character once; false when it cannot be added.
     bool registerNPC(Npc* npc);
+    // The last character takes the place of the one removed.
     void unregisterNPC(Npc* npc);
     u32 getNPCCount() const { return m_npcs.size(); }
     Npc* getNPC(u32 index) const { return index < m_npcs.size() ? m_npcs[index] : nullptr; }

@@ -260,10 +260,18 @@ TEST_F(NpcWorld, HaltDependsOnBothFactionsAndEqualFactionsLetThePlayerThrough)
 
 TEST_F(NpcWorld, CharactersRegisterWhileActive)
 {
-    Wendle* guard = makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
-    ASSERT_EQ(LKF_NPC_Manager::s_instance->getNPCCount(), 1u);
-    EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPC(0), guard);
-    guard->onBecomeInactive();
+    Wendle* first = makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    Wendle* second = makeGuard(Vec3d(6.0f, 0.0f, 0.0f));
+    Wendle* third = makeGuard(Vec3d(7.0f, 0.0f, 0.0f));
+    ASSERT_EQ(LKF_NPC_Manager::s_instance->getNPCCount(), 3u);
+    EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPC(0), first);
+    // The last one takes the place of the one that leaves.
+    first->onBecomeInactive();
+    ASSERT_EQ(LKF_NPC_Manager::s_instance->getNPCCount(), 2u);
+    EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPC(0), third);
+    EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPC(1), second);
+    second->onBecomeInactive();
+    third->onBecomeInactive();
     EXPECT_EQ(LKF_NPC_Manager::s_instance->getNPCCount(), 0u);
 
     // Without physics or animation the helpers do nothing.
