@@ -388,6 +388,37 @@ TEST_F(NpcWorld, TheGuardDoesNotSeeAPlayerBehindItsSightOnAnotherPlaneOrOutOfRea
     }
 }
 
+TEST_F(NpcWorld, AWallHidesThePlayerUnlessItIsHisOwn)
+{
+    // A wall between the guard (x 5) and the player (x 2), in the sight
+    // rays' collision filter.
+    PolyLine wall;
+    wall.addPoint(Vec2d(3.5f, -1.0f));
+    wall.addPoint(Vec2d(3.5f, 3.0f));
+    wall.executeRecomputeData();
+    m_phys->insertEnvironmentPolyLine(&wall, 2, 0.0f);
+    Actor* other = placeActor(Vec3d(3.5f, 0.0f, 0.0f));
+    struct Case
+    {
+        const char* what;
+        int owner; // 0 none, 1 the player, 2 another actor
+        bool seen;
+    };
+    const Case cases[] = {{"a wall of no actor", 0, false}, {"the player's own", 1, true}, {"another actor's", 2, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makePlayer(Vec3d(2.0f, 0.0f, 0.0f));
+        wall.setOwnerActorRef(c.owner == 1 ? ActorRef(m_character->getRef())
+                                           : c.owner == 2 ? ActorRef(other->getRef()) : ActorRef());
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+        frame();
+        EXPECT_EQ(m_guard->isPlayerSeen(), c.seen);
+        m_guard->onBecomeInactive();
+    }
+    m_phys->removeEnvironmentPolyLine(&wall);
+}
+
 TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
 {
     makePlayer(Vec3d(4.0f, 0.0f, 0.0f));
