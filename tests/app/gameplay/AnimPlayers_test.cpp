@@ -5,6 +5,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
@@ -524,6 +525,38 @@ TEST_F(AnimPlayersTest, TriggerPlayerAnswersTriggersOrOpenAndCloseOnly)
         signal(actor, "Close");
         EXPECT_EQ(lastAnim(), StringID(generic ? "off" : "idle"));
     }
+}
+
+// The detector player follows its detector's occupancy, one request per
+// change; it starts empty, so an occupied first update switches at once.
+TEST_F(AnimPlayersTest, DetectorPlayerFollowsItsDetector)
+{
+    if (m_componentTemplates.getClassInfo(DetectorComponent_Template::GetClassCRCStatic()) == nullptr)
+    {
+        m_components.RegisterObject<DetectorComponent>(DetectorComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<DetectorComponent_Template>(DetectorComponent_Template::GetClassCRCStatic());
+    }
+    auto* tpl = new AnimTriggeredComponent_Template();
+    tpl->m_occupiedAnim = StringID("on");
+    tpl->m_emptyAnim = StringID("off");
+    const std::string path = freshTemplatePath("detected");
+    cookTemplate(path.c_str(), {new AnimatedComponent_Template(), new DetectorComponent_Template(), tpl});
+    TestActor* actor = loadActor(path.c_str());
+    auto* animated = actor->GetComponent<AnimatedComponent>();
+    auto* detector = actor->GetComponent<DetectorComponent>();
+    auto* player = actor->GetComponent<AnimTriggeredComponent>();
+    ASSERT_TRUE(animated != nullptr && detector != nullptr && player != nullptr);
+    EXPECT_EQ(animated->getAnimToSet(), StringID("off")) << "requested at load";
+    detector->m_actorsInside.push_back(ActorRef(m_child->getRef()));
+    player->Update(0.1f);
+    EXPECT_TRUE(player->wasOccupied());
+    EXPECT_EQ(animated->getAnimToSet(), StringID("on"));
+    animated->setAnim(StringID("idle"));
+    player->Update(0.1f);
+    EXPECT_EQ(animated->getAnimToSet(), StringID("idle")) << "no change, no request";
+    detector->m_actorsInside.clear();
+    player->Update(0.1f);
+    EXPECT_EQ(animated->getAnimToSet(), StringID("off"));
 }
 
 // ---- angle range trigger and arena door
