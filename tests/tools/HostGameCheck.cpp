@@ -49,8 +49,7 @@
 //   half a unit of its grid (from its corner to 3.25 units right and 3 up),
 //   and none elsewhere; its linked emitter poured them so that they flowed
 //   away from the grid's left wall: at least 50 of those pixels 1.5 units or
-//   more right of its corner.
-//   and none elsewhere;
+//   more right of its corner;
 // - the guard (the map's roaming soldier, its uniform slate (90, 100, 150)),
 //   which starts at x 9.85 and roams the ground between 8.2 and 11.5 without
 //   stopping the player, is caught walking: off its start by more than 0.3
@@ -590,8 +589,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the player, the dog, the walker, the critter and the spawned critters on the first "
-                "map\n");
-    std::printf("the frame shows the player, the dog, the walker, the critter and the guard on the first map\n");
+    std::printf("the frame shows the player, the dog, the walker, the guard, the critter and the spawned critters on "
+                "the first map\n");
     return 0;
 }
