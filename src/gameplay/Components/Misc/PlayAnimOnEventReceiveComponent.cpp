@@ -200,7 +200,7 @@ void PlayAnimOnEventReceiveComponent::updateTrigger()
     if (tpl->m_pauseActorWhenDone)
     {
         // The actor stops once its effects are over.
-        if (m_fxController != nullptr && m_fxController->isPlaying())
+        if (m_fxController != nullptr && m_fxController->keepAlive())
             return;
         m_actor->setIsRunning(false);
         m_isDoneAndPaused = true;
