@@ -30,6 +30,7 @@
 #include "gameplay/AI/Actions/AIJumpInDirAction.h"
 #include "gameplay/AI/Actions/AIJumpToTargetAction.h"
 #include "gameplay/AI/Actions/AIPlayAnimAction.h"
+#include "gameplay/AI/Actions/AIPlayFXAction.h"
 #include "gameplay/AI/Actions/AISendEventAction.h"
 #include "gameplay/AI/Actions/AISpawnAction.h"
 #include "gameplay/AI/Actions/AIStickBoneAction.h"
@@ -40,7 +41,9 @@
 #include "gameplay/Components/AI/AIComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
+#include "FxPlayRecorder.h"
 #include "SkeletalRig.h"
 
 #include <cmath>
@@ -938,6 +941,47 @@ TEST_F(ClassicAIActionsTest, StickBoneEasesOntoItsBoneThenFollowsIt)
     untargeted->onActivate();
     untargeted->update(0.1f);
     EXPECT_EQ(m_actor->get2DPos(), Vec2d(1.0f, 1.0f));
+}
+
+// The effect action plays its effect on activation and finishes once it no
+// longer plays; an effect that did not start, or an actor without an effect
+// controller, leaves the action running.
+TEST_F(ClassicAIActionsTest, PlayFxFinishesWhenItsEffectEnds)
+{
+    AIPlayFXAction_Template noController;
+    noController.m_fxName = StringID("puff");
+    auto* bare = action<AIPlayFXAction>(noController);
+    bare->onActivate();
+    for (int i = 0; i < 10; ++i)
+        bare->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+
+    FxPlayRecorder audio;
+    FXControllerComponent_Template fxTemplate;
+    FxPlayRecorder::addControls(fxTemplate, {StringID("puff")});
+    audio.addSoundComponent(*m_actor, {StringID("puff")});
+    auto* fx = addComponent<FXControllerComponent>();
+    fx->setTemplate(&fxTemplate);
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+
+    AIPlayFXAction_Template missing;
+    missing.m_fxName = StringID("smoke"); // no such control: nothing starts
+    auto* unstarted = action<AIPlayFXAction>(missing);
+    unstarted->onActivate();
+    unstarted->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+
+    AIPlayFXAction_Template puff;
+    puff.m_fxName = StringID("puff");
+    auto* play = action<AIPlayFXAction>(puff);
+    play->onActivate();
+    EXPECT_EQ(FxPlayRecorder::playing(*fx), std::vector<StringID>{StringID("puff")});
+    play->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    audio.endAll();
+    play->update(0.1f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    m_actor->onStartDestroy(false);
 }
 
 TEST_F(ClassicAIActionsTest, FadeDisableAndDestroyActOnTheActor)

@@ -9,6 +9,9 @@
 #include "engine/physics/PolyLine.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulation.h"
 #include "engine/events/CollisionEvents.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
+#include "FxPlayRecorder.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
@@ -413,5 +416,74 @@ TEST_F(FluidSimulationTest, OverlapPassTestsFullParticlesAgainstGatheredActors)
     }
     manager.removeActor(ActorRef(wader.getRef()), DepthRange(0.0f));
     AIManager::s_instance = previous;
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+// The fluid's effects through its actor's effect controller: the emission
+// sound plays while the emitter emits and stops half a second after its last
+// particle; the flow sound starts once and stays; effects bound to particles
+// follow the share of the emitter's total that lives, one start a frame; the
+// touch plays its catch and release effects.
+TEST_F(FluidSimulationTest, SoundsAndEffectsFollowTheEmitterTheParticlesAndTheTouch)
+{
+    Singletons::get();
+    FxPlayRecorder audio;
+    const StringID flow("flow"), emit("emit"), caught("catch"), released("release"), spark("spark");
+    FXControllerComponent_Template fxTemplate;
+    FxPlayRecorder::addControls(fxTemplate, {flow, emit, caught, released, spark});
+    Actor owner;
+    audio.addSoundComponent(owner, {flow, emit, caught, released, spark});
+    auto* fx = new FXControllerComponent();
+    fx->setActor(&owner);
+    fx->setTemplate(&fxTemplate);
+    owner.addComponent(fx);
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    auto count = [fx](const StringID& name)
+    {
+        u32 n = 0;
+        for (const StringID& playing : FxPlayRecorder::playing(*fx))
+            n += playing == name ? 1u : 0u;
+        return n;
+    };
+
+    QD2_FluidSimulation fluid;
+    ASSERT_TRUE(fluid.initSimulation(&owner, 0.5f));
+    fluid.m_fxController = fx;
+    fluid.initSound(flow, emit, caught, released, 5.0f);
+    fluid.m_spawnRate = 60; // one particle an update
+    fluid.m_maxSpawned = 10;
+    fluid.m_spawnPos = Vec2d(5.0f, 3.0f);
+    fluid.m_specificFxEnabled = true;
+    fluid.m_specificFxName = spark;
+    fluid.m_specificFxMax = 2;
+    fluid.initFluidSimulationData(32, 9.81f, 1.0f, 0.5f, 0.5f, false);
+
+    const f32 step = 1.0f / 60.0f;
+    fluid.update(step);
+    EXPECT_EQ(fluid.getParticleCount(), 1u);
+    EXPECT_EQ(count(emit), 1u);
+    EXPECT_EQ(count(flow), 1u);
+    EXPECT_EQ(count(spark), 0u) << "2 x 1/10 rounds down to none";
+    for (int i = 0; i < 9; ++i)
+        fluid.update(step);
+    EXPECT_EQ(fluid.m_spawnedCount, 10u);
+    EXPECT_EQ(count(spark), 2u) << "2 x 10/10, one started a frame";
+    EXPECT_EQ(count(emit), 1u) << "one emission sound, moved along";
+
+    // The emitter is spent: its sound stops once half a second has passed.
+    for (int i = 0; i < 29; ++i)
+        fluid.update(step);
+    EXPECT_EQ(count(emit), 1u);
+    fluid.update(step);
+    fluid.update(step);
+    EXPECT_EQ(count(emit), 0u);
+    EXPECT_EQ(count(flow), 1u) << "the flow sound is never stopped";
+
+    fluid.DRCJustCaughtParticles();
+    EXPECT_EQ(count(caught), 1u);
+    fluid.DRCJustReleaseParticles();
+    EXPECT_EQ(count(released), 1u);
 }
 } // namespace ZOR
