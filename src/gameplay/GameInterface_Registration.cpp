@@ -86,6 +86,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerWiringComponents(components.factory(), componentTemplates.factory());
     registerSpawnerComponents(components.factory(), componentTemplates.factory());
     registerAngleAndArenaComponents(components.factory(), componentTemplates.factory());
+    registerCameraPrefetchAndDebugComponents(components.factory(), componentTemplates.factory());
     registerEffectComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();

@@ -101,6 +101,13 @@
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 #include "gameplay/Components/UI/UITabComponent.h"
+#include "gameplay/Components/Misc/AABBPrefetchComponent.h"
+#include "gameplay/Components/Misc/AlwaysActiveActorComponent.h"
+#include "gameplay/Components/Misc/CharacterDebuggerComponent.h"
+#include "gameplay/Components/Misc/CustomCameraRangeComponent.h"
+#include "gameplay/Components/Misc/FactionComponent.h"
+#include "gameplay/Components/Misc/FollowCamComponent.h"
+#include "gameplay/Components/Misc/PerformanceTestComponent.h"
 
 namespace ZOR
 {
@@ -329,5 +336,25 @@ void registerAngleAndArenaComponents(ObjectFactory& components, ObjectFactory& c
     registerComponentPair<AngleRangeTriggerComponent, AngleRangeTriggerComponent_Template>(components,
                                                                                            componentTemplates);
     registerComponentPair<ArenaDoorComponent, ArenaDoorComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+// The camera range and follow components, the prefetcher, the faction and
+// always-active components and the developers' debug components.
+void registerCameraPrefetchAndDebugComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<CustomCameraRangeComponent, CustomCameraRangeComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<FollowCamComponent, FollowCamComponent_Template>(components, componentTemplates);
+    registerComponentPair<AABBPrefetchComponent, AABBPrefetchComponent_Template>(components, componentTemplates);
+    registerComponentPair<FactionComponent, FactionComponent_Template>(components, componentTemplates);
+    registerComponentPair<AlwaysActiveActorComponent, AlwaysActiveActorComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<CharacterDebuggerComponent, CharacterDebuggerComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<PerformanceTestComponent, PerformanceTestComponent_Template>(components,
+                                                                                       componentTemplates);
 }
 } // namespace ZOR

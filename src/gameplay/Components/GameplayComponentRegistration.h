@@ -51,4 +51,8 @@ void registerWiringComponents(ObjectFactory& components, ObjectFactory& componen
 // Registers the spawner components (timed, timed with AI behaviours,
 // attached actors, event-driven groups) with their templates.
 void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the camera range and follow components, the prefetcher, the
+// faction and always-active components and the developers' debug components
+// with their templates.
+void registerCameraPrefetchAndDebugComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

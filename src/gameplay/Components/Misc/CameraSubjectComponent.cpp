@@ -16,11 +16,17 @@ AABB CameraSubjectComponent::getAABB() const
 {
     if (m_actor == nullptr)
         return AABB(Vec2d(-0.5f, -0.5f), Vec2d(0.5f, 0.5f));
+    const CameraSubjectComponent_Template defaults;
+    const CameraSubjectComponent_Template* tpl =
+        m_template != nullptr && m_template->IsClassCRC(CameraSubjectComponent_Template::GetClassCRCStatic())
+            ? static_cast<const CameraSubjectComponent_Template*>(m_template)
+            : &defaults;
     const Vec2d position = m_actor->get2DPos();
-    const AABB& box = m_actor->getAABB();
-    if (box.isValid() && box.getWidth() > 0.0f && box.getHeight() > 0.0f && box.contains(position))
-        return box;
-    return AABB(position - Vec2d(0.5f, 0.5f), position + Vec2d(0.5f, 0.5f));
+    const Vec2d scale = m_actor->getScale();
+    const Vec2d low = tpl->m_boxOffset + tpl->m_boxMin;
+    const Vec2d high = tpl->m_boxOffset + tpl->m_boxMax;
+    return AABB(Vec2d(position.x + low.x * scale.x, position.y + low.y * scale.y),
+                Vec2d(position.x + high.x * scale.x, position.y + high.y * scale.y));
 }
 
 void CameraSubjectComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -28,5 +34,8 @@ void CameraSubjectComponent_Template::SerializeImpl(CSerializerObject* serialize
     serializer->OpenGroupSuper("ActorComponent_Template");
     ActorComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent_Template");
+    serializer->Serialize("boxMin", m_boxMin);
+    serializer->Serialize("boxMax", m_boxMax);
+    serializer->Serialize("boxOffset", m_boxOffset);
 }
 } // namespace ZOR

@@ -23,6 +23,15 @@ void PrefetchTargetComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
     m_shape.initialize(m_actor, nullptr);
+    if (m_actor != nullptr)
+        m_actor->growAABB3d(getAbsoluteAABB3d());
+}
+
+void PrefetchTargetComponent::Update(f32 dt)
+{
+    ActorComponent::Update(dt);
+    if (m_actor != nullptr)
+        m_actor->growAABB3d(getAbsoluteAABB3d());
 }
 
 AABB3d PrefetchTargetComponent::getAbsoluteAABB3d() const

@@ -21,9 +21,14 @@ public:
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
-    // Makes the default box when the data gave no shape.
+    // Makes the default box when the data gave no shape, and grows the
+    // actor's 3D box by the prefetch box.
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    // Grows the actor's 3D box by the prefetch box every frame, so the actor
+    // counts as visible, updated and loaded over its whole prefetch area.
+    void Update(f32 dt) override;
     void onBecomeActive() override { m_shape.onBecomeActive(this); }
+    void onBecomeInactive() override { m_shape.onBecomeInactive(this); }
 
     // The prefetch box in world coordinates (the actor's position alone
     // before the shape exists).
