@@ -305,9 +305,9 @@ TEST_F(CameraRangePrefetchTest, ThePrefetchViewLivesWhileALinkedDetectorDetects)
     TestActor* detectorActor = addDetector(&detector);
     auto* link = new LinkComponent();
     link->addChild(ObjectPath(String8("detector")));
-    TestActor* actor = place({new LinkComponent_Template(), new PrefetchTargetComponent_Template(),
-                              new AABBPrefetchComponent_Template()},
-                             {link});
+    TestActor* actor = place(
+        {new LinkComponent_Template(), new PrefetchTargetComponent_Template(), new AABBPrefetchComponent_Template()},
+        {link});
     actor->setUserFriendly(String8("gate"));
     worlds.requestUpdateElement(actor);
     AABBPrefetchComponent* prefetch = actor->GetComponent<AABBPrefetchComponent>();
@@ -611,7 +611,10 @@ struct CameraPrefetchGridCase
 TEST_F(CameraRangePrefetchTest, ThePerformanceTestGridSpawnsMirroredStepsUntilItsExtent)
 {
     const CameraPrefetchGridCase cases[] = {
-        {"along x", Vec3d(1, 0, 0), Vec3d(2, 0, 0), {{Vec3d(1, 0, 0), Vec3d(-1, 0, 0)}, {Vec3d(2, 0, 0), Vec3d(-2, 0, 0)}, {}}},
+        {"along x",
+         Vec3d(1, 0, 0),
+         Vec3d(2, 0, 0),
+         {{Vec3d(1, 0, 0), Vec3d(-1, 0, 0)}, {Vec3d(2, 0, 0), Vec3d(-2, 0, 0)}, {}}},
         {"no extent", Vec3d(1, 1, 1), Vec3d(0, 0, 0), {{}, {}}},
         // A zero step on an axis with an extent completes that axis at once
         // instead of spawning at the same place for ever.

@@ -124,9 +124,9 @@ void AABBPrefetchComponent::Update(f32 dt)
     if (m_frustumReady || m_readyWaitTime >= MaxReadyWaitTime)
         return;
     WorldManager* worlds = WorldManager::getptr();
-    m_frustumReady = worlds != nullptr &&
-                     worlds->isFrustrumPhysicallyReady(m_prefetchView->getTargetFrustum(),
-                                                       static_cast<u32>(m_prefetchView->getMaskView()));
+    m_frustumReady =
+        worlds != nullptr && worlds->isFrustrumPhysicallyReady(m_prefetchView->getTargetFrustum(),
+                                                               static_cast<u32>(m_prefetchView->getMaskView()));
     m_readyWaitTime += dt;
 }
 

@@ -61,8 +61,7 @@ void AlwaysActiveActorComponent::onEvent(Event* event)
     const AlwaysActiveActorComponent_Template* tpl = getAlwaysActiveTemplate();
     if (event == nullptr || tpl == nullptr)
         return;
-    if (tpl->m_activateEvent != nullptr && event->IsClassCRC(tpl->m_activateEvent->GetObjectClassCRC()) &&
-        !m_active)
+    if (tpl->m_activateEvent != nullptr && event->IsClassCRC(tpl->m_activateEvent->GetObjectClassCRC()) && !m_active)
     {
         AIUtils::setAlwaysActive(m_actor, true);
         m_active = true;
@@ -70,8 +69,7 @@ void AlwaysActiveActorComponent::onEvent(Event* event)
         m_elapsed = 0.0f;
     }
     // One class in both places switches on and off within the same event.
-    if (tpl->m_deactivateEvent != nullptr && event->IsClassCRC(tpl->m_deactivateEvent->GetObjectClassCRC()) &&
-        m_active)
+    if (tpl->m_deactivateEvent != nullptr && event->IsClassCRC(tpl->m_deactivateEvent->GetObjectClassCRC()) && m_active)
         switchOff();
 }
 
