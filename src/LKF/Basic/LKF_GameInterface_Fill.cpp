@@ -38,6 +38,7 @@
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/RopeComponent.h"
 #include "LKF/GPE/Mine.h"
+#include "LKF/GPE/MineLightComponent.h"
 #include "LKF/GPE/Obus.h"
 #include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Pigeon.h"
@@ -130,6 +131,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Cover>();
     components.add<LKF_Dialog>();
     components.add<LKF_Mine>();
+    components.add<MineLightComponent>();
     components.add<LKF_DraggableObject>();
     components.add<LKF_Breakable>();
     components.add<LKF_InteractiveContainer>();

@@ -1,20 +1,115 @@
 #pragma once
 
+#include "core/container/vector.h"
+#include "core/serializer/SerializerMacros.h"
+#include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
 
-// A breakable object; the player tells it from other actors by its class.
+// An object that gives way after being hit. The designer describes one or
+// more hit sequences; each is a list of steps, and a step says which kinds of
+// hit it accepts, which animation it plays, which events it sends to the
+// linked children, which camera shake and pad rumble it triggers and how long
+// its sequence then ignores hits. Every accepted hit advances its sequence by
+// one step; when a sequence has played its last step the object is broken:
+// it tells its own actor ("Destroy"), stops reacting to hits, switches its
+// collision off when its break animation ends and, if asked, removes its
+// actor. The broken state survives checkpoints and saves.
 
 namespace ZOR
 {
+class AnimLightComponent;
+class Event;
+class LKF_EventHit;
+class LinkComponent;
+class PhantomComponent;
+
+// One step of a hit sequence; it owns its events (copies are deep).
+struct LKF_BreakableParams
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(LKF_BreakableParams)
+
+public:
+    LKF_BreakableParams() = default;
+    LKF_BreakableParams(const LKF_BreakableParams& other);
+    LKF_BreakableParams& operator=(const LKF_BreakableParams& other);
+    ~LKF_BreakableParams();
+    void clearEvents();
+
+    i32 m_hitType = 0;
+    StringID m_anim;
+    vector<Event*> m_events;
+    f32 m_cooldown = 0.5f;
+    u32 m_cameraShake = 0;
+    u32 m_padRumble = 0;
+};
+
+struct LKF_BreakableSequence
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(LKF_BreakableSequence)
+
+public:
+    vector<LKF_BreakableParams> m_steps;
+    bool m_repeatStep = false;
+    u32 m_stepIndex = 0;
+    f32 m_cooldownTimer = 0.0f;
+};
+
 class LKF_Breakable : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_Breakable, ActorComponent)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
-    bool needsUpdate() const override { return false; }
+    static constexpr u32 k_forcedBreak = 0xF29D394Fu;
+    static constexpr u32 k_collisionOffMarker = 0xE6DD9AAEu;
+    static constexpr u32 k_brokenEvent = 0xE495BC6Du;
+
+    LKF_Breakable() = default;
+    ~LKF_Breakable() override;
+
+    bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+
+    void onFinalizeLoad() override;
+    void onBecomeActive() override;
+    void onCheckpointLoaded() override;
+    void onStartDestroy(bool hotReload) override;
+    void onEvent(Event* event) override;
+    void Update(f32 dt) override;
+    void SerializePersistent(CSerializerObject* serializer, u32 flags) override;
+
+    // Plays the animation with the restart flag; with restart the current
+    // time is also reset at once.
+    void setAnim(const StringID& anim, bool restart);
+
+    bool isBroken() const { return m_broken; }
+    vector<LKF_BreakableSequence>& getSequences() { return m_sequences; }
+    const vector<LKF_BreakableSequence>& getConvertedSequences() const { return m_convertedSequences; }
+    const StringID& getAnimDestroyedAtCheckpoint() const { return m_animDestroyedAtCheckpoint; }
+
+    // Instance data (public for tests and tools).
+    bool m_destroyActorWhenBroken = false;
+
+private:
+    void onHit(const LKF_EventHit& hit);
+    void disablePhantom();
+    void sendGenericToSelf(const StringID& id);
+    // Builds a sequence of convertedSequences.
+    void fillInTable(i32 hitType, i32 count, const StringID& finalAnim, const vector<Event*>& finalEvents,
+                     const StringID* anims, u32 animCount, Event* const* stepEvents, u32 stepEventCount,
+                     bool repeat);
+
+    vector<LKF_BreakableSequence> m_sequences;
+    vector<LKF_BreakableSequence> m_convertedSequences;
+    StringID m_animDestroyedAtCheckpoint;
+    bool m_broken = false;
+    bool m_restorePending = false;
+    bool m_registered = false;
+    AnimLightComponent* m_animComponent = nullptr;
+    LinkComponent* m_linkComponent = nullptr;
+    PhantomComponent* m_phantomComponent = nullptr;
 };
 
 class LKF_Breakable_Template : public ActorComponent_Template

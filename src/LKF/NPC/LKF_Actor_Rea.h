@@ -167,6 +167,8 @@ public:
     f32 getSpeed() const { return m_speed; }
     bool getSignal() const { return m_signal; }
     bool wasHit() const { return m_wasHit; }
+    // Whether hits reach it (LKF_EventActorRea_ChangeHitFlag switches it).
+    bool getHitFlag() const { return m_hittable; }
     const TrajectoryData& getTrajectory() const { return m_trajectory; }
     LKF_NavigationNode* getCurrentNode() const;
     LKF_NavigationNode* getNextNode() const;

@@ -325,6 +325,9 @@ public:
     bool m_optSad = false;
     bool m_optTired = false;
     bool m_optNoMoveLeft = false;
+    // Thrown items keep their full collision radius in flight.
+    bool m_optKeepThrowRadius = false;
+    bool getKeepThrowRadius() const { return m_optKeepThrowRadius; }
 
     // Input values several areas read.
     bool m_useButtonHeld = false;

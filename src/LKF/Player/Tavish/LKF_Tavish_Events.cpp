@@ -331,6 +331,7 @@ void LKF_Tavish::onMPCFlag(const LKF_EventMPCFlag& flags)
     using namespace TavishState;
     m_optNoMove = flags.noWalk;
     m_optNoPunch = flags.noWallBump;
+    m_optKeepThrowRadius = flags.keepThrowRadius;
     m_optNoRun = flags.slowWalk;
     m_optDogOrdersOff = flags.noDogCall;
     setStealthMode(flags.sneakMode);

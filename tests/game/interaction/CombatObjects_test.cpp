@@ -1,0 +1,630 @@
+// The combat objects: a thrown object's flight over a flat floor (mirrored
+// speed, rebound force, rest), its hits, the grenade's fuse and launch, the
+// breakable's hit sequences, the throwable that breaks, the mine and its
+// light, and the barbed wire's cuts.
+
+#include "ItemWorld.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/BarbedWire.h"
+#include "LKF/GPE/Breakable.h"
+#include "LKF/GPE/Grenade.h"
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Mine.h"
+#include "LKF/GPE/ThrowableAndBreakable.h"
+#include "LKF/GPE/ThrowableObject.h"
+#include "LKF/GPE/Wheel.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
+#include "core/random/Seeder.h"
+#include "engine/events/EventManager.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+
+#include <cmath>
+#include <memory>
+
+namespace ZOR::ItemWorldTest
+{
+namespace
+{
+// Exposes the forces the physics component has been handed.
+struct ForceProbe : StickToPolylinePhysComponent
+{
+    const Vec2d& force() const { return m_force; }
+};
+
+// Records the hits (type, sender) an actor receives.
+struct HitRecorder : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (const auto* hit = IRTTIObject::SafeDynamicCast<LKF_EventHit>(event, LKF_EventHit::GetClassCRCStatic()))
+        {
+            types.push_back(static_cast<i32>(hit->getHitType()));
+            senders.push_back(hit->getSender());
+            directions.push_back(hit->getDirection());
+        }
+    }
+    std::vector<i32> types;
+    std::vector<ObjectRef> senders;
+    std::vector<Vec2d> directions;
+};
+
+// Counts the broadcasts of one class.
+struct Counter : IEventListener
+{
+    void onEvent(Event*) override { ++count; }
+    u32 count = 0;
+};
+} // namespace
+
+class CombatObjects : public ItemWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        registerItemEvents<LKF_EventSound, LKF_EventFear, QD2_EventDigEnable>();
+        m_previousBroadcasts = Singletons::get().m_eventManager;
+        Singletons::get().m_eventManager = &m_broadcasts;
+        m_world = std::make_unique<PhysWorld>();
+    }
+    void TearDown() override
+    {
+        for (auto& line : m_polylines)
+            m_world->removeEnvironmentPolyLine(line.get());
+        m_polylines.clear();
+        m_world.reset();
+        Singletons::get().m_eventManager = m_previousBroadcasts;
+        ItemWorld::TearDown();
+    }
+
+    PolyLine* floor(f32 y)
+    {
+        m_polylines.push_back(std::make_unique<PolyLine>());
+        PolyLine* line = m_polylines.back().get();
+        line->addPoint(Vec2d(-50.0f, y));
+        line->addPoint(Vec2d(50.0f, y));
+        line->executeRecomputeData();
+        m_world->insertEnvironmentPolyLine(line, 2, 0.0f);
+        return line;
+    }
+
+    // Added after the usable item: an actor deletes its components in order,
+    // and the item's destructor still looks at its siblings.
+    ForceProbe* addPhysics(Actor* actor, f32 radius = 0.25f)
+    {
+        m_physTemplate.m_radius = radius;
+        auto* phys = new ForceProbe();
+        phys->setActor(actor);
+        phys->setTemplate(&m_physTemplate);
+        actor->addComponent(phys);
+        phys->onActorLoaded(Pickable::HotReloadType());
+        phys->updateCurrentGravity();
+        return phys;
+    }
+
+    HitPhantomDetectorComponent* addDetector(Actor* actor) { return add<HitPhantomDetectorComponent>(actor); }
+
+    // A target actor whose hits are recorded.
+    Actor* addTarget(f32 x, f32 y, HitRecorder& recorder, f32 depth = 0.0f)
+    {
+        Actor* target = addActor(x, y, depth);
+        target->registerEvent(LKF_EventHit::GetClassCRCStatic(), &recorder);
+        return target;
+    }
+
+    static void loadItem(LKF_InteractiveGenComponent* item)
+    {
+        item->onFinalizeLoad();
+        item->onBecomeActive();
+    }
+
+    static LKF_EventHit hitFrom(const Actor* sender, HitType type)
+    {
+        LKF_EventHit hit;
+        if (sender != nullptr)
+        {
+            hit.setSender(sender->getRef());
+            hit.setActivator(sender->getRef());
+        }
+        hit.setHitType(type);
+        return hit;
+    }
+
+    EventManager m_broadcasts;
+    EventManager* m_previousBroadcasts = nullptr;
+    std::unique_ptr<PhysWorld> m_world;
+    std::vector<std::unique_ptr<PolyLine>> m_polylines;
+    StickToPolylinePhysComponent_Template m_physTemplate;
+};
+
+// ---------------------------------------------------------------- throwable
+
+TEST_F(CombatObjects, AThrownObjectBouncesOffTheFloorWithAMirroredSpeedAndComesToRest)
+{
+    floor(0.0f);
+    Actor* stone = addActor(0.0f, 2.0f);
+    auto* throwable = add<LKF_ThrowableObject>(stone);
+    ForceProbe* phys = addPhysics(stone);
+    loadItem(throwable);
+    Counter noises;
+    m_broadcasts.registerEvent(LKF_EventSound::GetClassCRCStatic(), &noises);
+
+    throwable->startThrow();
+    EXPECT_TRUE(phys->hasFlag(StickToPolylinePhysComponent::Flag_StickDisabled));
+    phys->addImpulse(Vec2d(6.0f, 4.0f));
+    const f32 dt = 1.0f / 30.0f;
+    bool bounced = false;
+    u32 frames = 0;
+    for (; frames < 600; ++frames)
+    {
+        const Vec2d before = throwable->getLastSpeed();
+        phys->UpdateFixedDT(dt);
+        const i32 blocked = throwable->getBlockedCount();
+        const Vec2d mirrored = throwable->getImpactSpeed();
+        throwable->Update(dt);
+        if (!bounced && blocked > 0)
+        {
+            bounced = true;
+            // Flat floor: the speed of the fall, its vertical part turned up.
+            EXPECT_NEAR(mirrored.x, before.x, 1e-3f);
+            EXPECT_NEAR(mirrored.y, -before.y, 1e-3f);
+            ASSERT_GT(mirrored.sqrnorm(), 4.0f);
+            EXPECT_NEAR(phys->getSpeed().x, mirrored.x * 0.6f, 1e-3f);
+            EXPECT_NEAR(phys->getSpeed().y, mirrored.y * 0.6f, 1e-3f);
+            // Rebound force: (0.8 vx, max(vy, 60 * share)), each within the
+            // template's bounds.
+            const Vec2d c(mirrored.x * 0.8f, mirrored.y);
+            const Vec2d e = c * (1.0f / c.norm());
+            EXPECT_NEAR(phys->force().x, c.x, 1e-3f);
+            EXPECT_NEAR(phys->force().y, std::max(c.y, e.y * 60.0f), 1e-3f);
+            EXPECT_EQ(throwable->getBounceCount(), 1);
+        }
+        if (bounced && throwable->getBounceCount() > 0 && throwable->isFree() &&
+            !phys->hasFlag(StickToPolylinePhysComponent::Flag_StickDisabled))
+            break;
+    }
+    ASSERT_TRUE(bounced);
+    ASSERT_LT(frames, 600u) << "the object never came to rest";
+    EXPECT_TRUE(throwable->isThrown()) << "it stays thrown at rest";
+    EXPECT_GT(stone->get2DPos().x, 1.0f) << "it flew right";
+    EXPECT_NEAR(stone->get2DPos().y, 0.25f, 0.05f) << "it lies on the floor";
+    EXPECT_NEAR(std::fmod(std::fabs(stone->getAngle()), 3.14159265f), 0.0f, 1e-4f) << "laid flat";
+    EXPECT_EQ(noises.count, 0u) << "no sound component: silent bounces";
+    m_broadcasts.unregisterEvent(LKF_EventSound::GetClassCRCStatic(), &noises);
+}
+
+TEST_F(CombatObjects, ABlockBeforeAnyMovingUpdateIsTakenAsAFallAtSpeedFour)
+{
+    PolyLine* ground = floor(0.0f);
+    Actor* stone = addActor(0.0f, 0.2f);
+    auto* throwable = add<LKF_ThrowableObject>(stone);
+    ForceProbe* phys = addPhysics(stone);
+    loadItem(throwable);
+    throwable->startThrow();
+    // An update at rest: no moving speed recorded yet.
+    throwable->Update(1.0f / 30.0f);
+    EXPECT_EQ(throwable->getLastSpeed(), Vec2d(0.0f, 0.0f));
+    EventBlockedByPolyline blocked;
+    blocked.setPolyline(ground->getRef());
+    blocked.setEdgeIndex(0);
+    stone->onEvent(&blocked);
+    EXPECT_EQ(throwable->getBlockedCount(), 1);
+    EXPECT_NEAR(throwable->getImpactSpeed().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(throwable->getImpactSpeed().y, 4.0f, 1e-5f);
+    throwable->collisionManagement();
+    EXPECT_NEAR(phys->getSpeed().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(phys->getSpeed().y, 2.4f, 1e-5f);
+    EXPECT_NEAR(phys->force().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(phys->force().y, 60.0f, 1e-4f);
+
+    // Moving away from the edge, or a stale polyline: nothing.
+    throwable->Update(0.0f);
+    EventBlockedByPolyline stale;
+    stale.setEdgeIndex(0);
+    stone->onEvent(&stale);
+    EXPECT_EQ(throwable->getBlockedCount(), 0);
+}
+
+TEST_F(CombatObjects, AThrowHitsEachQualifyingActorOnceUntilGrabbedAgain)
+{
+    Actor* stone = addActor(0.0f, 0.0f);
+    auto* throwable = add<LKF_ThrowableObject>(stone);
+    HitPhantomDetectorComponent* detector = addDetector(stone);
+    loadItem(throwable);
+    HitRecorder nearLever, farLever, wheel, plain;
+    Actor* lever1 = addTarget(0.8f, 0.0f, nearLever);
+    add<LKF_Lever>(lever1);
+    Actor* lever2 = addTarget(0.9f, 0.0f, farLever);
+    add<LKF_Lever>(lever2);
+    Actor* wheelActor = addTarget(5.0f, 0.0f, wheel);
+    add<LKF_Wheel>(wheelActor);
+    Actor* other = addTarget(1.0f, 0.0f, plain);
+    for (Actor* actor : {lever1, lever2, wheelActor, other})
+        detector->m_actorsInside.push_back(ActorRef(actor->getRef()));
+
+    throwable->checkHit();
+    EXPECT_TRUE(nearLever.types.empty()) << "not thrown: nothing is hit";
+    throwable->startThrow();
+    throwable->checkHit();
+    throwable->checkHit();
+    EXPECT_EQ(nearLever.types, std::vector<i32>{1}) << "0.64 < 0.74";
+    EXPECT_TRUE(farLever.types.empty()) << "0.81 is too far for a lever";
+    EXPECT_EQ(wheel.types, std::vector<i32>{1}) << "a wheel at any distance";
+    EXPECT_TRUE(plain.types.empty());
+    ASSERT_EQ(wheel.directions.size(), 1u);
+    EXPECT_EQ(wheel.directions[0], Vec2d(5.0f, 0.0f)) << "not normalised";
+
+    throwable->onGrab();
+    throwable->startThrow();
+    throwable->checkHit();
+    EXPECT_EQ(wheel.types.size(), 2u) << "a new throw hits anew";
+}
+
+// ---------------------------------------------------------------- grenade
+
+TEST_F(CombatObjects, AGrenadeFuseWarnsFrightensExplodesAndRemovesTheActor)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* grenade = add<LKF_Grenade>(actor);
+    HitPhantomDetectorComponent* detector = addDetector(actor);
+    loadItem(grenade);
+    Counter fear;
+    m_broadcasts.registerEvent(LKF_EventFear::GetClassCRCStatic(), &fear);
+    HitRecorder victim;
+    Actor* victimActor = addTarget(3.0f, 4.0f, victim);
+    detector->m_actorsInside.push_back(ActorRef(victimActor->getRef()));
+
+    grenade->startThrow();
+    EXPECT_EQ(grenade->getFuseTime(), 0.0f);
+    EXPECT_EQ(grenade->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
+    // Frames of 0.1 s: the fear at 2 s, the explosion at 4 s, the
+    // destruction at 8 s.
+    struct Mark
+    {
+        u32 frames;
+        bool fear;
+        bool exploded;
+        bool destroyed;
+    };
+    const Mark marks[] = {{19, false, false, false}, {21, true, false, false}, {39, true, false, false},
+                          {41, true, true, false},   {79, true, true, false},  {81, true, true, true}};
+    u32 frames = 0;
+    for (const Mark& mark : marks)
+    {
+        for (; frames < mark.frames; ++frames)
+            grenade->Update(0.1f);
+        EXPECT_EQ(fear.count, mark.fear ? 1u : 0u) << mark.frames;
+        EXPECT_EQ(grenade->hasExploded(), mark.exploded) << mark.frames;
+        EXPECT_EQ(actor->hasStatus(Pickable::Status_DestructionRequested), mark.destroyed) << mark.frames;
+    }
+    EXPECT_EQ(victim.types, std::vector<i32>{2}) << "one explosion hit";
+    ASSERT_EQ(victim.directions.size(), 1u);
+    EXPECT_NEAR(victim.directions[0].x, 0.6f, 1e-5f);
+    EXPECT_NEAR(victim.directions[0].y, 0.8f, 1e-5f);
+    EXPECT_TRUE(detector->isDisabled());
+    EXPECT_EQ(detector->getActorsInsideCount(), 0u);
+    // At rest after the explosion it stays busy.
+    grenade->EndRebound();
+    EXPECT_EQ(grenade->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
+    m_broadcasts.unregisterEvent(LKF_EventFear::GetClassCRCStatic(), &fear);
+}
+
+TEST_F(CombatObjects, GrenadeHitsByKind)
+{
+    struct Case
+    {
+        HitType type;
+        bool fromPlayer;
+        bool lit;
+        bool exploded;
+    };
+    const Case cases[] = {
+        {HitType::barbedWire, false, false, false}, {HitType::hitFlag8, false, false, false},
+        {HitType::playerStrike, false, false, false}, {HitType::hitFlags14, false, false, false},
+        {HitType::vehicle, false, false, false},    {HitType::all, false, false, false},
+        {HitType::harmless, false, true, false},    {HitType::harmlessImpact, false, true, false},
+        {HitType::explosion, false, true, true},    {HitType::impact, false, true, true},
+        {HitType::explosion, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* grenade = add<LKF_Grenade>(actor);
+        HitPhantomDetectorComponent* detector = addDetector(actor);
+        loadItem(grenade);
+        HitRecorder hitterHits;
+        Actor* hitter = addTarget(1.0f, 0.0f, hitterHits);
+        if (c.fromPlayer)
+            add<LKF_Tavish>(hitter);
+        detector->m_actorsInside.push_back(ActorRef(hitter->getRef()));
+        LKF_EventHit hit = hitFrom(hitter, c.type);
+        actor->onEvent(&hit);
+        const i32 type = static_cast<i32>(c.type);
+        EXPECT_EQ(grenade->getFuseTime() >= 0.0f, c.lit) << type;
+        EXPECT_EQ(grenade->hasExploded(), c.exploded) << type;
+        if (c.exploded)
+        {
+            EXPECT_EQ(grenade->getFuseTime(), grenade->getFuseLimit()) << type;
+            EXPECT_TRUE(hitterHits.types.empty()) << "the explosion spares the last hitter";
+        }
+        if (c.fromPlayer)
+        {
+            EXPECT_EQ(grenade->getLastHitter(), ActorRef(hitter->getRef()));
+        }
+        // Its own hits are ignored.
+        LKF_EventHit own = hitFrom(actor, HitType::explosion);
+        if (!c.exploded)
+        {
+            actor->onEvent(&own);
+            EXPECT_FALSE(grenade->hasExploded()) << type;
+        }
+    }
+}
+
+TEST_F(CombatObjects, AScriptedLaunchAimsAtTheSenderAndALaunchOfNoDurationDoesNothing)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* grenade = add<LKF_Grenade>(actor);
+    loadItem(grenade);
+    Actor* sender = addActor(10.0f, 0.0f);
+    EventGeneric launch;
+    launch.setSender(sender->getRef());
+    launch.setId(StringID(LKF_Grenade::k_launchEvent));
+    actor->onEvent(&launch);
+    EXPECT_NEAR(grenade->getLaunchSpeed().x, 10.0f / 1.3f, 1e-4f);
+    EXPECT_NEAR(grenade->getLaunchSpeed().y, 0.5f * 30.0f * 1.69f / 1.3f, 1e-3f);
+    EXPECT_FLOAT_EQ(grenade->getLaunchTimer(), 1.3f);
+    // The arc reaches the sender: stepped in small steps to the hand-over.
+    for (u32 i = 0; i < 200 && grenade->getLaunchTimer() > 0.0f; ++i)
+        grenade->Update(0.01f);
+    EXPECT_TRUE(grenade->isThrown());
+    EXPECT_NEAR(actor->get2DPos().x, 10.0f * 1.2f / 1.3f, 0.1f);
+    EXPECT_EQ(grenade->getFuseTime(), -1.0f) << "the launch's bool is false: the fuse stays out";
+
+    Actor* second = addActor(0.0f, 0.0f);
+    auto* still = add<LKF_Grenade>(second);
+    still->m_launchDuration = 0.0f;
+    loadItem(still);
+    second->onEvent(&launch);
+    still->Update(0.1f);
+    EXPECT_TRUE(std::isfinite(second->get2DPos().x) && std::isfinite(second->get2DPos().y));
+    EXPECT_EQ(second->get2DPos(), Vec2d(0.0f, 0.0f));
+    EXPECT_LE(still->getLaunchTimer(), 0.0f);
+}
+
+// ---------------------------------------------------------------- breakable
+
+TEST_F(CombatObjects, ABreakableSequenceSendsItsStepsThenDestroy)
+{
+    Actor* wall = addActor(0.0f, 0.0f);
+    auto* breakable = add<LKF_Breakable>(wall);
+    Recorder own;
+    wall->registerEvent(EventGeneric::GetClassCRCStatic(), &own);
+    Recorder child;
+    addLinkedChild(wall, "debris", child, {EventGeneric::GetClassCRCStatic()});
+    LKF_BreakableSequence sequence;
+    for (u32 i = 0; i < 3; ++i)
+    {
+        LKF_BreakableParams step;
+        step.m_hitType = static_cast<i32>(HitType::explosion);
+        step.m_cooldown = 0.5f;
+        auto* event = new EventGeneric();
+        event->setId(StringID(i == 2 ? "fall" : "shake"));
+        step.m_events.push_back(event);
+        sequence.m_steps.push_back(step);
+    }
+    breakable->getSequences().push_back(sequence);
+    breakable->onFinalizeLoad();
+
+    Actor* hitter = addActor(0.0f, 0.0f);
+    LKF_EventHit hit = hitFrom(hitter, HitType::explosion);
+    LKF_EventHit refused = hitFrom(hitter, HitType::impact);
+    wall->onEvent(&refused);
+    EXPECT_TRUE(own.ids.empty()) << "no shared bit";
+    for (u32 i = 0; i < 3; ++i)
+    {
+        wall->onEvent(&hit);
+        wall->onEvent(&hit); // within the cool-down: ignored
+        breakable->Update(0.6f);
+    }
+    const std::vector<StringID> expected = {StringID("HIT1"), StringID("HIT2"),
+                                            StringID(LKF_Breakable::k_brokenEvent)};
+    EXPECT_EQ(own.ids, expected);
+    EXPECT_EQ(child.ids, (std::vector<StringID>{StringID("shake"), StringID("shake"), StringID("fall")}));
+    EXPECT_TRUE(breakable->isBroken());
+    wall->onEvent(&hit);
+    EXPECT_EQ(own.ids.size(), 3u) << "a broken object ignores hits";
+    wall->unregisterEvent(EventGeneric::GetClassCRCStatic(), &own);
+}
+
+TEST_F(CombatObjects, BreakableStepsMatchHitsByBitsAndHeight)
+{
+    struct Case
+    {
+        i32 stepType;
+        HitType hit;
+        f32 hitterY; // NaN: no activator
+        bool taken;
+    };
+    const f32 none = std::nanf("");
+    const Case cases[] = {
+        {4, HitType::playerStrike, 0.0f, true}, {8, HitType::playerStrike, 0.0f, true},
+        {0, HitType::none, 0.0f, true},         {2, HitType::none, 0.0f, false},
+        {-1, HitType::impact, 0.0f, true},      {4, HitType::barbedWire, -1.5f, false},
+        {4, HitType::barbedWire, -1.0f, true},  {4, HitType::barbedWire, none, false},
+    };
+    for (const Case& c : cases)
+    {
+        Actor* wall = addActor(0.0f, 0.0f);
+        auto* breakable = add<LKF_Breakable>(wall);
+        LKF_BreakableSequence sequence;
+        LKF_BreakableParams step;
+        step.m_hitType = c.stepType;
+        sequence.m_steps.push_back(step);
+        breakable->getSequences().push_back(sequence);
+        breakable->onFinalizeLoad();
+        LKF_EventHit hit = hitFrom(nullptr, c.hit);
+        if (!std::isnan(c.hitterY))
+            hit.setActivator(addActor(0.0f, c.hitterY)->getRef());
+        wall->onEvent(&hit);
+        EXPECT_EQ(breakable->isBroken(), c.taken) << c.stepType << " / " << static_cast<i32>(c.hit);
+    }
+}
+
+// ---------------------------------------------------------------- throwable that breaks
+
+TEST_F(CombatObjects, AThrowableThatBreaksBreaksOnAHitAndFreezesFourSecondsLater)
+{
+    Actor* vase = addActor(0.0f, 0.0f);
+    auto* breakable = add<LKF_ThrowableAndBreakable>(vase);
+    ForceProbe* phys = addPhysics(vase);
+    loadItem(breakable);
+    LKF_EventHit harmless = hitFrom(addActor(1.0f, 0.0f), HitType::harmless);
+    vase->onEvent(&harmless);
+    EXPECT_TRUE(breakable->isEnabled()) << "a harmless hit never breaks it";
+    breakable->setBreakable(false);
+    LKF_EventHit hit = hitFrom(addActor(1.0f, 0.0f), HitType::harmlessImpact);
+    vase->onEvent(&hit);
+    EXPECT_TRUE(breakable->isEnabled()) << "held by the dog";
+    breakable->setBreakable(true);
+    vase->onEvent(&hit);
+    EXPECT_FALSE(breakable->isEnabled());
+    EXPECT_TRUE(phys->getDisabled());
+    EXPECT_EQ(breakable->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
+    EXPECT_FLOAT_EQ(breakable->getBreakTimer(), 4.0f);
+    for (u32 i = 0; i < 39; ++i)
+        breakable->Update(0.1f);
+    EXPECT_TRUE(vase->isRunning());
+    breakable->Update(0.11f);
+    EXPECT_FALSE(vase->isRunning()) << "paused four seconds after breaking";
+    EXPECT_EQ(breakable->getSoundAreaRadius(), 11.0f);
+}
+
+// ---------------------------------------------------------------- mine
+
+TEST_F(CombatObjects, AMineIgnoresWhoeverWasInsideAtActivation)
+{
+    Actor* mineActor = addActor(0.0f, 0.0f);
+    auto* mine = add<LKF_Mine>(mineActor);
+    HitPhantomDetectorComponent* detector = addDetector(mineActor);
+    HitRecorder standing, dog, newcomer, other;
+    Actor* standingActor = addTarget(1.0f, 0.0f, standing);
+    Actor* dogActor = addTarget(-1.0f, 0.0f, dog);
+    add<DOGController>(dogActor);
+    Actor* newcomerActor = addTarget(0.0f, 2.0f, newcomer);
+    detector->m_actorsInside.push_back(ActorRef(standingActor->getRef()));
+    mine->onFinalizeLoad();
+    mine->onBecomeActive();
+
+    mine->Update(0.1f);
+    mine->Update(0.1f);
+    EXPECT_FALSE(mine->isExploded()) << "already inside at activation";
+    detector->m_actorsInside.push_back(ActorRef(dogActor->getRef()));
+    mine->Update(0.1f);
+    EXPECT_FALSE(mine->isExploded()) << "the dog never sets it off";
+    // One leaves, one enters: the count is unchanged.
+    detector->m_actorsInside.clear();
+    detector->m_actorsInside.push_back(ActorRef(dogActor->getRef()));
+    detector->m_actorsInside.push_back(ActorRef(newcomerActor->getRef()));
+    mine->Update(0.1f);
+    EXPECT_FALSE(mine->isExploded()) << "same count: nothing";
+    detector->m_actorsInside.push_back(ActorRef(standingActor->getRef()));
+    mine->Update(0.1f);
+    EXPECT_TRUE(mine->isExploded());
+    EXPECT_TRUE(mine->isExploding());
+    EXPECT_EQ(standing.types, std::vector<i32>{2}) << "it came back in";
+    EXPECT_TRUE(newcomer.types.empty());
+    EXPECT_TRUE(dog.types.empty());
+
+    // A vehicle's hit does not set a mine off; any other does, hitting no one.
+    Actor* second = addActor(5.0f, 0.0f);
+    auto* hitMine = add<LKF_Mine>(second);
+    hitMine->onFinalizeLoad();
+    LKF_EventHit vehicle = hitFrom(standingActor, HitType::vehicle);
+    second->onEvent(&vehicle);
+    EXPECT_FALSE(hitMine->isExploded());
+    LKF_EventHit harmless = hitFrom(standingActor, HitType::harmless);
+    second->onEvent(&harmless);
+    EXPECT_TRUE(hitMine->isExploded());
+    EXPECT_EQ(standing.types.size(), 1u);
+}
+
+// ---------------------------------------------------------------- barbed wire
+
+TEST_F(CombatObjects, BarbedWireBreaksAfterItsDrawnCuts)
+{
+    Seeder::getSharedSeeder().setSeed(82);
+    for (u32 round = 0; round < 12; ++round)
+    {
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* wire = add<LKF_BarbedWire>(actor);
+        loadItem(wire);
+        const u32 required = wire->getRequiredCuts();
+        ASSERT_GE(required, 3u);
+        ASSERT_LE(required, 5u);
+        LKF_EventHit shake = hitFrom(nullptr, HitType::harmlessImpact);
+        actor->onEvent(&shake);
+        EXPECT_EQ(wire->getCuts(), 0u) << "not a cut";
+        LKF_EventHit cut = hitFrom(nullptr, HitType::barbedWire);
+        for (u32 i = 1; i < required; ++i)
+        {
+            EXPECT_FALSE(wire->getIsCloseToBreak()) << i;
+            actor->onEvent(&cut);
+            EXPECT_FALSE(wire->isBroken());
+            // Before the last cut, the player picks its breaking animation.
+            EXPECT_EQ(wire->getIsCloseToBreak(), i == required - 1) << i;
+        }
+        actor->onEvent(&cut);
+        EXPECT_TRUE(wire->isBroken());
+        EXPECT_TRUE(wire->isActivated());
+        actor->onEvent(&cut);
+        EXPECT_EQ(wire->getCuts(), required) << "a broken wire ignores hits";
+    }
+}
+
+TEST_F(CombatObjects, BarbedWireVehiclesTwoStagesAndBoundsTheWrongWayRound)
+{
+    Actor* single = addActor(0.0f, 0.0f);
+    auto* wire = add<LKF_BarbedWire>(single);
+    Recorder child;
+    addLinkedChild(single, "gate", child, {EventGeneric::GetClassCRCStatic()});
+    auto* opened = new EventGeneric();
+    opened->setId(StringID("opened"));
+    wire->setBrokenEvent(opened);
+    loadItem(wire);
+    LKF_EventHit vehicle = hitFrom(nullptr, HitType::vehicle);
+    single->onEvent(&vehicle);
+    EXPECT_TRUE(wire->isBroken());
+    EXPECT_EQ(child.ids, std::vector<StringID>{StringID("opened")});
+
+    Actor* twoStage = addActor(3.0f, 0.0f);
+    auto* stages = add<LKF_BarbedWire>(twoStage);
+    stages->m_wireKind = LKF_BarbedWire::WireKind_TwoStage;
+    loadItem(stages);
+    twoStage->onEvent(&vehicle);
+    EXPECT_FALSE(stages->isBroken()) << "a vehicle ends the first phase only";
+    EXPECT_EQ(stages->getStage(), 1u);
+    twoStage->onEvent(&vehicle);
+    EXPECT_TRUE(stages->isBroken());
+
+    struct Bounds
+    {
+        u32 min, max, required;
+    };
+    for (const Bounds& b : {Bounds{6, 5, 6}, Bounds{4, 3, 4}, Bounds{2, 2, 2}, Bounds{9, 0, 9}})
+    {
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* bounded = add<LKF_BarbedWire>(actor);
+        bounded->m_minCuts = b.min;
+        bounded->m_maxCuts = b.max;
+        loadItem(bounded);
+        EXPECT_EQ(bounded->getRequiredCuts(), b.required) << b.min << ".." << b.max;
+    }
+}
+} // namespace ZOR::ItemWorldTest
