@@ -118,51 +118,10 @@ void LKF_Breakable::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("sequences", m_sequences, flags);
         // The flat description of one sequence: read, converted at once and
         // never kept (written as an empty description).
-        i32 flatHitType = 0;
-        i32 flatHitCount = 0;
-        StringID flatAnims[4];
-        Event* flatEvents[4] = {nullptr, nullptr, nullptr, nullptr};
-        StringID flatFinalAnim;
-        Event* flatFinalEvent = nullptr;
-        vector<Event*> flatFinalEvents;
-        serializer->Serialize("flatHitType", flatHitType);
-        serializer->Serialize("flatHitCount", flatHitCount);
-        static const char* const animNames[4] = {"flatAnim1", "flatAnim2", "flatAnim3", "flatAnim4"};
-        static const char* const eventNames[4] = {"flatEvent1", "flatEvent2", "flatEvent3", "flatEvent4"};
-        for (u32 i = 0; i < 4; ++i)
-        {
-            serializer->Serialize(animNames[i], flatAnims[i]);
-            serializer->SerializeObject(eventNames[i], flatEvents[i], getEventFactory(), flags);
-        }
-        serializer->Serialize("flatFinalAnim", flatFinalAnim);
-        serializer->SerializeObject("flatFinalEvent", flatFinalEvent, getEventFactory(), flags);
-        serializer->Serialize("flatFinalEvents", flatFinalEvents, getEventFactory(), flags);
+        LKF_BreakableFlatDescription flat;
+        flat.Serialize(serializer, flags);
         if (serializer->isReading() && m_convertedSequences.empty())
-        {
-            if (flatFinalEvent != nullptr)
-            {
-                flatFinalEvents.push_back(flatFinalEvent);
-                flatFinalEvent = nullptr;
-            }
-            if (flatHitCount == 0)
-                fillInTable(flatHitType, 1, flatFinalAnim, flatFinalEvents, flatAnims, 4, flatEvents, 4, false);
-            else
-            {
-                const i32 count = flatHitCount < 0 ? 1 : flatHitCount;
-                i32 hitType = flatHitType;
-                if (hitType == 14)
-                {
-                    fillInTable(2, 1, flatFinalAnim, flatFinalEvents, flatAnims, 4, flatEvents, 4, false);
-                    hitType = 12;
-                }
-                fillInTable(hitType, count, flatFinalAnim, flatFinalEvents, flatAnims, 4, flatEvents, 4,
-                            flatHitCount < 0);
-            }
-        }
-        for (Event*& event : flatEvents)
-            delete event;
-        delete flatFinalEvent;
-        deleteEvents(flatFinalEvents);
+            convertFlatDescription(flat);
 
         serializer->Serialize("destroyActorWhenBroken", m_destroyActorWhenBroken);
         serializer->Serialize("animDestroyedAtCheckpoint", m_animDestroyedAtCheckpoint);
@@ -183,6 +142,53 @@ void LKF_Breakable::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void LKF_Breakable::SerializePersistent(CSerializerObject* serializer, u32)
 {
     serializer->Serialize("broken", m_broken);
+}
+
+LKF_BreakableFlatDescription::~LKF_BreakableFlatDescription()
+{
+    for (Event* event : m_events)
+        delete event;
+    delete m_finalEvent;
+    deleteEvents(m_finalEvents);
+}
+
+void LKF_BreakableFlatDescription::Serialize(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("flatHitType", m_hitType);
+    serializer->Serialize("flatHitCount", m_hitCount);
+    static const char* const animNames[4] = {"flatAnim1", "flatAnim2", "flatAnim3", "flatAnim4"};
+    static const char* const eventNames[4] = {"flatEvent1", "flatEvent2", "flatEvent3", "flatEvent4"};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        serializer->Serialize(animNames[i], m_anims[i]);
+        serializer->SerializeObject(eventNames[i], m_events[i], getEventFactory(), flags);
+    }
+    serializer->Serialize("flatFinalAnim", m_finalAnim);
+    serializer->SerializeObject("flatFinalEvent", m_finalEvent, getEventFactory(), flags);
+    serializer->Serialize("flatFinalEvents", m_finalEvents, getEventFactory(), flags);
+}
+
+void LKF_Breakable::convertFlatDescription(const LKF_BreakableFlatDescription& flat)
+{
+    // The final events: the list, then the single final event.
+    vector<Event*> finalEvents = flat.m_finalEvents;
+    if (flat.m_finalEvent != nullptr)
+        finalEvents.push_back(flat.m_finalEvent);
+    if (flat.m_hitCount == 0)
+    {
+        fillInTable(flat.m_hitType, 1, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4, false);
+        return;
+    }
+    const i32 count = flat.m_hitCount < 0 ? 1 : flat.m_hitCount;
+    i32 hitType = flat.m_hitType;
+    if (hitType == 14)
+    {
+        // Explosions break at once; the strikes follow.
+        fillInTable(2, 1, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4, false);
+        hitType = 12;
+    }
+    fillInTable(hitType, count, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4,
+                flat.m_hitCount < 0);
 }
 
 void LKF_Breakable::fillInTable(i32 hitType, i32 count, const StringID& finalAnim, const vector<Event*>& finalEvents,

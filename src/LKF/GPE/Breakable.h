@@ -54,6 +54,25 @@ public:
     f32 m_cooldownTimer = 0.0f;
 };
 
+// The flat description of a single sequence that older data carries beside
+// the sequences; it owns its events.
+struct LKF_BreakableFlatDescription
+{
+    LKF_BreakableFlatDescription() = default;
+    LKF_BreakableFlatDescription(const LKF_BreakableFlatDescription&) = delete;
+    LKF_BreakableFlatDescription& operator=(const LKF_BreakableFlatDescription&) = delete;
+    ~LKF_BreakableFlatDescription();
+    void Serialize(CSerializerObject* serializer, u32 flags);
+
+    i32 m_hitType = 0;
+    i32 m_hitCount = 0;
+    StringID m_anims[4];
+    Event* m_events[4] = {nullptr, nullptr, nullptr, nullptr};
+    StringID m_finalAnim;
+    Event* m_finalEvent = nullptr;
+    vector<Event*> m_finalEvents;
+};
+
 class LKF_Breakable : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_Breakable, ActorComponent)
@@ -88,6 +107,10 @@ public:
     vector<LKF_BreakableSequence>& getSequences() { return m_sequences; }
     const vector<LKF_BreakableSequence>& getConvertedSequences() const { return m_convertedSequences; }
     const StringID& getAnimDestroyedAtCheckpoint() const { return m_animDestroyedAtCheckpoint; }
+
+    // Appends the sequences the flat description stands for to the
+    // converted sequences.
+    void convertFlatDescription(const LKF_BreakableFlatDescription& flat);
 
     // Instance data (public for tests and tools).
     bool m_destroyActorWhenBroken = false;

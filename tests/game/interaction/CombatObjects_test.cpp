@@ -3,6 +3,7 @@
 // breakable's hit sequences, the throwable that breaks, the mine and its
 // light, and the barbed wire's cuts.
 
+#include "FxPlayRecorder.h"
 #include "ItemWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
@@ -13,12 +14,14 @@
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Mine.h"
+#include "LKF/GPE/MineLightComponent.h"
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/ThrowableObject.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/EventManager.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
@@ -477,6 +480,112 @@ TEST_F(CombatObjects, BreakableStepsMatchHitsByBitsAndHeight)
     }
 }
 
+TEST_F(CombatObjects, AFlatBreakableDescriptionBecomesSequences)
+{
+    struct Case
+    {
+        i32 hitType;
+        i32 hitCount;
+        std::vector<std::vector<i32>> steps; // hit types per sequence
+        std::vector<bool> repeat;
+    };
+    const Case cases[] = {
+        {14, 3, {{2}, {12, 12, 12}}, {false, false}},
+        {14, -2, {{2}, {12}}, {false, true}},
+        {4, 0, {{4}}, {false}},
+        {8, 6, {{8, 8, 8, 8, 8, 8}}, {false}},
+    };
+    for (const Case& c : cases)
+    {
+        Actor* wall = addActor(0.0f, 0.0f);
+        auto* breakable = add<LKF_Breakable>(wall);
+        LKF_BreakableFlatDescription flat;
+        flat.m_hitType = c.hitType;
+        flat.m_hitCount = c.hitCount;
+        for (u32 i = 0; i < 4; ++i)
+        {
+            flat.m_anims[i] = StringID(100u + i);
+            auto* event = new EventGeneric();
+            event->setId(StringID(200u + i));
+            flat.m_events[i] = event;
+        }
+        flat.m_finalAnim = StringID(300u);
+        flat.m_finalEvent = new EventGeneric();
+        breakable->convertFlatDescription(flat);
+        const auto& converted = breakable->getConvertedSequences();
+        ASSERT_EQ(converted.size(), c.steps.size()) << c.hitType << "/" << c.hitCount;
+        for (u32 q = 0; q < converted.size(); ++q)
+        {
+            const LKF_BreakableSequence& sequence = converted[q];
+            EXPECT_EQ(sequence.m_repeatStep, c.repeat[q]);
+            ASSERT_EQ(sequence.m_steps.size(), c.steps[q].size());
+            for (u32 k = 0; k < sequence.m_steps.size(); ++k)
+            {
+                const LKF_BreakableParams& step = sequence.m_steps[k];
+                EXPECT_EQ(step.m_hitType, c.steps[q][k]);
+                const bool last = k + 1 == sequence.m_steps.size();
+                // The last step gets the final animation and the final
+                // event; the first four others their own; the rest nothing.
+                const StringID anim = last ? StringID(300u) : (k < 4 ? StringID(100u + k) : StringID());
+                EXPECT_EQ(step.m_anim, anim) << k;
+                EXPECT_EQ(step.m_events.size(), last || k < 4 ? 1u : 0u) << k;
+                if (!last && k < 4)
+                {
+                    ASSERT_EQ(step.m_events.size(), 1u);
+                    EXPECT_NE(step.m_events[0], flat.m_events[k]) << "a deep copy";
+                    EXPECT_EQ(static_cast<EventGeneric*>(step.m_events[0])->getId(), StringID(200u + k));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CombatObjects, ABreakableCopiesItsCookedSequencesButNotItsCheckpointState)
+{
+    Actor* source = addActor(0.0f, 0.0f);
+    auto* from = add<LKF_Breakable>(source);
+    LKF_BreakableSequence sequence;
+    LKF_BreakableParams step;
+    step.m_hitType = 12;
+    step.m_anim = StringID("crack");
+    step.m_cooldown = 1.5f;
+    step.m_cameraShake = 3;
+    auto* event = new EventGeneric();
+    event->setId(StringID("rubble"));
+    step.m_events.push_back(event);
+    sequence.m_steps.push_back(step);
+    sequence.m_steps.push_back(step);
+    sequence.m_repeatStep = true;
+    sequence.m_stepIndex = 1;
+    sequence.m_cooldownTimer = 0.7f;
+    from->getSequences().push_back(sequence);
+    from->m_destroyActorWhenBroken = true;
+
+    Actor* target = addActor(0.0f, 0.0f);
+    auto* to = add<LKF_Breakable>(target);
+    ASSERT_TRUE(BinaryClone<LKF_Breakable>(from, to, ESerialize_Data_Save, ESerialize_Data_Load));
+    ASSERT_EQ(to->getSequences().size(), 1u);
+    const LKF_BreakableSequence& copy = to->getSequences()[0];
+    EXPECT_TRUE(copy.m_repeatStep);
+    EXPECT_EQ(copy.m_stepIndex, 0u) << "checkpoint state is not cooked data";
+    EXPECT_EQ(copy.m_cooldownTimer, 0.0f);
+    ASSERT_EQ(copy.m_steps.size(), 2u);
+    EXPECT_EQ(copy.m_steps[1].m_hitType, 12);
+    EXPECT_EQ(copy.m_steps[1].m_cooldown, 1.5f);
+    EXPECT_EQ(copy.m_steps[1].m_cameraShake, 3u);
+    ASSERT_EQ(copy.m_steps[1].m_events.size(), 1u);
+    EXPECT_EQ(static_cast<EventGeneric*>(copy.m_steps[1].m_events[0])->getId(), StringID("rubble"));
+    EXPECT_TRUE(to->m_destroyActorWhenBroken);
+    EXPECT_EQ(to->getAnimDestroyedAtCheckpoint(), StringID("crack")) << "the last step's animation";
+
+    // The forced break.
+    to->onFinalizeLoad();
+    EventGeneric force;
+    force.setId(StringID(LKF_Breakable::k_forcedBreak));
+    target->onEvent(&force);
+    EXPECT_TRUE(to->isBroken());
+}
+
 // ---------------------------------------------------------------- throwable that breaks
 
 TEST_F(CombatObjects, AThrowableThatBreaksBreaksOnAHitAndFreezesFourSecondsLater)
@@ -504,6 +613,27 @@ TEST_F(CombatObjects, AThrowableThatBreaksBreaksOnAHitAndFreezesFourSecondsLater
     breakable->Update(0.11f);
     EXPECT_FALSE(vase->isRunning()) << "paused four seconds after breaking";
     EXPECT_EQ(breakable->getSoundAreaRadius(), 11.0f);
+}
+
+TEST_F(CombatObjects, AThrownThrowableThatBreaksBreaksAtItsFirstContactWithoutBouncing)
+{
+    floor(0.0f);
+    Actor* vase = addActor(0.0f, 2.0f);
+    auto* breakable = add<LKF_ThrowableAndBreakable>(vase);
+    ForceProbe* phys = addPhysics(vase);
+    loadItem(breakable);
+    breakable->startThrow();
+    phys->addImpulse(Vec2d(3.0f, 0.0f));
+    for (u32 i = 0; i < 120 && breakable->isEnabled(); ++i)
+    {
+        phys->UpdateFixedDT(1.0f / 30.0f);
+        breakable->Update(1.0f / 30.0f);
+    }
+    EXPECT_FALSE(breakable->isEnabled()) << "it broke";
+    EXPECT_EQ(breakable->getBounceCount(), 0) << "no bounce before breaking";
+    EXPECT_TRUE(phys->getDisabled());
+    EXPECT_FALSE(breakable->isThrown());
+    EXPECT_EQ(vase->getAngle(), 0.0f);
 }
 
 // ---------------------------------------------------------------- mine
@@ -553,6 +683,27 @@ TEST_F(CombatObjects, AMineIgnoresWhoeverWasInsideAtActivation)
     second->onEvent(&harmless);
     EXPECT_TRUE(hitMine->isExploded());
     EXPECT_EQ(standing.types.size(), 1u);
+}
+
+TEST_F(CombatObjects, AMineLightFlashesOnEveryHitButAHarmlessOne)
+{
+    FxPlayRecorder audio;
+    FXControllerComponent_Template fxTemplate;
+    FxPlayRecorder::addControls(fxTemplate, {StringID(MineLightComponent::k_lightFx)});
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* light = add<MineLightComponent>(actor);
+    auto* fx = add<FXControllerComponent>(actor, &fxTemplate);
+    audio.addSoundComponent(*actor, {StringID(MineLightComponent::k_lightFx)});
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    light->onActorLoaded(Pickable::HotReloadType_None);
+    LKF_EventHit harmless = hitFrom(nullptr, HitType::harmless);
+    actor->onEvent(&harmless);
+    EXPECT_TRUE(FxPlayRecorder::playing(*fx).empty());
+    LKF_EventHit cut = hitFrom(nullptr, HitType::harmlessImpact);
+    actor->onEvent(&cut);
+    EXPECT_EQ(FxPlayRecorder::playing(*fx), std::vector<StringID>{StringID(MineLightComponent::k_lightFx)});
+    light->onStartDestroy(false);
+    fx->onStartDestroy(false);
 }
 
 // ---------------------------------------------------------------- barbed wire
