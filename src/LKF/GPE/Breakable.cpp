@@ -187,8 +187,7 @@ void LKF_Breakable::convertFlatDescription(const LKF_BreakableFlatDescription& f
         fillInTable(2, 1, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4, false);
         hitType = 12;
     }
-    fillInTable(hitType, count, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4,
-                flat.m_hitCount < 0);
+    fillInTable(hitType, count, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4, flat.m_hitCount < 0);
 }
 
 void LKF_Breakable::fillInTable(i32 hitType, i32 count, const StringID& finalAnim, const vector<Event*>& finalEvents,

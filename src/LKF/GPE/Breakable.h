@@ -121,8 +121,7 @@ private:
     void sendGenericToSelf(const StringID& id);
     // Builds a sequence of convertedSequences.
     void fillInTable(i32 hitType, i32 count, const StringID& finalAnim, const vector<Event*>& finalEvents,
-                     const StringID* anims, u32 animCount, Event* const* stepEvents, u32 stepEventCount,
-                     bool repeat);
+                     const StringID* anims, u32 animCount, Event* const* stepEvents, u32 stepEventCount, bool repeat);
 
     vector<LKF_BreakableSequence> m_sequences;
     vector<LKF_BreakableSequence> m_convertedSequences;

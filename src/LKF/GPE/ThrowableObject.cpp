@@ -286,10 +286,10 @@ void LKF_ThrowableObject::bounce()
     const Vec2d c(v.x * tpl->m_reboundForceScaleX, v.y * tpl->m_reboundForceScaleY);
     const f32 length = c.norm();
     const Vec2d e = length > 0.00001f ? c * (1.0f / length) : Vec2d(0.0f, 0.0f);
-    const f32 fx = signOf(c.x) *
-                   std::min(std::max(std::fabs(c.x), std::fabs(e.x) * tpl->m_reboundForceMinX), tpl->m_reboundForceMaxX);
-    const f32 fy = signOf(c.y) *
-                   std::min(std::max(std::fabs(c.y), std::fabs(e.y) * tpl->m_reboundForceMinY), tpl->m_reboundForceMaxY);
+    const f32 fx = signOf(c.x) * std::min(std::max(std::fabs(c.x), std::fabs(e.x) * tpl->m_reboundForceMinX),
+                                          tpl->m_reboundForceMaxX);
+    const f32 fy = signOf(c.y) * std::min(std::max(std::fabs(c.y), std::fabs(e.y) * tpl->m_reboundForceMinY),
+                                          tpl->m_reboundForceMaxY);
     m_impactSpeed = v * tpl->m_reboundSpeedFactor;
     if (m_physComponent != nullptr)
     {

@@ -19,6 +19,7 @@
 #include "LKF/GPE/ThrowableObject.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -269,6 +270,34 @@ TEST_F(CombatObjects, AThrowHitsEachQualifyingActorOnceUntilGrabbedAgain)
     EXPECT_EQ(wheel.types.size(), 2u) << "a new throw hits anew";
 }
 
+TEST_F(CombatObjects, APlayersThrowFliesSmallUntilItsFirstBounceUnlessTheOptionKeepsItsSize)
+{
+    struct Case
+    {
+        const char* name;
+        bool player;
+        bool keepRadius;
+        f32 radius;
+    };
+    const Case cases[] = {{"player", true, false, 0.05f},
+                          {"player keeping the radius", true, true, 1.0f},
+                          {"anyone else", false, false, 1.0f}};
+    for (const Case& c : cases)
+    {
+        Actor* stone = addActor(0.0f, 5.0f);
+        auto* throwable = add<LKF_ThrowableObject>(stone);
+        ForceProbe* phys = addPhysics(stone);
+        loadItem(throwable);
+        Actor* thrower = addActor(-1.0f, 0.0f);
+        if (c.player)
+            add<LKF_Tavish>(thrower)->m_optKeepThrowRadius = c.keepRadius;
+        throwable->startThrow();
+        throwable->setThrower(ActorRef(thrower->getRef()));
+        throwable->Update(1.0f / 30.0f);
+        EXPECT_EQ(phys->m_radiusMultiplier, c.radius) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------- grenade
 
 TEST_F(CombatObjects, AGrenadeFuseWarnsFrightensExplodesAndRemovesTheActor)
@@ -328,11 +357,11 @@ TEST_F(CombatObjects, GrenadeHitsByKind)
         bool exploded;
     };
     const Case cases[] = {
-        {HitType::barbedWire, false, false, false}, {HitType::hitFlag8, false, false, false},
+        {HitType::barbedWire, false, false, false},   {HitType::hitFlag8, false, false, false},
         {HitType::playerStrike, false, false, false}, {HitType::hitFlags14, false, false, false},
-        {HitType::vehicle, false, false, false},    {HitType::all, false, false, false},
-        {HitType::harmless, false, true, false},    {HitType::harmlessImpact, false, true, false},
-        {HitType::explosion, false, true, true},    {HitType::impact, false, true, true},
+        {HitType::vehicle, false, false, false},      {HitType::all, false, false, false},
+        {HitType::harmless, false, true, false},      {HitType::harmlessImpact, false, true, false},
+        {HitType::explosion, false, true, true},      {HitType::impact, false, true, true},
         {HitType::explosion, true, false, false},
     };
     for (const Case& c : cases)
@@ -436,8 +465,7 @@ TEST_F(CombatObjects, ABreakableSequenceSendsItsStepsThenDestroy)
         wall->onEvent(&hit); // within the cool-down: ignored
         breakable->Update(0.6f);
     }
-    const std::vector<StringID> expected = {StringID("HIT1"), StringID("HIT2"),
-                                            StringID(LKF_Breakable::k_brokenEvent)};
+    const std::vector<StringID> expected = {StringID("HIT1"), StringID("HIT2"), StringID(LKF_Breakable::k_brokenEvent)};
     EXPECT_EQ(own.ids, expected);
     EXPECT_EQ(child.ids, (std::vector<StringID>{StringID("shake"), StringID("shake"), StringID("fall")}));
     EXPECT_TRUE(breakable->isBroken());
@@ -777,5 +805,24 @@ TEST_F(CombatObjects, BarbedWireVehiclesTwoStagesAndBoundsTheWrongWayRound)
         loadItem(bounded);
         EXPECT_EQ(bounded->getRequiredCuts(), b.required) << b.min << ".." << b.max;
     }
+}
+TEST_F(CombatObjects, ABrokenBarbedWireStaysBrokenAcrossACheckpoint)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* wire = add<LKF_BarbedWire>(actor);
+    loadItem(wire);
+    LKF_EventHit vehicle = hitFrom(nullptr, HitType::vehicle);
+    actor->onEvent(&vehicle);
+    ASSERT_TRUE(wire->isBroken());
+    // Reloaded from a checkpoint that kept the broken flag.
+    wire->onFinalizeLoad();
+    EXPECT_FALSE(wire->isActivated());
+    wire->onCheckpointLoaded();
+    EXPECT_TRUE(wire->isActivated());
+    EXPECT_FALSE(wire->isEnabled()) << "it can no longer be used";
+    LKF_EventHit cut = hitFrom(nullptr, HitType::barbedWire);
+    const u32 cuts = wire->getCuts();
+    actor->onEvent(&cut);
+    EXPECT_EQ(wire->getCuts(), cuts);
 }
 } // namespace ZOR::ItemWorldTest
