@@ -103,6 +103,15 @@
 // of its raised colour (255, 140, 0).
 //
 // Usage: zor_host_game_check --plate FRAME.png WIDTH HEIGHT DUMP.txt
+//
+// With --stone, the run of the run command's script: the dump places the
+// throwable stone (its actor "stone", a quarter-unit radius) at rest on the
+// ground where it fell beside the start, its middle within 0.05 of a radius
+// above the ground (y 0.25) and within half a unit of x 11.2; the frame
+// shows its grey (150, 150, 150): at least 200 pixels within 0.4 units of
+// its middle, none elsewhere.
+//
+// Usage: zor_host_game_check --stone FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -375,6 +384,36 @@ int checkRopeCut(const char* frameFile, unsigned width, unsigned height, const c
     return 0;
 }
 
+int checkStone(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec stone = findPos(dump, "    Actor \"stone\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!stone.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the stone and the camera\n", dumpFile);
+        return 1;
+    }
+    std::printf("stone at (%.3f, %.3f)\n", stone.x, stone.y);
+    bool ok = report(std::fabs(stone.y - 0.25) <= 0.05 && std::fabs(stone.x - 11.2) <= 0.5,
+                     "the stone lies on the ground where it fell");
+    const Projection view = cameraView(camera, width, height);
+    const Count grey =
+        countColour(png, view, {150, 150, 150}, stone.x - 0.4, stone.y - 0.4, stone.x + 0.4, stone.y + 0.4);
+    std::printf("stone: %u pixels where it lies, %u elsewhere\n", grey.inside, grey.outside);
+    ok = report(grey.inside >= 200 && grey.outside == 0, "the stone is drawn where it lies") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the stone is not shown at rest\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the stone at rest on the ground\n");
+    return 0;
+}
+
 int checkMenus(const char* titleFile, const char* mainFile, unsigned width, unsigned height)
 {
     const ZOR::Test::PngFile title = ZOR::Test::readPngOfSize(titleFile, width, height);
@@ -419,6 +458,9 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--rope") == 0)
         return checkRopeCut(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--stone") == 0)
+        return checkStone(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc != 6)
     {
         std::fprintf(stderr,
@@ -426,8 +468,9 @@ int main(int argc, char** argv)
                      "       %s --menu TITLE.png MAIN.png WIDTH HEIGHT\n"
                      "       %s --lever FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --rope FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --plate FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s --plate FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --stone FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
