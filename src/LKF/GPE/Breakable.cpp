@@ -115,7 +115,10 @@ void LKF_Breakable::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->CloseGroupSuper("ActorComponent");
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_Data))
     {
-        serializer->Serialize("sequences", m_sequences, flags);
+        // The flat description is never written back: what it stood for is
+        // written as the sequences, so that cooked data keeps it.
+        const bool writeConverted = !serializer->isReading() && m_sequences.empty();
+        serializer->Serialize("sequences", writeConverted ? m_convertedSequences : m_sequences, flags);
         // The flat description of one sequence: read, converted at once and
         // never kept (written as an empty description).
         LKF_BreakableFlatDescription flat;

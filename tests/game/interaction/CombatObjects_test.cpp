@@ -568,6 +568,29 @@ TEST_F(CombatObjects, AFlatBreakableDescriptionBecomesSequences)
     }
 }
 
+TEST_F(CombatObjects, AFlatBreakableDescriptionSurvivesCooking)
+{
+    Actor* source = addActor(0.0f, 0.0f);
+    auto* from = add<LKF_Breakable>(source);
+    LKF_BreakableFlatDescription flat;
+    flat.m_hitType = 14;
+    flat.m_hitCount = 3;
+    flat.m_finalAnim = StringID("collapse");
+    from->convertFlatDescription(flat);
+    Actor* target = addActor(0.0f, 0.0f);
+    auto* to = add<LKF_Breakable>(target);
+    ASSERT_TRUE(BinaryClone<LKF_Breakable>(from, to, ESerialize_Data_Save, ESerialize_Data_Load));
+    to->onFinalizeLoad();
+    ASSERT_EQ(to->getSequences().size(), 2u);
+    EXPECT_EQ(to->getSequences()[0].m_steps.size(), 1u);
+    EXPECT_EQ(to->getSequences()[1].m_steps.size(), 3u);
+    EXPECT_EQ(to->getAnimDestroyedAtCheckpoint(), StringID("collapse"));
+    Actor* hitter = addActor(0.0f, 0.0f);
+    LKF_EventHit explosion = hitFrom(hitter, HitType::explosion);
+    target->onEvent(&explosion);
+    EXPECT_TRUE(to->isBroken()) << "an explosion breaks it at once";
+}
+
 TEST_F(CombatObjects, ABreakableCopiesItsCookedSequencesButNotItsCheckpointState)
 {
     Actor* source = addActor(0.0f, 0.0f);
