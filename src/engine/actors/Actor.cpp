@@ -130,8 +130,14 @@ Actor::Actor()
 
 Actor::~Actor()
 {
+    // Each slot is emptied before its component goes, so a destructor that
+    // looks for its siblings finds only those still alive.
     for (u32 i = 0; i < m_components.size(); ++i)
-        delete m_components[i];
+    {
+        ActorComponent* component = m_components[i];
+        m_components[i] = nullptr;
+        delete component;
+    }
     m_components.clear();
     // The physics shape is only ever set by the physics code, which releases
     // it with the actor before this.

@@ -306,6 +306,34 @@ TEST_F(ActorTest, StartDestroyWithoutFinalizeSkipsComponents)
     actor.onDestroy(false);
 }
 
+// A component's destructor may look for its siblings: those already deleted
+// are no longer found, and the ones still alive are.
+TEST_F(ActorTest, DestructorsFindOnlyTheSiblingsStillAlive)
+{
+    struct Looking : ActorComponent
+    {
+        ~Looking() override
+        {
+            note(std::string("A ") + (m_actor->GetComponent<CompA>() != nullptr ? "found" : "gone"));
+            note(std::string("B ") + (m_actor->GetComponent<CompB>() != nullptr ? "found" : "gone"));
+        }
+        bool needsUpdate() const override { return false; }
+        bool needsDraw() const override { return false; }
+        bool needsDraw2D() const override { return false; }
+        bool needsDraw2DNoScreenRatio() const override { return false; }
+    };
+    {
+        Actor actor;
+        actor.addComponent(new CompA);
+        auto* looking = new Looking;
+        looking->setActor(&actor);
+        actor.addComponent(looking);
+        actor.addComponent(new CompB);
+        m_journal.clear();
+    }
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"A gone", "B found"}));
+}
+
 // ---- registry and dispatch
 
 class Listener : public IEventListener
