@@ -23,4 +23,12 @@ bool CharactersDiariesSave::operator==(const CharactersDiariesSave& other) const
 {
     return m_characterLists == other.m_characterLists;
 }
+
+bool CharactersDiariesSave::padToCharacterCount()
+{
+    if (m_characterLists.size() >= CharacterCount)
+        return false;
+    m_characterLists.resize(CharacterCount);
+    return true;
+}
 } // namespace ZOR

@@ -61,6 +61,8 @@
 #include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "LKF/NPC/Navigation/LKF_NavigationNode.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
 #include "LKF/Player/Daska/LKF_Daska.h"
@@ -169,6 +171,9 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<DogOrderComponent>();
     // The mission map's page strip.
     components.add<LKF_TouchSwiperComponent>();
+    // The diary menu's thumbnails and page dots.
+    components.add<LKF_CharDiaNavigation>();
+    components.add<LKF_CharDiaPageViewer>();
     // The guard, its roaming limits and spawner, its torch and the gun shot.
     components.add<Wendle>();
     components.add<WendleEnhancedRoamingLimit>();
@@ -239,6 +244,9 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<DogOrderComponent_Template>();
     // The mission map's page strip.
     templates.add<LKF_TouchSwiperComponent_Template>();
+    // The diary menu's thumbnails and page dots.
+    templates.add<LKF_CharDiaNavigation_Template>();
+    templates.add<LKF_CharDiaPageViewer_Template>();
     // The guard, its roaming limits and spawner, its torch and the gun shot.
     templates.add<Wendle_Template>();
     templates.add<WendleEnhancedRoamingLimit_Template>();

@@ -773,6 +773,8 @@ public:
     // Kind 1 the pause menu, kind 0 the map menu and its side menu.
     void UI_showUIMenu(u32 kind, bool reopen);
     void UI_hideUIMenu(u32 kind, bool alsoSide);
+    // The map menu (menu layer 0) of the current episode is shown.
+    bool UI_isMapMenuShown() const;
     void UI_DisplayPause(bool show, u32 groups);
     // The mission's map item and its companions (mission 0 to 6).
     void UI_DisplayMissionIcon(bool show, u32 mission);

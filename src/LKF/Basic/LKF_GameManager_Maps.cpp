@@ -348,7 +348,7 @@ bool LKF_GameManager::loadMap(const Path& path)
 void LKF_GameManager::completeLevel(const StringID& levelId)
 {
     if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
-        clues->clearTimedClues();
+        clues->clearRememberedClues();
     if (GameStatsManager* stats = GameStatsManager::getptr())
         stats->GlobalEvent(StringID(LevelCompletedStatEvent), levelId);
     LKF_GameDataManager* data = LKF_GameDataManager::get();

@@ -284,6 +284,12 @@ UIMenuInterface* LKF_GameManager::episodeMapMenu() const
     return menus->getUIMenu(episode->second.m_menuId);
 }
 
+bool LKF_GameManager::UI_isMapMenuShown() const
+{
+    const UIMenuInterface* map = episodeMapMenu();
+    return map != nullptr && map->getIsDisplay();
+}
+
 void LKF_GameManager::UI_startPauseOpen()
 {
     m_menuState = MenuState_PauseOpen;

@@ -147,4 +147,25 @@ void LKF_Tracking::sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 
     m_checkpointPlaytime = 0.0;
     m_deaths = 0;
 }
+
+void LKF_Tracking::enterClueZone(u32 zoneId)
+{
+    m_clueZoneId = zoneId;
+    m_clueZoneSeconds = 0.0f;
+    m_cluesAvailable = 0;
+    m_cluesUsed = 0;
+}
+
+void LKF_Tracking::exitClueZone(eClueZoneState state)
+{
+    m_lastClueZoneExit = static_cast<u32>(state);
+    m_clueZoneId = NoCheckpoint;
+}
+
+void LKF_Tracking::clueUsed(u32 index, f32 zoneSeconds)
+{
+    (void)index;
+    m_clueZoneSeconds = zoneSeconds;
+    ++m_cluesUsed;
+}
 } // namespace ZOR

@@ -24,6 +24,13 @@ enum eTrackingCheckpointStopReason : u32
     TrackingCheckpointStop_SubSequenceEnd = 3,
 };
 
+// How a clue zone was left.
+enum eClueZoneState : u32
+{
+    ClueZone_Completed = 1,
+    ClueZone_Left = 2,
+};
+
 class LKF_Tracking : public TemplateSingleton<LKF_Tracking>, public IEventListener
 {
 public:
@@ -74,6 +81,26 @@ public:
     void registerEventMemorableMoment() { ++m_memorableMoments; }
     u32 getMemorableMomentCount() const { return m_memorableMoments; }
 
+    // Clue zones. Without an analytics service nothing is sent; the record
+    // of the current zone is kept for when one is set up.
+    // A clue zone starts: its record begins (no clue available or used).
+    void enterClueZone(u32 zoneId);
+    // The zone's elapsed time, restored from its remembered clues.
+    void restoreClueZoneTimer(f32 seconds) { m_clueZoneSeconds = seconds; }
+    // The zone was left (completed or not): its record ends.
+    void exitClueZone(eClueZoneState state);
+    // A clue of the zone became available.
+    void clueAvalaible() { ++m_cluesAvailable; }
+    // A clue of the zone was revealed earlier (counted on re-entry).
+    void clueUsed() { ++m_cluesUsed; }
+    // A clue is revealed now: clue index, seconds spent in the zone.
+    void clueUsed(u32 index, f32 zoneSeconds);
+    u32 getClueZoneId() const { return m_clueZoneId; }
+    f32 getClueZoneSeconds() const { return m_clueZoneSeconds; }
+    u32 getCluesAvailable() const { return m_cluesAvailable; }
+    u32 getCluesUsed() const { return m_cluesUsed; }
+    u32 getLastClueZoneExit() const { return m_lastClueZoneExit; }
+
 private:
     bool m_listening = false;
     bool m_clockRunning = false;
@@ -88,6 +115,11 @@ private:
     f64 m_clockStart = 0.0;
     f64 m_checkpointPlaytime = 0.0;
     f32 m_sessionPlaytime = 0.0f;
+    u32 m_clueZoneId = NoCheckpoint;
+    f32 m_clueZoneSeconds = 0.0f;
+    u32 m_cluesAvailable = 0;
+    u32 m_cluesUsed = 0;
+    u32 m_lastClueZoneExit = 0;
 
     void startClock();
     void stopClock();

@@ -11,6 +11,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Letter.h"
@@ -30,6 +31,7 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Managers/GameScreens/GameScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -492,6 +494,14 @@ TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMod
 
 // ---- the game manager's pad actions and the dog's orders
 
+// A screen that lets the game pause (the clue screen opens in game only
+// then).
+class PausingScreen : public GameScreen
+{
+public:
+    bool canPause() const override { return true; }
+};
+
 // The encyclopaedia and clue screens, installed for one test.
 struct OverlayScreens
 {
@@ -502,15 +512,25 @@ struct OverlayScreens
         wiki.init();
         clues.init();
         wiki.setCanBeOpenInGame(true);
-        clues.setCanBeOpenInGame(true);
+        if (EventManager* events = Singletons::m_this->m_eventManager)
+            events->registerEvent(LKF_EventClueTouch::GetClassCRCStatic(), &touches);
     }
     ~OverlayScreens()
     {
+        if (EventManager* events = Singletons::m_this->m_eventManager)
+            events->unregisterEvent(LKF_EventClueTouch::GetClassCRCStatic(), &touches);
         LKF_WikiManager::s_instance = nullptr;
         LKF_ClueManager::s_instance = nullptr;
     }
+    // Counts the touches the game manager sends to the clue screen.
+    struct Touches : IEventListener
+    {
+        void onEvent(Event*) override { ++count; }
+        u32 count = 0;
+    };
     LKF_WikiManager wiki;
     LKF_ClueManager clues;
+    Touches touches;
 };
 
 constexpr u32 PadClueAction = 0x51EB2DF7u;
@@ -522,12 +542,14 @@ TEST_F(DogOrdersTest, ThePadsClueActionWaitsWhileTheDogWaitsForAnOrder)
     makeLiveDog();
     dogStep();
     OverlayScreens screens;
+    PausingScreen screen;
+    manager().setGameScreen(&screen);
     m_dog->SetActivity(DOG_Activity_Roaming);
     orderMode(true);
     dogStep();
     ASSERT_TRUE(m_dog->IsInWaitingOrder());
     manager().Receive(0u, 1.0f, StringID(PadClueAction));
-    EXPECT_FALSE(screens.clues.isOpen()) << "the dog waits for an order";
+    EXPECT_EQ(screens.touches.count, 0u) << "the dog waits for an order";
     // An open clue screen still closes.
     screens.clues.setOpen(true);
     manager().Receive(0u, 1.0f, StringID(PadClueAction));
@@ -535,7 +557,8 @@ TEST_F(DogOrdersTest, ThePadsClueActionWaitsWhileTheDogWaitsForAnOrder)
 
     orderMode(false);
     manager().Receive(0u, 1.0f, StringID(PadClueAction));
-    EXPECT_TRUE(screens.clues.isOpen());
+    EXPECT_EQ(screens.touches.count, 2u);
+    manager().resetCurrentGameScreen(&screen, 0);
 }
 
 TEST_F(DogOrdersTest, ThePadsEncyclopaediaActionWaitsForOrderModeAndTheCharacter)

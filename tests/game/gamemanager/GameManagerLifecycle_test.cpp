@@ -372,13 +372,11 @@ TEST_F(GameManagerLifecycle, StartUpAndFrameRunTheServiceManagersThatExist)
     start();
     EXPECT_EQ(services.rating.getPlayTime(), 0.0); // started afresh
 
-    // Started: the clue screen listens to its touches.
-    services.clues.setCanBeOpenInGame(true);
-    LKF_EventClueTouch touch;
-    game.events.broadcastEvent(&touch);
-    ASSERT_TRUE(services.clues.isOpen());
-    game.events.broadcastEvent(&touch);
-    EXPECT_TRUE(services.clues.isClosing());
+    // Started: the clue manager hears its zones.
+    LKF_EventClue zone;
+    zone.getBatch().items.resize(2);
+    game.events.broadcastEvent(&zone);
+    EXPECT_EQ(services.clues.getItems().size(), 2u);
 
     game.manager->update(0.25f);
     EXPECT_TRUE(services.clues.isClosingFinished());

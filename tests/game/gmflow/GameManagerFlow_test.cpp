@@ -226,10 +226,10 @@ TEST_F(FlowTest, PauseKeepsWhetherTheDiaryWasOpen)
 {
     LKF_CharDiaManager diary;
     LKF_CharDiaManager::s_instance = &diary;
-    diary.setOpenPageCount(1);
+    diary.setOpen(true);
     game().pause(level(1), false, AnyOwner);
     EXPECT_TRUE(game().getDiaryWasOpen());
-    diary.setOpenPageCount(0);
+    diary.setOpen(false);
     game().pause(level(2), false, AnyOwner);
     EXPECT_FALSE(game().getDiaryWasOpen());
     game().resume(level(1), false, AnyOwner); // refused, but a level is on

@@ -162,16 +162,12 @@ protected:
 TEST_F(ScreenInputTest, DiaryActionOpensWhenAllowedAndClosesWhenItMay)
 {
     const u32 diaryAction = 0x14ADAD22u;
-    press(diaryAction); // may not open, not open: nothing
-    m_diary.setCanBeOpenInGame(true);
-    press(diaryAction);
-    m_diary.setCanBeOpenInGame(false);
+    press(diaryAction); // may not open (its menu never settled), not open: nothing
     m_diary.setOpen(true);
-    m_diary.setMayClose(false);
-    press(diaryAction); // open but may not close: nothing
-    m_diary.setMayClose(true);
+    press(diaryAction); // open but sliding: nothing
+    m_diary.setMenuSettled(true);
     press(diaryAction);
-    EXPECT_EQ(m_heard.opens, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_heard.opens, (std::vector<bool>{false}));
 }
 
 TEST_F(ScreenInputTest, EscapeClosesTheOpenScreenBeforeAnythingElse)
@@ -186,6 +182,8 @@ TEST_F(ScreenInputTest, EscapeClosesTheOpenScreenBeforeAnythingElse)
     m_diary.setOpen(false);
     press("menu_esc");
     EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 1u);
+    EXPECT_FALSE(m_clues.isOpen()); // the clue manager heard it and closes
+    m_clues.setOpen(true);
     press("menu_start"); // a screen is open: no pause either
     EXPECT_FALSE(game().isPaused());
     m_clues.setOpen(false);
@@ -197,7 +195,6 @@ TEST_F(ScreenInputTest, EscapeClosesTheOpenScreenBeforeAnythingElse)
 TEST_F(ScreenInputTest, VeteransGetNoClues)
 {
     const u32 clueAction = 0x51EB2DF7u;
-    m_clues.setCanBeOpenInGame(true);
     m_game.universe().m_options.m_veteran = true;
     press(clueAction);
     EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 0u);

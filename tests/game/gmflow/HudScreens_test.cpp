@@ -64,69 +64,6 @@ protected:
     LKF_CharDiaManager m_diary;
 };
 
-TEST_F(HudScreens, TheClueScreenOpensWhenAllowedAndClosesOnTheNextTouch)
-{
-    LKF_EventClueTouch touch;
-    broadcast(touch);
-    EXPECT_FALSE(m_clues.isOpen()); // may not open in game
-    m_clues.setCanBeOpenInGame(true);
-    broadcast(touch);
-    EXPECT_TRUE(m_clues.isOpen());
-    broadcast(touch);
-    EXPECT_FALSE(m_clues.isOpen());
-    EXPECT_TRUE(m_clues.isClosing()); // animated: over at the next update
-    m_clues.Update(0.1f);
-    EXPECT_TRUE(m_clues.isClosingFinished());
-
-    // A forced touch opens it anyway; a close-now request closes without
-    // animation and never opens it.
-    m_clues.setCanBeOpenInGame(false);
-    LKF_EventClueTouch forced;
-    forced.setForceOpen(true);
-    broadcast(forced);
-    EXPECT_TRUE(m_clues.isOpen());
-    LKF_EventClueTouch closeNow;
-    closeNow.setCloseNow(true);
-    broadcast(closeNow);
-    EXPECT_FALSE(m_clues.isOpen());
-    EXPECT_FALSE(m_clues.isClosing());
-    m_clues.setCanBeOpenInGame(true);
-    broadcast(closeNow);
-    EXPECT_FALSE(m_clues.isOpen());
-}
-
-TEST_F(HudScreens, OnlyTheFirstOpeningsOfTheClueScreenAreCounted)
-{
-    m_game.config.m_clueExplainCount = 2;
-    m_clues.init();
-    m_clues.setCanBeOpenInGame(true);
-    LKF_EventClueTouch touch;
-    for (int i = 0; i < 3; ++i)
-    {
-        broadcast(touch); // opens
-        broadcast(touch); // closes: not an opening
-    }
-    EXPECT_EQ(m_game.universe().m_cluesOpened, 2u);
-}
-
-TEST_F(HudScreens, TheDiaryClosesOnlyWhenItMay)
-{
-    m_diary.setCanBeOpenInGame(true);
-    LKF_EventCharDiarOpen open;
-    open.setOpen(true);
-    broadcast(open);
-    ASSERT_TRUE(m_diary.isOpen());
-    m_diary.setOpenPageCount(2);
-    m_diary.setMayClose(false);
-    LKF_EventCharDiarOpen close;
-    broadcast(close);
-    EXPECT_TRUE(m_diary.isOpen());
-    close.setCloseNow(true);
-    broadcast(close);
-    EXPECT_FALSE(m_diary.isOpen());
-    EXPECT_FALSE(m_diary.hasOpenPage());
-}
-
 TEST_F(HudScreens, TheEncyclopaediaIconStaysActiveForItsConfiguredTime)
 {
     m_game.config.m_wikiIconVisibleTime = 2.0f;
@@ -142,15 +79,9 @@ TEST_F(HudScreens, TheEncyclopaediaIconStaysActiveForItsConfiguredTime)
 
 TEST_F(HudScreens, HudRectanglesTakeTheTouchButTheWebLinkLeavesIt)
 {
-    m_clues.iconBounds().set(Vec2d(0.0f, 100.0f), Vec2d(50.0f, 50.0f));
     m_wiki.linkBounds().set(Vec2d(200.0f, 100.0f), Vec2d(300.0f, 50.0f));
     m_wiki.iconBounds().set(Vec2d(400.0f, 100.0f), Vec2d(450.0f, 50.0f));
     m_game.config.m_urls[0] = String8("https://example.org/page");
-    m_clues.setCanBeOpenInGame(true);
-
-    game().Receive(touchAt(TouchData::State_Began, 25.0f, 75.0f));
-    EXPECT_TRUE(game().isTouchConsumed());
-    EXPECT_TRUE(m_clues.isOpen());
 
     // The link answers only while the encyclopaedia is open.
     game().Receive(touchAt(TouchData::State_Began, 250.0f, 75.0f));
@@ -173,11 +104,6 @@ TEST_F(HudScreens, HudRectanglesTakeTheTouchButTheWebLinkLeavesIt)
     EXPECT_FALSE(m_wiki.isOpen()); // not a press
     game().Receive(touchAt(TouchData::State_Began, 425.0f, 75.0f));
     EXPECT_TRUE(m_wiki.isOpen());
-
-    // Rectangles are forgotten with the screens' resources.
-    game().unloadGameResources();
-    game().Receive(touchAt(TouchData::State_Began, 25.0f, 75.0f));
-    EXPECT_FALSE(game().isTouchConsumed());
 }
 
 TEST_F(HudScreens, TheEncyclopaediaActionOpensOrClosesTheScreen)

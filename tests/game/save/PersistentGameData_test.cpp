@@ -2,6 +2,10 @@
 // between level records and the count of earned collectibles.
 
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,78 @@ TEST(PersistentUniverse, AllItemsEarnedCountsLevelsOfTypeZeroOnly)
     EXPECT_EQ(universe.getAllItemEarned(), 3u);
     EXPECT_EQ(universe.getLevel(StringID("map_a")), a);
     EXPECT_EQ(a->m_levelId, StringID("map_a"));
+}
+// The diaries' record as the binary serializer writes it, without the data
+// version word the serializer starts with.
+std::vector<u8> diaryBytes(CharactersDiariesSave& record)
+{
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary serializer(&archive, false);
+        record.Serialize(&serializer, 0);
+    }
+    return std::vector<u8>(archive.getData() + 4, archive.getData() + archive.getLength());
+}
+
+CharactersDiariesSave diaries(std::initializer_list<std::initializer_list<u32>> lists)
+{
+    CharactersDiariesSave record;
+    for (const auto& list : lists)
+    {
+        ListPageRead pages;
+        for (u32 page : list)
+            pages.m_pagesRead.push_back(page);
+        record.m_characterLists.push_back(pages);
+    }
+    return record;
+}
+
+TEST(CharactersDiariesSave, BinaryFormIsBigEndianCountsWithoutGroupBytes)
+{
+    CharactersDiariesSave empty;
+    EXPECT_EQ(diaryBytes(empty), (std::vector<u8>{0, 0, 0, 0}));
+
+    CharactersDiariesSave two = diaries({{1, 3}, {}});
+    const std::vector<u8> expected = {0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0};
+    EXPECT_EQ(diaryBytes(two), expected);
+
+    // Read back: the lists and the order of their pages come back exactly.
+    CharactersDiariesSave stored = diaries({{2, 1, 0x01020304u}, {}, {7}});
+    ArchiveMemory output;
+    {
+        CSerializerObjectBinary writer(&output, false);
+        stored.Serialize(&writer, 0);
+    }
+    ArchiveMemory input(output.getData(), output.getLength());
+    CSerializerObjectBinary reader(&input, false);
+    CharactersDiariesSave loaded;
+    loaded.Serialize(&reader, 0);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_TRUE(loaded == stored);
+}
+
+TEST(CharactersDiariesSave, EqualityIsOrderSensitiveAndCountsLists)
+{
+    EXPECT_TRUE(diaries({{1, 2}}) == diaries({{1, 2}}));
+    EXPECT_FALSE(diaries({{1, 2}}) == diaries({{2, 1}}));
+    EXPECT_FALSE(diaries({{}, {}, {}, {}, {}}) == diaries({}));
+    CharactersDiariesSave copy(diaries({{4}, {5, 6}}));
+    EXPECT_TRUE(copy == diaries({{4}, {5, 6}}));
+}
+
+TEST(CharactersDiariesSave, ShortRecordsArePaddedToOneListPerCharacter)
+{
+    CharactersDiariesSave none;
+    EXPECT_TRUE(none.padToCharacterCount());
+    EXPECT_EQ(none.m_characterLists.size(), 5u);
+    CharactersDiariesSave two = diaries({{3}, {1, 2}});
+    EXPECT_TRUE(two.padToCharacterCount());
+    ASSERT_EQ(two.m_characterLists.size(), 5u);
+    EXPECT_EQ(two.m_characterLists[1].m_pagesRead.size(), 2u); // kept
+    EXPECT_TRUE(two.m_characterLists[4].m_pagesRead.empty());
+    CharactersDiariesSave six = diaries({{}, {}, {}, {}, {}, {9}});
+    EXPECT_FALSE(six.padToCharacterCount());
+    EXPECT_EQ(six.m_characterLists.size(), 6u);
 }
 } // namespace
 } // namespace ZOR

@@ -1,0 +1,627 @@
+// The characters' diaries and the clues, driven as the game manager drives
+// them: a scripted diary session over a menu built by hand, the pages each
+// character offers, the page dots, and a clue zone's timeline with its icon,
+// countdown and reveal on the clue screen.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/TextureGraphicComponent.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/localisation/LocalisationId.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+// An item of a hand-built menu: what the screens write to it reads back.
+class TestItem : public UIItem
+{
+public:
+    explicit TestItem(u32 id) : UIItemInterface(StringID(id)) {}
+    StringID getFriendlyID() const override { return getID(); }
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    void setText(const String8& value) override { text = value.cStr(); }
+    void setLoc(const LocalisationId& id) override { loc = id.m_id; }
+    bool shown = false;
+    std::string text;
+    u32 loc = 0;
+};
+
+// A menu whose children are test items; selection and validation are kept
+// as plain pointers.
+class TestMenu : public UIMenuBasic
+{
+public:
+    explicit TestMenu(u32 id) : UIItemInterface(StringID(id)) {}
+    StringID getFriendlyID() const override { return getID(); }
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    UIComponent* getChildComponent(const StringID& id, bool) const override
+    {
+        const auto found = items.find(id.getId());
+        return found != items.end() ? found->second.get() : nullptr;
+    }
+    void select(UIItem* item) override { selected = item; }
+    UIItem* getSelectedItem() const override { return selected; }
+    UIItem* getValidateItem(bool) const override { return validated; }
+    void resetValidateState() override { validated = nullptr; }
+    bool valide(i32, const StringID&) override
+    {
+        validated = selected;
+        return true;
+    }
+    TestItem* add(u32 id)
+    {
+        items[id] = std::make_unique<TestItem>(id);
+        return items[id].get();
+    }
+    TestItem* item(u32 id) { return items.count(id) != 0 ? items[id].get() : nullptr; }
+
+    std::map<u32, std::unique_ptr<TestItem>> items;
+    UIItem* selected = nullptr;
+    UIItem* validated = nullptr;
+    bool shown = false;
+};
+
+// A game with a menu manager, object ids, a world manager (the HUD worlds)
+// and a main player actor.
+class HudWorld : public ::testing::Test
+{
+protected:
+    HudWorld()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        if (IdServer::getptr() == nullptr)
+            m_ids = std::make_unique<IdServer>();
+        m_previousMenus = Singletons::m_this->m_menuManager;
+        Singletons::m_this->m_menuManager = &m_menus;
+        m_worlds = std::make_unique<WorldManager>();
+        m_game.config.m_hudIconSetting = 0.5f; // the menus' slide
+    }
+    ~HudWorld() override
+    {
+        for (auto& actor : m_actors)
+            if (auto* menu = actor->GetComponent<UIMenuBasic>())
+                m_menus.unregisterUIMenu(menu);
+        m_actors.clear();
+        m_worlds->destroy();
+        m_worlds.reset();
+        Singletons::m_this->m_menuManager = m_previousMenus;
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+    // A menu on an actor of its own, registered with the menu manager.
+    TestMenu* makeMenu(u32 id)
+    {
+        auto* menu = new TestMenu(id);
+        Actor* actor = makeActor();
+        actor->addComponent(menu);
+        menu->setActor(actor);
+        m_menus.registerUIMenu(menu);
+        return menu;
+    }
+    Actor* makeActor()
+    {
+        m_actors.push_back(std::make_unique<Actor>());
+        return m_actors.back().get();
+    }
+    void setPlayer() { game().setMainActivePlayer(ActorRef(makeActor()->getRef())); }
+    LKF_GameManager& game() { return *m_game.manager; }
+
+    Game m_game;
+    std::unique_ptr<IdServer> m_ids;
+    UIMenuManager m_menus;
+    UIMenuManager* m_previousMenus = nullptr;
+    std::unique_ptr<WorldManager> m_worlds;
+    std::vector<std::unique_ptr<Actor>> m_actors;
+};
+
+// ---- diaries
+
+std::vector<u8> recordBytes(CharactersDiariesSave record)
+{
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary serializer(&archive, false);
+        record.Serialize(&serializer, 0);
+    }
+    // Without the data version word the serializer starts with.
+    return std::vector<u8>(archive.getData() + 4, archive.getData() + archive.getLength());
+}
+
+class DiarySession : public HudWorld
+{
+protected:
+    DiarySession()
+    {
+        LKF_CharDiaManager::s_instance = &m_diary;
+        LKF_GameManagerConfig_Template& config = m_game.config;
+        // One map (the current one): pages 0-2 of character 0, page 0 of
+        // character 1, 0-3 of character 2 (page 1 skipped), nothing of
+        // character 3 (its only page skipped), 0-20 of character 4 (past
+        // its row of texts).
+        CharDiaMapConfig map;
+        const u32 limits[] = {2, 0, 3, 0, 20};
+        for (u32 c = 0; c < 5; ++c)
+            map.m_diaryValues[c] = limits[c];
+        config.m_charDiaMaps.push_back(map);
+        ChardiaJumpCharConfig skipTwo;
+        skipTwo.m_character = 2;
+        for (i32& page : skipTwo.m_pageJumps)
+            page = -1;
+        skipTwo.m_pageJumps[3] = 1;
+        config.m_charDiaJumps.push_back(skipTwo);
+        ChardiaJumpCharConfig skipThree = skipTwo;
+        skipThree.m_character = 3;
+        skipThree.m_pageJumps[3] = 0;
+        config.m_charDiaJumps.push_back(skipThree);
+        for (u32 i = 0; i < 5 * 14; ++i)
+            config.m_charDiaPageIds.push_back(1000 + i);
+
+        m_menu = makeMenu(LKF_CharDiaManager::MenuId);
+        const u32 children[] = {LKF_CharDiaManager::PageText,      LKF_CharDiaManager::PageNumberText,
+                                LKF_CharDiaManager::PageCountText, LKF_CharDiaManager::BackItem,
+                                LKF_CharDiaManager::ArrowLabelA,   LKF_CharDiaManager::ArrowLabelB};
+        for (u32 id : children)
+            m_menu->add(id);
+        m_diary.init();
+        m_diary.setNavigation(&m_navigation);
+        m_diary.setMenuSettled(true);
+    }
+    ~DiarySession() override { LKF_CharDiaManager::s_instance = nullptr; }
+
+    void frames(u32 count)
+    {
+        for (u32 i = 0; i < count; ++i)
+        {
+            m_diary.Update(0.25f);
+            m_navigation.Update(0.25f);
+        }
+    }
+    std::string text(u32 id) { return m_menu->item(id)->text; }
+    u32 shownText() { return m_menu->item(LKF_CharDiaManager::PageText)->loc; }
+
+    LKF_CharDiaManager m_diary;
+    LKF_CharDiaNavigation m_navigation;
+    TestMenu* m_menu = nullptr;
+};
+
+TEST_F(DiarySession, OpenChooseCharacterAndPagesCloseSavesTheRecordOnce)
+{
+    // An older save with two lists: the diary completes it to five.
+    m_game.universe().m_diaries.m_characterLists.resize(2);
+    m_game.universe().m_diaries.m_characterLists[0].m_pagesRead.push_back(1);
+
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    ASSERT_TRUE(m_diary.isOpen());
+    EXPECT_TRUE(game().isPaused()); // opened from play
+    ASSERT_EQ(m_diary.getReadRecord().m_characterLists.size(), 5u);
+
+    // The first frame shows the last available page of character 0.
+    frames(1);
+    EXPECT_EQ(shownText(), 1002u);
+    EXPECT_EQ(text(LKF_CharDiaManager::PageNumberText), "3");
+    EXPECT_EQ(text(LKF_CharDiaManager::PageCountText), "3");
+    // Turning pages wraps: 3 -> 1 -> 2.
+    m_navigation.SwitchPage(true);
+    EXPECT_EQ(shownText(), 1000u);
+    m_navigation.SwitchPage(true);
+    EXPECT_EQ(shownText(), 1001u);
+
+    // Character 2 opens on its last page: index 3 (page 1 is skipped), the
+    // third of three.
+    m_navigation.validateActorWithIndex(2);
+    EXPECT_EQ(shownText(), 1000u + 2 * 14 + 3);
+    EXPECT_EQ(text(LKF_CharDiaManager::PageNumberText), "3");
+    m_navigation.SwitchPage(false);
+    EXPECT_EQ(shownText(), 1000u + 2 * 14 + 2);
+    // Character 1 has a single page: turning keeps it.
+    m_navigation.validateActorWithIndex(1);
+    m_navigation.SwitchPage(true);
+    EXPECT_EQ(shownText(), 1000u + 14);
+    EXPECT_EQ(m_navigation.getCurrentPage(), 0);
+    EXPECT_FALSE(m_diary.hasSeveralPages());
+
+    // Close once the menu has slid in; the slide-out ends with the save.
+    frames(3);
+    ASSERT_TRUE(m_diary.isMenuSettled());
+    LKF_EventCharDiarOpen close;
+    m_game.events.broadcastEvent(&close);
+    EXPECT_FALSE(m_diary.isOpen());
+    EXPECT_TRUE(m_game.manager->saves.empty());
+    frames(3);
+    EXPECT_FALSE(game().isPaused());
+    EXPECT_EQ(m_game.manager->saves, std::vector<u32>{LKF_CharDiaManager::SaveTag});
+    const std::vector<u8> expected = {
+        0, 0, 0, 5,                                     // five lists
+        0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 2, // character 0: pages 1, 3, 2
+        0, 0, 0, 1, 0, 0, 0, 1,                         // character 1: page 1
+        0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2,             // character 2: pages 3, 2
+        0, 0, 0, 0, 0, 0, 0, 0,                         // characters 3 and 4
+    };
+    EXPECT_EQ(recordBytes(m_game.universe().m_diaries), expected);
+
+    // Reading the same pages again changes nothing: no second save.
+    m_game.events.broadcastEvent(&open);
+    frames(3);
+    m_navigation.validateActorWithIndex(1);
+    m_game.events.broadcastEvent(&close);
+    frames(3);
+    EXPECT_EQ(m_game.manager->saves.size(), 1u);
+}
+
+TEST_F(DiarySession, CharactersWithoutAShowablePageHideTheText)
+{
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    ASSERT_EQ(shownText(), 1002u);
+    // Character 3's only page is skipped: nothing is read before the list.
+    m_navigation.validateActorWithIndex(3);
+    EXPECT_EQ(m_navigation.getPageCount(), 0u);
+    EXPECT_EQ(m_diary.getCountReadForCharacter(3), 0u);
+    // Character 4's limit runs past its row of page texts: its last pages
+    // have no text and are not shown.
+    m_navigation.validateActorWithIndex(4);
+    EXPECT_EQ(m_navigation.getPageCount(), 21u);
+    EXPECT_EQ(m_diary.getCountReadForCharacter(4), 0u);
+    m_navigation.SwitchPage(true); // wraps to page index 0, which has a text
+    EXPECT_EQ(shownText(), 1000u + 4 * 14);
+}
+
+TEST_F(DiarySession, ASilentCloseEndsAtOnceAndStillSaves)
+{
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1); // still sliding in
+    ASSERT_FALSE(m_diary.isMenuSettled());
+    LKF_EventCharDiarOpen silent;
+    silent.setCloseNow(true);
+    m_game.events.broadcastEvent(&silent);
+    EXPECT_FALSE(m_diary.isOpen());
+    EXPECT_FALSE(game().isPaused());
+    EXPECT_EQ(m_game.manager->saves.size(), 1u);
+    frames(4);
+    EXPECT_EQ(m_game.manager->saves.size(), 1u);
+}
+
+TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
+{
+    LKF_CharDiaNavigation::PageList skips;
+    LKF_CharDiaNavigation::PageList pages;
+    LKF_CharDiaNavigation::getGoodListIndexCharacter(3, skips, pages);
+    EXPECT_EQ(std::vector<u32>(pages.begin(), pages.end()), (std::vector<u32>{0, 1, 2, 3}));
+    skips.push_back(0);
+    skips.push_back(2);
+    LKF_CharDiaNavigation::getGoodListIndexCharacter(3, skips, pages);
+    EXPECT_EQ(std::vector<u32>(pages.begin(), pages.end()), (std::vector<u32>{1, 3}));
+}
+
+// ---- page dots
+
+class PageDots : public HudWorld
+{
+protected:
+    // A viewer with a pool of dots, each an actor with a texture.
+    void makeDots(u32 count)
+    {
+        for (u32 i = 0; i < count; ++i)
+        {
+            Actor* dot = makeActor();
+            auto* texture = new TextureGraphicComponent();
+            dot->addComponent(texture);
+            texture->setActor(dot);
+            m_dots.push_back(dot);
+            m_viewer.addDot(ActorRef(dot->getRef()));
+        }
+    }
+    Color colourOf(u32 dot) const
+    {
+        return m_dots[dot]->GetComponent<TextureGraphicComponent>()->getGFXPrimitiveParam().m_colorFactor;
+    }
+    LKF_CharDiaPageViewer m_viewer;
+    std::vector<Actor*> m_dots;
+};
+
+TEST_F(PageDots, ReadPagesShownPageAndUnusedDots)
+{
+    makeDots(LKF_CharDiaPageViewer::DotCount);
+    m_viewer.setPageCount(4);
+    LKF_CharDiaPageViewer::PageView read;
+    read.push_back(2);
+    read.push_back(1);
+    read.push_back(9); // read at a later point of the game
+    m_viewer.UpdateElementsPage(read, 2);
+    const f32 unread = 214.0f / 255.0f;
+    EXPECT_NEAR(colourOf(0).m_b, 118.0f / 255.0f, 1e-6f); // read
+    EXPECT_FLOAT_EQ(colourOf(1).m_r, 1.0f);               // shown, though read
+    EXPECT_NEAR(colourOf(2).m_b, unread, 1e-6f);
+    EXPECT_NEAR(colourOf(3).m_b, unread, 1e-6f);
+    for (u32 i = 0; i < LKF_CharDiaPageViewer::DotCount; ++i)
+        EXPECT_EQ(m_dots[i]->isEnabled(), i < 4) << i;
+
+    // More pages than dots: only the pool is coloured.
+    m_viewer.setPageCount(20);
+    read.push_back(18);
+    m_viewer.UpdateElementsPage(read, 17);
+    EXPECT_TRUE(m_dots[14]->isEnabled());
+}
+
+TEST_F(PageDots, AViewerWithoutDotsColoursNothing)
+{
+    m_viewer.setPageCount(4);
+    LKF_CharDiaPageViewer::PageView read;
+    read.push_back(1);
+    read.push_back(4);
+    m_viewer.UpdateElementsPage(read, 3);
+    EXPECT_EQ(m_viewer.getDotCount(), 0u);
+}
+
+// ---- clues
+
+class ClueZone : public HudWorld
+{
+protected:
+    ClueZone()
+    {
+        LKF_ClueManager::s_instance = &m_clues;
+        LKF_GameManagerConfig_Template& config = m_game.config;
+        ClueTimedType timing;
+        timing.m_timeA = 30.0f;
+        timing.m_timeB = 60.0f;
+        timing.m_timeC = 90.0f;
+        config.m_clueTimes.push_back(timing);
+        config.m_iconShowTime = 2.0f;
+        config.m_iconHideTime = 3.0f;
+        config.m_iconFadeTime = 0.5f;
+        m_menu = makeMenu(LKF_ClueManager::MenuId);
+        const u32 children[] = {LKF_ClueManager::ButtonFirst,   LKF_ClueManager::ButtonSecond,
+                                LKF_ClueManager::ButtonThird,   LKF_ClueManager::ClueText,
+                                LKF_ClueManager::CountdownText, LKF_ClueManager::CountdownItem,
+                                LKF_ClueManager::NoClueItem,    LKF_ClueManager::BackItem};
+        for (u32 id : children)
+            m_menu->add(id);
+        m_clues.init();
+        setPlayer();
+    }
+    ~ClueZone() override { LKF_ClueManager::s_instance = nullptr; }
+
+    void enter(u32 count, u32 firstText = 11)
+    {
+        LKF_EventClue zone;
+        const char* paths[] = {"world/clues/zone_a.act", "", ""};
+        for (u32 i = 0; i < count; ++i)
+        {
+            LKF_EventClue::stClueItem item;
+            item.textId = firstText + i;
+            item.actorPath = Path(paths[i % 3]);
+            zone.getBatch().items.push_back(item);
+        }
+        zone.getBatch().timingIndex = 0;
+        m_game.events.broadcastEvent(&zone);
+    }
+    void leave()
+    {
+        LKF_EventClue zone;
+        zone.setExitZone(true);
+        zone.setCompleted(false);
+        m_game.events.broadcastEvent(&zone);
+    }
+    void seconds(f32 total, f32 step = 0.25f)
+    {
+        for (f32 t = 0.0f; t < total - 1e-4f; t += step)
+            m_clues.Update(step);
+    }
+    void touch(bool silent = false, bool force = false)
+    {
+        LKF_EventClueTouch event;
+        event.setCloseNow(silent);
+        event.setForceOpen(force);
+        m_game.events.broadcastEvent(&event);
+    }
+    const ClueItem& clue(u32 i) const { return m_clues.getItems()[i]; }
+    std::string countdown() { return m_menu->item(LKF_ClueManager::CountdownText)->text; }
+
+    LKF_Tracking m_tracking;
+    LKF_ClueManager m_clues;
+    TestMenu* m_menu = nullptr;
+};
+
+TEST_F(ClueZone, DelaysThirtySixtyNinetyAvailabilityIconCountdownAndReveal)
+{
+    ASSERT_NE(m_clues.getWorld(), nullptr);
+    enter(3);
+    ASSERT_EQ(m_clues.getItems().size(), 3u);
+    EXPECT_EQ(m_tracking.getClueZoneId(), StringID("zone_a").getId());
+    EXPECT_EQ(clue(0).m_buttonId.getId(), LKF_ClueManager::ButtonFirst);
+    EXPECT_EQ(clue(2).m_buttonId.getId(), LKF_ClueManager::ButtonThird);
+
+    // Locked for 30 s: the icon stays hidden; only the first clock runs.
+    seconds(30.0f);
+    EXPECT_FLOAT_EQ(clue(0).m_timer, 30.0f);
+    EXPECT_FLOAT_EQ(clue(1).m_timer, 0.0f);
+    EXPECT_EQ(m_tracking.getCluesAvailable(), 0u);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
+
+    // Available after 30 s (strictly): one icon cycle, fade 0.5 s, shown 2 s,
+    // fade out 0.5 s.
+    seconds(0.25f);
+    EXPECT_EQ(m_tracking.getCluesAvailable(), 1u);
+    seconds(0.25f);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.5f);
+    seconds(0.25f);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 1.0f);
+    seconds(2.0f);
+    EXPECT_GT(m_clues.getIconAlpha(), 0.0f);
+    seconds(1.0f);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
+    EXPECT_FALSE(clue(0).m_isNew); // announced once: several clues are new
+    seconds(5.0f);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
+
+    // Pause time does not count while the screen is closed.
+    const f32 before = clue(0).m_timer;
+    game().pause(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+    seconds(2.0f);
+    EXPECT_FLOAT_EQ(clue(0).m_timer, before);
+    game().resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+
+    // The screen: the first clue is selected and still to reveal; the
+    // second's clock has not started, so no countdown yet.
+    touch(false, true);
+    ASSERT_TRUE(m_clues.isOpen());
+    EXPECT_TRUE(m_clues.didPauseGame());
+    EXPECT_EQ(m_menu->selected, m_menu->item(LKF_ClueManager::ButtonFirst));
+    EXPECT_FALSE(m_menu->item(LKF_ClueManager::ClueText)->shown);
+    EXPECT_TRUE(m_menu->item(LKF_ClueManager::ButtonSecond)->getIsLocked());
+    EXPECT_FALSE(m_menu->item(LKF_ClueManager::CountdownText)->shown);
+
+    // Validating the button reveals the clue; the second clock starts and
+    // the countdown shows what is left of its 60 s.
+    m_menu->valide(1, StringID(0xFFFFFFFFu));
+    seconds(1.0f);
+    EXPECT_TRUE(clue(0).m_used);
+    // The first clue is an actor shown in the text.
+    EXPECT_EQ(m_menu->item(LKF_ClueManager::ClueText)->text, "[actor:world/clues/zone_a.act]");
+    EXPECT_TRUE(m_menu->item(LKF_ClueManager::ClueText)->shown);
+    EXPECT_EQ(m_menu->item(LKF_ClueManager::ButtonFirst)->loc, LKF_ClueManager::LabelRevealed);
+    EXPECT_EQ(m_tracking.getCluesUsed(), 1u);
+    EXPECT_TRUE(m_menu->item(LKF_ClueManager::CountdownText)->shown);
+    EXPECT_EQ(countdown(), "00:59"); // the open screen's time counts
+    seconds(30.0f);
+    EXPECT_EQ(countdown(), "00:29");
+}
+
+TEST(ClueCountdown, MinutesAndSecondsWithoutHours)
+{
+    struct Row
+    {
+        f32 left;
+        const char* text;
+    };
+    const Row rows[] = {{3725.0f, "02:05"}, {59.9f, "00:59"}, {60.0f, "01:00"}, {0.0f, "00:00"}, {-3.0f, "00:00"}};
+    for (const Row& row : rows)
+    {
+        char text[16];
+        LKF_ClueManager::formatCountdown(row.left, text, sizeof(text));
+        EXPECT_STREQ(text, row.text) << row.left;
+    }
+}
+
+TEST_F(ClueZone, LeavingAndReenteringKeepsTheClocksUntilTheLevelIsCompleted)
+{
+    enter(2);
+    seconds(20.0f);
+    leave();
+    EXPECT_TRUE(m_clues.getItems().empty());
+    EXPECT_EQ(m_tracking.getLastClueZoneExit(), static_cast<u32>(ClueZone_Left));
+    enter(1, 40); // another zone
+    seconds(5.0f);
+    enter(2); // the first again: its clock goes on from 20 s
+    ASSERT_EQ(m_clues.getItems().size(), 2u);
+    EXPECT_FLOAT_EQ(clue(0).m_timer, 20.0f);
+    EXPECT_TRUE(clue(0).m_isNew);
+    EventTeleportToCheckpoint teleport;
+    m_game.events.broadcastEvent(&teleport);
+    EXPECT_TRUE(m_clues.getItems().empty());
+    m_clues.clearRememberedClues();
+    enter(2);
+    EXPECT_FLOAT_EQ(clue(0).m_timer, 0.0f);
+}
+
+TEST_F(ClueZone, VeteransHearNoClues)
+{
+    m_game.universe().m_options.m_veteran = true;
+    enter(2);
+    EXPECT_TRUE(m_clues.getItems().empty());
+}
+
+TEST_F(ClueZone, OnlyTheScreensOwnPauseIsResumedAndOnlyOnce)
+{
+    enter(1);
+    touch(false, true);
+    ASSERT_TRUE(m_clues.isOpen());
+    ASSERT_EQ(game().getPauseLevelCount(), 1u);
+    // A silent close during the opening slide finishes the close at once.
+    touch(true);
+    EXPECT_FALSE(m_clues.isOpen());
+    EXPECT_EQ(game().getPauseLevelCount(), 0u);
+    // Someone else pauses; the slide still running finishes the close a
+    // second time and must not take that pause away.
+    game().pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+    seconds(1.0f);
+    EXPECT_FALSE(m_clues.isAnimating());
+    EXPECT_EQ(game().getPauseLevelCount(), 1u);
+    // Nor does a silent close of the closed screen.
+    touch(true);
+    EXPECT_EQ(game().getPauseLevelCount(), 1u);
+    game().resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+
+    // An ordinary close resumes the screen's own pause after its slide.
+    touch(false, true);
+    seconds(1.0f);
+    touch();
+    EXPECT_TRUE(m_clues.isClosing());
+    seconds(1.0f);
+    EXPECT_TRUE(m_clues.isClosingFinished());
+    EXPECT_EQ(game().getPauseLevelCount(), 0u);
+}
+
+TEST_F(ClueZone, AZoneWithoutCluesShowsItsNoClueElementAndSelectsBack)
+{
+    enter(0);
+    EXPECT_EQ(m_tracking.getClueZoneId(), 0xFFFFFFFFu);
+    touch(false, true);
+    ASSERT_TRUE(m_clues.isOpen());
+    EXPECT_TRUE(m_menu->item(LKF_ClueManager::NoClueItem)->shown);
+    EXPECT_FALSE(m_menu->item(LKF_ClueManager::CountdownItem)->shown);
+    EXPECT_EQ(m_menu->selected, m_menu->item(LKF_ClueManager::BackItem));
+    // Validating back closes the screen.
+    m_menu->valide(1, StringID(0xFFFFFFFFu));
+    seconds(0.25f);
+    EXPECT_FALSE(m_clues.isOpen());
+}
+
+TEST_F(ClueZone, TheFirstOpeningsAreCountedForTheExplanation)
+{
+    m_game.config.m_clueExplainCount = 2;
+    enter(1);
+    for (int i = 0; i < 3; ++i)
+    {
+        touch(false, true); // opens
+        touch(true);        // closes at once
+    }
+    EXPECT_EQ(m_game.universe().m_cluesOpened, 2u);
+}
+} // namespace
