@@ -131,6 +131,7 @@ public:
     const vector<ClueItemLight, MemoryId::mId_Vector>& getLights() const { return m_lights; }
     World* getWorld() const;
     bool hasPendingMessage() const { return m_gameplayMessage.isValid(); }
+    const TRCMessageRef& getGameplayMessage() const { return m_gameplayMessage; }
     // The countdown text "%02d:%02d" for that many seconds left (whole hours
     // are dropped).
     static void formatCountdown(f32 secondsLeft, char* text, u32 size);

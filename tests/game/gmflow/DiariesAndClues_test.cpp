@@ -6,6 +6,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
@@ -623,5 +624,34 @@ TEST_F(ClueZone, TheFirstOpeningsAreCountedForTheExplanation)
         touch(true);        // closes at once
     }
     EXPECT_EQ(m_game.universe().m_cluesOpened, 2u);
+}
+TEST_F(ClueZone, TheExplanationMessageHoldsTheScreenUntilAnswered)
+{
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    m_game.config.m_clueExplainCount = 1;
+    enter(1);
+    seconds(1.0f);
+    const f32 clock = clue(0).m_timer;
+    touch(false, true);
+    ASSERT_TRUE(m_clues.hasPendingMessage());
+    TRCMessage_Base* message = messages.getMessage(m_clues.getGameplayMessage());
+    ASSERT_NE(message, nullptr);
+    // Nothing moves while the message waits: neither the slide nor the clock.
+    seconds(2.0f);
+    EXPECT_TRUE(m_clues.isAnimating());
+    EXPECT_FLOAT_EQ(clue(0).m_timer, clock);
+    // Answered: the message goes and the screen slides in.
+    message->m_result = TRCMessage_Base::Result_Middle;
+    seconds(1.0f);
+    EXPECT_FALSE(m_clues.hasPendingMessage());
+    EXPECT_FALSE(m_clues.isAnimating());
+    EXPECT_GT(clue(0).m_timer, clock);
+    // Only the first opening explains.
+    touch(true);
+    touch(false, true);
+    EXPECT_FALSE(m_clues.hasPendingMessage());
+    EXPECT_EQ(m_game.universe().m_cluesOpened, 1u);
+    touch(true);
 }
 } // namespace
