@@ -375,9 +375,13 @@ bool LKF_ClueManager::updateActivateClueWorld(f32 dt)
     for (u32 i = 0; i < m_items.size(); ++i)
     {
         ClueItem& item = m_items[i];
+        const bool clockRuns = (i == 0 || m_items[i - 1].m_used) && (!paused || m_isOpen);
         if (item.m_timer <= item.m_delay)
         {
-            if (item.m_timer + dt > item.m_delay)
+            // Counted once, in the frame its clock passes the delay: a
+            // stopped clock (clue before not revealed, game paused) would
+            // otherwise count it again every frame.
+            if (clockRuns && item.m_timer + dt > item.m_delay)
                 if (LKF_Tracking* tracking = LKF_Tracking::getptr())
                     tracking->clueAvalaible();
         }
@@ -398,8 +402,7 @@ bool LKF_ClueManager::updateActivateClueWorld(f32 dt)
                 }
             }
         }
-        const bool clockRuns = i == 0 || m_items[i - 1].m_used;
-        if (clockRuns && (!paused || m_isOpen))
+        if (clockRuns)
             item.m_timer += dt;
     }
     if (attention && m_canActivate)

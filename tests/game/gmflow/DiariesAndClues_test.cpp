@@ -418,7 +418,7 @@ protected:
     }
     ~ClueZone() override { LKF_ClueManager::s_instance = nullptr; }
 
-    void enter(u32 count, u32 firstText = 11)
+    void enter(u32 count, u32 firstText = 11, u32 timing = 0)
     {
         LKF_EventClue zone;
         const char* paths[] = {"world/clues/zone_a.act", "", ""};
@@ -429,7 +429,7 @@ protected:
             item.actorPath = Path(paths[i % 3]);
             zone.getBatch().items.push_back(item);
         }
-        zone.getBatch().timingIndex = 0;
+        zone.getBatch().timingIndex = timing;
         m_game.events.broadcastEvent(&zone);
     }
     void leave()
@@ -652,6 +652,47 @@ TEST_F(ClueZone, TheExplanationMessageHoldsTheScreenUntilAnswered)
     touch(false, true);
     EXPECT_FALSE(m_clues.hasPendingMessage());
     EXPECT_EQ(m_game.universe().m_cluesOpened, 1u);
+    touch(true);
+}
+TEST_F(ClueZone, ALoneClueKeepsTheIconCyclingUntilRevealed)
+{
+    enter(1);
+    EXPECT_EQ(clue(0).m_buttonId.getId(), LKF_ClueManager::ButtonSecond);
+    seconds(31.0f); // available, faded in
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 1.0f);
+    seconds(2.5f); // shown 2 s, faded out
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
+    seconds(2.75f); // rests until 5 s from the start of the showing
+    EXPECT_GT(m_clues.getIconAlpha(), 0.0f);
+    EXPECT_TRUE(clue(0).m_isNew);
+
+    touch(false, true);
+    m_menu->valide(1, StringID(0xFFFFFFFFu));
+    seconds(0.25f);
+    ASSERT_TRUE(clue(0).m_used);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f); // the open screen hides it
+    touch(true);
+    seconds(10.0f);
+    EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
+    EXPECT_FALSE(clue(0).m_isNew);
+}
+
+TEST_F(ClueZone, AnUnknownTimingMakesCluesAvailableToTheScreenAtOnce)
+{
+    enter(2, 11, 7); // no timing 7: every delay is 0
+    EXPECT_FLOAT_EQ(clue(1).m_delay, 0.0f);
+    touch(false, true);
+    // The screen tests timer >= delay: the first clue is offered at once,
+    // though the manager counts it available only once its clock has run.
+    EXPECT_FALSE(m_menu->item(LKF_ClueManager::ButtonFirst)->getIsLocked());
+    EXPECT_EQ(m_menu->selected, m_menu->item(LKF_ClueManager::ButtonFirst));
+    EXPECT_EQ(m_tracking.getCluesAvailable(), 0u);
+    seconds(0.25f);
+    EXPECT_EQ(m_tracking.getCluesAvailable(), 1u);
+    // The second clue's clock waits for the first to be revealed: it is not
+    // counted available again and again meanwhile.
+    seconds(2.0f);
+    EXPECT_EQ(m_tracking.getCluesAvailable(), 1u);
     touch(true);
 }
 } // namespace
