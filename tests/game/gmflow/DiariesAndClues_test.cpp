@@ -317,6 +317,36 @@ TEST_F(DiarySession, ASilentCloseEndsAtOnceAndStillSaves)
     EXPECT_EQ(m_game.manager->saves.size(), 1u);
 }
 
+TEST_F(DiarySession, QuickLongSwipesTurnPages)
+{
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    ASSERT_EQ(shownText(), 1002u);
+    auto swipe = [this](f32 dx, f32 seconds)
+    {
+        TouchDataList touches;
+        touches.push_back(TouchData());
+        touches[0].state = TouchData::State_Began;
+        m_navigation.Receive(touches);
+        m_navigation.Update(seconds);
+        touches[0].state = TouchData::State_Moved;
+        touches[0].screenPrevPos = Vec2d(500.0f, 300.0f);
+        touches[0].screenPos = Vec2d(500.0f + dx, 300.0f);
+        m_navigation.Receive(touches);
+        touches[0].state = TouchData::State_Ended;
+        m_navigation.Receive(touches);
+    };
+    swipe(80.0f, 0.2f); // to the right: the previous page
+    EXPECT_EQ(shownText(), 1001u);
+    swipe(-80.0f, 0.2f); // to the left: the next page
+    EXPECT_EQ(shownText(), 1002u);
+    swipe(-80.0f, 0.6f); // too slow
+    swipe(-40.0f, 0.2f); // too short
+    EXPECT_EQ(shownText(), 1002u);
+}
+
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
 {
     LKF_CharDiaNavigation::PageList skips;
