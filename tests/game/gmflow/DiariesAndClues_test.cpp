@@ -725,4 +725,34 @@ TEST_F(ClueZone, AnUnknownTimingMakesCluesAvailableToTheScreenAtOnce)
     EXPECT_EQ(m_tracking.getCluesAvailable(), 1u);
     touch(true);
 }
+TEST_F(ClueZone, WhenTheScreenMayOpen)
+{
+    LKF_CharDiaManager diary;
+    LKF_CharDiaManager::s_instance = &diary;
+    struct Case
+    {
+        const char* what;
+        bool inGame, inPause;
+    };
+    // A player without the player controller may open nothing.
+    const Case cases[] = {
+        {"no player", true, true}, {"open", false, true},    {"diary open", false, true},
+        {"loading", false, false}, {"player", false, false},
+    };
+    for (u32 i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        game().setMainActivePlayer(ActorRef());
+        m_clues.setOpen(i == 1);
+        diary.setOpen(i == 2);
+        game().setLoadingScreenActive(i == 3);
+        if (i == 4)
+            setPlayer();
+        EXPECT_EQ(m_clues.canBeOpenInGame(), c.inGame);
+        EXPECT_EQ(m_clues.canBeOpenInPause(), c.inPause);
+    }
+    game().setLoadingScreenActive(false);
+    LKF_CharDiaManager::s_instance = nullptr;
+}
 } // namespace
