@@ -347,6 +347,23 @@ TEST_F(DiarySession, QuickLongSwipesTurnPages)
     EXPECT_EQ(shownText(), 1002u);
 }
 
+TEST_F(DiarySession, OpenedOverThePauseMenuItLeavesThatPauseAlone)
+{
+    game().pause(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    ASSERT_TRUE(m_diary.isOpen());
+    EXPECT_FALSE(m_diary.didPauseGame());
+    frames(3);
+    LKF_EventCharDiarOpen close;
+    m_game.events.broadcastEvent(&close);
+    frames(3);
+    EXPECT_FALSE(m_diary.isOpen());
+    EXPECT_EQ(game().getCurrentPauseLevel(), static_cast<u32>(GamePauseLevel_SystemMessage));
+    game().resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+}
+
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
 {
     LKF_CharDiaNavigation::PageList skips;
