@@ -364,6 +364,19 @@ TEST_F(DiarySession, OpenedOverThePauseMenuItLeavesThatPauseAlone)
     game().resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
 }
 
+TEST_F(DiarySession, UnloadingTheResourcesStillFinishesTheCloseAndSaves)
+{
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(3);
+    m_diary.onUnloadRessources(); // closes, and the diaries world goes
+    frames(3);
+    EXPECT_FALSE(m_diary.isOpen());
+    EXPECT_FALSE(game().isPaused());
+    EXPECT_EQ(m_game.manager->saves.size(), 1u);
+}
+
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
 {
     LKF_CharDiaNavigation::PageList skips;
