@@ -342,7 +342,8 @@ void LKF_CharDiaManager::Update(f32 dt)
             close();
     }
     else if (m_isAnimating)
-        // Without the diaries world (tools, tests) the menu still slides.
+        // Without the diaries world (unloaded while closing, or in tools) the
+        // slide still ends, so the close is finished: saved and resumed.
         updateAnimationMenu(dt);
 
     if (m_navigation != nullptr)
