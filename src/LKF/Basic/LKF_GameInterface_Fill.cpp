@@ -63,6 +63,10 @@
 #include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "LKF/NPC/Navigation/LKF_NavigationNode.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/HUD/LKF_TouchSliderComponent.h"
+#include "LKF/tuto/LKF_TutoBubble.h"
+#include "LKF/Components/LKF_ComicsTextBoxComponent.h"
+#include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
 #include "LKF/Player/Daska/LKF_Daska.h"
@@ -174,6 +178,10 @@ void LKF_GameInterface::fillActorComponentFactory()
     // The diary menu's thumbnails and page dots.
     components.add<LKF_CharDiaNavigation>();
     components.add<LKF_CharDiaPageViewer>();
+    // The HUD's sliding panels, bubbles and comic text boxes.
+    components.add<LKF_TouchSliderComponent>();
+    components.add<LKF_TutoBubble>();
+    components.add<LKF_ComicsTextBoxComponent>();
     // The guard, its roaming limits and spawner, its torch and the gun shot.
     components.add<Wendle>();
     components.add<WendleEnhancedRoamingLimit>();
@@ -247,6 +255,10 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     // The diary menu's thumbnails and page dots.
     templates.add<LKF_CharDiaNavigation_Template>();
     templates.add<LKF_CharDiaPageViewer_Template>();
+    // The HUD's sliding panels, bubbles and comic text boxes.
+    templates.add<LKF_TouchSliderComponent_Template>();
+    templates.add<LKF_TutoBubble_Template>();
+    templates.add<LKF_ComicsTextBoxComponent_Template>();
     // The guard, its roaming limits and spawner, its torch and the gun shot.
     templates.add<Wendle_Template>();
     templates.add<WendleEnhancedRoamingLimit_Template>();
@@ -590,6 +602,7 @@ void LKF_GameInterface::fillTemplateDataBaseFactory()
 {
     ClassStaging templates;
     templates.add<LKF_GameManagerConfig_Template>();
+    templates.add<SignFeedbackManager_Template>();
     commit(templates, getFactory(Factory_ClassTemplate), "fillTemplateDataBaseFactory");
 }
 } // namespace ZOR

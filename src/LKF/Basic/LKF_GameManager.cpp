@@ -3,6 +3,8 @@
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
+#include "LKF/HUD/LKF_TouchSliderComponent.h"
+#include "engine/actors/Actor.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Basic/LKF_NIMBREL_Manager.h"
@@ -304,7 +306,14 @@ void LKF_GameManager::update(f32 dt)
             {
                 m_sliderMenuTimer = 0.0f;
                 if (m_sliderMenu != nullptr)
+                {
                     moveFocusOffSliderMenu();
+                    // The overlay slides out; its end of slide hides it.
+                    Actor* overlay = m_sliderMenu->getActor();
+                    if (LKF_TouchSliderComponent* slider =
+                            overlay != nullptr ? overlay->GetComponent<LKF_TouchSliderComponent>() : nullptr)
+                        slider->close(false);
+                }
                 else if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
                     promotion->setAdvertisementVisibility(false);
                 changeScreenshotFacebookState(false, true);

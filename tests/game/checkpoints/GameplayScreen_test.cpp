@@ -120,8 +120,9 @@ struct HudScreens
         diaries.setMenuSettled(true);
         LKF_EventPlaySignFeedback sign;
         sign.setSender(signTarget);
-        signs.onEvent(&sign);
-        ASSERT_TRUE(signs.hasRequest());
+        // The world manager deletes the sign actor when the sign goes.
+        signs.showSign(ActorRef(signTarget), (new (MemoryId::mId_System) Actor())->getRef(), sign);
+        ASSERT_EQ(signs.getItems().size(), 1u);
     }
     LKF_ClueManager clues;
     LKF_WikiManager wiki;
@@ -407,7 +408,7 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         EXPECT_FALSE(hud.clues.isOpen());
         EXPECT_FALSE(hud.wiki.isOpen());
         EXPECT_TRUE(hud.diaries.isOpen()); // the diary stays as it was
-        EXPECT_FALSE(hud.signs.hasRequest());
+        EXPECT_TRUE(hud.signs.getItems().empty());
         EXPECT_EQ(camera->getFar(), c.activeFar);
 
         QD2_EventLaunchCredits launch;
@@ -444,7 +445,7 @@ TEST_F(GameplayScreenTest, ACheckpointLoadClosesTheHudScreensAndDropsTheSigns)
     EXPECT_FALSE(hud.clues.isOpen());
     EXPECT_FALSE(hud.wiki.isOpen());
     EXPECT_FALSE(hud.diaries.isOpen());
-    EXPECT_FALSE(hud.signs.hasRequest());
+    EXPECT_TRUE(hud.signs.getItems().empty());
     game.manager->resetCurrentGameScreen(&m_screen, LKF_GS_Gameplay::GetClassCRCStatic());
 }
 

@@ -206,7 +206,7 @@ TEST_F(GameInterfaceLifecycle, StartUpFrameUnloadAndEndRunInTheirFixedOrders)
         "SignFeedbackManager::unloadGameResources",
     };
     EXPECT_EQ(take(), expectedFrame);
-    EXPECT_FLOAT_EQ(SignFeedbackManager::s_instance->getTime(), 0.25f);
+    EXPECT_TRUE(SignFeedbackManager::s_instance->getItems().empty());
 
     m_game->end();
     const Trace expectedEnd = {
@@ -259,10 +259,12 @@ TEST_F(GameInterfaceLifecycle, ManagersListenToTheirEventsFromInitToEnd)
     sign.setSender(ObjectRef(7));
     sign.setSignIndex(3);
     m_events.broadcastEvent(&sign);
-    ASSERT_TRUE(SignFeedbackManager::s_instance->hasRequest());
-    EXPECT_EQ(SignFeedbackManager::s_instance->getRequestSignIndex(), 3u);
+    // Without the aliased template there are no sign kinds: the request is
+    // heard and ignored.
+    EXPECT_TRUE(SignFeedbackManager::s_instance->isListening());
+    EXPECT_TRUE(SignFeedbackManager::s_instance->getItems().empty());
     m_game->unloadGameResources();
-    EXPECT_FALSE(SignFeedbackManager::s_instance->hasRequest());
+    EXPECT_EQ(SignFeedbackManager::s_instance->getSpawnerCount(), 0u);
 }
 
 // Fails the first allocation of one size in one category.

@@ -1,0 +1,488 @@
+// The HUD helpers: the sliding panel and its end-of-slide notice, the cooked
+// templates of the slider and the page swiper, the comic text box (styles,
+// fitting by scale and by font size, fades) and the sign-feedback fade.
+
+#include "../../engine/components/ComponentTestSupport.h"
+#include "BigEndianBytes.h"
+#include "EngineObjects.h"
+#include "TestData.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Components/LKF_ComicsTextBoxComponent.h"
+#include "LKF/HUD/LKF_TouchSliderComponent.h"
+#include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/SignFeedback/SignFeedbackManager.h"
+#include "core/memory/Memory.h"
+#include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/FontTemplate.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/EventShow.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+constexpr f32 HudFrame = 1.0f / 60.0f;
+
+// Counts the end-of-slide notices broadcast while it is installed.
+struct SlideEnds : public IEventListener
+{
+    SlideEnds()
+    {
+        previous = Singletons::get().m_eventManager;
+        Singletons::get().m_eventManager = &events;
+        events.registerEvent(LKF_EventEndSliding::GetClassCRCStatic(), this);
+    }
+    ~SlideEnds() override
+    {
+        events.unregisterEvent(LKF_EventEndSliding::GetClassCRCStatic(), this);
+        Singletons::get().m_eventManager = previous;
+    }
+    void onEvent(Event*) override { ++count; }
+    EventManager events;
+    EventManager* previous = nullptr;
+    u32 count = 0;
+};
+
+// A panel placed at x 1000 with the given template.
+struct SliderActor
+{
+    explicit SliderActor(const LKF_TouchSliderComponent_Template* tpl = nullptr)
+    {
+        slider = new (MemoryId::mId_Component) LKF_TouchSliderComponent();
+        if (tpl != nullptr)
+            slider->setTemplate(tpl);
+        slider->setActor(&actor);
+        actor.addComponent(slider);
+        actor.set2DPos(Vec2d(1000.0f, 200.0f));
+        slider->onActorLoaded(Pickable::HotReloadType_Default);
+    }
+    // Updates until the slide ends; the number of updates.
+    u32 settle()
+    {
+        u32 updates = 0;
+        for (; updates < 200 && slider->isMoving(); ++updates)
+            slider->Update(HudFrame);
+        return updates;
+    }
+    Actor actor;
+    LKF_TouchSliderComponent* slider = nullptr;
+};
+} // namespace
+
+// ---- slider
+
+TEST(TouchSlider, AnAnimatedCloseEndsAtTheClosedPositionAndAnnouncesItselfOnce)
+{
+    EngineObjects ids{false};
+    SlideEnds ends;
+    SliderActor panel;
+    panel.slider->onBecomeActive();
+    EXPECT_TRUE(panel.slider->isOpen());
+    EXPECT_FLOAT_EQ(panel.slider->getSlideDistance(), LKF_TouchSliderComponent::DefaultSlideDistance);
+
+    panel.slider->close(false);
+    ASSERT_TRUE(panel.slider->isMoving());
+    panel.slider->Update(HudFrame);
+    EXPECT_GT(panel.actor.get2DPos().x, 1000.0f);
+    EXPECT_LT(panel.actor.get2DPos().x, 1380.0f);
+    const u32 updates = panel.settle() + 1;
+    EXPECT_GE(updates, 60u); // one second of slide
+    EXPECT_LE(updates, 62u);
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1380.0f);
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().y, 200.0f);
+    EXPECT_EQ(ends.count, 1u);
+    panel.slider->Update(HudFrame);
+    EXPECT_EQ(ends.count, 1u);
+
+    // Opening slides back without a notice; an immediate close moves at once,
+    // silently.
+    panel.slider->open(false);
+    panel.settle();
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1000.0f);
+    EXPECT_EQ(ends.count, 1u);
+    panel.slider->close(true);
+    EXPECT_FALSE(panel.slider->isMoving());
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1380.0f);
+    EXPECT_EQ(ends.count, 1u);
+}
+
+// The waypoints set the distance; a start state shown closed slides open.
+TEST(TouchSlider, WaypointsSetTheDistanceAndAClosedStartSlidesOpen)
+{
+    EngineObjects ids{false};
+    SlideEnds ends;
+    LKF_TouchSliderComponent_Template tpl;
+    tpl.m_applyStartState = true;
+    tpl.m_startOpen = false;
+    tpl.m_slideDuration = 0.5f;
+    SliderActor panel(&tpl);
+    Actor points[3];
+    const std::pair<const char*, f32> children[] = {{"waypoint_a", 100.0f}, {"other", 900.0f}, {"waypoint_b", -150.0f}};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        points[i].setUserFriendly(String8(children[i].first));
+        points[i].set2DPos(Vec2d(children[i].second, 0.0f));
+        panel.actor.getBindHandler().addChild(&points[i], false);
+    }
+    panel.slider->onBecomeActive();
+    EXPECT_FLOAT_EQ(panel.slider->getSlideDistance(), 250.0f); // |-150 - 100|
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1250.0f);        // shown closed
+    EXPECT_TRUE(panel.slider->isOpen());
+    EXPECT_TRUE(panel.slider->isMoving());
+    panel.settle();
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1000.0f);
+    EXPECT_EQ(ends.count, 0u);
+    for (Actor& point : points)
+        panel.actor.getBindHandler().removeChild(&point);
+}
+
+// ---- cooked templates
+
+TEST(TouchSlider, TheTemplatesReadTheirCookedFieldsInOrder)
+{
+    {
+        SCOPED_TRACE("slider");
+        LKF_TouchSliderComponent_Template source;
+        source.m_slideDuration = 0.75f;
+        source.m_startOpen = false;
+        source.m_applyStartState = true;
+        const std::string bytes = componentstest::writeFields(source, ESerialize_Data_Load);
+        // The fields after the base's, written by hand: a float and two
+        // bools (a word each).
+        const std::string tail = BigEndianBytes().f32be(0.75f).u32be(0).u32be(1).data;
+        ASSERT_GT(bytes.size(), tail.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        LKF_TouchSliderComponent_Template read;
+        ASSERT_TRUE(componentstest::readFields(read, bytes, ESerialize_Data_Load));
+        EXPECT_FLOAT_EQ(read.m_slideDuration, 0.75f);
+        EXPECT_FALSE(read.m_startOpen);
+        EXPECT_TRUE(read.m_applyStartState);
+        EXPECT_EQ(componentstest::writeFields(read, ESerialize_Data_Load), bytes);
+        LKF_TouchSliderComponent_Template truncated;
+        EXPECT_FALSE(componentstest::readFields(truncated, bytes.substr(0, bytes.size() - 1), ESerialize_Data_Load));
+    }
+    {
+        SCOPED_TRACE("swiper");
+        LKF_TouchSwiperComponent_Template source;
+        source.m_thumbnailFilter = String8("pages");
+        source.m_stepDuration = 0.5f;
+        source.m_dragFraction = 0.3f;
+        source.m_flickMinSpeed = 200.0f;
+        source.m_flickMinDistance = 40.0f;
+        source.m_flickMaxTime = 0.4f;
+        source.m_flickMaxSpeed = 5000.0f;
+        source.m_extraActions = true;
+        source.m_flickMaxPages = 5;
+        const std::string bytes = componentstest::writeFields(source, ESerialize_Data_Load);
+        LKF_TouchSwiperComponent_Template read;
+        ASSERT_TRUE(componentstest::readFields(read, bytes, ESerialize_Data_Load));
+        EXPECT_EQ(read.m_thumbnailFilter, String8("pages"));
+        EXPECT_FLOAT_EQ(read.m_stepDuration, 0.5f);
+        EXPECT_FLOAT_EQ(read.m_dragFraction, 0.3f);
+        EXPECT_FLOAT_EQ(read.m_flickMinSpeed, 200.0f);
+        EXPECT_FLOAT_EQ(read.m_flickMinDistance, 40.0f);
+        EXPECT_FLOAT_EQ(read.m_flickMaxTime, 0.4f);
+        EXPECT_FLOAT_EQ(read.m_flickMaxSpeed, 5000.0f);
+        EXPECT_TRUE(read.m_extraActions);
+        EXPECT_EQ(read.m_flickMaxPages, 5u);
+        EXPECT_EQ(componentstest::writeFields(read, ESerialize_Data_Load), bytes);
+        // After the base fields, by hand: the filter (length, bytes), six
+        // floats, the bool word and the page count.
+        const std::string tail = BigEndianBytes().u32be(5).data + "pages" +
+                                 BigEndianBytes()
+                                     .f32be(0.5f)
+                                     .f32be(0.3f)
+                                     .f32be(200.0f)
+                                     .f32be(40.0f)
+                                     .f32be(0.4f)
+                                     .f32be(5000.0f)
+                                     .u32be(1)
+                                     .u32be(5)
+                                     .data;
+        ASSERT_GT(bytes.size(), tail.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        LKF_TouchSwiperComponent_Template truncated;
+        EXPECT_FALSE(componentstest::readFields(truncated, bytes.substr(0, bytes.size() - 2), ESerialize_Data_Load));
+    }
+}
+
+// ---- comic text box
+
+namespace
+{
+std::unique_ptr<FontTemplate> loadHudFont()
+{
+    std::ifstream in(Test::testDataFolder() + "/fonts/fixed.tfn", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string file = bytes.str();
+    auto font = std::make_unique<FontTemplate>();
+    if (!font->readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()), "fixed.tfn"))
+        return nullptr;
+    font->buildCharMap();
+    return font;
+}
+
+class ComicsTextBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_font = loadHudFont();
+        ASSERT_NE(m_font, nullptr);
+        // Style 0: size 100, white; style 1: size 180, red.
+        m_tpl.m_styles.clear();
+        for (f32 size : {100.0f, 180.0f})
+        {
+            FontTextArea::Style style;
+            style.m_font = m_font.get();
+            style.m_size = size;
+            style.m_color = size == 100.0f ? Color(1.0f, 1.0f, 1.0f, 1.0f) : Color(1.0f, 0.0f, 0.0f, 1.0f);
+            style.m_shadowOffset = Vec2d(0.0f, 0.0f);
+            m_tpl.m_styles.push_back(style);
+        }
+        m_actor.setPos(Vec3d(10.0f, 5.0f, 0.0f));
+    }
+    LKF_ComicsTextBoxComponent& load(const char* text, u32 fitMode, Vec2d area, u32 style = 0,
+                                     Color color = Color(0.0f, 0.0f, 0.0f, 0.0f))
+    {
+        m_box = std::make_unique<LKF_ComicsTextBoxComponent>();
+        m_box->m_text.m_literal = String8(text);
+        m_box->m_fitMode = fitMode;
+        m_box->m_area = area;
+        m_box->m_styleIndex = style;
+        m_box->m_color = color;
+        m_box->setTemplate(&m_tpl);
+        m_box->setActor(&m_actor);
+        m_box->onActorLoaded(Pickable::HotReloadType_None);
+        m_box->onFinalizeLoad();
+        return *m_box;
+    }
+
+    EngineObjects m_ids{false};
+    std::unique_ptr<FontTemplate> m_font;
+    LKF_ComicsTextBoxComponent_Template m_tpl;
+    Actor m_actor;
+    std::unique_ptr<LKF_ComicsTextBoxComponent> m_box;
+};
+} // namespace
+
+TEST_F(ComicsTextBoxTest, StylesAndColoursApplyAndAnIndexPastTheStylesIsOnlyRecorded)
+{
+    LKF_ComicsTextBoxComponent& box = load("Hi", LKF_ComicsTextBoxComponent::Fit_None, Vec2d(-1.0f, -1.0f));
+    EXPECT_EQ(box.getTextArea().getText(), String8("Hi"));
+    EXPECT_EQ(box.getCurrentStyle(), 0u);
+    EXPECT_FLOAT_EQ(box.getTextArea().getSize(), 100.0f);
+    EXPECT_EQ(box.getTextArea().getColor(), Color(1.0f, 1.0f, 1.0f, 1.0f)); // all-zero colour: the style's
+    box.setStyle(5);
+    EXPECT_EQ(box.getCurrentStyle(), 5u);
+    EXPECT_FLOAT_EQ(box.getTextArea().getSize(), 100.0f);
+
+    LKF_ComicsTextBoxComponent& tinted =
+        load("Hi", LKF_ComicsTextBoxComponent::Fit_None, Vec2d(-1.0f, -1.0f), 1, Color(0.0f, 0.0f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(tinted.getTextArea().getSize(), 180.0f);
+    EXPECT_EQ(tinted.getTextArea().getColor(), Color(0.0f, 0.0f, 0.5f, 0.0f));
+}
+
+// Fit mode 1: the text keeps its size and is scaled down to the box, by the
+// smaller of the two ratios (a text 240 x 100 in a box 120 x 80: 0.5, not
+// 0.8).
+TEST_F(ComicsTextBoxTest, ScaleFitDrawsAWideTextAtTheSmallerRatio)
+{
+    LKF_ComicsTextBoxComponent& box = load("aaaa", LKF_ComicsTextBoxComponent::Fit_Scale, Vec2d(120.0f, 80.0f));
+    EXPECT_EQ(box.getTextArea().getArea(), Vec2d(-1.0f, -1.0f)); // laid out unbounded
+    box.Update(0.0f);
+    box.setStyle(0);
+    const AABB local = box.getTextArea().getLocalAABB();
+    ASSERT_FLOAT_EQ(local.getWidth(), 240.0f); // 0.6 of the size per letter
+    ASSERT_FLOAT_EQ(local.getHeight(), 100.0f);
+    box.Update(0.0f);
+    EXPECT_FLOAT_EQ(box.getTextScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(box.getTextScale().y, 0.5f);
+    EXPECT_FLOAT_EQ(box.getTextArea().getLocalScale().x, 0.5f);
+
+    // A text that fits keeps the scale of 1.
+    LKF_ComicsTextBoxComponent& fits = load("a", LKF_ComicsTextBoxComponent::Fit_Scale, Vec2d(200.0f, 180.0f));
+    fits.Update(0.0f);
+    fits.Update(0.0f);
+    EXPECT_FLOAT_EQ(fits.getTextScale().x, 1.0f);
+}
+
+// Fit mode 2: the font shrinks by eight halving steps to the largest tried
+// size whose text fits the box height; a text set by event is not refitted.
+TEST_F(ComicsTextBoxTest, ShrinkFitSettlesOnTheLargestFittingStep)
+{
+    LKF_ComicsTextBoxComponent& box = load("a", LKF_ComicsTextBoxComponent::Fit_ShrinkFont, Vec2d(1000.0f, 100.0f), 1);
+    EXPECT_FLOAT_EQ(box.getBaseFontSize(), 180.0f);
+    box.Update(0.0f);
+    box.Update(0.0f);
+    EXPECT_FALSE(box.isFitDirty());
+    const f32 settled = box.getTextArea().getSize();
+    EXPECT_LE(box.getTextArea().getTextHeight(0, -1), 100.0f);
+    EXPECT_LT(settled, 180.0f);
+    box.getTextArea().setSize(settled + 180.0f / 256.0f);
+    box.getTextArea().Update(0.0f);
+    EXPECT_GT(box.getTextArea().getTextHeight(0, -1), 100.0f);
+    box.getTextArea().setSize(settled);
+
+    EventSetText event;
+    SmartLocId text;
+    text.m_literal = String8("aa");
+    text.m_useLiteral = true;
+    event.setText(text);
+    box.onEvent(&event);
+    box.Update(0.0f);
+    EXPECT_EQ(box.getTextArea().getText(), String8("aa"));
+    EXPECT_FALSE(box.isFitDirty());
+    box.setText(String8("aaa"));
+    EXPECT_TRUE(box.isFitDirty());
+}
+
+TEST_F(ComicsTextBoxTest, ShowSetsTheAlphaAtOnceOrFadesItLinearly)
+{
+    LKF_ComicsTextBoxComponent& box = load("Hi", LKF_ComicsTextBoxComponent::Fit_None, Vec2d(-1.0f, -1.0f));
+    EventShow now(0.25f, 0.0f);
+    box.onEvent(&now);
+    EXPECT_FLOAT_EQ(box.getAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(box.getTextArea().m_alpha, 0.25f);
+    EventShow fade(1.0f, 2.0f);
+    box.onEvent(&fade);
+    box.Update(0.5f);
+    EXPECT_FLOAT_EQ(box.getAlpha(), 0.25f + 0.25f * 0.75f);
+    box.Update(1.0f);
+    EXPECT_FLOAT_EQ(box.getAlpha(), 0.25f + 0.75f * 0.75f);
+    box.Update(1.0f);
+    EXPECT_FLOAT_EQ(box.getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(box.getTextArea().m_alpha, 1.0f);
+}
+
+// ---- sign feedback
+
+namespace
+{
+struct SignStage
+{
+    SignStage()
+    {
+        tpl.m_fadeSpeed = 2.0f;
+        signs.useTemplate(&tpl);
+        target.setPos(Vec3d(10.0f, 0.0f, 1.0f));
+    }
+    const SignFeedbackManager_Item* item() const
+    {
+        auto found = signs.getItems().find(ActorRef(target.getRef()));
+        return found != signs.getItems().end() ? &found->second : nullptr;
+    }
+    EngineObjects ids{false};
+    SignFeedbackManager_Template tpl;
+    SignFeedbackManager signs;
+    Actor target;
+    Actor sign;
+};
+} // namespace
+
+// Fade speed 2, one second, steps of 1/30 s: up by 1/15 a step to 1, held
+// while time is left, then down by 1/15 a step; the sign goes on the update
+// that brings it to 0.
+TEST(SignFeedback, ASignFadesInHoldsAndFadesOutOnItsTimeline)
+{
+    SignStage stage;
+    LKF_EventPlaySignFeedback request;
+    request.setDuration(1.0f);
+    stage.signs.showSign(ActorRef(stage.target.getRef()), ActorRef(stage.sign.getRef()), request);
+    const f32 dt = 1.0f / 30.0f;
+    stage.signs.update(dt); // the first update starts the sign
+    ASSERT_NE(stage.item(), nullptr);
+    EXPECT_TRUE(stage.item()->m_started);
+    EXPECT_FLOAT_EQ(stage.item()->m_alpha, 0.0f);
+    std::vector<f32> alphas;
+    for (u32 i = 0; i < 100 && stage.item() != nullptr; ++i)
+    {
+        stage.signs.update(dt);
+        alphas.push_back(stage.item() != nullptr ? stage.item()->m_alpha : 0.0f);
+    }
+    EXPECT_EQ(stage.item(), nullptr);
+    ASSERT_GE(alphas.size(), 44u);
+    EXPECT_LE(alphas.size(), 46u);
+    for (u32 i = 0; i < 14; ++i)
+        EXPECT_NEAR(alphas[i], static_cast<f32>(i + 1) / 15.0f, 1e-4f) << i;
+    for (u32 i = 14; i < 29; ++i)
+        EXPECT_FLOAT_EQ(alphas[i], 1.0f) << i;
+    // Down by 1/15 a step (summed steps may leave a rounding crumb above 0
+    // for one more step); the update that reaches 0 removes the sign.
+    for (u32 i = 29; i + 1 < alphas.size(); ++i)
+        EXPECT_NEAR(alphas[i], std::max(alphas[i - 1] - 1.0f / 15.0f, 0.0f), 1e-4f) << i;
+    EXPECT_LT(alphas[alphas.size() - 2], 1e-4f + 1.0f / 15.0f);
+    EXPECT_TRUE(stage.sign.hasStatus(Pickable::Status_DestructionRequested));
+}
+
+// A new request replaces the target's sign; the sign follows a flipped
+// target mirrored; a target that goes takes its sign with it.
+TEST(SignFeedback, OneSignPerTargetFollowingItsPositionAndFlip)
+{
+    SignStage stage;
+    Actor second;
+    LKF_EventPlaySignFeedback request;
+    request.setDuration(5.0f);
+    request.setOffset(Vec2d(2.0f, 1.0f));
+    request.setFollowTarget(true);
+    request.setMirrorWithTarget(true);
+    request.setDepthOffset(0.5f);
+    stage.signs.showSign(ActorRef(stage.target.getRef()), ActorRef(stage.sign.getRef()), request);
+    stage.signs.showSign(ActorRef(stage.target.getRef()), ActorRef(second.getRef()), request);
+    EXPECT_EQ(stage.signs.getItems().size(), 1u);
+    EXPECT_TRUE(stage.sign.hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_EQ(stage.item()->m_signActor, ActorRef(second.getRef()));
+
+    stage.target.setIsFlipped(true);
+    stage.signs.update(HudFrame);
+    stage.signs.update(HudFrame);
+    EXPECT_FLOAT_EQ(second.getPos().x, 8.0f);
+    EXPECT_FLOAT_EQ(second.getPos().y, 1.0f);
+    EXPECT_FLOAT_EQ(second.getDepth(), 1.5f);
+    EXPECT_TRUE(second.isFlipped());
+    stage.target.setIsFlipped(false);
+    stage.signs.update(HudFrame);
+    EXPECT_FLOAT_EQ(second.getPos().x, 12.0f);
+    EXPECT_FALSE(second.isFlipped());
+
+    // Requests the manager cannot serve are ignored: no pools for the kind.
+    LKF_EventPlaySignFeedback invalid;
+    invalid.setSender(stage.target.getRef());
+    stage.signs.onEvent(&invalid); // kind 0xFFFFFFFF
+    invalid.setSignIndex(0);       // equal to the number of sign paths
+    stage.signs.onEvent(&invalid);
+    EXPECT_EQ(stage.item()->m_signActor, ActorRef(second.getRef()));
+
+    // Map start drops every sign.
+    stage.signs.startMap();
+    EXPECT_TRUE(stage.signs.getItems().empty());
+    EXPECT_TRUE(second.hasStatus(Pickable::Status_DestructionRequested));
+}
+
+TEST(SignFeedback, ASignWhoseTargetIsGoneIsRemovedOnTheNextUpdate)
+{
+    SignStage stage;
+    auto target = std::make_unique<Actor>();
+    LKF_EventPlaySignFeedback request;
+    stage.signs.showSign(ActorRef(target->getRef()), ActorRef(stage.sign.getRef()), request);
+    stage.signs.update(HudFrame);
+    EXPECT_EQ(stage.signs.getItems().size(), 1u);
+    target.reset();
+    stage.signs.update(HudFrame);
+    EXPECT_TRUE(stage.signs.getItems().empty());
+}
