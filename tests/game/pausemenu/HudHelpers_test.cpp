@@ -13,6 +13,8 @@
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
+#include "LKF/tuto/LKF_TutoBubble.h"
+#include "engine/events/TriggerEvents.h"
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -485,4 +487,164 @@ TEST(SignFeedback, ASignWhoseTargetIsGoneIsRemovedOnTheNextUpdate)
     target.reset();
     stage.signs.update(HudFrame);
     EXPECT_TRUE(stage.signs.getItems().empty());
+}
+
+// ---- tutorial bubble
+
+namespace
+{
+// A bubble that follows nobody, on its own actor, opened by "ON".
+struct BubbleStage
+{
+    explicit BubbleStage(f32 displayTime, bool repeat = false)
+    {
+        tpl.m_fadeDuration = 0.5f;
+        bubble = new (MemoryId::mId_Component) LKF_TutoBubble();
+        bubble->m_linkedActorType = LKF_TutoBubble::Linked_None;
+        bubble->m_displayTime = displayTime;
+        bubble->m_repeat = repeat;
+        bubble->m_repeatDelay = 1.0f;
+        bubble->m_playSound = false;
+        bubble->setTemplate(&tpl);
+        bubble->setActor(&actor);
+        actor.addComponent(bubble);
+        actor.setPos(Vec3d(3.0f, 4.0f, 0.0f));
+        bubble->onFinalizeLoad();
+        bubble->onBecomeActive();
+    }
+    void say(const char* id)
+    {
+        EventGeneric event;
+        event.setId(StringID(id));
+        bubble->onEvent(&event);
+    }
+    EngineObjects ids{false};
+    LKF_TutoBubble_Template tpl;
+    Actor actor;
+    LKF_TutoBubble* bubble = nullptr;
+};
+} // namespace
+
+// Half a second of fade in, two seconds held, half a second of fade out,
+// then closed; a bubble following nobody stays where it is.
+TEST(TutoBubble, ATimedBubbleFadesInHoldsFadesOutAndCloses)
+{
+    BubbleStage stage(2.0f);
+    EXPECT_TRUE(stage.bubble->isHidden());
+    stage.bubble->Update(0.1f); // closed: not updated
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 0.0f);
+    stage.say("ON");
+    EXPECT_FALSE(stage.bubble->isHidden());
+    EXPECT_TRUE(stage.bubble->isOpen());
+    f32 elapsed = 0.0f;
+    const f32 dt = 0.05f;
+    f32 fullAt = -1.0f;
+    f32 closedAt = -1.0f;
+    for (u32 i = 0; i < 200 && closedAt < 0.0f; ++i)
+    {
+        stage.bubble->Update(dt);
+        elapsed += dt;
+        if (fullAt < 0.0f && stage.bubble->getAlpha() >= 1.0f)
+            fullAt = elapsed;
+        if (stage.bubble->isHidden())
+            closedAt = elapsed;
+    }
+    EXPECT_NEAR(fullAt, 0.5f, 0.01f);
+    EXPECT_NEAR(closedAt, 0.5f + 2.0f + 0.5f, 0.06f);
+    EXPECT_FALSE(stage.bubble->isOpen());
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(stage.actor.getPos().x, 3.0f);
+    EXPECT_FLOAT_EQ(stage.actor.getPos().y, 4.0f);
+}
+
+// Without timing the bubble opens and closes at once and stays as told.
+TEST(TutoBubble, AnUntimedBubbleOpensAtOnceAndStaysUntilTold)
+{
+    BubbleStage stage(-1.0f);
+    stage.say("ON");
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 1.0f);
+    for (u32 i = 0; i < 100; ++i)
+        stage.bubble->Update(0.1f);
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 1.0f);
+    EXPECT_TRUE(stage.bubble->isOpen());
+    stage.say("OFF");
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 0.0f);
+    EXPECT_FALSE(stage.bubble->isOpen());
+}
+
+// A repeating bubble's timer stops while it fades out and resumes once the
+// alpha is 0, until display time + repeat delay: it reopens about a second
+// after its fade-out ended.
+TEST(TutoBubble, ARepeatingBubbleReopensAfterItsDelay)
+{
+    BubbleStage stage(1.0f, true);
+    stage.say("ON");
+    const f32 dt = 0.05f;
+    f32 elapsed = 0.0f;
+    f32 outAt = -1.0f;
+    f32 reopenedAt = -1.0f;
+    for (u32 i = 0; i < 200 && reopenedAt < 0.0f; ++i)
+    {
+        const f32 before = stage.bubble->getTimer();
+        stage.bubble->Update(dt);
+        elapsed += dt;
+        if (outAt < 0.0f && stage.bubble->getAlpha() <= 0.0f)
+            outAt = elapsed;
+        if (before > 0.0f && stage.bubble->getTimer() == 0.0f)
+            reopenedAt = elapsed;
+    }
+    EXPECT_NEAR(outAt, 0.5f + 1.0f + 0.5f, 0.06f);
+    EXPECT_NEAR(reopenedAt - outAt, 1.0f, 0.11f);
+    EXPECT_FALSE(stage.bubble->isHidden());
+    EXPECT_TRUE(stage.bubble->isOpen());
+}
+
+TEST(TutoBubble, TheTemplateAndTheInstanceReadTheirCookedFields)
+{
+    EngineObjects ids{false};
+    LKF_TutoBubble_Template source;
+    source.m_mouthOpenDurations[1].push_back(0.25f);
+    source.m_mouthClosedDurations[3].push_back(0.5f);
+    source.m_fadeDuration = 0.75f;
+    const std::string bytes = componentstest::writeFields(source, ESerialize_Data_Load);
+    LKF_TutoBubble_Template read;
+    ASSERT_TRUE(componentstest::readFields(read, bytes, ESerialize_Data_Load));
+    ASSERT_EQ(read.m_mouthOpenDurations[1].size(), 1u);
+    EXPECT_FLOAT_EQ(read.m_mouthOpenDurations[1][0], 0.25f);
+    ASSERT_EQ(read.m_mouthClosedDurations[3].size(), 1u);
+    EXPECT_FLOAT_EQ(read.m_fadeDuration, 0.75f);
+    // Eight lists (a count each; two hold one float), then the fade.
+    const std::string tail = BigEndianBytes()
+                                 .u32be(0)
+                                 .u32be(1)
+                                 .f32be(0.25f)
+                                 .u32be(0)
+                                 .u32be(0)
+                                 .u32be(0)
+                                 .u32be(0)
+                                 .u32be(0)
+                                 .u32be(1)
+                                 .f32be(0.5f)
+                                 .f32be(0.75f)
+                                 .data;
+    ASSERT_GT(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+
+    // The instance's conditional fields: a bubble that follows nobody has no
+    // head or offset fields, one following the player its character offset.
+    LKF_TutoBubble nobody;
+    nobody.m_linkedActorType = LKF_TutoBubble::Linked_None;
+    LKF_TutoBubble player;
+    player.m_linkedActorType = LKF_TutoBubble::Linked_MainPlayer;
+    player.m_characterOffset = Vec3d(0.5f, 2.0f, 0.0f);
+    player.m_useHeadBone = false;
+    const std::string nobodyBytes = componentstest::writeFields(nobody, ESerialize_Data_Load);
+    const std::string playerBytes = componentstest::writeFields(player, ESerialize_Data_Load);
+    EXPECT_EQ(playerBytes.size(), nobodyBytes.size() + 4 + 12 + 12); // use head, offset, character offset
+    LKF_TutoBubble readPlayer;
+    ASSERT_TRUE(componentstest::readFields(readPlayer, playerBytes, ESerialize_Data_Load));
+    EXPECT_EQ(readPlayer.m_linkedActorType, static_cast<u32>(LKF_TutoBubble::Linked_MainPlayer));
+    EXPECT_FALSE(readPlayer.m_useHeadBone);
+    EXPECT_FLOAT_EQ(readPlayer.m_characterOffset.y, 2.0f);
+    EXPECT_EQ(componentstest::writeFields(readPlayer, ESerialize_Data_Load), playerBytes);
 }
