@@ -442,6 +442,47 @@ int checkMenus(const char* titleFile, const char* mainFile, unsigned width, unsi
     std::printf("the menus show their texts\n");
     return 0;
 }
+
+// With --bubble, the default run's frame: the tutorial bubble (pale yellow)
+// hangs over the player's head, and the comic text box (its actor
+// "comic_caption") prints its line in cyan around its place.
+int checkBubble(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec player = findPos(dump, "player \"player\"");
+    const Vec bubble = findPos(dump, "    Actor \"tuto_bubble\"");
+    const Vec caption = findPos(dump, "    Actor \"comic_caption\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!player.found || !bubble.found || !caption.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the player, the bubble, the caption and the camera\n",
+                     dumpFile);
+        return 1;
+    }
+    std::printf("player at (%.3f, %.3f), bubble at (%.3f, %.3f), caption at (%.3f, %.3f)\n", player.x, player.y,
+                bubble.x, bubble.y, caption.x, caption.y);
+    bool ok = report(std::fabs(bubble.x - player.x) <= 0.01 && std::fabs(bubble.y - (player.y + 3.0)) <= 0.01,
+                     "the bubble follows the player, 3 units above him");
+    const Projection view = cameraView(camera, width, height);
+    const Count pale =
+        countColour(png, view, {250, 250, 170}, player.x - 0.6, player.y + 2.5, player.x + 0.6, player.y + 3.5);
+    std::printf("bubble: %u pixels over the player's head, %u elsewhere\n", pale.inside, pale.outside);
+    ok = report(pale.inside >= 300 && pale.outside == 0, "the bubble is drawn over the player's head") && ok;
+    const Count cyan =
+        countColour(png, view, {20, 240, 240}, caption.x - 3.5, caption.y - 0.6, caption.x + 3.5, caption.y + 0.6);
+    std::printf("caption: %u cyan pixels around its place, %u elsewhere\n", cyan.inside, cyan.outside);
+    ok = report(cyan.inside >= 300 && cyan.outside == 0, "the comic text box prints its line") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the bubble and the comic text are not shown as described\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the bubble over the player and the comic text box's line\n");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -461,6 +502,9 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--stone") == 0)
         return checkStone(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--bubble") == 0)
+        return checkBubble(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                           static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc != 6)
     {
         std::fprintf(stderr,
@@ -469,8 +513,9 @@ int main(int argc, char** argv)
                      "       %s --lever FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --rope FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --plate FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --stone FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s --stone FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --bubble FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
