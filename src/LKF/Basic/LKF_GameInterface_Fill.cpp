@@ -66,6 +66,12 @@
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/tuto/LKF_TutoBubble.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
+#include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_SaveNotificationComponent.h"
+#include "LKF/HUD/HUDTouch.h"
+#include "LKF/PC/UI/LKF_UITutorialComponent.h"
+#include "LKF/tuto/LKFThrowTutoComponent.h"
+#include "LKF/tuto/LKFTutoActorComponent.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
@@ -178,10 +184,18 @@ void LKF_GameInterface::fillActorComponentFactory()
     // The diary menu's thumbnails and page dots.
     components.add<LKF_CharDiaNavigation>();
     components.add<LKF_CharDiaPageViewer>();
-    // The HUD's sliding panels, bubbles and comic text boxes.
+    // The HUD's sliding panels, bubbles, comic text boxes, touch feedback,
+    // menu sounds and save notification.
     components.add<LKF_TouchSliderComponent>();
     components.add<LKF_TutoBubble>();
     components.add<LKF_ComicsTextBoxComponent>();
+    components.add<HUDTouch>();
+    components.add<LKF_ExtractMenuComponent>();
+    components.add<LKF_SaveNotificationComponent>();
+    // The tutorial hints.
+    components.add<LKF_UITutorialComponent>();
+    components.add<LKFThrowTutoComponent>();
+    components.add<LKFTutoActorComponent>();
     // The guard, its roaming limits and spawner, its torch and the gun shot.
     components.add<Wendle>();
     components.add<WendleEnhancedRoamingLimit>();
@@ -255,10 +269,18 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     // The diary menu's thumbnails and page dots.
     templates.add<LKF_CharDiaNavigation_Template>();
     templates.add<LKF_CharDiaPageViewer_Template>();
-    // The HUD's sliding panels, bubbles and comic text boxes.
+    // The HUD's sliding panels, bubbles, comic text boxes, touch feedback,
+    // menu sounds and save notification.
     templates.add<LKF_TouchSliderComponent_Template>();
     templates.add<LKF_TutoBubble_Template>();
     templates.add<LKF_ComicsTextBoxComponent_Template>();
+    templates.add<HUDTouch_Template>();
+    templates.add<LKF_ExtractMenuComponent_Template>();
+    templates.add<LKF_SaveNotificationComponent_Template>();
+    // The tutorial hints.
+    templates.add<LKF_UITutorialComponent_Template>();
+    templates.add<LKFThrowTutoComponent_Template>();
+    templates.add<LKFTutoActorComponent_Template>();
     // The guard, its roaming limits and spawner, its torch and the gun shot.
     templates.add<Wendle_Template>();
     templates.add<WendleEnhancedRoamingLimit_Template>();

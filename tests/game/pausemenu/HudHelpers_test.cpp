@@ -10,18 +10,27 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
+#include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_SaveNotificationComponent.h"
+#include "LKF/HUD/HUDTouch.h"
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/PC/UI/LKF_UITutorialComponent.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/tuto/LKF_TutoBubble.h"
-#include "engine/events/TriggerEvents.h"
 #include "core/memory/Memory.h"
+#include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/FontTemplate.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -647,4 +656,136 @@ TEST(TutoBubble, TheTemplateAndTheInstanceReadTheirCookedFields)
     EXPECT_FALSE(readPlayer.m_useHeadBone);
     EXPECT_FLOAT_EQ(readPlayer.m_characterOffset.y, 2.0f);
     EXPECT_EQ(componentstest::writeFields(readPlayer, ESerialize_Data_Load), playerBytes);
+}
+
+// ---- extract menu sounds, save notification caption, touch feedback
+
+namespace
+{
+// Counts the broadcasts of one event class while installed.
+struct Broadcasts : public IEventListener
+{
+    explicit Broadcasts(u32 classId) : classId(classId)
+    {
+        previous = Singletons::get().m_eventManager;
+        Singletons::get().m_eventManager = &events;
+        events.registerEvent(classId, this);
+    }
+    ~Broadcasts() override
+    {
+        events.unregisterEvent(classId, this);
+        Singletons::get().m_eventManager = previous;
+    }
+    void onEvent(Event* event) override { received.push_back(event); }
+    u32 classId;
+    EventManager events;
+    EventManager* previous = nullptr;
+    std::vector<Event*> received;
+};
+} // namespace
+
+// A slot's event is broadcast, the same object each time; empty slots and
+// values past the last do nothing.
+TEST(ExtractMenu, PlaySoundBroadcastsTheSlotsEventAndIgnoresOthers)
+{
+    Broadcasts heard(EventGeneric::GetClassCRCStatic());
+    LKF_ExtractMenuComponent menu;
+    auto* sixth = new EventGeneric();
+    menu.m_sounds[LKF_ExtractMenuComponent::Sound_MoveNothing] = sixth;
+    menu.playSound(LKF_ExtractMenuComponent::Sound_MoveNothing);
+    menu.playSound(LKF_ExtractMenuComponent::Sound_MoveNothing);
+    ASSERT_EQ(heard.received.size(), 2u);
+    EXPECT_EQ(heard.received[0], sixth);
+    EXPECT_EQ(heard.received[1], sixth);
+    for (u32 slot : {0u, 4u, 6u, 7u, 100u})
+        menu.playSound(static_cast<LKF_ExtractMenuComponent::eSoundPlay>(slot));
+    EXPECT_EQ(heard.received.size(), 2u);
+}
+
+TEST(ExtractMenu, TheSevenSoundEventsReadInOrderAndBelongToTheComponent)
+{
+    EngineObjects ids{false};
+    ObjectFactory events("events");
+    events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+    ObjectFactory* previous = getEventFactory();
+    setEventFactory(&events);
+    LKF_ExtractMenuComponent source;
+    source.m_sounds[2] = new EventGeneric();
+    source.m_sounds[6] = new EventGeneric();
+    const std::string bytes = componentstest::writeFields(source, ESerialize_Data_Load);
+    LKF_ExtractMenuComponent read;
+    ASSERT_TRUE(componentstest::readFields(read, bytes, ESerialize_Data_Load));
+    for (u32 i = 0; i < LKF_ExtractMenuComponent::Sound_Count; ++i)
+        EXPECT_EQ(read.m_sounds[i] != nullptr, i == 2 || i == 6) << i;
+    EXPECT_EQ(componentstest::writeFields(read, ESerialize_Data_Load), bytes);
+    LKF_ExtractMenuComponent truncated;
+    EXPECT_FALSE(componentstest::readFields(truncated, bytes.substr(0, bytes.size() - 3), ESerialize_Data_Load));
+    setEventFactory(previous);
+}
+
+// Every save reason shows the same caption, the text of id 2065.
+TEST(SaveNotification, EveryReasonShowsTheGamesCaption)
+{
+    LocalisationManager texts;
+    texts.setLanguages(ZOR_LANGUAGE_ENGLISH);
+    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][2065u].text = String8("Saving...");
+    LocalisationManager* previous = Singletons::m_this->m_localisationManager;
+    Singletons::m_this->m_localisationManager = &texts;
+    LKF_SaveNotificationComponent notification;
+    for (u32 reason : {0u, 0x80000002u, 0x80000000u, 0xFFFFFFFFu})
+    {
+        String8 caption;
+        notification.getCaptionFromReason(reason, caption);
+        EXPECT_EQ(caption, String8("Saving...")) << reason;
+    }
+    Singletons::m_this->m_localisationManager = previous;
+}
+
+// Without its linked effect actors the touch feedback plays nothing and
+// tracks no press.
+TEST(HUDTouch, WithoutEffectActorsTouchesPlayNothing)
+{
+    EngineObjects ids{false};
+    Actor actor;
+    auto* hud = new (MemoryId::mId_Component) HUDTouch();
+    hud->setActor(&actor);
+    actor.addComponent(hud);
+    hud->onBecomeActive();
+    EXPECT_EQ(hud->getTouchFxActor(), nullptr);
+    EXPECT_FALSE(hud->isPressed());
+    TouchDataList touches;
+    TouchData press;
+    press.state = TouchData::State_Began;
+    touches.push_back(press);
+    hud->Receive(touches);
+    EXPECT_FALSE(hud->isPressed()); // no effect actor: nothing is tracked
+    hud->Update(0.25f);
+    EXPECT_FLOAT_EQ(hud->getPressDuration(), 0.0f);
+    hud->onBecomeInactive();
+}
+
+// A tutorial panel starts transparent: its text and its box.
+TEST(UITutorial, ActivationMakesTheTextAndTheBoxTransparent)
+{
+    EngineObjects ids{false};
+    Actor actor;
+    auto* text = new (MemoryId::mId_Component) UITextBox();
+    auto* box = new (MemoryId::mId_Component) TextBoxComponent();
+    auto* panel = new (MemoryId::mId_Component) LKF_UITutorialComponent();
+    for (ActorComponent* component :
+         {static_cast<ActorComponent*>(text), static_cast<ActorComponent*>(box), static_cast<ActorComponent*>(panel)})
+    {
+        component->setActor(&actor);
+        actor.addComponent(component);
+    }
+    EventShow low(0.2f, 0.0f);
+    box->onEvent(&low);
+    EventShow fading(1.0f, 2.0f); // a fade under way
+    box->onEvent(&fading);
+    panel->onBecomeActive();
+    EXPECT_FLOAT_EQ(text->getAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(box->getTextArea().m_alpha, 0.0f);
+    EXPECT_FLOAT_EQ(box->getFadeAlpha(), 0.0f);
+    box->Update(1.0f); // no fade left running
+    EXPECT_FLOAT_EQ(box->getFadeAlpha(), 0.0f);
 }

@@ -474,6 +474,9 @@ public:
     static bool isInRectangle(const Vec2d& point, const Vec2d& min, const Vec2d& max);
     u32 getCurrentItemType() const;
     u32 getCurrentHeavyItemType() const;
+    // The carried item is a live actor, taken (not an item handed over and
+    // still pending) and of the interactive type.
+    bool ItemAtWaistIsType(u32 type) const;
     virtual void handleInteraction(bool onlyOwnKinds);
     void computeInteraction(ActorRef target, DRCInteractType kind, bool fromPad, bool forced);
     virtual bool checkUseConditions(ActorRef target);

@@ -637,6 +637,11 @@ u32 LKF_Tavish::getCurrentHeavyItemType() const
     return itemTypeOf(m_heavyItem);
 }
 
+bool LKF_Tavish::ItemAtWaistIsType(u32 type) const
+{
+    return m_carriedItem.getActor() != nullptr && !m_carriedItemPending && getCurrentItemType() == type;
+}
+
 // ---- interaction start and approach
 
 void LKF_Tavish::handleInteraction(bool onlyOwnKinds)
