@@ -8,6 +8,7 @@
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -16,6 +17,7 @@
 #include "gameplay/AI/AIUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZOR
 {
@@ -39,6 +41,42 @@ void setSignAlpha(Actor* sign, f32 alpha)
         anim->setAlpha(alpha);
     if (AnimMeshVertexComponent* mesh = sign->GetComponent<AnimMeshVertexComponent>())
         mesh->setAlpha(alpha);
+}
+// Rebuilds every instance's placement with the flip: its scale and
+// direction from its axes, its position kept, or, flipped, its placed
+// position moved right by its scale times the sum of its animation box's x
+// bounds, so that the mirrored mesh covers the same box.
+void mirrorMeshInstances(AnimMeshVertexComponent& mesh, bool flipped)
+{
+    const AnimMeshVertex* data = mesh.getAnimMeshVertex();
+    const AnimMeshVertexComponent::InstanceList& placed = mesh.getInstances();
+    for (u32 i = 0; i < mesh.getRuntime().size(); ++i)
+    {
+        SingleAnimDataRuntime& instance = mesh.getRuntime()[i];
+        const Vec2d a = instance.m_transform.m_rot.m_xAxis;
+        const Vec2d b = instance.m_transform.m_rot.m_yAxis;
+        const f32 lengthA = std::sqrt(a.x * a.x + a.y * a.y);
+        const f32 lengthB = std::sqrt(b.x * b.x + b.y * b.y);
+        Vec2d scale(0.0f, 0.0f);
+        if (lengthA >= 0.00001f && lengthB >= 0.00001f)
+        {
+            const Vec2d sum(a.x + b.x, a.y + b.y);
+            scale = Vec2d((a.x * sum.x + a.y * sum.y) / lengthA, (b.x * sum.x + b.y * sum.y) / lengthB);
+        }
+        const f32 angle = std::atan2(-b.x, b.y);
+        const Vec2d dir(std::cos(angle), std::sin(angle));
+        Vec3d position = instance.m_transform.m_pos;
+        if (flipped && i < placed.size())
+        {
+            position = placed[i].m_position;
+            if (data != nullptr && instance.m_anim < data->m_animBounds.size())
+            {
+                const AABB& box = data->m_animBounds[instance.m_anim];
+                position.x += scale.x * (box.getMin().x + box.getMax().x);
+            }
+        }
+        instance.m_transform.setFrom(position, dir, scale, flipped);
+    }
 }
 } // namespace
 
@@ -103,7 +141,11 @@ bool SignFeedbackManager_Item::update(f32 dt, f32 fadeSpeed, Actor* target)
         sign->setDepth(at.z + m_depthOffset);
     }
     if (m_followFlip)
+    {
         sign->setIsFlipped(flipped);
+        if (AnimMeshVertexComponent* mesh = sign->GetComponent<AnimMeshVertexComponent>())
+            mirrorMeshInstances(*mesh, flipped);
+    }
     return m_alpha > 0.0f;
 }
 

@@ -23,6 +23,8 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
@@ -483,6 +485,42 @@ TEST(SignFeedback, OneSignPerTargetFollowingItsPositionAndFlip)
     stage.signs.startMap();
     EXPECT_TRUE(stage.signs.getItems().empty());
     EXPECT_TRUE(second.hasStatus(Pickable::Status_DestructionRequested));
+}
+
+// A mirrored sign's mesh instances are rebuilt from their axes: flipped,
+// the x axis turns over and the instance goes back to its placed position;
+// unflipped, it keeps its place.
+TEST(SignFeedback, AMirroredSignRebuildsItsMeshInstances)
+{
+    SignStage stage;
+    auto* mesh = new (MemoryId::mId_Component) AnimMeshVertexComponent();
+    mesh->setActor(&stage.sign);
+    stage.sign.addComponent(mesh);
+    SingleAnimData placed;
+    placed.m_position = Vec3d(1.0f, 0.5f, 0.0f);
+    mesh->getInstances().push_back(placed);
+    SingleAnimDataRuntime instance;
+    instance.m_transform.setFrom(Vec3d(4.0f, 0.5f, 0.0f), Vec2d(1.0f, 0.0f), Vec2d(2.0f, 3.0f), false);
+    mesh->getRuntime().push_back(instance);
+    LKF_EventPlaySignFeedback request;
+    request.setDuration(5.0f);
+    request.setMirrorWithTarget(true);
+    stage.signs.showSign(ActorRef(stage.target.getRef()), ActorRef(stage.sign.getRef()), request);
+    stage.target.setIsFlipped(true);
+    stage.signs.update(HudFrame);
+    stage.signs.update(HudFrame);
+    const Transform3d& flipped = mesh->getRuntime()[0].m_transform;
+    EXPECT_NEAR(flipped.m_rot.m_xAxis.x, -2.0f, 1e-5f);
+    EXPECT_NEAR(flipped.m_rot.m_xAxis.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(flipped.m_rot.m_yAxis.y, 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(flipped.m_pos.x, 1.0f);
+    stage.target.setIsFlipped(false);
+    mesh->getRuntime()[0].m_transform.m_pos.x = 4.0f;
+    stage.signs.update(HudFrame);
+    const Transform3d& back = mesh->getRuntime()[0].m_transform;
+    EXPECT_NEAR(back.m_rot.m_xAxis.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(back.m_rot.m_yAxis.y, 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(back.m_pos.x, 4.0f);
 }
 
 TEST(SignFeedback, ASignWhoseTargetIsGoneIsRemovedOnTheNextUpdate)
