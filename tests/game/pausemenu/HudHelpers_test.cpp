@@ -5,8 +5,10 @@
 #include "../../engine/components/ComponentTestSupport.h"
 #include "BigEndianBytes.h"
 #include "EngineObjects.h"
+#include "NullAudioMiddleware.h"
 #include "TestData.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
@@ -644,6 +646,91 @@ TEST(TutoBubble, ARepeatingBubbleReopensAfterItsDelay)
     EXPECT_NEAR(reopenedAt - outAt, 1.0f, 0.11f);
     EXPECT_FALSE(stage.bubble->isHidden());
     EXPECT_TRUE(stage.bubble->isOpen());
+}
+
+namespace
+{
+// A voice that plays until the test stops it.
+class VoiceAudio : public NullAudioMiddleware
+{
+public:
+    VoiceAudio() { _instance = this; }
+    SoundPlayingID play(const AudioPlayRequest&) override
+    {
+        ++plays;
+        playing = true;
+        return SoundPlayingID(7);
+    }
+    void stop(SoundPlayingID) override { playing = false; }
+    bool isPlaying(SoundPlayingID id) const override { return playing && id == SoundPlayingID(7); }
+    bool playing = false;
+    u32 plays = 0;
+};
+} // namespace
+
+// A timed bubble stays up while its voice plays, then fades; an untimed one
+// plays its voice but never tracks it.
+TEST(TutoBubble, ATimedBubbleHoldsWhileItsVoicePlays)
+{
+    VoiceAudio audio;
+    BubbleStage stage(1.0f);
+    stage.bubble->m_playSound = true;
+    stage.bubble->m_sound = StringID("voice");
+    stage.say("ON");
+    EXPECT_EQ(audio.plays, 1u);
+    EXPECT_EQ(stage.bubble->getSoundHandle(), 7u);
+    for (u32 i = 0; i < 60; ++i) // 3 s: past fade-in and display time
+        stage.bubble->Update(0.05f);
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 1.0f);
+    EXPECT_FALSE(stage.bubble->isHidden());
+    audio.playing = false;
+    for (u32 i = 0; i < 11; ++i)
+        stage.bubble->Update(0.05f);
+    EXPECT_TRUE(stage.bubble->isHidden());
+    EXPECT_EQ(stage.bubble->getSoundHandle(), 0u);
+
+    BubbleStage untimed(-1.0f);
+    untimed.bubble->m_playSound = true;
+    untimed.bubble->m_sound = StringID("voice");
+    untimed.say("ON");
+    EXPECT_EQ(audio.plays, 2u);
+    untimed.bubble->Update(0.5f);
+    EXPECT_FALSE(untimed.bubble->isMouthOpen());
+    untimed.say("OFF");
+    EXPECT_FALSE(audio.playing); // closing stops the voice
+    EXPECT_EQ(untimed.bubble->getSoundHandle(), 0u);
+}
+
+// The icon colour goes to instance n - 1 (0 and 1: the first); the
+// no-instance number changes nothing.
+TEST(TutoBubble, IconColourChangesReachTheNamedInstance)
+{
+    BubbleStage stage(2.0f);
+    auto* mesh = new (MemoryId::mId_Component) AnimMeshVertexComponent();
+    mesh->setActor(&stage.actor);
+    stage.actor.addComponent(mesh);
+    stage.bubble->onFinalizeLoad(); // finds the mesh
+    mesh->getRuntime().resize(2);
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+    struct Case
+    {
+        u32 instance;
+        Color colour;
+        u32 changed; // 2: none
+    };
+    for (const Case& c :
+         {Case{0, red, 0}, Case{2, blue, 1}, Case{1, blue, 0}, Case{0xFFFFFFFFu, red, 2}, Case{3, red, 2}})
+    {
+        SCOPED_TRACE(c.instance);
+        const Color before[2] = {mesh->getRuntime()[0].m_color, mesh->getRuntime()[1].m_color};
+        LKF_ChangeBubbleIconColor event;
+        event.setColor(c.colour);
+        event.setIconIndex(c.instance);
+        stage.bubble->onEvent(&event);
+        for (u32 i = 0; i < 2; ++i)
+            EXPECT_EQ(mesh->getRuntime()[i].m_color, i == c.changed ? c.colour : before[i]) << i;
+    }
 }
 
 TEST(TutoBubble, TheTemplateAndTheInstanceReadTheirCookedFields)
