@@ -2,16 +2,19 @@
 // help menus opened from it, the share items, the offer overlay's focus when
 // its time runs out, and the encyclopaedia action on the mission map.
 
+#include "EngineObjects.h"
 #include "GameManagerTestSupport.h"
 #include "ItemMenu.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "PlainGFXAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 
@@ -286,6 +289,36 @@ TEST_F(GameManagerMenuFlags, TheEncyclopaediaActionOnTheMissionMapNeedsTheSelect
     manager().forgetMenus();
     game.events.unregisterEvent(LKF_EventWikiTouch::GetClassCRCStatic(), &heard);
     LKF_WikiManager::s_instance = nullptr;
+}
+
+// The offer overlay running out slides its panel out (the end of the slide
+// then hides it).
+TEST_F(GameManagerMenuFlags, TheOfferOverlayRunningOutSlidesItsPanelOut)
+{
+    struct SlidingMenu : public ItemMenu
+    {
+        using ItemMenu::ItemMenu;
+        Actor* getActor() const override { return actor; }
+        Actor* actor = nullptr;
+    };
+    EngineObjects objects(false);
+    Actor panel;
+    auto* slider = new (MemoryId::mId_Component) LKF_TouchSliderComponent();
+    slider->setActor(&panel);
+    panel.addComponent(slider);
+    slider->onActorLoaded(Pickable::HotReloadType_Default);
+    slider->onBecomeActive();
+    SlidingMenu overlay{StringID(LKF_GameManager::OfferMenuId)};
+    overlay.actor = &panel;
+    manager().setPauseMenu(&pause, true);
+    ASSERT_TRUE(manager().pause(static_cast<GamePauseLevel>(1), false, AnyOwner));
+    manager().openOffer(&overlay, 0.5f);
+    manager().update(0.3f);
+    EXPECT_TRUE(slider->isOpen());
+    manager().update(0.3f);
+    EXPECT_FALSE(slider->isOpen());
+    EXPECT_TRUE(slider->isMoving());
+    manager().forgetMenus();
 }
 } // namespace
 } // namespace ZOR::GameManagerTest
