@@ -25,6 +25,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/ActorsManager.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/FontTemplate.h"
@@ -33,7 +34,9 @@
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/localisation/LocalisationManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -487,6 +490,93 @@ TEST(SignFeedback, OneSignPerTargetFollowingItsPositionAndFlip)
     stage.signs.startMap();
     EXPECT_TRUE(stage.signs.getItems().empty());
     EXPECT_TRUE(second.hasStatus(Pickable::Status_DestructionRequested));
+}
+
+namespace
+{
+// Hands out plain actors, still loading, and keeps them.
+class SignPools : public ActorSpawnPoolManager
+{
+public:
+    static ActorSpawnPoolsBase* make() { return new SignPools(); }
+    ~SignPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo& info) const override
+    {
+        spawned.push_back(std::make_unique<Actor>());
+        Actor* actor = spawned.back().get();
+        actor->setUserFriendly(info.path.getBasenameWithoutExtension());
+        actor->setStatusBits(Pickable::Status_Loading, true);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+    mutable std::vector<std::unique_ptr<Actor>> spawned;
+};
+
+struct SignPoolsInstalled
+{
+    SignPoolsInstalled() { ActorsManager::setSpawnPoolsFactory(&SignPools::make); }
+    ~SignPoolsInstalled() { ActorsManager::setSpawnPoolsFactory(nullptr); }
+};
+} // namespace
+
+// A request spawns a sign of its kind from the kind's pool, directed into
+// the target's scene; a second request for the target replaces the first
+// sign; requests the manager cannot serve leave no entry.
+TEST(SignFeedback, RequestsSpawnTheirKindIntoTheTargetsScene)
+{
+    SignPoolsInstalled installed;
+    EngineObjects objects(false);
+    SignFeedbackManager_Template tpl;
+    tpl.m_signActorPaths.push_back(Path("signs/question.act"));
+    tpl.m_signActorPaths.push_back(Path("signs/alert.act"));
+    tpl.m_fadeSpeed = 2.0f;
+    SignFeedbackManager signs;
+    signs.useTemplate(&tpl);
+    ASSERT_EQ(signs.getSpawnerCount(), 2u);
+    Scene scene;
+    Actor target;
+    scene.registerPickable(&target);
+
+    LKF_EventPlaySignFeedback request;
+    request.setSender(target.getRef());
+    request.setSignIndex(1);
+    request.setDuration(2.0f);
+    signs.onEvent(&request);
+    ASSERT_EQ(signs.getItems().size(), 1u);
+    const Actor* first = signs.getItems().begin()->second.m_signActor.getActor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getUserFriendly(), String8("alert"));
+    ASSERT_EQ(signs.getSpawner(1)->getPendingCount(), 1u);
+    EXPECT_EQ(signs.getSpawner(1)->getPending(0)->m_targetScene, scene.getRef());
+    EXPECT_FLOAT_EQ(signs.getItems().begin()->second.m_timeLeft, 2.0f);
+
+    request.setSignIndex(0);
+    signs.onEvent(&request);
+    ASSERT_EQ(signs.getItems().size(), 1u);
+    const Actor* second = signs.getItems().begin()->second.m_signActor.getActor();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getUserFriendly(), String8("question"));
+    EXPECT_TRUE(first->hasStatus(Pickable::Status_DestructionRequested));
+
+    for (u32 kind : {2u, SignFeedbackManager::InvalidSignIndex})
+    {
+        request.setSignIndex(kind);
+        signs.onEvent(&request);
+    }
+    LKF_EventPlaySignFeedback stranger;
+    stranger.setSignIndex(0); // no sender
+    signs.onEvent(&stranger);
+    EXPECT_EQ(signs.getItems().size(), 1u);
+    EXPECT_EQ(signs.getItems().begin()->second.m_signActor.getActor(), second);
+
+    // Unloaded: no pools, every request ignored until set up again.
+    signs.unloadGameResources();
+    EXPECT_EQ(signs.getSpawnerCount(), 0u);
+    EXPECT_TRUE(signs.getItems().empty());
+    signs.onEvent(&request);
+    EXPECT_TRUE(signs.getItems().empty());
+    scene.unregisterPickable(&target, false);
+    scene.processUnregisterPending(false);
 }
 
 // A mirrored sign's mesh instances are rebuilt from their axes: flipped,
