@@ -10,6 +10,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/memory/Memory.h"
@@ -180,13 +181,24 @@ UIMenuBasic* LKF_CharDiaManager::getMenu() const
 
 void LKF_CharDiaManager::playSound(u32 kind)
 {
-    // The menu's sound player is the extract menu component of its actor;
-    // until the menu data carries one, the diary is silent.
-    (void)kind;
+    if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
+        sounds->playSound(static_cast<LKF_ExtractMenuComponent::eSoundPlay>(kind));
 }
 
 LKF_ExtractMenuComponent* LKF_CharDiaManager::getExtractMenuComponent()
 {
+    if (m_extractMenuActor.getActor() != nullptr)
+        return m_extractMenu;
+    // The cache is taken again from the diary menu's actor; a menu actor that
+    // went away takes its component with it.
+    m_extractMenu = nullptr;
+    m_extractMenuActor = ActorRef();
+    UIMenuBasic* menu = getMenu();
+    if (Actor* actor = menu != nullptr ? menu->getActor() : nullptr)
+    {
+        m_extractMenuActor = actor->getRef();
+        m_extractMenu = actor->GetComponent<LKF_ExtractMenuComponent>();
+    }
     return m_extractMenu;
 }
 

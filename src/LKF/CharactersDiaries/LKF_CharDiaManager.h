@@ -94,6 +94,8 @@ public:
     void setHideText();
     void DisplayNextAndPrevious(const UIMenuInterface* menu, bool show);
     LKF_ExtractMenuComponent* getExtractMenuComponent();
+    // Plays the menu sound of that kind when the menu has a sound player.
+    void playSound(u32 kind);
 
     bool isOpen() const { return m_isOpen; }
     // For the game's own checks (and tests): the open flag alone.
@@ -129,7 +131,6 @@ private:
     void updateBottonboxWithElement(f32 dt);
     void updatePadHints(const UIMenuBasic* menu) const;
     void registerEvents(bool listen);
-    void playSound(u32 kind);
     World* getWorld() const;
     UIMenuBasic* getMenu() const;
 

@@ -50,7 +50,8 @@ Actor* navigationSpawn(Scene* scene, const Path& path, const char* prefix, u32 i
 void playDiarySound(u32 kind)
 {
     // The diary's sounds go through the manager's menu sound player.
-    (void)kind;
+    if (LKF_CharDiaManager::s_instance != nullptr)
+        LKF_CharDiaManager::s_instance->playSound(kind);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
@@ -100,13 +101,25 @@ void LKF_ClueManager::formatCountdown(f32 secondsLeft, char* text, u32 size)
 
 void LKF_ClueManager::playSound(u32 kind)
 {
-    // The menu's sound player is the extract menu component of its actor;
-    // until the menu data carries one, the screens are silent.
-    (void)kind;
+    if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
+        sounds->playSound(static_cast<LKF_ExtractMenuComponent::eSoundPlay>(kind));
 }
 
 LKF_ExtractMenuComponent* LKF_ClueManager::getExtractMenuComponent()
 {
+    if (m_extractMenuActor.getActor() != nullptr)
+        return m_extractMenu;
+    // The cache is taken again from the clue menu's actor; a menu actor that
+    // went away takes its component with it.
+    m_extractMenu = nullptr;
+    m_extractMenuActor = ActorRef();
+    UIMenuManager* manager = clueMenus();
+    auto* menu = manager != nullptr ? dynamic_cast<UIMenu*>(manager->getUIMenu(StringID(MenuId))) : nullptr;
+    if (Actor* actor = menu != nullptr ? menu->getActor() : nullptr)
+    {
+        m_extractMenuActor = actor->getRef();
+        m_extractMenu = actor->GetComponent<LKF_ExtractMenuComponent>();
+    }
     return m_extractMenu;
 }
 

@@ -12,6 +12,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -157,6 +158,32 @@ std::vector<u8> recordBytes(CharactersDiariesSave record)
     return std::vector<u8>(archive.getData() + 4, archive.getData() + archive.getLength());
 }
 
+// The menu sounds a screen plays: an extract menu component on the menu's
+// actor with one event in each slot; the slots heard, in order.
+struct MenuSounds : public IEventListener
+{
+    MenuSounds(Actor& menuActor, EventManager& events) : events(events)
+    {
+        auto* sounds = new LKF_ExtractMenuComponent();
+        for (Event*& slot : sounds->m_sounds)
+            slot = new EventGeneric();
+        sounds->setActor(&menuActor);
+        menuActor.addComponent(sounds);
+        component = sounds;
+        events.registerEvent(EventGeneric::GetClassCRCStatic(), this);
+    }
+    ~MenuSounds() override { events.unregisterEvent(EventGeneric::GetClassCRCStatic(), this); }
+    void onEvent(Event* event) override
+    {
+        for (u32 i = 0; i < LKF_ExtractMenuComponent::Sound_Count; ++i)
+            if (component->m_sounds[i] == event)
+                heard.push_back(i);
+    }
+    EventManager& events;
+    LKF_ExtractMenuComponent* component = nullptr;
+    std::vector<u32> heard;
+};
+
 class DiarySession : public HudWorld
 {
 protected:
@@ -278,6 +305,25 @@ TEST_F(DiarySession, OpenChooseCharacterAndPagesCloseSavesTheRecordOnce)
     m_game.events.broadcastEvent(&close);
     frames(3);
     EXPECT_EQ(m_game.manager->saves.size(), 1u);
+}
+
+// The diary's sounds come from its menu's extract menu component: open,
+// a page turned, a turn with a single page, the close and its end.
+TEST_F(DiarySession, TheMenuSoundsPlayThroughTheMenusSoundPlayer)
+{
+    MenuSounds sounds(*m_menu->getActor(), m_game.events);
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    m_navigation.SwitchPage(true);
+    m_navigation.validateActorWithIndex(1);
+    m_navigation.SwitchPage(true);
+    frames(3);
+    LKF_EventCharDiarOpen close;
+    m_game.events.broadcastEvent(&close);
+    frames(3);
+    EXPECT_EQ(sounds.heard, (std::vector<u32>{0, 4, 5, 1, 2}));
 }
 
 TEST_F(DiarySession, CharactersWithoutAShowablePageHideTheText)
@@ -582,6 +628,21 @@ TEST_F(ClueZone, DelaysThirtySixtyNinetyAvailabilityIconCountdownAndReveal)
     EXPECT_EQ(countdown(), "00:59"); // the open screen's time counts
     seconds(30.0f);
     EXPECT_EQ(countdown(), "00:29");
+}
+
+// The clue screen's sounds: open, a clue revealed, the close and its end.
+TEST_F(ClueZone, TheScreenSoundsPlayThroughTheMenusSoundPlayer)
+{
+    MenuSounds sounds(*m_menu->getActor(), m_game.events);
+    enter(1);
+    seconds(31.0f);
+    touch(false, true);
+    m_menu->valide(1, StringID(0xFFFFFFFFu));
+    seconds(1.0f);
+    touch();
+    seconds(1.0f);
+    ASSERT_TRUE(m_clues.isClosingFinished());
+    EXPECT_EQ(sounds.heard, (std::vector<u32>{0, 6, 1, 2}));
 }
 
 TEST(ClueCountdown, MinutesAndSecondsWithoutHours)
