@@ -54,6 +54,8 @@
 #include "LKF/NPC/BossComponent.h"
 #include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/GPE/GunShot.h"
+#include "LKF/GPE/MachineGun.h"
+#include "LKF/GPE/Weapon.h"
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
@@ -202,6 +204,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_NPCSpawnerComponent>();
     components.add<LKF_Torchlight>();
     components.add<LKF_GunShot>();
+    components.add<LKF_MachineGun>();
+    components.add<LKF_Weapon>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -287,6 +291,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_NPCSpawnerComponent_Template>();
     templates.add<LKF_Torchlight_Template>();
     templates.add<LKF_GunShot_Template>();
+    templates.add<LKF_MachineGun_Template>();
+    templates.add<LKF_Weapon_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

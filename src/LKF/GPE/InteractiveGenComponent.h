@@ -204,6 +204,9 @@ public:
     u32 computeMask(bool& highlight);
 
     bool isEnabled() const { return m_enabled; }
+    // Whether gun shots hit the item (true unless the level says otherwise).
+    bool isShootable() const { return m_shootable; }
+    void setShootable(bool shootable) { m_shootable = shootable; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabledAtStart() const { return m_enabledAtStart; }
     void setEnabledAtStart(bool enabled) { m_enabledAtStart = enabled; }
@@ -509,6 +512,7 @@ protected:
     bool m_useCustomMask = false;
     bool m_playerMaskOnPickUp = true;
     bool m_enabled = true;
+    bool m_shootable = true;
     bool m_enabledAtStart = true;
     bool m_singleUse = false;
     bool m_shotTarget = true;

@@ -1307,7 +1307,7 @@ void LKF_Actor_Rea::actorSpawner_SpawneeReadyCB(void* userData, Actor* spawned)
     if (LKF_Obus* shell = spawned->GetComponent<LKF_Obus>())
     {
         if (self->m_shellSpeed > 0.0f)
-            shell->setSpeed(self->m_shellSpeed);
+            shell->m_fallSpeed = self->m_shellSpeed;
         switch (self->m_orientationMode)
         {
         case Orientation_ModeAngle:
@@ -1337,7 +1337,7 @@ void LKF_Actor_Rea::actorSpawner_SpawneeReadyCB(void* userData, Actor* spawned)
         default:
             break;
         }
-        shell->setShooters(ActorRef(self->m_actor->getRef()));
+        shell->setLaunchers(ActorRef(self->m_actor->getRef()), ActorRef(self->m_actor->getRef()));
         return;
     }
     if (LKF_GunShot* shot = spawned->GetComponent<LKF_GunShot>())

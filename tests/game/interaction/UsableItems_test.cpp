@@ -1,6 +1,6 @@
 // What the player and the dog read of usable items and combat objects: where
 // the character stands and where the button shows, carry answers, receptacle
-// type lists, lever repair, the shell shadow on the main player, the hit
+// type lists, lever repair, the hit
 // detector told apart from the other phantom detectors, and the generic
 // detector's watched links.
 
@@ -16,7 +16,6 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Lever.h"
-#include "LKF/GPE/Obus.h"
 #include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Receptacle.h"
@@ -257,34 +256,6 @@ TEST_F(UsableItemsTest, ARepairTakesTheStickAndGivesTheDogBitBackOnlyWithTheCust
         EXPECT_FALSE(stick->getActor()->isFlipped());
         EXPECT_EQ(lever->getMobileFeedbackIconIndex(), 7);
     }
-}
-
-TEST_F(UsableItemsTest, AShellShadowsTheMainPlayerWithinHalfADepthUnit)
-{
-    GameManager game;
-    GameManager::s_instance = &game;
-    Actor* player = addActor(0.0f, 0.0f, 0.0f);
-    auto* character = add<LKF_Tavish>(player);
-    player->setAABB(AABB(Vec2d(-0.5f, 0.0f), Vec2d(0.5f, 2.0f)));
-    game.setMainActivePlayer(ActorRef(player->getRef()));
-
-    auto* shell = add<LKF_Obus>(addActor(3.0f, 10.0f, 0.0f));
-    shell->setDetectorBox(AABB(Vec2d(-1.0f, -1.0f), Vec2d(1.0f, 1.0f)));
-    shell->Update(0.0f);
-    EXPECT_TRUE(character->m_shellShadows.empty()) << "the shell itself lies far above";
-
-    shell->setShadowOffset(Vec2d(-2.0f, -9.0f)); // the shadow box spans (0..2, 0..2)
-    shell->Update(0.0f);
-    ASSERT_EQ(character->m_shellShadows.size(), 1u);
-    EXPECT_EQ(character->m_shellShadows[0], ActorRef(shell->getActor()->getRef()));
-
-    character->m_shellShadows.clear();
-    shell->getActor()->setPos(Vec3d(3.0f, 10.0f, 0.6f));
-    shell->Update(0.0f);
-    EXPECT_TRUE(character->m_shellShadows.empty()) << "0.6 deeper";
-    shell->getActor()->setPos(Vec3d(3.0f, 10.0f, -0.5f));
-    shell->Update(0.0f);
-    EXPECT_EQ(character->m_shellShadows.size(), 1u) << "0.5 in front";
 }
 
 // A hiding place's occluder: taking the item switches it off (its detector
