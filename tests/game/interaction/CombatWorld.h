@@ -24,6 +24,8 @@
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
+#include "core/object/ObjectPath.h"
+
 #include <map>
 #include <memory>
 #include <set>
@@ -154,7 +156,7 @@ protected:
         {
             if (actor->getScene() == nullptr)
                 delete actor;
-            else
+            else if (!actor->hasStatus(Pickable::Status_DestructionRequested))
                 m_scene.unregisterPickable(actor, true);
         }
         ItemWorld::TearDown();
@@ -202,6 +204,27 @@ protected:
         made->updateAABB();
         m_phantoms.push_back(made);
         return made;
+    }
+    // Links from to the actor to (made when missing), with a "fire" spacing
+    // when it is given.
+    void link(Actor* from, const Actor* to, f32 fire = 0.0f)
+    {
+        LinkComponent* links = from->GetComponent<LinkComponent>();
+        if (links == nullptr)
+            links = add<LinkComponent>(from);
+        LinkComponent::ChildEntry& entry = links->addChild(ObjectPath(to->getUserFriendly()));
+        if (fire != 0.0f)
+        {
+            LinkComponent::TagValue value;
+            value.m_tag = StringID("fire");
+            value.m_value = String8(std::to_string(fire).c_str());
+            entry.addTag(value);
+        }
+    }
+    // Asked to go: spawned actors are destroyed, level ones switched off.
+    static bool gone(const Actor* actor)
+    {
+        return actor->hasStatus(Pickable::Status_DestructionRequested) || !actor->isEnabled();
     }
     HitRecorder& hitsOf(Actor* actor)
     {

@@ -45,10 +45,7 @@ protected:
         return frames;
     }
     // Level actors are switched off, spawned ones destroyed.
-    static bool destroyed(const LKF_GunShot* s)
-    {
-        return s->getActor()->hasStatus(Pickable::Status_DestructionRequested) || !s->getActor()->isEnabled();
-    }
+    static bool destroyed(const LKF_GunShot* s) { return gone(s->getActor()); }
 
     TrailRecorder m_trails;
 };
