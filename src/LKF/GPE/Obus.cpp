@@ -633,6 +633,8 @@ void LKF_Obus::explode()
             scene = scene->getWorld()->getRootScene();
         ActorSpawner::Spawn& spawn = m_explosionSpawner.spawnActor(m_actor->getPos(), 0.0f, false, scene);
         m_explosionActor = spawn.m_actorRef;
+        if (Actor* explosion = AIUtils::getActor(m_explosionActor))
+            explosion->setPos(m_actor->getPos());
     }
     destroyShadowBuffers();
     m_shadow.visible = false;

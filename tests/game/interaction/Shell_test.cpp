@@ -1,0 +1,193 @@
+// The artillery shell: its shadow on the ground (points, vertices, colour,
+// wrapping onto the next edge or stopping at a steep corner), the player it
+// darkens, and the explosion actor that is loaded with the shell's
+// resources and spawned only once loaded.
+
+#include "CombatWorld.h"
+
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/Managers/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ZOR;
+using namespace ZOR::CombatWorldTest;
+
+namespace
+{
+// A phantom detector with a shape the test gives.
+struct ShapedDetector : public PhantomDetectorComponent
+{
+    ~ShapedDetector() override { m_currentShape = nullptr; }
+    void useShape(PhysShape* shape) { m_currentShape = shape; }
+};
+
+class ShellTest : public CombatWorld
+{
+protected:
+    LKF_Obus* shell(const Vec3d& pos)
+    {
+        Actor* actor = placed("shell", pos);
+        auto* component = add<LKF_Obus>(actor, &m_template);
+        component->onFinalizeLoad();
+        m_destroyOnExit.push_back(component);
+        return component;
+    }
+    static void expectVertex(const VertexPCT& v, f32 x, f32 y, f32 u, f32 vv, const char* what)
+    {
+        EXPECT_NEAR(v.m_pos.x, x, 1e-4f) << what;
+        EXPECT_NEAR(v.m_pos.y, y, 1e-4f) << what;
+        EXPECT_NEAR(v.m_uv.x, u, 1e-4f) << what;
+        EXPECT_NEAR(v.m_uv.y, vv, 1e-4f) << what;
+    }
+
+    LKF_Obus_Template m_template;
+};
+
+// Defaults: sizes 0.5 to 2, a warning of 2 s, no curves. The strip is
+// size x 1.8 x factor long and factor x 0.6 wide, white with an alpha of
+// factor x shadowFactor x 256 (at most 255).
+TEST_F(ShellTest, TheShadowOnFlatGroundGrowsAndDarkensOverTheWarning)
+{
+    ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)});
+    LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
+
+    s->setElapsed(2.0f);
+    ASSERT_TRUE(s->updateShadow());
+    const LKF_Obus::Shadow& shadow = s->getShadow();
+    EXPECT_TRUE(shadow.visible);
+    EXPECT_EQ(shadow.first, 1u);
+    EXPECT_EQ(shadow.last, 3u);
+    EXPECT_NEAR(shadow.mesh.m_points[2].x, 0.0f, 1e-4f);
+    EXPECT_NEAR(shadow.mesh.m_points[2].y, 0.0f, 1e-4f);
+    const VertexPCT* v = shadow.mesh.m_vertices;
+    expectVertex(v[0], -1.8f, -0.3f, 0.0f, 0.0f, "left, below");
+    expectVertex(v[1], -1.8f, 0.3f, 0.0f, 1.0f, "left, above");
+    expectVertex(v[2], 0.0f, -0.3f, 0.5f, 0.0f, "middle, below");
+    expectVertex(v[3], 0.0f, 0.3f, 0.5f, 1.0f, "middle, above");
+    expectVertex(v[4], 1.8f, -0.3f, 1.0f, 0.0f, "right, below");
+    expectVertex(v[5], 1.8f, 0.3f, 1.0f, 1.0f, "right, above");
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_EQ(v[i].m_color.getAsU32(), 0xFFFFFFFFu) << i;
+
+    s->setElapsed(1.0f);
+    ASSERT_TRUE(s->updateShadow());
+    EXPECT_FLOAT_EQ(shadow.size, 1.25f);
+    EXPECT_FLOAT_EQ(s->getShadowFactor(), 0.5f);
+    expectVertex(v[0], -0.5625f, -0.15f, 0.0f, 0.0f, "half way, left");
+    expectVertex(v[5], 0.5625f, 0.15f, 1.0f, 1.0f, "half way, right");
+    EXPECT_EQ(v[0].m_color.getAsU32(), 0x40FFFFFFu) << "alpha 0.5 x 0.5 x 256";
+}
+
+TEST_F(ShellTest, TheShadowWrapsOntoAGentleNextEdgeAndStopsAtASteepOne)
+{
+    const struct
+    {
+        Vec2d corner;
+        Vec2d next;
+        u32 last;
+        Vec2d right;
+    } cases[] = {
+        {Vec2d(1.0f, 0.0f), Vec2d(5.0f, 3.0f), 4u, Vec2d(1.0f, 0.0f)},
+        {Vec2d(1.0f, 0.0f), Vec2d(1.0f, 5.0f), 3u, Vec2d(1.2f, 0.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        ground({Vec2d(-10.0f, 0.0f), c.corner, c.next});
+        LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
+        s->setElapsed(2.0f);
+        ASSERT_TRUE(s->updateShadow());
+        const LKF_Obus::Shadow& shadow = s->getShadow();
+        EXPECT_EQ(shadow.last, c.last) << c.next.y;
+        EXPECT_NEAR(shadow.mesh.m_points[3].x, c.right.x, 1e-4f) << c.next.y;
+        EXPECT_NEAR(shadow.mesh.m_points[3].y, c.right.y, 1e-4f) << c.next.y;
+        if (c.last == 4u)
+        {
+            // 0.8 of the half-length is left, laid along the next edge.
+            const Vec2d along = (c.next - c.corner) * (0.8f / (c.next - c.corner).norm());
+            EXPECT_NEAR(shadow.mesh.m_points[4].x, c.corner.x + along.x, 1e-4f);
+            EXPECT_NEAR(shadow.mesh.m_points[4].y, c.corner.y + along.y, 1e-4f);
+        }
+        for (auto& line : m_lines)
+            m_physics->removeEnvironmentPolyLine(line.get());
+        m_lines.clear();
+    }
+}
+
+TEST_F(ShellTest, NoGroundWithinReachMeansNoShadow)
+{
+    ground({Vec2d(-10.0f, -30.0f), Vec2d(10.0f, -30.0f)});
+    LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
+    s->setElapsed(2.0f);
+    EXPECT_FALSE(s->updateShadow());
+    EXPECT_FALSE(s->getShadow().visible);
+}
+
+TEST_F(ShellTest, AVisibleShadowOverTheMainPlayerAddsTheShellToHisList)
+{
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* player = placed("player", Vec3d(0.0f, 0.0f, 0.0f));
+    auto* character = add<LKF_Tavish>(player);
+    player->setAABB(AABB(Vec2d(-0.5f, 0.0f), Vec2d(0.5f, 2.0f)));
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+    ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)});
+
+    PhysShapeCircle blast;
+    blast.setRadius(1.0f);
+    const struct
+    {
+        f32 x;
+        f32 depth;
+        bool shadowed;
+    } cases[] = {{0.5f, 0.0f, true}, {4.0f, 0.0f, false}, {0.5f, 0.6f, false}};
+    for (const auto& c : cases)
+    {
+        LKF_Obus* s = shell(Vec3d(c.x, 5.0f, c.depth));
+        auto* detector = add<ShapedDetector>(s->getActor());
+        detector->useShape(&blast);
+        s->setElapsed(2.0f);
+        s->updateShadow();
+        character->m_shellShadows.clear();
+        s->checkForShadowOnPlayer();
+        EXPECT_EQ(character->m_shellShadows.size(), c.shadowed ? 1u : 0u) << c.x << " " << c.depth;
+    }
+    character->m_shellShadows.clear();
+    GameManager::s_instance = nullptr;
+}
+
+TEST_F(ShellTest, TheExplosionActorIsLoadedWithTheShellAndSpawnedOnceReady)
+{
+    const struct
+    {
+        bool spawnOnExplode;
+        bool poolsStepped;
+        bool spawned;
+    } cases[] = {{true, false, false}, {true, true, true}, {false, true, false}};
+    for (const auto& c : cases)
+    {
+        Actor* actor = placed("shell", Vec3d(2.0f, 3.0f, 0.0f));
+        auto* s = add<LKF_Obus>(actor, &m_template);
+        s->m_spawnOnExplode = c.spawnOnExplode;
+        s->m_explosionActorPath = Path("actors/boom.act");
+        s->onFinalizeLoad();
+        m_destroyOnExit.push_back(s);
+        if (c.poolsStepped)
+            pools().update(0.1f);
+        EXPECT_EQ(s->isExplosionResourceReady(), c.spawned);
+        s->explode();
+        EXPECT_EQ(s->getExplosionActor().isValid(), c.spawned);
+        if (c.spawned)
+        {
+            const Actor* boom = s->getExplosionActor().getActor();
+            ASSERT_NE(boom, nullptr);
+            EXPECT_EQ(boom->getPos(), Vec3d(2.0f, 3.0f, 0.0f)) << "at the shell";
+        }
+        EXPECT_FALSE(s->getShadow().visible);
+        EXPECT_FLOAT_EQ(s->getDigTimer(), s->m_digDelay);
+    }
+}
+} // namespace
