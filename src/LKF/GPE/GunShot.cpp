@@ -155,8 +155,8 @@ void LKF_GunShot::fire(const Actor* target, bool hasTargetPoint, const Vec3d& ta
         {
             m_spawnImpact = true;
             end = contact.m_pos;
-            Actor* owner = contact.m_polyline != nullptr ? AIUtils::getActor(contact.m_polyline->getOwnerActor())
-                                                         : nullptr;
+            Actor* owner =
+                contact.m_polyline != nullptr ? AIUtils::getActor(contact.m_polyline->getOwnerActor()) : nullptr;
             if (owner != nullptr && gunShotMayHit(owner))
                 sendHit(owner, Vec2d(0.0f, 0.0f), contact.m_pos);
         }

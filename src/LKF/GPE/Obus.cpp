@@ -25,8 +25,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/sound/SoundComponent.h"
-#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -164,7 +164,14 @@ LKF_Obus::LKF_Obus() = default;
 
 LKF_Obus::~LKF_Obus()
 {
+    destroyShadow();
+}
+
+void LKF_Obus::destroyShadow()
+{
     destroyShadowBuffers();
+    delete m_shadow;
+    m_shadow = nullptr;
 }
 
 const LKF_Obus_Template* LKF_Obus::getObusTemplate() const
@@ -183,7 +190,8 @@ void LKF_Obus::onFinalizeLoad()
         return;
     m_actor->registerEvent(EventActivate::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
-    m_shadow = Shadow();
+    if (m_shadow == nullptr)
+        m_shadow = new (MemoryId::mId_GraphicComponent) Shadow();
     createShadowBuffers();
     EventTrail trail(false, true);
     trail.setSender(m_actor->getRef());
@@ -199,8 +207,8 @@ void LKF_Obus::onFinalizeLoad()
     // The explosion actor is loaded with the shell's resources (through the
     // spawn pool of its path) so that it is ready when the shell explodes.
     if (m_spawnOnExplode && !m_explosionActorPath.isEmpty())
-        m_explosionSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), m_explosionActorPath,
-                                          1, 1);
+        m_explosionSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), m_explosionActorPath, 1,
+                                          1);
 }
 
 void LKF_Obus::onBecomeActive()
@@ -232,7 +240,7 @@ void LKF_Obus::onBecomeActive()
 
 void LKF_Obus::onStartDestroy(bool)
 {
-    destroyShadowBuffers();
+    destroyShadow();
     m_explosionSpawner.clear();
     if (Actor* explosion = AIUtils::getActor(m_explosionActor))
         explosion->requestDestruction();
@@ -637,7 +645,8 @@ void LKF_Obus::explode()
             explosion->setPos(m_actor->getPos());
     }
     destroyShadowBuffers();
-    m_shadow.visible = false;
+    if (m_shadow != nullptr)
+        m_shadow->visible = false;
 }
 
 // ---- shadow
@@ -646,9 +655,9 @@ void LKF_Obus::createShadowBuffers()
 {
     GFXAdapter* adapter = GFXAdapter::getptr();
     const LKF_Obus_Template* tpl = getObusTemplate();
-    ZOR_Mesh& mesh = m_shadow.mesh.m_mesh;
-    if (adapter == nullptr || mesh.m_vertexBuffer != nullptr)
+    if (adapter == nullptr || m_shadow == nullptr || m_shadow->mesh.m_mesh.m_vertexBuffer != nullptr)
         return;
+    ZOR_Mesh& mesh = m_shadow->mesh.m_mesh;
     mesh.createVertexBuffer(ShadowMesh::VertexCount, VertexFormat_PCT, k_obusShadowVertexStride, VB_LOCK_DYNAMIC_PAIR,
                             k_obusShadowBufferKind);
     if (mesh.m_elements.empty())
@@ -672,8 +681,9 @@ void LKF_Obus::createShadowBuffers()
         for (u16 i = 0; i < 4; ++i)
         {
             const u16 b = static_cast<u16>(2 * i);
-            const u16 quad[6] = {b, static_cast<u16>(b + 1), static_cast<u16>(b + 3), static_cast<u16>(b + 3),
-                                 static_cast<u16>(b + 2), b};
+            const u16 quad[6] = {
+                b, static_cast<u16>(b + 1), static_cast<u16>(b + 3), static_cast<u16>(b + 3), static_cast<u16>(b + 2),
+                b};
             std::memcpy(values + 6 * i, quad, sizeof quad);
         }
         std::memcpy(mapped, values, sizeof values);
@@ -688,7 +698,9 @@ void LKF_Obus::createShadowBuffers()
 
 void LKF_Obus::destroyShadowBuffers()
 {
-    ZOR_Mesh& mesh = m_shadow.mesh.m_mesh;
+    if (m_shadow == nullptr)
+        return;
+    ZOR_Mesh& mesh = m_shadow->mesh.m_mesh;
     if (mesh.m_vertexBuffer != nullptr)
         mesh.removeVertexBuffer(1);
     if (!mesh.m_elements.empty() && mesh.m_elements[0].m_indexBuffer != nullptr)
@@ -701,6 +713,8 @@ void LKF_Obus::destroyShadowBuffers()
 
 bool LKF_Obus::updateShadow()
 {
+    if (m_shadow == nullptr)
+        return false;
     const LKF_Obus_Template* tpl = getObusTemplate();
     const f32 warning = m_warningDuration + m_warningDelay;
     f32 p = warning != 0.0f ? m_elapsed / warning : 1.0f;
@@ -709,12 +723,12 @@ bool LKF_Obus::updateShadow()
     const bool sizeCurve = tpl != nullptr && !tpl->m_shadowSizeCurve.m_points.empty();
     const bool factorCurve = tpl != nullptr && !tpl->m_shadowFactorCurve.m_points.empty();
     const f32 sizeBlend = sizeCurve ? tpl->m_shadowSizeCurve.getValue(p) : p;
-    m_shadow.size = m_shadowMinSize + sizeBlend * (m_shadowMaxSize - m_shadowMinSize);
+    m_shadow->size = m_shadowMinSize + sizeBlend * (m_shadowMaxSize - m_shadowMinSize);
     m_shadowFactor = factorCurve ? tpl->m_shadowFactorCurve.getValue(p) : p;
-    m_shadow.visible = false;
-    m_shadow.first = 1;
-    m_shadow.last = 3;
-    m_shadow.factor = m_shadowFactor;
+    m_shadow->visible = false;
+    m_shadow->first = 1;
+    m_shadow->last = 3;
+    m_shadow->factor = m_shadowFactor;
     if (m_actor == nullptr)
         return false;
 
@@ -761,7 +775,7 @@ bool LKF_Obus::updateShadow()
     const f32 length = e.m_length;
     const Vec2d f = s + d * length;
     const Vec2d c = from + (Vec2d(0.0f, -ShadowRayLength) * best->m_enterT);
-    const f32 h = m_shadow.size * 1.8f * m_shadow.factor * 0.5f;
+    const f32 h = m_shadow->size * 1.8f * m_shadow->factor * 0.5f;
 
     Vec2d left = c - d * h;
     if ((left - f).norm() > length)
@@ -783,9 +797,9 @@ bool LKF_Obus::updateShadow()
             else
             {
                 left = s;
-                m_shadow.first = 0;
+                m_shadow->first = 0;
                 const Vec2d wrapped = s - dp * (h - (c - s).norm());
-                m_shadow.mesh.m_points[0] = Vec3d(wrapped.x, wrapped.y, z);
+                m_shadow->mesh.m_points[0] = Vec3d(wrapped.x, wrapped.y, z);
             }
         }
     }
@@ -809,18 +823,18 @@ bool LKF_Obus::updateShadow()
             else
             {
                 right = f;
-                m_shadow.last = 4;
+                m_shadow->last = 4;
                 const Vec2d wrapped = f + dn * (h - (f - c).norm());
-                m_shadow.mesh.m_points[4] = Vec3d(wrapped.x, wrapped.y, z);
+                m_shadow->mesh.m_points[4] = Vec3d(wrapped.x, wrapped.y, z);
             }
         }
     }
-    m_shadow.mesh.m_points[1] = Vec3d(left.x, left.y, z);
-    m_shadow.mesh.m_points[2] = Vec3d(c.x, c.y, z);
-    m_shadow.mesh.m_points[3] = Vec3d(right.x, right.y, z);
-    m_shadow.mesh.m_firstPoint = m_shadow.first;
-    m_shadow.mesh.m_endPoint = m_shadow.last;
-    m_shadow.visible = true;
+    m_shadow->mesh.m_points[1] = Vec3d(left.x, left.y, z);
+    m_shadow->mesh.m_points[2] = Vec3d(c.x, c.y, z);
+    m_shadow->mesh.m_points[3] = Vec3d(right.x, right.y, z);
+    m_shadow->mesh.m_firstPoint = m_shadow->first;
+    m_shadow->mesh.m_endPoint = m_shadow->last;
+    m_shadow->visible = true;
     buildVertices();
     AABB box(Vec2d(std::min(left.x, right.x), std::min(left.y, right.y)),
              Vec2d(std::max(left.x, right.x), std::max(left.y, right.y)));
@@ -830,19 +844,20 @@ bool LKF_Obus::updateShadow()
 
 void LKF_Obus::buildVertices()
 {
-    const Vec3d* points = m_shadow.mesh.m_points;
-    const u32 first = m_shadow.first;
-    const u32 last = m_shadow.last;
-    const f32 halfWidth = m_shadow.factor * 0.6f * 0.5f;
-    const f32 fullLength = m_shadow.size * 1.8f;
-    f32 alpha = m_shadow.factor * m_shadowFactor * 256.0f;
+    const Vec3d* points = m_shadow->mesh.m_points;
+    const u32 first = m_shadow->first;
+    const u32 last = m_shadow->last;
+    const f32 halfWidth = m_shadow->factor * 0.6f * 0.5f;
+    const f32 fullLength = m_shadow->size * 1.8f;
+    f32 alpha = m_shadow->factor * m_shadowFactor * 256.0f;
     alpha = alpha < 0.0f ? 0.0f : (alpha > 255.0f ? 255.0f : alpha);
     const ColorInteger color(255, 255, 255, static_cast<u8>(alpha));
     f32 travelled = 0.0f;
     Vec3d previousNormal = Vec3d::Zero();
     for (u32 k = first; k <= last; ++k)
     {
-        const Vec3d t = k < last ? obusNormalized(points[k + 1] - points[k]) : obusNormalized(points[k] - points[k - 1]);
+        const Vec3d t =
+            k < last ? obusNormalized(points[k + 1] - points[k]) : obusNormalized(points[k] - points[k - 1]);
         Vec3d n(-t.y, t.x, 0.0f);
         if (k > first && k < last)
             n = obusNormalized(n + previousNormal);
@@ -850,8 +865,8 @@ void LKF_Obus::buildVertices()
         if (k > first)
             travelled += (points[k] - points[k - 1]).norm();
         const f32 u = k == last ? 1.0f : (fullLength > 0.0f ? travelled / fullLength : 0.0f);
-        VertexPCT& a = m_shadow.mesh.m_vertices[2 * (k - first)];
-        VertexPCT& b = m_shadow.mesh.m_vertices[2 * (k - first) + 1];
+        VertexPCT& a = m_shadow->mesh.m_vertices[2 * (k - first)];
+        VertexPCT& b = m_shadow->mesh.m_vertices[2 * (k - first) + 1];
         a.m_pos = points[k] - n * halfWidth;
         b.m_pos = points[k] + n * halfWidth;
         a.m_color = color;
@@ -863,10 +878,10 @@ void LKF_Obus::buildVertices()
 
 void LKF_Obus::batchPrimitives(const vector<View*>& views)
 {
-    if (!m_shadow.visible || m_actor == nullptr)
+    if (m_shadow == nullptr || !m_shadow->visible || m_actor == nullptr)
         return;
     GFXAdapter* adapter = GFXAdapter::getptr();
-    ZOR_Mesh& mesh = m_shadow.mesh.m_mesh;
+    ZOR_Mesh& mesh = m_shadow->mesh.m_mesh;
     if (adapter == nullptr || mesh.m_elements.empty())
         return;
     ZOR_VertexBuffer* const* pair = mesh.m_vertexBufferPair;
@@ -874,17 +889,17 @@ void LKF_Obus::batchPrimitives(const vector<View*>& views)
         mesh.m_vertexBuffer = mesh.m_vertexBuffer == pair[0] ? pair[1] : pair[0];
     if (mesh.m_vertexBuffer == nullptr)
         return;
-    const u32 segments = m_shadow.last - m_shadow.first;
+    const u32 segments = m_shadow->last - m_shadow->first;
     mesh.m_elements[0].m_startIndex = 0;
     mesh.m_elements[0].m_count = 6 * segments;
     void* mapped = nullptr;
     adapter->getVertexBufferManager().LockVertexBuffer(mesh.m_vertexBuffer, &mapped);
     if (mapped == nullptr)
         return;
-    std::memcpy(mapped, m_shadow.mesh.m_vertices, static_cast<size_t>(2 * segments + 2) * k_obusShadowVertexStride);
+    std::memcpy(mapped, m_shadow->mesh.m_vertices, static_cast<size_t>(2 * segments + 2) * k_obusShadowVertexStride);
     adapter->getVertexBufferManager().UnlockVertexBuffer(mesh.m_vertexBuffer);
-    const f32 depth = (m_followCurve && m_curve.getNumEdges() != 0 ? curvePos(m_curveDistance).z : m_actor->getDepth()) -
-                      0.01f;
+    const f32 depth =
+        (m_followCurve && m_curve.getNumEdges() != 0 ? curvePos(m_curveDistance).z : m_actor->getDepth()) - 0.01f;
     adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &mesh, depth, m_actor->getRef());
 }
 
@@ -926,7 +941,7 @@ void LKF_Obus::checkForShadowOnItem()
 
 void LKF_Obus::checkForShadowOnPlayer()
 {
-    if (!m_shadow.visible || m_actor == nullptr || GameManager::s_instance == nullptr)
+    if (m_shadow == nullptr || !m_shadow->visible || m_actor == nullptr || GameManager::s_instance == nullptr)
         return;
     const PhantomDetectorComponent* detector = m_actor->GetComponent<PhantomDetectorComponent>();
     Actor* player = GameManager::s_instance->getMainActivePlayer().getActor();
@@ -937,7 +952,7 @@ void LKF_Obus::checkForShadowOnPlayer()
         return;
     AABB local;
     detector->getLocalAABB(local);
-    const Vec2d middle(m_shadow.mesh.m_points[2].x, m_shadow.mesh.m_points[2].y);
+    const Vec2d middle(m_shadow->mesh.m_points[2].x, m_shadow->mesh.m_points[2].y);
     const AABB shadowBox(local.m_min + middle, local.m_max + middle);
     if (!shadowBox.checkOverlap(player->getAABB()))
         return;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/file/Path.h"
 #include "core/math/BezierCurve.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
-#include "core/file/Path.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/display/ShadowMesh.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
@@ -93,7 +93,9 @@ public:
     bool checkExplode();
     void explode();
 
-    const Shadow& getShadow() const { return m_shadow; }
+    // The shadow record, made when the load finishes (null before and after
+    // the shell's life).
+    const Shadow* getShadow() const { return m_shadow; }
     bool isMoving() const { return m_moving; }
     bool isDying() const { return m_dying; }
     bool isWarningSent() const { return m_warningSent; }
@@ -138,6 +140,7 @@ public:
 private:
     const class LKF_Obus_Template* getObusTemplate() const;
     void createShadowBuffers();
+    void destroyShadow();
     void destroyShadowBuffers();
     void buildVertices();
     void move(f32 dt);
@@ -170,7 +173,7 @@ private:
     AnimLightComponent* m_anim = nullptr;
     BezierCurve m_curve;
     f32 m_curveDistance = 0.0f;
-    Shadow m_shadow;
+    Shadow* m_shadow = nullptr; // owned
     u32 m_lastExplosionFx = 0;
 };
 

@@ -158,15 +158,16 @@ void LKF_Weapon::onBecomeActive()
         m_breakable = m_actor->GetComponent<LKF_Breakable>();
         m_anim = m_actor->GetComponent<AnimLightComponent>();
         if (!m_projectilePath.isEmpty())
-            m_projectileSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(),
-                                               m_projectilePath, 1, 1);
+            m_projectileSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), m_projectilePath, 1,
+                                               1);
         if (!m_muzzleEffectPath.isEmpty())
             m_muzzleEffectSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(),
                                                  m_muzzleEffectPath, 1, 1);
     }
     const LKF_Weapon_Template* tpl = getWeaponTemplate();
-    m_cannonBoneIndex =
-        m_anim != nullptr && tpl != nullptr && tpl->m_cannonBone.isValid() ? m_anim->getBoneIndex(tpl->m_cannonBone) : -1;
+    m_cannonBoneIndex = m_anim != nullptr && tpl != nullptr && tpl->m_cannonBone.isValid()
+                            ? m_anim->getBoneIndex(tpl->m_cannonBone)
+                            : -1;
     clampAngle();
 }
 
@@ -208,7 +209,8 @@ void LKF_Weapon::onEvent(Event* event)
     LKF_InteractiveGenComponent::onEvent(event);
     if (event == nullptr || m_actor == nullptr)
         return;
-    if (const auto* settings = event->DynamicCast<LKF_VehicleSettings_Evt>(LKF_VehicleSettings_Evt::GetClassCRCStatic()))
+    if (const auto* settings =
+            event->DynamicCast<LKF_VehicleSettings_Evt>(LKF_VehicleSettings_Evt::GetClassCRCStatic()))
     {
         m_canFire = m_savedCanFire = settings->getFireEnabled();
         m_canRotate = m_savedCanRotate = settings->getAimEnabled();
@@ -569,8 +571,8 @@ void LKF_Weapon::Update(f32 dt)
     {
         const AnimLightComponent_Template* animTpl = m_anim != nullptr ? m_anim->getTemplate() : nullptr;
         const bool mirror = animTpl != nullptr && animTpl->m_mirrorDefault;
-        m_ik->setBoneAngle(tpl->m_cannonBone,
-                           (mirror ? k_weaponPi - m_cannonAngle : m_cannonAngle) + (m_actor != nullptr ? m_actor->getAngle() : 0.0f));
+        m_ik->setBoneAngle(tpl->m_cannonBone, (mirror ? k_weaponPi - m_cannonAngle : m_cannonAngle) +
+                                                  (m_actor != nullptr ? m_actor->getAngle() : 0.0f));
     }
     if (m_anim != nullptr)
     {

@@ -132,8 +132,7 @@ protected:
     void SetUp() override
     {
         ItemWorld::SetUp();
-        registerItemEvents<LKF_EventFear, QD2_EventDigEnable, LKF_EventLockPlayers,
-                           LKF_VehicleSettings_Evt>();
+        registerItemEvents<LKF_EventFear, QD2_EventDigEnable, LKF_EventLockPlayers, LKF_VehicleSettings_Evt>();
         ActorsManager::setSpawnPoolsFactory(&CombatPools::make);
         m_actorsManager = std::make_unique<ActorsManager>();
         m_previousActors = Singletons::get().m_actorsManager;

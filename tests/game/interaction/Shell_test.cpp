@@ -57,7 +57,8 @@ TEST_F(ShellTest, TheShadowOnFlatGroundGrowsAndDarkensOverTheWarning)
 
     s->setElapsed(2.0f);
     ASSERT_TRUE(s->updateShadow());
-    const LKF_Obus::Shadow& shadow = s->getShadow();
+    ASSERT_NE(s->getShadow(), nullptr);
+    const LKF_Obus::Shadow& shadow = *s->getShadow();
     EXPECT_TRUE(shadow.visible);
     EXPECT_EQ(shadow.first, 1u);
     EXPECT_EQ(shadow.last, 3u);
@@ -100,7 +101,8 @@ TEST_F(ShellTest, TheShadowWrapsOntoAGentleNextEdgeAndStopsAtASteepOne)
         LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
         s->setElapsed(2.0f);
         ASSERT_TRUE(s->updateShadow());
-        const LKF_Obus::Shadow& shadow = s->getShadow();
+        ASSERT_NE(s->getShadow(), nullptr);
+        const LKF_Obus::Shadow& shadow = *s->getShadow();
         EXPECT_EQ(shadow.last, c.last) << c.next.y;
         EXPECT_NEAR(shadow.mesh.m_points[3].x, c.right.x, 1e-4f) << c.next.y;
         EXPECT_NEAR(shadow.mesh.m_points[3].y, c.right.y, 1e-4f) << c.next.y;
@@ -123,7 +125,7 @@ TEST_F(ShellTest, NoGroundWithinReachMeansNoShadow)
     LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
     s->setElapsed(2.0f);
     EXPECT_FALSE(s->updateShadow());
-    EXPECT_FALSE(s->getShadow().visible);
+    EXPECT_FALSE(s->getShadow()->visible);
 }
 
 TEST_F(ShellTest, AVisibleShadowOverTheMainPlayerAddsTheShellToHisList)
@@ -186,7 +188,7 @@ TEST_F(ShellTest, TheExplosionActorIsLoadedWithTheShellAndSpawnedOnceReady)
             ASSERT_NE(boom, nullptr);
             EXPECT_EQ(boom->getPos(), Vec3d(2.0f, 3.0f, 0.0f)) << "at the shell";
         }
-        EXPECT_FALSE(s->getShadow().visible);
+        EXPECT_FALSE(s->getShadow()->visible);
         EXPECT_FLOAT_EQ(s->getDigTimer(), s->m_digDelay);
     }
 }
