@@ -6,6 +6,8 @@
 
 #include "ItemWorld.h"
 
+#include "../../engine/components/ComponentTestSupport.h"
+
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/AvatarSwapper.h"
@@ -39,6 +41,7 @@
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/StateMachine/BasicState.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
@@ -286,22 +289,38 @@ TEST_F(UsableItemsTest, TakingAnOccludingItemStopsItsDetectorAndLeansIt)
     EXPECT_FLOAT_EQ(actor->getDepth(), 0.2f + 0.105f);
     ASSERT_TRUE(occluder->isLeaning());
 
+    // The lean follows the player's facing, reversed while he is in the
+    // turning state or a state within it.
+    BasicState turning;
+    turning.m_id = LKF_OccluderGPE::TurningStateId;
+    BasicState within;
+    within.m_id = 0x1234u;
+    within.m_parent = &turning;
+    LKF_Tavish* hero = player->GetComponent<LKF_Tavish>();
     const struct
     {
         bool playerFlipped;
+        BasicState* state;
         f32 angle;
-    } leans[] = {{false, LKF_OccluderGPE::LeanAngle}, {true, -LKF_OccluderGPE::LeanAngle}};
+    } leans[] = {{false, nullptr, LKF_OccluderGPE::LeanAngle},
+                 {true, nullptr, -LKF_OccluderGPE::LeanAngle},
+                 {false, &within, -LKF_OccluderGPE::LeanAngle},
+                 {true, &turning, LKF_OccluderGPE::LeanAngle}};
     for (const auto& lean : leans)
     {
         player->setIsFlipped(lean.playerFlipped);
+        hero->m_stateMachine.m_currentState = lean.state;
         occluder->Update(0.1f);
-        EXPECT_FLOAT_EQ(actor->getAngle(), lean.angle);
+        EXPECT_FLOAT_EQ(actor->getAngle(), lean.angle) << lean.playerFlipped << " " << (lean.state != nullptr);
         // The animation reports its offset turned with the actor.
         const Vec2d set(0.35f * lean.angle, -0.26f);
         const f32 c = std::cos(lean.angle), sn = std::sin(lean.angle);
         EXPECT_NEAR(graphic->getOffset().x, set.x * c - set.y * sn, 1e-6f);
         EXPECT_NEAR(graphic->getOffset().y, set.x * sn + set.y * c, 1e-6f);
     }
+    hero->m_stateMachine.m_currentState = nullptr;
+    player->setIsFlipped(true);
+    occluder->Update(0.1f);
 
     item->onRelease();
     EXPECT_TRUE(occluder->isOccluding());
@@ -316,6 +335,18 @@ TEST_F(UsableItemsTest, TakingAnOccludingItemStopsItsDetectorAndLeansIt)
     actor->setStatusBits(Pickable::Status_Finalized, false);
     occluder->setActivateOccluder(false);
     EXPECT_FALSE(occluder->isLeaning());
+
+    // Without a generic detector only the flags change.
+    Actor* bare = addActor(6.0f, 0.0f);
+    auto* lone = add<LKF_OccluderGPE>(bare);
+    lone->onFinalizeLoad();
+    bare->setStatusBits(Pickable::Status_Finalized, true);
+    lone->setActivateOccluder(false);
+    EXPECT_FALSE(lone->isOccluding());
+    EXPECT_TRUE(lone->isLeaning());
+    lone->setActivateOccluder(true);
+    EXPECT_TRUE(lone->isOccluding());
+    EXPECT_FALSE(lone->isLeaning());
     GameManager::s_instance = nullptr;
 }
 
@@ -397,6 +428,21 @@ TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)
     Actor* plainOnly = addActor(2.0f, 0.0f);
     add<PhantomDetectorComponent>(plainOnly);
     EXPECT_EQ(plainOnly->GetComponent<HitPhantomDetectorComponent>(), nullptr);
+
+    // Its class answers for each of its bases; its template makes it.
+    for (u32 base : {PhantomDetectorComponent::GetClassCRCStatic(), ShapeDetectorComponent::GetClassCRCStatic(),
+                     DetectorComponent::GetClassCRCStatic(), ActorComponent::GetClassCRCStatic()})
+        EXPECT_TRUE(hit->IsClassCRC(base));
+    EXPECT_FALSE(plain->IsClassCRC(HitPhantomDetectorComponent::GetClassCRCStatic()));
+    HitPhantomDetectorComponent_Template tpl;
+    std::unique_ptr<ActorComponent> made(tpl.createComponent());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetObjectClassCRC(), HitPhantomDetectorComponent::GetClassCRCStatic());
+
+    // It writes only its base's data: the sweep direction is run-time state.
+    hit->setDirection(Vec2d(0.0f, -1.0f));
+    EXPECT_EQ(componentstest::writeFields(*hit, ESerialize_Data_Load),
+              componentstest::writeFields(*plain, ESerialize_Data_Load));
 }
 } // namespace
 
