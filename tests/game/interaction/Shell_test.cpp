@@ -6,6 +6,7 @@
 #include "CombatWorld.h"
 
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "engine/events/EventManager.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -159,6 +160,39 @@ TEST_F(ShellTest, AVisibleShadowOverTheMainPlayerAddsTheShellToHisList)
     }
     character->m_shellShadows.clear();
     GameManager::s_instance = nullptr;
+}
+
+// A dropped shell (no launch speed): the shadow shows through the warning,
+// every listener is told to fear it once when the warning ends, then it
+// falls straight down at its fall speed, facing its way.
+TEST_F(ShellTest, TheWarningEndsWithOneFearThenTheShellFalls)
+{
+    EventManager broadcasts;
+    EventManager* previous = Singletons::get().m_eventManager;
+    Singletons::get().m_eventManager = &broadcasts;
+    Recorder fears;
+    broadcasts.registerEvent(LKF_EventFear::GetClassCRCStatic(), &fears);
+    ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)});
+    LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
+    auto* movement = add<StickToPolylinePhysComponent>(s->getActor());
+    s->onBecomeActive();
+    EXPECT_TRUE(s->isMoving()) << "active at start";
+    EXPECT_TRUE(movement->getDisabled()) << "held during the warning";
+
+    for (int frame = 0; frame < 4; ++frame)
+        s->Update(0.5f);
+    EXPECT_TRUE(s->getShadow()->visible);
+    EXPECT_TRUE(fears.classes.empty());
+    EXPECT_TRUE(movement->getDisabled());
+    s->Update(0.5f);
+    s->Update(0.5f);
+    ASSERT_EQ(fears.classes.size(), 1u);
+    EXPECT_EQ(fears.senders[0], s->getActor()->getRef());
+    EXPECT_FALSE(movement->getDisabled());
+    EXPECT_EQ(movement->getSpeed(), Vec2d(0.0f, -5.0f));
+    EXPECT_NEAR(s->getActor()->getAngle(), -1.5707963f, 1e-5f);
+    broadcasts.unregisterEvent(LKF_EventFear::GetClassCRCStatic(), &fears);
+    Singletons::get().m_eventManager = previous;
 }
 
 TEST_F(ShellTest, TheExplosionActorIsLoadedWithTheShellAndSpawnedOnceReady)

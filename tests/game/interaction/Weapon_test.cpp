@@ -131,6 +131,22 @@ TEST_F(WeaponTest, PadTurningFiringAndTheReloadClock)
     EXPECT_NEAR(shells.back()->getPos().y, 1.5f, 1e-5f) << "at the muzzle";
 }
 
+TEST_F(WeaponTest, TheEleventhProjectileSendsTheOldestAway)
+{
+    LKF_Weapon* w = weapon();
+    for (int shot = 0; shot < 11; ++shot)
+    {
+        m_clock.now += 3.0;
+        w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Fire));
+    }
+    const std::vector<Actor*> shells = pools().spawnedOf("shell");
+    ASSERT_EQ(shells.size(), 11u);
+    EXPECT_EQ(w->getProjectiles().size(), 10u);
+    EXPECT_TRUE(gone(shells[0]));
+    EXPECT_FALSE(gone(shells[1]));
+    EXPECT_EQ(w->getProjectiles()[0], ActorRef(shells[1]->getRef()));
+}
+
 TEST_F(WeaponTest, ALockStopsThePadAndTheUnlockRestoresTheLatestSettings)
 {
     LKF_Weapon* w = weapon();
