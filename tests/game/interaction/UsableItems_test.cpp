@@ -29,15 +29,15 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
-#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
-#include "gameplay/AI/AIUtils.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
@@ -46,9 +46,9 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
-#include "gameplay/Managers/LinkManager.h"
 #include <memory>
 #include <vector>
+#include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -1077,8 +1077,8 @@ TEST_F(LeverTest, TheBrokenStateAndTheStickSurviveACheckpoint)
 TEST(LeverHitSide, ThrownHitsSwitchTheLeverFromOneSide)
 {
     using Hit = LKF_Lever::ThrownHit;
-    const auto hit =
-        [](HitType kind, f32 throwerX, const char* current, bool hasSpeed, f32 speedX, bool flipped, const char* last)
+    const auto hit = [](HitType kind, f32 throwerX, const char* current, bool hasSpeed, f32 speedX, bool flipped,
+                        const char* last)
     {
         Hit h;
         h.kind = kind;
@@ -1107,8 +1107,7 @@ TEST(LeverHitSide, ThrownHitsSwitchTheLeverFromOneSide)
         {"moving right into an on lever", hit(HitType::impact, 0.0f, "ON", true, 3.0f, false, "ON"), true, false},
         {"moving right into a flipped on lever", hit(HitType::impact, 0.0f, "ON", true, 3.0f, true, "ON"), false, true},
         {"no speed", hit(HitType::impact, 0.0f, "ON", false, 0.0f, false, "OFF_TO_ON"), true, false},
-        {"another animation, flipped", hit(HitType::impact, 0.0f, "AUTO_ON_OFF", true, 3.0f, true, "OFF"), false,
-         false},
+        {"another animation, flipped", hit(HitType::impact, 0.0f, "AUTO_ON_OFF", true, 3.0f, true, "OFF"), false, false},
     };
     for (const auto& c : cases)
     {
@@ -1347,11 +1346,14 @@ TEST_F(PigeonTest, OpenAndCloseFlyItBetweenItsPlaceAndItsHeight)
     };
     const Step steps[] = {
         {"Close", 0.25f, 0.0f, 0, StringID("FLY")}, // already at the bottom: stops at once
-        {nullptr, 0.25f, 0.0f, 0, StringID(0x4907C6B8u)},  {"OPEN", 0.25f, 0.875f, 1, StringID("FLY")},
+        {nullptr, 0.25f, 0.0f, 0, StringID(0x4907C6B8u)},
+        {"OPEN", 0.25f, 0.875f, 1, StringID("FLY")},
         {nullptr, 0.25f, 1.75f, 0, StringID("FLY")}, // half a second for 1.75
         {"OPEN", 0.25f, 1.75f, 0, StringID("FLY")},  // already at the top
-        {nullptr, 0.25f, 1.75f, 0, StringID(0x09999BDAu)}, {"Close", 0.25f, 0.875f, -1, StringID("FLY")},
-        {"OPEN", 0.1f, 1.225f, 1, StringID("FLY")},        {"Close", 1.0f, 0.0f, 0, StringID("FLY")},
+        {nullptr, 0.25f, 1.75f, 0, StringID(0x09999BDAu)},
+        {"Close", 0.25f, 0.875f, -1, StringID("FLY")},
+        {"OPEN", 0.1f, 1.225f, 1, StringID("FLY")},
+        {"Close", 1.0f, 0.0f, 0, StringID("FLY")},
     };
     for (const Step& step : steps)
     {
