@@ -11,6 +11,7 @@
 #include "LKF/GPE/Breakable.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/Interaction/InteractionManager.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -362,10 +363,13 @@ void LKF_Weapon::aimBallistic(const Actor* projectile)
     clampAngle();
 }
 
-void LKF_Weapon::Receive(u32, f32 value, const StringID& action)
+void LKF_Weapon::Receive(u32, f32 rawValue, const StringID& rawAction)
 {
     if (!isInUse() || !m_inputEnabled)
         return;
+    f32 value = rawValue;
+    StringID action = rawAction;
+    TranslateKeyboardGameplayActions(rawValue, rawAction, value, action);
     const u32 id = action.getId();
     if (id == Action_Fire || id == Action_FireAlt)
     {
