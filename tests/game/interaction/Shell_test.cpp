@@ -195,6 +195,53 @@ TEST_F(ShellTest, TheWarningEndsWithOneFearThenTheShellFalls)
     Singletons::get().m_eventManager = previous;
 }
 
+// The "Shadow" signals the objects under a shell receive, in order: which
+// object, and on or off.
+struct ShadowLog
+{
+    struct Listener : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            const auto* generic = IRTTIObject::SafeDynamicCast<EventGeneric>(event, EventGeneric::GetClassCRCStatic());
+            if (generic != nullptr && generic->getId() == StringID("Shadow"))
+                log->entries.emplace_back(name, generic->getValue());
+        }
+        ShadowLog* log = nullptr;
+        char name = 0;
+    };
+    std::vector<std::pair<char, bool>> entries;
+};
+
+TEST_F(ShellTest, PassingFromOneObjectToAnotherUnshadowsTheFirstBeforeShadowingTheSecond)
+{
+    ShadowLog log;
+    ShadowLog::Listener listeners[2];
+    Actor* items[2] = {placed("crateA", Vec3d(0.0f, 0.0f, 0.0f)), placed("crateB", Vec3d(10.0f, 0.0f, 0.0f))};
+    for (int i = 0; i < 2; ++i)
+    {
+        listeners[i].log = &log;
+        listeners[i].name = static_cast<char>('A' + i);
+        items[i]->registerEvent(EventGeneric::GetClassCRCStatic(), &listeners[i]);
+        const f32 x = items[i]->getPos().x;
+        ground({Vec2d(x - 2.0f, 0.0f), Vec2d(x + 2.0f, 0.0f)}, items[i], 8);
+    }
+    ground({Vec2d(18.0f, 0.0f), Vec2d(22.0f, 0.0f)}, nullptr, 8); // ground of no object
+    LKF_Obus* s = shell(Vec3d(0.0f, 5.0f, 0.0f));
+    s->checkForShadowOnItem();
+    s->checkForShadowOnItem();
+    s->getActor()->setPos(Vec3d(10.0f, 5.0f, 0.0f));
+    s->checkForShadowOnItem();
+    s->getActor()->setPos(Vec3d(20.0f, 5.0f, 0.0f));
+    s->checkForShadowOnItem();
+    EXPECT_EQ(s->getShadowedItem(), ActorRef(items[1]->getRef())) << "ground of no object changes nothing";
+    s->getActor()->setPos(Vec3d(40.0f, 5.0f, 0.0f));
+    s->checkForShadowOnItem();
+    const std::vector<std::pair<char, bool>> expected = {{'A', true}, {'A', false}, {'B', true}, {'B', false}};
+    EXPECT_EQ(log.entries, expected);
+    EXPECT_FALSE(s->getShadowedItem().isValid());
+}
+
 TEST_F(ShellTest, TheExplosionActorIsLoadedWithTheShellAndSpawnedOnceReady)
 {
     const struct
