@@ -242,6 +242,43 @@ TEST_F(ShellTest, PassingFromOneObjectToAnotherUnshadowsTheFirstBeforeShadowingT
     EXPECT_FALSE(s->getShadowedItem().isValid());
 }
 
+// Curve mode: the shell leaves along its start tangent, turns towards its
+// end angle at its turn speed, and reaches the target raised by the target
+// height.
+TEST_F(ShellTest, ACurveShellFollowsItsCurveToTheTarget)
+{
+    Actor* target = placed("target", Vec3d(10.0f, 0.0f, 0.0f));
+    Actor* actor = placed("shell", Vec3d(0.0f, 10.0f, 0.0f));
+    auto* s = add<LKF_Obus>(actor, &m_template);
+    s->m_followCurve = true;
+    s->m_endAngle = 1.0f;
+    s->m_targetHeight = 1.0f;
+    s->onFinalizeLoad();
+    m_destroyOnExit.push_back(s);
+    s->onBecomeActive();
+    s->launch(target);
+    s->Update(0.1f);
+    EXPECT_NEAR(actor->getPos().x, 0.0f, 0.1f) << "leaving along the start tangent";
+    EXPECT_GT(actor->getPos().y, 10.3f);
+    EXPECT_FLOAT_EQ(actor->getAngle(), 0.5f);
+    s->Update(0.1f);
+    s->Update(0.1f);
+    EXPECT_FLOAT_EQ(actor->getAngle(), 1.0f) << "never past the end angle";
+    Vec3d last = actor->getPos();
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        s->Update(0.1f);
+        if (actor->getPos() == last)
+            break;
+        last = actor->getPos();
+    }
+    // The last place on the curve lies within a step (0.5) of its end, which
+    // it reaches from above; physics takes over from there.
+    EXPECT_NEAR(last.x, 10.0f, 0.1f);
+    EXPECT_GT(last.y, 1.0f);
+    EXPECT_LT(last.y, 1.5f);
+}
+
 TEST_F(ShellTest, TheExplosionActorIsLoadedWithTheShellAndSpawnedOnceReady)
 {
     const struct
