@@ -66,7 +66,11 @@ LKF_Weapon::LKF_Weapon()
     setItemType(ItemType_Weapon);
 }
 
-LKF_Weapon::~LKF_Weapon() = default;
+LKF_Weapon::~LKF_Weapon()
+{
+    // A weapon destroyed while active leaves no listener behind.
+    stopListening();
+}
 
 void LKF_Weapon::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
@@ -172,17 +176,21 @@ void LKF_Weapon::onBecomeActive()
     clampAngle();
 }
 
+void LKF_Weapon::stopListening()
+{
+    if (!m_listening)
+        return;
+    if (ZInputManager* input = weaponInputManager())
+        input->RemoveListener(this);
+    if (InputAdapter* adapter = InputAdapter::getptr())
+        adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+    m_listening = false;
+}
+
 void LKF_Weapon::onBecomeInactive()
 {
     LKF_InteractiveGenComponent::onBecomeInactive();
-    if (m_listening)
-    {
-        if (ZInputManager* input = weaponInputManager())
-            input->RemoveListener(this);
-        if (InputAdapter* adapter = InputAdapter::getptr())
-            adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
-        m_listening = false;
-    }
+    stopListening();
     m_projectileSpawner.clear();
     m_muzzleEffects.clear();
     m_muzzleEffectSpawner.clear();

@@ -112,6 +112,7 @@ public:
 private:
     const class LKF_Weapon_Template* getWeaponTemplate() const;
     void clampAngle();
+    void stopListening();
     bool isInUse() const { return getStatus() == Status_Taken; }
     void disableWeapon();
     void launchPending();
