@@ -29,6 +29,7 @@
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Actions/AIAction.h"
+#include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/AI/BTs/BTNode.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
@@ -142,6 +143,8 @@ GameInterface::~GameInterface()
         setTweenInstructionFactories(nullptr, nullptr);
     if (getStateMachineTemplateFactory() == getFactory(Factory_StateMachineTemplate))
         setStateMachineTemplateFactory(nullptr);
+    if (getActorPlugControllerFactory() == getFactory(Factory_ActorPlugController))
+        setActorPlugControllerFactories(nullptr, nullptr);
     if (getBTNodeTemplateFactory() == getFactory(Factory_BtNodes))
         setBTNodeFactories(nullptr, nullptr);
     if (getAIBehaviorTemplateFactory() == getFactory(Factory_AIBehaviors))

@@ -9,6 +9,7 @@
 
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
@@ -69,7 +70,17 @@ void GameInterface::fillStateMachines()
     setStateMachineTemplateFactory(getFactory(Factory_StateMachineTemplate));
 }
 
-void GameInterface::fillActorPlugs() {}
+void GameInterface::fillActorPlugs()
+{
+    ClassStaging templates;
+    registerActorPlugControllerTemplateClasses(templates.factory());
+    templates.commitTo(getFactory(Factory_ActorPlugControllerTemplate), "fillActorPlugs");
+    ClassStaging controllers;
+    registerActorPlugControllerClasses(controllers.factory());
+    controllers.commitTo(getFactory(Factory_ActorPlugController), "fillActorPlugs");
+    setActorPlugControllerFactories(getFactory(Factory_ActorPlugController),
+                                    getFactory(Factory_ActorPlugControllerTemplate));
+}
 
 void GameInterface::fillDialogFactory() {}
 

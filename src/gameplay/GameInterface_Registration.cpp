@@ -88,6 +88,8 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerAngleAndArenaComponents(components.factory(), componentTemplates.factory());
     registerCameraPrefetchAndDebugComponents(components.factory(), componentTemplates.factory());
     registerEffectComponents(components.factory(), componentTemplates.factory());
+    registerActorPlugComponents(components.factory(), componentTemplates.factory());
+    registerAnimCursorComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -358,3 +358,30 @@ void registerCameraPrefetchAndDebugComponents(ObjectFactory& components, ObjectF
                                                                                        componentTemplates);
 }
 } // namespace ZOR
+
+#include "gameplay/Components/ActorPlug/ActorPlugComponent.h"
+
+namespace ZOR
+{
+void registerActorPlugComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<ActorPlugComponent, ActorPlugComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR
+
+#include "gameplay/Components/Misc/EventReceivePlayAnimComponent.h"
+#include "gameplay/Components/Misc/PlayAnimBasedOnBoneAngleComponent.h"
+#include "gameplay/Components/Misc/PlayAnimOnTouchPolylineComponent.h"
+
+namespace ZOR
+{
+void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<EventReceivePlayAnimComponent, EventReceivePlayAnimComponent_Template>(components,
+                                                                                               componentTemplates);
+    registerComponentPair<PlayAnimBasedOnBoneAngleComponent, PlayAnimBasedOnBoneAngleComponent_Template>(
+        components, componentTemplates);
+    registerComponentPair<PlayAnimOnTouchPolylineComponent, PlayAnimOnTouchPolylineComponent_Template>(
+        components, componentTemplates);
+}
+} // namespace ZOR

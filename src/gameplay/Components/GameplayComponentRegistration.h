@@ -55,4 +55,11 @@ void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& compone
 // faction and always-active components and the developers' debug components
 // with their templates.
 void registerCameraPrefetchAndDebugComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the actor plug component (the socket of actor plugs) and its
+// template.
+void registerActorPlugComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the components that drive the animation cursor (pushed by
+// events, by a bone's angle, by what stands on the polylines) with their
+// templates.
+void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

@@ -5,6 +5,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
