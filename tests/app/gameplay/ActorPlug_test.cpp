@@ -1,7 +1,8 @@
 // Actor plugs: the handshake between a plug and a socket, the socket's
 // controllers per slot (default controller, the plug's controller), the snap
 // of the plug onto the socket and the bounds that keep broken plug chains
-// and out-of-range slots harmless.
+// and out-of-range slots harmless. With them, the components that drive the
+// animation cursor: pushed by events, and by a bone's angle.
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -12,6 +13,9 @@
 #include "gameplay/Components/ActorPlug/ActorPlugInterface.h"
 #include "gameplay/Components/ActorPlug/ActorPlugPlayableController.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/EventReceivePlayAnimComponent.h"
+#include "gameplay/Components/Misc/PlayAnimBasedOnBoneAngleComponent.h"
+#include "gameplay/GameplayStims.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <cmath>
@@ -306,4 +310,185 @@ TEST_F(ActorPlugTest, OutOfRangeSlotsAndCircularPlugChainsAreHarmless)
     b->m_answer = &c->m_plug;
     d->m_answer = &a->m_plug;
     EXPECT_EQ(a->m_plug.getSnapConfig(0), nullptr);
+}
+
+// ---- animation cursor drivers
+
+namespace
+{
+class AnimCursorTest : public ComponentWorld
+{
+protected:
+    AnimCursorTest()
+    {
+        registerAnimCursorComponents(m_components, m_componentTemplates);
+        registerGameplayEventClasses(m_events);
+    }
+
+    // A pusher (its push event: EventGeneric, or the template's own) with
+    // the settings the test made, loaded and active.
+    EventReceivePlayAnimComponent* loadPusher(EventReceivePlayAnimComponent_Template* tpl)
+    {
+        if (tpl->m_pushEvent == nullptr)
+            tpl->m_pushEvent = new EventGeneric();
+        const std::string path = freshTemplatePath("pusher");
+        cookTemplate(path.c_str(), {tpl});
+        m_pusherActor = loadActor(path.c_str());
+        auto* pusher = m_pusherActor->GetComponent<EventReceivePlayAnimComponent>();
+        EXPECT_NE(pusher, nullptr);
+        if (pusher != nullptr)
+            pusher->onBecomeActive();
+        return pusher;
+    }
+
+    void push(u32 times = 1)
+    {
+        for (u32 i = 0; i < times; ++i)
+        {
+            EventGeneric event;
+            m_pusherActor->onEvent(&event);
+        }
+    }
+
+    TestActor* m_pusherActor = nullptr;
+};
+
+EventReceivePlayAnimComponent_Template* pusherTemplate(f32 pushSpeed, f32 friction)
+{
+    auto* tpl = new EventReceivePlayAnimComponent_Template();
+    tpl->m_pushSpeed = pushSpeed;
+    tpl->m_friction = friction;
+    return tpl;
+}
+} // namespace
+
+// Pushes received in one frame add up unless a single push is set, which
+// counts one.
+TEST_F(AnimCursorTest, PushesInOneFrameAddUpUnlessSinglePush)
+{
+    for (bool single : {false, true})
+    {
+        SCOPED_TRACE(single);
+        EventReceivePlayAnimComponent_Template* tpl = pusherTemplate(0.1f, 0.0f);
+        tpl->m_singlePush = single;
+        EventReceivePlayAnimComponent* pusher = loadPusher(tpl);
+        ASSERT_NE(pusher, nullptr);
+        push(2);
+        pusher->Update(0.1f);
+        EXPECT_FLOAT_EQ(pusher->getSpeed(), single ? 0.1f : 0.2f);
+        EXPECT_GT(pusher->getCursor(), 0.0f);
+    }
+}
+
+// Reaching the end at 0.8 keeps half the speed, reversed, with a bounce of
+// 0.5; without a bounce the cursor stops at 1 and friction brings it back.
+TEST_F(AnimCursorTest, BounceReversesTheSpeedAtTheEnd)
+{
+    struct Case
+    {
+        f32 bounce, friction, speedAtEnd;
+    };
+    for (const Case& c : {Case{0.5f, 0.0f, -0.4f}, Case{0.0f, 0.2f, 0.0f}})
+    {
+        SCOPED_TRACE(c.bounce);
+        EventReceivePlayAnimComponent_Template* tpl = pusherTemplate(0.8f, c.friction);
+        tpl->m_bounce = c.bounce;
+        EventReceivePlayAnimComponent* pusher = loadPusher(tpl);
+        ASSERT_NE(pusher, nullptr);
+        push();
+        // 0.4, 0.8 (0.75 with friction), then the end.
+        for (int i = 0; i < 3; ++i)
+            pusher->Update(0.5f);
+        EXPECT_FLOAT_EQ(pusher->getCursor(), 1.0f);
+        EXPECT_FLOAT_EQ(pusher->getSpeed(), c.speedAtEnd);
+        pusher->Update(0.5f);
+        EXPECT_LT(pusher->getCursor(), 1.0f);
+    }
+}
+
+// A swing that stops at 0.6 pauses for the pause time, then returns to rest
+// in resetTimeMin + (resetTimeMax - resetTimeMin) x 0.6 along a straight
+// line, ending exactly at the floor.
+TEST_F(AnimCursorTest, PauseThenTimedReturnAlongAStraightLine)
+{
+    EventReceivePlayAnimComponent_Template* tpl = pusherTemplate(0.6f, 0.6f);
+    tpl->m_pauseTime = 1.0f;
+    tpl->m_resetTimeMin = 0.5f;
+    tpl->m_resetTimeMax = 1.5f;
+    EventReceivePlayAnimComponent* pusher = loadPusher(tpl);
+    ASSERT_NE(pusher, nullptr);
+    push();
+    pusher->Update(1.0f);
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.6f);
+    pusher->Update(1.0f); // friction stops it: the pause starts
+    EXPECT_FLOAT_EQ(pusher->getSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(pusher->getPauseRemaining(), 1.0f);
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.6f);
+    pusher->Update(0.5f);
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.6f);
+    pusher->Update(0.5f); // the pause ends; the return starts
+    EXPECT_FLOAT_EQ(pusher->getResetDuration(), 1.1f);
+    EXPECT_NEAR(pusher->getCursor(), 0.6f * (1.0f - 0.5f / 1.1f), 1e-5f);
+    pusher->Update(0.6f);
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.0f);
+    EXPECT_FLOAT_EQ(pusher->getResetDuration(), 0.0f);
+}
+
+// A floor of 0.3 holds the cursor in free motion; the release event lowers
+// it to 0; a stim pushes only through the component's own phantom, so
+// without a shape it never does.
+TEST_F(AnimCursorTest, FloorReleaseAndStimsWithoutPhantom)
+{
+    EventReceivePlayAnimComponent* pusher = loadPusher(pusherTemplate(0.1f, 0.5f));
+    ASSERT_NE(pusher, nullptr);
+    pusher->setMinCursor(0.3f);
+    pusher->onBecomeActive();
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.3f);
+    for (int i = 0; i < 5; ++i)
+        pusher->Update(0.5f);
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.3f);
+    EXPECT_GE(pusher->getSpeed(), 0.0f);
+
+    EventReceivePlayAnimComponent_Template* released = pusherTemplate(0.1f, 0.0f);
+    released->m_releaseEvent = new EventTrigger();
+    pusher = loadPusher(released);
+    ASSERT_NE(pusher, nullptr);
+    pusher->setMinCursor(0.3f);
+    EventTrigger release;
+    m_pusherActor->onEvent(&release);
+    EXPECT_FLOAT_EQ(pusher->getMinCursor(), 0.0f);
+
+    EventReceivePlayAnimComponent_Template* stimmed = pusherTemplate(0.1f, 0.0f);
+    stimmed->m_pushEvent = new EventStim();
+    pusher = loadPusher(stimmed);
+    ASSERT_NE(pusher, nullptr);
+    EXPECT_EQ(pusher->getPhantom(), nullptr);
+    EventStim stim;
+    m_pusherActor->onEvent(&stim);
+    EXPECT_EQ(pusher->getPushCount(), 0u);
+}
+
+// The bone's angle between the minimum and the maximum gives the cursor,
+// clamped, for either direction of the range; equal bounds give none.
+TEST(PlayAnimBasedOnBoneAngle, CursorFromTheBoneAngle)
+{
+    constexpr f32 quarter = 1.5707964f;
+    struct Case
+    {
+        f32 bone, min, max;
+        bool defined;
+        f32 cursor;
+    };
+    const Case cases[] = {
+        {quarter / 2.0f, 0.0f, quarter, true, 0.5f}, {-0.1f, 0.0f, quarter, true, 0.0f},
+        {2.0f, 0.0f, quarter, true, 1.0f},           {quarter / 2.0f, quarter, 0.0f, true, 0.5f},
+        {0.3f, 0.7f, 0.7f, false, -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bone << " in [" << c.min << ", " << c.max << "]");
+        f32 cursor = -1.0f;
+        EXPECT_EQ(PlayAnimBasedOnBoneAngleComponent::computeCursor(c.bone, c.min, c.max, cursor), c.defined);
+        EXPECT_NEAR(cursor, c.cursor, 1e-5f);
+    }
 }
