@@ -45,15 +45,6 @@ public:
     ActorPlugInterface* m_answer = nullptr;
 };
 
-ActorPlugAIController_Template* aiController(const char* controllerId, const char* plugId)
-{
-    auto* tpl = new ActorPlugAIController_Template();
-    tpl->m_controllerId = StringID(controllerId);
-    if (plugId != nullptr)
-        tpl->m_plugId = StringID(plugId);
-    return tpl;
-}
-
 PlugConfig* seatConfig(f32 snapDuration)
 {
     auto* config = new PlugConfig();
@@ -63,26 +54,78 @@ PlugConfig* seatConfig(f32 snapDuration)
     return config;
 }
 
+// A controller that is ready to take a plug only when the test says so, and
+// counts its updates.
+class GateController : public ActorPlugAIController
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GateController, ActorPlugAIController)
+
+public:
+    bool readyToPlug() const override { return s_ready; }
+    void update(f32 dt) override
+    {
+        ++m_updates;
+        ActorPlugAIController::update(dt);
+    }
+    static inline bool s_ready = true;
+    u32 m_updates = 0;
+};
+
+class GateController_Template : public ActorPlugAIController_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GateController_Template, ActorPlugAIController_Template)
+
+public:
+    ActorPlugBaseController* createActorPlugController() const override { return new GateController(); }
+};
+
+ActorPlugBaseController_Template* controllerTemplate(const char* kind, const char* controllerId, const char* plugId)
+{
+    ActorPlugBaseController_Template* tpl = nullptr;
+    if (std::string(kind) == "gate")
+        tpl = new GateController_Template();
+    else if (std::string(kind) == "playable")
+    {
+        auto* playable = new ActorPlugPlayableController_Template();
+        playable->m_unplugAction = StringID("leave");
+        tpl = playable;
+    }
+    else
+        tpl = new ActorPlugAIController_Template();
+    tpl->m_controllerId = StringID(controllerId);
+    if (plugId != nullptr)
+        tpl->m_plugId = StringID(plugId);
+    return tpl;
+}
+
 class ActorPlugTest : public ComponentWorld
 {
 protected:
-    ActorPlugTest()
+    ActorPlugTest() : m_plugControllers("actorPlugController"), m_plugControllerTemplates("actorPlugControllerTemplate")
     {
+        registerActorPlugControllerClasses(m_plugControllers);
+        registerActorPlugControllerTemplateClasses(m_plugControllerTemplates);
+        m_plugControllers.RegisterObject<GateController>(GateController::GetClassCRCStatic());
+        m_plugControllerTemplates.RegisterObject<GateController_Template>(GateController_Template::GetClassCRCStatic());
+        setActorPlugControllerFactories(&m_plugControllers, &m_plugControllerTemplates);
+        GateController::s_ready = true;
         registerActorPlugComponents(m_components, m_componentTemplates);
         if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
             m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
                 AnimLightComponent_Template::GetClassCRCStatic());
         registerGameplayEventClasses(m_events);
     }
+    ~ActorPlugTest() override { setActorPlugControllerFactories(nullptr, nullptr); }
 
     // A socket at (10, 0, 0) with an animation, the controllers "idle"
     // (its default) and "ride" (for the plug id "seat"), and the given
     // number of configurations for "seat" snapping over the duration.
-    ActorPlugComponent* loadSocket(u32 seatConfigs = 1, f32 snapDuration = 1.0f)
+    ActorPlugComponent* loadSocket(u32 seatConfigs = 1, f32 snapDuration = 1.0f, const char* idleKind = "ai",
+                                   const char* rideKind = "ai")
     {
         auto* tpl = new ActorPlugComponent_Template();
-        tpl->m_controllerTemplates.push_back(aiController("idle", nullptr));
-        tpl->m_controllerTemplates.push_back(aiController("ride", "seat"));
+        tpl->m_controllerTemplates.push_back(controllerTemplate(idleKind, "idle", nullptr));
+        tpl->m_controllerTemplates.push_back(controllerTemplate(rideKind, "ride", "seat"));
         tpl->m_defaultController = StringID("idle");
         for (u32 i = 0; i < seatConfigs; ++i)
             tpl->m_plugParameters.m_configs.push_back(seatConfig(snapDuration));
@@ -123,6 +166,8 @@ protected:
     }
 
     TestActor* m_socketActor = nullptr;
+    ObjectFactory m_plugControllers;
+    ObjectFactory m_plugControllerTemplates;
 };
 } // namespace
 
@@ -310,6 +355,83 @@ TEST_F(ActorPlugTest, OutOfRangeSlotsAndCircularPlugChainsAreHarmless)
     b->m_answer = &c->m_plug;
     d->m_answer = &a->m_plug;
     EXPECT_EQ(a->m_plug.getSnapConfig(0), nullptr);
+}
+
+// A socket whose current controller is not ready answers "not ready" and
+// keeps the relation; the plug asks again in that slot and the handshake
+// completes once the controller is ready.
+TEST_F(ActorPlugTest, NotReadySocketCompletesTheHandshakeWhenThePlugAsksAgain)
+{
+    ActorPlugComponent* socket = loadSocket(1, 1.0f, "gate");
+    ASSERT_NE(socket, nullptr);
+    GateController::s_ready = false;
+    PlugActor* plug = newPlug();
+    EXPECT_FALSE(plug->m_plug.plugInto(&socket->getInterface(), StringID("seat")));
+    EXPECT_EQ(plug->m_plug.getLastMessageType(), PlugComMSG_NotReady);
+    ASSERT_EQ(socket->getInterface().getPlugs().size(), 1u);
+    EXPECT_EQ(socket->getInterface().getPlugs()[0]->m_state, PlugData::NotReady);
+    EXPECT_FALSE(plug->m_plug.retryPlug());
+    EXPECT_EQ(currentControllerId(*socket, 0), StringID("idle"));
+
+    GateController::s_ready = true;
+    EXPECT_TRUE(plug->m_plug.retryPlug());
+    EXPECT_EQ(socket->getInterface().getPlugs()[0]->m_state, PlugData::Plugged);
+    EXPECT_EQ(currentControllerId(*socket, 0), StringID("ride"));
+}
+
+// Every slot's current controller runs each frame, so a controller current
+// in two slots runs twice.
+TEST_F(ActorPlugTest, EachSlotsControllerUpdatesEveryFrame)
+{
+    ActorPlugComponent* socket = loadSocket(2, 1.0f, "gate", "gate");
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(newPlug()->m_plug.plugInto(&socket->getInterface(), StringID("seat")));
+    ASSERT_TRUE(newPlug()->m_plug.plugInto(&socket->getInterface(), StringID("seat")));
+    auto* ride = static_cast<GateController*>(socket->getControllers()[1]);
+    auto* idle = static_cast<GateController*>(socket->getControllers()[0]);
+    socket->Update(0.1f);
+    EXPECT_EQ(ride->m_updates, 2u);
+    EXPECT_EQ(idle->m_updates, 0u);
+}
+
+// The playable controller keeps the move axes of its player's controller
+// only, and its unplug action ends the plug (bringing the default controller
+// back) only while a plug is held; with no player found the recorded
+// controller id stays 0.
+TEST_F(ActorPlugTest, PlayableControllerTakesItsPlayersInputAndLeavesOnTheUnplugAction)
+{
+    ActorPlugComponent* socket = loadSocket(1, 1.0f, "playable", "playable");
+    ASSERT_NE(socket, nullptr);
+    auto* idle = static_cast<ActorPlugPlayableController*>(socket->getControllers()[0]);
+    auto* ride = static_cast<ActorPlugPlayableController*>(socket->getControllers()[1]);
+    EXPECT_TRUE(ride->isAlwaysActive());
+    ASSERT_NE(ride->getInGameInfo(), nullptr);
+    EXPECT_FALSE(ride->getInGameInfo()->isDead());
+    EXPECT_EQ(ride->getInGameInfo()->getPhantom(), nullptr);
+
+    // No plug: the unplug action does nothing.
+    idle->Receive(0, 1.0f, StringID("leave"));
+    EXPECT_EQ(currentControllerId(*socket, 0), StringID("idle"));
+
+    PlugActor* plug = newPlug();
+    ASSERT_TRUE(plug->m_plug.plugInto(&socket->getInterface(), StringID("seat")));
+    ASSERT_EQ(currentControllerId(*socket, 0), StringID("ride"));
+    EXPECT_EQ(ride->getControllerId(), 0u);
+    EXPECT_FALSE(ride->getOriginalActor().isValid());
+
+    ride->Receive(0, 0.5f, StringID(ActorPlugPlayableController::MoveXAction));
+    ride->Receive(0, -0.25f, StringID(ActorPlugPlayableController::MoveYAction));
+    ride->Receive(3, 0.9f, StringID(ActorPlugPlayableController::MoveXAction));
+    EXPECT_FLOAT_EQ(ride->getMoveInput().x, 0.5f);
+    EXPECT_FLOAT_EQ(ride->getMoveInput().y, -0.25f);
+
+    ride->Receive(3, 1.0f, StringID("leave"));
+    EXPECT_EQ(currentControllerId(*socket, 0), StringID("ride"));
+    ride->Receive(0, 1.0f, StringID("leave"));
+    EXPECT_TRUE(socket->getInterface().getPlugs().empty());
+    EXPECT_EQ(plug->m_plug.getOwnPlug()->m_state, PlugData::Free);
+    EXPECT_EQ(currentControllerId(*socket, 0), StringID("idle"));
+    EXPECT_FALSE(ride->isActive());
 }
 
 // ---- animation cursor drivers
