@@ -15,8 +15,9 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/EventReceivePlayAnimComponent.h"
 #include "gameplay/Components/Misc/PlayAnimBasedOnBoneAngleComponent.h"
-#include "gameplay/GameplayStims.h"
+#include "gameplay/Components/Misc/PlayAnimOnTouchPolylineComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
 
 #include <cmath>
 #include <string>
@@ -37,7 +38,8 @@ public:
     PlugActor() { m_plug.setOwner(this); }
     void onEvent(Event* event) override
     {
-        if (auto* query = event->DynamicCast<EventGetActorPlugInterface>(EventGetActorPlugInterface::GetClassCRCStatic()))
+        if (auto* query =
+                event->DynamicCast<EventGetActorPlugInterface>(EventGetActorPlugInterface::GetClassCRCStatic()))
             query->setPlugInterface(m_answer != nullptr ? m_answer : &m_plug);
         TestActor::onEvent(event);
     }
@@ -602,8 +604,10 @@ TEST(PlayAnimBasedOnBoneAngle, CursorFromTheBoneAngle)
         f32 cursor;
     };
     const Case cases[] = {
-        {quarter / 2.0f, 0.0f, quarter, true, 0.5f}, {-0.1f, 0.0f, quarter, true, 0.0f},
-        {2.0f, 0.0f, quarter, true, 1.0f},           {quarter / 2.0f, quarter, 0.0f, true, 0.5f},
+        {quarter / 2.0f, 0.0f, quarter, true, 0.5f},
+        {-0.1f, 0.0f, quarter, true, 0.0f},
+        {2.0f, 0.0f, quarter, true, 1.0f},
+        {quarter / 2.0f, quarter, 0.0f, true, 0.5f},
         {0.3f, 0.7f, 0.7f, false, -1.0f},
     };
     for (const Case& c : cases)
@@ -613,4 +617,43 @@ TEST(PlayAnimBasedOnBoneAngle, CursorFromTheBoneAngle)
         EXPECT_EQ(PlayAnimBasedOnBoneAngleComponent::computeCursor(c.bone, c.min, c.max, cursor), c.defined);
         EXPECT_NEAR(cursor, c.cursor, 1e-5f);
     }
+}
+
+// Cooked data names these classes by these ids.
+TEST(ActorPlugAndCursorClasses, ClassIds)
+{
+    struct Row
+    {
+        u32 actual, expected;
+        const char* name;
+    };
+    const Row rows[] = {
+        {ActorPlugComponent::GetClassCRCStatic(), 0x6616AC1Fu, "ActorPlugComponent"},
+        {ActorPlugComponent_Template::GetClassCRCStatic(), 0x7F21C44Bu, "ActorPlugComponent_Template"},
+        {ActorPlugInterface::PlugCom::GetClassCRCStatic(), 0xD389108Cu, "PlugCom"},
+        {ActorPlugBaseController::GetClassCRCStatic(), 0x6191B353u, "ActorPlugBaseController"},
+        {ActorPlugAIController::GetClassCRCStatic(), 0xD78F570Au, "ActorPlugAIController"},
+        {ActorPlugPlayableController::GetClassCRCStatic(), 0xEF4B65C0u, "ActorPlugPlayableController"},
+        {ActorPlugBaseController_Template::GetClassCRCStatic(), 0x19B216C4u, "ActorPlugBaseController_Template"},
+        {ActorPlugAIController_Template::GetClassCRCStatic(), 0x193BA27Eu, "ActorPlugAIController_Template"},
+        {ActorPlugPlayableController_Template::GetClassCRCStatic(), 0xF961057Fu,
+         "ActorPlugPlayableController_Template"},
+        {classIdOf("ActorPlugPlayableControllerInGameInfo"), ActorPlugPlayableControllerInGameInfo::ClassId,
+         "ActorPlugPlayableControllerInGameInfo"},
+        {EventReceivePlayAnimComponent::GetClassCRCStatic(), 0xD945CA93u, "EventReceivePlayAnimComponent"},
+        {EventReceivePlayAnimComponent_Template::GetClassCRCStatic(), 0xAB971CA8u,
+         "EventReceivePlayAnimComponent_Template"},
+        {PlayAnimBasedOnBoneAngleComponent::GetClassCRCStatic(), 0x73D8DB8Bu, "PlayAnimBasedOnBoneAngleComponent"},
+        {PlayAnimBasedOnBoneAngleComponent_Template::GetClassCRCStatic(), 0xFE30FA88u,
+         "PlayAnimBasedOnBoneAngleComponent_Template"},
+        {PlayAnimOnTouchPolylineComponent::GetClassCRCStatic(), 0x87B2003Au, "PlayAnimOnTouchPolylineComponent"},
+        {PlayAnimOnTouchPolylineComponent_Template::GetClassCRCStatic(), 0xEBEA4F63u,
+         "PlayAnimOnTouchPolylineComponent_Template"},
+        {classIdOf("start"), EventReceivePlayAnimComponent::StartFxId, "start"},
+        {classIdOf("speed"), EventReceivePlayAnimComponent::SpeedSoundInputId, "speed"},
+        {classIdOf("Time"), 0x6B54C545u, "Time"},
+        {classIdOf("AnimPos"), 0x508C3B01u, "AnimPos"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.actual, row.expected) << row.name;
 }

@@ -233,8 +233,8 @@ void ActorPlugInterface::onPlugCommunication(const PlugCom& message)
         if (message.m_slot == NoSlot)
         {
             auto* entry = new PlugData();
-            entry->m_target = sender != nullptr && sender->m_owner != nullptr ? ActorRef(sender->m_owner->getRef())
-                                                                                : ActorRef();
+            entry->m_target =
+                sender != nullptr && sender->m_owner != nullptr ? ActorRef(sender->m_owner->getRef()) : ActorRef();
             entry->m_targetInterface = sender;
             entry->m_plugId = message.m_plugId;
             entry->m_slot = m_plugs.size();

@@ -38,8 +38,8 @@ void PlayAnimBasedOnBoneAngleComponent::onActorLoaded(Pickable::HotReloadType ho
 void PlayAnimBasedOnBoneAngleComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    if (auto* updated = event != nullptr ? event->DynamicCast<EventAnimUpdated>(EventAnimUpdated::GetClassCRCStatic())
-                                         : nullptr)
+    if (auto* updated =
+            event != nullptr ? event->DynamicCast<EventAnimUpdated>(EventAnimUpdated::GetClassCRCStatic()) : nullptr)
         processAnimUpdated(updated);
 }
 

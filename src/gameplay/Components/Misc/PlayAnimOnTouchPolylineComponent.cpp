@@ -55,8 +55,7 @@ void PlayAnimOnTouchPolylineComponent::Update(f32 dt)
     const auto* tpl = static_cast<const PlayAnimOnTouchPolylineComponent_Template*>(m_template);
     if (m_polylineComponent == nullptr || tpl == nullptr)
         return;
-    const bool touched =
-        !m_polylineComponent->getUsers().empty() || !m_polylineComponent->getHangingActors().empty();
+    const bool touched = !m_polylineComponent->getUsers().empty() || !m_polylineComponent->getHangingActors().empty();
     const f32 target = touched ? tpl->m_targetSpeed : -tpl->m_targetSpeed;
     m_speed += ((target - m_speed) * tpl->m_stiffness - m_speed * tpl->m_damping) * dt;
     m_animPos = std::clamp(m_animPos + m_speed * dt, 0.0f, 1.0f);
