@@ -21,6 +21,7 @@
 #include "gameplay/Components/Environment/RotatingPolylineComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/PlayAnimOnTouchPolylineComponent.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 
@@ -1238,3 +1239,46 @@ TEST_F(PointsCollisionTest, ANewCollisionFilterReplacesEveryBodyInTheWorld)
     EXPECT_EQ(body->m_owner.getValue(), floor->getRef().getValue());
 }
 } // namespace
+
+// The touch spring beside the platform: while someone stands on the deck the
+// animation position rises to 1 and stays there; once they leave it falls
+// back to 0. The elapsed time keeps running.
+TEST_F(PolylineComponentTest, TheTouchSpringFollowsWhetherAnyoneStandsOnThePolylines)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    PlayAnimOnTouchPolylineComponent_Template tpl;
+    PlayAnimOnTouchPolylineComponent spring;
+    spring.setTemplate(&tpl);
+    spring.setActor(m_platform);
+    spring.onActorLoaded(Pickable::HotReloadType_None);
+
+    const f32 dt = 1.0f / 30.0f;
+    for (int i = 0; i < 30; ++i)
+        spring.Update(dt);
+    EXPECT_FLOAT_EQ(spring.getAnimPos(), 0.0f) << "nobody on it: held at the released end";
+
+    Rider* standing = rider("standing");
+    stick(standing, deck, 0, true);
+    // The speed is not clamped: it first has to turn from falling to rising.
+    spring.Update(dt);
+    EXPECT_FLOAT_EQ(spring.getAnimPos(), 0.0f);
+    for (int i = 0; i < 29; ++i)
+        spring.Update(dt);
+    EXPECT_GT(spring.getAnimPos(), 0.0f);
+    for (int i = 0; i < 60; ++i)
+        spring.Update(dt);
+    EXPECT_FLOAT_EQ(spring.getAnimPos(), 1.0f);
+    spring.Update(dt);
+    EXPECT_FLOAT_EQ(spring.getAnimPos(), 1.0f);
+
+    stick(standing, nullptr, 0, false);
+    for (int i = 0; i < 10; ++i)
+        spring.Update(dt);
+    EXPECT_LT(spring.getAnimPos(), 1.0f);
+    for (int i = 0; i < 150; ++i)
+        spring.Update(dt);
+    EXPECT_FLOAT_EQ(spring.getAnimPos(), 0.0f);
+    EXPECT_NEAR(spring.getTime(), 281.0f * dt, 1e-3f);
+}
