@@ -656,4 +656,5 @@ TEST(ActorPlugAndCursorClasses, ClassIds)
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.actual, row.expected) << row.name;
+    EXPECT_STREQ(ActorPlugInterface::PlugCom::GetClassNameStatic(), "ActorPlugInterface::PlugCom");
 }

@@ -99,10 +99,11 @@ public:
     // log line, so two ends that keep answering cannot exhaust the stack.
     static constexpr u32 MaxNestedMessages = 32;
 
-    // One message, built on the stack for each send.
+    // One message, built on the stack for each send. Its class id is the
+    // hash of its short name.
     class PlugCom : public IRTTIObject
     {
-        ZOR_DECLARE_OBJECT_CHILD_RTTI(PlugCom, IRTTIObject)
+        ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ActorPlugInterface::PlugCom, IRTTIObject, ::ZOR::classIdOf("PlugCom"))
 
     public:
         PlugComMSG m_type = PlugComMSG_None;
