@@ -345,6 +345,13 @@ TEST_F(ActorPlugTest, OutOfRangeSlotsAndCircularPlugChainsAreHarmless)
     EXPECT_TRUE(socket->getInterface().getPlugs().empty());
     EXPECT_EQ(currentControllerId(*socket, 0), StringID("idle"));
     EXPECT_EQ(socket->getInterface().getSnapConfig(7), nullptr);
+    // A controller made current in a slot beyond the list gets new slot
+    // data at the end of the list.
+    socket->activateController(StringID("ride"), 5);
+    ASSERT_EQ(socket->getSlots().size(), 2u);
+    EXPECT_EQ(currentControllerId(*socket, 1), StringID("ride"));
+    EXPECT_EQ(socket->getSlot(5), nullptr);
+    EXPECT_EQ(socket->getControllerSlotId(socket->getControllers()[1]), 1u);
 
     // a plugs into b, whose actor answers with c; c plugs into d, whose
     // actor answers with a.

@@ -71,6 +71,9 @@ ActorPlugPlayableController::~ActorPlugPlayableController()
         }
         if (m_actor != nullptr)
             CameraControllerManager::unregisterSubject(k_plugCameraMask, m_actor->getRef());
+        // The player must not keep the in-game info deleted below.
+        if (Player* player = playerOwning(m_originalActor))
+            player->removeCurrentActorSubstitute();
     }
     delete m_inGameInfo;
     m_inGameInfo = nullptr;

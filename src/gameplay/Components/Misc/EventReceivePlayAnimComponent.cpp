@@ -56,9 +56,9 @@ void EventReceivePlayAnimComponent::SerializeImpl(CSerializerObject* serializer,
     serializer->OpenGroupSuper("ActorComponent");
     ActorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent");
+    // The floor is read and written in every pass; the placed actor's own
+    // block (mask 0x03) holds nothing further.
     serializer->Serialize("minCursor", m_minCursor);
-    // The placed actor's own block holds nothing further.
-    (void)serializer->meetsConditionFlags(flags, 0x03);
 }
 
 EventReceivePlayAnimComponent::~EventReceivePlayAnimComponent()
