@@ -104,6 +104,8 @@ public:
     void setAnim(const StringID& anim, bool restart);
 
     bool isBroken() const { return m_broken; }
+    // For tools and tests: broken without its hits.
+    void setBroken(bool broken) { m_broken = broken; }
     vector<LKF_BreakableSequence>& getSequences() { return m_sequences; }
     const vector<LKF_BreakableSequence>& getConvertedSequences() const { return m_convertedSequences; }
     const StringID& getAnimDestroyedAtCheckpoint() const { return m_animDestroyedAtCheckpoint; }
