@@ -71,6 +71,8 @@ public:
     void setStartArmed(bool armed) { m_lightFuseOnActivation = armed; }
     bool isFearSent() const { return m_fearSent; }
     bool isGuided() const { return m_guided; }
+    const Vec3d& getGuideTarget() const { return m_target; }
+    const Vec3d& getGuideOrigin() const { return m_origin; }
     f32 getLaunchTimer() const { return m_launchTimer; }
     const Vec2d& getLaunchSpeed() const { return m_launchSpeed; }
     const ActorRef& getLastHitter() const { return m_lastHitter; }

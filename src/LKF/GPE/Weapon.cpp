@@ -501,10 +501,14 @@ void LKF_Weapon::launchPending()
     Actor* projectile = AIUtils::getActor(m_projectiles.back());
     if (!weaponProjectileReady(projectile))
         return;
-    if (projectile->GetComponent<LKF_Grenade>() != nullptr)
+    if (LKF_Grenade* grenade = projectile->GetComponent<LKF_Grenade>())
     {
-        // A grenade is aimed by its own throw; it is left where it was
-        // spawned here.
+        // A grenade flies its own guided throw from the muzzle to the target.
+        if (const Actor* target = AIUtils::getActor(m_target))
+        {
+            const Vec2d muzzle = GetCannonPos();
+            grenade->SetTarget(target->getPos(), Vec3d(muzzle.x, muzzle.y, 0.0f));
+        }
     }
     else if (LKF_Obus* shell = projectile->GetComponent<LKF_Obus>())
     {

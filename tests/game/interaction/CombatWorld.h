@@ -12,6 +12,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/GunShot.h"
+#include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Obus.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -49,6 +50,11 @@ public:
             return actor;
         if (path.find("shot") != std::string::npos)
             attach<LKF_GunShot>(actor);
+        else if (path.find("grenade") != std::string::npos)
+        {
+            attach<StickToPolylinePhysComponent>(actor);
+            attach<LKF_Grenade>(actor);
+        }
         else if (path.find("shell") != std::string::npos)
         {
             attach<StickToPolylinePhysComponent>(actor);

@@ -22,7 +22,7 @@ namespace
 class WeaponTest : public CombatWorld
 {
 protected:
-    LKF_Weapon* weapon()
+    LKF_Weapon* weapon(const char* projectile = "actors/shell.act")
     {
         Actor* actor = placed("weapon", Vec3d(0.0f, 0.0f, 0.0f));
         auto* component = add<LKF_Weapon>(actor, &m_template);
@@ -30,7 +30,7 @@ protected:
         component->m_rotationStep = 0.2f;
         component->m_minAngle = 0.0f;
         component->m_maxAngle = 1.0f;
-        component->m_projectilePath = Path("actors/shell.act");
+        component->m_projectilePath = Path(projectile);
         component->onFinalizeLoad();
         component->onBecomeActive();
         component->setStatus(LKF_InteractiveGenComponent::Status_Taken);
@@ -129,6 +129,25 @@ TEST_F(WeaponTest, PadTurningFiringAndTheReloadClock)
     const LKF_Obus* shell = shells.back()->GetComponent<LKF_Obus>();
     EXPECT_EQ(shell->getLauncher(), ActorRef(w->getActor()->getRef()));
     EXPECT_NEAR(shells.back()->getPos().y, 1.5f, 1e-5f) << "at the muzzle";
+}
+
+// A fired grenade is guided from the muzzle to the target's position.
+TEST_F(WeaponTest, AGrenadeIsGuidedFromTheMuzzleToTheTarget)
+{
+    LKF_Weapon* w = weapon("actors/grenade.act");
+    Actor* target = placed("target", Vec3d(6.0f, 1.0f, 0.0f));
+    w->SetTarget(ActorRef(target->getRef()));
+    m_clock.now = 100.0;
+    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Fire));
+    w->Update(0.1f);
+    EXPECT_FALSE(w->isLaunchPending());
+    const std::vector<Actor*> grenades = pools().spawnedOf("grenade");
+    ASSERT_EQ(grenades.size(), 1u);
+    const LKF_Grenade* grenade = grenades[0]->GetComponent<LKF_Grenade>();
+    ASSERT_TRUE(grenade->isGuided());
+    EXPECT_EQ(grenade->getGuideTarget(), Vec3d(6.0f, 1.0f, 0.0f));
+    const Vec2d muzzle = w->GetCannonPos();
+    EXPECT_EQ(grenade->getGuideOrigin(), Vec3d(muzzle.x, muzzle.y, 0.0f));
 }
 
 TEST_F(WeaponTest, TheEleventhProjectileSendsTheOldestAway)
