@@ -189,17 +189,9 @@ LKF_ExtractMenuComponent* LKF_CharDiaManager::getExtractMenuComponent()
 {
     if (m_extractMenuActor.getActor() != nullptr)
         return m_extractMenu;
-    // The cache is taken again from the diary menu's actor; a menu actor that
-    // went away takes its component with it.
-    m_extractMenu = nullptr;
-    m_extractMenuActor = ActorRef();
     UIMenuBasic* menu = getMenu();
-    if (Actor* actor = menu != nullptr ? menu->getActor() : nullptr)
-    {
-        m_extractMenuActor = actor->getRef();
-        m_extractMenu = actor->GetComponent<LKF_ExtractMenuComponent>();
-    }
-    return m_extractMenu;
+    return LKF_ExtractMenuComponent::refreshCache(menu != nullptr ? menu->getActor() : nullptr, m_extractMenuActor,
+                                                  m_extractMenu);
 }
 
 void LKF_CharDiaManager::init()

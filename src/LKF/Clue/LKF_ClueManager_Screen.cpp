@@ -109,18 +109,10 @@ LKF_ExtractMenuComponent* LKF_ClueManager::getExtractMenuComponent()
 {
     if (m_extractMenuActor.getActor() != nullptr)
         return m_extractMenu;
-    // The cache is taken again from the clue menu's actor; a menu actor that
-    // went away takes its component with it.
-    m_extractMenu = nullptr;
-    m_extractMenuActor = ActorRef();
     UIMenuManager* manager = clueMenus();
     auto* menu = manager != nullptr ? dynamic_cast<UIMenu*>(manager->getUIMenu(StringID(MenuId))) : nullptr;
-    if (Actor* actor = menu != nullptr ? menu->getActor() : nullptr)
-    {
-        m_extractMenuActor = actor->getRef();
-        m_extractMenu = actor->GetComponent<LKF_ExtractMenuComponent>();
-    }
-    return m_extractMenu;
+    return LKF_ExtractMenuComponent::refreshCache(menu != nullptr ? menu->getActor() : nullptr, m_extractMenuActor,
+                                                  m_extractMenu);
 }
 
 UIMenuBasic* LKF_ClueManager::currentMenu() const

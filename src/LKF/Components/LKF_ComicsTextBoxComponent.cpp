@@ -249,26 +249,7 @@ void LKF_ComicsTextBoxComponent::fitFontSize()
     if (m_baseFontSize == 0.0f)
         m_baseFontSize = m_textArea.getSize();
     m_fitDirty = false;
-    const auto heightAt = [this](f32 size)
-    {
-        m_textArea.setSize(size);
-        m_textArea.Update(0.0f);
-        return m_textArea.getTextHeight(0, -1);
-    };
-    if (!(heightAt(m_baseFontSize) > m_area.y))
-        return;
-    f32 low = 0.0f;
-    f32 high = m_baseFontSize;
-    for (u32 step = 0; step < FitSteps; ++step)
-    {
-        const f32 size = (low + high) * 0.5f;
-        if (heightAt(size) > m_area.y)
-            high = size;
-        else
-            low = size;
-    }
-    m_textArea.setSize(low);
-    m_textArea.Update(0.0f);
+    m_textArea.shrinkToHeight(m_baseFontSize, m_area.y, FitSteps);
 }
 
 void LKF_ComicsTextBoxComponent::updateText(f32 dt)

@@ -1,6 +1,7 @@
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
@@ -42,5 +43,20 @@ void LKF_ExtractMenuComponent::playSound(eSoundPlay slot) const
         return;
     if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
         events->broadcastEvent(m_sounds[slot]);
+}
+LKF_ExtractMenuComponent* LKF_ExtractMenuComponent::refreshCache(Actor* menuActor, ActorRef& cachedActor,
+                                                                  LKF_ExtractMenuComponent*& cached)
+{
+    if (cachedActor.getActor() != nullptr)
+        return cached;
+    // A menu actor that went away takes its component with it.
+    cached = nullptr;
+    cachedActor = ActorRef();
+    if (menuActor != nullptr)
+    {
+        cachedActor = menuActor->getRef();
+        cached = menuActor->GetComponent<LKF_ExtractMenuComponent>();
+    }
+    return cached;
 }
 } // namespace ZOR

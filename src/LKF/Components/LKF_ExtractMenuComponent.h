@@ -2,6 +2,7 @@
 
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
+#include "core/object/ObjectRef.h"
 
 // The sound events of an extract menu (the encyclopaedia, the characters'
 // diaries, the clue screen): the screens ask for one by slot and the
@@ -43,6 +44,11 @@ public:
     // Broadcasts the slot's event (kept, the same object each time); an
     // empty slot or a value past the last does nothing.
     void playSound(eSoundPlay slot) const;
+
+    // A screen's cached sound player: kept while its menu actor lives,
+    // otherwise taken again from menuActor (none when menuActor is null).
+    static LKF_ExtractMenuComponent* refreshCache(Actor* menuActor, ActorRef& cachedActor,
+                                                  LKF_ExtractMenuComponent*& cached);
 
     // Owned; null when the data set none.
     Event* m_sounds[Sound_Count] = {};

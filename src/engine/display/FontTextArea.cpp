@@ -1434,6 +1434,30 @@ void FontTextArea::Draw(const vector<View*>& views, f32 depth, const ObjectRef& 
 
 // ---- queries
 
+void FontTextArea::shrinkToHeight(f32 fullSize, f32 maxHeight, u32 steps)
+{
+    const auto heightAt = [this](f32 size)
+    {
+        setSize(size);
+        Update(0.0f);
+        return getTextHeight(0, -1);
+    };
+    if (!(heightAt(fullSize) > maxHeight))
+        return;
+    f32 low = 0.0f;
+    f32 high = fullSize;
+    for (u32 step = 0; step < steps; ++step)
+    {
+        const f32 size = (low + high) * 0.5f;
+        if (heightAt(size) > maxHeight)
+            high = size;
+        else
+            low = size;
+    }
+    setSize(low);
+    Update(0.0f);
+}
+
 f32 FontTextArea::getTextHeight(i32 first, i32 count) const
 {
     const i32 lines = static_cast<i32>(m_lines.size());

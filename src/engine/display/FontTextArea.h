@@ -259,6 +259,10 @@ public:
     f32 getMaxWidth() const { return m_maxWidth; }
     f32 getTextHeight(i32 first, i32 count) const;
     f32 getTextWidth(i32 first, i32 count) const;
+    // Keeps fullSize when the whole text fits maxHeight at it; otherwise sets
+    // the largest size found by `steps` halvings of [0, fullSize] at which it
+    // fits. The layout is brought up to date at the size set.
+    void shrinkToHeight(f32 fullSize, f32 maxHeight, u32 steps);
     Vec2d getTextAreaBound() const;
     AABB getAABB(bool withRotation) const;
     AABB getLocalAABB() const;

@@ -475,26 +475,7 @@ void UITextBox::fitFontSize()
     if (m_referenceFontSize == 0.0f)
         m_referenceFontSize = m_textArea.getSize();
     m_refit = false;
-    const auto heightAt = [this](f32 size)
-    {
-        m_textArea.setSize(size);
-        m_textArea.Update(0.0f);
-        return m_textArea.getTextHeight(0, -1);
-    };
-    if (!(heightAt(m_referenceFontSize) > m_area.y))
-        return;
-    f32 low = 0.0f;
-    f32 high = m_referenceFontSize;
-    for (u32 step = 0; step < FitSteps; ++step)
-    {
-        const f32 size = (low + high) * 0.5f;
-        if (heightAt(size) > m_area.y)
-            high = size;
-        else
-            low = size;
-    }
-    m_textArea.setSize(low);
-    m_textArea.Update(0.0f);
+    m_textArea.shrinkToHeight(m_referenceFontSize, m_area.y, FitSteps);
 }
 
 void UITextBox::Update(f32 dt)
