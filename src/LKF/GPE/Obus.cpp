@@ -371,6 +371,7 @@ void LKF_Obus::Update(f32 dt)
             move(dt);
             if (checkExplode())
             {
+                explode();
                 if (m_movement != nullptr)
                     m_movement->setDisabled(true);
                 m_moving = false;
@@ -409,6 +410,7 @@ void LKF_Obus::Update(f32 dt)
                     move(dt);
                     if (checkExplode())
                     {
+                        explode();
                         if (m_movement != nullptr)
                             m_movement->setDisabled(true);
                         m_moving = false;

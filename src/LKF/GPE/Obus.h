@@ -89,7 +89,8 @@ public:
     bool updateShadow();
     void checkForShadowOnItem();
     void checkForShadowOnPlayer();
-    // Whether the shell explodes this step (speed, turn or contacts).
+    // Whether the shell explodes this step (speed, turn or contacts); the
+    // update explodes it when this answers true.
     bool checkExplode();
     void explode();
 

@@ -1,7 +1,8 @@
 // The artillery shell: its shadow on the ground (points, vertices, colour,
 // wrapping onto the next edge or stopping at a steep corner), the player it
 // darkens, and the explosion actor that is loaded with the shell's
-// resources and spawned only once loaded.
+// resources and spawned only once loaded; a dropped shell stepped through
+// the physics world until it lands.
 
 #include "CombatWorld.h"
 
@@ -45,7 +46,31 @@ protected:
         EXPECT_NEAR(v.m_uv.y, vv, 1e-4f) << what;
     }
 
+    // The actor's movement, a body of radius 0.25 under the physics world's
+    // gravity.
+    StickToPolylinePhysComponent* movement(Actor* actor)
+    {
+        m_movementTemplate.m_radius = 0.25f;
+        auto* phys = add<StickToPolylinePhysComponent>(actor, &m_movementTemplate);
+        phys->onActorLoaded(Pickable::HotReloadType());
+        phys->updateCurrentGravity();
+        return phys;
+    }
+
     LKF_Obus_Template m_template;
+    StickToPolylinePhysComponent_Template m_movementTemplate;
+};
+
+// The dig switches an actor receives: (enable, radius) pairs.
+struct DigRecorder : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (const auto* dig =
+                IRTTIObject::SafeDynamicCast<QD2_EventDigEnable>(event, QD2_EventDigEnable::GetClassCRCStatic()))
+            digs.emplace_back(dig->getEnable(), dig->getRadius());
+    }
+    std::vector<std::pair<bool, f32>> digs;
 };
 
 // Defaults: sizes 0.5 to 2, a warning of 2 s, no curves. The strip is
@@ -309,5 +334,78 @@ TEST_F(ShellTest, TheExplosionActorIsLoadedWithTheShellAndSpawnedOnceReady)
         EXPECT_FALSE(s->getShadow()->visible);
         EXPECT_FLOAT_EQ(s->getDigTimer(), s->m_digDelay);
     }
+}
+} // namespace
+
+namespace
+{
+// A dropped shell stepped with its movement in the physics world: it falls
+// onto a flat ground line and explodes in the very update that reads its
+// first contact, and only then: one trail stop, one hit on what its blast
+// detector holds, the digging after the dig delay; later updates on the
+// ground never explode it again.
+TEST_F(ShellTest, ADroppedShellExplodesOnceOnTouchingTheGround)
+{
+    ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)});
+    LKF_Obus* s = shell(Vec3d(0.0f, 3.0f, 0.0f));
+    Actor* actor = s->getActor();
+    StickToPolylinePhysComponent* phys = movement(actor);
+    auto* blast = add<ShapedDetector>(actor);
+    Actor* victim = placed("victim", Vec3d(1.5f, 0.0f, 0.0f));
+    blast->m_actorsInside.push_back(ActorRef(victim->getRef()));
+    HitRecorder& hits = hitsOf(victim);
+    TrailRecorder trails;
+    DigRecorder digs;
+    actor->registerEvent(EventTrail::GetClassCRCStatic(), &trails);
+    actor->registerEvent(QD2_EventDigEnable::GetClassCRCStatic(), &digs);
+    s->onBecomeActive();
+
+    const f32 dt = 1.0f / 30.0f;
+    int touched = -1;
+    int exploded = -1;
+    for (int frame = 0; frame < 300 && exploded < 0; ++frame)
+    {
+        phys->UpdateFixedDT(dt);
+        if (touched < 0 && !phys->getContacts().empty())
+            touched = frame;
+        s->Update(dt);
+        if (!s->isMoving())
+            exploded = frame;
+        else
+            EXPECT_TRUE(hits.hits.empty()) << frame;
+    }
+    ASSERT_GE(touched, 0) << "the shell never reached the ground";
+    ASSERT_EQ(exploded, touched) << "it explodes in the update after its first contact";
+    // Two seconds of warning, then about half a second of fall at 5 units
+    // per second.
+    EXPECT_GT((touched + 1) * dt, 2.3f);
+    EXPECT_LT((touched + 1) * dt, 2.7f);
+    EXPECT_NEAR(actor->get2DPos().y, 0.25f, 0.2f) << "on the ground";
+    EXPECT_TRUE(phys->getDisabled());
+    ASSERT_EQ(hits.hits.size(), 1u);
+    EXPECT_EQ(hits.hits[0].type, HitType::explosion);
+    EXPECT_EQ(hits.hits[0].sender, actor->getRef());
+    const std::vector<std::pair<bool, bool>> stopped = {{false, false}};
+    EXPECT_EQ(trails.trails, stopped);
+    EXPECT_FLOAT_EQ(s->getDigTimer(), s->m_digDelay);
+    EXPECT_FALSE(s->getShadow()->visible);
+
+    // Resting on the ground afterwards: no second explosion; the digging
+    // starts once the dig delay has run out.
+    for (int frame = 0; frame < 5; ++frame)
+        s->Update(dt);
+    EXPECT_TRUE(digs.digs.empty()) << "before the dig delay";
+    for (int frame = 0; frame < 55; ++frame)
+    {
+        phys->UpdateFixedDT(dt);
+        s->Update(dt);
+    }
+    EXPECT_FALSE(s->isMoving());
+    EXPECT_EQ(hits.hits.size(), 1u);
+    EXPECT_EQ(trails.trails, stopped);
+    ASSERT_FALSE(digs.digs.empty());
+    EXPECT_EQ(digs.digs.back(), std::make_pair(true, 2.0f));
+    actor->unregisterEvent(EventTrail::GetClassCRCStatic(), &trails);
+    actor->unregisterEvent(QD2_EventDigEnable::GetClassCRCStatic(), &digs);
 }
 } // namespace
