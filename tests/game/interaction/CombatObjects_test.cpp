@@ -23,6 +23,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
@@ -56,6 +57,20 @@ struct HitRecorder : IEventListener
     std::vector<i32> types;
     std::vector<ObjectRef> senders;
     std::vector<Vec2d> directions;
+};
+
+// An animation component that records the animations asked of it (name
+// and restart flag) and answers that the last one asked is playing.
+struct AnimRequests : AnimLightComponent
+{
+    bool setAnim(const StringID& name, u32, bool resetTime, u32) override
+    {
+        requests.emplace_back(name, resetTime);
+        return true;
+    }
+    u32 getNumAnimsPlaying() const override { return requests.empty() ? 0u : 1u; }
+    StringID getAnimsPlayingName(u32) const override { return requests.empty() ? StringID() : requests.back().first; }
+    std::vector<std::pair<StringID, bool>> requests;
 };
 
 // Counts the broadcasts of one class.
@@ -345,6 +360,42 @@ TEST_F(CombatObjects, AGrenadeFuseWarnsFrightensExplodesAndRemovesTheActor)
     grenade->EndRebound();
     EXPECT_EQ(grenade->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
     m_broadcasts.unregisterEvent(LKF_EventFear::GetClassCRCStatic(), &fear);
+}
+
+// The warning animations follow the burning fuse: the first once it has
+// burnt more than warning1Time, the second past warning2Time, the third past
+// warning3Time (each asked once, without restarting it), then the explosion
+// animation, after which no warning is asked again.
+TEST_F(CombatObjects, AGrenadeFuseStepsThroughItsWarningAnimations)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* anim = add<AnimRequests>(actor);
+    auto* grenade = add<LKF_Grenade>(actor);
+    grenade->m_warning1Time = 0.5f;
+    loadItem(grenade);
+    grenade->Update(0.25f);
+    EXPECT_TRUE(anim->requests.empty()) << "an unlit fuse warns of nothing";
+
+    grenade->startThrow();
+    const StringID none;
+    const StringID first(LKF_Grenade::k_animWarning1);
+    const StringID second(LKF_Grenade::k_animWarning2);
+    const StringID third(LKF_Grenade::k_animWarning3);
+    const StringID boom(LKF_Grenade::k_animExplosion);
+    // Frames of 0.25 s (exact in binary): the animation playing after each,
+    // up to the explosion at 4 s and past it.
+    const StringID expected[] = {none,  none,  first, first, second, second, second, second, third, third,
+                                 third, third, third, third, third,  boom,   boom,   boom,   boom};
+    u32 frame = 0;
+    for (const StringID& playing : expected)
+    {
+        grenade->Update(0.25f);
+        ++frame;
+        EXPECT_EQ(anim->getAnimsPlayingName(0), playing) << "fuse at " << 0.25f * frame;
+    }
+    const std::vector<std::pair<StringID, bool>> asked = {
+        {first, false}, {second, false}, {third, false}, {boom, false}};
+    EXPECT_EQ(anim->requests, asked);
 }
 
 TEST_F(CombatObjects, GrenadeHitsByKind)
