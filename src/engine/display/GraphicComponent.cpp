@@ -439,33 +439,8 @@ void GraphicComponent::createShadowMesh()
         mesh.addElementAndMaterial(tpl->m_shadowMaterial);
         mesh.setPassFilterFlag(mesh.getPassFilterFlag() & ~GFXPrimitive::PassFlag_ZPrepass);
     }
-    ZOR_IndexBuffer* indices = adapter->createIndexBuffer(ShadowMesh::IndexCount, false);
-    if (indices == nullptr)
-    {
+    if (!m_shadowMesh->attachStripIndices(*adapter))
         ZOR_LOG_ERROR("GraphicComponent: no index buffer for the shadow strip");
-        return;
-    }
-    void* mapped = nullptr;
-    indices->Lock(&mapped);
-    if (mapped != nullptr)
-    {
-        u16 values[ShadowMesh::IndexCount];
-        for (u16 i = 0; i < 4; ++i)
-        {
-            const u16 b = static_cast<u16>(2 * i);
-            const u16 quad[6] = {
-                b, static_cast<u16>(b + 1), static_cast<u16>(b + 3), static_cast<u16>(b + 3), static_cast<u16>(b + 2),
-                b};
-            std::memcpy(values + 6 * i, quad, sizeof quad);
-        }
-        std::memcpy(mapped, values, sizeof values);
-        indices->Unlock();
-    }
-    ZOR_MeshElement& element = mesh.m_elements[0];
-    element.m_indexBuffer = indices;
-    element.m_startIndex = 0;
-    element.m_count = ShadowMesh::IndexCount;
-    mesh.m_2DTransform = Matrix44::Identity();
 }
 
 void GraphicComponent::destroyShadowMesh()

@@ -12,6 +12,8 @@
 
 namespace ZOR
 {
+class GFXAdapter;
+
 class ShadowMesh
 {
 public:
@@ -19,6 +21,11 @@ public:
     static constexpr u32 VertexCount = 10;
     // Four quads of two triangles.
     static constexpr u32 IndexCount = 24;
+
+    // Gives the mesh's first element (which must exist) a new index buffer
+    // of the strip's four quads, and the mesh an identity world matrix.
+    // False when there is no element or the adapter gives no buffer.
+    bool attachStripIndices(GFXAdapter& adapter);
 
     // Segments between the used points.
     u32 getSegmentCount() const { return m_endPoint - m_firstPoint; }
