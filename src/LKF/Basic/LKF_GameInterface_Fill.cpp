@@ -173,6 +173,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_BossSequenceComponent>();
     components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
+    components.add<LKF_Plane>();
     // The player characters.
     components.add<LKF_Tavish>();
     components.add<LKF_Brask>();
@@ -260,6 +261,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_BossSequenceComponent_Template>();
     templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
+    templates.add<LKF_Plane_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
     templates.add<LKF_Brask_Template>();

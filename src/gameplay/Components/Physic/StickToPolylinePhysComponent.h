@@ -156,6 +156,10 @@ public:
     u32 getStickedEdgeIndex() const { return m_stickedEdgeIndex; }
     const ObjectRef& getStickedPolylineRef() const { return m_stickedPolylineRef; }
     bool isSticked() const { return getStickedEdge() != nullptr; }
+    // While set the body keeps the actor's angle instead of aligning it to
+    // the edge.
+    bool getKeepActorAngle() const { return m_keepActorAngle; }
+    void setKeepActorAngle(bool keep) { m_keepActorAngle = keep; }
     // The contacts of the last environment query (the circle's encroachments).
     const PhysContactsContainer& getContacts() const { return m_contacts; }
 
