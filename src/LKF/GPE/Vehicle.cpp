@@ -123,8 +123,11 @@ VehicleGroundProbe vehicleCastGround(const Vec2d& probe, const Vec2d& ray, f32 d
     out.hit = true;
     out.offset = k_rayRise - contact.m_distance;
     out.edgeAngle = std::atan2(contact.m_edge->m_direction.y, contact.m_edge->m_direction.x);
-    if (contact.m_polyline != nullptr && AIUtils::getActorFromContact(contact.m_collidableRef) != nullptr)
-        out.owner = AIUtils::getActorFromContact(contact.m_collidableRef)->getRef();
+    if (contact.m_polyline != nullptr)
+    {
+        if (const Actor* owner = AIUtils::getActorFromContact(contact.m_polyline->getRef()))
+            out.owner = owner->getRef();
+    }
     out.material = contact.m_material;
     out.materialId = static_cast<i32>(contact.m_edge->m_gameMaterial.getId());
     return out;
@@ -287,24 +290,16 @@ LKF_Vehicle::~LKF_Vehicle()
     stopListening();
 }
 
-const LKF_Vehicle_Template* LKF_Vehicle::getVehicleTemplate() const
+const LKF_Vehicle_Template& LKF_Vehicle::tpl() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(LKF_Vehicle_Template::GetClassCRCStatic())
-               ? static_cast<const LKF_Vehicle_Template*>(tpl)
-               : nullptr;
+    // Without a vehicle template (a component made in code) the template's
+    // defaults apply.
+    static const LKF_Vehicle_Template defaults;
+    const ActorComponent_Template* own = getTemplate();
+    return own != nullptr && own->IsClassCRC(LKF_Vehicle_Template::GetClassCRCStatic())
+               ? *static_cast<const LKF_Vehicle_Template*>(own)
+               : defaults;
 }
-
-namespace
-{
-const LKF_Vehicle_Template& vehicleDefaultTemplate()
-{
-    static const LKF_Vehicle_Template tpl;
-    return tpl;
-}
-} // namespace
-
-#define ZOR_VEHICLE_TPL (getVehicleTemplate() != nullptr ? *getVehicleTemplate() : vehicleDefaultTemplate())
 
 void LKF_Vehicle::onFinalizeLoad()
 {
@@ -352,15 +347,15 @@ void LKF_Vehicle::onFinalizeLoad()
 void LKF_Vehicle::onResourceReady()
 {
     LKF_InteractiveGenComponent::onResourceReady();
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     auto bone = [this](const StringID& name) {
         return m_anim != nullptr && name.isValid() ? m_anim->getBoneIndex(name) : -1;
     };
-    m_cannonBoneIndex = bone(tpl.m_cannonBone);
-    m_engineFxBoneIndex = bone(tpl.m_engineFxBone);
-    m_climbFxBoneIndex = bone(tpl.m_climbFxBone);
-    m_driverBoneIndex = bone(tpl.m_driverBone);
-    m_spareBoneIndex = bone(tpl.m_spareBone);
+    m_cannonBoneIndex = bone(data.m_cannonBone);
+    m_engineFxBoneIndex = bone(data.m_engineFxBone);
+    m_climbFxBoneIndex = bone(data.m_climbFxBone);
+    m_driverBoneIndex = bone(data.m_driverBone);
+    m_spareBoneIndex = bone(data.m_spareBone);
     if (m_hasWeapon || m_weaponRequested)
     {
         if (m_weaponEnabled && !m_weapon.isValid())
@@ -501,17 +496,17 @@ bool LKF_Vehicle::isDriverPosSet() const
 
 const StringID& LKF_Vehicle::getDriverBoneName() const
 {
-    return ZOR_VEHICLE_TPL.m_driverBone;
+    return tpl().m_driverBone;
 }
 
 f32 LKF_Vehicle::getDriverZOffset() const
 {
-    return ZOR_VEHICLE_TPL.m_driverZOffset;
+    return tpl().m_driverZOffset;
 }
 
 f32 LKF_Vehicle::getWeaponZOffset() const
 {
-    return ZOR_VEHICLE_TPL.m_weaponZOffset;
+    return tpl().m_weaponZOffset;
 }
 
 f32 LKF_Vehicle::getDriverAimAngle() const
@@ -527,19 +522,19 @@ bool LKF_Vehicle::mustDisplayDriver() const
 
 void LKF_Vehicle::SetDriverInside(bool inside)
 {
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     if (inside != m_driverInside)
     {
         if (inside)
         {
             m_onEnter.sendEvent(m_actor, false);
-            PlayFX(tpl.m_enterFx, -1, true, true);
+            PlayFX(data.m_enterFx, -1, true, true);
             m_lastInputTime = vehicleSystemTime();
             EnabledLinkedFeedbackActors(false);
             if (m_phys != nullptr)
             {
                 m_phys->setDisabled(false);
-                m_phys->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled, tpl.m_unstickWhileDriven);
+                m_phys->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled, data.m_unstickWhileDriven);
             }
         }
         else
@@ -548,7 +543,7 @@ void LKF_Vehicle::SetDriverInside(bool inside)
             if (m_hitPoints != 0 && m_hitCount != 0)
             {
                 m_onExit.sendEvent(m_actor, false);
-                PlayFX(tpl.m_exitFx, -1, true, true);
+                PlayFX(data.m_exitFx, -1, true, true);
                 PlayFX(StringID(), -1, false, false);
             }
             EnabledLinkedFeedbackActors(true);
@@ -704,7 +699,7 @@ void LKF_Vehicle::Update(f32 dt)
     LKF_InteractiveGenComponent::Update(dt);
     if (m_actor == nullptr)
         return;
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     if (m_steerTouch != NoTouch)
     {
         m_steerTime += dt;
@@ -740,11 +735,11 @@ void LKF_Vehicle::Update(f32 dt)
             m_cameraModifier->enable();
         UpdateRTPC();
         UpdateMove(dt);
-        if (m_canAim && m_ik != nullptr && getWeapon() == nullptr && tpl.m_cannonBone.isValid())
+        if (m_canAim && m_ik != nullptr && getWeapon() == nullptr && data.m_cannonBone.isValid())
         {
             const AnimLightComponent_Template* animTpl = m_anim != nullptr ? m_anim->getTemplate() : nullptr;
             const bool mirror = animTpl != nullptr && animTpl->m_mirrorDefault;
-            m_ik->setBoneAngle(tpl.m_cannonBone,
+            m_ik->setBoneAngle(data.m_cannonBone,
                                (mirror ? k_vehiclePi - m_aimAngle : m_aimAngle) + m_actor->getAngle());
         }
         runOver();
@@ -754,8 +749,8 @@ void LKF_Vehicle::Update(f32 dt)
     m_muzzleFxSpawner.update(m_actor->getScene());
     const f32 angle = m_actor->getAngle();
     const f32 turn = std::fabs(angle - m_lastAngle) * dt;
-    if (std::fabs(turn - m_lastTurnRate) > tpl.m_turnFxThreshold)
-        PlayFX(tpl.m_turnFx, -1, true, true);
+    if (std::fabs(turn - m_lastTurnRate) > data.m_turnFxThreshold)
+        PlayFX(data.m_turnFx, -1, true, true);
     m_lastAngle = angle;
     m_lastTurnRate = turn;
 }
@@ -796,8 +791,12 @@ void LKF_Vehicle::bindWeapon()
     Actor* weapon = AIUtils::getActor(m_weapon);
     if (weapon == nullptr || weapon->hasStatus(Pickable::Status_Loading))
         return;
-    weapon->createParentBind(true, m_actor, Bind::Type(1), static_cast<u32>(m_cannonBoneIndex), true, false, false,
-                             false);
+    // On the cannon bone, or on the actor itself while the bone is unknown.
+    if (m_cannonBoneIndex >= 0)
+        weapon->createParentBind(true, m_actor, Bind::Type(1), static_cast<u32>(m_cannonBoneIndex), true, false, false,
+                                 false);
+    else
+        weapon->createParentBind(true, m_actor, Bind::Type(0), 0, true, false, false, false);
     if (Bind* bind = weapon->getParentBind())
         bind->m_localPos.z += getWeaponZOffset();
     if (LKF_Weapon* component = weapon->GetComponent<LKF_Weapon>())
@@ -812,13 +811,13 @@ void LKF_Vehicle::UpdateMove(f32 dt)
 {
     if (m_phys == nullptr || m_actor == nullptr)
         return;
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     const Vec2d vb = m_phys->getSpeed();
     const f32 z = m_actor->getDepth();
     const f32 a = m_actor->getAngle();
     const Vec2d pos = m_actor->get2DPos();
-    const Vec2d pa = pos + vehicleRotated(tpl.m_wheelOffsetA, a);
-    const Vec2d pb = pos + vehicleRotated(tpl.m_wheelOffsetB, a);
+    const Vec2d pa = pos + vehicleRotated(data.m_wheelOffsetA, a);
+    const Vec2d pb = pos + vehicleRotated(data.m_wheelOffsetB, a);
 
     const VehicleGroundProbe rayA = vehicleCastGround(pa, Vec2d(0.4f, -3.0f), z);
     const VehicleGroundProbe rayB = vehicleCastGround(pb, Vec2d(-0.4f, -3.0f), z);
@@ -836,8 +835,9 @@ void LKF_Vehicle::UpdateMove(f32 dt)
             contact.m_edge == nullptr)
             return;
         const f32 angle = std::atan2(contact.m_edge->m_direction.y, contact.m_edge->m_direction.x);
-        const bool steep = dir > 0.0f ? angle > tpl.m_wallAngle : angle < -tpl.m_wallAngle;
-        const Actor* owner = AIUtils::getActorFromContact(contact.m_collidableRef);
+        const bool steep = dir > 0.0f ? angle > data.m_wallAngle : angle < -data.m_wallAngle;
+        const Actor* owner =
+            contact.m_polyline != nullptr ? AIUtils::getActorFromContact(contact.m_polyline->getRef()) : nullptr;
         if (!steep || (owner != nullptr && owner->GetComponent<LKF_Breakable>() != nullptr))
             return;
         const f32 k = 1.5f - contact.m_distance / 1.5f;
@@ -869,7 +869,7 @@ void LKF_Vehicle::UpdateMove(f32 dt)
         offA = m_suspensionA;
         offB = m_suspensionB;
     }
-    f32 s = rayA.offset + rayB.offset;
+    f32 s = offA + offB;
     if (rayA.edgeAngle != k_noAngle && rayB.edgeAngle != k_noAngle && rayB.edgeAngle - rayA.edgeAngle > 0.5f)
         s *= std::min(k_vehiclePi / 4.0f - (rayB.edgeAngle - rayA.edgeAngle), 1.0f);
 
@@ -882,8 +882,8 @@ void LKF_Vehicle::UpdateMove(f32 dt)
         phi = phi > 0.0f ? m_maxTilt : -m_maxTilt;
         d = Vec2d(std::cos(phi), std::sin(phi));
     }
-    if (phi > tpl.m_climbFxAngle && m_throttle > 0.5f)
-        PlayFX(tpl.m_climbFx, m_climbFxBoneIndex, true, true);
+    if (phi > data.m_climbFxAngle && m_throttle > 0.5f)
+        PlayFX(data.m_climbFx, m_climbFxBoneIndex, true, true);
     const f32 newAngle = phi + (a - phi) * 0.9f * m_angleInertia;
     if (newAngle != k_noAngle)
         m_actor->setAngle(newAngle);
@@ -1020,9 +1020,9 @@ void LKF_Vehicle::PlayHitFX(const StringID& fxId)
     if (handle == 0xFFFFFFFFu)
         return;
     m_hitFxHandle = static_cast<i32>(handle);
-    if (m_anim != nullptr && ZOR_VEHICLE_TPL.m_hitFxBone.isValid())
+    if (m_anim != nullptr && tpl().m_hitFxBone.isValid())
     {
-        const i32 bone = m_anim->getBoneIndex(ZOR_VEHICLE_TPL.m_hitFxBone);
+        const i32 bone = m_anim->getBoneIndex(tpl().m_hitFxBone);
         if (bone >= 0)
             m_fx->attachToBoneFromHandle(handle, static_cast<u32>(bone));
     }
@@ -1030,11 +1030,11 @@ void LKF_Vehicle::PlayHitFX(const StringID& fxId)
 
 void LKF_Vehicle::restoreDamageFx()
 {
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     if (m_hitCount >= 2 && m_hitCount < m_hitPoints)
-        PlayHitFX(tpl.m_damageStateFx);
+        PlayHitFX(data.m_damageStateFx);
     else if (m_hitCount == 1)
-        PlayHitFX(tpl.m_lastHitStateFx);
+        PlayHitFX(data.m_lastHitStateFx);
 }
 
 void LKF_Vehicle::UpdateAnimation(const Vec2d& newSpeed, const Vec2d& oldSpeed)
@@ -1046,24 +1046,24 @@ void LKF_Vehicle::UpdateAnimation(const Vec2d& newSpeed, const Vec2d& oldSpeed)
     }
     if (m_anim == nullptr || m_actor == nullptr)
         return;
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     const f32 delta = newSpeed.x - oldSpeed.x;
     if (std::fabs(delta) > 0.05f)
     {
         const bool wasMoving = m_movingFxOn;
         if (vehicleSign(delta) == vehicleSign(newSpeed.x) && !m_movingFxOn)
         {
-            PlayFX(tpl.m_startMoveFx, m_engineFxBoneIndex, true, true);
-            PlayFX(tpl.m_climbFx, m_climbFxBoneIndex, true, false);
+            PlayFX(data.m_startMoveFx, m_engineFxBoneIndex, true, true);
+            PlayFX(data.m_climbFx, m_climbFxBoneIndex, true, false);
             m_movingFxOn = true;
         }
         if ((delta > 0.0f) == m_actor->isFlipped())
         {
             if (PlayAnim(StringID(Anim_Stop), 1.2f))
-                PlayFX(tpl.m_standAnimFx, m_engineFxBoneIndex, false, true);
+                PlayFX(data.m_standAnimFx, m_engineFxBoneIndex, false, true);
         }
         else if (PlayAnim(StringID(Anim_Start), wasMoving ? 1.2f : 1.0f))
-            PlayFX(tpl.m_moveAnimFx, m_engineFxBoneIndex, false, true);
+            PlayFX(data.m_moveAnimFx, m_engineFxBoneIndex, false, true);
     }
     else if ((m_currentAnim.getId() != Anim_Start && m_currentAnim.getId() != Anim_Stop) || m_anim->isSubAnimFinished())
     {
@@ -1071,20 +1071,20 @@ void LKF_Vehicle::UpdateAnimation(const Vec2d& newSpeed, const Vec2d& oldSpeed)
         {
             if (PlayAnim(StringID(Anim_Move), 1.0f))
             {
-                PlayFX(tpl.m_moveAnimFx, m_engineFxBoneIndex, false, true);
+                PlayFX(data.m_moveAnimFx, m_engineFxBoneIndex, false, true);
                 if (!m_movingFxOn)
                 {
-                    PlayFX(tpl.m_startMoveFx, m_engineFxBoneIndex, true, true);
+                    PlayFX(data.m_startMoveFx, m_engineFxBoneIndex, true, true);
                     m_movingFxOn = true;
                 }
             }
         }
         else if (PlayAnim(StringID(Anim_Stand), 1.0f))
         {
-            PlayFX(tpl.m_standAnimFx, m_engineFxBoneIndex, false, true);
+            PlayFX(data.m_standAnimFx, m_engineFxBoneIndex, false, true);
             if (m_movingFxOn)
             {
-                PlayFX(tpl.m_stopMoveFx, m_engineFxBoneIndex, true, true);
+                PlayFX(data.m_stopMoveFx, m_engineFxBoneIndex, true, true);
                 m_movingFxOn = false;
             }
         }
@@ -1102,12 +1102,12 @@ void LKF_Vehicle::UpdateRTPC()
     Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
     if (audio == nullptr || m_actor == nullptr)
         return;
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
-    const f32 k = std::clamp(tpl.m_rtpcSmoothing, 0.0f, 1.0f);
+    const LKF_Vehicle_Template& data = tpl();
+    const f32 k = std::clamp(data.m_rtpcSmoothing, 0.0f, 1.0f);
     const ObjectRef self = m_actor->getRef();
-    if (tpl.m_throttleRtpc.isValid())
-        audio->setRtpc(tpl.m_throttleRtpc.getId(), m_throttle, self);
-    if (tpl.m_speedRtpc.isValid())
+    if (data.m_throttleRtpc.isValid())
+        audio->setRtpc(data.m_throttleRtpc.getId(), m_throttle, self);
+    if (data.m_speedRtpc.isValid())
     {
         f32 n = m_previousSpeed.norm() / m_forwardSpeed;
         if (std::isnan(n))
@@ -1116,13 +1116,13 @@ void LKF_Vehicle::UpdateRTPC()
         m_smoothedSpeed = vehicleSign(m_previousSpeed.x) * (n + (m_smoothedSpeed - n) * k);
         if (m_actor->isFlipped())
             m_smoothedSpeed = -m_smoothedSpeed;
-        audio->setRtpc(tpl.m_speedRtpc.getId(), m_smoothedSpeed, self);
+        audio->setRtpc(data.m_speedRtpc.getId(), m_smoothedSpeed, self);
     }
-    if (tpl.m_angleRtpc.isValid())
+    if (data.m_angleRtpc.isValid())
     {
         const f32 a = m_actor->getAngle();
         m_smoothedAngle = a + (m_smoothedAngle - a) * k;
-        audio->setRtpc(tpl.m_angleRtpc.getId(), m_smoothedAngle, self);
+        audio->setRtpc(data.m_angleRtpc.getId(), m_smoothedAngle, self);
     }
 }
 
@@ -1151,10 +1151,10 @@ void LKF_Vehicle::updateWaterRegion(f32)
 {
     if (m_actor == nullptr)
         return;
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     AIUtils::PolylineRegions regions;
     AIUtils::getPolylineRegions(DepthRange(m_actor->getDepth()),
-                                Vec2d(m_actor->get2DPos().x, m_actor->get2DPos().y + tpl.m_wheelOffsetA.y), regions);
+                                Vec2d(m_actor->get2DPos().x, m_actor->get2DPos().y + data.m_wheelOffsetA.y), regions);
     ObjectRef water;
     for (const AIUtils::PolylineRegionData& region : regions)
     {
@@ -1175,9 +1175,9 @@ void LKF_Vehicle::updateWaterRegion(f32)
         swim.setSwimmer(m_actor->getRef());
         swim.setEntering(inside);
         swim.setFluidParamA(m_phys != nullptr ? m_phys->getSpeed().x : 0.0f);
-        swim.setFluidParamB(tpl.m_waterValue1);
-        swim.setFluidParamC(tpl.m_waterValue2);
-        swim.setFluidParamD(tpl.m_waterValue3);
+        swim.setFluidParamB(data.m_waterValue1);
+        swim.setFluidParamC(data.m_waterValue2);
+        swim.setFluidParamD(data.m_waterValue3);
         swim.setFluidFlagA(false);
         swim.setFluidFlagB(true);
         frieze->onEvent(&swim);
@@ -1222,7 +1222,7 @@ void LKF_Vehicle::onSettings(const LKF_VehicleSettings_Evt& settings)
     if (settings.getFireEnabled() != m_weaponEnabled)
     {
         m_weaponEnabled = settings.getFireEnabled();
-        if (m_weaponEnabled && !m_weapon.isValid() && !m_weaponBound && !ZOR_VEHICLE_TPL.m_weaponPath.isEmpty())
+        if (m_weaponEnabled && !m_weapon.isValid() && !m_weaponBound && !tpl().m_weaponPath.isEmpty())
         {
             m_weaponRequested = true;
             spawnWeapon();
@@ -1279,14 +1279,14 @@ void LKF_Vehicle::onHit(const LKF_EventHit& hit)
         if (shell == hit.getSender())
             return;
     }
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
+    const LKF_Vehicle_Template& data = tpl();
     LKF_GameManager* manager = LKF_GameManager::getInstance();
     if (m_hitPoints == 0 || (static_cast<u32>(hit.getHitType()) & m_hitMask) == 0)
     {
         if (manager != nullptr)
             manager->padRumble(1u);
         m_onHitNoDamage.sendEvent(m_actor, false);
-        PlayFX(tpl.m_hitNoDamageFx, -1, true, true);
+        PlayFX(data.m_hitNoDamageFx, -1, true, true);
         return;
     }
     // A wreck takes no further damage: the count never wraps below 0.
@@ -1304,15 +1304,15 @@ void LKF_Vehicle::onHit(const LKF_EventHit& hit)
         m_canAim = false;
         m_weaponEnabled = false;
         m_onDestroyed.sendEvent(m_actor, false);
-        PlayFX(tpl.m_destroyedFx, -1, true, true);
-        PlayHitFX(tpl.m_wreckStateFx);
+        PlayFX(data.m_destroyedFx, -1, true, true);
+        PlayHitFX(data.m_wreckStateFx);
         return;
     }
     if (manager != nullptr)
         manager->padRumble(8u);
     m_onDamaged.sendEvent(m_actor, false);
-    PlayFX(tpl.m_damagedFx, -1, true, true);
-    PlayHitFX(m_hitCount >= 2 ? tpl.m_damageStateFx : tpl.m_lastHitStateFx);
+    PlayFX(data.m_damagedFx, -1, true, true);
+    PlayHitFX(m_hitCount >= 2 ? data.m_damageStateFx : data.m_lastHitStateFx);
 }
 
 // ---- weapons
@@ -1325,15 +1325,15 @@ LKF_Weapon* LKF_Vehicle::getWeapon() const
 
 void LKF_Vehicle::spawnWeapon()
 {
-    const LKF_Vehicle_Template& tpl = ZOR_VEHICLE_TPL;
-    if (m_actor == nullptr || m_weapon.isValid() || (!m_hasWeapon && !m_weaponRequested) || tpl.m_weaponPath.isEmpty())
+    const LKF_Vehicle_Template& data = tpl();
+    if (m_actor == nullptr || m_weapon.isValid() || (!m_hasWeapon && !m_weaponRequested) || data.m_weaponPath.isEmpty())
         return;
     Vec3d pos = m_actor->getPos();
     Vec2d bone;
     if (m_anim != nullptr && m_cannonBoneIndex >= 0 && m_anim->getBonePos(static_cast<u32>(m_cannonBoneIndex), bone) &&
         !std::isnan(bone.x) && !std::isnan(bone.y))
-        pos = Vec3d(bone.x, bone.y, m_actor->getDepth() + tpl.m_weaponZOffset);
-    m_weaponSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), tpl.m_weaponPath, 1, 1);
+        pos = Vec3d(bone.x, bone.y, m_actor->getDepth() + data.m_weaponZOffset);
+    m_weaponSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), data.m_weaponPath, 1, 1);
     ActorSpawner::Spawn& spawn = m_weaponSpawner.spawnActor(pos, 0.0f, false, nullptr);
     m_weapon = spawn.m_actorRef;
 }
@@ -1345,7 +1345,7 @@ Vec2d LKF_Vehicle::GetCannonPos() const
     Vec2d bone;
     if (m_anim != nullptr && m_cannonBoneIndex >= 0 && m_anim->getBonePos(static_cast<u32>(m_cannonBoneIndex), bone))
         return bone;
-    Vec2d turned = vehicleRotated(ZOR_VEHICLE_TPL.m_cannonOffset, m_actor->getAngle());
+    Vec2d turned = vehicleRotated(tpl().m_cannonOffset, m_actor->getAngle());
     if (m_actor->isFlipped())
         turned.x = -turned.x;
     return m_actor->get2DPos() + turned;
@@ -1366,7 +1366,7 @@ void LKF_Vehicle::Fire()
     const f32 theta = m_actor->isFlipped() ? a + k_vehiclePi - m_aimAngle : a + m_aimAngle;
     const Vec2d muzzle = GetCannonPos();
     const Vec3d pos(muzzle.x + std::cos(theta) + m_previousSpeed.x, muzzle.y + std::sin(theta) + m_previousSpeed.y,
-                    m_actor->getDepth() + ZOR_VEHICLE_TPL.m_shellZOffset);
+                    m_actor->getDepth() + tpl().m_shellZOffset);
     ActorSpawner::Spawn& shellSpawn = m_shellSpawner.spawnActor(pos, theta, false, nullptr);
     const ActorRef shellRef = shellSpawn.m_actorRef;
     m_ownShells.push_back(shellRef);

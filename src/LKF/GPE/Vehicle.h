@@ -186,7 +186,7 @@ public:
     f32 m_touchTargetOffset = 0.0f;
 
 private:
-    const class LKF_Vehicle_Template* getVehicleTemplate() const;
+    const class LKF_Vehicle_Template& tpl() const;
     void spawnWeapon();
     void restoreDamageFx();
     void onHit(const class LKF_EventHit& hit);

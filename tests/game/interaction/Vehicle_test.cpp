@@ -12,6 +12,8 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +328,136 @@ TEST_F(VehicleTest, ThePersistentBlockTravelsWithCheckpoints)
     EXPECT_FALSE(copy.m_canAim);
     EXPECT_EQ(copy.getHitMask(), 2u);
     EXPECT_FALSE(vehicleRead(std::vector<u8>(saved.begin(), saved.begin() + 3), copy, ESerialize_Checkpoint_Load));
+}
+
+// The stick notices a polyline's owner receives: (sender, stick) pairs.
+struct StickRecorder : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (const auto* stick =
+                IRTTIObject::SafeDynamicCast<EventStickOnPolyline>(event, EventStickOnPolyline::GetClassCRCStatic()))
+            notices.emplace_back(stick->getSender(), stick->getIsSticked());
+    }
+    std::vector<std::pair<ObjectRef, bool>> notices;
+};
+
+TEST_F(VehicleTest, TheVehicleAnnouncesItselfOnceOnTheGroundItDrivesOn)
+{
+    Actor* bridge = placed("bridge", Vec3d(0.0f, 0.0f, 0.0f));
+    ground({Vec2d(-50.0f, 0.0f), Vec2d(50.0f, 0.0f)}, bridge);
+    StickRecorder recorder;
+    bridge->registerEvent(EventStickOnPolyline::GetClassCRCStatic(), &recorder);
+    LKF_Vehicle* v = start(vehicle());
+    m_destroyOnExit.push_back(v);
+    v->SetDriverInside(true);
+    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Update(0.1f);
+    v->Update(0.1f);
+    ASSERT_EQ(recorder.notices.size(), 1u) << "told once";
+    EXPECT_EQ(recorder.notices[0].first, v->getActor()->getRef());
+    EXPECT_TRUE(recorder.notices[0].second);
+    EXPECT_EQ(v->getGroundOwner(), ActorRef(bridge->getRef()));
+
+    // Lifted off the bridge: it is told the vehicle left.
+    v->getActor()->set2DPos(Vec2d(0.0f, 20.0f));
+    v->Update(0.1f);
+    ASSERT_EQ(recorder.notices.size(), 2u);
+    EXPECT_FALSE(recorder.notices[1].second);
+    EXPECT_FALSE(v->getGroundOwner().isValid());
+    bridge->unregisterEvent(EventStickOnPolyline::GetClassCRCStatic(), &recorder);
+}
+
+TEST_F(VehicleTest, SettingsAndThePlayerLockGovernDrivingAndAiming)
+{
+    flatFloor();
+    LKF_Vehicle* v = start(vehicle());
+    m_destroyOnExit.push_back(v);
+    v->m_speedInertia = 0.0f;
+    v->SetDriverInside(true);
+
+    LKF_VehicleSettings_Evt settings;
+    settings.setMoveEnabled(false);
+    settings.setAimEnabled(true);
+    settings.setFireEnabled(true);
+    settings.setSetSpeeds(true);
+    settings.setForwardSpeed(3.0f);
+    settings.setBackwardSpeed(1.5f);
+    v->getActor()->onEvent(&settings);
+    EXPECT_FLOAT_EQ(v->m_forwardSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(v->m_backwardSpeed, 1.5f);
+    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Update(0.1f);
+    EXPECT_NEAR(v->getPreviousSpeed().x, 0.0f, 1e-5f) << "driving is off";
+
+    settings.setMoveEnabled(true);
+    v->getActor()->onEvent(&settings);
+    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Left));
+    v->Update(0.1f);
+    EXPECT_NEAR(v->getPreviousSpeed().x, -1.5f, 1e-4f);
+
+    // The built-in aim follows CAMY within its limits.
+    v->Receive(0, 20.0f, StringID(LKF_Vehicle::Action_CamY));
+    EXPECT_FLOAT_EQ(v->getAimAngle(), 0.4f);
+    v->Receive(0, 100.0f, StringID(LKF_Vehicle::Action_CamY));
+    EXPECT_FLOAT_EQ(v->getAimAngle(), v->m_aimMax);
+
+    // Locked, facing left: no driving; unlocked: aim and weapons back.
+    LKF_EventLockPlayers lock;
+    lock.setLock(true);
+    lock.setFacing(LKF_EventLockPlayers::faceLeft);
+    v->getActor()->onEvent(&lock);
+    EXPECT_FALSE(v->m_canDrive);
+    EXPECT_TRUE(v->getActor()->isFlipped());
+    v->m_canAim = false;
+    v->m_weaponEnabled = false;
+    lock.setLock(false);
+    lock.setFacing(LKF_EventLockPlayers::keep);
+    v->getActor()->onEvent(&lock);
+    EXPECT_TRUE(v->m_canDrive);
+    EXPECT_TRUE(v->m_canAim);
+    EXPECT_TRUE(v->m_weaponEnabled);
+    EXPECT_TRUE(v->getActor()->isFlipped());
+}
+
+TEST_F(VehicleTest, ACheckpointWithTheDriveFlagPutsItsLinkedVehicleBack)
+{
+    registerItemEvents<LKF_EventMPCFlag>();
+    GameManager game;
+    GameManager::s_instance = &game;
+    const struct
+    {
+        bool linked;
+        bool drive;
+        bool movedBack;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases)
+    {
+        LKF_Vehicle* v = vehicle(5.0f);
+        v->m_hitPoints = 2;
+        start(v);
+        m_destroyOnExit.push_back(v);
+        Actor* checkpoint = placed("checkpoint", Vec3d(30.0f, 2.0f, 0.0f));
+        Actor* other = placed("other", Vec3d(0.0f, 0.0f, 0.0f));
+        link(checkpoint, c.linked ? v->getActor() : other);
+        auto* point = add<CheckpointComponent>(checkpoint);
+        auto* flags = static_cast<LKF_EventMPCFlag*>(point->getOrCreateReachFlags());
+        ASSERT_NE(flags, nullptr);
+        flags->startInVehicle = c.drive;
+        game.setCurrentCheckpoint(checkpoint);
+
+        v->SetDriverInside(true);
+        LKF_EventHit blast = hitOf(HitType::explosion, other->getRef());
+        v->getActor()->onEvent(&blast);
+        ASSERT_EQ(v->GetHitCount(), 1u);
+        v->onCheckpointLoaded();
+        EXPECT_EQ(v->GetHitCount(), 2u) << "always repaired";
+        EXPECT_EQ(v->getActor()->get2DPos(), c.movedBack ? Vec2d(30.0f, 2.0f) : Vec2d(5.0f, 0.5f))
+            << c.linked << " " << c.drive;
+        game.setCurrentCheckpoint(nullptr);
+        v->SetDriverInside(false);
+    }
+    GameManager::s_instance = nullptr;
 }
 
 TEST_F(VehicleTest, APlaneIsAVehicleUnderItsOwnClassName)
