@@ -460,6 +460,67 @@ TEST_F(VehicleTest, ACheckpointWithTheDriveFlagPutsItsLinkedVehicleBack)
     GameManager::s_instance = nullptr;
 }
 
+TEST_F(VehicleTest, AHeldFingerSteersTowardsItselfOutsideTheDeadZone)
+{
+    flatFloor();
+    const struct
+    {
+        f32 fingerX;
+        f32 throttleSpeed; // the speed it gives (inertia off)
+    } cases[] = {{10.0f, 10.0f}, {-10.0f, -4.0f}, {3.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        LKF_Vehicle* v = start(vehicle());
+        m_destroyOnExit.push_back(v);
+        v->m_speedInertia = 0.0f;
+        v->SetDriverInside(true);
+        TouchDataList touches;
+        touches.push_back(TouchData());
+        touches[0].touchId = 7;
+        touches[0].state = TouchData::State_Began;
+        touches[0].screenPos = Vec2d(c.fingerX, 0.0f); // no main view: the screen is the world
+        v->Receive(touches);
+        v->Update(0.2f);
+        EXPECT_NEAR(v->getPreviousSpeed().x, 0.0f, 1e-5f) << "a tap so far";
+        v->Update(0.2f);
+        EXPECT_NEAR(v->getPreviousSpeed().x, c.throttleSpeed, 1e-4f) << c.fingerX;
+        touches[0].state = TouchData::State_Ended;
+        v->Receive(touches);
+        v->Update(0.2f);
+        EXPECT_NEAR(v->getPreviousSpeed().x, c.throttleSpeed * v->m_coastFactor, 1e-3f) << "let go: it coasts";
+        v->SetDriverInside(false);
+    }
+}
+
+TEST_F(VehicleTest, AMountedWeaponIsSpawnedBoundAndSilencesTheBuiltInCannon)
+{
+    LKF_Vehicle_Template armed;
+    armed.m_weaponPath = Path("actors/gun.act");
+    armed.m_wheelOffsetA = m_template.m_wheelOffsetA;
+    armed.m_wheelOffsetB = m_template.m_wheelOffsetB;
+    LKF_Vehicle* v = vehicle(0.0f, true, true, &armed);
+    v->m_shellPath = Path("actors/shell.act");
+    start(v);
+    m_destroyOnExit.push_back(v);
+    v->onResourceReady();
+    ASSERT_TRUE(v->getWeaponActor().isValid());
+    v->Update(0.1f);
+    Actor* gun = AIUtils::getActor(v->getWeaponActor());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_TRUE(v->isWeaponBound());
+    EXPECT_EQ(gun->getBoundParent(), v->getActor());
+    ASSERT_TRUE(v->CanFire());
+    v->Fire();
+    EXPECT_TRUE(v->getOwnShells().empty()) << "the mounted weapon fires instead";
+
+    // Without a weapon flag no weapon is spawned.
+    LKF_Vehicle* bare = vehicle(4.0f, true, true, &armed);
+    bare->m_hasWeapon = false;
+    start(bare)->onResourceReady();
+    m_destroyOnExit.push_back(bare);
+    EXPECT_FALSE(bare->getWeaponActor().isValid());
+}
+
 TEST_F(VehicleTest, APlaneIsAVehicleUnderItsOwnClassName)
 {
     LKF_Plane_Template planeTemplate;
