@@ -348,9 +348,8 @@ void LKF_Vehicle::onResourceReady()
 {
     LKF_InteractiveGenComponent::onResourceReady();
     const LKF_Vehicle_Template& data = tpl();
-    auto bone = [this](const StringID& name) {
-        return m_anim != nullptr && name.isValid() ? m_anim->getBoneIndex(name) : -1;
-    };
+    auto bone = [this](const StringID& name)
+    { return m_anim != nullptr && name.isValid() ? m_anim->getBoneIndex(name) : -1; };
     m_cannonBoneIndex = bone(data.m_cannonBone);
     m_engineFxBoneIndex = bone(data.m_engineFxBone);
     m_climbFxBoneIndex = bone(data.m_climbFxBone);
@@ -387,8 +386,7 @@ void LKF_Vehicle::onBecomeActive()
         if (!m_shellPath.isEmpty())
             m_shellSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), m_shellPath, 1, 1);
         if (!m_muzzleFxPath.isEmpty())
-            m_muzzleFxSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), m_muzzleFxPath, 1,
-                                             1);
+            m_muzzleFxSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), m_muzzleFxPath, 1, 1);
     }
     if (m_fx != nullptr)
     {
@@ -707,8 +705,8 @@ void LKF_Vehicle::Update(f32 dt)
         if (m_steerTime > TapTime)
         {
             const Vec3d world = TouchData::getWorldPos(m_steerPoint, m_actor->getDepth());
-            const f32 d = (world.x - m_actor->get2DPos().x) +
-                          (m_actor->isFlipped() ? -m_touchTargetOffset : m_touchTargetOffset);
+            const f32 d =
+                (world.x - m_actor->get2DPos().x) + (m_actor->isFlipped() ? -m_touchTargetOffset : m_touchTargetOffset);
             if (std::fabs(d) > m_touchDeadZone)
                 m_throttle = std::clamp(d, -1.0f, 1.0f);
             if (m_secondTouch != NoTouch && m_secondTime > TapTime)
@@ -828,7 +826,8 @@ void LKF_Vehicle::UpdateMove(f32 dt)
         material = -1;
 
     // Walls ahead.
-    auto wall = [&](const Vec2d& probe, f32 dir) {
+    auto wall = [&](const Vec2d& probe, f32 dir)
+    {
         AIUtils::SRayCastContactInfo contact;
         if (!AIUtils::RayCast_GetClosestCollision(probe + Vec2d(0.0f, k_rayRise), Vec2d(1.5f * dir, 0.0f), z, contact,
                                                   0xFFFFFFFFu, 0, 2) ||
@@ -927,9 +926,8 @@ void LKF_Vehicle::UpdateMove(f32 dt)
 
 void LKF_Vehicle::announceGround(const ObjectRef& ownerA, const ObjectRef& ownerB, const Vec2d& newSpeed)
 {
-    const ObjectRef target = (ownerB.isValid() && AIUtils::getActor(ownerB) != nullptr && newSpeed.x > 0.0f)
-                                 ? ownerB
-                                 : ownerA;
+    const ObjectRef target =
+        (ownerB.isValid() && AIUtils::getActor(ownerB) != nullptr && newSpeed.x > 0.0f) ? ownerB : ownerA;
     Actor* targetActor = target.isValid() ? AIUtils::getActor(target) : nullptr;
     EventStickOnPolyline stick;
     stick.setSender(m_actor->getRef());
@@ -1091,7 +1089,8 @@ void LKF_Vehicle::UpdateAnimation(const Vec2d& newSpeed, const Vec2d& oldSpeed)
     }
     if (m_currentAnim.getId() == Anim_Move && m_forwardSpeed != 0.0f)
     {
-        const f32 rate = std::clamp(m_previousSpeed.norm() * vehicleSign(m_previousSpeed.x) / m_forwardSpeed, 0.5f, 1.1f);
+        const f32 rate =
+            std::clamp(m_previousSpeed.norm() * vehicleSign(m_previousSpeed.x) / m_forwardSpeed, 0.5f, 1.1f);
         for (AnimLightFrameInfo& entry : m_anim->getSubAnimsToPlay())
             entry.m_subAnimFrameInfo.m_playRate = rate;
     }
@@ -1166,7 +1165,8 @@ void LKF_Vehicle::updateWaterRegion(f32)
     }
     if (water == m_waterPolyline)
         return;
-    auto tell = [&](const ObjectRef& polyline, bool inside) {
+    auto tell = [&](const ObjectRef& polyline, bool inside)
+    {
         Actor* frieze = AIUtils::getActorFromContact(polyline);
         if (frieze == nullptr)
             return;

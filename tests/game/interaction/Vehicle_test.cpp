@@ -13,8 +13,8 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
-#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,7 @@ protected:
     // and camera modifier unless told otherwise. The component is made by
     // its template, as the level loading does.
     template <typename V = LKF_Vehicle>
-    V* vehicle(f32 x = 0.0f, bool withBody = true, bool withCamera = true,
-               const LKF_Vehicle_Template* tpl = nullptr)
+    V* vehicle(f32 x = 0.0f, bool withBody = true, bool withCamera = true, const LKF_Vehicle_Template* tpl = nullptr)
     {
         Actor* actor = placed(m_names[m_count++ % 4], Vec3d(x, 0.5f, 0.0f));
         if (withBody)
@@ -566,8 +565,9 @@ TEST_F(VehicleTest, APlaneAndAVehicleLoadedFromTheSameDataDriveAlike)
     LKF_Vehicle* both[] = {car, plane};
     for (LKF_Vehicle* v : both)
         v->SetDriverInside(true);
-    const u32 script[] = {LKF_Vehicle::Action_Right, LKF_Vehicle::Action_Right, 0, LKF_Vehicle::Action_Left,
-                          LKF_Vehicle::Action_Left, 0, LKF_Vehicle::Action_Right};
+    const u32 script[] = {LKF_Vehicle::Action_Right, LKF_Vehicle::Action_Right, 0,
+                          LKF_Vehicle::Action_Left,  LKF_Vehicle::Action_Left,  0,
+                          LKF_Vehicle::Action_Right};
     Actor* gunner = placed("gunner", Vec3d(10.0f, 0.0f, 0.0f));
     LKF_EventHit blast = hitOf(HitType::explosion, gunner->getRef());
     for (u32 action : script)
