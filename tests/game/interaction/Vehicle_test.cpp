@@ -14,6 +14,7 @@
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -518,6 +519,36 @@ TEST_F(VehicleTest, AMountedWeaponIsSpawnedBoundAndSilencesTheBuiltInCannon)
     start(bare)->onResourceReady();
     m_destroyOnExit.push_back(bare);
     EXPECT_FALSE(bare->getWeaponActor().isValid());
+}
+
+TEST_F(VehicleTest, WhatEntersThePhantomIsRunOverOnce)
+{
+    flatFloor();
+    LKF_Vehicle* v = vehicle();
+    auto* detector = add<PhantomDetectorComponent>(v->getActor());
+    start(v);
+    m_destroyOnExit.push_back(v);
+    Actor* walker = placed("walker", Vec3d(1.0f, 0.0f, 0.0f));
+    Actor* dog = placed("dog", Vec3d(1.5f, 0.0f, 0.0f));
+    HitRecorder& walkerHits = hitsOf(walker);
+    HitRecorder& dogHits = hitsOf(dog);
+
+    detector->m_actorsInside.push_back(ActorRef(walker->getRef()));
+    v->Update(0.1f);
+    EXPECT_TRUE(walkerHits.hits.empty()) << "no driver: nothing is run over";
+
+    v->SetDriverInside(true);
+    v->Update(0.1f);
+    ASSERT_EQ(walkerHits.hits.size(), 1u);
+    EXPECT_EQ(walkerHits.hits[0].type, HitType::vehicle);
+    EXPECT_EQ(walkerHits.hits[0].sender, v->getActor()->getRef());
+    v->Update(0.1f);
+    EXPECT_EQ(walkerHits.hits.size(), 1u) << "still inside: once";
+
+    detector->m_actorsInside.push_back(ActorRef(dog->getRef()));
+    v->Update(0.1f);
+    EXPECT_EQ(walkerHits.hits.size(), 1u);
+    EXPECT_EQ(dogHits.hits.size(), 1u) << "only the newcomer";
 }
 
 TEST_F(VehicleTest, APlaneIsAVehicleUnderItsOwnClassName)
