@@ -517,6 +517,7 @@ TEST_F(DogInteractionStates, PullingStandsBehindTheObjectPullsUntilItIsStuckThen
     auto* draggable = placeWith<LKF_DraggableObject>(Vec3d(1.0f, 0.0f, 0.0f));
     draggable->setDogPlaceSize(2.0f);
     draggable->getActor()->setIsFlipped(true); // faces the dog
+    draggable->setRail(Vec2d(-5.0f, 0.0f), Vec2d(5.0f, 0.0f));
     GenericRecorder dogHeard;
     GenericRecorder draggableHeard;
     m_dogActor->registerEvent(EventGeneric::GetClassCRCStatic(), &dogHeard);
@@ -537,7 +538,7 @@ TEST_F(DogInteractionStates, PullingStandsBehindTheObjectPullsUntilItIsStuckThen
     EXPECT_EQ(phaseOf(m_dog->m_statePull), 1u) << "pulls while the object can move";
     EXPECT_FALSE(m_dog->m_statePull.checkStateChange(0.0f));
 
-    draggable->setCanMove(false, false);
+    draggable->setLocked(true);
     run();
     EXPECT_EQ(phaseOf(m_dog->m_statePull), 2u);
     EXPECT_TRUE(draggableHeard.heard(0xC36C2B39u)) << "DRAG_BLOCK";

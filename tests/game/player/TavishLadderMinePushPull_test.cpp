@@ -499,13 +499,14 @@ protected:
         }
     }
 
-    // A character at the origin grabs a draggable at x = 1 on a grid of
-    // step 1; the enter animation has played. The pad is connected.
+    // A character at the origin grabs a draggable at x = 1 on a rail from 0 to 10
+    // in steps of 1; the enter animation has played. The pad is connected.
     void grab(u32 itemType = 14, u32 mode = LKF_DraggableObject::Move_Both)
     {
         makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
         m_object = addInteractive<LKF_DraggableObject>(Vec3d(1.0f, 0.0f, 0.0f), itemType, &m_heard);
-        m_object->setSnapGrid(0.0f, 1.0f);
+        m_object->setStepLength(1.0f);
+        m_object->setRail(Vec2d(0.0f, 0.0f), Vec2d(10.0f, 0.0f));
         m_object->setOffset(Vec2d(0.8f, 0.0f));
         m_object->setMoveMode(mode);
         m_object->setActive(true);
@@ -601,7 +602,7 @@ TEST_F(TavishPushPull, BlockedEndSendsDragBlockAndEndsOnlyUnderTouch)
         grab();
         request(TavishDirection::Right);
         ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
-        m_object->setCanMove(true, false);
+        m_object->setRail(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)); // its right end
         m_input.connected = pad;
         m_player->m_actionLock = true;
         ASSERT_EQ(m_heard->count("DRAG_BLOCK"), 0u);
@@ -661,17 +662,6 @@ TEST_F(TavishPushPull, TheObjectGetsItsTemplateFrictionBackWhenTheReleaseEnds)
     EXPECT_EQ(objectPhys->m_groundFrictionCoef, 7.0f);
     EXPECT_EQ(objectPhys->m_airFrictionCoef, 3.0f);
     EXPECT_EQ(objectPhys->m_groundFrictionMultiplier, 1.0f);
-}
-
-TEST_F(TavishPushPull, SnapIndexWithAZeroStepStaysAtZero)
-{
-    grab();
-    m_object->setSnapGrid(0.5f, 0.0f);
-    EXPECT_EQ(m_object->getSnapIndex(7.0f), 0);
-    m_object->setSnapGrid(0.5f, 2.0f);
-    EXPECT_EQ(m_object->getSnapIndex(1.4f), 0);
-    EXPECT_EQ(m_object->getSnapIndex(1.6f), 1);
-    EXPECT_EQ(m_object->getSnapIndex(-1.6f), -1);
 }
 } // namespace
 } // namespace ZOR

@@ -140,7 +140,7 @@ void PushPullState::onEnter()
     m_itemNormal = Vec2d(0.0f, 1.0f);
     m_moveDir = Move_None;
     m_lastAnim = StringID();
-    m_targetSnap = static_cast<u32>(std::max(m_draggable->getCurrentSnapId(), 0));
+    m_targetSnap = m_draggable->getCurrentSnapId();
     m_lowItem = m_draggable->getItemType() == k_itemTypeLow;
     m_itemOffset = item->get2DPos().x - self->get2DPos().x;
     m_grabOffset = right ? -m_draggable->getOffsetX() : m_draggable->getOffsetX();
@@ -244,7 +244,7 @@ void PushPullState::onUpdate(float dt)
         player.m_pushTimer += dt;
         const f32 speed = pushSpeed(player.m_pushTimer);
         Vec2d velocity(0.0f, 0.0f);
-        const bool onTarget = m_draggable->isOnSnap(static_cast<i32>(m_targetSnap));
+        const bool onTarget = m_draggable->isOnSnap(m_targetSnap);
         const bool leftAllowed = m_draggable->canMoveLeft();
         const bool rightAllowed = m_draggable->canMoveRight() && m_draggable->getItemType() != k_itemTypeNoRight;
         if (m_moveDir == Move_Left && leftAllowed && !onTarget)
@@ -319,18 +319,18 @@ void PushPullState::onUpdate(float dt)
             return mode == LKF_DraggableObject::Move_Both || (mode == LKF_DraggableObject::Move_PushOnly && !pull) ||
                    (mode == LKF_DraggableObject::Move_PullOnly && pull);
         };
-        const i32 current = m_draggable->getCurrentSnapId();
+        const u32 current = m_draggable->getCurrentSnapId();
         if (wanted == TavishDirection::Left && m_draggable->canMoveLeft() && modeAllows(right))
         {
             m_moveDir = Move_Left;
-            m_targetSnap = static_cast<u32>(std::max(current - 1, 0));
+            m_targetSnap = current > 0 ? current - 1 : 0;
             stopped = false;
         }
         else if (wanted == TavishDirection::Right && m_draggable->canMoveRight() &&
                  m_draggable->getItemType() != k_itemTypeNoRight && modeAllows(!right))
         {
             m_moveDir = Move_Right;
-            m_targetSnap = static_cast<u32>(std::max(m_draggable->getNextSnapId(), 0));
+            m_targetSnap = m_draggable->getNextSnapId();
             stopped = false;
         }
         player.m_wantedDirection = TavishDirection::None;
