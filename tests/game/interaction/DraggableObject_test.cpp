@@ -4,13 +4,19 @@
 #include "ItemWorld.h"
 
 #include "LKF/GPE/DraggableObject.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace ZOR;
 
@@ -48,8 +54,22 @@ protected:
         item->onEvent(&generic);
     }
 
+    // A straight ground edge through the origin at that angle, the object's
+    // body stuck to it.
+    StickToPolylinePhysComponent* stickTo(LKF_DraggableObject* item, f32 angle)
+    {
+        m_ground = std::make_unique<PolyLine>();
+        m_ground->addPoint(Vec2d(-20.0f * std::cos(angle), -20.0f * std::sin(angle)));
+        m_ground->addPoint(Vec2d(20.0f * std::cos(angle), 20.0f * std::sin(angle)));
+        m_ground->executeRecomputeData();
+        auto* phys = add<StickToPolylinePhysComponent>(item->getActor());
+        phys->setStickedEdge(m_ground.get(), 0);
+        return phys;
+    }
+
     Recorder m_recorder;
     int m_names = 0;
+    std::unique_ptr<PolyLine> m_ground;
 };
 
 TEST_F(DraggableTest, TheRailIsCutToWholeStepsAndTheEndsStopTheMoves)
@@ -229,5 +249,120 @@ TEST_F(DraggableTest, KnockFreezeReleaseAndLockEvents)
     EXPECT_FALSE(low->isActive());
     low->onBecomeActive();
     EXPECT_FALSE(low->isActive());
+}
+TEST_F(DraggableTest, OnASlopeTheFreeObjectSlidesDownhillUnlessSomethingHoldsIt)
+{
+    const f32 slope = 0.4f;
+    const f32 dt = 1.0f / 60.0f;
+    const struct
+    {
+        const char* name;
+        f32 x;
+        int knocks;
+        f32 slideSpeed;
+        bool slides;
+    } cases[] = {
+        {"free on its rail", 3.0f, 0, 20.0f, true},
+        {"after one knock", 3.0f, 1, 20.0f, false},
+        {"after two knocks", 3.0f, 2, 20.0f, true},
+        {"sliding switched off", 3.0f, 0, 0.0f, false},
+        {"at its left end", 0.0f, 0, 20.0f, false},
+        {"right of its rail", 7.0f, 0, 20.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        LKF_DraggableObject* item = draggable(c.x, {0.0f, 6.6f});
+        StickToPolylinePhysComponent* phys = stickTo(item, slope);
+        LKF_DraggableObject::SlideSettings slide;
+        slide.speed = c.slideSpeed;
+        item->setSlide(slide);
+        for (int i = 0; i < c.knocks; ++i)
+            send(item, LKF_DraggableObject::Event_Knocked);
+        phys->setSpeed(Vec2d(0.5f, 0.0f));
+        item->Update(dt);
+        if (c.slides)
+        {
+            // From a speed of 0.5 towards -20 on the steepest slope: down the
+            // edge, that is towards -x.
+            const f32 s = 0.5f + (-20.0f - 0.5f) / 60.0f;
+            EXPECT_NEAR(phys->getSpeed().x, s * std::cos(slope), 1e-4f) << c.name;
+            EXPECT_NEAR(phys->getSpeed().y, s * std::sin(slope), 1e-4f) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(phys->getSpeed(), Vec2d(0.0f, 0.0f)) << c.name;
+        }
+        // The actor's angle follows the edge at its rate.
+        EXPECT_NEAR(item->getActor()->getAngle(), slope - slope * 10.0f * dt, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(DraggableTest, OnFlatGroundItSlowsDownAndTheUpdateKeepsItsStepAndPosition)
+{
+    LKF_DraggableObject* item = draggable(3.0f, {0.0f, 6.6f});
+    StickToPolylinePhysComponent* phys = stickTo(item, 0.0f);
+    phys->setSpeed(Vec2d(2.0f, 0.0f));
+    item->getActor()->set2DPos(Vec2d(4.3f, 0.0f));
+    item->Update(0.1f);
+    EXPECT_NEAR(phys->getSpeed().x, 2.0f * 0.995f, 1e-5f);
+    EXPECT_EQ(item->getSnapIndex(), 2u);
+    EXPECT_EQ(item->getSavedPosition(), Vec2d(4.3f, 0.0f));
+
+    // Frozen, it does nothing.
+    send(item, LKF_DraggableObject::Event_Freeze);
+    item->getActor()->set2DPos(Vec2d(1.0f, 0.0f));
+    item->Update(0.1f);
+    EXPECT_EQ(item->getSnapIndex(), 2u);
+    EXPECT_EQ(item->getSavedPosition(), Vec2d(4.3f, 0.0f));
+}
+
+TEST_F(DraggableTest, LevelDataAndCheckpointStateReadBackWhole)
+{
+    auto bytesOf = [](LKF_DraggableObject& item, u32 flags)
+    {
+        ArchiveMemory archive;
+        CSerializerObjectBinary serializer(&archive, false);
+        item.Serialize(&serializer, flags);
+        EXPECT_FALSE(serializer.hasFailed());
+        return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+    };
+    auto read = [](const std::vector<u8>& bytes, LKF_DraggableObject& item, u32 flags)
+    {
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary serializer(&archive, false);
+        item.Serialize(&serializer, flags);
+        return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+    };
+
+    LKF_DraggableObject* item = draggable(3.0f, {0.0f, 6.6f}, 1.5f);
+    item->setLocked(true);
+    item->setGrabPointFromLink(true);
+    LKF_DraggableObject::SlideSettings slide;
+    slide.speed = 7.0f;
+    slide.maxAngle = 0.6f;
+    item->setSlide(slide);
+    item->getActor()->set2DPos(Vec2d(4.5f, 0.0f));
+    send(item, LKF_DraggableObject::Event_Knocked);
+    item->getActor()->set2DPos(Vec2d(4.5f, 0.0f));
+
+    LKF_DraggableObject level;
+    ASSERT_TRUE(read(bytesOf(*item, ESerialize_Data_Save), level, ESerialize_Data_Load));
+    EXPECT_FLOAT_EQ(level.getStepLength(), 1.5f);
+    EXPECT_TRUE(level.isLocked());
+    EXPECT_TRUE(level.getGrabPointFromLink());
+    EXPECT_FLOAT_EQ(level.getSlide().speed, 7.0f);
+    EXPECT_FLOAT_EQ(level.getSlide().maxAngle, 0.6f);
+    EXPECT_FALSE(level.isKnocked()) << "level data carries no checkpoint state";
+
+    LKF_DraggableObject restored;
+    ASSERT_TRUE(read(bytesOf(*item, ESerialize_Checkpoint_Save), restored, ESerialize_Checkpoint_Load));
+    EXPECT_TRUE(restored.isKnocked());
+    EXPECT_EQ(restored.getSavedPosition(), Vec2d(3.0f, 0.0f));
+
+    // A cut stream fails to read.
+    std::vector<u8> cut = bytesOf(*item, ESerialize_Checkpoint_Save);
+    cut.resize(cut.size() - 3);
+    LKF_DraggableObject broken;
+    EXPECT_FALSE(read(cut, broken, ESerialize_Checkpoint_Load));
 }
 } // namespace
