@@ -8,6 +8,7 @@
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimTrack.h"
 
 #include <cjson/cJSON.h>
@@ -431,10 +432,62 @@ bool cookTrackTemplates(const cJSON* templates, const std::string& where, AnimTr
     return true;
 }
 
+// Gameplay markers, each on a frame (in rising order, several on one frame
+// allowed), named by "name" or by its 32-bit "id" (exactly one of them).
+bool cookTrackMarkers(const cJSON* markers, const std::string& where, AnimTrack& track, std::string& error)
+{
+    if (markers == nullptr)
+        return true;
+    if (!array(markers, where + ": \"markers\"", error))
+        return false;
+    i64 previous = 0;
+    u32 i = 0;
+    for (const cJSON* item = markers->child; item != nullptr; item = item->next, ++i)
+    {
+        const std::string at = where + " marker " + std::to_string(i);
+        i64 frame = 0;
+        if (!object(item, {"frame", "name", "id"}, at, error) ||
+            !integer(jsonMember(item, "frame"), static_cast<f64>(previous), track.m_lastFrame, frame,
+                     at + ": \"frame\" (not before the previous marker, at most \"lastFrame\")", error))
+            return false;
+        const cJSON* nameItem = jsonMember(item, "name");
+        const cJSON* idItem = jsonMember(item, "id");
+        if ((nameItem != nullptr) == (idItem != nullptr))
+        {
+            error = at + ": a marker holds exactly one of \"name\" and \"id\"";
+            return false;
+        }
+        StringID markerName;
+        if (nameItem != nullptr)
+        {
+            std::string text;
+            if (!name(nameItem, at + ": \"name\"", text, error))
+                return false;
+            markerName = StringID(text.c_str());
+        }
+        else
+        {
+            i64 id = 0;
+            if (!integer(idItem, 1.0, 4294967295.0, id, at + ": \"id\"", error))
+                return false;
+            markerName = StringID(static_cast<u32>(id));
+        }
+        previous = frame;
+        if (track.m_frameEvents.size() == 0 ||
+            track.m_frameEvents[track.m_frameEvents.size() - 1].m_frame != static_cast<f32>(frame))
+            track.m_frameEvents.emplace_back()->m_frame = static_cast<f32>(frame);
+        AnimMarkerEvent* marker = AnimMarkerEvent::createEvent(AnimMarkerEvent::Type_Gameplay);
+        marker->m_name = markerName;
+        track.m_frameEvents[track.m_frameEvents.size() - 1].m_events.push_back(marker);
+    }
+    return true;
+}
+
 bool cookTrack(const cJSON* description, const std::string& where, std::vector<u8>& bytes, std::string& error)
 {
     if (!object(description,
-                {"lastFrame", "facingRight", "box", "scissor", "templates", "bones", "rootPositions", "polylines"},
+                {"lastFrame", "facingRight", "box", "scissor", "templates", "bones", "rootPositions", "polylines",
+                 "markers"},
                 where + ": \"track\"", error))
         return false;
     AnimTrack track;
@@ -527,6 +580,8 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
             key->m_polylines.push_back(StringID(lineName.c_str()));
         }
     }
+    if (!cookTrackMarkers(jsonMember(description, "markers"), where, track, error))
+        return false;
     if (!writeAnimArchive(track, bytes))
     {
         error = where + ": the track could not be written";

@@ -37,14 +37,18 @@
 //              "templates": [ { "bank": "puppet", "template": "body" } ],
 //              "bones": [ [ { "frame": 0, "pos": [x, y], "angle": 0,
 //                             "scale": [1, 1] } ] ],
-//              "rootPositions": [[x, y]], "polylines": ["deck"] }
+//              "rootPositions": [[x, y]], "polylines": ["deck"],
+//              "markers": [ { "frame": 12, "name": "MRK_AI_THROW" },
+//                           { "frame": 20, "id": 1836527912 } ] }
 //     one key list per skeleton bone in bone order (keys in rising frame
 //     order, at most "lastFrame"; a key's values are added to the default
 //     pose, its scale multiplies it), the patch templates drawn from frame
 //     0 (the bank named as in the animation template's "textureBanks"), an
 //     optional box (default [-1, -1, 1, 1]) and scissor rectangle (none by
 //     default), the root's position per frame, the skeleton polylines
-//     shown from frame 0. Positions lie within
+//     shown from frame 0, the gameplay markers sent to the actor when the
+//     animation crosses their frame (named by "name" or by the id of a
+//     name, "id"; frames in rising order). Positions lie within
 //     +-TrackPositionRange, angles (degrees) within +-TrackAngleRangeDegrees,
 //     scales within +-TrackScaleRange: they are quantized to 16 bits.
 //

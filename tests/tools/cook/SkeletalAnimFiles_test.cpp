@@ -11,6 +11,7 @@
 #include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
@@ -199,6 +200,34 @@ TEST_F(SkeletalAnimFilesTest, DefaultsGiveAFacingRightTrackWithoutScissor)
     EXPECT_TRUE(track.m_templateKeys.empty());
 }
 
+// Gameplay markers read back on their frames, named by text or by id, and
+// the runtime's marker lookup sends them when the animation crosses them.
+TEST_F(SkeletalAnimFilesTest, TrackMarkersReadBackAsGameplayMarkersOnTheirFrames)
+{
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(
+        animFilesLevel(R"({ "path": "a.anm", "track": { "lastFrame": 20, "bones": [],
+             "markers": [ { "frame": 8, "name": "MRK_AI_THROW" }, { "frame": 8, "id": 1836527912 },
+                          { "frame": 15, "name": "MRK_Other" } ] } })"),
+        "desc", level, error))
+        << error;
+    AnimTrack track;
+    ASSERT_TRUE(load(track, findFile(level, "a.anm")));
+    ASSERT_EQ(track.m_frameEvents.size(), 2u);
+    EXPECT_EQ(track.m_frameEvents[0].m_frame, 8.0f);
+    ASSERT_EQ(track.m_frameEvents[0].m_events.size(), 2u);
+    EXPECT_EQ(track.m_frameEvents[1].m_frame, 15.0f);
+    const AnimMarkerEvent* thrown = track.m_frameEvents[0].m_events[0];
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->getAnimEvtType(), AnimMarkerEvent::Type_Gameplay);
+    EXPECT_EQ(thrown->m_name.getId(), 0x503BBAFFu) << "the throw marker's id";
+    EXPECT_EQ(track.m_frameEvents[0].m_events[1]->m_name.getId(), 0x6D773128u);
+    EXPECT_EQ(track.GetEvents(0.0f, 8.0f, nullptr, false), 0u) << "not yet crossed";
+    EXPECT_EQ(track.GetEvents(7.5f, 9.0f, nullptr, false), 2u);
+    EXPECT_EQ(track.GetEvents(9.0f, 20.0f, nullptr, false), 1u);
+}
+
 TEST_F(SkeletalAnimFilesTest, MalformedDescriptionsAreRefusedByName)
 {
     struct Case
@@ -261,6 +290,22 @@ TEST_F(SkeletalAnimFilesTest, MalformedDescriptionsAreRefusedByName)
          "animFile \"a.anm\" root position 0", "2 numbers"},
         {R"({ "path": "a.anm", "track": { "lastFrame": 1, "bones": [], "rootPositions": [ [1e300, 0] ] } })",
          "animFile \"a.anm\" root position 0", "2 numbers"},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [], "markers": [ { "frame": 11, "name": "m" } ] } })",
+         "animFile \"a.anm\" marker 0", "\"frame\""},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [],
+             "markers": [ { "frame": 5, "name": "m" }, { "frame": 4, "name": "n" } ] } })",
+         "animFile \"a.anm\" marker 1", "not before the previous marker"},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [], "markers": [ { "frame": 1 } ] } })",
+         "animFile \"a.anm\" marker 0", "exactly one of \"name\" and \"id\""},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [],
+             "markers": [ { "frame": 1, "name": "m", "id": 5 } ] } })",
+         "animFile \"a.anm\" marker 0", "exactly one of \"name\" and \"id\""},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [], "markers": [ { "frame": 1, "id": -1 } ] } })",
+         "animFile \"a.anm\" marker 0", "\"id\""},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [], "markers": [ { "frame": 1, "name": "" } ] } })",
+         "animFile \"a.anm\" marker 0", "\"name\""},
+        {R"({ "path": "a.anm", "track": { "lastFrame": 10, "bones": [], "markers": {} } })", "animFile \"a.anm\"",
+         "\"markers\" must be an array"},
         {R"({ "path": "a.anm", "track": { "lastFrame": 1, "bones": [] } },
             { "path": "a.anm", "track": { "lastFrame": 2, "bones": [] } })",
          "animFile \"a.anm\"", "described twice"},
