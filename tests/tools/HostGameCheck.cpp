@@ -105,13 +105,20 @@
 // Usage: zor_host_game_check --plate FRAME.png WIDTH HEIGHT DUMP.txt
 //
 // With --stone, the run of the run command's script: the dump places the
-// throwable stone (its actor "stone", a quarter-unit radius) at rest on the
-// ground where it fell beside the start, its middle within 0.05 of a radius
-// above the ground (y 0.25) and within half a unit of x 11.2; the frame
-// shows its grey (150, 150, 150): at least 200 pixels within 0.4 units of
-// its middle, none elsewhere.
+// throwable stone (its actor "stone", a half-unit radius, drawn half a unit
+// square from the ground up) at rest on the ground where it fell beside the
+// start, its middle within 0.05 of a radius above the ground (y 0.5) and
+// within half a unit of x 11.2; the frame shows its grey (150, 150, 150): at
+// least 200 pixels within 0.4 units of its drawn middle (a quarter unit
+// below its position), none elsewhere.
 //
 // Usage: zor_host_game_check --stone FRAME.png WIDTH HEIGHT DUMP.txt
+//
+// With --stone-thrown, a run where the player picks the stone up and throws
+// it (tests/data/host/stone_throw.txt): the same, but the stone lies at
+// rest on the ground at least 1 unit away from where it lay (x 11.2).
+//
+// Usage: zor_host_game_check --stone-thrown FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -384,7 +391,7 @@ int checkRopeCut(const char* frameFile, unsigned width, unsigned height, const c
     return 0;
 }
 
-int checkStone(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+int checkStone(const char* frameFile, unsigned width, unsigned height, const char* dumpFile, bool thrown)
 {
     const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
     if (!png.ok)
@@ -398,11 +405,14 @@ int checkStone(const char* frameFile, unsigned width, unsigned height, const cha
         return 1;
     }
     std::printf("stone at (%.3f, %.3f)\n", stone.x, stone.y);
-    bool ok = report(std::fabs(stone.y - 0.25) <= 0.05 && std::fabs(stone.x - 11.2) <= 0.5,
-                     "the stone lies on the ground where it fell");
+    const bool placed = thrown ? std::fabs(stone.x - 11.2) >= 1.0 : std::fabs(stone.x - 11.2) <= 0.5;
+    bool ok = report(std::fabs(stone.y - 0.5) <= 0.05 && placed,
+                     thrown ? "the stone lies on the ground away from where it lay"
+                            : "the stone lies on the ground where it fell");
     const Projection view = cameraView(camera, width, height);
+    const double drawnY = stone.y - 0.25;
     const Count grey =
-        countColour(png, view, {150, 150, 150}, stone.x - 0.4, stone.y - 0.4, stone.x + 0.4, stone.y + 0.4);
+        countColour(png, view, {150, 150, 150}, stone.x - 0.4, drawnY - 0.4, stone.x + 0.4, drawnY + 0.4);
     std::printf("stone: %u pixels where it lies, %u elsewhere\n", grey.inside, grey.outside);
     ok = report(grey.inside >= 200 && grey.outside == 0, "the stone is drawn where it lies") && ok;
     if (!ok)
@@ -499,9 +509,10 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--rope") == 0)
         return checkRopeCut(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
-    if (argc == 6 && std::strcmp(argv[1], "--stone") == 0)
+    if (argc == 6 && (std::strcmp(argv[1], "--stone") == 0 || std::strcmp(argv[1], "--stone-thrown") == 0))
         return checkStone(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
-                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5],
+                          std::strcmp(argv[1], "--stone-thrown") == 0);
     if (argc == 6 && std::strcmp(argv[1], "--bubble") == 0)
         return checkBubble(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                            static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
@@ -514,8 +525,9 @@ int main(int argc, char** argv)
                      "       %s --rope FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --plate FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --stone FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --stone-thrown FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --bubble FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
