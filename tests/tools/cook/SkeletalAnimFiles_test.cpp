@@ -379,3 +379,30 @@ TEST_F(SkeletalAnimFilesTest, TheDefaultLevelsPlankShowsItsDeckPolylineAlongItsB
     EXPECT_EQ(track.m_polylineKeys[0].m_polylines[0], StringID("deck"));
 }
 } // namespace
+
+// The game's hero takes and throws items on his animations' markers: the
+// take track carries the put marker, the throw track the release marker
+// "MRK_AI_THROW", each once, inside the track.
+TEST_F(SkeletalAnimFilesTest, TheGamesHeroTakesAndThrowsOnHisTracksMarkers)
+{
+    const std::string description = ZOR::Test::testDataFolder() + "/../../data/game/game.json";
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(Cook::resolveIncludes(description, text, error)) << error;
+    Cook::LevelDescription level;
+    ASSERT_TRUE(Cook::cookLevelDescription(text, "game", level, error)) << error;
+    const struct
+    {
+        const char* path;
+        u32 marker;
+    } tracks[] = {{"world/game/anim/hero_take.anm", 0x6D773128u}, {"world/game/anim/hero_throw.anm", 0x503BBAFFu}};
+    for (const auto& t : tracks)
+    {
+        AnimTrack track;
+        ASSERT_TRUE(load(track, findFile(level, t.path))) << t.path;
+        const f32 frame = track.GetEventFrame(AnimGameplayEvent::GetClassCRCStatic(), StringID(t.marker));
+        EXPECT_GT(frame, 0.0f) << t.path;
+        EXPECT_LT(frame, track.m_lastFrame) << t.path;
+        EXPECT_EQ(track.GetEvents(0.0f, track.m_lastFrame + 1.0f, nullptr, false), 1u) << t.path;
+    }
+}
