@@ -5,10 +5,10 @@
 
 #include "core/file/Path.h"
 #include "core/system/Platform.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
-#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimTrack.h"
 
 #include <cjson/cJSON.h>

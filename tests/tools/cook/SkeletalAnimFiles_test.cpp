@@ -206,11 +206,10 @@ TEST_F(SkeletalAnimFilesTest, TrackMarkersReadBackAsGameplayMarkersOnTheirFrames
 {
     Cook::LevelDescription level;
     std::string error;
-    ASSERT_TRUE(Cook::cookLevelDescription(
-        animFilesLevel(R"({ "path": "a.anm", "track": { "lastFrame": 20, "bones": [],
+    ASSERT_TRUE(Cook::cookLevelDescription(animFilesLevel(R"({ "path": "a.anm", "track": { "lastFrame": 20, "bones": [],
              "markers": [ { "frame": 8, "name": "MRK_AI_THROW" }, { "frame": 8, "id": 1836527912 },
                           { "frame": 15, "name": "MRK_Other" } ] } })"),
-        "desc", level, error))
+                                           "desc", level, error))
         << error;
     AnimTrack track;
     ASSERT_TRUE(load(track, findFile(level, "a.anm")));
