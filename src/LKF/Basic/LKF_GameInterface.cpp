@@ -1,5 +1,6 @@
 #include "LKF/Basic/LKF_GameInterface.h"
 
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
@@ -69,10 +70,13 @@ LKF_GameInterface::LKF_GameInterface()
     : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners")),
       m_gameSequences(new (MemoryId::mId_Factory) ObjectFactory("gameSequences"))
 {
+    GenericDetectorComponent::setConditionerFactory(m_genericDetectConditioners);
 }
 
 LKF_GameInterface::~LKF_GameInterface()
 {
+    if (GenericDetectorComponent::getConditionerFactory() == m_genericDetectConditioners)
+        GenericDetectorComponent::setConditionerFactory(nullptr);
     delete m_genericDetectConditioners;
     m_genericDetectConditioners = nullptr;
     delete m_gameSequences;
@@ -113,6 +117,10 @@ void LKF_GameInterface::initFactories()
     persistentData.add<LKF_PersistentGameData_Universe>();
     persistentData.add<LKF_PersistentGameData_Level>();
     commit(persistentData, getFactory(Factory_PersistentGameData), "initFactories");
+    // The generic detector's conditioners.
+    ClassStaging conditioners;
+    conditioners.add<GenericDetectorConditioner_CheckSpeedAbove>();
+    commit(conditioners, m_genericDetectConditioners, "initFactories");
 }
 
 bool LKF_GameInterface::init()

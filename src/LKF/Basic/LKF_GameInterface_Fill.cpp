@@ -57,6 +57,7 @@
 #include "LKF/GPE/MachineGun.h"
 #include "LKF/GPE/Weapon.h"
 #include "LKF/GPE/Torchlight.h"
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -207,6 +208,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_GunShot>();
     components.add<LKF_MachineGun>();
     components.add<LKF_Weapon>();
+    // The zone detector and the level-logic components.
+    components.add<GenericDetectorComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -295,6 +298,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_GunShot_Template>();
     templates.add<LKF_MachineGun_Template>();
     templates.add<LKF_Weapon_Template>();
+    // The zone detector and the level-logic components.
+    templates.add<GenericDetectorComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
