@@ -58,6 +58,7 @@
 #include "LKF/GPE/Weapon.h"
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
+#include "LKF/Puzzle/PuzzleBrick.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -210,6 +211,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Weapon>();
     // The zone detector and the level-logic components.
     components.add<GenericDetectorComponent>();
+    components.add<LKF_PuzzleBrick>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -300,6 +302,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Weapon_Template>();
     // The zone detector and the level-logic components.
     templates.add<GenericDetectorComponent_Template>();
+    templates.add<LKF_PuzzleBrick_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
