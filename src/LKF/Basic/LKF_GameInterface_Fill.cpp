@@ -59,6 +59,9 @@
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/Puzzle/PuzzleBrick.h"
+#include "LKF/Activators/RelayEventComponent.h"
+#include "LKF/Activators/ValueSorter.h"
+#include "LKF/Activators/WatchAndDetect.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -212,6 +215,9 @@ void LKF_GameInterface::fillActorComponentFactory()
     // The zone detector and the level-logic components.
     components.add<GenericDetectorComponent>();
     components.add<LKF_PuzzleBrick>();
+    components.add<LKF_ValueSorter>();
+    components.add<LKF_WatchAndDetect>();
+    components.add<LKF_RelayEventComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -303,6 +309,9 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     // The zone detector and the level-logic components.
     templates.add<GenericDetectorComponent_Template>();
     templates.add<LKF_PuzzleBrick_Template>();
+    templates.add<LKF_ValueSorter_Template>();
+    templates.add<LKF_WatchAndDetect_Template>();
+    templates.add<LKF_RelayEventComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

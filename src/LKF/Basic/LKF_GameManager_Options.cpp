@@ -44,7 +44,7 @@ constexpr u32 BackItemId = 0xD292BE94u;
 constexpr u32 PadItemFlags = 0x2A1u;
 constexpr i32 AnnexOverPauseFlag = 4;
 
-String8 localisedText(u32 id)
+String8 optionsLocalisedText(u32 id)
 {
     const LocalisationManager* texts =
         Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
@@ -64,10 +64,10 @@ String8 LKF_GameManager::optionItemText(bool on, bool selected)
     const char* bright = selected ? "[C:FFFFFFFF]" : "[C:FFCCCCCC]";
     const char* dim = selected ? "[C:55FFFFFF]" : "[C:55CCCCCC]";
     String8 text(on ? bright : dim);
-    text += localisedText(OptionOnText);
+    text += optionsLocalisedText(OptionOnText);
     text += " ";
     text += on ? dim : bright;
-    text += localisedText(OptionOffText);
+    text += optionsLocalisedText(OptionOffText);
     return text;
 }
 

@@ -32,12 +32,12 @@ static_assert(AIUtils::GenericDetectorClassId == classIdOf("GenericDetectorCompo
 
 namespace
 {
-ObjectFactory* s_conditionerFactory = nullptr;
+ObjectFactory* s_genericDetectorConditioners = nullptr;
 
 // The collision filter of the phantoms the detector looks for.
-constexpr u32 PhantomFilter = 4;
+constexpr u32 GenericDetectorPhantomFilter = 4;
 
-void serializeDetectType(CSerializerObject* serializer, const char* name, u32& type)
+void serializeGenericDetectType(CSerializerObject* serializer, const char* name, u32& type)
 {
     i32 raw = static_cast<i32>(type);
     serializer->SerializeEnumBegin(name, raw);
@@ -59,7 +59,7 @@ void serializeDetectType(CSerializerObject* serializer, const char* name, u32& t
     type = static_cast<u32>(raw);
 }
 
-bool isGoDepth(const LKF_Tavish& tavish)
+bool isTavishGoingDepth(const LKF_Tavish& tavish)
 {
     const BasicStateMachine& machine = tavish.m_stateMachine;
     return machine.m_currentStateId == GenericDetectorComponent::GoDepthStateId ||
@@ -88,12 +88,12 @@ bool GenericDetectorConditioner_CheckSpeedAbove::agrees(const Actor* actor) cons
 
 void GenericDetectorComponent::setConditionerFactory(ObjectFactory* factory)
 {
-    s_conditionerFactory = factory;
+    s_genericDetectorConditioners = factory;
 }
 
 ObjectFactory* GenericDetectorComponent::getConditionerFactory()
 {
-    return s_conditionerFactory;
+    return s_genericDetectorConditioners;
 }
 
 GenericDetectorComponent::~GenericDetectorComponent()
@@ -108,12 +108,12 @@ void GenericDetectorComponent::SerializeImpl(CSerializerObject* serializer, u32 
     serializer->OpenGroupSuper("ShapeDetectorComponent");
     ShapeDetectorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ShapeDetectorComponent");
-    serializeDetectType(serializer, "detectType1", m_detectType1);
-    serializeDetectType(serializer, "detectType2", m_detectType2);
+    serializeGenericDetectType(serializer, "detectType1", m_detectType1);
+    serializeGenericDetectType(serializer, "detectType2", m_detectType2);
     serializer->Serialize("itemType", m_itemType);
     serializer->Serialize("detectHidden", m_detectHidden);
-    if (s_conditionerFactory != nullptr || !serializer->isReading())
-        serializer->Serialize("conditioners", m_conditioners, s_conditionerFactory, flags);
+    if (s_genericDetectorConditioners != nullptr || !serializer->isReading())
+        serializer->Serialize("conditioners", m_conditioners, s_genericDetectorConditioners, flags);
     else
     {
         // Without the game's conditioner factory nothing can be made: the
@@ -178,6 +178,12 @@ void GenericDetectorComponent::initializeChildrenToDetect()
         m_childrenToDetect.push_back(ActorRef(child->getRef()));
 }
 
+template <typename C>
+bool GenericDetectorComponent::isComponentInsideShape(const Actor* actor) const
+{
+    return actor != nullptr && actor->GetComponent<C>() != nullptr && isActorInsideShape(actor);
+}
+
 bool GenericDetectorComponent::isActorInsideShape(const Actor* actor) const
 {
     const PhysShape* shape = getActiveShape();
@@ -221,7 +227,7 @@ void GenericDetectorComponent::checkTavish()
     if (!isComponentInsideShape<LKF_Tavish>(player))
         return;
     const LKF_Tavish* tavish = player->GetComponent<LKF_Tavish>();
-    if ((!m_detectHidden && tavish->getHidden()) || isGoDepth(*tavish))
+    if ((!m_detectHidden && tavish->getHidden()) || isTavishGoingDepth(*tavish))
         return;
     addActorUnique(ActorRef(player->getRef()));
 }
@@ -243,7 +249,7 @@ bool GenericDetectorComponent::meetsType(const Actor* actor, u32 type) const
     case Player:
     {
         const LKF_Tavish* tavish = actor->GetComponent<LKF_Tavish>();
-        return tavish != nullptr && (m_detectHidden || (!tavish->getHidden() && !isGoDepth(*tavish)));
+        return tavish != nullptr && (m_detectHidden || (!tavish->getHidden() && !isTavishGoingDepth(*tavish)));
     }
     case Dog:
         return actor->GetComponent<DOGController>() != nullptr;
@@ -295,7 +301,7 @@ void GenericDetectorComponent::phantomQuery()
         return;
     const Vec2d at = getShapePos();
     PhysContactsContainer contacts;
-    world->collidePhantoms(at, at, m_actor->getAngle(), shape, m_actor->getDepth(), PhantomFilter, contacts);
+    world->collidePhantoms(at, at, m_actor->getAngle(), shape, m_actor->getDepth(), GenericDetectorPhantomFilter, contacts);
     for (const SCollidableContact& contact : contacts)
     {
         Actor* owner = AIUtils::getActor(contact.m_ownerRef);

@@ -89,11 +89,10 @@ public:
     // Same depth range, then the shapes of the actor's ShapeComponents, or
     // (without any) its position against a polygon detection shape.
     bool isActorInsideShape(const Actor* actor) const;
+    // False without a component C, else isActorInsideShape (used for the
+    // player character and the dog).
     template <typename C>
-    bool isComponentInsideShape(const Actor* actor) const
-    {
-        return actor != nullptr && actor->template GetComponent<C>() != nullptr && isActorInsideShape(actor);
-    }
+    bool isComponentInsideShape(const Actor* actor) const;
     void checkTavish();
     void checkDog();
     // Whether the actor meets that type (the shape-independent test).

@@ -19,10 +19,10 @@ namespace ZOR
 {
 namespace
 {
-const StringID SequenceTag("SEQUENCE");
-const StringID InvertTag("INVERT");
+const StringID PuzzleBrickSequenceTag("SEQUENCE");
+const StringID PuzzleBrickInvertTag("INVERT");
 
-void serializeMode(CSerializerObject* serializer, const char* name, u32& mode)
+void serializePuzzleBrickMode(CSerializerObject* serializer, const char* name, u32& mode)
 {
     i32 raw = static_cast<i32>(mode);
     serializer->SerializeEnumBegin(name, raw);
@@ -37,14 +37,14 @@ void serializeMode(CSerializerObject* serializer, const char* name, u32& mode)
     mode = static_cast<u32>(raw);
 }
 
-void deleteAll(vector<Event*>& events)
+void deletePuzzleBrickOwned(vector<Event*>& events)
 {
     for (Event* event : events)
         delete event;
     events.clear();
 }
 
-void deleteAll(vector<EventSender*>& senders)
+void deletePuzzleBrickOwned(vector<EventSender*>& senders)
 {
     for (EventSender* sender : senders)
         delete sender;
@@ -54,12 +54,12 @@ void deleteAll(vector<EventSender*>& senders)
 
 LKF_PuzzleBrick::~LKF_PuzzleBrick()
 {
-    deleteAll(m_onSolvedEvents);
-    deleteAll(m_onUnsolvedEvents);
-    deleteAll(m_goodStepSenders);
-    deleteAll(m_wrongStepSenders);
-    deleteAll(m_onSolvedSenders);
-    deleteAll(m_onUnsolvedSenders);
+    deletePuzzleBrickOwned(m_onSolvedEvents);
+    deletePuzzleBrickOwned(m_onUnsolvedEvents);
+    deletePuzzleBrickOwned(m_goodStepSenders);
+    deletePuzzleBrickOwned(m_wrongStepSenders);
+    deletePuzzleBrickOwned(m_onSolvedSenders);
+    deletePuzzleBrickOwned(m_onUnsolvedSenders);
 }
 
 void LKF_PuzzleBrick::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -67,7 +67,7 @@ void LKF_PuzzleBrick::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->OpenGroupSuper("ActorComponent");
     ActorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent");
-    serializeMode(serializer, "mode", m_mode);
+    serializePuzzleBrickMode(serializer, "mode", m_mode);
     serializer->Serialize("onSolvedEvents", m_onSolvedEvents, getEventFactory(), flags);
     serializer->Serialize("onUnsolvedEvents", m_onUnsolvedEvents, getEventFactory(), flags);
     EventSender::serializeList(serializer, "goodStepSenders", m_goodStepSenders, flags);
@@ -136,13 +136,13 @@ void LKF_PuzzleBrick::buildPieces()
             for (const LinkComponent::ChildEntry& entry : links->getChildren())
             {
                 u32 key = 0;
-                if (!entry.getTagValue(SequenceTag, key))
+                if (!entry.getTagValue(PuzzleBrickSequenceTag, key))
                     continue;
                 if (pointsToBrick(*links, entry))
                 {
                     PuzzleBrickItem item;
                     item.actor = ActorRef(parentRef);
-                    item.invert = entry.hasTag(InvertTag);
+                    item.invert = entry.hasTag(PuzzleBrickInvertTag);
                     auto it = std::find_if(keyed.begin(), keyed.end(), [key](const auto& k) { return k.first == key; });
                     if (it != keyed.end())
                         it->second = item;
@@ -171,7 +171,7 @@ void LKF_PuzzleBrick::buildPieces()
         {
             if (pointsToBrick(*links, entry))
             {
-                item.invert = entry.hasTag(InvertTag);
+                item.invert = entry.hasTag(PuzzleBrickInvertTag);
                 break;
             }
         }

@@ -6,8 +6,13 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/Activators/RelayEventComponent.h"
+#include "LKF/Activators/ValueSorter.h"
+#include "LKF/Activators/WatchAndDetect.h"
 #include "LKF/Puzzle/PuzzleBrick.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/EventSender.h"
@@ -230,5 +235,373 @@ TEST_F(PuzzleBrickTest, NoSolutionAndEmptyGoodSenders)
     m_brick->m_goodStepSenders.clear();
     report(0, true);
     EXPECT_EQ(doorHeard(), (Heard{"WRONG0"})) << "good steps fall back on the wrong senders";
+}
+
+// ---- value sorter
+
+class ValueSorterTest : public LevelLogicTest
+{
+protected:
+    static LKF_ValueSorter::EventsListWithLinkTag* list(const char* id)
+    {
+        auto* out = new LKF_ValueSorter::EventsListWithLinkTag();
+        out->m_events.push_back(generic(id));
+        return out;
+    }
+    static LKF_ValueSorter::Range* range(f32 low, f32 high, const char* enter, const char* exit)
+    {
+        auto* out = new LKF_ValueSorter::Range();
+        out->m_low = low;
+        out->m_high = high;
+        out->m_enterLists.push_back(list(enter));
+        out->m_exitLists.push_back(list(exit));
+        return out;
+    }
+    LKF_ValueSorter* makeSorter(f32 minValue, f32 maxValue)
+    {
+        Actor* actor = placeNamed("sorter");
+        addLinkedChild(actor, "lamp", m_lamp, {EventGeneric::GetClassCRCStatic()});
+        m_sorter = add<LKF_ValueSorter>(actor);
+        m_sorter->m_minValue = minValue;
+        m_sorter->m_maxValue = maxValue;
+        m_sorter->m_ranges.push_back(range(0.0f, 5.0f, "ENTER_LOW", "EXIT_LOW"));
+        m_sorter->m_ranges.push_back(range(5.0f, 10.0f, "ENTER_HIGH", "EXIT_HIGH"));
+        m_sorter->m_onSomeRangeLists.push_back(list("SOME"));
+        m_sorter->m_onNoRangeLists.push_back(list("NONE"));
+        m_sorter->onFinalizeLoad();
+        return m_sorter;
+    }
+    std::vector<std::string> input(f32 value)
+    {
+        EventSetFloatInput event;
+        event.setValue(value);
+        m_sorter->getActor()->onEvent(&event);
+        auto out = heard(m_lamp, {"ENTER_LOW", "EXIT_LOW", "ENTER_HIGH", "EXIT_HIGH", "SOME", "NONE"});
+        m_lamp.clear();
+        return out;
+    }
+    using Heard = std::vector<std::string>;
+
+    LKF_ValueSorter* m_sorter = nullptr;
+    Recorder m_lamp;
+};
+
+TEST_F(ValueSorterTest, RangesAreEnteredAndLeftByTheMappedValue)
+{
+    makeSorter(0.0f, 10.0f);
+    EXPECT_EQ(input(0.5f), (Heard{"ENTER_LOW", "ENTER_HIGH", "SOME"})) << "a bound is inside: both ranges";
+    EXPECT_TRUE(input(0.5f).empty()) << "the same input twice";
+    EXPECT_EQ(input(0.7f), (Heard{"EXIT_LOW"})) << "still in a range: no global list";
+    EXPECT_EQ(input(3.0f), (Heard{})) << "clamped to 1: value 10, still in the high range";
+    EXPECT_EQ(input(0.2f), (Heard{"ENTER_LOW", "EXIT_HIGH"}));
+}
+
+TEST_F(ValueSorterTest, AReversedRangeAndValuesOutsideEveryRange)
+{
+    makeSorter(12.0f, 2.0f);
+    EXPECT_EQ(input(0.0f), (Heard{})) << "input 0 gives minValue 12: no range";
+    EXPECT_EQ(input(0.3f), (Heard{"ENTER_HIGH", "SOME"})) << "value 9";
+    EXPECT_EQ(input(-1.0f), (Heard{"EXIT_HIGH", "NONE"})) << "clamped to 0: value 12";
+    EXPECT_EQ(input(1.0f), (Heard{"ENTER_LOW", "SOME"})) << "value 2";
+}
+
+// ---- watcher
+
+class WatcherTest : public LevelLogicTest
+{
+protected:
+    LKF_WatchAndDetect* makeWatcher(f32 off, f32 detect, f32 warning, f32 action)
+    {
+        Actor* actor = placeNamed("watcher");
+        addLinkedChild(actor, "alarm", m_alarm, {EventGeneric::GetClassCRCStatic(), EventTrigger::GetClassCRCStatic()});
+        m_watcher = add<LKF_WatchAndDetect>(actor);
+        m_watcher->m_offDuration = off;
+        m_watcher->m_detectDuration = detect;
+        m_watcher->m_warningDuration = warning;
+        m_watcher->m_actionDuration = action;
+        m_watcher->m_actionStartEvent = generic("ACTION_START");
+        m_watcher->m_actionEndEvent = generic("ACTION_END");
+        m_watcher->m_offStartEvent = generic("OFF_START");
+        m_watcher->m_offEndEvent = generic("OFF_END");
+        const auto configure = [](EventSender* sender, const char* id)
+        {
+            sender->setEvent(generic(id));
+            sender->m_once = false;
+            sender->m_toOwner = false;
+        };
+        configure(m_watcher->m_detectStartSender, "DETECT_SENDER");
+        configure(m_watcher->m_warningStartSender, "WARNING_SENDER");
+        configure(m_watcher->m_actionStartSender, "ACTION_SENDER");
+        configure(m_watcher->m_actionEndSender, "ACTION_END_SENDER");
+        configure(m_watcher->m_warningCancelSender, "CANCEL_SENDER");
+        m_watcher->onFinalizeLoad();
+        return m_watcher;
+    }
+    void detect(bool on)
+    {
+        EventTrigger trigger;
+        trigger.setActivated(on);
+        m_watcher->getActor()->onEvent(&trigger);
+    }
+    std::vector<std::string> alarmHeard()
+    {
+        auto out = heard(m_alarm, {"ACTION_START", "ACTION_END", "OFF_START", "OFF_END", "DETECT_SENDER",
+                                   "WARNING_SENDER", "ACTION_SENDER", "ACTION_END_SENDER", "CANCEL_SENDER"});
+        m_alarm.clear();
+        return out;
+    }
+    using Heard = std::vector<std::string>;
+    using State = LKF_WatchAndDetect::State;
+
+    LKF_WatchAndDetect* m_watcher = nullptr;
+    Recorder m_alarm;
+};
+
+TEST_F(WatcherTest, RestsWatchesWarnsAndActs)
+{
+    makeWatcher(2.0f, 3.0f, 1.0f, 2.0f);
+    EXPECT_EQ(alarmHeard(), (Heard{"OFF_START"}));
+    m_watcher->Update(1.0f);
+    EXPECT_EQ(m_watcher->getState(), State::Off);
+    m_watcher->Update(1.0f);
+    EXPECT_EQ(m_watcher->getState(), State::Detect);
+    EXPECT_EQ(alarmHeard(), (Heard{"DETECT_SENDER", "OFF_END"}));
+    m_watcher->Update(3.0f);
+    EXPECT_EQ(m_watcher->getState(), State::Off) << "watched its time: rests again";
+    EXPECT_EQ(alarmHeard(), (Heard{"OFF_START"}));
+    m_watcher->Update(2.0f);
+    alarmHeard();
+
+    detect(true);
+    m_watcher->Update(0.1f);
+    EXPECT_EQ(m_watcher->getState(), State::Warning);
+    EXPECT_EQ(alarmHeard(), (Heard{"WARNING_SENDER"}));
+    m_watcher->Update(0.6f);
+    m_watcher->Update(0.6f);
+    EXPECT_EQ(m_watcher->getState(), State::Action) << "detected through the warning";
+    EXPECT_EQ(alarmHeard(), (Heard{"ACTION_SENDER", "ACTION_START"}));
+    detect(false);
+    m_watcher->Update(2.0f);
+    EXPECT_EQ(m_watcher->getState(), State::Detect);
+    EXPECT_EQ(alarmHeard(), (Heard{"ACTION_END", "ACTION_END_SENDER"})) << "back to watching without its sender";
+
+    // The player escapes during the warning.
+    detect(true);
+    m_watcher->Update(0.1f);
+    alarmHeard();
+    detect(false);
+    m_watcher->Update(0.1f);
+    EXPECT_EQ(m_watcher->getState(), State::Detect);
+    EXPECT_EQ(alarmHeard(), (Heard{"DETECT_SENDER", "CANCEL_SENDER"}));
+}
+
+TEST_F(WatcherTest, ZeroDurationsDisablingAndCheckpoints)
+{
+    makeWatcher(0.0f, 0.0f, 1.0f, 1.0f);
+    m_watcher->Update(0.1f);
+    EXPECT_EQ(m_watcher->getState(), State::Detect) << "offDuration 0: the first update ends the rest";
+    detect(true);
+    m_watcher->Update(0.1f);
+    EXPECT_EQ(m_watcher->getState(), State::Warning) << "detectDuration 0 acts, but a detection warns instead";
+    detect(false);
+    m_watcher->Update(0.1f);
+    m_watcher->Update(0.1f);
+    EXPECT_EQ(m_watcher->getState(), State::Action);
+    m_watcher->Update(1.0f);
+    m_watcher->Update(0.1f);
+    EXPECT_NE(m_watcher->getState(), State::Off) << "never rests again";
+
+    makeWatcher(5.0f, 5.0f, 1.0f, 1.0f);
+    LKF_EventEnable disable;
+    disable.setEnable(false);
+    m_watcher->getActor()->onEvent(&disable);
+    m_watcher->Update(10.0f);
+    EXPECT_EQ(m_watcher->getState(), State::Off) << "frozen";
+    LKF_EventEnable enable;
+    enable.setEnable(true);
+    m_watcher->getActor()->onEvent(&enable);
+    m_watcher->Update(0.01f);
+    EXPECT_EQ(m_watcher->getState(), State::Detect) << "the rest ends at once";
+
+    m_watcher->m_startEnabled = false;
+    m_watcher->onCheckpointLoaded();
+    EXPECT_EQ(m_watcher->getState(), State::Off);
+    EXPECT_FALSE(m_watcher->isEnabled());
+    EventActivate activate;
+    m_watcher->getActor()->onEvent(&activate);
+    m_watcher->Update(0.01f);
+    EXPECT_EQ(m_watcher->getState(), State::Detect);
+}
+
+// ---- event relay
+
+class RelayTest : public LevelLogicTest
+{
+protected:
+    LKF_RelayEventComponent::RelayData* addRelay(const char* pattern, const char* relayed)
+    {
+        auto* relay = new LKF_RelayEventComponent::RelayData();
+        if (pattern != nullptr)
+            relay->m_triggerEvent = generic(pattern);
+        relay->m_relayedEvents.push_back(generic(relayed));
+        m_relay->m_relays.push_back(relay);
+        return relay;
+    }
+    void makeRelay()
+    {
+        Actor* actor = placeNamed("relay");
+        addLinkedChild(actor, "door", m_door, {EventGeneric::GetClassCRCStatic()});
+        m_relay = add<LKF_RelayEventComponent>(actor);
+    }
+    void load() { m_relay->onActorLoaded(Pickable::HotReloadType_None); }
+    void send(const char* id)
+    {
+        EventGeneric event;
+        event.setId(StringID(id));
+        m_relay->getActor()->onEvent(&event);
+    }
+    size_t doorHeard()
+    {
+        const size_t count = m_door.ids.size();
+        m_door.clear();
+        return count;
+    }
+
+    LKF_RelayEventComponent* m_relay = nullptr;
+    Recorder m_door;
+};
+
+TEST_F(RelayTest, CountsMatchesAndFiresOnce)
+{
+    makeRelay();
+    addRelay(nullptr, "NEVER");
+    auto* counted = addRelay("PULL", "OPEN");
+    counted->m_matchesNeeded = 3;
+    auto* once = addRelay("KICK", "OPEN");
+    once->m_once = true;
+    load();
+    send("PULL");
+    send("OTHER");
+    send("PULL");
+    EXPECT_EQ(doorHeard(), 0u);
+    send("PULL");
+    EXPECT_EQ(doorHeard(), 1u) << "the third match; a relay without a pattern is skipped";
+    send("PULL");
+    send("PULL");
+    EXPECT_EQ(doorHeard(), 0u) << "counting again from 0";
+    send("KICK");
+    send("KICK");
+    EXPECT_EQ(doorHeard(), 1u) << "once";
+
+    m_relay->getActor()->setEnabled(false);
+    send("PULL");
+    EXPECT_EQ(doorHeard(), 0u);
+}
+
+TEST_F(RelayTest, DelaysRestartOrRunOn)
+{
+    for (bool restart : {true, false})
+    {
+        SCOPED_TRACE(restart);
+        makeRelay();
+        auto* relay = addRelay("PULL", "OPEN");
+        relay->m_delay = 2.0f;
+        relay->m_restartDelay = restart;
+        load();
+        send("PULL");
+        m_relay->Update(1.0f);
+        send("PULL");
+        m_relay->Update(1.5f);
+        EXPECT_EQ(doorHeard(), restart ? 0u : 1u);
+        m_relay->Update(1.0f);
+        EXPECT_EQ(doorHeard(), restart ? 1u : 0u);
+    }
+}
+
+TEST_F(RelayTest, ARelayReachingItsOwnActorDoesNotFireAgain)
+{
+    makeRelay();
+    auto* relay = addRelay("PULL", "PULL");
+    relay->m_sendToOwner = true;
+    relay->m_senderIsOwner = true;
+    load();
+    send("PULL");
+    ASSERT_EQ(m_door.senders.size(), 1u);
+    EXPECT_EQ(m_door.senders[0], m_relay->getActor()->getRef()) << "the relay's actor sends";
+}
+
+// ---- data: what is written reads back the same; a cut stream fails
+
+std::vector<u8> writeData(ActorComponent& component)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, ESerialize_Data_Save);
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+bool readData(const std::vector<u8>& bytes, ActorComponent& component)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, ESerialize_Data_Load);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+template <typename C>
+void expectRoundTrip(C& filled)
+{
+    const std::vector<u8> bytes = writeData(filled);
+    C copy;
+    ASSERT_TRUE(readData(bytes, copy));
+    EXPECT_EQ(writeData(copy), bytes);
+    for (size_t cut : {size_t(4), bytes.size() / 2, bytes.size() - 1})
+    {
+        C truncated;
+        EXPECT_FALSE(readData(std::vector<u8>(bytes.begin(), bytes.begin() + cut), truncated)) << cut;
+    }
+}
+
+TEST_F(LevelLogicTest, TheLevelLogicDataReadsBackAndRefusesCutStreams)
+{
+    LKF_ValueSorter sorter;
+    sorter.m_maxValue = 4.0f;
+    auto* range = new LKF_ValueSorter::Range();
+    range->m_high = 2.0f;
+    range->m_enterLists.push_back(new LKF_ValueSorter::EventsListWithLinkTag());
+    range->m_enterLists[0]->m_events.push_back(generic("ON"));
+    range->m_enterLists[0]->m_linkTag = StringID("Lamp");
+    sorter.m_ranges.push_back(range);
+    expectRoundTrip(sorter);
+
+    LKF_RelayEventComponent relay;
+    relay.m_relays.push_back(new LKF_RelayEventComponent::RelayData());
+    relay.m_relays[0]->m_triggerEvent = generic("PULL");
+    relay.m_relays[0]->m_relayedEvents.push_back(generic("OPEN"));
+    relay.m_relays[0]->m_matchesNeeded = 2;
+    expectRoundTrip(relay);
+
+    LKF_PuzzleBrick brick;
+    brick.m_mode = LKF_PuzzleBrick::Sequence;
+    brick.m_onSolvedEvents.push_back(generic("SOLVED"));
+    brick.m_goodStepSenders.push_back(childSender("GOOD"));
+    brick.m_resetDelay = 1.5f;
+    expectRoundTrip(brick);
+
+    LKF_WatchAndDetect watcher;
+    watcher.m_animWarning = StringID("Warn");
+    watcher.m_actionStartEvent = generic("ACT");
+    watcher.m_warningStartSender->setEvent(generic("SIGN"));
+    expectRoundTrip(watcher);
+
+    // A huge list count is refused before anything is made.
+    LKF_ValueSorter empty;
+    const std::vector<u8> emptyBytes = writeData(empty);
+    std::vector<u8> forged = emptyBytes;
+    const size_t countAt = emptyBytes.size() - 12; // ranges, then the two global lists
+    forged[countAt] = 0x7F;
+    LKF_ValueSorter victim;
+    EXPECT_FALSE(readData(forged, victim));
+    EXPECT_TRUE(victim.m_ranges.empty());
 }
 } // namespace
