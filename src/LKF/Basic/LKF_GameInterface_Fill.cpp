@@ -62,6 +62,7 @@
 #include "LKF/Activators/RelayEventComponent.h"
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
+#include "LKF/GPE/SpawnFxRand.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -218,6 +219,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_ValueSorter>();
     components.add<LKF_WatchAndDetect>();
     components.add<LKF_RelayEventComponent>();
+    components.add<LKF_SpawnFxRand>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -312,6 +314,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_ValueSorter_Template>();
     templates.add<LKF_WatchAndDetect_Template>();
     templates.add<LKF_RelayEventComponent_Template>();
+    templates.add<LKF_SpawnFxRand_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -9,7 +9,10 @@
 #include "LKF/Activators/RelayEventComponent.h"
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
+#include "LKF/GPE/SpawnFxRand.h"
 #include "LKF/Puzzle/PuzzleBrick.h"
+#include "core/random/Seeder.h"
+#include "engine/physics/PhysShapes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -21,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -603,5 +609,118 @@ TEST_F(LevelLogicTest, TheLevelLogicDataReadsBackAndRefusesCutStreams)
     LKF_ValueSorter victim;
     EXPECT_FALSE(readData(forged, victim));
     EXPECT_TRUE(victim.m_ranges.empty());
+}
+
+// ---- random effect spawner
+
+class SpawnFxRandTest : public LevelLogicTest
+{
+protected:
+    // A spawner with a 4 x 2 box at (10, 5, 1), turned by angle.
+    LKF_SpawnFxRand* makeSpawner(f32 angle, u32 shooters)
+    {
+        Actor* actor = placeNamed("battlefield", 10.0f);
+        actor->setPos(Vec3d(10.0f, 5.0f, 1.0f));
+        actor->setAngle(angle);
+        for (u32 i = 0; i < shooters; ++i)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "shooter%u", i);
+            m_shooters.push_back(addLinkedChild(actor, name, m_ignored, {}, StringID("Shooter")));
+        }
+        auto* box = new PhysShapeBox();
+        box->setExtent(Vec2d(2.0f, 1.0f));
+        delete m_template.m_factoryShape;
+        m_template.m_factoryShape = box;
+        m_spawner = add<LKF_SpawnFxRand>(actor, &m_template);
+        m_spawner->m_minInterval = 1.0f;
+        m_spawner->m_maxInterval = 3.0f;
+        m_spawner->onActorLoaded(Pickable::HotReloadType_None);
+        m_spawner->onFinalizeLoad();
+        m_spawner->Update(0.0f);
+        return m_spawner;
+    }
+
+    LKF_SpawnFxRand_Template m_template;
+    LKF_SpawnFxRand* m_spawner = nullptr;
+    std::vector<Actor*> m_shooters;
+    Recorder m_ignored;
+};
+
+TEST_F(SpawnFxRandTest, TargetsSpreadOverTheTurnedBoxAndIntervalsAreDrawn)
+{
+    for (f32 angle : {0.0f, 1.5707964f})
+    {
+        SCOPED_TRACE(angle);
+        makeSpawner(angle, 0);
+        ASSERT_NE(m_spawner->getCurrentShape(), nullptr);
+        Seeder::getSharedSeeder().setSeed(77);
+        Seeder expected(77);
+        m_spawner->onBecomeActive();
+        const f32 x = -2.0f + 4.0f * expected.getFloat();
+        const f32 y = -1.0f + 2.0f * expected.getFloat();
+        const Vec3d target = m_spawner->getLastTarget();
+        EXPECT_NEAR(target.x, 10.0f + x * std::cos(angle) - y * std::sin(angle), 1e-4f);
+        EXPECT_NEAR(target.y, 5.0f + x * std::sin(angle) + y * std::cos(angle), 1e-4f);
+        EXPECT_FLOAT_EQ(target.z, 1.0f);
+        EXPECT_FLOAT_EQ(m_spawner->getTimer(), 1.0f + 2.0f * expected.getFloat());
+        EXPECT_EQ(m_spawner->getLastShooterIndex(), -1);
+    }
+
+    // Equal bounds give a fixed rate; both 0 an event every update.
+    m_spawner->m_minInterval = m_spawner->m_maxInterval = 0.5f;
+    m_spawner->playFx();
+    EXPECT_FLOAT_EQ(m_spawner->getTimer(), 0.5f);
+    Seeder::getSharedSeeder().setSeed(5);
+    m_spawner->Update(0.25f);
+    EXPECT_EQ(Seeder::getSharedSeeder().getState(), 5u) << "no event yet";
+    m_spawner->Update(0.25f);
+    EXPECT_FLOAT_EQ(m_spawner->getTimer(), 0.5f);
+    m_spawner->m_minInterval = m_spawner->m_maxInterval = 0.0f;
+    m_spawner->playFx();
+    EXPECT_FLOAT_EQ(m_spawner->getTimer(), 0.0f);
+    m_spawner->Update(0.0f);
+    m_spawner->Update(0.0f);
+    m_spawner->Update(0.0f);
+    Seeder draws(5);
+    for (u32 i = 0; i < 5 * 3; ++i)
+        draws.getU32();
+    EXPECT_EQ(Seeder::getSharedSeeder().getState(), draws.getState()) << "three draws per event, one per update";
+}
+
+TEST_F(SpawnFxRandTest, ShootersAreChosenUniformlyAndAGoneOneGivesAnEffect)
+{
+    makeSpawner(0.0f, 3);
+    Seeder::getSharedSeeder().setSeed(2024);
+    m_spawner->onBecomeActive();
+    ASSERT_EQ(m_spawner->getShooters().size(), 3u);
+    std::set<i32> chosen;
+    Seeder expected(2024);
+    for (u32 i = 0; i < 30; ++i)
+    {
+        if (i > 0)
+            m_spawner->playFx();
+        expected.getFloat();
+        expected.getFloat();
+        const i32 index = static_cast<i32>(expected.getFloat() * 3.0f);
+        expected.getFloat();
+        EXPECT_EQ(m_spawner->getLastShooterIndex(), index) << i;
+        chosen.insert(m_spawner->getLastShooterIndex());
+    }
+    EXPECT_EQ(chosen.size(), 3u);
+    EXPECT_TRUE(m_spawner->getPendingShots().empty()) << "no shot path: effects only";
+
+    // A shooter that no longer exists: an effect instead, nothing pending.
+    m_spawner->m_shotPath = Path("shots/bullet.act");
+    for (Actor* shooter : m_shooters)
+    {
+        m_scene.unregisterPickable(shooter, false);
+        m_linked.erase(std::find(m_linked.begin(), m_linked.end(), shooter));
+    }
+    m_scene.processUnregisterPending(false);
+    for (Actor* shooter : m_shooters)
+        destroyActor(shooter);
+    m_spawner->playFx();
+    EXPECT_TRUE(m_spawner->getPendingShots().empty());
 }
 } // namespace
