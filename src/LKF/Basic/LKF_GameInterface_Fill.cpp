@@ -59,6 +59,7 @@
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/Puzzle/PuzzleBrick.h"
+#include "LKF/Puzzle/PuzzleShape.h"
 #include "LKF/Activators/RelayEventComponent.h"
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
@@ -216,6 +217,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     // The zone detector and the level-logic components.
     components.add<GenericDetectorComponent>();
     components.add<LKF_PuzzleBrick>();
+    components.add<LKF_PuzzleShape>();
     components.add<LKF_ValueSorter>();
     components.add<LKF_WatchAndDetect>();
     components.add<LKF_RelayEventComponent>();
@@ -311,6 +313,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     // The zone detector and the level-logic components.
     templates.add<GenericDetectorComponent_Template>();
     templates.add<LKF_PuzzleBrick_Template>();
+    templates.add<LKF_PuzzleShape_Template>();
     templates.add<LKF_ValueSorter_Template>();
     templates.add<LKF_WatchAndDetect_Template>();
     templates.add<LKF_RelayEventComponent_Template>();

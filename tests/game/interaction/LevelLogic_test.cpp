@@ -9,9 +9,12 @@
 #include "LKF/Activators/RelayEventComponent.h"
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/SpawnFxRand.h"
 #include "LKF/Puzzle/PuzzleBrick.h"
+#include "LKF/Puzzle/PuzzleShape.h"
 #include "core/random/Seeder.h"
+#include "gameplay/AI/AIUtils.h"
 #include "engine/physics/PhysShapes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
@@ -722,5 +725,96 @@ TEST_F(SpawnFxRandTest, ShootersAreChosenUniformlyAndAGoneOneGivesAnEffect)
         destroyActor(shooter);
     m_spawner->playFx();
     EXPECT_TRUE(m_spawner->getPendingShots().empty());
+}
+
+// ---- puzzle shape spawner
+
+class PuzzleShapeTest : public LevelLogicTest
+{
+protected:
+    LKF_PuzzleShape* makeSpawner(u32 maxSets)
+    {
+        Actor* actor = placeNamed("spawner", 4.0f);
+        addLinkedChild(actor, "crate", m_ignored, {}, StringID("SPAWN"));
+        addLinkedChild(actor, "lamp", m_ignored, {});
+        m_shape = add<LKF_PuzzleShape>(actor);
+        m_shape->m_maxSets = maxSets;
+        m_shape->onFinalizeLoad();
+        return m_shape;
+    }
+    void trigger(bool on)
+    {
+        EventTrigger event;
+        event.setActivated(on);
+        m_shape->getActor()->onEvent(&event);
+    }
+    LKF_PuzzleShape* m_shape = nullptr;
+    Recorder m_ignored;
+};
+
+TEST_F(PuzzleShapeTest, TriggersCopyTheLinkedActorsAndTheOldestSetGoes)
+{
+    makeSpawner(1);
+    ASSERT_EQ(m_shape->getSpawnEntries().size(), 1u) << "only the link tagged SPAWN";
+    trigger(false);
+    EXPECT_TRUE(m_shape->getSets().empty()) << "a deactivating trigger does nothing";
+    trigger(true);
+    ASSERT_EQ(m_shape->getSets().size(), 1u);
+    ASSERT_EQ(m_shape->getSets()[0].m_items.size(), 1u);
+    Actor* first = AIUtils::getActor(m_shape->getSets()[0].m_items[0].m_actor);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPos().x, 4.0f) << "at the spawner";
+    EXPECT_NE(first->getUserFriendly(), String8("crate")) << "a name of its own";
+
+    trigger(true);
+    ASSERT_EQ(m_shape->getSets().size(), 2u);
+    m_shape->Update(0.1f);
+    ASSERT_EQ(m_shape->getSets().size(), 1u);
+    EXPECT_TRUE(first->hasStatus(Pickable::Status_DestructionRequested)) << "the oldest set goes";
+
+    m_shape->getActor()->setEnabled(false);
+    trigger(true);
+    EXPECT_EQ(m_shape->getSets().size(), 1u) << "a disabled spawner spawns nothing";
+}
+
+TEST_F(PuzzleShapeTest, TheFirstUsableItemAnchorsItsSet)
+{
+    // The copies are made by the components factory.
+    ObjectFactory components("puzzleShapeComponents");
+    components.RegisterObject<LKF_InteractiveGenComponent>(LKF_InteractiveGenComponent::GetClassCRCStatic());
+    ObjectFactory* previousComponents = getComponentFactory();
+    ObjectFactory* previousTemplates = getComponentTemplateFactory();
+    setComponentFactories(&components, previousTemplates);
+    struct Restore
+    {
+        ObjectFactory* components;
+        ObjectFactory* templates;
+        ~Restore() { setComponentFactories(components, templates); }
+    } restore{previousComponents, previousTemplates};
+
+    Actor* actor = placeNamed("spawner", 4.0f);
+    Actor* lamp = addLinkedChild(actor, "lamp", m_ignored, {}, StringID("SPAWN"));
+    Actor* crate = addLinkedChild(actor, "crate", m_ignored, {}, StringID("SPAWN"));
+    add<LKF_InteractiveGenComponent>(crate);
+    lamp->setPos(Vec3d(0.0f, 0.0f, 2.0f));
+    m_shape = add<LKF_PuzzleShape>(actor);
+    m_shape->m_waistCarryAngle = 45.0f;
+    m_shape->onFinalizeLoad();
+    trigger(true);
+    const auto& set = m_shape->getSets()[0];
+    ASSERT_EQ(set.m_items.size(), 2u);
+    Actor* lampCopy = AIUtils::getActor(set.m_items[0].m_actor);
+    Actor* crateCopy = AIUtils::getActor(set.m_items[1].m_actor);
+    ASSERT_NE(lampCopy, nullptr);
+    ASSERT_NE(crateCopy, nullptr);
+    ASSERT_NE(crateCopy->GetComponent<LKF_InteractiveGenComponent>(), nullptr);
+    m_shape->Update(0.1f);
+    EXPECT_EQ(m_shape->getSets()[0].m_anchor, set.m_items[1].m_actor) << "the usable item, not the first item";
+    EXPECT_FALSE(m_shape->getSets()[0].m_items[0].m_bound) << "met before the anchor: bound by the next update";
+    m_shape->Update(0.1f);
+    EXPECT_TRUE(m_shape->getSets()[0].m_items[0].m_bound);
+    EXPECT_EQ(lampCopy->getBoundParent(), crateCopy);
+    EXPECT_NEAR(crateCopy->GetComponent<LKF_InteractiveGenComponent>()->getWaistCarryAdjustAngle(false),
+                45.0f * 3.14159265f / 180.0f, 1e-4f);
 }
 } // namespace
