@@ -5,6 +5,9 @@
 #include "DogFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "engine/actors/components/PhysComponent.h"
@@ -185,5 +188,55 @@ TEST_F(GenericDetectorTest, TheSpeedConditionerKeepsOnlyMovingActors)
     conditioner->m_speedThreshold = 0.1f;
     detector->Update(0.0f);
     EXPECT_TRUE(inside(detector).empty()) << "strictly above the threshold";
+}
+
+// Conditioners are made by the game's conditioner factory; a class it does
+// not hold is dropped on load.
+TEST_F(GenericDetectorTest, ConditionersLoadFromTheirFactoryAndUnknownOnesAreDropped)
+{
+    ObjectFactory conditioners("GenericDetectConditioners");
+    conditioners.RegisterObject<GenericDetectorConditioner_CheckSpeedAbove>(
+        GenericDetectorConditioner_CheckSpeedAbove::GetClassCRCStatic());
+    ObjectFactory* previous = Detector::getConditionerFactory();
+    Detector::setConditionerFactory(&conditioners);
+
+    Detector source;
+    source.m_detectType1 = Detector::Vehicle;
+    source.m_itemType = 12;
+    auto* speed = new GenericDetectorConditioner_CheckSpeedAbove();
+    speed->m_speedThreshold = 2.5f;
+    source.m_conditioners.push_back(speed);
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        source.Serialize(&writer, ESerialize_Data_Save);
+        ASSERT_FALSE(writer.hasFailed());
+    }
+    const std::vector<u8> bytes(archive.getData(), archive.getData() + archive.getLength());
+    const auto read = [&bytes](Detector& into)
+    {
+        ArchiveMemory in(bytes.data(), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary reader(&in, false);
+        into.Serialize(&reader, ESerialize_Data_Load);
+        return !reader.hasFailed();
+    };
+    Detector loaded;
+    ASSERT_TRUE(read(loaded));
+    EXPECT_EQ(loaded.m_detectType1, u32(Detector::Vehicle));
+    EXPECT_EQ(loaded.m_itemType, 12);
+    ASSERT_EQ(loaded.m_conditioners.size(), 1u);
+    EXPECT_FLOAT_EQ(static_cast<GenericDetectorConditioner_CheckSpeedAbove*>(loaded.m_conditioners[0])->m_speedThreshold,
+                    2.5f);
+
+    ObjectFactory empty("GenericDetectConditioners");
+    Detector::setConditionerFactory(&empty);
+    Detector dropped;
+    read(dropped);
+    EXPECT_TRUE(dropped.m_conditioners.empty());
+    Detector::setConditionerFactory(nullptr);
+    Detector noFactory;
+    read(noFactory);
+    EXPECT_TRUE(noFactory.m_conditioners.empty());
+    Detector::setConditionerFactory(previous);
 }
 } // namespace
