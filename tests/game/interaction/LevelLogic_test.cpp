@@ -9,6 +9,7 @@
 #include "LKF/Activators/RelayEventComponent.h"
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/SpawnFxRand.h"
 #include "LKF/Puzzle/PuzzleBrick.h"
@@ -816,5 +817,40 @@ TEST_F(PuzzleShapeTest, TheFirstUsableItemAnchorsItsSet)
     EXPECT_EQ(lampCopy->getBoundParent(), crateCopy);
     EXPECT_NEAR(crateCopy->GetComponent<LKF_InteractiveGenComponent>()->getWaistCarryAdjustAngle(false),
                 45.0f * 3.14159265f / 180.0f, 1e-4f);
+}
+
+// A usable item spawned from a template path takes the spawner's item type,
+// and a generic detector watching the spawner with "Detect" watches it too.
+TEST_F(PuzzleShapeTest, ASpawnedItemTakesTheItemTypeAndTheSpawnersDetectors)
+{
+    makeSpawner(1);
+    m_shape->m_itemType = 17;
+    Actor* post = placeNamed("post", -3.0f);
+    auto* detector = add<GenericDetectorComponent>(post);
+    LinkComponent* postLinks = add<LinkComponent>(post);
+    LinkComponent::TagValue detect;
+    detect.m_tag = StringID("Detect");
+    postLinks->addChild(ObjectPath(String8("spawner"))).addTag(detect);
+    m_links.addLink(post->getRef(), m_shape->getActor()->getRef());
+    Actor* other = placeNamed("otherPost", -6.0f);
+    add<LinkComponent>(other)->addChild(ObjectPath(String8("spawner")));
+    add<GenericDetectorComponent>(other);
+    m_links.addLink(other->getRef(), m_shape->getActor()->getRef());
+    detector->initializeChildrenToDetect();
+    ASSERT_EQ(detector->getChildrenToDetect().size(), 1u);
+
+    Actor* piece = placeNamed("piece", 4.0f);
+    auto* usable = add<LKF_InteractiveGenComponent>(piece);
+    LKF_PuzzleShape::actorSpawner_SpawneeReadyCB(m_shape, piece);
+    EXPECT_EQ(usable->getItemType(), 17u);
+    ASSERT_EQ(detector->getChildrenToDetect().size(), 2u);
+    EXPECT_EQ(detector->getChildrenToDetect()[1], ActorRef(piece->getRef()));
+    EXPECT_TRUE(other->GetComponent<GenericDetectorComponent>()->getChildrenToDetect().empty())
+        << "a parent without a Detect link is left alone";
+
+    // An actor without a usable-item component is not touched.
+    Actor* plain = placeNamed("plain", 4.0f);
+    LKF_PuzzleShape::actorSpawner_SpawneeReadyCB(m_shape, plain);
+    EXPECT_EQ(detector->getChildrenToDetect().size(), 2u);
 }
 } // namespace
