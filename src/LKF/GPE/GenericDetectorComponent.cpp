@@ -110,7 +110,9 @@ void GenericDetectorComponent::SerializeImpl(CSerializerObject* serializer, u32 
     serializer->CloseGroupSuper("ShapeDetectorComponent");
     serializeGenericDetectType(serializer, "detectType1", m_detectType1);
     serializeGenericDetectType(serializer, "detectType2", m_detectType2);
-    serializer->Serialize("itemType", m_itemType);
+    u32 itemType = static_cast<u32>(m_itemType);
+    LKF_InteractiveGenComponent::serializeItemTypeField(serializer, "itemType", itemType);
+    m_itemType = static_cast<i32>(itemType);
     serializer->Serialize("detectHidden", m_detectHidden);
     if (s_genericDetectorConditioners != nullptr || !serializer->isReading())
         serializer->Serialize("conditioners", m_conditioners, s_genericDetectorConditioners, flags);

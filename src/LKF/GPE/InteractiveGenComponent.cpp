@@ -1530,4 +1530,9 @@ Vec2d LKF_InteractiveGenComponent::getButtonPos(bool padConnected) const
         offset.y += SmallScreenButtonRaise;
     return base + offset;
 }
+
+void LKF_InteractiveGenComponent::serializeItemTypeField(CSerializerObject* serializer, const char* name, u32& type)
+{
+    serializeItemType(serializer, name, type);
+}
 } // namespace ZOR

@@ -221,6 +221,9 @@ public:
 
     u32 getItemType() const { return m_itemType; }
     void setItemType(u32 itemType) { m_itemType = itemType; }
+    // An item type field of data (the enumeration form with its declared
+    // values), for the components that store one.
+    static void serializeItemTypeField(CSerializerObject* serializer, const char* name, u32& type);
     u32 getInteractKind() const { return m_interactKind; }
     void setInteractKind(u32 kind) { m_interactKind = kind; }
 

@@ -54,7 +54,9 @@ void LKF_PuzzleShape::SerializeImpl(CSerializerObject* serializer, u32 flags)
     ActorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent");
     serializer->Serialize("shapePaths", m_shapePaths, flags);
-    serializer->Serialize("itemType", m_itemType);
+    u32 itemType = static_cast<u32>(m_itemType);
+    LKF_InteractiveGenComponent::serializeItemTypeField(serializer, "itemType", itemType);
+    m_itemType = static_cast<i32>(itemType);
     serializer->Serialize("spawnSound", m_spawnSound);
     serializer->Serialize("maxSets", m_maxSets);
     serializer->Serialize("waistCarryAngle", m_waistCarryAngle);
