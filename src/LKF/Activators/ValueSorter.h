@@ -79,7 +79,7 @@ public:
 
     f32 m_minValue = 0.0f;
     f32 m_maxValue = 1.0f;
-    vector<Range*> m_ranges; // owned
+    vector<Range*> m_ranges;  // owned
     Lists m_onNoRangeLists;   // owned
     Lists m_onSomeRangeLists; // owned
 

@@ -64,10 +64,10 @@ public:
     StringID m_animDetect;
     StringID m_animAction;
     StringID m_animWarning;
-    Event* m_actionStartEvent = nullptr; // owned
-    Event* m_actionEndEvent = nullptr;   // owned
-    Event* m_offStartEvent = nullptr;    // owned
-    Event* m_offEndEvent = nullptr;      // owned
+    Event* m_actionStartEvent = nullptr;          // owned
+    Event* m_actionEndEvent = nullptr;            // owned
+    Event* m_offStartEvent = nullptr;             // owned
+    Event* m_offEndEvent = nullptr;               // owned
     EventSender* m_detectStartSender = nullptr;   // owned
     EventSender* m_warningStartSender = nullptr;  // owned
     EventSender* m_actionStartSender = nullptr;   // owned

@@ -43,14 +43,22 @@ void serializeGenericDetectType(CSerializerObject* serializer, const char* name,
     serializer->SerializeEnumBegin(name, raw);
     if (serializer->IamDescriptor())
     {
-        static const char* const names[] = {"Player",       "Dog",
-                                            "PlayerOrDog",  "HitFlag2",
-                                            "HitNot32",     "ThrownObject",
-                                            "ArcadeSequence", "None",
-                                            "ReactiveCharacter", "PlayerWithItemAtWaist",
-                                            "HitFlag32",    "InteractiveItem",
-                                            "Vehicle",      "Torchlight",
-                                            "ArmedGrenade", "WendleNpc"};
+        static const char* const names[] = {"Player",
+                                            "Dog",
+                                            "PlayerOrDog",
+                                            "HitFlag2",
+                                            "HitNot32",
+                                            "ThrownObject",
+                                            "ArcadeSequence",
+                                            "None",
+                                            "ReactiveCharacter",
+                                            "PlayerWithItemAtWaist",
+                                            "HitFlag32",
+                                            "InteractiveItem",
+                                            "Vehicle",
+                                            "Torchlight",
+                                            "ArmedGrenade",
+                                            "WendleNpc"};
         static const i32 order[] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12, 13, 14, 15};
         for (i32 value : order)
             serializer->SerializeEnumVar(value, names[value]);
@@ -303,7 +311,8 @@ void GenericDetectorComponent::phantomQuery()
         return;
     const Vec2d at = getShapePos();
     PhysContactsContainer contacts;
-    world->collidePhantoms(at, at, m_actor->getAngle(), shape, m_actor->getDepth(), GenericDetectorPhantomFilter, contacts);
+    world->collidePhantoms(at, at, m_actor->getAngle(), shape, m_actor->getDepth(), GenericDetectorPhantomFilter,
+                           contacts);
     for (const SCollidableContact& contact : contacts)
     {
         Actor* owner = AIUtils::getActor(contact.m_ownerRef);
@@ -356,8 +365,7 @@ void GenericDetectorComponent::Update(f32 dt)
     }
     else
     {
-        const auto pairIs = [this](u32 type)
-        {
+        const auto pairIs = [this](u32 type) {
             return (m_detectType1 == type && m_detectType2 == None) || (m_detectType1 == None && m_detectType2 == type);
         };
         if (pairIs(Player))

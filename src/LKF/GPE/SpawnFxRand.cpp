@@ -83,8 +83,7 @@ void LKF_SpawnFxRand::playFx()
         const f32 y = minY + (maxY - minY) * r2;
         const f32 a = m_actor->getAngle();
         const Vec3d& pos = m_actor->getPos();
-        const Vec3d target(x * std::cos(a) - y * std::sin(a) + pos.x, x * std::sin(a) + y * std::cos(a) + pos.y,
-                           pos.z);
+        const Vec3d target(x * std::cos(a) - y * std::sin(a) + pos.x, x * std::sin(a) + y * std::cos(a) + pos.y, pos.z);
 
         m_lastTarget = target;
         m_lastShooterIndex = -1;

@@ -91,7 +91,8 @@ void LKF_PuzzleBrick::onFinalizeLoad()
     for (Event* event : m_onUnsolvedEvents)
         if (event != nullptr)
             event->setSender(self);
-    for (vector<EventSender*>* list : {&m_goodStepSenders, &m_wrongStepSenders, &m_onSolvedSenders, &m_onUnsolvedSenders})
+    for (vector<EventSender*>* list :
+         {&m_goodStepSenders, &m_wrongStepSenders, &m_onSolvedSenders, &m_onUnsolvedSenders})
         for (EventSender* sender : *list)
             sender->init(m_actor, true);
     if (m_actor != nullptr)

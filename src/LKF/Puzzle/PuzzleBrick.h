@@ -69,8 +69,8 @@ public:
     f32 getResetTimer() const { return m_resetTimer; }
 
     u32 m_mode = NoSolution;
-    vector<Event*> m_onSolvedEvents;   // owned
-    vector<Event*> m_onUnsolvedEvents; // owned
+    vector<Event*> m_onSolvedEvents;          // owned
+    vector<Event*> m_onUnsolvedEvents;        // owned
     vector<EventSender*> m_goodStepSenders;   // owned
     vector<EventSender*> m_wrongStepSenders;  // owned
     vector<EventSender*> m_onSolvedSenders;   // owned

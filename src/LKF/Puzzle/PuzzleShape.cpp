@@ -212,7 +212,8 @@ void LKF_PuzzleShape::addDetectLinks(Actor* spawned)
     for (const ObjectRef& parentRef : parents)
     {
         Actor* parent = AIUtils::getActor(parentRef);
-        GenericDetectorComponent* detector = parent != nullptr ? parent->GetComponent<GenericDetectorComponent>() : nullptr;
+        GenericDetectorComponent* detector =
+            parent != nullptr ? parent->GetComponent<GenericDetectorComponent>() : nullptr;
         LinkComponent* links = parent != nullptr ? parent->GetComponent<LinkComponent>() : nullptr;
         if (detector == nullptr || links == nullptr)
             continue;

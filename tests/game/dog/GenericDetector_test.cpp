@@ -5,11 +5,11 @@
 #include "DogFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/GPE/GenericDetectorComponent.h"
+#include "LKF/Player/Dog/DOGController.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
-#include "LKF/GPE/GenericDetectorComponent.h"
-#include "LKF/Player/Dog/DOGController.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -144,9 +144,9 @@ TEST_F(GenericDetectorTest, HitSendersStayForTheirMemoryTimeByTheFirstTypeOnly)
         bool listed;
         f32 memory;
     } cases[] = {
-        {Detector::HitFlag32, Detector::None, 33, true, 0.5f},  {Detector::HitFlag32, Detector::None, 2, false, 0.0f},
-        {Detector::HitNot32, Detector::None, 2, true, 0.3f},    {Detector::HitNot32, Detector::None, 32, false, 0.0f},
-        {Detector::HitFlag2, Detector::None, 3, true, 0.5f},    {Detector::Player, Detector::HitFlag32, 32, false, 0.0f},
+        {Detector::HitFlag32, Detector::None, 33, true, 0.5f}, {Detector::HitFlag32, Detector::None, 2, false, 0.0f},
+        {Detector::HitNot32, Detector::None, 2, true, 0.3f},   {Detector::HitNot32, Detector::None, 32, false, 0.0f},
+        {Detector::HitFlag2, Detector::None, 3, true, 0.5f},   {Detector::Player, Detector::HitFlag32, 32, false, 0.0f},
         {Detector::None, Detector::HitFlag2, 2, false, 0.0f},
     };
     for (const auto& c : cases)
@@ -225,8 +225,8 @@ TEST_F(GenericDetectorTest, ConditionersLoadFromTheirFactoryAndUnknownOnesAreDro
     EXPECT_EQ(loaded.m_detectType1, u32(Detector::Vehicle));
     EXPECT_EQ(loaded.m_itemType, 12);
     ASSERT_EQ(loaded.m_conditioners.size(), 1u);
-    EXPECT_FLOAT_EQ(static_cast<GenericDetectorConditioner_CheckSpeedAbove*>(loaded.m_conditioners[0])->m_speedThreshold,
-                    2.5f);
+    EXPECT_FLOAT_EQ(
+        static_cast<GenericDetectorConditioner_CheckSpeedAbove*>(loaded.m_conditioners[0])->m_speedThreshold, 2.5f);
 
     ObjectFactory empty("GenericDetectConditioners");
     Detector::setConditionerFactory(&empty);
