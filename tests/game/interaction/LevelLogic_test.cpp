@@ -8,6 +8,7 @@
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -19,8 +20,10 @@
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/EventManager.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/EventSender.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -395,7 +398,31 @@ TEST_F(WatcherTest, RestsWatchesWarnsAndActs)
     EXPECT_EQ(m_watcher->getState(), State::Detect);
     EXPECT_EQ(alarmHeard(), (Heard{"ACTION_END", "ACTION_END_SENDER"})) << "back to watching without its sender";
 
-    // The player escapes during the warning.
+    // The player escapes during the warning (the sign over the watcher is
+    // broadcast when the warning starts).
+    struct SignLog : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            const auto* sign = static_cast<const LKF_EventPlaySignFeedback*>(event);
+            anims.push_back(sign->getAnim());
+            durations.push_back(sign->getDuration());
+            kinds.push_back(sign->getSignIndex());
+        }
+        std::vector<StringID> anims;
+        std::vector<f32> durations;
+        std::vector<u32> kinds;
+    } signs;
+    struct OwnEvents
+    {
+        OwnEvents() : previous(Singletons::get().m_eventManager) { Singletons::get().m_eventManager = &manager; }
+        ~OwnEvents() { Singletons::get().m_eventManager = previous; }
+        EventManager manager;
+        EventManager* previous;
+    } own;
+    EventManager* events = &own.manager;
+    events->registerEvent(LKF_EventPlaySignFeedback::GetClassCRCStatic(), &signs);
+    m_watcher->getActor()->setIsFlipped(true);
     detect(true);
     m_watcher->Update(0.1f);
     alarmHeard();
@@ -403,6 +430,11 @@ TEST_F(WatcherTest, RestsWatchesWarnsAndActs)
     m_watcher->Update(0.1f);
     EXPECT_EQ(m_watcher->getState(), State::Detect);
     EXPECT_EQ(alarmHeard(), (Heard{"DETECT_SENDER", "CANCEL_SENDER"}));
+    events->unregisterEvent(LKF_EventPlaySignFeedback::GetClassCRCStatic(), &signs);
+    ASSERT_EQ(signs.anims.size(), 1u);
+    EXPECT_EQ(signs.anims[0], StringID(LKF_WatchAndDetect::FlippedSignId));
+    EXPECT_FLOAT_EQ(signs.durations[0], 0.6f);
+    EXPECT_EQ(signs.kinds[0], 3u);
 }
 
 TEST_F(WatcherTest, ZeroDurationsDisablingAndCheckpoints)
