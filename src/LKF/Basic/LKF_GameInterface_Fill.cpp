@@ -64,6 +64,7 @@
 #include "LKF/Activators/ValueSorter.h"
 #include "LKF/Activators/WatchAndDetect.h"
 #include "LKF/GPE/SpawnFxRand.h"
+#include "LKF/GPE/BasculePlatformComponent.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -222,6 +223,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_WatchAndDetect>();
     components.add<LKF_RelayEventComponent>();
     components.add<LKF_SpawnFxRand>();
+    // The tilting platform.
+    components.add<LKF_BasculePlatformComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -318,6 +321,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_WatchAndDetect_Template>();
     templates.add<LKF_RelayEventComponent_Template>();
     templates.add<LKF_SpawnFxRand_Template>();
+    // The tilting platform.
+    templates.add<LKF_BasculePlatformComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
