@@ -65,6 +65,7 @@
 #include "LKF/Activators/WatchAndDetect.h"
 #include "LKF/GPE/SpawnFxRand.h"
 #include "LKF/GPE/BasculePlatformComponent.h"
+#include "LKF/GPE/MoteurVentilateur.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -225,6 +226,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_SpawnFxRand>();
     // The tilting platform.
     components.add<LKF_BasculePlatformComponent>();
+    // The throttle-driven fan motor.
+    components.add<LKF_MoteurVentilateur>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -323,6 +326,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_SpawnFxRand_Template>();
     // The tilting platform.
     templates.add<LKF_BasculePlatformComponent_Template>();
+    // The throttle-driven fan motor.
+    templates.add<LKF_MoteurVentilateur_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

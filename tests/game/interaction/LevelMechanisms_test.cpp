@@ -4,7 +4,10 @@
 #include "ItemWorld.h"
 
 #include "LKF/GPE/BasculePlatformComponent.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/GPE/DraggableObject.h"
+#include "LKF/GPE/MoteurVentilateur.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -137,5 +140,136 @@ TEST_F(BasculeTest, WithoutAnAnimatedComponentTheActorItselfShowsTheTilt)
     // Without an animated component the input is not used and the actor turns.
     platform->applyAngle(0.05f);
     EXPECT_FLOAT_EQ(platform->getActor()->getAngle(), -0.05f);
+}
+
+class FanMotorTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    // A motor at (2, 0, 0) with "SLOW" at (0, 0, 0) and "FAST" at (10, 4, 2)
+    // (or linked the other way round), an animation component, and the three
+    // band animations.
+    LKF_MoteurVentilateur* makeMotor(bool fastFirst = false, const char* name = "motor")
+    {
+        Actor* actor = addActor(2.0f, 0.0f);
+        actor->setUserFriendly(String8(name));
+        m_anims = add<AnimLightComponent>(actor);
+        auto* motor = add<LKF_MoteurVentilateur>(actor);
+        motor->m_slowAnim = StringID("Slow");
+        motor->m_midAnim = StringID("Mid");
+        motor->m_fastAnim = StringID("Fast");
+        const char* tags[2] = {"SLOW", "FAST"};
+        const Vec3d places[2] = {Vec3d(0.0f, 0.0f, 0.0f), Vec3d(10.0f, 4.0f, 2.0f)};
+        for (u32 i = 0; i < 2; ++i)
+        {
+            const u32 k = fastFirst ? 1 - i : i;
+            char child[32];
+            std::snprintf(child, sizeof(child), "%s_%s%u", name, tags[k], ++m_names);
+            addLinkedChild(actor, child, m_quiet, {}, StringID(tags[k]))->setPos(places[k]);
+        }
+        motor->onFinalizeLoad();
+        motor->onBecomeActive();
+        return motor;
+    }
+    static void wheel(LKF_MoteurVentilateur* motor, f32 percent)
+    {
+        LKF_EventGeneric info;
+        info.setId(StringID("WHEELINFO"));
+        info.setFloatValue(percent);
+        motor->onEvent(&info);
+    }
+
+    AnimLightComponent* m_anims = nullptr;
+    Recorder m_quiet;
+    u32 m_names = 0;
+};
+
+TEST_F(FanMotorTest, TheThrottleGlidesTheMotorBetweenItsMarkersAndADropSlowsTheGlide)
+{
+    LKF_MoteurVentilateur* motor = makeMotor();
+    Actor* actor = motor->getActor();
+    wheel(motor, 50.0f);
+    EXPECT_EQ(m_anims->getLastAnimSet(), StringID("Mid"));
+    motor->Update(0.1f);
+    // Target (5, 2, 1); speed-up rate 3 × 0.1.
+    EXPECT_NEAR(actor->getPos().x, 2.0f + 3.0f * 0.3f, 1e-5f);
+    EXPECT_NEAR(actor->getPos().y, 0.6f, 1e-5f);
+    EXPECT_NEAR(actor->getPos().z, 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(motor->getGlideRate(), 3.0f);
+
+    wheel(motor, 20.0f);
+    EXPECT_EQ(m_anims->getLastAnimSet(), StringID("Slow"));
+    const Vec3d before = actor->getPos();
+    motor->Update(0.1f);
+    EXPECT_EQ(motor->getBand(), LKF_MoteurVentilateur::Band_Slow);
+    EXPECT_FLOAT_EQ(motor->getGlideRate(), 0.5f) << "after a drop to a lower band";
+    EXPECT_NEAR(actor->getPos().x, before.x + (2.0f - before.x) * 0.05f, 1e-5f);
+
+    wheel(motor, 90.0f);
+    EXPECT_EQ(m_anims->getLastAnimSet(), StringID("Fast"));
+    motor->Update(0.1f);
+    EXPECT_FLOAT_EQ(motor->getGlideRate(), 3.0f);
+}
+
+TEST_F(FanMotorTest, AFullOrEmptyThrottleMovesTheTargetButNoAnimation)
+{
+    struct Case
+    {
+        f32 percent;
+        Vec3d target;
+    };
+    for (const Case& c : {Case{0.0f, Vec3d(0.0f, 0.0f, 0.0f)}, Case{100.0f, Vec3d(10.0f, 4.0f, 2.0f)},
+                          Case{150.0f, Vec3d(15.0f, 6.0f, 3.0f)}})
+    {
+        LKF_MoteurVentilateur* motor = makeMotor();
+        wheel(motor, c.percent);
+        EXPECT_FALSE(motor->getCurrentAnim().isValid()) << c.percent;
+        EXPECT_FALSE(m_anims->getLastAnimSet().isValid()) << c.percent;
+        motor->Update(1.0f / 3.0f); // rate × dt = 1: on the target at once
+        EXPECT_NEAR(motor->getActor()->getPos().x, c.target.x, 1e-4f) << c.percent;
+        EXPECT_NEAR(motor->getActor()->getPos().y, c.target.y, 1e-4f) << c.percent;
+        EXPECT_NEAR(motor->getActor()->getPos().z, c.target.z, 1e-4f) << c.percent;
+    }
+}
+
+TEST_F(FanMotorTest, AnInactiveMotorRecordsTheThrottleButStaysPut)
+{
+    LKF_MoteurVentilateur* motor = makeMotor();
+    EventActivate activate;
+    motor->onEvent(&activate);
+    ASSERT_FALSE(motor->isActive());
+    wheel(motor, 80.0f);
+    EXPECT_FLOAT_EQ(motor->getThrottle(), 0.8f);
+    EXPECT_EQ(m_anims->getLastAnimSet(), StringID("Fast"));
+    motor->Update(0.1f);
+    EXPECT_EQ(motor->getActor()->getPos(), Vec3d(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(motor->getBand(), LKF_MoteurVentilateur::Band_Mid) << "the band waits for an active update";
+    motor->onEvent(&activate);
+    EXPECT_TRUE(motor->isActive());
+
+    LKF_MoteurVentilateur* sail = makeMotor(false, "big_zeppelinsail_1");
+    sail->onEvent(&activate);
+    EXPECT_TRUE(sail->isActive()) << "a zeppelin sail cannot be switched off";
+}
+
+TEST_F(FanMotorTest, AFastMarkerLinkedBeforeTheSlowOneIsNotFound)
+{
+    LKF_MoteurVentilateur* motor = makeMotor(true);
+    wheel(motor, 100.0f);
+    motor->Update(1.0f / 3.0f);
+    // slow = (0, 0, 0); fast = the motor's own (2, 0, 0).
+    EXPECT_NEAR(motor->getActor()->getPos().x, 2.0f, 1e-5f);
+}
+
+TEST_F(FanMotorTest, ACheckpointPutsTheMotorOnItsMidMarkerWithAMiddleThrottle)
+{
+    LKF_MoteurVentilateur* motor = makeMotor();
+    motor->m_activeAtStart = false;
+    addLinkedChild(motor->getActor(), "motor_MID", m_quiet, {}, StringID("MID"))->setPos(Vec3d(4.0f, 1.0f, 0.5f));
+    wheel(motor, 90.0f);
+    motor->onCheckpointLoaded();
+    EXPECT_EQ(motor->getActor()->getPos(), Vec3d(4.0f, 1.0f, 0.5f));
+    EXPECT_FLOAT_EQ(motor->getThrottle(), 0.5f);
+    EXPECT_FALSE(motor->isActive());
+    EXPECT_EQ(motor->getCurrentAnim(), StringID("Fast")) << "the animation is kept";
 }
 } // namespace
