@@ -66,6 +66,7 @@
 #include "LKF/GPE/SpawnFxRand.h"
 #include "LKF/GPE/BasculePlatformComponent.h"
 #include "LKF/GPE/MoteurVentilateur.h"
+#include "LKF/GPE/CustomAnimComponent.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -228,6 +229,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_BasculePlatformComponent>();
     // The throttle-driven fan motor.
     components.add<LKF_MoteurVentilateur>();
+    // Motion-chosen animations.
+    components.add<LKF_CustomAnimComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -328,6 +331,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_BasculePlatformComponent_Template>();
     // The throttle-driven fan motor.
     templates.add<LKF_MoteurVentilateur_Template>();
+    // Motion-chosen animations.
+    templates.add<LKF_CustomAnimComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -1,9 +1,12 @@
-// The game's small level mechanisms: the tilting platform and the
-// throttle-driven fan motor.
+// The game's small level mechanisms: the tilting platform, the
+// throttle-driven fan motor and the motion-chosen animations.
 
+#include "FxPlayRecorder.h"
 #include "ItemWorld.h"
+#include "SkeletalRig.h"
 
 #include "LKF/GPE/BasculePlatformComponent.h"
+#include "LKF/GPE/CustomAnimComponent.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/MoteurVentilateur.h"
@@ -271,5 +274,115 @@ TEST_F(FanMotorTest, ACheckpointPutsTheMotorOnItsMidMarkerWithAMiddleThrottle)
     EXPECT_FLOAT_EQ(motor->getThrottle(), 0.5f);
     EXPECT_FALSE(motor->isActive());
     EXPECT_EQ(motor->getCurrentAnim(), StringID("Fast")) << "the animation is kept";
+}
+
+class CustomAnimTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    // An actor with a loaded animation (tracks idle, left, right, hit, jump),
+    // an effect controller and the component.
+    void build()
+    {
+        registerItemEvents<LKF_CustomAnimEvt>();
+        m_actor = addActor(0.0f, 0.0f);
+        m_anim = add<AnimLightComponent>(m_actor, &m_animTemplate);
+        FxPlayRecorder::addControls(m_fxTemplate, {StringID(LKF_CustomAnimComponent::HitFx)});
+        m_fx = add<FXControllerComponent>(m_actor, &m_fxTemplate);
+        m_audio.addSoundComponent(*m_actor, {StringID(LKF_CustomAnimComponent::HitFx)});
+        m_custom = add<LKF_CustomAnimComponent>(m_actor);
+        m_custom->m_animIdle = StringID("idle");
+        m_custom->m_animLeft = StringID("left");
+        m_custom->m_animRight = StringID("right");
+        m_custom->m_animHit = StringID("hit");
+        for (ActorComponent* component : m_actor->getComponents())
+            component->onActorLoaded(Pickable::HotReloadType_None);
+        for (const char* name : {"idle", "left", "right", "hit", "jump"})
+        {
+            test::RigTrackDesc track;
+            track.name = name;
+            track.bones = {{{0, 0, 0, 0}}};
+            track.lastFrame = 30;
+            m_rig.addTrack(track);
+        }
+        m_rig.attach(*m_anim);
+        m_anim->Update(0.0f);
+        m_custom->onBecomeActive();
+    }
+    // Moves the actor by dx and runs one update of the component and then
+    // of the animation; the animation then playing.
+    StringID step(f32 dx, f32 dt = Step)
+    {
+        m_actor->setPos(m_actor->getPos() + Vec3d(dx, 0.0f, 0.0f));
+        m_custom->Update(dt);
+        const f32 rate =
+            m_anim->getNumAnimsPlaying() > 0 ? m_anim->getSubAnimsToPlay()[0].m_subAnimFrameInfo.m_playRate : 0.0f;
+        m_anim->Update(0.0f);
+        m_rate = rate;
+        return m_anim->getAnimsPlayingName(0);
+    }
+    void TearDown() override
+    {
+        if (m_custom != nullptr)
+            m_custom->onStartDestroy(false);
+        if (m_fx != nullptr)
+            m_fx->onStartDestroy(false);
+        ItemWorld::TearDown();
+    }
+
+    FxPlayRecorder m_audio;
+    test::SkeletalRig m_rig{{"root"}};
+    AnimLightComponent_Template m_animTemplate;
+    FXControllerComponent_Template m_fxTemplate;
+    Actor* m_actor = nullptr;
+    AnimLightComponent* m_anim = nullptr;
+    FXControllerComponent* m_fx = nullptr;
+    LKF_CustomAnimComponent* m_custom = nullptr;
+    f32 m_rate = 0.0f;
+};
+
+TEST_F(CustomAnimTest, TheActorsMotionChoosesTheAnimationAndItsRate)
+{
+    build();
+    EXPECT_EQ(step(0.05f), StringID("right"));
+    EXPECT_EQ(step(0.05f), StringID("right"));
+    EXPECT_NEAR(m_rate, 0.05f / Step, 1e-3f) << "|dx| / (referenceSpeed × dt)";
+    EXPECT_EQ(step(-0.05f), StringID("left"));
+    // 0.005 units a second stays under minSpeed 0.01.
+    EXPECT_EQ(step(0.005f * Step), StringID("idle"));
+    EXPECT_EQ(step(0.0f), StringID("idle"));
+    EXPECT_FLOAT_EQ(m_rate, 1.0f);
+}
+
+TEST_F(CustomAnimTest, HitsPlayTheEffectAndTheHitAnimationUnlessHarmless)
+{
+    build();
+    LKF_EventHit harmless;
+    harmless.setHitType(HitType::harmless);
+    m_actor->onEvent(&harmless);
+    EXPECT_TRUE(FxPlayRecorder::playing(*m_fx).empty());
+    EXPECT_NE(m_anim->getLastAnimSet(), StringID("hit"));
+
+    LKF_EventHit hit;
+    hit.setHitType(HitType::impact);
+    m_actor->onEvent(&hit);
+    EXPECT_EQ(FxPlayRecorder::playing(*m_fx), std::vector<StringID>{StringID(LKF_CustomAnimComponent::HitFx)});
+    m_anim->Update(0.0f);
+    EXPECT_EQ(m_anim->getAnimsPlayingName(0), StringID("hit"));
+    EXPECT_EQ(step(0.05f), StringID("hit")) << "the motion waits for the hit to finish";
+}
+
+TEST_F(CustomAnimTest, TheCustomEventPlaysAnyAnimationAndTheEffectOnRequest)
+{
+    build();
+    LKF_CustomAnimEvt onlyAnim;
+    onlyAnim.setAnimation(StringID("jump"));
+    m_actor->onEvent(&onlyAnim);
+    EXPECT_EQ(m_anim->getLastAnimSet(), StringID("jump"));
+    EXPECT_TRUE(FxPlayRecorder::playing(*m_fx).empty());
+    LKF_CustomAnimEvt onlyFx;
+    onlyFx.setEffect(StringID("any"));
+    m_actor->onEvent(&onlyFx);
+    EXPECT_EQ(m_anim->getLastAnimSet(), StringID("jump"));
+    EXPECT_EQ(FxPlayRecorder::playing(*m_fx).size(), 1u);
 }
 } // namespace
