@@ -67,6 +67,7 @@
 #include "LKF/GPE/BasculePlatformComponent.h"
 #include "LKF/GPE/MoteurVentilateur.h"
 #include "LKF/GPE/CustomAnimComponent.h"
+#include "LKF/GPE/LKF_ViewportComponent.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -231,6 +232,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_MoteurVentilateur>();
     // Motion-chosen animations.
     components.add<LKF_CustomAnimComponent>();
+    // The game's viewport.
+    components.add<LKF_ViewportComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -333,6 +336,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_MoteurVentilateur_Template>();
     // Motion-chosen animations.
     templates.add<LKF_CustomAnimComponent_Template>();
+    // The game's viewport.
+    templates.add<LKF_ViewportComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

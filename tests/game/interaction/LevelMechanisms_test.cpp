@@ -1,5 +1,6 @@
 // The game's small level mechanisms: the tilting platform, the
-// throttle-driven fan motor and the motion-chosen animations.
+// throttle-driven fan motor, the motion-chosen animations and the game's
+// viewport.
 
 #include "FxPlayRecorder.h"
 #include "ItemWorld.h"
@@ -8,13 +9,19 @@
 #include "LKF/GPE/BasculePlatformComponent.h"
 #include "LKF/GPE/CustomAnimComponent.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/DraggableObject.h"
+#include "LKF/GPE/LKF_ViewportComponent.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/singleton/Singletons.h"
 #include "LKF/GPE/MoteurVentilateur.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 using namespace ZOR;
@@ -384,5 +391,102 @@ TEST_F(CustomAnimTest, TheCustomEventPlaysAnyAnimationAndTheEffectOnRequest)
     m_actor->onEvent(&onlyFx);
     EXPECT_EQ(m_anim->getLastAnimSet(), StringID("jump"));
     EXPECT_EQ(FxPlayRecorder::playing(*m_fx).size(), 1u);
+}
+
+class ViewportTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    struct Heard : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            const auto* viewport = static_cast<const EventViewport*>(event);
+            states.push_back(viewport->getActive());
+            senders.push_back(viewport->getViewport());
+        }
+        std::vector<bool> states;
+        std::vector<ActorComponent*> senders;
+    };
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        registerItemEvents<LKF_EventActivateViewport>();
+        m_previousManager = Singletons::get().m_eventManager;
+        Singletons::get().m_eventManager = &m_manager;
+        m_manager.registerEvent(EventViewport::GetClassCRCStatic(), &m_heard);
+    }
+    void TearDown() override
+    {
+        m_manager.unregisterEvent(EventViewport::GetClassCRCStatic(), &m_heard);
+        Singletons::get().m_eventManager = m_previousManager;
+        ItemWorld::TearDown();
+    }
+    LKF_ViewportComponent* makeViewport(i32 layout)
+    {
+        auto* viewport = add<LKF_ViewportComponent>(addActor(0.0f, 0.0f));
+        viewport->m_layout = layout;
+        viewport->m_viewportCenter = Vec2d(0.3f, 0.6f);
+        viewport->m_viewportSize = Vec2d(0.2f, 0.4f);
+        viewport->onActorLoaded(Pickable::HotReloadType_None);
+        viewport->onFinalizeLoad();
+        return viewport;
+    }
+
+    EventManager m_manager;
+    EventManager* m_previousManager = nullptr;
+    Heard m_heard;
+};
+
+TEST_F(ViewportTest, LayoutsPickTheirPresetRectangleAndSevenKeepsTheData)
+{
+    struct Case
+    {
+        i32 layout;
+        f32 minX, maxX, minY, maxY;
+        Vec2d center;
+        u32 sizeX, sizeY;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 0.35f, 0.0f, 0.35f, Vec2d(0.175f, 0.175f), 0x3EB33333u, 0x3EB33333u},
+        {1, 0.325f, 0.675f, 0.0f, 0.35f, Vec2d(0.5f, 0.175f), 0x3EB33334u, 0x3EB33333u},
+        {2, 0.65f, 1.0f, 0.0f, 0.35f, Vec2d(0.825f, 0.175f), 0x3EB33334u, 0x3EB33333u},
+        {3, 0.0f, 0.35f, 0.65f, 1.0f, Vec2d(0.175f, 0.825f), 0x3EB33333u, 0x3EB33334u},
+        {4, 0.325f, 0.675f, 0.65f, 1.0f, Vec2d(0.5f, 0.825f), 0x3EB33334u, 0x3EB33334u},
+        {5, 0.65f, 1.0f, 0.65f, 1.0f, Vec2d(0.825f, 0.825f), 0x3EB33334u, 0x3EB33334u},
+        {6, 0.0f, 1.0f, 0.0f, 1.0f, Vec2d(0.5f, 0.5f), 0x3F800000u, 0x3F800000u},
+    };
+    for (const Case& c : cases)
+    {
+        LKF_ViewportComponent* viewport = makeViewport(c.layout);
+        EXPECT_EQ(viewport->m_oldViewportMinX, c.minX) << c.layout;
+        EXPECT_EQ(viewport->m_oldViewportMaxX, c.maxX) << c.layout;
+        EXPECT_EQ(viewport->m_oldViewportMinY, c.minY) << c.layout;
+        EXPECT_EQ(viewport->m_oldViewportMaxY, c.maxY) << c.layout;
+        EXPECT_EQ(viewport->m_viewportCenter, c.center) << c.layout;
+        EXPECT_EQ(std::bit_cast<u32>(viewport->m_viewportSize.x), c.sizeX) << c.layout;
+        EXPECT_EQ(std::bit_cast<u32>(viewport->m_viewportSize.y), c.sizeY) << c.layout;
+        EXPECT_EQ(viewport->m_parentViewName, String8("main")) << c.layout;
+    }
+    for (i32 layout : {7, 9, -1})
+    {
+        LKF_ViewportComponent* kept = makeViewport(layout);
+        EXPECT_EQ(kept->m_viewportCenter, Vec2d(0.3f, 0.6f)) << layout;
+        EXPECT_EQ(kept->m_viewportSize, Vec2d(0.2f, 0.4f)) << layout;
+    }
+}
+
+TEST_F(ViewportTest, EverySwitchIsBroadcastOnceAndTheEventSwitches)
+{
+    LKF_ViewportComponent* viewport = makeViewport(6);
+    ASSERT_FALSE(viewport->isActive());
+    viewport->setActive(true);
+    viewport->setActive(true);
+    LKF_EventActivateViewport off;
+    off.setActive(false);
+    viewport->getActor()->onEvent(&off);
+    EXPECT_FALSE(viewport->isActive());
+    EXPECT_EQ(m_heard.states, (std::vector<bool>{true, false})) << "no broadcast without a change";
+    ASSERT_EQ(m_heard.senders.size(), 2u);
+    EXPECT_EQ(m_heard.senders[0], viewport);
 }
 } // namespace
