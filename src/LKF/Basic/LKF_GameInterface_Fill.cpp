@@ -68,6 +68,7 @@
 #include "LKF/GPE/MoteurVentilateur.h"
 #include "LKF/GPE/CustomAnimComponent.h"
 #include "LKF/GPE/LKF_ViewportComponent.h"
+#include "LKF/Activators/WwiseActivatorComponent.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -234,6 +235,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_CustomAnimComponent>();
     // The game's viewport.
     components.add<LKF_ViewportComponent>();
+    // The music cue activator.
+    components.add<WwiseActivatorComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -338,6 +341,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_CustomAnimComponent_Template>();
     // The game's viewport.
     templates.add<LKF_ViewportComponent_Template>();
+    // The music cue activator.
+    templates.add<WwiseActivatorComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -1,6 +1,6 @@
 // The game's small level mechanisms: the tilting platform, the
 // throttle-driven fan motor, the motion-chosen animations and the game's
-// viewport.
+// viewport, the music cue activator.
 
 #include "FxPlayRecorder.h"
 #include "ItemWorld.h"
@@ -8,6 +8,7 @@
 
 #include "LKF/GPE/BasculePlatformComponent.h"
 #include "LKF/GPE/CustomAnimComponent.h"
+#include "LKF/Activators/WwiseActivatorComponent.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/DraggableObject.h"
@@ -15,6 +16,7 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/WwiseEvents.h"
 #include "LKF/GPE/MoteurVentilateur.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -488,5 +490,69 @@ TEST_F(ViewportTest, EverySwitchIsBroadcastOnceAndTheEventSwitches)
     EXPECT_EQ(m_heard.states, (std::vector<bool>{true, false})) << "no broadcast without a change";
     ASSERT_EQ(m_heard.senders.size(), 2u);
     EXPECT_EQ(m_heard.senders[0], viewport);
+}
+
+class MusicCueTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        m_previousManager = Singletons::get().m_eventManager;
+        Singletons::get().m_eventManager = &m_manager;
+    }
+    void TearDown() override
+    {
+        ItemWorld::TearDown();
+        Singletons::get().m_eventManager = m_previousManager;
+    }
+    void cue(const char* name)
+    {
+        EventMusicCustomCue event;
+        event.m_cueId = StringID(name);
+        m_manager.broadcastEvent(&event);
+    }
+
+    EventManager m_manager;
+    EventManager* m_previousManager = nullptr;
+};
+
+TEST_F(MusicCueTest, TheNamedCueSendsTheSameEventToTheLinkedActorsWhileActive)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* activator = add<WwiseActivatorComponent>(actor);
+    Recorder door;
+    addLinkedChild(actor, "cue_door", door, {EventGeneric::GetClassCRCStatic()});
+    activator->m_cueName = StringID("DRUMS");
+    auto* go = new EventGeneric();
+    go->setId(StringID("GO"));
+    activator->setCueEvent(go);
+    activator->onFinalizeLoad();
+
+    cue("DRUMS");
+    EXPECT_TRUE(door.ids.empty()) << "not active yet";
+    activator->onBecomeActive();
+    cue("DRUMS");
+    cue("STRINGS");
+    cue("DRUMS");
+    EXPECT_EQ(door.ids, (std::vector<StringID>{StringID("GO"), StringID("GO")}));
+    EXPECT_EQ(door.senders.back(), actor->getRef());
+    EXPECT_EQ(activator->getCueEvent(), go) << "one event object, sent every time";
+    activator->onBecomeInactive();
+    cue("DRUMS");
+    EXPECT_EQ(door.ids.size(), 2u);
+
+    // No event, or no links: nothing to send.
+    activator->setCueEvent(nullptr);
+    activator->onBecomeActive();
+    cue("DRUMS");
+    EXPECT_EQ(door.ids.size(), 2u);
+    auto* lonely = add<WwiseActivatorComponent>(addActor(5.0f, 0.0f));
+    lonely->m_cueName = StringID("DRUMS");
+    lonely->setCueEvent(new EventGeneric());
+    lonely->onFinalizeLoad();
+    lonely->onBecomeActive();
+    cue("DRUMS");
+    EXPECT_EQ(door.ids.size(), 2u);
 }
 } // namespace
