@@ -69,6 +69,7 @@
 #include "LKF/GPE/CustomAnimComponent.h"
 #include "LKF/GPE/LKF_ViewportComponent.h"
 #include "LKF/Activators/WwiseActivatorComponent.h"
+#include "LKF/GPE/ScreenSideTrajectoryFollowerComponent.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/NPC/LKF_Actor_Rea_Animals.h"
@@ -237,6 +238,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_ViewportComponent>();
     // The music cue activator.
     components.add<WwiseActivatorComponent>();
+    // The trajectory follower held left of a screen line.
+    components.add<LKF_ScreenSideTrajectoryFollowerComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -343,6 +346,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_ViewportComponent_Template>();
     // The music cue activator.
     templates.add<WwiseActivatorComponent_Template>();
+    // The trajectory follower held left of a screen line.
+    templates.add<LKF_ScreenSideTrajectoryFollowerComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -1,9 +1,10 @@
 // The game's small level mechanisms: the tilting platform, the
 // throttle-driven fan motor, the motion-chosen animations and the game's
-// viewport, the music cue activator.
+// viewport, the music cue activator and the screen-side trajectory follower.
 
 #include "FxPlayRecorder.h"
 #include "ItemWorld.h"
+#include "PlainGFXAdapter.h"
 #include "SkeletalRig.h"
 
 #include "LKF/GPE/BasculePlatformComponent.h"
@@ -18,6 +19,9 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
 #include "LKF/GPE/MoteurVentilateur.h"
+#include "LKF/GPE/ScreenSideTrajectoryFollowerComponent.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -554,5 +558,54 @@ TEST_F(MusicCueTest, TheNamedCueSendsTheSameEventToTheLinkedActorsWhileActive)
     lonely->onBecomeActive();
     cue("DRUMS");
     EXPECT_EQ(door.ids.size(), 2u);
+}
+
+class ScreenSideFollowerTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    // A 1024 x 768 screen seen from 10 units in front of depth 0, centred
+    // on x.
+    void makeScreen(f32 x)
+    {
+        m_gfx.setResolution(1024, 768, false);
+        View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        view->createCamera();
+        view->setMainView();
+        view->setCurrentView();
+        view->apply();
+        view->getCamera()->setPosition(Vec3d(x, 0.0f, 10.0f));
+    }
+    void TearDown() override
+    {
+        View::deleteAll();
+        ItemWorld::TearDown();
+    }
+    // The follower's run-time speed after one update with the actor at x.
+    f32 speedAt(f32 fraction, f32 x)
+    {
+        auto* follower = add<LKF_ScreenSideTrajectoryFollowerComponent>(addActor(x, 0.0f), &m_template);
+        follower->m_screenFraction = fraction;
+        follower->m_targetSpeed = -1.0f;
+        follower->Update(Step);
+        EXPECT_TRUE(follower->m_speedOverride);
+        return follower->m_targetSpeed;
+    }
+
+    ZOR::Test::PlainGFXAdapter m_gfx;
+    LKF_ScreenSideTrajectoryFollowerComponent_Template m_template;
+};
+
+TEST_F(ScreenSideFollowerTest, TheFollowerWaitsPastItsScreenLineAndMovesOnWhenTheCameraScrolls)
+{
+    m_template.m_speed = 2.5f;
+    makeScreen(0.0f);
+    EXPECT_EQ(speedAt(1.0f, 0.0f), 2.5f) << "on screen, left of the right edge";
+    EXPECT_EQ(speedAt(1.0f, 1000.0f), 0.0f) << "past the right edge";
+    EXPECT_EQ(speedAt(0.0f, 0.0f), 0.0f) << "right of the left edge";
+    EXPECT_EQ(speedAt(0.0f, -1000.0f), 2.5f);
+    EXPECT_EQ(speedAt(0.5f, -0.5f), 2.5f);
+    EXPECT_EQ(speedAt(0.5f, 0.5f), 0.0f);
+    View::m_mainView->getCamera()->setPosition(Vec3d(1000.0f, 0.0f, 10.0f));
+    EXPECT_EQ(speedAt(1.0f, 1000.0f), 2.5f) << "the camera moved on";
 }
 } // namespace
