@@ -1,6 +1,7 @@
 // The game's small level mechanisms: the tilting platform, the
 // throttle-driven fan motor, the motion-chosen animations and the game's
-// viewport, the music cue activator and the screen-side trajectory follower.
+// viewport, the music cue activator, the screen-side trajectory follower and
+// the torch.
 
 #include "FxPlayRecorder.h"
 #include "ItemWorld.h"
@@ -18,7 +19,10 @@
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/MoteurVentilateur.h"
+#include "LKF/GPE/Torchlight.h"
+#include "engine/actors/Bind.h"
 #include "LKF/GPE/ScreenSideTrajectoryFollowerComponent.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
@@ -607,5 +611,124 @@ TEST_F(ScreenSideFollowerTest, TheFollowerWaitsPastItsScreenLineAndMovesOnWhenTh
     EXPECT_EQ(speedAt(0.5f, 0.5f), 0.0f);
     View::m_mainView->getCamera()->setPosition(Vec3d(1000.0f, 0.0f, 10.0f));
     EXPECT_EQ(speedAt(1.0f, 1000.0f), 2.5f) << "the camera moved on";
+}
+
+class TorchlightTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    // A torch with a generic detector, far-detection offset (3, 1) and three
+    // attached actors set in place of spawned ones.
+    LKF_Torchlight* makeTorch(bool lightOn)
+    {
+        registerItemEvents<LKF_EventActivateTorchLight, LKF_EventOccludeFarTorchLight>();
+        Actor* actor = addActor(0.0f, 0.0f);
+        m_detector = add<GenericDetectorComponent>(actor);
+        auto* torch = add<LKF_Torchlight>(actor);
+        torch->m_lightOn = lightOn;
+        torch->m_farDetectionOffset = Vec3d(3.0f, 1.0f, 0.0f);
+        torch->m_lightOffset = Vec3d(0.5f, 0.25f, 0.0f);
+        m_light = addActor(0.0f, 0.0f);
+        m_cone = addActor(0.0f, 0.0f);
+        m_far = addActor(0.0f, 0.0f);
+        torch->m_light = ActorRef(m_light->getRef());
+        torch->m_cone = ActorRef(m_cone->getRef());
+        torch->m_farDetection = ActorRef(m_far->getRef());
+        torch->onFinalizeLoad();
+        return torch;
+    }
+    void TearDown() override
+    {
+        for (Actor* actor : {m_light, m_cone, m_far})
+        {
+            if (actor != nullptr && actor->getParentBind() != nullptr)
+                actor->setParentBind(nullptr, false);
+        }
+        ItemWorld::TearDown();
+    }
+    static void occlude(Actor* actor, bool occluded)
+    {
+        LKF_EventOccludeFarTorchLight event;
+        event.setOcclude(occluded);
+        actor->onEvent(&event);
+    }
+
+    GenericDetectorComponent* m_detector = nullptr;
+    Actor* m_light = nullptr;
+    Actor* m_cone = nullptr;
+    Actor* m_far = nullptr;
+};
+
+TEST_F(TorchlightTest, SwitchingOnEnablesTheTorchAndOnlyTheAttachedActorsOfALitTorch)
+{
+    for (bool lightOn : {false, true})
+    {
+        LKF_Torchlight* torch = makeTorch(lightOn);
+        LKF_EventActivateTorchLight on;
+        on.setLightOn(true);
+        torch->getActor()->onEvent(&on);
+        EXPECT_TRUE(torch->getActor()->isEnabled()) << lightOn;
+        EXPECT_EQ(m_light->isEnabled(), lightOn);
+        EXPECT_EQ(m_cone->isEnabled(), lightOn);
+        EXPECT_EQ(m_far->isEnabled(), lightOn) << "far detection started with lightOn";
+        torch->ActivateTorchLight(false);
+        for (const Actor* actor : {torch->getActor(), m_light, m_cone, m_far})
+            EXPECT_FALSE(actor->isEnabled()) << lightOn;
+    }
+}
+
+TEST_F(TorchlightTest, OcclusionDisablesAndEmptiesTheFarDetectionAndUnoccludingRestoresIt)
+{
+    LKF_Torchlight* torch = makeTorch(true);
+    ASSERT_TRUE(torch->isFarDetectionOn());
+    m_detector->m_actorsInside.push_back(ActorRef(m_light->getRef()));
+    occlude(torch->getActor(), true);
+    EXPECT_FALSE(m_far->isEnabled());
+    EXPECT_TRUE(m_detector->isDisabled());
+    EXPECT_TRUE(m_detector->getActorsInside().empty());
+    occlude(torch->getActor(), true);
+    occlude(torch->getActor(), false);
+    EXPECT_TRUE(m_far->isEnabled());
+    EXPECT_FALSE(m_detector->isDisabled());
+
+    // Re-enabled only when the actor had been disabled.
+    occlude(torch->getActor(), true);
+    m_far->setEnabled(true);
+    m_detector->m_disabled = true;
+    occlude(torch->getActor(), false);
+    EXPECT_TRUE(m_detector->isDisabled());
+}
+
+TEST_F(TorchlightTest, BindingMirrorsTheDetectionShapesOfAFlippedTorchButNotItsReach)
+{
+    for (bool flipped : {false, true})
+    {
+        LKF_Torchlight* torch = makeTorch(true);
+        torch->getActor()->setIsFlipped(flipped);
+        torch->bindElementsLight();
+        EXPECT_EQ(m_detector->m_instanceOffset, Vec2d(flipped ? -3.0f : 3.0f, 1.0f));
+        ASSERT_NE(m_far->getParentBind(), nullptr);
+        EXPECT_EQ(m_far->getParentBind()->m_localPos, Vec3d(3.0f, 1.0f, 0.0f)) << "the bind mirrors by itself";
+        ASSERT_NE(m_light->getParentBind(), nullptr);
+        EXPECT_EQ(m_light->getParentBind()->m_localPos, Vec3d(0.5f, 0.25f, 0.0f));
+        EXPECT_FLOAT_EQ(torch->getDistanceDetection(), m_far->getAABB().getWidth() * 0.5f + 3.0f) << flipped;
+    }
+}
+
+TEST_F(TorchlightTest, WithoutDetectionTheTorchForgetsItsDetector)
+{
+    registerItemEvents<LKF_EventActivateTorchLight, LKF_EventOccludeFarTorchLight>();
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* detector = add<GenericDetectorComponent>(actor);
+    auto* torch = add<LKF_Torchlight>(actor);
+    torch->m_detectionEnabled = false;
+    torch->onFinalizeLoad();
+    EXPECT_TRUE(detector->isDisabled());
+    detector->m_disabled = false;
+    torch->ActivateFarDetection(true);
+    torch->ActivateFarDetection(false);
+    EXPECT_FALSE(detector->isDisabled()) << "forgotten";
+    EXPECT_FLOAT_EQ(torch->getDistanceDetection(), 0.0f);
+    torch->Update(Step);
+    EXPECT_TRUE(torch->needsBind()) << "without a light actor nothing is ever bound";
 }
 } // namespace
