@@ -23,6 +23,7 @@
 #include "LKF/GPE/MoteurVentilateur.h"
 #include "LKF/GPE/Torchlight.h"
 #include "engine/actors/Bind.h"
+#include "engine/display/frieze/Frise.h"
 #include "LKF/GPE/ScreenSideTrajectoryFollowerComponent.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
@@ -151,6 +152,46 @@ TEST_F(BasculeTest, LandingsAddTheirImpulseOnlyFromQualifyingActorsAwayFromThePi
     stick.setWeight(1.0f);
     platform->onEvent(&stick);
     EXPECT_EQ(platform->m_users.size(), 2u) << "an actor that is not a character, dog or draggable is ignored";
+}
+
+TEST_F(BasculeTest, ALinkedFriezeForwardsItsUsersAndIsCarriedByTheTilt)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    m_scene.registerPickable(actor);
+    auto* links = add<LinkComponent>(actor);
+    auto* platform = add<LKF_BasculePlatformComponent>(actor, &m_template);
+    auto* frieze = new Frise();
+    frieze->setUserFriendly(String8("plank_frieze"));
+    frieze->setLocalInitialPos(Vec3d(2.0f, 0.0f, 0.0f));
+    frieze->setPos(Vec3d(2.0f, 0.0f, 0.0f));
+    m_scene.registerPickable(frieze);
+    links->addChild(ObjectPath(String8("plank_frieze")));
+    platform->onActorLoaded(Pickable::HotReloadType_None);
+    platform->onFinalizeLoad();
+
+    auto* crate = addItem<LKF_DraggableObject>(2.0f, 0.0f, 0);
+    EventStickOnPolyline stick;
+    stick.setSender(crate->getActor()->getRef());
+    stick.setIsSticked(true);
+    stick.setWeight(1.0f);
+    frieze->onEvent(&stick);
+    ASSERT_EQ(platform->m_users.size(), 1u) << "the frieze passed the landing on";
+    run(platform, 600);
+    ASSERT_NEAR(platform->m_angle, 0.05f, 1e-4f);
+    // The actor turned by minus the tilt about its own position: so did the
+    // frieze.
+    const f32 a = platform->m_angle;
+    EXPECT_NEAR(frieze->getPos().x, 2.0f * std::cos(a), 1e-5f);
+    EXPECT_NEAR(frieze->getPos().y, -2.0f * std::sin(a), 1e-5f);
+    EXPECT_NEAR(frieze->getAngle(), -a, 1e-5f);
+
+    platform->onStartDestroy(false);
+    frieze->onEvent(&stick);
+    EXPECT_EQ(platform->m_users.size(), 1u) << "unbound: nothing more is forwarded";
+    m_scene.unregisterPickable(frieze, false);
+    m_scene.unregisterPickable(actor, false);
+    m_scene.processUnregisterPending(false);
+    delete frieze;
 }
 
 TEST_F(BasculeTest, WithoutAnAnimatedComponentTheActorItselfShowsTheTilt)
