@@ -493,6 +493,65 @@ int checkBubble(const char* frameFile, unsigned width, unsigned height, const ch
     std::printf("the frame shows the bubble over the player and the comic text box's line\n");
     return 0;
 }
+// With --crate, a run that has the player grab the crate on its rail right
+// of the first checkpoint and push it one step (tests/data/host/crate_push.txt):
+// the crate starts at x 15, its rail steps by 1 unit to its end at 16. The
+// dump places the crate (its actor "crate") on that next step, within 0.1,
+// with the player left of it; the frame shows the crate's green
+// (90, 255, 160) around it and nowhere else, its right edge at the dumped
+// crate's (within 0.1) and one step right of where it started (at least 0.8
+// right of 15.5).
+int checkCrate(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec crate = findPos(dump, "    Actor \"crate\"");
+    const Vec player = findPos(dump, "player \"player\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!crate.found || !player.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the crate, the player and the camera\n", dumpFile);
+        return 1;
+    }
+    const double start = 15.0, step = 1.0;
+    std::printf("crate at (%.3f, %.3f), player at (%.3f, %.3f)\n", crate.x, crate.y, player.x, player.y);
+    bool ok = report(std::fabs(crate.x - (start + step)) <= 0.1 && player.x < crate.x,
+                     "the player pushed the crate one step along its rail");
+    const Projection view = cameraView(camera, width, height);
+    const Rgb green{90, 255, 160};
+    unsigned inside = 0, outside = 0;
+    double left = 1e9, right = -1e9;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, green))
+                continue;
+            const double x = view.worldX(px), y = view.worldY(py);
+            if (std::fabs(x - crate.x) > 1.0 || std::fabs(y - crate.y) > 1.0)
+            {
+                ++outside;
+                continue;
+            }
+            ++inside;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    std::printf("crate: %u pixels around it, %u elsewhere; drawn from x %.3f to %.3f\n", inside, outside, left, right);
+    ok = report(inside >= 400 && outside == 0 && std::fabs(right - (crate.x + 0.5)) <= 0.1 &&
+                    right - (start + 0.5) >= step - 0.2,
+                "the crate is drawn one step right of its start") &&
+         ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the crate is not shown pushed as described\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the crate pushed by one step\n");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -516,6 +575,9 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--bubble") == 0)
         return checkBubble(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                            static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--crate") == 0)
+        return checkCrate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc != 6)
     {
         std::fprintf(stderr,
@@ -526,8 +588,9 @@ int main(int argc, char** argv)
                      "       %s --plate FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --stone FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --stone-thrown FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --bubble FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s --bubble FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --crate FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
