@@ -561,6 +561,40 @@ TEST_F(TavishPushPull, OneRequestMovesOneSnapAndRequestsWhileMovingAreIgnored)
     EXPECT_EQ(m_heard->count("DRAG_BLOCK"), 0u);
 }
 
+// A touch-driven move starts its speed curve afresh every update: it runs at
+// the curve's first value (times 2.2) however long it lasts, while a pad move
+// climbs the curve. That first value must beat what the character's ground
+// friction takes from his speed each physics step, or a touch push never
+// moves him.
+TEST_F(TavishPushPull, TouchMovesKeepTheCurvesStartSpeedWhilePadMovesClimbIt)
+{
+    InputAdapter::Controller touchScreen;
+    touchScreen.padType = InputAdapter::TouchScreenPadType;
+    ASSERT_EQ(m_input.addController(&touchScreen), 0u);
+    manager().setMainIndexPlayer(0, 0);
+    for (bool pad : {true, false})
+    {
+        SCOPED_TRACE(pad ? "game pad" : "touch");
+        grab();
+        m_input.connected = pad;
+        if (!pad)
+        {
+            m_player->m_swipeFlag = true;
+            m_player->m_touchWorldPos = Vec3d(3.0f, 0.0f, 0.0f);
+            m_player->m_pushPullState->onUpdate(0.1f);
+        }
+        else
+            request(TavishDirection::Right);
+        ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
+        for (f32 expected : {0.1f, 0.2f, 0.3f})
+        {
+            m_player->m_pushPullState->onUpdate(0.1f);
+            EXPECT_NEAR(m_physics->getSpeed().x, (pad ? expected : 0.1f) * 2.2f, 1e-4f);
+        }
+        EXPECT_EQ(m_player->m_actionLock, !pad) << "a touch move holds the lock until it ends";
+    }
+}
+
 TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
 {
     struct Case
