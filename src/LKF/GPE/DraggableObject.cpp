@@ -30,15 +30,6 @@ u32 toSteps(f32 value)
     return static_cast<u32>(std::min(value, k_maxSteps));
 }
 
-void serializeSender(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
-{
-    if (serializer->OpenGroup(name))
-    {
-        sender.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
-
 void serializeDirection(CSerializerObject* serializer, const char* name, u32& value)
 {
     i32 raw = static_cast<i32>(value);
@@ -75,9 +66,9 @@ void LKF_DraggableObject::SerializeImpl(CSerializerObject* serializer, u32 flags
     serializer->Serialize("loopSound", m_loopSound);
     serializer->Serialize("stopSound", m_stopSound);
     serializer->Serialize("stepLength", m_stepLength);
-    serializeSender(serializer, "onKnocked", m_onKnocked, flags);
-    serializeSender(serializer, "onMoveStart", m_onMoveStart, flags);
-    serializeSender(serializer, "onMoveStop", m_onMoveStop, flags);
+    EventSender::serializeGroup(serializer, "onKnocked", m_onKnocked, flags);
+    EventSender::serializeGroup(serializer, "onMoveStart", m_onMoveStart, flags);
+    EventSender::serializeGroup(serializer, "onMoveStop", m_onMoveStop, flags);
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_Checkpoint))
         SerializePersistent(serializer, flags);
     serializer->endMeetsConditionFlags();

@@ -110,15 +110,6 @@ void serializeEnum(CSerializerObject* serializer, const char* name, u32& value, 
     value = static_cast<u32>(raw);
 }
 
-void serializeSender(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
-{
-    if (serializer->OpenGroup(name))
-    {
-        sender.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
-
 LKF_Tavish* mainTavish()
 {
     if (GameManager::s_instance == nullptr)
@@ -195,10 +186,10 @@ void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u
     serializer->Serialize("singleUse", m_singleUse);
     serializer->SerializeObject("event1", m_events[0], getEventFactory(), flags);
     serializer->SerializeObject("event2", m_events[1], getEventFactory(), flags);
-    serializeSender(serializer, "grabSender", m_grabSender, flags);
-    serializeSender(serializer, "releaseSender", m_releaseSender, flags);
-    serializeSender(serializer, "onSender", m_onSender, flags);
-    serializeSender(serializer, "offSender", m_offSender, flags);
+    EventSender::serializeGroup(serializer, "grabSender", m_grabSender, flags);
+    EventSender::serializeGroup(serializer, "releaseSender", m_releaseSender, flags);
+    EventSender::serializeGroup(serializer, "onSender", m_onSender, flags);
+    EventSender::serializeGroup(serializer, "offSender", m_offSender, flags);
     serializer->Serialize("customMask", m_customMask);
     serializer->Serialize("useCustomMask", m_useCustomMask);
     serializer->Serialize("touchRadius", m_touchRadius);

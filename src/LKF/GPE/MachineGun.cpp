@@ -18,15 +18,6 @@ namespace ZOR
 {
 namespace
 {
-void machineGunSerializeSender(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
-{
-    if (serializer->OpenGroup(name))
-    {
-        sender.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
-
 Actor* machineGunAsActor(Pickable* object)
 {
     return object != nullptr && object->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(object) : nullptr;
@@ -60,8 +51,8 @@ void LKF_MachineGun::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->SerializeObject("stopActionEvent", m_stopActionEvent, getEventFactory(), flags);
     serializer->SerializeObject("startOffEvent", m_startOffEvent, getEventFactory(), flags);
     serializer->SerializeObject("stopOffEvent", m_stopOffEvent, getEventFactory(), flags);
-    machineGunSerializeSender(serializer, "onStartActionSender", m_onStartActionSender, flags);
-    machineGunSerializeSender(serializer, "onStopActionSender", m_onStopActionSender, flags);
+    EventSender::serializeGroup(serializer, "onStartActionSender", m_onStartActionSender, flags);
+    EventSender::serializeGroup(serializer, "onStopActionSender", m_onStopActionSender, flags);
     serializer->Serialize("allowed", m_allowed);
 }
 

@@ -79,15 +79,6 @@ Vec2d vehicleRotated(const Vec2d& v, f32 a)
     return Vec2d(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-void vehicleSerializeSender(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
-{
-    if (serializer->OpenGroup(name))
-    {
-        sender.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
-
 template <size_t N>
 void vehicleSerializeEnum(CSerializerObject* serializer, const char* name, u32& value, const i32 (&values)[N])
 {
@@ -171,11 +162,11 @@ void LKF_Vehicle::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("maxTilt", m_maxTilt);
         static constexpr i32 shakes[] = {0, 1, 5, 2, 3, 4};
         vehicleSerializeEnum(serializer, "fireShake", m_fireShake, shakes);
-        vehicleSerializeSender(serializer, "onEnter", m_onEnter, flags);
-        vehicleSerializeSender(serializer, "onExit", m_onExit, flags);
-        vehicleSerializeSender(serializer, "onHitNoDamage", m_onHitNoDamage, flags);
-        vehicleSerializeSender(serializer, "onDamaged", m_onDamaged, flags);
-        vehicleSerializeSender(serializer, "onDestroyed", m_onDestroyed, flags);
+        EventSender::serializeGroup(serializer, "onEnter", m_onEnter, flags);
+        EventSender::serializeGroup(serializer, "onExit", m_onExit, flags);
+        EventSender::serializeGroup(serializer, "onHitNoDamage", m_onHitNoDamage, flags);
+        EventSender::serializeGroup(serializer, "onDamaged", m_onDamaged, flags);
+        EventSender::serializeGroup(serializer, "onDestroyed", m_onDestroyed, flags);
         serializer->Serialize("airDownForce", m_airDownForce);
         serializer->Serialize("touchDeadZone", m_touchDeadZone);
         serializer->Serialize("spareTouchValue1", m_spareTouchValues[0]);

@@ -78,6 +78,15 @@ void EventSender::sendEvent(Actor* activator, bool fromCheckpoint)
         Singletons::m_this->m_eventManager->broadcastEvent(m_event);
 }
 
+void EventSender::serializeGroup(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
+{
+    if (serializer->OpenGroup(name))
+    {
+        sender.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+}
+
 void EventSender::serializeList(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders,
                                 u32 flags)
 {

@@ -35,6 +35,9 @@ public:
     // An owned list of senders in data: its count under name, then each
     // sender in a "VAL" group; reading replaces (and deletes) what the list
     // held.
+    // One sender in a group of its own under name (absent groups leave it
+    // as it is).
+    static void serializeGroup(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags);
     static void serializeList(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders,
                               u32 flags);
 

@@ -11,14 +11,6 @@ namespace
 {
 constexpr f32 k_angleRangeTwoPi = 6.2831855f;
 
-void angleRangeSerializeSender(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
-{
-    if (serializer->OpenGroup(name))
-    {
-        sender.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
 } // namespace
 
 void AngleRangeTriggerComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -41,8 +33,8 @@ void AngleRangeTriggerComponent::SerializeImpl(CSerializerObject* serializer, u3
         serializer->SerializeEnum("initialEventMode", m_initialEventMode);
     }
     serializer->endMeetsConditionFlags();
-    angleRangeSerializeSender(serializer, "enterSender", m_enterSender, flags);
-    angleRangeSerializeSender(serializer, "exitSender", m_exitSender, flags);
+    EventSender::serializeGroup(serializer, "enterSender", m_enterSender, flags);
+    EventSender::serializeGroup(serializer, "exitSender", m_exitSender, flags);
 }
 
 f32 AngleRangeTriggerComponent::wrap(f32 x)
