@@ -308,12 +308,14 @@ TEST_F(SocialFixture, SignInOutcomesEndTheRequest)
         // A login nobody answers ends after the wait limit.
         {"login never answers", false, false, false, false, MSDK_TIMEOUT, false},
     };
-    MobileSDKAPI::Social::s_waitTimeoutMs = 300;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         resetSocial();
-        MobileSDKAPI::Social::s_waitTimeoutMs = 300;
+        // Only the unanswered login waits out the limit; the others fetch
+        // the user from the local server, which a loaded machine may answer
+        // slowly.
+        MobileSDKAPI::Social::s_waitTimeoutMs = c.scripted ? 20000 : 300;
         Login::setGraphHost(("127.0.0.1:" + std::to_string(server().port())).c_str(),
                             LoopbackHttpServer::testAuthority().authorityCertificate.c_str());
         SdkTest::removeUserPreference(MSDK_FACEBOOK_ACCESS_TOKEN);

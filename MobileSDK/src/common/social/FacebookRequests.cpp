@@ -32,6 +32,12 @@ RequestPool<Array_msdk_key_value*, (msdk_RequestType)26>& readRequestPool =
 
 namespace
 {
+// Set from a request's start until its worker has answered. A worker that
+// has answered may still be winding down: the next request waits for that
+// end instead of being refused as busy.
+std::atomic<bool> g_deleteBusy{false};
+std::atomic<bool> g_readBusy{false};
+
 ThreadStruct& facebookDeleteThread()
 {
     static ThreadStruct& thread = *new ThreadStruct;
@@ -198,6 +204,7 @@ unsigned int facebookDeleteRequestThread(void* param)
         Common_Log(MSDK_LOG_DEBUG, "[Facebook] An error occured while deleting the request %s : %s",
                    job->requestId.c_str(), text);
     deleteRequestPool.SetRequestResult(job->slot, result);
+    g_deleteBusy = false;
     deleteRequestPool.SetRequestState(job->slot, MSDK_ENDED);
     delete job;
     return 0;
@@ -248,9 +255,25 @@ unsigned int facebookReadRequestThread(void* param)
         if (root)
             json_value_free(root);
     }
+    g_readBusy = false;
     readRequestPool.SetRequestState(job->slot, MSDK_ENDED);
     delete job;
     return 0;
+}
+
+// False while the previous request of that worker has not answered yet.
+bool startFacebookWorker(ThreadStruct& thread, std::atomic<bool>& busy, unsigned int (*body)(void*), void* job)
+{
+    bool idle = false;
+    if (!busy.compare_exchange_strong(idle, true))
+        return false;
+    // The previous worker has answered; give it up to two seconds to end.
+    for (int waited = 0; waited < 2000 && !IsFinished(thread); ++waited)
+        MiliSleep(1);
+    if (StartThread(thread, body, job, 0, "MSDK thread"))
+        return true;
+    busy = false;
+    return false;
 }
 
 void facebookSendGameRequest(msdk_InvitationRecord* request, msdk_SendRequestResult* outcome)
@@ -654,7 +677,7 @@ signed char Facebook_CallDeleteRequest(const char* requestId)
         return slot;
     }
     auto* job = new FacebookRequestJob{requestId ? requestId : "", slot};
-    if (!StartThread(facebookDeleteThread(), &facebookDeleteRequestThread, job, 0, "MSDK thread"))
+    if (!startFacebookWorker(facebookDeleteThread(), g_deleteBusy, &facebookDeleteRequestThread, job))
     {
         // Another delete still runs: this one fails at once.
         Common_Log(MSDK_LOG_WARNING, "[Facebook] a request deletion runs already; this one is refused");
@@ -697,7 +720,7 @@ signed char Facebook_CallReadRequest(const char* requestId)
         return slot;
     }
     auto* job = new FacebookRequestJob{requestId ? requestId : "", slot};
-    if (!StartThread(facebookReadThread(), &facebookReadRequestThread, job, 0, "MSDK thread"))
+    if (!startFacebookWorker(facebookReadThread(), g_readBusy, &facebookReadRequestThread, job))
     {
         Common_Log(MSDK_LOG_WARNING, "[Facebook] a request read runs already; this one is refused");
         delete job;
