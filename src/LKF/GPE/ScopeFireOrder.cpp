@@ -63,7 +63,14 @@ bool scopeBoxesOverlap(const AABB& a, const AABB& b)
 
 LKF_ScopeFireOrder::~LKF_ScopeFireOrder()
 {
+    // Destroyed without the destruction steps, it leaves no listener behind.
     stopListening();
+    if (m_gamePadListened)
+    {
+        if (EventManager* events = GameManagerServices::eventManager())
+            events->unregisterEvent(LKF_EventActivateGamePad::GetClassCRCStatic(), this);
+        m_gamePadListened = false;
+    }
     for (Event*& event : m_events)
     {
         delete event;
