@@ -39,6 +39,7 @@
 #include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/RopeComponent.h"
+#include "LKF/GPE/Flare.h"
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/MineLightComponent.h"
 #include "LKF/GPE/Obus.h"
@@ -159,6 +160,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Dialog>();
     components.add<LKF_Mine>();
     components.add<MineLightComponent>();
+    components.add<LKF_FlareGenerator>();
+    components.add<LKF_Flare>();
     components.add<LKF_DraggableObject>();
     components.add<LKF_Breakable>();
     components.add<LKF_InteractiveContainer>();
@@ -267,6 +270,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Cover_Template>();
     templates.add<LKF_Dialog_Template>();
     templates.add<LKF_Mine_Template>();
+    templates.add<LKF_FlareGenerator_Template>();
+    templates.add<LKF_Flare_Template>();
     templates.add<LKF_DraggableObject_Template>();
     templates.add<LKF_Breakable_Template>();
     templates.add<LKF_InteractiveContainer_Template>();

@@ -129,7 +129,7 @@ bool AFXPostProcessComponent::anyBlockOn() const
 void AFXPostProcessComponent::checkAndUpdateActived()
 {
     const f32 fade = m_fadeInputType == InputType_Float ? m_fadeInputValue : 0.0f;
-    m_active = anyBlockOn() && fade > 0.0f;
+    m_active = m_enabled && anyBlockOn() && fade > 0.0f;
 }
 
 void AFXPostProcessComponent::updatePrimitive()

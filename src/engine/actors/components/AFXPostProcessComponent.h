@@ -55,6 +55,9 @@ public:
     void updateAABB();
 
     bool isActive() const { return m_active; }
+    // Switched off, the effect is never active whatever its inputs.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
     const AFXPostProcess& getPostProcess() const { return m_postProcess; }
     u32 getViewMask() const { return m_viewMask; }
     void setViewMask(u32 mask) { m_viewMask = mask; }
@@ -83,6 +86,7 @@ protected:
     // The record the views hold pointers to while the frame is drawn.
     AFXPostProcess m_postProcess;
     bool m_active = false;
+    bool m_enabled = true;
     u32 m_viewMask = AFXPostProcess::DefaultViewMask;
     u32 m_fadeInputType = InputType_Float;
     StringID m_fadeInputId;

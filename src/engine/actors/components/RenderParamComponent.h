@@ -44,6 +44,9 @@ public:
 
     const GFX_RenderParam& getRenderParam() const { return m_renderParam; }
     f32 getWeight() const { return m_renderParam.m_weight; }
+    // The weight input, as an EventSetFloatInput on the bound input sets it.
+    f32 getWeightInputValue() const { return m_weightInputValue; }
+    void setWeightInputValue(f32 value) { m_weightInputValue = value; }
     u32 getPriority() const { return m_renderParam.m_priority; }
     void setPriority(u32 priority) { m_renderParam.m_priority = priority; }
     u32 getViewMask() const { return m_renderParam.m_viewMask; }
