@@ -4,6 +4,7 @@
 
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/GPE/LKF_ViewportComponent.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -324,6 +325,18 @@ void LKF_ScopeFireOrder::activateScope(bool on)
         if (m_actor != nullptr)
             viewport.setSender(m_actor->getRef());
         view->onEvent(&viewport);
+        // The scope's view covers the whole screen.
+        if (auto* layout = view->GetComponent<LKF_ViewportComponent>())
+        {
+            layout->m_layout = LKF_ViewportComponent::Layout_FullScreen;
+            layout->m_oldViewportMinX = 0.0f;
+            layout->m_oldViewportMaxX = 1.0f;
+            layout->m_oldViewportMinY = 0.0f;
+            layout->m_oldViewportMaxY = 1.0f;
+            layout->m_viewportCenter = Vec2d(0.5f, 0.5f);
+            layout->m_viewportSize = Vec2d(1.0f, 1.0f);
+            layout->updateView();
+        }
         if (!on)
             view->setPos(m_viewHome);
     }

@@ -6,6 +6,7 @@
 
 #include "CombatWorld.h"
 
+#include "LKF/GPE/LKF_ViewportComponent.h"
 #include "LKF/GPE/ScopeFireOrder.h"
 #include "engine/events/EventManager.h"
 
@@ -147,6 +148,25 @@ protected:
     Actor* m_good = nullptr;
     Actor* m_bad = nullptr;
 };
+
+// Switching on lays the linked view over the whole screen.
+TEST_F(ScopeFireOrderTest, SwitchingOnLaysTheViewOverTheWholeScreen)
+{
+    Scope* s = scope();
+    s->activateScope(false);
+    auto* layout = add<LKF_ViewportComponent>(m_view);
+    layout->m_layout = LKF_ViewportComponent::Layout_BottomRight;
+    layout->initViewport();
+    ASSERT_NE(layout->m_viewportSize, Vec2d(1.0f, 1.0f));
+    s->activateScope(true);
+    EXPECT_EQ(layout->m_layout, LKF_ViewportComponent::Layout_FullScreen);
+    EXPECT_EQ(layout->m_viewportCenter, Vec2d(0.5f, 0.5f));
+    EXPECT_EQ(layout->m_viewportSize, Vec2d(1.0f, 1.0f));
+    EXPECT_EQ(layout->m_oldViewportMinX, 0.0f);
+    EXPECT_EQ(layout->m_oldViewportMaxX, 1.0f);
+    EXPECT_EQ(layout->m_oldViewportMinY, 0.0f);
+    EXPECT_EQ(layout->m_oldViewportMaxY, 1.0f);
+}
 
 TEST_F(ScopeFireOrderTest, SwitchingFindsTheLinksAndSendsItsEventsOnce)
 {
