@@ -202,3 +202,115 @@ TEST(CharactersDiariesSave, ShortRecordsArePaddedToOneListPerCharacter)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+// A binary serializer that also records sizes.
+class SizedBinarySerializer : public CSerializerObjectBinary
+{
+public:
+    explicit SizedBinarySerializer(ArchiveMemory* archive)
+        : CSerializerObjectBinary(KindFlags | ESerializerKind_SizeRecord)
+    {
+        Init(archive, false);
+    }
+};
+
+std::vector<u8> wikiBytes(WikiItem item)
+{
+    ArchiveMemory output;
+    {
+        CSerializerObjectBinary writer(&output, false);
+        item.Serialize(&writer, 0);
+    }
+    return std::vector<u8>(output.getData(), output.getData() + output.getLength());
+}
+
+void expectSameRecord(const WikiItem& loaded, const WikiItem& stored)
+{
+    EXPECT_EQ(loaded.m_idCount, stored.m_idCount);
+    for (u32 i = 0; i < WikiItem::MaxIds; ++i)
+        EXPECT_EQ(loaded.m_ids[i], stored.m_ids[i]);
+    EXPECT_EQ(loaded.m_status, stored.m_status);
+    EXPECT_TRUE(loaded.m_mapPath == stored.m_mapPath);
+    EXPECT_FALSE(loaded.m_isCollectible);
+}
+} // namespace
+
+TEST(WikiItemRecord, RoundTripsIdsStatusAndMapButNotTheKind)
+{
+    WikiItem stored = item(0x1234, "world/_lkf/episode_1/e1m2/e1m2.isc", WikiItem::Read);
+    stored.m_ids[2] = 0xCAFEu;
+    stored.m_isCollectible = true;
+    const std::vector<u8> bytes = wikiBytes(stored);
+    // After the archive's header: count 3 (big-endian) then the three ids.
+    ASSERT_GE(bytes.size(), 20u);
+    EXPECT_EQ((std::vector<u8>(bytes.begin() + 4, bytes.begin() + 12)), (std::vector<u8>{0, 0, 0, 3, 0, 0, 0x12, 0x34}));
+
+    ArchiveMemory input(bytes.data(), static_cast<u32>(bytes.size()));
+    CSerializerObjectBinary reader(&input, false);
+    WikiItem loaded;
+    loaded.m_isCollectible = true;
+    loaded.Serialize(&reader, 0);
+    EXPECT_FALSE(reader.hasFailed());
+    expectSameRecord(loaded, stored);
+}
+
+TEST(WikiItemRecord, SizeRecordingSerializersAnnounce120)
+{
+    ArchiveMemory output;
+    {
+        SizedBinarySerializer writer(&output);
+        WikiItem stored = item(7, "world/map_a.isc", WikiItem::New);
+        stored.Serialize(&writer, 0);
+    }
+    ASSERT_GE(output.getLength(), 8);
+    EXPECT_EQ((std::vector<u8>(output.getData() + 4, output.getData() + 8)), (std::vector<u8>{0, 0, 0, 120}));
+
+    ArchiveMemory input(output.getData(), output.getLength());
+    SizedBinarySerializer reader(&input);
+    WikiItem loaded;
+    loaded.Serialize(&reader, 0);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_EQ(loaded.getOasisId(), 7u);
+    EXPECT_EQ(loaded.m_status, WikiItem::New);
+}
+
+TEST(WikiItemRecord, ExtraIdsAreDroppedAndTheNextRecordStillReads)
+{
+    // A record claiming five ids, followed by an ordinary one.
+    const WikiItem first = item(0x10, "world/map_a.isc", WikiItem::New);
+    const WikiItem second = item(0x20, "world/map_b.isc", WikiItem::Read);
+    std::vector<u8> bytes = wikiBytes(first);
+    bytes[7] = 5;
+    const std::vector<u8> extra = {0, 0, 0, 0x77, 0, 0, 0, 0x78};
+    bytes.insert(bytes.begin() + 20, extra.begin(), extra.end());
+    const std::vector<u8> tail = wikiBytes(second);
+    bytes.insert(bytes.end(), tail.begin() + 4, tail.end()); // without its header
+
+    ArchiveMemory input(bytes.data(), static_cast<u32>(bytes.size()));
+    CSerializerObjectBinary reader(&input, false);
+    WikiItem loadedFirst;
+    WikiItem loadedSecond;
+    loadedFirst.Serialize(&reader, 0);
+    loadedSecond.Serialize(&reader, 0);
+    EXPECT_FALSE(reader.hasFailed());
+    expectSameRecord(loadedFirst, first);
+    expectSameRecord(loadedSecond, second);
+}
+
+TEST(WikiItemRecord, TruncatedRecordFailsWithoutOverrun)
+{
+    std::vector<u8> bytes = wikiBytes(item(0x10, "world/map_a.isc", WikiItem::New));
+    bytes[4] = 0x7F; // an absurd id count
+    bytes.resize(24);
+    ArchiveMemory input(bytes.data(), static_cast<u32>(bytes.size()));
+    CSerializerObjectBinary reader(&input, false);
+    WikiItem loaded;
+    loaded.Serialize(&reader, 0);
+    EXPECT_TRUE(reader.hasFailed());
+    EXPECT_LE(loaded.m_idCount, WikiItem::MaxIds);
+}
+} // namespace ZOR
