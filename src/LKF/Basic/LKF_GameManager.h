@@ -214,6 +214,9 @@ public:
     void ClearManagers();
     const MapConfig* getCurrentMapConfig() const { return m_currentMapConfig; }
     const Path& getCurrentMapPath() const { return m_currentMapPath; }
+    // The current map runs as the arcade sequence.
+    bool isArcadeSequence() const { return m_arcadeSequence; }
+    void setArcadeSequence(bool arcade) { m_arcadeSequence = arcade; }
     const Path& getPreviousMapPath() const { return m_previousMapPath; }
     bool getKeepCheckpointData() const { return m_keepCheckpointData; }
     void setKeepCheckpointData(bool keep) { m_keepCheckpointData = keep; }
@@ -497,6 +500,7 @@ protected:
     Path m_selectedMap;
     const MapConfig* m_currentMapConfig = nullptr;
     Path m_currentMapPath;
+    bool m_arcadeSequence = false;
     Path m_previousMapPath;
     bool m_keepCheckpointData = false;
     u32 m_menuState = 3;

@@ -9,7 +9,10 @@
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 
-// The in-game encyclopaedia's manager: whether its screen is open or closing,
+// The in-game encyclopaedia's manager. It keeps the catalogue, built once
+// from the game's configuration: every entry (historical ones first, with
+// their live statuses) and, per map, its ordered historical entries and
+// collectibles. It also knows whether its screen is open or closing,
 // when it may open, its HUD icon (shown for a configured time once a new item
 // arrives) and the screen rectangles of its close button, icon, collectible
 // shortcut and web link, which its screen sets while they show.
@@ -19,6 +22,9 @@
 
 namespace ZOR
 {
+class LKF_GameManagerConfig_Template;
+class LKF_PersistentGameData_Level;
+
 class LKF_WikiManager : public LKF_HudScreenManager
 {
 public:
@@ -29,7 +35,9 @@ public:
     // Replaces s_instance by a new manager (null when it cannot be made).
     static void create();
 
-    LKF_WikiManager() = default;
+    // Builds the catalogue from the game manager's configuration when there
+    // is one.
+    LKF_WikiManager();
     // Forgets s_instance when it is this manager.
     ~LKF_WikiManager() override;
     LKF_WikiManager(const LKF_WikiManager&) = delete;
@@ -42,8 +50,9 @@ public:
     void Update(f32 dt);
     // Closed at once, icon hidden, shortcut closed.
     void ResetWiki();
-    // A new game starts: closed as by ResetWiki.
-    void ClearAtNewGame() { ResetWiki(); }
+    // A new game starts: closed as by ResetWiki; historical entries become
+    // New and collectibles Locked.
+    void ClearAtNewGame();
     // The screen's actors are gone: every rectangle is forgotten.
     void onUnloadRessources();
     // LKF_EventWikiTouch: a close request, or a touch while open, closes the
@@ -74,15 +83,57 @@ public:
     bool isMenuShortcutActive() const { return m_menuShortcutActive; }
     const Path& getCurrentMapPath() const { return m_currentMapPath; }
 
-    // The entries of each map: an entry is filed under its map, with the
-    // historical pages or with the collectibles.
+    // One map's entries, each list in the map's configured order.
+    struct stMapListWikiItem
+    {
+        vector<WikiItem> m_historic;
+        vector<WikiItem> m_collectibles;
+    };
+
+    // Rebuilds the catalogue: the id triples (Oasis id first) of the two
+    // entry lists, filed under the maps of the records naming them, then
+    // each map's lists ordered as its records. An incomplete trailing
+    // triple is ignored.
+    void buildCatalogue(const LKF_GameManagerConfig_Template& config);
+    // Adds one entry to the catalogue and to its map's list of its kind.
     void addItem(const WikiItem& item);
-    // The sizes of the map's two lists (0 and 0 for a map without entries).
-    void getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount) const;
+    const vector<WikiItem>& getAllItems() const { return m_allItems; }
+    // The map's lists by the map's own path (no association); null without.
+    const stMapListWikiItem* getMapLists(const Path& map) const;
+    // The first entry with that Oasis id; null when none.
+    WikiItem* getItem(u32 id);
+    // Entry index of the map's collectibles or historical entries; an index
+    // past the end gives the first entry; null for a map without entries.
+    WikiItem* getItemFromIndex(u32 index, const Path& map, bool collectible);
+    // The Oasis id of that entry of the current map; 0xFFFFFFFF when index
+    // is 100000 or more or there is no such entry.
+    u32 getIdOasisFromIndex(u32 index, bool collectible);
+    // The first map of the group of five of the configured map paths that
+    // holds map; empty when no group holds it.
+    Path searchMapAssiation(const Path& map) const;
+    // The map of the loaded worlds that has entries, with its list sizes.
+    void getCurrentMap_WikiCount(Path& map, u32& historicCount, u32& collectibleCount) const;
+    // The list sizes of a map chosen in the map menu (0 and 0 without).
+    void getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount);
     bool hasMapLists() const { return !m_mapLists.empty(); }
     // The collectible entry of that index among the map's (null when the
     // map has fewer).
     const WikiItem* getCollectibleItem(const Path& map, u32 index) const;
+
+    // The saved statuses of the map's entries become the live ones.
+    void initWikiListMapHistoricFromSave(const Path& map);
+    void initWikiListMapCollectibleFromSave(const Path& map);
+    // item takes the status saved for it among the map's collectibles;
+    // true when one was saved.
+    bool setStatusCollectibleAtInit(WikiItem* item, const Path& map) const;
+    // Records the entry (with its own status; the live one becomes Read)
+    // in the save game and saves.
+    void SaveWikiItem(const WikiItem& item);
+    // Records the collectible in the save game and saves.
+    void SaveCollectibleWikiItem(const WikiItem& item);
+    // Adds the map's saved collectibles to found and its collectibles to
+    // total; true when as many are saved as the map has.
+    bool AllCollectiblesAreUnlocksForThisMap(const Path& map, u32* found, u32* total) const;
 
     // Screen rectangles (each answers whether it exists).
     LKF_HudBounds& closeBounds() { return m_closeBounds; }
@@ -113,17 +164,20 @@ public:
     bool canOpenVevodariduURL(const Vec2d& position) const { return isOpen() && m_linkBounds.contains(position); }
 
 private:
-    struct MapLists
-    {
-        vector<WikiItem> m_historic;
-        vector<WikiItem> m_collectibles;
-    };
+    // The map's lists, or those of the first map of its group when it has
+    // none of its own (resolved tells which path answered).
+    const stMapListWikiItem* findMapListsWithAssociation(const Path& map, Path* resolved) const;
+    // The map's saved level record; null without one.
+    static const LKF_PersistentGameData_Level* getSavedLevel(const Path& map);
 
+    vector<WikiItem> m_allItems;
+    vector<Path> m_wikiMapList;
+    WikiItem* m_currentItem = nullptr;
     bool m_shortcutOpen = false;
     bool m_menuShortcutActive = false;
     ActorRef m_menuShortcutActor;
     Path m_currentMapPath;
-    map<StringID, MapLists> m_mapLists;
+    map<StringID, stMapListWikiItem> m_mapLists;
     f32 m_iconTimer = 0.0f;
     f32 m_iconVisibleTime = 5.0f;
     LKF_HudBounds m_closeBounds;
