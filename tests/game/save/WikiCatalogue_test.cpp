@@ -166,5 +166,38 @@ TEST(WikiCatalogue, SavingRecordsTheItemsOwnStatusAndSavesAtOnce)
     EXPECT_EQ(c.wiki.getItem(102)->m_status, WikiItem::New);
     EXPECT_EQ(c.wiki.getItem(201)->m_status, WikiItem::Locked);
 }
+// The game manager's current map, set as a map load sets it.
+struct CurrentMap : LKF_GameManager
+{
+    static void set(LKF_GameManager& game, const Path& map) { game.*(&CurrentMap::m_currentMapPath) = map; }
+};
+
+TEST(WikiCatalogue, TheE1s5MapStandsForItsSecondPartOutsideTheArcadeSequence)
+{
+    World world;
+    LKF_GameManagerConfig_Template config;
+    configure(config);
+    const Path second("world/_lkf/episode_1/e1s5/e1s5_b/e1s5_b.isc");
+    config.m_wikiMaps.push_back(record("world/_lkf/episode_1/e1s5/e1s5_b/e1s5_b.isc", 103, 1));
+    LKF_WikiManager wiki;
+    wiki.buildCatalogue(config);
+    CurrentMap::set(*world.manager, Path("world/_lkf/episode_1/e1s5/e1s5.isc"));
+
+    Path map;
+    u32 historic = 0;
+    u32 collectibles = 0;
+    wiki.getCurrentMap_WikiCount(map, historic, collectibles);
+    EXPECT_TRUE(map == second);
+    EXPECT_EQ(historic, 1u);
+    EXPECT_EQ(collectibles, 0u);
+    EXPECT_EQ(wiki.getIdOasisFromIndex(99999, false), 103u); // past the end: the first
+    EXPECT_EQ(wiki.getIdOasisFromIndex(0, true), 0xFFFFFFFFu);
+
+    world.manager->setArcadeSequence(true);
+    map = Path();
+    wiki.getCurrentMap_WikiCount(map, historic, collectibles);
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_EQ(historic + collectibles, 0u);
+}
 } // namespace
 } // namespace ZOR
