@@ -90,6 +90,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerEffectComponents(components.factory(), componentTemplates.factory());
     registerActorPlugComponents(components.factory(), componentTemplates.factory());
     registerAnimCursorComponents(components.factory(), componentTemplates.factory());
+    registerDrawnEffectComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -385,3 +385,13 @@ void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& comp
         components, componentTemplates);
 }
 } // namespace ZOR
+
+#include "gameplay/Components/Misc/FlexMeshComponent.h"
+
+namespace ZOR
+{
+void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<FlexMeshComponent, FlexMeshComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR

@@ -62,4 +62,7 @@ void registerActorPlugComponents(ObjectFactory& components, ObjectFactory& compo
 // events, by a bone's angle, by what stands on the polylines) with their
 // templates.
 void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the drawn effect components (flexible meshes and the like) with
+// their templates.
+void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

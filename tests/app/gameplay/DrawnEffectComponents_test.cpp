@@ -1,0 +1,207 @@
+// The drawn effect components on loaded actors: the flexible mesh's ribbon
+// creation, tip dynamics, atlas frames and subdivisions.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "gameplay/Components/Misc/FlexMeshComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ZOR::componentstest
+{
+namespace
+{
+class FlexMeshTest : public ComponentWorld
+{
+protected:
+    FlexMeshTest()
+    {
+        m_components.RegisterObject<FlexMeshComponent>(FlexMeshComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<FlexMeshComponent_Template>(
+            FlexMeshComponent_Template::GetClassCRCStatic());
+        FlexMeshComponent::resetSharedCounter();
+    }
+
+    // An actor at (1, 2) with the kinds given, cooked, read back and made
+    // ready.
+    FlexMeshComponent* load(const std::vector<FlexMeshData>& kinds)
+    {
+        auto* tpl = new FlexMeshComponent_Template();
+        for (const FlexMeshData& kind : kinds)
+            tpl->m_meshes.push_back(kind);
+        const std::string path = freshTemplatePath("flexmesh");
+        cookTemplate(path.c_str(), {tpl});
+        m_actor = loadActor(path.c_str());
+        m_actor->setPos(Vec3d(1.0f, 2.0f, 0.0f));
+        m_actor->setScale(Vec2d(1.0f, 2.0f));
+        auto* flex = m_actor->GetComponent<FlexMeshComponent>();
+        EXPECT_NE(flex, nullptr);
+        if (flex != nullptr)
+            flex->onResourceReady();
+        return flex;
+    }
+
+    static FlexMeshData kind(u32 attachMode, const char* name = "ribbon")
+    {
+        FlexMeshData data;
+        data.m_attachMode = attachMode;
+        data.m_name = StringID(name);
+        return data;
+    }
+
+    Actor* m_actor = nullptr;
+};
+
+TEST_F(FlexMeshTest, ActorRibbonTipFollowsWithInertiaAndDamping)
+{
+    struct Case
+    {
+        f32 inertiaTime;
+        f32 damping;
+        f32 dt;
+        f32 tipX;
+    };
+    // Anchor (1, 2) pointing up, length 2: the tip starts at (1, 4); the
+    // actor then moves to x 3 and two updates follow.
+    const Case cases[] = {
+        {0.5f, 0.0f, 0.1f, 1.1192f},      // velocity kept: 0.4 then 0.792
+        {0.5f, 1.0f, 0.1f, 1.0792f},      // velocity lost each update
+        {0.5f, 2.0f, 0.1f, 1.0792f},      // damping clamped to 1
+        {0.0f, 1.0f, 1.0f / 60.0f, 3.0f}, // inertia raised to 1/3600: the tip snaps
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.damping);
+        FlexMeshData data = kind(FlexMeshData::Attach_Actor);
+        data.m_inertiaTime = c.inertiaTime;
+        data.m_damping = c.damping;
+        FlexMeshComponent* flex = load({data});
+        ASSERT_NE(flex, nullptr);
+        ASSERT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+        flex->Update(c.dt);
+        const FlexMeshElement& element = flex->getContainer(0).m_elements[0];
+        EXPECT_FALSE(element.m_needsInit);
+        EXPECT_NEAR(element.m_tip.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(element.m_tip.y, 4.0f, 1e-5f);
+        m_actor->setPos(Vec3d(3.0f, 2.0f, 0.0f));
+        flex->Update(c.dt);
+        flex->Update(c.dt);
+        EXPECT_NEAR(element.m_tip.x, c.tipX, 1e-4f);
+        EXPECT_NEAR(element.m_tip.y, 4.0f, 1e-4f);
+    }
+}
+
+TEST_F(FlexMeshTest, RibbonsCreatedByAttachMode)
+{
+    FlexMeshData bonesWithoutAnimation = kind(FlexMeshData::Attach_Bones);
+    bonesWithoutAnimation.m_bones.push_back(StringID("B_Tail"));
+    FlexMeshComponent* flex =
+        load({bonesWithoutAnimation, kind(FlexMeshData::Attach_External), kind(FlexMeshData::Attach_Actor)});
+    ASSERT_NE(flex, nullptr);
+    ASSERT_EQ(flex->getContainerCount(), 3u);
+    ASSERT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+    EXPECT_EQ(flex->getContainer(0).m_elements[0].m_mode, static_cast<u32>(FlexMeshElement::Mode_Actor));
+    EXPECT_TRUE(flex->getContainer(1).m_elements.empty());
+    EXPECT_EQ(flex->getContainer(2).m_elements.size(), 1u);
+    // Made ready only once.
+    flex->onResourceReady();
+    EXPECT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+}
+
+TEST_F(FlexMeshTest, AddFlexMeshHandles)
+{
+    FlexMeshComponent* flex =
+        load({kind(FlexMeshData::Attach_External, "a"), kind(FlexMeshData::Attach_External, "b")});
+    ASSERT_NE(flex, nullptr);
+    EXPECT_EQ(flex->addFlexMesh(StringID("missing")), FlexMeshComponent::InvalidHandle);
+    EXPECT_EQ(flex->addFlexMesh(StringID("a")), 0x00000000u);
+    EXPECT_EQ(flex->addFlexMesh(StringID("a")), 0x00010000u);
+    EXPECT_EQ(flex->addFlexMesh(StringID("b")), 0x00000001u);
+    FlexMeshElement* element = flex->getElement(0x00010000u);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->m_mode, static_cast<u32>(FlexMeshElement::Mode_External));
+    EXPECT_EQ(element->m_boneIndex, 0xFFFFFFFFu);
+    EXPECT_EQ(flex->getElement(0x00020000u), nullptr);
+    EXPECT_EQ(flex->getElement(FlexMeshComponent::InvalidHandle), nullptr);
+
+    // An external anchor is left as its owner wrote it.
+    element->m_origin = Vec2d(5.0f, 5.0f);
+    element->m_direction = Vec2d(1.0f, 0.0f);
+    element->m_length = 2.0f;
+    flex->Update(0.1f);
+    EXPECT_NEAR(element->m_origin.x, 5.0f, 1e-6f);
+    // Blended direction (0.5, 0.5), not normalized: target (6, 6).
+    EXPECT_NEAR(element->m_tip.x, 6.0f, 1e-5f);
+    EXPECT_NEAR(element->m_tip.y, 6.0f, 1e-5f);
+
+    FlexMeshComponent* none = load({});
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->addFlexMesh(StringID("a")), FlexMeshComponent::InvalidHandle);
+}
+
+TEST_F(FlexMeshTest, AtlasFramesStartFromSharedCounterAndWrap)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_External);
+    data.m_firstFrame = 2;
+    data.m_lastFrame = 5;
+    data.m_frameRate = 120.0f; // two frames per update
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    for (int i = 0; i < 3; ++i)
+        flex->addFlexMesh(StringID("ribbon"));
+    flex->Update(0.1f);
+    const std::vector<FlexMeshElement>& elements = flex->getContainer(0).m_elements;
+    // 0, 101 and 202 modulo four frames.
+    EXPECT_FLOAT_EQ(elements[0].m_frame, 2.0f);
+    EXPECT_FLOAT_EQ(elements[1].m_frame, 3.0f);
+    EXPECT_FLOAT_EQ(elements[2].m_frame, 4.0f);
+    EXPECT_EQ(FlexMeshComponent::getSharedCounter(), 303u);
+    flex->Update(0.1f);
+    EXPECT_FLOAT_EQ(elements[0].m_frame, 4.0f);
+    EXPECT_FLOAT_EQ(elements[1].m_frame, 5.0f);
+    EXPECT_FLOAT_EQ(elements[2].m_frame, 2.0f);
+
+    // A reversed range plays its first frame; a single frame repeats.
+    const std::pair<u32, u32> ranges[] = {{7, 3}, {4, 4}};
+    for (const auto& [first, last] : ranges)
+    {
+        FlexMeshData single = kind(FlexMeshData::Attach_Actor);
+        single.m_firstFrame = first;
+        single.m_lastFrame = last;
+        FlexMeshComponent* one = load({single});
+        ASSERT_NE(one, nullptr);
+        for (int i = 0; i < 3; ++i)
+            one->Update(0.1f);
+        EXPECT_FLOAT_EQ(one->getContainer(0).m_elements[0].m_frame, static_cast<f32>(first));
+    }
+}
+
+TEST_F(FlexMeshTest, SegmentCountFollowsSegmentLength)
+{
+    struct Case
+    {
+        u32 divMode;
+        f32 segmentLength;
+        f32 length;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {BezierDiv_1xPerPatch, 0.1f, 0.55f, 5u},
+        {BezierDiv_2xPerPatch, 0.1f, 100.0f, 128u},
+        {BezierDiv_4xPerPatch, 0.1f, 0.01f, 1u},
+        {BezierDiv_2x8, 0.1f, 1.0f, BezierPatchParams::NoSegmentCount},
+        {BezierDiv_1xPerPatch, 0.0f, 1.0f, BezierPatchParams::NoSegmentCount},
+    };
+    for (const Case& c : cases)
+    {
+        FlexMeshData data;
+        data.m_divMode = c.divMode;
+        data.m_segmentLength = c.segmentLength;
+        data.onLoaded();
+        EXPECT_EQ(FlexMeshComponent::computeSegmentCount(data, c.length), c.expected) << c.divMode << " " << c.length;
+    }
+}
+} // namespace
+} // namespace ZOR::componentstest
