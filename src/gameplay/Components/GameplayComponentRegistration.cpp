@@ -387,11 +387,13 @@ void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& comp
 } // namespace ZOR
 
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
+#include "gameplay/Components/Misc/SwarmComponent.h"
 
 namespace ZOR
 {
 void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<FlexMeshComponent, FlexMeshComponent_Template>(components, componentTemplates);
+    registerComponentPair<SwarmComponent, SwarmComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

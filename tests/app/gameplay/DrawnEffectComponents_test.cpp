@@ -1,12 +1,16 @@
 // The drawn effect components on loaded actors: the flexible mesh's ribbon
-// creation, tip dynamics, atlas frames and subdivisions.
+// creation, tip dynamics, atlas frames and subdivisions; the swarm's seeded
+// start, its motion rules and its scattering on a teleport.
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "core/random/Seeder.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
+#include "gameplay/Components/Misc/SwarmComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace ZOR::componentstest
@@ -202,6 +206,129 @@ TEST_F(FlexMeshTest, SegmentCountFollowsSegmentLength)
         data.onLoaded();
         EXPECT_EQ(FlexMeshComponent::computeSegmentCount(data, c.length), c.expected) << c.divMode << " " << c.length;
     }
+}
+
+class SwarmTest : public ComponentWorld
+{
+protected:
+    SwarmTest()
+    {
+        m_components.RegisterObject<SwarmComponent>(SwarmComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<SwarmComponent_Template>(SwarmComponent_Template::GetClassCRCStatic());
+    }
+
+    // A swarm at the origin, loaded with the shared generator seeded first.
+    SwarmComponent* load(u32 seed, u32 count, f32 bestPointChance = 0.3f, f32 targetChance = 0.1f)
+    {
+        auto* tpl = new SwarmComponent_Template();
+        tpl->m_particleCount = count;
+        tpl->m_bestPointChance = bestPointChance;
+        tpl->m_targetChance = targetChance;
+        const std::string path = freshTemplatePath("swarm");
+        cookTemplate(path.c_str(), {tpl});
+        Seeder::getSharedSeeder().setSeed(seed);
+        m_actor = loadActor(path.c_str());
+        auto* swarm = m_actor->GetComponent<SwarmComponent>();
+        EXPECT_NE(swarm, nullptr);
+        return swarm;
+    }
+
+    Actor* m_actor = nullptr;
+};
+
+TEST_F(SwarmTest, MembersStartFromTheSeededDrawsInOrder)
+{
+    SwarmComponent* swarm = load(77u, 3);
+    ASSERT_NE(swarm, nullptr);
+    ASSERT_EQ(swarm->getMembers().size(), 3u);
+    Seeder expected(77u);
+    const f32 twoPi = 2.0f * 3.14159265358979f;
+    for (const SwarmComponent::ParticleData& member : swarm->getMembers())
+    {
+        const f32 r = expected.getFloat();
+        const f32 t = expected.getFloat();
+        EXPECT_NEAR(member.m_pos.x, 4.0f * r * std::cos(twoPi * t), 1e-5f);
+        EXPECT_NEAR(member.m_pos.y, 4.0f * r * std::sin(twoPi * t), 1e-5f);
+        const f32 s = expected.getFloat();
+        const f32 u = expected.getFloat();
+        EXPECT_NEAR(member.m_velocity.x, 2.0f * s * std::cos(twoPi * u), 1e-5f);
+        EXPECT_NEAR(member.m_velocity.y, 2.0f * s * std::sin(twoPi * u), 1e-5f);
+        EXPECT_NEAR(member.m_angle, twoPi * expected.getFloat(), 1e-5f);
+        EXPECT_EQ(member.m_bestDistSq, 0.0f);
+    }
+}
+
+TEST_F(SwarmTest, SameSeedGivesTheSameSwarm)
+{
+    std::vector<Vec2d> runs[2];
+    for (auto& positions : runs)
+    {
+        SwarmComponent* swarm = load(1234u, 20);
+        ASSERT_NE(swarm, nullptr);
+        for (int i = 0; i < 30; ++i)
+            swarm->Update(1.0f / 30.0f);
+        EXPECT_GT(swarm->getTargetTimer(), 0.0f);
+        EXPECT_GT(swarm->getSwarmBestDistSq(), 0.0f);
+        for (const SwarmComponent::ParticleData& member : swarm->getMembers())
+        {
+            positions.push_back(member.m_pos);
+            EXPECT_LE(std::fabs(member.m_angle), 3.1416f);
+            EXPECT_GT(member.m_bestDistSq, 0.0f);
+        }
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i)
+    {
+        EXPECT_EQ(runs[0][i].x, runs[1][i].x);
+        EXPECT_EQ(runs[0][i].y, runs[1][i].y);
+    }
+}
+
+TEST_F(SwarmTest, WithoutAttractorMembersKeepTheirVelocity)
+{
+    // Chances 0: no pull, no friction; the members fly straight.
+    SwarmComponent* swarm = load(5u, 4, 0.0f, 0.0f);
+    ASSERT_NE(swarm, nullptr);
+    const std::vector<SwarmComponent::ParticleData> before = swarm->getMembers();
+    swarm->Update(0.5f);
+    const std::vector<SwarmComponent::ParticleData>& after = swarm->getMembers();
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(after[i].m_velocity.x, before[i].m_velocity.x);
+        EXPECT_EQ(after[i].m_velocity.y, before[i].m_velocity.y);
+        EXPECT_NEAR(after[i].m_pos.x, before[i].m_pos.x + before[i].m_velocity.x * 0.5f, 1e-5f);
+        EXPECT_NEAR(after[i].m_pos.y, before[i].m_pos.y + before[i].m_velocity.y * 0.5f, 1e-5f);
+    }
+    // The first update picked a target and restarted the timer.
+    EXPECT_FLOAT_EQ(swarm->getTargetTimer(), 1.0f);
+}
+
+TEST_F(SwarmTest, TeleportScattersAroundTheNewPositionWithoutStopping)
+{
+    SwarmComponent* swarm = load(9u, 10);
+    ASSERT_NE(swarm, nullptr);
+    swarm->Update(0.1f);
+    const std::vector<SwarmComponent::ParticleData> before = swarm->getMembers();
+    m_actor->setPos(Vec3d(100.0f, 50.0f, 0.0f));
+    swarm->onForceMove();
+    EXPECT_EQ(swarm->getSwarmBestDistSq(), 0.0f);
+    const std::vector<SwarmComponent::ParticleData>& after = swarm->getMembers();
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_LE((after[i].m_pos - Vec2d(100.0f, 50.0f)).norm(), 4.0f + 1e-4f);
+        EXPECT_EQ(after[i].m_bestDistSq, 0.0f);
+        EXPECT_EQ(after[i].m_velocity.x, before[i].m_velocity.x);
+        EXPECT_EQ(after[i].m_angle, before[i].m_angle);
+    }
+}
+
+TEST_F(SwarmTest, EmptySwarmDoesNothing)
+{
+    SwarmComponent* swarm = load(3u, 0);
+    ASSERT_NE(swarm, nullptr);
+    swarm->Update(0.1f);
+    swarm->onForceMove();
+    EXPECT_TRUE(swarm->getMembers().empty());
 }
 } // namespace
 } // namespace ZOR::componentstest
