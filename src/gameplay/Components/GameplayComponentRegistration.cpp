@@ -386,6 +386,7 @@ void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& comp
 }
 } // namespace ZOR
 
+#include "gameplay/Components/Misc/AfterFxControllerComponent.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
@@ -395,5 +396,7 @@ void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& com
 {
     registerComponentPair<FlexMeshComponent, FlexMeshComponent_Template>(components, componentTemplates);
     registerComponentPair<SwarmComponent, SwarmComponent_Template>(components, componentTemplates);
+    registerComponentPair<AfterFxControllerComponent, AfterFxControllerComponent_Template>(components,
+                                                                                           componentTemplates);
 }
 } // namespace ZOR

@@ -1,10 +1,13 @@
 // The drawn effect components on loaded actors: the flexible mesh's ribbon
 // creation, tip dynamics, atlas frames and subdivisions; the swarm's seeded
-// start, its motion rules and its scattering on a teleport.
+// start, its motion rules and its scattering on a teleport; the after-effect
+// controller's distance, colour mix, switching and box.
 
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "core/random/Seeder.h"
+#include "engine/actors/components/AfterFxComponent.h"
+#include "gameplay/Components/Misc/AfterFxControllerComponent.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
@@ -329,6 +332,174 @@ TEST_F(SwarmTest, EmptySwarmDoesNothing)
     swarm->Update(0.1f);
     swarm->onForceMove();
     EXPECT_TRUE(swarm->getMembers().empty());
+}
+
+class AfterFxControllerTest : public ComponentWorld
+{
+protected:
+    AfterFxControllerTest()
+    {
+        m_components.RegisterObject<AfterFxControllerComponent>(AfterFxControllerComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<AfterFxControllerComponent_Template>(
+            AfterFxControllerComponent_Template::GetClassCRCStatic());
+    }
+
+    static constexpr Color Near = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    static constexpr Color Far = Color(0.0f, 0.0f, 1.0f, 0.0f);
+
+    // An actor at the origin with an after-effect and a controller.
+    AfterFxControllerComponent* load(AfterFxControllerComponent_Template* tpl)
+    {
+        tpl->m_nearColor = Near;
+        tpl->m_farColor = Far;
+        const std::string path = freshTemplatePath("afterfxcontroller");
+        cookTemplate(path.c_str(), {new AfterFxComponent_Template(), tpl});
+        m_actor = loadActor(path.c_str());
+        auto* controller = m_actor->GetComponent<AfterFxControllerComponent>();
+        EXPECT_NE(controller, nullptr);
+        if (controller != nullptr)
+            EXPECT_NE(controller->getAfterFx(), nullptr);
+        return controller;
+    }
+
+    static void expectColor(const Color& actual, const Color& expected)
+    {
+        EXPECT_NEAR(actual.m_r, expected.m_r, 1e-5f);
+        EXPECT_NEAR(actual.m_g, expected.m_g, 1e-5f);
+        EXPECT_NEAR(actual.m_b, expected.m_b, 1e-5f);
+        EXPECT_NEAR(actual.m_a, expected.m_a, 1e-5f);
+    }
+
+    Actor* m_actor = nullptr;
+};
+
+TEST_F(AfterFxControllerTest, ColourMixesWithTheDistance)
+{
+    struct Case
+    {
+        bool useRadius;
+        bool useBox;
+        f32 nearDistance;
+        f32 farDistance;
+        Vec2d player;
+        Color expected;
+    };
+    const Color half(0.5f, 0.0f, 0.5f, 0.5f);
+    const Case cases[] = {
+        // Radius 2 .. 6.
+        {true, false, 2.0f, 6.0f, Vec2d(1.0f, 0.0f), Near},
+        {true, false, 2.0f, 6.0f, Vec2d(0.0f, 4.0f), half},
+        {true, false, 2.0f, 6.0f, Vec2d(2.05f, 0.0f), Near}, // mix below 0.02
+        {true, false, 2.0f, 6.0f, Vec2d(5.95f, 0.0f), Far},  // mix above 0.98
+        {true, false, 2.0f, 6.0f, Vec2d(10.0f, 0.0f), Far},
+        // Equal distances: a hard edge.
+        {true, false, 3.0f, 3.0f, Vec2d(3.0f, 0.0f), Near},
+        {true, false, 3.0f, 3.0f, Vec2d(3.1f, 0.0f), Far},
+        // A 6 x 6 box, near 2 units inside it, far at its edge.
+        {false, true, -2.0f, 0.0f, Vec2d(0.0f, 0.0f), Near},
+        {false, true, -2.0f, 0.0f, Vec2d(2.0f, 0.0f), half},
+        {false, true, -2.0f, 0.0f, Vec2d(3.0f, 0.0f), Far},
+        {false, true, -2.0f, 0.0f, Vec2d(0.0f, 9.0f), Far},
+        // No zone: always far.
+        {false, false, 0.0f, 100.0f, Vec2d(0.0f, 0.0f), Far},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.player.x + 100.0f * c.player.y);
+        auto* tpl = new AfterFxControllerComponent_Template();
+        tpl->m_useRadius = c.useRadius;
+        tpl->m_useBox = c.useBox;
+        tpl->m_nearDistance = c.nearDistance;
+        tpl->m_farDistance = c.farDistance;
+        tpl->m_box = AABB(Vec2d(-3.0f, -3.0f), Vec2d(3.0f, 3.0f));
+        AfterFxControllerComponent* controller = load(tpl);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(controller->getAfterFx(), nullptr);
+        controller->applyPlayerPosition(c.player);
+        expectColor(controller->getAfterFx()->getColor(), c.expected);
+    }
+}
+
+TEST_F(AfterFxControllerTest, WithoutPlayerNothingChanges)
+{
+    auto* tpl = new AfterFxControllerComponent_Template();
+    tpl->m_farDistance = 5.0f;
+    tpl->m_toggleAfterFx = true;
+    AfterFxControllerComponent* controller = load(tpl);
+    ASSERT_NE(controller, nullptr);
+    AfterFxComponent* afterFx = controller->getAfterFx();
+    ASSERT_NE(afterFx, nullptr);
+    // The far colour is given at load.
+    expectColor(afterFx->getColor(), Far);
+    afterFx->setColor(Near);
+    controller->Update(0.1f);
+    expectColor(afterFx->getColor(), Near);
+    EXPECT_TRUE(afterFx->isActive());
+}
+
+TEST_F(AfterFxControllerTest, ToggleSwitchesOnlyOnCrossingTheFarDistance)
+{
+    auto* tpl = new AfterFxControllerComponent_Template();
+    tpl->m_farDistance = 5.0f;
+    tpl->m_toggleAfterFx = true;
+    AfterFxControllerComponent* controller = load(tpl);
+    ASSERT_NE(controller, nullptr);
+    AfterFxComponent* afterFx = controller->getAfterFx();
+    ASSERT_NE(afterFx, nullptr);
+
+    // Before the player was once far, the after-effect keeps its own state.
+    afterFx->setActive(false);
+    controller->applyPlayerPosition(Vec2d(1.0f, 0.0f));
+    EXPECT_FALSE(afterFx->isActive());
+    afterFx->setActive(true);
+
+    struct Step
+    {
+        f32 x;
+        bool active;
+    };
+    const Step steps[] = {{10.0f, false}, {12.0f, false}, {4.0f, true}, {1.0f, true}, {5.0f, false}};
+    for (const Step& step : steps)
+    {
+        controller->applyPlayerPosition(Vec2d(step.x, 0.0f));
+        EXPECT_EQ(afterFx->isActive(), step.active) << step.x;
+    }
+
+    // No zone: switched off at the first update.
+    auto* none = new AfterFxControllerComponent_Template();
+    none->m_useRadius = false;
+    none->m_toggleAfterFx = true;
+    AfterFxControllerComponent* noZone = load(none);
+    ASSERT_NE(noZone, nullptr);
+    ASSERT_NE(noZone->getAfterFx(), nullptr);
+    noZone->applyPlayerPosition(Vec2d(0.0f, 0.0f));
+    EXPECT_FALSE(noZone->getAfterFx()->isActive());
+}
+
+TEST_F(AfterFxControllerTest, BoxCoversTheZone)
+{
+    auto* radius = new AfterFxControllerComponent_Template();
+    radius->m_farDistance = 5.0f;
+    AfterFxControllerComponent* controller = load(radius);
+    ASSERT_NE(controller, nullptr);
+    m_actor->setPos(Vec3d(1.0f, 2.0f, 0.0f));
+    controller->updateAABB();
+    EXPECT_TRUE(m_actor->getAABB().contains(Vec2d(-4.0f, -3.0f)));
+    EXPECT_TRUE(m_actor->getAABB().contains(Vec2d(6.0f, 7.0f)));
+
+    auto* box = new AfterFxControllerComponent_Template();
+    box->m_useRadius = false;
+    box->m_useBox = true;
+    box->m_farDistance = 1.0f;
+    box->m_box = AABB(Vec2d(0.0f, 0.0f), Vec2d(2.0f, 1.0f));
+    AfterFxControllerComponent* boxed = load(box);
+    ASSERT_NE(boxed, nullptr);
+    m_actor->setScale(Vec2d(2.0f, 2.0f));
+    m_actor->setPos(Vec3d(10.0f, 0.0f, 0.0f));
+    boxed->updateAABB();
+    // Scaled box (0, 0)..(4, 2) grown by 1, placed at (10, 0).
+    EXPECT_TRUE(m_actor->getAABB().contains(Vec2d(9.0f, -1.0f)));
+    EXPECT_TRUE(m_actor->getAABB().contains(Vec2d(15.0f, 3.0f)));
 }
 } // namespace
 } // namespace ZOR::componentstest

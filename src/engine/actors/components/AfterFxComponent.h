@@ -77,6 +77,12 @@ public:
 
     const AFTERFX& getAfterFx() const { return m_afterFx; }
     const Color& getColor() const { return m_color; }
+    // Colour written by a controller (it stays until the next update's
+    // colour input, if the template has one, changes it).
+    void setColor(const Color& color) { m_color = color; }
+    // Active: the after-effect updates and draws.
+    bool isActive() const { return m_updating; }
+    void setActive(bool active) { m_updating = active; }
     u32 getColorMode() const { return m_colorMode; }
     const InputList& getInputs() const { return m_inputs; }
     f32 getElapsed() const { return m_elapsed; }
