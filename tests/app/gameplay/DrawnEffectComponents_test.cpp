@@ -185,6 +185,32 @@ TEST_F(FlexMeshTest, AtlasFramesStartFromSharedCounterAndWrap)
     }
 }
 
+TEST_F(FlexMeshTest, DrawingBuildsOnePatchPerDrawableRibbon)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_External);
+    data.m_zOffset = 0.5f;
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    // Owners reach their ribbons through the handle: adding moves them.
+    const u32 first = flex->addFlexMesh(StringID("ribbon"));
+    const u32 second = flex->addFlexMesh(StringID("ribbon"));
+    FlexMeshElement* ribbon = flex->getElement(first);
+    FlexMeshElement* flat = flex->getElement(second);
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_NE(flat, nullptr);
+    ribbon->m_length = 2.0f;
+    // A ribbon of no length has no patch to draw.
+    flat->m_length = 0.0f;
+    flex->Update(0.1f);
+    const vector<View*> views;
+    flex->batchPrimitives(views);
+    EXPECT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+    EXPECT_FLOAT_EQ(flex->getContainer(0).m_depth, 0.5f);
+    // Rebuilt, not accumulated, on the next draw.
+    flex->batchPrimitives(views);
+    EXPECT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+}
+
 TEST_F(FlexMeshTest, SegmentCountFollowsSegmentLength)
 {
     struct Case

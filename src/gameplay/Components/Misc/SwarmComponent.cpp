@@ -95,12 +95,12 @@ void SwarmComponent::onActorLoaded(Pickable::HotReloadType kind)
 void SwarmComponent::onResourceLoaded()
 {
     GraphicComponent::onResourceLoaded();
-    m_generator.computeAMVInfos();
+    m_generator->computeAMVInfos();
 }
 
 void SwarmComponent::onUnloadResources()
 {
-    m_generator.releaseAMVInfos();
+    m_generator->releaseAMVInfos();
     GraphicComponent::onUnloadResources();
 }
 
@@ -109,15 +109,15 @@ void SwarmComponent::initGenerator()
     const SwarmComponent_Template* tpl = getSwarmTemplate();
     if (tpl == nullptr || m_actor == nullptr)
         return;
-    m_generator.init(&tpl->m_generator);
-    ParticleGeneratorInstanceParameters& params = m_generator.getParameters();
+    m_generator->init(&tpl->m_generator);
+    ParticleGeneratorInstanceParameters& params = m_generator->getParameters();
     params.m_maxParticles = tpl->m_particleCount;
     params.m_generatorMode = 2;
-    m_generator.setMaxParticles(tpl->m_particleCount);
-    m_generator.setMaterial(tpl->m_material);
+    m_generator->setMaxParticles(tpl->m_particleCount);
+    m_generator->setMaterial(tpl->m_material);
     params.m_position = m_actor->getPos();
     if (tpl->m_particleCount > 0)
-        m_generator.spawnNParticle(tpl->m_particleCount, 0.0f);
+        m_generator->spawnNParticle(tpl->m_particleCount, 0.0f);
 }
 
 void SwarmComponent::initParticles()
@@ -137,7 +137,7 @@ void SwarmComponent::initParticles()
         member.m_bestPos = Vec2d(0.0f, 0.0f);
         member.m_bestDistSq = 0.0f;
         member.m_angle = SwarmTwoPi * swarmDraw();
-        m_generator.changeManualParticleState(i, true);
+        m_generator->changeManualParticleState(i, true);
     }
     m_swarmBest = Vec2d(0.0f, 0.0f);
 }
@@ -177,9 +177,9 @@ void SwarmComponent::updateGenerator(f32 dt)
 {
     if (m_actor == nullptr)
         return;
-    m_generator.startManualUpdate(m_actor->getPos());
+    m_generator->startManualUpdate(m_actor->getPos());
     if (!m_members.empty())
-        m_generator.update(dt, false);
+        m_generator->update(dt, false);
 }
 
 void SwarmComponent::updateParticles(f32 dt)
@@ -246,23 +246,23 @@ void SwarmComponent::updateParticles(f32 dt)
         else if (member.m_angle < -SwarmPi)
             member.m_angle += SwarmTwoPi;
 
-        m_generator.updateManualParticle(i, Vec3d(member.m_pos, z), Vec3d(member.m_velocity, 0.0f),
-                                         member.m_angle * DrawAngleScale);
+        m_generator->updateManualParticle(i, Vec3d(member.m_pos, z), Vec3d(member.m_velocity, 0.0f),
+                                          member.m_angle * DrawAngleScale);
     }
 }
 
 void SwarmComponent::updateSwarmComponentAABB()
 {
     if (m_actor != nullptr && !m_members.empty())
-        m_actor->growAABB(m_generator.getBoundingBox());
+        m_actor->growAABB(m_generator->getBoundingBox());
 }
 
 void SwarmComponent::batchPrimitives(const vector<View*>& views)
 {
     if (m_members.empty())
         return;
-    m_generator.m_alpha = getAlpha();
-    m_generator.m_primitiveParam = m_primitiveParam;
-    m_generator.render(this, views);
+    m_generator->m_alpha = getAlpha();
+    m_generator->m_primitiveParam = m_primitiveParam;
+    m_generator->render(this, views);
 }
 } // namespace ZOR

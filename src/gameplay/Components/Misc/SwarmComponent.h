@@ -7,6 +7,7 @@
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 
+#include <memory>
 #include <vector>
 
 // SwarmComponent: a cloud of small particles around the actor, moved by a
@@ -42,7 +43,7 @@ public:
     // Wind forces taken into account at most.
     static constexpr u32 MaxWindForces = 10;
 
-    SwarmComponent() = default;
+    SwarmComponent() : m_generator(std::make_unique<ZOR_ParticleGenerator>()) {}
     ~SwarmComponent() override = default;
 
     bool needsUpdate() const override { return true; }
@@ -69,14 +70,15 @@ public:
     f32 getSwarmBestDistSq() const { return m_swarmBestDistSq; }
     const Vec2d& getTarget() const { return m_target; }
     f32 getTargetTimer() const { return m_targetTimer; }
-    const ZOR_ParticleGenerator& getGenerator() const { return m_generator; }
+    const ZOR_ParticleGenerator& getGenerator() const { return *m_generator; }
 
 private:
     const class SwarmComponent_Template* getSwarmTemplate() const;
     // A uniform point of the spawn disc around the actor.
     Vec2d randomDiscPoint() const;
 
-    ZOR_ParticleGenerator m_generator;
+    // Held apart: the generator's own alignment is not the component's.
+    std::unique_ptr<ZOR_ParticleGenerator> m_generator;
     std::vector<ParticleData> m_members;
     Vec2d m_swarmBest = Vec2d(0.0f, 0.0f);
     f32 m_swarmBestDistSq = 0.0f;
