@@ -1,5 +1,6 @@
 #include "gameplay/GameInterface.h"
 #include "gameplay/CameraGameplayHooks.h"
+#include "gameplay/Components/Dialog/DialogInstructions.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -143,6 +144,8 @@ GameInterface::~GameInterface()
         setTweenInstructionFactories(nullptr, nullptr);
     if (getStateMachineTemplateFactory() == getFactory(Factory_StateMachineTemplate))
         setStateMachineTemplateFactory(nullptr);
+    if (getDialogInstructionFactory() == getFactory(Factory_Dialog))
+        setDialogInstructionFactory(nullptr);
     if (getActorPlugControllerFactory() == getFactory(Factory_ActorPlugController))
         setActorPlugControllerFactories(nullptr, nullptr);
     if (getBTNodeTemplateFactory() == getFactory(Factory_BtNodes))

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
+#include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
@@ -82,7 +83,13 @@ void GameInterface::fillActorPlugs()
                                     getFactory(Factory_ActorPlugControllerTemplate));
 }
 
-void GameInterface::fillDialogFactory() {}
+void GameInterface::fillDialogFactory()
+{
+    ClassStaging instructions;
+    registerDialogInstructionClasses(instructions.factory());
+    instructions.commitTo(getFactory(Factory_Dialog), "fillDialogFactory");
+    setDialogInstructionFactory(getFactory(Factory_Dialog));
+}
 
 void GameInterface::fillPersistentGameData()
 {

@@ -91,6 +91,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerActorPlugComponents(components.factory(), componentTemplates.factory());
     registerAnimCursorComponents(components.factory(), componentTemplates.factory());
     registerDrawnEffectComponents(components.factory(), componentTemplates.factory());
+    registerDialogComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -80,11 +80,11 @@ void EventInstructionDialog::SerializeImpl(CSerializerObject* serializer, u32 fl
 {
     Event::SerializeImpl(serializer, flags);
     m_text.Serialize(serializer, flags);
-    serializer->Serialize(nullptr, m_textStyle);
+    serializer->Serialize(nullptr, m_mood);
     serializer->Serialize(nullptr, m_textSize);
     serializer->Serialize(nullptr, m_offset);
-    serializer->Serialize(nullptr, m_instrValue);
-    serializer->Serialize(nullptr, m_actorScale);
+    serializer->Serialize(nullptr, m_minLineTime);
+    serializer->Serialize(nullptr, m_scale);
 }
 
 void EventPlayerModeChanged::SerializeImpl(CSerializerObject* serializer, u32 flags)

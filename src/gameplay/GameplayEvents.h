@@ -344,30 +344,30 @@ class EventStartDialog : public Event
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventStartDialog, Event)
 };
 
-// One dialogue instruction's text for a speech balloon; handled is the
-// answer. Serialized: text (as a structure), textStyle, textSize, offset,
-// instrValue, actorScale.
+// A line of a dialogue, from the dialogue to its speaker and from the speaker
+// to its balloon; handled is the balloon's answer. Serialized: text (as a
+// structure), mood, textSize, offset, minLineTime, scale.
 class EventInstructionDialog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventInstructionDialog, Event)
     ZOR_DECLARE_SERIALIZE()
     ZOR_EVENT_FIELD(SmartLocId, Text, text, SmartLocId())
-    ZOR_EVENT_FIELD(u32, TextStyle, textStyle, 0u)
+    ZOR_EVENT_FIELD(u32, Mood, mood, 0u)
     ZOR_EVENT_FIELD(f32, TextSize, textSize, 0.0f)
     ZOR_EVENT_FIELD(Vec2d, Offset, offset, Vec2d::Zero())
-    ZOR_EVENT_FIELD(bool, Prepare, prepare, false)
-    ZOR_EVENT_FIELD(f32, AreaWidth, areaWidth, 2.0f)
-    ZOR_EVENT_FIELD(f32, InstrValue, instrValue, 0.0f)
+    ZOR_EVENT_FIELD(bool, IsNewLine, isNewLine, false)
+    ZOR_EVENT_FIELD(f32, MaxWidth, maxWidth, 2.0f)
+    ZOR_EVENT_FIELD(f32, MinLineTime, minLineTime, 0.0f)
     ZOR_EVENT_FIELD(bool, Handled, handled, false)
-    ZOR_EVENT_FIELD(f32, ActorScale, actorScale, 1.0f)
+    ZOR_EVENT_FIELD(f32, Scale, scale, 1.0f)
 };
 
 class EventInstructionDialogIsFinish : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventInstructionDialogIsFinish, Event)
-    ZOR_EVENT_FIELD(bool, Finished, finished, false)
-    ZOR_EVENT_FIELD(bool, MayContinue, mayContinue, true)
-    ZOR_EVENT_FIELD(u32, InstructionId, instructionId, 0u)
+    ZOR_EVENT_FIELD(bool, Interrupted, interrupted, false)
+    ZOR_EVENT_FIELD(bool, Accepted, accepted, true)
+    ZOR_EVENT_FIELD(f32, LineTime, lineTime, 0.0f)
 };
 
 class EventBreakDialog : public Event
@@ -389,9 +389,9 @@ class EventQueryReadyForDialog : public Event
 class EventAccelDialog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventAccelDialog, Event)
-    ZOR_EVENT_FIELD(bool, Accelerate, accelerate, false)
-    ZOR_EVENT_FIELD(f32, CharDelay, charDelay, 0.1f)
-    ZOR_EVENT_FIELD(f32, EndDelay, endDelay, 2.0f)
+    ZOR_EVENT_FIELD(bool, Hurry, hurry, false)
+    ZOR_EVENT_FIELD(f32, LetterDelay, letterDelay, 0.05f)
+    ZOR_EVENT_FIELD(f32, HoldTime, holdTime, 1.0f)
 };
 
 class EventQueryAnchorTransform : public Event

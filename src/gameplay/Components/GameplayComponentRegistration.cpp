@@ -40,6 +40,7 @@
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
+#include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
@@ -383,6 +384,12 @@ void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& comp
         components, componentTemplates);
     registerComponentPair<PlayAnimOnTouchPolylineComponent, PlayAnimOnTouchPolylineComponent_Template>(
         components, componentTemplates);
+}
+
+void registerDialogComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<DialogBaseComponent, DialogBaseComponent_Template>(components, componentTemplates);
+    registerComponentPair<DialogComponent, DialogComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 

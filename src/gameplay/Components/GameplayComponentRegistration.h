@@ -65,4 +65,6 @@ void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& comp
 // Registers the drawn effect components (flexible meshes and the like) with
 // their templates.
 void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the dialogue components with their templates.
+void registerDialogComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

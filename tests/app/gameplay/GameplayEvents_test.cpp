@@ -207,8 +207,8 @@ std::vector<PayloadCase> catalogue()
         baseOnly<EventForceTransfer>("EventForceTransfer"),
         baseOnly<EventStartDialog>("EventStartDialog"),
         // The text as a structure (literal, localisation id, literal switch),
-        // style, size, offset, the instruction value and the actor scale;
-        // prepare, the area width and the answer stay out.
+        // mood, size, offset, the minimum line time and the scale; the new
+        // line switch, the maximum width and the answer stay out.
         payload<EventInstructionDialog>(
             "EventInstructionDialog", true,
             [](EventInstructionDialog& e)
@@ -217,13 +217,13 @@ std::vector<PayloadCase> catalogue()
                 text.m_literal = "hey";
                 text.m_useLiteral = true;
                 e.setText(text);
-                e.setTextStyle(2);
+                e.setMood(2);
                 e.setTextSize(12.0f);
                 e.setOffset(Vec2d(1.0f, -1.0f));
-                e.setPrepare(true);
-                e.setAreaWidth(3.0f);
-                e.setInstrValue(0.5f);
-                e.setActorScale(2.0f);
+                e.setIsNewLine(true);
+                e.setMaxWidth(3.0f);
+                e.setMinLineTime(0.5f);
+                e.setScale(2.0f);
             },
             head().text("hey").u(0xFFFFFFFFu).u(1).u(2).f(12.0f).v2(1.0f, -1.0f).f(0.5f).f(2.0f)),
         baseOnly<EventInstructionDialogIsFinish>("EventInstructionDialogIsFinish"),

@@ -1,0 +1,354 @@
+// The dialogue: participants from the links, the start on a trigger, lines
+// sent to each speaker in turn and advanced by their finish reports, the
+// hurry input, timed pauses with the shared generator, stops, breaks and the
+// activator as the only speaker; the instruction list read from a cooked
+// template.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "core/random/Seeder.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Dialog/DialogComponent.h"
+#include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+// Takes the place of the speaking actor's dialogue component: answers the
+// readiness query and notes what the dialogue sends.
+class DialogSpeakerProbe : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(DialogSpeakerProbe, ActorComponent, classIdOf("DialogActorComponent"))
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryReadyForDialog::GetClassCRCStatic()))
+            static_cast<EventQueryReadyForDialog*>(event)->setReady(m_ready);
+        else if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
+            m_lines.push_back(static_cast<EventInstructionDialog*>(event)->getText().m_literal.cStr());
+        else if (event->IsClassCRC(EventAccelDialog::GetClassCRCStatic()))
+            m_accels.push_back(static_cast<EventAccelDialog*>(event)->getHurry());
+        else if (event->IsClassCRC(EventEndDialog::GetClassCRCStatic()))
+            ++m_ends;
+        else if (event->IsClassCRC(EventBreakDialog::GetClassCRCStatic()))
+            ++m_breaks;
+    }
+    void listen(Actor* actor)
+    {
+        for (u32 id : {EventQueryReadyForDialog::GetClassCRCStatic(), EventInstructionDialog::GetClassCRCStatic(),
+                       EventAccelDialog::GetClassCRCStatic(), EventEndDialog::GetClassCRCStatic(),
+                       EventBreakDialog::GetClassCRCStatic()})
+            actor->registerEvent(id, this);
+    }
+
+    bool m_ready = true;
+    std::vector<std::string> m_lines;
+    std::vector<bool> m_accels;
+    u32 m_ends = 0;
+    u32 m_breaks = 0;
+};
+
+InstructionDialogText* line(const char* speaker, const char* text)
+{
+    auto* instruction = new InstructionDialogText();
+    instruction->m_speaker = StringID(speaker);
+    instruction->m_text = String8(text);
+    return instruction;
+}
+
+InstructionDialogWait* wait(f32 duration, f32 minDuration, f32 maxDuration)
+{
+    auto* instruction = new InstructionDialogWait();
+    instruction->m_duration = duration;
+    instruction->m_minDuration = minDuration;
+    instruction->m_maxDuration = maxDuration;
+    return instruction;
+}
+
+class DialogTest : public ComponentWorld
+{
+protected:
+    DialogTest()
+    {
+        registerDialogComponents(m_components, m_componentTemplates);
+        m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
+        registerGameplayEventClasses(m_events);
+        // No camera unless a case makes one.
+        CameraControllerManager::destroy();
+        m_hero = speaker("hero");
+        m_dog = speaker("dog");
+    }
+
+    ~DialogTest() override { CameraControllerManager::destroy(); }
+
+    DialogSpeakerProbe* speaker(const char* name)
+    {
+        auto* actor = new TestActor();
+        m_actors.push_back(actor);
+        actor->setUserFriendly(String8(name));
+        actor->setScene(&m_scene);
+        m_scene.registerPickable(actor);
+        auto* probe = new DialogSpeakerProbe();
+        probe->setActor(actor);
+        actor->addComponent(probe);
+        probe->listen(actor);
+        m_speakerActors.push_back(actor);
+        return probe;
+    }
+
+    // A dialogue linked to the hero and the dog, with the instructions
+    // (taken), read back from a cooked template.
+    DialogComponent* dialogue(std::vector<InstructionDialog*> instructions, bool activatorIsSpeaker = false)
+    {
+        auto* tpl = new DialogComponent_Template();
+        tpl->m_activatorIsSpeaker = activatorIsSpeaker;
+        for (InstructionDialog* instruction : instructions)
+            tpl->m_instructions.push_back(instruction);
+        const std::string path = freshTemplatePath("dialog");
+        cookTemplate(path.c_str(), {new LinkComponent_Template(), tpl});
+        auto* link = new LinkComponent();
+        link->addChild(ObjectPath(String8("hero")));
+        link->addChild(ObjectPath(String8("dog")));
+        m_owner = loadActor(path.c_str(), {link});
+        auto* dialog = m_owner->GetComponent<DialogComponent>();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog != nullptr)
+            dialog->onBecomeActive();
+        return dialog;
+    }
+
+    void trigger(bool activated = true, Actor* activator = nullptr)
+    {
+        EventTrigger event;
+        event.setActivated(activated);
+        if (activator != nullptr)
+            event.setActivator(activator->getRef());
+        m_owner->onEvent(&event);
+    }
+
+    void finishLine()
+    {
+        EventInstructionDialogIsFinish finish;
+        m_owner->onEvent(&finish);
+    }
+
+    DialogSpeakerProbe* m_hero = nullptr;
+    DialogSpeakerProbe* m_dog = nullptr;
+    std::vector<Actor*> m_speakerActors;
+    TestActor* m_owner = nullptr;
+};
+} // namespace
+
+TEST_F(DialogTest, TwoSpeakersSayTheirLinesInTurnAndTheDialogueEnds)
+{
+    DialogComponent* dialog = dialogue({line("hero", "Stay close."), line("dog", "Woof!")});
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->getParticipants().size(), 2u);
+    EXPECT_FALSE(dialog->isHurryAllowed());
+
+    trigger(false); // a trigger with the flag clear starts nothing
+    EXPECT_FALSE(dialog->isRunning());
+    trigger();
+    EXPECT_TRUE(dialog->isRunning());
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"Stay close."}));
+    EXPECT_TRUE(m_dog->m_lines.empty());
+    dialog->Update(0.1f); // nothing more until the line is reported finished
+    EXPECT_TRUE(m_dog->m_lines.empty());
+
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"Woof!"}));
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_EQ(m_hero->m_ends, 1u);
+    EXPECT_EQ(m_dog->m_ends, 1u);
+
+    trigger(); // played once
+    EXPECT_FALSE(dialog->isRunning());
+}
+
+TEST_F(DialogTest, ALineForNobodyAndACameraMoveWithoutCameraGoOn)
+{
+    auto* cam = new InstructionDialogCam();
+    cam->m_cameraMode = InstructionDialogCam::CamFrameGroup;
+    DialogComponent* dialog = dialogue({line("cat", "Meow."), cam, line("dog", "Woof!")});
+    ASSERT_NE(dialog, nullptr);
+    trigger();
+    dialog->Update(0.1f); // nobody is "cat": skipped
+    dialog->Update(0.1f); // no camera manager: the move does nothing but advance
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"Woof!"}));
+    EXPECT_FALSE(dialog->arePlayersLocked());
+}
+
+TEST_F(DialogTest, FramingTheGroupLocksThePlayersUntilTheCameraIsReleased)
+{
+    CameraControllerManager* cameras = CameraControllerManager::create<CameraControllerManager>(1);
+    ASSERT_NE(cameras, nullptr);
+    auto* frame = new InstructionDialogCam();
+    frame->m_cameraMode = InstructionDialogCam::CamFrameGroup;
+    auto* release = new InstructionDialogCam();
+    release->m_cameraMode = InstructionDialogCam::CamRelease;
+    DialogComponent* dialog = dialogue({frame, line("hero", "Look."), release, line("dog", "Woof!")});
+    ASSERT_NE(dialog, nullptr);
+    trigger();
+    dialog->Update(0.1f);
+    EXPECT_TRUE(dialog->arePlayersLocked());
+    EXPECT_TRUE(dialog->isCameraSequenceStarted());
+    EXPECT_TRUE(cameras->isCameraSequenceRunning());
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_lines.size(), 1u);
+    finishLine();
+    dialog->Update(0.1f); // the release
+    EXPECT_FALSE(dialog->arePlayersLocked());
+    EXPECT_FALSE(dialog->isCameraSequenceStarted());
+    EXPECT_FALSE(cameras->isCameraSequenceRunning());
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines.size(), 1u);
+}
+
+TEST_F(DialogTest, HurryNeedsACameraInstructionAndTheFirstSecond)
+{
+    const StringID hurry(DialogBaseComponent::HurryActionId);
+    const StringID normal(DialogBaseComponent::NormalSpeedActionId);
+    {
+        DialogComponent* dialog = dialogue({line("hero", "No camera here.")});
+        ASSERT_NE(dialog, nullptr);
+        trigger();
+        dialog->Update(1.5f);
+        m_hero->m_accels.clear();
+        dialog->Receive(0, 1.0f, hurry);
+        dialog->Update(0.1f);
+        EXPECT_TRUE(m_hero->m_accels.empty());
+    }
+    m_hero->m_accels.clear();
+    auto* release = new InstructionDialogCam();
+    DialogComponent* dialog = dialogue({release, line("hero", "Hurry up.")});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isHurryAllowed());
+    trigger();
+    m_hero->m_accels.clear();
+    dialog->Receive(0, 1.0f, hurry); // too early
+    dialog->Update(1.0f);
+    EXPECT_TRUE(m_hero->m_accels.empty());
+    dialog->Update(0.5f);
+    dialog->Receive(0, 1.0f, hurry);
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_accels, (std::vector<bool>{true}));
+    // Both in one frame: the normal speed is served last.
+    m_hero->m_accels.clear();
+    dialog->Receive(0, 1.0f, hurry);
+    dialog->Receive(0, 1.0f, normal);
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_accels, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DialogTest, WaitLengths)
+{
+    struct Case
+    {
+        f32 duration, minDuration, maxDuration;
+        bool random;
+    };
+    const Case cases[] = {
+        {1.0f, 0.5f, 2.5f, true},  {0.75f, 1.0f, 1.0f, false}, {0.75f, -1.0f, 2.0f, false},
+        {0.75f, 0.0f, 0.0f, false}, {0.75f, 2.0f, 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        DialogComponent* dialog = dialogue({wait(c.duration, c.minDuration, c.maxDuration), line("hero", "Done.")});
+        ASSERT_NE(dialog, nullptr);
+        Seeder::getSharedSeeder().setSeed(1234u);
+        Seeder expected(1234u);
+        trigger();
+        dialog->Update(0.0f);
+        ASSERT_TRUE(dialog->isWaiting());
+        const f32 length = c.random ? c.minDuration + (c.maxDuration - c.minDuration) * expected.getFloat()
+                                    : c.duration;
+        EXPECT_FLOAT_EQ(dialog->getWaitTimer(), length) << c.minDuration << " " << c.maxDuration;
+    }
+}
+
+TEST_F(DialogTest, StopFreezesUntilTheNextActivation)
+{
+    DialogComponent* dialog = dialogue({new InstructionDialogStop(), line("hero", "Again.")});
+    ASSERT_NE(dialog, nullptr);
+    trigger();
+    dialog->Update(0.1f);
+    EXPECT_TRUE(dialog->isStopped());
+    const f32 elapsed = dialog->getElapsed();
+    dialog->Update(5.0f);
+    EXPECT_FLOAT_EQ(dialog->getElapsed(), elapsed);
+    EXPECT_TRUE(m_hero->m_lines.empty());
+    trigger();
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"Again."}));
+}
+
+TEST_F(DialogTest, ABreakIsForGood)
+{
+    DialogComponent* dialog = dialogue({line("hero", "One."), line("dog", "Two.")});
+    ASSERT_NE(dialog, nullptr);
+    trigger();
+    dialog->Update(0.1f);
+    EventBreakDialog breakEvent;
+    m_owner->onEvent(&breakEvent);
+    EXPECT_EQ(m_hero->m_breaks, 1u);
+    EXPECT_EQ(m_dog->m_breaks, 1u);
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_TRUE(dialog->isBroken());
+    EXPECT_TRUE(m_dog->m_lines.empty());
+}
+
+TEST_F(DialogTest, NotReadyParticipantsKeepTheDialogueFromStarting)
+{
+    DialogComponent* dialog = dialogue({line("hero", "Hello.")});
+    ASSERT_NE(dialog, nullptr);
+    m_dog->m_ready = false;
+    trigger();
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_FALSE(dialog->isPlayed());
+    m_dog->m_ready = true;
+    trigger();
+    EXPECT_TRUE(dialog->isRunning());
+}
+
+TEST_F(DialogTest, TheActivatorAsSpeakerSaysEveryLineAndCanBeRebound)
+{
+    DialogComponent* dialog = dialogue({line("whoever", "Mine."), line("whoever", "Still mine.")}, true);
+    ASSERT_NE(dialog, nullptr);
+    trigger(true, nullptr); // no activator: ignored
+    EXPECT_FALSE(dialog->isRunning());
+    trigger(true, m_speakerActors[1]);
+    ASSERT_TRUE(dialog->isRunning());
+    ASSERT_EQ(dialog->getParticipants().size(), 1u);
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"Mine."}));
+    m_hero->m_accels.clear();
+    trigger(true, m_speakerActors[1]); // the same actor: nothing
+    EXPECT_TRUE(m_hero->m_accels.empty());
+    trigger(true, m_speakerActors[0]); // another one takes over
+    EXPECT_EQ(m_hero->m_accels, (std::vector<bool>{false}));
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"Still mine."}));
+}
