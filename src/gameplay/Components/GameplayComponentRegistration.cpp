@@ -40,6 +40,7 @@
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
+#include "gameplay/Components/Dialog/BalloonComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
@@ -390,6 +391,7 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
 {
     registerComponentPair<DialogBaseComponent, DialogBaseComponent_Template>(components, componentTemplates);
     registerComponentPair<DialogComponent, DialogComponent_Template>(components, componentTemplates);
+    registerComponentPair<BalloonComponent, BalloonComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 
