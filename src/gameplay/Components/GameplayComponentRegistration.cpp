@@ -42,6 +42,7 @@
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
 #include "gameplay/Components/Dialog/BalloonComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
+#include "gameplay/Components/Dialog/MonologComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
@@ -392,6 +393,7 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
     registerComponentPair<DialogBaseComponent, DialogBaseComponent_Template>(components, componentTemplates);
     registerComponentPair<DialogComponent, DialogComponent_Template>(components, componentTemplates);
     registerComponentPair<BalloonComponent, BalloonComponent_Template>(components, componentTemplates);
+    registerComponentPair<MonologComponent, MonologComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 

@@ -11,6 +11,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/Components/Dialog/MonologComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -131,6 +132,32 @@ protected:
         if (dialog != nullptr)
             dialog->onBecomeActive();
         return dialog;
+    }
+
+    // A monologue choosing the line of that text id among the lines
+    // (text id, text).
+    MonologComponent* monologue(std::vector<std::pair<u32, const char*>> lines, u32 selected,
+                                bool activatorIsSpeaker = true)
+    {
+        auto* tpl = new MonologComponent_Template();
+        tpl->m_activatorIsSpeaker = activatorIsSpeaker;
+        for (const auto& l : lines)
+        {
+            MonologComponent_Template::TextData data;
+            data.m_textId = LocalisationId(l.first);
+            data.m_text = String8(l.second);
+            tpl->m_lines.push_back(data);
+        }
+        const std::string path = freshTemplatePath("monolog");
+        cookTemplate(path.c_str(), {tpl});
+        auto* component = new MonologComponent();
+        component->m_selectedLine = LocalisationId(selected);
+        m_owner = loadActor(path.c_str(), {component});
+        auto* monolog = m_owner->GetComponent<MonologComponent>();
+        EXPECT_NE(monolog, nullptr);
+        if (monolog != nullptr)
+            monolog->onBecomeActive();
+        return monolog;
     }
 
     void trigger(bool activated = true, Actor* activator = nullptr)
@@ -351,4 +378,42 @@ TEST_F(DialogTest, TheActivatorAsSpeakerSaysEveryLineAndCanBeRebound)
     finishLine();
     dialog->Update(0.1f);
     EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"Still mine."}));
+}
+
+TEST_F(DialogTest, AMonologueSaysTheChosenLineOnceByItsActivator)
+{
+    MonologComponent* monolog = monologue({{7, "Other."}, {12, "First twelve."}, {12, "Second twelve."}}, 12);
+    ASSERT_NE(monolog, nullptr);
+    EXPECT_FALSE(monolog->isHurryAllowed());
+    trigger(true, m_speakerActors[1]);
+    ASSERT_TRUE(monolog->isRunning());
+    monolog->Update(0.1f);
+    monolog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"First twelve."}));
+    finishLine();
+    monolog->Update(0.1f);
+    EXPECT_FALSE(monolog->isRunning());
+    EXPECT_EQ(m_dog->m_ends, 1u);
+    trigger(true, m_speakerActors[1]); // played once
+    EXPECT_FALSE(monolog->isRunning());
+    EXPECT_EQ(m_dog->m_lines.size(), 1u);
+}
+
+TEST_F(DialogTest, AMonologueWithNothingToSayEndsAtOnce)
+{
+    struct Case
+    {
+        u32 selected;
+        bool activatorIsSpeaker;
+    };
+    for (const Case c : {Case{5, true}, Case{7, false}})
+    {
+        MonologComponent* monolog = monologue({{7, "Seven."}}, c.selected, c.activatorIsSpeaker);
+        ASSERT_NE(monolog, nullptr);
+        m_dog->m_lines.clear();
+        trigger(true, m_speakerActors[1]);
+        monolog->Update(0.1f);
+        EXPECT_FALSE(monolog->isRunning()) << c.selected;
+        EXPECT_TRUE(m_dog->m_lines.empty()) << c.selected;
+    }
 }
