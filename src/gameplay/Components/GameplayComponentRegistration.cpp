@@ -42,6 +42,7 @@
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
 #include "gameplay/Components/Dialog/BalloonComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
+#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
 #include "gameplay/Components/Dialog/MonologComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
@@ -394,6 +395,8 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
     registerComponentPair<DialogComponent, DialogComponent_Template>(components, componentTemplates);
     registerComponentPair<BalloonComponent, BalloonComponent_Template>(components, componentTemplates);
     registerComponentPair<MonologComponent, MonologComponent_Template>(components, componentTemplates);
+    registerComponentPair<DialogSoundDescriptorComponent, DialogSoundDescriptorComponent_Template>(
+        components, componentTemplates);
 }
 } // namespace ZOR
 

@@ -11,6 +11,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
 #include "gameplay/Components/Dialog/MonologComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -415,5 +416,34 @@ TEST_F(DialogTest, AMonologueWithNothingToSayEndsAtOnce)
         monolog->Update(0.1f);
         EXPECT_FALSE(monolog->isRunning()) << c.selected;
         EXPECT_TRUE(m_dog->m_lines.empty()) << c.selected;
+    }
+}
+
+TEST_F(DialogTest, SoundDescriptorsGiveTheFirstEntryOfAMoodElseTheDefault)
+{
+    auto* tpl = new DialogSoundDescriptorComponent_Template();
+    for (const auto& e : {std::pair<u32, f32>{2, 0.5f}, {4, 2.0f}, {2, 3.0f}})
+    {
+        DialogSoundDescriptorElement element;
+        element.m_mood = e.first;
+        element.m_sound = StringID("voice");
+        element.m_duration = e.second;
+        tpl->m_elements.push_back(element);
+    }
+    const std::string path = freshTemplatePath("voices");
+    cookTemplate(path.c_str(), {tpl, new DialogSoundDescriptorComponent_Template()});
+    TestActor* actor = loadActor(path.c_str());
+    ASSERT_EQ(actor->getComponents().size(), 2u);
+    auto* filled = static_cast<DialogSoundDescriptorComponent*>(actor->getComponents()[0]);
+    auto* empty = static_cast<DialogSoundDescriptorComponent*>(actor->getComponents()[1]);
+    EXPECT_FLOAT_EQ(filled->getElement(2)->m_duration, 0.5f);
+    EXPECT_FLOAT_EQ(filled->getElement(4)->m_duration, 2.0f);
+    EXPECT_EQ(filled->getElement(4)->m_sound, StringID("voice"));
+    for (const DialogSoundDescriptorComponent* component : {filled, empty})
+    {
+        const DialogSoundDescriptorElement* fallback = component->getElement(9);
+        EXPECT_EQ(fallback, &s_defaultDialogSoundDescriptorElement);
+        EXPECT_FALSE(fallback->m_sound.isValid());
+        EXPECT_FLOAT_EQ(fallback->m_duration, 1.0f);
     }
 }
