@@ -11,6 +11,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_HudBottomFade.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/memory/Memory.h"
@@ -156,15 +157,9 @@ void LKF_CharDiaManager::registerEvents(bool listen)
     EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
     if (events == nullptr || listen == m_listening)
         return;
-    const u32 ids[] = {LKF_EventCharDiarOpen::GetClassCRCStatic(), LKF_EventCharDiarDisplayIcon::GetClassCRCStatic(),
-                       LKF_EventActivateGamePad::GetClassCRCStatic()};
-    for (u32 id : ids)
-    {
-        if (listen)
-            events->registerEvent(id, this);
-        else
-            events->unregisterEvent(id, this);
-    }
+    events->setListening({LKF_EventCharDiarOpen::GetClassCRCStatic(), LKF_EventCharDiarDisplayIcon::GetClassCRCStatic(),
+                          LKF_EventActivateGamePad::GetClassCRCStatic()},
+                         this, listen);
     m_listening = listen;
 }
 
@@ -422,18 +417,7 @@ void LKF_CharDiaManager::updateBottonboxWithElement(f32 dt)
             if (UITextBox* box = actor->GetComponent<UITextBox>())
                 box->setAlpha(arrows);
         }
-    if (const Actor* actor = m_bottomText.getActor())
-        if (UITextBox* box = actor->GetComponent<UITextBox>())
-            box->setAlpha(m_bottomAlpha);
-    if (const Actor* actor = m_bottomRenderBox.getActor())
-        if (RenderBoxComponent* box = actor->GetComponent<RenderBoxComponent>())
-            box->setAlpha(m_bottomAlpha);
-    if (m_bottomRising)
-        m_bottomAlpha += 0.75f * dt;
-    else
-        m_bottomAlpha = 0.0f;
-    if (m_bottomAlpha > 1.0f || m_bottomAlpha < 0.0f)
-        m_bottomFading = false;
+    stepHudBottomFade({m_bottomText}, m_bottomRenderBox, m_bottomAlpha, m_bottomRising, m_bottomFading, dt);
 }
 
 void LKF_CharDiaManager::updatePadHints(const UIMenuBasic* menu) const

@@ -100,15 +100,9 @@ void LKF_ClueManager::registerEvents(bool listen)
     EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
     if (events == nullptr || listen == m_listening)
         return;
-    const u32 ids[] = {LKF_EventClue::GetClassCRCStatic(), LKF_EventClueTouch::GetClassCRCStatic(),
-                       EventTeleportToCheckpoint::GetClassCRCStatic()};
-    for (u32 id : ids)
-    {
-        if (listen)
-            events->registerEvent(id, this);
-        else
-            events->unregisterEvent(id, this);
-    }
+    events->setListening({LKF_EventClue::GetClassCRCStatic(), LKF_EventClueTouch::GetClassCRCStatic(),
+                          EventTeleportToCheckpoint::GetClassCRCStatic()},
+                         this, listen);
     m_listening = listen;
 }
 

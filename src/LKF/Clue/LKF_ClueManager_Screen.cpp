@@ -7,6 +7,7 @@
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_HudBottomFade.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
@@ -441,20 +442,8 @@ void LKF_ClueManager::updateBottonboxWithElement(f32 dt)
 {
     if (!m_bottomFading)
         return;
-    const ActorRef texts[] = {m_bottomText, m_revealPrompt};
-    for (const ActorRef& ref : texts)
-        if (const Actor* actor = ref.getActor())
-            if (UITextBox* box = actor->GetComponent<UITextBox>())
-                box->setAlpha(m_bottomAlpha);
-    if (const Actor* actor = m_bottomRenderBox.getActor())
-        if (RenderBoxComponent* box = actor->GetComponent<RenderBoxComponent>())
-            box->setAlpha(m_bottomAlpha);
-    if (m_bottomRising)
-        m_bottomAlpha += 0.75f * dt;
-    else
-        m_bottomAlpha = 0.0f;
-    if (m_bottomAlpha > 1.0f || m_bottomAlpha < 0.0f)
-        m_bottomFading = false;
+    stepHudBottomFade({m_bottomText, m_revealPrompt}, m_bottomRenderBox, m_bottomAlpha, m_bottomRising, m_bottomFading,
+                      dt);
 }
 
 void LKF_ClueManager::close()

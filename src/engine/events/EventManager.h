@@ -3,6 +3,8 @@
 #include "core/container/vector.h"
 #include "core/types.h"
 
+#include <initializer_list>
+
 // The global event registry: managers and other long-lived objects register
 // here per event class id and receive every broadcast event of that class or
 // of a class derived from it. One entry per class id, in order of creation;
@@ -46,6 +48,17 @@ public:
     // of the others; the entry stays, even when empty. Unknown ids or
     // listeners change nothing.
     void unregisterEvent(u32 classId, IEventListener* listener);
+    // Registers the listener for each of the class ids, or unregisters it.
+    void setListening(std::initializer_list<u32> classIds, IEventListener* listener, bool listen)
+    {
+        for (u32 classId : classIds)
+        {
+            if (listen)
+                registerEvent(classId, listener);
+            else
+                unregisterEvent(classId, listener);
+        }
+    }
     // Every entry, in order, whose class the event accepts (its own class or a
     // base) hands it to each of its listeners, in order.
     void broadcastEvent(Event* event);

@@ -356,13 +356,8 @@ void LKF_GS_Gameplay::listenToCredits(bool listen)
     EventManager* events = eventManager();
     if (listen == m_listensToCredits || events == nullptr)
         return;
-    for (u32 id : {QD2_EventLaunchCredits::GetClassCRCStatic(), QD2_EventStopCredits::GetClassCRCStatic()})
-    {
-        if (listen)
-            events->registerEvent(id, this);
-        else
-            events->unregisterEvent(id, this);
-    }
+    events->setListening({QD2_EventLaunchCredits::GetClassCRCStatic(), QD2_EventStopCredits::GetClassCRCStatic()}, this,
+                         listen);
     m_listensToCredits = listen;
 }
 
