@@ -403,6 +403,10 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
 #include "gameplay/Components/Misc/AfterFxControllerComponent.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/Components/Misc/SwarmComponent.h"
+#include "gameplay/Components/Misc/BezierCurveComponent.h"
+#include "gameplay/Components/Misc/BezierCurveRendererComponent.h"
+#include "gameplay/Components/Misc/LinkCurveComponent.h"
+#include "gameplay/Components/Misc/PatchCurveComponent.h"
 
 namespace ZOR
 {
@@ -412,5 +416,10 @@ void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& com
     registerComponentPair<SwarmComponent, SwarmComponent_Template>(components, componentTemplates);
     registerComponentPair<AfterFxControllerComponent, AfterFxControllerComponent_Template>(components,
                                                                                            componentTemplates);
+    registerComponentPair<BezierCurveComponent, BezierCurveComponent_Template>(components, componentTemplates);
+    registerComponentPair<BezierCurveRendererComponent, BezierCurveRendererComponent_Template>(components,
+                                                                                               componentTemplates);
+    registerComponentPair<PatchCurveComponent, PatchCurveComponent_Template>(components, componentTemplates);
+    registerComponentPair<LinkCurveComponent, LinkCurveComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
