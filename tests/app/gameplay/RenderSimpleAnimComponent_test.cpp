@@ -176,8 +176,9 @@ TEST_F(RenderSimpleAnimTest, AnIKTargetIsReachedThroughTheInstalledRenderer)
 }
 
 // Without the hooks the IK component has no renderer and leaves the pose
-// alone; without an animation the renderer does nothing and says nothing.
-TEST_F(RenderSimpleAnimTest, NothingMovesWithoutHooksOrAnimation)
+// alone; while the animation is still loading, or without one, the renderer
+// does nothing and says nothing.
+TEST_F(RenderSimpleAnimTest, NothingMovesWithoutHooksOrLoadedAnimation)
 {
     makeCharacter();
     aim(Vec2d(11.0f, 6.0f));
@@ -185,6 +186,13 @@ TEST_F(RenderSimpleAnimTest, NothingMovesWithoutHooksOrAnimation)
     EXPECT_FALSE(m_renderer->getRecomputeBones());
     EXPECT_NEAR(tip().x, 12.0f, 1e-3f);
     EXPECT_EQ(m_listener->updated.size(), 1u);
+
+    m_anim->setFlag(AnimLightComponent::Flag_Loaded, false);
+    m_renderer->Update(Frame);
+    EXPECT_EQ(m_listener->updated.size(), 1u);
+    m_anim->setFlag(AnimLightComponent::Flag_Loaded, true);
+    m_renderer->Update(Frame);
+    EXPECT_EQ(m_listener->updated.size(), 2u);
 
     gameplay::installWorldGameplayHooks();
     makeCharacter(false);
