@@ -101,7 +101,7 @@ protected:
 };
 
 // The curve is instance data: read and written in the scene-data passes
-// only, never in a checkpoint.
+// only, never in a checkpoint; cut data is a failed read.
 TEST_F(BezierCurveTest, PointsAreInstanceDataOnly)
 {
     std::unique_ptr<BezierCurveComponent> source(straightCurve());
@@ -115,6 +115,10 @@ TEST_F(BezierCurveTest, PointsAreInstanceDataOnly)
 
     BezierCurveComponent empty;
     EXPECT_EQ(writeFields(*source, ESerialize_Checkpoint_Save), writeFields(empty, ESerialize_Checkpoint_Save));
+
+    // Cut data fails to read, without reading past its end.
+    BezierCurveComponent cut;
+    EXPECT_FALSE(readFields(cut, data.substr(0, data.size() - 5), ESerialize_Data_Load));
 }
 
 // Length and box as placed: the box runs from the actor's position over
