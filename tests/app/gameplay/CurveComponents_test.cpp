@@ -7,10 +7,13 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "core/math/MathTools.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "gameplay/Components/Misc/BezierCurveComponent.h"
 #include "gameplay/Components/Misc/BezierCurveRendererComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/LinkCurveComponent.h"
+
+#include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +409,50 @@ TEST_F(LinkCurveTest, SubdivisionsFollowTheSegmentLength)
         EXPECT_EQ(patches.getHDiv(), 4u);
         EXPECT_EQ(patches.getVDiv(), 128u);
     }
+}
+
+// A band ends at the child's named bone when its animation knows the bone,
+// else at the child's position.
+TEST_F(LinkCurveTest, BandEndsAtTheChildsBone)
+{
+    test::SkeletalRig rig{{"root", "upper", "lower"}};
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}, {{0, 1, 0, 0}}};
+    pose.lastFrame = 30;
+    rig.addTrack(pose);
+    auto animated = std::make_unique<Actor>();
+    animated->setUserFriendly(String8("animated"));
+    animated->setPos(Vec3d(4, 2, 0));
+    auto* anim = new AnimLightComponent();
+    animated->addComponent(anim);
+    anim->setActor(animated.get());
+    rig.attach(*anim);
+    ASSERT_TRUE(anim->isLoaded());
+    anim->Update(1.0f / 60.0f);
+    Vec2d lower;
+    ASSERT_TRUE(anim->getBonePos(static_cast<u32>(anim->getBoneIndex(StringID("lower"))), lower));
+    ASSERT_GT((lower - animated->get2DPos()).norm(), 0.5f);
+    m_scene.registerPickable(animated.get());
+
+    struct Case
+    {
+        const char* bone;
+        Vec2d end;
+    };
+    const Case cases[] = {{"lower", lower}, {"SnapPoint", Vec2d(4, 2)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bone);
+        auto* tpl = new LinkCurveComponent_Template();
+        tpl->m_childBone = StringID(c.bone);
+        LinkCurveComponent* curve = owner(tpl, {"animated"});
+        const BezierPatchContainer& patches = draw(curve);
+        ASSERT_EQ(patches.getPatchCount(), 1u);
+        expectNear(packedPatch(patches, 0).pos[3], c.end);
+    }
+    m_scene.unregisterPickable(animated.get(), false);
+    m_scene.processUnregisterPending(false);
 }
 } // namespace
 } // namespace ZOR::componentstest
