@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace ZOR::componentstest
+namespace ZOR::componentstest::curves
 {
 namespace
 {
@@ -455,4 +455,4 @@ TEST_F(LinkCurveTest, BandEndsAtTheChildsBone)
     m_scene.processUnregisterPending(false);
 }
 } // namespace
-} // namespace ZOR::componentstest
+} // namespace ZOR::componentstest::curves
