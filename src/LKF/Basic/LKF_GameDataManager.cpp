@@ -258,4 +258,27 @@ void LKF_GameDataManager::clearLastCheckPointData()
     if (m_levelState)
         m_levelState->clearLastCheckPointData();
 }
+
+static_assert(LKF_GameDataManager::PerfectHealCount == LKF_PersistentGameData_Universe::HealSceneCount);
+
+bool LKF_GameDataManager::isPerfectHealDone(u32 index) const
+{
+    const LKF_PersistentGameData_Universe* universe = getGameUniverse();
+    return universe != nullptr && index < PerfectHealCount && universe->m_healDone[index];
+}
+
+void LKF_GameDataManager::setPerfectHealDone(u32 index)
+{
+    LKF_PersistentGameData_Universe* universe = getGameUniverse();
+    if (universe != nullptr && index < PerfectHealCount)
+        universe->m_healDone[index] = true;
+}
+
+u32 LKF_GameDataManager::getPerfectHealsMissing() const
+{
+    u32 missing = 0;
+    for (u32 i = 0; i < PerfectHealCount; ++i)
+        missing += isPerfectHealDone(i) ? 0u : 1u;
+    return missing;
+}
 } // namespace ZOR

@@ -24,6 +24,8 @@ public:
     static constexpr u32 LevelTypeUnset = 6;
     // Written into the universe's profile state at each level-state build.
     static constexpr u32 LevelProfileState = 22;
+    // The healing scenes whose perfect runs the universe keeps.
+    static constexpr u32 PerfectHealCount = 3;
 
     // Replaces GameDataManager::s_instance by a new manager (null when it
     // cannot be made).
@@ -81,6 +83,13 @@ public:
     void clearLastCheckPointData();
 
     LKF_PersistentGameData_Universe* getGameUniverse() const;
+    // The perfect-heal flags of the universe (kept in the save game): one
+    // per healing scene index below PerfectHealCount; other indices, or no
+    // universe, read false and set nothing.
+    bool isPerfectHealDone(u32 index) const;
+    void setPerfectHealDone(u32 index);
+    // How many of the flags are still clear (all of them without a universe).
+    u32 getPerfectHealsMissing() const;
     LKF_PersistentGameData_Level* getLevelState() const { return m_levelState; }
     LKF_PersistentGameData_Level* getCheckpointLevelState() const { return m_checkpointLevelState; }
     f64 getPlayTimeReference() const { return m_playTimeReference; }

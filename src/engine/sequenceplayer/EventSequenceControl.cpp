@@ -15,6 +15,6 @@ void EventSequenceControl::SerializeImpl(CSerializerObject* serializer, u32 flag
     serializer->SerializeEnumEnd();
     m_command = static_cast<Command>(command);
     serializer->Serialize("label", m_label);
-    serializer->Serialize("flag", m_flag);
+    serializer->Serialize("jumpWhilePlaying", m_jumpWhilePlaying);
 }
 } // namespace ZOR

@@ -4,8 +4,9 @@
 #include "engine/events/Event.h"
 
 // Drives a sequence player: stop, play (from a label when one is given) or
-// change its state. Cooked after the event's base part: the command (i32),
-// the label, the flag.
+// pause. Cooked after the event's base part: the command (i32), the label,
+// and whether a play with a label jumps there even while the player already
+// plays.
 
 namespace ZOR
 {
@@ -26,12 +27,12 @@ public:
     void setCommand(Command command) { m_command = command; }
     const String8& getLabel() const { return m_label; }
     void setLabel(const String8& label) { m_label = label; }
-    bool getFlag() const { return m_flag; }
-    void setFlag(bool flag) { m_flag = flag; }
+    bool getJumpWhilePlaying() const { return m_jumpWhilePlaying; }
+    void setJumpWhilePlaying(bool jump) { m_jumpWhilePlaying = jump; }
 
 protected:
     Command m_command = Command_Stop;
     String8 m_label;
-    bool m_flag = false;
+    bool m_jumpWhilePlaying = false;
 };
 } // namespace ZOR

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/vector.h"
+#include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
 
@@ -7,7 +9,8 @@
 // stopped, playing or paused (a sequence that holds its last frame pauses
 // there when it reaches its end), and whether it plays the loading
 // sequence. An EventSequenceControl sent to the actor plays, stops or
-// pauses it.
+// pauses it. The sequence's labels (a name and the frame it marks) let a
+// play command start from a named place: the frame it resumes at.
 
 namespace ZOR
 {
@@ -37,8 +40,26 @@ public:
     bool isLoadingSequence() const { return m_loadingSequence; }
     void setLoadingSequence(bool loading) { m_loadingSequence = loading; }
 
+    // Labels in sequence order; the first of a name wins.
+    void addLabel(const String8& name, i32 frame);
+    // The frame of the first label whose name equals the name byte for byte
+    // (an empty name matches an empty label); false, frame untouched, when
+    // there is none.
+    bool getLabelFrame(const String8& name, i32& frame) const;
+    // Where the last play command starts the sequence: a label's frame, or
+    // -1 to go on where it stands.
+    i32 getResumeFrame() const { return m_resumeFrame; }
+
 private:
+    struct Label
+    {
+        String8 name;
+        i32 frame = 0;
+    };
+
     u32 m_state = State_Stopped;
     bool m_loadingSequence = false;
+    i32 m_resumeFrame = -1;
+    vector<Label, MemoryId::mId_Vector> m_labels;
 };
 } // namespace ZOR

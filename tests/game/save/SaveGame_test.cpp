@@ -150,6 +150,27 @@ TEST(SaveGame, RoundTripRestoresTheUniverseAndAllowsSaving)
     EXPECT_EQ(world.stats->GetTotalOf(StringID("action_b"), 0, true), 3.0f);
 }
 
+// The perfect-heal flags go into the save and come back from it; indices
+// beyond the three tracked heals are ignored.
+TEST(SaveGame, PerfectHealFlagsSurviveTheSave)
+{
+    World world;
+    world.data->setPerfectHealDone(0);
+    world.data->setPerfectHealDone(2);
+    world.data->setPerfectHealDone(3);
+    EXPECT_EQ(world.data->getPerfectHealsMissing(), 1u);
+    ASSERT_TRUE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+
+    world.manager->clearGameState();
+    EXPECT_EQ(world.data->getPerfectHealsMissing(), 3u);
+    ASSERT_TRUE(world.listAndLoad());
+    EXPECT_TRUE(world.data->isPerfectHealDone(0));
+    EXPECT_FALSE(world.data->isPerfectHealDone(1));
+    EXPECT_TRUE(world.data->isPerfectHealDone(2));
+    EXPECT_FALSE(world.data->isPerfectHealDone(3));
+    EXPECT_EQ(world.data->getPerfectHealsMissing(), 1u);
+}
+
 // Mend: the game-state-loaded flag was never raised, so the rewards' save
 // requests waited for ever. It follows each load's result and drops when the
 // main menu comes back.
