@@ -317,8 +317,8 @@ void LKF_Tavish::updateHeal(f32)
 {
     Actor* actor = m_healActor.getActor();
     const LKF_Heal* heal = actor != nullptr ? actor->GetComponent<LKF_Heal>() : nullptr;
-    const u32 state = heal != nullptr ? heal->getState() : LKF_Heal::Heal_Idle;
-    if (state < LKF_Heal::Heal_Step1 || state > LKF_Heal::Heal_Step3)
+    const u32 state = heal != nullptr ? heal->getState() : LKF_Heal::Idle;
+    if (state < LKF_Heal::Healing || state > LKF_Heal::Failed)
         changeStateWithExit(STATE_IDLE);
 }
 

@@ -337,7 +337,7 @@ void LKF_Tavish::enterUse()
                 m_actor->setIsFlipped(false);
             else if (heal->getHealerSide() == 2)
                 m_actor->setIsFlipped(true);
-            heal->changeState(LKF_Heal::Heal_Step1);
+            heal->changeState(LKF_Heal::Healing);
             changeStateWithExit(STATE_HEAL);
             enterHeal();
         }
