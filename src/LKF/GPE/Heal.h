@@ -120,7 +120,7 @@ public:
     ~LKF_Heal() override;
 
     void Update(f32 dt) override;
-    void onWorldUpdate() {}
+    void onWorldUpdate() override {}
     void onFinalizeLoad() override;
     void onStartDestroy(bool hotReload) override;
     void onBecomeActive() override;

@@ -63,8 +63,12 @@ void healDestroy(const ActorRef& ref)
 
 Scene* LKF_Heal::rootScene() const
 {
-    World* world = m_actor != nullptr ? m_actor->getWorld() : nullptr;
-    return world != nullptr ? world->getRootScene() : nullptr;
+    if (m_actor == nullptr)
+        return nullptr;
+    // An actor outside any world keeps its display in its own scene.
+    World* world = m_actor->getWorld();
+    Scene* root = world != nullptr ? world->getRootScene() : nullptr;
+    return root != nullptr ? root : m_actor->getScene();
 }
 
 Actor* LKF_Heal::spawnDisplayActor(const Path& path) const

@@ -17,6 +17,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/EventShow.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "gameplay/PersistentGameData.h"
@@ -63,6 +64,13 @@ struct KeldHealedLog : IEventListener
     }
     std::vector<u32> missing;
     std::vector<bool> flags;
+};
+
+// The alphas of the EventShow an actor receives.
+struct ShowLog : IEventListener
+{
+    void onEvent(Event* event) override { alphas.push_back(static_cast<const EventShow*>(event)->getAlpha()); }
+    std::vector<f32> alphas;
 };
 
 class HealTest : public CombatWorld
@@ -134,11 +142,11 @@ protected:
         m_heal->Receive(touches);
     }
     // Runs updates, recording each state change.
-    void run(u32 updates)
+    void run(u32 updates, f32 dt = HealDt)
     {
         for (u32 i = 0; i < updates; ++i)
         {
-            m_heal->Update(HealDt);
+            m_heal->Update(dt);
             if (m_trace.empty() || m_trace.back() != m_heal->getState())
                 m_trace.push_back(m_heal->getState());
         }
@@ -424,6 +432,67 @@ TEST_F(HealTest, PauseHidesTheDisplayAndStopsInput)
     EXPECT_EQ(m_heal->getDisplayMask(), LKF_Heal::Hide_Sequence);
     sequenceCommand(0.0f, StringID("PAUSERESUME"));
     EXPECT_EQ(m_heal->getDisplayMask(), 0u);
+}
+
+// The track: a note halfway through its window stands at the hit-zone
+// centre. A pad connected during the game swaps the markers and brings up
+// the buttons around the hit zone, the expected one at full scale; a pad
+// disconnected takes them away.
+TEST_F(HealTest, TheDisplayPlacesNotesAndFollowsThePad)
+{
+    m_template.m_buttonPath = Path("actors/heal_button.act");
+    m_template.m_buttonFeedbackPath = Path("actors/heal_buttonfeedback.act");
+    m_template.m_noteBasePath = Path("actors/heal_notebase.act");
+    m_template.m_noteIconPath = Path("actors/heal_noteicon.act");
+    m_template.m_inputs[0].buttonPos = Vec2d(0.0f, 1.0f);
+    usePad();
+    m_pad.connected = false;
+    heal();
+    Actor* frame = placed("frame", Vec3d(0.0f, 0.0f, 0.0f));
+    frame->setAABB(AABB(Vec2d(0.0f, 0.0f), Vec2d(300.0f, 40.0f)));
+    m_heal->Display_SetSlotActor(LKF_Heal::Slot_Frame, ActorRef(frame->getRef()));
+    ShowLog touchShows;
+    ShowLog padShows;
+    Actor* touchMarker = placed("touchMarker", Vec3d(0.0f, 0.0f, 0.0f));
+    Actor* padMarker = placed("padMarker", Vec3d(0.0f, 0.0f, 0.0f));
+    touchMarker->registerEvent(EventShow::GetClassCRCStatic(), &touchShows);
+    padMarker->registerEvent(EventShow::GetClassCRCStatic(), &padShows);
+    m_heal->Display_SetSlotActor(LKF_Heal::Slot_TouchMarker, ActorRef(touchMarker->getRef()));
+    m_heal->Display_SetSlotActor(LKF_Heal::Slot_PadMarker, ActorRef(padMarker->getRef()));
+
+    m_heal->changeState(LKF_Heal::Healing);
+    sequenceCommand(1.0f);
+    ASSERT_TRUE(m_heal->getNotes()[0].iconActor.isValid());
+    run(17, 0.125f); // 2.125 s: 0.875 s remain
+    EXPECT_EQ(m_heal->Display_GetFrameSize(), Vec2d(300.0f, 40.0f));
+    const Vec2d centre = m_heal->Display_GetHitZoneCentre();
+    EXPECT_NEAR(centre.x - m_heal->Display_GetTrackOrigin().x, 300.0f * 2.125f / 3.0f, 1e-3f);
+    const Actor* icon = m_heal->getNotes()[0].iconActor.getActor();
+    ASSERT_TRUE(m_heal->getNotes()[0].iconPlaced);
+    EXPECT_NEAR(icon->getPos().x, centre.x, 1e-2f);
+    EXPECT_FLOAT_EQ(icon->getPos().z, 7.5f);
+    EXPECT_EQ(touchShows.alphas.back(), 1.0f);
+    EXPECT_EQ(padShows.alphas.back(), 0.0f);
+
+    const std::vector<Actor*> buttons = pools().spawnedOf("heal_button.act");
+    ASSERT_EQ(buttons.size(), 3u);
+    for (const Actor* button : buttons)
+        EXPECT_FALSE(button->isEnabled()) << "no pad, no buttons";
+    m_pad.connected = true;
+    run(1, 0.0f);
+    EXPECT_EQ(touchShows.alphas.back(), 0.0f);
+    EXPECT_EQ(padShows.alphas.back(), 1.0f);
+    for (const Actor* button : buttons)
+        EXPECT_TRUE(button->isEnabled());
+    // Input 0 is expected: full scale, a frame height above the centre.
+    EXPECT_EQ(buttons[0]->getScale(), Vec2d(4.0f, 4.0f));
+    EXPECT_NEAR(buttons[0]->getPos().y, centre.y + 40.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(buttons[0]->getPos().z, 11.5f);
+    EXPECT_NEAR(buttons[1]->getScale().x, 4.0f * 0.33333f, 1e-5f);
+    m_pad.connected = false;
+    run(1, 0.0f);
+    for (const Actor* button : buttons)
+        EXPECT_FALSE(button->isEnabled());
 }
 
 // A play with a label jumps to it when stopped, or while playing only with
