@@ -13,7 +13,9 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/GPE/Heal.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/EventManager.h"
@@ -493,6 +495,59 @@ TEST_F(HealTest, TheDisplayPlacesNotesAndFollowsThePad)
     run(1, 0.0f);
     for (const Actor* button : buttons)
         EXPECT_FALSE(button->isEnabled());
+}
+
+// Level data reads back whole; the item option is present only for a heal
+// that needs an item; a cut stream fails to read.
+TEST_F(HealTest, DataReadsBackWholeWithTheOptionOnlyWhenAnItemIsNeeded)
+{
+    const auto bytesOf = [](IRTTIObject& object, u32 flags)
+    {
+        ArchiveMemory archive;
+        CSerializerObjectBinary serializer(&archive, false);
+        object.Serialize(&serializer, flags);
+        EXPECT_FALSE(serializer.hasFailed());
+        return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+    };
+    const auto read = [](const std::vector<u8>& bytes, IRTTIObject& object)
+    {
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary serializer(&archive, false);
+        object.Serialize(&serializer, ESerialize_Data_Load);
+        return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+    };
+
+    LKF_Heal plain;
+    plain.m_lateTime = 0.5f;
+    plain.m_perfectIndex = 2;
+    LKF_Heal needing;
+    needing.m_requiredItemType = 7;
+    needing.m_requiredItemOption = 2;
+    const std::vector<u8> plainBytes = bytesOf(plain, ESerialize_Data_Save);
+    const std::vector<u8> needingBytes = bytesOf(needing, ESerialize_Data_Save);
+    EXPECT_EQ(needingBytes.size(), plainBytes.size() + 4);
+    LKF_Heal back;
+    ASSERT_TRUE(read(plainBytes, back));
+    EXPECT_FLOAT_EQ(back.m_lateTime, 0.5f);
+    EXPECT_EQ(back.m_perfectIndex, 2u);
+    ASSERT_TRUE(read(needingBytes, back));
+    EXPECT_EQ(back.m_requiredItemOption, 2u);
+
+    m_template.m_shakeCurveX.m_points.resize(2);
+    m_template.m_shakeCurveX.m_points[1].x = 1.0f;
+    const std::vector<u8> templateBytes = bytesOf(m_template, ESerialize_Data_Save);
+    LKF_Heal_Template readTemplate;
+    ASSERT_TRUE(read(templateBytes, readTemplate));
+    ASSERT_EQ(readTemplate.m_inputs.size(), 3u);
+    EXPECT_EQ(readTemplate.m_inputs[1].inputId, StringID(LKF_Heal::DecoyInputId));
+    EXPECT_FLOAT_EQ(readTemplate.m_inputs[2].sequenceKey, 3.0f);
+    EXPECT_EQ(readTemplate.m_gaugeRtpc, HealRtpc);
+    EXPECT_EQ(readTemplate.m_shakeCurveX.m_points.size(), 2u);
+
+    std::vector<u8> cut = templateBytes;
+    cut.resize(cut.size() - 3);
+    LKF_Heal_Template broken;
+    EXPECT_FALSE(read(cut, broken));
 }
 
 // A play with a label jumps to it when stopped, or while playing only with
