@@ -481,8 +481,11 @@ void LKF_Heal::InputsDisplay_Refresh()
         const Vec3d pos(centre.x + input.buttonPos.x * frame.x, centre.y + input.buttonPos.y * frame.y, 11.5f);
         for (u32 a = 0; a < 2; ++a)
         {
-            if (Actor* actor = button.actors[a].getActor())
-                actor->setPos(pos);
+            // The cached animation is used only while its actor lives.
+            Actor* actor = button.actors[a].getActor();
+            if (actor == nullptr)
+                continue;
+            actor->setPos(pos);
             if (button.anims[a] != nullptr)
                 button.anims[a]->setAlpha(1.0f);
         }

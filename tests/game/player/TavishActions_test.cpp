@@ -249,6 +249,30 @@ TEST_F(TavishActionsTest, HealConsumesTheNeededItemByItsMode)
     }
 }
 
+// The heal offers itself to a player carrying the item it needs (any
+// player when it needs none), never once healed.
+TEST_F(TavishActionsTest, HealOffersItselfOnlyWithTheNeededItem)
+{
+    struct Case
+    {
+        u32 needed, carriedType, healState;
+        bool agrees;
+    };
+    // Carried type 0: nothing carried.
+    const Case cases[] = {{0, 0, 0, true}, {7, 7, 0, true}, {7, 3, 0, false}, {7, 0, 0, false}, {0, 0, 4, false}};
+    for (const Case& c : cases)
+    {
+        auto* heal = new (MemoryId::mId_Component) LKF_Heal();
+        heal->setNeededItemType(c.needed);
+        placeActor(Vec3d(1.0f, 0.0f, 0.0f), {heal});
+        m_tavish->m_carriedItem =
+            c.carriedType != 0 ? ActorRef(item(c.carriedType, Vec3d(0.0f, 1.0f, 0.0f))->getRef()) : ActorRef();
+        heal->changeState(c.healState);
+        EXPECT_EQ(heal->agreesToDisplayFeedback(m_character), c.agrees)
+            << c.needed << " " << c.carriedType << " " << c.healState;
+    }
+}
+
 TEST_F(TavishActionsTest, HealEndsWhenTheWoundedLeavesItsRunningStates)
 {
     auto* heal = new (MemoryId::mId_Component) LKF_Heal();
