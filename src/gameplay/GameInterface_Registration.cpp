@@ -92,6 +92,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerAnimCursorComponents(components.factory(), componentTemplates.factory());
     registerDrawnEffectComponents(components.factory(), componentTemplates.factory());
     registerDialogComponents(components.factory(), componentTemplates.factory());
+    registerFloatInputAndMotionComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

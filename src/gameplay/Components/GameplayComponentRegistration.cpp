@@ -423,3 +423,25 @@ void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& com
     registerComponentPair<LinkCurveComponent, LinkCurveComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
+
+#include "gameplay/Components/Effects/BoxInterpolatorComponent.h"
+#include "gameplay/Components/Effects/CircleInterpolatorComponent.h"
+#include "gameplay/Components/Effects/InputConverterComponent.h"
+#include "gameplay/Components/Effects/SoundBoxInterpolatorComponent.h"
+#include "gameplay/Components/Effects/SpeedInputProviderComponent.h"
+
+namespace ZOR
+{
+void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<BoxInterpolatorComponent, BoxInterpolatorComponent_Template>(components,
+                                                                                       componentTemplates);
+    registerComponentPair<SoundBoxInterpolatorComponent, SoundBoxInterpolatorComponent_Template>(components,
+                                                                                                 componentTemplates);
+    registerComponentPair<CircleInterpolatorComponent, CircleInterpolatorComponent_Template>(components,
+                                                                                             componentTemplates);
+    registerComponentPair<SpeedInputProviderComponent, SpeedInputProviderComponent_Template>(components,
+                                                                                             componentTemplates);
+    registerComponentPair<InputConverterComponent, InputConverterComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR

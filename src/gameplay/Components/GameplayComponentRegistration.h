@@ -67,4 +67,7 @@ void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& comp
 void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the dialogue components with their templates.
 void registerDialogComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the interpolators, the float-input converter and provider and
+// the motion components with their templates.
+void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

@@ -162,10 +162,8 @@ struct Deviation
     const char* className;
     const char* notAccepted;
 };
-// The sound environment's box interpolator base is the least one, without the
-// generic interpolator between it and the component base.
-constexpr Deviation k_deviations[] = {{"WwiseEnvironmentComponent", "InterpolatorComponent"},
-                                      {"WwiseEnvironmentComponent_Template", "InterpolatorComponent_Template"}};
+// None at present.
+constexpr Deviation k_deviations[] = {{"", ""}};
 
 // The census: every registered record against its list row, and what is
 // still missing.

@@ -1,24 +1,42 @@
 #include "gameplay/Components/Effects/BoxInterpolatorComponent.h"
 
+#include "core/math/Transform3d.h"
+#include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/events/TriggerEvents.h"
-#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ZOR
 {
+namespace
+{
+// Placed-object data only, and not in the passes that skip bounds.
+constexpr u32 BoxInterpolatorNoBoxesFlags = 0x800u | 0x1000u;
+
+// The share one side of the box gives at coordinate c: 1 on the inner side
+// of innerEdge, falling linearly to 0 at outerEdge. A margin narrower than
+// 0.1 is a hard edge: the side gives 1 (the outer test ends the value there).
+f32 boxInterpolatorSide(f32 outerEdge, f32 innerEdge, f32 c)
+{
+    f32 margin = outerEdge - innerEdge;
+    if (std::fabs(margin) < 0.1f)
+        margin = 0.0f;
+    if (margin == 0.0f)
+        return 1.0f;
+    const f32 t = std::max(0.0f, (c - innerEdge) / margin);
+    return t >= 1.0f ? 0.0f : 1.0f - t;
+}
+} // namespace
+
 void BoxInterpolatorComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->OpenGroupSuper("InterpolatorComponent");
-    serializer->OpenGroupSuper("ActorComponent");
-    ActorComponent::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("ActorComponent");
+    InterpolatorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("InterpolatorComponent");
-    // The boxes are placed data: cooked and runtime archives, not checkpoints.
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Data))
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable) &&
+        (flags & BoxInterpolatorNoBoxesFlags) == 0)
     {
         m_innerBox.Serialize(serializer, flags);
         m_outerBox.Serialize(serializer, flags);
@@ -28,95 +46,96 @@ void BoxInterpolatorComponent::SerializeImpl(CSerializerObject* serializer, u32 
 
 void BoxInterpolatorComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    // The interpolators' shared template part: the base, then the input and
-    // where the tested position comes from.
     serializer->OpenGroupSuper("InterpolatorComponent_Template");
-    serializer->OpenGroupSuper("ActorComponent_Template");
-    ActorComponent_Template::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("ActorComponent_Template");
-    serializer->Serialize("inputName", m_inputName);
-    serializer->Serialize("usePlayerPosition", m_usePlayerPosition);
-    serializer->Serialize("spareFlag1", m_spareFlag1);
-    serializer->Serialize("spareFlag2", m_spareFlag2);
-    serializer->Serialize("spareMode", m_spareMode);
+    InterpolatorComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("InterpolatorComponent_Template");
 }
 
-void BoxInterpolatorComponent::onActorLoaded(Pickable::HotReloadType)
+void BoxInterpolatorComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
-    m_linkComponent = m_actor ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    InterpolatorComponent::onActorLoaded(kind);
+    updateAABB();
 }
 
-void BoxInterpolatorComponent::sendEventInput(f32 value)
+void BoxInterpolatorComponent::Update(f32)
 {
-    const auto* tpl = static_cast<const BoxInterpolatorComponent_Template*>(getTemplate());
-    EventSetFloatInput input;
-    input.setInputId(tpl ? tpl->m_inputName : StringID(StringID::InvalidId));
-    input.setValue(value);
-    if (m_actor)
-        m_actor->onEvent(&input);
-    if (m_linkComponent)
-        m_linkComponent->sendEventToChildren(&input, false);
+    CalculateInterpolationValue();
 }
 
-Vec2d BoxInterpolatorComponent::getInputPos() const
+void BoxInterpolatorComponent::updateAABB()
 {
-    return Vec2d(0.0f, 0.0f);
+    if (m_actor == nullptr)
+        return;
+    const Vec2d scale = m_actor->getScale();
+    const f32 x0 = m_outerBox.getMin().x * scale.x;
+    const f32 x1 = m_outerBox.getMax().x * scale.x;
+    const f32 y0 = m_outerBox.getMin().y * scale.y;
+    const f32 y1 = m_outerBox.getMax().y * scale.y;
+    AABB box(Vec2d(std::min(x0, x1), std::min(y0, y1)), Vec2d(std::max(x0, x1), std::max(y0, y1)));
+    box.Rotate(m_actor->getAngle());
+    const Vec2d pos = m_actor->get2DPos();
+    m_actor->setAABB(AABB(box.getMin() + pos, box.getMax() + pos));
 }
 
-namespace
+Vec2d BoxInterpolatorComponent::toLocal(const Vec2d& p) const
 {
-// How far v is from [innerMin, innerMax] towards [outerMin, outerMax]: 0
-// inside the inner range, 1 at or beyond the outer range.
-f32 axisFraction(f32 v, f32 innerMin, f32 innerMax, f32 outerMin, f32 outerMax)
-{
-    if (v < innerMin)
-        return innerMin > outerMin ? (innerMin - v) / (innerMin - outerMin) : 1.0f;
-    if (v > innerMax)
-        return outerMax > innerMax ? (v - innerMax) / (outerMax - innerMax) : 1.0f;
-    return 0.0f;
+    if (m_actor == nullptr)
+        return p;
+    const f32 angle = m_actor->getAngle();
+    Transform3d transform;
+    transform.setFrom(m_actor->getPos(), Vec2d(std::cos(angle), std::sin(angle)), m_actor->getScale(),
+                      m_actor->isFlipped());
+    const Vec2d& x = transform.m_rot.m_xAxis;
+    const Vec2d& y = transform.m_rot.m_yAxis;
+    const f32 xx = x.dot(x);
+    const f32 yy = y.dot(y);
+    if (xx < 1e-5f || yy < 1e-5f)
+        return Vec2d(0.0f, 0.0f);
+    const Vec2d d = p - transform.m_pos.truncateTo2D();
+    return Vec2d(d.dot(x) / xx, d.dot(y) / yy);
 }
-} // namespace
 
 f32 BoxInterpolatorComponent::CalculateInterpolationValue()
 {
-    Vec2d local = getInputPos();
-    if (m_actor)
+    updateAABB();
+    if (isMissingPlayer())
     {
-        const Vec3d origin = m_actor->getPos();
-        const f32 dx = local.x - origin.x;
-        const f32 dy = local.y - origin.y;
-        const f32 angle = -m_actor->getAngle();
-        const f32 c = std::cos(angle);
-        const f32 s = std::sin(angle);
-        local = Vec2d(dx * c - dy * s, dx * s + dy * c);
-        const Vec2d scale = m_actor->getScale();
-        local.x = scale.x != 0.0f ? local.x / scale.x : 0.0f;
-        local.y = scale.y != 0.0f ? local.y / scale.y : 0.0f;
+        if (m_interpolationValue > 0.0f)
+        {
+            m_interpolationValue = 0.0f;
+            sendEventInput(0.0f);
+        }
+        return m_interpolationValue;
     }
-    // Published when it reaches an end, and at every computation between.
-    if (m_innerBox.contains(local))
+    const Vec2d local = toLocal(getInputPos());
+    const Vec2d& inMin = m_innerBox.getMin();
+    const Vec2d& inMax = m_innerBox.getMax();
+    const Vec2d& outMin = m_outerBox.getMin();
+    const Vec2d& outMax = m_outerBox.getMax();
+    if (local.x < outMin.x || local.y < outMin.y || local.x > outMax.x || local.y > outMax.y)
+    {
+        if (m_interpolationValue > 0.0f)
+        {
+            m_interpolationValue = 0.0f;
+            sendEventInput(0.0f);
+        }
+        return m_interpolationValue;
+    }
+    if (local.x >= inMin.x && local.y >= inMin.y && local.x <= inMax.x && local.y <= inMax.y)
     {
         if (m_interpolationValue < 1.0f)
         {
             m_interpolationValue = 1.0f;
             sendEventInput(1.0f);
         }
+        return m_interpolationValue;
     }
-    else if (m_outerBox.contains(local))
-    {
-        const f32 fx = axisFraction(local.x, m_innerBox.getMin().x, m_innerBox.getMax().x, m_outerBox.getMin().x,
-                                    m_outerBox.getMax().x);
-        const f32 fy = axisFraction(local.y, m_innerBox.getMin().y, m_innerBox.getMax().y, m_outerBox.getMin().y,
-                                    m_outerBox.getMax().y);
-        m_interpolationValue = std::clamp(1.0f - std::max(fx, fy), 0.0f, 1.0f);
-        sendEventInput(m_interpolationValue);
-    }
-    else if (m_interpolationValue > 0.0f)
-    {
-        m_interpolationValue = 0.0f;
-        sendEventInput(0.0f);
-    }
+    const f32 left = boxInterpolatorSide(outMin.x, inMin.x, local.x);
+    const f32 right = boxInterpolatorSide(outMax.x, inMax.x, local.x);
+    const f32 bottom = boxInterpolatorSide(outMin.y, inMin.y, local.y);
+    const f32 top = boxInterpolatorSide(outMax.y, inMax.y, local.y);
+    m_interpolationValue = std::min(std::min(left, right), std::min(bottom, top));
+    sendEventInput(m_interpolationValue);
     return m_interpolationValue;
 }
 } // namespace ZOR

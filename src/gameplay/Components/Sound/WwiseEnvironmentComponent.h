@@ -26,6 +26,9 @@ public:
     WwiseEnvironmentComponent() = default;
     ~WwiseEnvironmentComponent() override = default;
 
+    // Never updated: it works when the audio adapter asks.
+    bool needsUpdate() const override { return false; }
+
     // Resolves the bus and registers with the audio adapter when it is
     // known; the radii come from the outer box's corners.
     void onActorLoaded(Pickable::HotReloadType kind) override;
@@ -48,6 +51,8 @@ public:
 
 protected:
     Vec2d getInputPos() const override { return Vec2d(m_lastInputPos.x, m_lastInputPos.y); }
+    // The position comes from the adapter, never from the player.
+    bool isMissingPlayer() const override { return false; }
 
 private:
     f32 m_innerRadius = 0.5f;
