@@ -429,6 +429,8 @@ void registerDrawnEffectComponents(ObjectFactory& components, ObjectFactory& com
 #include "gameplay/Components/Effects/InputConverterComponent.h"
 #include "gameplay/Components/Effects/SoundBoxInterpolatorComponent.h"
 #include "gameplay/Components/Effects/SpeedInputProviderComponent.h"
+#include "gameplay/Components/Misc/ConstantMovementComponent.h"
+#include "gameplay/Components/Misc/DeformOnTrajectoryComponent.h"
 
 namespace ZOR
 {
@@ -443,5 +445,9 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
     registerComponentPair<SpeedInputProviderComponent, SpeedInputProviderComponent_Template>(components,
                                                                                              componentTemplates);
     registerComponentPair<InputConverterComponent, InputConverterComponent_Template>(components, componentTemplates);
+    registerComponentPair<ConstantMovementComponent, ConstantMovementComponent_Template>(components,
+                                                                                         componentTemplates);
+    registerComponentPair<DeformOnTrajectoryComponent, DeformOnTrajectoryComponent_Template>(components,
+                                                                                             componentTemplates);
 }
 } // namespace ZOR
