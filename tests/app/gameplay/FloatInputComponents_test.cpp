@@ -98,12 +98,12 @@ protected:
                                                                                            m_componentTemplates);
         registerComponentPair<SoundBoxInterpolatorComponent, SoundBoxInterpolatorComponent_Template>(
             m_components, m_componentTemplates);
-        registerComponentPair<CircleInterpolatorComponent, CircleInterpolatorComponent_Template>(
-            m_components, m_componentTemplates);
+        registerComponentPair<CircleInterpolatorComponent, CircleInterpolatorComponent_Template>(m_components,
+                                                                                                 m_componentTemplates);
         registerComponentPair<InputConverterComponent, InputConverterComponent_Template>(m_components,
                                                                                          m_componentTemplates);
-        registerComponentPair<SpeedInputProviderComponent, SpeedInputProviderComponent_Template>(
-            m_components, m_componentTemplates);
+        registerComponentPair<SpeedInputProviderComponent, SpeedInputProviderComponent_Template>(m_components,
+                                                                                                 m_componentTemplates);
         installLinkComponentHooks();
         m_previousAudio = Singletons::m_this->m_audioAdapter;
         Singletons::m_this->m_audioAdapter = &m_audio;
@@ -198,10 +198,10 @@ TEST_F(FloatInputTest, TheBoxPublishesItsValueInTheActorsSpace)
     InputLog linked;
     TestActor* lamp = named("world/dot.tpl", "lamp");
     lamp->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &linked);
-    TestActor* actor = owner(boxTemplate("mix"),
-                             boxWith(AABB(Vec2d(-0.5f, -0.5f), Vec2d(0.5f, 0.5f)),
-                                     AABB(Vec2d(-1.0f, -1.0f), Vec2d(1.0f, 1.0f))),
-                             {"lamp"}, own);
+    TestActor* actor =
+        owner(boxTemplate("mix"),
+              boxWith(AABB(Vec2d(-0.5f, -0.5f), Vec2d(0.5f, 0.5f)), AABB(Vec2d(-1.0f, -1.0f), Vec2d(1.0f, 1.0f))),
+              {"lamp"}, own);
     // Turned a quarter turn, twice as long along its own x: its x axis is
     // (0, 2), its y axis (-1, 0).
     actor->set2DPos(Vec2d(10.0f, 0.0f));
@@ -274,7 +274,7 @@ TEST_F(FloatInputTest, TheBoxMarginsCornersAndDegenerateScale)
         actor->setScale(c.scale);
         hero->set2DPos(c.at);
         BoxInterpolatorComponent* box = actor->GetComponent<BoxInterpolatorComponent>();
-        box->Update(0.0f);
+        box->Update(1.0f / 60.0f);
         EXPECT_FLOAT_EQ(box->getInterpolationValue(), c.value) << c.name;
         EXPECT_EQ(log.received.size(), c.sent ? 1u : 0u) << c.name;
     }
@@ -464,4 +464,38 @@ TEST_F(FloatInputTest, TheSpeedProviderPublishesTheLastFramesVelocity)
     speed->Update(0.5f);
     ASSERT_FALSE(own.received.empty());
     EXPECT_EQ(own.received[0].second, 0.0f);
+}
+
+// The boxes and the converter's settings are placed-object data: they go
+// with the scene's passes, not with checkpoints, and the boxes not in the
+// passes that leave bounds out.
+TEST_F(FloatInputTest, PlacedDataGoesWithTheScenePassesOnly)
+{
+    BoxInterpolatorComponent box;
+    box.m_innerBox = AABB(Vec2d(-3.0f, -2.0f), Vec2d(3.0f, 2.0f));
+    box.m_outerBox = AABB(Vec2d(-6.0f, -4.0f), Vec2d(6.0f, 5.0f));
+    InputConverterComponent converter;
+    converter.m_inputName = StringID("mix");
+    struct Case
+    {
+        const char* name;
+        u32 flags;
+        bool boxes;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"scene data", ESerialize_Data_Load, true, true},
+        {"checkpoint", ESerialize_Checkpoint_Load, false, false},
+        {"scene data leaving bounds out", ESerialize_Data_Load | 0x800u, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        BoxInterpolatorComponent readBox;
+        ASSERT_TRUE(readFields(readBox, writeFields(box, c.flags), c.flags)) << c.name;
+        EXPECT_EQ(readBox.m_outerBox == box.m_outerBox, c.boxes) << c.name;
+        EXPECT_EQ(readBox.m_innerBox == box.m_innerBox, c.boxes) << c.name;
+        InputConverterComponent readConverter;
+        ASSERT_TRUE(readFields(readConverter, writeFields(converter, c.flags), c.flags)) << c.name;
+        EXPECT_EQ(readConverter.m_inputName == converter.m_inputName, c.converted) << c.name;
+    }
 }

@@ -1,6 +1,8 @@
 // Motion without physics: constant speeds, and a bone chain that follows
 // the path its actor travelled.
 
+#include "../../engine/components/ComponentTestSupport.h"
+
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
@@ -138,12 +140,16 @@ TEST_F(MotionTest, ConstantMovementTurnsThenMoves)
         f32 angle;
     };
     const Case cases[] = {
-        {"turning a quarter, then along the new angle", {1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, QuarterTurnRadians, false,
-         {0.0f, 1.0f, 0.0f}, QuarterTurnRadians},
+        {"turning a quarter, then along the new angle",
+         {1.0f, 0.0f},
+         {0.0f, 0.0f, 0.0f},
+         QuarterTurnRadians,
+         false,
+         {0.0f, 1.0f, 0.0f},
+         QuarterTurnRadians},
         {"world velocity in depth", {0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.0f, false, {0.0f, 0.0f, 1.0f}, 0.0f},
         {"both velocities add", {0.0f, 2.0f}, {3.0f, 0.0f, 0.0f}, 0.0f, false, {3.0f, 2.0f, 0.0f}, 0.0f},
-        {"a flipped actor moves the same way", {1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, true, {1.0f, 0.0f, 0.0f},
-         0.0f},
+        {"a flipped actor moves the same way", {1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, true, {1.0f, 0.0f, 0.0f}, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -239,5 +245,30 @@ TEST_F(MotionTest, TrailStepsOutOfRange)
         EXPECT_NEAR(bone(2, true).x, 10.0f, 1e-3f) << c.name;
         EXPECT_NEAR(bone(2, true).y, 3.0f, 1e-3f) << c.name;
         m_actor.reset();
+    }
+}
+
+// The templates read back what they wrote, in every pass.
+TEST_F(MotionTest, TemplatesReadBackTheirSettings)
+{
+    ConstantMovementComponent_Template mover;
+    mover.m_localSpeed = Vec2d(1.5f, -2.0f);
+    mover.m_worldSpeed = Vec3d(0.25f, 0.5f, 3.0f);
+    mover.m_angularSpeed = Angle(0.75f);
+    setBones({"upper", "lower"});
+    m_deformTemplate.m_trailStep = 0.3f;
+    for (const u32 flags : {u32(ESerialize_Data_Load), u32(ESerialize_Checkpoint_Load)})
+    {
+        ConstantMovementComponent_Template readMover;
+        ASSERT_TRUE(componentstest::readFields(readMover, componentstest::writeFields(mover, flags), flags));
+        EXPECT_EQ(readMover.m_localSpeed, mover.m_localSpeed);
+        EXPECT_EQ(readMover.m_worldSpeed, mover.m_worldSpeed);
+        EXPECT_EQ(readMover.m_angularSpeed, mover.m_angularSpeed);
+        DeformOnTrajectoryComponent_Template readDeform;
+        ASSERT_TRUE(
+            componentstest::readFields(readDeform, componentstest::writeFields(m_deformTemplate, flags), flags));
+        ASSERT_EQ(readDeform.m_bones.size(), 2u);
+        EXPECT_EQ(readDeform.m_bones[1], StringID("lower"));
+        EXPECT_EQ(readDeform.m_trailStep, 0.3f);
     }
 }

@@ -35,7 +35,7 @@ class ConstantMovementComponent_Template : public ActorComponent_Template
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(ConstantMovementComponent)
 
 public:
-    Vec2d m_localSpeed{0.0f, 0.0f};      // units per second in the actor's frame
+    Vec2d m_localSpeed{0.0f, 0.0f};       // units per second in the actor's frame
     Vec3d m_worldSpeed{0.0f, 0.0f, 0.0f}; // units per second; z moves in depth
     Angle m_angularSpeed;                 // radians per second, counter-clockwise
 };
