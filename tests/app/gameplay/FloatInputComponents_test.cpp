@@ -4,10 +4,13 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 #include "NullAudioMiddleware.h"
+#include "PlainGFXAdapter.h"
 
 #include "core/object/ObjectPath.h"
 #include "engine/actors/ActorComponentHooks.h"
+#include "engine/display/Camera.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/display/View.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
@@ -498,4 +501,32 @@ TEST_F(FloatInputTest, PlacedDataGoesWithTheScenePassesOnly)
         ASSERT_TRUE(readFields(readConverter, writeFields(converter, c.flags), c.flags)) << c.name;
         EXPECT_EQ(readConverter.m_inputName == converter.m_inputName, c.converted) << c.name;
     }
+}
+
+// Told not to use the player, an interpolator tests the world point at the
+// centre of the main view.
+TEST_F(FloatInputTest, WithoutThePlayerTheCentreOfTheScreenIsTested)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    struct Views
+    {
+        ~Views() { View::deleteAll(); }
+    } views;
+    gfx.setResolution(1024, 768, false);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    view->createCamera();
+    view->setMainView();
+    view->setCurrentView();
+    view->apply();
+    view->getCamera()->setPosition(Vec3d(7.0f, 3.0f, 10.0f));
+    player(Vec2d(7.0f, 4.5f));
+
+    CircleInterpolatorComponent_Template* tpl = new CircleInterpolatorComponent_Template();
+    tpl->m_usePlayerPosition = false;
+    InputLog log;
+    TestActor* actor = owner(tpl, nullptr, {}, log);
+    actor->set2DPos(Vec2d(7.0f, 4.5f));
+    actor->GetComponent<CircleInterpolatorComponent>()->Update(0.1f);
+    ASSERT_EQ(log.received.size(), 1u);
+    EXPECT_NEAR(log.received[0].second, 0.5f, 1e-3f);
 }
