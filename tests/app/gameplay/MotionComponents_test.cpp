@@ -248,9 +248,15 @@ TEST_F(MotionTest, TrailStepsOutOfRange)
     }
 }
 
-// The templates read back what they wrote, in every pass.
+// The cooked data names the classes by these ids; the templates read back
+// what they wrote, in every pass.
 TEST_F(MotionTest, TemplatesReadBackTheirSettings)
 {
+    EXPECT_EQ(ConstantMovementComponent::GetClassCRCStatic(), 0xBCD916DEu);
+    EXPECT_EQ(ConstantMovementComponent_Template::GetClassCRCStatic(), 0x49A81091u);
+    EXPECT_EQ(DeformOnTrajectoryComponent::GetClassCRCStatic(), 0x12CCFB0Du);
+    EXPECT_EQ(DeformOnTrajectoryComponent_Template::GetClassCRCStatic(), 0xCDC7E469u);
+
     ConstantMovementComponent_Template mover;
     mover.m_localSpeed = Vec2d(1.5f, -2.0f);
     mover.m_worldSpeed = Vec3d(0.25f, 0.5f, 3.0f);

@@ -1,5 +1,6 @@
 #include "gameplay/Components/Misc/DeformOnTrajectoryComponent.h"
 
+#include "core/log/Log.h"
 #include "core/math/Transform3d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -99,8 +100,13 @@ void DeformOnTrajectoryComponent::initTrajectory()
     f32 total = 0.0f;
     for (const BoneData& data : m_boneData)
         total += data.boneLength;
+    const f32 step = getTrailStep();
+    const DeformOnTrajectoryComponent_Template* tpl = deformTemplateOf(*this);
+    if (tpl != nullptr && tpl->m_trailStep != step)
+        ZOR_LOG_WARNING("DeformOnTrajectoryComponent: trail step %f is not positive, %f used instead",
+                        static_cast<f64>(tpl->m_trailStep), static_cast<f64>(step));
     const f32 up = m_actor->getAngle() + 1.5707964f;
-    m_trail.init(total, getTrailStep(), m_actor->get2DPos(), Vec2d(std::cos(up), std::sin(up)));
+    m_trail.init(total, step, m_actor->get2DPos(), Vec2d(std::cos(up), std::sin(up)));
     m_trailBuilt = true;
 }
 
