@@ -22,6 +22,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/GPE/BarbedWire.h"
 #include "LKF/GPE/Breakable.h"
@@ -200,6 +201,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<DogOrderComponent>();
     // The mission map's page strip.
     components.add<LKF_TouchSwiperComponent>();
+    // The encyclopaedia screen's thumbnails.
+    components.add<LKF_WikiNavigation>();
     // The diary menu's thumbnails and page dots.
     components.add<LKF_CharDiaNavigation>();
     components.add<LKF_CharDiaPageViewer>();
@@ -310,6 +313,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<DogOrderComponent_Template>();
     // The mission map's page strip.
     templates.add<LKF_TouchSwiperComponent_Template>();
+    // The encyclopaedia screen's thumbnails.
+    templates.add<LKF_WikiNavigation_Template>();
     // The diary menu's thumbnails and page dots.
     templates.add<LKF_CharDiaNavigation_Template>();
     templates.add<LKF_CharDiaPageViewer_Template>();

@@ -4,7 +4,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
-#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/actors/Actor.h"
@@ -19,6 +19,70 @@ LKF_WikiManager* LKF_WikiManager::s_instance = nullptr;
 void LKF_WikiManager::create()
 {
     s_instance = new (MemoryId::mId_System) LKF_WikiManager();
+}
+
+LKF_WikiManager::stMapListWikiItem* LKF_WikiManager::MapListTable::find(const StringID& key) const
+{
+    if (m_buckets == nullptr)
+        return nullptr;
+    for (Node* node = m_buckets[key.getId() % BucketCount]; node != nullptr; node = node->m_next)
+    {
+        if (node->m_key == key)
+            return &node->m_lists;
+    }
+    return nullptr;
+}
+
+LKF_WikiManager::stMapListWikiItem& LKF_WikiManager::MapListTable::findOrInsert(const StringID& key)
+{
+    if (stMapListWikiItem* found = find(key))
+        return *found;
+    if (m_buckets == nullptr)
+    {
+        m_buckets = new (MemoryId::mId_System) Node*[BucketCount];
+        for (u32 b = 0; b < BucketCount; ++b)
+            m_buckets[b] = nullptr;
+    }
+    Node*& head = m_buckets[key.getId() % BucketCount];
+    Node* node = new (MemoryId::mId_System) Node();
+    node->m_key = key;
+    node->m_next = head;
+    head = node;
+    ++m_size;
+    return node->m_lists;
+}
+
+void LKF_WikiManager::MapListTable::clear()
+{
+    if (m_buckets == nullptr)
+        return;
+    for (u32 b = 0; b < BucketCount; ++b)
+    {
+        for (Node* node = m_buckets[b]; node != nullptr;)
+        {
+            Node* next = node->m_next;
+            delete node;
+            node = next;
+        }
+    }
+    delete[] m_buckets;
+    m_buckets = nullptr;
+    m_size = 0;
+}
+
+const LKF_WikiManager::stMapListWikiItem* LKF_WikiManager::MapListTable::at(u32 index) const
+{
+    if (m_buckets == nullptr)
+        return nullptr;
+    for (u32 b = 0; b < BucketCount; ++b)
+    {
+        for (const Node* node = m_buckets[b]; node != nullptr; node = node->m_next)
+        {
+            if (index-- == 0)
+                return &node->m_lists;
+        }
+    }
+    return nullptr;
 }
 
 namespace
@@ -36,7 +100,7 @@ constexpr u32 kSaveReason = 0x80000002u;
 // files a copy (carrying only that id) under the record's map.
 void addTriples(const vector<u32, MemoryId::mId_Vector>& ids, bool collectible,
                 const vector<WikiMapConfig, MemoryId::mId_Vector>& records, vector<WikiItem>& all,
-                map<StringID, LKF_WikiManager::stMapListWikiItem>& maps)
+                LKF_WikiManager::MapListTable& maps)
 {
     for (u32 k = 0; k + 2 < ids.size(); k += 3)
     {
@@ -49,7 +113,7 @@ void addTriples(const vector<u32, MemoryId::mId_Vector>& ids, bool collectible,
             item.m_mapPath = record.m_path;
             item.m_status = collectible ? WikiItem::Locked : WikiItem::New;
             item.m_isCollectible = collectible;
-            LKF_WikiManager::stMapListWikiItem& lists = maps[record.m_path.getStringID()];
+            LKF_WikiManager::stMapListWikiItem& lists = maps.findOrInsert(record.m_path.getStringID());
             (collectible ? lists.m_collectibles : lists.m_historic).push_back(item);
         }
         item.m_ids[1] = ids[k + 1];
@@ -66,6 +130,14 @@ LKF_WikiManager::LKF_WikiManager()
     const LKF_GameManager* game = LKF_GameManager::getInstance();
     if (const LKF_GameManagerConfig_Template* config = game != nullptr ? game->getGameConfig() : nullptr)
         buildCatalogue(*config);
+    registerEvents(true);
+}
+
+LKF_WikiManager::~LKF_WikiManager()
+{
+    registerEvents(false);
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 void LKF_WikiManager::buildCatalogue(const LKF_GameManagerConfig_Template& config)
@@ -94,64 +166,16 @@ void LKF_WikiManager::buildCatalogue(const LKF_GameManagerConfig_Template& confi
             const bool sameRun = previous.m_path == record.m_path && previous.m_wikiKind == record.m_wikiKind;
             position = sameRun ? position + 1 : 0;
         }
-        const auto lists = m_mapLists.find(record.m_path.getStringID());
-        if (lists == m_mapLists.end())
+        stMapListWikiItem* lists = m_mapLists.find(record.m_path.getStringID());
+        if (lists == nullptr)
             continue;
         const WikiItem* entry = getItem(record.m_wikiIndex);
         if (entry == nullptr)
             continue;
-        vector<WikiItem>& list = record.m_wikiKind != 0 ? lists->second.m_historic : lists->second.m_collectibles;
+        vector<WikiItem>& list = record.m_wikiKind != 0 ? lists->m_historic : lists->m_collectibles;
         if (position < list.size())
             list[position] = *entry;
     }
-}
-
-LKF_WikiManager::~LKF_WikiManager()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-void LKF_WikiManager::init()
-{
-    start(LKF_EventWikiTouch::GetClassCRCStatic());
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    const LKF_GameManagerConfig_Template* config = game != nullptr ? game->getGameConfig() : nullptr;
-    m_iconVisibleTime = config != nullptr ? config->m_wikiIconVisibleTime : 5.0f;
-    ResetWiki();
-}
-
-void LKF_WikiManager::Update(f32 dt)
-{
-    updateClosing();
-    if (m_iconTimer > 0.0f)
-        m_iconTimer = m_iconTimer > dt ? m_iconTimer - dt : 0.0f;
-}
-
-void LKF_WikiManager::ResetWiki()
-{
-    close(false);
-    m_iconTimer = 0.0f;
-    m_shortcutOpen = false;
-}
-
-void LKF_WikiManager::onUnloadRessources()
-{
-    m_closeBounds.clear();
-    m_iconBounds.clear();
-    m_shortcutBounds.clear();
-    m_linkBounds.clear();
-}
-
-void LKF_WikiManager::onEvent(Event* event)
-{
-    if (event == nullptr || !event->IsClassCRC(LKF_EventWikiTouch::GetClassCRCStatic()))
-        return;
-    const auto* touch = static_cast<const LKF_EventWikiTouch*>(event);
-    if (touch->getClose() || isOpen())
-        close(true);
-    else
-        open(false);
 }
 
 void LKF_WikiManager::ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor)
@@ -171,25 +195,17 @@ void LKF_WikiManager::ShortcutCollectibleForMenu_Refresh()
         m_currentMapPath = game->getSelectedMap();
 }
 
-void LKF_WikiManager::ClearAtNewGame()
-{
-    ResetWiki();
-    for (WikiItem& item : m_allItems)
-        item.m_status = item.m_isCollectible ? WikiItem::Locked : WikiItem::New;
-}
-
 void LKF_WikiManager::addItem(const WikiItem& item)
 {
     m_currentItem = nullptr; // the entries may move
     m_allItems.push_back(item);
-    stMapListWikiItem& lists = m_mapLists[item.m_mapPath.getStringID()];
+    stMapListWikiItem& lists = m_mapLists.findOrInsert(item.m_mapPath.getStringID());
     (item.m_isCollectible ? lists.m_collectibles : lists.m_historic).push_back(item);
 }
 
 const LKF_WikiManager::stMapListWikiItem* LKF_WikiManager::getMapLists(const Path& map) const
 {
-    const auto found = m_mapLists.find(map.getStringID());
-    return found != m_mapLists.end() ? &found->second : nullptr;
+    return m_mapLists.find(map.getStringID());
 }
 
 WikiItem* LKF_WikiManager::getItem(u32 id)
@@ -204,10 +220,10 @@ WikiItem* LKF_WikiManager::getItem(u32 id)
 
 WikiItem* LKF_WikiManager::getItemFromIndex(u32 index, const Path& map, bool collectible)
 {
-    const auto found = m_mapLists.find(map.getStringID());
-    if (found == m_mapLists.end())
+    stMapListWikiItem* found = m_mapLists.find(map.getStringID());
+    if (found == nullptr)
         return nullptr;
-    vector<WikiItem>& list = collectible ? found->second.m_collectibles : found->second.m_historic;
+    vector<WikiItem>& list = collectible ? found->m_collectibles : found->m_historic;
     if (list.empty())
         return nullptr;
     return &list[index < list.size() ? index : 0];
@@ -303,10 +319,10 @@ void LKF_WikiManager::getCurrentMap_WikiCount(Path& map, u32& historicCount, u32
 
 const WikiItem* LKF_WikiManager::getCollectibleItem(const Path& map, u32 index) const
 {
-    const auto found = m_mapLists.find(map.getStringID());
-    if (found == m_mapLists.end() || index >= found->second.m_collectibles.size())
+    const stMapListWikiItem* found = m_mapLists.find(map.getStringID());
+    if (found == nullptr || index >= found->m_collectibles.size())
         return nullptr;
-    return &found->second.m_collectibles[index];
+    return &found->m_collectibles[index];
 }
 
 void LKF_WikiManager::getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount)
@@ -352,6 +368,8 @@ void LKF_WikiManager::initWikiListMapHistoricFromSave(const Path& map)
         if (WikiItem* item = getItem(saved.getOasisId()))
             item->m_status = saved.m_status;
     }
+    if (m_navigation != nullptr)
+        m_navigation->initThumbnailsHistoricStatusFromSave(level->m_wikiEarned);
 }
 
 void LKF_WikiManager::initWikiListMapCollectibleFromSave(const Path& map)
@@ -364,6 +382,8 @@ void LKF_WikiManager::initWikiListMapCollectibleFromSave(const Path& map)
         if (WikiItem* item = getItem(saved.getOasisId()))
             item->m_status = saved.m_status;
     }
+    if (m_navigation != nullptr)
+        m_navigation->initThumbnailsCollectibleStatusFromSave(level->m_collectiblesEarned);
 }
 
 bool LKF_WikiManager::setStatusCollectibleAtInit(WikiItem* item, const Path& map) const
@@ -420,8 +440,4 @@ bool LKF_WikiManager::AllCollectiblesAreUnlocksForThisMap(const Path& map, u32* 
     return saved >= count;
 }
 
-void LKF_WikiManager::setIconIsVisible(bool visible)
-{
-    m_iconTimer = visible ? m_iconVisibleTime : 0.0f;
-}
 } // namespace ZOR

@@ -1,73 +1,165 @@
 #pragma once
 
 #include "LKF/Components/LKF_HudBounds.h"
-#include "LKF/Components/LKF_HudScreenManager.h"
 #include "LKF/Wiki/WikiItem.h"
-#include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/StringID.h"
+#include "engine/events/IEventListener.h"
 
 // The in-game encyclopaedia's manager. It keeps the catalogue, built once
 // from the game's configuration: every entry (historical ones first, with
 // their live statuses) and, per map, its ordered historical entries and
-// collectibles. It also knows whether its screen is open or closing,
-// when it may open, its HUD icon (shown for a configured time once a new item
-// arrives) and the screen rectangles of its close button, icon, collectible
-// shortcut and web link, which its screen sets while they show.
+// collectibles. It drives the encyclopaedia screen: a data-authored menu
+// that slides in from one screen height below, pauses the game (level 1)
+// while it is open from play, shows the page of one entry and, through the
+// menu's navigation component, the thumbnails of the shown map's entries.
+// It owns a small world of its own ("WikiMap.isc") with the HUD icon and
+// its caption, and the screen rectangles of its close button, icon,
+// collectible shortcut and web link.
 // One instance, made by create (memory category 10) in s_instance; the
-// game interface deletes it at shutdown. It listens to LKF_EventWikiTouch
-// from init until it is destroyed.
+// game interface deletes it at shutdown. It listens to LKF_EventWiki,
+// LKF_EventWikiTouch and LKF_EventActivateGamePad from its construction
+// until onUnloadRessources.
 
 namespace ZOR
 {
+class LKF_EventWiki;
+class LKF_EventWikiTouch;
+class LKF_ExtractMenuComponent;
 class LKF_GameManagerConfig_Template;
 class LKF_PersistentGameData_Level;
+class LKF_WikiNavigation;
+class UIMenu;
+class UIMenuBasic;
 
-class LKF_WikiManager : public LKF_HudScreenManager
+class LKF_WikiManager : public IEventListener
 {
 public:
     static LKF_WikiManager* s_instance;
-    // Bit of the flags word set while the screen is open.
+    // Bits of the flags word.
+    static constexpr u32 Flag_FromMapMenu = 1;
+    static constexpr u32 Flag_WorldPending = 2;
     static constexpr u32 Flag_Open = 4;
+    static constexpr u32 Flag_CollectibleMode = 8;
+    static constexpr u32 Flag_ShortcutIn = 16;
+    // Friendly ids of the screen's menus (with and without social features)
+    // and of its overlays.
+    static constexpr u32 MenuId = 0x2AD625E4u;
+    static constexpr u32 MenuIdNoSocial = 0x1AA8ED58u;
+    static constexpr u32 OverlayMenuA = 0xD60A6B0Du;
+    static constexpr u32 OverlayMenuB = 0x9EBD089Bu;
+    static constexpr u32 NavigationChild = 0x1B9906B2u;
+    static constexpr u32 PadPromptA = 0x7C72A26Cu;
+    static constexpr u32 PadPromptB = 0x11955496u;
+    static constexpr u32 IconAnim = 0x5D8DEF0Cu;
+    static constexpr u32 DiscoverySound = 0x1CC6EE7Au;
+    // The entry the page shows when there is no other.
+    static constexpr u32 DefaultPageId = 1258;
+    // The player's notification that the screen has closed.
+    static constexpr u32 MenuClosedNotice = 0x2FF804B3u;
+
+    enum eWikiSound : u32
+    {
+        WikiSound_Discovery = 0,
+    };
 
     // Replaces s_instance by a new manager (null when it cannot be made).
     static void create();
 
     // Builds the catalogue from the game manager's configuration when there
-    // is one.
+    // is one, and starts listening.
     LKF_WikiManager();
-    // Forgets s_instance when it is this manager.
+    // Stops listening; forgets s_instance when it is this manager.
     ~LKF_WikiManager() override;
     LKF_WikiManager(const LKF_WikiManager&) = delete;
     LKF_WikiManager& operator=(const LKF_WikiManager&) = delete;
 
-    // Takes the icon's visible time and the HUD setting from the game's
-    // configuration, closes everything and starts listening.
+    // ---- screen, icon and events
+
+    // Closed with a finished slide, the encyclopaedia world loaded with the
+    // icon and its caption.
     void init();
-    // Runs the icon's visible time and finishes a closing.
     void Update(f32 dt);
-    // Closed at once, icon hidden, shortcut closed.
-    void ResetWiki();
-    // A new game starts: closed as by ResetWiki; historical entries become
-    // New and collectibles Locked.
-    void ClearAtNewGame();
-    // The screen's actors are gone: every rectangle is forgotten.
-    void onUnloadRessources();
-    // LKF_EventWikiTouch: a close request, or a touch while open, closes the
-    // screen; a touch while closed opens it when it may open in game.
     void onEvent(Event* event) override;
+    bool canBeOpenInGame() const;
+    bool canBeOpenInPause() const;
+    // Starts closing (the argument is not used).
+    void CloseWiki(bool animated);
+    // Icon hidden, an open screen closing, collectible mode cleared and the
+    // current entry forgotten.
+    void ResetWiki();
+    // ResetWiki, the navigation's reset and the statuses of a new game:
+    // historical entries New, collectibles Locked.
+    void ClearAtNewGame();
+    // The icon actors and the world are gone; listening stops.
+    void onUnloadRessources();
 
-    // The flags word: Flag_Open while open.
-    u32 getFlags() const { return isOpen() ? Flag_Open : 0u; }
-    // Closes the screen (animated: closing until the next update).
-    void CloseWiki(bool animated) { close(animated); }
+    void OpenWiki(bool collectibleMode, const Path& map);
+    void FinaliseCloseInGameWiki();
+    void InitBrowserNavigation(const Path& map, bool collectibleMode);
+    void setWikiItemStatusFromEvent(WikiItem::eStatusWikiItem& status, u32 id, WikiItem::eStatusWikiItem wanted);
+    void Wiki_SoundPlay(eWikiSound sound);
+    void UpdateAnimationWiki(f32 dt);
+    void UpdateCamera2D(f32 dt);
 
-    // The HUD icon: visible for the configured time, then inactive.
     void setIconIsVisible(bool visible);
-    bool getIconIsActif() const { return m_iconTimer > 0.0f; }
-    f32 getIconVisibleTime() const { return m_iconVisibleTime; }
+    // The icon exists and is shown.
+    bool getIconIsActif() const;
+    StringID getUIWIKIMenuID() const;
+    UIMenuBasic* getMenu() const;
+    LKF_ExtractMenuComponent* getExtractMenuComponent();
+
+    // The flags word.
+    u32 getFlags() const { return m_flags; }
+    // The screen is open or opening.
+    bool isOpen() const { return (m_flags & Flag_Open) != 0; }
+    // For tools and tests without the screen's menu: open and at rest, or
+    // the open bit cleared.
+    void setOpen(bool open)
+    {
+        m_flags = open ? u8(m_flags | Flag_Open) : u8(m_flags & ~Flag_Open);
+        if (open)
+        {
+            m_closed = false;
+            m_animIdle = true;
+        }
+    }
+    // Closed but the close not finalised yet (the slide out runs).
+    bool isClosing() const { return !isOpen() && !m_closed; }
+    bool isClosingFinished() const { return !isClosing(); }
+    // No slide runs: a new open or close is accepted.
+    bool isAnimIdle() const { return m_animIdle; }
+    // For tools and tests without the screen's menu: the menu at rest.
+    void setMenuSettled(bool settled) { m_animIdle = settled; }
+    bool isClosed() const { return m_closed; }
+    bool didPauseGame() const { return m_pausedByWiki; }
+    bool isSilentClose() const { return m_silentClose; }
+    const WikiItem* getCurrentItem() const { return m_currentItem; }
+    i32 getLastHistoricIndex() const { return m_lastHistoricIndex; }
+    bool isIconVisible() const { return m_iconVisible; }
+    LKF_WikiNavigation* getNavigation() const { return m_navigation; }
+    // The menu's navigation when the menu's child does not carry it (menus
+    // built by tools and tests).
+    void setNavigation(LKF_WikiNavigation* navigation) { m_navigation = navigation; }
+    void requestNavigationRefresh() { m_refreshNavigation = true; }
+
+    // ---- page (the parts the screen and the navigation use)
+
+    // The page shows that entry (the default page for an id without entry).
+    void SelectionWikiFromNavigation(i32 id);
+    void AddOasisInformation();
+    void HideLogoPartner(bool hide) { m_logoHidden = hide; }
+    void setStyleWikiText(bool historic) { m_historicStyle = historic; }
+    void setBackGroundColor(bool historic) { m_historicBackground = historic; }
+    bool isHistoricMode() const { return m_historicMode; }
+    void setHistoricMode(bool historic) { m_historicMode = historic; }
+    bool isLogoPartnerHidden() const { return m_logoHidden; }
+
+    // ---- shortcuts
 
     // The collectible shortcut of the game.
     bool isOpenedShortcutCollectible() const { return m_shortcutOpen; }
@@ -83,11 +175,44 @@ public:
     bool isMenuShortcutActive() const { return m_menuShortcutActive; }
     const Path& getCurrentMapPath() const { return m_currentMapPath; }
 
+    // ---- catalogue
+
     // One map's entries, each list in the map's configured order.
     struct stMapListWikiItem
     {
         vector<WikiItem> m_historic;
         vector<WikiItem> m_collectibles;
+    };
+
+    // The maps' lists by the StringID of the map path: 37 buckets (key
+    // modulo 37) chaining their nodes, a new node at the head of its chain;
+    // the buckets are allocated at the first insertion.
+    class MapListTable
+    {
+    public:
+        static constexpr u32 BucketCount = 37;
+        MapListTable() = default;
+        ~MapListTable() { clear(); }
+        MapListTable(const MapListTable&) = delete;
+        MapListTable& operator=(const MapListTable&) = delete;
+        stMapListWikiItem* find(const StringID& key) const;
+        stMapListWikiItem& findOrInsert(const StringID& key);
+        void clear();
+        bool empty() const { return m_size == 0; }
+        u32 size() const { return m_size; }
+        // The lists in bucket order, each chain from its head; null past
+        // the end.
+        const stMapListWikiItem* at(u32 index) const;
+
+    private:
+        struct Node
+        {
+            StringID m_key;
+            stMapListWikiItem m_lists;
+            Node* m_next = nullptr;
+        };
+        Node** m_buckets = nullptr;
+        u32 m_size = 0;
     };
 
     // Rebuilds the catalogue: the id triples (Oasis id first) of the two
@@ -98,6 +223,7 @@ public:
     // Adds one entry to the catalogue and to its map's list of its kind.
     void addItem(const WikiItem& item);
     const vector<WikiItem>& getAllItems() const { return m_allItems; }
+    const MapListTable& getMapTable() const { return m_mapLists; }
     // The map's lists by the map's own path (no association); null without.
     const stMapListWikiItem* getMapLists(const Path& map) const;
     // The first entry with that Oasis id; null when none.
@@ -120,7 +246,8 @@ public:
     // map has fewer).
     const WikiItem* getCollectibleItem(const Path& map, u32 index) const;
 
-    // The saved statuses of the map's entries become the live ones.
+    // The saved statuses of the map's entries become the live ones; the
+    // navigation, when known, takes the saved records too.
     void initWikiListMapHistoricFromSave(const Path& map);
     void initWikiListMapCollectibleFromSave(const Path& map);
     // item takes the status saved for it among the map's collectibles;
@@ -135,13 +262,16 @@ public:
     // total; true when as many are saved as the map has.
     bool AllCollectiblesAreUnlocksForThisMap(const Path& map, u32* found, u32* total) const;
 
-    // Screen rectangles (each answers whether it exists).
+    // ---- screen rectangles (each answers whether it exists)
+
     LKF_HudBounds& closeBounds() { return m_closeBounds; }
     LKF_HudBounds& iconBounds() { return m_iconBounds; }
     LKF_HudBounds& shortcutBounds() { return m_shortcutBounds; }
     LKF_HudBounds& linkBounds() { return m_linkBounds; }
     bool getCloseBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_closeBounds.get(cornerA, cornerB); }
-    bool getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_iconBounds.get(cornerA, cornerB); }
+    // The icon's box: 50 each side of its position (set when the icon is
+    // placed).
+    bool getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const;
     bool getShortcutCollectibleBounds(Vec2d& cornerA, Vec2d& cornerB) const
     {
         return m_shortcutOpen && m_shortcutBounds.get(cornerA, cornerB);
@@ -170,16 +300,69 @@ private:
     // The map's saved level record; null without one.
     static const LKF_PersistentGameData_Level* getSavedLevel(const Path& map);
 
+    // Screen steps.
+    void registerEvents(bool listen);
+    void initIconWiki();
+    void updateIconVisible(f32 dt);
+    bool IconOverlapedByView() const;
+    void initWorldWikiBrowserItem();
+    void onEventWiki(const LKF_EventWiki& event);
+    void onEventWikiTouch(const LKF_EventWikiTouch& event);
+    void updatePadPrompts() const;
+    void setCameraTargets();
+    void applyCamera(const f32 (&rect)[4]) const;
+    bool listHas(const vector<WikiItem>& list, u32 id) const;
+
+    // Catalogue.
     vector<WikiItem> m_allItems;
     vector<Path> m_wikiMapList;
     WikiItem* m_currentItem = nullptr;
+    Path m_currentMapPath;
+    MapListTable m_mapLists;
+
+    // Screen.
+    bool m_silentClose = false;
+    f32 m_cameraOpen[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    f32 m_cameraClosed[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_cameraPending = false;
+    bool m_closed = true;
+    bool m_pausedByWiki = false;
+    bool m_reopenPauseMenu = false;
+    bool m_animIdle = false;
+    bool m_animActive = false;
+    f32 m_animTime = 0.0f;
+    f32 m_animDuration = 0.0f;
+    Vec2d m_openPos = Vec2d(0.0f, 0.0f);
+    Vec2d m_closedPos = Vec2d(0.0f, 0.0f);
+    u8 m_flags = 0;
+    i32 m_lastHistoricIndex = -1;
+    ActorRef m_iconActor;
+    ActorRef m_iconTextActor;
+    bool m_iconInitialised = false;
+    bool m_iconVisible = true;
+    bool m_iconLocked = false;
+    f32 m_iconTime = 0.0f;
+    bool m_menuFound = false;
+    LKF_WikiNavigation* m_navigation = nullptr;
+    ObjectRef m_world;
+    bool m_speechCloseEnabled = false;
+    UIMenu* m_overlayMenu = nullptr;
+    bool m_refreshNavigation = false;
+    bool m_listening = false;
+    LKF_ExtractMenuComponent* m_extractMenu = nullptr;
+    ActorRef m_extractMenuActor;
+
+    // Page.
+    bool m_historicMode = true;
+    bool m_logoHidden = false;
+    bool m_historicStyle = true;
+    bool m_historicBackground = true;
+
+    // Shortcuts.
     bool m_shortcutOpen = false;
     bool m_menuShortcutActive = false;
     ActorRef m_menuShortcutActor;
-    Path m_currentMapPath;
-    map<StringID, stMapListWikiItem> m_mapLists;
-    f32 m_iconTimer = 0.0f;
-    f32 m_iconVisibleTime = 5.0f;
+
     LKF_HudBounds m_closeBounds;
     LKF_HudBounds m_iconBounds;
     LKF_HudBounds m_shortcutBounds;

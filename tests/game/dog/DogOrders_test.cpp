@@ -11,6 +11,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/GPE/InteractiveContainer.h"
@@ -511,14 +512,20 @@ struct OverlayScreens
         LKF_ClueManager::s_instance = &clues;
         wiki.init();
         clues.init();
-        wiki.setCanBeOpenInGame(true);
+        wiki.setMenuSettled(true);
         if (EventManager* events = Singletons::m_this->m_eventManager)
+        {
             events->registerEvent(LKF_EventClueTouch::GetClassCRCStatic(), &touches);
+            events->registerEvent(LKF_EventWikiTouch::GetClassCRCStatic(), &wikiTouches);
+        }
     }
     ~OverlayScreens()
     {
         if (EventManager* events = Singletons::m_this->m_eventManager)
+        {
             events->unregisterEvent(LKF_EventClueTouch::GetClassCRCStatic(), &touches);
+            events->unregisterEvent(LKF_EventWikiTouch::GetClassCRCStatic(), &wikiTouches);
+        }
         LKF_WikiManager::s_instance = nullptr;
         LKF_ClueManager::s_instance = nullptr;
     }
@@ -531,6 +538,8 @@ struct OverlayScreens
     LKF_WikiManager wiki;
     LKF_ClueManager clues;
     Touches touches;
+    // The touches it sends to the encyclopaedia screen.
+    Touches wikiTouches;
 };
 
 constexpr u32 PadClueAction = 0x51EB2DF7u;
@@ -568,6 +577,8 @@ TEST_F(DogOrdersTest, ThePadsEncyclopaediaActionWaitsForOrderModeAndTheCharacter
     makeLiveDog();
     dogStep();
     OverlayScreens screens;
+    PausingScreen screen;
+    manager().setGameScreen(&screen);
     const struct
     {
         const char* name;
@@ -590,8 +601,10 @@ TEST_F(DogOrdersTest, ThePadsEncyclopaediaActionWaitsForOrderModeAndTheCharacter
         orderMode(c.orderMode);
         m_tavish->m_stateMachine.changeState(c.state);
         m_tavish->m_lockAllowsMenus = c.lockAllowsMenus;
+        screens.wikiTouches.count = 0;
+        screens.wiki.setMenuSettled(true);
         manager().Receive(0u, 1.0f, StringID(PadWikiAction));
-        EXPECT_EQ(screens.wiki.isOpen(), c.opens);
+        EXPECT_EQ(screens.wikiTouches.count, c.opens ? 1u : 0u);
         // Nor does the action close the open screen then.
         screens.wiki.setOpen(true);
         manager().Receive(0u, 1.0f, StringID(PadWikiAction));
@@ -599,6 +612,7 @@ TEST_F(DogOrdersTest, ThePadsEncyclopaediaActionWaitsForOrderModeAndTheCharacter
         screens.wiki.setOpen(false);
         orderMode(false);
     }
+    manager().resetCurrentGameScreen(&screen, 0);
 }
 
 // ---- which interactives may be ordered

@@ -249,7 +249,7 @@ TEST_F(GameManagerMenuFlags, TheEncyclopaediaActionOnTheMissionMapNeedsTheSelect
     LKF_WikiManager wiki;
     LKF_WikiManager::s_instance = &wiki;
     wiki.init();
-    wiki.setCanBeOpenInGame(true);
+    wiki.setMenuSettled(true);
     Recorder heard;
     game.events.registerEvent(LKF_EventWikiTouch::GetClassCRCStatic(), &heard);
     game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
@@ -269,18 +269,21 @@ TEST_F(GameManagerMenuFlags, TheEncyclopaediaActionOnTheMissionMapNeedsTheSelect
         u32 state;
         u32 selected; // map-menu index; in episode 1 the index is the mission
         bool opens;
+        bool wikiOpen = false; // in play the action reaches the open screen
     };
     for (const Case& c : {
              Case{LKF_GameManager::MenuState_MapOpen, 1, true},  // visited map
              Case{LKF_GameManager::MenuState_MapOpen, 2, false}, // never visited: locked
              Case{LKF_GameManager::MenuState_MapOpen, 0, true},  // the hub is never locked
-             Case{LKF_GameManager::MenuState_Closed, 2, true},   // in play the map does not count
+             Case{LKF_GameManager::MenuState_Closed, 2, true, true}, // in play the map does not count
          })
     {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " selected " << c.selected);
         manager().setMenuState(c.state);
         manager().setSelectedMissionIndex(c.selected);
         heard.heard.clear();
+        if (c.wikiOpen)
+            wiki.setOpen(true);
         manager().Receive(0u, 1.0f, StringID(0x74761F53u));
         EXPECT_EQ(heard.count(LKF_EventWikiTouch::GetClassCRCStatic()), c.opens ? 1u : 0u);
         if (wiki.isOpen())

@@ -64,19 +64,6 @@ protected:
     LKF_CharDiaManager m_diary;
 };
 
-TEST_F(HudScreens, TheEncyclopaediaIconStaysActiveForItsConfiguredTime)
-{
-    m_game.config.m_wikiIconVisibleTime = 2.0f;
-    m_game.config.m_hudIconSetting = 0.75f;
-    m_wiki.init();
-    EXPECT_FLOAT_EQ(m_wiki.getHudIconSetting(), 0.75f);
-    m_wiki.setIconIsVisible(true);
-    m_wiki.Update(1.5f);
-    EXPECT_TRUE(m_wiki.getIconIsActif());
-    m_wiki.Update(0.5f);
-    EXPECT_FALSE(m_wiki.getIconIsActif());
-}
-
 TEST_F(HudScreens, HudRectanglesTakeTheTouchButTheWebLinkLeavesIt)
 {
     m_wiki.linkBounds().set(Vec2d(200.0f, 100.0f), Vec2d(300.0f, 50.0f));
@@ -93,34 +80,25 @@ TEST_F(HudScreens, HudRectanglesTakeTheTouchButTheWebLinkLeavesIt)
     EXPECT_EQ(m_system.opened, std::vector<std::string>{"https://example.org/page"});
     m_wiki.setOpen(false);
 
-    // The icon is consumed even while it may not open the screen; a press on
-    // an active icon opens it.
-    m_wiki.setCanBeOpenInGame(true);
+    // The icon is consumed even while it may not open the screen.
+    m_wiki.setMenuSettled(true);
     game().Receive(touchAt(TouchData::State_Began, 425.0f, 75.0f));
     EXPECT_TRUE(game().isTouchConsumed());
     EXPECT_FALSE(m_wiki.isOpen());
-    m_wiki.setIconIsVisible(true);
-    game().Receive(touchAt(TouchData::State_Moved, 425.0f, 75.0f));
-    EXPECT_FALSE(m_wiki.isOpen()); // not a press
-    game().Receive(touchAt(TouchData::State_Began, 425.0f, 75.0f));
-    EXPECT_TRUE(m_wiki.isOpen());
 }
 
-TEST_F(HudScreens, TheEncyclopaediaActionOpensOrClosesTheScreen)
+TEST_F(HudScreens, TheEncyclopaediaActionAndBackCloseTheOpenScreen)
 {
     const StringID wikiAction(0x74761F53u);
     game().Receive(0u, 1.0f, wikiAction); // may not open, not open: nothing
     EXPECT_FALSE(m_wiki.isOpen());
-    m_wiki.setCanBeOpenInGame(true);
-    game().Receive(0u, 1.0f, wikiAction);
-    EXPECT_TRUE(m_wiki.isOpen());
-    game().Receive(0u, 1.0f, wikiAction);
-    EXPECT_FALSE(m_wiki.isOpen());
-
-    // Back closes the open encyclopaedia before anything else.
-    game().Receive(0u, 1.0f, wikiAction);
-    ASSERT_TRUE(m_wiki.isOpen());
-    game().Receive(0u, 1.0f, StringID("menu_back"));
-    EXPECT_FALSE(m_wiki.isOpen());
+    const StringID closers[] = {wikiAction, StringID("menu_back")};
+    for (const StringID& action : closers)
+    {
+        m_wiki.setOpen(true);
+        m_wiki.setMenuSettled(true);
+        game().Receive(0u, 1.0f, action);
+        EXPECT_FALSE(m_wiki.isOpen());
+    }
 }
 } // namespace

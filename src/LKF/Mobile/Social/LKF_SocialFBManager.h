@@ -44,11 +44,21 @@ public:
     void onFBPostMessageDone(u32 request) override;
     void onFBPostMessageError(u32 request, i32 error) override;
 
+    // The shared link points at the encyclopaedia's collectible page (set)
+    // or at its historical entry (clear); the encyclopaedia writes it.
+    void setCollectible(bool collectible) { m_collectible = collectible; }
+    bool isCollectible() const { return m_collectible; }
+    // Sharing is allowed (the encyclopaedia writes it).
+    void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
+    bool isShareAllowed() const { return m_shareAllowed; }
+
     static LKF_SocialFBManager* s_instance;
 
 private:
     i32 m_requestSlot = -1;
     u64 m_updateCount = 0;
+    bool m_collectible = false;
+    bool m_shareAllowed = false;
     bool m_initialized = false;
 };
 } // namespace ZOR

@@ -24,9 +24,19 @@ public:
     void update();
     u64 getUpdateCount() const { return m_updateCount; }
 
+    // The shared link points at the encyclopaedia's collectible page (set)
+    // or at its historical entry (clear); the encyclopaedia writes it.
+    void setCollectible(bool collectible) { m_collectible = collectible; }
+    bool isCollectible() const { return m_collectible; }
+    // Sharing is allowed (the encyclopaedia writes it).
+    void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
+    bool isShareAllowed() const { return m_shareAllowed; }
+
     static LKF_SocialTWManager* s_instance;
 
 private:
     u64 m_updateCount = 0;
+    bool m_collectible = false;
+    bool m_shareAllowed = false;
 };
 } // namespace ZOR

@@ -1,0 +1,481 @@
+// The encyclopaedia screen driven as the game drives it: entries made
+// available by events, the screen opened by a touch (pausing the game from
+// play), its slide, its UI camera on narrow screens, its close; and the
+// navigation's thumbnails marking an entry read after its delay.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "PlainGFXAdapter.h"
+
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/TextureGraphicComponent.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/stats/GameStatsManager.h"
+#include "gameplay/Components/UI/UIMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+const char* const WikiTestMap = "world/test/wiki_map.isc";
+
+// A graphics adapter that records the UI camera it is given.
+class WikiCameraGFX : public ZOR::Test::PlainGFXAdapter
+{
+public:
+    void setGameUI2DCamera(f32 left, f32 right, f32 bottom, f32 top) override
+    {
+        cameras.push_back({left, right, bottom, top});
+    }
+    void restoreGameUI2DCamera() override { ++restores; }
+    std::vector<std::vector<f32>> cameras;
+    u32 restores = 0;
+};
+
+// A menu without children, registered under the screen's id.
+class WikiTestMenu : public UIMenuBasic
+{
+public:
+    explicit WikiTestMenu(u32 id) : UIItemInterface(StringID(id)) {}
+    StringID getFriendlyID() const override { return getID(); }
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    UIComponent* getChildComponent(const StringID&, bool) const override { return nullptr; }
+    bool shown = false;
+};
+
+// Records the sounds of the menu's extract menu component, in order.
+struct WikiMenuSounds : public IEventListener
+{
+    WikiMenuSounds(Actor& menuActor, EventManager& events) : events(events)
+    {
+        auto* sounds = new LKF_ExtractMenuComponent();
+        for (Event*& slot : sounds->m_sounds)
+            slot = new EventGeneric();
+        sounds->setActor(&menuActor);
+        menuActor.addComponent(sounds);
+        component = sounds;
+        events.registerEvent(EventGeneric::GetClassCRCStatic(), this);
+    }
+    ~WikiMenuSounds() override { events.unregisterEvent(EventGeneric::GetClassCRCStatic(), this); }
+    void onEvent(Event* event) override
+    {
+        for (u32 i = 0; i < LKF_ExtractMenuComponent::Sound_Count; ++i)
+            if (component->m_sounds[i] == event)
+                heard.push_back(i);
+    }
+    EventManager& events;
+    LKF_ExtractMenuComponent* component = nullptr;
+    std::vector<u32> heard;
+};
+
+WikiItem wikiEntry(u32 id, bool collectible, WikiItem::eStatusWikiItem status)
+{
+    WikiItem item;
+    item.m_ids[0] = id;
+    item.m_ids[1] = id + 1000;
+    item.m_ids[2] = id + 2000;
+    item.m_status = status;
+    item.m_mapPath = Path(WikiTestMap);
+    item.m_isCollectible = collectible;
+    return item;
+}
+
+// A game in play on the test map (a loaded world whose scene is the map),
+// the screen's menu, and a manager whose catalogue holds three historical
+// entries (10, 11, 12) and two collectibles (20 found, 21 not) of the map.
+class WikiScreen : public ::testing::Test
+{
+protected:
+    WikiScreen()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        if (IdServer::getptr() == nullptr)
+            m_ids = std::make_unique<IdServer>();
+        m_previousMenus = Singletons::m_this->m_menuManager;
+        Singletons::m_this->m_menuManager = &m_menus;
+        m_worlds = std::make_unique<WorldManager>();
+        m_gfx.setResolution(1920, 1080, true);
+        m_game.config.m_hudIconSetting = 0.5f; // the slide
+        LoadWorldInfo info;
+        info.path = Path(WikiTestMap);
+        info.flags = LoadWorldInfo::Flag_Empty;
+        if (World* world = m_worlds->createAndLoadWorld(info))
+            if (Scene* scene = world->getRootScene())
+                scene->setPath(Path(WikiTestMap));
+
+        m_menu = new WikiTestMenu(LKF_WikiManager::MenuId);
+        m_menuActor.addComponent(m_menu);
+        m_menu->setActor(&m_menuActor);
+        m_menus.registerUIMenu(m_menu);
+
+        m_wiki = std::make_unique<LKF_WikiManager>();
+        LKF_WikiManager::s_instance = m_wiki.get();
+        for (u32 id : {10u, 11u, 12u})
+            m_wiki->addItem(wikiEntry(id, false, WikiItem::New));
+        m_wiki->addItem(wikiEntry(20, true, WikiItem::New));
+        m_wiki->addItem(wikiEntry(21, true, WikiItem::Locked));
+        m_wiki->init();
+        m_wiki->setMenuSettled(true);
+        game().setCurrentGameScreenClassId(StringID(LKF_GS_Gameplay::GetClassCRCStatic()));
+    }
+    ~WikiScreen() override
+    {
+        m_wiki.reset();
+        m_menus.unregisterUIMenu(m_menu);
+        m_worlds->destroy();
+        m_worlds.reset();
+        Singletons::m_this->m_menuManager = m_previousMenus;
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+    LKF_GameManager& game() { return *m_game.manager; }
+    void touch(bool close = false)
+    {
+        LKF_EventWikiTouch event;
+        event.setClose(close);
+        m_game.events.broadcastEvent(&event);
+    }
+    void available(u32 id, bool show, bool collectible)
+    {
+        LKF_EventWiki event;
+        event.setItemId(id);
+        event.setShow(show);
+        event.setCollectible(collectible);
+        m_game.events.broadcastEvent(&event);
+    }
+    void frames(u32 count)
+    {
+        for (u32 i = 0; i < count; ++i)
+            m_wiki->Update(0.25f);
+    }
+
+    Game m_game;
+    WikiCameraGFX m_gfx;
+    std::unique_ptr<IdServer> m_ids;
+    UIMenuManager m_menus;
+    UIMenuManager* m_previousMenus = nullptr;
+    std::unique_ptr<WorldManager> m_worlds;
+    Actor m_menuActor;
+    WikiTestMenu* m_menu = nullptr;
+    std::unique_ptr<LKF_WikiManager> m_wiki;
+};
+
+TEST_F(WikiScreen, OpeningFromPlayPausesAtLevelOneAndTheEndOfTheCloseResumes)
+{
+    const struct
+    {
+        const char* name;
+        bool pausedBefore;
+    } cases[] = {{"from play", false}, {"over a paused game", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.pausedBefore)
+            game().pause(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+        touch();
+        ASSERT_TRUE(m_wiki->isOpen());
+        EXPECT_TRUE(m_menu->shown);
+        EXPECT_TRUE(game().isPaused());
+        EXPECT_EQ(m_wiki->didPauseGame(), !c.pausedBefore);
+        // No current entry: the page opens on the first historical entry.
+        ASSERT_NE(m_wiki->getCurrentItem(), nullptr);
+        EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 10u);
+
+        // A second touch while the screen slides in is ignored.
+        touch();
+        EXPECT_TRUE(m_wiki->isOpen());
+        frames(3);
+        ASSERT_TRUE(m_wiki->isAnimIdle());
+        touch();
+        EXPECT_FALSE(m_wiki->isOpen());
+        EXPECT_TRUE(m_wiki->isClosing());
+        EXPECT_TRUE(game().isPaused()) << "paused until the slide ends";
+        frames(3);
+        EXPECT_TRUE(m_wiki->isClosed());
+        EXPECT_FALSE(m_menu->shown);
+        EXPECT_EQ(game().isPaused(), c.pausedBefore);
+        if (c.pausedBefore)
+            game().resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+        EXPECT_FALSE(game().isPaused());
+    }
+}
+
+TEST_F(WikiScreen, NarrowScreensZoomTheUICameraOnceTheSlideHasEnded)
+{
+    const struct
+    {
+        u32 width, height;
+        bool zooms;
+    } cases[] = {{1024, 768, true}, {1920, 1080, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        m_gfx.setResolution(c.width, c.height, true);
+        m_gfx.cameras.clear();
+        touch();
+        frames(3);
+        ASSERT_TRUE(m_wiki->isAnimIdle());
+        m_gfx.cameras.clear(); // the slide's own steps
+        frames(1);
+        if (c.zooms)
+        {
+            // x from 8 % to 92 % of the width, y likewise of the height.
+            ASSERT_EQ(m_gfx.cameras.size(), 1u);
+            const std::vector<f32> expected = {81.92f, 942.08f, 61.44f, 706.56f};
+            for (u32 i = 0; i < 4; ++i)
+                EXPECT_NEAR(m_gfx.cameras[0][i], expected[i], 0.01f);
+        }
+        else
+            EXPECT_TRUE(m_gfx.cameras.empty());
+        const u32 restores = m_gfx.restores;
+        touch(true);
+        EXPECT_TRUE(m_wiki->isClosed());
+        EXPECT_EQ(m_gfx.restores, restores + 1);
+    }
+}
+
+TEST_F(WikiScreen, EntriesMadeAvailableAndUnavailable)
+{
+    // A historical entry near the player: it becomes the current one.
+    available(11, true, false);
+    ASSERT_NE(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 11u);
+    // An id the map does not list changes nothing.
+    available(99, true, false);
+    EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 11u);
+
+    touch();
+    ASSERT_TRUE(m_wiki->isOpen());
+    EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 11u) << "the page opens on it";
+    frames(3);
+
+    // A collectible that is not the current entry going away leaves the
+    // screen alone.
+    available(20, false, true);
+    EXPECT_TRUE(m_wiki->isOpen());
+    // A historical entry going away forgets the current entry and closes.
+    available(11, false, false);
+    EXPECT_EQ(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_FALSE(m_wiki->isOpen());
+    frames(3);
+    EXPECT_TRUE(m_wiki->isClosed());
+}
+
+TEST_F(WikiScreen, ACloseRequestEndsAtOnceWithoutTheCloseSounds)
+{
+    WikiMenuSounds sounds(m_menuActor, m_game.events);
+    touch();
+    frames(3);
+    touch();
+    frames(3);
+    EXPECT_EQ(sounds.heard, (std::vector<u32>{0, 1, 2})) << "open, close, closed";
+
+    sounds.heard.clear();
+    touch();
+    ASSERT_TRUE(m_wiki->isOpen());
+    touch(true); // while it still slides in
+    EXPECT_FALSE(m_wiki->isOpen());
+    EXPECT_TRUE(m_wiki->isClosed());
+    EXPECT_FALSE(game().isPaused());
+    EXPECT_EQ(sounds.heard, std::vector<u32>{0});
+}
+
+TEST_F(WikiScreen, WhenTheScreenMayOpen)
+{
+    // No player: in play the screen waits; the pause screens allow it.
+    EXPECT_FALSE(m_wiki->canBeOpenInGame());
+    EXPECT_TRUE(m_wiki->canBeOpenInPause());
+    // A map without entries (nor a group owning it) opens nothing.
+    m_wiki->buildCatalogue(LKF_GameManagerConfig_Template());
+    touch();
+    EXPECT_FALSE(m_wiki->isOpen());
+    // While a slide runs nothing opens.
+    m_wiki->setMenuSettled(false);
+    EXPECT_FALSE(m_wiki->canBeOpenInGame());
+}
+
+// ---- the navigation's thumbnails
+
+class WikiThumbnails : public WikiScreen
+{
+protected:
+    WikiThumbnails()
+    {
+        m_stats.init();
+        m_stats.AddAction(StringID(LKF_WikiNavigation::ReadStat));
+        m_game.events.registerEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &m_heard);
+        // Two thumbnails of each kind, each an actor with a texture.
+        for (u32 i = 0; i < 2; ++i)
+        {
+            LKF_WikiNavigation::stNavigationThumbnail historic;
+            historic.m_thumbnailActor = texturedActor();
+            historic.m_item.m_status = WikiItem::New;
+            m_navigation.getHistoricThumbnails().push_back(historic);
+            LKF_WikiNavigation::stNavigationThumbnail collectible;
+            collectible.m_thumbnailActor = texturedActor();
+            m_navigation.getCollectibleThumbnails().push_back(collectible);
+        }
+        m_wiki->setNavigation(&m_navigation);
+    }
+    ~WikiThumbnails() override
+    {
+        m_game.events.unregisterEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &m_heard);
+        m_wiki->setNavigation(nullptr);
+    }
+    ActorRef texturedActor()
+    {
+        m_actors.push_back(std::make_unique<Actor>());
+        Actor* actor = m_actors.back().get();
+        auto* texture = new TextureGraphicComponent();
+        actor->addComponent(texture);
+        texture->setActor(actor);
+        return ActorRef(actor->getRef());
+    }
+    void step(f32 dt) { m_navigation.updateSaveWikiOrCollectibleItem(dt); }
+    f32 readTotal() const { return m_stats.GetTotalOf(StringID(LKF_WikiNavigation::ReadStat), 0, true); }
+
+    GameStatsManager m_stats;
+    Recorder m_heard;
+    std::vector<std::unique_ptr<Actor>> m_actors;
+    LKF_WikiNavigation m_navigation;
+};
+
+TEST_F(WikiThumbnails, ANewThumbnailSelectedPastTheDelayIsReadSavedAndAnnounced)
+{
+    const struct
+    {
+        const char* name;
+        bool collectible;
+        u32 id;
+        u32 steps; // of 0.5 s
+        bool read;
+    } cases[] = {
+        {"historical, 1 s", false, 10, 2, false},
+        {"historical, 2 s", false, 11, 4, true},
+        {"collectible, 2 s", true, 20, 4, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_heard.heard.clear();
+        m_game.manager->saves.clear();
+        const f32 before = readTotal();
+        touch();
+        frames(3);
+        ASSERT_TRUE(m_wiki->isOpen());
+        // The entry's page, selected from the screen.
+        m_navigation.SetSwitchIncollectible(c.collectible);
+        if (c.collectible)
+            m_navigation.setCurrentIndexThumbnailCollectibleSelectedFromWikiIndex(c.id);
+        else
+            m_navigation.setCurrentIndexThumbnailHistoricSelectedFromWikiIndex(c.id);
+        for (u32 s = 0; s < c.steps; ++s)
+            step(0.5f);
+        if (!c.read)
+        {
+            // Selecting another thumbnail drops the pending mark.
+            m_navigation.validateThumbnailWithIndex(1);
+            step(0.5f);
+            m_navigation.validateThumbnailWithIndex(0);
+        }
+        step(0.5f);
+        const auto& thumbnails =
+            c.collectible ? m_navigation.getCollectibleThumbnails() : m_navigation.getHistoricThumbnails();
+        const WikiItem& shown = thumbnails[c.collectible ? 0 : c.id - 10].m_item;
+        ASSERT_EQ(shown.getOasisId(), c.id);
+        EXPECT_EQ(shown.m_status, c.read ? WikiItem::Read : WikiItem::New);
+        if (!c.collectible)
+        {
+            EXPECT_EQ(m_wiki->getItem(c.id)->m_status, shown.m_status);
+        }
+        EXPECT_EQ(m_heard.count(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic()), c.read ? 1u : 0u);
+        EXPECT_EQ(m_game.manager->saves.size(), c.read ? 1u : 0u);
+        // Only historical entries count in the statistic.
+        EXPECT_EQ(readTotal() - before, c.read && !c.collectible ? 1.0f : 0.0f);
+        touch(true);
+    }
+}
+
+TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
+{
+    m_stats.ActionAddValue(StringID(LKF_WikiNavigation::ReadStat), 0, 2.4f);
+    struct Heard : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            const auto* read = static_cast<const LKF_EventWikiReadItemFirstTime*>(event);
+            ids.push_back(read->getEntryId());
+            counts.push_back(read->getReadCount());
+        }
+        std::vector<u32> ids, counts;
+    } heard;
+    m_game.events.registerEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &heard);
+    WikiItem item = wikiEntry(12, false, WikiItem::New);
+    m_navigation.getHistoricThumbnails()[0].m_item = item;
+    EXPECT_TRUE(m_navigation.ProcessSaveWikiItem_Historic(&m_navigation.getHistoricThumbnails()[0]));
+    // Already read: nothing more.
+    EXPECT_FALSE(m_navigation.ProcessSaveWikiItem_Historic(&m_navigation.getHistoricThumbnails()[0]));
+    m_game.events.unregisterEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &heard);
+    EXPECT_EQ(heard.ids, std::vector<u32>{12});
+    EXPECT_EQ(heard.counts, std::vector<u32>{3}); // 2.4 + 1 rounded
+}
+
+TEST(WikiNavigationParts, SpritesPulseAndTheStackedListStayWithinTheThumbnails)
+{
+    LKF_WikiNavigation_Template tpl;
+    for (u32 v : {12u, 3u, 15u, 7u, 99u})
+        tpl.m_historicSprites.push_back(v);
+    EXPECT_EQ(tpl.getIndexSpriteFromWikiId(15, true), 7u);
+    EXPECT_EQ(tpl.getIndexSpriteFromWikiId(3, true), 0u) << "a sprite value is not an id";
+    EXPECT_EQ(tpl.getIndexSpriteFromWikiId(99, true), 0u) << "a trailing unpaired value";
+    EXPECT_EQ(tpl.getIndexSpriteFromWikiId(15, false), 0u);
+
+    LKF_WikiNavigation navigation;
+    navigation.m_newMarkScaleFrom = Vec2d(1.0f, 1.0f);
+    navigation.m_newMarkScaleTo = Vec2d(1.2f, 1.2f);
+    navigation.m_newMarkPulseTime = 0.5f;
+    navigation.UpdateScaleForNewItem(0.25f);
+    EXPECT_NEAR(navigation.getPulseScale().x, 1.1f, 1e-5f);
+    navigation.UpdateScaleForNewItem(0.25f);
+    navigation.UpdateScaleForNewItem(0.25f); // past the end: turns back
+    navigation.UpdateScaleForNewItem(0.25f);
+    navigation.UpdateScaleForNewItem(0.25f);
+    EXPECT_NEAR(navigation.getPulseScale().x, 1.1f, 1e-5f);
+
+    // A map that names more collectibles than there are thumbnails.
+    for (u32 i = 0; i < LKF_WikiNavigation::DefaultThumbnailCount; ++i)
+    {
+        navigation.getHistoricThumbnails().push_back({});
+        navigation.getCollectibleThumbnails().push_back({});
+    }
+    navigation.setCounts(3, 12);
+    navigation.updateMenuStackedChildObjectsList();
+    EXPECT_EQ(navigation.getStackedChildObjects().size(), 2 * LKF_WikiNavigation::DefaultThumbnailCount);
+    vector<WikiItem> many;
+    for (u32 i = 0; i < 12; ++i)
+        many.push_back(wikiEntry(100 + i, true, WikiItem::New));
+    navigation.InitThumbnails(vector<WikiItem>(), many);
+    EXPECT_EQ(navigation.getCollectibleThumbnails().back().m_item.getOasisId(), 109u);
+}
+} // namespace
