@@ -172,6 +172,45 @@ struct CurrentMap : LKF_GameManager
     static void set(LKF_GameManager& game, const Path& map) { game.*(&CurrentMap::m_currentMapPath) = map; }
 };
 
+// The maps are kept in 37 buckets by their path's id; a walk goes bucket by
+// bucket, the newest map of a bucket first. Thumbnail lookups rely on it.
+TEST(WikiCatalogue, MapsAreWalkedInBucketOrderNewestFirstWithinABucket)
+{
+    auto bucketOf = [](const std::string& path) { return Path(path.c_str()).getStringID().getId() % 37u; };
+    // Two maps sharing a bucket and one in an earlier bucket.
+    std::vector<std::string> shared;
+    std::string earlier;
+    for (u32 i = 0; shared.size() < 2 || earlier.empty(); ++i)
+    {
+        const std::string path = "world/bucket_" + std::to_string(i) + ".isc";
+        if (shared.empty())
+        {
+            if (bucketOf(path) > 0)
+                shared.push_back(path);
+        }
+        else if (shared.size() == 1 && bucketOf(path) == bucketOf(shared[0]))
+            shared.push_back(path);
+        else if (shared.size() == 2 && bucketOf(path) < bucketOf(shared[0]))
+            earlier = path;
+    }
+    LKF_WikiManager wiki;
+    const std::string order[] = {shared[0], shared[1], earlier};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        WikiItem item;
+        item.m_ids[0] = 100 + i;
+        item.m_mapPath = Path(order[i].c_str());
+        wiki.addItem(item);
+    }
+    const LKF_WikiManager::MapListTable& table = wiki.getMapTable();
+    ASSERT_EQ(table.size(), 3u);
+    std::vector<u32> walked;
+    for (u32 i = 0; i < table.size(); ++i)
+        walked.push_back(table.at(i)->m_historic[0].getOasisId());
+    EXPECT_EQ(walked, (std::vector<u32>{102, 101, 100}));
+    EXPECT_EQ(table.at(3), nullptr);
+}
+
 TEST(WikiCatalogue, TheE1s5MapStandsForItsSecondPartOutsideTheArcadeSequence)
 {
     World world;
