@@ -956,7 +956,10 @@ void LKF_WikiNavigation::setThumbnailHistoricStatusInit(const WikiItem& item)
     wikiNavCopyItem(t.m_item, item);
     if (item.m_status >= WikiItem::Locked)
         setPicture(t, true, false);
-    t.m_showNew = item.m_status != WikiItem::Read && m_historicShown;
+    if (item.m_status == WikiItem::Read)
+        t.m_showNew = false;
+    else if (m_historicShown)
+        t.m_showNew = true;
     t.m_selected = false;
 }
 

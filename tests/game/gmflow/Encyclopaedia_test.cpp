@@ -117,6 +117,7 @@ protected:
         m_worlds = std::make_unique<WorldManager>();
         m_gfx.setResolution(1920, 1080, true);
         m_game.config.m_hudIconSetting = 0.5f; // the slide
+        m_game.addMap("wiki_map", WikiTestMap, 1, EpisodeID_1, 1);
         LoadWorldInfo info;
         info.path = Path(WikiTestMap);
         info.flags = LoadWorldInfo::Flag_Empty;
@@ -415,6 +416,36 @@ TEST_F(WikiThumbnails, ANewThumbnailSelectedPastTheDelayIsReadSavedAndAnnounced)
         EXPECT_EQ(readTotal() - before, c.read && !c.collectible ? 1.0f : 0.0f);
         touch(true);
     }
+}
+
+// A collectible picked up: it turns New and is saved at once; the screen
+// then opens on it and, once looked at long enough, it is read.
+TEST_F(WikiThumbnails, APickedUpCollectibleIsSavedThenReadOnItsPage)
+{
+    available(21, true, true);
+    ASSERT_NE(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 21u);
+    EXPECT_EQ(m_wiki->getItem(21)->m_status, WikiItem::New);
+    EXPECT_EQ(m_game.manager->saves.size(), 1u);
+    EXPECT_FALSE(m_wiki->isHistoricMode());
+
+    touch();
+    ASSERT_TRUE(m_wiki->isOpen());
+    EXPECT_EQ(m_navigation.getMode(), 1u) << "opens on the collectibles";
+    EXPECT_EQ(m_navigation.getCurrent(), 1);
+    for (u32 s = 0; s < 3; ++s)
+        step(0.5f);
+    EXPECT_EQ(m_navigation.getCollectibleThumbnails()[1].m_item.m_status, WikiItem::New) << "1.5 s is not enough";
+    step(0.5f);
+    step(0.5f);
+    EXPECT_EQ(m_navigation.getCollectibleThumbnails()[1].m_item.m_status, WikiItem::Read);
+    EXPECT_EQ(m_heard.count(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic()), 1u);
+    EXPECT_EQ(m_game.manager->saves.size(), 2u);
+    // The level's record holds the collectible as read.
+    const auto& earned = m_game.level("wiki_map")->m_collectiblesEarned;
+    ASSERT_EQ(earned.size(), 1u);
+    EXPECT_EQ(earned[0].getOasisId(), 21u);
+    EXPECT_EQ(earned[0].m_status, WikiItem::Read);
 }
 
 TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
