@@ -448,6 +448,34 @@ TEST_F(WikiThumbnails, APickedUpCollectibleIsSavedThenReadOnItsPage)
     EXPECT_EQ(earned[0].m_status, WikiItem::Read);
 }
 
+TEST_F(WikiThumbnails, TheSwitchActionTogglesTheKindOnlyOnAnOpenScreenWithEntries)
+{
+    const struct
+    {
+        const char* name;
+        bool open;
+        u32 historic, collectibles;
+        bool switches;
+    } cases[] = {
+        {"open with entries", true, 3, 2, true},
+        {"closed", false, 3, 2, false},
+        {"open without entries", true, 0, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_navigation.SetSwitchIncollectible(false);
+        m_wiki->setOpen(c.open);
+        m_navigation.setCounts(c.historic, c.collectibles);
+        m_navigation.Receive(0u, 1.0f, StringID(LKF_WikiNavigation::ActionSwitchA));
+        EXPECT_EQ(m_navigation.getMode(), c.switches ? 1u : 0u);
+        EXPECT_EQ(m_wiki->isHistoricMode(), !c.switches);
+        m_navigation.Receive(0u, 1.0f, StringID(LKF_WikiNavigation::ActionSwitchB));
+        EXPECT_EQ(m_navigation.getMode(), 0u);
+        m_wiki->setOpen(false);
+    }
+}
+
 TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
 {
     m_stats.ActionAddValue(StringID(LKF_WikiNavigation::ReadStat), 0, 2.4f);
