@@ -137,7 +137,6 @@ void LKF_WikiManager::registerEvents(bool listen)
     m_listening = listen;
 }
 
-
 StringID LKF_WikiManager::getUIWIKIMenuID() const
 {
     const SystemAdapter* system = SystemAdapter::getptr();
@@ -285,7 +284,8 @@ void LKF_WikiManager::initIconWiki()
     const Vec2d pos(size.x * iconAt.x, size.y * iconAt.y);
     icon->set2DPos(pos);
     icon->setEnabled(false);
-    m_iconBounds.set(Vec2d(pos.x - WikiIconHalf, pos.y + WikiIconHalf), Vec2d(pos.x + WikiIconHalf, pos.y - WikiIconHalf));
+    m_iconBounds.set(Vec2d(pos.x - WikiIconHalf, pos.y + WikiIconHalf),
+                     Vec2d(pos.x + WikiIconHalf, pos.y - WikiIconHalf));
     caption->set2DPos(Vec2d(size.x * captionAt.x, size.y * captionAt.y));
     if (UITextBox* box = caption->GetComponent<UITextBox>())
     {
@@ -809,7 +809,10 @@ void LKF_WikiManager::UpdateCamera2D(f32 dt)
         if (isOpen())
             applyCamera(m_cameraOpen);
     }
-    if (m_animActive && m_animTime > 0.0f && m_animTime < m_animDuration)
+    // Only screens narrower than 3:2 zoom the UI camera, during the slides too.
+    const Vec2d size = wikiScreen();
+    const bool narrow = size.y > 0.0f && size.x / size.y < 1.5f;
+    if (narrow && m_animActive && m_animTime > 0.0f && m_animTime < m_animDuration)
     {
         const f32 k = m_animTime / m_animDuration;
         const f32(&from)[4] = isOpen() ? m_cameraClosed : m_cameraOpen;
@@ -817,9 +820,7 @@ void LKF_WikiManager::UpdateCamera2D(f32 dt)
         f32 rect[4];
         for (u32 i = 0; i < 4; ++i)
             rect[i] = from[i] + (to[i] - from[i]) * k;
-        // Only narrow screens zoom the UI camera.
-        if (m_cameraOpen[2] > 0.0f && wikiScreen().y > 0.0f && wikiScreen().x / wikiScreen().y < 1.5f)
-            applyCamera(rect);
+        applyCamera(rect);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
@@ -23,7 +24,6 @@
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIMenu.h"
-#include "engine/UI/UIMenuManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -332,8 +332,10 @@ void LKF_WikiNavigation::CheckThumbnailIsSpawned()
         {
             ActorRef* actor;
             bool* selected;
-        } steps[] = {{&historic.m_thumbnailActor, nullptr},    {&collectible.m_thumbnailActor, nullptr},
-                     {&historic.m_newMarkActor, nullptr},      {&collectible.m_newMarkActor, nullptr},
+        } steps[] = {{&historic.m_thumbnailActor, nullptr},
+                     {&collectible.m_thumbnailActor, nullptr},
+                     {&historic.m_newMarkActor, nullptr},
+                     {&collectible.m_newMarkActor, nullptr},
                      {&historic.m_selectionActor, &historic.m_selected},
                      {&collectible.m_selectionActor, &collectible.m_selected}};
         for (const auto& step : steps)
