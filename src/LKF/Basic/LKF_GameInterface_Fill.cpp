@@ -40,6 +40,7 @@
 #include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/RopeComponent.h"
+#include "LKF/GPE/FirePatchAIComponent.h"
 #include "LKF/GPE/Flare.h"
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/MineLightComponent.h"
@@ -163,6 +164,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<MineLightComponent>();
     components.add<LKF_FlareGenerator>();
     components.add<LKF_Flare>();
+    components.add<LKF_FirePatchAIComponent>();
     components.add<LKF_DraggableObject>();
     components.add<LKF_Breakable>();
     components.add<LKF_InteractiveContainer>();
@@ -275,6 +277,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Mine_Template>();
     templates.add<LKF_FlareGenerator_Template>();
     templates.add<LKF_Flare_Template>();
+    templates.add<LKF_FirePatchAIComponent_Template>();
     templates.add<LKF_DraggableObject_Template>();
     templates.add<LKF_Breakable_Template>();
     templates.add<LKF_InteractiveContainer_Template>();

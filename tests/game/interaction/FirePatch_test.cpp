@@ -1,0 +1,473 @@
+// Fire patches: the sub-patch layout along the curve and the settings that
+// would never end it, the ray-cast curve, the burn and extinguish fronts,
+// the flame animation ticks, the hits with their per-actor cool-down in
+// application frames, and the ways the fire goes out.
+
+#include "CombatWorld.h"
+
+#include "LKF/GPE/FirePatchAIComponent.h"
+#include "core/random/Seeder.h"
+#include "engine/singleton/Singletons.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using CombatWorldTest::CombatWorld;
+using CombatWorldTest::HitRecorder;
+using Fire = LKF_FirePatchAIComponent;
+
+constexpr f32 k_frameDt = 1.0f / 60.0f;
+
+class FirePatchTest : public CombatWorld
+{
+protected:
+    void SetUp() override
+    {
+        CombatWorld::SetUp();
+        Seeder::getSharedSeeder().setSeed(1234);
+        freshTemplate();
+        m_savedFrame = Singletons::get().m_frameNumber;
+    }
+    void TearDown() override
+    {
+        Singletons::get().m_frameNumber = m_savedFrame;
+        CombatWorld::TearDown();
+    }
+
+    // A fire along the x axis from (x, 0), its curve maxLength long, loaded
+    // and active.
+    Fire* fire(f32 maxLength = 10.0f, f32 x = 0.0f)
+    {
+        Actor* actor = placed("fire", Vec3d(x, 0.0f, 0.0f));
+        Fire* f = add<Fire>(actor, m_tpl);
+        f->m_maxLength = maxLength;
+        f->onActorLoaded(Pickable::HotReloadType_None);
+        f->onBecomeActive();
+        m_destroyOnExit.push_back(f);
+        return f;
+    }
+    static void send(Fire* f, const char* id)
+    {
+        EventGeneric event;
+        event.setId(StringID(id));
+        f->getActor()->onEvent(&event);
+    }
+    // Application frames: the frame counter moves, the fire updates and
+    // draws (which rebuilds its hit shapes).
+    void frames(Fire* f, u32 count)
+    {
+        for (u32 i = 0; i < count; ++i)
+        {
+            ++Singletons::get().m_frameNumber;
+            f->Update(k_frameDt);
+            f->batchPrimitives(m_noViews);
+        }
+    }
+    // Frames until the fire reaches the state, at most `limit`; how many.
+    u32 framesUntil(Fire* f, u32 state, u32 limit = 600)
+    {
+        u32 count = 0;
+        while (f->getState() != state && count < limit)
+        {
+            frames(f, 1);
+            ++count;
+        }
+        return count;
+    }
+    // An actor with a phantom of radius 0.5 at (x, 0), its hits recorded.
+    HitRecorder& target(const char* name, f32 x)
+    {
+        Actor* actor = placed(name, Vec3d(x, 0.0f, 0.0f));
+        phantom(actor, 4);
+        return hitsOf(actor);
+    }
+    static u32 litCount(const Fire* f)
+    {
+        u32 lit = 0;
+        for (const Fire::SubPatch& record : f->getFireSubPatches())
+            lit += record.m_phase != Fire::Phase_Out ? 1 : 0;
+        return lit;
+    }
+
+    // A template with the defaults, kept until the end: fires made before
+    // keep theirs.
+    void freshTemplate()
+    {
+        m_templates.push_back(std::make_unique<LKF_FirePatchAIComponent_Template>());
+        m_tpl = m_templates.back().get();
+    }
+
+    std::vector<std::unique_ptr<LKF_FirePatchAIComponent_Template>> m_templates;
+    LKF_FirePatchAIComponent_Template* m_tpl = nullptr;
+    vector<View*> m_noViews;
+    u32 m_savedFrame = 0;
+};
+
+TEST_F(FirePatchTest, TheDefaultLayoutGrowsAlongATenUnitCurveAndEndsExactlyAtItsEnd)
+{
+    const Fire* f = fire(10.0f);
+    ASSERT_FLOAT_EQ(f->getLength(), 10.0f);
+    const vector<Fire::SubPatch>& row = f->getFireSubPatches();
+    ASSERT_EQ(row.size(), 10u);
+    for (u32 i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(row[i].m_start, static_cast<f32>(i));
+        EXPECT_NEAR(row[i].m_length, 1.0f + static_cast<f32>(i) / 10.0f, 1e-5f) << "longer further along";
+        EXPECT_FLOAT_EQ(row[i].m_height, row[i].m_length);
+        EXPECT_EQ(row[i].m_mirrored, i % 2 == 0) << "every other one mirrored, from the first";
+        EXPECT_EQ(row[i].m_framePeriod, 2u);
+        EXPECT_EQ(row[i].m_phase, static_cast<u32>(Fire::Phase_Out));
+    }
+    // The closing record takes the stopped step (start 9, length 1.9).
+    EXPECT_NEAR(row[9].m_length, 1.9f, 1e-5f);
+    EXPECT_FLOAT_EQ(row[9].m_start + row[9].m_length, 10.0f);
+    EXPECT_FALSE(row[9].m_mirrored);
+    EXPECT_TRUE(f->getSmokeSubPatches().empty()) << "no smoke row by default";
+}
+
+TEST_F(FirePatchTest, LayoutsThatCannotFitOrWouldNeverEndGiveNoSubPatches)
+{
+    struct Case
+    {
+        const char* what;
+        f32 length;
+        std::function<void(LKF_FirePatchAIComponent_Template&)> set;
+        u32 records;
+    };
+    const Case cases[] = {
+        {"a curve no longer than a sub-patch", 1.0f, [](auto&) {}, 0},
+        {"no spacing", 10.0f, [](auto& t) { t.m_patchSpacing = 0.0f; }, 0},
+        {"a negative spacing", 10.0f, [](auto& t) { t.m_patchSpacing = -1.0f; }, 0},
+        {"a spacing that does not move the start", 10.0f, [](auto& t) { t.m_patchSpacing = 1e-9f; }, 0},
+        // The closing record would start at 1.5 - 1.667: it is dropped.
+        {"a short curve", 1.5f, [](auto&) {}, 1},
+        {"smoke doubles the rows", 10.0f, [](auto& t) { t.m_smokeEnabled = true; }, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        freshTemplate();
+        c.set(*m_tpl);
+        const Fire* f = fire(c.length);
+        ASSERT_EQ(f->getFireSubPatches().size(), c.records);
+        for (const Fire::SubPatch& record : f->getFireSubPatches())
+            EXPECT_GE(record.m_start, 0.0f);
+        EXPECT_EQ(f->getSmokeSubPatches().size(), m_tpl->m_smokeEnabled ? c.records : 0u);
+    }
+}
+
+TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndAReversedRangeTakesItsLowerBound)
+{
+    struct Case
+    {
+        u32 min, max;
+        u32 lowest, highest;
+    };
+    // 5..4 would make the draw's modulus 0.
+    for (const Case& c : {Case{2, 2, 2, 2}, Case{5, 4, 5, 5}, Case{2, 4, 2, 4}})
+    {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        m_tpl->m_framePeriodMin = c.min;
+        m_tpl->m_framePeriodMax = c.max;
+        const Fire* f = fire(30.0f);
+        std::set<u32> seen;
+        for (const Fire::SubPatch& record : f->getFireSubPatches())
+        {
+            EXPECT_GE(record.m_framePeriod, c.lowest);
+            EXPECT_LE(record.m_framePeriod, c.highest);
+            seen.insert(record.m_framePeriod);
+        }
+        if (c.highest > c.lowest)
+            EXPECT_GT(seen.size(), 1u) << "the periods are drawn";
+    }
+}
+
+TEST_F(FirePatchTest, AWallShortensTheCurveAndSubPatchesPastItsEndAreNotDrawn)
+{
+    Fire* f = fire(10.0f);
+    send(f, "open");
+    framesUntil(f, Fire::State_Burning);
+    frames(f, 1);
+    EXPECT_EQ(f->getFireContainer().getPatchCount(), 10u) << "every sub-patch burns";
+
+    // A wall at x 6 facing the ray; the curve stops at the ratio of its
+    // distance.
+    f->m_lengthRatio = 1.0f;
+    ground({Vec2d(6.0f, -2.0f), Vec2d(6.0f, 2.0f)});
+    frames(f, 1);
+    EXPECT_NEAR(f->getLength(), 6.0f, 1e-4f);
+    EXPECT_NEAR(f->getBurnFront(), 6.0f, 1e-4f) << "a fire burning everywhere follows the length";
+    ASSERT_EQ(f->getFireSubPatches().size(), 10u) << "the layout is kept";
+    // Those ending by 6: starts 0 to 4 (4 + 1.4).
+    EXPECT_EQ(f->getFireContainer().getPatchCount(), 5u);
+}
+
+TEST_F(FirePatchTest, TheBurnFrontReachesTheEndAboutOneSecondAfterOpenLightingEverySubPatch)
+{
+    Fire* f = fire(10.0f);
+    frames(f, 3);
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Out));
+    send(f, "open");
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Out)) << "requests wait for the next update";
+    frames(f, 1);
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Spreading)) << "no ignition delay by default";
+    const u32 count = 1 + framesUntil(f, Fire::State_Burning);
+    EXPECT_GE(count, 60u);
+    EXPECT_LE(count, 63u);
+    EXPECT_FLOAT_EQ(f->getBurnFront(), 10.0f);
+    EXPECT_EQ(litCount(f), 10u);
+
+    send(f, "open");
+    frames(f, 1);
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Burning)) << "a start while burning is ignored";
+}
+
+TEST_F(FirePatchTest, FlameFramesAdvanceOnTicksOfTheirPeriod)
+{
+    m_tpl->m_fireIgniteLast = 2;
+    m_tpl->m_fireLoopFirst = 2;
+    m_tpl->m_fireLoopLast = 5;
+    m_tpl->m_fireEndLast = 8;
+    struct Case
+    {
+        u32 period;
+        std::vector<u32> frames;
+    };
+    // The first sub-patch lights when the front passes its start (second
+    // update), then ignites 0, 1 and loops 2..4.
+    const Case cases[] = {
+        {1, {0, 0, 1, 2, 3, 4, 2, 3, 4, 2}},
+        {2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4}},
+        {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.period);
+        m_tpl->m_framePeriodMin = m_tpl->m_framePeriodMax = c.period;
+        Fire* f = fire(10.0f);
+        send(f, "open");
+        std::vector<u32> seen;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+        {
+            frames(f, 1);
+            seen.push_back(f->getFireSubPatches()[0].m_frame);
+        }
+        EXPECT_EQ(seen, c.frames);
+    }
+}
+
+TEST_F(FirePatchTest, FlamesHitAfterOneSecondThenOncePerSixtyFramesPerActor)
+{
+    Fire* f = fire(10.0f);
+    HitRecorder& near = target("near", 5.0f);
+    HitRecorder& far = target("far", 8.0f);
+    target("outside", 14.0f);
+    send(f, "open");
+    std::vector<u32> nearFrames;
+    std::vector<u32> farFrames;
+    for (u32 frame = 1; frame <= 250; ++frame)
+    {
+        const size_t nearBefore = near.hits.size();
+        const size_t farBefore = far.hits.size();
+        frames(f, 1);
+        if (near.hits.size() > nearBefore)
+            nearFrames.push_back(frame);
+        if (far.hits.size() > farBefore)
+            farFrames.push_back(frame);
+    }
+    ASSERT_FALSE(nearFrames.empty());
+    EXPECT_GE(nearFrames[0], 60u) << "not before a second of burning";
+    EXPECT_LE(nearFrames[0], 61u);
+    EXPECT_EQ(nearFrames,
+              (std::vector<u32>{nearFrames[0], nearFrames[0] + 60, nearFrames[0] + 120, nearFrames[0] + 180}));
+    EXPECT_EQ(farFrames, nearFrames) << "each actor keeps its own cool-down";
+    EXPECT_TRUE(hitsOf(m_linked.back()).hits.empty()) << "nothing past the curve's end";
+    const HitRecorder::Hit& hit = near.hits[0];
+    EXPECT_EQ(hit.type, HitType::harmlessImpact);
+    EXPECT_EQ(hit.sender, f->getActor()->getRef());
+    EXPECT_TRUE(hit.avoidable);
+    EXPECT_TRUE(hit.sameDepthOnly);
+}
+
+TEST_F(FirePatchTest, AnActorInSeveralSectionsTakesOneHitPerShapeAndUpdate)
+{
+    m_tpl->m_stimStep = 0.25f;
+    m_tpl->m_fireStimStep = 0.25f;
+    m_tpl->m_stimCooldown = 0;
+    m_tpl->m_fireStimCooldown = 0;
+    m_tpl->m_fireStimEnabled = true;
+    Fire* f = fire(10.0f);
+    HitRecorder& hits = target("standing", 5.0f);
+    send(f, "open");
+    framesUntil(f, Fire::State_Burning);
+    frames(f, 1);
+    hits.hits.clear();
+    frames(f, 3);
+    ASSERT_EQ(hits.hits.size(), 6u);
+    for (size_t i = 0; i < hits.hits.size(); i += 2)
+    {
+        EXPECT_EQ(hits.hits[i].type, HitType::harmlessImpact) << "flames first";
+        EXPECT_EQ(hits.hits[i + 1].type, HitType::harmless) << "then the burnt length";
+    }
+}
+
+TEST_F(FirePatchTest, StepsThatAreNotPositiveBuildNoHitSections)
+{
+    m_tpl->m_stimStep = 0.0f;
+    m_tpl->m_fireStimStep = -2.0f;
+    m_tpl->m_fireStimEnabled = true;
+    m_tpl->m_stimDelay = 0.0f;
+    m_tpl->m_fireStimDelay = 0.0f;
+    Fire* f = fire(10.0f);
+    HitRecorder& hits = target("standing", 5.0f);
+    send(f, "open");
+    framesUntil(f, Fire::State_Burning);
+    frames(f, 10);
+    EXPECT_TRUE(f->getStimPoints().empty());
+    EXPECT_TRUE(f->getFireStimPoints().empty());
+    EXPECT_TRUE(hits.hits.empty());
+}
+
+TEST_F(FirePatchTest, AStopWhileIgnitingLightsNothingAndEndsWhenTheExtinguishFrontPassesTheEnd)
+{
+    m_tpl->m_ignitionDelay = 0.5f;
+    m_tpl->m_stimDelay = 0.0f;
+    Fire* f = fire(10.0f);
+    HitRecorder& hits = target("standing", 5.0f);
+    send(f, "open");
+    frames(f, 5);
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Igniting));
+    send(f, "close");
+    frames(f, 1);
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_GoingOut));
+    u32 lit = 0;
+    u32 count = 0;
+    while (f->getState() != Fire::State_Out && count < 200)
+    {
+        frames(f, 1);
+        lit += litCount(f);
+        ++count;
+    }
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Out));
+    EXPECT_GE(count, 59u);
+    EXPECT_LE(count, 62u);
+    EXPECT_EQ(lit, 0u);
+    EXPECT_TRUE(hits.hits.empty());
+    EXPECT_FLOAT_EQ(f->getBurnFront(), 10.0f) << "the burn front stops at the end";
+
+    send(f, "close");
+    frames(f, 1);
+    EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Out)) << "a stop while out is ignored";
+}
+
+TEST_F(FirePatchTest, HoldingTheFrontPutsTheFireOutWhereItHadSpread)
+{
+    for (const bool hold : {false, true})
+    {
+        SCOPED_TRACE(hold ? "held" : "running");
+        m_tpl->m_holdFrontWhileExtinguishing = hold;
+        Fire* f = fire(10.0f);
+        send(f, "open");
+        frames(f, 31);
+        const f32 spread = f->getBurnFront();
+        ASSERT_NEAR(spread, 5.0f, 0.2f);
+        send(f, "close");
+        const u32 count = framesUntil(f, Fire::State_Out);
+        EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Out));
+        if (hold)
+        {
+            EXPECT_FLOAT_EQ(f->getBurnFront(), spread);
+            EXPECT_LE(count, 33u);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(f->getBurnFront(), 10.0f);
+            EXPECT_GE(count, 59u);
+        }
+        EXPECT_EQ(litCount(f), 0u) << "every flame died";
+    }
+}
+
+TEST_F(FirePatchTest, TheSnuffSignalPutsOutOnlyAFireBurntLessThanFortyPercent)
+{
+    for (const u32 burnt : {10u, 30u})
+    {
+        SCOPED_TRACE(burnt);
+        Fire* f = fire(10.0f);
+        send(f, "open");
+        frames(f, burnt);
+        EventGeneric snuff;
+        snuff.setId(StringID(Fire::k_snuffEventId));
+        f->getActor()->onEvent(&snuff);
+        if (burnt == 10u)
+        {
+            EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Out));
+            EXPECT_FLOAT_EQ(f->getBurnFront(), 10.0f);
+            EXPECT_EQ(litCount(f), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(f->getState(), static_cast<u32>(Fire::State_Spreading));
+            EXPECT_GT(litCount(f), 0u);
+        }
+    }
+}
+
+TEST_F(FirePatchTest, AForeignLineInTheFlamesPutsOutAnExtinguishableFire)
+{
+    struct Case
+    {
+        const char* what;
+        bool extinguishable;
+        bool ownLine;
+        u32 state;
+    };
+    const Case cases[] = {
+        {"a foreign line", true, false, Fire::State_GoingOut},
+        {"the fire's own line", true, true, Fire::State_Burning},
+        {"a fire that cannot be put out", false, false, Fire::State_Burning},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_tpl->m_extinguishable = c.extinguishable;
+        m_tpl->m_stimDelay = 0.0f;
+        Fire* f = fire(10.0f);
+        send(f, "open");
+        framesUntil(f, Fire::State_Burning);
+        // Downwards across the flames at x 3: the curve's ray meets only
+        // lines facing it, so the curve keeps its length.
+        PolyLine* line = ground({Vec2d(3.0f, 1.0f), Vec2d(3.0f, -1.0f)}, c.ownLine ? f->getActor() : nullptr);
+        frames(f, 2);
+        EXPECT_FLOAT_EQ(f->getLength(), 10.0f);
+        EXPECT_EQ(f->getState(), c.state);
+        m_physics->removeEnvironmentPolyLine(line);
+    }
+}
+
+TEST_F(FirePatchTest, SuccessfulHitsPutOutOnlyAnExtinguishableFire)
+{
+    for (const bool extinguishable : {false, true})
+    {
+        SCOPED_TRACE(extinguishable);
+        m_tpl->m_extinguishable = extinguishable;
+        Fire* f = fire(10.0f);
+        send(f, "open");
+        frames(f, 5);
+        EventHitSuccessful success;
+        f->getActor()->onEvent(&success);
+        frames(f, 1);
+        EXPECT_EQ(f->getState(),
+                  extinguishable ? static_cast<u32>(Fire::State_GoingOut) : static_cast<u32>(Fire::State_Spreading));
+    }
+}
+} // namespace
+} // namespace ZOR
