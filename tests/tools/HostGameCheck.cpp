@@ -55,7 +55,13 @@
 //   stopping the player, is caught walking: off its start by more than 0.3
 //   and more than 0.15 inside both limits (where it stands and turns), on
 //   the ground, and drawn there: at least 150 slate pixels within 1 unit of
-//   it, none elsewhere.
+//   it, none elsewhere;
+// - the fire patch (its actor "fire_patch", the start of its 3-unit curve
+//   along the ground right of the hero, lit when the player comes into its
+//   wide detector) burns over its whole length: its flames' orange
+//   (255, 96, 0), at least 1500 pixels from its start to 3.2 units right of
+//   it and within 0.7 units above and below it, at least 300 of them in its
+//   last unit, none elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -707,6 +713,16 @@ int main(int argc, char** argv)
         countColour(png, view, {90, 100, 150}, guard.x - 1.0, guard.y - 1.0, guard.x + 1.0, guard.y + 2.5);
     std::printf("guard's uniform: %u pixels around it, %u elsewhere\n", slate.inside, slate.outside);
     ok = report(slate.inside >= 150 && slate.outside == 0, "the guard is drawn where it walks") && ok;
+    const Vec fire = findPos(dump, "    Actor \"fire_patch\"");
+    const Count flames =
+        countColour(png, view, {255, 96, 0}, fire.x - 0.2, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
+    const Count flamesEnd =
+        countColour(png, view, {255, 96, 0}, fire.x + 2.0, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
+    std::printf("fire patch: %s, %u flame pixels along it (%u in its last unit), %u elsewhere\n",
+                fire.found ? "placed" : "missing", flames.inside, flamesEnd.inside, flames.outside);
+    ok = report(fire.found && flames.inside >= 1500 && flamesEnd.inside >= 300 && flames.outside == 0,
+                "the fire patch burns along its whole length") &&
+         ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
@@ -752,7 +768,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the player, the dog, the walker, the guard, the critter and the spawned critters on "
-                "the first map\n");
+    std::printf("the frame shows the player, the dog, the walker, the guard, the critter, the spawned critters and "
+                "the fire patch on the first map\n");
     return 0;
 }

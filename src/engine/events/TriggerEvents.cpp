@@ -19,8 +19,10 @@ void EventTrigger::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void EventGeneric::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    serializer->Serialize(nullptr, m_id);
-    serializer->Serialize(nullptr, m_value);
+    // Named so that a level's description can set them (the binary form
+    // holds no names).
+    serializer->Serialize("id", m_id);
+    serializer->Serialize("value", m_value);
 }
 
 void EventTriggerTag::SerializeImpl(CSerializerObject* serializer, u32 flags)
