@@ -4,11 +4,13 @@
 // application frames, and the ways the fire goes out.
 
 #include "CombatWorld.h"
+#include "FxPlayRecorder.h"
 
 #include "LKF/GPE/FirePatchAIComponent.h"
 #include "core/random/Seeder.h"
 #include "engine/singleton/Singletons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -468,6 +470,57 @@ TEST_F(FirePatchTest, SuccessfulHitsPutOutOnlyAnExtinguishableFire)
         EXPECT_EQ(f->getState(),
                   extinguishable ? static_cast<u32>(Fire::State_GoingOut) : static_cast<u32>(Fire::State_Spreading));
     }
+}
+// The ids of the effects playing, sorted.
+std::vector<u32> playingIds(const FXControllerComponent& fx)
+{
+    std::vector<u32> ids;
+    for (const StringID& name : FxPlayRecorder::playing(fx))
+        ids.push_back(name.getId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<u32> sortedIds(std::initializer_list<const char*> names)
+{
+    std::vector<u32> ids;
+    for (const char* name : names)
+        ids.push_back(StringID(name).getId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+TEST_F(FirePatchTest, TheStartEffectWaitsWhileOutAndTheLoopAndHeadsPlayWhileItBurns)
+{
+    FxPlayRecorder audio;
+    FXControllerComponent_Template fxTemplate;
+    const std::initializer_list<StringID> names = {StringID("FirePatch_Start"), StringID("FirePatch_Loop"),
+                                                   StringID("FirePatch_SmallHeadLoop"),
+                                                   StringID("FirePatch_BigHeadLoop")};
+    FxPlayRecorder::addControls(fxTemplate, names);
+    Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
+    auto* fx = add<FXControllerComponent>(actor, &fxTemplate);
+    Fire* f = add<Fire>(actor, m_tpl);
+    audio.addSoundComponent(*actor, names);
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    f->m_maxLength = 10.0f;
+    f->onActorLoaded(Pickable::HotReloadType_None);
+    f->onBecomeActive();
+    m_destroyOnExit.push_back(f);
+    m_destroyOnExit.push_back(fx);
+    EXPECT_EQ(playingIds(*fx), sortedIds({"FirePatch_Start"}));
+
+    send(f, "open");
+    frames(f, 1);
+    EXPECT_EQ(playingIds(*fx), sortedIds({"FirePatch_Loop", "FirePatch_SmallHeadLoop", "FirePatch_BigHeadLoop"}));
+    EXPECT_EQ(f->getStartFx(), Fire::NoFx);
+
+    send(f, "close");
+    framesUntil(f, Fire::State_Out);
+    EXPECT_EQ(playingIds(*fx), sortedIds({"FirePatch_Start"}));
+    EXPECT_EQ(f->getLoopFx(), Fire::NoFx);
+    EXPECT_EQ(f->getSmallHeadFx(), Fire::NoFx);
+    EXPECT_EQ(f->getBigHeadFx(), Fire::NoFx);
 }
 } // namespace
 } // namespace ZOR
