@@ -979,13 +979,8 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
     const Vec2d origin(0.0f, 0.0f);
     const f32 depth = m_actor->getDepth();
 
-    struct Counted
-    {
-        Actor* actor;
-        Vec2d normal;
-        Vec2d point;
-    };
-    vector<Counted> counted;
+    vector<CountedHit>& counted = m_countedHits;
+    counted.clear();
     const u32 sections = points.size() / 2;
     for (u32 k = 0; k + 1 < sections; ++k)
     {
@@ -1004,7 +999,7 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
             quad[2] = points[2 * k + 3];
             quad[3] = points[2 * k + 1];
         }
-        PhysShapePolygon shape;
+        PhysShapePolygon& shape = m_quadShape;
         shape.setPoints(quad, 4);
 
         PhysContactsContainer contacts;
@@ -1038,10 +1033,16 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
             if (!counts)
                 continue;
             bool grouped = false;
-            for (const Counted& one : counted)
-                grouped = grouped || one.actor == owner;
+            for (const CountedHit& one : counted)
+                grouped = grouped || one.m_actor == owner;
             if (!grouped)
-                counted.push_back({owner, contact.m_normal, contact.m_contactPoint});
+            {
+                CountedHit one;
+                one.m_actor = owner;
+                one.m_normal = contact.m_normal;
+                one.m_point = contact.m_contactPoint;
+                counted.push_back(one);
+            }
         }
 
         if (testEncroachment && m_state != State_GoingOut && m_state != State_Out)
@@ -1059,7 +1060,7 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
         }
     }
 
-    for (const Counted& one : counted)
+    for (const CountedHit& one : counted)
     {
         LKF_EventHit hit;
         hit.setSender(m_actor->getRef());
@@ -1067,9 +1068,9 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
         hit.setHitType(type);
         hit.setAvoidable(true);
         hit.setSameDepthOnly(true);
-        hit.setDirection(one.normal);
-        hit.setOrigin(one.point);
-        one.actor->onEvent(&hit);
+        hit.setDirection(one.m_normal);
+        hit.setOrigin(one.m_point);
+        one.m_actor->onEvent(&hit);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/Primitives/BezierPatch.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
+#include "engine/physics/PhysShapes.h"
 
 // A burning strip laid along a straight curve from the actor: a row of
 // animated flame sprites (sub-patches, each a bent textured quad following
@@ -225,6 +226,17 @@ private:
     vector<Vec2d> m_fireStimPoints;
     vector<InfoHitSend> m_stimHits;
     vector<InfoHitSend> m_fireStimHits;
+
+    // Scratch of the hit pass, kept so that a frame allocates nothing: the
+    // quad tested and the actors counted with their first contact.
+    struct CountedHit
+    {
+        Actor* m_actor = nullptr;
+        Vec2d m_normal = Vec2d(0.0f, 0.0f);
+        Vec2d m_point = Vec2d(0.0f, 0.0f);
+    };
+    PhysShapePolygon m_quadShape;
+    vector<CountedHit> m_countedHits;
 };
 
 class LKF_FirePatchAIComponent_Template : public GraphicComponent_Template
