@@ -686,21 +686,24 @@ void LKF_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, con
     Vec2d uv0(0.0f, 0.0f);
     Vec2d uv1(1.0f, 1.0f);
     const MaterialInfo* info = record.m_materialInfo;
-    // An atlas entry is used only when the atlas holds that many entries.
-    if (info != nullptr && info->m_hasAtlas && record.m_frame < info->m_atlasEntryCount && info->m_material != nullptr)
+    // With an atlas, a frame takes its entry only when the atlas holds that
+    // many entries (else the whole texture); mirroring swaps the u values.
+    const Texture* texture = info != nullptr && info->m_hasAtlas && info->m_material != nullptr
+                                 ? info->m_material->getTexture(TEXSET_ID_DIFFUSE)
+                                 : nullptr;
+    const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
+    if (atlas != nullptr)
     {
-        const Texture* texture = info->m_material->getTexture(TEXSET_ID_DIFFUSE);
-        const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
-        if (atlas != nullptr && record.m_frame < atlas->getEntryCount())
+        if (record.m_frame < info->m_atlasEntryCount && record.m_frame < atlas->getEntryCount())
         {
             Vec2d corners[4];
             atlas->get4UVAt(static_cast<i32>(record.m_frame), corners);
             uv0 = corners[0];
             uv1 = corners[2];
-            const bool flipped = m_actor != nullptr && m_actor->isFlipped();
-            if (record.m_mirrored != flipped)
-                std::swap(uv0.x, uv1.x);
         }
+        const bool flipped = m_actor != nullptr && m_actor->isFlipped();
+        if (record.m_mirrored != flipped)
+            std::swap(uv0.x, uv1.x);
     }
     params.setUVs(uv0, uv1, false);
 

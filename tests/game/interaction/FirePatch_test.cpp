@@ -8,6 +8,8 @@
 
 #include "LKF/GPE/FirePatchAIComponent.h"
 #include "core/random/Seeder.h"
+#include "engine/display/Texture.h"
+#include "engine/display/UVAtlas.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -521,6 +523,100 @@ TEST_F(FirePatchTest, TheStartEffectWaitsWhileOutAndTheLoopAndHeadsPlayWhileItBu
     EXPECT_EQ(f->getLoopFx(), Fire::NoFx);
     EXPECT_EQ(f->getSmallHeadFx(), Fire::NoFx);
     EXPECT_EQ(f->getBigHeadFx(), Fire::NoFx);
+}
+TEST_F(FirePatchTest, TessellationStepsStayBetweenOneAnd128)
+{
+    struct Case
+    {
+        f32 length, inverse;
+        u32 steps;
+    };
+    const Case cases[] = {
+        {1.0f, 10.0f, 10},   {0.01f, 10.0f, 1},   {0.0f, 10.0f, 1},
+        {50.0f, 10.0f, 128}, {1e30f, 1e30f, 128}, {1.0f, 0.0f, BezierPatchParams::NoSegmentCount},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Fire::computeTessellation(c.length, c.inverse), c.steps) << c.length << " x " << c.inverse;
+}
+
+// A texture whose UV atlas holds two entries: the left and the right half.
+class FirePatchAtlasTexture : public Texture
+{
+public:
+    explicit FirePatchAtlasTexture(const UVAtlas* atlas) : Texture(Path("flames.tga")) { m_uvAtlas = atlas; }
+};
+
+TEST_F(FirePatchTest, AtlasFramesPastTheAtlasEntriesDrawTheWholeTextureAndMirroringSwapsU)
+{
+    UVAtlas atlas;
+    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.0f, 0.0f));
+    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 1.0f));
+    atlas.m_uvData[1].m_uvs.push_back(Vec2d(0.5f, 0.0f));
+    atlas.m_uvData[1].m_uvs.push_back(Vec2d(1.0f, 1.0f));
+    FirePatchAtlasTexture texture(&atlas);
+    struct Case
+    {
+        u32 mirrorMode;
+        bool flipped;
+        bool swapped;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, false, true}, Case{2, true, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "mirror mode " << c.mirrorMode << (c.flipped ? ", flipped" : ""));
+        freshTemplate();
+        m_tpl->m_fireMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+        m_tpl->m_mirrorMode = c.mirrorMode;
+        m_tpl->m_framePeriodMin = m_tpl->m_framePeriodMax = 1;
+        m_tpl->m_fireLoopLast = 4;
+        // One sub-patch: the closing one of a 1.5-unit curve is dropped.
+        Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
+        actor->setIsFlipped(c.flipped);
+        Fire* f = add<Fire>(actor, m_tpl);
+        f->m_maxLength = 1.5f;
+        f->onActorLoaded(Pickable::HotReloadType_None);
+        f->onBecomeActive();
+        m_destroyOnExit.push_back(f);
+        ASSERT_EQ(f->getFireSubPatches().size(), 1u);
+        send(f, "open");
+        frames(f, 2);
+        // Frames 0 and 1 are the halves, 2 and 3 lie past the entries.
+        const f32 expected[4][2] = {{0.0f, 0.5f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
+        std::set<u32> seen;
+        for (u32 i = 0; i < 8; ++i)
+        {
+            const u32 frame = f->getFireSubPatches()[0].m_frame;
+            ASSERT_LT(frame, 4u);
+            ASSERT_EQ(f->getFireContainer().getPatchCount(), 1u);
+            const f32* geometry = f->getFireContainer().getBuffer(0).m_first;
+            const f32 u0 = c.swapped ? expected[frame][1] : expected[frame][0];
+            const f32 u3 = c.swapped ? expected[frame][0] : expected[frame][1];
+            EXPECT_FLOAT_EQ(geometry[2], u0) << "frame " << frame;
+            EXPECT_FLOAT_EQ(geometry[14], u3) << "frame " << frame;
+            seen.insert(frame);
+            frames(f, 1);
+        }
+        EXPECT_EQ(seen.size(), 4u);
+        m_tpl->m_fireMaterial.getTextureSet().clean();
+    }
+}
+
+TEST_F(FirePatchTest, AFlippedFireBurnsAndHitsOnTheOtherSide)
+{
+    Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
+    actor->setIsFlipped(true);
+    Fire* f = add<Fire>(actor, m_tpl);
+    f->m_maxLength = 10.0f;
+    f->onActorLoaded(Pickable::HotReloadType_None);
+    f->onBecomeActive();
+    m_destroyOnExit.push_back(f);
+    HitRecorder& left = target("left", -5.0f);
+    HitRecorder& right = target("right", 5.0f);
+    send(f, "open");
+    frames(f, 90);
+    EXPECT_EQ(left.hits.size(), 1u);
+    EXPECT_TRUE(right.hits.empty());
+    ASSERT_GE(f->getStimPoints().size(), 2u);
+    EXPECT_LT(f->getStimPoints().back().x, -9.0f) << "the shape runs to the left";
 }
 } // namespace
 } // namespace ZOR
