@@ -618,5 +618,35 @@ TEST_F(FirePatchTest, AFlippedFireBurnsAndHitsOnTheOtherSide)
     ASSERT_GE(f->getStimPoints().size(), 2u);
     EXPECT_LT(f->getStimPoints().back().x, -9.0f) << "the shape runs to the left";
 }
+TEST_F(FirePatchTest, SmokeRunsAheadOfTheBurnFrontAndEndsWhenItPasses)
+{
+    m_tpl->m_smokeEnabled = true;
+    m_tpl->m_smokeLead = 2.0f;
+    m_tpl->m_framePeriodMin = m_tpl->m_framePeriodMax = 1;
+    Fire* f = fire(10.0f);
+    EXPECT_FLOAT_EQ(f->getBurnFront(), -2.0f) << "with smoke the front starts a lead behind";
+    send(f, "open");
+    frames(f, 40);
+    const f32 front = f->getBurnFront();
+    ASSERT_GT(front, 1.0f);
+    ASSERT_LT(front, 7.0f);
+    u32 ahead = 0;
+    for (const Fire::SubPatch& smoke : f->getSmokeSubPatches())
+    {
+        SCOPED_TRACE(smoke.m_start);
+        // Records enter their row within a frame of the front's step.
+        if (smoke.m_start >= front + 0.2f && smoke.m_start < front + 1.8f)
+        {
+            EXPECT_TRUE(smoke.m_phase == Fire::Phase_Igniting || smoke.m_phase == Fire::Phase_Burning);
+            ++ahead;
+        }
+        else if (smoke.m_start < front - 0.2f || smoke.m_start > front + 2.2f)
+            EXPECT_TRUE(smoke.m_phase == Fire::Phase_Out || smoke.m_phase == Fire::Phase_Dying);
+    }
+    EXPECT_GT(ahead, 0u);
+    for (const Fire::SubPatch& flame : f->getFireSubPatches())
+        if (flame.m_start < front - 0.2f)
+            EXPECT_NE(flame.m_phase, static_cast<u32>(Fire::Phase_Out)) << "flames behind the front";
+}
 } // namespace
 } // namespace ZOR
