@@ -28,8 +28,8 @@ namespace ZOR
 namespace FirePatchDetail
 {
 constexpr f32 Epsilon = 0.00001f;
-// Samples taken to measure a drawn piece of the curve.
-constexpr u32 PieceSamples = 10;
+// Samples taken to measure a drawn segment of the curve.
+constexpr u32 SegmentSamples = 10;
 // Collision filter of the curve's ray cast and of the encroachment test.
 constexpr u32 EnvironmentFilter = 2;
 
@@ -105,16 +105,16 @@ Vec2d unitOr(const Vec2d& v, const Vec2d& fallback)
 }
 
 // Length of a cubic from straight steps.
-f32 pieceLength(const Bezier4<Vec2d>& piece)
+f32 segmentLength(const Bezier4<Vec2d>& segment)
 {
     f32 length = 0.0f;
-    Vec2d previous = piece.m_p0;
-    for (u32 k = 1; k <= PieceSamples; ++k)
+    Vec2d previous = segment.m_p0;
+    for (u32 k = 1; k <= SegmentSamples; ++k)
     {
-        const f32 t = static_cast<f32>(k) / static_cast<f32>(PieceSamples);
+        const f32 t = static_cast<f32>(k) / static_cast<f32>(SegmentSamples);
         const f32 s = 1.0f - t;
-        const Vec2d p = piece.m_p0 * (s * s * s) + piece.m_p1 * (3.0f * s * s * t) + piece.m_p2 * (3.0f * s * t * t) +
-                        piece.m_p3 * (t * t * t);
+        const Vec2d p = segment.m_p0 * (s * s * s) + segment.m_p1 * (3.0f * s * s * t) +
+                        segment.m_p2 * (3.0f * s * t * t) + segment.m_p3 * (t * t * t);
         length += (p - previous).norm();
         previous = p;
     }
@@ -306,7 +306,7 @@ Vec2d LKF_FirePatchAIComponent::getCurvePos(const BezierCurve& curve, f32 distan
     return FirePatchDetail::edgePos(edge, t);
 }
 
-Bezier4<Vec2d> LKF_FirePatchAIComponent::getCurvePiece(const BezierCurve& curve, f32 d0, f32 d1)
+Bezier4<Vec2d> LKF_FirePatchAIComponent::getCurveSegment(const BezierCurve& curve, f32 d0, f32 d1)
 {
     u32 e0 = 0;
     u32 e1 = 0;
@@ -674,10 +674,10 @@ void LKF_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, con
     if (record.m_start > total || record.m_start + record.m_length > total)
         return;
     const f32 end = record.m_start + record.m_length;
-    Bezier4<Vec2d> piece = getCurvePiece(m_curve, record.m_start, end);
+    Bezier4<Vec2d> segment = getCurveSegment(m_curve, record.m_start, end);
 
     BezierPatchParams params;
-    params.m_segmentCount = computeTessellation(FirePatchDetail::pieceLength(piece), m_invTessellation);
+    params.m_segmentCount = computeTessellation(FirePatchDetail::segmentLength(segment), m_invTessellation);
     params.m_points[0].m_width = record.m_height;
     params.m_points[3].m_width = record.m_height;
     params.m_startColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
@@ -716,12 +716,12 @@ void LKF_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, con
         getCurvePos(m_curve, end, &t1);
         const Vec2d n0 = t0.getPerpendicular() * offset;
         const Vec2d n1 = t1.getPerpendicular() * offset;
-        piece = Bezier4<Vec2d>(piece.m_p0 + n0, piece.m_p1 + n0, piece.m_p2 + n1, piece.m_p3 + n1);
+        segment = Bezier4<Vec2d>(segment.m_p0 + n0, segment.m_p1 + n0, segment.m_p2 + n1, segment.m_p3 + n1);
     }
-    params.m_points[0].m_pos = transform.transformPos(piece.m_p0);
-    params.m_points[1].m_pos = transform.transformPos(piece.m_p1);
-    params.m_points[2].m_pos = transform.transformPos(piece.m_p2);
-    params.m_points[3].m_pos = transform.transformPos(piece.m_p3);
+    params.m_points[0].m_pos = transform.transformPos(segment.m_p0);
+    params.m_points[1].m_pos = transform.transformPos(segment.m_p1);
+    params.m_points[2].m_pos = transform.transformPos(segment.m_p2);
+    params.m_points[3].m_pos = transform.transformPos(segment.m_p3);
     if (params.computeMidUvWidthValues())
         container.addBezierPatchToList(params);
 }

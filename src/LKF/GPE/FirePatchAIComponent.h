@@ -143,7 +143,7 @@ public:
     // invTessellation is not positive.
     static u32 computeTessellation(f32 length, f32 invTessellation);
     // The cubic of the curve from distance d0 to d1 (local points).
-    static Bezier4<Vec2d> getCurvePiece(const BezierCurve& curve, f32 d0, f32 d1);
+    static Bezier4<Vec2d> getCurveSegment(const BezierCurve& curve, f32 d0, f32 d1);
     // The curve's point and unit tangent at a distance along it.
     static Vec2d getCurvePos(const BezierCurve& curve, f32 distance, Vec2d* tangent = nullptr);
 
