@@ -353,6 +353,7 @@ void LKF_FirePatchAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     if (tpl != nullptr && tpl->m_extinguishable)
         m_actor->registerEvent(EventHitSuccessful::GetClassCRCStatic(), this);
     m_fx = m_actor->GetComponent<FXControllerComponent>();
+    m_curveComponent = m_actor->GetComponent<BezierCurveComponent>();
     if (tpl != nullptr && tpl->m_smokeEnabled)
         m_burnFront = -tpl->m_smokeLead;
     fillMaterialInfos();
@@ -397,7 +398,7 @@ void LKF_FirePatchAIComponent::onUnloadResources()
 void LKF_FirePatchAIComponent::onBecomeActive()
 {
     GraphicComponent::onBecomeActive();
-    if (!m_initialized && m_curve.getNumEdges() == 0)
+    if (!m_initialized && getCurve().getNumEdges() == 0)
         updateBezierCurve();
     if (!m_initialized)
         initPathesList();
@@ -414,9 +415,9 @@ void LKF_FirePatchAIComponent::onBecomeInactive()
 
 void LKF_FirePatchAIComponent::updateBezierCurve()
 {
-    if (m_actor == nullptr)
+    if (m_actor == nullptr || m_curveComponent != nullptr)
         return;
-    const f32 previous = m_curve.getTotalLength();
+    const f32 previous = m_ownCurve.getTotalLength();
     const f32 a = m_actor->getAngle();
     const Vec2d direction(std::cos(a), std::sin(a));
     const Vec2d start = m_actor->get2DPos() + Vec2d(m_startOffset.x, m_startOffset.y);
@@ -428,7 +429,7 @@ void LKF_FirePatchAIComponent::updateBezierCurve()
     if (!(length > 0.0f))
         length = 0.0f;
 
-    m_curve.clear();
+    m_ownCurve.clear();
     const Vec3d from = m_startOffset;
     const Vec3d to = m_startOffset + Vec3d(length, 0.0f, 0.0f);
     const Vec3d third(length / 3.0f, 0.0f, 0.0f);
@@ -440,11 +441,11 @@ void LKF_FirePatchAIComponent::updateBezierCurve()
     p1.m_pos = to;
     p1.m_inCtrl = to - third;
     p1.m_outCtrl = to + third;
-    m_curve.addPoint(p0);
-    m_curve.addPoint(p1);
-    m_curve.buildEdges(1);
+    m_ownCurve.addPoint(p0);
+    m_ownCurve.addPoint(p1);
+    m_ownCurve.buildEdges(1);
 
-    const f32 total = m_curve.getTotalLength();
+    const f32 total = m_ownCurve.getTotalLength();
     if (total != previous)
     {
         if (m_fireSubPatches.size() == 0)
@@ -471,7 +472,7 @@ void LKF_FirePatchAIComponent::initPathesList()
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
-    const f32 total = m_curve.getTotalLength();
+    const f32 total = getCurve().getTotalLength();
     if (!(total > tpl->m_patchLength))
         return;
     m_fireSubPatches.clear();
@@ -530,8 +531,8 @@ void LKF_FirePatchAIComponent::initPathesList()
         record.m_materialInfo = &m_fireMaterialInfo;
         record.m_frame = 0;
         record.m_phase = Phase_Out;
-        AABB bounds(transform.transformPos(getCurvePos(m_curve, record.m_start)));
-        bounds.grow(transform.transformPos(getCurvePos(m_curve, record.m_start + record.m_length)));
+        AABB bounds(transform.transformPos(getCurvePos(getCurve(), record.m_start)));
+        bounds.grow(transform.transformPos(getCurvePos(getCurve(), record.m_start + record.m_length)));
         record.m_bounds = bounds;
         if (record.m_start + record.m_length >= total)
             break;
@@ -542,8 +543,8 @@ void LKF_FirePatchAIComponent::initPathesList()
     record.m_start = total - record.m_length;
     if (!(record.m_start >= 0.0f))
         return;
-    AABB bounds(transform.transformPos(getCurvePos(m_curve, record.m_start)));
-    bounds.grow(transform.transformPos(getCurvePos(m_curve, total)));
+    AABB bounds(transform.transformPos(getCurvePos(getCurve(), record.m_start)));
+    bounds.grow(transform.transformPos(getCurvePos(getCurve(), total)));
     record.m_bounds = bounds;
     addSubPatches(record);
 }
@@ -652,9 +653,9 @@ void LKF_FirePatchAIComponent::growAABB(const Transform3d& transform)
     if (m_actor == nullptr || tpl == nullptr)
         return;
     AABB box(m_actor->get2DPos());
-    for (u32 e = 0; e < m_curve.getNumEdges(); ++e)
+    for (u32 e = 0; e < getCurve().getNumEdges(); ++e)
     {
-        const BezierEdge4<Vec3d>& edge = m_curve.getEdgeAt(e);
+        const BezierEdge4<Vec3d>& edge = getCurve().getEdgeAt(e);
         for (const Vec3d* p : {&edge.m_p0, &edge.m_p1, &edge.m_p2, &edge.m_p3})
             box.grow(transform.transformPos(FirePatchDetail::flat(*p)));
     }
@@ -670,11 +671,11 @@ void LKF_FirePatchAIComponent::growAABB(const Transform3d& transform)
 void LKF_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, const SubPatch& record,
                                             const Transform3d& transform)
 {
-    const f32 total = m_curve.getTotalLength();
+    const f32 total = getCurve().getTotalLength();
     if (record.m_start > total || record.m_start + record.m_length > total)
         return;
     const f32 end = record.m_start + record.m_length;
-    Bezier4<Vec2d> segment = getCurveSegment(m_curve, record.m_start, end);
+    Bezier4<Vec2d> segment = getCurveSegment(getCurve(), record.m_start, end);
 
     BezierPatchParams params;
     params.m_segmentCount = computeTessellation(FirePatchDetail::segmentLength(segment), m_invTessellation);
@@ -712,8 +713,8 @@ void LKF_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, con
         const f32 offset = record.m_mirrored ? -record.m_offset : record.m_offset;
         Vec2d t0;
         Vec2d t1;
-        getCurvePos(m_curve, record.m_start, &t0);
-        getCurvePos(m_curve, end, &t1);
+        getCurvePos(getCurve(), record.m_start, &t0);
+        getCurvePos(getCurve(), end, &t1);
         const Vec2d n0 = t0.getPerpendicular() * offset;
         const Vec2d n1 = t1.getPerpendicular() * offset;
         segment = Bezier4<Vec2d>(segment.m_p0 + n0, segment.m_p1 + n0, segment.m_p2 + n1, segment.m_p3 + n1);
@@ -760,7 +761,7 @@ void LKF_FirePatchAIComponent::drawRow(BezierPatchContainer& container, vector<S
 void LKF_FirePatchAIComponent::batchPrimitives(const vector<View*>& views)
 {
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
-    if (m_actor == nullptr || tpl == nullptr || m_curve.getNumEdges() == 0 || !(m_curve.getTotalLength() > 0.0f))
+    if (m_actor == nullptr || tpl == nullptr || getCurve().getNumEdges() == 0 || !(getCurve().getTotalLength() > 0.0f))
         return;
     const Transform3d transform = getActorTransform();
     const f32 depth = m_actor->getDepth() + tpl->m_patchDepthOffset;
@@ -829,7 +830,7 @@ void LKF_FirePatchAIComponent::onEvent(Event* event)
             request(false);
         else if (id.getId() == k_snuffEventId)
         {
-            const f32 total = m_curve.getTotalLength();
+            const f32 total = getCurve().getTotalLength();
             if (m_burnFront < 0.4f * total)
             {
                 m_burnFront = total;
@@ -878,11 +879,11 @@ void LKF_FirePatchAIComponent::Update(f32 dt)
     moveHeadFx();
     moveStartFx();
 
-    const f32 total = m_curve.getTotalLength();
+    const f32 total = getCurve().getTotalLength();
     const auto soundFollowsFront = [this, total]()
     {
         if (m_burnFront <= total && m_fx != nullptr && m_loopFx != NoFx)
-            m_fx->setFXPosFromHandle(m_loopFx, localToFxPos(getCurvePos(m_curve, std::max(m_burnFront, 0.0f))), true);
+            m_fx->setFXPosFromHandle(m_loopFx, localToFxPos(getCurvePos(getCurve(), std::max(m_burnFront, 0.0f))), true);
     };
     switch (m_state)
     {
@@ -954,7 +955,7 @@ void LKF_FirePatchAIComponent::calculateStimShape(const Transform3d& transform)
     const f32 a = m_burnFront - tpl->m_stimHeadBack;
     const f32 b = std::max(m_extinguishFront - tpl->m_stimTailBack, 0.0f);
     if (a >= 0.0f && a >= b)
-        FirePatchDetail::addSections(m_curve, b, a, tpl->m_stimStep, tpl->m_stimWidth * 0.5f, transform, m_stimPoints);
+        FirePatchDetail::addSections(getCurve(), b, a, tpl->m_stimStep, tpl->m_stimWidth * 0.5f, transform, m_stimPoints);
 }
 
 void LKF_FirePatchAIComponent::calculateStimShapeFire(const Transform3d& transform)
@@ -967,7 +968,7 @@ void LKF_FirePatchAIComponent::calculateStimShapeFire(const Transform3d& transfo
         return;
     const f32 a = m_burnFront - tpl->m_fireStimHeadBack;
     if (a >= 0.0f)
-        FirePatchDetail::addSections(m_curve, 0.0f, a, tpl->m_fireStimStep, tpl->m_fireStimWidth * 0.5f, transform,
+        FirePatchDetail::addSections(getCurve(), 0.0f, a, tpl->m_fireStimStep, tpl->m_fireStimWidth * 0.5f, transform,
                                      m_fireStimPoints);
 }
 
@@ -1160,10 +1161,10 @@ void LKF_FirePatchAIComponent::moveHeadFx()
     if (m_fx == nullptr || tpl == nullptr)
         return;
     if (m_smallHeadFx != NoFx)
-        m_fx->setFXPosFromHandle(m_smallHeadFx, localToFxPos(getCurvePos(m_curve, m_burnFront - tpl->m_smallHeadBack)),
+        m_fx->setFXPosFromHandle(m_smallHeadFx, localToFxPos(getCurvePos(getCurve(), m_burnFront - tpl->m_smallHeadBack)),
                                  true);
     if (m_bigHeadFx != NoFx)
-        m_fx->setFXPosFromHandle(m_bigHeadFx, localToFxPos(getCurvePos(m_curve, m_burnFront - tpl->m_bigHeadBack)),
+        m_fx->setFXPosFromHandle(m_bigHeadFx, localToFxPos(getCurvePos(getCurve(), m_burnFront - tpl->m_bigHeadBack)),
                                  true);
 }
 

@@ -4,6 +4,7 @@
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/BezierCurve.h"
+#include "gameplay/Components/Misc/BezierCurveComponent.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
@@ -14,7 +15,7 @@
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "engine/physics/PhysShapes.h"
 
-// A burning strip laid along a straight curve from the actor: a row of
+// A burning strip laid along a curve from the actor: a row of
 // animated flame sprites (sub-patches, each a bent textured quad following
 // the curve) and an optional row of smoke sprites ahead of them. "open"
 // lights the fire: after an ignition delay a burn front runs along the curve
@@ -24,8 +25,9 @@
 // once that front has caught up. Actors standing in the burning part are
 // hit, each at most once per cool-down counted in application frames.
 //
-// The curve runs from the instance's start offset along the actor's angle
-// for its maximum length, cut short where a collision line is met.
+// The curve is the actor's curve component's when it has one; otherwise the
+// fire's own, from the instance's start offset along the actor's angle for
+// its maximum length, cut short where a collision line is met.
 
 namespace ZOR
 {
@@ -151,9 +153,10 @@ public:
     f32 getBurnFront() const { return m_burnFront; }
     f32 getExtinguishFront() const { return m_extinguishFront; }
     f32 getBurnTime() const { return m_burnTime; }
-    f32 getLength() const { return m_curve.getTotalLength(); }
+    f32 getLength() const { return getCurve().getTotalLength(); }
     u32 getUpdateCount() const { return m_updateCount; }
-    const BezierCurve& getCurve() const { return m_curve; }
+    // The actor's curve component's curve when it has one, else the own curve.
+    const BezierCurve& getCurve() const { return m_curveComponent != nullptr ? m_curveComponent->getCurve() : m_ownCurve; }
     const vector<SubPatch>& getFireSubPatches() const { return m_fireSubPatches; }
     const vector<SubPatch>& getSmokeSubPatches() const { return m_smokeSubPatches; }
     const vector<Vec2d>& getStimPoints() const { return m_stimPoints; }
@@ -197,7 +200,8 @@ private:
     void stopHeadFx();
     void stopFx(u32& handle);
 
-    BezierCurve m_curve;
+    BezierCurveComponent* m_curveComponent = nullptr;
+    BezierCurve m_ownCurve;
     MaterialInfo m_fireMaterialInfo;
     MaterialInfo m_smokeMaterialInfo;
     f32 m_invTessellation = 0.0f;

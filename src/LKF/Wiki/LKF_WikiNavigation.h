@@ -4,6 +4,7 @@
 #include "LKF/Wiki/WikiItem.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/math/Color.h"
 #include "core/math/Vec2d.h"
 #include "core/object/ObjectRef.h"
 #include "core/types.h"

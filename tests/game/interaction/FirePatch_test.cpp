@@ -8,6 +8,7 @@
 
 #include "LKF/GPE/FirePatchAIComponent.h"
 #include "core/random/Seeder.h"
+#include "gameplay/Components/Misc/BezierCurveComponent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/singleton/Singletons.h"
@@ -212,6 +213,45 @@ TEST_F(FirePatchTest, AWallShortensTheCurveAndSubPatchesPastItsEndAreNotDrawn)
     ASSERT_EQ(f->getFireSubPatches().size(), 10u) << "the layout is kept";
     // Those ending by 6: starts 0 to 4 (4 + 1.4).
     EXPECT_EQ(f->getFireContainer().getPatchCount(), 5u);
+}
+
+TEST_F(FirePatchTest, ACurveComponentOnTheActorIsFollowedInsteadOfTheRay)
+{
+    // A level curve rising from (0, 0) to (6, 3) then (10, 0), on the actor
+    // before the fire: its curve, not the ray cast, is the fire's path.
+    Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
+    BezierCurveComponent* path = add<BezierCurveComponent>(actor);
+    const auto point = [](const Vec3d& pos, const Vec3d& handle)
+    {
+        BezierCurve::Point p;
+        p.m_pos = pos;
+        p.m_inCtrl = pos - handle;
+        p.m_outCtrl = pos + handle;
+        return p;
+    };
+    path->getCurve().addPoint(point(Vec3d(0.0f, 0.0f, 0.0f), Vec3d(1.0f, 0.5f, 0.0f)));
+    path->getCurve().addPoint(point(Vec3d(6.0f, 3.0f, 0.0f), Vec3d(1.0f, 0.0f, 0.0f)));
+    path->getCurve().addPoint(point(Vec3d(10.0f, 0.0f, 0.0f), Vec3d(1.0f, -0.5f, 0.0f)));
+    path->onActorLoaded(Pickable::HotReloadType_None);
+    ASSERT_GT(path->getLength(), 11.0f);
+
+    Fire* f = add<Fire>(actor, m_tpl);
+    f->m_maxLength = 4.0f;
+    f->onActorLoaded(Pickable::HotReloadType_None);
+    f->onBecomeActive();
+    m_destroyOnExit.push_back(f);
+    EXPECT_EQ(&f->getCurve(), &path->getCurve());
+    EXPECT_FLOAT_EQ(f->getLength(), path->getLength()) << "maxLength is the own curve's only";
+    const vector<Fire::SubPatch>& row = f->getFireSubPatches();
+    ASSERT_FALSE(row.empty());
+    EXPECT_NEAR(row.back().m_start + row.back().m_length, path->getLength(), 1e-4f);
+
+    // A wall across the path changes nothing: no ray is cast.
+    ground({Vec2d(3.0f, -2.0f), Vec2d(3.0f, 5.0f)});
+    send(f, "open");
+    frames(f, 2);
+    EXPECT_FLOAT_EQ(f->getLength(), path->getLength());
+    EXPECT_EQ(f->getFireSubPatches().size(), row.size());
 }
 
 TEST_F(FirePatchTest, TheBurnFrontReachesTheEndAboutOneSecondAfterOpenLightingEverySubPatch)
