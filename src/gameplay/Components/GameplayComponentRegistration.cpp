@@ -41,6 +41,7 @@
 #include "gameplay/Components/Common/TimedSpawnerComponent.h"
 #include "gameplay/Components/Common/TimedSpawnerModifierComponent.h"
 #include "gameplay/Components/Dialog/BalloonComponent.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
 #include "gameplay/Components/Dialog/MonologComponent.h"
@@ -397,6 +398,7 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
     registerComponentPair<MonologComponent, MonologComponent_Template>(components, componentTemplates);
     registerComponentPair<DialogSoundDescriptorComponent, DialogSoundDescriptorComponent_Template>(
         components, componentTemplates);
+    registerComponentPair<DialogActorComponent, DialogActorComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 

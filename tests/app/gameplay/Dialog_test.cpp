@@ -9,6 +9,7 @@
 #include "core/random/Seeder.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
@@ -26,11 +27,10 @@ using namespace ZOR::componentstest;
 
 namespace
 {
-// Takes the place of the speaking actor's dialogue component: answers the
-// readiness query and notes what the dialogue sends.
-class DialogSpeakerProbe : public ActorComponent
+// Notes what the dialogue sends to a speaker.
+class DialogEventLog : public ActorComponent
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(DialogSpeakerProbe, ActorComponent, classIdOf("DialogActorComponent"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DialogEventLog, ActorComponent)
 
 public:
     bool needsUpdate() const override { return false; }
@@ -39,9 +39,7 @@ public:
     bool needsDraw2DNoScreenRatio() const override { return false; }
     void onEvent(Event* event) override
     {
-        if (event->IsClassCRC(EventQueryReadyForDialog::GetClassCRCStatic()))
-            static_cast<EventQueryReadyForDialog*>(event)->setReady(m_ready);
-        else if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
+        if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
             m_lines.push_back(static_cast<EventInstructionDialog*>(event)->getText().m_literal.cStr());
         else if (event->IsClassCRC(EventAccelDialog::GetClassCRCStatic()))
             m_accels.push_back(static_cast<EventAccelDialog*>(event)->getHurry());
@@ -52,13 +50,12 @@ public:
     }
     void listen(Actor* actor)
     {
-        for (u32 id : {EventQueryReadyForDialog::GetClassCRCStatic(), EventInstructionDialog::GetClassCRCStatic(),
-                       EventAccelDialog::GetClassCRCStatic(), EventEndDialog::GetClassCRCStatic(),
-                       EventBreakDialog::GetClassCRCStatic()})
+        for (u32 id : {EventInstructionDialog::GetClassCRCStatic(), EventAccelDialog::GetClassCRCStatic(),
+                       EventEndDialog::GetClassCRCStatic(), EventBreakDialog::GetClassCRCStatic()})
             actor->registerEvent(id, this);
     }
 
-    bool m_ready = true;
+    DialogActorComponent* m_speaker = nullptr;
     std::vector<std::string> m_lines;
     std::vector<bool> m_accels;
     u32 m_ends = 0;
@@ -99,19 +96,26 @@ protected:
 
     ~DialogTest() override { CameraControllerManager::destroy(); }
 
-    DialogSpeakerProbe* speaker(const char* name)
+    // A speaking actor without a balloon, and the log of what it is sent.
+    DialogEventLog* speaker(const char* name)
     {
         auto* actor = new TestActor();
         m_actors.push_back(actor);
         actor->setUserFriendly(String8(name));
         actor->setScene(&m_scene);
         m_scene.registerPickable(actor);
-        auto* probe = new DialogSpeakerProbe();
-        probe->setActor(actor);
-        actor->addComponent(probe);
-        probe->listen(actor);
+        auto* speaking = new DialogActorComponent();
+        speaking->m_dialogEnabled = true;
+        speaking->setActor(actor);
+        actor->addComponent(speaking);
+        speaking->onActorLoaded(Pickable::HotReloadType_None);
+        auto* log = new DialogEventLog();
+        log->setActor(actor);
+        actor->addComponent(log);
+        log->listen(actor);
+        log->m_speaker = speaking;
         m_speakerActors.push_back(actor);
-        return probe;
+        return log;
     }
 
     // A dialogue linked to the hero and the dog, with the instructions
@@ -176,8 +180,8 @@ protected:
         m_owner->onEvent(&finish);
     }
 
-    DialogSpeakerProbe* m_hero = nullptr;
-    DialogSpeakerProbe* m_dog = nullptr;
+    DialogEventLog* m_hero = nullptr;
+    DialogEventLog* m_dog = nullptr;
     std::vector<Actor*> m_speakerActors;
     TestActor* m_owner = nullptr;
 };
@@ -351,11 +355,11 @@ TEST_F(DialogTest, NotReadyParticipantsKeepTheDialogueFromStarting)
 {
     DialogComponent* dialog = dialogue({line("hero", "Hello.")});
     ASSERT_NE(dialog, nullptr);
-    m_dog->m_ready = false;
+    m_dog->m_speaker->m_dialogEnabled = false;
     trigger();
     EXPECT_FALSE(dialog->isRunning());
     EXPECT_FALSE(dialog->isPlayed());
-    m_dog->m_ready = true;
+    m_dog->m_speaker->m_dialogEnabled = true;
     trigger();
     EXPECT_TRUE(dialog->isRunning());
 }
@@ -446,4 +450,20 @@ TEST_F(DialogTest, SoundDescriptorsGiveTheFirstEntryOfAMoodElseTheDefault)
         EXPECT_FALSE(fallback->m_sound.isValid());
         EXPECT_FLOAT_EQ(fallback->m_duration, 1.0f);
     }
+}
+
+TEST_F(DialogTest, SpeakersWithoutABalloonFinishTheirLinesAtOnce)
+{
+    DialogComponent* dialog = dialogue({line("hero", "Stay close."), line("dog", "Woof!")});
+    ASSERT_NE(dialog, nullptr);
+    trigger();
+    for (int frame = 0; frame < 10 && dialog->isRunning(); ++frame)
+    {
+        dialog->Update(0.1f);
+        m_hero->m_speaker->Update(0.1f);
+        m_dog->m_speaker->Update(0.1f);
+    }
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"Stay close."}));
+    EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"Woof!"}));
 }

@@ -4,6 +4,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -16,14 +17,9 @@ const StringID k_dialogSpeakerKey("speaker");
 // Hurry input is heeded only after this long in the dialogue.
 constexpr f32 k_dialogHurryGrace = 1.0f;
 // A linked actor carrying a DialogActorComponent takes part.
-constexpr u32 k_dialogActorComponentId = classIdOf("DialogActorComponent");
-
 bool carriesDialogActor(const Actor* actor)
 {
-    for (const ActorComponent* component : actor->getComponents())
-        if (component != nullptr && component->IsClassCRC(k_dialogActorComponentId))
-            return true;
-    return false;
+    return actor->GetComponent<DialogActorComponent>() != nullptr;
 }
 } // namespace
 
