@@ -125,6 +125,16 @@
 // rest on the ground at least 1 unit away from where it lay (x 11.2).
 //
 // Usage: zor_host_game_check --stone-thrown FRAME.png WIDTH HEIGHT DUMP.txt
+//
+// With --balloon, the default run's frame: the dialogue between the player
+// and the dog started at load, and the player's speech balloon (its pink
+// (250, 200, 220) box, 6.2 units left of him and 5 above, where his line
+// puts it) is drawn there and nowhere else, at least 5000 pixels; his line,
+// in its plum (140, 13, 89), is partly revealed: at least 100 of its pixels
+// in the upper half of the box and none in its lower third, where the
+// line's last row goes once it is all shown.
+//
+// Usage: zor_host_game_check --balloon FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -499,6 +509,59 @@ int checkBubble(const char* frameFile, unsigned width, unsigned height, const ch
     std::printf("the frame shows the bubble over the player and the comic text box's line\n");
     return 0;
 }
+// With --balloon, the default run's frame: the player's speech balloon with
+// his first line partly revealed.
+int checkBalloon(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec player = findPos(dump, "player \"player\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!player.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the player and the camera\n", dumpFile);
+        return 1;
+    }
+    const Projection view = cameraView(camera, width, height);
+    const double bx = player.x - 6.2, by = player.y + 5.0;
+    const Rgb pink{250, 200, 220}, plum{140, 13, 89};
+    const Count box = countColour(png, view, pink, bx - 4.0, by - 1.5, bx + 4.0, by + 1.5);
+    std::printf("balloon: %u pink pixels around (%.3f, %.3f), %u elsewhere\n", box.inside, bx, by, box.outside);
+    bool ok = report(box.inside >= 5000 && box.outside == 0, "the player's speech balloon is drawn beside him");
+    // The box's edges, then its ink by rows.
+    unsigned left = png.width, top = png.height, right = 0, bottom = 0;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, pink))
+                continue;
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+        }
+    unsigned inkUpper = 0, inkLowest = 0;
+    if (left <= right && top <= bottom)
+    {
+        const PixelCount upper = countInBox(png, plum, left, top, right + 1, top + (bottom - top) / 2);
+        const PixelCount lowest = countInBox(png, plum, left, bottom - (bottom - top) / 3, right + 1, bottom + 1);
+        inkUpper = upper.inside;
+        inkLowest = lowest.inside;
+    }
+    std::printf("line: %u ink pixels in the upper half of the balloon, %u in its lower third\n", inkUpper, inkLowest);
+    ok = report(inkUpper >= 100 && inkLowest == 0, "the first line is partly revealed") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the player's speech balloon is not shown as described\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the player's speech balloon with his first line partly revealed\n");
+    return 0;
+}
+
 // With --crate, a run that has the player grab the crate on its rail right
 // of the first checkpoint and push it one step (tests/data/host/crate_push.txt):
 // the crate starts at x 15, its rail steps by 1 unit to its end at 16. The
@@ -581,6 +644,9 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--bubble") == 0)
         return checkBubble(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                            static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--balloon") == 0)
+        return checkBalloon(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                            static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc == 6 && std::strcmp(argv[1], "--crate") == 0)
         return checkCrate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
@@ -595,8 +661,9 @@ int main(int argc, char** argv)
                      "       %s --stone FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --stone-thrown FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --bubble FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --crate FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s --crate FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --balloon FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));

@@ -706,9 +706,11 @@ void UIMenuManager::refreshMask()
             break;
         }
     }
+    // Without a shown masking menu nothing masks: a menu masked while
+    // another was shown could otherwise never be shown again.
     for (UIMenuInterface* menu : m_displayedMenus)
         if ((menu->getUIDisplayMask() & 0x2) != 0)
-            menu->setIsMasked(menu != top && menu->getAbsoluteDepth() <= depth);
+            menu->setIsMasked(top != nullptr && menu != top && menu->getAbsoluteDepth() <= depth);
     if (EventManager* events = eventManager())
     {
         EventUiMask mask;

@@ -118,7 +118,7 @@ protected:
         return log;
     }
 
-    // A dialogue linked to the hero and the dog, with the instructions
+    // A dialogue linked to the hero, the dog and "late", with the instructions
     // (taken), read back from a cooked template.
     DialogComponent* dialogue(std::vector<InstructionDialog*> instructions, bool activatorIsSpeaker = false)
     {
@@ -131,6 +131,7 @@ protected:
         auto* link = new LinkComponent();
         link->addChild(ObjectPath(String8("hero")));
         link->addChild(ObjectPath(String8("dog")));
+        link->addChild(ObjectPath(String8("late"))); // made by the cases that need it
         m_owner = loadActor(path.c_str(), {link});
         auto* dialog = m_owner->GetComponent<DialogComponent>();
         EXPECT_NE(dialog, nullptr);
@@ -466,4 +467,17 @@ TEST_F(DialogTest, SpeakersWithoutABalloonFinishTheirLinesAtOnce)
     EXPECT_FALSE(dialog->isRunning());
     EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"Stay close."}));
     EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"Woof!"}));
+}
+
+TEST_F(DialogTest, ALinkedSpeakerThatArrivesLaterJoinsAtTheStart)
+{
+    DialogComponent* dialog = dialogue({line("late", "Sorry I am late."), line("hero", "Finally.")});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getParticipants().size(), 2u);
+    DialogEventLog* late = speaker("late");
+    trigger();
+    ASSERT_TRUE(dialog->isRunning());
+    EXPECT_EQ(dialog->getParticipants().size(), 3u);
+    dialog->Update(0.1f);
+    EXPECT_EQ(late->m_lines, (std::vector<std::string>{"Sorry I am late."}));
 }

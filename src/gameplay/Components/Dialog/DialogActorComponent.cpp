@@ -267,6 +267,8 @@ void DialogActorComponent::checkBalloon()
         if (Scene* scene = m_actor->getScene())
             scene->registerPickable(balloon);
         balloon->setPos(m_actor->getPos());
+        // Actors wait disabled in their pool.
+        balloon->setEnabled(true);
         m_balloonRegistered = true;
         return;
     }

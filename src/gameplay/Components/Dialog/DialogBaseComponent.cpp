@@ -231,6 +231,12 @@ void DialogBaseComponent::processActivated(ActorRef activator)
         m_participants.clear();
         m_participants.insert(k_dialogSpeakerKey.getId(), activator);
     }
+    else if (m_initialised)
+    {
+        // Speakers spawned after the dialogue became active (the players,
+        // the dog) were not there to be gathered: they join now.
+        gatherLinkedSpeakers();
+    }
     if (!everyoneIsReady())
         return;
     if (Actor* actor = activator.getActor())
@@ -277,20 +283,24 @@ bool DialogBaseComponent::goToNextInstruction()
     return false;
 }
 
+void DialogBaseComponent::gatherLinkedSpeakers()
+{
+    if (m_linkComponent == nullptr)
+        return;
+    AIUtils::LinkIterator links(m_linkComponent);
+    while (Actor* child = links.getNextActor())
+    {
+        if (!carriesDialogActor(child))
+            continue;
+        const u32 key = child->getUserFriendlyID().getId();
+        if (m_participants.find(key) == m_participants.end())
+            m_participants.insert(key, ActorRef(child->getRef()));
+    }
+}
+
 void DialogBaseComponent::initDialog(bool stop)
 {
-    if (m_linkComponent != nullptr)
-    {
-        AIUtils::LinkIterator links(m_linkComponent);
-        while (Actor* child = links.getNextActor())
-        {
-            if (!carriesDialogActor(child))
-                continue;
-            const u32 key = child->getUserFriendlyID().getId();
-            if (m_participants.find(key) == m_participants.end())
-                m_participants.insert(key, ActorRef(child->getRef()));
-        }
-    }
+    gatherLinkedSpeakers();
     m_initialised = true;
     if (stop)
         m_running = false;

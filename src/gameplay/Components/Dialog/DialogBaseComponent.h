@@ -93,6 +93,9 @@ protected:
     void sendToParticipants(Event* event);
     void stopListening();
     void endDialogSteps();
+    // Adds the linked actors carrying a DialogActorComponent that are not
+    // participants yet, by their user-friendly name.
+    void gatherLinkedSpeakers();
 
     ParticipantMap m_participants;
     LinkComponent* m_linkComponent = nullptr;
