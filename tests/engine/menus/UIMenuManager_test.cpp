@@ -78,7 +78,11 @@ public:
         return position.x < m_itemRight ? const_cast<TestMenu*>(this) : nullptr;
     }
 
+    // Hidden while masked, as a menu whose masking disables its actor.
+    bool getIsDisplay() const override { return UIMenuInterface::getIsDisplay() && !(m_hideWhenMasked && getIsMasked()); }
+
     f32 m_itemRight = -1.0f;
+    bool m_hideWhenMasked = false;
     std::string m_name;
     std::vector<StringID> m_inputs;
     std::vector<TouchData> m_touches;
@@ -363,6 +367,23 @@ TEST_F(MenuScript, FullScreenMenusMaskTheOnesBelowUntilTheUpperOneLeaves)
         update 0.5
         expect masked world
     )");
+}
+
+TEST_F(MenuScript, AMenuHiddenByItsMaskComesBackOnceNothingIsAboveIt)
+{
+    add("hud", 0x2, 0, 0x2);
+    add("loading", 0x2, 20, 0x2);
+    m_menus["hud"]->m_hideWhenMasked = true;
+    run(R"(
+        show loading
+        show hud
+        expect masked hud
+        hide loading
+        update 0.016
+        expect masked -
+    )");
+    EXPECT_TRUE(m_menus["hud"]->getIsDisplay());
+    EXPECT_EQ(m_uiMask.m_masked, 0);
 }
 
 TEST_F(MenuScript, PausingNestsAndOnlyTheLastUnpauseGivesGameplayBack)
