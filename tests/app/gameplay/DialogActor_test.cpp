@@ -439,3 +439,27 @@ TEST_F(DialogActorTest, TwoSpeakersPlayADialogueToItsEnd)
     EXPECT_GE(frames, 2u * 20u + 7u);
     EXPECT_LE(frames, 2u * 22u + 11u);
 }
+
+TEST_F(DialogActorTest, ItsSettingsTravelWithPlacedDataAndCheckpointsAlike)
+{
+    DialogActorComponent written;
+    written.m_dialogEnabled = false;
+    written.m_balloonOffset = Vec2d(1.0f, 2.0f);
+    written.m_use3DBalloon = true;
+    written.m_balloonMaxWidth = 7.5f;
+    written.m_spareOffset = Vec2d(3.0f, 4.0f);
+    written.m_lineOffsetShift = Vec2d(-1.0f, 0.5f);
+    const std::pair<u32, u32> passes[] = {{ESerialize_Data_Save, ESerialize_Data_Load},
+                                          {ESerialize_Checkpoint_Save, ESerialize_Checkpoint_Load}};
+    for (const auto& pass : passes)
+    {
+        DialogActorComponent read;
+        ASSERT_TRUE(readFields(read, writeFields(written, pass.first), pass.second)) << pass.first;
+        EXPECT_FALSE(read.m_dialogEnabled);
+        EXPECT_EQ(read.m_balloonOffset, written.m_balloonOffset);
+        EXPECT_TRUE(read.m_use3DBalloon);
+        EXPECT_FLOAT_EQ(read.m_balloonMaxWidth, 7.5f);
+        EXPECT_EQ(read.m_spareOffset, written.m_spareOffset);
+        EXPECT_EQ(read.m_lineOffsetShift, written.m_lineOffsetShift) << pass.first;
+    }
+}

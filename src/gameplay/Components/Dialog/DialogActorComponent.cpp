@@ -422,7 +422,7 @@ void DialogActorComponent::updateTailSlide(Actor& balloon, const Vec3d& speakerP
 void DialogActorComponent::updateAABB()
 {
     Actor* balloon = getBalloonActor();
-    if (balloon == nullptr || m_actor == nullptr || balloon->getIs2D() || !m_use3DBalloon)
+    if (balloon == nullptr || m_actor == nullptr || balloon->getIs2D())
         return;
     m_actor->growAABB(balloon->getAABB());
 }
