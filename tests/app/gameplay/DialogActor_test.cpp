@@ -351,7 +351,7 @@ TEST_F(DialogActorTest, TheBalloonSideAndOffset)
         Vec3d target;
     };
     const Case cases[] = {
-        {Vec2d(0.0f, 0.5f), Vec3d(2.0f, 4.4f, 0.0f)},  // sums to (0, 0): the balloon offset
+        {Vec2d(0.0f, 0.5f), Vec3d(2.0f, 4.4f, 0.0f)},   // sums to (0, 0): the balloon offset
         {Vec2d(0.0f, 0.51f), Vec3d(2.0f, 3.01f, 0.0f)}, // used as it is
         {Vec2d(-2.0f, 0.5f), Vec3d(0.0f, 3.0f, 0.0f)},
     };

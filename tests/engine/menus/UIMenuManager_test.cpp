@@ -79,7 +79,10 @@ public:
     }
 
     // Hidden while masked, as a menu whose masking disables its actor.
-    bool getIsDisplay() const override { return UIMenuInterface::getIsDisplay() && !(m_hideWhenMasked && getIsMasked()); }
+    bool getIsDisplay() const override
+    {
+        return UIMenuInterface::getIsDisplay() && !(m_hideWhenMasked && getIsMasked());
+    }
 
     f32 m_itemRight = -1.0f;
     bool m_hideWhenMasked = false;

@@ -329,7 +329,8 @@ Vec3d DialogActorComponent::getBalloonTargetPos() const
         return Vec3d(0.0f, 0.0f, 0.0f);
     Vec3d target = m_actor->getPos();
     Vec2d bone;
-    if (m_anchorBoneIndex != NoIndex && m_animComponent != nullptr && m_animComponent->getBonePos(m_anchorBoneIndex, bone))
+    if (m_anchorBoneIndex != NoIndex && m_animComponent != nullptr &&
+        m_animComponent->getBonePos(m_anchorBoneIndex, bone))
         target = Vec3d(bone.x, bone.y, target.z);
     const Vec2d offset = m_lineOffset != Vec2d(0.0f, 0.0f) ? m_lineOffset : m_balloonOffset;
     return Vec3d(target.x + offset.x, target.y + offset.y, target.z);
@@ -396,10 +397,10 @@ void DialogActorComponent::updateTailSlide(Actor& balloon, const Vec3d& speakerP
     box->setState(m_side);
     const bool alongX = m_side == Side_Above || m_side == Side_Below;
     const Vec3d anchor = entry.m_position;
-    const Vec3d a = box->getGlobalPosFromAMVLocalPos(alongX ? Vec3d(0.0f, anchor.y, anchor.z)
-                                                            : Vec3d(anchor.x, 0.0f, anchor.z));
-    const Vec3d b = box->getGlobalPosFromAMVLocalPos(alongX ? Vec3d(1.0f, anchor.y, anchor.z)
-                                                            : Vec3d(anchor.x, 1.0f, anchor.z));
+    const Vec3d a =
+        box->getGlobalPosFromAMVLocalPos(alongX ? Vec3d(0.0f, anchor.y, anchor.z) : Vec3d(anchor.x, 0.0f, anchor.z));
+    const Vec3d b =
+        box->getGlobalPosFromAMVLocalPos(alongX ? Vec3d(1.0f, anchor.y, anchor.z) : Vec3d(anchor.x, 1.0f, anchor.z));
     const f32 length = alongX ? b.x - a.x : b.y - a.y;
     if (length == 0.0f)
         return;
