@@ -453,3 +453,13 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
                                                                                              componentTemplates);
 }
 } // namespace ZOR
+
+#include "gameplay/Components/Misc/Breakable/BreakableAIComponent.h"
+
+namespace ZOR
+{
+void registerBreakableComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<BreakableAIComponent, BreakableAIComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR

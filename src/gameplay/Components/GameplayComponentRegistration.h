@@ -70,4 +70,7 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
 // Registers the interpolators, the float-input converter and provider and
 // the motion components with their templates.
 void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the breakable objects and the breakable stack elements with
+// their templates.
+void registerBreakableComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR
