@@ -455,11 +455,14 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
 } // namespace ZOR
 
 #include "gameplay/Components/Misc/Breakable/BreakableAIComponent.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackElementAIComponent.h"
 
 namespace ZOR
 {
 void registerBreakableComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<BreakableAIComponent, BreakableAIComponent_Template>(components, componentTemplates);
+    registerComponentPair<BreakableStackElementAIComponent, BreakableStackElementAIComponent_Template>(
+        components, componentTemplates);
 }
 } // namespace ZOR

@@ -1,0 +1,459 @@
+#include "gameplay/Components/Misc/Breakable/BreakableStackElementAIComponent.h"
+
+#include "core/log/Log.h"
+#include "core/math/AABB.h"
+#include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/scene/SceneObjectPathUtils.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 k_stackElementPi = 3.14159265f;
+} // namespace
+
+// ---- shared element data
+
+void FragmentsList::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("list", m_list, flags);
+}
+
+void InfoElement::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("present", m_present);
+    serializer->Serialize("reserved", m_reserved);
+    if (serializer->OpenGroup("intactAtlas"))
+    {
+        m_intactAtlas.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    if (serializer->OpenGroup("damagedAtlas"))
+    {
+        m_damagedAtlas.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    if (serializer->OpenGroup("fragments"))
+    {
+        m_fragments.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+}
+
+void InfoElementList::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("elements", m_list, flags);
+}
+
+void FxData::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    (void)flags;
+    serializer->Serialize("spareFx1", m_spareFx1);
+    serializer->Serialize("spareFx2", m_spareFx2);
+    serializer->Serialize("removeFx", m_removeFx);
+    serializer->Serialize("landSound", m_landSound);
+    serializer->Serialize("hitSound", m_hitSound);
+    serializer->Serialize("breakSound", m_breakSound);
+}
+
+// ---- template
+
+void BreakableStackElementAIComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("AIComponent_Template");
+    AIComponent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("AIComponent_Template");
+    serializer->Serialize("gridElements", m_gridElements, flags);
+    serializer->Serialize("width", m_width);
+    serializer->Serialize("height", m_height);
+    if (serializer->OpenGroup("fxData"))
+    {
+        m_fxData.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    serializer->Serialize("gameMaterialPath", m_gameMaterialPath);
+    serializer->Serialize("hitPoints", m_hitPoints);
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+    {
+        serializer->Serialize("blockTexture", m_blockMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
+        serializer->Serialize("fragmentTexture", m_fragmentMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
+    }
+    serializer->endMeetsConditionFlags();
+    if (serializer->OpenGroup("blockMaterial"))
+    {
+        m_blockMaterial.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    if (serializer->OpenGroup("fragmentMaterial"))
+    {
+        m_fragmentMaterial.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    serializer->Serialize("hitCooldown", m_hitCooldown);
+    serializer->Serialize("fragmentGravity", m_fragmentGravity);
+    serializer->Serialize("flyDuration", m_flyDuration);
+    serializer->Serialize("cellSize", m_cellSize);
+    serializer->Serialize("anchored", m_anchored);
+    serializer->Serialize("printAtStart", m_printAtStart);
+    serializer->Serialize("explosive", m_explosive);
+    serializer->Serialize("blastRadius", m_blastRadius);
+    serializer->Serialize("explosionDelay", m_explosionDelay);
+    serializer->Serialize("eyePath", m_eyePath);
+}
+
+const InfoElement* BreakableStackElementAIComponent_Template::findGridElement(u32 row, u32 col) const
+{
+    if (row >= m_height || col >= m_width || row >= m_gridElements.size())
+        return nullptr;
+    const vector<InfoElement>& cells = m_gridElements[row].m_list;
+    return col < cells.size() ? &cells[col] : nullptr;
+}
+
+// ---- component
+
+void BreakableStackElementAIComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("AIComponent");
+    AIComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("AIComponent");
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Data))
+        serializer->Serialize("managerPath", m_managerPath);
+    serializer->endMeetsConditionFlags();
+    serializer->Serialize("maxPrints", m_maxPrints);
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Checkpoint))
+    {
+        serializer->Serialize("destroyed", m_destroyed);
+        serializer->Serialize("printRow", m_printRow);
+        serializer->Serialize("printCol", m_printCol);
+        serializer->Serialize("savedState", m_savedState);
+    }
+    serializer->endMeetsConditionFlags();
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+        serializer->Serialize("reservedFlag", m_reservedFlag);
+    serializer->endMeetsConditionFlags();
+}
+
+const BreakableStackElementAIComponent_Template* BreakableStackElementAIComponent::getElementTemplate() const
+{
+    return static_cast<const BreakableStackElementAIComponent_Template*>(getTemplate());
+}
+
+InfoHeadElement BreakableStackElementAIComponent::getInfoElement() const
+{
+    InfoHeadElement header;
+    header.m_width = m_width;
+    header.m_height = m_height;
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr)
+        return header;
+    header.m_hitPoints = static_cast<i32>(t->m_hitPoints);
+    header.m_gameMaterialPath = t->m_gameMaterialPath;
+    header.m_anchored = t->m_anchored;
+    header.m_explosive = t->m_explosive;
+    header.m_blastRadius = t->m_blastRadius;
+    header.m_explosionDelay = t->m_explosionDelay;
+    return header;
+}
+
+const FxData* BreakableStackElementAIComponent::getFxData() const
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    return t != nullptr ? &t->m_fxData : nullptr;
+}
+
+const vector<InfoElementList>* BreakableStackElementAIComponent::getGridElement() const
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    return t != nullptr ? &t->m_gridElements : nullptr;
+}
+
+bool BreakableStackElementAIComponent::hasEye() const
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    return t != nullptr && !t->m_eyePath.isEmpty();
+}
+
+void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
+{
+    AIComponent::onActorLoaded(hotReload);
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (m_actor == nullptr || t == nullptr)
+        return;
+    m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
+    m_actor->registerEvent(HitStim::GetClassCRCStatic(), this);
+    if (hasEye())
+        m_actor->registerEvent(EventDRCTapped::GetClassCRCStatic(), this);
+    m_actor->setUpdateGroup(0);
+    m_fxController = AIComponent::getFXControllerComponent();
+    m_manager = ObjectRef();
+    if (m_managerPath.isValid())
+    {
+        if (Pickable* manager = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, m_managerPath))
+            m_manager = manager->getRef();
+    }
+    m_cellSize = t->m_cellSize;
+    m_width = t->m_width;
+    m_height = t->m_height;
+    m_halfWidth = m_cellSize * static_cast<f32>(m_width) / 2.0f;
+    m_halfHeight = m_cellSize * static_cast<f32>(m_height) / 2.0f;
+    initBlock();
+}
+
+void BreakableStackElementAIComponent::initBlock()
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    m_block = OwnBlock();
+    if (t == nullptr)
+        return;
+    m_block.m_width = m_width;
+    m_block.m_height = m_height;
+    m_block.m_hitPoints = static_cast<i32>(t->m_hitPoints);
+    m_block.m_cellSize = m_cellSize;
+    m_block.m_fx = t->m_fxData;
+    bool mismatched = t->m_gridElements.size() != m_height;
+    for (const InfoElementList& row : t->m_gridElements)
+        mismatched = mismatched || row.m_list.size() != m_width;
+    if (mismatched)
+        ZOR_LOG_WARNING("BreakableStackElementAIComponent: grid data of another size than %u x %u; missing cells "
+                        "are holes, extra ones are ignored",
+                        m_width, m_height);
+    // Built once at its full size: the atlas players point into the boxes.
+    m_block.m_boxes.resize(m_width * m_height);
+    for (u32 i = 0; i < m_height; ++i)
+    {
+        for (u32 j = 0; j < m_width; ++j)
+        {
+            OwnBox& box = m_block.box(i, j);
+            box.m_pos = Vec2d((static_cast<f32>(j) + 0.5f) * m_cellSize, (static_cast<f32>(i) + 0.5f) * m_cellSize);
+            const InfoElement* cell = t->findGridElement(i, j);
+            box.m_present = cell != nullptr && cell->m_present;
+            if (!box.m_present)
+                continue;
+            box.m_intactAtlas = cell->m_intactAtlas;
+            box.m_damagedAtlas = cell->m_damagedAtlas;
+            box.m_fragments = cell->m_fragments.m_list;
+            box.m_atlasPlayer.init(&box.m_intactAtlas);
+        }
+    }
+}
+
+void BreakableStackElementAIComponent::onBecomeActive()
+{
+    AIComponent::onBecomeActive();
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (!isLinked() || t == nullptr || m_actor == nullptr)
+        return;
+    if (t->m_printAtStart && !m_printed && !m_destroyed)
+    {
+        printBlock();
+        m_printed = true;
+        m_actor->setIsRunning(false);
+    }
+}
+
+void BreakableStackElementAIComponent::printBlock()
+{
+    if (m_maxPrints != 0 && m_printCount >= m_maxPrints)
+        return;
+    // The block is printed by the stack manager that the manager path names;
+    // this element finds none to print into, so nothing is printed or
+    // counted.
+}
+
+void BreakableStackElementAIComponent::Update(f32 dt)
+{
+    AIComponent::Update(dt);
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr || m_actor == nullptr)
+        return;
+    if (t->m_printAtStart && !m_printed && !m_destroyed)
+    {
+        printBlock();
+        m_printed = true;
+        if (isLinked())
+            m_actor->setIsRunning(false);
+    }
+    m_time += dt;
+    if (isLinked())
+        return;
+    if (m_block.m_hitCooldown > 0.0f)
+        m_block.m_hitCooldown -= dt;
+    if (m_block.hasFlag(Jolting))
+    {
+        m_block.m_timer -= dt;
+        if (m_block.m_timer <= 0.0f)
+            m_block.m_flags = static_cast<u16>(m_block.m_flags & ~Jolting);
+    }
+    if (m_block.m_state == Dead)
+        m_actor->setIsRunning(false);
+    else if (m_block.m_state == Broken)
+        updatePosBallistics(dt);
+    growAABB();
+}
+
+void BreakableStackElementAIComponent::onEvent(Event* event)
+{
+    AIComponent::onEvent(event);
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (event == nullptr || t == nullptr)
+        return;
+    if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
+    {
+        if (!t->m_printAtStart)
+            printBlock();
+    }
+    else if (event->IsClassCRC(HitStim::GetClassCRCStatic()))
+    {
+        const HitStim* stim = static_cast<const HitStim*>(event);
+        hitBlock(stim->getDirection(), stim->getHitLevel(), stim->getSender());
+    }
+    else if (event->IsClassCRC(EventDRCTapped::GetClassCRCStatic()))
+    {
+        if (hasEye())
+            hitBlock(Vec2d(1.0f, 0.0f), 1, event->getSender());
+    }
+}
+
+void BreakableStackElementAIComponent::onCheckpointLoaded()
+{
+    AIComponent::onCheckpointLoaded();
+    if (m_savedState == SavedDead)
+        m_block.m_state = Dead;
+}
+
+void BreakableStackElementAIComponent::playSound(const StringID& id)
+{
+    if (m_fxController != nullptr && id.isValid())
+        m_fxController->playFX(id);
+}
+
+void BreakableStackElementAIComponent::hitBlock(const Vec2d& dir, u32 level, const ObjectRef& sender)
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr || m_actor == nullptr)
+        return;
+    if (m_block.m_hitPoints < 1 || m_block.m_hitCooldown > 0.0f)
+        return;
+    m_block.m_hitCooldown = t->m_hitCooldown;
+    m_block.m_hitPoints -= level == 2 ? 4 : level == 1 ? 2 : 1;
+    const f32 scale = m_block.m_hitPoints > 0 ? 0.3f : 1.0f;
+    const Vec2d p = m_actor->get2DPos();
+    const f32 half = m_cellSize / 2.0f;
+    for (OwnBox& box : m_block.m_boxes)
+    {
+        box.m_atlasPlayer.init(&box.m_damagedAtlas);
+        if (!box.m_present)
+            continue;
+        const u32 n = std::min<u32>(box.m_fragments.size(), 4u);
+        for (u32 k = 0; k < n; ++k)
+        {
+            const f32 angle = static_cast<f32>(k) * 2.0f * k_stackElementPi / static_cast<f32>(n);
+            ThrownFragment fragment;
+            fragment.m_atlasIndex = box.m_fragments[k];
+            fragment.m_dir = dir;
+            fragment.m_startPos = p + box.m_pos + Vec2d(half * std::cos(angle), half * std::sin(angle));
+            fragment.m_scale = scale;
+            box.m_thrown.push_back(fragment);
+        }
+    }
+    if (m_block.m_hitPoints > 0)
+    {
+        playSound(m_block.m_fx.m_hitSound);
+        m_block.m_flags = static_cast<u16>(m_block.m_flags | Jolting);
+        m_block.m_timer = JoltDuration;
+    }
+    else
+    {
+        destroyBlock(dir, level, sender);
+    }
+}
+
+void BreakableStackElementAIComponent::destroyBlock(const Vec2d& dir, u32 level, const ObjectRef& sender)
+{
+    (void)level;
+    (void)sender;
+    if (isLinked() || m_actor == nullptr)
+        return;
+    if (dir.x > 0.0f && dir.x <= 1.0f)
+        m_block.m_flags = static_cast<u16>(m_block.m_flags | SpinClockwise);
+    const Vec3d initial = m_actor->getBoundWorldInitialPos(true);
+    const Vec2d b(initial.x, initial.y);
+    const f32 a = m_actor->getAngle();
+    Seeder& seeder = Seeder::getSharedSeeder();
+    for (OwnBox& box : m_block.m_boxes)
+    {
+        if (!box.m_present)
+            continue;
+        box.m_startPos = b + (box.m_pos - Vec2d(m_halfWidth, m_halfHeight)).Rotate(a);
+        box.m_velocity = dir;
+        const f32 r1 = seeder.getFloat();
+        box.m_zTravel = 4.0f + 2.0f * r1;
+        const f32 r2 = seeder.getFloat();
+        box.m_velocity = box.m_velocity.Rotate(r2 * k_stackElementPi / 3.0f - k_stackElementPi / 6.0f);
+        const f32 r3 = seeder.getFloat();
+        box.m_velocity = box.m_velocity * (9.0f * r3);
+    }
+    playSound(m_block.m_fx.m_breakSound);
+    m_block.m_state = Broken;
+    m_savedState = SavedBroken;
+}
+
+void BreakableStackElementAIComponent::updatePosBallistics(f32 dt)
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr)
+        return;
+    const f32 duration = t->m_flyDuration;
+    const f32 g = t->m_fragmentGravity;
+    m_block.m_flyTime += dt;
+    const f32 time = m_block.m_flyTime;
+    if (time >= duration)
+    {
+        m_block.m_state = Dead;
+        m_savedState = SavedDead;
+        return;
+    }
+    m_block.m_alpha = std::max(0.0f, 1.0f - time / duration);
+    const f32 spin = m_block.hasFlag(SpinClockwise) ? -FlySpin : FlySpin;
+    for (OwnBox& box : m_block.m_boxes)
+    {
+        if (!box.m_present)
+            continue;
+        box.m_pos = box.m_startPos + box.m_velocity * time + Vec2d(0.0f, g * time * time / 2.0f);
+        box.m_angle += spin;
+        box.m_z = (time / duration) * box.m_zTravel;
+    }
+}
+
+void BreakableStackElementAIComponent::growAABB()
+{
+    if (m_actor == nullptr)
+        return;
+    const Vec2d p = m_actor->get2DPos();
+    const Vec2d half(m_halfWidth, m_halfHeight);
+    AABB box(p - half, p + half);
+    box.RotateAround(m_actor->getAngle(), p);
+    m_actor->setAABB(box);
+}
+
+Vec2d BreakableStackElementAIComponent::getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const
+{
+    Seeder& seeder = Seeder::getSharedSeeder();
+    const f32 r1 = seeder.getFloat();
+    const f32 r2 = seeder.getFloat();
+    const f32 ax = ampX * (1.0f + 0.1f * r1);
+    const f32 ay = ampY * (1.0f + 0.1f * r2);
+    const f32 dx = ax * std::sin(m_time * freqX);
+    const f32 dy = jolt ? ay / 2.0f + (ay / 2.0f) * std::sin(m_time * freqY) : ay * std::sin(m_time * freqY);
+    return Vec2d(dx, dy);
+}
+} // namespace ZOR

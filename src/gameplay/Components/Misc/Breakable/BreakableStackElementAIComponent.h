@@ -1,0 +1,284 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/math/Vec2d.h"
+#include "core/object/ObjectPath.h"
+#include "core/object/ObjectRef.h"
+#include "core/serializer/SerializerMacros.h"
+#include "core/string/StringID.h"
+#include "engine/display/material/GFXMaterialSerializable.h"
+#include "gameplay/AI/AnimationAtlasPlayer.h"
+#include "gameplay/Components/AI/AIComponent.h"
+
+// A stack element describes one block: a rectangle of width x height square
+// boxes (bottom row first), each cell a box or a hole, with the frames and
+// fragments of every box, hit points and the effect ids of the block.
+//
+// Linked to a breakable stack manager (managerPath names its actor) the
+// element prints its block into the manager's grid and shows nothing itself;
+// it keeps where the printed block landed and whether it broke. Without a
+// manager it runs its own block, centred on the actor: hits cost hit points
+// (a short jolt, fragments), the hit that takes the last breaks the block
+// into boxes that fly and fade, and after the flight the block is dead and
+// the actor no longer updates.
+//
+// The cell data (InfoElement, InfoElementList, FragmentsList, FxData) and the
+// block header (InfoHeadElement) are shared with the manager, which reads
+// them when it prints a block.
+//
+// Readable form (the cooking tool's descriptions):
+//   {"class": "BreakableStackElementAIComponent_Template", ...the AI's fields...,
+//    "gridElements": [{"elements": [{"present": true, "reserved": 0,
+//        "intactAtlas": {"keys": [...]}, "damagedAtlas": {"keys": [...]},
+//        "fragments": {"list": [3, 4]}}]}],
+//    "width": 1, "height": 1, "fxData": {...six ids...}, "gameMaterialPath": "",
+//    "hitPoints": 2, "blockMaterial": {...}, "fragmentMaterial": {...},
+//    "hitCooldown": 0.5, "fragmentGravity": -15, "flyDuration": 3,
+//    "cellSize": 1, "anchored": false, "printAtStart": false,
+//    "explosive": false, "blastRadius": 1, "explosionDelay": 0, "eyePath": ""}
+
+namespace ZOR
+{
+class BreakableStackElementAIComponent_Template;
+class Event;
+class FXControllerComponent;
+
+// Atlas indices of the fragment texture that a box throws.
+struct FragmentsList
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(FragmentsList)
+
+public:
+    vector<u32> m_list;
+};
+
+// One cell of an element's block.
+struct InfoElement
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(InfoElement)
+
+public:
+    // False: a hole in the block.
+    bool m_present = false;
+    u32 m_reserved = 0;
+    AnimationAtlas m_intactAtlas;
+    // Shown once the box was hit.
+    AnimationAtlas m_damagedAtlas;
+    FragmentsList m_fragments;
+};
+
+// One row of an element's block, one entry per column.
+struct InfoElementList
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(InfoElementList)
+
+public:
+    vector<InfoElement> m_list;
+};
+
+// Effect and sound ids copied into every block of the element.
+struct FxData
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(FxData)
+
+public:
+    StringID m_spareFx1;
+    StringID m_spareFx2;
+    // Where a box leaves the stack at its bottom edge while scrolling.
+    StringID m_removeFx;
+    StringID m_landSound;
+    // A hit that leaves the block standing.
+    StringID m_hitSound;
+    StringID m_breakSound;
+};
+
+// The header of a block built from an element.
+struct InfoHeadElement
+{
+    u32 m_width = 0;
+    u32 m_height = 0;
+    i32 m_hitPoints = 0;
+    Path m_gameMaterialPath;
+    bool m_anchored = false;
+    bool m_explosive = false;
+    f32 m_blastRadius = 1.0f;
+    f32 m_explosionDelay = 0.0f;
+};
+
+class BreakableStackElementAIComponent : public AIComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BreakableStackElementAIComponent, AIComponent)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    static constexpr u32 NoCell = 0xFFFFFFFFu;
+    // Block states and flags of the element's own block.
+    enum BlockState : i32
+    {
+        Resting = 0,
+        Broken = 3,
+        Dead = 4,
+    };
+    enum BlockFlags : u16
+    {
+        SpinClockwise = 0x4,
+        Jolting = 0x8,
+    };
+    // m_savedState once the own block broke, and once its flight ended.
+    static constexpr u32 SavedBroken = 3;
+    static constexpr u32 SavedDead = 4;
+    static constexpr f32 JoltDuration = 0.2f;
+    // Turn of a flying box per update, radians.
+    static constexpr f32 FlySpin = 0.15707964f;
+
+    // A fragment thrown by a box of the own block.
+    struct ThrownFragment
+    {
+        u32 m_atlasIndex = 0;
+        Vec2d m_dir;
+        Vec2d m_startPos;
+        f32 m_scale = 1.0f;
+    };
+    struct OwnBox
+    {
+        bool m_present = false;
+        // Centre: from the block's lower-left corner while it rests, world
+        // space once it broke.
+        Vec2d m_pos;
+        AnimationAtlas m_intactAtlas;
+        AnimationAtlas m_damagedAtlas;
+        AnimationAtlasPlayer m_atlasPlayer;
+        vector<u32> m_fragments;
+        vector<ThrownFragment> m_thrown;
+        Vec2d m_startPos;
+        Vec2d m_velocity;
+        f32 m_zTravel = 0.0f;
+        f32 m_z = 0.0f;
+        f32 m_angle = 0.0f;
+    };
+    struct OwnBlock
+    {
+        u32 m_width = 0;
+        u32 m_height = 0;
+        i32 m_state = Resting;
+        u16 m_flags = 0;
+        f32 m_timer = 0.0f;
+        f32 m_flyTime = 0.0f;
+        f32 m_hitCooldown = 0.0f;
+        i32 m_hitPoints = 2;
+        f32 m_alpha = 1.0f;
+        f32 m_cellSize = 1.0f;
+        FxData m_fx;
+        // m_height rows of m_width boxes, bottom row first; built once.
+        vector<OwnBox> m_boxes;
+
+        OwnBox& box(u32 row, u32 col) { return m_boxes[row * m_width + col]; }
+        const OwnBox& box(u32 row, u32 col) const { return m_boxes[row * m_width + col]; }
+        bool hasFlag(u16 flag) const { return (m_flags & flag) != 0; }
+    };
+
+    BreakableStackElementAIComponent() = default;
+    ~BreakableStackElementAIComponent() override = default;
+
+    bool needsUpdate() const override { return true; }
+    bool needsDraw() const override { return true; }
+    bool needsDraw2D() const override { return false; }
+    void Update(f32 dt) override;
+    void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    void onCheckpointLoaded() override;
+    void onBecomeActive() override;
+    void onEvent(Event* event) override;
+
+    const BreakableStackElementAIComponent_Template* getElementTemplate() const;
+    InfoHeadElement getInfoElement() const;
+    const FxData* getFxData() const;
+    const vector<InfoElementList>* getGridElement() const;
+    bool hasEye() const;
+    void saveCheckpointPos(u32 row, u32 col)
+    {
+        m_printRow = row;
+        m_printCol = col;
+    }
+    void flagDestroy() { m_destroyed = true; }
+    // Linked while the manager path named an object at load.
+    bool isLinked() const { return m_manager.isValid(); }
+    void printBlock();
+    void initBlock();
+
+    // ---- the own block
+    void hitBlock(const Vec2d& dir, u32 level, const ObjectRef& sender);
+    void destroyBlock(const Vec2d& dir, u32 level, const ObjectRef& sender);
+    void updatePosBallistics(f32 dt);
+    void growAABB();
+    // Jolt offset: ampX (1 + 0.1 r1) sin(t freqX) across; along y with jolt
+    // ay/2 + ay/2 sin(t freqY), never below the rest place.
+    Vec2d getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const;
+
+    const OwnBlock& getBlock() const { return m_block; }
+    u32 getSavedState() const { return m_savedState; }
+    u32 getPrintCount() const { return m_printCount; }
+    bool isDestroyed() const { return m_destroyed; }
+    u32 getPrintRow() const { return m_printRow; }
+    u32 getPrintCol() const { return m_printCol; }
+    f32 getHalfWidth() const { return m_halfWidth; }
+    f32 getHalfHeight() const { return m_halfHeight; }
+
+private:
+    void playSound(const StringID& id);
+
+    ObjectPath m_managerPath;
+    u32 m_maxPrints = 0;
+    bool m_destroyed = false;
+    u32 m_printRow = NoCell;
+    u32 m_printCol = NoCell;
+    u32 m_savedState = 0;
+    bool m_reservedFlag = false;
+
+    FXControllerComponent* m_fxController = nullptr;
+    ObjectRef m_manager;
+    u32 m_width = 0;
+    u32 m_height = 0;
+    f32 m_cellSize = 1.0f;
+    f32 m_halfWidth = 0.0f;
+    f32 m_halfHeight = 0.0f;
+    OwnBlock m_block;
+    f32 m_time = 0.0f;
+    u32 m_printCount = 0;
+    bool m_printed = false;
+};
+
+class BreakableStackElementAIComponent_Template : public AIComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BreakableStackElementAIComponent_Template, AIComponent_Template)
+    ZOR_DECLARE_SERIALIZE()
+    ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(BreakableStackElementAIComponent)
+
+public:
+    BreakableStackElementAIComponent_Template() = default;
+    ~BreakableStackElementAIComponent_Template() override = default;
+
+    // The cell at (row, column) of the grid data; null outside it. Data
+    // whose size disagrees with width x height is read no further than both.
+    const InfoElement* findGridElement(u32 row, u32 col) const;
+
+    vector<InfoElementList> m_gridElements;
+    u32 m_width = 0;
+    u32 m_height = 0;
+    FxData m_fxData;
+    Path m_gameMaterialPath;
+    u32 m_hitPoints = 2;
+    GFXMaterialSerializable m_blockMaterial;
+    GFXMaterialSerializable m_fragmentMaterial;
+    f32 m_hitCooldown = 0.5f;
+    f32 m_fragmentGravity = -15.0f;
+    f32 m_flyDuration = 3.0f;
+    f32 m_cellSize = 1.0f;
+    bool m_anchored = false;
+    bool m_printAtStart = false;
+    bool m_explosive = false;
+    f32 m_blastRadius = 1.0f;
+    f32 m_explosionDelay = 0.0f;
+    Path m_eyePath;
+};
+} // namespace ZOR
