@@ -318,3 +318,17 @@ TEST_F(BreakableStackElementTest, TemplateReadsBackItsCookedForm)
     EXPECT_FLOAT_EQ(copy.m_explosionDelay, 0.75f);
     EXPECT_EQ(copy.m_eyePath, Path("world/eye.act"));
 }
+
+// Fading quads: the opacity times 256 in the top byte over white, opaque
+// white from above 255 (not a wrapped byte), never below transparent.
+TEST(BreakableStackElementColour, FadeColourPacksTheOpacity)
+{
+    const struct
+    {
+        f32 alpha;
+        u32 colour;
+    } cases[] = {{1.0f, 0xFFFFFFFFu}, {0.999f, 0xFFFFFFFFu}, {0.99f, 0xFDFFFFFFu},
+                 {0.5f, 0x80FFFFFFu}, {0.0f, 0x00FFFFFFu}, {-0.25f, 0x00FFFFFFu}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BreakableStackElementAIComponent::fadeColour(c.alpha), c.colour) << c.alpha;
+}

@@ -5,9 +5,12 @@
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/AtlasDynamicObject.h"
+#include "engine/display/GFXMaterial.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -110,6 +113,35 @@ void BreakableStackElementAIComponent_Template::SerializeImpl(CSerializerObject*
     serializer->Serialize("eyePath", m_eyePath);
 }
 
+void BreakableStackElementAIComponent_Template::onTemplateLoaded(bool keep)
+{
+    AIComponent_Template::onTemplateLoaded(keep);
+    if (!m_materialsLoaded)
+    {
+        ResourceContainer* owner = m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr;
+        m_blockMaterial.onLoaded(owner);
+        m_fragmentMaterial.onLoaded(owner);
+        m_materialsLoaded = true;
+    }
+    m_loadValid = true;
+    if (!m_gameMaterialPath.isEmpty() && m_gameMaterial == nullptr)
+        m_loadValid = GameMaterialManager::requestGameMaterialInto(m_gameMaterialPath, m_gameMaterial,
+                                                                   "BreakableStackElementAIComponent_Template");
+}
+
+void BreakableStackElementAIComponent_Template::onTemplateDelete(bool keep)
+{
+    if (m_materialsLoaded)
+    {
+        ResourceContainer* owner = m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr;
+        m_blockMaterial.onUnLoaded(owner);
+        m_fragmentMaterial.onUnLoaded(owner);
+        m_materialsLoaded = false;
+    }
+    GameMaterialManager::releaseGameMaterialFrom(m_gameMaterial);
+    AIComponent_Template::onTemplateDelete(keep);
+}
+
 const InfoElement* BreakableStackElementAIComponent_Template::findGridElement(u32 row, u32 col) const
 {
     if (row >= m_height || col >= m_width || row >= m_gridElements.size())
@@ -141,6 +173,14 @@ void BreakableStackElementAIComponent::SerializeImpl(CSerializerObject* serializ
         serializer->Serialize("reservedFlag", m_reservedFlag);
     serializer->endMeetsConditionFlags();
 }
+
+BreakableStackElementAIComponent::BreakableStackElementAIComponent()
+    : m_blockBatch(std::make_unique<AtlasDynamicObject>()), m_fragmentBatch(std::make_unique<AtlasDynamicObject>())
+{
+}
+
+// The batches release their buffers when they go.
+BreakableStackElementAIComponent::~BreakableStackElementAIComponent() = default;
 
 const BreakableStackElementAIComponent_Template* BreakableStackElementAIComponent::getElementTemplate() const
 {
@@ -205,7 +245,20 @@ void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hot
     m_height = t->m_height;
     m_halfWidth = m_cellSize * static_cast<f32>(m_width) / 2.0f;
     m_halfHeight = m_cellSize * static_cast<f32>(m_height) / 2.0f;
+    initAtlas();
     initBlock();
+}
+
+void BreakableStackElementAIComponent::initAtlas()
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr)
+        return;
+    const u32 quads = m_width * m_height;
+    if (t->m_blockMaterial.getTexture(TEXSET_ID_DIFFUSE) != nullptr)
+        m_blockBatch->initialize(t->m_blockMaterial, quads);
+    if (t->m_fragmentMaterial.getTexture(TEXSET_ID_DIFFUSE) != nullptr)
+        m_fragmentBatch->initialize(t->m_fragmentMaterial, 4 * quads);
 }
 
 void BreakableStackElementAIComponent::initBlock()
@@ -443,6 +496,72 @@ void BreakableStackElementAIComponent::growAABB()
     AABB box(p - half, p + half);
     box.RotateAround(m_actor->getAngle(), p);
     m_actor->setAABB(box);
+}
+
+u32 BreakableStackElementAIComponent::fadeColour(f32 alpha)
+{
+    const f32 v = std::max(alpha * 256.0f, 0.0f);
+    if (v > 255.0f)
+        return 0xFFFFFFFFu;
+    return (static_cast<u32>(v) << 24) | 0x00FFFFFFu;
+}
+
+void BreakableStackElementAIComponent::batchPrimitives(const vector<View*>& views)
+{
+    if (!isLinked())
+        drawAtlas(views);
+}
+
+void BreakableStackElementAIComponent::drawAtlas(const vector<View*>& views)
+{
+    if (m_actor == nullptr || m_block.m_state == Dead)
+        return;
+    const f32 h = m_cellSize / 2.0f;
+    const f32 margin = m_cellSize * m_quadMargin;
+    const f32 e = h + margin;
+    const Vec2d p = m_actor->get2DPos();
+    const f32 a = m_actor->getAngle();
+    const Vec2d half(m_halfWidth, m_halfHeight);
+    const bool broken = m_block.m_state == Broken;
+    const u32 brokenColour = fadeColour(m_block.m_alpha);
+    for (u32 i = 0; i < m_height; ++i)
+    {
+        for (u32 j = m_width; j-- > 0;)
+        {
+            OwnBox& box = m_block.box(i, j);
+            if (!box.m_present)
+                continue;
+            const Vec2d c = box.m_pos;
+            Vec2d corners[4] = {Vec2d(c.x - e, c.y + e), Vec2d(c.x - e, c.y - e), Vec2d(c.x + e, c.y - e),
+                                Vec2d(c.x + e, c.y + e)};
+            if (m_block.hasFlag(Jolting))
+            {
+                const Vec2d shake = getShake(0.01f, 40.0f, 0.06f, 58.0f, true);
+                for (Vec2d& corner : corners)
+                    corner = corner + shake;
+            }
+            f32 z = 0.0f;
+            u32 colour = 0xFFFFFFFFu;
+            if (broken)
+            {
+                for (Vec2d& corner : corners)
+                    corner = c + (corner - c).Rotate(box.m_angle);
+                z = box.m_z;
+                colour = brokenColour;
+            }
+            else
+            {
+                for (Vec2d& corner : corners)
+                    corner = p + (corner - half).Rotate(a);
+            }
+            m_blockBatch->addQuad(static_cast<i32>(box.m_atlasPlayer.getCurAtlas()), corners[0], corners[1], corners[2],
+                                 corners[3], z, colour);
+            box.m_atlasPlayer.update();
+        }
+    }
+    const f32 depth = m_actor->getDepth();
+    m_blockBatch->draw(views, depth, 0.0f, true, m_actor->getRef());
+    m_fragmentBatch->draw(views, depth, 0.1f, true, m_actor->getRef());
 }
 
 Vec2d BreakableStackElementAIComponent::getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const

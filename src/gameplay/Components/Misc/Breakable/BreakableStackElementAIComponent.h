@@ -11,6 +11,8 @@
 #include "gameplay/AI/AnimationAtlasPlayer.h"
 #include "gameplay/Components/AI/AIComponent.h"
 
+#include <memory>
+
 // A stack element describes one block: a rectangle of width x height square
 // boxes (bottom row first), each cell a box or a hole, with the frames and
 // fragments of every box, hit points and the effect ids of the block.
@@ -40,9 +42,12 @@
 
 namespace ZOR
 {
+class AtlasDynamicObject;
 class BreakableStackElementAIComponent_Template;
 class Event;
 class FXControllerComponent;
+class GameMaterial_Template;
+class View;
 
 // Atlas indices of the fragment texture that a box throws.
 struct FragmentsList
@@ -178,8 +183,8 @@ public:
         bool hasFlag(u16 flag) const { return (m_flags & flag) != 0; }
     };
 
-    BreakableStackElementAIComponent() = default;
-    ~BreakableStackElementAIComponent() override = default;
+    BreakableStackElementAIComponent();
+    ~BreakableStackElementAIComponent() override;
 
     bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return true; }
@@ -189,6 +194,12 @@ public:
     void onCheckpointLoaded() override;
     void onBecomeActive() override;
     void onEvent(Event* event) override;
+    // The own block's boxes in one quad batch (standalone only).
+    void batchPrimitives(const vector<View*>& views) override;
+
+    // The colour of a fading quad: opacity in the top byte over white;
+    // opaque white from an opacity of 255/256 up.
+    static u32 fadeColour(f32 alpha);
 
     const BreakableStackElementAIComponent_Template* getElementTemplate() const;
     InfoHeadElement getInfoElement() const;
@@ -211,6 +222,7 @@ public:
     void destroyBlock(const Vec2d& dir, u32 level, const ObjectRef& sender);
     void updatePosBallistics(f32 dt);
     void growAABB();
+    void drawAtlas(const vector<View*>& views);
     // Jolt offset: ampX (1 + 0.1 r1) sin(t freqX) across; along y with jolt
     // ay/2 + ay/2 sin(t freqY), never below the rest place.
     Vec2d getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const;
@@ -226,6 +238,7 @@ public:
 
 private:
     void playSound(const StringID& id);
+    void initAtlas();
 
     ObjectPath m_managerPath;
     u32 m_maxPrints = 0;
@@ -243,6 +256,12 @@ private:
     f32 m_halfWidth = 0.0f;
     f32 m_halfHeight = 0.0f;
     OwnBlock m_block;
+    // Held apart: the batches' meshes ask for a wider alignment than the
+    // component has.
+    std::unique_ptr<AtlasDynamicObject> m_blockBatch;
+    std::unique_ptr<AtlasDynamicObject> m_fragmentBatch;
+    // Fraction of a cell added on every side of a drawn box.
+    f32 m_quadMargin = 1.0f / 6.0f;
     f32 m_time = 0.0f;
     u32 m_printCount = 0;
     bool m_printed = false;
@@ -257,6 +276,13 @@ class BreakableStackElementAIComponent_Template : public AIComponent_Template
 public:
     BreakableStackElementAIComponent_Template() = default;
     ~BreakableStackElementAIComponent_Template() override = default;
+
+    // Loads both materials with the owning actor template's resources, and
+    // the game material of the side polylines when a path is given.
+    void onTemplateLoaded(bool keep) override;
+    void onTemplateDelete(bool keep) override;
+    // False when the game material path gave no material.
+    bool isLoadValid() const { return m_loadValid; }
 
     // The cell at (row, column) of the grid data; null outside it. Data
     // whose size disagrees with width x height is read no further than both.
@@ -280,5 +306,12 @@ public:
     f32 m_blastRadius = 1.0f;
     f32 m_explosionDelay = 0.0f;
     Path m_eyePath;
+
+    // Run-time: the game material obtained at load, or none.
+    const GameMaterial_Template* m_gameMaterial = nullptr;
+
+private:
+    bool m_materialsLoaded = false;
+    bool m_loadValid = true;
 };
 } // namespace ZOR
