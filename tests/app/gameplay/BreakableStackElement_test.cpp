@@ -332,3 +332,22 @@ TEST(BreakableStackElementColour, FadeColourPacksTheOpacity)
     for (const auto& c : cases)
         EXPECT_EQ(BreakableStackElementAIComponent::fadeColour(c.alpha), c.colour) << c.alpha;
 }
+
+// A tap reaches only an element with an eye, as a level 1 hit (2 hit
+// points: the block breaks); no spawn pools run here, so no eye shows.
+TEST_F(BreakableStackElementTest, ATapIsALevelOneHitOnlyWithAnEye)
+{
+    for (const bool withEye : {false, true})
+    {
+        m_tpl.m_eyePath = withEye ? Path("world/eye.act") : Path();
+        Element* element = build();
+        element->onFinalizeLoad();
+        EXPECT_EQ(element->hasEye(), withEye);
+        EventDRCTapped tap;
+        element->GetActor()->onEvent(&tap);
+        EXPECT_EQ(element->getBlock().m_state, withEye ? Element::Broken : Element::Resting) << withEye;
+        element->Update(0.016f);
+        EXPECT_FALSE(element->getEye().isValid());
+        element->onStartDestroy(false);
+    }
+}

@@ -8,7 +8,11 @@
 #include "engine/display/AtlasDynamicObject.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/ActorSpawner.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameplayEvents.h"
@@ -299,6 +303,79 @@ void BreakableStackElementAIComponent::initBlock()
     }
 }
 
+void BreakableStackElementAIComponent::onFinalizeLoad()
+{
+    AIComponent::onFinalizeLoad();
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr || m_actor == nullptr || !hasEye())
+        return;
+    if (ActorSpawnPoolManager* pools = ActorSpawner::getRunningSpawnPools())
+        pools->registerForRequest(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_eyePath, 1, 5);
+}
+
+void BreakableStackElementAIComponent::onStartDestroy(bool hotReload)
+{
+    AIComponent::onStartDestroy(hotReload);
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr || m_actor == nullptr || !hasEye())
+        return;
+    if (Actor* eye = AIUtils::getActor(m_eye))
+        eye->requestDestruction();
+    m_eye = ObjectRef();
+    if (ActorSpawnPoolManager* pools = ActorSpawner::getRunningSpawnPools())
+        pools->unregisterForRequest(m_actor->getRef(), t->m_eyePath);
+}
+
+void BreakableStackElementAIComponent::updateEye(const Vec3d* pos)
+{
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t == nullptr || m_actor == nullptr || !hasEye())
+        return;
+    if (m_savedState == SavedBroken || m_destroyed)
+    {
+        if (Actor* eye = AIUtils::getActor(m_eye))
+            eye->requestDestruction();
+        m_eye = ObjectRef();
+        return;
+    }
+    Actor* eye = nullptr;
+    if (m_eye.isValid())
+    {
+        eye = AIUtils::getActor(m_eye);
+        if (eye == nullptr)
+        {
+            // Gone: a new one is asked for at the next call.
+            m_eye = ObjectRef();
+            return;
+        }
+    }
+    else
+    {
+        ActorSpawnPoolManager* pools = ActorSpawner::getRunningSpawnPools();
+        eye = pools != nullptr ? pools->requestSpawn(t->m_eyePath) : nullptr;
+        if (eye == nullptr)
+            return;
+        m_eye = eye->getRef();
+    }
+    if (eye->hasStatus(Pickable::Status_Loading))
+        return;
+    if (eye->getScene() == nullptr)
+    {
+        AIUtils::bindChild(m_actor, m_eye);
+        if (Scene* scene = m_actor->getScene())
+            scene->registerPickable(eye);
+    }
+    if (pos != nullptr)
+    {
+        eye->setPos(*pos);
+        return;
+    }
+    Vec2d at = m_actor->get2DPos();
+    if (AIUtils::getActor(m_manager) != nullptr)
+        at = at + Vec2d(static_cast<f32>(t->m_width) / 2.0f, static_cast<f32>(t->m_height) / 2.0f);
+    eye->setPos(Vec3d(at.x, at.y, m_actor->getPos().z));
+}
+
 void BreakableStackElementAIComponent::onBecomeActive()
 {
     AIComponent::onBecomeActive();
@@ -337,7 +414,10 @@ void BreakableStackElementAIComponent::Update(f32 dt)
     }
     m_time += dt;
     if (isLinked())
+    {
+        updateEye(nullptr);
         return;
+    }
     if (m_block.m_hitCooldown > 0.0f)
         m_block.m_hitCooldown -= dt;
     if (m_block.hasFlag(Jolting))
@@ -351,6 +431,7 @@ void BreakableStackElementAIComponent::Update(f32 dt)
     else if (m_block.m_state == Broken)
         updatePosBallistics(dt);
     growAABB();
+    updateEye(nullptr);
 }
 
 void BreakableStackElementAIComponent::onEvent(Event* event)

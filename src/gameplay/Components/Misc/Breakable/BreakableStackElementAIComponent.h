@@ -191,6 +191,10 @@ public:
     bool needsDraw2D() const override { return false; }
     void Update(f32 dt) override;
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    // Asks the spawn pools to keep one eye ready (at most five).
+    void onFinalizeLoad() override;
+    // The eye goes and the pool request is withdrawn.
+    void onStartDestroy(bool hotReload) override;
     void onCheckpointLoaded() override;
     void onBecomeActive() override;
     void onEvent(Event* event) override;
@@ -216,6 +220,11 @@ public:
     bool isLinked() const { return m_manager.isValid(); }
     void printBlock();
     void initBlock();
+    // Places the eye at pos, or without one at the element (plus half the
+    // block, counted in boxes, while linked); takes one from the pool when
+    // none is held, and removes it once the block broke.
+    void updateEye(const Vec3d* pos);
+    const ObjectRef& getEye() const { return m_eye; }
 
     // ---- the own block
     void hitBlock(const Vec2d& dir, u32 level, const ObjectRef& sender);
@@ -265,6 +274,7 @@ private:
     f32 m_time = 0.0f;
     u32 m_printCount = 0;
     bool m_printed = false;
+    ObjectRef m_eye;
 };
 
 class BreakableStackElementAIComponent_Template : public AIComponent_Template
