@@ -153,8 +153,8 @@ protected:
     std::string lastAnim() const
     {
         const StringID anim = m_anim->getLastAnimSet();
-        for (const char* name : {"idle", "s0hit", "s1hit", "s0break", "s1break", "s2break", "s0now", "s1now",
-                                 "rebuild", "broken"})
+        for (const char* name :
+             {"idle", "s0hit", "s1hit", "s0break", "s1break", "s2break", "s0now", "s1now", "rebuild", "broken"})
         {
             if (anim == StringID(name))
                 return name;

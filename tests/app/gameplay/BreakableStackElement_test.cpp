@@ -242,10 +242,8 @@ TEST_F(BreakableStackElementTest, GridDataIsReadNoFurtherThanTheBlock)
         std::vector<u32> rowLengths;
         const char* present; // row by row, bottom first
     } cases[] = {
-        {"exact", {2, 2}, "1111"},
-        {"short rows", {1, 0}, "1000"},
-        {"one row only", {2}, "1100"},
-        {"longer rows and more rows", {4, 3, 5}, "1111"},
+        {"exact", {2, 2}, "1111"},     {"short rows", {1, 0}, "1000"},
+        {"one row only", {2}, "1100"}, {"longer rows and more rows", {4, 3, 5}, "1111"},
         {"no data", {}, "0000"},
     };
     for (const auto& c : cases)
@@ -328,7 +326,7 @@ TEST(BreakableStackElementColour, FadeColourPacksTheOpacity)
         f32 alpha;
         u32 colour;
     } cases[] = {{1.0f, 0xFFFFFFFFu}, {0.999f, 0xFFFFFFFFu}, {0.99f, 0xFDFFFFFFu},
-                 {0.5f, 0x80FFFFFFu}, {0.0f, 0x00FFFFFFu}, {-0.25f, 0x00FFFFFFu}};
+                 {0.5f, 0x80FFFFFFu}, {0.0f, 0x00FFFFFFu},   {-0.25f, 0x00FFFFFFu}};
     for (const auto& c : cases)
         EXPECT_EQ(BreakableStackElementAIComponent::fadeColour(c.alpha), c.colour) << c.alpha;
 }

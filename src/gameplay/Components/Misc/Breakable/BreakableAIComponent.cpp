@@ -162,7 +162,8 @@ void BreakableAIComponent::processStim(HitStim* stim)
         return;
     if (m_isPlayingStage || m_stageIndex >= getStageCount())
         return;
-    const Vec2d look = AIUtils::getLookDir(m_actor->getAngle() + t->m_lookAngleOffset.ToRadians(), m_actor->isFlipped());
+    const Vec2d look =
+        AIUtils::getLookDir(m_actor->getAngle() + t->m_lookAngleOffset.ToRadians(), m_actor->isFlipped());
     const Vec2d d = stim->getDirection();
     const f32 along = look.x * d.x + look.y * d.y;
     if (t->m_hitConeAngle.ToRadians() != 0.0f && std::fabs(along) < std::cos(t->m_hitConeAngle.ToRadians()))

@@ -15,6 +15,7 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -307,7 +308,12 @@ void BreakableStackElementAIComponent::onFinalizeLoad()
 {
     AIComponent::onFinalizeLoad();
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    if (t == nullptr || m_actor == nullptr || !hasEye())
+    if (t == nullptr || m_actor == nullptr)
+        return;
+    // The side polylines' game material stays loaded with the actor.
+    if (t->m_gameMaterial != nullptr && t->m_gameMaterial->getResourceContainer() != nullptr)
+        m_actor->getResourceContainer().addChild(t->m_gameMaterial->getResourceContainer());
+    if (!hasEye())
         return;
     if (ActorSpawnPoolManager* pools = ActorSpawner::getRunningSpawnPools())
         pools->registerForRequest(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_eyePath, 1, 5);
@@ -636,7 +642,7 @@ void BreakableStackElementAIComponent::drawAtlas(const vector<View*>& views)
                     corner = p + (corner - half).Rotate(a);
             }
             m_blockBatch->addQuad(static_cast<i32>(box.m_atlasPlayer.getCurAtlas()), corners[0], corners[1], corners[2],
-                                 corners[3], z, colour);
+                                  corners[3], z, colour);
             box.m_atlasPlayer.update();
         }
     }

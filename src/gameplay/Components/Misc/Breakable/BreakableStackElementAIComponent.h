@@ -191,7 +191,8 @@ public:
     bool needsDraw2D() const override { return false; }
     void Update(f32 dt) override;
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
-    // Asks the spawn pools to keep one eye ready (at most five).
+    // Ties the game material to the actor's resources; asks the spawn pools
+    // to keep one eye ready (at most five).
     void onFinalizeLoad() override;
     // The eye goes and the pool request is withdrawn.
     void onStartDestroy(bool hotReload) override;
