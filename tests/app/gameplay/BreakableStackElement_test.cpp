@@ -271,6 +271,18 @@ TEST_F(BreakableStackElementTest, GridDataIsReadNoFurtherThanTheBlock)
     }
 }
 
+// A block size no data could fill (corrupt data) is refused: no boxes.
+TEST_F(BreakableStackElementTest, AnAbsurdBlockSizeGivesAnEmptyBlock)
+{
+    m_tpl.m_width = 0x10000;
+    m_tpl.m_height = 0x10001;
+    Element* element = build();
+    EXPECT_TRUE(element->getBlock().m_boxes.empty());
+    EXPECT_EQ(element->getBlock().m_width, 0u);
+    hit(element, Vec2d(1, 0), 2);
+    element->Update(0.5f);
+}
+
 // The checkpoint record travels with checkpoints: an element saved dead is
 // dead again after the load and stops updating.
 TEST_F(BreakableStackElementTest, CheckpointRecordRestoresADeadBlock)

@@ -27,6 +27,8 @@ namespace ZOR
 namespace
 {
 constexpr f32 k_stackElementPi = 3.14159265f;
+// More boxes than this in one block is taken for corrupt data.
+constexpr u64 k_stackElementMaxBoxes = 65536;
 } // namespace
 
 // ---- shared element data
@@ -248,6 +250,13 @@ void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hot
     m_cellSize = t->m_cellSize;
     m_width = t->m_width;
     m_height = t->m_height;
+    if (static_cast<u64>(m_width) * static_cast<u64>(m_height) > k_stackElementMaxBoxes)
+    {
+        ZOR_LOG_ERROR("BreakableStackElementAIComponent: a block of %u x %u boxes is refused; the element has none",
+                      m_width, m_height);
+        m_width = 0;
+        m_height = 0;
+    }
     m_halfWidth = m_cellSize * static_cast<f32>(m_width) / 2.0f;
     m_halfHeight = m_cellSize * static_cast<f32>(m_height) / 2.0f;
     initAtlas();
