@@ -254,7 +254,12 @@ void LKF_ScopeFireOrder::showVisorMenu(bool show)
         m_visorMenu = nullptr;
         return;
     }
-    m_visorMenu = menus->showUIMenu(StringID(VisorMenuId));
+    UIMenuInterface* menu = menus->getUIMenu(StringID(VisorMenuId));
+    if (menu == nullptr)
+        return;
+    // Stacked over the game, and letting the touches through to the scope.
+    menu->addMenuType(UIMenuInterface::Type_Stacked | UIMenuInterface::Type_TouchesThrough);
+    m_visorMenu = menus->showUIMenu(menu);
     if (m_visorMenu == nullptr)
         return;
     if (UIItemInterface* fire = m_visorMenu->getChildComponent(StringID(FireButtonId), true))

@@ -176,6 +176,9 @@ public:
     ~UIMenuInterface() override;
 
     virtual u32 getMenuType() const { return m_menuType; }
+    // Adds menu-type bits to the current type (a menu that resets its type
+    // on activation drops them then).
+    void addMenuType(u32 bits) { m_menuType |= bits; }
     // The menu's input handlers.
     virtual void onInput(i32 controller, f32 value, const StringID& action)
     {

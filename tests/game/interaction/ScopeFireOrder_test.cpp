@@ -8,9 +8,16 @@
 
 #include "LKF/GPE/LKF_ViewportComponent.h"
 #include "LKF/GPE/ScopeFireOrder.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/events/EventManager.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -314,4 +321,63 @@ TEST_F(ScopeFireOrderTest, LookModeReportsTheHorizontalPlace)
     ASSERT_FALSE(inputs.values.empty());
     EXPECT_FLOAT_EQ(inputs.values.back(), 0.25f) << "(-0.5 + 1) / 2";
 }
+// The visor menu: a button of it, and the menu with its buttons by id.
+class VisorButton : public UIItem
+{
+public:
+    explicit VisorButton(u32 id) : UIItemInterface(StringID(id)) {}
+    StringID getFriendlyID() const override { return getID(); }
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    bool shown = false;
+};
+
+class VisorMenu : public UIMenuBasic
+{
+public:
+    VisorMenu() : UIItemInterface(StringID(Scope::VisorMenuId))
+    {
+        for (u32 id : {Scope::FireButtonId, Scope::ExitButtonId})
+            buttons[id] = std::make_unique<VisorButton>(id);
+    }
+    StringID getFriendlyID() const override { return getID(); }
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    UIComponent* getChildComponent(const StringID& id, bool) const override
+    {
+        const auto found = buttons.find(id.getId());
+        return found != buttons.end() ? found->second.get() : nullptr;
+    }
+    std::map<u32, std::unique_ptr<VisorButton>> buttons;
+    bool shown = false;
+};
+
+// Without a pad, switching on shows the visor menu stacked over the game and
+// letting touches through, the fire button only outside look mode.
+TEST_F(ScopeFireOrderTest, TheVisorMenuIsStackedAndLetsTouchesThrough)
+{
+    UIMenuManager menus;
+    UIMenuManager* previous = Singletons::m_this->m_menuManager;
+    Singletons::m_this->m_menuManager = &menus;
+    for (u32 mode : {static_cast<u32>(Scope::Mode_Fire), static_cast<u32>(Scope::Mode_Look)})
+    {
+        SCOPED_TRACE(mode);
+        VisorMenu visor;
+        menus.registerUIMenu(&visor);
+        Scope* s = scope(mode);
+        EXPECT_TRUE(visor.shown);
+        const u32 bits = UIMenuInterface::Type_Stacked | UIMenuInterface::Type_TouchesThrough;
+        EXPECT_EQ(visor.getMenuType() & bits, bits);
+        EXPECT_EQ(visor.buttons[Scope::FireButtonId]->shown, mode != Scope::Mode_Look);
+        EXPECT_TRUE(visor.buttons[Scope::ExitButtonId]->shown);
+        s->activateScope(false);
+        EXPECT_FALSE(visor.shown);
+        s->onBecomeInactive();
+        s->onStartDestroy(false);
+        m_scope = nullptr;
+        menus.unregisterUIMenu(&visor);
+    }
+    Singletons::m_this->m_menuManager = previous;
+}
+
 } // namespace

@@ -107,8 +107,6 @@ public:
     // The unit direction of a direction input, (0, 0) for other inputs.
     static Vec2d getInputDirection(const StringID& input);
     void setInitialMenuType(u32 type) { m_initialMenuType = type; }
-    // Adds menu-type bits to the current type (until the next activation).
-    void addMenuType(u32 bits) { m_menuType |= bits; }
 
 protected:
     // The registry's menu manager (null while there is none).
