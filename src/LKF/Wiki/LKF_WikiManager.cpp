@@ -126,6 +126,11 @@ void LKF_WikiManager::Update(f32 dt)
     updateClosing();
     if (m_iconTimer > 0.0f)
         m_iconTimer = m_iconTimer > dt ? m_iconTimer - dt : 0.0f;
+    // The pick-up flight steps twice per frame; then the two shortcuts.
+    UpdateCollectible2D(dt);
+    UpdateCollectible2D(dt);
+    ShortcutCollectible_Update(dt);
+    ShortcutCollectibleForMenu_Update(dt);
 }
 
 void LKF_WikiManager::ResetWiki()
@@ -139,7 +144,6 @@ void LKF_WikiManager::onUnloadRessources()
 {
     m_closeBounds.clear();
     m_iconBounds.clear();
-    m_shortcutBounds.clear();
     m_linkBounds.clear();
 }
 
@@ -152,23 +156,6 @@ void LKF_WikiManager::onEvent(Event* event)
         close(true);
     else
         open(false);
-}
-
-void LKF_WikiManager::ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor)
-{
-    if (actor == m_menuShortcutActor)
-        return;
-    m_menuShortcutActor = actor;
-    if (Actor* shown = m_menuShortcutActor.getActor())
-        shown->setEnabled(true);
-}
-
-void LKF_WikiManager::ShortcutCollectibleForMenu_Refresh()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    if (game != nullptr && game->getMenuState() == LKF_GameManager::MenuState_MapOpen &&
-        !game->getSelectedMap().isEmpty())
-        m_currentMapPath = game->getSelectedMap();
 }
 
 void LKF_WikiManager::ClearAtNewGame()

@@ -6,6 +6,7 @@
 #include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 
@@ -24,6 +25,8 @@ namespace ZOR
 {
 class LKF_GameManagerConfig_Template;
 class LKF_PersistentGameData_Level;
+class LKF_WikiShortcutCollectible;
+class TextureGraphicComponent;
 
 class LKF_WikiManager : public LKF_HudScreenManager
 {
@@ -59,8 +62,9 @@ public:
     // screen; a touch while closed opens it when it may open in game.
     void onEvent(Event* event) override;
 
-    // The flags word: Flag_Open while open.
-    u32 getFlags() const { return isOpen() ? Flag_Open : 0u; }
+    // The flags word: Flag_Open while open, Flag_ShortcutIn while the
+    // collectible shortcut of the game has slid in.
+    u32 getFlags() const { return (isOpen() ? Flag_Open : 0u) | (m_shortcutIn ? Flag_ShortcutIn : 0u); }
     // Closes the screen (animated: closing until the next update).
     void CloseWiki(bool animated) { close(animated); }
 
@@ -69,18 +73,6 @@ public:
     bool getIconIsActif() const { return m_iconTimer > 0.0f; }
     f32 getIconVisibleTime() const { return m_iconVisibleTime; }
 
-    // The collectible shortcut of the game.
-    bool isOpenedShortcutCollectible() const { return m_shortcutOpen; }
-    void ForceCloseShortcut() { m_shortcutOpen = false; }
-
-    // The collectible shortcut of the mission map: the actor that shows the
-    // chosen mission's collectibles, whether it shows, and the map it shows.
-    void ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor);
-    void ShortcutCollectibleForMenu_Activate(bool active) { m_menuShortcutActive = active; }
-    // Takes the game manager's selected map while the mission map is open.
-    void ShortcutCollectibleForMenu_Refresh();
-    const ActorRef& getMenuShortcutActor() const { return m_menuShortcutActor; }
-    bool isMenuShortcutActive() const { return m_menuShortcutActive; }
     const Path& getCurrentMapPath() const { return m_currentMapPath; }
 
     // One map's entries, each list in the map's configured order.
@@ -138,32 +130,114 @@ public:
     // Screen rectangles (each answers whether it exists).
     LKF_HudBounds& closeBounds() { return m_closeBounds; }
     LKF_HudBounds& iconBounds() { return m_iconBounds; }
-    LKF_HudBounds& shortcutBounds() { return m_shortcutBounds; }
     LKF_HudBounds& linkBounds() { return m_linkBounds; }
     bool getCloseBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_closeBounds.get(cornerA, cornerB); }
     bool getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_iconBounds.get(cornerA, cornerB); }
-    bool getShortcutCollectibleBounds(Vec2d& cornerA, Vec2d& cornerB) const
-    {
-        return m_shortcutOpen && m_shortcutBounds.get(cornerA, cornerB);
-    }
-    // The found-collectible display: the picture shown, its value, its
-    // place on screen and whether it shows.
-    void setCollectibleParameters(const Path& picture, u32 value, const Vec3d& screenPos, bool visible)
-    {
-        m_collectiblePicture = picture;
-        m_collectibleValue = value;
-        m_collectibleScreenPos = screenPos;
-        m_collectibleVisible = visible;
-    }
-    const Path& getCollectiblePicture() const { return m_collectiblePicture; }
-    u32 getCollectibleValue() const { return m_collectibleValue; }
-    const Vec3d& getCollectibleScreenPos() const { return m_collectibleScreenPos; }
-    bool isCollectibleVisible() const { return m_collectibleVisible; }
 
     // The position lies on the web link of the open screen.
     bool canOpenVevodariduURL(const Vec2d& position) const { return isOpen() && m_linkBounds.contains(position); }
 
+    // ---- the collectible pick-up flight and the two collectible shortcuts
+    // (LKF_WikiManager_Shortcut.cpp)
+    static constexpr u32 Flag_ShortcutIn = 16;
+    enum eFlightState : u32
+    {
+        Flight_Idle = 0,
+        Flight_Show = 1,
+        Flight_Present = 2,
+        Flight_Hold = 3,
+        Flight_Fly = 4,
+        Flight_End = 5,
+    };
+    static constexpr u32 NoPendingHighlight = 0xFFFFFFFFu;
+    // Seconds the opened in-game shortcut stays before it slides out.
+    static constexpr f32 ShortcutOpenTime = 4.0f;
+
+    // Spawns the flying picture and the in-game shortcut (the 16:9 or the
+    // other one) into the scene, and parks the shortcut off screen.
+    void spawnCollectibleActors(const ObjectRef& scene);
+    void setFlyingActor(const ActorRef& actor);
+    void setShortcutActor(const ActorRef& actor);
+    const ActorRef& getFlyingActor() const { return m_flyingActor; }
+    const ActorRef& getShortcutActor() const { return m_shortcutActor; }
+
+    // Starts a flight of the picture from its place on screen: to the
+    // in-game shortcut's element of the picked collectible index, or to the
+    // item the player holds.
+    void setCollectibleParameters(const Path& picture, u32 index, const Vec3d& screenPos, bool toPlayer);
+    // Steps the flight and moves the picture (twice per frame).
+    void UpdateCollectible2D(f32 dt);
+    u32 getFlightState() const { return m_flightState; }
+    u32 getFlightIndex() const { return m_flightIndex; }
+    bool isFlightToPlayer() const { return m_flightToPlayer; }
+    f32 getFlightTime() const { return m_flightTime; }
+    f32 getFlightDuration() const { return m_flightDuration; }
+    u32 getPendingHighlight() const { return m_pendingHighlight; }
+
+    // The in-game shortcut: opened on a picked collectible (a second call
+    // while open lets it slide out), slid in and out, parked off screen.
+    void ShortcutCollectible_Open(u32 index);
+    void ShortcutCollectible_Update(f32 dt);
+    void openShortcut(f32 dt);
+    void closeShortcut(f32 dt);
+    // The offset of element 0 in pixels, by the number of elements shown.
+    Vec2d ShortcutCollectible_getOffsetStart(bool centred) const;
+    void updatePositionOutScreen(const Vec2d& screen);
+    // Element index of the in-game shortcut as fractions of the screen.
+    Vec2d getShortcutElementPositionFromIndex(u32 index);
+    // Going back to the main menu: the open shortcut is put one screen
+    // width left of its open place.
+    void ForceCloseShortcut();
+    bool isOpenedShortcutCollectible() const { return m_shortcutOpen && m_shortcutIn; }
+    bool isShortcutOpening() const { return m_shortcutOpen; }
+    f32 getShortcutTimer() const { return m_shortcutTimer; }
+    const Vec2d& getShortcutParkedPos() const { return m_shortcutParkedPos; }
+    bool getShortcutCollectibleBounds(Vec2d& cornerA, Vec2d& cornerB) const;
+    // The letter's request: the map's collectibles in the in-game shortcut,
+    // coloured by the records it passes.
+    void setColorShortcutCollectibleElements(const Path& map, const vector<WikiItem, MemoryId::mId_Vector>& saved);
+
+    // The two shortcut components, cached once their actors have loaded.
+    LKF_WikiShortcutCollectible* getShortcutCollectibleInGameComponent();
+    LKF_WikiShortcutCollectible* getShortcutCollectibleMenuComponent();
+    // A shortcut is destroyed, unloaded or reloaded: both are looked up
+    // again when next needed.
+    void forgetShortcutComponents();
+
+    // The collectible shortcut of the mission map: the actor that shows the
+    // chosen mission's collectibles, whether it shows, and the map it shows.
+    void ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor);
+    void ShortcutCollectibleForMenu_Activate(bool active) { m_menuShortcutActive = active; }
+    void ShortcutCollectibleForMenu_Update(f32 dt);
+    // Shows the collectibles of the game manager's selected map while the
+    // mission map is open, coloured by the save.
+    void ShortcutCollectibleForMenu_Refresh();
+    const ActorRef& getMenuShortcutActor() const { return m_menuShortcutActor; }
+    bool isMenuShortcutActive() const { return m_menuShortcutActive; }
+
 private:
+    void updateStatusCollectible2D(f32 dt);
+    // The open position of the in-game shortcut as fractions of the screen.
+    Vec2d shortcutOpenFractions() const;
+
+    ActorRef m_flyingActor;
+    TextureGraphicComponent* m_flyingTexture = nullptr;
+    u32 m_flightState = Flight_Idle;
+    u32 m_flightIndex = 0;
+    bool m_flightToPlayer = false;
+    f32 m_flightTime = 0.0f;
+    f32 m_flightDuration = 0.0f;
+    u32 m_pendingHighlight = NoPendingHighlight;
+    ActorRef m_shortcutActor;
+    LKF_WikiShortcutCollectible* m_shortcutComponent = nullptr;
+    bool m_shortcutOpen = false;
+    bool m_shortcutIn = false;
+    f32 m_shortcutTimer = -1.0f;
+    Vec2d m_shortcutParkedPos = Vec2d(0.0f, 0.0f);
+    ActorRef m_menuShortcutActor;
+    LKF_WikiShortcutCollectible* m_menuShortcutComponent = nullptr;
+    bool m_menuShortcutActive = false;
+
     // The map's lists, or those of the first map of its group when it has
     // none of its own (resolved tells which path answered).
     const stMapListWikiItem* findMapListsWithAssociation(const Path& map, Path* resolved) const;
@@ -173,20 +247,12 @@ private:
     vector<WikiItem> m_allItems;
     vector<Path> m_wikiMapList;
     WikiItem* m_currentItem = nullptr;
-    bool m_shortcutOpen = false;
-    bool m_menuShortcutActive = false;
-    ActorRef m_menuShortcutActor;
     Path m_currentMapPath;
     map<StringID, stMapListWikiItem> m_mapLists;
     f32 m_iconTimer = 0.0f;
     f32 m_iconVisibleTime = 5.0f;
     LKF_HudBounds m_closeBounds;
     LKF_HudBounds m_iconBounds;
-    LKF_HudBounds m_shortcutBounds;
     LKF_HudBounds m_linkBounds;
-    Path m_collectiblePicture;
-    u32 m_collectibleValue = 0;
-    Vec3d m_collectibleScreenPos = Vec3d(0.0f, 0.0f, 0.0f);
-    bool m_collectibleVisible = false;
 };
 } // namespace ZOR
