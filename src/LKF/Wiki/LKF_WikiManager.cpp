@@ -142,9 +142,7 @@ void LKF_WikiManager::ResetWiki()
 
 void LKF_WikiManager::onUnloadRessources()
 {
-    m_closeBounds.clear();
     m_iconBounds.clear();
-    m_linkBounds.clear();
 }
 
 void LKF_WikiManager::onEvent(Event* event)

@@ -25,7 +25,9 @@ namespace ZOR
 {
 class LKF_GameManagerConfig_Template;
 class LKF_PersistentGameData_Level;
+class LKF_ExtractMenuComponent;
 class LKF_WikiShortcutCollectible;
+class UIMenuBasic;
 class TextureGraphicComponent;
 
 class LKF_WikiManager : public LKF_HudScreenManager
@@ -128,14 +130,8 @@ public:
     bool AllCollectiblesAreUnlocksForThisMap(const Path& map, u32* found, u32* total) const;
 
     // Screen rectangles (each answers whether it exists).
-    LKF_HudBounds& closeBounds() { return m_closeBounds; }
     LKF_HudBounds& iconBounds() { return m_iconBounds; }
-    LKF_HudBounds& linkBounds() { return m_linkBounds; }
-    bool getCloseBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_closeBounds.get(cornerA, cornerB); }
     bool getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_iconBounds.get(cornerA, cornerB); }
-
-    // The position lies on the web link of the open screen.
-    bool canOpenVevodariduURL(const Vec2d& position) const { return isOpen() && m_linkBounds.contains(position); }
 
     // ---- the collectible pick-up flight and the two collectible shortcuts
     // (LKF_WikiManager_Shortcut.cpp)
@@ -215,7 +211,129 @@ public:
     const ActorRef& getMenuShortcutActor() const { return m_menuShortcutActor; }
     bool isMenuShortcutActive() const { return m_menuShortcutActive; }
 
+    // ---- the encyclopaedia page (LKF_WikiManager_Page.cpp)
+    // Friendly ids of the page's elements in the encyclopaedia menu.
+    enum ePageElement : u32
+    {
+        Page_Navigation = 0x1B9906B2u,
+        Page_Background = 0xE4C53007u,
+        Page_FirstText = 0x4AFB61CBu,
+        Page_SecondText = 0xE100ED06u,
+        Page_ThirdText = 0xFE37FFA0u,
+        Page_ConsoleFrame = 0x4DA23EC1u,
+        Page_BottomBox = 0xB298FD1Au,
+        Page_FacebookButton = 0x6DFE4614u,
+        Page_TwitterButton = 0x5C1F42C0u,
+        Page_TouchElement1 = 0x386A84FDu,
+        Page_TouchElement2 = 0x802C4C8Au,
+        Page_Link1 = 0xA2348EABu,
+        Page_Link2 = 0xCFD9A696u,
+        Page_Link3 = 0xE02E7FC7u,
+        Page_Link4 = 0x91F345BCu,
+        Page_CloseButton = 0x1F283CC5u,
+        Page_ValidatePrompt = 0xB3A9DD16u,
+        Page_BackPrompt = 0x29793964u,
+        Page_PartnerLogo = 0x5CCAA133u,
+    };
+    // Children of the menu and of its two enlarged-text overlays.
+    static constexpr u32 FacebookCaptionId = 0x1B95EB2Cu;
+    static constexpr u32 TwitterCaptionId = 0xF5F2F06Du;
+    static constexpr u32 HistoricMarkId = 0xA375FCEDu;
+    static constexpr u32 FirstOverlayMenuId = 0xD60A6B0Du;
+    static constexpr u32 FirstOverlayTextId = 0x24E5F6E6u;
+    static constexpr u32 SecondOverlayMenuId = 0x9EBD089Bu;
+    static constexpr u32 SecondOverlaySecondTextId = 0xD9A7AC3Au;
+    static constexpr u32 SecondOverlayThirdTextId = 0xEB7EC0DDu;
+    // Localisation ids: the default entry, the third text of a hidden
+    // entry, the share captions while not connected and connected.
+    static constexpr u32 DefaultOasisId = 1258;
+    static constexpr u32 HiddenThirdTextId = 2096;
+    static constexpr u32 ShareCaptionOffline = 2161;
+    static constexpr u32 ShareCaptionConnected = 2165;
+
+    // Finds the page's elements among the menu's children (those not found
+    // yet); the partner logo takes the texture of the language.
+    void searchElementHUDWiki(UIMenuBasic* menu);
+    // Fills the page's three texts with the entry; hidden at the last scene
+    // for the default entry and the collectibles. Sharing is allowed for
+    // every entry but the default one.
+    void AddOasisInformation(WikiItem* item);
+    // The page of an Oasis id (the default entry below 1); nothing for an
+    // id no entry has.
+    void SelectionWikiFromNavigation(i32 id, bool unused);
+    void clearTextDisplay();
+    // Styling by kind: historical entries or collectibles.
+    void setStyleWikiText(bool historic);
+    void setBackGroundColor(bool historic);
+    void HideLogoPartner(bool hide);
+    // On opening: the elements that suit the running platform.
+    void displayElementsByPlateform();
+    // Opening fades the bottom box in from 0; closing sets it out.
+    void startBottomFade(bool fadeIn);
+    void updateBottonboxWithElement(f32 dt);
+    // The share captions, the historic mark and the validated elements
+    // (sharing, the two enlarged-text overlays).
+    void updateValidate();
+    // The touch lies on an active external-link element.
+    bool canOpenVevodariduURL(const Vec2d& touch) const;
+    // The active close button's box, corners (x min, y max) and (x max,
+    // y min); false and zeros without one.
+    bool getCloseBounds(Vec2d& cornerA, Vec2d& cornerB) const;
+    LKF_ExtractMenuComponent* getExtractMenuComponent();
+    // The navigation's kind and the screen's slide, told by their owners.
+    void setHistoricMode(bool historic) { m_historicMode = historic; }
+    bool isHistoricMode() const { return m_historicMode; }
+    void setSlideIdle(bool idle) { m_slideIdle = idle; }
+    // An overlay was closed: the navigation refreshes (the flag clears when
+    // read).
+    bool takeNavigationRefreshRequest();
+    u32 getShownFirstTextId() const { return m_shownFirstTextId; }
+    u32 getShownSecondTextId() const { return m_shownSecondTextId; }
+    u32 getShownThirdTextId() const { return m_shownThirdTextId; }
+    f32 getShownTextAlpha() const { return m_shownTextAlpha; }
+    f32 getBottomAlpha() const { return m_bottomAlpha; }
+    bool isBottomFadeActive() const { return m_bottomFadeActive; }
+    UIMenuBasic* getOverlayMenu() const { return m_overlayMenu; }
+
 private:
+    // The encyclopaedia menu the page elements were found in.
+    UIMenuBasic* pageMenu() const;
+
+    ActorRef m_pageMenuActor;
+    ActorRef m_navigationActor;
+    ActorRef m_backgroundActor;
+    ActorRef m_firstTextActor;
+    ActorRef m_secondTextActor;
+    ActorRef m_thirdTextActor;
+    ActorRef m_consoleFrameActor;
+    ActorRef m_bottomBoxActor;
+    ActorRef m_facebookButtonActor;
+    ActorRef m_twitterButtonActor;
+    ActorRef m_touchElementActor1;
+    ActorRef m_touchElementActor2;
+    ActorRef m_linkActor1;
+    ActorRef m_linkActor2;
+    ActorRef m_linkActor3;
+    ActorRef m_linkActor4;
+    ActorRef m_closeButtonActor;
+    ActorRef m_validatePromptActor;
+    ActorRef m_backPromptActor;
+    ActorRef m_partnerLogoActor;
+    bool m_bottomFadeActive = false;
+    bool m_bottomFadeIn = false;
+    f32 m_bottomAlpha = 0.0f;
+    u32 m_shownFirstTextId = 0;
+    u32 m_shownSecondTextId = 0;
+    u32 m_shownThirdTextId = 0;
+    f32 m_shownTextAlpha = 1.0f;
+    bool m_historicMode = true;
+    bool m_slideIdle = true;
+    bool m_navigationRefreshRequested = false;
+    bool m_logoBindDone = false;
+    UIMenuBasic* m_overlayMenu = nullptr;
+    ActorRef m_extractMenuActor;
+    LKF_ExtractMenuComponent* m_extractMenu = nullptr;
+
     void updateStatusCollectible2D(f32 dt);
     // The open position of the in-game shortcut as fractions of the screen.
     Vec2d shortcutOpenFractions() const;
@@ -251,8 +369,6 @@ private:
     map<StringID, stMapListWikiItem> m_mapLists;
     f32 m_iconTimer = 0.0f;
     f32 m_iconVisibleTime = 5.0f;
-    LKF_HudBounds m_closeBounds;
     LKF_HudBounds m_iconBounds;
-    LKF_HudBounds m_linkBounds;
 };
 } // namespace ZOR

@@ -400,7 +400,7 @@ void LKF_WikiShortcutCollectible::RefreshShortcut()
 }
 
 void LKF_WikiShortcutCollectible::setColorShortcutElementFromSave(const WikiItem* saved, u32 count,
-                                                                   bool leaveVisibility)
+                                                                  bool leaveVisibility)
 {
     for (u32 i = 0; i < m_elements.size(); ++i)
     {

@@ -160,7 +160,8 @@ TEST_F(ShortcutWorld, TheStripShowsTheMapsCollectiblesWithTheirSpritesAndSavedCo
 
     // Collectibles 1 and 3 are saved: their elements take the default
     // colour, the others black.
-    const vector<WikiItem, MemoryId::mId_Vector> saved = [] {
+    const vector<WikiItem, MemoryId::mId_Vector> saved = []
+    {
         vector<WikiItem, MemoryId::mId_Vector> made;
         made.push_back(collectible(204, kE1s5b));
         made.push_back(collectible(202, kE1s5b));
@@ -328,14 +329,14 @@ protected:
     PickUpFlight()
     {
         LKF_GameManagerConfig_Template& config = m_game.config;
-        config.m_collectible2DTimes[0] = 0.5f; // hold
-        config.m_collectible2DTimes[1] = 1.0f; // present
-        config.m_collectible2DTimes[2] = 1.0f; // fly
-        config.m_wikiScreenPoints[0] = Vec2d(0.8f, 0.2f);  // open, 16:9
-        config.m_wikiScreenPoints[1] = Vec2d(0.7f, 0.3f);  // open, other formats
-        config.m_wikiScreenPoints[2] = Vec2d(0.5f, 0.5f);  // present
-        config.m_wikiScreenPoints[3] = Vec2d(2.0f, 2.0f);  // present scale
-        config.m_wikiShortcutTime = 2000.0f;               // slide, pixels per second
+        config.m_collectible2DTimes[0] = 0.5f;            // hold
+        config.m_collectible2DTimes[1] = 1.0f;            // present
+        config.m_collectible2DTimes[2] = 1.0f;            // fly
+        config.m_wikiScreenPoints[0] = Vec2d(0.8f, 0.2f); // open, 16:9
+        config.m_wikiScreenPoints[1] = Vec2d(0.7f, 0.3f); // open, other formats
+        config.m_wikiScreenPoints[2] = Vec2d(0.5f, 0.5f); // present
+        config.m_wikiScreenPoints[3] = Vec2d(2.0f, 2.0f); // present scale
+        config.m_wikiShortcutTime = 2000.0f;              // slide, pixels per second
         LKF_WikiManager::s_instance = &m_wiki;
         m_wiki.init();
         for (u32 id : {201u, 202u, 203u})
@@ -361,7 +362,8 @@ protected:
     std::vector<u32> run(u32 frames)
     {
         std::vector<u32> states;
-        const auto note = [&] {
+        const auto note = [&]
+        {
             if (states.empty() || states.back() != m_wiki.getFlightState())
                 states.push_back(m_wiki.getFlightState());
         };
@@ -479,7 +481,7 @@ TEST_F(PickUpFlight, TheRowOffsetFollowsTheNumberOfElementsShown)
     {
         u32 shown;
         f32 k;
-    } cases[] = {{0, 0.13f}, {2, 0.13f}, {3, 0.10f}, {4, 0.072f}, {5, 0.055f},
+    } cases[] = {{0, 0.13f}, {2, 0.13f},  {3, 0.10f},  {4, 0.072f}, {5, 0.055f},
                  {6, 0.03f}, {7, 0.019f}, {8, 0.028f}, {10, 0.028f}};
     for (const auto& c : cases)
     {
