@@ -8,9 +8,13 @@
 
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
+#include "NullAudioMiddleware.h"
 #include "PlainGFXAdapter.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXPrimitiveParam.h"
@@ -134,6 +138,68 @@ protected:
 };
 
 // ---- the strip
+
+template <typename T>
+std::vector<u8> stripBytes(T& object)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, ESerialize_Data_Save);
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+template <typename T>
+bool readStrip(const std::vector<u8>& bytes, T& object)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, ESerialize_Data_Load);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+// The template's sprite pairs follow the base's fields as a count and
+// big-endian values; the strip's fields read back; cut streams fail.
+TEST(WikiShortcutData, TheSpritePairsAndTheStripsFieldsReadBackAndCutStreamsFail)
+{
+    LKF_WikiShortcutCollectible_Template empty;
+    const std::vector<u8> base = stripBytes(empty);
+    ASSERT_GE(base.size(), 4u);
+    LKF_WikiShortcutCollectible_Template pairs;
+    for (u32 value : {201u, 7u, 0x01020304u})
+        pairs.m_sprites.push_back(value);
+    std::vector<u8> expected(base.begin(), base.end() - 4);
+    for (u8 byte : {0, 0, 0, 3, 0, 0, 0, 201, 0, 0, 0, 7, 1, 2, 3, 4})
+        expected.push_back(byte);
+    EXPECT_EQ(stripBytes(pairs), expected);
+    LKF_WikiShortcutCollectible_Template read;
+    ASSERT_TRUE(readStrip(expected, read));
+    EXPECT_EQ(read.m_sprites.size(), 3u);
+    EXPECT_FALSE(readStrip(std::vector<u8>(expected.begin(), expected.end() - 2), read));
+
+    LKF_WikiShortcutCollectible strip;
+    strip.m_elementActorPath = Path("hud/element.act");
+    strip.m_spriteOffset = 12;
+    strip.m_elementMargin = Vec2d(0.1f, 0.2f);
+    strip.m_elementMargin3x2 = Vec2d(0.3f, 0.4f);
+    strip.m_forMenu = 1;
+    strip.m_buttonActorPath = Path("hud/button.act");
+    strip.m_buttonOffset = Vec2d(5.0f, 6.0f);
+    strip.m_buttonScaleFactor = 0.5f;
+    strip.m_medalActorPath = Path("hud/medal.act");
+    strip.m_medalOffset = Vec2d(7.0f, 8.0f);
+    strip.m_medalFadeIn = true;
+    const std::vector<u8> bytes = stripBytes(strip);
+    LKF_WikiShortcutCollectible copy;
+    ASSERT_TRUE(readStrip(bytes, copy));
+    EXPECT_EQ(stripBytes(copy), bytes);
+    EXPECT_TRUE(copy.m_medalActorPath == Path("hud/medal.act"));
+    EXPECT_FLOAT_EQ(copy.m_buttonScaleFactor, 0.5f);
+    for (size_t cut : {size_t(4), bytes.size() / 2, bytes.size() - 1})
+    {
+        LKF_WikiShortcutCollectible truncated;
+        EXPECT_FALSE(readStrip(std::vector<u8>(bytes.begin(), bytes.begin() + cut), truncated)) << cut;
+    }
+}
 
 TEST_F(ShortcutWorld, TheStripShowsTheMapsCollectiblesWithTheirSpritesAndSavedColours)
 {
@@ -323,6 +389,28 @@ TEST_F(ShortcutWorld, ATapOnTheStripOpensTheEncyclopaediaWhenItMay)
 
 // ---- the pick-up flight and the in-game shortcut
 
+// The sounds played, by the id of their GUID.
+class FlightSounds : public NullAudioMiddleware
+{
+public:
+    FlightSounds()
+    {
+        m_previous = Singletons::m_this->m_audioAdapter;
+        Singletons::m_this->m_audioAdapter = this;
+    }
+    ~FlightSounds() override { Singletons::m_this->m_audioAdapter = m_previous; }
+    u32 getIDFromGUID(const StringID& guid) const override { return guid.getId(); }
+    SoundPlayingID play(const AudioPlayRequest& request) override
+    {
+        played.push_back(request.soundId);
+        return SoundPlayingID(played.size());
+    }
+    std::vector<u32> played;
+
+private:
+    Adapter_AudioMiddleware* m_previous = nullptr;
+};
+
 class PickUpFlight : public ShortcutWorld
 {
 protected:
@@ -379,6 +467,7 @@ protected:
         return states;
     }
 
+    FlightSounds m_sounds;
     LKF_WikiManager m_wiki;
     Actor* m_flying = nullptr;
     LKF_WikiShortcutCollectible* m_strip = nullptr;
@@ -415,6 +504,7 @@ TEST_F(PickUpFlight, APickedCollectibleFliesIntoTheShortcutWhichSlidesInAndOut)
     EXPECT_TRUE(m_strip->m_glow);
     EXPECT_EQ(m_wiki.getPendingHighlight(), LKF_WikiManager::NoPendingHighlight);
     EXPECT_FALSE(m_flying->isEnabled());
+    EXPECT_EQ(m_sounds.played, std::vector<u32>{StringID("86D031F6-D1DF-456F-A9A4-E5D796692ADA").getId()});
 
     // The shortcut has slid in to its open place...
     EXPECT_TRUE(m_wiki.isOpenedShortcutCollectible());
@@ -438,6 +528,7 @@ TEST_F(PickUpFlight, AnItemForThePlayerSkipsTheShortcutAndTheHold)
     EXPECT_FALSE(m_wiki.isShortcutOpening());
     EXPECT_FALSE(m_strip->GetActor()->isEnabled());
     EXPECT_FALSE(m_wiki.isFlightToPlayer());
+    EXPECT_TRUE(m_sounds.played.empty());
 }
 
 // A pause hides the picture and holds the flight; it resumes where it was,
