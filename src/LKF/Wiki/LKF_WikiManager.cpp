@@ -143,6 +143,9 @@ void LKF_WikiManager::ResetWiki()
 void LKF_WikiManager::onUnloadRessources()
 {
     m_iconBounds.clear();
+    // The shortcuts' and the page's cached components go with the actors.
+    forgetShortcutComponents();
+    m_overlayMenu = nullptr;
 }
 
 void LKF_WikiManager::onEvent(Event* event)

@@ -58,7 +58,8 @@ public:
     // A new game starts: closed as by ResetWiki; historical entries become
     // New and collectibles Locked.
     void ClearAtNewGame();
-    // The screen's actors are gone: every rectangle is forgotten.
+    // The screen's actors are gone: the icon rectangle and every cached
+    // component are forgotten.
     void onUnloadRessources();
     // LKF_EventWikiTouch: a close request, or a touch while open, closes the
     // screen; a touch while closed opens it when it may open in game.
@@ -196,8 +197,8 @@ public:
     // The two shortcut components, cached once their actors have loaded.
     LKF_WikiShortcutCollectible* getShortcutCollectibleInGameComponent();
     LKF_WikiShortcutCollectible* getShortcutCollectibleMenuComponent();
-    // A shortcut is destroyed, unloaded or reloaded: both are looked up
-    // again when next needed.
+    // A shortcut is destroyed, unloaded or reloaded: both (and the flying
+    // picture's texture) are looked up again when next needed.
     void forgetShortcutComponents();
 
     // The collectible shortcut of the mission map: the actor that shows the

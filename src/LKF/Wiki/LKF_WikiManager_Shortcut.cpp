@@ -193,12 +193,16 @@ void LKF_WikiManager::forgetShortcutComponents()
 {
     m_shortcutComponent = nullptr;
     m_menuShortcutComponent = nullptr;
+    m_flyingTexture = nullptr;
 }
 
 // ---- the pick-up flight
 
 void LKF_WikiManager::setCollectibleParameters(const Path& picture, u32 index, const Vec3d& screenPos, bool toPlayer)
 {
+    // A texture cached from a picture actor that is gone is not used.
+    if (m_flyingActor.getActor() == nullptr)
+        m_flyingTexture = nullptr;
     if (m_flyingTexture != nullptr)
         m_flyingTexture->setTextureFile(picture);
     if (Actor* flying = m_flyingActor.getActor())
@@ -307,7 +311,9 @@ void LKF_WikiManager::updateStatusCollectible2D(f32 dt)
 void LKF_WikiManager::UpdateCollectible2D(f32 dt)
 {
     Actor* flying = m_flyingActor.getActor();
-    if (m_flyingTexture == nullptr && wiki_flight::isLoaded(flying))
+    if (flying == nullptr)
+        m_flyingTexture = nullptr;
+    else if (m_flyingTexture == nullptr && wiki_flight::isLoaded(flying))
         m_flyingTexture = flying->GetComponent<TextureGraphicComponent>();
     if (!wiki_flight::hasMainPlayer() && m_flightState != Flight_End)
     {
