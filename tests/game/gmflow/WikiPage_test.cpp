@@ -84,10 +84,12 @@ protected:
         LKF_WikiManager::s_instance = &m_wiki;
         m_wiki.init();
         m_menu = makeMenu(0x9A1u);
-        for (u32 id : std::initializer_list<u32>{LKF_WikiManager::Page_Navigation, LKF_WikiManager::Page_CloseButton,
-                                                 LKF_WikiManager::Page_Link1, LKF_WikiManager::Page_FacebookButton,
-                                                 LKF_WikiManager::Page_TwitterButton,
-                                                 LKF_WikiManager::FacebookCaptionId, LKF_WikiManager::TwitterCaptionId})
+        for (u32 id : std::initializer_list<u32>{
+                 LKF_WikiManager::Page_Navigation, LKF_WikiManager::Page_CloseButton, LKF_WikiManager::Page_Link1,
+                 LKF_WikiManager::Page_FacebookButton, LKF_WikiManager::Page_TwitterButton,
+                 LKF_WikiManager::FacebookCaptionId, LKF_WikiManager::TwitterCaptionId,
+                 LKF_WikiManager::Page_ConsoleFrame, LKF_WikiManager::Page_ValidatePrompt,
+                 LKF_WikiManager::Page_BackPrompt, LKF_WikiManager::Page_Link3, LKF_WikiManager::Page_PartnerLogo})
             addChild(m_menu, id, false);
         for (u32 id : std::initializer_list<u32>{LKF_WikiManager::Page_FirstText, LKF_WikiManager::Page_SecondText,
                                                  LKF_WikiManager::Page_ThirdText})
@@ -318,6 +320,31 @@ TEST_F(WikiPage, ValidatedElementsShareAndOpenTheOverlays)
         EXPECT_TRUE(m_wiki.takeNavigationRefreshRequest());
         EXPECT_FALSE(m_wiki.takeNavigationRefreshRequest());
     }
+}
+
+// This build runs as the phone: the touch elements show, the game-pad
+// prompts are displayed but their actors stay off, and the partner's
+// elements follow the kind shown.
+TEST_F(WikiPage, OnThePhoneTheTouchElementsShowAndThePadPromptsStayOff)
+{
+    child(m_menu, LKF_WikiManager::Page_FacebookButton)->setEnabled(false);
+    m_wiki.displayElementsByPlateform();
+    EXPECT_FALSE(child(m_menu, LKF_WikiManager::Page_ConsoleFrame)->isEnabled());
+    EXPECT_TRUE(child(m_menu, LKF_WikiManager::Page_FacebookButton)->isEnabled());
+    EXPECT_TRUE(m_menu->items[LKF_WikiManager::Page_Link3]->shown);
+    for (u32 prompt : {LKF_WikiManager::Page_ValidatePrompt, LKF_WikiManager::Page_BackPrompt})
+    {
+        EXPECT_TRUE(m_menu->items[prompt]->shown);
+        EXPECT_FALSE(child(m_menu, prompt)->isEnabled());
+    }
+
+    m_wiki.HideLogoPartner(true);
+    EXPECT_FALSE(child(m_menu, LKF_WikiManager::Page_Link1)->isEnabled());
+    EXPECT_FALSE(child(m_menu, LKF_WikiManager::Page_PartnerLogo)->isEnabled());
+    EXPECT_FALSE(m_menu->items[LKF_WikiManager::Page_Link3]->shown);
+    m_wiki.HideLogoPartner(false);
+    EXPECT_TRUE(child(m_menu, LKF_WikiManager::Page_Link1)->isEnabled());
+    EXPECT_TRUE(child(m_menu, LKF_WikiManager::Page_PartnerLogo)->isEnabled());
 }
 
 TEST_F(WikiPage, TheBottomBoxFadesInAndIsSetOutAtOnce)

@@ -554,6 +554,20 @@ TEST_F(PickUpFlight, APauseHoldsTheFlightAndLosingThePlayerEndsIt)
     EXPECT_FALSE(m_flying->isEnabled());
 }
 
+// A picture actor that is gone (its world unloaded) is not touched: the
+// flight still runs to its end.
+TEST_F(PickUpFlight, AFlightWhosePictureIsGoneStillEnds)
+{
+    run(1);
+    for (std::unique_ptr<Actor>& actor : m_actors)
+        if (actor.get() == m_flying)
+            actor.reset();
+    m_flying = nullptr;
+    m_wiki.setCollectibleParameters(Path("hud/letter.tga"), 2, Vec3d(1.0f, 2.0f, 0.0f), false);
+    const std::vector<u32> states = run(30);
+    EXPECT_EQ(states.back(), LKF_WikiManager::Flight_Idle);
+}
+
 TEST_F(PickUpFlight, LeavingTheGameplayScreenParksTheShortcutAtOnce)
 {
     m_wiki.ShortcutCollectible_Open(0);
