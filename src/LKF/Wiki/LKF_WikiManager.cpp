@@ -178,23 +178,6 @@ void LKF_WikiManager::buildCatalogue(const LKF_GameManagerConfig_Template& confi
     }
 }
 
-void LKF_WikiManager::ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor)
-{
-    if (actor == m_menuShortcutActor)
-        return;
-    m_menuShortcutActor = actor;
-    if (Actor* shown = m_menuShortcutActor.getActor())
-        shown->setEnabled(true);
-}
-
-void LKF_WikiManager::ShortcutCollectibleForMenu_Refresh()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    if (game != nullptr && game->getMenuState() == LKF_GameManager::MenuState_MapOpen &&
-        !game->getSelectedMap().isEmpty())
-        m_currentMapPath = game->getSelectedMap();
-}
-
 void LKF_WikiManager::addItem(const WikiItem& item)
 {
     m_currentItem = nullptr; // the entries may move

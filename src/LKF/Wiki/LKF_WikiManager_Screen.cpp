@@ -228,6 +228,10 @@ void LKF_WikiManager::Update(f32 dt)
         initIconWiki();
 
     UpdateCamera2D(dt);
+    // The pick-up flight steps here and once more after the slide.
+    UpdateCollectible2D(dt);
+    ShortcutCollectibleForMenu_Update(dt);
+    ShortcutCollectible_Update(dt);
 
     const LKF_GameManager* game = wikiGame();
     world->setActive(wikiAtMapMenu() || (game != nullptr && !game->isPaused()) || isOpen());
@@ -258,6 +262,7 @@ void LKF_WikiManager::Update(f32 dt)
     }
 
     UpdateAnimationWiki(dt);
+    UpdateCollectible2D(dt);
 
     const bool prompt = m_animIdle && isOpen() && menu != nullptr;
     if (prompt != m_speechCloseEnabled)
@@ -698,7 +703,7 @@ void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
         m_navigation->setThumbnailsVisible(true);
     updatePadPrompts();
     if (m_currentItem != nullptr)
-        AddOasisInformation();
+        AddOasisInformation(m_currentItem);
 }
 
 void LKF_WikiManager::InitBrowserNavigation(const Path& map, bool collectibleMode)
@@ -922,28 +927,16 @@ void LKF_WikiManager::onUnloadRessources()
     m_iconActor = ActorRef();
     m_iconTextActor = ActorRef();
     m_iconInitialised = false;
+    // The shortcuts' and the page's cached components go with the actors.
+    setShortcutActor(ActorRef());
+    setFlyingActor(ActorRef());
+    forgetShortcutComponents();
+    m_overlayMenu = nullptr;
     if (World* world = wikiWorldOf(m_world))
         if (WorldManager* worlds = WorldManager::getptr())
             worlds->deleteWorld(world);
     m_world = ObjectRef();
-    m_closeBounds.clear();
     m_iconBounds.clear();
-    m_shortcutBounds.clear();
-    m_linkBounds.clear();
     registerEvents(false);
-}
-
-// ---- page
-
-void LKF_WikiManager::SelectionWikiFromNavigation(i32 id)
-{
-    WikiItem* entry = id >= 0 ? getItem(static_cast<u32>(id)) : nullptr;
-    m_currentItem = entry != nullptr ? entry : getItem(DefaultPageId);
-    AddOasisInformation();
-}
-
-void LKF_WikiManager::AddOasisInformation()
-{
-    // The page's texts and picture come with the page's own elements.
 }
 } // namespace ZOR
