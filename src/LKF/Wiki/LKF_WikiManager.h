@@ -53,7 +53,6 @@ public:
     static constexpr u32 MenuIdNoSocial = 0x1AA8ED58u;
     static constexpr u32 OverlayMenuA = 0xD60A6B0Du;
     static constexpr u32 OverlayMenuB = 0x9EBD089Bu;
-    static constexpr u32 NavigationChild = 0x1B9906B2u;
     static constexpr u32 PadPromptA = 0x7C72A26Cu;
     static constexpr u32 PadPromptB = 0x11955496u;
     static constexpr u32 IconAnim = 0x5D8DEF0Cu;
@@ -388,13 +387,12 @@ public:
     // The active close button's box, corners (x min, y max) and (x max,
     // y min); false and zeros without one.
     bool getCloseBounds(Vec2d& cornerA, Vec2d& cornerB) const;
-    // The navigation's kind and the screen's slide, told by their owners.
+    // The navigation's kind, told by the navigation.
     void setHistoricMode(bool historic) { m_historicMode = historic; }
     bool isHistoricMode() const { return m_historicMode; }
-    void setSlideIdle(bool idle) { m_slideIdle = idle; }
-    // An overlay was closed: the navigation refreshes (the flag clears when
-    // read).
-    bool takeNavigationRefreshRequest();
+    // An overlay was closed: the navigation rebuilds its list of stacked
+    // child objects on the next update.
+    bool isNavigationRefreshPending() const { return m_refreshNavigation; }
     u32 getShownFirstTextId() const { return m_shownFirstTextId; }
     u32 getShownSecondTextId() const { return m_shownSecondTextId; }
     u32 getShownThirdTextId() const { return m_shownThirdTextId; }
@@ -436,8 +434,6 @@ private:
     f32 m_shownTextAlpha = 1.0f;
     bool m_logoBindDone = false;
     bool m_historicMode = true;
-    bool m_slideIdle = true;
-    bool m_navigationRefreshRequested = false;
     UIMenuBasic* m_overlayMenu = nullptr;
 
     void updateStatusCollectible2D(f32 dt);

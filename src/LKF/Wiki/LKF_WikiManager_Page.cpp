@@ -9,6 +9,7 @@
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "core/file/Path.h"
 #include "core/math/AABB.h"
 #include "core/string/String8.h"
@@ -175,6 +176,9 @@ void LKF_WikiManager::searchElementHUDWiki(UIMenuBasic* menu)
         if (Actor* actor = menu->getChildActor(StringID(element.id), false))
         {
             *element.ref = ActorRef(actor->getRef());
+            if (element.id == Page_Navigation)
+                if (LKF_WikiNavigation* navigation = actor->GetComponent<LKF_WikiNavigation>())
+                    m_navigation = navigation;
             if (element.id == Page_PartnerLogo)
             {
                 const LocalisationManager* texts =
@@ -361,13 +365,6 @@ void LKF_WikiManager::updateBottonboxWithElement(f32 dt)
         m_bottomFadeActive = false;
 }
 
-bool LKF_WikiManager::takeNavigationRefreshRequest()
-{
-    const bool requested = m_navigationRefreshRequested;
-    m_navigationRefreshRequested = false;
-    return requested;
-}
-
 void LKF_WikiManager::updateValidate()
 {
     if (m_navigationActor.getActor() == nullptr)
@@ -398,12 +395,12 @@ void LKF_WikiManager::updateValidate()
                 if (LKF_SocialFBManager::s_instance != nullptr)
                     LKF_SocialFBManager::s_instance->share_FaceBook();
             }
-            else if (id == Page_FirstText && m_historicMode && m_slideIdle)
+            else if (id == Page_FirstText && m_historicMode && m_animIdle)
             {
                 m_overlayMenu = wiki_page::showOverlay(FirstOverlayMenuId);
                 wiki_page::putOverlayText(m_overlayMenu, FirstOverlayTextId, m_shownFirstTextId, m_shownTextAlpha);
             }
-            else if (id == Page_ThirdText && m_slideIdle)
+            else if (id == Page_ThirdText && m_animIdle)
             {
                 m_overlayMenu = wiki_page::showOverlay(SecondOverlayMenuId);
                 wiki_page::putOverlayText(m_overlayMenu, SecondOverlaySecondTextId, m_shownSecondTextId,
@@ -421,12 +418,12 @@ void LKF_WikiManager::updateValidate()
         return;
     m_overlayMenu->resetValidateState();
     const u32 id = validated->getFriendlyID().getId();
-    if ((id == FirstOverlayTextId || id == SecondOverlayThirdTextId) && m_slideIdle)
+    if ((id == FirstOverlayTextId || id == SecondOverlayThirdTextId) && m_animIdle)
     {
         if (UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr)
             menus->hideUIMenu(m_overlayMenu);
         m_overlayMenu = nullptr;
-        m_navigationRefreshRequested = true;
+        m_refreshNavigation = true;
     }
 }
 

@@ -169,6 +169,7 @@ void LKF_WikiManager::init()
     m_closed = true;
     m_flags = u8(m_flags & ~(Flag_Open | Flag_ShortcutIn));
     m_currentItem = nullptr;
+    m_logoBindDone = false;
     const LKF_GameManagerConfig_Template* config = wikiConfig();
     m_animDuration = config != nullptr ? config->m_hudIconSetting : 0.0f;
     m_animTime = m_animDuration;
@@ -227,6 +228,7 @@ void LKF_WikiManager::Update(f32 dt)
     else
         initIconWiki();
 
+    updateBottonboxWithElement(dt);
     UpdateCamera2D(dt);
     // The pick-up flight steps here and once more after the slide.
     UpdateCollectible2D(dt);
@@ -254,11 +256,8 @@ void LKF_WikiManager::Update(f32 dt)
             m_animIdle = true;
             actor->set2DPos(m_closedPos);
         }
+        searchElementHUDWiki(menu);
         m_menuFound = true;
-        if (m_navigation == nullptr)
-            if (UIComponent* child = menu->getChildComponent(StringID(NavigationChild), true))
-                if (Actor* actor = child->getActor())
-                    m_navigation = actor->GetComponent<LKF_WikiNavigation>();
     }
 
     UpdateAnimationWiki(dt);
@@ -272,6 +271,7 @@ void LKF_WikiManager::Update(f32 dt)
     }
     if (prompt && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(WikiSpeechClose)))
         CloseWiki(true);
+    updateValidate();
 }
 
 // ---- icon
@@ -666,6 +666,7 @@ void LKF_WikiManager::applyCamera(const f32 (&rect)[4]) const
 void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
 {
     setCameraTargets();
+    startBottomFade(true);
     if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
         sounds->playSound(LKF_ExtractMenuComponent::Sound_Open);
     LKF_GameManager* game = wikiGame();
@@ -697,6 +698,7 @@ void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
         menu->select(nullptr);
         menu->resetInitState(true);
         menu->addMenuType(UIMenu::MenuType_DimBackground);
+        displayElementsByPlateform();
     }
     InitBrowserNavigation(map, collectibleMode);
     if (m_navigation != nullptr)
@@ -832,6 +834,7 @@ void LKF_WikiManager::UpdateCamera2D(f32 dt)
 void LKF_WikiManager::CloseWiki(bool animated)
 {
     (void)animated;
+    startBottomFade(false);
     if (m_speechCloseEnabled)
     {
         SpeechRecognition::enableCmd(WikiSpeechClose, false);
@@ -858,6 +861,7 @@ void LKF_WikiManager::FinaliseCloseInGameWiki()
 {
     if (m_closed)
         return;
+    clearTextDisplay();
     if (!m_silentClose)
         if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
             sounds->playSound(LKF_ExtractMenuComponent::Sound_Closed);

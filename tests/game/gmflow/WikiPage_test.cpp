@@ -305,7 +305,7 @@ TEST_F(WikiPage, ValidatedElementsShareAndOpenTheOverlays)
     {
         SCOPED_TRACE(c.name);
         m_wiki.setHistoricMode(c.historic);
-        m_wiki.setSlideIdle(c.slideIdle);
+        m_wiki.setMenuSettled(c.slideIdle);
         m_menu->validated = m_menu->items[c.validated];
         m_wiki.updateValidate();
         EXPECT_EQ(m_wiki.getOverlayMenu(), c.opens);
@@ -317,8 +317,7 @@ TEST_F(WikiPage, ValidatedElementsShareAndOpenTheOverlays)
         c.opens->validated = c.opens->items[closer];
         m_wiki.updateValidate();
         EXPECT_EQ(m_wiki.getOverlayMenu(), nullptr);
-        EXPECT_TRUE(m_wiki.takeNavigationRefreshRequest());
-        EXPECT_FALSE(m_wiki.takeNavigationRefreshRequest());
+        EXPECT_TRUE(m_wiki.isNavigationRefreshPending());
     }
 }
 
