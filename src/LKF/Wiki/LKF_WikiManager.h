@@ -475,6 +475,9 @@ private:
     void setCameraTargets();
     void applyCamera(const f32 (&rect)[4]) const;
     bool listHas(const vector<WikiItem>& list, u32 id) const;
+    // The in-game shortcut's actor and elements on or off (the screen
+    // turns them off while it is open).
+    void enableShortcutActor(bool enabled);
 
     // Catalogue.
     vector<WikiItem> m_allItems;

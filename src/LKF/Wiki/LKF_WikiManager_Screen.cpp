@@ -16,6 +16,7 @@
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
+#include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -169,10 +170,13 @@ void LKF_WikiManager::init()
     m_closed = true;
     m_flags = u8(m_flags & ~(Flag_Open | Flag_ShortcutIn));
     m_currentItem = nullptr;
+    m_shortcutOpen = false;
     m_logoBindDone = false;
+    m_shortcutTimer = -1.0f;
     const LKF_GameManagerConfig_Template* config = wikiConfig();
     m_animDuration = config != nullptr ? config->m_hudIconSetting : 0.0f;
     m_animTime = m_animDuration;
+    updatePositionOutScreen(wikiScreen());
     initWorldWikiBrowserItem();
 }
 
@@ -188,8 +192,8 @@ void LKF_WikiManager::initWorldWikiBrowserItem()
     m_world = world != nullptr ? world->getRef() : ObjectRef();
     if (world == nullptr)
         return;
-    // The icon and its caption; the in-game shortcut and the flying picture
-    // join them with the shortcuts.
+    // The icon and its caption, then the in-game shortcut and the flying
+    // picture.
     if (const LKF_GameManagerConfig_Template* config = wikiConfig())
     {
         if (Actor* icon = wikiSpawn(world, config->m_wikiBrowserPathA))
@@ -197,6 +201,8 @@ void LKF_WikiManager::initWorldWikiBrowserItem()
         if (Actor* caption = wikiSpawn(world, config->m_wikiBrowserPathB))
             m_iconTextActor = ActorRef(caption->getRef());
     }
+    if (Scene* scene = world->getRootScene())
+        spawnCollectibleActors(scene->getRef());
     m_flags = u8(m_flags & ~Flag_WorldPending);
     world->setActive(true);
 }
@@ -669,6 +675,9 @@ void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
     startBottomFade(true);
     if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
         sounds->playSound(LKF_ExtractMenuComponent::Sound_Open);
+    // The in-game shortcut stays out of the screen's way until it closes.
+    if (m_shortcutOpen)
+        enableShortcutActor(false);
     LKF_GameManager* game = wikiGame();
     m_flags = u8(m_flags & ~Flag_FromMapMenu);
     m_reopenPauseMenu = false;
@@ -873,6 +882,8 @@ void LKF_WikiManager::FinaliseCloseInGameWiki()
             closed.setId(StringID(MenuClosedNotice));
             player->onEvent(&closed);
         }
+    if (m_shortcutOpen)
+        enableShortcutActor(true);
     if (GFXAdapter* gfx = GFXAdapter::getptr())
         gfx->restoreGameUI2DCamera();
     m_closed = true;
@@ -924,7 +935,7 @@ void LKF_WikiManager::ClearAtNewGame()
 
 void LKF_WikiManager::onUnloadRessources()
 {
-    const ActorRef actors[] = {m_iconActor, m_iconTextActor, m_menuShortcutActor};
+    const ActorRef actors[] = {m_iconActor, m_iconTextActor, m_shortcutActor, m_menuShortcutActor};
     for (const ActorRef& ref : actors)
         if (Actor* actor = ref.getActor())
             actor->requestDestruction();
@@ -942,5 +953,13 @@ void LKF_WikiManager::onUnloadRessources()
     m_world = ObjectRef();
     m_iconBounds.clear();
     registerEvents(false);
+}
+
+void LKF_WikiManager::enableShortcutActor(bool enabled)
+{
+    if (Actor* actor = m_shortcutActor.getActor())
+        actor->setEnabled(enabled);
+    if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent())
+        shortcut->DisableElements(!enabled);
 }
 } // namespace ZOR

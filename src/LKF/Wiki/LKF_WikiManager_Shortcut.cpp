@@ -6,6 +6,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
 #include "core/math/AABB.h"
 #include "core/string/String8.h"
@@ -625,11 +626,12 @@ void LKF_WikiManager::ShortcutCollectibleForMenu_Refresh()
     if (game != nullptr && game->getMenuState() == LKF_GameManager::MenuState_MapOpen &&
         !game->getSelectedMap().isEmpty())
         m_currentMapPath = game->getSelectedMap();
-    if (m_currentMapPath.isEmpty())
+    if (m_currentMapPath.isEmpty() || m_navigation == nullptr)
         return;
     u32 historic = 0;
     u32 collectibles = 0;
     getMenuMap_WikiCount(m_currentMapPath, historic, collectibles);
+    m_navigation->setCollectibleCount(collectibles);
     LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleMenuComponent();
     if (shortcut == nullptr)
         return;

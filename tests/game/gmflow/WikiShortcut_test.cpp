@@ -7,6 +7,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
 #include "NullAudioMiddleware.h"
 #include "PlainGFXAdapter.h"
@@ -618,7 +619,13 @@ TEST_F(PickUpFlight, TheMissionMapShortcutShowsTheChosenMapsCollectiblesFromTheS
     LKF_PersistentGameData_Level* level = m_game.level("e1s5_b");
     ASSERT_NE(level, nullptr);
     level->setCollectibleWikiEarned(collectible(203, kE1s5b));
+    // The strip waits for the screen's navigation, which takes the count.
     m_wiki.ShortcutCollectibleForMenu_Refresh();
+    EXPECT_EQ(menu->m_shownCount, 0u);
+    LKF_WikiNavigation navigation;
+    m_wiki.setNavigation(&navigation);
+    m_wiki.ShortcutCollectibleForMenu_Refresh();
+    EXPECT_EQ(navigation.getCollectibleCount(), 3u);
     EXPECT_EQ(menu->m_shownCount, 3u);
     EXPECT_EQ(paramOf(*menu, 0).m_colorFactor, Color(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(paramOf(*menu, 2).m_colorFactor, GFXPrimitiveParam::ms_default.m_colorFactor);
