@@ -410,7 +410,8 @@ void LKF_WikiManager::SaveCollectibleWikiItem(const WikiItem& item)
     LKF_GameManager* game = LKF_GameManager::getInstance();
     if (game != nullptr)
         game->saveGameState(kSaveReason, 0);
-    const bool allFound = game != nullptr && AllCollectiblesAreUnlocksForThisMap(game->getCurrentMapPath(), nullptr, nullptr);
+    const bool allFound =
+        game != nullptr && AllCollectiblesAreUnlocksForThisMap(game->getCurrentMapPath(), nullptr, nullptr);
     if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent())
         shortcut->SetAllCollectibleAreUnlock(allFound);
 }

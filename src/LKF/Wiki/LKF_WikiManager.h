@@ -142,6 +142,8 @@ public:
     i32 getLastHistoricIndex() const { return m_lastHistoricIndex; }
     bool isIconVisible() const { return m_iconVisible; }
     LKF_WikiNavigation* getNavigation() const { return m_navigation; }
+    // The encyclopaedia world (none before init or after the unload).
+    const ObjectRef& getWorldRef() const { return m_world; }
     // The menu's navigation when the menu's child does not carry it (menus
     // built by tools and tests).
     void setNavigation(LKF_WikiNavigation* navigation) { m_navigation = navigation; }

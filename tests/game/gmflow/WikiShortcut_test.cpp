@@ -6,6 +6,8 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
@@ -17,9 +19,15 @@
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -644,5 +652,164 @@ TEST_F(PickUpFlight, TheMissionMapShortcutShowsTheChosenMapsCollectiblesFromTheS
     m_wiki.ShortcutCollectibleForMenu_Activate(false);
     m_wiki.ShortcutCollectibleForMenu_Update(0.1f);
     EXPECT_FALSE(menuActor->isEnabled());
+}
+
+// ---- the whole encyclopaedia, frame by frame
+
+// A child of the screen's menu, found by its friendly id.
+class FlowItem : public UIItem
+{
+public:
+    explicit FlowItem(u32 id) : UIItemInterface(StringID(id)) {}
+    StringID getFriendlyID() const override { return getID(); }
+};
+
+// The screen's menu: its page's navigation and first text.
+class FlowMenu : public UIMenuBasic
+{
+public:
+    FlowMenu() : UIItemInterface(StringID(LKF_WikiManager::MenuId)) {}
+    StringID getFriendlyID() const override { return getID(); }
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    UIComponent* getChildComponent(const StringID& id, bool) const override
+    {
+        for (UIComponent* child : children)
+            if (child->getFriendlyID() == id)
+                return child;
+        return nullptr;
+    }
+    std::vector<UIComponent*> children;
+    bool shown = false;
+};
+
+// A game in play on e1s5 with its encyclopaedia world, its screen's menu
+// (a navigation with three thumbnails of each kind, a first text) and, in
+// the catalogue, a historical entry besides the three collectibles.
+class EncyclopaediaFlow : public PickUpFlight
+{
+protected:
+    EncyclopaediaFlow()
+    {
+        m_previousMenus = Singletons::m_this->m_menuManager;
+        Singletons::m_this->m_menuManager = &m_menus;
+        m_worlds = std::make_unique<WorldManager>();
+        m_game.config.m_hudIconSetting = 0.5f; // the slide
+        m_game.addMap("e1s5_b", kE1s5b, 1, static_cast<EpisodeID>(1), 1);
+
+        Actor* menuActor = makeActor(false);
+        m_menu = new FlowMenu();
+        menuActor->addComponent(m_menu);
+        m_menu->setActor(menuActor);
+        m_navigation = new LKF_WikiNavigation();
+        addChild(LKF_WikiManager::Page_Navigation)->addComponent(m_navigation);
+        for (u32 i = 0; i < 3; ++i)
+        {
+            m_navigation->getHistoricThumbnails().push_back({});
+            m_navigation->getHistoricThumbnails().back().m_thumbnailActor = ActorRef(makeActor(true)->getRef());
+            m_navigation->getCollectibleThumbnails().push_back({});
+            m_navigation->getCollectibleThumbnails().back().m_thumbnailActor = ActorRef(makeActor(true)->getRef());
+        }
+        m_firstText = new UITextBox();
+        addChild(LKF_WikiManager::Page_FirstText)->addComponent(m_firstText);
+        m_menus.registerUIMenu(m_menu);
+
+        WikiItem historic = collectible(101, kE1s5b);
+        historic.m_isCollectible = false;
+        historic.m_status = WikiItem::New;
+        m_wiki.addItem(historic);
+        Actor* player = makeActor(false);
+        auto* tavish = new LKF_Tavish();
+        tavish->setActor(player);
+        player->addComponent(tavish);
+        game().setMainActivePlayer(ActorRef(player->getRef()));
+        m_wiki.init(); // now with the world manager
+        // Its world loads as the loading thread would finish it.
+        if (auto* world = static_cast<World*>(m_wiki.getWorldRef().getObject()))
+            world->setFlag(World::Flag_Finalized, true);
+    }
+    ~EncyclopaediaFlow() override
+    {
+        m_menus.unregisterUIMenu(m_menu);
+        m_worlds->destroy();
+        m_worlds.reset();
+        Singletons::m_this->m_menuManager = m_previousMenus;
+    }
+    Actor* addChild(u32 id)
+    {
+        Actor* actor = makeActor(false);
+        auto* item = new FlowItem(id);
+        actor->addComponent(item);
+        item->setActor(actor);
+        m_menu->children.push_back(item);
+        return actor;
+    }
+    void touch()
+    {
+        LKF_EventWikiTouch event;
+        m_game.events.broadcastEvent(&event);
+    }
+    // Frames of 0.1 s: the manager's update, then the navigation's read
+    // clock as its own update runs it.
+    void frames(u32 count)
+    {
+        for (u32 i = 0; i < count; ++i)
+        {
+            m_wiki.Update(0.1f);
+            m_navigation->updateSaveWikiOrCollectibleItem(0.1f);
+        }
+    }
+    Actor* strip() const { return m_strip->GetActor(); }
+
+    UIMenuManager m_menus;
+    UIMenuManager* m_previousMenus = nullptr;
+    std::unique_ptr<WorldManager> m_worlds;
+    FlowMenu* m_menu = nullptr;
+    LKF_WikiNavigation* m_navigation = nullptr;
+    UITextBox* m_firstText = nullptr;
+};
+
+// A collectible picked up flies into the in-game shortcut; the screen then
+// opens from play (pausing it, the shortcut put away), shows the map's
+// first entry and marks it read; after the close the shortcut is back and
+// slides out by itself.
+TEST_F(EncyclopaediaFlow, PickUpThenScreenThenShortcutBack)
+{
+    m_wiki.setCollectibleParameters(Path(), 1, Vec3d(100.0f, 200.0f, 0.0f), false);
+    frames(20);
+    EXPECT_EQ(m_wiki.getFlightState(), LKF_WikiManager::Flight_Idle);
+    EXPECT_TRUE(m_wiki.isOpenedShortcutCollectible());
+    EXPECT_TRUE(m_strip->getElement(1).m_unlocked);
+
+    touch();
+    ASSERT_TRUE(m_wiki.isOpen());
+    EXPECT_TRUE(m_menu->shown);
+    EXPECT_TRUE(game().isPaused());
+    EXPECT_TRUE(m_wiki.didPauseGame());
+    EXPECT_EQ(m_wiki.getNavigation(), m_navigation) << "found on the page's navigation element";
+    EXPECT_FALSE(strip()->isEnabled()) << "the shortcut is put away while the screen is open";
+    EXPECT_EQ(m_wiki.getShownFirstTextId(), 101u);
+    EXPECT_EQ(m_navigation->getHistoricThumbnails()[0].m_item.getOasisId(), 101u);
+
+    // Slid in, the entry is looked at past the read delay: read and saved.
+    frames(25);
+    EXPECT_TRUE(m_wiki.isAnimIdle());
+    EXPECT_EQ(m_wiki.getItem(101)->m_status, WikiItem::Read);
+    EXPECT_FALSE(m_game.manager->saves.empty());
+
+    touch();
+    frames(6);
+    EXPECT_TRUE(m_wiki.isClosed());
+    EXPECT_FALSE(m_menu->shown);
+    EXPECT_FALSE(game().isPaused());
+    EXPECT_TRUE(strip()->isEnabled()) << "back after the close";
+    EXPECT_TRUE(m_wiki.isShortcutOpening());
+
+    // Its four seconds, counted only in play, run out: it slides out and
+    // parks.
+    frames(30);
+    EXPECT_FALSE(m_wiki.isShortcutOpening());
+    EXPECT_FALSE(strip()->isEnabled());
+    EXPECT_EQ(strip()->get2DPos(), m_wiki.getShortcutParkedPos());
 }
 } // namespace
