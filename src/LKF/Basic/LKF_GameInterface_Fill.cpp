@@ -102,6 +102,7 @@
 #include "LKF/Player/Keld/LKF_Keld_Template.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -208,6 +209,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     // The diary menu's thumbnails and page dots.
     components.add<LKF_CharDiaNavigation>();
     components.add<LKF_CharDiaPageViewer>();
+    // The strips of a map's collectibles (in game and on the mission map).
+    components.add<LKF_WikiShortcutCollectible>();
     // The HUD's sliding panels, bubbles, comic text boxes, touch feedback,
     // menu sounds and save notification.
     components.add<LKF_TouchSliderComponent>();
@@ -321,6 +324,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     // The diary menu's thumbnails and page dots.
     templates.add<LKF_CharDiaNavigation_Template>();
     templates.add<LKF_CharDiaPageViewer_Template>();
+    // The strips of a map's collectibles (in game and on the mission map).
+    templates.add<LKF_WikiShortcutCollectible_Template>();
     // The HUD's sliding panels, bubbles, comic text boxes, touch feedback,
     // menu sounds and save notification.
     templates.add<LKF_TouchSliderComponent_Template>();

@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
+#include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/actors/Actor.h"
@@ -176,23 +177,6 @@ void LKF_WikiManager::buildCatalogue(const LKF_GameManagerConfig_Template& confi
         if (position < list.size())
             list[position] = *entry;
     }
-}
-
-void LKF_WikiManager::ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor)
-{
-    if (actor == m_menuShortcutActor)
-        return;
-    m_menuShortcutActor = actor;
-    if (Actor* shown = m_menuShortcutActor.getActor())
-        shown->setEnabled(true);
-}
-
-void LKF_WikiManager::ShortcutCollectibleForMenu_Refresh()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    if (game != nullptr && game->getMenuState() == LKF_GameManager::MenuState_MapOpen &&
-        !game->getSelectedMap().isEmpty())
-        m_currentMapPath = game->getSelectedMap();
 }
 
 void LKF_WikiManager::addItem(const WikiItem& item)
@@ -381,6 +365,11 @@ void LKF_WikiManager::initWikiListMapCollectibleFromSave(const Path& map)
     {
         if (WikiItem* item = getItem(saved.getOasisId()))
             item->m_status = saved.m_status;
+        // Both collectible strips show the saved collectible as found.
+        if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent())
+            shortcut->unlockElement(saved.getOasisId());
+        if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleMenuComponent())
+            shortcut->unlockElement(saved.getOasisId());
     }
     if (m_navigation != nullptr)
         m_navigation->initThumbnailsCollectibleStatusFromSave(level->m_collectiblesEarned);
@@ -418,8 +407,13 @@ void LKF_WikiManager::SaveCollectibleWikiItem(const WikiItem& item)
 {
     if (LKF_GameDataManager* data = LKF_GameDataManager::get())
         data->setCollectibleWikiMapEarned(item);
-    if (LKF_GameManager* game = LKF_GameManager::getInstance())
+    LKF_GameManager* game = LKF_GameManager::getInstance();
+    if (game != nullptr)
         game->saveGameState(kSaveReason, 0);
+    const bool allFound =
+        game != nullptr && AllCollectiblesAreUnlocksForThisMap(game->getCurrentMapPath(), nullptr, nullptr);
+    if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent())
+        shortcut->SetAllCollectibleAreUnlock(allFound);
 }
 
 bool LKF_WikiManager::AllCollectiblesAreUnlocksForThisMap(const Path& map, u32* found, u32* total) const

@@ -16,6 +16,7 @@
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
+#include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -169,9 +170,13 @@ void LKF_WikiManager::init()
     m_closed = true;
     m_flags = u8(m_flags & ~(Flag_Open | Flag_ShortcutIn));
     m_currentItem = nullptr;
+    m_shortcutOpen = false;
+    m_logoBindDone = false;
+    m_shortcutTimer = -1.0f;
     const LKF_GameManagerConfig_Template* config = wikiConfig();
     m_animDuration = config != nullptr ? config->m_hudIconSetting : 0.0f;
     m_animTime = m_animDuration;
+    updatePositionOutScreen(wikiScreen());
     initWorldWikiBrowserItem();
 }
 
@@ -187,8 +192,8 @@ void LKF_WikiManager::initWorldWikiBrowserItem()
     m_world = world != nullptr ? world->getRef() : ObjectRef();
     if (world == nullptr)
         return;
-    // The icon and its caption; the in-game shortcut and the flying picture
-    // join them with the shortcuts.
+    // The icon and its caption, then the in-game shortcut and the flying
+    // picture.
     if (const LKF_GameManagerConfig_Template* config = wikiConfig())
     {
         if (Actor* icon = wikiSpawn(world, config->m_wikiBrowserPathA))
@@ -196,6 +201,8 @@ void LKF_WikiManager::initWorldWikiBrowserItem()
         if (Actor* caption = wikiSpawn(world, config->m_wikiBrowserPathB))
             m_iconTextActor = ActorRef(caption->getRef());
     }
+    if (Scene* scene = world->getRootScene())
+        spawnCollectibleActors(scene->getRef());
     m_flags = u8(m_flags & ~Flag_WorldPending);
     world->setActive(true);
 }
@@ -227,7 +234,12 @@ void LKF_WikiManager::Update(f32 dt)
     else
         initIconWiki();
 
+    updateBottonboxWithElement(dt);
     UpdateCamera2D(dt);
+    // The pick-up flight steps here and once more after the slide.
+    UpdateCollectible2D(dt);
+    ShortcutCollectibleForMenu_Update(dt);
+    ShortcutCollectible_Update(dt);
 
     const LKF_GameManager* game = wikiGame();
     world->setActive(wikiAtMapMenu() || (game != nullptr && !game->isPaused()) || isOpen());
@@ -250,14 +262,12 @@ void LKF_WikiManager::Update(f32 dt)
             m_animIdle = true;
             actor->set2DPos(m_closedPos);
         }
+        searchElementHUDWiki(menu);
         m_menuFound = true;
-        if (m_navigation == nullptr)
-            if (UIComponent* child = menu->getChildComponent(StringID(NavigationChild), true))
-                if (Actor* actor = child->getActor())
-                    m_navigation = actor->GetComponent<LKF_WikiNavigation>();
     }
 
     UpdateAnimationWiki(dt);
+    UpdateCollectible2D(dt);
 
     const bool prompt = m_animIdle && isOpen() && menu != nullptr;
     if (prompt != m_speechCloseEnabled)
@@ -267,6 +277,7 @@ void LKF_WikiManager::Update(f32 dt)
     }
     if (prompt && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(WikiSpeechClose)))
         CloseWiki(true);
+    updateValidate();
 }
 
 // ---- icon
@@ -661,8 +672,12 @@ void LKF_WikiManager::applyCamera(const f32 (&rect)[4]) const
 void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
 {
     setCameraTargets();
+    startBottomFade(true);
     if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
         sounds->playSound(LKF_ExtractMenuComponent::Sound_Open);
+    // The in-game shortcut stays out of the screen's way until it closes.
+    if (m_shortcutOpen)
+        enableShortcutActor(false);
     LKF_GameManager* game = wikiGame();
     m_flags = u8(m_flags & ~Flag_FromMapMenu);
     m_reopenPauseMenu = false;
@@ -692,13 +707,14 @@ void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
         menu->select(nullptr);
         menu->resetInitState(true);
         menu->addMenuType(UIMenu::MenuType_DimBackground);
+        displayElementsByPlateform();
     }
     InitBrowserNavigation(map, collectibleMode);
     if (m_navigation != nullptr)
         m_navigation->setThumbnailsVisible(true);
     updatePadPrompts();
     if (m_currentItem != nullptr)
-        AddOasisInformation();
+        AddOasisInformation(m_currentItem);
 }
 
 void LKF_WikiManager::InitBrowserNavigation(const Path& map, bool collectibleMode)
@@ -827,6 +843,7 @@ void LKF_WikiManager::UpdateCamera2D(f32 dt)
 void LKF_WikiManager::CloseWiki(bool animated)
 {
     (void)animated;
+    startBottomFade(false);
     if (m_speechCloseEnabled)
     {
         SpeechRecognition::enableCmd(WikiSpeechClose, false);
@@ -853,6 +870,7 @@ void LKF_WikiManager::FinaliseCloseInGameWiki()
 {
     if (m_closed)
         return;
+    clearTextDisplay();
     if (!m_silentClose)
         if (LKF_ExtractMenuComponent* sounds = getExtractMenuComponent())
             sounds->playSound(LKF_ExtractMenuComponent::Sound_Closed);
@@ -864,6 +882,8 @@ void LKF_WikiManager::FinaliseCloseInGameWiki()
             closed.setId(StringID(MenuClosedNotice));
             player->onEvent(&closed);
         }
+    if (m_shortcutOpen)
+        enableShortcutActor(true);
     if (GFXAdapter* gfx = GFXAdapter::getptr())
         gfx->restoreGameUI2DCamera();
     m_closed = true;
@@ -915,35 +935,31 @@ void LKF_WikiManager::ClearAtNewGame()
 
 void LKF_WikiManager::onUnloadRessources()
 {
-    const ActorRef actors[] = {m_iconActor, m_iconTextActor, m_menuShortcutActor};
+    const ActorRef actors[] = {m_iconActor, m_iconTextActor, m_shortcutActor, m_menuShortcutActor};
     for (const ActorRef& ref : actors)
         if (Actor* actor = ref.getActor())
             actor->requestDestruction();
     m_iconActor = ActorRef();
     m_iconTextActor = ActorRef();
     m_iconInitialised = false;
+    // The shortcuts' and the page's cached components go with the actors.
+    setShortcutActor(ActorRef());
+    setFlyingActor(ActorRef());
+    forgetShortcutComponents();
+    m_overlayMenu = nullptr;
     if (World* world = wikiWorldOf(m_world))
         if (WorldManager* worlds = WorldManager::getptr())
             worlds->deleteWorld(world);
     m_world = ObjectRef();
-    m_closeBounds.clear();
     m_iconBounds.clear();
-    m_shortcutBounds.clear();
-    m_linkBounds.clear();
     registerEvents(false);
 }
 
-// ---- page
-
-void LKF_WikiManager::SelectionWikiFromNavigation(i32 id)
+void LKF_WikiManager::enableShortcutActor(bool enabled)
 {
-    WikiItem* entry = id >= 0 ? getItem(static_cast<u32>(id)) : nullptr;
-    m_currentItem = entry != nullptr ? entry : getItem(DefaultPageId);
-    AddOasisInformation();
-}
-
-void LKF_WikiManager::AddOasisInformation()
-{
-    // The page's texts and picture come with the page's own elements.
+    if (Actor* actor = m_shortcutActor.getActor())
+        actor->setEnabled(enabled);
+    if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent())
+        shortcut->DisableElements(!enabled);
 }
 } // namespace ZOR

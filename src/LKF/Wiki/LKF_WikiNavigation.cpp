@@ -680,7 +680,7 @@ void LKF_WikiNavigation::SelectionAndDisplayWikiInfo()
     const WikiItem& item = shown[m_current].m_item;
     const bool readable = item.m_status == WikiItem::New || item.m_status == WikiItem::Read;
     if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
-        wiki->SelectionWikiFromNavigation(readable ? static_cast<i32>(item.getOasisId()) : -1);
+        wiki->SelectionWikiFromNavigation(readable ? static_cast<i32>(item.getOasisId()) : -1, false);
 }
 
 void LKF_WikiNavigation::RefreshCurrentSeletectedThumbnailStatus()

@@ -96,6 +96,7 @@ public:
         m_historicCount = historicCount;
         m_collectibleCount = collectibleCount;
     }
+    void setCollectibleCount(u32 collectibleCount) { m_collectibleCount = collectibleCount; }
 
     void validateThumbnailWithIndex(i32 index);
     void onClicked(const Vec2d& position);

@@ -321,9 +321,13 @@ TEST_F(GameInterfaceLifecycle, StartUpStopsNamingAManagerThatCannotBeMade)
         Log::setSink(&collectLine, &lines);
         g_failSize = c.size;
         g_failCategory = c.category;
-        // The cheat manager, made earlier in the same category, may share the
-        // interaction manager's size.
-        g_failSkip = c.size == sizeof(InteractionManager) && sizeof(CheatManager) == sizeof(InteractionManager) ? 1 : 0;
+        // The cheat, encyclopaedia and social managers, made earlier in the
+        // same category, may share the interaction manager's size.
+        g_failSkip = 0;
+        if (c.size == sizeof(InteractionManager))
+            for (u64 earlier : {sizeof(CheatManager), sizeof(LKF_WikiManager), sizeof(LKF_SocialFBManager),
+                                sizeof(LKF_SocialTWManager)})
+                g_failSkip += earlier == sizeof(InteractionManager) ? 1u : 0u;
         Memory::m_mallocCategoryFunction = &failOneAllocation;
         const bool started = m_game->init();
         Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;

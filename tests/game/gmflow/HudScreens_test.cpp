@@ -64,21 +64,9 @@ protected:
     LKF_CharDiaManager m_diary;
 };
 
-TEST_F(HudScreens, HudRectanglesTakeTheTouchButTheWebLinkLeavesIt)
+TEST_F(HudScreens, TheEncyclopaediaIconTakesTheTouch)
 {
-    m_wiki.linkBounds().set(Vec2d(200.0f, 100.0f), Vec2d(300.0f, 50.0f));
     m_wiki.iconBounds().set(Vec2d(400.0f, 100.0f), Vec2d(450.0f, 50.0f));
-    m_game.config.m_urls[0] = String8("https://example.org/page");
-
-    // The link answers only while the encyclopaedia is open.
-    game().Receive(touchAt(TouchData::State_Began, 250.0f, 75.0f));
-    EXPECT_FALSE(game().isTouchConsumed());
-    EXPECT_TRUE(m_system.opened.empty());
-    m_wiki.setOpen(true);
-    game().Receive(touchAt(TouchData::State_Began, 250.0f, 75.0f));
-    EXPECT_FALSE(game().isTouchConsumed());
-    EXPECT_EQ(m_system.opened, std::vector<std::string>{"https://example.org/page"});
-    m_wiki.setOpen(false);
 
     // The icon is consumed even while it may not open the screen.
     m_wiki.setMenuSettled(true);

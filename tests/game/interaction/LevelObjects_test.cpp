@@ -427,8 +427,8 @@ TEST_F(LetterTest, ACollectedLetterOpensShowsAndHidesThenOpensItsPage)
     }
 }
 
-// The collection hands the encyclopaedia's display the letter's picture and
-// index, not shown yet.
+// The collection starts the encyclopaedia's pick-up flight of the letter's
+// picture towards the shortcut element of its index.
 TEST_F(LetterTest, TheCollectionHandsThePictureToTheEncyclopaediasDisplay)
 {
     LKF_WikiManager::create();
@@ -440,8 +440,9 @@ TEST_F(LetterTest, TheCollectionHandsThePictureToTheEncyclopaediasDisplay)
     letter->onFinalizeLoad();
     letter->onBecomeActive();
     letter->startDisplay();
-    EXPECT_EQ(LKF_WikiManager::s_instance->getCollectibleValue(), 3u);
-    EXPECT_FALSE(LKF_WikiManager::s_instance->isCollectibleVisible());
+    EXPECT_EQ(LKF_WikiManager::s_instance->getFlightIndex(), 3u);
+    EXPECT_FALSE(LKF_WikiManager::s_instance->isFlightToPlayer());
+    EXPECT_EQ(LKF_WikiManager::s_instance->getFlightState(), LKF_WikiManager::Flight_Show);
     delete LKF_WikiManager::s_instance;
 }
 

@@ -404,8 +404,8 @@ TEST_F(UsableItemsTest, ATakenItemShowsTheFoundDisplayOnceOnSmallScreens)
     EXPECT_EQ(item->m_starts, 1u);
     EXPECT_FALSE(item->isDisplayPending());
     EXPECT_EQ(display->getScale(), Vec2d(0.0f, 0.0f));
-    EXPECT_TRUE(LKF_WikiManager::s_instance->isCollectibleVisible());
-    EXPECT_EQ(LKF_WikiManager::s_instance->getCollectibleValue(), 0u);
+    EXPECT_TRUE(LKF_WikiManager::s_instance->isFlightToPlayer());
+    EXPECT_EQ(LKF_WikiManager::s_instance->getFlightIndex(), 0u);
     frame(1, true);
     EXPECT_EQ(item->m_starts, 1u) << "once";
 

@@ -44,21 +44,36 @@ public:
     void onFBPostMessageDone(u32 request) override;
     void onFBPostMessageError(u32 request, i32 error) override;
 
-    // The shared link points at the encyclopaedia's collectible page (set)
-    // or at its historical entry (clear); the encyclopaedia writes it.
-    void setCollectible(bool collectible) { m_collectible = collectible; }
-    bool isCollectible() const { return m_collectible; }
-    // Sharing is allowed (the encyclopaedia writes it).
+    // ---- the encyclopaedia page to share (written by the encyclopaedia)
     void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
     bool isShareAllowed() const { return m_shareAllowed; }
+    // Set: the shared link points at the collectible's page; clear: at the
+    // historical entry's.
+    void setCollectible(bool collectible) { m_collectible = collectible; }
+    bool isCollectible() const { return m_collectible; }
+    void setSharedId(u32 id) { m_sharedId = id; }
+    u32 getSharedId() const { return m_sharedId; }
+    // Share text 0 or 1 (other indices are ignored).
+    void setShareText(u32 index, const String8& text);
+    const String8& getShareText(u32 index) const { return m_shareTexts[index < 2 ? index : 0]; }
+    void setConnected(bool connected) { m_connected = connected; }
+    bool isConnected() const { return m_connected; }
+    // Asks for the current page to be shared; false (nothing asked) while
+    // sharing is not allowed.
+    bool share_FaceBook();
+    u32 getShareRequestCount() const { return m_shareRequests; }
 
     static LKF_SocialFBManager* s_instance;
 
 private:
+    bool m_shareAllowed = false;
+    bool m_collectible = false;
+    bool m_connected = false;
+    u32 m_sharedId = 0;
+    u32 m_shareRequests = 0;
+    String8 m_shareTexts[2];
     i32 m_requestSlot = -1;
     u64 m_updateCount = 0;
-    bool m_collectible = false;
-    bool m_shareAllowed = false;
     bool m_initialized = false;
 };
 } // namespace ZOR
