@@ -107,6 +107,7 @@
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
+#include "QD2/gameplay_1/Teleport/QD2_PagePortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
@@ -144,6 +145,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
     components.add<QD2_TeleportPortalComponent>();
+    components.add<QD2_PagePortalComponent>();
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
     components.add<QD2_DigShapeComponent>();
@@ -261,6 +263,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
+    templates.add<QD2_PagePortalComponent_Template>();
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();
     templates.add<QD2_DigShapeComponent_Template>();

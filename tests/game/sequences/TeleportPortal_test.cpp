@@ -4,6 +4,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "QD2/gameplay_1/Teleport/QD2_PagePortalComponent.h"
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
@@ -13,6 +14,9 @@
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
@@ -20,6 +24,7 @@
 #include "gameplay/Components/Misc/VirtualLinkComponent.h"
 #include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
+#include "gameplay/RegionsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +59,24 @@ public:
         {
             ++activations;
         }
+        else if (event->IsClassCRC(QD2_EventQueryTeleport::GetClassCRCStatic()))
+        {
+            static_cast<QD2_EventQueryTeleport*>(event)->setAllowed(acceptsTeleport);
+        }
         Actor::onEvent(event);
     }
     bool answers = false;
     bool open = false;
     bool settled = false;
     u32 activations = 0;
+    bool acceptsTeleport = true;
     std::vector<std::pair<bool, bool>> breaks;
+    std::vector<Vec3d> teleports;
+    void teleportTo(const Vec3d& pos) override
+    {
+        teleports.push_back(pos);
+        Actor::teleportTo(pos);
+    }
 };
 
 // A shape detector holding the actors the test puts in it.
@@ -337,6 +353,217 @@ TEST_F(PortalTest, AnActorInThePortalsShapeEntersOnlyWhileItsDoorsAreOpen)
     EXPECT_FALSE(m_game.manager->isPlayingPageSequence());
     door->answers = door->open = true;
     portal->Update(0.1f);
+    EXPECT_TRUE(m_game.manager->isPlayingPageSequence());
+}
+TEST_F(PortalTest, AOneWayPortalLetsInOnlyActivatorsBehindIt)
+{
+    struct Case
+    {
+        Vec3d activator;
+        bool enters;
+    };
+    // The portal at the origin points right (angle 0, not flipped).
+    const Case cases[] = {
+        {Vec3d(-1.0f, 0.0f, 0.0f), true},
+        {Vec3d(1.0f, 0.0f, 0.0f), false},
+        {Vec3d(0.0f, 3.0f, 0.0f), false},
+    };
+    place("destination");
+    for (const Case& c : cases)
+    {
+        BreakableDoorActor* traveller = place("traveller", c.activator);
+        BreakableDoorActor* start = place("start");
+        addLinks(start, {{"destination", 0}});
+        makePortal(start)->setOneWay(true);
+        EventTrigger trigger;
+        trigger.setActivated(true);
+        trigger.setActivator(traveller->getRef());
+        start->onEvent(&trigger);
+        EXPECT_EQ(m_game.manager->isPlayingPageSequence(), c.enters) << c.activator.x << "," << c.activator.y;
+        m_game.manager->stopAllSequences(true);
+    }
+}
+
+TEST_F(PortalTest, TeleportTargetsMoveTheActivatorInLinkOrderWithoutASequence)
+{
+    BreakableDoorActor* traveller = place("traveller");
+    place("first", Vec3d(5.0f, 1.0f, 0.0f));
+    place("second", Vec3d(-3.0f, 2.0f, 0.0f));
+    place("destination");
+    BreakableDoorActor* start = place("start");
+    const u32 target = QD2_TeleportPortalComponent::sTeleportTargetTag;
+    addLinks(start, {{"first", target}, {"destination", 0}, {"second", target}});
+    EXPECT_TRUE(makePortal(start)->hasTeleportTargets());
+
+    EventTrigger trigger;
+    trigger.setActivated(true);
+    trigger.setActivator(traveller->getRef());
+    start->onEvent(&trigger);
+    ASSERT_EQ(traveller->teleports.size(), 2u);
+    EXPECT_TRUE(traveller->teleports[0] == Vec3d(5.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(traveller->teleports[1] == Vec3d(-3.0f, 2.0f, 0.0f));
+    EXPECT_FALSE(m_game.manager->isPlayingPageSequence());
+}
+
+// A detection shape placed by the test.
+class PlacedShapeDetector : public ShapeDetectorComponent
+{
+public:
+    void place(PhysShape* shape, const Vec2d& pos)
+    {
+        m_currentShape = shape;
+        m_basePos = pos;
+    }
+};
+
+// Portals over collision polylines in a physics world, with water regions.
+class PagePortalTest : public PortalTest
+{
+protected:
+    PagePortalTest()
+    {
+        m_previousRegions = Singletons::get().m_regionsManager;
+        Singletons::get().m_regionsManager = &m_regions;
+        m_box.setExtent(Vec2d(2.0f, 1.0f)); // 4 wide, 2 high
+    }
+    ~PagePortalTest() override
+    {
+        for (auto& line : m_lines)
+            m_physics.removeEnvironmentPolyLine(line.get());
+        Singletons::get().m_regionsManager = m_previousRegions;
+    }
+
+    PolyLine* line(std::initializer_list<Vec2d> points, bool inWorld = true, bool loop = false)
+    {
+        m_lines.push_back(std::make_unique<PolyLine>());
+        PolyLine* made = m_lines.back().get();
+        for (const Vec2d& p : points)
+            made->addPoint(p);
+        made->setLoop(loop);
+        made->executeRecomputeData();
+        if (inWorld)
+            m_physics.insertEnvironmentPolyLine(made, 2, 0.0f);
+        return made;
+    }
+
+    // A page portal at pos with the box shape centred on it.
+    QD2_PagePortalComponent* makePagePortal(Actor* actor, bool withShape = true)
+    {
+        if (withShape)
+        {
+            auto* detector = new PlacedShapeDetector();
+            detector->setActor(actor);
+            actor->addComponent(detector);
+            detector->place(&m_box, actor->get2DPos());
+        }
+        auto* component = new QD2_PagePortalComponent();
+        component->setActor(actor);
+        actor->addComponent(component);
+        component->onActorLoaded(Pickable::HotReloadType_None);
+        return component;
+    }
+
+    static void expectNear(const Vec3d& got, const Vec3d& want, const char* what)
+    {
+        EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-4f) << what;
+    }
+
+    PhysWorld m_physics;
+    RegionsManager m_regions;
+    RegionsManager* m_previousRegions = nullptr;
+    PhysShapeBox m_box;
+    std::vector<std::unique_ptr<PolyLine>> m_lines;
+};
+
+TEST_F(PagePortalTest, TheExitAndWalkOutPointsLieBesideTheShapeOnTheGround)
+{
+    line({Vec2d(-20.0f, -1.0f), Vec2d(40.0f, -1.0f)});
+    // Water over x from 10 to 30.
+    PolyLine* pool = line({Vec2d(10.0f, -0.5f), Vec2d(30.0f, -0.5f), Vec2d(30.0f, 5.0f), Vec2d(10.0f, 5.0f)}, false, true);
+    m_regions.addRegion(pool->getRef(), StringID(AIUtils::SwimRegionId), DepthRange(0.0f));
+
+    struct Case
+    {
+        const char* name;
+        f32 x;
+        bool flipped;
+        Vec3d exit;
+        Vec3d walkOut;
+    };
+    const Case cases[] = {
+        {"on the ground", 0.0f, false, Vec3d(2.0f, -1.0f, 0.0f), Vec3d(4.0f, -1.0f, 0.0f)},
+        {"flipped", 0.0f, true, Vec3d(-2.0f, -1.0f, 0.0f), Vec3d(-4.0f, -1.0f, 0.0f)},
+        {"in water", 18.0f, false, Vec3d(20.0f, 0.0f, 0.0f), Vec3d(22.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        BreakableDoorActor* actor = place(c.name, Vec3d(c.x, 0.0f, 0.0f));
+        actor->setIsFlipped(c.flipped);
+        makePagePortal(actor);
+        QD2_EventQueryDoorData query;
+        query.m_depth = 7.0f; // not used: both points stay at the portal's depth
+        query.m_useDepth = true;
+        actor->onEvent(&query);
+        ASSERT_TRUE(query.m_hasExitPositions) << c.name;
+        expectNear(query.m_exitPosition, c.exit, c.name);
+        expectNear(query.m_walkOutPosition, c.walkOut, c.name);
+        expectNear(query.m_doorPosition, Vec3d(c.x, 1.0f, 0.0f), c.name);
+        EXPECT_TRUE(query.m_hasDoorPosition && query.m_hasFlip) << c.name;
+        EXPECT_EQ(query.m_flipped, c.flipped) << c.name;
+    }
+}
+
+TEST_F(PagePortalTest, GroundIsLookedForWithinTheShapeHeightPlusThreeAndNeverOnItsDoors)
+{
+    // The door's polyline just under the exit, the ground below it.
+    BreakableDoorActor* door = place("door");
+    line({Vec2d(-20.0f, -0.5f), Vec2d(20.0f, -0.5f)})->setOwnerActor(door);
+    line({Vec2d(-20.0f, -4.5f), Vec2d(20.0f, -4.5f)});
+    BreakableDoorActor* actor = place("portal");
+    addLinks(actor, {{"door", kDoor}});
+    QD2_PagePortalComponent* portal = makePagePortal(actor);
+    Vec3d exit(0.0f, 0.0f, 0.0f);
+    Vec3d walkOut(0.0f, 0.0f, 0.0f);
+    portal->getUniversalExitPos(exit, walkOut, true);
+    expectNear(exit, Vec3d(2.0f, -4.5f, 0.0f), "the door is not ground");
+
+    // Ground 5.5 below is out of the 5 long ray: the points keep their
+    // height.
+    line({Vec2d(40.0f, -5.5f), Vec2d(60.0f, -5.5f)});
+    BreakableDoorActor* high = place("high", Vec3d(50.0f, 0.0f, 0.0f));
+    QD2_PagePortalComponent* highPortal = makePagePortal(high);
+    highPortal->getUniversalExitPos(exit, walkOut, true);
+    expectNear(exit, Vec3d(52.0f, 0.0f, 0.0f), "too far above the ground");
+    expectNear(walkOut, Vec3d(54.0f, 0.0f, 0.0f), "too far above the ground");
+
+    // Without a shape the exit is the portal's own place and the ray is 3
+    // long.
+    line({Vec2d(70.0f, -4.5f), Vec2d(90.0f, -4.5f)});
+    BreakableDoorActor* bare = place("bare", Vec3d(80.0f, -2.0f, 0.0f));
+    QD2_PagePortalComponent* barePortal = makePagePortal(bare, false);
+    AABB box;
+    EXPECT_FALSE(barePortal->getShapeAABB(box));
+    barePortal->getUniversalExitPos(exit, walkOut, true);
+    expectNear(exit, Vec3d(80.0f, -4.5f, 0.0f), "no shape");
+    expectNear(walkOut, Vec3d(82.0f, -4.5f, 0.0f), "no shape");
+}
+
+TEST_F(PagePortalTest, EntriesAskTheActorAndNeedNoDestination)
+{
+    BreakableDoorActor* traveller = place("traveller");
+    BreakableDoorActor* actor = place("portal", Vec3d(3.0f, 4.0f, 0.0f));
+    QD2_PagePortalComponent* portal = makePagePortal(actor, false);
+    Vec3d end(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(portal->getEndPosition(end));
+    EXPECT_TRUE(end == Vec3d(3.0f, 4.0f, 0.0f)); // its own place without a destination
+
+    traveller->acceptsTeleport = false;
+    portal->processPortalEnter(traveller);
+    EXPECT_FALSE(m_game.manager->isPlayingPageSequence());
+    traveller->acceptsTeleport = true;
+    portal->processPortalEnter(traveller);
     EXPECT_TRUE(m_game.manager->isPlayingPageSequence());
 }
 } // namespace

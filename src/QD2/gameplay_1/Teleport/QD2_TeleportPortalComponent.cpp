@@ -11,6 +11,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/VirtualLinkComponent.h"
 #include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
 
 #include <cmath>
@@ -74,6 +75,7 @@ void QD2_TeleportPortalComponent::onActorLoaded(Pickable::HotReloadType)
         return;
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
     m_shapeDetector = m_actor->GetComponent<ShapeDetectorComponent>();
+    m_virtualLinkComponent = m_actor->GetComponent<VirtualLinkComponent>();
     m_hasTeleportTargets = false;
     if (m_linkComponent != nullptr)
     {
@@ -194,6 +196,21 @@ bool QD2_TeleportPortalComponent::areDoorsOpened() const
                     return !opened;
                 });
     return opened || !doorFound;
+}
+
+bool QD2_TeleportPortalComponent::isDoorRef(const ObjectRef& ref) const
+{
+    if (m_linkComponent == nullptr || !ref.isValid())
+        return false;
+    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
+    {
+        if (!entry.hasTag(StringID(sDoorTag)))
+            continue;
+        const Pickable* object = m_linkComponent->getChildObject(entry.m_path);
+        if (object != nullptr && object->getRef() == ref)
+            return true;
+    }
+    return false;
 }
 
 void QD2_TeleportPortalComponent::openDoors(bool open, bool destinationSide)

@@ -20,7 +20,9 @@ class QD2_EventOpenDoor;
 class QD2_EventPageTeleportProcess;
 class QD2_EventQueryDoorData;
 class QD2_EventQueryDoorState;
+class ObjectRef;
 class ShapeDetectorComponent;
+class VirtualLinkComponent;
 
 class QD2_TeleportPortalComponent : public ActorComponent
 {
@@ -68,6 +70,8 @@ public:
 
     // True without door links; otherwise as soon as one door answers open.
     bool areDoorsOpened() const;
+    // True when an object linked with the door tag is the given object.
+    bool isDoorRef(const ObjectRef& ref) const;
     // Sends every door (both tags) the break event with the two flags.
     void openDoors(bool open, bool destinationSide);
     // Hands the actor to the page sequence and activates the linked
@@ -87,6 +91,7 @@ public:
 protected:
     bool m_oneWay = false;
     LinkComponent* m_linkComponent = nullptr;
+    VirtualLinkComponent* m_virtualLinkComponent = nullptr;
     ShapeDetectorComponent* m_shapeDetector = nullptr;
     bool m_hasTeleportTargets = false;
     Vec3d m_teleportTarget{0.0f, 0.0f, 0.0f};
