@@ -108,6 +108,7 @@
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/Teleport/QD2_PagePortalComponent.h"
+#include "QD2/gameplay_2/AI/Misc/QD2_ExplosionComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
@@ -146,6 +147,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_UIFadeScreenComponent>();
     components.add<QD2_TeleportPortalComponent>();
     components.add<QD2_PagePortalComponent>();
+    components.add<QD2_ExplosionComponent>();
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
     components.add<QD2_DigShapeComponent>();
@@ -264,6 +266,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
     templates.add<QD2_PagePortalComponent_Template>();
+    templates.add<QD2_ExplosionComponent_Template>();
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();
     templates.add<QD2_DigShapeComponent_Template>();
