@@ -417,16 +417,16 @@ public:
 };
 
 // Portals over collision polylines in a physics world, with water regions.
-class PagePortalTest : public PortalTest
+class PortalGroundTest : public PortalTest
 {
 protected:
-    PagePortalTest()
+    PortalGroundTest()
     {
         m_previousRegions = Singletons::get().m_regionsManager;
         Singletons::get().m_regionsManager = &m_regions;
         m_box.setExtent(Vec2d(2.0f, 1.0f)); // 4 wide, 2 high
     }
-    ~PagePortalTest() override
+    ~PortalGroundTest() override
     {
         for (auto& line : m_lines)
             m_physics.removeEnvironmentPolyLine(line.get());
@@ -477,7 +477,7 @@ protected:
     std::vector<std::unique_ptr<PolyLine>> m_lines;
 };
 
-TEST_F(PagePortalTest, TheExitAndWalkOutPointsLieBesideTheShapeOnTheGround)
+TEST_F(PortalGroundTest, TheExitAndWalkOutPointsLieBesideTheShapeOnTheGround)
 {
     line({Vec2d(-20.0f, -1.0f), Vec2d(40.0f, -1.0f)});
     // Water over x from 10 to 30.
@@ -515,7 +515,7 @@ TEST_F(PagePortalTest, TheExitAndWalkOutPointsLieBesideTheShapeOnTheGround)
     }
 }
 
-TEST_F(PagePortalTest, GroundIsLookedForWithinTheShapeHeightPlusThreeAndNeverOnItsDoors)
+TEST_F(PortalGroundTest, GroundIsLookedForWithinTheShapeHeightPlusThreeAndNeverOnItsDoors)
 {
     // The door's polyline just under the exit, the ground below it.
     BreakableDoorActor* door = place("door");
@@ -550,7 +550,7 @@ TEST_F(PagePortalTest, GroundIsLookedForWithinTheShapeHeightPlusThreeAndNeverOnI
     expectNear(walkOut, Vec3d(82.0f, -4.5f, 0.0f), "no shape");
 }
 
-TEST_F(PagePortalTest, EntriesAskTheActorAndNeedNoDestination)
+TEST_F(PortalGroundTest, EntriesAskTheActorAndNeedNoDestination)
 {
     BreakableDoorActor* traveller = place("traveller");
     BreakableDoorActor* actor = place("portal", Vec3d(3.0f, 4.0f, 0.0f));
@@ -565,5 +565,35 @@ TEST_F(PagePortalTest, EntriesAskTheActorAndNeedNoDestination)
     traveller->acceptsTeleport = true;
     portal->processPortalEnter(traveller);
     EXPECT_TRUE(m_game.manager->isPlayingPageSequence());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PortalGroundTest, AnExitIsPutOnTheHighestUpwardEdgeWithinReach)
+{
+    line({Vec2d(-10.0f, -3.0f), Vec2d(10.0f, -3.0f)});
+    line({Vec2d(-10.0f, -1.0f), Vec2d(10.0f, -1.0f)});
+    line({Vec2d(10.0f, -0.5f), Vec2d(-10.0f, -0.5f)}); // runs right to left: faces down
+    struct Case
+    {
+        Vec3d from;
+        bool found;
+        f32 y;
+    };
+    const Case cases[] = {
+        {Vec3d(0.0f, 0.0f, 0.0f), true, -1.0f},
+        {Vec3d(0.0f, 2.0f, 0.0f), true, -1.0f},
+        {Vec3d(0.0f, 3.5f, 0.0f), false, 3.5f}, // nothing within 4
+        {Vec3d(20.0f, 0.0f, 0.0f), false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Vec3d pos = c.from;
+        EXPECT_EQ(AIUtils::adjustPosToCollision(pos, QD2_TeleportPortalComponent::ExitSearchDistance), c.found)
+            << c.from.x << "," << c.from.y;
+        EXPECT_NEAR(pos.y, c.y, 1e-4f) << c.from.x << "," << c.from.y;
+        EXPECT_FLOAT_EQ(pos.x, c.from.x);
+    }
 }
 } // namespace
