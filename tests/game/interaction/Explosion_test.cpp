@@ -6,6 +6,8 @@
 
 #include "QD2/gameplay_2/AI/Misc/QD2_ExplosionComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
 #include "engine/physics/PhysShapes.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -170,5 +173,41 @@ TEST_F(ExplosionTest, OnlyAnOriginalSenderToldBeforeTheBlowIsCredited)
     ASSERT_EQ(sentPunches().size(), 2u);
     EXPECT_FALSE(sentPunches()[1]->getHitSource().isValid());
     EXPECT_EQ(late->getOriginalSender(), thrower.getRef());
+}
+// The template reads back whole, shape included, and writes the same bytes;
+// a cut stream fails to read.
+TEST_F(ExplosionTest, TheTemplateReadsBackWholeAndACutStreamFails)
+{
+    const auto bytesOf = [](IRTTIObject& object)
+    {
+        ArchiveMemory archive;
+        CSerializerObjectBinary serializer(&archive, false);
+        object.Serialize(&serializer, ESerialize_Data_Save);
+        EXPECT_FALSE(serializer.hasFailed());
+        return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+    };
+    const auto read = [](const std::vector<u8>& bytes, IRTTIObject& object)
+    {
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary serializer(&archive, false);
+        object.Serialize(&serializer, ESerialize_Data_Load);
+        return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+    };
+
+    const std::vector<u8> bytes = bytesOf(m_template);
+    QD2_ExplosionComponent_Template back;
+    ASSERT_TRUE(read(bytes, back));
+    EXPECT_EQ(back.m_fx, StringID("boom"));
+    EXPECT_EQ(back.m_stimLevel, 2u);
+    EXPECT_EQ(back.m_stimFaction, 5u);
+    EXPECT_TRUE(back.m_sendStim);
+    const auto* shape =
+        IRTTIObject::SafeDynamicCast<const PhysShapePolygon>(back.m_stimShape, PhysShapePolygon::GetClassCRCStatic());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->getVertexCount(), 4u);
+    EXPECT_EQ(bytesOf(back), bytes);
+
+    QD2_ExplosionComponent_Template cut;
+    EXPECT_FALSE(read(std::vector<u8>(bytes.begin(), bytes.end() - 3), cut));
 }
 } // namespace
