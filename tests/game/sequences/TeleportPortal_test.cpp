@@ -10,7 +10,9 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
@@ -595,5 +597,39 @@ TEST_F(PortalGroundTest, AnExitIsPutOnTheHighestUpwardEdgeWithinReach)
         EXPECT_NEAR(pos.y, c.y, 1e-4f) << c.from.x << "," << c.from.y;
         EXPECT_FLOAT_EQ(pos.x, c.from.x);
     }
+}
+// The page portal's data is the teleport portal's, then its walk-out
+// distance.
+TEST_F(PortalGroundTest, APagePortalsDataReadsBackAfterTheTeleportPortals)
+{
+    const auto bytesOf = [](IRTTIObject& object)
+    {
+        ArchiveMemory archive;
+        CSerializerObjectBinary serializer(&archive, false);
+        object.Serialize(&serializer, ESerialize_Data_Save);
+        return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+    };
+    QD2_PagePortalComponent portal;
+    EXPECT_FLOAT_EQ(portal.getWalkOutDistance(), 2.0f);
+    portal.setOneWay(true);
+    portal.setWalkOutDistance(3.5f);
+    const std::vector<u8> bytes = bytesOf(portal);
+    QD2_TeleportPortalComponent teleport;
+    teleport.setOneWay(true);
+    EXPECT_EQ(bytes.size(), bytesOf(teleport).size() + 4);
+
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    QD2_PagePortalComponent back;
+    back.Serialize(&serializer, ESerialize_Data_Load);
+    ASSERT_FALSE(serializer.hasFailed());
+    EXPECT_TRUE(back.isOneWay());
+    EXPECT_FLOAT_EQ(back.getWalkOutDistance(), 3.5f);
+
+    QD2_PagePortalComponent_Template tpl;
+    ActorComponent* made = tpl.createComponent();
+    EXPECT_NE(IRTTIObject::SafeDynamicCast<QD2_PagePortalComponent>(made, QD2_PagePortalComponent::GetClassCRCStatic()),
+              nullptr);
+    delete made;
 }
 } // namespace
