@@ -124,6 +124,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Player.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Reward.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "gameplay/GameInterface_Registration.h"
 
 namespace ZOR
@@ -710,6 +711,7 @@ void LKF_GameInterface::fillTemplateDataBaseFactory()
     ClassStaging templates;
     templates.add<LKF_GameManagerConfig_Template>();
     templates.add<SignFeedbackManager_Template>();
+    templates.add<QD2_GameMaterial_Template>();
     commit(templates, getFactory(Factory_ClassTemplate), "fillTemplateDataBaseFactory");
 }
 } // namespace ZOR

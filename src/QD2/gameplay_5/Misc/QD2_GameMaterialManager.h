@@ -16,5 +16,11 @@ public:
 
     QD2_GameMaterialManager() = default;
     ~QD2_GameMaterialManager() override = default;
+
+    // Every material path loads as a QD2_GameMaterial_Template (cached or
+    // newly loaded by the template database, one more reference); null when
+    // there is no database, the file cannot be read or the cached template
+    // is of another class.
+    const GameMaterial_Template* loadGameMaterialTemplate(const Path& path) const override;
 };
 } // namespace ZOR
