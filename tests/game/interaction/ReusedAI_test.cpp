@@ -1,0 +1,226 @@
+// The reused AI base on a ground polyline: the punches and bounces its edge
+// materials give every update, the soft-collision query, the checkpoint
+// revive and the remembered attacker.
+
+#include "CombatWorld.h"
+
+#include "QD2/gameplay_2/AI/Misc/QD2_AIComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using namespace ZOR::CombatWorldTest;
+
+// The punches and bounces an actor receives.
+struct ReusedAIStimRecorder : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(PunchStim::GetClassCRCStatic()))
+            punches.push_back(*static_cast<const PunchStim*>(event));
+        else if (event->IsClassCRC(BounceStim::GetClassCRCStatic()))
+            bounces.push_back(*static_cast<const BounceStim*>(event));
+    }
+    std::vector<PunchStim> punches;
+    std::vector<BounceStim> bounces;
+};
+
+class ReusedAITest : public CombatWorld
+{
+protected:
+    void SetUp() override
+    {
+        CombatWorld::SetUp();
+        registerItemEvents<PunchStim, BounceStim, QD2_EventQueryAIData, EventDetach>();
+    }
+
+    // An AI of faction 3 stuck to the first edge of a ground line running
+    // left to right, owned by another actor, whose material is the given one.
+    QD2_AIComponent* aiOnGround(const QD2_GameMaterial_Template& material, QD2_AIComponent_Template& tpl)
+    {
+        tpl.m_faction = 3;
+        Actor* owner = placed("ground", Vec3d(0.0f, 0.0f, 0.0f));
+        m_ground = ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)}, owner);
+        m_ground->getEdgeAt(0).m_gameMaterialCache = &material;
+        m_owner = owner;
+        Actor* actor = placed("ai", Vec3d(0.0f, 0.0f, 0.0f));
+        auto* stick = add<StickToPolylinePhysComponent>(actor, &m_stickTemplate);
+        auto* ai = add<QD2_AIComponent>(actor, &tpl);
+        stick->onActorLoaded(Pickable::HotReloadType());
+        ai->onActorLoaded(Pickable::HotReloadType());
+        stick->setStickedEdge(m_ground, 0);
+        actor->registerEvent(PunchStim::GetClassCRCStatic(), &m_stims);
+        actor->registerEvent(BounceStim::GetClassCRCStatic(), &m_stims);
+        m_destroyOnExit.push_back(ai);
+        return ai;
+    }
+
+    // Templates and materials outlive the components made from them.
+    QD2_AIComponent_Template& aiTemplate() { return m_templates.emplace_back(); }
+    QD2_GameMaterial_Template& material() { return m_materials.emplace_back(); }
+
+    std::deque<QD2_AIComponent_Template> m_templates;
+    std::deque<QD2_GameMaterial_Template> m_materials;
+    StickToPolylinePhysComponent_Template m_stickTemplate;
+    ReusedAIStimRecorder m_stims;
+    PolyLine* m_ground = nullptr;
+    Actor* m_owner = nullptr;
+};
+
+TEST_F(ReusedAITest, TheEdgeMaterialUnderTheActorActsEveryUpdate)
+{
+    struct Case
+    {
+        const char* what;
+        u32 hitLevel;
+        bool bounceSurface;
+        bool ignoreHarmful;
+        bool punches;
+        i32 punchType;
+        u32 faction;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"harmful", 2, false, false, true, PunchType_HurtingGround, 3u, false},
+        {"harmful bounce", 2, true, false, true, PunchType_HurtingBounce, 5u, false},
+        {"harmful, ignored", 2, false, true, false, 0, 0u, false},
+        {"bounce only", 0, true, false, false, 0, 0u, true},
+        {"plain", 0, false, false, false, 0, 0u, false},
+    };
+    for (const Case& c : cases)
+    {
+        m_stims = ReusedAIStimRecorder();
+        QD2_GameMaterial_Template& material = this->material();
+        material.setHitLevel(c.hitLevel);
+        material.setBounceSurface(c.bounceSurface);
+        QD2_AIComponent_Template& tpl = aiTemplate();
+        tpl.m_ignoreHarmfulMaterials = c.ignoreHarmful;
+        QD2_AIComponent* ai = aiOnGround(material, tpl);
+        const PolyLineEdge& edge = m_ground->getEdgeAt(0);
+        EXPECT_EQ(ai->processMaterial(m_ground, &edge, &material), c.punches) << c.what;
+        m_stims = ReusedAIStimRecorder();
+        for (int i = 0; i < 3; ++i)
+            ai->Update(0.1f);
+
+        ASSERT_EQ(m_stims.punches.size(), c.punches ? 3u : 0u) << c.what;
+        ASSERT_EQ(m_stims.bounces.size(), c.bounces ? 3u : 0u) << c.what;
+        for (const PunchStim& punch : m_stims.punches)
+        {
+            EXPECT_EQ(punch.getHitLevel(), 2u) << c.what;
+            EXPECT_EQ(punch.getPunchType(), c.punchType) << c.what;
+            EXPECT_EQ(punch.getFaction(), c.faction) << c.what;
+            EXPECT_EQ(punch.getSender(), m_owner->getRef()) << c.what;
+            EXPECT_NEAR(punch.getDirection().x, 0.0f, 1e-6f) << c.what;
+            EXPECT_NEAR(punch.getDirection().y, 1.0f, 1e-6f) << c.what;
+        }
+        for (const BounceStim& bounce : m_stims.bounces)
+        {
+            EXPECT_EQ(bounce.getBounceType(), BounceType_Surface);
+            EXPECT_NEAR(bounce.getDirection().y, 1.0f, 1e-6f);
+            EXPECT_FALSE(bounce.getOption());
+        }
+    }
+}
+
+TEST_F(ReusedAITest, WithoutAnOwnerTheActorStrikesItself)
+{
+    QD2_GameMaterial_Template& material = this->material();
+    material.setHitLevel(1);
+    QD2_AIComponent_Template& tpl = aiTemplate();
+    QD2_AIComponent* ai = aiOnGround(material, tpl);
+    m_ground->setOwnerActorRef(ActorRef());
+    ai->Update(0.1f);
+    ASSERT_EQ(m_stims.punches.size(), 1u);
+    EXPECT_EQ(m_stims.punches[0].getSender(), ai->getActor()->getRef());
+}
+
+TEST_F(ReusedAITest, SoftCollisionRadiusFollowsTheVerticalScale)
+{
+    Actor* actor = placed("ai", Vec3d(0.0f, 0.0f, 0.0f));
+    actor->setScale(Vec2d(1.0f, 2.0f));
+    QD2_AIComponent_Template& tpl = aiTemplate();
+    tpl.m_softCollisionRadius = 0.5f;
+    auto* ai = add<QD2_AIComponent>(actor, &tpl);
+    ai->onActorLoaded(Pickable::HotReloadType());
+    m_destroyOnExit.push_back(ai);
+    QD2_EventQueryAIData query;
+    actor->onEvent(&query);
+    EXPECT_FLOAT_EQ(query.getSoftCollisionRadius(), 1.0f);
+}
+
+TEST_F(ReusedAITest, CheckpointLoadRevivesOrStopsTheDead)
+{
+    struct Case
+    {
+        bool revive;
+        bool keep;
+        i32 health;
+        i32 healthAfter;
+        bool runningAfter;
+    };
+    const Case cases[] = {
+        {true, false, 0, 100, true},   // revived
+        {false, false, 0, 0, false},   // dead stays dead and stops
+        {false, false, 40, 40, true},  // a live one is not touched
+        {true, true, 0, 0, true},      // kept as it is
+    };
+    for (const Case& c : cases)
+    {
+        Actor* actor = placed("ai", Vec3d(0.0f, 0.0f, 0.0f));
+        QD2_AIComponent_Template& tpl = aiTemplate();
+        tpl.m_reviveOnCheckpoint = c.revive;
+        tpl.m_keepStateOnCheckpoint = c.keep;
+        auto* ai = add<QD2_AIComponent>(actor, &tpl);
+        ai->onActorLoaded(Pickable::HotReloadType());
+        m_destroyOnExit.push_back(ai);
+        ai->setHealth(c.health);
+        actor->setIsRunning(true);
+        ai->onCheckpointLoaded();
+        EXPECT_EQ(ai->getHealth(), c.healthAfter) << c.revive << c.keep << c.health;
+        EXPECT_EQ(actor->isRunning(), c.runningAfter) << c.revive << c.keep << c.health;
+    }
+}
+
+TEST_F(ReusedAITest, AHitRemembersTheOriginalSenderAndItsPunchType)
+{
+    Actor* actor = placed("ai", Vec3d(0.0f, 0.0f, 0.0f));
+    Actor* thrower = placed("thrower", Vec3d(1.0f, 0.0f, 0.0f));
+    Actor* rock = placed("rock", Vec3d(1.0f, 0.0f, 0.0f));
+    QD2_AIComponent_Template& tpl = aiTemplate();
+    auto* ai = add<QD2_AIComponent>(actor, &tpl);
+    ai->onActorLoaded(Pickable::HotReloadType());
+    m_destroyOnExit.push_back(ai);
+
+    PunchStim punch;
+    punch.setSender(rock->getRef());
+    punch.setHitSource(thrower->getRef());
+    punch.setHitLevel(1);
+    punch.setPunchType(PunchType_Type3);
+    ai->receiveHit(&punch, true, 0);
+    EXPECT_EQ(ai->getLastRecordedAttacker(), thrower->getRef());
+    EXPECT_EQ(ai->getLastPunchType(), PunchType_Type3);
+    EXPECT_EQ(ai->getHealth(), 75);
+
+    HitStim plain;
+    plain.setSender(rock->getRef());
+    ai->receiveHit(&plain, true, 0);
+    EXPECT_EQ(ai->getLastRecordedAttacker(), rock->getRef());
+    EXPECT_EQ(ai->getLastPunchType(), -1);
+
+    ai->setHitsDisabled(true);
+    ai->receiveHit(&punch, true, 0);
+    EXPECT_EQ(ai->getHealth(), 70);
+}
+
+} // namespace
+} // namespace ZOR
