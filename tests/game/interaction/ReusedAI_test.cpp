@@ -1,13 +1,15 @@
 // The reused AI base on a ground polyline: the punches and bounces its edge
 // materials give every update, the soft-collision query, the checkpoint
-// revive and the remembered attacker.
+// revive, the remembered attacker, and the fixed AI's one behaviour.
 
 #include "CombatWorld.h"
 
 #include "QD2/gameplay_2/AI/Misc/QD2_AIComponent.h"
+#include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,8 @@ protected:
 
     std::deque<QD2_AIComponent_Template> m_templates;
     std::deque<QD2_GameMaterial_Template> m_materials;
+    std::deque<QD2_FixedAIComponent_Template> m_fixedTemplates;
+    AIPlayActionsBehavior_Template m_otherBehavior;
     StickToPolylinePhysComponent_Template m_stickTemplate;
     ReusedAIStimRecorder m_stims;
     PolyLine* m_ground = nullptr;
@@ -222,5 +226,34 @@ TEST_F(ReusedAITest, AHitRemembersTheOriginalSenderAndItsPunchType)
     EXPECT_EQ(ai->getHealth(), 70);
 }
 
+TEST_F(ReusedAITest, FixedAIKeepsItsBehaviourAcrossCheckpoints)
+{
+    {
+        Actor* actor = placed("fixed", Vec3d(0.0f, 0.0f, 0.0f));
+        auto* ai = add<QD2_FixedAIComponent>(actor, &m_fixedTemplates.emplace_back());
+        ai->onActorLoaded(Pickable::HotReloadType());
+        m_destroyOnExit.push_back(ai);
+        EXPECT_EQ(ai->getFixedBehavior(), nullptr);
+        EXPECT_EQ(ai->getCurrentBehavior(), nullptr);
+        ai->onCheckpointLoaded();
+        EXPECT_EQ(ai->getCurrentBehavior(), nullptr);
+    }
+    {
+        Actor* actor = placed("fixed", Vec3d(0.0f, 0.0f, 0.0f));
+        QD2_FixedAIComponent_Template& tpl = m_fixedTemplates.emplace_back();
+        tpl.m_behavior = new AIPlayActionsBehavior_Template();
+        auto* ai = add<QD2_FixedAIComponent>(actor, &tpl);
+        ai->onActorLoaded(Pickable::HotReloadType());
+        m_destroyOnExit.push_back(ai);
+        ASSERT_NE(ai->getFixedBehavior(), nullptr);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getFixedBehavior());
+        AIBehavior* external = ai->createAndAddAiBehaviorExtern(&m_otherBehavior);
+        ASSERT_NE(external, nullptr);
+        ai->setBehavior(external, false);
+        ASSERT_EQ(ai->getCurrentBehavior(), external);
+        ai->onCheckpointLoaded();
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getFixedBehavior());
+    }
+}
 } // namespace
 } // namespace ZOR
