@@ -21,6 +21,19 @@ namespace
 const StringID kFadeA("Default");
 const StringID kFadeB("Death");
 
+// The art's animation, with the two inputs the fade writes.
+AnimatedComponent* addFadeArt(Actor& actor, AnimatedComponent_Template& animTemplate)
+{
+    animTemplate.m_inputDescs.push_back(InputDesc(StringID("AnimPos"), InputType_Float));
+    animTemplate.m_inputDescs.push_back(InputDesc(StringID("fadeOut"), InputType_U32));
+    auto* anim = new AnimatedComponent();
+    anim->setActor(&actor);
+    anim->setTemplate(&animTemplate);
+    actor.addComponent(anim);
+    anim->onActorLoaded(Pickable::HotReloadType_None);
+    return anim;
+}
+
 class FadeScreenTest : public ::testing::Test
 {
 protected:
@@ -34,74 +47,85 @@ protected:
         b.m_duration = 1.0f;
         m_template.m_fades.push_back(a);
         m_template.m_fades.push_back(b);
-        m_fade.setTemplate(&m_template);
+        m_anim = addFadeArt(m_actor, m_animTemplate);
+        m_fade = new QD2_UIFadeScreenComponent();
+        m_fade->setActor(&m_actor);
+        m_fade->setTemplate(&m_template);
+        m_actor.addComponent(m_fade);
+        m_fade->onActorLoaded(Pickable::HotReloadType_None);
+        m_fade->onFinalizeLoad();
     }
+    ~FadeScreenTest() override { m_anim->onActorClearComponents(); }
 
+    EngineObjects m_objects{false};
     QD2_UIFadeScreenComponent_Template m_template;
-    QD2_UIFadeScreenComponent m_fade;
+    AnimatedComponent_Template m_animTemplate;
+    Actor m_actor;
+    AnimatedComponent* m_anim = nullptr;
+    QD2_UIFadeScreenComponent* m_fade = nullptr;
 };
 
 TEST_F(FadeScreenTest, CoversThenUncoversLinearlyOverTheDuration)
 {
-    m_fade.startFade(kFadeA, false);
-    EXPECT_TRUE(m_fade.isFading());
-    EXPECT_FALSE(m_fade.isFadeOutFinished());
+    m_fade->startFade(kFadeA, false);
+    EXPECT_TRUE(m_fade->isFading());
+    EXPECT_FALSE(m_fade->isFadeOutFinished());
     for (f32 expected : {0.25f, 0.5f, 0.75f, 1.0f, 1.0f})
     {
-        m_fade.Update(0.5f);
-        EXPECT_FLOAT_EQ(m_fade.getFadeProgress(), expected);
+        m_fade->Update(0.5f);
+        EXPECT_FLOAT_EQ(m_fade->getFadeProgress(), expected);
     }
-    EXPECT_TRUE(m_fade.isFadeOutFinished());
-    EXPECT_TRUE(m_fade.isFadeInFinished()); // also at the end of covering
+    EXPECT_TRUE(m_fade->isFadeOutFinished());
+    EXPECT_TRUE(m_fade->isFadeInFinished()); // also at the end of covering
 
-    m_fade.stopFade(false);
-    EXPECT_FALSE(m_fade.isFading());
-    EXPECT_TRUE(m_fade.isFadeOutFinished());
-    EXPECT_FALSE(m_fade.isFadeInFinished());
+    m_fade->stopFade(false);
+    EXPECT_FALSE(m_fade->isFading());
+    EXPECT_TRUE(m_fade->isFadeOutFinished());
+    EXPECT_FALSE(m_fade->isFadeInFinished());
     for (f32 expected : {0.25f, 0.5f, 0.75f})
     {
-        m_fade.Update(0.5f);
-        EXPECT_FLOAT_EQ(m_fade.getFadeProgress(), expected);
+        m_fade->Update(0.5f);
+        EXPECT_FLOAT_EQ(m_fade->getFadeProgress(), expected);
     }
-    m_fade.Update(0.5f);
-    EXPECT_EQ(m_fade.getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
-    EXPECT_FLOAT_EQ(m_fade.getFadeProgress(), 1.0f);
-    EXPECT_TRUE(m_fade.isFadeInFinished());
+    m_fade->Update(0.5f);
+    EXPECT_EQ(m_fade->getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
+    EXPECT_FLOAT_EQ(m_fade->getFadeProgress(), 1.0f);
+    EXPECT_TRUE(m_fade->isFadeInFinished());
 }
 
 TEST_F(FadeScreenTest, ACoveringFadeIsNeverReplacedButUncoveringIs)
 {
-    m_fade.startFade(kFadeA, false);
-    m_fade.startFade(kFadeB, false);
-    EXPECT_EQ(m_fade.getCurrentFade(), 0u);
+    m_fade->startFade(kFadeA, false);
+    m_fade->startFade(kFadeB, false);
+    EXPECT_EQ(m_fade->getCurrentFade(), 0u);
 
-    m_fade.Update(0.5f);
-    m_fade.stopFade(false);
-    m_fade.Update(0.5f);
-    m_fade.startFade(kFadeB, false);
-    EXPECT_EQ(m_fade.getCurrentFade(), 1u);
-    EXPECT_FLOAT_EQ(m_fade.getElapsed(), 0.0f);
-    EXPECT_TRUE(m_fade.isFading());
+    m_fade->Update(0.5f);
+    m_fade->stopFade(false);
+    m_fade->Update(0.5f);
+    m_fade->startFade(kFadeB, false);
+    EXPECT_EQ(m_fade->getCurrentFade(), 1u);
+    EXPECT_FLOAT_EQ(m_fade->getElapsed(), 0.0f);
+    EXPECT_TRUE(m_fade->isFading());
 }
 
 TEST_F(FadeScreenTest, ImmediateStartAndStopAndUnknownNames)
 {
-    m_fade.stopFade(false); // nothing in progress
-    EXPECT_EQ(m_fade.getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
+    m_fade->stopFade(false); // nothing in progress
+    EXPECT_EQ(m_fade->getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
 
-    m_fade.startFade(StringID("Unknown"), false);
-    EXPECT_FALSE(m_fade.isFading());
+    m_fade->startFade(StringID("Unknown"), false);
+    EXPECT_FALSE(m_fade->isFading());
 
-    m_fade.startFade(kFadeA, true);
-    EXPECT_TRUE(m_fade.isFadeOutFinished());
-    EXPECT_FLOAT_EQ(m_fade.getFadeProgress(), 1.0f);
-    m_fade.stopFade(true);
-    EXPECT_EQ(m_fade.getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
+    m_fade->startFade(kFadeA, true);
+    EXPECT_TRUE(m_fade->isFadeOutFinished());
+    EXPECT_FLOAT_EQ(m_fade->getFadeProgress(), 1.0f);
+    m_fade->stopFade(true);
+    EXPECT_EQ(m_fade->getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
 
-    EXPECT_TRUE(m_fade.isFadeValid(kFadeB));
-    EXPECT_FALSE(m_fade.isFadeValid(StringID("Unknown")));
-    EXPECT_FLOAT_EQ(m_fade.getFadeDuration(kFadeB), 1.0f);
-    EXPECT_FLOAT_EQ(m_fade.getFadeDuration(StringID("Unknown")), 0.0f);
+    EXPECT_TRUE(m_fade->isFadeValid(kFadeB));
+    EXPECT_FALSE(m_fade->isFadeValid(StringID("Unknown")));
+    EXPECT_FLOAT_EQ(m_fade->getFadeDuration(kFadeB), 1.0f);
+    EXPECT_FLOAT_EQ(m_fade->getFadeDuration(StringID("Unknown")), 0.0f);
 }
 
 // The fade on its actor: the colour it sends when a fade starts, its start
@@ -126,11 +150,13 @@ protected:
         m_fx->setTemplate(&m_fxTemplate);
         m_actor.addComponent(m_fx);
         m_fx->onActorLoaded(Pickable::HotReloadType_None);
+        m_anim = addFadeArt(m_actor, m_animTemplate);
         m_fade = new QD2_UIFadeScreenComponent();
         m_fade->setActor(&m_actor);
         m_fade->setTemplate(&m_template);
         m_actor.addComponent(m_fade);
         m_fade->onActorLoaded(Pickable::HotReloadType_None);
+        m_fade->onFinalizeLoad();
         m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         m_previousEvents = getEventFactory();
         setEventFactory(&m_events);
@@ -140,6 +166,7 @@ protected:
     ~FadeActorTest() override
     {
         m_actor.unregisterEvent(EventShow::GetClassCRCStatic(), this);
+        m_anim->onActorClearComponents();
         setEventFactory(m_previousEvents);
     }
     void onEvent(Event* event) override
@@ -160,7 +187,9 @@ protected:
     ObjectFactory* m_previousEvents = nullptr;
     QD2_UIFadeScreenComponent_Template m_template;
     FXControllerComponent_Template m_fxTemplate;
+    AnimatedComponent_Template m_animTemplate;
     Actor m_actor;
+    AnimatedComponent* m_anim = nullptr;
     FXControllerComponent* m_fx = nullptr;
     QD2_UIFadeScreenComponent* m_fade = nullptr;
     struct Shown
@@ -203,16 +232,7 @@ TEST_F(FadeActorTest, TheArtSpansTheScreenWidthOnBothAxes)
 // covering flag while one runs.
 TEST_F(FadeActorTest, TheAnimationDrawsOnlyDuringAFadeAndReadsItsInputs)
 {
-    AnimatedComponent_Template animTemplate;
-    animTemplate.m_inputDescs.push_back(InputDesc(StringID("AnimPos"), InputType_Float));
-    animTemplate.m_inputDescs.push_back(InputDesc(StringID("fadeOut"), InputType_U32));
-    auto* anim = new AnimatedComponent();
-    anim->setActor(&m_actor);
-    anim->setTemplate(&animTemplate);
-    m_actor.addComponent(anim);
-    anim->onActorLoaded(Pickable::HotReloadType_None);
-    m_fade->onActorLoaded(Pickable::HotReloadType_None);
-    m_fade->onFinalizeLoad();
+    AnimatedComponent* anim = m_anim;
     EXPECT_FALSE(anim->isDrawEnabled());
     EXPECT_EQ(anim->getInputUpdater(), m_fade);
 
@@ -229,6 +249,31 @@ TEST_F(FadeActorTest, TheAnimationDrawsOnlyDuringAFadeAndReadsItsInputs)
     EXPECT_EQ(anim->getInputs()[1].getValueU32(), 0u);
     m_fade->Update(0.5f); // the uncovering ends: hidden again
     EXPECT_FALSE(anim->isDrawEnabled());
-    anim->onActorClearComponents();
+}
+
+// Without its animation an actor has no art: none of its fades is valid and
+// none starts.
+TEST(FadeWithoutArt, NoFadeIsValidAndNoneStarts)
+{
+    EngineObjects objects{false};
+    UIFadeEntry entry;
+    entry.m_fadeName = kFadeA;
+    entry.m_duration = 1.0f;
+    QD2_UIFadeScreenComponent_Template tpl;
+    tpl.m_fades.push_back(entry);
+    Actor actor;
+    auto* fade = new QD2_UIFadeScreenComponent();
+    fade->setActor(&actor);
+    fade->setTemplate(&tpl);
+    actor.addComponent(fade);
+    fade->onActorLoaded(Pickable::HotReloadType_None);
+    fade->onFinalizeLoad();
+    EXPECT_FALSE(fade->isFadeValid(kFadeA));
+    fade->startFade(kFadeA, false);
+    EXPECT_FALSE(fade->isFading());
+    EXPECT_EQ(fade->getCurrentFade(), QD2_UIFadeScreenComponent::NoFade);
+    EXPECT_TRUE(fade->isFadeOutFinished());
+    fade->Update(0.5f);
+    EXPECT_FLOAT_EQ(fade->getFadeProgress(), 1.0f);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/sound/MetronomeManager.h"
 #include "engine/subtitles/SubtitlesManager.h"
 
@@ -69,6 +70,8 @@ protected:
     }
     ~FlowTest() override
     {
+        for (AnimatedComponent* anim : m_fadeArts)
+            anim->onActorClearComponents();
         Singletons& registry = *Singletons::m_this;
         registry.m_metronomeManager = m_previousMetronomes;
         registry.m_audioAdapter = nullptr;
@@ -81,6 +84,13 @@ protected:
     {
         m_actors.push_back(std::make_unique<Actor>());
         Actor* actor = m_actors.back().get();
+        // The fade art's animation: without it the actor has no valid fade.
+        auto* anim = new AnimatedComponent();
+        anim->setActor(actor);
+        anim->setTemplate(&m_fadeArtTemplate);
+        actor->addComponent(anim);
+        anim->onActorLoaded(Pickable::HotReloadType_None);
+        m_fadeArts.push_back(anim);
         auto* fade = new QD2_UIFadeScreenComponent();
         fade->setActor(actor);
         fade->setTemplate(&m_fadeTemplate);
@@ -96,6 +106,8 @@ protected:
     MetronomeManager* m_previousMetronomes = nullptr;
     SubtitlesManager m_subtitles;
     QD2_UIFadeScreenComponent_Template m_fadeTemplate;
+    AnimatedComponent_Template m_fadeArtTemplate;
+    std::vector<AnimatedComponent*> m_fadeArts;
     std::vector<std::unique_ptr<Actor>> m_actors;
 };
 

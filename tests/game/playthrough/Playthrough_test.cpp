@@ -8,6 +8,7 @@
 #include "PlaythroughFixture.h"
 
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/Actor.h"
 #include "engine/scene/World.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
@@ -42,7 +43,14 @@ TEST_F(Playthrough, ARestoreAfterDeathReturnsToTheCurrentCheckpoint)
     entry.m_fadeName = deathFade;
     entry.m_duration = 0.5f;
     fades.m_fades.push_back(entry);
+    // The fade art's animation: without it the actor has no valid fade.
+    AnimatedComponent_Template fadeArtTemplate;
     Actor fadeActor;
+    auto* fadeArt = new AnimatedComponent();
+    fadeArt->setActor(&fadeActor);
+    fadeArt->setTemplate(&fadeArtTemplate);
+    fadeActor.addComponent(fadeArt);
+    fadeArt->onActorLoaded(Pickable::HotReloadType_None);
     auto* fade = new QD2_UIFadeScreenComponent();
     fade->setActor(&fadeActor);
     fade->setTemplate(&fades);

@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
@@ -132,6 +133,14 @@ protected:
             m_fadeTemplate.m_fades.push_back(entry);
         }
         Actor* fadeActor = own(std::make_unique<Actor>());
+        // The fade art's animation: without it the actor has no valid fade.
+        m_fadeArt = new AnimatedComponent();
+        m_fadeArt->setActor(fadeActor);
+        // Outlives the actors the base fixture owns.
+        static AnimatedComponent_Template fadeArtTemplate;
+        m_fadeArt->setTemplate(&fadeArtTemplate);
+        fadeActor->addComponent(m_fadeArt);
+        m_fadeArt->onActorLoaded(Pickable::HotReloadType_None);
         m_fade = new QD2_UIFadeScreenComponent();
         m_fade->setActor(fadeActor);
         m_fade->setTemplate(&m_fadeTemplate);
@@ -207,6 +216,7 @@ protected:
     Game m_game;
     Scene m_scene;
     QD2_UIFadeScreenComponent_Template m_fadeTemplate;
+    AnimatedComponent* m_fadeArt = nullptr;
     QD2_UIFadeScreenComponent* m_fade = nullptr;
     std::vector<std::unique_ptr<Actor>> m_actors;
     TracedActor* m_player = nullptr;

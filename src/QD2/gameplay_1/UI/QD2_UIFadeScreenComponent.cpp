@@ -111,9 +111,8 @@ void QD2_UIFadeScreenComponent::setArtDrawn(bool drawn) const
 void QD2_UIFadeScreenComponent::stopFx()
 {
     if (m_fxController != nullptr && m_fxHandle != NoIndex)
-        m_fxController->stopFXFromName(m_fxName, false);
+        m_fxController->stopFXFromHandle(m_fxHandle, false, false);
     m_fxHandle = NoIndex;
-    m_fxName = StringID();
 }
 
 void QD2_UIFadeScreenComponent::playFx(const StringID& name)
@@ -122,8 +121,6 @@ void QD2_UIFadeScreenComponent::playFx(const StringID& name)
         return;
     stopFx();
     m_fxHandle = m_fxController->playFX(name);
-    if (m_fxHandle != NoIndex)
-        m_fxName = name;
 }
 
 void QD2_UIFadeScreenComponent::onActorClearComponents()
@@ -139,7 +136,8 @@ void QD2_UIFadeScreenComponent::onActorClearComponents()
 
 void QD2_UIFadeScreenComponent::startFade(const StringID& name, bool immediate)
 {
-    if (m_fadingOut)
+    // Without its animation the actor has no art to fade with.
+    if (m_fadingOut || m_animComponent == nullptr)
         return;
     setUIDisplayMask(-1, false);
     const u32 index = findFade(name);
@@ -245,6 +243,6 @@ f32 QD2_UIFadeScreenComponent::getFadeDuration(const StringID& name) const
 
 bool QD2_UIFadeScreenComponent::isFadeValid(const StringID& name) const
 {
-    return findFade(name) != NoFade;
+    return m_animComponent != nullptr && findFade(name) != NoFade;
 }
 } // namespace ZOR

@@ -64,7 +64,8 @@ public:
     void onActorClearComponents() override;
 
     // Starts covering with the first fade of that name; nothing while a
-    // covering phase runs or holds. Immediate: already covered.
+    // covering phase runs or holds, nor on an actor without an
+    // AnimatedComponent. Immediate: already covered.
     void startFade(const StringID& name, bool immediate);
     // Starts uncovering the current fade (immediate: ends it at once);
     // nothing without a current fade.
@@ -80,6 +81,7 @@ public:
     f32 getFadeProgress() const;
     // Duration of the first fade of that name, 0 when none.
     f32 getFadeDuration(const StringID& name) const;
+    // False for every name on an actor without an AnimatedComponent.
     bool isFadeValid(const StringID& name) const;
     // Set from startFade until stopFade or clearFade.
     bool isFading() const { return m_fadingOut; }
@@ -96,7 +98,7 @@ private:
 
     // The art is drawn (and its animation updated) only during a fade.
     void setArtDrawn(bool drawn) const;
-    // Stops the effect played last, then plays the named one.
+    // Stops the effect played last (by its handle), then plays the named one.
     void playFx(const StringID& name);
     void stopFx();
 
@@ -108,7 +110,6 @@ private:
     u32 m_animPosInput = NoIndex;
     u32 m_fadeOutInput = NoIndex;
     u32 m_fxHandle = NoIndex;
-    StringID m_fxName; // the effect of m_fxHandle
 };
 
 class QD2_UIFadeScreenComponent_Template : public UIComponent_Template
