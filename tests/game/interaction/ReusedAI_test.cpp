@@ -8,6 +8,7 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Reward.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/GameplayEvents.h"
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         CombatWorld::SetUp();
-        registerItemEvents<PunchStim, BounceStim, QD2_EventQueryAIData, EventDetach>();
+        registerItemEvents<PunchStim, BounceStim, QD2_EventQueryAIData, EventDetach, QD2_EventSpawnReward>();
     }
 
     // An AI of faction 3 stuck to the first edge of a ground line running
@@ -224,6 +225,40 @@ TEST_F(ReusedAITest, AHitRemembersTheOriginalSenderAndItsPunchType)
     ai->setHitsDisabled(true);
     ai->receiveHit(&punch, true, 0);
     EXPECT_EQ(ai->getHealth(), 70);
+}
+
+TEST_F(ReusedAITest, TheRewardGoesOnceToTheFirstKnownAttackerAndAgainAfterARevive)
+{
+    Actor* actor = placed("ai", Vec3d(4.0f, 2.0f, 0.0f));
+    Actor* thrower = placed("thrower", Vec3d(1.0f, 0.0f, 0.0f));
+    QD2_AIComponent_Template& tpl = aiTemplate();
+    tpl.m_spawnReward = new QD2_EventSpawnReward();
+    tpl.m_spawnReward->setCount(3);
+    auto* ai = add<QD2_AIComponent>(actor, &tpl);
+    ai->onActorLoaded(Pickable::HotReloadType());
+    m_destroyOnExit.push_back(ai);
+    ASSERT_NE(ai->getRewardEvent(), nullptr);
+    EXPECT_NE(ai->getRewardEvent(), tpl.m_spawnReward);
+    EXPECT_EQ(ai->getRewardEvent()->getCount(), 3u);
+
+    HitStim anonymous;
+    ai->receiveHit(&anonymous, true, 0);
+    EXPECT_FALSE(ai->isRewardGiven()); // no known attacker: not used up
+
+    HitStim hit;
+    hit.setSender(thrower->getRef());
+    hit.setDirection(Vec2d(1.0f, 0.0f));
+    ai->receiveHit(&hit, true, 0);
+    ASSERT_TRUE(ai->isRewardGiven());
+    EXPECT_EQ(ai->getRewardEvent()->getReceiver(), thrower->getRef());
+    EXPECT_FLOAT_EQ(ai->getRewardEvent()->getPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(ai->getRewardEvent()->getPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(ai->getRewardEvent()->getDirection().x, 1.0f);
+
+    ai->onCheckpointLoaded();
+    EXPECT_FALSE(ai->isRewardGiven());
+    ai->receiveHit(&hit, true, 0);
+    EXPECT_TRUE(ai->isRewardGiven());
 }
 
 TEST_F(ReusedAITest, FixedAIKeepsItsBehaviourAcrossCheckpoints)
