@@ -174,10 +174,10 @@ TEST_F(ReusedAITest, CheckpointLoadRevivesOrStopsTheDead)
         bool runningAfter;
     };
     const Case cases[] = {
-        {true, false, 0, 100, true},   // revived
-        {false, false, 0, 0, false},   // dead stays dead and stops
-        {false, false, 40, 40, true},  // a live one is not touched
-        {true, true, 0, 0, true},      // kept as it is
+        {true, false, 0, 100, true},  // revived
+        {false, false, 0, 0, false},  // dead stays dead and stops
+        {false, false, 40, 40, true}, // a live one is not touched
+        {true, true, 0, 0, true},     // kept as it is
     };
     for (const Case& c : cases)
     {

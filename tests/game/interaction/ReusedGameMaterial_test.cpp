@@ -40,14 +40,14 @@ TEST(ReusedGameMaterial, ReadsEveryFieldInOrderAndWritesTheSameBytes)
     bytes.u32v(0).u32v(0).u32v(0xFFFFFFFFu);
     // The game's: every bool the opposite of its default, the numbers
     // distinct, so a value read in another place shows.
-    bytes.u32v(1).u32v(7);                                    // bounceSurface, reservedMode
-    bytes.u32v(1).u32v(1).u32v(0);                            // reservedFlag1..3
+    bytes.u32v(1).u32v(7);         // bounceSurface, reservedMode
+    bytes.u32v(1).u32v(1).u32v(0); // reservedFlag1..3
     for (int i = 4; i <= 13; ++i)
-        bytes.u32v(1);                                        // reservedFlag4..13
-    bytes.u32v(3).f32v(1.5f).f32v(2.5f).u32v(0).f32v(3.5f);   // hitLevel, values 1, 2, flag14, value3
-    bytes.u32v(0).u32v(0);                                    // reservedFlag15, 16
+        bytes.u32v(1);                                      // reservedFlag4..13
+    bytes.u32v(3).f32v(1.5f).f32v(2.5f).u32v(0).f32v(3.5f); // hitLevel, values 1, 2, flag14, value3
+    bytes.u32v(0).u32v(0);                                  // reservedFlag15, 16
     for (int i = 17; i <= 21; ++i)
-        bytes.u32v(1);                                        // reservedFlag17..21
+        bytes.u32v(1);                                         // reservedFlag17..21
     bytes.f32v(4.5f).f32v(5.5f).u32v(1).f32v(6.5f).f32v(7.5f); // values 4, 5, flag22, values 6, 7
 
     QD2_GameMaterial_Template m;

@@ -155,13 +155,12 @@ void QD2_AIComponent::receiveHit(HitStim* stim, bool useLevelDamage, u32 damage)
     const ObjectRef original = stim->getHitSource();
     m_lastRecordedAttacker = ActorRef(original.isValid() ? original : stim->getSender());
     AIComponent::receiveHit(stim, useLevelDamage, damage);
-    m_lastPunchType = stim->IsClassCRC(PunchStim::GetClassCRCStatic())
-                          ? static_cast<const PunchStim*>(stim)->getPunchType()
-                          : -1;
+    m_lastPunchType =
+        stim->IsClassCRC(PunchStim::GetClassCRCStatic()) ? static_cast<const PunchStim*>(stim)->getPunchType() : -1;
 }
 
-void QD2_AIComponent::receiveHit(ActorRef attacker, u32 level, const Vec2d& dir, const Vec3d& pos,
-                                 bool useLevelDamage, u32 damage)
+void QD2_AIComponent::receiveHit(ActorRef attacker, u32 level, const Vec2d& dir, const Vec3d& pos, bool useLevelDamage,
+                                 u32 damage)
 {
     AIComponent::receiveHit(attacker, level, dir, pos, useLevelDamage, damage);
     if (m_rewardEvent != nullptr && m_lastRecordedAttacker.isValid() && !m_rewardGiven && m_actor != nullptr)
