@@ -10,6 +10,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Reward.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -147,6 +148,19 @@ TEST_F(ReusedAITest, WithoutAnOwnerTheActorStrikesItself)
     ai->Update(0.1f);
     ASSERT_EQ(m_stims.punches.size(), 1u);
     EXPECT_EQ(m_stims.punches[0].getSender(), ai->getActor()->getRef());
+}
+
+TEST_F(ReusedAITest, DetachUnsticksTheActorFromItsEdge)
+{
+    QD2_GameMaterial_Template& harmful = material();
+    harmful.setHitLevel(1);
+    QD2_AIComponent* ai = aiOnGround(harmful, aiTemplate());
+    ASSERT_EQ(ai->getStickComponent()->getStickedEdgeIndex(), 0u);
+    EventDetach detach;
+    ai->getActor()->onEvent(&detach);
+    EXPECT_EQ(ai->getStickComponent()->getStickedEdgeIndex(), AIUtils::NoEdge);
+    ai->Update(0.1f); // nothing under it any more
+    EXPECT_TRUE(m_stims.punches.empty());
 }
 
 TEST_F(ReusedAITest, SoftCollisionRadiusFollowsTheVerticalScale)
