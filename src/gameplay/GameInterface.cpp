@@ -19,6 +19,7 @@
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/Scene.h"
@@ -148,6 +149,8 @@ GameInterface::~GameInterface()
         setDialogInstructionFactory(nullptr);
     if (getActorPlugControllerFactory() == getFactory(Factory_ActorPlugController))
         setActorPlugControllerFactories(nullptr, nullptr);
+    if (getSequenceEventFactory() == getFactory(Factory_SeqEvent))
+        setSequenceEventFactory(nullptr);
     if (getBTNodeTemplateFactory() == getFactory(Factory_BtNodes))
         setBTNodeFactories(nullptr, nullptr);
     if (getAIBehaviorTemplateFactory() == getFactory(Factory_AIBehaviors))

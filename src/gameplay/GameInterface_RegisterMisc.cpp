@@ -9,6 +9,8 @@
 
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
@@ -19,7 +21,13 @@
 
 namespace ZOR
 {
-void GameInterface::fillSequenceComponents() {}
+void GameInterface::fillSequenceComponents()
+{
+    ClassStaging events;
+    events.add<Label_evtTemplate>();
+    events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
+    setSequenceEventFactory(getFactory(Factory_SeqEvent));
+}
 
 void GameInterface::fillGameScreens() {}
 

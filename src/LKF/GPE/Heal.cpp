@@ -355,7 +355,8 @@ SequencePlayerComponent* LKF_Heal::getSequence() const
 bool LKF_Heal::isSequencePlaying() const
 {
     const SequencePlayerComponent* sequence = getSequence();
-    return sequence != nullptr && sequence->getState() != SequencePlayerComponent::State_Stopped;
+    return sequence != nullptr &&
+           (sequence->getState() != SequencePlayerComponent::State_Stopped || sequence->isStartRequested());
 }
 
 void LKF_Heal::sendSequenceControl(i32 command, const String8& label, bool jump)

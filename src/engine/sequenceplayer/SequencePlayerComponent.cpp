@@ -1,64 +1,544 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/KeepAliveComponent.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/singleton/Singletons.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ZOR
 {
+namespace
+{
+// Resources are prefetched at most this far ahead of the current frame.
+constexpr i32 k_sequencePrefetchLookAhead = 120;
+
+bool sequenceEventPlays(const SequenceEvent* event)
+{
+    return event->isEnabled() && !event->getTemplate()->isDisableForTesting();
+}
+} // namespace
+
+SequencePlayerComponent::SequencePlayerComponent()
+{
+    setState(State_Stopped);
+}
+
+SequencePlayerComponent::~SequencePlayerComponent()
+{
+    stop();
+    if (m_alwaysActiveCount != 0 && m_actor != nullptr)
+    {
+        if (KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction())
+            mark(m_actor, false);
+    }
+    for (SequenceEvent* event : m_events)
+        delete event;
+}
+
+void SequencePlayerComponent::init(const SequencePlayerComponent_Template* sequenceTemplate)
+{
+    m_sequenceTemplate = sequenceTemplate;
+    for (SequenceEvent* event : m_events)
+        delete event;
+    m_events.clear();
+    m_eventsByEnd.clear();
+    m_activeEvents.clear();
+    if (sequenceTemplate == nullptr)
+        return;
+    const f32 seconds = sequenceTemplate->m_timeSeconds < 0.0f ? 2.0f : sequenceTemplate->m_timeSeconds;
+    m_timeFrames = static_cast<i32>(seconds / SequenceEvent_Template::FrameDuration);
+    for (SequenceEvent_Template* eventTemplate : sequenceTemplate->getEvents())
+    {
+        if (SequenceEvent* event = SqEvtMapping::create(this, eventTemplate))
+            m_events.push_back(event);
+    }
+    m_eventsByEnd = m_events;
+    std::stable_sort(m_eventsByEnd.begin(), m_eventsByEnd.end(),
+                     [](const SequenceEvent* a, const SequenceEvent* b)
+                     {
+                         const SequenceEvent_Template* ta = a->getTemplate();
+                         const SequenceEvent_Template* tb = b->getTemplate();
+                         const i32 endA = ta->m_startFrame + ta->m_duration;
+                         const i32 endB = tb->m_startFrame + tb->m_duration;
+                         if (endA != endB)
+                             return endA > endB;
+                         return ta->m_trackIndex > tb->m_trackIndex;
+                     });
+    m_disablePlayers = sequenceTemplate->m_disablePlayers;
+}
+
 void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
 {
     ActorComponent::onActorLoaded(type);
+    init(static_cast<const SequencePlayerComponent_Template*>(m_template));
+    refreshLimitFrameSequence();
+    refreshEnableEventsByChannel();
     if (m_actor != nullptr)
-        m_actor->registerEvent(EventSequenceControl::GetClassCRCStatic(), this);
+    {
+        const u32 events[] = {EventSequenceControl::GetClassCRCStatic(), EventEndWait::GetClassCRCStatic(),
+                              EventTrigger::GetClassCRCStatic(), EventSequenceSpeedChange::GetClassCRCStatic(),
+                              EventSequenceEnableTrack::GetClassCRCStatic()};
+        for (u32 classId : events)
+            m_actor->registerEvent(classId, this);
+    }
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_autoStart)
+        requestStart();
+    computeAABB();
 }
 
-void SequencePlayerComponent::addLabel(const String8& name, i32 frame)
+void SequencePlayerComponent::onCheckpointLoaded()
 {
-    Label label;
-    label.name = name;
-    label.frame = frame;
-    m_labels.push_back(label);
+    const bool autoStart = m_sequenceTemplate != nullptr && m_sequenceTemplate->m_autoStart;
+    if (autoStart != m_startRequested)
+    {
+        m_startRequested = autoStart;
+        setAlwaysActive(autoStart);
+    }
+    m_resumeFrame = -1;
+}
+
+void SequencePlayerComponent::onBecomeActive()
+{
+    if (m_stateBeforeInactive == State_Playing && !m_startRequested)
+        requestStart();
+}
+
+void SequencePlayerComponent::onBecomeInactive()
+{
+    m_stateBeforeInactive = m_state;
+    m_resumeFrame = m_currentFrame;
+    stop();
+}
+
+void SequencePlayerComponent::onSceneInactive()
+{
+    if (m_state != State_Stopped)
+        stop();
+}
+
+void SequencePlayerComponent::requestStart()
+{
+    if (!m_startRequested)
+        setAlwaysActive(true);
+    m_startRequested = true;
+}
+
+void SequencePlayerComponent::Update(f32 dt)
+{
+    computeAABB();
+    if (m_startRequested)
+    {
+        start();
+        m_startRequested = false;
+        setAlwaysActive(false);
+        if (m_resumeFrame >= 0)
+        {
+            // A resume frame serves one start: a later start (the end of a
+            // wait, a trigger, a skip while paused) must not jump back.
+            const i32 frame = m_resumeFrame;
+            m_resumeFrame = -1;
+            setCurrentFrame(frame, false, true, true, false);
+        }
+    }
+    if (m_state == State_Paused)
+        return;
+    if (m_state == State_Stopped)
+    {
+        m_time = 0.0f;
+        m_currentFrame = 0;
+        return;
+    }
+    f32 step = dt * m_speed;
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_ignoreTimeFactor && m_actor != nullptr &&
+        m_actor->getTimeFactor() != 0.0f)
+        step /= m_actor->getTimeFactor();
+    m_time += step;
+    const i32 target = static_cast<i32>(std::floor(m_time / SequenceEvent_Template::FrameDuration + 0.5f));
+    if (target == m_currentFrame)
+    {
+        updatePlaying();
+        return;
+    }
+    const i32 direction = target > m_currentFrame ? 1 : -1;
+    for (;;)
+    {
+        const i32 frame = m_currentFrame + direction;
+        m_currentFrame = frame;
+        updatePlaying();
+        if (m_currentFrame != frame || m_state != State_Playing || frame == target)
+            break;
+    }
+}
+
+void SequencePlayerComponent::updatePlaying()
+{
+    if (m_currentFrame >= m_lastFrame)
+    {
+        if (m_pauseAtEnd)
+            setState(State_Paused);
+        else
+            stop();
+        return;
+    }
+    if (m_currentFrame < m_firstFrame)
+        return;
+    m_pendingGoto = NoGoto;
+    m_visitedGotos.clear();
+    fillActiveEventsTable(false);
+    for (u32 i = 0; i < m_activeEvents.size(); ++i)
+        m_activeEvents[i]->forceCurrentFrame(m_currentFrame);
+    gotoFrameDo();
+}
+
+bool SequencePlayerComponent::isInActiveTable(const SequenceEvent* event) const
+{
+    return std::find(m_activeEvents.begin(), m_activeEvents.end(), event) != m_activeEvents.end();
+}
+
+void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
+{
+    m_activeEvents.clear();
+    for (u32 i = 0; i < m_eventsByEnd.size(); ++i)
+    {
+        SequenceEvent* event = m_eventsByEnd[i];
+        if (event->isActive() && (!event->getTemplate()->holdsFrame(m_currentFrame) || !sequenceEventPlays(event)))
+            event->onBecomeInactive();
+    }
+    if (m_state == State_Stopped)
+    {
+        for (u32 i = 0; i < m_eventsByEnd.size(); ++i)
+        {
+            if (m_eventsByEnd[i]->isActive())
+                m_eventsByEnd[i]->onBecomeInactive();
+        }
+        return;
+    }
+    m_prefetchFrame = std::min(std::max(m_prefetchFrame, m_currentFrame), m_currentFrame + k_sequencePrefetchLookAhead);
+    for (u32 i = 0; i < m_events.size(); ++i)
+        m_events[i]->prefetchResources(-1);
+    bool ready = true;
+    for (u32 i = 0; i < m_events.size(); ++i)
+    {
+        SequenceEvent* event = m_events[i];
+        const SequenceEvent_Template* eventTemplate = event->getTemplate();
+        const i32 start = eventTemplate->getStartFrame();
+        const i32 end = eventTemplate->getEndFrame();
+        if (!sequenceEventPlays(event) || end <= m_currentFrame)
+            continue;
+        if (m_prefetchEnabled && start <= m_prefetchFrame && m_prefetchFrame <= end)
+            ready = event->prefetchResources(m_prefetchFrame) && ready;
+        if (m_currentFrame < start || isInActiveTable(event))
+            continue;
+        if (event->isActive() &&
+            !(event->isEventAlwaysActive() || (audioFlag && event->getType() == SequenceEventType_PlayWwise)))
+            continue;
+        m_activeEvents.push_back(event);
+        event->init(m_actor);
+        if (!event->isActive())
+            event->onBecomeActive();
+    }
+    if (m_prefetchEnabled && ready)
+        m_prefetchFrame += 2;
+}
+
+void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag)
+{
+    (void)stopSounds;
+    if (m_settingFrame)
+        return;
+    if (toPaused)
+        setState(State_Paused);
+    m_currentFrame = frame;
+    m_time = static_cast<f32>(frame) * SequenceEvent_Template::FrameDuration;
+    if (!refresh)
+        return;
+    m_settingFrame = true;
+    m_activeEvents.clear();
+    fillActiveEventsTable(audioFlag);
+    const u32 count = m_activeEvents.size();
+    for (u32 i = 0; i < m_activeEvents.size() && m_activeEvents.size() >= count; ++i)
+        m_activeEvents[i]->forceCurrentFrame(frame);
+    gotoFrameDo();
+    m_settingFrame = false;
+}
+
+void SequencePlayerComponent::gotoFrameDo()
+{
+    if (m_pendingGoto == NoGoto)
+        return;
+    const i32 frame = m_pendingGoto;
+    m_pendingGoto = NoGoto;
+    if (std::find(m_visitedGotos.begin(), m_visitedGotos.end(), frame) != m_visitedGotos.end())
+        return;
+    m_visitedGotos.push_back(frame);
+    setCurrentFrame(frame, false, true, true, false);
 }
 
 bool SequencePlayerComponent::getLabelFrame(const String8& name, i32& frame) const
 {
-    for (const Label& label : m_labels)
+    for (const SequenceEvent* event : m_events)
     {
-        if (label.name.getLen() == name.getLen() && label.name == name)
+        if (event->getType() != SequenceEventType_Label)
+            continue;
+        const String8& label = static_cast<const Label_evt*>(event)->getLabelName();
+        if (label.getLen() == name.getLen() && label == name)
         {
-            frame = label.frame;
+            frame = event->getTemplate()->m_startFrame;
             return true;
         }
     }
     return false;
 }
 
+void SequencePlayerComponent::refreshLimitFrameSequence()
+{
+    m_firstFrame = NoFrame;
+    m_lastFrame = NoFrame;
+    for (u32 i = 0; i < m_events.size(); ++i)
+    {
+        const SequenceEvent_Template* eventTemplate = m_events[i]->getTemplate();
+        if (i == 0 || eventTemplate->getStartFrame() < m_firstFrame)
+            m_firstFrame = eventTemplate->getStartFrame();
+        if (i == 0 || eventTemplate->getEndFrame() > m_lastFrame)
+            m_lastFrame = eventTemplate->getEndFrame();
+    }
+}
+
+void SequencePlayerComponent::refreshEnableEventsByChannel()
+{
+    vector<StringID, MemoryId::mId_Vector> channels;
+    if (s_activeChannels != nullptr)
+        s_activeChannels(channels);
+    for (SequenceEvent* event : m_events)
+    {
+        const StringID& channel = event->getTemplate()->getChannelId();
+        event->setEnabled(!channel.isValid() || std::find(channels.begin(), channels.end(), channel) != channels.end());
+    }
+}
+
+bool SequencePlayerComponent::actorIsSequencePlayer(const StringID& id, u32& playerIndex)
+{
+    playerIndex = 0xFFFFFFFFu;
+    vector<StringID, MemoryId::mId_Vector> channels;
+    if (s_activeChannels != nullptr)
+        s_activeChannels(channels);
+    for (u32 i = 0; i < channels.size(); ++i)
+    {
+        if (channels[i] == id)
+        {
+            playerIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SequencePlayerComponent::enableEventsWithTrackName(const String8& name, bool enable)
+{
+    if (name.isEmpty() || m_sequenceTemplate == nullptr)
+        return;
+    vector<u32, MemoryId::mId_Vector> tracks;
+    for (u32 i = 0; i < m_sequenceTemplate->m_tracks.size(); ++i)
+    {
+        const String8& track = m_sequenceTemplate->m_tracks[i].m_name;
+        if (track.getLen() == name.getLen() && track == name)
+            tracks.push_back(i);
+    }
+    for (SequenceEvent* event : m_events)
+    {
+        if (std::find(tracks.begin(), tracks.end(), event->getTemplate()->m_trackIndex) != tracks.end())
+            event->setEnabled(enable);
+    }
+}
+
+bool SequencePlayerComponent::prefetchResources(int frame)
+{
+    bool ready = true;
+    for (SequenceEvent* event : m_events)
+    {
+        const SequenceEvent_Template* eventTemplate = event->getTemplate();
+        if (eventTemplate->m_startFrame > frame)
+            break;
+        if (!sequenceEventPlays(event) || !eventTemplate->holdsFrame(frame))
+            continue;
+        event->init(m_actor);
+        ready = event->prefetchResources(frame) && ready;
+    }
+    return ready;
+}
+
+void SequencePlayerComponent::start()
+{
+    if (m_state == State_Stopped)
+        setAlwaysActive(true);
+    if (m_state == State_Playing)
+    {
+        updateAnchorPosition();
+        m_speed = 1.0f;
+        m_cameraReleaseFlag = true;
+    }
+    else if (m_state == State_Stopped)
+    {
+        m_time = 0.0f;
+        m_currentFrame = 0;
+        updateAnchorPosition();
+        m_speed = 1.0f;
+        m_cameraReleaseFlag = true;
+        refreshEnableEventsByChannel();
+    }
+    setState(State_Playing);
+}
+
+void SequencePlayerComponent::stop(bool)
+{
+    if (m_state == State_Stopped)
+        return;
+    setState(State_Stopped);
+    for (SequenceEvent* event : m_events)
+    {
+        event->onStopSequence();
+        if (event->isActive())
+            event->onBecomeInactive();
+    }
+    setAlwaysActive(false);
+    m_speed = 1.0f;
+}
+
+void SequencePlayerComponent::setState(u32 state)
+{
+    if (m_actor != nullptr && Singletons::m_this != nullptr && Singletons::m_this->m_eventManager != nullptr)
+    {
+        EventSequenceChangeState change;
+        change.setSender(m_actor->getRef());
+        change.setState(static_cast<i32>(state));
+        Singletons::m_this->m_eventManager->broadcastEvent(&change);
+    }
+    m_state = state;
+}
+
+void SequencePlayerComponent::setAlwaysActive(bool on)
+{
+    if (m_sequenceTemplate != nullptr && !m_sequenceTemplate->m_allowAlwaysActive)
+        return;
+    const KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction();
+    if (on)
+    {
+        if (m_alwaysActiveCount == 0 && mark != nullptr && m_actor != nullptr)
+            mark(m_actor, true);
+        ++m_alwaysActiveCount;
+        return;
+    }
+    if (m_alwaysActiveCount > 0)
+    {
+        --m_alwaysActiveCount;
+        if (m_alwaysActiveCount == 0 && mark != nullptr && m_actor != nullptr)
+            mark(m_actor, false);
+    }
+}
+
+void SequencePlayerComponent::updateAnchorPosition()
+{
+    for (SequenceEvent* event : m_events)
+        event->init(m_actor);
+}
+
+void SequencePlayerComponent::computeAABB()
+{
+    if (m_actor == nullptr || m_sequenceTemplate == nullptr)
+        return;
+    const AABB& box = m_sequenceTemplate->m_aabb;
+    const Vec2d scale = m_actor->getScale();
+    const Vec2d pos = m_actor->get2DPos();
+    const Vec2d a(box.m_min.x * scale.x, box.m_min.y * scale.y);
+    const Vec2d b(box.m_max.x * scale.x, box.m_max.y * scale.y);
+    const AABB placed(Vec2d(std::min(a.x, b.x) + pos.x, std::min(a.y, b.y) + pos.y),
+                      Vec2d(std::max(a.x, b.x) + pos.x, std::max(a.y, b.y) + pos.y));
+    if (m_setAABB)
+        m_actor->setAABB(placed);
+    else
+        m_actor->growAABB(placed);
+}
+
+bool SequencePlayerComponent::useLocalisationId() const
+{
+    return m_sequenceTemplate == nullptr || m_sequenceTemplate->m_useLocalisationId;
+}
+
+Actor* SequencePlayerComponent::getActorFromObjectPath(const ObjectPath& path, const StringID& id) const
+{
+    if (id == StringID("myself"))
+        return m_actor;
+    if (!path.isValid())
+        return nullptr;
+    Pickable* found = path.isAbsolute() ? SceneObjectPathUtils::getObjectFromAbsolutePath(path)
+                                        : SceneObjectPathUtils::getObjectFromRelativePath(m_actor, path);
+    return IRTTIObject::SafeDynamicCast<Actor>(found, Actor::GetClassCRCStatic());
+}
+
 void SequencePlayerComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    if (event == nullptr || !event->IsClassCRC(EventSequenceControl::GetClassCRCStatic()))
+    if (event == nullptr)
         return;
-    const auto* control = static_cast<const EventSequenceControl*>(event);
-    switch (control->getCommand())
+    if (event->IsClassCRC(EventSequenceControl::GetClassCRCStatic()))
     {
-    case EventSequenceControl::Command_Stop:
-        m_state = State_Stopped;
-        break;
-    case EventSequenceControl::Command_Play:
-    {
-        // A label is jumped to unless the sequence already plays and the
-        // command does not ask to jump while playing; an unknown label
-        // leaves the sequence where it stands.
-        const bool jump = !control->getLabel().isEmpty() && (m_state != State_Playing || control->getJumpWhilePlaying());
-        m_resumeFrame = -1;
-        if (jump)
-            getLabelFrame(control->getLabel(), m_resumeFrame);
-        m_state = State_Playing;
-        break;
+        const auto* control = static_cast<const EventSequenceControl*>(event);
+        switch (control->getCommand())
+        {
+        case EventSequenceControl::Command_ChangeState:
+            setState(State_Paused);
+            break;
+        case EventSequenceControl::Command_Play:
+        {
+            // A label is jumped to unless the sequence already plays and the
+            // command does not ask to jump while playing; an unknown label
+            // leaves the sequence where it stands.
+            const bool jump =
+                !control->getLabel().isEmpty() && (m_state != State_Playing || control->getJumpWhilePlaying());
+            requestStart();
+            m_resumeFrame = -1;
+            if (jump)
+                getLabelFrame(control->getLabel(), m_resumeFrame);
+            break;
+        }
+        case EventSequenceControl::Command_Stop:
+            stop();
+            break;
+        }
+        return;
     }
-    case EventSequenceControl::Command_ChangeState:
-        m_state = State_Paused;
-        break;
+    if (event->IsClassCRC(EventSequenceSpeedChange::GetClassCRCStatic()))
+    {
+        m_speed = static_cast<const EventSequenceSpeedChange*>(event)->getSpeed();
+        return;
+    }
+    if (event->IsClassCRC(EventSequenceEnableTrack::GetClassCRCStatic()))
+    {
+        const auto* track = static_cast<const EventSequenceEnableTrack*>(event);
+        enableEventsWithTrackName(track->getTrackName(), track->getEnable());
+        return;
+    }
+    if (event->IsClassCRC(EventEndWait::GetClassCRCStatic()))
+    {
+        requestStart();
+        return;
+    }
+    if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
+    {
+        if (static_cast<const EventTrigger*>(event)->getActivated())
+            requestStart();
+        else
+            setState(State_Paused);
     }
 }
 } // namespace ZOR

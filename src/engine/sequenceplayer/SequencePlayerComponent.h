@@ -1,19 +1,30 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/math/AABB.h"
+#include "core/object/ObjectPath.h"
 #include "core/string/String8.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
 
-// The state of an actor's sequence player as the game reads and drives it:
-// stopped, playing or paused (a sequence that holds its last frame pauses
-// there when it reaches its end), and whether it plays the loading
-// sequence. An EventSequenceControl sent to the actor plays, stops or
-// pauses it. The sequence's labels (a name and the frame it marks) let a
-// play command start from a named place: the frame it resumes at.
+// Plays one cinematic sequence: makes the runtime events from its template,
+// runs a clock of 60 frames per second, decides every frame which events
+// are active and drives them, and answers the events with which the game
+// starts, stops, pauses and steers it (EventSequenceControl, EventTrigger,
+// EventEndWait, speed changes, track switches). Every state change is
+// broadcast as EventSequenceChangeState with the player's actor as sender.
+//
+// A start asked for (play command, trigger, end of a wait, auto start) runs
+// in the next Update. Each Update turns the step into frames and processes
+// every crossed frame one at a time.
 
 namespace ZOR
 {
+class Actor;
+class SequenceEvent;
+class SequencePlayerComponent_Template;
+
 class SequencePlayerComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(SequencePlayerComponent, ActorComponent)
@@ -26,40 +37,114 @@ public:
         State_Paused = 2,
     };
 
-    bool needsUpdate() const override { return false; }
+    static constexpr i32 NoFrame = -200000;
+    static constexpr i32 NoGoto = -100000;
+
+    // Where the active cinematic channels come from (the cinematic manager
+    // of the gameplay layer installs it): fills ids with the active channel
+    // ids, recomputed. Without one no channel is active.
+    using ActiveChannelsFunction = void (*)(vector<StringID, MemoryId::mId_Vector>& ids);
+    static void setActiveChannelsFunction(ActiveChannelsFunction function) { s_activeChannels = function; }
+
+    SequencePlayerComponent();
+    ~SequencePlayerComponent() override;
+
+    bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
-    // Listens to EventSequenceControl on its actor.
+    void Update(f32 dt) override;
+    void onSceneInactive() override;
     void onActorLoaded(Pickable::HotReloadType type) override;
+    void onCheckpointLoaded() override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
     void onEvent(Event* event) override;
+    // Makes the runtime events from the template (in template order) and
+    // the end-ordered list; called by onActorLoaded.
+    virtual void init(const SequencePlayerComponent_Template* sequenceTemplate);
+
+    void start();
+    void stop(bool unused = false);
+    // Broadcasts the change, then stores the state.
+    void setState(u32 state);
+    void setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag);
+    // The start frame of the first label event of the name (byte for byte);
+    // false, frame untouched, when there is none.
+    bool getLabelFrame(const String8& name, i32& frame) const;
+    void enableEventsWithTrackName(const String8& name, bool enable);
+    void refreshEnableEventsByChannel();
+    void refreshLimitFrameSequence();
+    bool prefetchResources(int frame);
+    // Counted: nested ons need as many offs.
+    void setAlwaysActive(bool on);
+    void updateAnchorPosition();
+    void computeAABB();
+    bool useLocalisationId() const;
+
+    // The actor a with-actor event binds: "myself" is the player's actor,
+    // then the path (relative to the player's actor, or absolute).
+    Actor* getActorFromObjectPath(const ObjectPath& path, const StringID& id) const;
+    // The index of the active cinematic channel equal to id; false and
+    // 0xFFFFFFFF when none is.
+    static bool actorIsSequencePlayer(const StringID& id, u32& playerIndex);
 
     u32 getState() const { return m_state; }
-    void setState(u32 state) { m_state = state; }
     bool isPlaying() const { return m_state == State_Playing; }
-    bool isLoadingSequence() const { return m_loadingSequence; }
-    void setLoadingSequence(bool loading) { m_loadingSequence = loading; }
-
-    // Labels in sequence order; the first of a name wins.
-    void addLabel(const String8& name, i32 frame);
-    // The frame of the first label whose name equals the name byte for byte
-    // (an empty name matches an empty label); false, frame untouched, when
-    // there is none.
-    bool getLabelFrame(const String8& name, i32& frame) const;
-    // Where the last play command starts the sequence: a label's frame, or
-    // -1 to go on where it stands.
+    bool isStartRequested() const { return m_startRequested; }
+    // The loading screen's sequence holds its last frame (pauses there).
+    bool isLoadingSequence() const { return m_pauseAtEnd; }
+    void setLoadingSequence(bool loading) { m_pauseAtEnd = loading; }
+    // Where the next start resumes: a label's frame, the frame left when
+    // the actor went inactive, or -1 to go on where it stands.
     i32 getResumeFrame() const { return m_resumeFrame; }
+    i32 getCurrentFrame() const { return m_currentFrame; }
+    i32 getFirstFrame() const { return m_firstFrame; }
+    i32 getLastFrame() const { return m_lastFrame; }
+    f32 getTime() const { return m_time; }
+    f32 getSpeed() const { return m_speed; }
+    i32 getAlwaysActiveCount() const { return m_alwaysActiveCount; }
+    // A goto asks for a jump at the end of the processed frame.
+    void setPendingGoto(i32 frame) { m_pendingGoto = frame; }
+    const vector<SequenceEvent*, MemoryId::mId_Vector>& getEvents() const { return m_events; }
+    const vector<SequenceEvent*, MemoryId::mId_Vector>& getActiveEvents() const { return m_activeEvents; }
+    const SequencePlayerComponent_Template* getSequenceTemplate() const { return m_sequenceTemplate; }
+
+    u32 m_animCommitParam = 0xFFFFFFFFu;
+    bool m_prefetchEnabled = true;
+    bool m_useShape = false;
+    bool m_setAABB = false;
 
 private:
-    struct Label
-    {
-        String8 name;
-        i32 frame = 0;
-    };
+    void requestStart();
+    void updatePlaying();
+    void fillActiveEventsTable(bool audioFlag);
+    void gotoFrameDo();
+    bool isInActiveTable(const SequenceEvent* event) const;
 
+    static inline ActiveChannelsFunction s_activeChannels = nullptr;
+
+    const SequencePlayerComponent_Template* m_sequenceTemplate = nullptr;
     u32 m_state = State_Stopped;
-    bool m_loadingSequence = false;
+    f32 m_time = 0.0f;
+    i32 m_currentFrame = 0;
+    f32 m_speed = 1.0f;
+    i32 m_timeFrames = 0;
+    vector<SequenceEvent*, MemoryId::mId_Vector> m_events;
+    vector<SequenceEvent*, MemoryId::mId_Vector> m_eventsByEnd;
+    vector<SequenceEvent*, MemoryId::mId_Vector> m_activeEvents;
+    i32 m_firstFrame = NoFrame;
+    i32 m_lastFrame = NoFrame;
+    i32 m_pendingGoto = NoGoto;
+    vector<i32, MemoryId::mId_Vector> m_visitedGotos;
+    i32 m_prefetchFrame = 0;
+    bool m_startRequested = false;
     i32 m_resumeFrame = -1;
-    vector<Label, MemoryId::mId_Vector> m_labels;
+    u32 m_stateBeforeInactive = State_Stopped;
+    bool m_settingFrame = false;
+    i32 m_alwaysActiveCount = 0;
+    bool m_disablePlayers = false;
+    bool m_cameraReleaseFlag = true;
+    bool m_pauseAtEnd = false;
 };
 } // namespace ZOR

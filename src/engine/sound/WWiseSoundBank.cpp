@@ -8,7 +8,7 @@ namespace ZOR
 {
 namespace
 {
-Adapter_AudioMiddleware* audioAdapter()
+Adapter_AudioMiddleware* soundBankAudioAdapter()
 {
     return Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr;
 }
@@ -17,7 +17,7 @@ Adapter_AudioMiddleware* audioAdapter()
 bool WWiseSoundBank::tryLoadFile()
 {
     const bool loaded = isPhysicallyLoaded() || m_data.load(getCookedPath(), MemoryId::mId_FileBuffer);
-    Adapter_AudioMiddleware* audio = audioAdapter();
+    Adapter_AudioMiddleware* audio = soundBankAudioAdapter();
     if (!m_bankHeld && audio && audio->isRunning())
     {
         char name[SoundBankNameSize];
@@ -37,7 +37,7 @@ void WWiseSoundBank::flushPhysicalData()
         return;
     m_bankHeld = false;
     char name[SoundBankNameSize];
-    Adapter_AudioMiddleware* audio = audioAdapter();
+    Adapter_AudioMiddleware* audio = soundBankAudioAdapter();
     if (audio && soundBankNameFromPath(getPath(), name, "sound bank resource"))
         audio->unloadBank(name, this);
 }

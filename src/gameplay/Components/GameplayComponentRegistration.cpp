@@ -466,3 +466,14 @@ void registerBreakableComponents(ObjectFactory& components, ObjectFactory& compo
         components, componentTemplates);
 }
 } // namespace ZOR
+
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+
+namespace ZOR
+{
+void registerSequencePlayerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<SequencePlayerComponent, SequencePlayerComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR

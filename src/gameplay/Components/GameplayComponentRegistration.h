@@ -73,4 +73,6 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
 // Registers the breakable objects and the breakable stack elements with
 // their templates.
 void registerBreakableComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the cinematic sequence player with its template.
+void registerSequencePlayerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

@@ -22,6 +22,8 @@
 #include "engine/events/EventShow.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "gameplay/PersistentGameData.h"
 
 #include <gtest/gtest.h>
@@ -110,18 +112,21 @@ protected:
     }
 
     // A heal on the injured actor, linked to a sequence player under "HEAL"
-    // (with the labels given), loaded and active.
+    // (with the labels given from frame 100 on, and one far away that keeps
+    // the sequence playing), loaded and active.
     LKF_Heal* heal(std::initializer_list<const char*> labels = {})
     {
         Actor* actor = placed("heal", Vec3d(0.0f, 0.0f, 0.0f));
         add<FXControllerComponent>(actor);
         m_heal = add<LKF_Heal>(actor, &m_template);
         Actor* sequence = addLinkedChild(actor, "sequence", m_sequenceEvents, {}, StringID("HEAL"));
-        m_sequence = add<SequencePlayerComponent>(sequence);
-        m_sequence->onActorLoaded(Pickable::HotReloadType_None);
         i32 frame = 100;
         for (const char* label : labels)
-            m_sequence->addLabel(String8(label), frame++);
+            m_sequenceTemplate.m_events.push_back(labelAt(label, frame++));
+        m_sequenceTemplate.m_events.push_back(labelAt("hold", 100000));
+        m_sequence = add<SequencePlayerComponent>(sequence);
+        m_sequence->setTemplate(&m_sequenceTemplate);
+        m_sequence->onActorLoaded(Pickable::HotReloadType_None);
         m_heal->onFinalizeLoad();
         m_heal->onBecomeActive();
         m_destroyOnExit.push_back(m_heal);
@@ -144,11 +149,20 @@ protected:
         m_heal->Receive(touches);
     }
     // Runs updates, recording each state change.
+    static Label_evtTemplate* labelAt(const char* name, i32 frame)
+    {
+        auto* label = new Label_evtTemplate();
+        label->m_labelName = String8(name);
+        label->m_startFrame = frame;
+        return label;
+    }
     void run(u32 updates, f32 dt = HealDt)
     {
         for (u32 i = 0; i < updates; ++i)
         {
             m_heal->Update(dt);
+            if (m_sequence != nullptr)
+                m_sequence->Update(dt);
             if (m_trace.empty() || m_trace.back() != m_heal->getState())
                 m_trace.push_back(m_heal->getState());
         }
@@ -172,6 +186,7 @@ protected:
     LKF_Heal* m_heal = nullptr;
     SequencePlayerComponent* m_sequence = nullptr;
     Recorder m_sequenceEvents;
+    SequencePlayerComponent_Template m_sequenceTemplate;
     EventManager m_broadcasts;
     EventManager* m_previousBroadcasts = nullptr;
     HealAudio m_audio;
@@ -208,6 +223,7 @@ TEST_F(HealTest, AScriptedTouchGameGivesTheExactTrace)
     }
     m_heal->changeState(LKF_Heal::Healing);
     m_trace.push_back(m_heal->getState());
+    m_sequence->Update(0.0f);
     EXPECT_EQ(m_sequence->getState(), u32(SequencePlayerComponent::State_Playing));
     EXPECT_FLOAT_EQ(m_heal->getRtpcValue(), 0.5f);
 
@@ -253,7 +269,8 @@ TEST_F(HealTest, AScriptedTouchGameGivesTheExactTrace)
     EXPECT_EQ(m_heal->getState(), u32(LKF_Heal::Succeeded));
     EXPECT_TRUE(m_heal->getNotes().empty());
     EXPECT_EQ(m_sequence->getState(), u32(SequencePlayerComponent::State_Playing));
-    EXPECT_EQ(m_sequence->getResumeFrame(), 100);
+    EXPECT_GE(m_sequence->getCurrentFrame(), 100) << "started from the success label";
+    EXPECT_LT(m_sequence->getCurrentFrame(), 300);
     m_sequence->setState(SequencePlayerComponent::State_Stopped);
     run(1);
     const std::vector<u32> states = {LKF_Heal::Healing, LKF_Heal::Succeeded, LKF_Heal::Healed};
@@ -580,7 +597,7 @@ TEST_F(HealTest, SequenceLabelsGiveTheFrameAPlayStartsFrom)
         play.setJumpWhilePlaying(c.jump);
         m_sequence->getActor()->onEvent(&play);
         EXPECT_EQ(m_sequence->getResumeFrame(), c.resume) << c.label << " " << c.jump;
-        EXPECT_TRUE(m_sequence->isPlaying());
+        EXPECT_TRUE(m_sequence->isStartRequested());
     }
 }
 } // namespace

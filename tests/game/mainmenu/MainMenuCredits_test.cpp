@@ -7,6 +7,8 @@
 #include "engine/scene/World.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "engine/stats/GameStatsManager.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/UIItem.h"
@@ -291,10 +293,21 @@ TEST_F(CreditsTest, FinalCreditsWaitForTheSequenceTheyPlay)
     events.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
     ObjectFactory* previous = getEventFactory();
     setEventFactory(&events);
+    // A long sequence (a label far away keeps it playing); it outlives the
+    // menu world's actors.
+    static SequencePlayerComponent_Template* longSequence = []
+    {
+        auto* longOne = new SequencePlayerComponent_Template();
+        auto* hold = new Label_evtTemplate();
+        hold->m_startFrame = 100000;
+        longOne->m_events.push_back(hold);
+        return longOne;
+    }();
     auto* sequence = new SequencePlayerComponent();
     Actor* sequenceActor = add(MM::FinalSequenceActorName);
     sequenceActor->addComponent(sequence);
     sequence->setActor(sequenceActor);
+    sequence->setTemplate(longSequence);
     sequence->onActorLoaded(Pickable::HotReloadType_None);
     for (bool skip : {false, true})
     {
@@ -306,6 +319,8 @@ TEST_F(CreditsTest, FinalCreditsWaitForTheSequenceTheyPlay)
         rollEnds();
         screen().update(0.1f);
         ASSERT_EQ(screen().getState(), MM::State_FinalCreditsSequence);
+        EXPECT_TRUE(sequence->isStartRequested());
+        sequence->Update(0.1f); // the menu world's update
         EXPECT_EQ(sequence->getState(), u32(SequencePlayerComponent::State_Playing));
         screen().update(7.5f);
         EXPECT_EQ(screen().getState(), MM::State_FinalCreditsSequence);

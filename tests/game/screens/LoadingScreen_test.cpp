@@ -12,6 +12,8 @@
 #include "engine/scene/World.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
 
 #include <vector>
 
@@ -215,7 +217,8 @@ TEST_F(LoadingScreen, ALoadSequenceIsDoneOncePausedOrStoppedOrSkipped)
     player->setState(SequencePlayerComponent::State_Stopped);
     engineConfig.autoSkipCinematics = false;
     ASSERT_TRUE(loading.playLoadSequence());
-    EXPECT_EQ(player->getState(), u32(SequencePlayerComponent::State_Playing));
+    EXPECT_TRUE(player->isStartRequested());
+    EXPECT_FALSE(loading.isLoadSequenceDone()) << "the start has not run yet";
     EXPECT_TRUE(player->isLoadingSequence());
     EXPECT_TRUE(manager().isSkipCineAvailable());
     loading.stopLoadSequence();
@@ -240,18 +243,23 @@ public:
     }
 };
 
-// The load-sequence scene, finalised, with one actor that plays sequences.
+// The load-sequence scene, finalised, with one actor that plays a long
+// sequence (a label far away keeps it playing).
 class LoadSequenceScene
 {
 public:
     LoadSequenceScene()
     {
+        auto* hold = new Label_evtTemplate();
+        hold->m_startFrame = 100000;
+        sequenceTemplate.m_events.push_back(hold);
         world.addScene(&scene);
         world.setFlag(World::Flag_Finalized, true);
         actor.setUserFriendly(String8("loadsequence"));
         player = new SequencePlayerComponent();
         actor.addComponent(player);
         player->setActor(&actor);
+        player->setTemplate(&sequenceTemplate);
         player->onActorLoaded(Pickable::HotReloadType_None);
         scene.registerPickable(&actor);
         actor.setStatusBits(Pickable::Status_PhysicalReady, true);
@@ -263,6 +271,7 @@ public:
         scene.processUnregisterPending(false);
     }
     EngineObjects engine{false};
+    SequencePlayerComponent_Template sequenceTemplate;
     World world;
     Scene scene;
     Actor actor;
@@ -338,6 +347,8 @@ TEST_F(LoadSequence, TheSequencePlaysUntilItEndsThenTheScreenFadesOut)
     loading.activate();
     loading.update(0.016f);
     ASSERT_EQ(loading.getState(), LKF_GS_Loading::State_Active);
+    EXPECT_TRUE(sequence.player->isStartRequested());
+    sequence.player->Update(0.016f); // the sequence world's update
     EXPECT_EQ(sequence.player->getState(), u32(SequencePlayerComponent::State_Playing));
     EXPECT_TRUE(sequence.world.getAllowUpdate());
     EXPECT_FALSE(loading.isLoadingIconShown()) << "switched off when the sequence starts";

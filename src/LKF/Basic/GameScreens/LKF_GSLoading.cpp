@@ -330,7 +330,10 @@ bool LKF_GS_Loading::isLoadSequenceDone()
     if (player == nullptr)
         return true;
     // A sequence that holds its last frame pauses there; one that does not
-    // stops once it has played, which ends the wait too.
+    // stops once it has played, which ends the wait too. A start the player
+    // has not run yet is not an end.
+    if (player->isStartRequested())
+        return false;
     return player->getState() == SequencePlayerComponent::State_Paused ||
            player->getState() == SequencePlayerComponent::State_Stopped;
 }

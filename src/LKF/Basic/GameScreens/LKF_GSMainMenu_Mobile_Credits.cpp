@@ -206,7 +206,9 @@ void LKF_GS_MainMenu_Mobile::updateFinalCredits(f32 dt)
         if (const Actor* sequence = asActor(findInCreditsWorld(FinalSequenceActorName)))
         {
             const auto* player = sequence->GetComponent<SequencePlayerComponent>();
-            if (player != nullptr && player->getState() != SequencePlayerComponent::State_Stopped)
+            // A start the player has not run yet counts as playing.
+            if (player != nullptr &&
+                (player->getState() != SequencePlayerComponent::State_Stopped || player->isStartRequested()))
                 m_state = State_FinalCreditsSequence;
         }
         break;

@@ -375,7 +375,7 @@ void LKF_Tavish::updateCelebrate(f32)
     if (m_celebrateSequenceStarted)
     {
         const SequencePlayerComponent* sequence = celebration->GetComponent<SequencePlayerComponent>();
-        if (sequence == nullptr || !sequence->isPlaying())
+        if (sequence == nullptr || (!sequence->isPlaying() && !sequence->isStartRequested()))
             changeStateWithExit(STATE_IDLE);
     }
     else if (!m_celebrateWithDog && getCurrentAnim().finished)

@@ -1,0 +1,134 @@
+#include "engine/sequenceplayer/SequenceEvent.h"
+
+#include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
+
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+ObjectFactory* s_sequenceEventFactory = nullptr;
+} // namespace
+
+i32 sequenceSecondsToFrames(f32 seconds)
+{
+    return static_cast<i32>(std::floor(seconds / SequenceEvent_Template::FrameDuration + 0.5f));
+}
+
+ObjectFactory* getSequenceEventFactory()
+{
+    return s_sequenceEventFactory;
+}
+
+void setSequenceEventFactory(ObjectFactory* factory)
+{
+    s_sequenceEventFactory = factory;
+}
+
+void SequenceEvent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("startFrame", m_startFrame);
+    serializer->Serialize("offset", m_startOffset);
+    serializer->Serialize("duration", m_duration);
+    serializer->Serialize("trackIndex", m_trackIndex);
+    serializer->Serialize("channel", m_channel);
+    if (serializer->meetsConditionFlags(flags, 0x30u))
+    {
+        serializer->Serialize("editorIndex", m_editorIndex);
+        serializer->Serialize("disableForTesting", m_disableForTesting);
+        serializer->Serialize("sortKey", m_sortKey);
+        serializer->endMeetsConditionFlags();
+    }
+    serializer->SerializeEnumBegin("selector", m_selector);
+    serializer->SerializeEnumVar(0, nullptr);
+    serializer->SerializeEnumVar(1, nullptr);
+    serializer->SerializeEnumVar(2, nullptr);
+    serializer->SerializeEnumEnd();
+    if ((flags & ESerialize_Data_Load) != 0 && (serializer->getKindFlags() & 0x04u) == 0)
+        m_channelId = m_channel.isEmpty() ? StringID() : StringID(m_channel.cStr());
+}
+
+void SequenceEventWithActor_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper(SequenceEvent_Template::GetClassNameStatic());
+    SequenceEvent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper(SequenceEvent_Template::GetClassNameStatic());
+    serializer->Serialize("actorPath", m_actorPath);
+    serializer->Serialize("takeControl", m_takeControl);
+    serializer->Serialize("actorId", m_actorId);
+}
+
+void SequenceEventWithActor::onBecomeActive()
+{
+    SequenceEvent::onBecomeActive();
+    linkBindedActor(false);
+}
+
+int SequenceEventWithActor::linkActor(ActorRef& ref, bool force, const ObjectPath& path, const StringID& id)
+{
+    if (ref.getActor() != nullptr && !force)
+        return 1;
+    ref = ActorRef();
+    if (m_player == nullptr)
+        return 0;
+    Actor* actor = m_player->getActorFromObjectPath(path, id);
+    if (actor == nullptr)
+        return 0;
+    ref = ActorRef(actor->getRef());
+    return 2;
+}
+
+bool SequenceEventWithActor::linkBindedActor(bool force)
+{
+    const SequenceEventWithActor_Template* withActor = getWithActorTemplate();
+    if (withActor == nullptr)
+        return getBindedActor() != nullptr && !force;
+    const int linked = linkActor(m_boundActor, force, withActor->m_actorPath, withActor->m_actorId);
+    if (linked == 0)
+        return false;
+    if (linked == 2)
+        SequencePlayerComponent::actorIsSequencePlayer(withActor->m_actorId, m_playerIndex);
+    return true;
+}
+
+SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
+    {SequenceEventType_PlayAnim, "PlayAnim", nullptr, nullptr},
+    {SequenceEventType_PlayTrajectory, "PlayTrajectory", nullptr, nullptr},
+    {SequenceEventType_PlaySpawn, "PlaySpawn", nullptr, nullptr},
+    {SequenceEventType_PlayLoop, "PlayLoop", nullptr, nullptr},
+    {SequenceEventType_PlaySkip, "PlaySkip", nullptr, nullptr},
+    {SequenceEventType_ExecuteLUA, "ExecuteLUA", nullptr, nullptr},
+    {SequenceEventType_GameplayEvent, "GameplayEvent", nullptr, nullptr},
+    {SequenceEventType_PlayWait, "PlayWait", nullptr, nullptr},
+    {SequenceEventType_PlaySound, "PlaySound", nullptr, nullptr},
+    {SequenceEventType_PlayText, "PlayText", nullptr, nullptr},
+    {SequenceEventType_RedirectPatchBank, "RedirectPatchBank", nullptr, nullptr},
+    {SequenceEventType_Label, "Label", &Label_evt::create, nullptr},
+    {SequenceEventType_PlayTextBanner, "PlayTextBanner", nullptr, nullptr},
+    {SequenceEventType_PlayAnim3D, "PlayAnim3D", nullptr, nullptr},
+    {SequenceEventType_PlayInput, "PlayInput", nullptr, nullptr},
+    {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", nullptr, nullptr},
+    {SequenceEventType_PlayStory, "PlayStory", nullptr, nullptr},
+    {SequenceEventType_PlayBTNode, "PlayBTNode", nullptr, nullptr},
+    {SequenceEventType_PlayGoto, "PlayGoto", nullptr, nullptr},
+    {SequenceEventType_PlayCheckInput, "PlayCheckInput", nullptr, nullptr},
+    {SequenceEventType_PlayWwise, "PlayWwise", nullptr, nullptr},
+};
+
+SequenceEvent* SqEvtMapping::create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
+{
+    if (eventTemplate == nullptr)
+        return nullptr;
+    const i32 type = eventTemplate->getType();
+    for (const SqEvtMapping& row : s_rows)
+    {
+        if (row.m_type == type)
+            return row.m_create != nullptr ? row.m_create(player, eventTemplate) : nullptr;
+    }
+    return nullptr;
+}
+} // namespace ZOR

@@ -1,0 +1,472 @@
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObject.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/IEventListener.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/singleton/Singletons.h"
+
+#include "EngineObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace SequencePlayerTests
+{
+std::vector<std::string> g_log;
+
+// A kind for the tests: its type id is data, so it stands for any kind (an
+// animation or trajectory for the zones, a plain kind for the clock). At
+// run time it logs its calls and, with a goto frame, asks for a jump on
+// every frame it is forced, then leaves (as a goto does).
+class SeqProbe_evtTemplate : public SequenceEventWithActor_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SeqProbe_evtTemplate, SequenceEventWithActor_Template)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    i32 getType() const override { return m_type; }
+
+    i32 m_type = SequenceEventType_ExecuteLUA;
+    String8 m_name;
+    i32 m_goto = -1;
+};
+
+void SeqProbe_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
+    SequenceEventWithActor_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
+    serializer->Serialize("type", m_type);
+    serializer->Serialize("name", m_name);
+    serializer->Serialize("goto", m_goto);
+}
+
+class SeqProbe_evt : public SequenceEvent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SeqProbe_evt, SequenceEvent)
+
+public:
+    using SequenceEvent::SequenceEvent;
+    static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
+    {
+        return new SeqProbe_evt(player, eventTemplate);
+    }
+    void onBecomeActive() override
+    {
+        SequenceEvent::onBecomeActive();
+        log("+");
+    }
+    void onBecomeInactive() override
+    {
+        SequenceEvent::onBecomeInactive();
+        log("-");
+    }
+    void onStopSequence() override { log("stop"); }
+    void forceCurrentFrame(int frame) override
+    {
+        log("f" + std::to_string(frame));
+        const i32 target = probe()->m_goto;
+        if (target >= 0)
+        {
+            m_player->setPendingGoto(target);
+            onBecomeInactive();
+        }
+    }
+
+private:
+    const SeqProbe_evtTemplate* probe() const { return static_cast<const SeqProbe_evtTemplate*>(m_template); }
+    void log(const std::string& what)
+    {
+        g_log.push_back(std::to_string(m_player->getCurrentFrame()) + " " + probe()->m_name.cStr() + " " + what);
+    }
+};
+
+// Puts the probe in the table of kinds for the kinds it stands for at run
+// time, and the test factory in place of the game's, for one test.
+struct ProbeKinds
+{
+    ProbeKinds() : factory("SeqEvent")
+    {
+        factory.RegisterObject<Label_evtTemplate>(Label_evtTemplate::GetClassCRCStatic());
+        factory.RegisterObject<SeqProbe_evtTemplate>(SeqProbe_evtTemplate::GetClassCRCStatic());
+        previousFactory = getSequenceEventFactory();
+        setSequenceEventFactory(&factory);
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == SequenceEventType_ExecuteLUA)
+            {
+                saved = row.m_create;
+                row.m_create = &SeqProbe_evt::create;
+            }
+        }
+        g_log.clear();
+    }
+    ~ProbeKinds()
+    {
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == SequenceEventType_ExecuteLUA)
+                row.m_create = saved;
+        }
+        setSequenceEventFactory(previousFactory);
+    }
+    ObjectFactory factory;
+    ObjectFactory* previousFactory = nullptr;
+    SqEvtMapping::CreateFunction saved = nullptr;
+};
+
+SeqProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1, i32 type = 6, i32 offset = 0)
+{
+    auto* event = new SeqProbe_evtTemplate();
+    event->m_name = String8(name);
+    event->m_startFrame = start;
+    event->m_startOffset = offset;
+    event->m_duration = duration;
+    event->m_trackIndex = track;
+    event->m_type = type;
+    return event;
+}
+
+Label_evtTemplate* label(const char* name, i32 frame, u32 track = 1)
+{
+    auto* event = new Label_evtTemplate();
+    event->m_labelName = String8(name);
+    event->m_startFrame = frame;
+    event->m_trackIndex = track;
+    return event;
+}
+
+std::string bytesOf(SequencePlayerComponent_Template& sequence)
+{
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        sequence.Serialize(&writer, ESerialize_Data_Save);
+    }
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+bool readInto(const std::string& bytes, SequencePlayerComponent_Template& sequence)
+{
+    ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary reader(&archive, false);
+    sequence.Serialize(&reader, ESerialize_Data_Load);
+    if (reader.hasFailed())
+        return false;
+    sequence.onTemplateLoaded(false);
+    return true;
+}
+
+std::vector<std::string> orderOf(const SequencePlayerComponent_Template& sequence)
+{
+    std::vector<std::string> names;
+    for (const SequenceEvent_Template* event : sequence.getEvents())
+    {
+        if (event->IsClassCRC(Label_evtTemplate::GetClassCRCStatic()))
+            names.push_back(static_cast<const Label_evtTemplate*>(event)->m_labelName.cStr());
+        else
+            names.push_back(static_cast<const SeqProbe_evtTemplate*>(event)->m_name.cStr());
+    }
+    return names;
+}
+
+// A template written by our writer and read back (which sorts it) writes
+// the same bytes again; the read events are in start and track order, ties
+// in their cooked order, and the actors' zones are built.
+TEST(SequenceTemplate, ReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
+{
+    ProbeKinds kinds;
+    SequencePlayerComponent_Template written;
+    SeqProbe_evtTemplate* walk = probe("walk", 20, 10, 2, SequenceEventType_PlayTrajectory);
+    walk->m_actorId = StringID("puppet");
+    walk->m_actorPath.setId(String8("puppet"));
+    walk->m_channel = String8("solo");
+    SeqProbe_evtTemplate* wave1 = probe("wave1", 10, 10, 3, SequenceEventType_PlayAnim);
+    wave1->m_actorId = StringID("puppet");
+    SeqProbe_evtTemplate* wave2 = probe("wave2", 15, 15, 1, SequenceEventType_PlayAnim);
+    wave2->m_actorId = StringID("puppet");
+    SeqProbe_evtTemplate* wave3 = probe("wave3", 30, 5, 1, SequenceEventType_PlayAnim);
+    wave3->m_actorId = StringID("puppet");
+    SeqProbe_evtTemplate* cam = probe("cam", 0, 40, 1, SequenceEventType_PlayTrajectory);
+    cam->m_actorPath.setId(String8("camera"));
+    cam->m_actorId = StringID("cam");
+    SeqProbe_evtTemplate* sound = probe("sound", 5, 1, 4);
+    sound->m_actorId = StringID("voice");
+    written.m_events.push_back(walk);
+    written.m_events.push_back(label("tieB", 10, 3));
+    written.m_events.push_back(wave1);
+    written.m_events.push_back(wave2);
+    written.m_events.push_back(label("end", 40, 2));
+    written.m_events.push_back(wave3);
+    written.m_events.push_back(cam);
+    written.m_events.push_back(sound);
+    written.m_events.push_back(label("tieA", 10, 1));
+    written.m_tracks.resize(2);
+    written.m_tracks[1].m_name = String8("voices");
+    written.m_tracks[1].m_editValue = 7;
+    written.m_instanceValues.push_back(42);
+    written.m_actorIndexById[StringID("puppet")] = 0;
+    written.m_autoStart = true;
+    written.m_timeSeconds = 3.5f;
+    written.updateHierarchy();
+
+    const std::vector<std::string> sorted = {"cam", "sound", "tieA", "tieB", "wave1", "wave2", "walk", "wave3", "end"};
+    EXPECT_EQ(orderOf(written), sorted) << "start, then track; tieB and wave1 keep their cooked order";
+
+    const std::string first = bytesOf(written);
+    SequencePlayerComponent_Template read;
+    ASSERT_TRUE(readInto(first, read));
+    EXPECT_EQ(orderOf(read), sorted);
+    EXPECT_EQ(bytesOf(read), first);
+    EXPECT_EQ(read.m_tracks[1].m_name, String8("voices"));
+    EXPECT_EQ(read.getEvents()[6]->getChannelId(), StringID("solo")) << "the channel id is derived on reading";
+
+    // One zone per actor id in first-appearance order, none for the camera;
+    // wave1 [10,20) and wave2 [15,30) merge into one interval taking wave2,
+    // wave3 [30,35) only touches it and stays apart.
+    const auto& zones = read.getZones();
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0].m_actorId, StringID("voice"));
+    EXPECT_TRUE(zones[0].m_animZones.empty());
+    EXPECT_TRUE(zones[0].m_trajectoryZones.empty());
+    EXPECT_EQ(zones[1].m_actorId, StringID("puppet"));
+    ASSERT_EQ(zones[1].m_animZones.size(), 2u);
+    EXPECT_EQ(zones[1].m_animZones[0].m_begin, 10);
+    EXPECT_EQ(zones[1].m_animZones[0].m_end, 30);
+    EXPECT_EQ(zones[1].m_animZones[0].m_eventIndex, 5);
+    EXPECT_EQ(zones[1].m_animZones[1].m_begin, 30);
+    ASSERT_EQ(zones[1].m_trajectoryZones.size(), 1u);
+    EXPECT_EQ(zones[1].m_trajectoryZones[0].m_eventIndex, 6);
+}
+
+// The interval list keeps its entries by start and merges overlaps only;
+// the lookup answers the last completed interval before a frame.
+TEST(SequenceTemplate, ZoneIntervalsMergeOverlapsAndAnswerCompletedOnes)
+{
+    struct Interval
+    {
+        i32 begin, end, index;
+    };
+    struct Case
+    {
+        std::vector<Interval> added;
+        std::vector<Interval> expected;
+    };
+    const Case cases[] = {
+        {{{10, 20, 0}, {15, 30, 1}}, {{10, 30, 1}}},
+        {{{10, 20, 0}, {20, 30, 1}}, {{10, 20, 0}, {20, 30, 1}}},
+        {{{10, 40, 0}, {15, 30, 1}}, {{10, 40, 0}}},
+        {{{30, 40, 0}, {0, 5, 1}, {4, 31, 2}}, {{0, 40, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        ActorEventDefinitionZones::FrameList list;
+        for (const Interval& i : c.added)
+            ActorEventDefinitionZones::fillBeginEnd(i.begin, i.end, i.index, list);
+        ASSERT_EQ(list.size(), c.expected.size());
+        for (u32 i = 0; i < list.size(); ++i)
+        {
+            EXPECT_EQ(list[i].m_begin, c.expected[i].begin);
+            EXPECT_EQ(list[i].m_end, c.expected[i].end);
+            EXPECT_EQ(list[i].m_eventIndex, c.expected[i].index);
+        }
+    }
+
+    SequenceEvent event;
+    vector<SequenceEvent*, MemoryId::mId_Vector> events;
+    events.push_back(&event);
+    ActorEventDefinitionZones::FrameList list;
+    ActorEventDefinitionZones::fillBeginEnd(10, 20, 0, list);
+    i32 end = -1;
+    i32 index = -1;
+    EXPECT_FALSE(ActorEventDefinitionZones::getFrame(10, events, &end, &index, list)) << "nothing began before";
+    EXPECT_FALSE(ActorEventDefinitionZones::getFrame(19, events, &end, &index, list)) << "still inside";
+    EXPECT_TRUE(ActorEventDefinitionZones::getFrame(20, events, &end, &index, list));
+    EXPECT_EQ(end, 20);
+    EXPECT_EQ(index, 0);
+    event.setEnabled(false);
+    EXPECT_FALSE(ActorEventDefinitionZones::getFrame(25, events, &end, &index, list));
+}
+
+// Records the state broadcasts of the players.
+struct StateListener : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        g_log.push_back("state " + std::to_string(static_cast<const EventSequenceChangeState*>(event)->getState()));
+    }
+};
+
+class SequencePlayerRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerEngineEventClasses(m_eventClasses);
+        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+        m_previousEventClasses = getEventFactory();
+        setEventFactory(&m_eventClasses);
+        m_previousEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &m_events;
+        m_events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
+    }
+    void TearDown() override
+    {
+        delete m_actor;
+        m_actor = nullptr;
+        Singletons::m_this->m_eventManager = m_previousEvents;
+        setEventFactory(m_previousEventClasses);
+    }
+    SequencePlayerComponent* load()
+    {
+        m_sequence.updateHierarchy();
+        m_actor = new Actor();
+        m_player = new SequencePlayerComponent();
+        m_actor->addComponent(m_player);
+        m_player->setActor(m_actor);
+        m_player->setTemplate(&m_sequence);
+        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        g_log.clear();
+        return m_player;
+    }
+    void control(EventSequenceControl::Command command, const char* labelName = "", bool jump = false)
+    {
+        EventSequenceControl event;
+        event.setCommand(command);
+        event.setLabel(String8(labelName));
+        event.setJumpWhilePlaying(jump);
+        m_actor->onEvent(&event);
+    }
+    // Updates at 1/30 s, each update's log under its number.
+    void run(u32 updates)
+    {
+        for (u32 i = 0; i < updates; ++i)
+        {
+            g_log.push_back("update");
+            m_player->Update(1.0f / 30.0f);
+        }
+    }
+
+    EngineObjects m_engine{false};
+    ProbeKinds m_kinds;
+    ObjectFactory m_eventClasses{"events"};
+    ObjectFactory* m_previousEventClasses = nullptr;
+    EventManager m_events;
+    EventManager* m_previousEvents = nullptr;
+    StateListener m_listener;
+    SequencePlayerComponent_Template m_sequence;
+    Actor* m_actor = nullptr;
+    SequencePlayerComponent* m_player = nullptr;
+};
+
+// At 1/30 s each update walks two frames; frame 0 is skipped after a plain
+// start. Leaving runs before entering on a frame, leaving in end order (end
+// then track, descending), entering in template order; at the last frame
+// every event gets its stop and the active ones leave.
+TEST_F(SequencePlayerRun, AHeadlessRunGivesThePerFrameLog)
+{
+    m_sequence.m_events.push_back(probe("A", 2, 4, 1));       // [2,6)
+    m_sequence.m_events.push_back(probe("B", 4, 4, 2));       // [4,8)
+    m_sequence.m_events.push_back(probe("C", 3, 3, 3));       // [3,6): same end as A, higher track
+    m_sequence.m_events.push_back(probe("D", 0, 1, 1, 6, 6)); // offset 6: [6,7), sorted on start 0
+    load();
+    EXPECT_EQ(m_player->getFirstFrame(), 2);
+    EXPECT_EQ(m_player->getLastFrame(), 8);
+    control(EventSequenceControl::Command_Play);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped)) << "the start waits for Update";
+    run(5);
+    const std::vector<std::string> log = {
+        "update",  "state 1",  "2 A +",    "2 A f2",                                             // frames 1, 2
+        "update",  "3 C +",    "3 A f3",   "3 C f3",   "4 B +",    "4 A f4", "4 C f4", "4 B f4", // frames 3, 4
+        "update",  "5 A f5",   "5 C f5",   "5 B f5",   "6 C -",    "6 A -",  "6 D +",  "6 D f6", "6 B f6", // 5, 6
+        "update",  "7 D -",    "7 B f7",                                                                   // frame 7
+        "state 0", "8 D stop", "8 A stop", "8 C stop", "8 B stop", "8 B -", // frame 8: the end
+        "update"};
+    EXPECT_EQ(g_log, log);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+}
+
+// A goto due inside the refresh of a jump is dropped without moving the
+// frame; it fires at the next processed frame that still holds its window.
+TEST_F(SequencePlayerRun, AGotoDueDuringAJumpWaitsForTheNextFrame)
+{
+    m_sequence.m_events.push_back(probe("G1", 6, 1));  // jumps to 10
+    m_sequence.m_events.push_back(probe("G2", 10, 2)); // [10,12), jumps to 20
+    m_sequence.m_events.push_back(probe("E", 20, 2));  // [20,22)
+    m_sequence.m_events.push_back(probe("T", 0, 30));
+    static_cast<SeqProbe_evtTemplate*>(m_sequence.m_events[0])->m_goto = 10;
+    static_cast<SeqProbe_evtTemplate*>(m_sequence.m_events[1])->m_goto = 20;
+    load();
+    control(EventSequenceControl::Command_Play);
+    run(3); // frames 1..6: G1 jumps at 6
+    EXPECT_EQ(m_player->getCurrentFrame(), 10) << "G2 fired during the landing but the frame stays";
+    g_log.clear();
+    run(1); // frame 11: G2 fires again and jumps
+    EXPECT_EQ(m_player->getCurrentFrame(), 20);
+    const std::vector<std::string> log = {"update",  "11 G2 +", "11 T f11", "11 G2 f11",
+                                          "11 G2 -", "20 E +",  "20 T f20", "20 E f20"};
+    EXPECT_EQ(g_log, log);
+}
+
+// A play command with a label starts there once; a later start (the end of
+// a wait) goes on from where the sequence stands. A label asked while
+// playing jumps only with the jump flag; an unknown label keeps the frame.
+TEST_F(SequencePlayerRun, AResumeFrameServesOneStart)
+{
+    m_sequence.m_events.push_back(probe("T", 0, 100));
+    m_sequence.m_events.push_back(label("mid", 40));
+    m_sequence.m_events.push_back(label("mid", 60));
+    load();
+    i32 frame = -1;
+    EXPECT_TRUE(m_player->getLabelFrame(String8("mid"), frame));
+    EXPECT_EQ(frame, 40) << "the first of the name";
+    EXPECT_FALSE(m_player->getLabelFrame(String8("mi"), frame));
+
+    control(EventSequenceControl::Command_Play, "mid");
+    EXPECT_EQ(m_player->getResumeFrame(), 40);
+    run(1);
+    EXPECT_EQ(m_player->getCurrentFrame(), 42);
+    EXPECT_EQ(m_player->getResumeFrame(), -1);
+    control(EventSequenceControl::Command_ChangeState);
+    run(2);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Paused));
+    EventEndWait endWait;
+    m_actor->onEvent(&endWait);
+    run(1);
+    EXPECT_EQ(m_player->getCurrentFrame(), 44) << "no jump back to the label";
+
+    struct Case
+    {
+        const char* label;
+        bool jump;
+        i32 resume;
+    };
+    const Case cases[] = {{"mid", false, -1}, {"mid", true, 40}, {"none", true, -1}};
+    for (const Case& c : cases)
+    {
+        control(EventSequenceControl::Command_Play, c.label, c.jump);
+        EXPECT_EQ(m_player->getResumeFrame(), c.resume) << c.label << " " << c.jump;
+        EXPECT_TRUE(m_player->isStartRequested());
+    }
+    EXPECT_EQ(m_player->getAlwaysActiveCount(), 2) << "the playing sequence's mark and one request";
+    run(1);
+    EXPECT_EQ(m_player->getCurrentFrame(), 46) << "the last command had no known label";
+    control(EventSequenceControl::Command_Stop);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    EXPECT_EQ(m_player->getAlwaysActiveCount(), 0);
+}
+} // namespace SequencePlayerTests
+} // namespace ZOR
