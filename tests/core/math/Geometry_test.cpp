@@ -130,6 +130,33 @@ TEST(Transform, IdentityAndSetFrom)
     }
 }
 
+// The direction is used as given: a quarter turn swaps the axes, and a
+// direction longer than one scales both of them. The seven floats are laid
+// out as the two axes, the translation and the depth.
+TEST(Transform, SetFromUsesTheDirectionUnnormalised)
+{
+    static_assert(sizeof(Transform3d) == 7 * sizeof(f32));
+    struct Case
+    {
+        Vec2d dir, scale, xAxis, yAxis;
+    };
+    const Case cases[] = {{Vec2d(0, 1), Vec2d(1, 1), Vec2d(0, 1), Vec2d(-1, 0)},
+                          {Vec2d(2, 0), Vec2d(1, 1), Vec2d(2, 0), Vec2d(0, 2)},
+                          {Vec2d(1, 0), Vec2d(2, 3), Vec2d(2, 0), Vec2d(0, 3)}};
+    for (const Case& k : cases)
+    {
+        Transform3d t;
+        t.setFrom(Vec3d(5, 6, 7), k.dir, k.scale, false);
+        EXPECT_EQ(t.m_rot.m_xAxis, k.xAxis);
+        EXPECT_EQ(t.m_rot.m_yAxis, k.yAxis);
+        EXPECT_EQ(t.m_pos, Vec3d(5, 6, 7));
+        const f32* fields = reinterpret_cast<const f32*>(&t);
+        EXPECT_EQ(fields[0], k.xAxis.x);
+        EXPECT_EQ(fields[3], k.yAxis.y);
+        EXPECT_EQ(fields[6], 7.0f);
+    }
+}
+
 TEST(Transform, ComposeAndInverse)
 {
     Transform3d a, b, ab, inv, back;
