@@ -5,7 +5,9 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ZOR
 {
@@ -16,7 +18,18 @@ ObjectFactory* s_sequenceEventFactory = nullptr;
 
 i32 sequenceSecondsToFrames(f32 seconds)
 {
-    return static_cast<i32>(std::floor(seconds / SequenceEvent_Template::FrameDuration + 0.5f));
+    const f32 frames = std::floor(seconds / SequenceEvent_Template::FrameDuration + 0.5f);
+    if (!(frames > -2147483520.0f))
+        return std::numeric_limits<i32>::min();
+    if (frames > 2147483520.0f)
+        return std::numeric_limits<i32>::max();
+    return static_cast<i32>(frames);
+}
+
+i32 sequenceFrameSum(i32 a, i32 b, i32 c)
+{
+    const i64 sum = static_cast<i64>(a) + b + c;
+    return static_cast<i32>(std::clamp<i64>(sum, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
 }
 
 ObjectFactory* getSequenceEventFactory()

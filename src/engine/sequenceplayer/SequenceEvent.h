@@ -52,8 +52,11 @@ enum SequenceEventType : i32
     SequenceEventType_PlayCheckInput = 22,
 };
 
-// Converts a time in seconds to timeline frames (rounded to the nearest).
+// Converts a time in seconds to timeline frames (rounded to the nearest,
+// held within the 32-bit range).
 i32 sequenceSecondsToFrames(f32 seconds);
+// a + b + c held within the 32-bit range.
+i32 sequenceFrameSum(i32 a, i32 b, i32 c);
 
 class SequenceEvent_Template : public IRTTIObject
 {
@@ -78,8 +81,10 @@ public:
 
     bool isDisableForTesting(const SequencePlayerComponent_Template* = nullptr) const { return m_disableForTesting; }
 
-    i32 getStartFrame() const { return m_startFrame + m_startOffset; }
-    i32 getEndFrame() const { return m_startFrame + m_startOffset + m_duration; }
+    // Cooked frames are any 32-bit values: the sums saturate instead of
+    // overflowing.
+    i32 getStartFrame() const { return sequenceFrameSum(m_startFrame, m_startOffset, 0); }
+    i32 getEndFrame() const { return sequenceFrameSum(m_startFrame, m_startOffset, m_duration); }
     bool holdsFrame(i32 frame) const { return getStartFrame() <= frame && frame < getEndFrame(); }
     const StringID& getChannelId() const { return m_channelId; }
 

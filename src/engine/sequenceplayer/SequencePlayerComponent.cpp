@@ -68,8 +68,8 @@ void SequencePlayerComponent::init(const SequencePlayerComponent_Template* seque
                      {
                          const SequenceEvent_Template* ta = a->getTemplate();
                          const SequenceEvent_Template* tb = b->getTemplate();
-                         const i32 endA = ta->m_startFrame + ta->m_duration;
-                         const i32 endB = tb->m_startFrame + tb->m_duration;
+                         const i32 endA = sequenceFrameSum(ta->m_startFrame, ta->m_duration, 0);
+                         const i32 endB = sequenceFrameSum(tb->m_startFrame, tb->m_duration, 0);
                          if (endA != endB)
                              return endA > endB;
                          return ta->m_trackIndex > tb->m_trackIndex;
@@ -163,7 +163,7 @@ void SequencePlayerComponent::Update(f32 dt)
         m_actor->getTimeFactor() != 0.0f)
         step /= m_actor->getTimeFactor();
     m_time += step;
-    const i32 target = static_cast<i32>(std::floor(m_time / SequenceEvent_Template::FrameDuration + 0.5f));
+    const i32 target = sequenceSecondsToFrames(m_time);
     if (target == m_currentFrame)
     {
         updatePlaying();
@@ -172,7 +172,7 @@ void SequencePlayerComponent::Update(f32 dt)
     const i32 direction = target > m_currentFrame ? 1 : -1;
     for (;;)
     {
-        const i32 frame = m_currentFrame + direction;
+        const i32 frame = sequenceFrameSum(m_currentFrame, direction, 0);
         m_currentFrame = frame;
         updatePlaying();
         if (m_currentFrame != frame || m_state != State_Playing || frame == target)
@@ -223,7 +223,8 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
         }
         return;
     }
-    m_prefetchFrame = std::min(std::max(m_prefetchFrame, m_currentFrame), m_currentFrame + k_sequencePrefetchLookAhead);
+    m_prefetchFrame = std::min(std::max(m_prefetchFrame, m_currentFrame),
+                               sequenceFrameSum(m_currentFrame, k_sequencePrefetchLookAhead, 0));
     for (u32 i = 0; i < m_events.size(); ++i)
         m_events[i]->prefetchResources(-1);
     bool ready = true;
@@ -248,7 +249,7 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
             event->onBecomeActive();
     }
     if (m_prefetchEnabled && ready)
-        m_prefetchFrame += 2;
+        m_prefetchFrame = sequenceFrameSum(m_prefetchFrame, 2, 0);
 }
 
 void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag)

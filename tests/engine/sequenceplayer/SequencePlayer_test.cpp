@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,56 @@ TEST(SequenceTemplate, ReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
     EXPECT_EQ(zones[1].m_animZones[1].m_begin, 30);
     ASSERT_EQ(zones[1].m_trajectoryZones.size(), 1u);
     EXPECT_EQ(zones[1].m_trajectoryZones[0].m_eventIndex, 6);
+}
+
+// A template written by hand (make_fixture.py) reads field by field, and
+// our writer gives its bytes back; cut short it fails to read.
+TEST(SequenceTemplate, AHandWrittenTemplateReadsAndWritesBack)
+{
+    ProbeKinds kinds;
+    std::ifstream file("sequence_template.bin", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SequencePlayerComponent_Template read;
+    ASSERT_TRUE(readInto(fixture, read));
+    EXPECT_EQ(orderOf(read), (std::vector<std::string>{"go", "end"}));
+    EXPECT_EQ(read.getEvents()[0]->m_startFrame, 3);
+    EXPECT_EQ(read.getEvents()[0]->m_trackIndex, 2u);
+    EXPECT_EQ(read.getEvents()[1]->m_startFrame, 40);
+    EXPECT_FLOAT_EQ(read.m_timeSeconds, -1.0f);
+    EXPECT_TRUE(read.m_autoStart);
+    ASSERT_EQ(read.m_tracks.size(), 1u);
+    EXPECT_EQ(read.m_tracks[0].m_name, String8("tr"));
+    ASSERT_EQ(read.m_instanceValues.size(), 1u);
+    EXPECT_EQ(read.m_instanceValues[0], 5u);
+    EXPECT_EQ(read.m_actorIndexById[StringID("a")], 1u);
+    EXPECT_EQ(bytesOf(read), fixture);
+
+    SequencePlayerComponent_Template cut;
+    EXPECT_FALSE(readInto(fixture.substr(0, fixture.size() - 3), cut));
+}
+
+// An event is in its window from start plus offset up to, not including,
+// that plus its duration; frames near the 32-bit limits saturate.
+TEST(SequenceEventWindow, HoldsFramesFromOffsetStartForItsDuration)
+{
+    constexpr i32 top = 2147483647;
+    struct Case
+    {
+        i32 start, offset, duration, frame;
+        bool holds;
+    };
+    const Case cases[] = {{100, 10, 5, 110, true},  {100, 10, 5, 114, true}, {100, 10, 5, 115, false},
+                          {100, 10, 5, 109, false}, {100, 0, 0, 100, false}, {top - 1, 0, 10, top - 1, true},
+                          {top, 5, 1, top, false}};
+    for (const Case& c : cases)
+    {
+        Label_evtTemplate event;
+        event.m_startFrame = c.start;
+        event.m_startOffset = c.offset;
+        event.m_duration = c.duration;
+        EXPECT_EQ(event.holdsFrame(c.frame), c.holds) << c.start << "+" << c.offset << " for " << c.duration;
+    }
 }
 
 // The interval list keeps its entries by start and merges overlaps only;
