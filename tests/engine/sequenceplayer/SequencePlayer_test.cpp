@@ -7,6 +7,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
@@ -519,6 +520,48 @@ TEST_F(SequencePlayerRun, AResumeFrameServesOneStart)
     control(EventSequenceControl::Command_Stop);
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
     EXPECT_EQ(m_player->getAlwaysActiveCount(), 0);
+}
+// The events other objects steer a player with: a speed of one half walks
+// one frame per update at 1/30 s; switching a named track off takes its
+// events out at once; a trigger switched off pauses and one switched on
+// starts again; a disabled event leaves before another enters.
+TEST_F(SequencePlayerRun, SpeedTracksAndTriggersSteerThePlayer)
+{
+    m_sequence.m_tracks.resize(3);
+    m_sequence.m_tracks[2].m_name = String8("extra");
+    m_sequence.m_events.push_back(probe("T", 0, 100, 1));
+    m_sequence.m_events.push_back(probe("X", 0, 100, 2));
+    load();
+    control(EventSequenceControl::Command_Play);
+    run(1);
+    EventSequenceSpeedChange speed;
+    speed.setSpeed(0.5f);
+    m_actor->onEvent(&speed);
+    run(2);
+    EXPECT_EQ(m_player->getCurrentFrame(), 4) << "two frames, then one per update";
+
+    EventSequenceEnableTrack track;
+    track.setTrackName(String8("extra"));
+    track.setEnable(false);
+    m_actor->onEvent(&track);
+    g_log.clear();
+    run(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"update", "5 X -", "5 T f5"}));
+
+    EventTrigger off;
+    off.setActivated(false);
+    m_actor->onEvent(&off);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Paused));
+    run(2);
+    EXPECT_EQ(m_player->getCurrentFrame(), 5) << "paused";
+    EventTrigger on;
+    on.setActivated(true);
+    m_actor->onEvent(&on);
+    g_log.clear();
+    run(1);
+    EXPECT_EQ(m_player->getSpeed(), 0.5f) << "a start from pause keeps the speed";
+    EXPECT_EQ(m_player->getCurrentFrame(), 6);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"update", "state 1", "6 T f6"}));
 }
 } // namespace SequencePlayerTests
 } // namespace ZOR
