@@ -20,6 +20,7 @@
 #include "engine/file/DlcManager.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/Scene.h"
@@ -456,6 +457,17 @@ void deleteCheatManager(CheatManager* cheatManager)
     delete cheatManager;
 }
 
+// The cinematic manager's active channels, recomputed; none without it.
+void activeCinematicChannels(vector<StringID, MemoryId::mId_Vector>& ids)
+{
+    ids.clear();
+    if (CinematicManager* cinematics = CinematicManager::s_instance)
+    {
+        cinematics->computeActiveChannels();
+        ids = cinematics->getActiveChannels();
+    }
+}
+
 // The engine's hooks onto this layer (the engine cannot include it).
 void installEngineHooksOntoGameplay()
 {
@@ -479,6 +491,8 @@ void installEngineHooksOntoGameplay()
     WwiseEnvironmentComponent::installAudioAdapterHook();
     // A sound event's target path may name an active player.
     GameManager::installAudioAdapterHook();
+    // Sequence players play the events of the cinematic channels active now.
+    SequencePlayerComponent::setActiveChannelsFunction(&activeCinematicChannels);
 }
 } // namespace
 

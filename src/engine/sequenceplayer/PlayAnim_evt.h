@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectRef.h"
 #include "core/types.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
 
 // The sequence event that plays an animation on a bound actor. Only its
 // forced-animation switch exists so far: while forced, the actor's
@@ -9,9 +10,13 @@
 
 namespace ZOR
 {
-class PlayAnim_evt
+class PlayAnim_evt : public SequenceEventWithActor
 {
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(PlayAnim_evt, SequenceEventWithActor)
+
 public:
+    using SequenceEventWithActor::SequenceEventWithActor;
+
     void setBoundActor(const ActorRef& actor) { m_boundActor = actor; }
     const ActorRef& getBoundActor() const { return m_boundActor; }
     bool getForceAnim() const { return m_forceAnim; }
@@ -23,7 +28,6 @@ public:
     void setForceAnim(bool force);
 
 private:
-    ActorRef m_boundActor;
     bool m_forceAnim = false;
 };
 } // namespace ZOR
