@@ -493,6 +493,32 @@ void installEngineHooksOntoGameplay()
     GameManager::installAudioAdapterHook();
     // Sequence players play the events of the cinematic channels active now.
     SequencePlayerComponent::setActiveChannelsFunction(&activeCinematicChannels);
+    // ... and report, fade, follow the game's speed and leave through the
+    // game manager.
+    SequencePlayerComponent::GameHooks sequenceHooks;
+    sequenceHooks.reportCinePlaying = [](Actor* actor, bool playing)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->ReportCinePlaying(actor != nullptr ? ActorRef(actor->getRef()) : ActorRef(), playing);
+    };
+    sequenceHooks.startFade = [](const StringID& fadeId, bool fadeIn)
+    {
+        if (GameManager* game = GameManager::s_instance)
+        {
+            if (fadeIn)
+                game->startFadeIn(fadeId, false);
+            else
+                game->startFadeOut(fadeId, false);
+        }
+    };
+    sequenceHooks.speedFactor = []() -> f32
+    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getSpeedFactor() : 1.0f; };
+    sequenceHooks.goToTheMainMenu = []()
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->goToTheMainMenu();
+    };
+    SequencePlayerComponent::setGameHooks(sequenceHooks);
 }
 } // namespace
 

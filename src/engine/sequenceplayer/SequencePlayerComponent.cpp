@@ -5,6 +5,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
@@ -19,14 +20,28 @@ namespace ZOR
 {
 namespace
 {
-// Resources are prefetched at most this far ahead of the current frame.
+// Resources are prefetched at most this far ahead of the current frame, and
+// no further than the resource manager keeps unused resources.
 constexpr i32 k_sequencePrefetchLookAhead = 120;
+
+i32 sequencePrefetchLookAhead()
+{
+    const ResourceManager* resources = Singletons::m_this != nullptr ? Singletons::m_this->m_resourceManager : nullptr;
+    if (resources == nullptr)
+        return k_sequencePrefetchLookAhead;
+    const f32 frames = resources->getUnloadDelay(ResourceManager::StateMode_Default) * 60.0f;
+    if (!(frames < static_cast<f32>(k_sequencePrefetchLookAhead)))
+        return k_sequencePrefetchLookAhead;
+    return frames > 0.0f ? static_cast<i32>(frames) : 0;
+}
 
 bool sequenceEventPlays(const SequenceEvent* event)
 {
     return event->isEnabled() && !event->getTemplate()->isDisableForTesting();
 }
 } // namespace
+
+SequencePlayerComponent::GameHooks SequencePlayerComponent::s_gameHooks;
 
 SequencePlayerComponent::SequencePlayerComponent()
 {
@@ -85,9 +100,13 @@ void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
     refreshEnableEventsByChannel();
     if (m_actor != nullptr)
     {
-        const u32 events[] = {EventSequenceControl::GetClassCRCStatic(), EventEndWait::GetClassCRCStatic(),
-                              EventTrigger::GetClassCRCStatic(), EventSequenceSpeedChange::GetClassCRCStatic(),
-                              EventSequenceEnableTrack::GetClassCRCStatic()};
+        const u32 events[] = {EventSequenceControl::GetClassCRCStatic(),
+                              EventEndWait::GetClassCRCStatic(),
+                              EventTrigger::GetClassCRCStatic(),
+                              EventSequenceSpeedChange::GetClassCRCStatic(),
+                              EventSequenceEnableTrack::GetClassCRCStatic(),
+                              EventSequenceFade::GetClassCRCStatic(),
+                              EventGoToMainMenu::GetClassCRCStatic()};
         for (u32 classId : events)
             m_actor->registerEvent(classId, this);
     }
@@ -159,9 +178,13 @@ void SequencePlayerComponent::Update(f32 dt)
         return;
     }
     f32 step = dt * m_speed;
-    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_ignoreTimeFactor && m_actor != nullptr &&
-        m_actor->getTimeFactor() != 0.0f)
-        step /= m_actor->getTimeFactor();
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_ignoreTimeFactor)
+    {
+        const f32 timeFactor = m_actor != nullptr ? m_actor->getTimeFactor() : 1.0f;
+        const f32 gameSpeed = s_gameHooks.speedFactor != nullptr ? s_gameHooks.speedFactor() : 1.0f;
+        if (timeFactor * gameSpeed != 0.0f)
+            step /= timeFactor * gameSpeed;
+    }
     m_time += step;
     const i32 target = sequenceSecondsToFrames(m_time);
     if (target == m_currentFrame)
@@ -224,7 +247,7 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
         return;
     }
     m_prefetchFrame = std::min(std::max(m_prefetchFrame, m_currentFrame),
-                               sequenceFrameSum(m_currentFrame, k_sequencePrefetchLookAhead, 0));
+                               sequenceFrameSum(m_currentFrame, sequencePrefetchLookAhead(), 0));
     for (u32 i = 0; i < m_events.size(); ++i)
         m_events[i]->prefetchResources(-1);
     bool ready = true;
@@ -397,6 +420,8 @@ void SequencePlayerComponent::start()
         m_cameraReleaseFlag = true;
         refreshEnableEventsByChannel();
     }
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying && s_gameHooks.reportCinePlaying)
+        s_gameHooks.reportCinePlaying(m_actor, true);
     setState(State_Playing);
 }
 
@@ -405,6 +430,8 @@ void SequencePlayerComponent::stop(bool)
     if (m_state == State_Stopped)
         return;
     setState(State_Stopped);
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying && s_gameHooks.reportCinePlaying)
+        s_gameHooks.reportCinePlaying(m_actor, false);
     for (SequenceEvent* event : m_events)
     {
         event->onStopSequence();
@@ -540,6 +567,19 @@ void SequencePlayerComponent::onEvent(Event* event)
             requestStart();
         else
             setState(State_Paused);
+        return;
+    }
+    if (event->IsClassCRC(EventGoToMainMenu::GetClassCRCStatic()))
+    {
+        if (s_gameHooks.goToTheMainMenu != nullptr)
+            s_gameHooks.goToTheMainMenu();
+        return;
+    }
+    if (event->IsClassCRC(EventSequenceFade::GetClassCRCStatic()))
+    {
+        const auto* fade = static_cast<const EventSequenceFade*>(event);
+        if (s_gameHooks.startFade != nullptr)
+            s_gameHooks.startFade(fade->getFadeName(), fade->getFadeIn());
     }
 }
 } // namespace ZOR

@@ -46,6 +46,18 @@ public:
     using ActiveChannelsFunction = void (*)(vector<StringID, MemoryId::mId_Vector>& ids);
     static void setActiveChannelsFunction(ActiveChannelsFunction function) { s_activeChannels = function; }
 
+    // The game manager's operations a player calls (installed by the
+    // gameplay layer; each may be null): the cinematic-playing report, the
+    // named fades, the game's speed factor and the way back to the menu.
+    struct GameHooks
+    {
+        void (*reportCinePlaying)(Actor* actor, bool playing) = nullptr;
+        void (*startFade)(const StringID& fadeId, bool fadeIn) = nullptr;
+        f32 (*speedFactor)() = nullptr;
+        void (*goToTheMainMenu)() = nullptr;
+    };
+    static void setGameHooks(const GameHooks& hooks) { s_gameHooks = hooks; }
+
     SequencePlayerComponent();
     ~SequencePlayerComponent() override;
 
@@ -123,6 +135,7 @@ private:
     bool isInActiveTable(const SequenceEvent* event) const;
 
     static inline ActiveChannelsFunction s_activeChannels = nullptr;
+    static GameHooks s_gameHooks;
 
     const SequencePlayerComponent_Template* m_sequenceTemplate = nullptr;
     u32 m_state = State_Stopped;

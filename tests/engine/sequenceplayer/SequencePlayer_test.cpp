@@ -563,5 +563,33 @@ TEST_F(SequencePlayerRun, SpeedTracksAndTriggersSteerThePlayer)
     EXPECT_EQ(m_player->getCurrentFrame(), 6);
     EXPECT_EQ(g_log, (std::vector<std::string>{"update", "state 1", "6 T f6"}));
 }
+// Through the game's hooks a player reports its start and stop, follows the
+// game's speed (twice as fast a game walks half as many sequence frames:
+// the clock runs on real time) and asks for named fades.
+TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
+{
+    SequencePlayerComponent::GameHooks hooks;
+    hooks.reportCinePlaying = [](Actor*, bool playing) { g_log.push_back(playing ? "report on" : "report off"); };
+    hooks.startFade = [](const StringID& id, bool fadeIn)
+    { g_log.push_back(std::string(fadeIn ? "fade in " : "fade out ") + (id == StringID("black") ? "black" : "?")); };
+    hooks.speedFactor = []() -> f32 { return 2.0f; };
+    SequencePlayerComponent::setGameHooks(hooks);
+    m_sequence.m_reportCinePlaying = true;
+    m_sequence.m_events.push_back(probe("T", 0, 3));
+    load();
+    control(EventSequenceControl::Command_Play);
+    run(1);
+    EXPECT_EQ(m_player->getCurrentFrame(), 1);
+    EventSequenceFade fade;
+    fade.setFadeName(StringID("black"));
+    fade.setFadeIn(true);
+    m_actor->onEvent(&fade);
+    run(2);
+    SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
+    const std::vector<std::string> log = {"update",        "report on", "state 1", "1 T +",  "1 T f1",
+                                          "fade in black", "update",    "2 T f2",  "update", "state 0",
+                                          "report off",    "3 T stop",  "3 T -"};
+    EXPECT_EQ(g_log, log);
+}
 } // namespace SequencePlayerTests
 } // namespace ZOR
