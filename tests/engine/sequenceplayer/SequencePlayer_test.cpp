@@ -591,5 +591,31 @@ TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
                                           "report off",    "3 T stop",  "3 T -"};
     EXPECT_EQ(g_log, log);
 }
+// A playing sequence whose actor leaves the active world stops and, back
+// in it, resumes where it left; an auto-start sequence asks for its start
+// when loaded and again after a checkpoint, which forgets the resume frame.
+TEST_F(SequencePlayerRun, ItResumesWhereItLeftAndAutoStartsAfterCheckpoints)
+{
+    m_sequence.m_autoStart = true;
+    m_sequence.m_events.push_back(probe("T", 0, 100));
+    load();
+    EXPECT_TRUE(m_player->isStartRequested());
+    run(3);
+    EXPECT_EQ(m_player->getCurrentFrame(), 6);
+    m_player->onBecomeInactive();
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    EXPECT_EQ(m_player->getResumeFrame(), 6);
+    m_player->onBecomeActive();
+    run(1);
+    EXPECT_EQ(m_player->getCurrentFrame(), 8) << "resumed at 6, then two frames";
+
+    m_player->onBecomeInactive();
+    m_player->onCheckpointLoaded();
+    EXPECT_EQ(m_player->getResumeFrame(), -1);
+    EXPECT_TRUE(m_player->isStartRequested());
+    run(1);
+    EXPECT_EQ(m_player->getCurrentFrame(), 2) << "from the start";
+    EXPECT_EQ(m_player->getAlwaysActiveCount(), 1) << "the playing sequence's mark only";
+}
 } // namespace SequencePlayerTests
 } // namespace ZOR
