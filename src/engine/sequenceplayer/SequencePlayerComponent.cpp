@@ -2,6 +2,7 @@
 
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -405,6 +406,16 @@ void SequencePlayerComponent::start()
 {
     if (m_state == State_Stopped)
         setAlwaysActive(true);
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_useOwnView)
+    {
+        if (m_view == nullptr)
+            m_view = View::createView("sequence", -1, false, 0xFFFFFFFFu, nullptr);
+        if (m_view != nullptr)
+        {
+            m_view->setActive(true);
+            m_view->setTargetFrustum(FrustumDesc());
+        }
+    }
     if (m_state == State_Playing)
     {
         updateAnchorPosition();
@@ -427,6 +438,11 @@ void SequencePlayerComponent::start()
 
 void SequencePlayerComponent::stop(bool)
 {
+    if (m_view != nullptr)
+    {
+        View::deleteView(m_view);
+        m_view = nullptr;
+    }
     if (m_state == State_Stopped)
         return;
     setState(State_Stopped);

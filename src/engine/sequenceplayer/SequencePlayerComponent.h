@@ -24,6 +24,7 @@ namespace ZOR
 class Actor;
 class SequenceEvent;
 class SequencePlayerComponent_Template;
+class View;
 
 class SequencePlayerComponent : public ActorComponent
 {
@@ -121,6 +122,9 @@ public:
     const vector<SequenceEvent*, MemoryId::mId_Vector>& getEvents() const { return m_events; }
     const vector<SequenceEvent*, MemoryId::mId_Vector>& getActiveEvents() const { return m_activeEvents; }
     const SequencePlayerComponent_Template* getSequenceTemplate() const { return m_sequenceTemplate; }
+    // The view "sequence" the player renders through while it plays, when
+    // its template asks for one.
+    View* getView() const { return m_view; }
 
     u32 m_animCommitParam = 0xFFFFFFFFu;
     bool m_prefetchEnabled = true;
@@ -159,5 +163,6 @@ private:
     bool m_disablePlayers = false;
     bool m_cameraReleaseFlag = true;
     bool m_pauseAtEnd = false;
+    View* m_view = nullptr;
 };
 } // namespace ZOR

@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
@@ -565,7 +566,8 @@ TEST_F(SequencePlayerRun, SpeedTracksAndTriggersSteerThePlayer)
 }
 // Through the game's hooks a player reports its start and stop, follows the
 // game's speed (twice as fast a game walks half as many sequence frames:
-// the clock runs on real time) and asks for named fades.
+// the clock runs on real time) and asks for named fades; it renders through
+// its own view while it plays when the template asks.
 TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
 {
     SequencePlayerComponent::GameHooks hooks;
@@ -575,17 +577,22 @@ TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
     hooks.speedFactor = []() -> f32 { return 2.0f; };
     SequencePlayerComponent::setGameHooks(hooks);
     m_sequence.m_reportCinePlaying = true;
+    m_sequence.m_useOwnView = true;
     m_sequence.m_events.push_back(probe("T", 0, 3));
     load();
     control(EventSequenceControl::Command_Play);
     run(1);
     EXPECT_EQ(m_player->getCurrentFrame(), 1);
+    ASSERT_NE(m_player->getView(), nullptr);
+    EXPECT_EQ(m_player->getView()->getName(), String8("sequence"));
+    EXPECT_TRUE(m_player->getView()->isActive());
     EventSequenceFade fade;
     fade.setFadeName(StringID("black"));
     fade.setFadeIn(true);
     m_actor->onEvent(&fade);
     run(2);
     SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
+    EXPECT_EQ(m_player->getView(), nullptr) << "the view goes with the stop";
     const std::vector<std::string> log = {"update",        "report on", "state 1", "1 T +",  "1 T f1",
                                           "fade in black", "update",    "2 T f2",  "update", "state 0",
                                           "report off",    "3 T stop",  "3 T -"};
