@@ -430,6 +430,12 @@ void SequencePlayerComponent::start()
         m_speed = 1.0f;
         m_cameraReleaseFlag = true;
         refreshEnableEventsByChannel();
+        // The bound actors are looked up afresh for every new run.
+        for (SequenceEvent* event : m_events)
+        {
+            if (event->IsClassCRC(SequenceEventWithActor::GetClassCRCStatic()))
+                static_cast<SequenceEventWithActor*>(event)->linkBindedActor(true);
+        }
     }
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying && s_gameHooks.reportCinePlaying)
         s_gameHooks.reportCinePlaying(m_actor, true);

@@ -98,6 +98,32 @@ private:
     }
 };
 
+// The same log for a kind bound to an actor.
+class SeqActorProbe_evt : public SequenceEventWithActor
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SeqActorProbe_evt, SequenceEventWithActor)
+
+public:
+    using SequenceEventWithActor::SequenceEventWithActor;
+    static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
+    {
+        return new SeqActorProbe_evt(player, eventTemplate);
+    }
+    void onBecomeActive() override
+    {
+        SequenceEventWithActor::onBecomeActive();
+        log(getBindedActor() != nullptr ? "+ bound" : "+");
+    }
+    void forceCurrentFrame(int frame) override { log("f" + std::to_string(frame)); }
+
+private:
+    void log(const std::string& what)
+    {
+        g_log.push_back(std::to_string(m_player->getCurrentFrame()) + " " +
+                        static_cast<const SeqProbe_evtTemplate*>(m_template)->m_name.cStr() + " " + what);
+    }
+};
+
 // Puts the probe in the table of kinds for the kinds it stands for at run
 // time, and the test factory in place of the game's, for one test.
 struct ProbeKinds
@@ -115,6 +141,11 @@ struct ProbeKinds
                 saved = row.m_create;
                 row.m_create = &SeqProbe_evt::create;
             }
+            if (row.m_type == SequenceEventType_GameplayEvent)
+            {
+                savedWithActor = row.m_create;
+                row.m_create = &SeqActorProbe_evt::create;
+            }
         }
         g_log.clear();
     }
@@ -124,12 +155,15 @@ struct ProbeKinds
         {
             if (row.m_type == SequenceEventType_ExecuteLUA)
                 row.m_create = saved;
+            if (row.m_type == SequenceEventType_GameplayEvent)
+                row.m_create = savedWithActor;
         }
         setSequenceEventFactory(previousFactory);
     }
     ObjectFactory factory;
     ObjectFactory* previousFactory = nullptr;
     SqEvtMapping::CreateFunction saved = nullptr;
+    SqEvtMapping::CreateFunction savedWithActor = nullptr;
 };
 
 SeqProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1, i32 type = 6, i32 offset = 0)
@@ -623,6 +657,25 @@ TEST_F(SequencePlayerRun, ItResumesWhereItLeftAndAutoStartsAfterCheckpoints)
     run(1);
     EXPECT_EQ(m_player->getCurrentFrame(), 2) << "from the start";
     EXPECT_EQ(m_player->getAlwaysActiveCount(), 1) << "the playing sequence's mark only";
+}
+// An event bound to an actor ("myself" is the player's own) keeps being
+// forced while its actor exists; one whose actor is not found is forced
+// only on the frame it enters.
+TEST_F(SequencePlayerRun, EventsWithoutTheirActorAreNotForcedAgain)
+{
+    SeqProbe_evtTemplate* own = probe("own", 0, 10, 1, SequenceEventType_GameplayEvent);
+    own->m_actorId = StringID("myself");
+    SeqProbe_evtTemplate* lost = probe("lost", 0, 10, 2, SequenceEventType_GameplayEvent);
+    lost->m_actorId = StringID("ghost");
+    lost->m_actorPath.setId(String8("ghost"));
+    m_sequence.m_events.push_back(own);
+    m_sequence.m_events.push_back(lost);
+    load();
+    control(EventSequenceControl::Command_Play);
+    run(2);
+    const std::vector<std::string> log = {"update",    "state 1",  "1 own + bound", "1 lost +", "1 own f1",
+                                          "1 lost f1", "2 own f2", "update",        "3 own f3", "4 own f4"};
+    EXPECT_EQ(g_log, log);
 }
 } // namespace SequencePlayerTests
 } // namespace ZOR
