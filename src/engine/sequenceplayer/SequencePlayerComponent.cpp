@@ -562,6 +562,13 @@ void SequencePlayerComponent::onEvent(Event* event)
             break;
         }
         case EventSequenceControl::Command_Stop:
+            // A start asked for but not run yet is dropped too: the stop
+            // is the later command.
+            if (m_startRequested)
+            {
+                m_startRequested = false;
+                setAlwaysActive(false);
+            }
             stop();
             break;
         }

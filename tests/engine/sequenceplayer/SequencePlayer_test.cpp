@@ -555,6 +555,14 @@ TEST_F(SequencePlayerRun, AResumeFrameServesOneStart)
     control(EventSequenceControl::Command_Stop);
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
     EXPECT_EQ(m_player->getAlwaysActiveCount(), 0);
+
+    // A stop right after a play (before the start ran) wins.
+    control(EventSequenceControl::Command_Play);
+    control(EventSequenceControl::Command_Stop);
+    EXPECT_FALSE(m_player->isStartRequested());
+    run(1);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    EXPECT_EQ(m_player->getAlwaysActiveCount(), 0);
 }
 // The events other objects steer a player with: a speed of one half walks
 // one frame per update at 1/30 s; switching a named track off takes its

@@ -223,6 +223,7 @@ TEST_F(LoadingScreen, ALoadSequenceIsDoneOncePausedOrStoppedOrSkipped)
     EXPECT_TRUE(manager().isSkipCineAvailable());
     loading.stopLoadSequence();
     EXPECT_EQ(player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    EXPECT_FALSE(player->isStartRequested()) << "the stop drops the start not run yet";
     EXPECT_FALSE(manager().isSkipCineAvailable());
     actor.unregisterEvent(EventSequenceControl::GetClassCRCStatic(), player);
     setEventFactory(previousEvents);
