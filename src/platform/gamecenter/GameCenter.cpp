@@ -1,10 +1,16 @@
 #include "platform/gamecenter/GameCenter.h"
 
 #include "core/log/Log.h"
+#include "platform/system/ApplicationInfo.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace ZOR
 {
@@ -12,14 +18,101 @@ namespace GameCenter
 {
 namespace
 {
-struct State
+struct GameCenterData
 {
-    std::mutex mutex;
     bool authenticated = true;
     // A deque keeps the texts in place while later reports are added.
     std::deque<std::string> reported;
     u32 achievementsShown = 0;
+    // What the service answers.
+    Player localPlayer{"G:1", "Player"};
+    AuthenticationHandler authHandler;
+    u32 authInstalls = 0;
+    u32 presentedView = 0;
+    u32 presentCount = 0;
+    std::map<std::string, std::vector<u8>> photos;
+    std::vector<Player> friends;
+    i32 friendsError = 0;
+    std::vector<Player> players;
+    std::vector<AchievementDescription> descriptions;
+    i32 descriptionsError = 0;
+    std::vector<Achievement> achievements;
+    i32 achievementsError = 0;
+    bool showsBanner = false;
+    std::vector<Report> reports;
+    i32 reportError = 0;
+    u32 resets = 0;
+    std::vector<std::pair<std::string, std::string>> banners;
+    bool screenShown = false;
+    i32 screenViewState = 0;
+    std::string screenLeaderboard;
+    std::function<void()> screenFinished;
+    struct Board
+    {
+        std::string title;
+        std::vector<Score> scores;
+        i32 error = 0;
+    };
+    std::map<std::string, Board> boards;
+    std::vector<LeaderboardQuery> queries;
+    std::vector<std::pair<std::string, i64>> reportedScores;
+    i32 scoreError = 0;
+    std::string systemVersion;
+    IdentityVerification identity;
+    i32 identityError = 0;
+    bool identitySet = false;
 };
+
+struct State : GameCenterData
+{
+    std::mutex mutex;
+};
+
+// The workers that deliver answers, and the answers held back by kind.
+struct GameCenterAnswers
+{
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::vector<std::thread> workers;
+    u32 running = 0;
+    std::map<Answer, bool> held;
+    std::map<Answer, std::deque<std::function<void()>>> waiting;
+};
+
+GameCenterAnswers& gameCenterAnswers()
+{
+    static GameCenterAnswers& answers = *new GameCenterAnswers;
+    return answers;
+}
+
+void gameCenterStartWorker(std::function<void()> work)
+{
+    GameCenterAnswers& a = gameCenterAnswers();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    ++a.running;
+    a.workers.emplace_back([work = std::move(work)] {
+        work();
+        GameCenterAnswers& answers = gameCenterAnswers();
+        std::lock_guard<std::mutex> done(answers.mutex);
+        --answers.running;
+        answers.idle.notify_all();
+    });
+}
+
+// Delivers the answer on a worker, or keeps it while its kind is held.
+void gameCenterAnswer(Answer kind, std::function<void()> work)
+{
+    {
+        GameCenterAnswers& a = gameCenterAnswers();
+        std::lock_guard<std::mutex> lock(a.mutex);
+        if (a.held[kind])
+        {
+            a.waiting[kind].push_back(std::move(work));
+            return;
+        }
+    }
+    gameCenterStartWorker(std::move(work));
+}
 
 State& state()
 {
@@ -98,11 +191,462 @@ u32 getAchievementsShownCount()
 
 void reset()
 {
+    {
+        GameCenterAnswers& a = gameCenterAnswers();
+        std::lock_guard<std::mutex> lock(a.mutex);
+        a.held.clear();
+    }
+    // Held answers are delivered, so that no caller waits for them forever.
+    for (Answer kind : {Answer::Descriptions, Answer::Achievements, Answer::Photos, Answer::Friends, Answer::Reports,
+                        Answer::Scores})
+        holdAnswers(kind, false);
+    waitIdle();
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.reported.clear();
-    s.achievementsShown = 0;
-    s.authenticated = true;
+    static_cast<GameCenterData&>(s) = GameCenterData();
+}
+
+void setLocalPlayer(const Player& player)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.localPlayer = player;
+}
+
+Player getLocalPlayer()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.localPlayer;
+}
+
+void setAuthenticateHandler(AuthenticationHandler handler)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.authHandler = std::move(handler);
+    ++s.authInstalls;
+}
+
+u32 getAuthenticateHandlerInstallCount()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.authInstalls;
+}
+
+bool fireAuthentication(const Authentication& outcome)
+{
+    AuthenticationHandler handler;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.authHandler)
+            return false;
+        handler = s.authHandler;
+        if (outcome.authenticated)
+            s.authenticated = true;
+        else if (outcome.view == 0)
+            s.authenticated = false;
+    }
+    std::thread worker([&handler, &outcome] { handler(outcome); });
+    worker.join();
+    return true;
+}
+
+void presentView(u32 view)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.presentedView = view;
+    ++s.presentCount;
+}
+
+void dismissPresentedView()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.presentedView = 0;
+}
+
+u32 getPresentedView()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.presentedView;
+}
+
+u32 getPresentCount()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.presentCount;
+}
+
+void setPhoto(const std::string& playerId, const std::vector<u8>& png)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.photos[playerId] = png;
+}
+
+void loadPhoto(const std::string& playerId, PhotoHandler handler)
+{
+    std::shared_ptr<std::vector<u8>> png;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const auto it = s.photos.find(playerId);
+        if (it != s.photos.end())
+            png = std::make_shared<std::vector<u8>>(it->second);
+    }
+    gameCenterAnswer(Answer::Photos, [png, handler = std::move(handler)] { handler(png.get(), png ? 0 : 1); });
+}
+
+void setFriends(const std::vector<Player>& friends, i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.friends = friends;
+    s.friendsError = errorCode;
+}
+
+void loadFriends(PlayersHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    auto list = std::make_shared<std::vector<Player>>(s.friends);
+    const i32 error = s.friendsError;
+    lock.unlock();
+    gameCenterAnswer(Answer::Friends, [list, error, handler = std::move(handler)] {
+        handler(error ? nullptr : list.get(), error);
+    });
+}
+
+void setPlayers(const std::vector<Player>& players)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.players = players;
+}
+
+void loadPlayers(const std::vector<std::string>& playerIds, PlayersHandler handler)
+{
+    auto list = std::make_shared<std::vector<Player>>();
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (const Player& player : s.players)
+            if (std::find(playerIds.begin(), playerIds.end(), player.playerId) != playerIds.end())
+                list->push_back(player);
+    }
+    gameCenterAnswer(Answer::Scores, [list, handler = std::move(handler)] { handler(list.get(), 0); });
+}
+
+void setAchievementDescriptions(const std::vector<AchievementDescription>& list, i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.descriptions = list;
+    s.descriptionsError = errorCode;
+}
+
+void loadAchievementDescriptions(DescriptionsHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    auto list = std::make_shared<std::vector<AchievementDescription>>(s.descriptions);
+    const i32 error = s.descriptionsError;
+    lock.unlock();
+    gameCenterAnswer(Answer::Descriptions, [list, error, handler = std::move(handler)] {
+        handler(error ? nullptr : list.get(), error);
+    });
+}
+
+void loadAchievementImage(const std::string& identifier, PhotoHandler handler)
+{
+    std::shared_ptr<std::vector<u8>> image;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (const AchievementDescription& description : s.descriptions)
+            if (description.identifier == identifier && !description.image.empty())
+                image = std::make_shared<std::vector<u8>>(description.image);
+    }
+    gameCenterAnswer(Answer::Photos, [image, handler = std::move(handler)] { handler(image.get(), image ? 0 : 1); });
+}
+
+void setAchievements(const std::vector<Achievement>& list, i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.achievements = list;
+    s.achievementsError = errorCode;
+}
+
+void loadAchievements(AchievementsHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    auto list = std::make_shared<std::vector<Achievement>>(s.achievements);
+    const i32 error = s.achievementsError;
+    lock.unlock();
+    gameCenterAnswer(Answer::Achievements, [list, error, handler = std::move(handler)] {
+        handler(error ? nullptr : list.get(), error);
+    });
+}
+
+void setShowsCompletionBanner(bool shows)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.showsBanner = shows;
+}
+
+void reportAchievements(const std::vector<Achievement>& list, ErrorHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const i32 error = s.authenticated ? s.reportError : 1;
+    if (error == 0)
+        for (const Achievement& achievement : list)
+        {
+            s.reports.push_back({achievement.identifier, achievement.percentComplete, s.showsBanner});
+            s.reported.push_back(achievement.identifier);
+            ZOR_LOG_INFO("[GameCenter] achievement %s reported at %.1f%%", achievement.identifier.c_str(),
+                         achievement.percentComplete);
+        }
+    lock.unlock();
+    gameCenterAnswer(Answer::Reports, [error, handler = std::move(handler)] { handler(error); });
+}
+
+void setReportError(i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.reportError = errorCode;
+}
+
+std::vector<Report> getReports()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.reports;
+}
+
+void resetAchievements(ErrorHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    ++s.resets;
+    s.achievements.clear();
+    lock.unlock();
+    gameCenterAnswer(Answer::Reports, [handler = std::move(handler)] { handler(0); });
+}
+
+u32 getResetCount()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.resets;
+}
+
+void showNotificationBanner(const std::string& title, const std::string& message)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.banners.emplace_back(title, message);
+}
+
+std::vector<std::pair<std::string, std::string>> getBanners()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.banners;
+}
+
+void presentServiceScreen(i32 viewState, const std::string& leaderboardId, std::function<void()> onFinished)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.screenShown = true;
+    s.screenViewState = viewState;
+    s.screenLeaderboard = leaderboardId;
+    s.screenFinished = std::move(onFinished);
+}
+
+bool isServiceScreenShown()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.screenShown;
+}
+
+i32 getServiceScreenViewState()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.screenViewState;
+}
+
+std::string getServiceScreenLeaderboard()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.screenLeaderboard;
+}
+
+bool closeServiceScreen()
+{
+    std::function<void()> finished;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.screenShown)
+            return false;
+        s.screenShown = false;
+        finished = std::move(s.screenFinished);
+        s.screenFinished = nullptr;
+    }
+    if (finished)
+    {
+        std::thread worker(finished);
+        worker.join();
+    }
+    return true;
+}
+
+void setLeaderboard(const std::string& identifier, const std::string& title, const std::vector<Score>& scores,
+                    i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.boards[identifier] = {title, scores, errorCode};
+}
+
+void loadScores(const LeaderboardQuery& query, ScoresHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.queries.push_back(query);
+    const auto it = s.boards.find(query.identifier.empty() ? query.category : query.identifier);
+    const i32 error = it == s.boards.end() ? 1 : it->second.error;
+    auto list = std::make_shared<std::vector<Score>>();
+    std::string title;
+    if (error == 0)
+    {
+        title = it->second.title;
+        const u64 last = static_cast<u64>(query.first) + query.count;
+        for (const Score& score : it->second.scores)
+            if (score.rank >= static_cast<i32>(query.first) && static_cast<u64>(score.rank) < last)
+                list->push_back(score);
+    }
+    lock.unlock();
+    gameCenterAnswer(Answer::Scores, [list, title, error, handler = std::move(handler)] {
+        handler(error ? nullptr : list.get(), title, error);
+    });
+}
+
+std::vector<LeaderboardQuery> getScoreQueries()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.queries;
+}
+
+void reportScore(const std::string& leaderboardId, i64 value, ErrorHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const i32 error = s.scoreError;
+    if (error == 0)
+        s.reportedScores.emplace_back(leaderboardId, value);
+    lock.unlock();
+    gameCenterAnswer(Answer::Scores, [error, handler = std::move(handler)] { handler(error); });
+}
+
+void setScoreError(i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.scoreError = errorCode;
+}
+
+std::vector<std::pair<std::string, i64>> getReportedScores()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.reportedScores;
+}
+
+void setSystemVersion(const char* version)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.systemVersion = version ? version : "";
+}
+
+std::string getSystemVersion()
+{
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.systemVersion.empty())
+            return s.systemVersion;
+    }
+    return ApplicationInfo::systemVersion();
+}
+
+void setIdentityVerification(const IdentityVerification& data, i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.identity = data;
+    s.identityError = errorCode;
+    s.identitySet = true;
+}
+
+void generateIdentityVerification(IdentityHandler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    auto data = std::make_shared<IdentityVerification>(s.identity);
+    const i32 error = !s.authenticated ? 1 : (s.identitySet ? s.identityError : 1);
+    lock.unlock();
+    gameCenterAnswer(Answer::Reports, [data, error, handler = std::move(handler)] {
+        handler(error ? nullptr : data.get(), error);
+    });
+}
+
+void holdAnswers(Answer kind, bool hold)
+{
+    std::deque<std::function<void()>> released;
+    {
+        GameCenterAnswers& a = gameCenterAnswers();
+        std::lock_guard<std::mutex> lock(a.mutex);
+        a.held[kind] = hold;
+        if (!hold)
+            released.swap(a.waiting[kind]);
+    }
+    for (auto& work : released)
+        gameCenterStartWorker(std::move(work));
+}
+
+void waitIdle()
+{
+    GameCenterAnswers& a = gameCenterAnswers();
+    for (;;)
+    {
+        std::vector<std::thread> workers;
+        {
+            std::unique_lock<std::mutex> lock(a.mutex);
+            if (a.workers.empty())
+                return;
+            workers.swap(a.workers);
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+    }
 }
 } // namespace GameCenter
 } // namespace ZOR

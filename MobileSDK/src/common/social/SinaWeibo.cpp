@@ -15,6 +15,7 @@
 #include "platform/social/WeiboClient.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>

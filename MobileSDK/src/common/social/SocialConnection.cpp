@@ -4,6 +4,7 @@
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
 #include "common/social/FacebookBinding.h"
+#include "common/social/GameCenterBinding.h"
 #include "common/social/SinaWeibo.h"
 #include "common/social/UserProfileManager.h"
 
@@ -116,9 +117,8 @@ void MSDK_Internal_Social_Init()
     Common_Log(MSDK_LOG_DEBUG, "MSDK_Internal_Social_Init First init");
     if (socialConnectionEnabled(MSDK_GAME_CENTER_ACTIVATION, MSDK_GAME_CENTER))
     {
-        // The game-centre binding is not part of this SDK build yet: the
-        // network stays out of the map.
-        Common_LogT(kSocialTag, MSDK_LOG_WARNING, "Game Center binding not available in this build");
+        if (msdk_SocialNetwork* gameCenter = GameCenter_CreateInstance())
+            s_networkInterfaces[MSDK_GAME_CENTER] = gameCenter;
     }
     if (socialConnectionEnabled(MSDK_SINA_WEIBO_ACTIVATION, MSDK_SINA_WEIBO))
     {
