@@ -303,6 +303,245 @@ TEST_F(GameCenterBindingTest, FriendsFetchFailuresEndWithAnEmptyArray)
     }
 }
 
+std::vector<GC::AchievementDescription> gcDescriptions()
+{
+    GC::AchievementDescription first;
+    first.identifier = "a.first";
+    first.title = "First";
+    first.achievedDescription = "Done first";
+    first.unachievedDescription = "Do first";
+    first.image = {9, 9};
+    GC::AchievementDescription second;
+    second.identifier = "a.second";
+    second.title = "Second";
+    second.achievedDescription = "Done second";
+    second.hidden = true;
+    return {first, second};
+}
+
+msdk_UserAchievement gcAchievement(const char* identifier, uint16_t percent)
+{
+    msdk_UserAchievement achievement = {};
+    achievement.identifier = const_cast<char*>(identifier);
+    achievement.percentComplete = percent;
+    return achievement;
+}
+
+TEST_F(GameCenterBindingTest, WithoutASignedInPlayerEveryCallEndsAtOnce)
+{
+    const msdk_UserAchievement achievement = gcAchievement("a.first", 100);
+    const signed char update = GameCenter_CallUpdateAchievement(&achievement);
+    EXPECT_EQ(GameCenter_StatusUpdateAchievement(update), MSDK_ENDED);
+    EXPECT_EQ(GameCenter_ResultUpdateAchievement(update), MSDK_UNKNOW_ERROR);
+    GameCenter_ReleaseUpdateAchievement(update);
+    const signed char publish = GameCenter_CallPublishScore("lb", "12");
+    EXPECT_EQ(GameCenter_StatusPublishScore(publish), MSDK_ENDED);
+    EXPECT_EQ(GameCenter_ResultPublishScore(publish), MSDK_UNKNOW_ERROR);
+    GameCenter_ReleasePublishScore(publish);
+    GameCenter_CallGameAchievements();
+    EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_ENDED);
+    EXPECT_EQ(GameCenter_ResultAchievements(), nullptr);
+    GameCenter_CallShowAchievementInterface();
+    EXPECT_EQ(GameCenter_StatusShowAchievementInterface(), MSDK_ENDED);
+    EXPECT_FALSE(GC::isServiceScreenShown());
+    GameCenter_CallScoresList(MSDK_SCOPE_GLOBAL, "lb", 1, 10, MSDK_TIME_ALL);
+    EXPECT_EQ(GameCenter_StatusScoresList(), MSDK_ENDED);
+    GC::waitIdle();
+    EXPECT_TRUE(GC::getReports().empty());
+    EXPECT_TRUE(GC::getReportedScores().empty());
+    // An id never handed out reads 0.
+    EXPECT_EQ(GameCenter_StatusUpdateAchievement(100), static_cast<msdk_Status>(0));
+}
+
+TEST_F(GameCenterBindingTest, CompletionBannersFollowTheSystemVersionAndTheFlagAtReportTime)
+{
+    const struct
+    {
+        const char* version;
+        char flag;
+        bool switchOnBeforeAnswer;
+        bool serviceBanner;
+        size_t ownBanners;
+    } cases[] = {
+        {"7.1", 1, false, false, 1},
+        {"8.1", 1, false, true, 0},
+        {"10.3", 1, false, true, 0}, // a two-digit major is not 1
+        {"7.0", 0, true, false, 0},
+        {"8.1", 0, true, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + " flag " + std::to_string(c.flag));
+        GCB::ResetForTests();
+        GC::reset();
+        GC::setSystemVersion(c.version);
+        GC::setAchievementDescriptions(gcDescriptions());
+        signIn();
+        GameCenter_CallGameAchievements();
+        ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
+        GameCenter_ShowCompletionBanner(c.flag);
+        GC::holdAnswers(GC::Answer::Reports, true);
+        const msdk_UserAchievement achievement = gcAchievement("a.second", 100);
+        const signed char id = GameCenter_CallUpdateAchievement(&achievement);
+        EXPECT_EQ(GameCenter_StatusUpdateAchievement(id), MSDK_IN_PROGRESS);
+        if (c.switchOnBeforeAnswer)
+            GameCenter_ShowCompletionBanner(1);
+        GC::holdAnswers(GC::Answer::Reports, false);
+        ASSERT_TRUE(gcWaitFor([id] { return GameCenter_StatusUpdateAchievement(id) == MSDK_ENDED; }));
+        GC::waitIdle();
+        EXPECT_EQ(GameCenter_ResultUpdateAchievement(id), MSDK_SUCCESS);
+        const std::vector<GC::Report> reports = GC::getReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].identifier, "a.second");
+        EXPECT_EQ(reports[0].percentComplete, 100.0);
+        EXPECT_EQ(reports[0].showsCompletionBanner, c.serviceBanner);
+        const auto banners = GC::getBanners();
+        ASSERT_EQ(banners.size(), c.ownBanners);
+        if (c.ownBanners)
+        {
+            EXPECT_EQ(banners[0].first, "Second");
+            EXPECT_EQ(banners[0].second, "Done second");
+        }
+        GameCenter_ReleaseUpdateAchievement(id);
+    }
+    // A refused report gives the unknown error.
+    GC::setReportError(4);
+    const msdk_UserAchievement achievement = gcAchievement("a.first", 50);
+    const signed char id = GameCenter_CallUpdateAchievement(&achievement);
+    ASSERT_TRUE(gcWaitFor([id] { return GameCenter_StatusUpdateAchievement(id) == MSDK_ENDED; }));
+    EXPECT_EQ(GameCenter_ResultUpdateAchievement(id), MSDK_UNKNOW_ERROR);
+    GameCenter_ReleaseUpdateAchievement(id);
+}
+
+TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles)
+{
+    GC::setAchievementDescriptions(gcDescriptions());
+    GC::setAchievements({{"a.second", 42.9}, {"a.first", 100.0}});
+    GC::setLocalPlayer({"G:5", "Eve"});
+    signIn();
+    GC::holdAnswers(GC::Answer::Descriptions, true);
+    GameCenter_CallUserAchievements();
+    EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_IN_PROGRESS);
+    // The progress answer arrives first and waits for the descriptions.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(GCB::userAchievementStatus, MSDK_IN_PROGRESS);
+    GC::holdAnswers(GC::Answer::Descriptions, false);
+    ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
+    GC::waitIdle();
+    Array_msdk_UserAchievement* progress = GameCenter_ResultAchievements();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_EQ(progress->count, 2u);
+    EXPECT_STREQ(progress->values[0].identifier, "a.second");
+    EXPECT_STREQ(progress->values[0].title, "Second");
+    EXPECT_EQ(progress->values[0].percentComplete, 42);
+    EXPECT_FALSE(progress->values[0].hidden); // the flag is not taken over
+    EXPECT_STREQ(progress->values[1].title, "First");
+    EXPECT_NE(progress->values[1].image, nullptr);
+    ASSERT_NE(progress->values[1].owner, nullptr);
+    EXPECT_STREQ(progress->values[1].owner->userId, "G:5");
+    EXPECT_STREQ(progress->values[1].owner->username, "Eve");
+
+    // The shared entries speak of the list last asked for.
+    GameCenter_CallGameAchievements();
+    EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_ENDED);
+    Array_msdk_UserAchievement* descriptions = GameCenter_ResultAchievements();
+    ASSERT_NE(descriptions, nullptr);
+    EXPECT_TRUE(descriptions->values[1].hidden);
+    GameCenter_ReleaseAchievements(); // descriptions stay
+    EXPECT_EQ(GameCenter_ResultAchievements(), descriptions);
+    EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_NOT_ALLOCATED);
+    GameCenter_CallUserAchievements();
+    ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
+    GameCenter_ReleaseAchievements();
+    EXPECT_EQ(GameCenter_ResultAchievements(), nullptr);
+    EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_NOT_ALLOCATED);
+
+    GameCenter_ResetAchievements();
+    GC::waitIdle();
+    EXPECT_EQ(GC::getResetCount(), 1u);
+}
+
+TEST_F(GameCenterBindingTest, ClosingTheServiceScreenEndsTheScreenRequest)
+{
+    signIn();
+    GameCenter_CallShowAchievementInterface();
+    EXPECT_EQ(GameCenter_StatusShowAchievementInterface(), MSDK_IN_PROGRESS);
+    EXPECT_EQ(GC::getServiceScreenViewState(), 1);
+    ASSERT_TRUE(GC::closeServiceScreen());
+    EXPECT_EQ(GameCenter_StatusShowAchievementInterface(), MSDK_ENDED);
+    EXPECT_EQ(GameCenter_ResultShowAchievementInterface(), MSDK_USER_CLOSE);
+    GameCenter_ReleaseShowAchievementInterface();
+    EXPECT_EQ(GameCenter_StatusShowAchievementInterface(), MSDK_NOT_ALLOCATED);
+    EXPECT_EQ(GameCenter_ResultShowAchievementInterface(), MSDK_UNKNOW_ERROR);
+
+    GameCenter_ShowLeaderboardInterface("lb.main");
+    EXPECT_EQ(GC::getServiceScreenViewState(), 0);
+    EXPECT_EQ(GC::getServiceScreenLeaderboard(), "lb.main");
+    ASSERT_TRUE(GC::closeServiceScreen());
+    EXPECT_EQ(GameCenter_StatusShowAchievementInterface(), MSDK_ENDED);
+    EXPECT_EQ(GameCenter_ResultShowAchievementInterface(), MSDK_USER_CLOSE);
+}
+
+TEST_F(GameCenterBindingTest, ScoresArePublishedWholeAndListedTruncatedWithPlayerNames)
+{
+    signIn();
+    const signed char published = GameCenter_CallPublishScore("lb.main", "5000000000");
+    ASSERT_TRUE(gcWaitFor([published] { return GameCenter_StatusPublishScore(published) == MSDK_ENDED; }));
+    EXPECT_EQ(GameCenter_ResultPublishScore(published), MSDK_SUCCESS);
+    GameCenter_ReleasePublishScore(published);
+    ASSERT_EQ(GC::getReportedScores().size(), 1u);
+    EXPECT_EQ(GC::getReportedScores()[0].second, 5000000000LL);
+    GC::setScoreError(3);
+    const signed char refused = GameCenter_CallPublishScore("lb.main", "7");
+    ASSERT_TRUE(gcWaitFor([refused] { return GameCenter_StatusPublishScore(refused) == MSDK_ENDED; }));
+    EXPECT_EQ(GameCenter_ResultPublishScore(refused), MSDK_NETWORK_ERROR);
+    GameCenter_ReleasePublishScore(refused);
+
+    GC::setLeaderboard("lb.main", "Main", {{"G:8", 5000000000LL, "5G", 1}, {"G:9", 12, "12", 2}, {"G:7", 3, "3", 3}});
+    GC::setPlayers({{"G:8", "Hal"}, {"G:9", "Ivy"}});
+    const struct
+    {
+        const char* version;
+        bool byCategory;
+    } versions[] = {{"6.1", true}, {"10.3", false}};
+    for (const auto& v : versions)
+    {
+        SCOPED_TRACE(v.version);
+        GC::setSystemVersion(v.version);
+        GameCenter_CallScoresList(static_cast<msdk_RequestScope>(2), "lb.main", 1, 2, static_cast<msdk_TimeScope>(1));
+        ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusScoresList() == MSDK_ENDED; }));
+        const GC::LeaderboardQuery query = GC::getScoreQueries().back();
+        EXPECT_EQ(query.category, v.byCategory ? "lb.main" : "");
+        EXPECT_EQ(query.identifier, v.byCategory ? "" : "lb.main");
+        EXPECT_TRUE(query.friendsOnly);
+        EXPECT_EQ(query.timeScope, 0);
+        Array_msdk_Score* scores = GameCenter_ResultScoresList();
+        ASSERT_NE(scores, nullptr);
+        ASSERT_EQ(scores->count, 2u);
+        EXPECT_EQ(scores->values[0].value, static_cast<int32_t>(5000000000LL & 0xFFFFFFFF));
+        EXPECT_STREQ(scores->values[0].leaderboardTitle, "Main");
+        EXPECT_STREQ(scores->values[0].formattedValue, "5G");
+        EXPECT_STREQ(scores->values[0].player->username, "Hal");
+        EXPECT_STREQ(scores->values[1].player->username, "Ivy");
+        EXPECT_EQ(scores->values[1].rank, 2);
+        GameCenter_ReleaseScoresList();
+        EXPECT_EQ(GameCenter_ResultScoresList(), nullptr);
+    }
+
+    // Around the player: an empty leaderboard ends with an empty array.
+    GC::setLeaderboard("lb.empty", "Empty", {});
+    GameCenter_CallSurroundingScoresList(MSDK_SCOPE_GLOBAL, "lb.empty", 5, MSDK_TIME_ALL);
+    ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusScoresList() == MSDK_ENDED; }));
+    ASSERT_NE(GameCenter_ResultScoresList(), nullptr);
+    EXPECT_EQ(GameCenter_ResultScoresList()->count, 0u);
+    GameCenter_ReleaseScoresList();
+    GameCenter_CallSurroundingScoresList(MSDK_SCOPE_GLOBAL, "lb.main", 4, MSDK_TIME_ALL);
+    ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusScoresList() == MSDK_ENDED; }));
+    ASSERT_NE(GameCenter_ResultScoresList(), nullptr);
+    EXPECT_EQ(GameCenter_ResultScoresList()->count, 3u);
+    EXPECT_EQ(GC::getScoreQueries().back().first, 1u);
+}
+
 TEST_F(GameCenterBindingTest, MajorVersionIsReadWhole)
 {
     const struct
