@@ -13,6 +13,7 @@
 #include "common/db/DemoVfs.h"
 #include "common/db/MergeEntry.h"
 #include "common/social/FacebookBinding.h"
+#include "common/social/GameCenterBinding.h"
 #include "common/social/MergeProfile.h"
 #include "common/social/Message.h"
 #include "common/social/SinaWeibo.h"
@@ -21,6 +22,7 @@
 #include "common/social/SocialSupport.h"
 #include "common/social/UserProfileManager.h"
 #include "MobileSDK.h"
+#include "platform/gamecenter/GameCenter.h"
 #include "platform/social/SocialLoginClient.h"
 #include "platform/social/WeiboClient.h"
 
@@ -126,6 +128,8 @@ protected:
         MobileSDKAPI::SocialConnection::ResetForTests();
         MobileSDKAPI::FacebookBinding::ResetForTests();
         MobileSDKAPI::SinaWeibo::ResetForTests();
+        MobileSDKAPI::GameCenterBindings::ResetForTests();
+        ZOR::GameCenter::reset();
         Login::reset();
         ZOR::WeiboClient::reset();
         ZOR::GuidedAccess::setEnabled(false);
@@ -1153,3 +1157,40 @@ TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_UNKNOW_ERROR);
 }
 } // namespace
+
+TEST_F(SocialFixture, GameCenterIdentityComesFromTheSignedInPlayersService)
+{
+    server().route("/profile?action=gc_auth", 200, R"({"federated_id":"F-GC2"})");
+    SdkTest::setProductPreference("gc_identity_verification", "1");
+    ZOR::GameCenter::reset();
+    MobileSDKAPI::s_networkInterfaces[MSDK_GAME_CENTER] = GameCenter_CreateInstance();
+    ZOR::GameCenter::IdentityVerification identity;
+    identity.publicKeyUrl = "https://keys.invalid/gc.cer";
+    identity.signature = {'s', 'i', 'g'};
+    identity.salt = {'s', 'a', 'l', 't'};
+    identity.timestamp = 99;
+    ZOR::GameCenter::setIdentityVerification(identity);
+    auto registerOnWorker = [] {
+        MobileSDKAPI::MergeProfile::Profile profile;
+        std::thread([&profile] { profile = MobileSDKAPI::MergeProfile::RegisterNetwork(MSDK_GAME_CENTER, "g1"); })
+            .join();
+        return profile;
+    };
+    // Nobody signed in: no identity, no request.
+    EXPECT_EQ(registerOnWorker(), nullptr);
+    EXPECT_EQ(socialCountRequests(server(), "gc_auth"), 0);
+
+    GameCenter_CallConnection();
+    ZOR::GameCenter::Authentication signedIn;
+    signedIn.authenticated = true;
+    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
+    GameCenter_ReleaseConnection();
+    ASSERT_TRUE(GameCenter_IsConnected());
+    auto profile = registerOnWorker();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->fedId, "F-GC2");
+    EXPECT_EQ(socialCountRequests(server(), "gcuid=g1&publickeyurl=https%3A%2F%2Fkeys.invalid%2Fgc.cer&signature=c2ln&"
+                                            "salt=c2FsdA%3D%3D&timestamp=99"),
+              1);
+    SdkTest::removeProductPreference("gc_identity_verification");
+}
