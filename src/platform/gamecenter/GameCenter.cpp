@@ -90,13 +90,15 @@ void gameCenterStartWorker(std::function<void()> work)
     GameCenterAnswers& a = gameCenterAnswers();
     std::lock_guard<std::mutex> lock(a.mutex);
     ++a.running;
-    a.workers.emplace_back([work = std::move(work)] {
-        work();
-        GameCenterAnswers& answers = gameCenterAnswers();
-        std::lock_guard<std::mutex> done(answers.mutex);
-        --answers.running;
-        answers.idle.notify_all();
-    });
+    a.workers.emplace_back(
+        [work = std::move(work)]
+        {
+            work();
+            GameCenterAnswers& answers = gameCenterAnswers();
+            std::lock_guard<std::mutex> done(answers.mutex);
+            --answers.running;
+            answers.idle.notify_all();
+        });
 }
 
 // Delivers the answer on a worker, or keeps it while its kind is held.
@@ -197,8 +199,8 @@ void reset()
         a.held.clear();
     }
     // Held answers are delivered, so that no caller waits for them forever.
-    for (Answer kind : {Answer::Descriptions, Answer::Achievements, Answer::Photos, Answer::Friends, Answer::Reports,
-                        Answer::Scores})
+    for (Answer kind :
+         {Answer::Descriptions, Answer::Achievements, Answer::Photos, Answer::Friends, Answer::Reports, Answer::Scores})
         holdAnswers(kind, false);
     waitIdle();
     State& s = state();
@@ -318,9 +320,8 @@ void loadFriends(PlayersHandler handler)
     auto list = std::make_shared<std::vector<Player>>(s.friends);
     const i32 error = s.friendsError;
     lock.unlock();
-    gameCenterAnswer(Answer::Friends, [list, error, handler = std::move(handler)] {
-        handler(error ? nullptr : list.get(), error);
-    });
+    gameCenterAnswer(Answer::Friends,
+                     [list, error, handler = std::move(handler)] { handler(error ? nullptr : list.get(), error); });
 }
 
 void setPlayers(const std::vector<Player>& players)
@@ -358,9 +359,8 @@ void loadAchievementDescriptions(DescriptionsHandler handler)
     auto list = std::make_shared<std::vector<AchievementDescription>>(s.descriptions);
     const i32 error = s.descriptionsError;
     lock.unlock();
-    gameCenterAnswer(Answer::Descriptions, [list, error, handler = std::move(handler)] {
-        handler(error ? nullptr : list.get(), error);
-    });
+    gameCenterAnswer(Answer::Descriptions,
+                     [list, error, handler = std::move(handler)] { handler(error ? nullptr : list.get(), error); });
 }
 
 void loadAchievementImage(const std::string& identifier, PhotoHandler handler)
@@ -391,9 +391,8 @@ void loadAchievements(AchievementsHandler handler)
     auto list = std::make_shared<std::vector<Achievement>>(s.achievements);
     const i32 error = s.achievementsError;
     lock.unlock();
-    gameCenterAnswer(Answer::Achievements, [list, error, handler = std::move(handler)] {
-        handler(error ? nullptr : list.get(), error);
-    });
+    gameCenterAnswer(Answer::Achievements,
+                     [list, error, handler = std::move(handler)] { handler(error ? nullptr : list.get(), error); });
 }
 
 void setShowsCompletionBanner(bool shows)
@@ -542,9 +541,8 @@ void loadScores(const LeaderboardQuery& query, ScoresHandler handler)
                 list->push_back(score);
     }
     lock.unlock();
-    gameCenterAnswer(Answer::Scores, [list, title, error, handler = std::move(handler)] {
-        handler(error ? nullptr : list.get(), title, error);
-    });
+    gameCenterAnswer(Answer::Scores, [list, title, error, handler = std::move(handler)]
+                     { handler(error ? nullptr : list.get(), title, error); });
 }
 
 std::vector<LeaderboardQuery> getScoreQueries()
@@ -613,9 +611,8 @@ void generateIdentityVerification(IdentityHandler handler)
     auto data = std::make_shared<IdentityVerification>(s.identity);
     const i32 error = !s.authenticated ? 1 : (s.identitySet ? s.identityError : 1);
     lock.unlock();
-    gameCenterAnswer(Answer::Reports, [data, error, handler = std::move(handler)] {
-        handler(error ? nullptr : data.get(), error);
-    });
+    gameCenterAnswer(Answer::Reports,
+                     [data, error, handler = std::move(handler)] { handler(error ? nullptr : data.get(), error); });
 }
 
 void holdAnswers(Answer kind, bool hold)

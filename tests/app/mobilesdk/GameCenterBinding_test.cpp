@@ -363,11 +363,9 @@ TEST_F(GameCenterBindingTest, CompletionBannersFollowTheSystemVersionAndTheFlagA
         bool serviceBanner;
         size_t ownBanners;
     } cases[] = {
-        {"7.1", 1, false, false, 1},
-        {"8.1", 1, false, true, 0},
+        {"7.1", 1, false, false, 1}, {"8.1", 1, false, true, 0},
         {"10.3", 1, false, true, 0}, // a two-digit major is not 1
-        {"7.0", 0, true, false, 0},
-        {"8.1", 0, true, false, 0},
+        {"7.0", 0, true, false, 0},  {"8.1", 0, true, false, 0},
     };
     for (const auto& c : cases)
     {

@@ -163,7 +163,8 @@ void gameCenterDescriptionsAnswer(const std::vector<GCA::AchievementDescription>
     {
         msdk_UserAchievement* entry = &list->values[i];
         GCA::loadAchievementImage((*descriptions)[i].identifier,
-                                  [entry](const std::vector<ZOR::u8>* image, ZOR::i32 imageError) {
+                                  [entry](const std::vector<ZOR::u8>* image, ZOR::i32 imageError)
+                                  {
                                       if (image != nullptr && imageError == 0)
                                           entry->image = new GameCenterImage(*image);
                                   });
@@ -246,36 +247,41 @@ void gameCenterScoresAnswer(const std::vector<GCA::Score>* scores, const std::st
             entry.player->userId = allocAndCopyStr(score.playerId.c_str());
         ids.push_back(score.playerId);
     }
-    GCA::loadPlayers(ids, [list](const std::vector<GCA::Player>* players, ZOR::i32 playersError) {
-        if (playersError != 0 || players == nullptr)
-            Common_Log(MSDK_LOG_DEBUG, "Error in GKPlayer loadPlayersForIdentifiers %d", playersError);
-        else
-            for (uint32_t i = 0; i < list->count; ++i)
-            {
-                msdk_UserInfo* player = list->values[i].player;
-                if (player == nullptr || player->userId == nullptr)
-                    continue;
-                for (const GCA::Player& known : *players)
-                    if (known.playerId == player->userId)
-                    {
-                        msdk_Free(player->username);
-                        player->username = allocAndCopyStr(known.alias.c_str());
-                        player->network = MSDK_GAME_CENTER;
-                        msdk_Free(player->pictureUrl);
-                        player->pictureUrl = nullptr;
-                    }
-            }
-        scoresStatus = MSDK_ENDED;
-    });
+    GCA::loadPlayers(ids,
+                     [list](const std::vector<GCA::Player>* players, ZOR::i32 playersError)
+                     {
+                         if (playersError != 0 || players == nullptr)
+                             Common_Log(MSDK_LOG_DEBUG, "Error in GKPlayer loadPlayersForIdentifiers %d", playersError);
+                         else
+                             for (uint32_t i = 0; i < list->count; ++i)
+                             {
+                                 msdk_UserInfo* player = list->values[i].player;
+                                 if (player == nullptr || player->userId == nullptr)
+                                     continue;
+                                 for (const GCA::Player& known : *players)
+                                     if (known.playerId == player->userId)
+                                     {
+                                         msdk_Free(player->username);
+                                         player->username = allocAndCopyStr(known.alias.c_str());
+                                         player->network = MSDK_GAME_CENTER;
+                                         msdk_Free(player->pictureUrl);
+                                         player->pictureUrl = nullptr;
+                                     }
+                             }
+                         scoresStatus = MSDK_ENDED;
+                     });
 }
 
 ZOR::i32 gameCenterTimeScope(msdk_TimeScope time)
 {
     switch (static_cast<int32_t>(time))
     {
-    case 1: return 0; // today
-    case 2: return 1; // this week
-    default: return 2; // all time
+    case 1:
+        return 0; // today
+    case 2:
+        return 1; // this week
+    default:
+        return 2; // all time
     }
 }
 
@@ -286,10 +292,12 @@ bool gameCenterFriendsOnly(msdk_RequestScope scope)
 
 void gameCenterPresentScreen(ZOR::i32 viewState, const char* leaderboardId)
 {
-    GCA::presentServiceScreen(viewState, leaderboardId ? leaderboardId : "", [] {
-        if (GameCenterDelegate* delegate = gameCenterDelegate.load())
-            delegate->gameCenterViewControllerDidFinish();
-    });
+    GCA::presentServiceScreen(viewState, leaderboardId ? leaderboardId : "",
+                              []
+                              {
+                                  if (GameCenterDelegate* delegate = gameCenterDelegate.load())
+                                      delegate->gameCenterViewControllerDidFinish();
+                              });
 }
 } // namespace
 
@@ -355,7 +363,9 @@ signed char GameCenter_CallUpdateAchievement(const msdk_UserAchievement* achieve
     Common_Log(MSDK_LOG_DEBUG, "[GameCenter][UpdateAchievement] ios >= 7.0");
     Common_Log(MSDK_LOG_DEBUG, "[GameCenter][UpdateAchievement] achievements to report : %s", identifier.c_str());
     GCA::reportAchievements(
-        {{identifier, static_cast<double>(percent)}}, [id, percent, banner, identifier](ZOR::i32 error) {
+        {{identifier, static_cast<double>(percent)}},
+        [id, percent, banner, identifier](ZOR::i32 error)
+        {
             Common_Log(MSDK_LOG_DEBUG, "[GameCenter][UpdateAchievement] start handle update achievement");
             msdk_Result result = MSDK_SUCCESS;
             if (error != 0)
@@ -439,9 +449,8 @@ void GameCenter_CallUserAchievements()
         fetchingGameAchievement = false;
         wait = true;
     }
-    GCA::loadAchievements([wait](const std::vector<GCA::Achievement>* list, ZOR::i32 error) {
-        gameCenterProgressAnswer(wait, list, error);
-    });
+    GCA::loadAchievements([wait](const std::vector<GCA::Achievement>* list, ZOR::i32 error)
+                          { gameCenterProgressAnswer(wait, list, error); });
 }
 
 msdk_Status GameCenter_StatusAchievements()
@@ -510,12 +519,14 @@ void GameCenter_ResetAchievements()
 {
     if (!isConnected)
         return;
-    GCA::resetAchievements([](ZOR::i32 error) {
-        if (error != 0)
-            Common_Log(MSDK_LOG_DEBUG, "Achievements could not be deleted : error %d", error);
-        else
-            Common_Log(MSDK_LOG_DEBUG, "Achievements deleted");
-    });
+    GCA::resetAchievements(
+        [](ZOR::i32 error)
+        {
+            if (error != 0)
+                Common_Log(MSDK_LOG_DEBUG, "Achievements could not be deleted : error %d", error);
+            else
+                Common_Log(MSDK_LOG_DEBUG, "Achievements deleted");
+        });
 }
 
 signed char GameCenter_CallPublishScore(const char* leaderboardId, const char* score)
@@ -530,10 +541,12 @@ signed char GameCenter_CallPublishScore(const char* leaderboardId, const char* s
     errno = 0;
     char* end = nullptr;
     const long long value = score ? std::strtoll(score, &end, 10) : 0;
-    GCA::reportScore(leaderboardId ? leaderboardId : "", static_cast<ZOR::i64>(value), [id](ZOR::i32 error) {
-        gameCenterSetRequest(publishScoreStatus, publishScoreResult, id, MSDK_ENDED,
-                             error != 0 ? MSDK_NETWORK_ERROR : MSDK_SUCCESS);
-    });
+    GCA::reportScore(leaderboardId ? leaderboardId : "", static_cast<ZOR::i64>(value),
+                     [id](ZOR::i32 error)
+                     {
+                         gameCenterSetRequest(publishScoreStatus, publishScoreResult, id, MSDK_ENDED,
+                                              error != 0 ? MSDK_NETWORK_ERROR : MSDK_SUCCESS);
+                     });
     return id;
 }
 
@@ -593,8 +606,7 @@ void GameCenter_CallScoresList(msdk_RequestScope scope, const char* leaderboardI
 void GameCenter_CallSurroundingScoresList(msdk_RequestScope scope, const char* leaderboardId, unsigned int count,
                                           msdk_TimeScope time)
 {
-    gameCenterFreeScores(
-        userScores.exchange(gameCenterNewArray<Array_msdk_Score, msdk_Score>(0)));
+    gameCenterFreeScores(userScores.exchange(gameCenterNewArray<Array_msdk_Score, msdk_Score>(0)));
     if (!isConnected)
     {
         scoresStatus = MSDK_ENDED;
@@ -612,22 +624,24 @@ void GameCenter_CallSurroundingScoresList(msdk_RequestScope scope, const char* l
     Common_Log(MSDK_LOG_DEBUG, "[Leaderboard][GameCenter] After setting the identifier %s on leaderboard %p",
                leaderboardId, static_cast<void*>(&first));
     const bool friendsOnly = gameCenterFriendsOnly(scope);
-    GCA::loadScores(first, [first, friendsOnly, count](const std::vector<GCA::Score>* scores, const std::string&,
-                                                      ZOR::i32 error) {
-        if (error != 0 || scores == nullptr || scores->empty())
+    GCA::loadScores(
+        first,
+        [first, friendsOnly, count](const std::vector<GCA::Score>* scores, const std::string&, ZOR::i32 error)
         {
-            scoresStatus = MSDK_ENDED;
-            return;
-        }
-        const int rank = scores->front().rank;
-        const int n = static_cast<int>(count);
-        const int half = n / 2;
-        GCA::LeaderboardQuery window = first;
-        window.friendsOnly = friendsOnly;
-        window.count = count;
-        window.first = (rank < half || n < 2) ? 1u : static_cast<unsigned int>(std::max(1, half));
-        GCA::loadScores(window, &gameCenterScoresAnswer);
-    });
+            if (error != 0 || scores == nullptr || scores->empty())
+            {
+                scoresStatus = MSDK_ENDED;
+                return;
+            }
+            const int rank = scores->front().rank;
+            const int n = static_cast<int>(count);
+            const int half = n / 2;
+            GCA::LeaderboardQuery window = first;
+            window.friendsOnly = friendsOnly;
+            window.count = count;
+            window.first = (rank < half || n < 2) ? 1u : static_cast<unsigned int>(std::max(1, half));
+            GCA::loadScores(window, &gameCenterScoresAnswer);
+        });
 }
 
 msdk_Status GameCenter_StatusScoresList()

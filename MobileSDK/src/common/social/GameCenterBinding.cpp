@@ -75,16 +75,17 @@ bool gameCenterIdentity(msdk_GameCenterIdentity* identity)
         return false;
     auto answer = std::make_shared<std::promise<std::unique_ptr<GC::IdentityVerification>>>();
     std::future<std::unique_ptr<GC::IdentityVerification>> future = answer->get_future();
-    GC::generateIdentityVerification([answer](const GC::IdentityVerification* data, ZOR::i32 error) {
-        answer->set_value(data && error == 0 ? std::make_unique<GC::IdentityVerification>(*data) : nullptr);
-    });
+    GC::generateIdentityVerification(
+        [answer](const GC::IdentityVerification* data, ZOR::i32 error)
+        { answer->set_value(data && error == 0 ? std::make_unique<GC::IdentityVerification>(*data) : nullptr); });
     std::unique_ptr<GC::IdentityVerification> data = future.get();
     if (!data)
         return false;
     thread_local std::string publicKeyUrl;
     thread_local std::string signature;
     thread_local std::string salt;
-    auto base64 = [](const std::vector<ZOR::u8>& bytes) {
+    auto base64 = [](const std::vector<ZOR::u8>& bytes)
+    {
         char* text = b64_encode(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned int>(bytes.size()));
         std::string result = text ? text : "";
         msdk_Free(text);
@@ -128,16 +129,18 @@ bool gameCenterSavePhoto(const std::string& path, const std::vector<ZOR::u8>& pn
 void gameCenterLoadPhoto(const std::string& playerId, std::function<void(char* path)> setPath,
                          std::function<void()> finished)
 {
-    GC::loadPhoto(playerId, [playerId, setPath, finished](const std::vector<ZOR::u8>* png, ZOR::i32 error) {
-        if (png != nullptr && error == 0)
-        {
-            const std::string path = PhotoPath(playerId.c_str());
-            if (!path.empty() && gameCenterSavePhoto(path, *png))
-                setPath(allocAndCopyStr(path.c_str()));
-        }
-        if (finished)
-            finished();
-    });
+    GC::loadPhoto(playerId,
+                  [playerId, setPath, finished](const std::vector<ZOR::u8>* png, ZOR::i32 error)
+                  {
+                      if (png != nullptr && error == 0)
+                      {
+                          const std::string path = PhotoPath(playerId.c_str());
+                          if (!path.empty() && gameCenterSavePhoto(path, *png))
+                              setPath(allocAndCopyStr(path.c_str()));
+                      }
+                      if (finished)
+                          finished();
+                  });
 }
 
 // The signed-in player's record; the photo is asked for when an id was copied.
@@ -162,7 +165,8 @@ void gameCenterBuildUserInfo(bool idRequired)
     if (hasId)
         gameCenterLoadPhoto(
             player.playerId,
-            [info](char* path) {
+            [info](char* path)
+            {
                 msdk_Free(info->pictureUrl);
                 info->pictureUrl = path;
             },
@@ -388,8 +392,8 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
         return;
     }
     std::string setting;
-    const bool photosOff = Init::s_ProductPreferences.GetValue(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, setting) &&
-                           setting == "0";
+    const bool photosOff =
+        Init::s_ProductPreferences.GetValue(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, setting) && setting == "0";
     auto counter = std::make_shared<GameCenterFriendsCounter>();
     counter->total = count;
     for (uint32_t i = 0; i < count; ++i)
@@ -400,9 +404,8 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
             continue;
         }
         msdk_UserInfo* entry = &list->values[i];
-        gameCenterLoadPhoto(
-            (*players)[i].playerId, [entry](char* path) { entry->pictureUrl = path; },
-            [counter] { counter->done(); });
+        gameCenterLoadPhoto((*players)[i].playerId, [entry](char* path) { entry->pictureUrl = path; },
+                            [counter] { counter->done(); });
     }
     StartThread(registerFriendsThread, &GameCenter_RegisterFriends, nullptr, 0, "MSDK thread");
 }
@@ -568,9 +571,7 @@ msdk_UserInfo* GameCenter_GetMyInfo()
     return userInfos;
 }
 
-void GameCenter_Logout()
-{
-}
+void GameCenter_Logout() {}
 
 void GameCenter_OnResume()
 {
@@ -638,12 +639,18 @@ msdk_SocialNetwork* GameCenter_CreateInstance()
         network->achievements == nullptr || network->scores == nullptr)
         return network;
     UserProfile_SetGameCenterIdentitySource(&gameCenterIdentity);
-    *network->connection = {&GameCenter_CallConnection,       &GameCenter_StatusConnection,
-                            &GameCenter_ResultConnection,     &GameCenter_ReleaseConnection,
-                            &GameCenter_CallAutoConnection,   &GameCenter_StatusAutoConnection,
-                            &GameCenter_ResultAutoConnection, &GameCenter_ReleaseAutoConnection,
-                            &GameCenter_IsConnected,          &GameCenter_GetMyInfo,
-                            &GameCenter_Logout,               nullptr};
+    *network->connection = {&GameCenter_CallConnection,
+                            &GameCenter_StatusConnection,
+                            &GameCenter_ResultConnection,
+                            &GameCenter_ReleaseConnection,
+                            &GameCenter_CallAutoConnection,
+                            &GameCenter_StatusAutoConnection,
+                            &GameCenter_ResultAutoConnection,
+                            &GameCenter_ReleaseAutoConnection,
+                            &GameCenter_IsConnected,
+                            &GameCenter_GetMyInfo,
+                            &GameCenter_Logout,
+                            nullptr};
     *network->friends = {&GameCenter_CallFriendsList, &GameCenter_StatusFriendsList, &GameCenter_ResultFriendsList,
                          &GameCenter_ReleaseFriendsList};
     *network->achievements = {&GameCenter_CallUpdateAchievement,
@@ -662,11 +669,11 @@ msdk_SocialNetwork* GameCenter_CreateInstance()
                               &GameCenter_ReleaseShowAchievementInterface,
                               &GameCenter_ShowCompletionBanner,
                               &GameCenter_ResetAchievements};
-    *network->scores = {&GameCenter_CallPublishScore,          &GameCenter_StatusPublishScore,
-                        &GameCenter_ResultPublishScore,        &GameCenter_ReleasePublishScore,
-                        &GameCenter_CallScoresList,            &GameCenter_CallSurroundingScoresList,
-                        &GameCenter_StatusScoresList,          &GameCenter_ResultScoresList,
-                        &GameCenter_ReleaseScoresList,         &GameCenter_ShowLeaderboardInterface};
+    *network->scores = {&GameCenter_CallPublishScore,   &GameCenter_StatusPublishScore,
+                        &GameCenter_ResultPublishScore, &GameCenter_ReleasePublishScore,
+                        &GameCenter_CallScoresList,     &GameCenter_CallSurroundingScoresList,
+                        &GameCenter_StatusScoresList,   &GameCenter_ResultScoresList,
+                        &GameCenter_ReleaseScoresList,  &GameCenter_ShowLeaderboardInterface};
     return network;
 }
 
