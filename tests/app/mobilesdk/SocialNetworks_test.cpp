@@ -1194,3 +1194,49 @@ TEST_F(SocialFixture, GameCenterIdentityComesFromTheSignedInPlayersService)
               1);
     SdkTest::removeProductPreference("gc_identity_verification");
 }
+
+TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)
+{
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    server().route("/profile?action=gc_register_friends", 200, R"({"ok":1})");
+    connectDatabase();
+    initProfile();
+    ASSERT_STREQ(UserProfile_GetVorToken(), "t1");
+
+    GameCenter_CallConnection();
+    ZOR::GameCenter::Authentication signedIn;
+    signedIn.authenticated = true;
+    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
+    GameCenter_ReleaseConnection();
+    SdkTest::setProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, "0");
+    ZOR::GameCenter::setFriends({{"G:2", "Zoë \"Z\", & co"}, {"G:3", "Al"}});
+    GameCenter_CallFriendsList();
+    EXPECT_EQ(GameCenter_StatusFriendsList(), MSDK_IN_PROGRESS);
+    ASSERT_TRUE(socialPumpUntil([&] { return socialCountRequests(server(), "action=gc_register_friends") == 1; }));
+    ASSERT_TRUE(socialPumpUntil(
+        [] { return MobileSDKAPI::IsFinished(MobileSDKAPI::GameCenterBindings::registerFriendsThread); }));
+    EXPECT_EQ(GameCenter_StatusFriendsList(), MSDK_ENDED);
+
+    std::string line;
+    for (const std::string& raw : server().received())
+        if (SdkTest::requestLine(raw).find("gc_register_friends") != std::string::npos)
+            line = SdkTest::requestLine(raw);
+    EXPECT_NE(line.find("viruzoz_access_token=t1"), std::string::npos) << line;
+    // The friends parameter, decoded, is the escaped list in the service's order.
+    const size_t start = line.find("friends=");
+    ASSERT_NE(start, std::string::npos) << line;
+    const std::string encoded = line.substr(start + 8, line.find_first_of("& ", start) - start - 8);
+    std::string decoded;
+    for (size_t i = 0; i < encoded.size(); ++i)
+        if (encoded[i] == '%' && i + 2 < encoded.size())
+        {
+            decoded += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            decoded += encoded[i] == '+' ? ' ' : encoded[i];
+    EXPECT_EQ(decoded, MobileSDKAPI::GameCenterBindings::FriendsJson(GameCenter_ResultFriendsList()));
+    EXPECT_NE(decoded.find(R"({"gcuid":")"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find(R"("name":"Zoë \"Z\", & co"},{)"), std::string::npos) << decoded;
+    SdkTest::removeProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD);
+}
