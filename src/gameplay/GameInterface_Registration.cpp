@@ -93,6 +93,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerDrawnEffectComponents(components.factory(), componentTemplates.factory());
     registerDialogComponents(components.factory(), componentTemplates.factory());
     registerFloatInputAndMotionComponents(components.factory(), componentTemplates.factory());
+    registerBreakableStackManagerComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

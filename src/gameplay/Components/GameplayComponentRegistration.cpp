@@ -451,3 +451,14 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
                                                                                              componentTemplates);
 }
 } // namespace ZOR
+
+#include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
+
+namespace ZOR
+{
+void registerBreakableStackManagerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<BreakableStackManagerAIComponent, BreakableStackManagerAIComponent_Template>(
+        components, componentTemplates);
+}
+} // namespace ZOR

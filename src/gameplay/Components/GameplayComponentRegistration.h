@@ -70,4 +70,6 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
 // Registers the interpolators, the float-input converter and provider and
 // the motion components with their templates.
 void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// The breakable stack manager.
+void registerBreakableStackManagerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

@@ -1,0 +1,386 @@
+// The breakable stack manager on a cooked actor with a 4 x 4 grid: blocks
+// printed from element data (placement, overlap, slots, data shorter than
+// the block's size), the support search with shaking, falling and landing,
+// the outline of a 2 x 2 block, hits with their cost and cooldown, a delayed
+// explosion whose blast sets off an explosive neighbour, fragments and the
+// flight of broken boxes.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "core/random/Seeder.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+using Manager = BreakableStackManagerAIComponent;
+
+// An element as the manager sees it, recording what the manager tells it.
+class StackTestElement : public IBreakableStackElement
+{
+public:
+    StackTestElement(u32 width, u32 height, i32 hitPoints = 2)
+    {
+        m_data.m_width = width;
+        m_data.m_height = height;
+        m_data.m_hitPoints = static_cast<u32>(hitPoints);
+        for (u32 i = 0; i < height; ++i)
+        {
+            InfoElementList row;
+            for (u32 j = 0; j < width; ++j)
+            {
+                InfoElement cell;
+                AnimationAtlas::Key key;
+                key.m_atlasIndex = 0;
+                key.m_frameCount = 1;
+                cell.m_intactAtlas.m_keys.push_back(key);
+                key.m_atlasIndex = 1;
+                cell.m_damagedAtlas.m_keys.push_back(key);
+                for (u32 f = 0; f < 5; ++f)
+                    cell.m_fragments.m_list.push_back(f);
+                row.m_list.push_back(cell);
+            }
+            m_data.m_gridElements.push_back(row);
+        }
+    }
+
+    InfoHeadElement getInfoElement() const override { return m_data.getInfoElement(); }
+    const FxData& getFxData() const override { return m_data.m_fxData; }
+    const vector<InfoElementList>& getGridElement() const override { return m_data.m_gridElements; }
+    bool hasEye() const override { return m_data.hasEye(); }
+    void saveCheckpointPos(u32 row, u32 col) override { m_landings.push_back({row, col}); }
+    void flagDestroy() override { ++m_destroyed; }
+    void updateEye(Vec3d*) override {}
+
+    BreakableStackElementData m_data;
+    std::vector<std::pair<u32, u32>> m_landings;
+    u32 m_destroyed = 0;
+};
+
+class BreakableStackTest : public ComponentWorld
+{
+protected:
+    // The physics world's pooled phantoms take their references from the
+    // id server, so the world comes after it and goes after the actors.
+    BreakableStackTest() : m_world(std::make_unique<PhysWorld>())
+    {
+        registerBreakableStackManagerComponents(m_components, m_componentTemplates);
+        registerGameplayEventClasses(m_events);
+        Seeder::getSharedSeeder().setSeed(1234);
+        m_other = new TestActor();
+        m_actors.push_back(m_other);
+    }
+
+    ~BreakableStackTest() override
+    {
+        std::vector<Actor*> held(m_scene.getActors().begin(), m_scene.getActors().end());
+        for (Actor* actor : held)
+            m_scene.unregisterPickable(actor, false);
+        m_scene.processUnregisterPending(false);
+        for (Actor* actor : m_actors)
+        {
+            actor->onDestroy(false);
+            delete actor;
+        }
+        m_actors.clear();
+        m_world.reset();
+    }
+
+    Manager* loadStack(f32 explosionShake = 0.3f)
+    {
+        auto* tpl = new BreakableStackManagerAIComponent_Template();
+        tpl->m_shakeDuration = explosionShake;
+        const std::string path = freshTemplatePath("stack");
+        cookTemplate(path.c_str(), {tpl});
+        Actor* actor = loadActor(path.c_str());
+        m_actor = actor;
+        m_stack = actor->GetComponent<Manager>();
+        return m_stack;
+    }
+
+    void print(StackTestElement& element, u32 row, u32 col)
+    {
+        m_stack->createBlocks(element, ActorRef(), Vec3d(0.0f, 0.0f, 0.0f), row, col);
+    }
+
+    // The slot of each cell, row 0 first, '.' for an empty cell.
+    std::string gridText() const
+    {
+        std::string text;
+        for (u32 r = 0; r < m_stack->getRows(); ++r)
+        {
+            if (r > 0)
+                text += '/';
+            for (u32 c = 0; c < m_stack->getColumns(); ++c)
+            {
+                const u32 slot = m_stack->getGrid()[r * m_stack->getColumns() + c];
+                text += slot == Manager::EmptyCell ? '.' : static_cast<char>('0' + slot);
+            }
+        }
+        return text;
+    }
+
+    // The state of each slot: R S F B D, '-' for a free slot.
+    std::string statesText() const
+    {
+        std::string text;
+        for (const auto& block : m_stack->getBlocks())
+            text += block == nullptr ? '-' : "RSFBD"[block->m_state];
+        return text;
+    }
+
+    Manager::Block& block(u32 slot) { return *m_stack->getBlocks()[slot]; }
+
+    // A hit contact on the phantom of the block's first box.
+    void hit(u32 slot, u32 level, const Vec2d& dir, ObjectRef sender)
+    {
+        Manager::Contacts contacts;
+        SCollidableContact contact;
+        contact.m_collidableRef = block(slot).box(block(slot).m_firstRow, 0)->m_phantom->getRef();
+        contacts.push_back(contact);
+        m_stack->receiveHit(contacts, dir, level, sender, ObjectRef());
+    }
+
+    std::unique_ptr<PhysWorld> m_world;
+    Actor* m_actor = nullptr;
+    Manager* m_stack = nullptr;
+    TestActor* m_other = nullptr;
+};
+
+TEST_F(BreakableStackTest, PrintsBlocksIntoTheGridAndReusesFreedSlots)
+{
+    loadStack();
+    ASSERT_NE(m_stack, nullptr);
+    EXPECT_EQ(m_stack->getGrid().size(), 16u);
+    StackTestElement one(1, 1);
+    StackTestElement square(2, 2);
+    print(one, 0, 0);
+    print(one, 1, 0);
+    print(one, 2, 0);
+    print(square, 0, 2);
+    EXPECT_EQ(gridText(), "0.33/1.33/2.../....");
+    // Overlapping and out-of-grid prints are dropped without trace.
+    print(square, 1, 3);
+    print(one, 2, 0);
+    print(one, 4, 1);
+    EXPECT_EQ(m_stack->getBlocks().size(), 4u);
+
+    // Placement from a position: integer division by the cell size,
+    // negative coordinates at 0.
+    m_stack->createBlocks(one, ActorRef(), Vec3d(-3.0f, 3.7f, 0.0f), Manager::NoGridPos, Manager::NoGridPos);
+    EXPECT_EQ(gridText(), "0.33/1.33/2.../4...");
+
+    // The first dead block in slot order is freed; the next print takes its
+    // slot and the other cells keep their slots.
+    block(1).m_state = Manager::Dead;
+    block(4).m_state = Manager::Dead;
+    m_stack->removeAllDisabledBlock();
+    EXPECT_EQ(statesText(), "R-RRD");
+    m_stack->removeAllDisabledBlock();
+    EXPECT_EQ(statesText(), "R-RR-");
+    print(one, 3, 3);
+    EXPECT_EQ(m_stack->getBlocks()[4] != nullptr, true);
+    print(one, 3, 2);
+    EXPECT_EQ(m_stack->getBlocks()[1] != nullptr, true);
+    EXPECT_TRUE(m_stack->getFreeSlots().empty());
+}
+
+TEST_F(BreakableStackTest, ElementDataShorterThanTheBlockIsReadNoFurther)
+{
+    loadStack();
+    StackTestElement element(2, 2);
+    // One row of one cell for a 2 x 2 block; a later row longer than the
+    // block.
+    element.m_data.m_gridElements.resize(1);
+    element.m_data.m_gridElements[0].m_list.resize(1);
+    print(element, 0, 0);
+    EXPECT_EQ(gridText(), "0.../..../..../....");
+    StackTestElement wide(1, 2);
+    wide.m_data.m_gridElements.push_back(wide.m_data.m_gridElements[0]);
+    wide.m_data.m_gridElements[0].m_list.push_back(wide.m_data.m_gridElements[0].m_list[0]);
+    print(wide, 0, 3);
+    EXPECT_EQ(gridText(), "0..1/...1/..../....");
+    // Bottom rows that are holes are dropped: the block stands on its
+    // lowest box.
+    StackTestElement holed(1, 3);
+    holed.m_data.m_gridElements[0].m_list[0].m_present = false;
+    print(holed, 0, 1);
+    EXPECT_EQ(block(2).m_row, 1u);
+    EXPECT_EQ(block(2).m_firstRow, 1u);
+    EXPECT_EQ(gridText(), "0..1/.2.1/.2../....");
+}
+
+TEST_F(BreakableStackTest, TowerFallsOneBlockAtATimeAfterItsBaseBreaks)
+{
+    loadStack();
+    StackTestElement bottom(1, 1);
+    StackTestElement middle(1, 1);
+    StackTestElement top(1, 1);
+    print(bottom, 0, 0);
+    print(middle, 1, 0);
+    print(top, 2, 0);
+    m_stack->Update(0.125f);
+    EXPECT_EQ(statesText(), "RRR");
+    hit(0, 2, Vec2d(1.0f, 0.0f), m_other->getRef());
+    EXPECT_EQ(statesText(), "BRR");
+    EXPECT_TRUE(block(0).hasFlag(Manager::SpinClockwise));
+    EXPECT_EQ(gridText(), "..../1.../2.../....");
+
+    // Nothing holds the two blocks above: both shake, both fall after
+    // 0.3 s, each claiming the row below at once.
+    std::vector<std::string> trace;
+    for (u32 i = 0; i < 14; ++i)
+    {
+        m_stack->Update(0.125f);
+        trace.push_back(statesText() + " " + gridText());
+    }
+    EXPECT_EQ(trace[0], "BSS ..../1.../2.../....");
+    EXPECT_EQ(trace[1], "BSS ..../1.../2.../....");
+    EXPECT_EQ(trace[2], "BFF 1.../2.../..../....");
+    // A cell of fall steps (0.1 each, per update) later both land and jolt,
+    // the top one held by the landed one.
+    EXPECT_EQ(trace[11], "BFF 1.../2.../..../....");
+    EXPECT_EQ(trace[12], "BRR 1.../2.../..../....");
+    EXPECT_FLOAT_EQ(block(1).m_y, 0.0f);
+    EXPECT_FLOAT_EQ(block(2).m_y, 1.0f);
+    // The bottom block's boxes fly clear of the grid meanwhile.
+    EXPECT_EQ(block(0).m_state, Manager::Broken);
+    EXPECT_LT(block(0).m_alpha, 1.0f);
+
+    for (u32 i = 0; i < 40; ++i)
+        m_stack->Update(0.125f);
+    EXPECT_EQ(gridText(), "1.../2.../..../....");
+    EXPECT_EQ(statesText(), "-RR");
+}
+
+TEST_F(BreakableStackTest, TwoByTwoOutlineIsOneLoopOfItsOuterSides)
+{
+    loadStack();
+    StackTestElement square(2, 2);
+    print(square, 0, 1);
+    m_stack->Update(0.125f);
+    Manager::Block& b = block(0);
+    // Outer sides on, inner sides off: (box row, box column, side).
+    const struct
+    {
+        u32 i, j, k;
+        bool on;
+    } sides[] = {
+        {0, 0, 0, true},  {0, 0, 3, true},  {0, 0, 1, false}, {0, 0, 2, false}, {0, 1, 2, true},  {0, 1, 3, true},
+        {0, 1, 0, false}, {0, 1, 1, false}, {1, 0, 0, true},  {1, 0, 1, true},  {1, 0, 2, false}, {1, 0, 3, false},
+        {1, 1, 1, true},  {1, 1, 2, true},  {1, 1, 0, false}, {1, 1, 3, false},
+    };
+    for (const auto& side : sides)
+        EXPECT_EQ(b.box(side.i, side.j)->isSideActive(side.k), side.on) << side.i << side.j << side.k;
+
+    // Walking the outline clockwise from the lower-left box's left side
+    // meets the eight outer sides once and comes back.
+    const PolyLine* start = &b.box(0, 0)->m_sides[0].m_polyline.getPolyline();
+    const PolyLine* at = start;
+    u32 steps = 0;
+    do
+    {
+        at = at->getConnection().m_next;
+        ++steps;
+    } while (at != nullptr && at != start && steps < 20);
+    EXPECT_EQ(at, start);
+    EXPECT_EQ(steps, 8u);
+    EXPECT_EQ(b.box(0, 0)->m_sides[0].m_polyline.getPolyline().getConnection().m_next,
+              &b.box(1, 0)->m_sides[0].m_polyline.getPolyline());
+}
+
+TEST_F(BreakableStackTest, HitsCostByLevelOnceWithinTheCooldown)
+{
+    loadStack();
+    StackTestElement one(1, 1);
+    const struct
+    {
+        u32 level;
+        i32 hitPointsLeft;
+        i32 state;
+    } cases[] = {{0, 1, Manager::Resting}, {1, 0, Manager::Broken}, {2, -2, Manager::Broken}};
+    u32 col = 0;
+    for (const auto& c : cases)
+    {
+        print(one, 0, col);
+        const u32 slot = static_cast<u32>(m_stack->getBlocks().size() - 1);
+        hit(slot, c.level, Vec2d(0.0f, 1.0f), m_other->getRef());
+        EXPECT_EQ(block(slot).m_hitPoints, c.hitPointsLeft) << c.level;
+        EXPECT_EQ(block(slot).m_state, c.state) << c.level;
+        ++col;
+    }
+    // The surviving block shows its damaged frames, jolts, and threw its
+    // first four fragments at a third of the size, upwards within 30
+    // degrees, none spinning positive.
+    Manager::Box* b = block(0).box(0, 0);
+    EXPECT_EQ(b->m_atlasPlayer.getCurAtlas(), 1u);
+    EXPECT_TRUE(block(0).hasFlag(Manager::Jolting));
+    ASSERT_EQ(b->m_particles.getParticles().size(), 4u);
+    for (const auto& p : b->m_particles.getParticles())
+    {
+        EXPECT_FLOAT_EQ(p.m_scale, 0.3f);
+        EXPECT_FALSE(p.m_spinPositive);
+        EXPECT_GE(p.m_velocity.y, 0.0f);
+        EXPECT_LE(std::abs(p.m_velocity.x), p.m_velocity.y * 0.5774f + 1e-4f);
+    }
+    // A second hit within the cooldown counts nothing.
+    hit(0, 0, Vec2d(0.0f, 1.0f), m_other->getRef());
+    EXPECT_EQ(block(0).m_hitPoints, 1);
+    m_stack->Update(0.6f);
+    hit(0, 0, Vec2d(-1.0f, 0.0f), m_other->getRef());
+    EXPECT_EQ(block(0).m_state, Manager::Broken);
+    EXPECT_FALSE(block(0).hasFlag(Manager::SpinClockwise));
+}
+
+TEST_F(BreakableStackTest, ExplosionSetsOffItsExplosiveNeighbourHalfASecondLater)
+{
+    loadStack();
+    StackTestElement first(1, 1);
+    first.m_data.m_explosive = true;
+    first.m_data.m_explosionDelay = 0.25f;
+    StackTestElement second(1, 1);
+    second.m_data.m_explosive = true;
+    second.m_data.m_explosionDelay = 5.0f;
+    StackTestElement square(2, 2, 4);
+    print(first, 0, 0);
+    print(second, 0, 1);
+    print(square, 0, 2);
+    m_stack->Update(0.125f);
+
+    hit(0, 2, Vec2d(1.0f, 0.0f), m_other->getRef());
+    // The hit only starts the countdown: no hit points lost.
+    EXPECT_TRUE(block(0).hasFlag(Manager::Detonating));
+    EXPECT_EQ(block(0).m_hitPoints, 2);
+    EXPECT_EQ(statesText(), "RRR");
+    // A second hit changes nothing.
+    hit(0, 2, Vec2d(1.0f, 0.0f), m_other->getRef());
+    EXPECT_FLOAT_EQ(block(0).m_detonationTimer, 0.25f);
+
+    std::vector<std::string> trace;
+    for (u32 i = 0; i < 8; ++i)
+    {
+        m_stack->Update(0.125f);
+        trace.push_back(statesText() + " " + gridText());
+    }
+    // 0.25 s: the first explodes; its blast reaches the second (chained,
+    // 0.5 s) but not the square.
+    EXPECT_EQ(trace[1], "BRR .122/..22/..../....");
+    EXPECT_TRUE(block(1).hasFlag(Manager::Detonating));
+    // 0.5 s later the second explodes and its blast hits the square once
+    // (level 1: 2 of its 4 hit points), which jolts and loses its anchor.
+    EXPECT_EQ(trace[5], "BBR ..22/..22/..../....");
+    EXPECT_EQ(block(2).m_hitPoints, 2);
+    EXPECT_EQ(trace[7].substr(0, 3), "BBR");
+}
+} // namespace
