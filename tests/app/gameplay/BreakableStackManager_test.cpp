@@ -8,6 +8,10 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "core/random/Seeder.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/Texture.h"
+#include "engine/display/UVAtlas.h"
+#include "engine/display/ZOR_VertexBuffer.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
@@ -15,6 +19,7 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -382,5 +387,111 @@ TEST_F(BreakableStackTest, ExplosionSetsOffItsExplosiveNeighbourHalfASecondLater
     EXPECT_EQ(trace[5], "BBR ..22/..22/..../....");
     EXPECT_EQ(block(2).m_hitPoints, 2);
     EXPECT_EQ(trace[7].substr(0, 3), "BBR");
+}
+
+// Hands out host memory for every vertex buffer lock.
+class StackMappingAdapter : public GFXAdapter
+{
+public:
+    ~StackMappingAdapter() override { m_vertexBufferManager.deleteDynamicRingVB(); }
+
+    using GFXAdapter::createVertexBuffer;
+
+    bool init() override { return true; }
+    const char* getRenderName() override { return "stack mapping test"; }
+    void setVertexShaderConstantF(u32, const f32*, u32) override {}
+    void setPixelShaderConstantF(u32, const f32*, u32) override {}
+    void drawViewFrame(View&) override {}
+    bool isDeviceLost() override { return false; }
+    void createVertexBuffer(ZOR_VertexBuffer* buffer) override { buffer->m_deviceHandle = ++m_nextHandle; }
+    void releaseVertexBuffer(ZOR_VertexBuffer*) override {}
+    void LockVertexBuffer(ZOR_VertexBuffer* buffer, void** out, u32, u32 size, u32) override
+    {
+        std::vector<u8>& memory = m_memory[buffer];
+        memory.resize(size);
+        *out = memory.data();
+    }
+    void UnlockVertexBuffer(ZOR_VertexBuffer*) override {}
+
+    std::map<const ZOR_VertexBuffer*, std::vector<u8>> m_memory;
+    u32 m_nextHandle = 0;
+};
+
+class StackTestTexture : public Texture
+{
+public:
+    explicit StackTestTexture(const UVAtlas* atlas) : Texture(Path("stack.tga"))
+    {
+        m_physicallyLoaded = true;
+        m_width = 64;
+        m_height = 64;
+        m_uvAtlas = atlas;
+    }
+};
+
+// Standing boxes drawn row by row, right to left, then the flying ones,
+// never more than the batch holds: a full grid printed again while four
+// broken blocks still fly is cut at the grid's cell count.
+TEST_F(BreakableStackTest, BoxQuadsStayWithinTheBatch)
+{
+    auto* adapter = new StackMappingAdapter();
+    UVAtlas atlas;
+    for (i32 entry = 0; entry < 2; ++entry)
+    {
+        const f32 u = 0.5f * static_cast<f32>(entry);
+        atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u, 0.0f));
+        atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u + 0.5f, 1.0f));
+    }
+    StackTestTexture texture(&atlas);
+    loadStack();
+    auto* tpl = const_cast<BreakableStackManagerAIComponent_Template*>(m_stack->getStackTemplate());
+    tpl->m_blockMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+    m_stack->gridInit();
+    ASSERT_EQ(m_stack->getBlockBatch().getMaxQuadCount(), 16u);
+
+    StackTestElement one(1, 1);
+    StackTestElement unseen(1, 1);
+    // An atlas index past the texture's entries: not drawn.
+    unseen.m_data.m_gridElements[0].m_list[0].m_intactAtlas.m_keys[0].m_atlasIndex = 2;
+    print(unseen, 3, 3);
+    for (u32 cell = 0; cell < 15; ++cell)
+        print(one, cell / 4, cell % 4);
+    vector<View*> views;
+    m_stack->drawAtlas(views);
+    EXPECT_EQ(m_stack->getLastBoxQuadCount(), 15u);
+
+    const auto& memory = adapter->m_memory[m_stack->getBlockBatch().getCurrentVertexBuffer()];
+    ASSERT_GE(memory.size(), 4 * sizeof(VertexPCT));
+    const auto* v = reinterpret_cast<const VertexPCT*>(memory.data());
+    // First quad: the box of row 0, column 3; corners left-top,
+    // left-bottom, right-bottom, right-top, a sixth of a cell outside.
+    const f32 e = 0.5f + 1.0f / 6.0f;
+    const Vec2d corners[4] = {{3.5f - e, 0.5f + e}, {3.5f - e, 0.5f - e}, {3.5f + e, 0.5f - e}, {3.5f + e, 0.5f + e}};
+    Vec2d uvs[4];
+    atlas.get4UVAt(0, uvs);
+    for (u32 k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(v[k].m_pos.x, corners[k].x, 1e-5f) << k;
+        EXPECT_NEAR(v[k].m_pos.y, corners[k].y, 1e-5f) << k;
+        EXPECT_FLOAT_EQ(v[k].m_uv.x, uvs[k].x) << k;
+        EXPECT_FLOAT_EQ(v[k].m_uv.y, uvs[k].y) << k;
+        EXPECT_EQ(v[k].m_color.m_rgba, 0xFFFFFFFFu) << k;
+    }
+
+    // Four blocks of row 0 break and fly; four new ones take their cells.
+    for (u32 slot = 1; slot <= 4; ++slot)
+        hit(slot, 2, Vec2d(0.0f, 1.0f), m_other->getRef());
+    for (u32 col = 0; col < 4; ++col)
+        print(one, 0, col);
+    EXPECT_EQ(m_stack->getBlocks().size(), 20u);
+    m_stack->drawAtlas(views);
+    EXPECT_EQ(m_stack->getLastBoxQuadCount(), 16u);
+
+    tpl->m_blockMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, nullptr);
+    m_stack->onStartDestroy(false);
+    adapter->removeSpriteIndexBuffer();
+    for (u32 frame = 0; frame < 4; ++frame)
+        adapter->getVertexBufferManager().cleanEndOfFrame();
+    delete adapter;
 }
 } // namespace

@@ -517,8 +517,8 @@ void BreakableStackManagerAIComponent::postLoadProperties()
     }
     m_blocks.clear();
     m_freeSlots.clear();
-    m_blockBatch->dropQuads();
-    m_fragmentBatch->dropQuads();
+    m_blockBatch->clear();
+    m_fragmentBatch->clear();
     m_reloading = false;
     gridInit();
 }
