@@ -1,9 +1,11 @@
 #include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/Transform3d.h"
 #include "core/object/IdServer.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/TemplateManager/TemplateObj.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Texture.h"
@@ -12,12 +14,15 @@
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/scene/DepthRange.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/Player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1803,6 +1808,48 @@ void BreakableStackManagerAIComponent::sendEventToPolyline(Event* event, const O
                         side.m_polyline.onEvent(event);
                 }
             }
+        }
+    }
+}
+
+void BreakableStackManagerAIComponent::receiveDRCInteract(EventDRCInteract* event)
+{
+    if (event->getTouch().state != TouchData::State_Began || m_actor == nullptr)
+        return;
+    const GameManager* game = GameManager::s_instance;
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    if (game == nullptr || adapter == nullptr)
+        return;
+    const PlayerIterator it(0x10000);
+    u32 index = 0, end = 0, offset = 0;
+    it.init(index, end, offset, game->getPlayerIteratorBase());
+    it.browse(index, end, offset);
+    if (index >= end)
+        return;
+    const Player* player = game->getPlayer(it.slotOf(index, end, offset));
+    const Actor* playerActor = player != nullptr ? player->getActor() : nullptr;
+    if (playerActor != nullptr && !(DepthRange(playerActor->getDepth()) == DepthRange(m_actor->getDepth())))
+        return;
+    const f32 angle = m_actor->getBoundWorldInitialAngle(true);
+    Transform3d transform;
+    transform.setFrom(m_actor->getBoundWorldInitialPos(true), Vec2d(std::cos(angle), std::sin(angle)),
+                      m_actor->getWorldInitialScale(), m_actor->getWorldInitialFlip());
+    const Vec2d touch = event->getTouch().screenPos;
+    for (auto& entry : m_blocks)
+    {
+        Block* block = entry.get();
+        if (block == nullptr || !block->isStanding() || !block->hasFlag(HasEye))
+            continue;
+        const f32 w = block->m_cellSize * static_cast<f32>(block->m_width);
+        const f32 h = block->m_cellSize * static_cast<f32>(block->m_height);
+        Vec3d s0;
+        Vec3d s1;
+        adapter->compute3DTo2D(transform.transformPos(Vec3d(block->m_x, block->m_y, 0.0f)), s0);
+        adapter->compute3DTo2D(transform.transformPos(Vec3d(block->m_x + w, block->m_y + h, 0.0f)), s1);
+        if (s0.x <= touch.x && touch.x <= s1.x && s1.y <= touch.y && touch.y <= s0.y)
+        {
+            hitBlock(*block, Vec2d(1.0f, 0.0f), 1, ObjectRef(), ObjectRef());
+            return;
         }
     }
 }

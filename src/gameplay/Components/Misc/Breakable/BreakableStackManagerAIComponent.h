@@ -294,6 +294,9 @@ public:
     bool getCanBlockHits(const PhysContactsContainer* contacts);
     void receiveQueryBreakable(EventBreakableQuery* query);
     void sendEventToPolyline(Event* event, const ObjectRef& polyline);
+    // A touch that begins on a block with an eye is a level 1 hit pointing
+    // right.
+    void receiveDRCInteract(EventDRCInteract* event);
 
     // Stack origin: the bound initial position plus the scroll offset.
     Vec2d getOrigin() const;
