@@ -66,11 +66,32 @@ public:
     bool hasEye() const override { return m_data.hasEye(); }
     void saveCheckpointPos(u32 row, u32 col) override { m_landings.push_back({row, col}); }
     void flagDestroy() override { ++m_destroyed; }
-    void updateEye(Vec3d*) override {}
+    void updateEye(Vec3d* pos) override
+    {
+        if (pos == nullptr)
+            ++m_eyeRemovals;
+        else
+            m_eyePositions.push_back(*pos);
+    }
 
     BreakableStackElementData m_data;
     std::vector<std::pair<u32, u32>> m_landings;
     u32 m_destroyed = 0;
+    u32 m_eyeRemovals = 0;
+    std::vector<Vec3d> m_eyePositions;
+};
+
+// The same as a component of an element actor.
+class StackTestElementComponent : public ActorComponent, public StackTestElement
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(StackTestElementComponent, ActorComponent)
+
+public:
+    StackTestElementComponent() : StackTestElement(1, 1) {}
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
 };
 
 class BreakableStackTest : public ComponentWorld
@@ -143,6 +164,16 @@ protected:
         for (const auto& block : m_stack->getBlocks())
             text += block == nullptr ? '-' : "RSFBD"[block->m_state];
         return text;
+    }
+
+    // An element actor carrying the element component.
+    StackTestElementComponent* elementActor(Actor*& actor)
+    {
+        actor = new TestActor();
+        m_actors.push_back(actor);
+        auto* element = new StackTestElementComponent();
+        actor->addComponent(element);
+        return element;
     }
 
     Manager::Block& block(u32 slot) { return *m_stack->getBlocks()[slot]; }
@@ -387,6 +418,84 @@ TEST_F(BreakableStackTest, ExplosionSetsOffItsExplosiveNeighbourHalfASecondLater
     EXPECT_EQ(trace[5], "BBR ..22/..22/..../....");
     EXPECT_EQ(block(2).m_hitPoints, 2);
     EXPECT_EQ(trace[7].substr(0, 3), "BBR");
+}
+
+// The element that printed a block hears where it landed and that it broke;
+// a block with an eye places the eye at its centre every update.
+TEST_F(BreakableStackTest, PrintingElementsHearOfLandingsBreaksAndTheirEye)
+{
+    loadStack();
+    Actor* bottomActor = nullptr;
+    Actor* topActor = nullptr;
+    StackTestElementComponent* bottom = elementActor(bottomActor);
+    StackTestElementComponent* top = elementActor(topActor);
+    top->m_data.m_eyePath = Path("world/eye.act");
+    m_stack->createBlocks(bottomActor, 0, 1);
+    m_stack->createBlocks(topActor, 1, 1);
+    m_stack->createBlocks(nullptr, 2, 2);
+    ASSERT_EQ(m_stack->getBlocks().size(), 2u);
+    EXPECT_TRUE(block(1).hasFlag(Manager::HasEye));
+    m_stack->Update(0.125f);
+    ASSERT_EQ(top->m_eyePositions.size(), 1u);
+    EXPECT_FLOAT_EQ(top->m_eyePositions[0].x, 1.5f);
+    EXPECT_FLOAT_EQ(top->m_eyePositions[0].y, 1.5f);
+
+    hit(0, 2, Vec2d(1.0f, 0.0f), m_other->getRef());
+    EXPECT_EQ(bottom->m_destroyed, 1u);
+    EXPECT_EQ(bottom->m_eyeRemovals, 1u);
+    for (u32 i = 0; i < 16; ++i)
+        m_stack->Update(0.125f);
+    ASSERT_EQ(top->m_landings.size(), 1u);
+    EXPECT_EQ(top->m_landings[0], std::make_pair(0u, 1u));
+    EXPECT_FLOAT_EQ(top->m_eyePositions.back().y, 0.5f);
+    EXPECT_TRUE(bottom->m_landings.empty());
+}
+
+// The queries of other objects and a reload of the instance fields.
+TEST_F(BreakableStackTest, AnswersQueriesAndStartsOverOnReload)
+{
+    loadStack();
+    StackTestElement one(1, 1);
+    print(one, 0, 0);
+    m_stack->Update(0.125f);
+    Manager::Box* box = block(0).box(0, 0);
+
+    SCollidableContact contact;
+    contact.m_collidableRef = box->m_phantom->getRef();
+    PhysContactsContainer contacts;
+    contacts.push_back(contact);
+    const struct
+    {
+        u32 level;
+        i32 hitPoints;
+        bool blocks;
+    } cases[] = {{1, 2, true}, {2, 2, false}, {2, 0, true}};
+    for (const auto& c : cases)
+    {
+        block(0).m_hitPoints = c.hitPoints;
+        EventQueryBlocksHits query;
+        query.setHitLevel(c.level);
+        query.setContacts(&contacts);
+        m_actor->onEvent(&query);
+        EXPECT_EQ(query.getBlocksHits(), c.blocks) << c.level << " " << c.hitPoints;
+    }
+
+    EventBreakableQuery onSide;
+    onSide.setObject(box->m_sides[1].m_polyline.getPolyline().getRef());
+    m_actor->onEvent(&onSide);
+    EXPECT_TRUE(onSide.getIsBreakable());
+    EventBreakableQuery elsewhere;
+    elsewhere.setObject(m_other->getRef());
+    m_actor->onEvent(&elsewhere);
+    EXPECT_FALSE(elsewhere.getIsBreakable());
+
+    m_stack->m_columns = 2;
+    m_stack->m_rows = 3;
+    const std::string fields = writeFields(*m_stack, ESerialize_Data_Load);
+    m_stack->m_columns = 4;
+    ASSERT_TRUE(readFields(*m_stack, fields, ESerialize_Data_Load));
+    EXPECT_TRUE(m_stack->getBlocks().empty());
+    EXPECT_EQ(gridText(), "../../..");
 }
 
 // Hands out host memory for every vertex buffer lock.
