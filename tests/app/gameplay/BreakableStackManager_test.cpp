@@ -420,6 +420,46 @@ TEST_F(BreakableStackTest, ExplosionSetsOffItsExplosiveNeighbourHalfASecondLater
     EXPECT_EQ(trace[7].substr(0, 3), "BBR");
 }
 
+TEST_F(BreakableStackTest, AnchoredBlockStaysInTheAirUntilItsFirstHit)
+{
+    loadStack();
+    StackTestElement anchored(1, 1, 4);
+    anchored.m_data.m_anchored = true;
+    print(anchored, 2, 3);
+    for (u32 i = 0; i < 4; ++i)
+        m_stack->Update(0.125f);
+    EXPECT_EQ(statesText(), "R");
+    hit(0, 0, Vec2d(0.0f, 1.0f), m_other->getRef());
+    EXPECT_FALSE(block(0).hasFlag(Manager::Anchored));
+    m_stack->Update(0.125f);
+    EXPECT_EQ(statesText(), "S");
+}
+
+// Scrolling down: once the offset reaches a cell, the boxes of row 0 leave,
+// every block moves down a row and the offset starts over.
+TEST_F(BreakableStackTest, ScrollStepDropsTheBottomRowAndMovesBlocksDown)
+{
+    loadStack();
+    m_stack->m_scrollMode = true;
+    StackTestElement one(1, 1);
+    StackTestElement tall(1, 2);
+    print(one, 0, 0);
+    print(tall, 0, 1);
+    print(one, 1, 0);
+    EXPECT_EQ(gridText(), "01../21../..../....");
+    for (u32 i = 0; i < 15; ++i)
+        m_stack->Update(0.125f);
+    EXPECT_FLOAT_EQ(m_stack->getOffset().y, -0.9375f);
+    EXPECT_EQ(gridText(), "01../21../..../....");
+    m_stack->Update(0.125f);
+    EXPECT_FLOAT_EQ(m_stack->getOffset().y, 0.0f);
+    EXPECT_EQ(gridText(), "21../..../..../....");
+    EXPECT_EQ(statesText(), "-RR");
+    EXPECT_EQ(block(1).m_firstRow, 1u);
+    EXPECT_FLOAT_EQ(block(1).m_y, 0.0f);
+    EXPECT_FLOAT_EQ(block(1).box(1, 0)->m_pos.y, 0.5f);
+}
+
 // The element that printed a block hears where it landed and that it broke;
 // a block with an eye places the eye at its centre every update.
 TEST_F(BreakableStackTest, PrintingElementsHearOfLandingsBreaksAndTheirEye)
