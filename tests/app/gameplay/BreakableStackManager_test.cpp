@@ -420,6 +420,31 @@ TEST_F(BreakableStackTest, ExplosionSetsOffItsExplosiveNeighbourHalfASecondLater
     EXPECT_EQ(trace[7].substr(0, 3), "BBR");
 }
 
+// Fragments live 2 s, fade over their last quarter and fall at 7.5 units
+// per second squared; expired ones leave without the others missing a step.
+TEST_F(BreakableStackTest, FragmentsFallFadeAndExpire)
+{
+    Manager::ParticlesGenerator fragments;
+    fragments.addParticles(3, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 2.0f), 1.0f);
+    fragments.addParticles(4, Vec2d(1.0f, 0.0f), Vec2d(0.0f, 0.0f), 1.0f);
+    fragments.update(1.5f);
+    fragments.addParticles(5, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 2.0f), 0.3f);
+    ASSERT_EQ(fragments.getParticles().size(), 3u);
+    const auto& still = fragments.getParticles()[0];
+    EXPECT_FLOAT_EQ(still.m_velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(still.m_pos.y, 2.0f - 7.5f * 1.5f * 1.5f);
+    EXPECT_FLOAT_EQ(still.m_alpha, 1.0f);
+    EXPECT_TRUE(fragments.getParticles()[1].m_spinPositive);
+    EXPECT_GT(fragments.getParticles()[1].m_angle, 0.0f);
+
+    fragments.update(0.25f);
+    EXPECT_FLOAT_EQ(fragments.getParticles()[0].m_alpha, 0.5f);
+    fragments.update(0.35f);
+    ASSERT_EQ(fragments.getParticles().size(), 1u);
+    EXPECT_EQ(fragments.getParticles()[0].m_atlasIndex, 5u);
+    EXPECT_FLOAT_EQ(fragments.getParticles()[0].m_age, 0.6f);
+}
+
 TEST_F(BreakableStackTest, AnchoredBlockStaysInTheAirUntilItsFirstHit)
 {
     loadStack();
