@@ -94,6 +94,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerDialogComponents(components.factory(), componentTemplates.factory());
     registerFloatInputAndMotionComponents(components.factory(), componentTemplates.factory());
     registerBreakableComponents(components.factory(), componentTemplates.factory());
+    registerBreakableStackManagerComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

@@ -466,3 +466,14 @@ void registerBreakableComponents(ObjectFactory& components, ObjectFactory& compo
         components, componentTemplates);
 }
 } // namespace ZOR
+
+#include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
+
+namespace ZOR
+{
+void registerBreakableStackManagerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<BreakableStackManagerAIComponent, BreakableStackManagerAIComponent_Template>(
+        components, componentTemplates);
+}
+} // namespace ZOR

@@ -73,4 +73,6 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
 // Registers the breakable objects and the breakable stack elements with
 // their templates.
 void registerBreakableComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// The breakable stack manager.
+void registerBreakableStackManagerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

@@ -31,50 +31,6 @@ constexpr f32 k_stackElementPi = 3.14159265f;
 constexpr u64 k_stackElementMaxBoxes = 65536;
 } // namespace
 
-// ---- shared element data
-
-void FragmentsList::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    serializer->Serialize("list", m_list, flags);
-}
-
-void InfoElement::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    serializer->Serialize("present", m_present);
-    serializer->Serialize("reserved", m_reserved);
-    if (serializer->OpenGroup("intactAtlas"))
-    {
-        m_intactAtlas.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("damagedAtlas"))
-    {
-        m_damagedAtlas.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("fragments"))
-    {
-        m_fragments.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
-
-void InfoElementList::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    serializer->Serialize("elements", m_list, flags);
-}
-
-void FxData::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    (void)flags;
-    serializer->Serialize("spareFx1", m_spareFx1);
-    serializer->Serialize("spareFx2", m_spareFx2);
-    serializer->Serialize("removeFx", m_removeFx);
-    serializer->Serialize("landSound", m_landSound);
-    serializer->Serialize("hitSound", m_hitSound);
-    serializer->Serialize("breakSound", m_breakSound);
-}
-
 // ---- template
 
 void BreakableStackElementAIComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -211,16 +167,18 @@ InfoHeadElement BreakableStackElementAIComponent::getInfoElement() const
     return header;
 }
 
-const FxData* BreakableStackElementAIComponent::getFxData() const
+const FxData& BreakableStackElementAIComponent::getFxData() const
 {
+    static const FxData none;
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    return t != nullptr ? &t->m_fxData : nullptr;
+    return t != nullptr ? t->m_fxData : none;
 }
 
-const vector<InfoElementList>* BreakableStackElementAIComponent::getGridElement() const
+const vector<InfoElementList>& BreakableStackElementAIComponent::getGridElement() const
 {
+    static const vector<InfoElementList> none;
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    return t != nullptr ? &t->m_gridElements : nullptr;
+    return t != nullptr ? t->m_gridElements : none;
 }
 
 bool BreakableStackElementAIComponent::hasEye() const
@@ -341,7 +299,7 @@ void BreakableStackElementAIComponent::onStartDestroy(bool hotReload)
         pools->unregisterForRequest(m_actor->getRef(), t->m_eyePath);
 }
 
-void BreakableStackElementAIComponent::updateEye(const Vec3d* pos)
+void BreakableStackElementAIComponent::updateEye(Vec3d* pos)
 {
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
     if (t == nullptr || m_actor == nullptr || !hasEye())

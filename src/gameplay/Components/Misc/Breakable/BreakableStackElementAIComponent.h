@@ -10,6 +10,7 @@
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "gameplay/AI/AnimationAtlasPlayer.h"
 #include "gameplay/Components/AI/AIComponent.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackElementData.h"
 
 #include <memory>
 
@@ -26,12 +27,12 @@
 // the actor no longer updates.
 //
 // The cell data (InfoElement, InfoElementList, FragmentsList, FxData) and the
-// block header (InfoHeadElement) are shared with the manager, which reads
-// them when it prints a block.
+// block header (InfoHeadElement) are the stack's element data, which the
+// manager reads through IBreakableStackElement when it prints a block.
 //
 // Readable form (the cooking tool's descriptions):
 //   {"class": "BreakableStackElementAIComponent_Template", ...the AI's fields...,
-//    "gridElements": [{"elements": [{"present": true, "reserved": 0,
+//    "gridElements": [{"list": [{"present": true, "reserved": 0,
 //        "intactAtlas": {"keys": [...]}, "damagedAtlas": {"keys": [...]},
 //        "fragments": {"list": [3, 4]}}]}],
 //    "width": 1, "height": 1, "fxData": {...six ids...}, "gameMaterialPath": "",
@@ -49,69 +50,7 @@ class FXControllerComponent;
 class GameMaterial_Template;
 class View;
 
-// Atlas indices of the fragment texture that a box throws.
-struct FragmentsList
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(FragmentsList)
-
-public:
-    vector<u32> m_list;
-};
-
-// One cell of an element's block.
-struct InfoElement
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(InfoElement)
-
-public:
-    // False: a hole in the block.
-    bool m_present = false;
-    u32 m_reserved = 0;
-    AnimationAtlas m_intactAtlas;
-    // Shown once the box was hit.
-    AnimationAtlas m_damagedAtlas;
-    FragmentsList m_fragments;
-};
-
-// One row of an element's block, one entry per column.
-struct InfoElementList
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(InfoElementList)
-
-public:
-    vector<InfoElement> m_list;
-};
-
-// Effect and sound ids copied into every block of the element.
-struct FxData
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(FxData)
-
-public:
-    StringID m_spareFx1;
-    StringID m_spareFx2;
-    // Where a box leaves the stack at its bottom edge while scrolling.
-    StringID m_removeFx;
-    StringID m_landSound;
-    // A hit that leaves the block standing.
-    StringID m_hitSound;
-    StringID m_breakSound;
-};
-
-// The header of a block built from an element.
-struct InfoHeadElement
-{
-    u32 m_width = 0;
-    u32 m_height = 0;
-    i32 m_hitPoints = 0;
-    Path m_gameMaterialPath;
-    bool m_anchored = false;
-    bool m_explosive = false;
-    f32 m_blastRadius = 1.0f;
-    f32 m_explosionDelay = 0.0f;
-};
-
-class BreakableStackElementAIComponent : public AIComponent
+class BreakableStackElementAIComponent : public AIComponent, public IBreakableStackElement
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(BreakableStackElementAIComponent, AIComponent)
     ZOR_DECLARE_SERIALIZE()
@@ -207,16 +146,16 @@ public:
     static u32 fadeColour(f32 alpha);
 
     const BreakableStackElementAIComponent_Template* getElementTemplate() const;
-    InfoHeadElement getInfoElement() const;
-    const FxData* getFxData() const;
-    const vector<InfoElementList>* getGridElement() const;
-    bool hasEye() const;
-    void saveCheckpointPos(u32 row, u32 col)
+    InfoHeadElement getInfoElement() const override;
+    const FxData& getFxData() const override;
+    const vector<InfoElementList>& getGridElement() const override;
+    bool hasEye() const override;
+    void saveCheckpointPos(u32 row, u32 col) override
     {
         m_printRow = row;
         m_printCol = col;
     }
-    void flagDestroy() { m_destroyed = true; }
+    void flagDestroy() override { m_destroyed = true; }
     // Linked while the manager path named an object at load.
     bool isLinked() const { return m_manager.isValid(); }
     void printBlock();
@@ -224,7 +163,7 @@ public:
     // Places the eye at pos, or without one at the element (plus half the
     // block, counted in boxes, while linked); takes one from the pool when
     // none is held, and removes it once the block broke.
-    void updateEye(const Vec3d* pos);
+    void updateEye(Vec3d* pos) override;
     const ObjectRef& getEye() const { return m_eye; }
 
     // ---- the own block
