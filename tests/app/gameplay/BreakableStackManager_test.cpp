@@ -12,9 +12,12 @@
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/ZOR_VertexBuffer.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackElementAIComponent.h"
 #include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
@@ -102,6 +105,7 @@ protected:
     BreakableStackTest() : m_world(std::make_unique<PhysWorld>())
     {
         registerBreakableStackManagerComponents(m_components, m_componentTemplates);
+        registerBreakableComponents(m_components, m_componentTemplates);
         registerGameplayEventClasses(m_events);
         Seeder::getSharedSeeder().setSeed(1234);
         m_other = new TestActor();
@@ -186,6 +190,37 @@ protected:
         contact.m_collidableRef = block(slot).box(block(slot).m_firstRow, 0)->m_phantom->getRef();
         contacts.push_back(contact);
         m_stack->receiveHit(contacts, dir, level, sender, ObjectRef());
+    }
+
+    // An actor with a stack element of width x height boxes, all present,
+    // linked to the object named managerPath (none: standalone).
+    BreakableStackElementAIComponent* loadElement(u32 width, u32 height, const char* managerPath, u32 maxPrints,
+                                                  const Vec2d& pos)
+    {
+        auto* tpl = new BreakableStackElementAIComponent_Template();
+        tpl->m_width = width;
+        tpl->m_height = height;
+        for (u32 i = 0; i < height; ++i)
+        {
+            InfoElementList row;
+            row.m_list.resize(width);
+            tpl->m_gridElements.push_back(row);
+        }
+        const std::string path = freshTemplatePath("element");
+        cookTemplate(path.c_str(), {tpl});
+        auto* element = new BreakableStackElementAIComponent();
+        if (managerPath != nullptr)
+            element->setManagerPath(ObjectPath(String8(managerPath)));
+        element->setMaxPrints(maxPrints);
+        TestActor* actor = new TestActor();
+        m_actors.push_back(actor);
+        actor->setTemplatePath(Path(path.c_str()));
+        actor->addComponent(element);
+        actor->setPos(Vec3d(pos.x, pos.y, 0.0f));
+        actor->setBoundWorldInitialPos(Vec3d(pos.x, pos.y, 0.0f), true);
+        actor->setScene(&m_scene);
+        actor->onLoaded(Pickable::HotReloadType_None);
+        return actor->GetComponent<BreakableStackElementAIComponent>();
     }
 
     std::unique_ptr<PhysWorld> m_world;
@@ -669,3 +704,97 @@ TEST_F(BreakableStackTest, BoxQuadsStayWithinTheBatch)
     delete adapter;
 }
 } // namespace
+
+// A linked element prints into the stack its path names: first at its own
+// place, then where its block last landed; a print onto taken cells still
+// counts, and the print limit holds. It takes the stack's box as its own.
+TEST_F(BreakableStackTest, LinkedElementPrintsIntoItsStack)
+{
+    loadStack();
+    m_actor->setUserFriendly(String8("stack"));
+    m_scene.registerPickable(m_actor);
+    BreakableStackElementAIComponent* element = loadElement(1, 1, "stack", 3, Vec2d(2.2f, 1.5f));
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->getManagerComponent(), m_stack);
+    element->onSceneActive();
+    const AABB stackBox = m_stack->getMinMaxBox();
+    EXPECT_EQ(element->GetActor()->getAABB().getMin().x, stackBox.getMin().x);
+    EXPECT_EQ(element->GetActor()->getAABB().getMax().y, stackBox.getMax().y);
+
+    const struct
+    {
+        u32 prints;
+        const char* grid;
+    } cases[] = {
+        {1, "..0./..../..../...."},
+        {2, "..0./..../..../...."}, // where it landed, taken: dropped, yet counted
+        {3, "..0./..../..../...."},
+        {3, "..0./..../..../...."}, // past the limit
+    };
+    for (const auto& c : cases)
+    {
+        EventTrigger trigger;
+        element->onEvent(&trigger);
+        for (u32 i = 0; i < 16; ++i)
+            m_stack->Update(0.125f);
+        EXPECT_EQ(element->getPrintCount(), c.prints);
+        EXPECT_EQ(gridText(), c.grid);
+        // Printed one row up, the block fell and landed on the bottom row.
+        EXPECT_EQ(element->getPrintRow(), 0u);
+        EXPECT_EQ(element->getPrintCol(), 2u);
+    }
+    EXPECT_EQ(m_stack->getBlocks().size(), 1u);
+}
+
+// A standalone 2 x 2 element: activation switches on the outer sides only;
+// its update chains them into one loop and keeps them on the actor as it
+// moves.
+TEST_F(BreakableStackTest, StandaloneElementOutlineFollowsItsActor)
+{
+    BreakableStackElementAIComponent* element = loadElement(2, 2, nullptr, 0, Vec2d(10.0f, 5.0f));
+    ASSERT_NE(element, nullptr);
+    ASSERT_FALSE(element->isLinked());
+    element->onBecomeActive();
+    const Manager::Block& b = element->getBlock();
+    for (u32 i = 0; i < 2; ++i)
+    {
+        for (u32 j = 0; j < 2; ++j)
+        {
+            // Left, top, right, bottom: on where no box is across.
+            const bool on[4] = {j == 0, i == 1, j == 1, i == 0};
+            for (u32 k = 0; k < 4; ++k)
+                EXPECT_EQ(b.box(i, j)->isSideActive(k), on[k]) << i << j << k;
+            EXPECT_TRUE(b.box(i, j)->m_phantomInserted);
+        }
+    }
+    element->GetActor()->setPos(Vec3d(20.0f, 5.0f, 0.0f));
+    element->Update(0.125f);
+    const PolyLine* start = &b.box(0, 0)->m_sides[0].m_polyline.getPolyline();
+    const PolyLine* at = start;
+    u32 steps = 0;
+    do
+    {
+        at = at->getConnection().m_next;
+        ++steps;
+    } while (at != nullptr && at != start && steps < 20);
+    EXPECT_EQ(at, start);
+    EXPECT_EQ(steps, 8u);
+    // The lower-left box's left side runs from (19, 4) to (19, 5).
+    const PolyLine& left = b.box(0, 0)->m_sides[0].m_polyline.getPolyline();
+    ASSERT_GE(left.getPosCount(), 2u);
+    EXPECT_FLOAT_EQ(left.getPosAt(0).x, 19.0f);
+    EXPECT_FLOAT_EQ(left.getPosAt(0).y, 4.0f);
+    EXPECT_FLOAT_EQ(left.getPosAt(1).y, 5.0f);
+    EXPECT_FLOAT_EQ(b.box(1, 1)->m_phantom->m_pos.x, 20.5f);
+    EXPECT_EQ(element->GetActor()->getAABB().getMin().x, 19.0f);
+
+    // Breaking switches the collision off.
+    HitStim stim;
+    stim.setDirection(Vec2d(1.0f, 0.0f));
+    stim.setHitLevel(2);
+    element->GetActor()->onEvent(&stim);
+    EXPECT_EQ(b.m_state, Manager::Broken);
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_FALSE(b.box(0, 0)->isSideActive(k));
+    EXPECT_FALSE(b.box(0, 0)->m_phantomInserted);
+}

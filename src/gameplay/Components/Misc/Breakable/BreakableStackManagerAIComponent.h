@@ -189,6 +189,7 @@ public:
         void destroyBoxes();
 
         Box* box(u32 i, u32 j) { return m_boxes[i * m_width + j].get(); }
+        const Box* box(u32 i, u32 j) const { return m_boxes[i * m_width + j].get(); }
         bool hasFlag(u16 flag) const { return (m_flags & flag) != 0; }
         void setFlag(u16 flag, bool on) { m_flags = on ? u16(m_flags | flag) : u16(m_flags & ~flag); }
         bool isStanding() const { return m_state != Broken && m_state != Dead; }
