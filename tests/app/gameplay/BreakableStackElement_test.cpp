@@ -163,6 +163,9 @@ TEST_F(BreakableStackElementTest, StandaloneBlockRestsBreaksAndIsDeadAfterItsFli
 
     element->Update(0.25f);
     EXPECT_FALSE(block.hasFlag(Element::Jolting));
+    // A resting block's fragments fly on with every update.
+    ASSERT_EQ(block.box(0, 0)->m_particles.getParticles().size(), 4u);
+    EXPECT_FLOAT_EQ(block.box(0, 0)->m_particles.getParticles()[0].m_age, 0.25f);
     hit(element, Vec2d(1.0f, 0.0f), 0);
     EXPECT_EQ(block.m_hitPoints, 1) << "within the cooldown";
 
