@@ -61,7 +61,12 @@
 //   wide detector) burns over its whole length: its flames' orange
 //   (255, 96, 0), at least 1500 pixels from its start to 3.2 units right of
 //   it and within 0.7 units above and below it, at least 300 of them in its
-//   last unit, none elsewhere.
+//   last unit, none elsewhere;
+// - the breakable stack (its actor "breakable_stack", the lower-left corner
+//   of its grid, on the ground one unit nearer the camera) holds the 2 x 2 block that its element
+//   printed into it at start, drawn whole: its boxes' yellow (250, 220, 40)
+//   covers at least half of each of the block's four cells, and none is
+//   drawn more than half a unit away from the block.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -789,6 +794,30 @@ int main(int argc, char** argv)
                 fire.found ? "placed" : "missing", flames.inside, flamesEnd.inside, flames.outside);
     ok = report(fire.found && flames.inside >= 1500 && flamesEnd.inside >= 300 && flames.outside == 0,
                 "the fire patch burns along its whole length") &&
+         ok;
+    const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
+    // The stack stands one unit nearer the camera than the plane the view
+    // maps (so that nothing on the walk runs into it): its points are
+    // brought onto that plane by the perspective first.
+    const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
+    const auto onPlaneX = [&](double x) { return camera.x + (x - camera.x) * stackScale; };
+    const auto onPlaneY = [&](double y) { return camera.y + (y - camera.y) * stackScale; };
+    const Rgb stackYellow{250, 220, 40};
+    const Count stackBoxes = countColour(png, view, stackYellow, onPlaneX(stack.x - 0.5), onPlaneY(stack.y - 0.5),
+                                         onPlaneX(stack.x + 2.5), onPlaneY(stack.y + 2.5));
+    unsigned stackCellsFilled = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+        {
+            const Count cell = countColour(png, view, stackYellow, onPlaneX(stack.x + col), onPlaneY(stack.y + row),
+                                           onPlaneX(stack.x + col + 1.0), onPlaneY(stack.y + row + 1.0));
+            const double cellPixels = view.k * stackScale * view.k * stackScale;
+            stackCellsFilled += cell.inside >= 0.5 * cellPixels ? 1 : 0;
+        }
+    std::printf("breakable stack: %s, %u yellow pixels on its block (%u of 4 cells filled), %u elsewhere\n",
+                stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
+    ok = report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
+                "the breakable stack shows its printed block whole") &&
          ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);

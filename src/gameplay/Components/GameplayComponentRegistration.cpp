@@ -456,6 +456,7 @@ void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFact
 
 #include "gameplay/Components/Misc/Breakable/BreakableAIComponent.h"
 #include "gameplay/Components/Misc/Breakable/BreakableStackElementAIComponent.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
 
 namespace ZOR
 {
@@ -463,6 +464,8 @@ void registerBreakableComponents(ObjectFactory& components, ObjectFactory& compo
 {
     registerComponentPair<BreakableAIComponent, BreakableAIComponent_Template>(components, componentTemplates);
     registerComponentPair<BreakableStackElementAIComponent, BreakableStackElementAIComponent_Template>(
+        components, componentTemplates);
+    registerComponentPair<BreakableStackManagerAIComponent, BreakableStackManagerAIComponent_Template>(
         components, componentTemplates);
 }
 } // namespace ZOR

@@ -70,8 +70,8 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
 // Registers the interpolators, the float-input converter and provider and
 // the motion components with their templates.
 void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
-// Registers the breakable objects and the breakable stack elements with
-// their templates.
+// Registers the breakable objects, the breakable stack elements and the
+// breakable stack manager with their templates.
 void registerBreakableComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the cinematic sequence player with its template.
 void registerSequencePlayerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);

@@ -136,19 +136,19 @@ protected:
 TEST_F(BreakableStackElementTest, StandaloneBlockRestsBreaksAndIsDeadAfterItsFlight)
 {
     Element* element = build();
-    const Element::OwnBlock& block = element->getBlock();
+    const Element::Block& block = element->getBlock();
     ASSERT_EQ(block.m_boxes.size(), 2u);
     EXPECT_EQ(block.m_state, Element::Resting);
-    EXPECT_EQ(block.box(0, 0).m_atlasPlayer.getCurAtlas(), 1u);
+    EXPECT_EQ(block.box(0, 0)->m_atlasPlayer.getCurAtlas(), 1u);
     // Box centres from the block's lower-left corner.
-    EXPECT_FLOAT_EQ(block.box(0, 1).m_pos.x, 1.5f);
-    EXPECT_FLOAT_EQ(block.box(0, 1).m_pos.y, 0.5f);
+    EXPECT_FLOAT_EQ(block.box(0, 1)->m_pos.x, 1.5f);
+    EXPECT_FLOAT_EQ(block.box(0, 1)->m_pos.y, 0.5f);
 
     hit(element, Vec2d(1.0f, 0.0f), 0);
     EXPECT_EQ(block.m_hitPoints, 1);
     EXPECT_TRUE(block.hasFlag(Element::Jolting));
-    EXPECT_EQ(block.box(0, 0).m_atlasPlayer.getCurAtlas(), 2u);
-    const vector<Element::ThrownFragment>& thrown = block.box(0, 0).m_thrown;
+    EXPECT_EQ(block.box(0, 0)->m_atlasPlayer.getCurAtlas(), 2u);
+    const auto& thrown = block.box(0, 0)->m_particles.getParticles();
     ASSERT_EQ(thrown.size(), 4u);
     const f32 startX[] = {11.0f, 10.5f, 10.0f, 10.5f};
     const f32 startY[] = {5.5f, 6.0f, 5.5f, 5.0f};
@@ -159,10 +159,13 @@ TEST_F(BreakableStackElementTest, StandaloneBlockRestsBreaksAndIsDeadAfterItsFli
         EXPECT_NEAR(thrown[k].m_startPos.x, startX[k], 1e-5f) << k;
         EXPECT_NEAR(thrown[k].m_startPos.y, startY[k], 1e-5f) << k;
     }
-    EXPECT_EQ(block.box(0, 1).m_thrown.size(), 2u);
+    EXPECT_EQ(block.box(0, 1)->m_particles.getParticles().size(), 2u);
 
     element->Update(0.25f);
     EXPECT_FALSE(block.hasFlag(Element::Jolting));
+    // A resting block's fragments fly on with every update.
+    ASSERT_EQ(block.box(0, 0)->m_particles.getParticles().size(), 4u);
+    EXPECT_FLOAT_EQ(block.box(0, 0)->m_particles.getParticles()[0].m_age, 0.25f);
     hit(element, Vec2d(1.0f, 0.0f), 0);
     EXPECT_EQ(block.m_hitPoints, 1) << "within the cooldown";
 
@@ -173,10 +176,13 @@ TEST_F(BreakableStackElementTest, StandaloneBlockRestsBreaksAndIsDeadAfterItsFli
     EXPECT_EQ(block.m_state, Element::Broken);
     EXPECT_EQ(element->getSavedState(), 3u);
     EXPECT_TRUE(block.hasFlag(Element::SpinClockwise));
-    EXPECT_FLOAT_EQ(block.box(0, 0).m_thrown.back().m_scale, 1.0f);
+    EXPECT_FLOAT_EQ(block.box(0, 0)->m_particles.getParticles().back().m_scale, 1.0f);
+    // The fatal hit's six fragments drew two values each before the flight.
+    for (u32 k = 0; k < 12; ++k)
+        expected.getFloat();
     for (u32 j = 0; j < 2; ++j)
     {
-        const Element::OwnBox& box = block.box(0, j);
+        const Element::Box& box = *block.box(0, j);
         const f32 r1 = expected.getFloat();
         const f32 r2 = expected.getFloat();
         const f32 r3 = expected.getFloat();
@@ -193,7 +199,7 @@ TEST_F(BreakableStackElementTest, StandaloneBlockRestsBreaksAndIsDeadAfterItsFli
         element->Update(0.5f);
     EXPECT_EQ(block.m_state, Element::Broken);
     EXPECT_NEAR(block.m_alpha, 1.0f - 2.5f / 3.0f, 1e-5f);
-    const Element::OwnBox& flying = block.box(0, 1);
+    const Element::Box& flying = *block.box(0, 1);
     EXPECT_NEAR(flying.m_pos.x, flying.m_startPos.x + flying.m_velocity.x * 2.5f, 1e-4f);
     EXPECT_NEAR(flying.m_pos.y, flying.m_startPos.y + flying.m_velocity.y * 2.5f - 15.0f * 2.5f * 2.5f / 2.0f, 1e-3f);
     EXPECT_NEAR(flying.m_angle, -5.0f * Element::FlySpin, 1e-5f);
@@ -262,7 +268,7 @@ TEST_F(BreakableStackElementTest, GridDataIsReadNoFurtherThanTheBlock)
         std::string present;
         for (u32 i = 0; i < 2; ++i)
             for (u32 j = 0; j < 2; ++j)
-                present += element->getBlock().box(i, j).m_present ? '1' : '0';
+                present += element->getBlock().box(i, j)->m_present ? '1' : '0';
         EXPECT_EQ(present, c.present) << c.name;
         EXPECT_EQ(m_tpl.findGridElement(2, 0), nullptr) << c.name;
         EXPECT_EQ(m_tpl.findGridElement(0, 2), nullptr) << c.name;

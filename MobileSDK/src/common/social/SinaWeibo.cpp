@@ -1,4 +1,5 @@
 #include "common/social/SinaWeibo.h"
+#include <cstring>
 
 #include "common/Init.h"
 #include "common/SDKHttpRequest.h"

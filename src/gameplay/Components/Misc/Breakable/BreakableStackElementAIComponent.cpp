@@ -8,6 +8,9 @@
 #include "engine/display/AtlasDynamicObject.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "gameplay/AI/AIUtils.h"
@@ -30,50 +33,6 @@ constexpr f32 k_stackElementPi = 3.14159265f;
 // More boxes than this in one block is taken for corrupt data.
 constexpr u64 k_stackElementMaxBoxes = 65536;
 } // namespace
-
-// ---- shared element data
-
-void FragmentsList::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    serializer->Serialize("list", m_list, flags);
-}
-
-void InfoElement::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    serializer->Serialize("present", m_present);
-    serializer->Serialize("reserved", m_reserved);
-    if (serializer->OpenGroup("intactAtlas"))
-    {
-        m_intactAtlas.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("damagedAtlas"))
-    {
-        m_damagedAtlas.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("fragments"))
-    {
-        m_fragments.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-}
-
-void InfoElementList::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    serializer->Serialize("elements", m_list, flags);
-}
-
-void FxData::SerializeImpl(CSerializerObject* serializer, u32 flags)
-{
-    (void)flags;
-    serializer->Serialize("spareFx1", m_spareFx1);
-    serializer->Serialize("spareFx2", m_spareFx2);
-    serializer->Serialize("removeFx", m_removeFx);
-    serializer->Serialize("landSound", m_landSound);
-    serializer->Serialize("hitSound", m_hitSound);
-    serializer->Serialize("breakSound", m_breakSound);
-}
 
 // ---- template
 
@@ -186,8 +145,12 @@ BreakableStackElementAIComponent::BreakableStackElementAIComponent()
 {
 }
 
-// The batches release their buffers when they go.
-BreakableStackElementAIComponent::~BreakableStackElementAIComponent() = default;
+BreakableStackElementAIComponent::~BreakableStackElementAIComponent()
+{
+    m_block.resetConnection();
+    m_blockBatch->clear();
+    m_fragmentBatch->clear();
+}
 
 const BreakableStackElementAIComponent_Template* BreakableStackElementAIComponent::getElementTemplate() const
 {
@@ -211,16 +174,18 @@ InfoHeadElement BreakableStackElementAIComponent::getInfoElement() const
     return header;
 }
 
-const FxData* BreakableStackElementAIComponent::getFxData() const
+const FxData& BreakableStackElementAIComponent::getFxData() const
 {
+    static const FxData none;
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    return t != nullptr ? &t->m_fxData : nullptr;
+    return t != nullptr ? t->m_fxData : none;
 }
 
-const vector<InfoElementList>* BreakableStackElementAIComponent::getGridElement() const
+const vector<InfoElementList>& BreakableStackElementAIComponent::getGridElement() const
 {
+    static const vector<InfoElementList> none;
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    return t != nullptr ? &t->m_gridElements : nullptr;
+    return t != nullptr ? t->m_gridElements : none;
 }
 
 bool BreakableStackElementAIComponent::hasEye() const
@@ -259,6 +224,9 @@ void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hot
     }
     m_halfWidth = m_cellSize * static_cast<f32>(m_width) / 2.0f;
     m_halfHeight = m_cellSize * static_cast<f32>(m_height) / 2.0f;
+    const f32 h = m_cellSize / 2.0f;
+    const Vec2d points[4] = {Vec2d(-h, -h), Vec2d(-h, h), Vec2d(h, h), Vec2d(h, -h)};
+    m_cellShape.setPoints(points, 4);
     initAtlas();
     initBlock();
 }
@@ -278,14 +246,10 @@ void BreakableStackElementAIComponent::initAtlas()
 void BreakableStackElementAIComponent::initBlock()
 {
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    m_block = OwnBlock();
+    m_block.destroyBoxes();
     if (t == nullptr)
         return;
-    m_block.m_width = m_width;
-    m_block.m_height = m_height;
-    m_block.m_hitPoints = static_cast<i32>(t->m_hitPoints);
-    m_block.m_cellSize = m_cellSize;
-    m_block.m_fx = t->m_fxData;
+    m_block.Init(m_actor, this, 0, 0, m_cellSize, getInfoElement(), t->m_fxData);
     bool mismatched = t->m_gridElements.size() != m_height;
     for (const InfoElementList& row : t->m_gridElements)
         mismatched = mismatched || row.m_list.size() != m_width;
@@ -293,22 +257,37 @@ void BreakableStackElementAIComponent::initBlock()
         ZOR_LOG_WARNING("BreakableStackElementAIComponent: grid data of another size than %u x %u; missing cells "
                         "are holes, extra ones are ignored",
                         m_width, m_height);
-    // Built once at its full size: the atlas players point into the boxes.
-    m_block.m_boxes.resize(m_width * m_height);
+    PhysWorld* world = PhysWorld::getptr();
+    const Vec2d p = m_actor != nullptr ? m_actor->get2DPos() : Vec2d::Zero();
+    const f32 a = m_actor != nullptr ? m_actor->getAngle() : 0.0f;
     for (u32 i = 0; i < m_height; ++i)
     {
         for (u32 j = 0; j < m_width; ++j)
         {
-            OwnBox& box = m_block.box(i, j);
-            box.m_pos = Vec2d((static_cast<f32>(j) + 0.5f) * m_cellSize, (static_cast<f32>(i) + 0.5f) * m_cellSize);
+            Box* box = m_block.box(i, j);
             const InfoElement* cell = t->findGridElement(i, j);
-            box.m_present = cell != nullptr && cell->m_present;
-            if (!box.m_present)
+            box->m_present = cell != nullptr && cell->m_present;
+            if (!box->m_present)
+            {
+                box->desactiveBox();
                 continue;
-            box.m_intactAtlas = cell->m_intactAtlas;
-            box.m_damagedAtlas = cell->m_damagedAtlas;
-            box.m_fragments = cell->m_fragments.m_list;
-            box.m_atlasPlayer.init(&box.m_intactAtlas);
+            }
+            if (world != nullptr && m_actor != nullptr)
+            {
+                PhysPhantomInitCommonInfo info;
+                info.m_pos = p + box->m_pos;
+                info.m_angle = a;
+                info.m_owner = m_actor->getRef();
+                info.m_shape = &m_cellShape;
+                info.m_collisionFilter = 4;
+                box->m_phantom = world->allocPhantom(info);
+                if (box->m_phantom != nullptr)
+                    box->m_phantom->updateAABB();
+            }
+            box->m_intactAtlas = cell->m_intactAtlas;
+            box->m_damagedAtlas = cell->m_damagedAtlas;
+            box->m_fragments = cell->m_fragments.m_list;
+            box->m_atlasPlayer.init(&box->m_intactAtlas);
         }
     }
 }
@@ -331,6 +310,7 @@ void BreakableStackElementAIComponent::onFinalizeLoad()
 void BreakableStackElementAIComponent::onStartDestroy(bool hotReload)
 {
     AIComponent::onStartDestroy(hotReload);
+    m_block.destroyBoxes();
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
     if (t == nullptr || m_actor == nullptr || !hasEye())
         return;
@@ -341,7 +321,7 @@ void BreakableStackElementAIComponent::onStartDestroy(bool hotReload)
         pools->unregisterForRequest(m_actor->getRef(), t->m_eyePath);
 }
 
-void BreakableStackElementAIComponent::updateEye(const Vec3d* pos)
+void BreakableStackElementAIComponent::updateEye(Vec3d* pos)
 {
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
     if (t == nullptr || m_actor == nullptr || !hasEye())
@@ -391,12 +371,32 @@ void BreakableStackElementAIComponent::updateEye(const Vec3d* pos)
     eye->setPos(Vec3d(at.x, at.y, m_actor->getPos().z));
 }
 
+BreakableStackManagerAIComponent* BreakableStackElementAIComponent::getManagerComponent() const
+{
+    Actor* manager = AIUtils::getActor(m_manager);
+    return manager != nullptr ? manager->GetComponent<BreakableStackManagerAIComponent>() : nullptr;
+}
+
+void BreakableStackElementAIComponent::onSceneActive()
+{
+    AIComponent::onSceneActive();
+    if (BreakableStackManagerAIComponent* manager = getManagerComponent(); manager != nullptr && m_actor != nullptr)
+        m_actor->setAABB(manager->getMinMaxBox());
+}
+
 void BreakableStackElementAIComponent::onBecomeActive()
 {
     AIComponent::onBecomeActive();
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
-    if (!isLinked() || t == nullptr || m_actor == nullptr)
+    if (t == nullptr || m_actor == nullptr)
         return;
+    if (!isLinked())
+    {
+        activateAllBox(true);
+        return;
+    }
+    // The element's own boxes never collide while linked.
+    activateAllBox(false);
     if (t->m_printAtStart && !m_printed && !m_destroyed)
     {
         printBlock();
@@ -405,13 +405,23 @@ void BreakableStackElementAIComponent::onBecomeActive()
     }
 }
 
+void BreakableStackElementAIComponent::onBecomeInactive()
+{
+    AIComponent::onBecomeInactive();
+    if (!isLinked())
+        activateAllBox(false);
+}
+
 void BreakableStackElementAIComponent::printBlock()
 {
     if (m_maxPrints != 0 && m_printCount >= m_maxPrints)
         return;
-    // The block is printed by the stack manager that the manager path names;
-    // this element finds none to print into, so nothing is printed or
-    // counted.
+    BreakableStackManagerAIComponent* manager = getManagerComponent();
+    if (manager == nullptr || m_actor == nullptr)
+        return;
+    // Where the block last landed, or (no landing saved) at the element.
+    manager->createBlocks(m_actor, m_printRow, m_printCol);
+    ++m_printCount;
 }
 
 void BreakableStackElementAIComponent::Update(f32 dt)
@@ -442,9 +452,19 @@ void BreakableStackElementAIComponent::Update(f32 dt)
             m_block.m_flags = static_cast<u16>(m_block.m_flags & ~Jolting);
     }
     if (m_block.m_state == Dead)
+    {
         m_actor->setIsRunning(false);
+    }
     else if (m_block.m_state == Broken)
+    {
         updatePosBallistics(dt);
+        updateParticles(dt);
+    }
+    else
+    {
+        updatePolyline(dt);
+        updateParticles(dt);
+    }
     growAABB();
     updateEye(nullptr);
 }
@@ -469,6 +489,15 @@ void BreakableStackElementAIComponent::onEvent(Event* event)
     {
         if (hasEye())
             hitBlock(Vec2d(1.0f, 0.0f), 1, event->getSender());
+    }
+    else if (auto* stick =
+                 IRTTIObject::SafeDynamicCast<EventStickOnPolyline>(event, EventStickOnPolyline::GetClassCRCStatic()))
+    {
+        sendEventToPolyline(event, stick->getPolyline());
+    }
+    else if (auto* hang = IRTTIObject::SafeDynamicCast<EventHanging>(event, EventHanging::GetClassCRCStatic()))
+    {
+        sendEventToPolyline(event, hang->getPolyline());
     }
 }
 
@@ -497,21 +526,22 @@ void BreakableStackElementAIComponent::hitBlock(const Vec2d& dir, u32 level, con
     const f32 scale = m_block.m_hitPoints > 0 ? 0.3f : 1.0f;
     const Vec2d p = m_actor->get2DPos();
     const f32 half = m_cellSize / 2.0f;
-    for (OwnBox& box : m_block.m_boxes)
+    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
     {
-        box.m_atlasPlayer.init(&box.m_damagedAtlas);
-        if (!box.m_present)
-            continue;
-        const u32 n = std::min<u32>(box.m_fragments.size(), 4u);
-        for (u32 k = 0; k < n; ++k)
+        for (u32 j = 0; j < m_block.m_width; ++j)
         {
-            const f32 angle = static_cast<f32>(k) * 2.0f * k_stackElementPi / static_cast<f32>(n);
-            ThrownFragment fragment;
-            fragment.m_atlasIndex = box.m_fragments[k];
-            fragment.m_dir = dir;
-            fragment.m_startPos = p + box.m_pos + Vec2d(half * std::cos(angle), half * std::sin(angle));
-            fragment.m_scale = scale;
-            box.m_thrown.push_back(fragment);
+            Box* box = m_block.box(i, j);
+            box->m_atlasPlayer.init(&box->m_damagedAtlas);
+            if (!box->m_present)
+                continue;
+            const u32 n = std::min<u32>(box->m_fragments.size(), 4u);
+            for (u32 k = 0; k < n; ++k)
+            {
+                const f32 angle = static_cast<f32>(k) * 2.0f * k_stackElementPi / static_cast<f32>(n);
+                box->m_particles.addParticles(box->m_fragments[k], dir,
+                                              p + box->m_pos + Vec2d(half * std::cos(angle), half * std::sin(angle)),
+                                              scale);
+            }
         }
     }
     if (m_block.m_hitPoints > 0)
@@ -538,8 +568,9 @@ void BreakableStackElementAIComponent::destroyBlock(const Vec2d& dir, u32 level,
     const Vec2d b(initial.x, initial.y);
     const f32 a = m_actor->getAngle();
     Seeder& seeder = Seeder::getSharedSeeder();
-    for (OwnBox& box : m_block.m_boxes)
+    for (auto& entry : m_block.m_boxes)
     {
+        Box& box = *entry;
         if (!box.m_present)
             continue;
         box.m_startPos = b + (box.m_pos - Vec2d(m_halfWidth, m_halfHeight)).Rotate(a);
@@ -550,6 +581,7 @@ void BreakableStackElementAIComponent::destroyBlock(const Vec2d& dir, u32 level,
         box.m_velocity = box.m_velocity.Rotate(r2 * k_stackElementPi / 3.0f - k_stackElementPi / 6.0f);
         const f32 r3 = seeder.getFloat();
         box.m_velocity = box.m_velocity * (9.0f * r3);
+        box.desactiveBox();
     }
     playSound(m_block.m_fx.m_breakSound);
     m_block.m_state = Broken;
@@ -573,13 +605,133 @@ void BreakableStackElementAIComponent::updatePosBallistics(f32 dt)
     }
     m_block.m_alpha = std::max(0.0f, 1.0f - time / duration);
     const f32 spin = m_block.hasFlag(SpinClockwise) ? -FlySpin : FlySpin;
-    for (OwnBox& box : m_block.m_boxes)
+    for (u32 k = m_block.m_firstRow * m_block.m_width; k < m_block.m_boxes.size(); ++k)
     {
+        Box& box = *m_block.m_boxes[k];
         if (!box.m_present)
             continue;
         box.m_pos = box.m_startPos + box.m_velocity * time + Vec2d(0.0f, g * time * time / 2.0f);
         box.m_angle += spin;
         box.m_z = (time / duration) * box.m_zTravel;
+    }
+}
+
+void BreakableStackElementAIComponent::activateAllBox(bool on)
+{
+    const f32 depth = m_actor != nullptr ? m_actor->getDepth() : 0.0f;
+    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
+    {
+        for (u32 j = 0; j < m_block.m_width; ++j)
+        {
+            Box* box = m_block.box(i, j);
+            if (!box->m_present)
+                continue;
+            if (!on)
+            {
+                box->desactiveBox();
+                continue;
+            }
+            box->activeBox(depth);
+            BreakableStackManagerAIComponent::NeighborBox nb;
+            m_block.getLocalBoxNeighbor(i, j, nb);
+            box->updateOnOffPolylineBox(nb, depth);
+        }
+    }
+}
+
+void BreakableStackElementAIComponent::updatePolyline(f32 dt)
+{
+    (void)dt;
+    if (m_actor == nullptr)
+        return;
+    const Vec2d p = m_actor->get2DPos();
+    const f32 a = m_actor->getAngle();
+    const f32 c = m_cellSize;
+    const Vec2d half(m_halfWidth, m_halfHeight);
+    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
+    {
+        for (u32 j = 0; j < m_block.m_width; ++j)
+        {
+            Box* box = m_block.box(i, j);
+            if (!box->m_present)
+                continue;
+            const f32 left = static_cast<f32>(j) * c - m_halfWidth;
+            const f32 bottom = static_cast<f32>(i) * c - m_halfHeight;
+            const Vec2d bl = p + Vec2d(left, bottom).Rotate(a);
+            const Vec2d tl = p + Vec2d(left, bottom + c).Rotate(a);
+            const Vec2d tr = p + Vec2d(left + c, bottom + c).Rotate(a);
+            const Vec2d br = p + Vec2d(left + c, bottom).Rotate(a);
+            // Left, top, right, bottom, each running clockwise.
+            const Vec2d ends[4][2] = {{bl, tl}, {tl, tr}, {tr, br}, {br, bl}};
+            for (u32 k = 0; k < 4; ++k)
+            {
+                BreakableStackManagerAIComponent::PolylineBox& side = box->m_sides[k];
+                side.m_points.clear();
+                side.m_points.push_back(ends[k][0]);
+                side.m_points.push_back(ends[k][1]);
+                side.m_polyline.setPoints(side.m_points);
+                PolyLine& polyline = side.m_polyline.getPolyline();
+                if (polyline.isRecomputePending())
+                    polyline.executeRecomputeData();
+            }
+            if (box->m_phantom != nullptr)
+            {
+                box->m_phantom->setPos(p + (box->m_pos - half).Rotate(a));
+                box->m_phantom->updateAABB();
+            }
+        }
+    }
+    const f32 depth = m_actor->getDepth();
+    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
+    {
+        for (u32 j = 0; j < m_block.m_width; ++j)
+        {
+            Box* box = m_block.box(i, j);
+            if (!box->m_present)
+                continue;
+            BreakableStackManagerAIComponent::NeighborBox nb;
+            m_block.getLocalBoxNeighbor(i, j, nb);
+            box->updateOnOffPolylineBox(nb, depth);
+        }
+    }
+    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
+    {
+        for (u32 j = 0; j < m_block.m_width; ++j)
+        {
+            Box* box = m_block.box(i, j);
+            if (!box->m_present)
+                continue;
+            BreakableStackManagerAIComponent::NeighborBox nb;
+            m_block.getLocalBoxNeighbor(i, j, nb);
+            box->updateConnectionBox(nb);
+        }
+    }
+}
+
+void BreakableStackElementAIComponent::updateParticles(f32 dt)
+{
+    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
+    {
+        for (u32 j = 0; j < m_block.m_width; ++j)
+        {
+            Box* box = m_block.box(i, j);
+            if (box->m_present)
+                box->m_particles.update(dt);
+        }
+    }
+}
+
+void BreakableStackElementAIComponent::sendEventToPolyline(Event* event, const ObjectRef& polyline)
+{
+    for (auto& entry : m_block.m_boxes)
+    {
+        if (!entry->m_present)
+            continue;
+        for (BreakableStackManagerAIComponent::PolylineBox& side : entry->m_sides)
+        {
+            if (side.m_polyline.getPolyline().getRef() == polyline)
+                side.m_polyline.onEvent(event);
+        }
     }
 }
 
@@ -624,7 +776,7 @@ void BreakableStackElementAIComponent::drawAtlas(const vector<View*>& views)
     {
         for (u32 j = m_width; j-- > 0;)
         {
-            OwnBox& box = m_block.box(i, j);
+            Box& box = *m_block.box(i, j);
             if (!box.m_present)
                 continue;
             const Vec2d c = box.m_pos;
@@ -652,12 +804,28 @@ void BreakableStackElementAIComponent::drawAtlas(const vector<View*>& views)
             }
             m_blockBatch->addQuad(static_cast<i32>(box.m_atlasPlayer.getCurAtlas()), corners[0], corners[1], corners[2],
                                   corners[3], z, colour);
+            drawParticles(&box);
             box.m_atlasPlayer.update();
         }
     }
     const f32 depth = m_actor->getDepth();
     m_blockBatch->draw(views, depth, 0.0f, true, m_actor->getRef());
     m_fragmentBatch->draw(views, depth, 0.1f, true, m_actor->getRef());
+}
+
+void BreakableStackElementAIComponent::drawParticles(const Box* box) const
+{
+    const Vec2d half(m_halfWidth, m_halfHeight);
+    for (const BreakableStackManagerAIComponent::ParticlesGenerator::Particle& particle : box->m_particles.getParticles())
+    {
+        const f32 s = particle.m_scale * m_cellSize * 0.375f;
+        const Vec2d local[4] = {Vec2d(-s, s), Vec2d(-s, -s), Vec2d(s, -s), Vec2d(s, s)};
+        Vec2d corners[4];
+        for (u32 k = 0; k < 4; ++k)
+            corners[k] = particle.m_pos + local[k].Rotate(particle.m_angle) - half;
+        m_fragmentBatch->addQuad(static_cast<i32>(particle.m_atlasIndex), corners[0], corners[1], corners[2],
+                                 corners[3], 0.0f, fadeColour(particle.m_alpha));
+    }
 }
 
 Vec2d BreakableStackElementAIComponent::getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const

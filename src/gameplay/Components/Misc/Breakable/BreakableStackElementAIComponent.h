@@ -10,6 +10,9 @@
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "gameplay/AI/AnimationAtlasPlayer.h"
 #include "gameplay/Components/AI/AIComponent.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackElementData.h"
+#include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
+#include "engine/physics/PhysShapes.h"
 
 #include <memory>
 
@@ -26,12 +29,12 @@
 // the actor no longer updates.
 //
 // The cell data (InfoElement, InfoElementList, FragmentsList, FxData) and the
-// block header (InfoHeadElement) are shared with the manager, which reads
-// them when it prints a block.
+// block header (InfoHeadElement) are the stack's element data, which the
+// manager reads through IBreakableStackElement when it prints a block.
 //
 // Readable form (the cooking tool's descriptions):
 //   {"class": "BreakableStackElementAIComponent_Template", ...the AI's fields...,
-//    "gridElements": [{"elements": [{"present": true, "reserved": 0,
+//    "gridElements": [{"list": [{"present": true, "reserved": 0,
 //        "intactAtlas": {"keys": [...]}, "damagedAtlas": {"keys": [...]},
 //        "fragments": {"list": [3, 4]}}]}],
 //    "width": 1, "height": 1, "fxData": {...six ids...}, "gameMaterialPath": "",
@@ -49,139 +52,25 @@ class FXControllerComponent;
 class GameMaterial_Template;
 class View;
 
-// Atlas indices of the fragment texture that a box throws.
-struct FragmentsList
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(FragmentsList)
-
-public:
-    vector<u32> m_list;
-};
-
-// One cell of an element's block.
-struct InfoElement
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(InfoElement)
-
-public:
-    // False: a hole in the block.
-    bool m_present = false;
-    u32 m_reserved = 0;
-    AnimationAtlas m_intactAtlas;
-    // Shown once the box was hit.
-    AnimationAtlas m_damagedAtlas;
-    FragmentsList m_fragments;
-};
-
-// One row of an element's block, one entry per column.
-struct InfoElementList
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(InfoElementList)
-
-public:
-    vector<InfoElement> m_list;
-};
-
-// Effect and sound ids copied into every block of the element.
-struct FxData
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(FxData)
-
-public:
-    StringID m_spareFx1;
-    StringID m_spareFx2;
-    // Where a box leaves the stack at its bottom edge while scrolling.
-    StringID m_removeFx;
-    StringID m_landSound;
-    // A hit that leaves the block standing.
-    StringID m_hitSound;
-    StringID m_breakSound;
-};
-
-// The header of a block built from an element.
-struct InfoHeadElement
-{
-    u32 m_width = 0;
-    u32 m_height = 0;
-    i32 m_hitPoints = 0;
-    Path m_gameMaterialPath;
-    bool m_anchored = false;
-    bool m_explosive = false;
-    f32 m_blastRadius = 1.0f;
-    f32 m_explosionDelay = 0.0f;
-};
-
-class BreakableStackElementAIComponent : public AIComponent
+class BreakableStackElementAIComponent : public AIComponent, public IBreakableStackElement
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(BreakableStackElementAIComponent, AIComponent)
     ZOR_DECLARE_SERIALIZE()
 
 public:
     static constexpr u32 NoCell = 0xFFFFFFFFu;
-    // Block states and flags of the element's own block.
-    enum BlockState : i32
-    {
-        Resting = 0,
-        Broken = 3,
-        Dead = 4,
-    };
-    enum BlockFlags : u16
-    {
-        SpinClockwise = 0x4,
-        Jolting = 0x8,
-    };
+    // The element's own block is a stack block, with the stack's states
+    // (Resting, Broken, Dead) and flags (SpinClockwise, Jolting).
+    using Block = BreakableStackManagerAIComponent::Block;
+    using Box = BreakableStackManagerAIComponent::Box;
+    using enum BreakableStackManagerAIComponent::State;
+    using enum BreakableStackManagerAIComponent::Flag;
     // m_savedState once the own block broke, and once its flight ended.
     static constexpr u32 SavedBroken = 3;
     static constexpr u32 SavedDead = 4;
     static constexpr f32 JoltDuration = 0.2f;
     // Turn of a flying box per update, radians.
     static constexpr f32 FlySpin = 0.15707964f;
-
-    // A fragment thrown by a box of the own block.
-    struct ThrownFragment
-    {
-        u32 m_atlasIndex = 0;
-        Vec2d m_dir;
-        Vec2d m_startPos;
-        f32 m_scale = 1.0f;
-    };
-    struct OwnBox
-    {
-        bool m_present = false;
-        // Centre: from the block's lower-left corner while it rests, world
-        // space once it broke.
-        Vec2d m_pos;
-        AnimationAtlas m_intactAtlas;
-        AnimationAtlas m_damagedAtlas;
-        AnimationAtlasPlayer m_atlasPlayer;
-        vector<u32> m_fragments;
-        vector<ThrownFragment> m_thrown;
-        Vec2d m_startPos;
-        Vec2d m_velocity;
-        f32 m_zTravel = 0.0f;
-        f32 m_z = 0.0f;
-        f32 m_angle = 0.0f;
-    };
-    struct OwnBlock
-    {
-        u32 m_width = 0;
-        u32 m_height = 0;
-        i32 m_state = Resting;
-        u16 m_flags = 0;
-        f32 m_timer = 0.0f;
-        f32 m_flyTime = 0.0f;
-        f32 m_hitCooldown = 0.0f;
-        i32 m_hitPoints = 2;
-        f32 m_alpha = 1.0f;
-        f32 m_cellSize = 1.0f;
-        FxData m_fx;
-        // m_height rows of m_width boxes, bottom row first; built once.
-        vector<OwnBox> m_boxes;
-
-        OwnBox& box(u32 row, u32 col) { return m_boxes[row * m_width + col]; }
-        const OwnBox& box(u32 row, u32 col) const { return m_boxes[row * m_width + col]; }
-        bool hasFlag(u16 flag) const { return (m_flags & flag) != 0; }
-    };
 
     BreakableStackElementAIComponent();
     ~BreakableStackElementAIComponent() override;
@@ -197,7 +86,10 @@ public:
     // The eye goes and the pool request is withdrawn.
     void onStartDestroy(bool hotReload) override;
     void onCheckpointLoaded() override;
+    // A linked element covers its manager's whole stack.
+    void onSceneActive() override;
     void onBecomeActive() override;
+    void onBecomeInactive() override;
     void onEvent(Event* event) override;
     // The own block's boxes in one quad batch (standalone only).
     void batchPrimitives(const vector<View*>& views) override;
@@ -207,37 +99,52 @@ public:
     static u32 fadeColour(f32 alpha);
 
     const BreakableStackElementAIComponent_Template* getElementTemplate() const;
-    InfoHeadElement getInfoElement() const;
-    const FxData* getFxData() const;
-    const vector<InfoElementList>* getGridElement() const;
-    bool hasEye() const;
-    void saveCheckpointPos(u32 row, u32 col)
+    InfoHeadElement getInfoElement() const override;
+    const FxData& getFxData() const override;
+    const vector<InfoElementList>& getGridElement() const override;
+    bool hasEye() const override;
+    void saveCheckpointPos(u32 row, u32 col) override
     {
         m_printRow = row;
         m_printCol = col;
     }
-    void flagDestroy() { m_destroyed = true; }
+    void flagDestroy() override { m_destroyed = true; }
+    // Instance fields, before the actor loads.
+    void setManagerPath(const ObjectPath& path) { m_managerPath = path; }
+    void setMaxPrints(u32 maxPrints) { m_maxPrints = maxPrints; }
     // Linked while the manager path named an object at load.
     bool isLinked() const { return m_manager.isValid(); }
+    // The manager component of the linked object, or null.
+    BreakableStackManagerAIComponent* getManagerComponent() const;
+    // Prints the block into the manager's grid, where it last landed or
+    // else at the element's place; counted only when a manager took it.
     void printBlock();
     void initBlock();
     // Places the eye at pos, or without one at the element (plus half the
     // block, counted in boxes, while linked); takes one from the pool when
     // none is held, and removes it once the block broke.
-    void updateEye(const Vec3d* pos);
+    void updateEye(Vec3d* pos) override;
     const ObjectRef& getEye() const { return m_eye; }
 
     // ---- the own block
     void hitBlock(const Vec2d& dir, u32 level, const ObjectRef& sender);
     void destroyBlock(const Vec2d& dir, u32 level, const ObjectRef& sender);
+    // Collision of the present boxes: on (outline only) or off.
+    void activateAllBox(bool on);
+    // Sides and phantoms follow the actor's place and angle; the outline is
+    // switched and chained again.
+    void updatePolyline(f32 dt);
+    void updateParticles(f32 dt);
     void updatePosBallistics(f32 dt);
     void growAABB();
+    void sendEventToPolyline(Event* event, const ObjectRef& polyline);
     void drawAtlas(const vector<View*>& views);
+    void drawParticles(const Box* box) const;
     // Jolt offset: ampX (1 + 0.1 r1) sin(t freqX) across; along y with jolt
     // ay/2 + ay/2 sin(t freqY), never below the rest place.
     Vec2d getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const;
 
-    const OwnBlock& getBlock() const { return m_block; }
+    const Block& getBlock() const { return m_block; }
     u32 getSavedState() const { return m_savedState; }
     u32 getPrintCount() const { return m_printCount; }
     bool isDestroyed() const { return m_destroyed; }
@@ -265,7 +172,8 @@ private:
     f32 m_cellSize = 1.0f;
     f32 m_halfWidth = 0.0f;
     f32 m_halfHeight = 0.0f;
-    OwnBlock m_block;
+    PhysShapePolygon m_cellShape;
+    Block m_block;
     // Held apart: the batches' meshes ask for a wider alignment than the
     // component has.
     std::unique_ptr<AtlasDynamicObject> m_blockBatch;
