@@ -95,6 +95,11 @@ int SequenceEventWithActor::linkActor(ActorRef& ref, bool force, const ObjectPat
     return 2;
 }
 
+Actor* SequenceEventWithActor::getBindedActor() const
+{
+    return m_boundActor.getActor();
+}
+
 bool SequenceEventWithActor::linkBindedActor(bool force)
 {
     const SequenceEventWithActor_Template* withActor = getWithActorTemplate();

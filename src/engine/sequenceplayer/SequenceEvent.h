@@ -161,7 +161,7 @@ public:
     // when none is found.
     virtual bool linkBindedActor(bool force);
 
-    Actor* getBindedActor() const { return m_boundActor.getActor(); }
+    Actor* getBindedActor() const;
     // 1: the reference still designates an actor (kept); 2: newly linked; 0:
     // nothing found (the reference is then empty).
     int linkActor(ActorRef& ref, bool force, const ObjectPath& path, const StringID& id);
