@@ -1,6 +1,9 @@
 #include "engine/online/ModuleManager.h"
 
+#include "core/log/Log.h"
+#include "engine/networkservices/NetworkServices.h"
 #include "engine/online/Module.h"
+#include "engine/singleton/Singletons.h"
 
 namespace ZOR::online
 {
@@ -9,17 +12,30 @@ OLS_ModuleManager_Empty::~OLS_ModuleManager_Empty()
     terminate();
 }
 
-void OLS_ModuleManager_Empty::addModule(Module* module)
+i32 OLS_ModuleManager_Empty::addModule(Module* module)
 {
-    if (module)
-        m_modules.push_back(module);
+    if (!module)
+        return -1;
+    if (!m_modules.push_back(module))
+    {
+        ZOR_LOG_ERROR("[OLS_ModuleManager] out of memory registering a module");
+        delete module;
+        return -1;
+    }
+    return i32(m_modules.size() - 1);
+}
+
+void OLS_ModuleManager_Empty::addShutdownModule(ShutdownFunction function)
+{
+    if (function && !m_shutdownFunctions.push_back(function))
+        ZOR_LOG_ERROR("[OLS_ModuleManager] out of memory registering a shutdown function");
 }
 
 void OLS_ModuleManager_Empty::initialize()
 {
     for (Module* module : m_modules)
         if (module->isEnable())
-            module->initialize();
+            module->init();
 }
 
 void OLS_ModuleManager_Empty::update()
@@ -30,16 +46,33 @@ void OLS_ModuleManager_Empty::update()
 
 void OLS_ModuleManager_Empty::terminate()
 {
-    for (Module* module : m_modules)
-        module->terminate();
-    for (Module* module : m_modules)
-        delete module;
+    for (u32 i = m_modules.size(); i-- > 0;)
+        if (m_modules[i]->isInitialized())
+            m_modules[i]->release();
+    for (u32 i = m_modules.size(); i-- > 0;)
+        delete m_modules[i];
     m_modules.clear();
+    for (u32 i = m_shutdownFunctions.size(); i-- > 0;)
+        m_shutdownFunctions[i]();
+    m_shutdownFunctions.clear();
 }
 
-void OLS_ModuleManager_LKF::registerModules()
+void OLS_ModuleManager_Base::registerModules()
+{
+    if (s_baseRegistrar)
+        s_baseRegistrar(*this);
+    registerCustomModules();
+}
+
+void OLS_ModuleManager_LKF::registerCustomModules()
 {
     if (s_registrar)
         s_registrar(*this);
+}
+
+OLS_ModuleManager_LKF* getModuleManager()
+{
+    Singletons* registry = Singletons::m_this;
+    return registry && registry->m_networkServices ? registry->m_networkServices->getModuleManager() : nullptr;
 }
 } // namespace ZOR::online

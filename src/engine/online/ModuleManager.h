@@ -3,15 +3,19 @@
 #include "core/container/vector.h"
 #include "core/types.h"
 
-// The online module managers: the plain one drives a list of modules it owns
-// (initialise the enabled ones, update all, terminate and delete them); the
-// game's adds the registration of the game's modules.
+// The online module managers. The plain one drives a list of modules it owns
+// (a module's index is its position): initialise the enabled ones, update all
+// once per frame, release, delete and shut them down. The base one registers
+// the network and login modules, the game's one the game's other modules.
+// Those classes live in the online layer above the engine: it installs the
+// registrars at start-up (tests install their own).
 
 namespace ZOR::online
 {
 class Module;
 
-// The configuration the online modules run with (start-up passes 0).
+// The configuration the online modules run with (start-up passes 0; no
+// module reads it).
 enum ConfigurationType : u32
 {
     ConfigurationType_Default = 0,
@@ -20,40 +24,77 @@ enum ConfigurationType : u32
 class OLS_ModuleManager_Empty
 {
 public:
+    using ShutdownFunction = void (*)();
+
     OLS_ModuleManager_Empty() = default;
     virtual ~OLS_ModuleManager_Empty();
 
     OLS_ModuleManager_Empty(const OLS_ModuleManager_Empty&) = delete;
     OLS_ModuleManager_Empty& operator=(const OLS_ModuleManager_Empty&) = delete;
 
-    // Takes ownership of the module (null is ignored).
-    void addModule(Module* module);
-    // Initialises every enabled module, in registration order.
+    virtual void registerModules() = 0;
+
+    // Takes ownership of the module; its index, or -1 (null or no memory,
+    // the module is then deleted).
+    i32 addModule(Module* module);
+    void addShutdownModule(ShutdownFunction function);
+    // init() of every enabled module, in registration order.
     void initialize();
-    // Updates every module, in registration order.
+    // update() of every module, in registration order.
     void update();
-    // Terminates every module, then deletes them all.
+    // release() of each initialised module, then deletion, then the shutdown
+    // functions, all in reverse order; the list is emptied.
     void terminate();
 
     u32 getModuleCount() const { return m_modules.size(); }
-    Module* getModule(u32 index) const { return index < m_modules.size() ? m_modules[index] : nullptr; }
-    ConfigurationType getConfigurationType() const { return m_configurationType; }
-    void setConfigurationType(ConfigurationType type) { m_configurationType = type; }
+    Module* getModule(i32 index) const
+    {
+        return index >= 0 && u32(index) < m_modules.size() ? m_modules[u32(index)] : nullptr;
+    }
 
 protected:
     vector<Module*> m_modules;
-    ConfigurationType m_configurationType = ConfigurationType_Default;
+    vector<ShutdownFunction> m_shutdownFunctions;
 };
 
-class OLS_ModuleManager_LKF : public OLS_ModuleManager_Empty
+class OLS_ModuleManager_Base : public OLS_ModuleManager_Empty
 {
 public:
-    // Creates and registers the game's modules through the registrar.
-    void registerModules();
+    // The network and login modules (through the registrar), then the custom
+    // modules.
+    void registerModules() override;
+    virtual void registerCustomModules() = 0;
 
-    // The game's modules live in the online layer above the engine: it
-    // installs this registrar at start-up (tests install their own).
+    using Registrar = void (*)(OLS_ModuleManager_Base& manager);
+    static inline Registrar s_baseRegistrar = nullptr;
+
+    i32 networkModuleIndex = -1;
+    i32 loginModuleIndex = -1;
+};
+
+class OLS_ModuleManager_LKF : public OLS_ModuleManager_Base
+{
+public:
+    // The game's other modules, through the registrar.
+    void registerCustomModules() override;
+
+    ConfigurationType getConfigurationType() const { return m_configurationType; }
+    void setConfigurationType(ConfigurationType type) { m_configurationType = type; }
+
     using Registrar = void (*)(OLS_ModuleManager_LKF& manager);
     static inline Registrar s_registrar = nullptr;
+
+    ConfigurationType m_configurationType = ConfigurationType_Default;
+    i32 trackingModuleIndex = -1;
+    i32 mobileSDKModuleIndex = -1;
+    i32 facebookModuleIndex = -1;
+    i32 gameCenterModuleIndex = -1;
+    i32 twitterModuleIndex = -1;
+    i32 notificationModuleIndex = -1;
+    i32 friendsModuleIndex = -1;
+    i32 friendsMSDKModuleIndex = -1;
 };
+
+// The game's manager held by the engine's network services, or null.
+OLS_ModuleManager_LKF* getModuleManager();
 } // namespace ZOR::online

@@ -8,7 +8,7 @@
 
 namespace ZOR::online
 {
-GameCenterModuleGenerated::GameCenterModuleGenerated()
+GameCenterModuleGenerated::GameCenterModuleGenerated(Module* parent) : Module(parent, Level_Full, true)
 {
     if (OnlineHooks::s_gameCenter)
         ZOR_LOG_WARNING("[GameCenterModule] a second module takes over the game-centre service");
@@ -23,9 +23,7 @@ GameCenterModuleGenerated::~GameCenterModuleGenerated()
 
 u32 GameCenterModuleGenerated::callGCPostAchievement(u64 value, u32* requestIdOut)
 {
-    const u32 request = m_nextRequest++;
-    if (m_nextRequest == 0)
-        m_nextRequest = 1;
+    const u32 request = nextRequestId(m_requestCounter);
     if (!m_posts.push_back(Post{request, value}))
         ZOR_LOG_ERROR("[GameCenterModule] no memory to queue achievement %" PRIu64, value);
     if (requestIdOut)
@@ -33,10 +31,19 @@ u32 GameCenterModuleGenerated::callGCPostAchievement(u64 value, u32* requestIdOu
     return request;
 }
 
+GameCenterModule::GameCenterModule(Module* parent) : GameCenterModuleGenerated(parent)
+{
+    setReconnectMode(0);
+}
+
+void GameCenterModule::updateConnecting()
+{
+    setState(GameCenter::isAuthenticated() ? State_Connected : State_Disconnected);
+}
+
 void GameCenterModule::update()
 {
-    if (m_state == State_Connecting || m_state == State_Resume)
-        m_state = GameCenter::isAuthenticated() ? State_Connected : State_Disconnected;
+    Module::update();
     if (m_state != State_Connected)
     {
         failQueuedPosts();
@@ -60,7 +67,8 @@ void GameCenterModule::update()
 
 void GameCenterModule::disconnect()
 {
-    m_state = State_Disconnected;
+    if (m_state == State_Connected || m_state == State_Connecting)
+        setState(State_Disconnected);
     failQueuedPosts();
 }
 

@@ -18,11 +18,11 @@ namespace ZOR::online
 class GameCenterModuleGenerated : public Module, public GameCenterAchievements
 {
 public:
-    GameCenterModuleGenerated();
+    explicit GameCenterModuleGenerated(Module* parent = nullptr);
     ~GameCenterModuleGenerated() override;
 
     bool isConnected() const override { return Module::isConnected(); }
-    // Queues the post; its request id (never 0).
+    // Queues the post; its request id (never 0xFFFFFFFF).
     u32 callGCPostAchievement(u64 value, u32* requestIdOut) override;
     bool addListener(GameCenterModuleListener* listener) override { return m_listeners.add(listener); }
     void removeListener(GameCenterModuleListener* listener) override { m_listeners.remove(listener); }
@@ -38,7 +38,7 @@ protected:
 
     vector<Post> m_posts;
     ModuleListeners<GameCenterModuleListener> m_listeners;
-    u32 m_nextRequest = 1;
+    u32 volatile m_requestCounter = 0;
 };
 
 class GameCenterModule : public GameCenterModuleGenerated
@@ -47,22 +47,30 @@ public:
     // Error code of a post the service refused.
     static constexpr i32 Error_NotPosted = 1;
 
-    GameCenterModule() = default;
+    explicit GameCenterModule(Module* parent = nullptr);
     ~GameCenterModule() override = default;
+
+    // The SDK's automatic sign-in found the player signed in.
+    void setSignedIn(bool signedIn) { m_signedIn = signedIn; }
+    bool isSignedIn() const { return m_signedIn; }
 
     void AchievementShowCompletionBanner(bool show) override { m_showCompletionBanner = show; }
     bool isCompletionBannerShown() const { return m_showCompletionBanner; }
 
-    // Finishes connecting (a signed-in player connects, otherwise the module
-    // falls back to disconnected), then hands the queued posts to the game
-    // service, oldest first, and tells the listeners of each outcome.
+    // A signed-in player connects, otherwise the module falls back to
+    // disconnected.
+    void updateConnecting() override;
+    // The module's step, then the queued posts go to the game service,
+    // oldest first, and the listeners hear of each outcome (they all fail
+    // while the module is not connected).
     void update() override;
     // Back to disconnected; queued posts fail.
-    void disconnect();
+    void disconnect() override;
 
 private:
     void failQueuedPosts();
 
     bool m_showCompletionBanner = false;
+    bool m_signedIn = false;
 };
 } // namespace ZOR::online

@@ -4,13 +4,13 @@
 
 #include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
-#include "common/SDKNotification.h"
 #include "TempFilePath.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
+#include "common/SDKNotification.h"
 #include "common/db/DBManager.h"
-#include "cook/MsdkDatabaseWriter.h"
 #include "common/ios/Device.h"
+#include "cook/MsdkDatabaseWriter.h"
 #include "online/onlineServer/Module.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/MainBundle.h"
@@ -203,8 +203,8 @@ protected:
         std::ifstream in(authority.authorityCertificate, std::ios::binary);
         const std::string pem((std::istreambuf_iterator<char>(in)), {});
         std::ofstream(m_root.path() + "bundle/icon.pmg", std::ios::binary) << pem;
-        const unsigned long hash = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(pem.data()),
-                                           static_cast<uInt>(pem.size()));
+        const unsigned long hash =
+            adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(pem.data()), static_cast<uInt>(pem.size()));
         std::map<std::string, std::string> shipped = {{"vor_product_id", "42"},
                                                       {"portal", "zor"},
                                                       {"cacert_hash", std::to_string(hash)},
@@ -254,7 +254,7 @@ TEST_F(MobileSDKTest, ConfigurationFromTheServerUpdatesTheProductPreferences)
     EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /?product=42&portal=zor&version=1.0 HTTP/1.1"}));
     EXPECT_EQ(product("portal"), "zor2");
     EXPECT_EQ(product("Flurry App Id"), "abc");
-    EXPECT_EQ(product("count"), "<null>"); // not a string
+    EXPECT_EQ(product("count"), "<null>");                            // not a string
     EXPECT_EQ(product("user_profile"), "https://127.0.0.1/profile2"); // verified TLS may move it
     EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_ENDED);
 
@@ -321,7 +321,8 @@ TEST_F(MobileSDKTest, PlainHttpConfigurationCannotMoveTokensOrTrust)
     m_server->route("/", 200,
                     initTestGzip("{\"portal\":\"plain\",\"user_profile\":\"http://127.0.0.1/steal\","
                                  "\"cacert_hash\":\"1\"}"));
-    const std::string shippedHash = [&] {
+    const std::string shippedHash = [&]
+    {
         init();
         return product("cacert_hash");
     }();
@@ -523,10 +524,10 @@ TEST_F(MobileSDKTest, SessionModulePausesAndResumesTheSDK)
     EXPECT_EQ(msdkApplicationState, 0);
 
     ZOR::online::FacebookModule facebook;
-    EXPECT_TRUE(facebook.isFullyDisconnected());
+    facebook.init();
+    EXPECT_TRUE(facebook.isDisconnected());
     facebook.resume();
     EXPECT_EQ(facebook.getState(), ZOR::online::Module::State_Resume);
-    EXPECT_TRUE(facebook.isConnecting());
 }
 
 TEST_F(MobileSDKTest, TheCookedDatabaseIsShippedAndRead)
@@ -556,8 +557,8 @@ TEST_F(MobileSDKTest, TheCookedDatabaseIsShippedAndRead)
     for (const auto& b : bad)
     {
         std::ofstream(description) << b.json;
-        EXPECT_FALSE(ZOR::Cook::writeMsdkDatabaseWithKey(description, m_root.path() + "bundle/msdk", s_initTestKey,
-                                                         error));
+        EXPECT_FALSE(
+            ZOR::Cook::writeMsdkDatabaseWithKey(description, m_root.path() + "bundle/msdk", s_initTestKey, error));
         EXPECT_NE(error.find(b.error), std::string::npos) << b.json << ": " << error;
     }
     EXPECT_FALSE(ZOR::Cook::writeMsdkDatabaseWithKey(description, m_root.path() + "bundle/msdk", "", error));

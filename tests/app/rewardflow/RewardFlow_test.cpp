@@ -32,6 +32,8 @@ protected:
     {
         String8::createThreadsData();
         GameCenter::reset();
+        gameCenter.init();
+        facebook.init();
     }
     ~RewardFlow() override
     {

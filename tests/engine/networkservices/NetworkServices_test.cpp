@@ -38,12 +38,31 @@ class RecordingModule : public Module
 public:
     RecordingModule(const char* name, bool enabled) : m_name(name) { setEnable(enabled); }
     ~RecordingModule() override { OnlineTest::s_calls.push_back("delete " + m_name); }
-    void initialize() override { OnlineTest::s_calls.push_back("init " + m_name); }
+    void init() override
+    {
+        OnlineTest::s_calls.push_back("init " + m_name);
+        Module::init();
+    }
     void update() override { OnlineTest::s_calls.push_back("update " + m_name); }
-    void terminate() override { OnlineTest::s_calls.push_back("term " + m_name); }
+    void release() override
+    {
+        OnlineTest::s_calls.push_back("release " + m_name);
+        Module::release();
+    }
 
 private:
     std::string m_name;
+};
+
+void shutDownOnline()
+{
+    OnlineTest::s_calls.push_back("shutdown");
+}
+
+class PlainManager : public OLS_ModuleManager_Empty
+{
+public:
+    void registerModules() override {}
 };
 
 void registerTwoModules(OLS_ModuleManager_LKF& manager)
@@ -96,6 +115,11 @@ TEST_F(OnlineTest, JsonReaderRefusesBrokenText)
 
 TEST_F(OnlineTest, JsonElementsOutliveTheReaderTheyCameFrom)
 {
+    const JsonReader empty(String8("[]"));
+    EXPECT_TRUE(empty.isValid());
+    EXPECT_TRUE(empty.isTypeArray());
+    EXPECT_EQ(empty.getItems().size(), 0u);
+
     vector<JsonReader> elements;
     {
         const JsonReader reader(String8(R"(["first", "second"])"));
@@ -111,15 +135,17 @@ TEST_F(OnlineTest, JsonElementsOutliveTheReaderTheyCameFrom)
 
 TEST_F(OnlineTest, ModuleManagerInitialisesEnabledModulesAndDeletesAll)
 {
-    OLS_ModuleManager_Empty manager;
-    manager.addModule(new RecordingModule("a", true));
-    manager.addModule(new RecordingModule("b", false));
-    manager.addModule(nullptr);
+    PlainManager manager;
+    EXPECT_EQ(manager.addModule(new RecordingModule("a", true)), 0);
+    EXPECT_EQ(manager.addModule(new RecordingModule("b", false)), 1);
+    EXPECT_EQ(manager.addModule(nullptr), -1);
+    manager.addShutdownModule(&shutDownOnline);
     manager.initialize();
     manager.update();
     manager.terminate();
-    EXPECT_EQ(s_calls,
-              (std::vector<std::string>{"init a", "update a", "update b", "term a", "term b", "delete a", "delete b"}));
+    // Only the initialised module is released; everything goes in reverse.
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"init a", "update a", "update b", "release a", "delete b", "delete a",
+                                                 "shutdown"}));
     EXPECT_EQ(manager.getModuleCount(), 0u);
 }
 
@@ -142,8 +168,7 @@ TEST_F(OnlineTest, ServicesDriveTheGameModulesThroughTheirLife)
 
     s_calls.clear();
     services.terminate();
-    EXPECT_EQ(s_calls,
-              (std::vector<std::string>{"term social", "term analytics", "delete social", "delete analytics"}));
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"release social", "delete analytics", "delete social"}));
     // Terminated holders forget the manager: nothing runs again.
     EXPECT_FALSE(services.isInitialized());
     EXPECT_EQ(services.getModuleManager(), nullptr);

@@ -1,10 +1,10 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
-#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/localisation/LocalisationManager.h"
@@ -536,7 +536,7 @@ TEST_F(TRCMessageBoxTest, ConnectingAnimatesItsTextAndWaitsForTheModules)
     EXPECT_TRUE(box.m_isActive);
     EXPECT_EQ(box.m_result, TRCMessage_Base::Result_None);
 
-    first.set(online::Module::State_Disconnecting);
+    first.set(online::Module::State_Disconnected);
     box.update(0.1f);
     EXPECT_FALSE(box.m_isActive);
     EXPECT_EQ(m_closedResults, std::vector<i32>{-1});
@@ -588,7 +588,8 @@ TEST_F(TRCMessageBoxTest, DiskSpaceWarningUsesItsLocalisedTexts)
     ClockSystemAdapter system;
     LocalisationManager texts;
     texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][2400u].text = String8("Storage full");
-    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][2437u].text = String8("Free some space to download");
+    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][2437u].text =
+        String8("Free some space to download");
     LocalisationManager* previous = Singletons::m_this->m_localisationManager;
     Singletons::m_this->m_localisationManager = &texts;
     EXPECT_TRUE(TRCManagerAdapter::displayDiskSpaceWarning());

@@ -320,14 +320,18 @@ namespace
 class GameCentreModule : public online::Module, public online::GameCenterAchievements
 {
 public:
-    GameCentreModule() { online::OnlineHooks::s_gameCenter = this; }
+    GameCentreModule()
+    {
+        init();
+        online::OnlineHooks::s_gameCenter = this;
+    }
     ~GameCentreModule() override { online::OnlineHooks::s_gameCenter = nullptr; }
     bool isConnected() const override { return online::Module::isConnected(); }
     void AchievementShowCompletionBanner(bool) override {}
     u32 callGCPostAchievement(u64, u32*) override { return 1; }
     bool addListener(online::GameCenterModuleListener*) override { return true; }
     void removeListener(online::GameCenterModuleListener*) override {}
-    void finishConnecting() { m_state = State_Connected; }
+    void finishConnecting() { setState(State_Connected); }
 };
 
 class SwitchableRewards : public RewardAdapter
