@@ -4,22 +4,64 @@
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 
-// The game's online modules over the mobile SDK (their base is the engine's
-// online::Module).
+// The game's root online modules over the mobile SDK (their base is the
+// engine's online::Module): the mobile SDK module, which starts the SDK and
+// restores the social sessions it remembers, and the social-network module.
 
 namespace ZOR::online
 {
-// The module that drives the mobile SDK's session.
+// The module that starts the mobile SDK. It enters Connecting straight after
+// the SDK's initialisation, runs the SDK's automatic sign-in, hands the
+// sessions found to the social-network and game-centre modules, and is
+// Connected once the sign-in has ended, whatever its outcome.
 class MobileSDKModule : public Module
 {
 public:
-    // Stops the session and pauses the SDK.
+    // The SDK functions the module calls (the real SDK unless replaced, as
+    // headless runs without a sign-in service do).
+    struct SdkFunctions
+    {
+        void (*init)(const char* databaseKey);
+        void (*uninit)();
+        void (*callAutoConnect)();
+        // The status of the automatic sign-in: 1 in progress, 2 ended.
+        i32 (*statusAutoConnect)();
+        void (*releaseAutoConnect)();
+        // Whether the SDK holds a session of the network (1 social network,
+        // 2 game centre).
+        bool (*isConnected)(i32 network);
+        void (*pause)();
+        void (*resume)();
+    };
+    static const SdkFunctions& realSdk();
+    static inline const SdkFunctions* s_sdk = nullptr;
+
+    MobileSDKModule() : Module(nullptr, Level_Full, false) {}
+
+    // Broadcasts the end of the session, then pauses the SDK.
     static void pause();
-    // Resumes the SDK and starts a session.
+    // Resumes the SDK, broadcasts the start of a session, and reconnects the
+    // game-centre module when the SDK still holds its session.
     static void resume();
     static u32 getSessionCount() { return s_sessionCount; }
 
+    // Starts the SDK with the database key of this machine's settings, then
+    // Connecting.
+    void init() override;
+    // The module's release, then the SDK's shutdown (the SDK lives as long
+    // as the module).
+    void release() override;
+    void updateConnecting() override;
+    void executeSync() override {}
+
+    bool isAutoConnectStarted() const { return m_autoConnectStarted; }
+    bool isAutoConnectDone() const { return m_autoConnectDone; }
+
 private:
+    static const SdkFunctions& sdk() { return s_sdk ? *s_sdk : realSdk(); }
+
+    bool m_autoConnectStarted = false;
+    bool m_autoConnectDone = false;
     static u32 s_sessionCount;
 };
 
@@ -28,11 +70,14 @@ private:
 class FacebookModule : public Module, public FacebookModuleEvents
 {
 public:
-    FacebookModule();
+    explicit FacebookModule(Module* parent = nullptr);
     ~FacebookModule() override;
 
     // The connection state becomes the resume state (10).
     void resume() { m_state = State_Resume; }
+    // The SDK's automatic sign-in found a session.
+    void setHasSession(bool hasSession) { m_hasSession = hasSession; }
+    bool hasSession() const { return m_hasSession; }
 
     bool addListener(FacebookModuleListener* listener) override { return m_listeners.add(listener); }
     void removeListener(FacebookModuleListener* listener) override { m_listeners.remove(listener); }
@@ -40,5 +85,6 @@ public:
 
 private:
     ModuleListeners<FacebookModuleListener> m_listeners;
+    bool m_hasSession = false;
 };
 } // namespace ZOR::online

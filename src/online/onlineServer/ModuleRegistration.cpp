@@ -1,0 +1,40 @@
+#include "online/onlineServer/ModuleRegistration.h"
+
+#include "engine/online/ModuleManager.h"
+#include "online/onlineServer/GameCenterModule.h"
+#include "online/onlineServer/Module.h"
+#include "online/onlineServer/NetworkModule.h"
+
+namespace ZOR::online
+{
+namespace
+{
+i32 registerOnlineModule(OLS_ModuleManager_Empty& manager, Module* module)
+{
+    const i32 index = manager.addModule(module);
+    manager.addShutdownModule(&Module::postTerminate);
+    return index;
+}
+} // namespace
+
+void registerBaseModules(OLS_ModuleManager_Base& manager)
+{
+    manager.networkModuleIndex = registerOnlineModule(manager, new NetworkModule());
+    manager.loginModuleIndex =
+        registerOnlineModule(manager, new LoginModule_iOS(manager.getModule(manager.networkModuleIndex)));
+}
+
+void registerGameModules(OLS_ModuleManager_LKF& manager)
+{
+    manager.mobileSDKModuleIndex = registerOnlineModule(manager, new MobileSDKModule());
+    Module* sdk = manager.getModule(manager.mobileSDKModuleIndex);
+    manager.facebookModuleIndex = registerOnlineModule(manager, new FacebookModule(sdk));
+    manager.gameCenterModuleIndex = registerOnlineModule(manager, new GameCenterModule(sdk));
+}
+
+void installModuleRegistrars()
+{
+    OLS_ModuleManager_Base::s_baseRegistrar = &registerBaseModules;
+    OLS_ModuleManager_LKF::s_registrar = &registerGameModules;
+}
+} // namespace ZOR::online

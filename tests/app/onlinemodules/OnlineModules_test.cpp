@@ -1,0 +1,270 @@
+// The game's online modules in a headless frame loop: the network services
+// register them in their table's order, the network and login modules follow
+// a scripted connection type, and the mobile SDK module's automatic sign-in
+// hands the sessions it finds to the social modules.
+
+#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/networkservices/NetworkServices.h"
+#include "engine/online/ModuleManager.h"
+#include "engine/singleton/Singletons.h"
+#include "online/onlineServer/GameCenterModule.h"
+#include "online/onlineServer/Module.h"
+#include "online/onlineServer/ModuleRegistration.h"
+#include "online/onlineServer/NetworkModule.h"
+#include "platform/gamecenter/GameCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using online::Module;
+
+class NetworkSystemAdapter : public SystemAdapter
+{
+public:
+    int getCurrentNetworkConnectionType() override { return connectionType; }
+    String8 userName() const override { return String8("tester"); }
+    String8 dateTime() const override { return String8("now"); }
+    void displayWarningDialog(String8&, String8&) override {}
+    int connectionType = 1;
+};
+
+// The SDK as the module sees it: a scripted automatic sign-in.
+struct ScriptedSdk
+{
+    static inline std::vector<std::string> calls;
+    static inline int statusPolls = 0; // polls answering "in progress"
+    static inline bool facebookSession = false;
+    static inline bool gameCenterSession = false;
+
+    static void init(const char* key) { calls.push_back(std::string("init ") + key); }
+    static void uninit() { calls.push_back("uninit"); }
+    static void callAutoConnect() { calls.push_back("autoconnect"); }
+    static i32 status() { return statusPolls-- > 0 ? 1 : 2; }
+    static void release() { calls.push_back("release"); }
+    static bool isConnected(i32 network) { return network == 1 ? facebookSession : network == 2 && gameCenterSession; }
+    static void pause() { calls.push_back("pause"); }
+    static void resume() { calls.push_back("resume"); }
+};
+
+const online::MobileSDKModule::SdkFunctions s_scriptedSdk{
+    &ScriptedSdk::init,    &ScriptedSdk::uninit,      &ScriptedSdk::callAutoConnect, &ScriptedSdk::status,
+    &ScriptedSdk::release, &ScriptedSdk::isConnected, &ScriptedSdk::pause,           &ScriptedSdk::resume};
+
+const char* const s_onlineTestKey = "0123456789abcdef0123456789abcdef";
+
+// Sets an environment variable for the object's life.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class OnlineModules : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        GameCenter::reset();
+        ScriptedSdk::calls.clear();
+        ScriptedSdk::statusPolls = 2;
+        ScriptedSdk::facebookSession = false;
+        ScriptedSdk::gameCenterSession = false;
+        online::MobileSDKModule::s_sdk = &s_scriptedSdk;
+        online::installModuleRegistrars();
+        m_savedServices = Singletons::m_this->m_networkServices;
+        m_savedSystem = Singletons::m_this->m_systemAdapter;
+        Singletons::m_this->m_networkServices = &services;
+        Singletons::m_this->m_systemAdapter = &system;
+    }
+    void TearDown() override
+    {
+        services.terminate();
+        Singletons::m_this->m_networkServices = m_savedServices;
+        Singletons::m_this->m_systemAdapter = m_savedSystem;
+        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
+        online::OLS_ModuleManager_LKF::s_registrar = nullptr;
+        online::MobileSDKModule::s_sdk = nullptr;
+        GameCenter::reset();
+        String8::deleteThreadsData();
+    }
+
+    void start() { services.initialize(1, 4, false, 4, online::ConfigurationType_Default, false); }
+    online::OLS_ModuleManager_LKF& manager() { return *services.getModuleManager(); }
+    Module* module(i32 online::OLS_ModuleManager_LKF::*index) { return manager().getModule(manager().*index); }
+    Module::State state(i32 online::OLS_ModuleManager_LKF::*index) { return module(index)->getState(); }
+
+    NetworkSystemAdapter system;
+    NetworkServices services;
+    NetworkServices* m_savedServices = nullptr;
+    SystemAdapter* m_savedSystem = nullptr;
+};
+
+using M = online::OLS_ModuleManager_LKF;
+
+TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSessions)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    ScriptedSdk::facebookSession = true;
+    ScriptedSdk::gameCenterSession = true;
+    GameCenter::setAuthenticated(true);
+    start();
+
+    // Table order, each parent before its children; the modules not built
+    // on this platform keep index -1.
+    EXPECT_EQ(manager().networkModuleIndex, 0);
+    EXPECT_EQ(manager().loginModuleIndex, 1);
+    EXPECT_EQ(manager().mobileSDKModuleIndex, 2);
+    EXPECT_EQ(manager().facebookModuleIndex, 3);
+    EXPECT_EQ(manager().gameCenterModuleIndex, 4);
+    EXPECT_EQ(manager().trackingModuleIndex, -1);
+    EXPECT_NE(dynamic_cast<online::NetworkModule*>(module(&M::networkModuleIndex)), nullptr);
+    EXPECT_NE(dynamic_cast<online::LoginModule_iOS*>(module(&M::loginModuleIndex)), nullptr);
+    EXPECT_NE(dynamic_cast<online::MobileSDKModule*>(module(&M::mobileSDKModuleIndex)), nullptr);
+    EXPECT_EQ(module(&M::loginModuleIndex)->getDependencies()[0].module, module(&M::networkModuleIndex));
+    EXPECT_EQ(module(&M::gameCenterModuleIndex)->getDependencies()[0].module, module(&M::mobileSDKModuleIndex));
+    EXPECT_TRUE(module(&M::gameCenterModuleIndex)->isSequential());
+
+    // The SDK starts with this machine's key and the module is Connecting at once.
+    EXPECT_EQ(ScriptedSdk::calls, std::vector<std::string>{std::string("init ") + s_onlineTestKey});
+    EXPECT_EQ(state(&M::mobileSDKModuleIndex), Module::State_Connecting);
+    EXPECT_EQ(state(&M::networkModuleIndex), Module::State_Connected);
+
+    struct Frame
+    {
+        Module::State login, sdk, facebook, gameCenter;
+    };
+    const Frame frames[] = {
+        // The sign-in starts; the login module asks for its connection once
+        // it sees its parent Connected, and connects in the next frame.
+        {Module::State_Disconnected, Module::State_Connecting, Module::State_Disconnected, Module::State_Disconnected},
+        {Module::State_Connected, Module::State_Connecting, Module::State_Disconnected, Module::State_Disconnected},
+        {Module::State_Connected, Module::State_Connecting, Module::State_Disconnected, Module::State_Disconnected},
+        // It ends: both sessions found, the social modules connect from there.
+        {Module::State_Connected, Module::State_Connected, Module::State_Connected, Module::State_Connected},
+    };
+    for (u32 i = 0; i < sizeof(frames) / sizeof(frames[0]); ++i)
+    {
+        SCOPED_TRACE(i);
+        services.update();
+        EXPECT_EQ(state(&M::loginModuleIndex), frames[i].login);
+        EXPECT_EQ(state(&M::mobileSDKModuleIndex), frames[i].sdk);
+        EXPECT_EQ(state(&M::facebookModuleIndex), frames[i].facebook);
+        EXPECT_EQ(state(&M::gameCenterModuleIndex), frames[i].gameCenter);
+    }
+    EXPECT_EQ(ScriptedSdk::calls,
+              (std::vector<std::string>{std::string("init ") + s_onlineTestKey, "autoconnect", "release"}));
+    EXPECT_TRUE(static_cast<online::GameCenterModule*>(module(&M::gameCenterModuleIndex))->isSignedIn());
+    EXPECT_TRUE(static_cast<online::FacebookModule*>(module(&M::facebookModuleIndex))->hasSession());
+
+    // Shutdown releases the modules and the SDK with them.
+    services.terminate();
+    EXPECT_EQ(ScriptedSdk::calls.back(), "uninit");
+}
+
+// A sign-in that finds no session still connects the SDK module; the social
+// modules stay Disconnected. Without a key the SDK is handed none.
+TEST_F(OnlineModules, NoSessionAndNoKey)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", "");
+    start();
+    EXPECT_EQ(ScriptedSdk::calls, std::vector<std::string>{"init "});
+    for (int frame = 0; frame < 5; ++frame)
+        services.update();
+    EXPECT_EQ(state(&M::mobileSDKModuleIndex), Module::State_Connected);
+    EXPECT_EQ(state(&M::facebookModuleIndex), Module::State_Disconnected);
+    EXPECT_EQ(state(&M::gameCenterModuleIndex), Module::State_Disconnected);
+}
+
+// The network module follows the scripted connection type frame by frame,
+// the login module one step behind it when the network returns.
+TEST_F(OnlineModules, NetworkAndLoginFollowTheConnectionType)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    system.connectionType = 0;
+    start();
+    EXPECT_EQ(state(&M::networkModuleIndex), Module::State_Disconnected);
+
+    struct Frame
+    {
+        int connectionType;
+        Module::State network, login;
+    };
+    const Frame frames[] = {
+        // No network at start: the first automatic connection shows Connected
+        // for one frame, then the module falls back.
+        {0, Module::State_Disconnected, Module::State_Disconnected},
+        {0, Module::State_Connected, Module::State_Disconnected},
+        {0, Module::State_Disconnected, Module::State_Disconnected},
+        {0, Module::State_Disconnected, Module::State_Disconnected},
+        // The network returns: the login module, which asked for its
+        // connection while the network was up, connects in the same frame.
+        {1, Module::State_Connected, Module::State_Connected},
+        // Lost while both are Connected: both down in the same frame.
+        {0, Module::State_Disconnected, Module::State_Disconnected},
+        // Back: the network module in one frame, the login module next.
+        {1, Module::State_Connected, Module::State_Disconnected},
+        {1, Module::State_Connected, Module::State_Connected},
+    };
+    for (u32 i = 0; i < sizeof(frames) / sizeof(frames[0]); ++i)
+    {
+        SCOPED_TRACE(i);
+        system.connectionType = frames[i].connectionType;
+        services.update();
+        EXPECT_EQ(state(&M::networkModuleIndex), frames[i].network);
+        EXPECT_EQ(state(&M::loginModuleIndex), frames[i].login);
+    }
+}
+
+// Resume reconnects a Disconnected game-centre module when the SDK still
+// holds its session; a Connected one is left alone.
+TEST_F(OnlineModules, ResumeReconnectsTheGameCentre)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    ScriptedSdk::statusPolls = 0;
+    start();
+    services.update();
+    services.update();
+    ASSERT_TRUE(module(&M::mobileSDKModuleIndex)->isConnected());
+    Module* gameCenter = module(&M::gameCenterModuleIndex);
+    ASSERT_TRUE(gameCenter->isDisconnected());
+
+    ScriptedSdk::gameCenterSession = true;
+    GameCenter::setAuthenticated(true);
+    online::MobileSDKModule::pause();
+    online::MobileSDKModule::resume();
+    EXPECT_EQ(gameCenter->getState(), Module::State_Connecting);
+    EXPECT_TRUE(gameCenter->getConnectFlag());
+    services.update();
+    EXPECT_TRUE(gameCenter->isConnected());
+    online::MobileSDKModule::resume();
+    EXPECT_TRUE(gameCenter->isConnected());
+    EXPECT_EQ(ScriptedSdk::calls.back(), "resume");
+}
+} // namespace
+} // namespace ZOR
