@@ -4,6 +4,7 @@
 
 #include "core/string/String8.h"
 #include "engine/online/Module.h"
+#include "engine/online/OperationsHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -232,5 +233,34 @@ TEST_F(OnlineModule, ReleaseDropsQueuedOperations)
     module.release();
     EXPECT_EQ(log.events, std::vector<std::string>{"start 1"});
     EXPECT_FALSE(module.isInitialized());
+}
+} // namespace
+
+namespace
+{
+struct HandlerOwner
+{
+};
+
+// A handled operation owns what it holds: reset cancels and destroys it and
+// forgets the state and the text; the destructor does the same.
+TEST_F(OnlineModule, HandledOperationsGoWithTheirHandler)
+{
+    OperationLog log;
+    {
+        OperationsHandler<HandlerOwner>::HandledOperation handled;
+        handled.set(new ScriptedOperation(1, log, 1, true), 3, String8("posting"));
+        EXPECT_FALSE(handled.isFinished());
+        handled.getOperation()->update();
+        EXPECT_TRUE(handled.isFinished());
+        EXPECT_EQ(handled.getResult(), Operation::Result_Succeeded);
+        handled.reset();
+        EXPECT_EQ(log.deleted, 1);
+        EXPECT_EQ(handled.getOperation(), nullptr);
+        EXPECT_EQ(handled.getState(), 0u);
+        EXPECT_TRUE(handled.getText().isEmpty());
+        handled.set(new ScriptedOperation(2, log, 5, true), 1, String8("again"));
+    }
+    EXPECT_EQ(log.deleted, 2);
 }
 } // namespace
