@@ -228,8 +228,9 @@ void Module::onErrorDisplayed()
 
 void Module::init()
 {
-    if (getThreadId() != NoThread)
-        ZOR_LOG_WARNING("[online::Module] no module thread on this platform: the module is stepped on the main thread");
+    // Every module, one with a thread row of its own included, runs its
+    // state steps inside update() on the main thread: the engine's timed
+    // wait cannot pace a module thread on this platform.
     for (const Dependency& dependency : m_dependencies)
         if (dependency.level > Level_StrictConnect && dependency.module)
             dependency.module->addChild(this);

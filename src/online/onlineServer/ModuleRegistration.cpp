@@ -4,6 +4,7 @@
 #include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/NetworkModule.h"
+#include "online/onlineServer/Tracking/TrackingModule.h"
 
 namespace ZOR::online
 {
@@ -28,6 +29,7 @@ void registerGameModules(OLS_ModuleManager_LKF& manager)
 {
     manager.mobileSDKModuleIndex = registerOnlineModule(manager, new MobileSDKModule());
     Module* sdk = manager.getModule(manager.mobileSDKModuleIndex);
+    manager.trackingModuleIndex = registerOnlineModule(manager, new TrackingModule_MSDK(sdk));
     manager.facebookModuleIndex = registerOnlineModule(manager, new FacebookModule(sdk));
     manager.gameCenterModuleIndex = registerOnlineModule(manager, new GameCenterModule(sdk));
 }

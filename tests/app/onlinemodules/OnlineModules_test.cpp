@@ -3,6 +3,7 @@
 // a scripted connection type, and the mobile SDK module's automatic sign-in
 // hands the sessions it finds to the social modules.
 
+#include "common/SDKAnalytics.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/networkservices/NetworkServices.h"
@@ -12,6 +13,7 @@
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/ModuleRegistration.h"
 #include "online/onlineServer/NetworkModule.h"
+#include "online/onlineServer/Tracking/TrackingModule.h"
 #include "platform/gamecenter/GameCenter.h"
 
 #include <gtest/gtest.h>
@@ -140,9 +142,10 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     EXPECT_EQ(manager().networkModuleIndex, 0);
     EXPECT_EQ(manager().loginModuleIndex, 1);
     EXPECT_EQ(manager().mobileSDKModuleIndex, 2);
-    EXPECT_EQ(manager().facebookModuleIndex, 3);
-    EXPECT_EQ(manager().gameCenterModuleIndex, 4);
-    EXPECT_EQ(manager().trackingModuleIndex, -1);
+    EXPECT_EQ(manager().trackingModuleIndex, 3);
+    EXPECT_EQ(manager().facebookModuleIndex, 4);
+    EXPECT_EQ(manager().gameCenterModuleIndex, 5);
+    EXPECT_EQ(manager().twitterModuleIndex, -1);
     EXPECT_NE(dynamic_cast<online::NetworkModule*>(module(&M::networkModuleIndex)), nullptr);
     EXPECT_NE(dynamic_cast<online::LoginModule_iOS*>(module(&M::loginModuleIndex)), nullptr);
     EXPECT_NE(dynamic_cast<online::MobileSDKModule*>(module(&M::mobileSDKModuleIndex)), nullptr);
@@ -265,6 +268,62 @@ TEST_F(OnlineModules, ResumeReconnectsTheGameCentre)
     online::MobileSDKModule::resume();
     EXPECT_TRUE(gameCenter->isConnected());
     EXPECT_EQ(ScriptedSdk::calls.back(), "resume");
+}
+// What reached the SDK's analytics, one line per tag: name, then key=value.
+std::vector<std::string> s_trackedTags;
+void recordTrackedTag(const char* name, const PointerArray_msdk_key_value* keyValues, signed char timed)
+{
+    std::string line = name;
+    for (unsigned int i = 0; i < keyValues->count; ++i)
+        line += std::string(" ") + keyValues->elements[i]->key + "=" + keyValues->elements[i]->value;
+    if (timed)
+        line += " timed";
+    s_trackedTags.push_back(line);
+}
+
+// Tags go to the SDK at once whatever the module's state, the caller's
+// arguments first, then the tag's own.
+TEST_F(OnlineModules, TagsReachTheAnalytics)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    start();
+    auto* tracking = dynamic_cast<online::TrackingModule*>(module(&M::trackingModuleIndex));
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(tracking->getDependencies()[0].module, module(&M::mobileSDKModuleIndex));
+    EXPECT_FALSE(tracking->isConnected());
+
+    s_trackedTags.clear();
+    const auto saved = online::TrackingTagBase_MSDK::s_track;
+    online::TrackingTagBase_MSDK::s_track = &recordTrackedTag;
+    using online::TrackingTagArg;
+    using online::TrackingTagArgValue;
+    const auto normal = online::TrackingPriority::Normal;
+    const TrackingTagArg level(String8("Level"), TrackingTagArgValue(-5));
+    const TrackingTagArg count(String8("Count"), TrackingTagArgValue(0xFFFFFFFFu));
+    const TrackingTagArg mode(String8("Mode"), TrackingTagArgValue(static_cast<const char*>(nullptr)));
+
+    tracking->sendTag(online::TrackingTagGameStart(), normal);
+    online::TrackingAchievementUnlockTag unlock;
+    unlock.achievementId = 12;
+    tracking->sendTag(unlock, level, normal);
+    tracking->sendTag(online::TrackingGameProgressionTag(String8("chapter"), String8("2")), level, count, normal);
+    tracking->sendTag(String8("custom.Content.Shared"), level, count, mode, level, count, normal);
+    tracking->sendTag(String8(""), online::TrackingTagArgs(), normal);
+    online::TrackingGameLocalizationTag localisation;
+    localisation.subtitlesEnabled = false;
+    tracking->sendTag(localisation, normal);
+    online::TrackingTagBase_MSDK::s_track = saved;
+
+    ASSERT_EQ(s_trackedTags.size(), 6u);
+    EXPECT_EQ(s_trackedTags[0], "game.start");
+    EXPECT_EQ(s_trackedTags[1], "achievement.unlock Level=-5 AchievementId=12");
+    EXPECT_EQ(s_trackedTags[2],
+              "game.progression Level=-5 Count=4294967295 ProgressionType=chapter ProgressionValue=2");
+    EXPECT_EQ(s_trackedTags[3], "custom.Content.Shared Level=-5 Count=4294967295 Mode= Level=-5 Count=4294967295");
+    EXPECT_EQ(s_trackedTags[4], "");
+    EXPECT_NE(s_trackedTags[5].find(" AreSubtitlesEnabled=false SubtitlesLanguage="), std::string::npos)
+        << s_trackedTags[5];
+    EXPECT_EQ(s_trackedTags[5].rfind("game.localization PlatformLocale=", 0), 0u) << s_trackedTags[5];
 }
 } // namespace
 } // namespace ZOR
