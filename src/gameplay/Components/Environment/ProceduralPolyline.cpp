@@ -15,13 +15,13 @@ constexpr u32 k_collisionFilter = 2;
 
 ProceduralPolyline::~ProceduralPolyline()
 {
-    PhysWorld* world = PhysWorld::getptr();
-    auto* body = static_cast<PhysBody*>(m_polyline.getPhysBody());
-    if (world != nullptr)
+    // Without a physics world its pools, and with them the body and the
+    // phantom, are already gone: nothing of them may be read then.
+    if (PhysWorld* world = PhysWorld::getptr(); world != nullptr)
     {
         if (m_phantom != nullptr)
             world->deallocPhantom(m_phantom);
-        if (body != nullptr)
+        if (auto* body = static_cast<PhysBody*>(m_polyline.getPhysBody()); body != nullptr)
             world->deallocBody(body);
     }
     m_phantom = nullptr;
