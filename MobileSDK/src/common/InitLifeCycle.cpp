@@ -351,6 +351,8 @@ void CommonResume()
 void CommonUninit()
 {
     RunReleaseFunctions();
+    // The notification tables made at start go with the SDK.
+    Notification_Reset();
     s_UserPreferences.Persist();
     msdk_HttpRequest::RemoveInterface();
     Analytics_Stop();
