@@ -247,52 +247,21 @@ void BreakableStackManagerAIComponent::Box::connect(PolylineBox& from, PolylineB
 
 void BreakableStackManagerAIComponent::Box::updateConnectionBox(NeighborBox& nb)
 {
+    // Each side runs on, clockwise, into the side after it: across the
+    // corner cell's previous side when both the corner and the side cell
+    // stand, into the side cell's same side when only it stands, or round
+    // this box's own corner otherwise.
+    Box* const corners[4] = {nb.m_upLeft, nb.m_upRight, nb.m_downRight, nb.m_downLeft};
+    Box* const beside[4] = {nb.m_up, nb.m_right, nb.m_down, nb.m_left};
     for (u32 k = 0; k < 4; ++k)
     {
         if (!isSideActive(k))
             continue;
-        PolylineBox* next = nullptr;
-        switch (k)
-        {
-        case 0:
-            if (nb.m_upLeft != nullptr && nb.m_up != nullptr)
-                next = &nb.m_upLeft->m_sides[3];
-            else if (nb.m_upLeft != nullptr)
-                next = &m_sides[1];
-            else if (nb.m_up != nullptr)
-                next = &nb.m_up->m_sides[0];
-            else
-                next = &m_sides[1];
-            break;
-        case 1:
-            if (nb.m_upRight != nullptr && nb.m_right != nullptr)
-                next = &nb.m_upRight->m_sides[0];
-            else if (nb.m_upRight != nullptr)
-                next = &m_sides[2];
-            else if (nb.m_right != nullptr)
-                next = &nb.m_right->m_sides[1];
-            else
-                next = &m_sides[2];
-            break;
-        case 2:
-            if (nb.m_down != nullptr && nb.m_downRight != nullptr)
-                next = &nb.m_downRight->m_sides[1];
-            else if (nb.m_down != nullptr)
-                next = &nb.m_down->m_sides[2];
-            else
-                next = &m_sides[3];
-            break;
-        default:
-            if (nb.m_downLeft != nullptr && nb.m_left != nullptr)
-                next = &nb.m_downLeft->m_sides[2];
-            else if (nb.m_downLeft != nullptr)
-                next = &m_sides[0];
-            else if (nb.m_left != nullptr)
-                next = &nb.m_left->m_sides[3];
-            else
-                next = &m_sides[0];
-            break;
-        }
+        PolylineBox* next = &m_sides[(k + 1) % 4];
+        if (corners[k] != nullptr && beside[k] != nullptr)
+            next = &corners[k]->m_sides[(k + 3) % 4];
+        else if (corners[k] == nullptr && beside[k] != nullptr)
+            next = &beside[k]->m_sides[k];
         connect(m_sides[k], *next);
     }
 }
