@@ -619,24 +619,17 @@ void BreakableStackElementAIComponent::updatePosBallistics(f32 dt)
 void BreakableStackElementAIComponent::activateAllBox(bool on)
 {
     const f32 depth = m_actor != nullptr ? m_actor->getDepth() : 0.0f;
-    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
-    {
-        for (u32 j = 0; j < m_block.m_width; ++j)
+    m_block.forEachPresentBoxWithLocalNeighbors(
+        [&](Box& box, BreakableStackManagerAIComponent::NeighborBox& nb)
         {
-            Box* box = m_block.box(i, j);
-            if (!box->m_present)
-                continue;
             if (!on)
             {
-                box->desactiveBox();
-                continue;
+                box.desactiveBox();
+                return;
             }
-            box->activeBox(depth);
-            BreakableStackManagerAIComponent::NeighborBox nb;
-            m_block.getLocalBoxNeighbor(i, j, nb);
-            box->updateOnOffPolylineBox(nb, depth);
-        }
-    }
+            box.activeBox(depth);
+            box.updateOnOffPolylineBox(nb, depth);
+        });
 }
 
 void BreakableStackElementAIComponent::updatePolyline(f32 dt)
@@ -648,13 +641,9 @@ void BreakableStackElementAIComponent::updatePolyline(f32 dt)
     const f32 a = m_actor->getAngle();
     const f32 c = m_cellSize;
     const Vec2d half(m_halfWidth, m_halfHeight);
-    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
-    {
-        for (u32 j = 0; j < m_block.m_width; ++j)
+    m_block.forEachPresentBox(
+        [&](u32 i, u32 j, Box& box)
         {
-            Box* box = m_block.box(i, j);
-            if (!box->m_present)
-                continue;
             const f32 left = static_cast<f32>(j) * c - m_halfWidth;
             const f32 bottom = static_cast<f32>(i) * c - m_halfHeight;
             const Vec2d bl = p + Vec2d(left, bottom).Rotate(a);
@@ -665,7 +654,7 @@ void BreakableStackElementAIComponent::updatePolyline(f32 dt)
             const Vec2d ends[4][2] = {{bl, tl}, {tl, tr}, {tr, br}, {br, bl}};
             for (u32 k = 0; k < 4; ++k)
             {
-                BreakableStackManagerAIComponent::PolylineBox& side = box->m_sides[k];
+                BreakableStackManagerAIComponent::PolylineBox& side = box.m_sides[k];
                 side.m_points.clear();
                 side.m_points.push_back(ends[k][0]);
                 side.m_points.push_back(ends[k][1]);
@@ -674,51 +663,23 @@ void BreakableStackElementAIComponent::updatePolyline(f32 dt)
                 if (polyline.isRecomputePending())
                     polyline.executeRecomputeData();
             }
-            if (box->m_phantom != nullptr)
+            if (box.m_phantom != nullptr)
             {
-                box->m_phantom->setPos(p + (box->m_pos - half).Rotate(a));
-                box->m_phantom->updateAABB();
+                box.m_phantom->setPos(p + (box.m_pos - half).Rotate(a));
+                box.m_phantom->updateAABB();
             }
-        }
-    }
+        });
     const f32 depth = m_actor->getDepth();
-    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
-    {
-        for (u32 j = 0; j < m_block.m_width; ++j)
-        {
-            Box* box = m_block.box(i, j);
-            if (!box->m_present)
-                continue;
-            BreakableStackManagerAIComponent::NeighborBox nb;
-            m_block.getLocalBoxNeighbor(i, j, nb);
-            box->updateOnOffPolylineBox(nb, depth);
-        }
-    }
-    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
-    {
-        for (u32 j = 0; j < m_block.m_width; ++j)
-        {
-            Box* box = m_block.box(i, j);
-            if (!box->m_present)
-                continue;
-            BreakableStackManagerAIComponent::NeighborBox nb;
-            m_block.getLocalBoxNeighbor(i, j, nb);
-            box->updateConnectionBox(nb);
-        }
-    }
+    // Every side is switched on or off before any is joined to the next.
+    m_block.forEachPresentBoxWithLocalNeighbors([depth](Box& box, BreakableStackManagerAIComponent::NeighborBox& nb)
+                                                { box.updateOnOffPolylineBox(nb, depth); });
+    m_block.forEachPresentBoxWithLocalNeighbors([](Box& box, BreakableStackManagerAIComponent::NeighborBox& nb)
+                                                { box.updateConnectionBox(nb); });
 }
 
 void BreakableStackElementAIComponent::updateParticles(f32 dt)
 {
-    for (u32 i = m_block.m_firstRow; i < m_block.m_height; ++i)
-    {
-        for (u32 j = 0; j < m_block.m_width; ++j)
-        {
-            Box* box = m_block.box(i, j);
-            if (box->m_present)
-                box->m_particles.update(dt);
-        }
-    }
+    m_block.updateParticles(dt);
 }
 
 void BreakableStackElementAIComponent::sendEventToPolyline(Event* event, const ObjectRef& polyline)
@@ -816,7 +777,8 @@ void BreakableStackElementAIComponent::drawAtlas(const vector<View*>& views)
 void BreakableStackElementAIComponent::drawParticles(const Box* box) const
 {
     const Vec2d half(m_halfWidth, m_halfHeight);
-    for (const BreakableStackManagerAIComponent::ParticlesGenerator::Particle& particle : box->m_particles.getParticles())
+    for (const BreakableStackManagerAIComponent::ParticlesGenerator::Particle& particle :
+         box->m_particles.getParticles())
     {
         const f32 s = particle.m_scale * m_cellSize * 0.375f;
         const Vec2d local[4] = {Vec2d(-s, s), Vec2d(-s, -s), Vec2d(s, -s), Vec2d(s, s)};

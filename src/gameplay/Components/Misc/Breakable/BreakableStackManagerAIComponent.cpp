@@ -691,7 +691,7 @@ bool BreakableStackManagerAIComponent::gridZoneIsFree(Block* block) const
         {
             if (!block->box(i, j)->m_present)
                 continue;
-            const u32 r = block->m_row + i - block->m_firstRow;
+            const u32 r = block->gridRow(i);
             const u32 c = block->m_col + j;
             if (r >= m_rows || c >= m_columns || m_grid[r * m_columns + c] != EmptyCell)
                 return false;
@@ -717,21 +717,17 @@ bool BreakableStackManagerAIComponent::addBlockInGrid(Block* block)
         slot = static_cast<u32>(m_blocks.size());
         m_blocks.emplace_back(block);
     }
-    for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-    {
-        for (u32 j = 0; j < block->m_width; ++j)
+    block->forEachPresentBox(
+        [&](u32 i, u32 j, Box&)
         {
-            if (!block->box(i, j)->m_present)
-                continue;
-            const u32 r = block->m_row + i - block->m_firstRow;
+            const u32 r = block->gridRow(i);
             const u32 c = block->m_col + j;
             if (r < m_rows && c < m_columns)
             {
                 m_grid[r * m_columns + c] = slot;
                 m_nextGrid[r * m_columns + c] = slot;
             }
-        }
-    }
+        });
     return true;
 }
 
@@ -760,19 +756,14 @@ void BreakableStackManagerAIComponent::activateAllBox(bool on)
     {
         if (block == nullptr || !block->isStanding())
             continue;
-        for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-        {
-            for (u32 j = 0; j < block->m_width; ++j)
+        block->forEachPresentBox(
+            [&](u32, u32, Box& b)
             {
-                Box* b = block->box(i, j);
-                if (!b->m_present)
-                    continue;
                 if (on)
-                    b->activeBox(depth);
+                    b.activeBox(depth);
                 else
-                    b->desactiveBox();
-            }
-        }
+                    b.desactiveBox();
+            });
     }
 }
 
@@ -921,18 +912,14 @@ void BreakableStackManagerAIComponent::startFallBlock(Block& block, bool byScrol
     if (!up && block.m_row == 0)
         return;
     const u32 slot = slotOf(&block);
-    for (u32 i = block.m_firstRow; i < block.m_height; ++i)
-    {
-        for (u32 j = 0; j < block.m_width; ++j)
+    block.forEachPresentBox(
+        [&](u32 i, u32 j, Box&)
         {
-            if (!block.box(i, j)->m_present)
-                continue;
-            const u32 r = block.m_row + i - block.m_firstRow;
+            const u32 r = block.gridRow(i);
             const u32 c = block.m_col + j;
             if (r < m_rows && c < m_columns && m_nextGrid[r * m_columns + c] == slot)
                 m_nextGrid[r * m_columns + c] = EmptyCell;
-        }
-    }
+        });
     if (up)
     {
         block.m_row += 1;
@@ -952,18 +939,14 @@ void BreakableStackManagerAIComponent::startFallBlock(Block& block, bool byScrol
             block.m_y -= m_fallStep;
         }
     }
-    for (u32 i = block.m_firstRow; i < block.m_height; ++i)
-    {
-        for (u32 j = 0; j < block.m_width; ++j)
+    block.forEachPresentBox(
+        [&](u32 i, u32 j, Box&)
         {
-            if (!block.box(i, j)->m_present)
-                continue;
-            const u32 r = block.m_row + i - block.m_firstRow;
+            const u32 r = block.gridRow(i);
             const u32 c = block.m_col + j;
             if (r < m_rows && c < m_columns)
                 m_nextGrid[r * m_columns + c] = slot;
-        }
-    }
+        });
 }
 
 void BreakableStackManagerAIComponent::updateGravityTree()
@@ -1014,20 +997,16 @@ void BreakableStackManagerAIComponent::updateGravityTree()
 
 void BreakableStackManagerAIComponent::checkContacts(Block* block)
 {
-    for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-    {
-        for (u32 j = 0; j < block->m_width; ++j)
+    block->forEachPresentBox(
+        [&](u32 i, u32 j, Box&)
         {
-            if (!block->box(i, j)->m_present)
-                continue;
-            Block* above = getBlock(block->m_row + i - block->m_firstRow + 1, block->m_col + j);
+            Block* above = getBlock(block->gridRow(i) + 1, block->m_col + j);
             if (above != nullptr && above != block && above->hasFlag(Unsupported))
             {
                 above->setFlag(Unsupported, false);
                 checkContacts(above);
             }
-        }
-    }
+        });
 }
 
 void BreakableStackManagerAIComponent::updateBlock(f32 dt)
@@ -1145,26 +1124,21 @@ void BreakableStackManagerAIComponent::updatePosPolyline()
         Block* block = entry.get();
         if (block == nullptr || !block->isStanding() || (!m_scrollMode && block->m_state != Falling))
             continue;
-        for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-        {
-            for (u32 j = 0; j < block->m_width; ++j)
+        block->forEachPresentBox(
+            [&](u32 i, u32 j, Box& b)
             {
-                Box* b = block->box(i, j);
-                if (!b->m_present)
-                    continue;
                 const f32 fi = static_cast<f32>(i - block->m_firstRow);
                 const f32 fj = static_cast<f32>(j);
-                b->m_pos = Vec2d(block->m_x + (fj + 0.5f) * m_cellSize, block->m_y + (fi + 0.5f) * m_cellSize);
+                b.m_pos = Vec2d(block->m_x + (fj + 0.5f) * m_cellSize, block->m_y + (fi + 0.5f) * m_cellSize);
                 const Vec2d lowerLeft(origin.x + block->m_x + fj * m_cellSize, origin.y + block->m_y + fi * m_cellSize);
                 for (u32 k = 0; k < 4; ++k)
-                    b->setSidePoints(k, lowerLeft, m_cellSize);
-                if (b->m_phantom != nullptr)
+                    b.setSidePoints(k, lowerLeft, m_cellSize);
+                if (b.m_phantom != nullptr)
                 {
-                    b->m_phantom->setPos(Vec2d(origin.x + b->m_pos.x, origin.y + b->m_pos.y));
-                    b->m_phantom->updateAABB();
+                    b.m_phantom->setPos(Vec2d(origin.x + b.m_pos.x, origin.y + b.m_pos.y));
+                    b.m_phantom->updateAABB();
                 }
-            }
-        }
+            });
     }
 }
 
@@ -1178,7 +1152,7 @@ void BreakableStackManagerAIComponent::updateConnection()
             continue;
         for (u32 i = block->m_firstRow; i < block->m_height; ++i)
         {
-            const u32 r = block->m_row + i - block->m_firstRow;
+            const u32 r = block->gridRow(i);
             for (u32 j = 0; j < block->m_width; ++j)
             {
                 Box* b = block->box(i, j);
@@ -1210,25 +1184,20 @@ void BreakableStackManagerAIComponent::updatePolyline(f32 dt)
         Block* block = entry.get();
         if (block == nullptr || !block->isStanding())
             continue;
-        for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-        {
-            for (u32 j = 0; j < block->m_width; ++j)
+        block->forEachPresentBox(
+            [&](u32, u32, Box& b)
             {
-                Box* b = block->box(i, j);
-                if (!b->m_present)
-                    continue;
-                for (PolylineBox& side : b->m_sides)
+                for (PolylineBox& side : b.m_sides)
                 {
                     PolyLine& polyline = side.m_polyline.getPolyline();
                     if (side.m_polyline.isActive() && polyline.isRecomputePending())
                         polyline.executeRecomputeData();
                 }
                 if (m_frameSync)
-                    b->m_atlasPlayer.setFrame(m_frameCounter);
+                    b.m_atlasPlayer.setFrame(m_frameCounter);
                 else
-                    b->m_atlasPlayer.update();
-            }
-        }
+                    b.m_atlasPlayer.update();
+            });
     }
 }
 
@@ -1239,15 +1208,7 @@ void BreakableStackManagerAIComponent::updateParticles(f32 dt)
         Block* block = entry.get();
         if (block == nullptr || block->m_state == Dead)
             continue;
-        for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-        {
-            for (u32 j = 0; j < block->m_width; ++j)
-            {
-                Box* b = block->box(i, j);
-                if (b->m_present)
-                    b->m_particles.update(dt);
-            }
-        }
+        block->updateParticles(dt);
     }
 }
 
@@ -1266,19 +1227,14 @@ void BreakableStackManagerAIComponent::updatePosBallistics(Block* block, f32 dt)
     }
     const f32 time = block->m_flyTime;
     block->m_alpha = std::max(0.0f, 1.0f - time / T);
-    for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-    {
-        for (u32 j = 0; j < block->m_width; ++j)
+    block->forEachPresentBox(
+        [&](u32, u32, Box& b)
         {
-            Box* b = block->box(i, j);
-            if (!b->m_present)
-                continue;
-            b->m_pos = Vec2d(b->m_startPos.x + b->m_velocity.x * time,
-                             b->m_startPos.y + b->m_velocity.y * time + gravity * time * time / 2.0f);
-            b->m_angle += block->hasFlag(SpinClockwise) ? -breakablestack::FlightSpin : breakablestack::FlightSpin;
-            b->m_z = (time / T) * b->m_zTravel;
-        }
-    }
+            b.m_pos = Vec2d(b.m_startPos.x + b.m_velocity.x * time,
+                            b.m_startPos.y + b.m_velocity.y * time + gravity * time * time / 2.0f);
+            b.m_angle += block->hasFlag(SpinClockwise) ? -breakablestack::FlightSpin : breakablestack::FlightSpin;
+            b.m_z = (time / T) * b.m_zTravel;
+        });
 }
 
 Vec2d BreakableStackManagerAIComponent::getShake(f32 ampX, f32 freqX, f32 ampY, f32 freqY, bool jolt) const
@@ -1389,28 +1345,23 @@ void BreakableStackManagerAIComponent::drawAtlas(const vector<View*>& views)
         Block* block = entry.get();
         if (block == nullptr || block->m_state != Broken)
             continue;
-        for (u32 i = block->m_firstRow; i < block->m_height; ++i)
-        {
-            for (u32 j = 0; j < block->m_width; ++j)
+        block->forEachPresentBox(
+            [&](u32, u32, Box& b)
             {
-                Box* b = block->box(i, j);
-                if (!b->m_present)
-                    continue;
-                const u32 atlas = b->m_atlasPlayer.getCurAtlas();
+                const u32 atlas = b.m_atlasPlayer.getCurAtlas();
                 if (atlas < m_atlasEntryCount)
                 {
                     const Vec2d local[4] = {Vec2d(-e, e), Vec2d(-e, -e), Vec2d(e, -e), Vec2d(e, e)};
                     Vec2d corners[4];
                     for (u32 k = 0; k < 4; ++k)
                     {
-                        const Vec2d t = breakablestack::turn(local[k], b->m_angle);
-                        corners[k] = Vec2d(b->m_pos.x + t.x, b->m_pos.y + t.y);
+                        const Vec2d t = breakablestack::turn(local[k], b.m_angle);
+                        corners[k] = Vec2d(b.m_pos.x + t.x, b.m_pos.y + t.y);
                     }
-                    writeQuad(corners, b->m_z, breakablestack::colourFromAlpha(block->m_alpha), atlas);
+                    writeQuad(corners, b.m_z, breakablestack::colourFromAlpha(block->m_alpha), atlas);
                 }
-                drawParticles(b);
-            }
-        }
+                drawParticles(&b);
+            });
     }
     m_blockBatch->endFillVertexBuffer();
     m_lastBoxQuads = quads;
@@ -1628,30 +1579,25 @@ void BreakableStackManagerAIComponent::destroyBlock(Block& block, const Vec2d& d
     }
     const Vec2d origin = getOrigin();
     Seeder& seeder = Seeder::getSharedSeeder();
-    for (u32 i = block.m_firstRow; i < block.m_height; ++i)
-    {
-        for (u32 j = 0; j < block.m_width; ++j)
+    block.forEachPresentBox(
+        [&](u32 i, u32 j, Box& b)
         {
-            Box* b = block.box(i, j);
-            if (!b->m_present)
-                continue;
-            throwFragments(block, *b, dir, 1.0f);
-            b->m_startPos = Vec2d(origin.x + b->m_pos.x, origin.y + b->m_pos.y);
+            throwFragments(block, b, dir, 1.0f);
+            b.m_startPos = Vec2d(origin.x + b.m_pos.x, origin.y + b.m_pos.y);
             const f32 r1 = seeder.getFloat();
             const f32 r2 = seeder.getFloat();
             const f32 r3 = seeder.getFloat();
-            b->m_zTravel = 4.0f + 2.0f * r1;
+            b.m_zTravel = 4.0f + 2.0f * r1;
             const Vec2d v = breakablestack::turn(dir, r2 * breakablestack::Pi / 3.0f - breakablestack::Pi / 6.0f);
-            b->m_velocity = Vec2d(v.x * 9.0f * r3, v.y * 9.0f * r3);
-            emptyCell(block.m_row + i - block.m_firstRow, block.m_col + j);
+            b.m_velocity = Vec2d(v.x * 9.0f * r3, v.y * 9.0f * r3);
+            emptyCell(block.gridRow(i), block.m_col + j);
             if (block.hasFlag(Explosive))
             {
-                b->m_atlasPlayer.init(&b->m_damagedAtlas);
-                explodeAround(block, *b, initiating);
+                b.m_atlasPlayer.init(&b.m_damagedAtlas);
+                explodeAround(block, b, initiating);
             }
-            b->desactiveBox();
-        }
-    }
+            b.desactiveBox();
+        });
     const Vec2d centre(block.m_x + block.m_cellSize * static_cast<f32>(block.m_width) / 2.0f,
                        block.m_y + block.m_cellSize * static_cast<f32>(block.m_height) / 2.0f);
     if (block.hasFlag(Explosive))

@@ -193,6 +193,40 @@ public:
         bool hasFlag(u16 flag) const { return (m_flags & flag) != 0; }
         void setFlag(u16 flag, bool on) { m_flags = on ? u16(m_flags | flag) : u16(m_flags & ~flag); }
         bool isStanding() const { return m_state != Broken && m_state != Dead; }
+        // The grid row of the block's local row 'i'.
+        u32 gridRow(u32 i) const { return m_row + i - m_firstRow; }
+        // Calls fn(i, j, box) for each present box of the remaining rows, row
+        // by row from the lowest.
+        template <class Fn>
+        void forEachPresentBox(Fn&& fn)
+        {
+            for (u32 i = m_firstRow; i < m_height; ++i)
+            {
+                for (u32 j = 0; j < m_width; ++j)
+                {
+                    Box* b = box(i, j);
+                    if (b->m_present)
+                        fn(i, j, *b);
+                }
+            }
+        }
+        // As forEachPresentBox, with the box's neighbours looked up within
+        // this block only: fn(box, neighbours).
+        template <class Fn>
+        void forEachPresentBoxWithLocalNeighbors(Fn&& fn)
+        {
+            forEachPresentBox(
+                [&](u32 i, u32 j, Box& b)
+                {
+                    NeighborBox nb;
+                    getLocalBoxNeighbor(i, j, nb);
+                    fn(b, nb);
+                });
+        }
+        void updateParticles(f32 dt)
+        {
+            forEachPresentBox([dt](u32, u32, Box& b) { b.m_particles.update(dt); });
+        }
 
         u32 m_width = 0;
         u32 m_height = 0;
