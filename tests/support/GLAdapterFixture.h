@@ -9,6 +9,7 @@
 #include "GLTestFixture.h"
 #include "MemoryFileManager.h"
 #include "PackedShaders.h"
+#include "PixelColours.h"
 #include "TestData.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
@@ -22,6 +23,7 @@
 #include "engine/display/View.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,39 @@ inline std::string hex(u32 v)
     char text[16];
     std::snprintf(text, sizeof text, "%08X", v);
     return text;
+}
+
+// The colour expected at pixel (x, y) of a read-back, y from the bottom.
+struct PixelProbe
+{
+    u32 x, y;
+    u32 colour;
+};
+
+// Each probe checked against `pixels`, a read-back `width` pixels wide.
+inline void expectPixels(const std::vector<u8>& pixels, u32 width, std::span<const PixelProbe> probes)
+{
+    for (const PixelProbe& p : probes)
+    {
+        const u32 got = pixelAt(pixels, width, p.x, p.y);
+        EXPECT_EQ(got, p.colour) << "pixel (" << p.x << ", " << p.y << "): " << hex(got) << ", expected "
+                                 << hex(p.colour);
+    }
+}
+
+// 4 x 4 texels as the BGRA bytes the adapter uploads: red, green on the
+// first two rows (v near 0), yellow, white on the last two.
+inline std::vector<u8> quadrantTexels()
+{
+    std::vector<u8> texels;
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 4; ++x)
+        {
+            const u32 rgba = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kYellow : kWhite);
+            for (const u32 shift : {8u, 16u, 24u, 0u})
+                texels.push_back(static_cast<u8>(rgba >> shift));
+        }
+    return texels;
 }
 
 // The packed test folder's groups served from `files`.
@@ -115,6 +150,13 @@ protected:
 
     // Unit 0 holds the white texture: textured programs draw the colours as given.
     void bindWhiteTexture() { m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false); }
+
+    // `texture` given quadrantTexels().
+    void loadQuadrantTexture(Texture& texture)
+    {
+        const std::vector<u8> texels = quadrantTexels();
+        m_adapter->loadFromMemory(texels.data(), Size(4.0f, 4.0f), &texture, Texture::PF_RGBA, false, 1);
+    }
 
     // `view` drawn through its lists (primitives, after effects, 2D) inside
     // a frame begun with beginDisplay.

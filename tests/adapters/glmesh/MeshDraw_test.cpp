@@ -32,8 +32,6 @@ std::vector<u8> readFixture(const char* name)
     return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-using Test::hex;
-
 class QuadrantsTexture : public Texture
 {
 public:
@@ -44,19 +42,8 @@ using MeshDrawTest = Test::MeshDrawFixture;
 
 TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
 {
-    // 4 x 4 texels: red, green on the first two rows (v near 0), yellow,
-    // white below.
     QuadrantsTexture texture;
-    std::vector<u8> texels;
-    for (u32 y = 0; y < 4; ++y)
-        for (u32 x = 0; x < 4; ++x)
-        {
-            const u32 rgba = y < 2 ? (x < 2 ? ZOR::Test::kRed : ZOR::Test::kGreen)
-                                   : (x < 2 ? ZOR::Test::kYellow : ZOR::Test::kWhite);
-            for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
-                texels.push_back(static_cast<u8>(rgba >> shift));
-        }
-    m_adapter->loadFromMemory(texels.data(), Size(4.0f, 4.0f), &texture, Texture::PF_RGBA, false, 1);
+    loadQuadrantTexture(texture);
 
     Mesh3DResource resource(Path("meshes/static.m3d"));
     m_files.put(resource.getCookedPath(), readFixture("static.m3d"));
@@ -86,12 +73,7 @@ TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
     m_adapter->drawMesh(m_primitive, prim.m_mesh);
     const std::vector<u8> pixels = readBack();
 
-    struct Probe
-    {
-        u32 x, y;
-        u32 colour;
-    };
-    const Probe probes[] = {
+    const ZOR::Test::PixelProbe probes[] = {
         // Inside, near each corner (u, v about 0.2 or 0.8).
         {14, 20, ZOR::Test::kRed},
         {33, 20, ZOR::Test::kGreen},
@@ -103,12 +85,7 @@ TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
         {24, 1, ZOR::Test::kBlue},
         {24, 29, ZOR::Test::kBlue},
     };
-    for (const Probe& p : probes)
-    {
-        const u32 got = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
-        EXPECT_EQ(got, p.colour) << "pixel (" << p.x << ", " << p.y << "): " << hex(got) << ", expected "
-                                 << hex(p.colour);
-    }
+    ZOR::Test::expectPixels(pixels, ZOR::Test::kScreenWidth, probes);
     Mesh3D::MeshDestroyContent(prim.m_mesh);
     resource.flushPhysicalData();
 }

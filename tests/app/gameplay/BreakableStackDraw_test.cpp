@@ -87,8 +87,7 @@ protected:
 
 TEST_F(BreakableStackDrawTest, StandingBoxesShowTheirEntriesOverTheirCells)
 {
-    // 4 x 4 texels: red, green on the first two rows, yellow, white below;
-    // entries 0 to 3 are the quadrants' texel centres.
+    // The quadrant texture: entries 0 to 3 are the quadrants' texel centres.
     UVAtlas atlas;
     const f32 lo[2] = {0.125f, 0.625f};
     for (i32 entry = 0; entry < 4; ++entry)
@@ -99,16 +98,7 @@ TEST_F(BreakableStackDrawTest, StandingBoxesShowTheirEntriesOverTheirCells)
         atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u + 0.25f, v + 0.25f));
     }
     StackDrawTexture texture(&atlas);
-    std::vector<u8> texels;
-    for (u32 y = 0; y < 4; ++y)
-        for (u32 x = 0; x < 4; ++x)
-        {
-            const u32 rgba = y < 2 ? (x < 2 ? ZOR::Test::kRed : ZOR::Test::kGreen)
-                                   : (x < 2 ? ZOR::Test::kYellow : ZOR::Test::kWhite);
-            for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
-                texels.push_back(static_cast<u8>(rgba >> shift));
-        }
-    m_adapter->loadFromMemory(texels.data(), Size(4.0f, 4.0f), &texture, Texture::PF_RGBA, false, 1);
+    loadQuadrantTexture(texture);
 
     // A 4 x 4 stack of 6-pixel cells at the screen's lower-left corner.
     BreakableStackManagerAIComponent_Template tpl;
@@ -138,10 +128,7 @@ TEST_F(BreakableStackDrawTest, StandingBoxesShowTheirEntriesOverTheirCells)
     m_adapter->drawMesh(m_primitive, *static_cast<ZOR_Mesh*>(list[0].m_element));
     const std::vector<u8> pixels = readBack();
 
-    const struct
-    {
-        u32 x, y, colour;
-    } probes[] = {
+    const ZOR::Test::PixelProbe probes[] = {
         {3, 3, ZOR::Test::kGreen},
         {3, 15, ZOR::Test::kGreen},
         {3, 21, ZOR::Test::kBlue},
@@ -154,11 +141,7 @@ TEST_F(BreakableStackDrawTest, StandingBoxesShowTheirEntriesOverTheirCells)
         {6, 3, ZOR::Test::kGreen},
         {8, 3, ZOR::Test::kBlue},
     };
-    for (const auto& p : probes)
-    {
-        const u32 got = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
-        EXPECT_EQ(got, p.colour) << "pixel (" << p.x << ", " << p.y << "): " << ZOR::Test::hex(got);
-    }
+    ZOR::Test::expectPixels(pixels, ZOR::Test::kScreenWidth, probes);
 
     m_adapter->getZlistManager().reset(view->getZListViewID());
     stack->onStartDestroy(false);
