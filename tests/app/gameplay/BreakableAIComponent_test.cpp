@@ -97,20 +97,21 @@ protected:
         }
     }
 
+    template <class Component, class Template>
+    Component* addWith(const Template& tpl)
+    {
+        auto* component = new Component();
+        component->setTemplate(&tpl);
+        add(component);
+        return component;
+    }
+
     BreakableAIComponent* build()
     {
-        m_anim = new AnimLightComponent();
-        m_anim->setTemplate(&m_animTpl);
-        add(m_anim);
-        m_phantom = new PhantomComponent();
-        m_phantom->setTemplate(&m_phantomTpl);
-        add(m_phantom);
-        m_polyline = new PolylineComponent();
-        m_polyline->setTemplate(&m_polylineTpl);
-        add(m_polyline);
-        m_breakable = new BreakableAIComponent();
-        m_breakable->setTemplate(&m_tpl);
-        add(m_breakable);
+        m_anim = addWith<AnimLightComponent>(m_animTpl);
+        m_phantom = addWith<PhantomComponent>(m_phantomTpl);
+        m_polyline = addWith<PolylineComponent>(m_polylineTpl);
+        m_breakable = addWith<BreakableAIComponent>(m_tpl);
         m_breakable->onActorLoaded(Pickable::HotReloadType_None);
         m_actor->registerEvent(EventDead::GetClassCRCStatic(), &m_probe);
         m_actor->registerEvent(EventDisableDRCInteraction::GetClassCRCStatic(), &m_probe);

@@ -34,6 +34,20 @@ namespace
 {
 using Manager = BreakableStackManagerAIComponent;
 
+// The joins followed from `start` until the walk comes back to it; 0 when it
+// breaks off or has not come back within 20 joins.
+u32 outlineLength(const PolyLine& start)
+{
+    const PolyLine* at = &start;
+    u32 steps = 0;
+    do
+    {
+        at = at->getConnection().m_next;
+        ++steps;
+    } while (at != nullptr && at != &start && steps < 20);
+    return at == &start ? steps : 0;
+}
+
 // An element as the manager sees it, recording what the manager tells it.
 class StackTestElement : public IBreakableStackElement
 {
@@ -356,16 +370,7 @@ TEST_F(BreakableStackTest, TwoByTwoOutlineIsOneLoopOfItsOuterSides)
 
     // Walking the outline clockwise from the lower-left box's left side
     // meets the eight outer sides once and comes back.
-    const PolyLine* start = &b.box(0, 0)->m_sides[0].m_polyline.getPolyline();
-    const PolyLine* at = start;
-    u32 steps = 0;
-    do
-    {
-        at = at->getConnection().m_next;
-        ++steps;
-    } while (at != nullptr && at != start && steps < 20);
-    EXPECT_EQ(at, start);
-    EXPECT_EQ(steps, 8u);
+    EXPECT_EQ(outlineLength(b.box(0, 0)->m_sides[0].m_polyline.getPolyline()), 8u);
     EXPECT_EQ(b.box(0, 0)->m_sides[0].m_polyline.getPolyline().getConnection().m_next,
               &b.box(1, 0)->m_sides[0].m_polyline.getPolyline());
 }
@@ -768,16 +773,7 @@ TEST_F(BreakableStackTest, StandaloneElementOutlineFollowsItsActor)
     }
     element->GetActor()->setPos(Vec3d(20.0f, 5.0f, 0.0f));
     element->Update(0.125f);
-    const PolyLine* start = &b.box(0, 0)->m_sides[0].m_polyline.getPolyline();
-    const PolyLine* at = start;
-    u32 steps = 0;
-    do
-    {
-        at = at->getConnection().m_next;
-        ++steps;
-    } while (at != nullptr && at != start && steps < 20);
-    EXPECT_EQ(at, start);
-    EXPECT_EQ(steps, 8u);
+    EXPECT_EQ(outlineLength(b.box(0, 0)->m_sides[0].m_polyline.getPolyline()), 8u);
     // The lower-left box's left side runs from (19, 4) to (19, 5).
     const PolyLine& left = b.box(0, 0)->m_sides[0].m_polyline.getPolyline();
     ASSERT_GE(left.getPosCount(), 2u);
