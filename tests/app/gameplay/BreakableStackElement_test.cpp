@@ -4,6 +4,8 @@
 // the actor stops updating. Also the grid data read no further than the
 // block's size, and the checkpoint record.
 
+#include "../../engine/components/ComponentTestSupport.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
@@ -47,26 +49,6 @@ InfoElement stackElementCell(bool present, u32 fragments)
     for (u32 k = 0; k < fragments; ++k)
         cell.m_fragments.m_list.push_back(10 + k);
     return cell;
-}
-
-template <typename T>
-std::string stackElementWrite(T& object, u32 flags)
-{
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer(&archive, false);
-    object.Serialize(&writer, flags);
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
-}
-
-template <typename T>
-bool stackElementRead(T& object, const std::string& bytes, u32 flags)
-{
-    ArchiveMemory archive;
-    archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
-    archive.rewindForReading();
-    CSerializerObjectBinary reader(&archive, false);
-    object.Serialize(&reader, flags);
-    return !reader.hasFailed();
 }
 
 class BreakableStackElementTest : public ::testing::Test
@@ -299,10 +281,10 @@ TEST_F(BreakableStackElementTest, CheckpointRecordRestoresADeadBlock)
         saved->Update(0.5f);
     ASSERT_EQ(saved->getSavedState(), 4u);
     saved->saveCheckpointPos(3, 1);
-    const std::string bytes = stackElementWrite(*saved, ESerialize_Checkpoint_Save);
+    const std::string bytes = componentstest::writeFields(*saved, ESerialize_Checkpoint_Save);
 
     Element* loaded = build();
-    ASSERT_TRUE(stackElementRead(*loaded, bytes, ESerialize_Checkpoint_Load));
+    ASSERT_TRUE(componentstest::readFields(*loaded, bytes, ESerialize_Checkpoint_Load));
     EXPECT_EQ(loaded->getSavedState(), 4u);
     EXPECT_EQ(loaded->getPrintRow(), 3u);
     EXPECT_EQ(loaded->getPrintCol(), 1u);
@@ -320,9 +302,9 @@ TEST_F(BreakableStackElementTest, TemplateReadsBackItsCookedForm)
     m_tpl.m_flyDuration = 2.0f;
     m_tpl.m_explosionDelay = 0.75f;
     m_tpl.m_eyePath = Path("world/eye.act");
-    const std::string bytes = stackElementWrite(m_tpl, ESerialize_Data_Save);
+    const std::string bytes = componentstest::writeFields(m_tpl, ESerialize_Data_Save);
     BreakableStackElementAIComponent_Template copy;
-    ASSERT_TRUE(stackElementRead(copy, bytes, ESerialize_Data_Load));
+    ASSERT_TRUE(componentstest::readFields(copy, bytes, ESerialize_Data_Load));
     EXPECT_EQ(copy.m_width, 2u);
     EXPECT_EQ(copy.m_height, 1u);
     ASSERT_EQ(copy.m_gridElements.size(), 1u);
