@@ -12,6 +12,7 @@
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/Components/LKF_HudBottomFade.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/memory/Memory.h"
@@ -44,30 +45,6 @@ namespace ZOR
 namespace
 {
 constexpr u32 DiarySpeechBack = 4;
-
-const LKF_GameManagerConfig_Template* diaryConfig()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    return game != nullptr ? game->getGameConfig() : nullptr;
-}
-
-UIMenuManager* diaryMenus()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
-Vec2d diaryScreenPixels()
-{
-    const GFXAdapter* gfx = GFXAdapter::getptr();
-    return gfx != nullptr ? Vec2d(static_cast<f32>(gfx->getScreenWidth()), static_cast<f32>(gfx->getScreenHeight()))
-                          : Vec2d(0.0f, 0.0f);
-}
-
-bool diaryPadConnected()
-{
-    InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && input->isGamePadConnected();
-}
 
 UIComponent* diaryChild(const UIMenuInterface* menu, u32 id)
 {
@@ -120,17 +97,6 @@ void diaryShowItem(const UIMenuInterface* menu, u32 id)
     item->setStateBits(UIItemInterface::UIState_NotSelectable, true);
 }
 
-Actor* diarySpawn(World* world, const Path& path)
-{
-    WorldManager* worlds = WorldManager::getptr();
-    Scene* scene = world != nullptr ? world->getRootScene() : nullptr;
-    if (worlds == nullptr || scene == nullptr || path.isEmpty())
-        return nullptr;
-    SpawnActorInfo info;
-    info.path = path;
-    info.scene = scene->getRef();
-    return worlds->spawnActor(info);
-}
 } // namespace
 
 LKF_CharDiaManager* LKF_CharDiaManager::s_instance = nullptr;
@@ -170,7 +136,7 @@ World* LKF_CharDiaManager::getWorld() const
 
 UIMenuBasic* LKF_CharDiaManager::getMenu() const
 {
-    UIMenuManager* menus = diaryMenus();
+    UIMenuManager* menus = LKF_MenuScreen::menus();
     return menus != nullptr ? dynamic_cast<UIMenuBasic*>(menus->getUIMenu(StringID(MenuId))) : nullptr;
 }
 
@@ -196,7 +162,7 @@ void LKF_CharDiaManager::init()
     m_silent = false;
     m_isAnimating = false;
     m_closeFinished = true;
-    const LKF_GameManagerConfig_Template* cfg = diaryConfig();
+    const LKF_GameManagerConfig_Template* cfg = LKF_MenuScreen::gameConfig();
     m_slideDuration = cfg != nullptr ? cfg->m_hudIconSetting : 0.0f;
     m_slideTime = m_slideDuration;
     WorldManager* worlds = WorldManager::getptr();
@@ -211,13 +177,13 @@ void LKF_CharDiaManager::init()
         return;
     ActorRef* refs[] = {&m_iconActor, &m_iconTextActor, &m_iconGraphicActor};
     for (u32 i = 0; i < LKF_GameManagerConfig_Template::DiaryIconCount; ++i)
-        if (Actor* actor = diarySpawn(world, cfg->m_diaryIconPaths[i]))
+        if (Actor* actor = LKF_MenuScreen::spawnInWorld(world, cfg->m_diaryIconPaths[i]))
             *refs[i] = ActorRef(actor->getRef());
 }
 
 void LKF_CharDiaManager::updateIconAlpha(f32 dt, bool active)
 {
-    const LKF_GameManagerConfig_Template* cfg = diaryConfig();
+    const LKF_GameManagerConfig_Template* cfg = LKF_MenuScreen::gameConfig();
     const f32 show = cfg != nullptr ? cfg->m_iconShowTime : 0.0f;
     const f32 fade = cfg != nullptr ? cfg->m_iconFadeTime : 0.0f;
     const LKF_GameManager* game = LKF_GameManager::getInstance();
@@ -257,8 +223,8 @@ void LKF_CharDiaManager::Update(f32 dt)
 {
     if (World* world = getWorld())
     {
-        const LKF_GameManagerConfig_Template* cfg = diaryConfig();
-        const Vec2d size = diaryScreenPixels();
+        const LKF_GameManagerConfig_Template* cfg = LKF_MenuScreen::gameConfig();
+        const Vec2d size = LKF_MenuScreen::screenPixels();
         if (!m_iconsPlaced && cfg != nullptr)
         {
             const ActorRef refs[] = {m_iconActor, m_iconTextActor, m_iconGraphicActor};
@@ -422,7 +388,7 @@ void LKF_CharDiaManager::updateBottonboxWithElement(f32 dt)
 
 void LKF_CharDiaManager::updatePadHints(const UIMenuBasic* menu) const
 {
-    const bool pad = diaryPadConnected();
+    const bool pad = LKF_MenuScreen::padConnected();
     diarySetTextureAlpha(menu, PadHintA, pad ? 1.0f : 0.0f);
     diarySetTextureAlpha(menu, PadHintB, pad ? 1.0f : 0.0f);
 }
@@ -442,7 +408,7 @@ void LKF_CharDiaManager::open()
     m_slideTime = 0.0f;
     m_isOpen = true;
 
-    UIMenuManager* menus = diaryMenus();
+    UIMenuManager* menus = LKF_MenuScreen::menus();
     auto* menu = menus != nullptr ? dynamic_cast<UIMenuBasic*>(menus->showUIMenu(StringID(MenuId))) : nullptr;
     if (menu == nullptr)
         return;
@@ -519,7 +485,7 @@ void LKF_CharDiaManager::finaliseCloseAnimation()
         game->resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
         m_pausedGame = false;
     }
-    if (UIMenuManager* menus = diaryMenus())
+    if (UIMenuManager* menus = LKF_MenuScreen::menus())
         menus->hideUIMenu(StringID(MenuId));
     if (game != nullptr)
     {
@@ -597,7 +563,7 @@ void LKF_CharDiaManager::onEvent(Event* event)
         updatePadHints(menu);
         const bool firstPage = m_navigation != nullptr && m_navigation->getCurrentPage() == 0;
         const bool several = m_navigation != nullptr && m_navigation->getPageCount() >= 2;
-        diarySetEnabled(menu, SwipeHint, !diaryPadConnected() && firstPage && several);
+        diarySetEnabled(menu, SwipeHint, !LKF_MenuScreen::padConnected() && firstPage && several);
     }
 }
 
@@ -721,7 +687,7 @@ void LKF_CharDiaManager::setInfo(u32 textId, u32 character, const Path& picture,
     if (UIComponent* text = diaryChild(menu, PageCountText))
         text->setText(String8(number));
     diarySetTextAlpha(menu, PageCountText, 1.0f);
-    diarySetEnabled(menu, SwipeHint, !diaryPadConnected() && pageNumber == 1 && pageCount >= 2);
+    diarySetEnabled(menu, SwipeHint, !LKF_MenuScreen::padConnected() && pageNumber == 1 && pageCount >= 2);
 }
 
 void LKF_CharDiaManager::setHideText()

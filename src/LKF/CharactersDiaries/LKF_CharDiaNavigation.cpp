@@ -3,6 +3,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -26,26 +27,6 @@ namespace
 {
 // The row length of the page-text table.
 constexpr u32 PagesPerCharacter = 14;
-
-const LKF_GameManagerConfig_Template* navigationConfig()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    return game != nullptr ? game->getGameConfig() : nullptr;
-}
-
-Actor* navigationSpawn(Scene* scene, const Path& path, const char* prefix, u32 index)
-{
-    WorldManager* worlds = WorldManager::getptr();
-    if (worlds == nullptr || scene == nullptr || path.isEmpty())
-        return nullptr;
-    char name[48];
-    std::snprintf(name, sizeof(name), "%s%u", prefix, index);
-    SpawnActorInfo info;
-    info.path = path;
-    info.scene = scene->getRef();
-    info.setFriendlyName(String8(name));
-    return worlds->spawnActor(info);
-}
 
 void playDiarySound(u32 kind)
 {
@@ -118,9 +99,9 @@ void LKF_CharDiaNavigation::SpawnElementsNavigation()
     for (u32 i = 0; i < CharacterCount; ++i)
     {
         stCharDiaNavigationThumbnail thumbnail;
-        if (Actor* actor = navigationSpawn(scene, m_thumbnailActorPath, "chardia_Thumbnail@", i))
+        if (Actor* actor = LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "chardia_Thumbnail@", i))
             thumbnail.m_thumbnailActor = ActorRef(actor->getRef());
-        if (Actor* actor = navigationSpawn(scene, m_newMarkActorPath, "chardia_new@", i))
+        if (Actor* actor = LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "chardia_new@", i))
             thumbnail.m_newMarkActor = ActorRef(actor->getRef());
         thumbnail.m_character = i;
         m_thumbnails.push_back(thumbnail);
@@ -340,7 +321,7 @@ void LKF_CharDiaNavigation::SelectionFirstElement()
 
 void LKF_CharDiaNavigation::BuildArrayIndexJumpbyCharacters(PageList (&skips)[CharacterCount])
 {
-    const LKF_GameManagerConfig_Template* cfg = navigationConfig();
+    const LKF_GameManagerConfig_Template* cfg = LKF_MenuScreen::gameConfig();
     if (cfg == nullptr)
         return;
     for (u32 j = 0; j < cfg->m_charDiaJumps.size(); ++j)
@@ -379,7 +360,7 @@ void LKF_CharDiaNavigation::SelectionAndDisplay()
     }
     LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
     const LKF_GameManager* game = LKF_GameManager::getInstance();
-    const LKF_GameManagerConfig_Template* cfg = navigationConfig();
+    const LKF_GameManagerConfig_Template* cfg = LKF_MenuScreen::gameConfig();
     if (game == nullptr || cfg == nullptr)
         return;
 

@@ -6,6 +6,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
@@ -53,12 +54,6 @@ bool isMobilePlatform()
 {
     const u32 platform = AIUtils::getAIPlatform();
     return platform == PlatformIOS || platform == PlatformAndroid;
-}
-
-const LKF_GameManagerConfig_Template* config()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    return game != nullptr ? game->getGameConfig() : nullptr;
 }
 
 template <class T>
@@ -185,7 +180,7 @@ void LKF_WikiManager::searchElementHUDWiki(UIMenuBasic* menu)
                     Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
                 const bool french = texts != nullptr && texts->getTextLanguage() == ZOR_LANGUAGE_FRENCH;
                 TextureGraphicComponent* logo = actor->GetComponent<TextureGraphicComponent>();
-                if (const LKF_GameManagerConfig_Template* c = wiki_page::config(); c != nullptr && logo != nullptr)
+                if (const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig(); c != nullptr && logo != nullptr)
                     logo->setTextureFile(french ? c->m_wikiHudTexturePathA : c->m_wikiHudTexturePathB);
             }
         }
@@ -275,7 +270,7 @@ void LKF_WikiManager::clearTextDisplay()
 
 void LKF_WikiManager::setStyleWikiText(bool historic)
 {
-    const LKF_GameManagerConfig_Template* c = wiki_page::config();
+    const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
     UITextBox* box = wiki_page::componentOf<UITextBox>(m_thirdTextActor);
     if (c != nullptr && box != nullptr)
         box->setStyle(historic ? c->m_wikiTextStyleB : c->m_wikiTextStyleA);
@@ -291,7 +286,7 @@ void LKF_WikiManager::setBackGroundColor(bool historic)
         background->setGFXPrimitiveParam(GFXPrimitiveParam::ms_default);
         return;
     }
-    const LKF_GameManagerConfig_Template* c = wiki_page::config();
+    const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
     if (c == nullptr)
         return;
     GFXPrimitiveParam param = background->getGFXPrimitiveParam();

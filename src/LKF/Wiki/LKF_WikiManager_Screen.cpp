@@ -14,6 +14,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "LKF/Wiki/LKF_WikiShortcutCollectible.h"
@@ -54,30 +55,6 @@ LKF_GameManager* wikiGame()
     return LKF_GameManager::getInstance();
 }
 
-const LKF_GameManagerConfig_Template* wikiConfig()
-{
-    const LKF_GameManager* game = wikiGame();
-    return game != nullptr ? game->getGameConfig() : nullptr;
-}
-
-UIMenuManager* wikiMenus()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
-Vec2d wikiScreen()
-{
-    const GFXAdapter* gfx = GFXAdapter::getptr();
-    return gfx != nullptr ? Vec2d(static_cast<f32>(gfx->getScreenWidth()), static_cast<f32>(gfx->getScreenHeight()))
-                          : Vec2d(0.0f, 0.0f);
-}
-
-bool wikiPadConnected()
-{
-    InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && input->isGamePadConnected();
-}
-
 bool wikiAtMapMenu()
 {
     const LKF_GameManager* game = wikiGame();
@@ -94,18 +71,6 @@ bool wikiPlayerAllows(bool& hasPlayer)
         return true;
     LKF_Tavish* tavish = player->GetComponent<LKF_Tavish>();
     return tavish != nullptr && tavish->isOkToOpenWiki();
-}
-
-Actor* wikiSpawn(World* world, const Path& path)
-{
-    WorldManager* worlds = WorldManager::getptr();
-    Scene* scene = world != nullptr ? world->getRootScene() : nullptr;
-    if (worlds == nullptr || scene == nullptr || path.isEmpty())
-        return nullptr;
-    SpawnActorInfo info;
-    info.path = path;
-    info.scene = scene->getRef();
-    return worlds->spawnActor(info);
 }
 
 World* wikiWorldOf(const ObjectRef& ref)
@@ -146,7 +111,7 @@ StringID LKF_WikiManager::getUIWIKIMenuID() const
 
 UIMenuBasic* LKF_WikiManager::getMenu() const
 {
-    UIMenuManager* menus = wikiMenus();
+    UIMenuManager* menus = LKF_MenuScreen::menus();
     return menus != nullptr ? dynamic_cast<UIMenuBasic*>(menus->getUIMenu(getUIWIKIMenuID())) : nullptr;
 }
 
@@ -173,10 +138,10 @@ void LKF_WikiManager::init()
     m_shortcutOpen = false;
     m_logoBindDone = false;
     m_shortcutTimer = -1.0f;
-    const LKF_GameManagerConfig_Template* config = wikiConfig();
+    const LKF_GameManagerConfig_Template* config = LKF_MenuScreen::gameConfig();
     m_animDuration = config != nullptr ? config->m_hudIconSetting : 0.0f;
     m_animTime = m_animDuration;
-    updatePositionOutScreen(wikiScreen());
+    updatePositionOutScreen(LKF_MenuScreen::screenPixels());
     initWorldWikiBrowserItem();
 }
 
@@ -194,11 +159,11 @@ void LKF_WikiManager::initWorldWikiBrowserItem()
         return;
     // The icon and its caption, then the in-game shortcut and the flying
     // picture.
-    if (const LKF_GameManagerConfig_Template* config = wikiConfig())
+    if (const LKF_GameManagerConfig_Template* config = LKF_MenuScreen::gameConfig())
     {
-        if (Actor* icon = wikiSpawn(world, config->m_wikiBrowserPathA))
+        if (Actor* icon = LKF_MenuScreen::spawnInWorld(world, config->m_wikiBrowserPathA))
             m_iconActor = ActorRef(icon->getRef());
-        if (Actor* caption = wikiSpawn(world, config->m_wikiBrowserPathB))
+        if (Actor* caption = LKF_MenuScreen::spawnInWorld(world, config->m_wikiBrowserPathB))
             m_iconTextActor = ActorRef(caption->getRef());
     }
     if (Scene* scene = world->getRootScene())
@@ -218,7 +183,7 @@ void LKF_WikiManager::Update(f32 dt)
         UpdateAnimationWiki(dt);
         return;
     }
-    const Vec2d size = wikiScreen();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     if (m_refreshNavigation)
     {
         m_refreshNavigation = false;
@@ -227,7 +192,7 @@ void LKF_WikiManager::Update(f32 dt)
     }
     if (m_iconInitialised)
     {
-        if (!wikiPadConnected() && wikiAtMapMenu())
+        if (!LKF_MenuScreen::padConnected() && wikiAtMapMenu())
             setIconIsVisible(false);
         updateIconVisible(dt);
     }
@@ -286,11 +251,11 @@ void LKF_WikiManager::initIconWiki()
 {
     if (!wikiActorLoaded(m_iconActor) || !wikiActorLoaded(m_iconTextActor))
         return;
-    const LKF_GameManagerConfig_Template* config = wikiConfig();
-    const Vec2d size = wikiScreen();
+    const LKF_GameManagerConfig_Template* config = LKF_MenuScreen::gameConfig();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     Actor* icon = m_iconActor.getActor();
     Actor* caption = m_iconTextActor.getActor();
-    const Vec2d iconAt = config != nullptr ? config->m_wikiIconPoints[wikiPadConnected() ? 0 : 1] : Vec2d(0.0f, 0.0f);
+    const Vec2d iconAt = config != nullptr ? config->m_wikiIconPoints[LKF_MenuScreen::padConnected() ? 0 : 1] : Vec2d(0.0f, 0.0f);
     const Vec2d captionAt = config != nullptr ? config->m_wikiIconPoints[2] : Vec2d(0.0f, 0.0f);
     const Vec2d pos(size.x * iconAt.x, size.y * iconAt.y);
     icon->set2DPos(pos);
@@ -358,11 +323,11 @@ void LKF_WikiManager::updateIconVisible(f32 dt)
     bool hasPlayer = false;
     const bool allowed = wikiPlayerAllows(hasPlayer);
     setIconIsVisible(allowed && !IconOverlapedByView());
-    const LKF_GameManagerConfig_Template* config = wikiConfig();
+    const LKF_GameManagerConfig_Template* config = LKF_MenuScreen::gameConfig();
     const f32 limit = config != nullptr ? config->m_wikiIconVisibleTime : 5.0f;
     if (m_iconTime > limit)
     {
-        if (wikiPadConnected() || !wikiAtMapMenu())
+        if (LKF_MenuScreen::padConnected() || !wikiAtMapMenu())
             setIconIsVisible(false);
     }
     else
@@ -555,7 +520,7 @@ void LKF_WikiManager::onEventWikiTouch(const LKF_EventWikiTouch& event)
         if (overlay == OverlayMenuA || overlay == OverlayMenuB)
         {
             m_overlayMenu->resetValidateState();
-            if (UIMenuManager* menus = wikiMenus())
+            if (UIMenuManager* menus = LKF_MenuScreen::menus())
                 menus->hideUIMenu(m_overlayMenu);
             m_overlayMenu = nullptr;
             m_refreshNavigation = true;
@@ -628,7 +593,7 @@ void LKF_WikiManager::updatePadPrompts() const
     const UIMenuBasic* menu = getMenu();
     if (menu == nullptr)
         return;
-    const bool pad = wikiPadConnected();
+    const bool pad = LKF_MenuScreen::padConnected();
     wikiSetPrompt(menu, PadPromptA, pad);
     wikiSetPrompt(menu, PadPromptB, pad);
 }
@@ -646,7 +611,7 @@ void LKF_WikiManager::Wiki_SoundPlay(eWikiSound sound)
 
 void LKF_WikiManager::setCameraTargets()
 {
-    const Vec2d size = wikiScreen();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     const f32 w = size.x;
     const f32 h = size.y;
     const f32 a = h > 0.0f ? w / h : 0.0f;
@@ -695,7 +660,7 @@ void LKF_WikiManager::OpenWiki(bool collectibleMode, const Path& map)
     m_animTime = 0.0f;
     m_flags = u8(m_flags | Flag_Open);
 
-    UIMenuManager* menus = wikiMenus();
+    UIMenuManager* menus = LKF_MenuScreen::menus();
     UIMenuInterface* shown = menus != nullptr ? menus->showUIMenu(getUIWIKIMenuID()) : nullptr;
     m_pausedByWiki = false;
     if (game != nullptr && game->getCurrentGameScreenClassId().getId() == LKF_GS_Gameplay::GetClassCRCStatic() &&
@@ -826,7 +791,7 @@ void LKF_WikiManager::UpdateCamera2D(f32 dt)
             applyCamera(m_cameraOpen);
     }
     // Only screens narrower than 3:2 zoom the UI camera, during the slides too.
-    const Vec2d size = wikiScreen();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     const bool narrow = size.y > 0.0f && size.x / size.y < 1.5f;
     if (narrow && m_animActive && m_animTime > 0.0f && m_animTime < m_animDuration)
     {
@@ -899,7 +864,7 @@ void LKF_WikiManager::FinaliseCloseInGameWiki()
         if (game != nullptr)
             game->UI_showUIMenu(1, false);
     }
-    if (UIMenuManager* menus = wikiMenus())
+    if (UIMenuManager* menus = LKF_MenuScreen::menus())
         menus->hideUIMenu(getUIWIKIMenuID());
     if (wikiAtMapMenu() && game != nullptr)
     {

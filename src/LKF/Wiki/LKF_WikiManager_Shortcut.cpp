@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
@@ -48,20 +49,6 @@ constexpr u32 HoldTime = 0;
 constexpr u32 PresentTime = 1;
 constexpr u32 FlyTime = 2;
 
-const LKF_GameManagerConfig_Template* config()
-{
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    return game != nullptr ? game->getGameConfig() : nullptr;
-}
-
-Vec2d screenSize()
-{
-    const GFXAdapter* gfx = GFXAdapter::getptr();
-    if (gfx == nullptr)
-        return Vec2d(0.0f, 0.0f);
-    return Vec2d(static_cast<f32>(gfx->getScreenWidth()), static_cast<f32>(gfx->getScreenHeight()));
-}
-
 bool isWide()
 {
     const LKF_GameManager* game = LKF_GameManager::getInstance();
@@ -70,13 +57,13 @@ bool isWide()
 
 f32 flightTime(u32 slot)
 {
-    const LKF_GameManagerConfig_Template* c = config();
+    const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
     return c != nullptr ? c->m_collectible2DTimes[slot] : 0.0f;
 }
 
 Vec2d flightPoint(u32 slot)
 {
-    const LKF_GameManagerConfig_Template* c = config();
+    const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
     return c != nullptr ? c->m_wikiScreenPoints[slot] : Vec2d(0.0f, 0.0f);
 }
 
@@ -145,7 +132,7 @@ bool heldItemOnScreen(Vec3d& screen)
 
 void LKF_WikiManager::spawnCollectibleActors(const ObjectRef& scene)
 {
-    const LKF_GameManagerConfig_Template* c = wiki_flight::config();
+    const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
     if (c == nullptr)
         return;
     if (Actor* flying = wiki_flight::spawnHudActor(scene, c->m_wikiBrowserPathF, "wiki_collectibleFlying"))
@@ -153,7 +140,7 @@ void LKF_WikiManager::spawnCollectibleActors(const ObjectRef& scene)
     const Path& shortcutPath = wiki_flight::isWide() ? c->m_wikiBrowserPathD : c->m_wikiBrowserPathE;
     if (Actor* shortcut = wiki_flight::spawnHudActor(scene, shortcutPath, "wiki_shortcutCollectible"))
         setShortcutActor(ActorRef(shortcut->getRef()));
-    updatePositionOutScreen(wiki_flight::screenSize());
+    updatePositionOutScreen(LKF_MenuScreen::screenPixels());
 }
 
 void LKF_WikiManager::setFlyingActor(const ActorRef& actor)
@@ -327,7 +314,7 @@ void LKF_WikiManager::UpdateCollectible2D(f32 dt)
     if (flying == nullptr || (game != nullptr && game->isPaused()))
         return;
     const f32 k = m_flightDuration > 0.0f ? std::min(m_flightTime / m_flightDuration, 1.0f) : 1.0f;
-    const Vec2d size = wiki_flight::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     const Vec3d pos = flying->getPos();
     if (m_flightState == Flight_Fly)
     {
@@ -464,10 +451,10 @@ void LKF_WikiManager::openShortcut(f32 dt)
     if (actor == nullptr)
         return;
     actor->setEnabled(true);
-    const Vec2d size = wiki_flight::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     const Vec2d open = shortcutOpenFractions();
     const f32 openX = size.x * open.x;
-    const f32 speed = wiki_flight::config() != nullptr ? wiki_flight::config()->m_wikiShortcutTime : 0.0f;
+    const f32 speed = LKF_MenuScreen::gameConfig() != nullptr ? LKF_MenuScreen::gameConfig()->m_wikiShortcutTime : 0.0f;
     f32 x = actor->get2DPos().x - speed * dt;
     const bool in = x <= openX;
     m_flags = in ? u8(m_flags | Flag_ShortcutIn) : u8(m_flags & ~Flag_ShortcutIn);
@@ -481,8 +468,8 @@ void LKF_WikiManager::closeShortcut(f32 dt)
     Actor* actor = m_shortcutActor.getActor();
     if (actor == nullptr)
         return;
-    const Vec2d size = wiki_flight::screenSize();
-    const f32 speed = wiki_flight::config() != nullptr ? wiki_flight::config()->m_wikiShortcutTime : 0.0f;
+    const Vec2d size = LKF_MenuScreen::screenPixels();
+    const f32 speed = LKF_MenuScreen::gameConfig() != nullptr ? LKF_MenuScreen::gameConfig()->m_wikiShortcutTime : 0.0f;
     const Vec2d at = actor->get2DPos();
     const f32 x = at.x + speed * dt;
     const f32 limit = wiki_flight::SlideOutLimit * size.x;
@@ -520,7 +507,7 @@ Vec2d LKF_WikiManager::ShortcutCollectible_getOffsetStart(bool centred) const
         k = 0.03f;
     else if (shown == 7)
         k = 0.019f;
-    const Vec2d size = wiki_flight::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     return Vec2d(wiki_flight::ElementOffsetX * size.x, k * size.y);
 }
 
@@ -533,7 +520,7 @@ void LKF_WikiManager::updatePositionOutScreen(const Vec2d& screen)
 Vec2d LKF_WikiManager::getShortcutElementPositionFromIndex(u32 index)
 {
     const LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent();
-    const Vec2d size = wiki_flight::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     if (shortcut == nullptr || size.x <= 0.0f || size.y <= 0.0f)
         return Vec2d(0.0f, 0.0f);
     const Vec2d margin = shortcut->getThumbnailMarging();
@@ -548,7 +535,7 @@ void LKF_WikiManager::ForceCloseShortcut()
         return;
     if (Actor* actor = m_shortcutActor.getActor())
     {
-        const Vec2d size = wiki_flight::screenSize();
+        const Vec2d size = LKF_MenuScreen::screenPixels();
         const Vec2d open = shortcutOpenFractions();
         actor->set2DPos(Vec2d(size.x * open.x - size.x, size.y * open.y));
     }

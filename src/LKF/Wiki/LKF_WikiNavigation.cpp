@@ -3,6 +3,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
@@ -38,20 +39,6 @@ constexpr u32 WikiHistoricThumb3 = 0x38620615u;
 constexpr u32 WikiCollectibleThumb0 = 0x6C5B9B5Eu;
 constexpr u32 WikiCollectibleThumb3 = 0x24B0D1ADu;
 constexpr u32 WikiNoOasis = 0xFFFFFFFFu;
-
-Actor* wikiNavSpawn(Scene* scene, const Path& path, const char* prefix, u32 index)
-{
-    WorldManager* worlds = WorldManager::getptr();
-    if (worlds == nullptr || scene == nullptr || path.isEmpty())
-        return nullptr;
-    char name[64];
-    std::snprintf(name, sizeof(name), "%s%u", prefix, index);
-    SpawnActorInfo info;
-    info.path = path;
-    info.scene = scene->getRef();
-    info.setFriendlyName(String8(name));
-    return worlds->spawnActor(info);
-}
 
 ActorRef wikiNavRef(Actor* actor)
 {
@@ -301,19 +288,19 @@ void LKF_WikiNavigation::SpawnElementsNavigation()
     for (u32 i = 0; i < m_thumbnailCount; ++i)
     {
         stNavigationThumbnail historic;
-        historic.m_thumbnailActor = wikiNavRef(wikiNavSpawn(scene, m_thumbnailActorPath, "wiki_historicThumbnail@", i));
-        historic.m_selectionActor = wikiNavRef(wikiNavSpawn(scene, m_selectionActorPath, "wiki_selection@", i));
-        historic.m_unselectionActor = wikiNavRef(wikiNavSpawn(scene, m_unselectionActorPath, "wiki_unselection@", i));
-        historic.m_newMarkActor = wikiNavRef(wikiNavSpawn(scene, m_newMarkActorPath, "wiki_new@", i));
+        historic.m_thumbnailActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_historicThumbnail@", i));
+        historic.m_selectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "wiki_selection@", i));
+        historic.m_unselectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "wiki_unselection@", i));
+        historic.m_newMarkActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "wiki_new@", i));
         historic.m_item.m_status = WikiItem::New;
         m_historicThumbnails.push_back(historic);
 
         stNavigationThumbnail collectible;
         collectible.m_thumbnailActor =
-            wikiNavRef(wikiNavSpawn(scene, m_thumbnailActorPath, "wiki_collectibleThumbnail@", i));
-        collectible.m_selectionActor = wikiNavRef(wikiNavSpawn(scene, m_selectionActorPath, "col_selection@", i));
-        collectible.m_unselectionActor = wikiNavRef(wikiNavSpawn(scene, m_unselectionActorPath, "col_unselection@", i));
-        collectible.m_newMarkActor = wikiNavRef(wikiNavSpawn(scene, m_newMarkActorPath, "col_new@", i));
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_collectibleThumbnail@", i));
+        collectible.m_selectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "col_selection@", i));
+        collectible.m_unselectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "col_unselection@", i));
+        collectible.m_newMarkActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "col_new@", i));
         collectible.m_item.m_status = WikiItem::None;
         m_collectibleThumbnails.push_back(collectible);
     }

@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
@@ -30,14 +31,6 @@ constexpr f32 MedalFadeRate = 2.0f;
 constexpr f32 OffsetUnits = 1080.0f;
 // The spawn option the strip's pieces are spawned with.
 constexpr u8 SpawnOption = 2;
-
-Vec2d screenSize()
-{
-    const GFXAdapter* gfx = GFXAdapter::getptr();
-    if (gfx == nullptr)
-        return Vec2d(0.0f, 0.0f);
-    return Vec2d(static_cast<f32>(gfx->getScreenWidth()), static_cast<f32>(gfx->getScreenHeight()));
-}
 
 Actor* spawnPiece(Scene* scene, const Path& path, const char* prefix, u32 index)
 {
@@ -134,7 +127,7 @@ void LKF_WikiShortcutCollectible::stopListening()
 bool LKF_WikiShortcutCollectible::isThreeByTwo()
 {
     const LKF_GameManager* game = LKF_GameManager::getInstance();
-    const Vec2d size = wiki_shortcut::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     return game != nullptr && game->is_16_9_Version() && size.y > 0.0f && size.x / size.y == 1.5f;
 }
 
@@ -235,7 +228,7 @@ void LKF_WikiShortcutCollectible::UpdateElementsSpawned_Position(f32 dt)
     if (m_actor == nullptr)
         return;
     const Vec2d origin = m_actor->get2DPos();
-    const Vec2d size = wiki_shortcut::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     const Vec2d margin = getThumbnailMarging();
     for (u32 i = 0; i < m_elements.size(); ++i)
     {
@@ -253,7 +246,7 @@ void LKF_WikiShortcutCollectible::updateMedal(f32 dt, const Vec2d& origin, f32 d
     Actor* medal = m_medalActor.getActor();
     if (!wiki_shortcut::isLoaded(medal))
         return;
-    const Vec2d size = wiki_shortcut::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     const Vec2d offset = isThreeByTwo() ? m_medalOffset3x2 : m_medalOffset;
     medal->set2DPos(Vec2d(origin.x + offset.x * size.x / wiki_shortcut::OffsetUnits,
                           origin.y + offset.y * size.y / wiki_shortcut::OffsetUnits));
@@ -285,7 +278,7 @@ void LKF_WikiShortcutCollectible::updateButton(const Vec2d& origin, f32 depth)
     Actor* button = m_buttonActor.getActor();
     if (!wiki_shortcut::isLoaded(button))
         return;
-    const Vec2d size = wiki_shortcut::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     button->set2DPos(Vec2d(origin.x + m_buttonOffset.x * size.x / wiki_shortcut::OffsetUnits,
                            origin.y + m_buttonOffset.y * size.y / wiki_shortcut::OffsetUnits));
     button->setDepth(depth + 2.0f);
@@ -347,7 +340,7 @@ Vec2d LKF_WikiShortcutCollectible::getThumbnailMarging() const
 
 Vec2d LKF_WikiShortcutCollectible::getThumbnailOffsetStartPercent() const
 {
-    const Vec2d size = wiki_shortcut::screenSize();
+    const Vec2d size = LKF_MenuScreen::screenPixels();
     if (size.x <= 0.0f || size.y <= 0.0f)
         return Vec2d(0.0f, 0.0f);
     return Vec2d(m_elementOffset.x / size.x, m_elementOffset.y / size.y);

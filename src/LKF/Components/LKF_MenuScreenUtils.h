@@ -1,0 +1,78 @@
+#pragma once
+
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "core/math/Vec2d.h"
+#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/actors/Actor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
+
+#include <cstdio>
+
+// Small look-ups shared by the game's full-screen menus (diaries,
+// encyclopaedia): the game's config, the menu manager, the screen and pad,
+// and spawning the actors a screen builds itself from.
+
+namespace ZOR::LKF_MenuScreen
+{
+inline const LKF_GameManagerConfig_Template* gameConfig()
+{
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    return game != nullptr ? game->getGameConfig() : nullptr;
+}
+
+inline UIMenuManager* menus()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+}
+
+// The screen in pixels; zero without a display.
+inline Vec2d screenPixels()
+{
+    const GFXAdapter* gfx = GFXAdapter::getptr();
+    return gfx != nullptr ? Vec2d(static_cast<f32>(gfx->getScreenWidth()), static_cast<f32>(gfx->getScreenHeight()))
+                          : Vec2d(0.0f, 0.0f);
+}
+
+inline bool padConnected()
+{
+    InputAdapter* input = InputAdapter::getptr();
+    return input != nullptr && input->isGamePadConnected();
+}
+
+// Spawns `path` into `scene`; nothing without a scene, a path or a world
+// manager. A non-null `name` becomes the actor's friendly name.
+inline Actor* spawnInScene(Scene* scene, const Path& path, const char* name = nullptr)
+{
+    WorldManager* worlds = WorldManager::getptr();
+    if (worlds == nullptr || scene == nullptr || path.isEmpty())
+        return nullptr;
+    SpawnActorInfo info;
+    info.path = path;
+    info.scene = scene->getRef();
+    if (name != nullptr)
+        info.setFriendlyName(String8(name));
+    return worlds->spawnActor(info);
+}
+
+// As spawnInScene, named `prefix` followed by `index` (one of a row of
+// thumbnails or dots).
+inline Actor* spawnNumbered(Scene* scene, const Path& path, const char* prefix, u32 index)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%u", prefix, index);
+    return spawnInScene(scene, path, name);
+}
+
+// As spawnInScene, into the root scene of `world`.
+inline Actor* spawnInWorld(World* world, const Path& path)
+{
+    return spawnInScene(world != nullptr ? world->getRootScene() : nullptr, path);
+}
+} // namespace ZOR::LKF_MenuScreen
