@@ -206,31 +206,11 @@ void LKF_CharDiaNavigation::UpdatePosition()
 
 void LKF_CharDiaNavigation::updateScaleForNewItem(f32 dt)
 {
-    const f32 u = m_newMarkPulseTime > 0.0f ? m_pulseTime / m_newMarkPulseTime : 0.0f;
-    const Vec2d scale = m_newMarkScaleFrom + (m_newMarkScaleTo - m_newMarkScaleFrom) * u;
+    const Vec2d scale =
+        LKF_MenuScreen::pulseScale(m_newMarkScaleFrom, m_newMarkScaleTo, m_pulseTime, m_newMarkPulseTime);
     for (u32 i = 0; i < m_thumbnails.size(); ++i)
-    {
-        Actor* mark = m_thumbnails[i].m_newMarkActor.getActor();
-        if (mark != nullptr && mark->hasStatus(Pickable::Status_Loaded) && mark->isEnabled())
-            mark->setScale(scale);
-    }
-    if (m_pulseGrowing)
-    {
-        if (m_pulseTime > m_newMarkPulseTime)
-        {
-            m_pulseTime = m_newMarkPulseTime;
-            m_pulseGrowing = false;
-        }
-        else
-            m_pulseTime += dt;
-    }
-    else if (m_pulseTime < 0.0f)
-    {
-        m_pulseTime = 0.0f;
-        m_pulseGrowing = true;
-    }
-    else
-        m_pulseTime -= dt;
+        LKF_MenuScreen::scaleShownMark(m_thumbnails[i].m_newMarkActor.getActor(), scale);
+    LKF_MenuScreen::advancePulse(m_pulseTime, m_pulseGrowing, m_newMarkPulseTime, dt);
 }
 
 void LKF_CharDiaNavigation::updateThumbnailsActors()

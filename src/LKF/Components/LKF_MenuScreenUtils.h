@@ -75,4 +75,40 @@ inline Actor* spawnInWorld(World* world, const Path& path)
 {
     return spawnInScene(world != nullptr ? world->getRootScene() : nullptr, path);
 }
+// The pulse of the "new" marks over thumbnails: the mark's scale goes from
+// `from` at time zero to `to` at `period`.
+inline Vec2d pulseScale(const Vec2d& from, const Vec2d& to, f32 time, f32 period)
+{
+    const f32 u = period > 0.0f ? time / period : 0.0f;
+    return from + (to - from) * u;
+}
+
+// Runs the pulse's time up past `period`, then back down below zero, and over again.
+inline void advancePulse(f32& time, bool& growing, f32 period, f32 dt)
+{
+    if (growing)
+    {
+        if (time > period)
+        {
+            time = period;
+            growing = false;
+        }
+        else
+            time += dt;
+    }
+    else if (time < 0.0f)
+    {
+        time = 0.0f;
+        growing = true;
+    }
+    else
+        time -= dt;
+}
+
+// Scales a "new" mark while it is loaded and shown.
+inline void scaleShownMark(Actor* mark, const Vec2d& scale)
+{
+    if (mark != nullptr && mark->hasStatus(Pickable::Status_Loaded) && mark->isEnabled())
+        mark->setScale(scale);
+}
 } // namespace ZOR::LKF_MenuScreen

@@ -180,7 +180,8 @@ void LKF_WikiManager::searchElementHUDWiki(UIMenuBasic* menu)
                     Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
                 const bool french = texts != nullptr && texts->getTextLanguage() == ZOR_LANGUAGE_FRENCH;
                 TextureGraphicComponent* logo = actor->GetComponent<TextureGraphicComponent>();
-                if (const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig(); c != nullptr && logo != nullptr)
+                if (const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
+                    c != nullptr && logo != nullptr)
                     logo->setTextureFile(french ? c->m_wikiHudTexturePathA : c->m_wikiHudTexturePathB);
             }
         }

@@ -255,7 +255,8 @@ void LKF_WikiManager::initIconWiki()
     const Vec2d size = LKF_MenuScreen::screenPixels();
     Actor* icon = m_iconActor.getActor();
     Actor* caption = m_iconTextActor.getActor();
-    const Vec2d iconAt = config != nullptr ? config->m_wikiIconPoints[LKF_MenuScreen::padConnected() ? 0 : 1] : Vec2d(0.0f, 0.0f);
+    const Vec2d iconAt =
+        config != nullptr ? config->m_wikiIconPoints[LKF_MenuScreen::padConnected() ? 0 : 1] : Vec2d(0.0f, 0.0f);
     const Vec2d captionAt = config != nullptr ? config->m_wikiIconPoints[2] : Vec2d(0.0f, 0.0f);
     const Vec2d pos(size.x * iconAt.x, size.y * iconAt.y);
     icon->set2DPos(pos);

@@ -128,6 +128,27 @@ i32 wikiNavCataloguePosition(u32 id, bool collectible)
     return -1;
 }
 
+// The thumbnail showing item `id`; while the list still has empty slots, the
+// item's place in the catalogue; else the first.
+i32 wikiNavIndexOf(const LKF_WikiNavigation::ThumbnailList& list, u32 id, bool collectible)
+{
+    bool anyEmpty = false;
+    for (u32 i = 0; i < list.size(); ++i)
+    {
+        const u32 shown = list[i].m_item.getOasisId();
+        if (shown == id)
+            return static_cast<i32>(i);
+        anyEmpty = anyEmpty || wikiNavEmptyId(shown);
+    }
+    if (anyEmpty)
+    {
+        const i32 position = wikiNavCataloguePosition(id, collectible);
+        if (position >= 0)
+            return position;
+    }
+    return 0;
+}
+
 void wikiNavCopyItem(WikiItem& to, const WikiItem& from)
 {
     for (u32 i = 0; i < WikiItem::MaxIds; ++i)
@@ -288,9 +309,12 @@ void LKF_WikiNavigation::SpawnElementsNavigation()
     for (u32 i = 0; i < m_thumbnailCount; ++i)
     {
         stNavigationThumbnail historic;
-        historic.m_thumbnailActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_historicThumbnail@", i));
-        historic.m_selectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "wiki_selection@", i));
-        historic.m_unselectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "wiki_unselection@", i));
+        historic.m_thumbnailActor =
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_historicThumbnail@", i));
+        historic.m_selectionActor =
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "wiki_selection@", i));
+        historic.m_unselectionActor =
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "wiki_unselection@", i));
         historic.m_newMarkActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "wiki_new@", i));
         historic.m_item.m_status = WikiItem::New;
         m_historicThumbnails.push_back(historic);
@@ -298,9 +322,12 @@ void LKF_WikiNavigation::SpawnElementsNavigation()
         stNavigationThumbnail collectible;
         collectible.m_thumbnailActor =
             wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_collectibleThumbnail@", i));
-        collectible.m_selectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "col_selection@", i));
-        collectible.m_unselectionActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "col_unselection@", i));
-        collectible.m_newMarkActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "col_new@", i));
+        collectible.m_selectionActor =
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "col_selection@", i));
+        collectible.m_unselectionActor =
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "col_unselection@", i));
+        collectible.m_newMarkActor =
+            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "col_new@", i));
         collectible.m_item.m_status = WikiItem::None;
         m_collectibleThumbnails.push_back(collectible);
     }
@@ -470,36 +497,15 @@ void LKF_WikiNavigation::updateThumbnailsActors(f32 dt)
 
 Vec2d LKF_WikiNavigation::getPulseScale() const
 {
-    const f32 u = m_newMarkPulseTime > 0.0f ? m_pulseTime / m_newMarkPulseTime : 0.0f;
-    return m_newMarkScaleFrom + (m_newMarkScaleTo - m_newMarkScaleFrom) * u;
+    return LKF_MenuScreen::pulseScale(m_newMarkScaleFrom, m_newMarkScaleTo, m_pulseTime, m_newMarkPulseTime);
 }
 
 void LKF_WikiNavigation::UpdateScaleForNewItem(f32 dt)
 {
     const Vec2d scale = getPulseScale();
     for (stNavigationThumbnail& t : shownThumbnails())
-    {
-        Actor* mark = t.m_newMarkActor.getActor();
-        if (mark != nullptr && mark->hasStatus(Pickable::Status_Loaded) && mark->isEnabled())
-            mark->setScale(scale);
-    }
-    if (m_pulseGrowing)
-    {
-        if (m_pulseTime > m_newMarkPulseTime)
-        {
-            m_pulseTime = m_newMarkPulseTime;
-            m_pulseGrowing = false;
-        }
-        else
-            m_pulseTime += dt;
-    }
-    else if (m_pulseTime < 0.0f)
-    {
-        m_pulseTime = 0.0f;
-        m_pulseGrowing = true;
-    }
-    else
-        m_pulseTime -= dt;
+        LKF_MenuScreen::scaleShownMark(t.m_newMarkActor.getActor(), scale);
+    LKF_MenuScreen::advancePulse(m_pulseTime, m_pulseGrowing, m_newMarkPulseTime, dt);
 }
 
 void LKF_WikiNavigation::InitThumbnails(const vector<WikiItem>& historic, const vector<WikiItem>& collectibles)
@@ -723,40 +729,12 @@ void LKF_WikiNavigation::setCurrentIndexThumbnailCollectibleSelectedFromWikiInde
 
 i32 LKF_WikiNavigation::getIndexThumbnailHistoricFromWikiIndex(u32 id) const
 {
-    bool anyEmpty = false;
-    for (u32 i = 0; i < m_historicThumbnails.size(); ++i)
-    {
-        const u32 shown = m_historicThumbnails[i].m_item.getOasisId();
-        if (shown == id)
-            return static_cast<i32>(i);
-        anyEmpty = anyEmpty || wikiNavEmptyId(shown);
-    }
-    if (anyEmpty)
-    {
-        const i32 position = wikiNavCataloguePosition(id, false);
-        if (position >= 0)
-            return position;
-    }
-    return 0;
+    return wikiNavIndexOf(m_historicThumbnails, id, false);
 }
 
 i32 LKF_WikiNavigation::getIndexThumbnailCollectibleFromWikiIndex(u32 id) const
 {
-    bool anyEmpty = false;
-    for (u32 i = 0; i < m_collectibleThumbnails.size(); ++i)
-    {
-        const u32 shown = m_collectibleThumbnails[i].m_item.getOasisId();
-        if (shown == id)
-            return static_cast<i32>(i);
-        anyEmpty = anyEmpty || wikiNavEmptyId(shown);
-    }
-    if (anyEmpty)
-    {
-        const i32 position = wikiNavCataloguePosition(id, true);
-        if (position >= 0)
-            return position;
-    }
-    return 0;
+    return wikiNavIndexOf(m_collectibleThumbnails, id, true);
 }
 
 void LKF_WikiNavigation::updateSaveWikiOrCollectibleItem(f32 dt)
