@@ -4,6 +4,7 @@
 // countdown and reveal on the clue screen.
 
 #include "../gamemanager/GameManagerTestSupport.h"
+#include "MenuScreenFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
@@ -92,32 +93,17 @@ public:
     bool shown = false;
 };
 
-// A game with a menu manager, object ids, a world manager (the HUD worlds)
-// and a main player actor.
-class HudWorld : public ::testing::Test
+// The menus' game (see MenuScreenFixture.h) with actors of its own and a
+// main player actor.
+class HudWorld : public ZOR::Test::MenuScreenWorld
 {
 protected:
-    HudWorld()
-    {
-        ThreadInfo::registerThreadEngineIndex(0);
-        if (IdServer::getptr() == nullptr)
-            m_ids = std::make_unique<IdServer>();
-        m_previousMenus = Singletons::m_this->m_menuManager;
-        Singletons::m_this->m_menuManager = &m_menus;
-        m_worlds = std::make_unique<WorldManager>();
-        m_game.config.m_hudIconSetting = 0.5f; // the menus' slide
-    }
     ~HudWorld() override
     {
         for (auto& actor : m_actors)
             if (auto* menu = actor->GetComponent<UIMenuBasic>())
                 m_menus.unregisterUIMenu(menu);
         m_actors.clear();
-        m_worlds->destroy();
-        m_worlds.reset();
-        Singletons::m_this->m_menuManager = m_previousMenus;
-        m_ids.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
     }
     // A menu on an actor of its own, registered with the menu manager.
     TestMenu* makeMenu(u32 id)
@@ -135,13 +121,7 @@ protected:
         return m_actors.back().get();
     }
     void setPlayer() { game().setMainActivePlayer(ActorRef(makeActor()->getRef())); }
-    LKF_GameManager& game() { return *m_game.manager; }
 
-    Game m_game;
-    std::unique_ptr<IdServer> m_ids;
-    UIMenuManager m_menus;
-    UIMenuManager* m_previousMenus = nullptr;
-    std::unique_ptr<WorldManager> m_worlds;
     std::vector<std::unique_ptr<Actor>> m_actors;
 };
 
@@ -158,31 +138,7 @@ std::vector<u8> recordBytes(CharactersDiariesSave record)
     return std::vector<u8>(archive.getData() + 4, archive.getData() + archive.getLength());
 }
 
-// The menu sounds a screen plays: an extract menu component on the menu's
-// actor with one event in each slot; the slots heard, in order.
-struct MenuSounds : public IEventListener
-{
-    MenuSounds(Actor& menuActor, EventManager& events) : events(events)
-    {
-        auto* sounds = new LKF_ExtractMenuComponent();
-        for (Event*& slot : sounds->m_sounds)
-            slot = new EventGeneric();
-        sounds->setActor(&menuActor);
-        menuActor.addComponent(sounds);
-        component = sounds;
-        events.registerEvent(EventGeneric::GetClassCRCStatic(), this);
-    }
-    ~MenuSounds() override { events.unregisterEvent(EventGeneric::GetClassCRCStatic(), this); }
-    void onEvent(Event* event) override
-    {
-        for (u32 i = 0; i < LKF_ExtractMenuComponent::Sound_Count; ++i)
-            if (component->m_sounds[i] == event)
-                heard.push_back(i);
-    }
-    EventManager& events;
-    LKF_ExtractMenuComponent* component = nullptr;
-    std::vector<u32> heard;
-};
+using ZOR::Test::MenuSounds;
 
 class DiarySession : public HudWorld
 {

@@ -4,6 +4,7 @@
 // navigation's thumbnails marking an entry read after its delay.
 
 #include "../gamemanager/GameManagerTestSupport.h"
+#include "MenuScreenFixture.h"
 #include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
@@ -64,31 +65,6 @@ public:
     bool shown = false;
 };
 
-// Records the sounds of the menu's extract menu component, in order.
-struct WikiMenuSounds : public IEventListener
-{
-    WikiMenuSounds(Actor& menuActor, EventManager& events) : events(events)
-    {
-        auto* sounds = new LKF_ExtractMenuComponent();
-        for (Event*& slot : sounds->m_sounds)
-            slot = new EventGeneric();
-        sounds->setActor(&menuActor);
-        menuActor.addComponent(sounds);
-        component = sounds;
-        events.registerEvent(EventGeneric::GetClassCRCStatic(), this);
-    }
-    ~WikiMenuSounds() override { events.unregisterEvent(EventGeneric::GetClassCRCStatic(), this); }
-    void onEvent(Event* event) override
-    {
-        for (u32 i = 0; i < LKF_ExtractMenuComponent::Sound_Count; ++i)
-            if (component->m_sounds[i] == event)
-                heard.push_back(i);
-    }
-    EventManager& events;
-    LKF_ExtractMenuComponent* component = nullptr;
-    std::vector<u32> heard;
-};
-
 WikiItem wikiEntry(u32 id, bool collectible, WikiItem::eStatusWikiItem status)
 {
     WikiItem item;
@@ -104,19 +80,12 @@ WikiItem wikiEntry(u32 id, bool collectible, WikiItem::eStatusWikiItem status)
 // A game in play on the test map (a loaded world whose scene is the map),
 // the screen's menu, and a manager whose catalogue holds three historical
 // entries (10, 11, 12) and two collectibles (20 found, 21 not) of the map.
-class WikiScreen : public ::testing::Test
+class WikiScreen : public ZOR::Test::MenuScreenWorld
 {
 protected:
     WikiScreen()
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        if (IdServer::getptr() == nullptr)
-            m_ids = std::make_unique<IdServer>();
-        m_previousMenus = Singletons::m_this->m_menuManager;
-        Singletons::m_this->m_menuManager = &m_menus;
-        m_worlds = std::make_unique<WorldManager>();
         m_gfx.setResolution(1920, 1080, true);
-        m_game.config.m_hudIconSetting = 0.5f; // the slide
         m_game.addMap("wiki_map", WikiTestMap, 1, EpisodeID_1, 1);
         LoadWorldInfo info;
         info.path = Path(WikiTestMap);
@@ -144,13 +113,7 @@ protected:
     {
         m_wiki.reset();
         m_menus.unregisterUIMenu(m_menu);
-        m_worlds->destroy();
-        m_worlds.reset();
-        Singletons::m_this->m_menuManager = m_previousMenus;
-        m_ids.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
     }
-    LKF_GameManager& game() { return *m_game.manager; }
     void touch(bool close = false)
     {
         LKF_EventWikiTouch event;
@@ -171,12 +134,7 @@ protected:
             m_wiki->Update(0.25f);
     }
 
-    Game m_game;
     WikiCameraGFX m_gfx;
-    std::unique_ptr<IdServer> m_ids;
-    UIMenuManager m_menus;
-    UIMenuManager* m_previousMenus = nullptr;
-    std::unique_ptr<WorldManager> m_worlds;
     Actor m_menuActor;
     WikiTestMenu* m_menu = nullptr;
     std::unique_ptr<LKF_WikiManager> m_wiki;
@@ -285,7 +243,7 @@ TEST_F(WikiScreen, EntriesMadeAvailableAndUnavailable)
 
 TEST_F(WikiScreen, ACloseRequestEndsAtOnceWithoutTheCloseSounds)
 {
-    WikiMenuSounds sounds(m_menuActor, m_game.events);
+    ZOR::Test::MenuSounds sounds(m_menuActor, m_game.events);
     touch();
     frames(3);
     touch();
