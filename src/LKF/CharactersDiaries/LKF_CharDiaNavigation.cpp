@@ -70,18 +70,7 @@ LKF_CharDiaNavigation::~LKF_CharDiaNavigation()
 
 void LKF_CharDiaNavigation::stopListening()
 {
-    if (m_touchRegistered)
-    {
-        if (InputAdapter* adapter = InputAdapter::getptr())
-            adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
-        m_touchRegistered = false;
-    }
-    if (m_inputRegistered)
-    {
-        if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
-            input->RemoveListener(this);
-        m_inputRegistered = false;
-    }
+    LKF_MenuScreen::stopListening(this, m_touchRegistered, this, m_inputRegistered);
 }
 
 void LKF_CharDiaNavigation::onFinalizeLoad()
@@ -147,25 +136,13 @@ void LKF_CharDiaNavigation::onBecomeActive()
     m_pulseGrowing = true;
     m_swipeTime = 0.0f;
     m_swipeDelta = Vec2d(0.0f, 0.0f);
-    if (!m_touchRegistered)
-        if (InputAdapter* adapter = InputAdapter::getptr())
-        {
-            adapter->getTouchSurfacesManager().addListener(this, m_actor != nullptr ? m_actor->getRef() : ObjectRef(),
-                                                           0, TouchSurfacesManager::Environment_Interface);
-            m_touchRegistered = true;
-        }
+    LKF_MenuScreen::listenToTouches(this, m_actor, m_touchRegistered);
     if (m_selected >= 0 && static_cast<u32>(m_selected) < m_thumbnails.size())
     {
         m_thumbnails[m_selected].m_showNew = false;
         m_thumbnails[m_selected].m_selected = true;
     }
-    if (!m_inputRegistered)
-        if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
-        {
-            input->AddListener(this, ZInputManager::Category_Gameplay);
-            input->AddListener(this, ZInputManager::Category_Menu);
-            m_inputRegistered = true;
-        }
+    LKF_MenuScreen::listenToActions(this, m_inputRegistered);
 }
 
 void LKF_CharDiaNavigation::onBecomeInactive()

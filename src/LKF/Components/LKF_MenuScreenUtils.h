@@ -12,6 +12,8 @@
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/zinput/TouchSurfacesManager.h"
+#include "engine/zinput/ZInputManager.h"
 
 #include <cstdio>
 
@@ -110,5 +112,48 @@ inline void scaleShownMark(Actor* mark, const Vec2d& scale)
 {
     if (mark != nullptr && mark->hasStatus(Pickable::Status_Loaded) && mark->isEnabled())
         mark->setScale(scale);
+}
+// A menu's navigation takes the interface's touches, owned by its actor, once.
+inline void listenToTouches(ITouchListener* listener, const Actor* owner, bool& registered)
+{
+    if (registered)
+        return;
+    if (InputAdapter* adapter = InputAdapter::getptr())
+    {
+        adapter->getTouchSurfacesManager().addListener(listener, owner != nullptr ? owner->getRef() : ObjectRef(), 0,
+                                                       TouchSurfacesManager::Environment_Interface);
+        registered = true;
+    }
+}
+
+// A menu's navigation takes the gameplay and menu actions, once.
+inline void listenToActions(IInputListener* listener, bool& registered)
+{
+    if (registered)
+        return;
+    if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
+    {
+        input->AddListener(listener, ZInputManager::Category_Gameplay);
+        input->AddListener(listener, ZInputManager::Category_Menu);
+        registered = true;
+    }
+}
+
+// Undoes listenToTouches and listenToActions.
+inline void stopListening(ITouchListener* touches, bool& touchRegistered, IInputListener* actions,
+                          bool& actionsRegistered)
+{
+    if (touchRegistered)
+    {
+        if (InputAdapter* adapter = InputAdapter::getptr())
+            adapter->getTouchSurfacesManager().removeListener(touches, TouchSurfacesManager::Environment_Interface);
+        touchRegistered = false;
+    }
+    if (actionsRegistered)
+    {
+        if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
+            input->RemoveListener(actions);
+        actionsRegistered = false;
+    }
 }
 } // namespace ZOR::LKF_MenuScreen

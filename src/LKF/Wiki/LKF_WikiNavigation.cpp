@@ -149,6 +149,20 @@ i32 wikiNavIndexOf(const LKF_WikiNavigation::ThumbnailList& list, u32 id, bool c
     return 0;
 }
 
+// Empties every thumbnail of a list back to `status`, showing the list's atlas.
+void wikiNavClearThumbnails(LKF_WikiNavigation::ThumbnailList& list, WikiItem::eStatusWikiItem status,
+                            const Path& atlas)
+{
+    for (LKF_WikiNavigation::stNavigationThumbnail& t : list)
+    {
+        t.m_item.m_ids[0] = t.m_item.m_ids[1] = t.m_item.m_ids[2] = 0;
+        t.m_item.m_status = status;
+        t.m_item.m_mapPath = Path();
+        if (TextureGraphicComponent* texture = wikiNavTexture(t.m_thumbnailActor))
+            texture->setTextureFile(atlas);
+    }
+}
+
 void wikiNavCopyItem(WikiItem& to, const WikiItem& from)
 {
     for (u32 i = 0; i < WikiItem::MaxIds; ++i)
@@ -227,18 +241,7 @@ LKF_WikiNavigation::~LKF_WikiNavigation()
 
 void LKF_WikiNavigation::stopListening()
 {
-    if (m_touchRegistered)
-    {
-        if (InputAdapter* adapter = InputAdapter::getptr())
-            adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
-        m_touchRegistered = false;
-    }
-    if (m_inputRegistered)
-    {
-        if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
-            input->RemoveListener(this);
-        m_inputRegistered = false;
-    }
+    LKF_MenuScreen::stopListening(this, m_touchRegistered, this, m_inputRegistered);
 }
 
 u32 LKF_WikiNavigation::getIndexSpriteFromWikiId(u32 id, bool historic) const
@@ -275,20 +278,8 @@ void LKF_WikiNavigation::onBecomeActive()
     ActorComponent::onBecomeActive();
     m_pulseTime = 0.0f;
     m_pulseGrowing = true;
-    if (!m_touchRegistered)
-        if (InputAdapter* adapter = InputAdapter::getptr())
-        {
-            adapter->getTouchSurfacesManager().addListener(this, m_actor != nullptr ? m_actor->getRef() : ObjectRef(),
-                                                           0, TouchSurfacesManager::Environment_Interface);
-            m_touchRegistered = true;
-        }
-    if (!m_inputRegistered)
-        if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
-        {
-            input->AddListener(this, ZInputManager::Category_Gameplay);
-            input->AddListener(this, ZInputManager::Category_Menu);
-            m_inputRegistered = true;
-        }
+    LKF_MenuScreen::listenToTouches(this, m_actor, m_touchRegistered);
+    LKF_MenuScreen::listenToActions(this, m_inputRegistered);
 }
 
 void LKF_WikiNavigation::onBecomeInactive()
@@ -1057,26 +1048,12 @@ void LKF_WikiNavigation::setThumbnailCollectibleStatus(WikiItem::eStatusWikiItem
 
 void LKF_WikiNavigation::ClearThumbnailHistoric()
 {
-    for (stNavigationThumbnail& t : m_historicThumbnails)
-    {
-        t.m_item.m_ids[0] = t.m_item.m_ids[1] = t.m_item.m_ids[2] = 0;
-        t.m_item.m_status = WikiItem::New;
-        t.m_item.m_mapPath = Path();
-        if (TextureGraphicComponent* texture = wikiNavTexture(t.m_thumbnailActor))
-            texture->setTextureFile(m_historicAtlasPath);
-    }
+    wikiNavClearThumbnails(m_historicThumbnails, WikiItem::New, m_historicAtlasPath);
 }
 
 void LKF_WikiNavigation::ClearThumbnailCollectible()
 {
-    for (stNavigationThumbnail& t : m_collectibleThumbnails)
-    {
-        t.m_item.m_ids[0] = t.m_item.m_ids[1] = t.m_item.m_ids[2] = 0;
-        t.m_item.m_status = WikiItem::Locked;
-        t.m_item.m_mapPath = Path();
-        if (TextureGraphicComponent* texture = wikiNavTexture(t.m_thumbnailActor))
-            texture->setTextureFile(m_collectibleAtlasPath);
-    }
+    wikiNavClearThumbnails(m_collectibleThumbnails, WikiItem::Locked, m_collectibleAtlasPath);
 }
 
 void LKF_WikiNavigation::ResetWikiNavigation()
