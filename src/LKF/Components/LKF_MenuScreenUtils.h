@@ -7,6 +7,8 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
@@ -155,5 +157,19 @@ inline void stopListening(ITouchListener* touches, bool& touchRegistered, IInput
             input->RemoveListener(actions);
         actionsRegistered = false;
     }
+}
+// The flash of a lit picture: the brightness of its front light.
+inline void setFlash(TextureGraphicComponent* texture, f32 value)
+{
+    if (texture == nullptr)
+        return;
+    GFXPrimitiveParam param = texture->getGFXPrimitiveParam();
+    param.m_frontLightBrightness = value;
+    texture->setGFXPrimitiveParam(param);
+}
+
+inline f32 flashOf(const TextureGraphicComponent* texture)
+{
+    return texture != nullptr ? texture->getGFXPrimitiveParam().m_frontLightBrightness : 0.0f;
 }
 } // namespace ZOR::LKF_MenuScreen

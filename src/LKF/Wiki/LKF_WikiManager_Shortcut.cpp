@@ -72,20 +72,6 @@ bool isLoaded(const Actor* actor)
     return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
 }
 
-void setFlash(TextureGraphicComponent* texture, f32 value)
-{
-    if (texture == nullptr)
-        return;
-    GFXPrimitiveParam param = texture->getGFXPrimitiveParam();
-    param.m_frontLightBrightness = value;
-    texture->setGFXPrimitiveParam(param);
-}
-
-f32 flashOf(const TextureGraphicComponent* texture)
-{
-    return texture != nullptr ? texture->getGFXPrimitiveParam().m_frontLightBrightness : 0.0f;
-}
-
 Actor* spawnHudActor(const ObjectRef& scene, const Path& path, const char* name)
 {
     WorldManager* worlds = WorldManager::getptr();
@@ -220,7 +206,7 @@ void LKF_WikiManager::updateStatusCollectible2D(f32 dt)
         if (flying != nullptr && !flying->isEnabled())
         {
             flying->setEnabled(true);
-            wiki_flight::setFlash(m_flyingTexture, byDefault);
+            LKF_MenuScreen::setFlash(m_flyingTexture, byDefault);
         }
         if (m_flightTime >= m_flightDuration)
         {
@@ -244,18 +230,19 @@ void LKF_WikiManager::updateStatusCollectible2D(f32 dt)
             else
             {
                 m_flightState = Flight_Hold;
-                wiki_flight::setFlash(m_flyingTexture, byDefault);
+                LKF_MenuScreen::setFlash(m_flyingTexture, byDefault);
                 m_flightDuration = wiki_flight::flightTime(wiki_flight::HoldTime);
             }
             return;
         }
         if (m_flightTime >= m_flightDuration - wiki_flight::FlashFallWindow)
         {
-            const f32 flash = wiki_flight::flashOf(m_flyingTexture) - wiki_flight::FlashRate * dt;
-            wiki_flight::setFlash(m_flyingTexture, flash > 0.0f ? flash : 0.0f);
+            const f32 flash = LKF_MenuScreen::flashOf(m_flyingTexture) - wiki_flight::FlashRate * dt;
+            LKF_MenuScreen::setFlash(m_flyingTexture, flash > 0.0f ? flash : 0.0f);
         }
         else if (m_flightTime >= m_flightDuration - wiki_flight::FlashRiseWindow)
-            wiki_flight::setFlash(m_flyingTexture, wiki_flight::flashOf(m_flyingTexture) + wiki_flight::FlashRate * dt);
+            LKF_MenuScreen::setFlash(m_flyingTexture,
+                                     LKF_MenuScreen::flashOf(m_flyingTexture) + wiki_flight::FlashRate * dt);
         break;
     case Flight_Hold:
         if (m_flightTime >= m_flightDuration)

@@ -62,21 +62,6 @@ void setColour(TextureGraphicComponent* texture, const Color& colour)
     texture->setGFXPrimitiveParam(param);
 }
 
-// The scalar that follows the colour factor; the flash moves it.
-void setFlash(TextureGraphicComponent* texture, f32 value)
-{
-    if (texture == nullptr)
-        return;
-    GFXPrimitiveParam param = texture->getGFXPrimitiveParam();
-    param.m_frontLightBrightness = value;
-    texture->setGFXPrimitiveParam(param);
-}
-
-f32 flashOf(const TextureGraphicComponent* texture)
-{
-    return texture != nullptr ? texture->getGFXPrimitiveParam().m_frontLightBrightness : 0.0f;
-}
-
 void enableActor(const ActorRef& ref, bool enabled)
 {
     if (Actor* actor = ref.getActor())
@@ -305,16 +290,16 @@ void LKF_WikiShortcutCollectible::updateHighlights(f32 dt)
         if (t > a + b)
         {
             element.m_highlighted = false;
-            wiki_shortcut::setFlash(element.m_texture, byDefault);
+            LKF_MenuScreen::setFlash(element.m_texture, byDefault);
             continue;
         }
         if (t > b)
         {
-            const f32 flash = wiki_shortcut::flashOf(element.m_texture);
+            const f32 flash = LKF_MenuScreen::flashOf(element.m_texture);
             if (t < b + a * 0.5f)
-                wiki_shortcut::setFlash(element.m_texture, flash + wiki_shortcut::FlashRate * dt);
+                LKF_MenuScreen::setFlash(element.m_texture, flash + wiki_shortcut::FlashRate * dt);
             else if (t < b + a * 0.5f + wiki_shortcut::FlashFall)
-                wiki_shortcut::setFlash(element.m_texture, flash - wiki_shortcut::FlashRate * dt);
+                LKF_MenuScreen::setFlash(element.m_texture, flash - wiki_shortcut::FlashRate * dt);
         }
         element.m_highlightTime = t + dt;
     }
