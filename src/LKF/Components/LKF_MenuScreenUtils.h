@@ -50,6 +50,11 @@ inline bool padConnected()
     return input != nullptr && input->isGamePadConnected();
 }
 
+inline bool isLoaded(const Actor* actor)
+{
+    return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
+}
+
 // Spawns `path` into `scene`; nothing without a scene, a path or a world
 // manager. A non-null `name` becomes the actor's friendly name.
 inline Actor* spawnInScene(Scene* scene, const Path& path, const char* name = nullptr)
@@ -112,7 +117,7 @@ inline void advancePulse(f32& time, bool& growing, f32 period, f32 dt)
 // Scales a "new" mark while it is loaded and shown.
 inline void scaleShownMark(Actor* mark, const Vec2d& scale)
 {
-    if (mark != nullptr && mark->hasStatus(Pickable::Status_Loaded) && mark->isEnabled())
+    if (isLoaded(mark) && mark->isEnabled())
         mark->setScale(scale);
 }
 // A menu's navigation takes the interface's touches, owned by its actor, once.

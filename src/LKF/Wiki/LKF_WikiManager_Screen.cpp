@@ -78,12 +78,6 @@ World* wikiWorldOf(const ObjectRef& ref)
     return ref.isValid() ? static_cast<World*>(ref.getObject()) : nullptr;
 }
 
-bool wikiActorLoaded(const ActorRef& ref)
-{
-    const Actor* actor = ref.getActor();
-    return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
-}
-
 void wikiSetPrompt(const UIMenuBasic* menu, u32 id, bool shown)
 {
     UIComponent* child = menu != nullptr ? menu->getChildComponent(StringID(id), true) : nullptr;
@@ -249,7 +243,7 @@ void LKF_WikiManager::Update(f32 dt)
 
 void LKF_WikiManager::initIconWiki()
 {
-    if (!wikiActorLoaded(m_iconActor) || !wikiActorLoaded(m_iconTextActor))
+    if (!LKF_MenuScreen::isLoaded(m_iconActor.getActor()) || !LKF_MenuScreen::isLoaded(m_iconTextActor.getActor()))
         return;
     const LKF_GameManagerConfig_Template* config = LKF_MenuScreen::gameConfig();
     const Vec2d size = LKF_MenuScreen::screenPixels();
@@ -343,7 +337,7 @@ void LKF_WikiManager::updateIconVisible(f32 dt)
     const bool animLoaded = anim != nullptr && anim->isLoaded();
     if (animLoaded)
         anim->setAlpha(0.0f);
-    if (wikiActorLoaded(m_iconTextActor))
+    if (LKF_MenuScreen::isLoaded(m_iconTextActor.getActor()))
     {
         if (UITextBox* box = m_iconTextActor.getActor()->GetComponent<UITextBox>())
             box->setAlpha(0.0f);

@@ -67,11 +67,6 @@ Vec2d flightPoint(u32 slot)
     return c != nullptr ? c->m_wikiScreenPoints[slot] : Vec2d(0.0f, 0.0f);
 }
 
-bool isLoaded(const Actor* actor)
-{
-    return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
-}
-
 Actor* spawnHudActor(const ObjectRef& scene, const Path& path, const char* name)
 {
     WorldManager* worlds = WorldManager::getptr();
@@ -146,7 +141,7 @@ LKF_WikiShortcutCollectible* LKF_WikiManager::getShortcutCollectibleInGameCompon
     if (m_shortcutComponent == nullptr)
     {
         Actor* actor = m_shortcutActor.getActor();
-        if (wiki_flight::isLoaded(actor))
+        if (LKF_MenuScreen::isLoaded(actor))
             m_shortcutComponent = actor->GetComponent<LKF_WikiShortcutCollectible>();
     }
     return m_shortcutComponent;
@@ -157,7 +152,7 @@ LKF_WikiShortcutCollectible* LKF_WikiManager::getShortcutCollectibleMenuComponen
     if (m_menuShortcutComponent == nullptr)
     {
         Actor* actor = m_menuShortcutActor.getActor();
-        if (wiki_flight::isLoaded(actor))
+        if (LKF_MenuScreen::isLoaded(actor))
             m_menuShortcutComponent = actor->GetComponent<LKF_WikiShortcutCollectible>();
     }
     return m_menuShortcutComponent;
@@ -288,7 +283,7 @@ void LKF_WikiManager::UpdateCollectible2D(f32 dt)
     Actor* flying = m_flyingActor.getActor();
     if (flying == nullptr)
         m_flyingTexture = nullptr;
-    else if (m_flyingTexture == nullptr && wiki_flight::isLoaded(flying))
+    else if (m_flyingTexture == nullptr && LKF_MenuScreen::isLoaded(flying))
         m_flyingTexture = flying->GetComponent<TextureGraphicComponent>();
     if (!wiki_flight::hasMainPlayer() && m_flightState != Flight_End)
     {

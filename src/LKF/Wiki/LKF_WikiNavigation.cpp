@@ -51,12 +51,6 @@ void wikiNavEnable(const ActorRef& ref, bool enabled)
         actor->setEnabled(enabled);
 }
 
-bool wikiNavLoaded(const ActorRef& ref)
-{
-    const Actor* actor = ref.getActor();
-    return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
-}
-
 TextureGraphicComponent* wikiNavTexture(const ActorRef& ref)
 {
     const Actor* actor = ref.getActor();
@@ -345,7 +339,7 @@ void LKF_WikiNavigation::CheckThumbnailIsSpawned()
                      {&collectible.m_selectionActor, &collectible.m_selected}};
         for (const auto& step : steps)
         {
-            if (!wikiNavLoaded(*step.actor))
+            if (!LKF_MenuScreen::isLoaded(step.actor->getActor()))
             {
                 m_spawned = false;
                 return;
@@ -408,7 +402,7 @@ void LKF_WikiNavigation::UpdateDepth(f32 depth)
                           {thumbnail.m_newMarkActor, depth + 2.0f}};
             for (const auto& a : actors)
             {
-                if (wikiNavLoaded(a.ref))
+                if (LKF_MenuScreen::isLoaded(a.ref.getActor()))
                     a.ref.getActor()->setDepth(a.depth);
             }
         }

@@ -48,11 +48,6 @@ Actor* spawnPiece(Scene* scene, const Path& path, const char* prefix, u32 index)
     return worlds->spawnActor(info);
 }
 
-bool isLoaded(const Actor* actor)
-{
-    return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
-}
-
 void setColour(TextureGraphicComponent* texture, const Color& colour)
 {
     if (texture == nullptr)
@@ -194,7 +189,7 @@ void LKF_WikiShortcutCollectible::UpdateElementsSpawned_Init(f32 dt)
     for (stShortcutCollectibleThumbnail& element : m_elements)
     {
         Actor* actor = element.m_actor.getActor();
-        if (!wiki_shortcut::isLoaded(actor))
+        if (!LKF_MenuScreen::isLoaded(actor))
         {
             m_elementsReady = false;
             continue;
@@ -229,7 +224,7 @@ void LKF_WikiShortcutCollectible::UpdateElementsSpawned_Position(f32 dt)
 void LKF_WikiShortcutCollectible::updateMedal(f32 dt, const Vec2d& origin, f32 depth)
 {
     Actor* medal = m_medalActor.getActor();
-    if (!wiki_shortcut::isLoaded(medal))
+    if (!LKF_MenuScreen::isLoaded(medal))
         return;
     const Vec2d size = LKF_MenuScreen::screenPixels();
     const Vec2d offset = isThreeByTwo() ? m_medalOffset3x2 : m_medalOffset;
@@ -261,7 +256,7 @@ void LKF_WikiShortcutCollectible::updateMedal(f32 dt, const Vec2d& origin, f32 d
 void LKF_WikiShortcutCollectible::updateButton(const Vec2d& origin, f32 depth)
 {
     Actor* button = m_buttonActor.getActor();
-    if (!wiki_shortcut::isLoaded(button))
+    if (!LKF_MenuScreen::isLoaded(button))
         return;
     const Vec2d size = LKF_MenuScreen::screenPixels();
     button->set2DPos(Vec2d(origin.x + m_buttonOffset.x * size.x / wiki_shortcut::OffsetUnits,
@@ -427,17 +422,17 @@ void LKF_WikiShortcutCollectible::DisableElements(bool disable)
     Actor* medal = m_medalActor.getActor();
     if (disable)
     {
-        if (wiki_shortcut::isLoaded(button))
+        if (LKF_MenuScreen::isLoaded(button))
             button->setEnabled(false);
-        if (wiki_shortcut::isLoaded(medal))
+        if (LKF_MenuScreen::isLoaded(medal))
             medal->setEnabled(false);
         for (const stShortcutCollectibleThumbnail& element : m_elements)
             wiki_shortcut::enableActor(element.m_actor, false);
         return;
     }
-    if (wiki_shortcut::isLoaded(button))
+    if (LKF_MenuScreen::isLoaded(button))
         button->setEnabled(true);
-    if (wiki_shortcut::isLoaded(medal) && m_allFound)
+    if (LKF_MenuScreen::isLoaded(medal) && m_allFound)
         medal->setEnabled(true);
     for (u32 i = 0; i < m_shownCount && i < m_elements.size(); ++i)
         wiki_shortcut::enableActor(m_elements[i].m_actor, true);
