@@ -136,8 +136,7 @@ World* LKF_CharDiaManager::getWorld() const
 
 UIMenuBasic* LKF_CharDiaManager::getMenu() const
 {
-    UIMenuManager* menus = LKF_MenuScreen::menus();
-    return menus != nullptr ? dynamic_cast<UIMenuBasic*>(menus->getUIMenu(StringID(MenuId))) : nullptr;
+    return LKF_MenuScreen::findMenu(StringID(MenuId));
 }
 
 void LKF_CharDiaManager::playSound(u32 kind)

@@ -104,8 +104,7 @@ bool LKF_CharDiaNavigation::CheckThumbnailIsSpawned()
         stCharDiaNavigationThumbnail& thumbnail = m_thumbnails[i];
         Actor* actor = thumbnail.m_thumbnailActor.getActor();
         Actor* mark = thumbnail.m_newMarkActor.getActor();
-        if (actor == nullptr || !actor->hasStatus(Pickable::Status_Loaded) || mark == nullptr ||
-            !mark->hasStatus(Pickable::Status_Loaded))
+        if (!LKF_MenuScreen::isLoaded(actor) || !LKF_MenuScreen::isLoaded(mark))
             return false;
         actor->setEnabled(false);
         thumbnail.m_texture = actor->GetComponent<TextureGraphicComponent>();

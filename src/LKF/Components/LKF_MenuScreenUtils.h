@@ -6,6 +6,7 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
@@ -16,6 +17,7 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 #include "engine/zinput/ZInputManager.h"
+#include "gameplay/Components/UI/UIMenu.h"
 
 #include <cstdio>
 
@@ -34,6 +36,13 @@ inline const LKF_GameManagerConfig_Template* gameConfig()
 inline UIMenuManager* menus()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+}
+
+// The registered menu `id`; null without a menu manager or such a menu.
+inline UIMenuBasic* findMenu(const StringID& id)
+{
+    UIMenuManager* manager = menus();
+    return manager != nullptr ? dynamic_cast<UIMenuBasic*>(manager->getUIMenu(id)) : nullptr;
 }
 
 // The screen in pixels; zero without a display.

@@ -121,7 +121,7 @@ void putOverlayText(UIMenuBasic* overlay, u32 childId, u32 locId, f32 alpha)
 
 UIMenuBasic* showOverlay(u32 menuId)
 {
-    UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+    UIMenuManager* menus = LKF_MenuScreen::menus();
     if (menus == nullptr)
         return nullptr;
     return dynamic_cast<UIMenuBasic*>(menus->showUIMenu(StringID(menuId)));
@@ -416,7 +416,7 @@ void LKF_WikiManager::updateValidate()
     const u32 id = validated->getFriendlyID().getId();
     if ((id == FirstOverlayTextId || id == SecondOverlayThirdTextId) && m_animIdle)
     {
-        if (UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr)
+        if (UIMenuManager* menus = LKF_MenuScreen::menus())
             menus->hideUIMenu(m_overlayMenu);
         m_overlayMenu = nullptr;
         m_refreshNavigation = true;

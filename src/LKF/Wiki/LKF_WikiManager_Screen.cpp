@@ -55,6 +55,15 @@ LKF_GameManager* wikiGame()
     return LKF_GameManager::getInstance();
 }
 
+// The diary (open or still sliding) or the clues are on screen.
+bool wikiOtherScreenUp()
+{
+    const LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
+    if (diary != nullptr && (diary->isOpen() || !diary->isMenuSettled()))
+        return true;
+    return LKF_ClueManager::s_instance != nullptr && LKF_ClueManager::s_instance->isOpen();
+}
+
 bool wikiAtMapMenu()
 {
     const LKF_GameManager* game = wikiGame();
@@ -105,8 +114,7 @@ StringID LKF_WikiManager::getUIWIKIMenuID() const
 
 UIMenuBasic* LKF_WikiManager::getMenu() const
 {
-    UIMenuManager* menus = LKF_MenuScreen::menus();
-    return menus != nullptr ? dynamic_cast<UIMenuBasic*>(menus->getUIMenu(getUIWIKIMenuID())) : nullptr;
+    return LKF_MenuScreen::findMenu(getUIWIKIMenuID());
 }
 
 LKF_ExtractMenuComponent* LKF_WikiManager::getExtractMenuComponent()
@@ -353,10 +361,7 @@ void LKF_WikiManager::updateIconVisible(f32 dt)
 
 bool LKF_WikiManager::canBeOpenInPause() const
 {
-    const LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
-    if (diary != nullptr && (diary->isOpen() || !diary->isMenuSettled()))
-        return false;
-    if (LKF_ClueManager::s_instance != nullptr && LKF_ClueManager::s_instance->isOpen())
+    if (wikiOtherScreenUp())
         return false;
     const LKF_GameManager* game = wikiGame();
     if (game != nullptr && game->isLoadingScreenActive())
@@ -367,12 +372,7 @@ bool LKF_WikiManager::canBeOpenInPause() const
 
 bool LKF_WikiManager::canBeOpenInGame() const
 {
-    if (isOpen() || !m_animIdle)
-        return false;
-    const LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
-    if (diary != nullptr && (diary->isOpen() || !diary->isMenuSettled()))
-        return false;
-    if (LKF_ClueManager::s_instance != nullptr && LKF_ClueManager::s_instance->isOpen())
+    if (isOpen() || !m_animIdle || wikiOtherScreenUp())
         return false;
     const LKF_GameManager* game = wikiGame();
     if (game == nullptr || game->isLoadingScreenActive() || game->isPaused())
