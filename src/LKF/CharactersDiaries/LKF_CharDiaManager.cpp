@@ -231,7 +231,7 @@ void LKF_CharDiaManager::Update(f32 dt)
             for (u32 i = 0; i < 3 && placed; ++i)
             {
                 Actor* actor = refs[i].getActor();
-                placed = actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);
+                placed = LKF_MenuScreen::isLoaded(actor);
                 if (placed)
                     actor->set2DPos(
                         Vec2d(size.x * cfg->m_diaryIconOffsets[i].x, size.y * cfg->m_diaryIconOffsets[i].y));

@@ -1,5 +1,6 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 
+#include "LKF/Components/LKF_MenuScreenUtils.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -57,21 +58,10 @@ void LKF_CharDiaPageViewer::SpawnElementsNavigation()
     if (m_dotActorPath.isEmpty())
         return;
     m_spawnRequested = true;
-    WorldManager* worlds = WorldManager::getptr();
     Scene* scene = m_actor != nullptr ? m_actor->getScene() : nullptr;
     for (u32 i = 0; i < DotCount; ++i)
     {
-        Actor* dot = nullptr;
-        if (worlds != nullptr && scene != nullptr)
-        {
-            char name[32];
-            std::snprintf(name, sizeof(name), "%s%u", "chardia_page@", i);
-            SpawnActorInfo info;
-            info.path = m_dotActorPath;
-            info.scene = scene->getRef();
-            info.setFriendlyName(String8(name));
-            dot = worlds->spawnActor(info);
-        }
+        Actor* dot = LKF_MenuScreen::spawnNumbered(scene, m_dotActorPath, "chardia_page@", i);
         m_dots.push_back(stPageView{dot != nullptr ? ActorRef(dot->getRef()) : ActorRef(), nullptr});
     }
 }
@@ -84,7 +74,7 @@ void LKF_CharDiaPageViewer::CheckThumbnailIsSpawned()
     for (u32 i = 0; i < m_dots.size(); ++i)
     {
         Actor* dot = m_dots[i].m_dotActor.getActor();
-        if (dot == nullptr || !dot->hasStatus(Pickable::Status_Loaded))
+        if (!LKF_MenuScreen::isLoaded(dot))
         {
             m_spawned = false;
             return;
