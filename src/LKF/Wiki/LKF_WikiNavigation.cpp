@@ -157,6 +157,26 @@ void wikiNavClearThumbnails(LKF_WikiNavigation::ThumbnailList& list, WikiItem::e
     }
 }
 
+// Tells the game an entry is read for the first time, with the main player's
+// count of entries read; a historical entry adds itself to that count first.
+void wikiNavAnnounceFirstRead(const WikiItem& item, bool counts)
+{
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    const u32 player = game != nullptr ? game->getMainIndexPlayer() : 0u;
+    f32 total = 0.0f;
+    if (GameStatsManager* stats = GameStatsManager::getptr())
+    {
+        if (counts)
+            stats->ActionAddValue(StringID(LKF_WikiNavigation::ReadStat), player, 1.0f);
+        total = stats->GetTotalOf(StringID(LKF_WikiNavigation::ReadStat), player, true);
+    }
+    LKF_EventWikiReadItemFirstTime read;
+    read.setEntryId(item.getOasisId());
+    read.setReadCount(static_cast<u32>(std::floor(total + 0.5f)));
+    if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
+        events->broadcastEvent(&read);
+}
+
 void wikiNavCopyItem(WikiItem& to, const WikiItem& from)
 {
     for (u32 i = 0; i < WikiItem::MaxIds; ++i)
@@ -772,19 +792,7 @@ bool LKF_WikiNavigation::ProcessSaveWikiItem_Historic(stNavigationThumbnail* thu
     if (thumbnail == nullptr || wikiNavTexture(thumbnail->m_thumbnailActor) == nullptr ||
         thumbnail->m_item.m_status != WikiItem::New)
         return false;
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    const u32 player = game != nullptr ? game->getMainIndexPlayer() : 0u;
-    f32 total = 0.0f;
-    if (GameStatsManager* stats = GameStatsManager::getptr())
-    {
-        stats->ActionAddValue(StringID(ReadStat), player, 1.0f);
-        total = stats->GetTotalOf(StringID(ReadStat), player, true);
-    }
-    LKF_EventWikiReadItemFirstTime read;
-    read.setEntryId(thumbnail->m_item.getOasisId());
-    read.setReadCount(static_cast<u32>(std::floor(total + 0.5f)));
-    if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
-        events->broadcastEvent(&read);
+    wikiNavAnnounceFirstRead(thumbnail->m_item, true);
     thumbnail->m_item.m_status = WikiItem::Read;
     if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
         wiki->SaveWikiItem(thumbnail->m_item);
@@ -798,15 +806,7 @@ bool LKF_WikiNavigation::ProcessSaveWikiItem_Collectible(stNavigationThumbnail* 
     if (thumbnail == nullptr || wikiNavTexture(thumbnail->m_thumbnailActor) == nullptr ||
         thumbnail->m_item.m_status != WikiItem::New)
         return false;
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    const u32 player = game != nullptr ? game->getMainIndexPlayer() : 0u;
-    const GameStatsManager* stats = GameStatsManager::getptr();
-    const f32 total = stats != nullptr ? stats->GetTotalOf(StringID(ReadStat), player, true) : 0.0f;
-    LKF_EventWikiReadItemFirstTime read;
-    read.setEntryId(thumbnail->m_item.getOasisId());
-    read.setReadCount(static_cast<u32>(std::floor(total + 0.5f)));
-    if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
-        events->broadcastEvent(&read);
+    wikiNavAnnounceFirstRead(thumbnail->m_item, false);
     thumbnail->m_item.m_status = WikiItem::Read;
     if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
         wiki->SaveCollectibleWikiItem(thumbnail->m_item);
