@@ -59,6 +59,29 @@ inline bool padConnected()
     return input != nullptr && input->isGamePadConnected();
 }
 
+inline ActorRef refOf(const Actor* actor)
+{
+    return actor != nullptr ? ActorRef(actor->getRef()) : ActorRef();
+}
+
+template <class T>
+T* componentOf(const ActorRef& ref)
+{
+    const Actor* actor = ref.getActor();
+    return actor != nullptr ? actor->GetComponent<T>() : nullptr;
+}
+
+inline void enableActor(const ActorRef& ref, bool enabled)
+{
+    if (Actor* actor = ref.getActor())
+        actor->setEnabled(enabled);
+}
+
+inline UIComponent* menuChild(const UIMenuBasic* menu, u32 id)
+{
+    return menu != nullptr ? menu->getChildComponent(StringID(id), true) : nullptr;
+}
+
 inline bool isLoaded(const Actor* actor)
 {
     return actor != nullptr && actor->hasStatus(Pickable::Status_Loaded);

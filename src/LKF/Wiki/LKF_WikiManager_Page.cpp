@@ -56,36 +56,23 @@ bool isMobilePlatform()
     return platform == PlatformIOS || platform == PlatformAndroid;
 }
 
-template <class T>
-T* componentOf(const ActorRef& ref)
-{
-    const Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<T>() : nullptr;
-}
-
-void enable(const ActorRef& ref, bool enabled)
-{
-    if (Actor* actor = ref.getActor())
-        actor->setEnabled(enabled);
-}
-
 // The actor's UI item shows or not.
 void display(const ActorRef& ref, bool shown)
 {
-    if (UIComponent* item = componentOf<UIComponent>(ref))
+    if (UIComponent* item = LKF_MenuScreen::componentOf<UIComponent>(ref))
         item->setIsDisplay(shown);
 }
 
 void setTextureShown(const ActorRef& ref, bool shown)
 {
-    if (TextureGraphicComponent* texture = componentOf<TextureGraphicComponent>(ref))
+    if (TextureGraphicComponent* texture = LKF_MenuScreen::componentOf<TextureGraphicComponent>(ref))
         texture->setVisible(shown);
 }
 
 // The text box's content after the localisation id, its alpha set.
 String8 setText(const ActorRef& ref, u32 locId, f32 alpha)
 {
-    UITextBox* box = componentOf<UITextBox>(ref);
+    UITextBox* box = LKF_MenuScreen::componentOf<UITextBox>(ref);
     if (box == nullptr)
         return String8();
     box->setLoc(LocalisationId(locId));
@@ -103,14 +90,9 @@ bool touchesActive(const ActorRef& ref, const Vec2d& touch)
            touch.y <= box.getMax().y;
 }
 
-UIComponent* menuChild(const UIMenuBasic* menu, u32 id)
-{
-    return menu != nullptr ? menu->getChildComponent(StringID(id), true) : nullptr;
-}
-
 void putOverlayText(UIMenuBasic* overlay, u32 childId, u32 locId, f32 alpha)
 {
-    UIComponent* child = menuChild(overlay, childId);
+    UIComponent* child = LKF_MenuScreen::menuChild(overlay, childId);
     const Actor* actor = child != nullptr ? child->getActor() : nullptr;
     UITextBox* box = actor != nullptr ? actor->GetComponent<UITextBox>() : nullptr;
     if (box == nullptr)
@@ -130,7 +112,7 @@ UIMenuBasic* showOverlay(u32 menuId)
 
 UIMenuBasic* LKF_WikiManager::pageMenu() const
 {
-    return wiki_page::componentOf<UIMenuBasic>(m_pageMenuActor);
+    return LKF_MenuScreen::componentOf<UIMenuBasic>(m_pageMenuActor);
 }
 
 void LKF_WikiManager::searchElementHUDWiki(UIMenuBasic* menu)
@@ -233,7 +215,7 @@ void LKF_WikiManager::AddOasisInformation(WikiItem* item)
     {
         m_shownThirdTextId = hidden ? HiddenThirdTextId : item->m_ids[2];
         // The third text keeps its own alpha.
-        UITextBox* box = wiki_page::componentOf<UITextBox>(m_thirdTextActor);
+        UITextBox* box = LKF_MenuScreen::componentOf<UITextBox>(m_thirdTextActor);
         if (box != nullptr)
         {
             box->setLoc(LocalisationId(m_shownThirdTextId));
@@ -261,7 +243,7 @@ void LKF_WikiManager::clearTextDisplay()
 {
     for (const ActorRef* ref : {&m_firstTextActor, &m_secondTextActor, &m_thirdTextActor})
     {
-        UITextBox* box = wiki_page::componentOf<UITextBox>(*ref);
+        UITextBox* box = LKF_MenuScreen::componentOf<UITextBox>(*ref);
         if (box == nullptr)
             continue;
         box->setText(String8());
@@ -272,14 +254,14 @@ void LKF_WikiManager::clearTextDisplay()
 void LKF_WikiManager::setStyleWikiText(bool historic)
 {
     const LKF_GameManagerConfig_Template* c = LKF_MenuScreen::gameConfig();
-    UITextBox* box = wiki_page::componentOf<UITextBox>(m_thirdTextActor);
+    UITextBox* box = LKF_MenuScreen::componentOf<UITextBox>(m_thirdTextActor);
     if (c != nullptr && box != nullptr)
         box->setStyle(historic ? c->m_wikiTextStyleB : c->m_wikiTextStyleA);
 }
 
 void LKF_WikiManager::setBackGroundColor(bool historic)
 {
-    TextureGraphicComponent* background = wiki_page::componentOf<TextureGraphicComponent>(m_backgroundActor);
+    TextureGraphicComponent* background = LKF_MenuScreen::componentOf<TextureGraphicComponent>(m_backgroundActor);
     if (background == nullptr)
         return;
     if (historic)
@@ -300,11 +282,11 @@ void LKF_WikiManager::HideLogoPartner(bool hide)
 {
     if (wiki_page::isTouchPlatform())
     {
-        wiki_page::enable(m_linkActor1, !hide);
+        LKF_MenuScreen::enableActor(m_linkActor1, !hide);
         wiki_page::display(m_linkActor3, !hide);
         wiki_page::setTextureShown(m_linkActor2, !hide);
     }
-    wiki_page::enable(m_partnerLogoActor, !hide);
+    LKF_MenuScreen::enableActor(m_partnerLogoActor, !hide);
     if (Actor* link = m_linkActor4.getActor())
     {
         if (!m_logoBindDone)
@@ -320,21 +302,21 @@ void LKF_WikiManager::HideLogoPartner(bool hide)
 void LKF_WikiManager::displayElementsByPlateform()
 {
     const bool touch = wiki_page::isTouchPlatform();
-    wiki_page::enable(m_consoleFrameActor, !touch);
+    LKF_MenuScreen::enableActor(m_consoleFrameActor, !touch);
     for (const ActorRef* ref : {&m_facebookButtonActor, &m_twitterButtonActor, &m_touchElementActor1,
                                 &m_touchElementActor2, &m_linkActor1, &m_linkActor2, &m_closeButtonActor})
-        wiki_page::enable(*ref, touch);
+        LKF_MenuScreen::enableActor(*ref, touch);
     wiki_page::display(m_linkActor3, touch);
     const bool mobile = wiki_page::isMobilePlatform();
     for (const ActorRef* ref : {&m_validatePromptActor, &m_backPromptActor})
     {
-        if (UIItem* prompt = wiki_page::componentOf<UIItem>(*ref))
+        if (UIItem* prompt = LKF_MenuScreen::componentOf<UIItem>(*ref))
         {
             prompt->setIsDisplay(true);
             prompt->setIsLocked(false, static_cast<UIItemInterface::UIState>(wiki_page::PromptUnlock));
             prompt->setStateBits(wiki_page::PromptFlags, true);
         }
-        wiki_page::enable(*ref, !mobile);
+        LKF_MenuScreen::enableActor(*ref, !mobile);
     }
 }
 
@@ -349,12 +331,12 @@ void LKF_WikiManager::updateBottonboxWithElement(f32 dt)
 {
     if (!m_bottomFadeActive)
         return;
-    if (TextureGraphicComponent* frame = wiki_page::componentOf<TextureGraphicComponent>(m_consoleFrameActor))
+    if (TextureGraphicComponent* frame = LKF_MenuScreen::componentOf<TextureGraphicComponent>(m_consoleFrameActor))
         frame->setAlpha(m_bottomAlpha);
     for (const ActorRef* ref : {&m_validatePromptActor, &m_backPromptActor})
-        if (UITextBox* box = wiki_page::componentOf<UITextBox>(*ref))
+        if (UITextBox* box = LKF_MenuScreen::componentOf<UITextBox>(*ref))
             box->setAlpha(m_bottomAlpha);
-    if (RenderBoxComponent* box = wiki_page::componentOf<RenderBoxComponent>(m_bottomBoxActor))
+    if (RenderBoxComponent* box = LKF_MenuScreen::componentOf<RenderBoxComponent>(m_bottomBoxActor))
         box->setAlpha(m_bottomAlpha);
     m_bottomAlpha = m_bottomFadeIn ? m_bottomAlpha + wiki_page::BottomFadeRate * dt : 0.0f;
     if (m_bottomAlpha > 1.0f || m_bottomAlpha < 0.0f)
@@ -370,13 +352,13 @@ void LKF_WikiManager::updateValidate()
     {
         const LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance;
         const LKF_SocialTWManager* twitter = LKF_SocialTWManager::s_instance;
-        if (UIComponent* caption = wiki_page::menuChild(menu, FacebookCaptionId))
+        if (UIComponent* caption = LKF_MenuScreen::menuChild(menu, FacebookCaptionId))
             caption->setLoc(LocalisationId(facebook != nullptr && facebook->isConnected() ? ShareCaptionConnected
                                                                                           : ShareCaptionOffline));
-        if (UIComponent* caption = wiki_page::menuChild(menu, TwitterCaptionId))
+        if (UIComponent* caption = LKF_MenuScreen::menuChild(menu, TwitterCaptionId))
             caption->setLoc(LocalisationId(twitter != nullptr && twitter->isConnected() ? ShareCaptionConnected
                                                                                         : ShareCaptionOffline));
-        if (UIComponent* mark = wiki_page::menuChild(menu, HistoricMarkId))
+        if (UIComponent* mark = LKF_MenuScreen::menuChild(menu, HistoricMarkId))
             mark->setIsDisplay(m_historicMode);
         if (const UIItem* validated = menu->getValidateItem(true))
         {

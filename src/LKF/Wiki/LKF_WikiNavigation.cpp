@@ -40,32 +40,10 @@ constexpr u32 WikiCollectibleThumb0 = 0x6C5B9B5Eu;
 constexpr u32 WikiCollectibleThumb3 = 0x24B0D1ADu;
 constexpr u32 WikiNoOasis = 0xFFFFFFFFu;
 
-ActorRef wikiNavRef(Actor* actor)
-{
-    return actor != nullptr ? ActorRef(actor->getRef()) : ActorRef();
-}
-
-void wikiNavEnable(const ActorRef& ref, bool enabled)
-{
-    if (Actor* actor = ref.getActor())
-        actor->setEnabled(enabled);
-}
-
-TextureGraphicComponent* wikiNavTexture(const ActorRef& ref)
-{
-    const Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<TextureGraphicComponent>() : nullptr;
-}
-
 UIMenuBasic* wikiNavMenu()
 {
     const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
     return wiki != nullptr ? wiki->getMenu() : nullptr;
-}
-
-UIComponent* wikiNavChild(const UIMenuBasic* menu, u32 id)
-{
-    return menu != nullptr ? menu->getChildComponent(StringID(id), true) : nullptr;
 }
 
 // Points one pad link (0 left, 1 right, 3 down) of the element at id.
@@ -152,7 +130,7 @@ void wikiNavClearThumbnails(LKF_WikiNavigation::ThumbnailList& list, WikiItem::e
         t.m_item.m_ids[0] = t.m_item.m_ids[1] = t.m_item.m_ids[2] = 0;
         t.m_item.m_status = status;
         t.m_item.m_mapPath = Path();
-        if (TextureGraphicComponent* texture = wikiNavTexture(t.m_thumbnailActor))
+        if (TextureGraphicComponent* texture = LKF_MenuScreen::componentOf<TextureGraphicComponent>(t.m_thumbnailActor))
             texture->setTextureFile(atlas);
     }
 }
@@ -314,25 +292,26 @@ void LKF_WikiNavigation::SpawnElementsNavigation()
     for (u32 i = 0; i < m_thumbnailCount; ++i)
     {
         stNavigationThumbnail historic;
-        historic.m_thumbnailActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_historicThumbnail@", i));
+        historic.m_thumbnailActor = LKF_MenuScreen::refOf(
+            LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_historicThumbnail@", i));
         historic.m_selectionActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "wiki_selection@", i));
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "wiki_selection@", i));
         historic.m_unselectionActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "wiki_unselection@", i));
-        historic.m_newMarkActor = wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "wiki_new@", i));
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "wiki_unselection@", i));
+        historic.m_newMarkActor =
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "wiki_new@", i));
         historic.m_item.m_status = WikiItem::New;
         m_historicThumbnails.push_back(historic);
 
         stNavigationThumbnail collectible;
-        collectible.m_thumbnailActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_collectibleThumbnail@", i));
+        collectible.m_thumbnailActor = LKF_MenuScreen::refOf(
+            LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "wiki_collectibleThumbnail@", i));
         collectible.m_selectionActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "col_selection@", i));
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_selectionActorPath, "col_selection@", i));
         collectible.m_unselectionActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "col_unselection@", i));
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_unselectionActorPath, "col_unselection@", i));
         collectible.m_newMarkActor =
-            wikiNavRef(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "col_new@", i));
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "col_new@", i));
         collectible.m_item.m_status = WikiItem::None;
         m_collectibleThumbnails.push_back(collectible);
     }
@@ -364,7 +343,7 @@ void LKF_WikiNavigation::CheckThumbnailIsSpawned()
                 m_spawned = false;
                 return;
             }
-            wikiNavEnable(*step.actor, false);
+            LKF_MenuScreen::enableActor(*step.actor, false);
             if (step.selected != nullptr)
                 *step.selected = false;
         }
@@ -390,11 +369,13 @@ void LKF_WikiNavigation::updateTextBox()
     const UIMenuBasic* menu = wikiNavMenu();
     if (menu == nullptr)
         return;
-    if (const UIComponent* title = wikiNavChild(menu, HistoricTitle))
-        if (TextureGraphicComponent* texture = wikiNavTexture(wikiNavRef(title->getActor())))
+    if (const UIComponent* title = LKF_MenuScreen::menuChild(menu, HistoricTitle))
+        if (TextureGraphicComponent* texture =
+                LKF_MenuScreen::componentOf<TextureGraphicComponent>(LKF_MenuScreen::refOf(title->getActor())))
             texture->setVisible(m_historicShown);
-    if (const UIComponent* title = wikiNavChild(menu, CollectibleTitle))
-        if (TextureGraphicComponent* texture = wikiNavTexture(wikiNavRef(title->getActor())))
+    if (const UIComponent* title = LKF_MenuScreen::menuChild(menu, CollectibleTitle))
+        if (TextureGraphicComponent* texture =
+                LKF_MenuScreen::componentOf<TextureGraphicComponent>(LKF_MenuScreen::refOf(title->getActor())))
             texture->setVisible(!m_historicShown);
 }
 
@@ -492,10 +473,10 @@ void LKF_WikiNavigation::updateThumbnailsActors(f32 dt)
                 t.m_showNew = false;
                 t.m_selected = false;
             }
-            wikiNavEnable(t.m_thumbnailActor, active);
-            wikiNavEnable(t.m_newMarkActor, active && t.m_showNew);
-            wikiNavEnable(t.m_selectionActor, active && t.m_selected);
-            wikiNavEnable(t.m_unselectionActor, active && !t.m_selected);
+            LKF_MenuScreen::enableActor(t.m_thumbnailActor, active);
+            LKF_MenuScreen::enableActor(t.m_newMarkActor, active && t.m_showNew);
+            LKF_MenuScreen::enableActor(t.m_selectionActor, active && t.m_selected);
+            LKF_MenuScreen::enableActor(t.m_unselectionActor, active && !t.m_selected);
         }
     }
 }
@@ -567,14 +548,14 @@ void LKF_WikiNavigation::SwitchNavigation(bool skipDisplay)
         {
             if (historic != nullptr)
             {
-                wikiNavEnable(historic->m_thumbnailActor, false);
+                LKF_MenuScreen::enableActor(historic->m_thumbnailActor, false);
                 historic->m_showNew = false;
                 historic->m_selected = false;
             }
             if (item != nullptr)
             {
                 const bool shown = i < m_collectibleCount;
-                wikiNavEnable(item->m_thumbnailActor, shown);
+                LKF_MenuScreen::enableActor(item->m_thumbnailActor, shown);
                 item->m_showNew = shown && item->m_item.m_status == WikiItem::New;
                 item->m_selected = false;
             }
@@ -584,13 +565,13 @@ void LKF_WikiNavigation::SwitchNavigation(bool skipDisplay)
             if (historic != nullptr)
             {
                 const bool shown = i < m_historicCount;
-                wikiNavEnable(historic->m_thumbnailActor, shown);
+                LKF_MenuScreen::enableActor(historic->m_thumbnailActor, shown);
                 historic->m_showNew = shown && historic->m_item.m_status != WikiItem::Read;
                 historic->m_selected = false;
             }
             if (item != nullptr)
             {
-                wikiNavEnable(item->m_thumbnailActor, false);
+                LKF_MenuScreen::enableActor(item->m_thumbnailActor, false);
                 item->m_showNew = false;
                 item->m_selected = false;
             }
@@ -625,10 +606,10 @@ void LKF_WikiNavigation::updateMenuDirectionComponents()
     const bool historic = m_mode == 0;
     const u32 first = historic ? WikiHistoricThumb0 : WikiCollectibleThumb0;
     const u32 fourth = historic ? WikiHistoricThumb3 : WikiCollectibleThumb3;
-    wikiNavSetLink(wikiNavChild(menu, FirstText), 0, first);
-    wikiNavSetLink(wikiNavChild(menu, ThirdText), 0, fourth);
-    wikiNavSetLink(wikiNavChild(menu, HistoricTab), 1, first);
-    wikiNavSetLink(wikiNavChild(menu, CollectibleTab), 1, fourth);
+    wikiNavSetLink(LKF_MenuScreen::menuChild(menu, FirstText), 0, first);
+    wikiNavSetLink(LKF_MenuScreen::menuChild(menu, ThirdText), 0, fourth);
+    wikiNavSetLink(LKF_MenuScreen::menuChild(menu, HistoricTab), 1, first);
+    wikiNavSetLink(LKF_MenuScreen::menuChild(menu, CollectibleTab), 1, fourth);
 }
 
 void LKF_WikiNavigation::updateMenuStackedChildObjectsList()
@@ -710,7 +691,7 @@ void LKF_WikiNavigation::RefreshCurrentSeletectedThumbnailStatus_Collectible()
     if (t.m_item.m_status == WikiItem::New)
     {
         scheduleRead(&t, false);
-        wikiNavEnable(t.m_thumbnailActor, true);
+        LKF_MenuScreen::enableActor(t.m_thumbnailActor, true);
         t.m_showNew = true;
     }
     t.m_selected = true;
@@ -776,7 +757,7 @@ void LKF_WikiNavigation::requestCancelSaveWikiOrCollectibleItem()
 
 void LKF_WikiNavigation::setPicture(stNavigationThumbnail& thumbnail, bool historic, bool black)
 {
-    TextureGraphicComponent* texture = wikiNavTexture(thumbnail.m_thumbnailActor);
+    TextureGraphicComponent* texture = LKF_MenuScreen::componentOf<TextureGraphicComponent>(thumbnail.m_thumbnailActor);
     if (texture == nullptr)
         return;
     texture->setTextureFile(historic ? m_historicAtlasPath : m_collectibleAtlasPath);
@@ -789,7 +770,8 @@ void LKF_WikiNavigation::setPicture(stNavigationThumbnail& thumbnail, bool histo
 
 bool LKF_WikiNavigation::ProcessSaveWikiItem_Historic(stNavigationThumbnail* thumbnail)
 {
-    if (thumbnail == nullptr || wikiNavTexture(thumbnail->m_thumbnailActor) == nullptr ||
+    if (thumbnail == nullptr ||
+        LKF_MenuScreen::componentOf<TextureGraphicComponent>(thumbnail->m_thumbnailActor) == nullptr ||
         thumbnail->m_item.m_status != WikiItem::New)
         return false;
     wikiNavAnnounceFirstRead(thumbnail->m_item, true);
@@ -803,7 +785,8 @@ bool LKF_WikiNavigation::ProcessSaveWikiItem_Historic(stNavigationThumbnail* thu
 
 bool LKF_WikiNavigation::ProcessSaveWikiItem_Collectible(stNavigationThumbnail* thumbnail)
 {
-    if (thumbnail == nullptr || wikiNavTexture(thumbnail->m_thumbnailActor) == nullptr ||
+    if (thumbnail == nullptr ||
+        LKF_MenuScreen::componentOf<TextureGraphicComponent>(thumbnail->m_thumbnailActor) == nullptr ||
         thumbnail->m_item.m_status != WikiItem::New)
         return false;
     wikiNavAnnounceFirstRead(thumbnail->m_item, false);
@@ -853,7 +836,7 @@ void LKF_WikiNavigation::onClicked(const Vec2d& position)
     } tabs[] = {{HistoricTab, false}, {CollectibleTab, true}};
     for (const auto& t : tabs)
     {
-        const UIComponent* tab = wikiNavChild(menu, t.tab);
+        const UIComponent* tab = LKF_MenuScreen::menuChild(menu, t.tab);
         const Actor* actor = tab != nullptr ? tab->getActor() : nullptr;
         if (actor == nullptr || !actor->getAABB().contains(position))
             continue;
@@ -890,7 +873,7 @@ void LKF_WikiNavigation::setThumbnailsVisible(bool visible)
         if (t.m_thumbnailActor.getActor() == nullptr)
             continue;
         const bool on = visible && i < count;
-        wikiNavEnable(t.m_thumbnailActor, on);
+        LKF_MenuScreen::enableActor(t.m_thumbnailActor, on);
         if (!on)
         {
             t.m_selected = false;
@@ -950,7 +933,7 @@ void LKF_WikiNavigation::initThumbnailsHistoricStatusFromSave(const ItemList& sa
     }
     for (stNavigationThumbnail& t : m_historicThumbnails)
     {
-        if (TextureGraphicComponent* texture = wikiNavTexture(t.m_thumbnailActor);
+        if (TextureGraphicComponent* texture = LKF_MenuScreen::componentOf<TextureGraphicComponent>(t.m_thumbnailActor);
             texture != nullptr && t.m_item.m_status >= WikiItem::Locked)
             texture->setTextureFile(m_historicAtlasPath);
         if (t.m_item.m_status != WikiItem::New)
@@ -985,7 +968,7 @@ void LKF_WikiNavigation::setThumbnailHistoricStatus(WikiItem::eStatusWikiItem st
     if (t.m_thumbnailActor.getActor() != nullptr)
     {
         wikiNavCopyItem(t.m_item, *entry);
-        if (wikiNavTexture(t.m_thumbnailActor) != nullptr)
+        if (LKF_MenuScreen::componentOf<TextureGraphicComponent>(t.m_thumbnailActor) != nullptr)
         {
             if (status == WikiItem::Read)
                 scheduleRead(&t, true);
@@ -1022,7 +1005,7 @@ void LKF_WikiNavigation::setThumbnailCollectibleStatus(WikiItem::eStatusWikiItem
     if (t.m_thumbnailActor.getActor() != nullptr)
     {
         wikiNavCopyItem(t.m_item, *entry);
-        if (wikiNavTexture(t.m_thumbnailActor) != nullptr)
+        if (LKF_MenuScreen::componentOf<TextureGraphicComponent>(t.m_thumbnailActor) != nullptr)
         {
             if (status == WikiItem::Locked || status == WikiItem::Read)
                 scheduleRead(&t, false);

@@ -57,11 +57,6 @@ void setColour(TextureGraphicComponent* texture, const Color& colour)
     texture->setGFXPrimitiveParam(param);
 }
 
-void enableActor(const ActorRef& ref, bool enabled)
-{
-    if (Actor* actor = ref.getActor())
-        actor->setEnabled(enabled);
-}
 } // namespace wiki_shortcut
 
 void LKF_WikiShortcutCollectible_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -349,14 +344,14 @@ void LKF_WikiShortcutCollectible::initElementsSpawned(const ItemList& items, boo
     for (u32 j = 0; j < shown; ++j)
     {
         stShortcutCollectibleThumbnail& element = m_elements[j];
-        wiki_shortcut::enableActor(element.m_actor, enable);
+        LKF_MenuScreen::enableActor(element.m_actor, enable);
         element.m_oasisId = items[j].getOasisId();
         element.m_spriteIndex = getIndexSpriteFromWikiId(element.m_oasisId, addOffset);
     }
     // More items than elements: the strip shows the first ones only.
     m_shownCount = shown;
     for (u32 j = shown; j < m_elements.size(); ++j)
-        wiki_shortcut::enableActor(m_elements[j].m_actor, false);
+        LKF_MenuScreen::enableActor(m_elements[j].m_actor, false);
     RefreshShortcut();
 }
 
@@ -388,7 +383,7 @@ void LKF_WikiShortcutCollectible::setColorShortcutElementFromSave(const WikiItem
                 wiki_shortcut::setColour(element.m_texture, GFXPrimitiveParam::ms_default.m_colorFactor);
         }
         if (!leaveVisibility && i >= m_shownCount)
-            wiki_shortcut::enableActor(element.m_actor, false);
+            LKF_MenuScreen::enableActor(element.m_actor, false);
     }
 }
 
@@ -427,7 +422,7 @@ void LKF_WikiShortcutCollectible::DisableElements(bool disable)
         if (LKF_MenuScreen::isLoaded(medal))
             medal->setEnabled(false);
         for (const stShortcutCollectibleThumbnail& element : m_elements)
-            wiki_shortcut::enableActor(element.m_actor, false);
+            LKF_MenuScreen::enableActor(element.m_actor, false);
         return;
     }
     if (LKF_MenuScreen::isLoaded(button))
@@ -435,13 +430,13 @@ void LKF_WikiShortcutCollectible::DisableElements(bool disable)
     if (LKF_MenuScreen::isLoaded(medal) && m_allFound)
         medal->setEnabled(true);
     for (u32 i = 0; i < m_shownCount && i < m_elements.size(); ++i)
-        wiki_shortcut::enableActor(m_elements[i].m_actor, true);
+        LKF_MenuScreen::enableActor(m_elements[i].m_actor, true);
 }
 
 void LKF_WikiShortcutCollectible::SetElementsAtEmpty()
 {
     for (const stShortcutCollectibleThumbnail& element : m_elements)
-        wiki_shortcut::enableActor(element.m_actor, false);
+        LKF_MenuScreen::enableActor(element.m_actor, false);
     m_shownCount = 0;
 }
 
