@@ -88,10 +88,10 @@ void LKF_CharDiaNavigation::SpawnElementsNavigation()
     for (u32 i = 0; i < CharacterCount; ++i)
     {
         stCharDiaNavigationThumbnail thumbnail;
-        if (Actor* actor = LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "chardia_Thumbnail@", i))
-            thumbnail.m_thumbnailActor = ActorRef(actor->getRef());
-        if (Actor* actor = LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "chardia_new@", i))
-            thumbnail.m_newMarkActor = ActorRef(actor->getRef());
+        thumbnail.m_thumbnailActor =
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_thumbnailActorPath, "chardia_Thumbnail@", i));
+        thumbnail.m_newMarkActor =
+            LKF_MenuScreen::refOf(LKF_MenuScreen::spawnNumbered(scene, m_newMarkActorPath, "chardia_new@", i));
         thumbnail.m_character = i;
         m_thumbnails.push_back(thumbnail);
     }

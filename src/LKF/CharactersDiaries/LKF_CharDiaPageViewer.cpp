@@ -62,7 +62,7 @@ void LKF_CharDiaPageViewer::SpawnElementsNavigation()
     for (u32 i = 0; i < DotCount; ++i)
     {
         Actor* dot = LKF_MenuScreen::spawnNumbered(scene, m_dotActorPath, "chardia_page@", i);
-        m_dots.push_back(stPageView{dot != nullptr ? ActorRef(dot->getRef()) : ActorRef(), nullptr});
+        m_dots.push_back(stPageView{LKF_MenuScreen::refOf(dot), nullptr});
     }
 }
 
