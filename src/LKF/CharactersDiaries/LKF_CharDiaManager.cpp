@@ -338,11 +338,8 @@ void LKF_CharDiaManager::updateAnimationMenu(f32 dt)
         }
         m_menuSettled = false;
         if (actor != nullptr)
-        {
-            const f32 r = m_slideTime / m_slideDuration;
-            actor->set2DPos(m_isOpen ? m_menuHiddenPos + (m_menuShownPos - m_menuHiddenPos) * r
-                                     : m_menuShownPos + (m_menuHiddenPos - m_menuShownPos) * r);
-        }
+            actor->set2DPos(
+                LKF_MenuScreen::slidePosition(m_menuHiddenPos, m_menuShownPos, m_slideTime, m_slideDuration, m_isOpen));
         m_slideTime += dt;
         return;
     }

@@ -116,6 +116,14 @@ inline Actor* spawnInWorld(World* world, const Path& path)
 {
     return spawnInScene(world != nullptr ? world->getRootScene() : nullptr, path);
 }
+// Where a sliding menu is `elapsed` seconds into a slide of `duration`:
+// from hidden to shown while opening, back otherwise.
+inline Vec2d slidePosition(const Vec2d& hidden, const Vec2d& shown, f32 elapsed, f32 duration, bool opening)
+{
+    const f32 r = elapsed / duration;
+    return opening ? hidden + (shown - hidden) * r : shown + (hidden - shown) * r;
+}
+
 // The pulse of the "new" marks over thumbnails: the mark's scale goes from
 // `from` at time zero to `to` at `period`.
 inline Vec2d pulseScale(const Vec2d& from, const Vec2d& to, f32 time, f32 period)

@@ -753,11 +753,8 @@ void LKF_WikiManager::UpdateAnimationWiki(f32 dt)
         }
         m_animIdle = false;
         if (actor != nullptr)
-        {
-            const f32 k = m_animTime / m_animDuration;
-            actor->set2DPos(isOpen() ? m_closedPos + (m_openPos - m_closedPos) * k
-                                     : m_openPos + (m_closedPos - m_openPos) * k);
-        }
+            actor->set2DPos(
+                LKF_MenuScreen::slidePosition(m_closedPos, m_openPos, m_animTime, m_animDuration, isOpen()));
         m_animTime += dt;
         return;
     }
