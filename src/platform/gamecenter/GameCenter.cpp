@@ -121,6 +121,36 @@ State& state()
     static State s;
     return s;
 }
+
+// Keeps a list the service answers with, and the error it answers instead.
+template <typename T>
+void storeList(std::vector<T> GameCenterData::*list, i32 GameCenterData::*error, const std::vector<T>& value,
+               i32 errorCode)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.*list = value;
+    s.*error = errorCode;
+}
+
+// Answers with a copy of a kept list, or with its error and no list.
+template <typename T, typename Handler>
+void answerList(Answer kind, std::vector<T> GameCenterData::*list, i32 GameCenterData::*error, Handler handler)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    auto copy = std::make_shared<std::vector<T>>(s.*list);
+    const i32 errorCode = s.*error;
+    lock.unlock();
+    gameCenterAnswer(kind, [copy, errorCode, handler = std::move(handler)]
+                     { handler(errorCode ? nullptr : copy.get(), errorCode); });
+}
+
+// Answers with an image, or with error 1 where there is none.
+void answerImage(std::shared_ptr<std::vector<u8>> image, PhotoHandler handler)
+{
+    gameCenterAnswer(Answer::Photos, [image, handler = std::move(handler)] { handler(image.get(), image ? 0 : 1); });
+}
 } // namespace
 
 bool isAuthenticated()
@@ -302,26 +332,17 @@ void loadPhoto(const std::string& playerId, PhotoHandler handler)
         if (it != s.photos.end())
             png = std::make_shared<std::vector<u8>>(it->second);
     }
-    gameCenterAnswer(Answer::Photos, [png, handler = std::move(handler)] { handler(png.get(), png ? 0 : 1); });
+    answerImage(std::move(png), std::move(handler));
 }
 
 void setFriends(const std::vector<Player>& friends, i32 errorCode)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.friends = friends;
-    s.friendsError = errorCode;
+    storeList(&GameCenterData::friends, &GameCenterData::friendsError, friends, errorCode);
 }
 
 void loadFriends(PlayersHandler handler)
 {
-    State& s = state();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    auto list = std::make_shared<std::vector<Player>>(s.friends);
-    const i32 error = s.friendsError;
-    lock.unlock();
-    gameCenterAnswer(Answer::Friends,
-                     [list, error, handler = std::move(handler)] { handler(error ? nullptr : list.get(), error); });
+    answerList(Answer::Friends, &GameCenterData::friends, &GameCenterData::friendsError, std::move(handler));
 }
 
 void setPlayers(const std::vector<Player>& players)
@@ -346,21 +367,13 @@ void loadPlayers(const std::vector<std::string>& playerIds, PlayersHandler handl
 
 void setAchievementDescriptions(const std::vector<AchievementDescription>& list, i32 errorCode)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.descriptions = list;
-    s.descriptionsError = errorCode;
+    storeList(&GameCenterData::descriptions, &GameCenterData::descriptionsError, list, errorCode);
 }
 
 void loadAchievementDescriptions(DescriptionsHandler handler)
 {
-    State& s = state();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    auto list = std::make_shared<std::vector<AchievementDescription>>(s.descriptions);
-    const i32 error = s.descriptionsError;
-    lock.unlock();
-    gameCenterAnswer(Answer::Descriptions,
-                     [list, error, handler = std::move(handler)] { handler(error ? nullptr : list.get(), error); });
+    answerList(Answer::Descriptions, &GameCenterData::descriptions, &GameCenterData::descriptionsError,
+               std::move(handler));
 }
 
 void loadAchievementImage(const std::string& identifier, PhotoHandler handler)
@@ -373,26 +386,18 @@ void loadAchievementImage(const std::string& identifier, PhotoHandler handler)
             if (description.identifier == identifier && !description.image.empty())
                 image = std::make_shared<std::vector<u8>>(description.image);
     }
-    gameCenterAnswer(Answer::Photos, [image, handler = std::move(handler)] { handler(image.get(), image ? 0 : 1); });
+    answerImage(std::move(image), std::move(handler));
 }
 
 void setAchievements(const std::vector<Achievement>& list, i32 errorCode)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.achievements = list;
-    s.achievementsError = errorCode;
+    storeList(&GameCenterData::achievements, &GameCenterData::achievementsError, list, errorCode);
 }
 
 void loadAchievements(AchievementsHandler handler)
 {
-    State& s = state();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    auto list = std::make_shared<std::vector<Achievement>>(s.achievements);
-    const i32 error = s.achievementsError;
-    lock.unlock();
-    gameCenterAnswer(Answer::Achievements,
-                     [list, error, handler = std::move(handler)] { handler(error ? nullptr : list.get(), error); });
+    answerList(Answer::Achievements, &GameCenterData::achievements, &GameCenterData::achievementsError,
+               std::move(handler));
 }
 
 void setShowsCompletionBanner(bool shows)
