@@ -216,6 +216,29 @@ Interleaved runInterleaved(State& state, Ours&& ours, Baseline&& baseline)
     }
     return totals;
 }
+
+// Writes an interleaved comparison's figures per frame: ours over the
+// baseline, the time of each in microseconds (ours under `oursName`) and the
+// allocations ours made.
+template <typename State>
+void setFrameCounters(State& state, const Interleaved& totals, double frames, const char* oursName = "frame_us")
+{
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters[oursName] = totals.ours * 1e6 / frames;
+    state.counters["flat_frame_us"] = totals.baseline * 1e6 / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+}
+
+// Runs a scene's frame() against its flatFrame() (see runInterleaved) and
+// writes the figures per frame (see setFrameCounters).
+template <typename State, typename Scene>
+Interleaved runSceneVsFlat(State& state, Scene& scene)
+{
+    const Interleaved totals = runInterleaved(
+        state, [&] { scene.frame(); }, [&] { scene.flatFrame(); });
+    setFrameCounters(state, totals, static_cast<double>(state.iterations()));
+    return totals;
+}
 } // namespace ZOR::Bench
 
 // Declares a benchmark program's main. The test build compiles every

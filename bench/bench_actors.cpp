@@ -30,6 +30,7 @@ namespace
 using Bench::AllocationCounter;
 using Bench::Interleaved;
 using Bench::runInterleaved;
+using Bench::setFrameCounters;
 using Bench::timed;
 
 // A component with a little per-frame work, as most real components have.
@@ -147,14 +148,7 @@ void BM_ActorUpdateVsFlatLoop(benchmark::State& state)
     };
     auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kStep); };
     const Interleaved totals = runInterleaved(state, frame, flatFrame);
-    const double ours = totals.ours;
-    const double baseline = totals.baseline;
-    const u64 allocations = totals.allocations;
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.counters["actors_frame_us"] = ours * 1e6 / frames;
-    state.counters["flat_frame_us"] = baseline * 1e6 / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    setFrameCounters(state, totals, static_cast<double>(state.iterations()), "actors_frame_us");
 }
 BENCHMARK(BM_ActorUpdateVsFlatLoop)->Unit(benchmark::kMillisecond);
 

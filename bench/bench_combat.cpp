@@ -26,8 +26,7 @@ namespace ZOR
 {
 namespace
 {
-using Bench::Interleaved;
-using Bench::runInterleaved;
+using Bench::runSceneVsFlat;
 
 constexpr f32 FireBenchFrame = 1.0f / 60.0f;
 constexpr f32 FireBenchLength = 50.0f;
@@ -150,30 +149,14 @@ struct FireBenchScene
             out[3] = 0.0f;
             out += 4;
         }
+        benchmark::DoNotOptimize(packed.data());
     }
 };
 
 void BM_FirePatchVsFlatLoop(benchmark::State& state)
 {
     FireBenchScene scene;
-    u64 frames = 0;
-    const Interleaved totals = runInterleaved(
-        state,
-        [&]
-        {
-            ++frames;
-            scene.frame();
-        },
-        [&]
-        {
-            scene.flatFrame();
-            benchmark::DoNotOptimize(scene.packed.data());
-        });
-    const double f = static_cast<double>(frames);
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["frame_us"] = totals.ours * 1e6 / f;
-    state.counters["flat_frame_us"] = totals.baseline * 1e6 / f;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / f;
+    runSceneVsFlat(state, scene);
     state.counters["sub_patches"] = static_cast<double>(scene.fire->getFireSubPatches().size());
     state.SetLabel("a 50-unit fire patch burning everywhere vs a flat loop over its patch points");
 }

@@ -36,6 +36,7 @@ namespace
 {
 using Bench::Interleaved;
 using Bench::runInterleaved;
+using Bench::setFrameCounters;
 
 constexpr f32 FrameDt = 1.0f / 30.0f;
 
@@ -376,11 +377,7 @@ void BM_PhysicsQueriesVsFlatLoop(benchmark::State& state)
             benchmark::DoNotOptimize(flat.data());
         });
     benchmark::DoNotOptimize(found);
-    const double f = static_cast<double>(frames);
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["frame_us"] = totals.ours * 1e6 / f;
-    state.counters["flat_frame_us"] = totals.baseline * 1e6 / f;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / f;
+    setFrameCounters(state, totals, static_cast<double>(frames));
     state.SetLabel(kind == 1 ? "encroachment" : kind == 2 ? "raycast" : "phantoms");
 }
 BENCHMARK(BM_PhysicsQueriesVsFlatLoop)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);

@@ -24,8 +24,7 @@ namespace ZOR
 {
 namespace
 {
-using Bench::Interleaved;
-using Bench::runInterleaved;
+using Bench::runSceneVsFlat;
 
 constexpr f32 RopeBenchFrame = 1.0f / 30.0f;
 constexpr u32 RopeBenchRopes = 100;
@@ -122,30 +121,14 @@ struct RopeBenchScene
                 }
             }
         }
+        benchmark::DoNotOptimize(flat.data());
     }
 };
 
 void BM_RopesVsFlatLoop(benchmark::State& state)
 {
     RopeBenchScene scene;
-    u64 frames = 0;
-    const Interleaved totals = runInterleaved(
-        state,
-        [&]
-        {
-            ++frames;
-            scene.frame();
-        },
-        [&]
-        {
-            scene.flatFrame();
-            benchmark::DoNotOptimize(scene.flat.data());
-        });
-    const double f = static_cast<double>(frames);
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["frame_us"] = totals.ours * 1e6 / f;
-    state.counters["flat_frame_us"] = totals.baseline * 1e6 / f;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / f;
+    runSceneVsFlat(state, scene);
     state.SetLabel("100 ropes of 20 bodies vs a flat loop");
 }
 BENCHMARK(BM_RopesVsFlatLoop)->Unit(benchmark::kMicrosecond);

@@ -24,6 +24,7 @@ namespace
 {
 using Bench::Interleaved;
 using Bench::runInterleaved;
+using Bench::setFrameCounters;
 
 class TweenActor : public Bench::TemplateActor
 {
@@ -132,11 +133,7 @@ void BM_TweenedActorsVsFlatLoop(benchmark::State& state)
         benchmark::DoNotOptimize(positions.data());
     };
     const Interleaved totals = runInterleaved(state, frame, flatFrame);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["tween_frame_us"] = totals.ours * 1e6 / frames;
-    state.counters["flat_frame_us"] = totals.baseline * 1e6 / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+    setFrameCounters(state, totals, static_cast<double>(state.iterations()), "tween_frame_us");
 }
 BENCHMARK(BM_TweenedActorsVsFlatLoop)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -39,6 +39,7 @@ namespace
 using Bench::AllocationCounter;
 using Bench::Interleaved;
 using Bench::runInterleaved;
+using Bench::setFrameCounters;
 using Bench::timed;
 
 // A placed object with a little per-frame work.
@@ -278,16 +279,9 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
     auto flatFrame = [&] { gatherAndUpdateFlat(objects, updated, drawn, resourceOnly, kWorldUpdateStep); };
     const Interleaved totals = runInterleaved(
         state, [&] { world.frame(); }, flatFrame);
-    const double ours = totals.ours;
-    const double baseline = totals.baseline;
-    const u64 allocations = totals.allocations;
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    setFrameCounters(state, totals, static_cast<double>(state.iterations()), "world_frame_us");
     state.counters["updated_objects"] = static_cast<double>(inUpdateRange);
     state.counters["drawn_objects"] = static_cast<double>(drawn.size());
-    state.counters["world_frame_us"] = ours * 1e6 / frames;
-    state.counters["flat_frame_us"] = baseline * 1e6 / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_WorldUpdateVsFlatLoop)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
