@@ -5,6 +5,10 @@
 
 #include "core/file/Path.h"
 #include "engine/actors/Actor.h"
+#include "engine/scene/Scene.h"
+
+#include <memory>
+#include <vector>
 
 namespace ZOR::Bench
 {
@@ -20,4 +24,21 @@ public:
 private:
     const Actor_Template* m_benchTemplate;
 };
+
+// Adds an actor to `actors` holding the components, at the position, and
+// registers it with the scene.
+inline Actor* placeActor(std::vector<std::unique_ptr<Actor>>& actors, Scene& scene, const Vec3d& pos,
+                         const std::vector<ActorComponent*>& components)
+{
+    actors.push_back(std::make_unique<Actor>());
+    Actor* actor = actors.back().get();
+    for (ActorComponent* component : components)
+    {
+        component->setActor(actor);
+        actor->addComponent(component);
+    }
+    actor->setPos(pos);
+    scene.registerPickable(actor);
+    return actor;
+}
 } // namespace ZOR::Bench

@@ -30,6 +30,7 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 
+#include "BenchActor.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -163,16 +164,7 @@ struct DogLevel
 
     Actor* place(const Vec3d& pos, std::vector<ActorComponent*> components)
     {
-        actors.push_back(std::make_unique<Actor>());
-        Actor* actor = actors.back().get();
-        for (ActorComponent* component : components)
-        {
-            component->setActor(actor);
-            actor->addComponent(component);
-        }
-        actor->setPos(pos);
-        scene.registerPickable(actor);
-        return actor;
+        return Bench::placeActor(actors, scene, pos, components);
     }
 
     // The world's frame without the dog. As in the engine's frame, the ids

@@ -24,6 +24,7 @@
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 
+#include "BenchActor.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -110,15 +111,7 @@ struct PlayerLevel
 
     Actor* place(const Vec3d& pos, std::vector<ActorComponent*> components)
     {
-        actors.push_back(std::make_unique<Actor>());
-        Actor* actor = actors.back().get();
-        for (ActorComponent* component : components)
-        {
-            component->setActor(actor);
-            actor->addComponent(component);
-        }
-        actor->setPos(pos);
-        scene.registerPickable(actor);
+        Actor* actor = Bench::placeActor(actors, scene, pos, components);
         if (components.size() == 1)
             others.push_back(actor);
         return actor;
