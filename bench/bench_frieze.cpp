@@ -10,7 +10,7 @@
 // against an empty loop over them; "allocs_per_frame" and
 // "rebuilds_per_frame" must both be 0.
 
-#include "BenchSupport.h"
+#include "FriezeBench.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -69,23 +69,7 @@ void runBuild(benchmark::State& state, const FriseBuildShape& shape)
 {
     const FriseBuildSettings settings = benchSettings();
     FriseBuilder builder(settings, shape);
-    std::vector<FriseBuildPoint> copy;
-    const auto build = [&]
-    {
-        builder.build();
-        benchmark::DoNotOptimize(builder.m_mesh.m_staticVertices.data());
-    };
-    const auto copyPoints = [&]
-    {
-        copy = std::vector<FriseBuildPoint>(shape.m_points.begin(), shape.m_points.end());
-        benchmark::DoNotOptimize(copy.data());
-    };
-    build();
-    copyPoints();
-    const Bench::Interleaved totals = Bench::runInterleaved(state, build, copyPoints);
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["us_per_build"] = totals.ours * 1e6 / runs;
+    Bench::runBuildVsPointCopy(state, builder, shape);
     state.counters["walk_visits"] = static_cast<double>(builder.m_walkVisits);
     state.counters["walk_budget"] = static_cast<double>(builder.m_walkBudget);
     if (builder.m_walkVisits > builder.m_walkBudget)

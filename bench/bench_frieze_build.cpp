@@ -5,7 +5,7 @@
 // of one build and "vertices" what the build emitted (0 would mean the
 // method drew nothing and its time says nothing).
 
-#include "BenchSupport.h"
+#include "FriezeBench.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/frieze/FriseBuilder.h"
 
@@ -59,23 +59,7 @@ void BM_FriezeMethodBuildVsPointCopy(benchmark::State& state)
     const FriseBuildShape shape = ring();
 
     FriseBuilder builder(settings, shape);
-    std::vector<FriseBuildPoint> copy;
-    const auto build = [&]
-    {
-        builder.build();
-        benchmark::DoNotOptimize(builder.m_mesh.m_staticVertices.data());
-    };
-    const auto copyPoints = [&]
-    {
-        copy = std::vector<FriseBuildPoint>(shape.m_points.begin(), shape.m_points.end());
-        benchmark::DoNotOptimize(copy.data());
-    };
-    build();
-    copyPoints();
-    const Bench::Interleaved totals = Bench::runInterleaved(state, build, copyPoints);
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["us_per_build"] = totals.ours * 1e6 / runs;
+    Bench::runBuildVsPointCopy(state, builder, shape);
     state.counters["vertices"] =
         static_cast<double>(builder.m_mesh.m_staticVertices.size() + builder.m_mesh.m_animVertices.size());
 }
