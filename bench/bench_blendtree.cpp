@@ -237,8 +237,36 @@ void plainBlendFrame(u32 frame, std::vector<f32>& weightList, std::vector<f32>& 
     }
 }
 
-void reportUpdate(benchmark::State& state, const Bench::Interleaved& totals, u64 transitions)
+// Times the trees' update (after `warmFrames` frames of it) against the same
+// leaf weights blended by hand, reports both and destroys the trees.
+// `leavesOf` names a tree's result leaves, kept from being optimised away.
+template <typename Tree, typename LeavesOf>
+void runTreesVsPlainBlend(benchmark::State& state, std::vector<Tree*>& trees, std::vector<InputList>& inputs,
+                          u32 chooserCount, u32 warmFrames, LeavesOf leavesOf)
 {
+    std::vector<f32> plainWeights(InstanceCount * chooserCount * LeavesPerChooser, 0.0f);
+    std::vector<f32> plainOut(plainWeights.size(), 0.0f);
+
+    u32 frame = 0;
+    u64 transitions = 0;
+    const auto treeFrame = [&]
+    {
+        for (u32 i = 0; i < InstanceCount; ++i)
+        {
+            setInputs(inputs[i], frame, i);
+            trees[i]->update(1.0f / 30.0f, inputs[i]);
+            transitions += startedTransition(*trees[i]);
+            benchmark::DoNotOptimize(leavesOf(*trees[i]).size());
+        }
+        ++frame;
+    };
+    const auto plainFrame = [&] { plainBlendFrame(frame, plainWeights, plainOut, chooserCount); };
+    for (u32 warm = 0; warm < warmFrames; ++warm)
+        treeFrame();
+    plainFrame();
+
+    transitions = 0;
+    const Bench::Interleaved totals = Bench::runInterleaved(state, treeFrame, plainFrame);
     const double frames = static_cast<double>(state.iterations());
     state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
@@ -248,6 +276,8 @@ void reportUpdate(benchmark::State& state, const Bench::Interleaved& totals, u64
     state.counters["transitions_per_frame"] = static_cast<double>(transitions) / frames;
     if (totals.allocations != 0)
         state.SkipWithError("a warmed-up frame allocated");
+    for (Tree* tree : trees)
+        BlendTreeInstanceImage<Tree>::destroyInstance(tree);
 }
 
 void BM_TreeUpdateVsPlainBlend(benchmark::State& state)
@@ -269,34 +299,8 @@ void BM_TreeUpdateVsPlainBlend(benchmark::State& state)
         trees.push_back(tree);
     }
 
-    // The baseline: per instance, the same leaf weights blended by hand.
-    constexpr u32 LeafCount = ChooserCount * LeavesPerChooser;
-    std::vector<f32> plainWeights(InstanceCount * LeafCount, 0.0f);
-    std::vector<f32> plainOut(InstanceCount * LeafCount, 0.0f);
-
-    u32 frame = 0;
-    u64 transitions = 0;
-    const auto treeFrame = [&]
-    {
-        for (u32 i = 0; i < InstanceCount; ++i)
-        {
-            setInputs(inputs[i], frame, i);
-            trees[i]->update(1.0f / 30.0f, inputs[i]);
-            transitions += startedTransition(*trees[i]);
-            benchmark::DoNotOptimize(trees[i]->m_result.m_leaves.size());
-        }
-        ++frame;
-    };
-    const auto plainFrame = [&] { plainBlendFrame(frame, plainWeights, plainOut, ChooserCount); };
-    for (u32 warm = 0; warm < 16; ++warm)
-        treeFrame();
-    plainFrame();
-
-    transitions = 0;
-    const Bench::Interleaved totals = Bench::runInterleaved(state, treeFrame, plainFrame);
-    reportUpdate(state, totals, transitions);
-    for (BenchTree* tree : trees)
-        BlendTreeInstanceImage<BenchTree>::destroyInstance(tree);
+    runTreesVsPlainBlend(state, trees, inputs, ChooserCount, 16,
+                         [](const BenchTree& tree) -> const auto& { return tree.m_result.m_leaves; });
 }
 BENCHMARK(BM_TreeUpdateVsPlainBlend);
 
@@ -413,33 +417,9 @@ void BM_AnimTreeUpdateVsPlainBlend(benchmark::State& state)
         tree->m_requestedNode = StringID("root");
         trees.push_back(tree);
     }
-    std::vector<f32> plainWeights(InstanceCount * AnimChooserCount * LeavesPerChooser, 0.0f);
-    std::vector<f32> plainOut(plainWeights.size(), 0.0f);
-
-    u32 frame = 0;
-    u64 transitions = 0;
-    const auto treeFrame = [&]
-    {
-        for (u32 i = 0; i < InstanceCount; ++i)
-        {
-            setInputs(inputs[i], frame, i);
-            trees[i]->update(1.0f / 30.0f, inputs[i]);
-            transitions += startedTransition(*trees[i]);
-            benchmark::DoNotOptimize(trees[i]->m_result.m_resultLeaves.size());
-        }
-        ++frame;
-    };
-    const auto plainFrame = [&] { plainBlendFrame(frame, plainWeights, plainOut, AnimChooserCount); };
-    // Long enough for every leaf to have played to its end and looped.
-    for (u32 warm = 0; warm < 64; ++warm)
-        treeFrame();
-    plainFrame();
-
-    transitions = 0;
-    const Bench::Interleaved totals = Bench::runInterleaved(state, treeFrame, plainFrame);
-    reportUpdate(state, totals, transitions);
-    for (AnimTree* tree : trees)
-        BlendTreeInstanceImage<AnimTree>::destroyInstance(tree);
+    // Warmed long enough for every leaf to have played to its end and looped.
+    runTreesVsPlainBlend(state, trees, inputs, AnimChooserCount, 64,
+                         [](const AnimTree& tree) -> const auto& { return tree.m_result.m_resultLeaves; });
 }
 BENCHMARK(BM_AnimTreeUpdateVsPlainBlend);
 
