@@ -122,6 +122,39 @@ void BenchTree::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("points", m_points, flags);
 }
 
+// Times `read` against a memcpy of the same bytes, counting the engine
+// allocations `read` makes, and writes "ratio" and "allocs_per_read". `read`
+// returns whether it failed; a failure skips the benchmark with `failure`.
+template <typename Read>
+void readAgainstMemcpy(benchmark::State& state, const std::vector<u8>& bytes, Read&& read, const char* failure)
+{
+    std::vector<u8> copy(bytes.size());
+    double ours = 0;
+    double baseline = 0;
+    u64 allocations = 0;
+    bool failed = false;
+    interleave(
+        state,
+        [&]
+        {
+            AllocationCounter::count = 0;
+            AllocationCounter::install();
+            failed |= read();
+            AllocationCounter::restore();
+            allocations += AllocationCounter::count;
+        },
+        [&]
+        {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.data());
+        },
+        ours, baseline);
+    if (failed)
+        state.SkipWithError(failure);
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 void fillTree(BenchTree& tree, u32 count)
 {
     std::mt19937 random(99);
@@ -151,38 +184,18 @@ void BM_ReadObjectTree(benchmark::State& state)
     }
     const std::vector<u8> bytes(written.getData(), written.getData() + written.getLength());
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    std::vector<u8> copy(bytes.size());
-    double ours = 0;
-    double baseline = 0;
-    u64 allocations = 0;
-    bool failed = false;
-    interleave(
-        state,
+    readAgainstMemcpy(
+        state, bytes,
         [&]
         {
-            AllocationCounter::count = 0;
-            AllocationCounter::install();
-            {
-                archive.setPosition(0);
-                CSerializerObjectBinary reader(&archive, false);
-                BenchTree tree;
-                tree.Serialize(&reader, ESerialize_Data_Load);
-                failed |= reader.hasFailed() || tree.m_shapes.size() != source.m_shapes.size();
-                benchmark::DoNotOptimize(tree.m_shapes.data());
-            }
-            AllocationCounter::restore();
-            allocations += AllocationCounter::count;
+            archive.setPosition(0);
+            CSerializerObjectBinary reader(&archive, false);
+            BenchTree tree;
+            tree.Serialize(&reader, ESerialize_Data_Load);
+            benchmark::DoNotOptimize(tree.m_shapes.data());
+            return reader.hasFailed() || tree.m_shapes.size() != source.m_shapes.size();
         },
-        [&]
-        {
-            std::memcpy(copy.data(), bytes.data(), bytes.size());
-            benchmark::DoNotOptimize(copy.data());
-        },
-        ours, baseline);
-    if (failed)
-        state.SkipWithError("the tree could not be read back");
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        "the tree could not be read back");
 }
 BENCHMARK(BM_ReadObjectTree);
 
@@ -199,17 +212,10 @@ void BM_LoadObjectTreeInPlace(benchmark::State& state)
     }
     const std::vector<u8> bytes(written.getData(), written.getData() + written.getLength());
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    std::vector<u8> copy(bytes.size());
-    double ours = 0;
-    double baseline = 0;
-    u64 allocations = 0;
-    bool failed = false;
-    interleave(
-        state,
+    readAgainstMemcpy(
+        state, bytes,
         [&]
         {
-            AllocationCounter::count = 0;
-            AllocationCounter::install();
             archive.setPosition(0);
             CSerializerLoadInPlace loader;
             loader.Init(&archive, false);
@@ -222,21 +228,11 @@ void BM_LoadObjectTreeInPlace(benchmark::State& state)
                 tree->~BenchTree();
             }
             loader.close();
-            failed |= loader.hasFailed();
+            const bool failed = loader.hasFailed();
             Memory::free(block);
-            AllocationCounter::restore();
-            allocations += AllocationCounter::count;
+            return failed;
         },
-        [&]
-        {
-            std::memcpy(copy.data(), bytes.data(), bytes.size());
-            benchmark::DoNotOptimize(copy.data());
-        },
-        ours, baseline);
-    if (failed)
-        state.SkipWithError("the tree could not be loaded in place");
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        "the tree could not be loaded in place");
 }
 BENCHMARK(BM_LoadObjectTreeInPlace);
 } // namespace
