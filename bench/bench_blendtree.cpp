@@ -299,8 +299,9 @@ void BM_TreeUpdateVsPlainBlend(benchmark::State& state)
         trees.push_back(tree);
     }
 
-    runTreesVsPlainBlend(state, trees, inputs, ChooserCount, 16,
-                         [](const BenchTree& tree) -> const auto& { return tree.m_result.m_leaves; });
+    runTreesVsPlainBlend(
+        state, trees, inputs, ChooserCount, 16,
+        [](const BenchTree& tree) -> const auto& { return tree.m_result.m_leaves; });
 }
 BENCHMARK(BM_TreeUpdateVsPlainBlend);
 
@@ -418,8 +419,9 @@ void BM_AnimTreeUpdateVsPlainBlend(benchmark::State& state)
         trees.push_back(tree);
     }
     // Warmed long enough for every leaf to have played to its end and looped.
-    runTreesVsPlainBlend(state, trees, inputs, AnimChooserCount, 64,
-                         [](const AnimTree& tree) -> const auto& { return tree.m_result.m_resultLeaves; });
+    runTreesVsPlainBlend(
+        state, trees, inputs, AnimChooserCount, 64,
+        [](const AnimTree& tree) -> const auto& { return tree.m_result.m_resultLeaves; });
 }
 BENCHMARK(BM_AnimTreeUpdateVsPlainBlend);
 

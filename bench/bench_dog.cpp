@@ -7,6 +7,7 @@
 // allocs_per_frame (goal 0: the interest pass reuses its copy of the
 // interaction table, and no state or action switch allocates) and
 // buttons_shown (4: the pass found its targets).
+#include "../tests/support/PlainGFXAdapter.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InteractionManager.h"
@@ -16,7 +17,6 @@
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/display/Camera.h"
@@ -47,15 +47,7 @@ constexpr f32 kDogStep = 1.0f / 60.0f;
 
 // A graphics adapter that draws nothing: the screen size and the views'
 // matrices are all the frame needs.
-class ScreenAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "bench"; }
-    void setVertexShaderConstantF(u32, const f32*, u32) override {}
-    void setPixelShaderConstantF(u32, const f32*, u32) override {}
-    void drawViewFrame(View&) override {}
-};
+using ScreenAdapter = Test::PlainGFXAdapter;
 
 struct DogLevel
 {

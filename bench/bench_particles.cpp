@@ -10,9 +10,9 @@
 
 #include "BenchSupport.h"
 
+#include "../tests/support/PlainGFXAdapter.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/Texture.h"
 #include "engine/display/VertexFormat.h"
@@ -32,7 +32,7 @@ namespace
 constexpr u32 ParticleCount = 5000;
 constexpr f32 FrameStep = 1.0f / 60.0f;
 
-class BenchAdapter : public GFXAdapter
+class BenchAdapter : public Test::PlainGFXAdapter
 {
 public:
     ~BenchAdapter() override
@@ -42,11 +42,6 @@ public:
             m_vertexBufferManager.cleanEndOfFrame();
         m_vertexBufferManager.deleteDynamicRingVB();
     }
-    bool init() override { return true; }
-    const char* getRenderName() override { return "bench"; }
-    void setVertexShaderConstantF(u32, const f32*, u32) override {}
-    void setPixelShaderConstantF(u32, const f32*, u32) override {}
-    void drawViewFrame(View&) override {}
 };
 
 // A texture the generator takes as loaded (without one it writes nothing).

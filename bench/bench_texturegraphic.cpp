@@ -11,9 +11,9 @@
 #include "BenchActor.h"
 #include "BenchSupport.h"
 
+#include "../tests/support/PlainGFXAdapter.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -35,15 +35,10 @@ constexpr u32 ComponentCount = 1000;
 constexpr f32 Step = 1.0f / 30.0f;
 
 // The adapter half the components reach: the z-lists only.
-class ListsAdapter : public GFXAdapter
+class ListsAdapter : public Test::PlainGFXAdapter
 {
 public:
     ~ListsAdapter() override { m_vertexBufferManager.deleteDynamicRingVB(); }
-    bool init() override { return true; }
-    const char* getRenderName() override { return "lists"; }
-    void setVertexShaderConstantF(u32, const f32*, u32) override {}
-    void setPixelShaderConstantF(u32, const f32*, u32) override {}
-    void drawViewFrame(View&) override {}
 };
 
 class LoadedGraphicTexture : public Texture

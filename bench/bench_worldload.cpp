@@ -14,11 +14,11 @@
 // - worst_finalize_ms: that worst finalize frame in milliseconds, the figure a
 //   frame budget is held against, beside steady_frame_ms (the live world's
 //   mean frame).
+#include "../tests/support/PlainGFXAdapter.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/ActorsManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
@@ -47,15 +47,7 @@ constexpr u32 kObjects = 10000;
 constexpr u32 kSteadyFrames = 60;
 constexpr f32 kWorldLoadStep = 1.0f / 60.0f;
 
-class BenchAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "bench"; }
-    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void drawViewFrame(ZOR::View&) override {}
-};
+using BenchAdapter = Test::PlainGFXAdapter;
 
 FrustumDesc boxFrustum(f32 minX, f32 maxX, f32 minY, f32 maxY)
 {

@@ -16,7 +16,7 @@
 // to and fro, so the tree relocates it) against the same frame of the same
 // world with none moving, interleaved, which goes first alternating.
 // "ratio" (moving / still), "moving_frame_us", "still_frame_us".
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "../tests/support/PlainGFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
@@ -64,15 +64,7 @@ public:
     static inline bool s_moveFrame = false;
 };
 
-class WorldUpdateAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "bench"; }
-    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void drawViewFrame(ZOR::View&) override {}
-};
+using WorldUpdateAdapter = Test::PlainGFXAdapter;
 
 constexpr u32 k3DObjects = 20000;
 constexpr u32 k2DObjects = 2000;
