@@ -229,6 +229,20 @@ void setFrameCounters(State& state, const Interleaved& totals, double frames, co
     state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
 }
 
+// Writes the figures per frame of a frame timed against the same frame
+// without one controller: ours over the baseline, the whole frame in
+// microseconds, the controller's share (under `controllerName`) and the
+// allocations of the whole frame.
+template <typename State>
+void setControllerCounters(State& state, const Interleaved& totals, const char* controllerName)
+{
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0.0;
+    state.counters["frame_us"] = totals.ours / iterations * 1e6;
+    state.counters[controllerName] = (totals.ours - totals.baseline) / iterations * 1e6;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / iterations;
+}
+
 // Runs a scene's frame() against its flatFrame() (see runInterleaved) and
 // writes the figures per frame (see setFrameCounters).
 template <typename State, typename Scene>

@@ -213,11 +213,7 @@ void BM_DogOrderModeFrameVsWorldWithoutDog(benchmark::State& state)
         level.frame();
     const Bench::Interleaved totals = Bench::runInterleaved(
         state, [&] { level.frame(); }, [&] { level.worldFrame(); });
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0.0;
-    state.counters["frame_us"] = totals.ours / iterations * 1e6;
-    state.counters["dog_us"] = (totals.ours - totals.baseline) / iterations * 1e6;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / iterations;
+    Bench::setControllerCounters(state, totals, "dog_us");
     state.counters["buttons_shown"] = static_cast<double>(level.buttonsShown());
 }
 BENCHMARK(BM_DogOrderModeFrameVsWorldWithoutDog)->Unit(benchmark::kMicrosecond);

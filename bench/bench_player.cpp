@@ -158,11 +158,7 @@ void BM_PlayerFrameVsWorldWithoutPlayer(benchmark::State& state)
         level.frame();
     const Bench::Interleaved totals = Bench::runInterleaved(
         state, [&] { level.frame(); }, [&] { level.worldFrame(); });
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0.0;
-    state.counters["frame_us"] = totals.ours / iterations * 1e6;
-    state.counters["player_us"] = (totals.ours - totals.baseline) / iterations * 1e6;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / iterations;
+    Bench::setControllerCounters(state, totals, "player_us");
     // 1 when the choice found a best interactive among the 50 (it must).
     ActorRef padBest;
     bool dropAllowed = true;
