@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace ZOR::Bench
@@ -274,5 +275,30 @@ inline void reportAgainstMemcpy(benchmark::State& state, const Interleaved& tota
     state.counters["memcpy_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
     state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls);
     state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+}
+
+// The counters of a frame against a baseline drawing the same `what`, once
+// both frames were seen to show it over the clear colour (the benchmark is
+// skipped otherwise): "ratio" (ours / baseline), CPU microseconds per frame
+// of each, "pack_ratio", "gl_calls_per_frame" and "allocs_per_frame".
+// Returns whether both showed it.
+inline bool reportShownAgainstBaseline(benchmark::State& state, const Interleaved& totals, bool shown,
+                                       bool baselineShown, const char* what, double packRatio, u32 glCalls)
+{
+    if (!shown || !baselineShown)
+    {
+        const std::string message = std::string(shown ? "the baseline's" : "the adapter's") +
+                                    " frame does not show the " + what + " over the clear colour";
+        state.SkipWithError(message.c_str());
+        return false;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["ours_cpu_us_per_frame"] = totals.ours * 1e6 / frames;
+    state.counters["baseline_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
+    state.counters["pack_ratio"] = packRatio;
+    state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls);
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+    return true;
 }
 } // namespace ZOR::Bench

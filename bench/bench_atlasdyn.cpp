@@ -315,25 +315,9 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                     building = 0;
                     const Bench::Interleaved totals =
                         Bench::runInterleavedSubmissions(state, gl, shown && baselineShown, timedDraw, drawBaseline);
-                    if (!shown)
-                    {
-                        state.SkipWithError("the adapter's frame does not show the quads over the clear colour");
-                    }
-                    else if (!baselineShown)
-                    {
-                        state.SkipWithError("the baseline's frame does not show the quads over the clear colour");
-                    }
-                    else
-                    {
-                        const double frames = static_cast<double>(state.iterations());
-                        state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-                        state.counters["ours_cpu_us_per_frame"] = totals.ours * 1e6 / frames;
-                        state.counters["baseline_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
-                        state.counters["pack_ratio"] = building > 0 ? adding / building : 0;
-                        state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
-                        state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+                    if (Bench::reportShownAgainstBaseline(state, totals, shown, baselineShown, "quads",
+                                                          building > 0 ? adding / building : 0, calls))
                         state.counters["quads"] = static_cast<double>(QuadCount);
-                    }
                     object.clear();
                 }
                 for (u32 i = 0; i < 4; ++i)

@@ -202,25 +202,9 @@ void runPatches(benchmark::State& state, BezierDivMode mode, const char* label)
         building = 0;
         const Bench::Interleaved totals =
             Bench::runInterleavedSubmissions(state, gl, shown && baselineShown, draw, drawBaseline);
-        if (!shown)
-        {
-            state.SkipWithError("the adapter's frame does not show the patches over the clear colour");
-        }
-        else if (!baselineShown)
-        {
-            state.SkipWithError("the baseline's frame does not show the patches over the clear colour");
-        }
-        else
-        {
-            const double frames = static_cast<double>(state.iterations());
-            state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-            state.counters["ours_cpu_us_per_frame"] = totals.ours * 1e6 / frames;
-            state.counters["baseline_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
-            state.counters["pack_ratio"] = building > 0 ? packing / building : 0;
-            state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
-            state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+        if (Bench::reportShownAgainstBaseline(state, totals, shown, baselineShown, "patches",
+                                              building > 0 ? packing / building : 0, calls))
             state.counters["baseline_vertices"] = static_cast<double>(strip.vertexCount());
-        }
     }
     material.getTextureSet().clean();
     gl.destroy();
