@@ -106,6 +106,39 @@ void gameCenterLogEnd()
     Common_Log(MSDK_LOG_DEBUG, "[GamCenter][Autoconnect][End]  Devicetime : %s", DeviceDateTime());
 }
 
+// Ends the connection asked for with `result`; the login view is then used.
+void gameCenterEndConnection(msdk_Result result, bool connected)
+{
+    loginView = 0;
+    connectionResult = result;
+    connectionStatus = MSDK_ENDED;
+    isConnected = connected;
+}
+
+void gameCenterEndAutoConnection(msdk_Result result, bool connected)
+{
+    autoConnectionResult = result;
+    autoConnectionStatus = MSDK_ENDED;
+    gameCenterLogEnd();
+    isConnected = connected;
+}
+
+// Ends the silent sign-in with `result`: kept for the next connection where
+// nobody waits for it, else it ends the connection shown a login view, else
+// the automatic connection.
+void gameCenterEndSilentSignIn(msdk_Result result, bool connected)
+{
+    if (gameCenterNobodyWaiting())
+    {
+        gameCenterPark(result);
+        gameCenterLogEnd();
+    }
+    else if (loginView != 0)
+        gameCenterEndConnection(result, connected);
+    else
+        gameCenterEndAutoConnection(result, connected);
+}
+
 // Writes the PNG data next to its final name, then renames it over.
 bool gameCenterSavePhoto(const std::string& path, const std::vector<ZOR::u8>& png)
 {
@@ -200,10 +233,7 @@ void gameCenterInteractiveHandler(const GC::Authentication& outcome)
         else
         {
             displayingPopup = false;
-            connectionResult = MSDK_SUCCESS;
-            connectionStatus = MSDK_ENDED;
-            isConnected = true;
-            loginView = 0;
+            gameCenterEndConnection(MSDK_SUCCESS, true);
         }
         return;
     }
@@ -214,10 +244,7 @@ void gameCenterInteractiveHandler(const GC::Authentication& outcome)
         else
         {
             displayingPopup = false;
-            connectionResult = MSDK_USER_CANCEL;
-            connectionStatus = MSDK_ENDED;
-            isConnected = false;
-            loginView = 0;
+            gameCenterEndConnection(MSDK_USER_CANCEL, false);
         }
         return;
     }
@@ -228,16 +255,11 @@ void gameCenterInteractiveHandler(const GC::Authentication& outcome)
         return;
     }
     if (loginView != 0)
-    {
         Common_Log(MSDK_LOG_DEBUG, "[GameCenter] failed 3 : %s", outcome.errorText.c_str());
-        loginView = 0;
-    }
     else
         Common_Log(MSDK_LOG_DEBUG, "[GameCenter] failed 2 : %s", outcome.errorText.c_str());
     displayingPopup = false;
-    connectionResult = MSDK_NETWORK_ERROR;
-    connectionStatus = MSDK_ENDED;
-    isConnected = false;
+    gameCenterEndConnection(MSDK_NETWORK_ERROR, false);
 }
 
 void gameCenterSilentHandler(const GC::Authentication& outcome)
@@ -249,80 +271,23 @@ void gameCenterSilentHandler(const GC::Authentication& outcome)
         if (loginView == 0)
         {
             loginView = outcome.view;
-            autoConnectionResult = MSDK_NETWORK_ERROR;
-            autoConnectionStatus = MSDK_ENDED;
-            gameCenterLogEnd();
-            isConnected = false;
+            gameCenterEndAutoConnection(MSDK_NETWORK_ERROR, false);
         }
         return;
     }
     if (outcome.authenticated)
     {
         gameCenterBuildUserInfo(true);
-        if (gameCenterNobodyWaiting())
-        {
-            gameCenterPark(MSDK_SUCCESS);
-            gameCenterLogEnd();
-        }
-        else if (loginView != 0)
-        {
-            connectionResult = MSDK_SUCCESS;
-            connectionStatus = MSDK_ENDED;
-            isConnected = true;
-            loginView = 0;
-        }
-        else
-        {
-            autoConnectionResult = MSDK_SUCCESS;
-            autoConnectionStatus = MSDK_ENDED;
-            gameCenterLogEnd();
-            isConnected = true;
-        }
+        gameCenterEndSilentSignIn(MSDK_SUCCESS, true);
         return;
     }
     if (outcome.errorCode == 2)
     {
         connectionResult = MSDK_USER_CANCEL;
-        if (gameCenterNobodyWaiting())
-        {
-            gameCenterPark(MSDK_USER_CANCEL);
-            gameCenterLogEnd();
-        }
-        else if (loginView != 0)
-        {
-            connectionResult = MSDK_USER_CANCEL;
-            connectionStatus = MSDK_ENDED;
-            isConnected = false;
-            loginView = 0;
-        }
-        else
-        {
-            autoConnectionResult = MSDK_USER_CANCEL;
-            autoConnectionStatus = MSDK_ENDED;
-            gameCenterLogEnd();
-            isConnected = false;
-        }
+        gameCenterEndSilentSignIn(MSDK_USER_CANCEL, false);
         return;
     }
-    if (gameCenterNobodyWaiting())
-    {
-        gameCenterPark(MSDK_NETWORK_ERROR);
-        gameCenterLogEnd();
-        return;
-    }
-    if (loginView != 0)
-    {
-        loginView = 0;
-        connectionResult = MSDK_NETWORK_ERROR;
-        connectionStatus = MSDK_ENDED;
-    }
-    else
-    {
-        autoConnectionResult = MSDK_NETWORK_ERROR;
-        autoConnectionStatus = MSDK_ENDED;
-        gameCenterLogEnd();
-    }
-    isConnected = false;
+    gameCenterEndSilentSignIn(MSDK_NETWORK_ERROR, false);
 }
 
 void gameCenterFreeFriends(Array_msdk_UserInfo* list)
@@ -536,10 +501,7 @@ void GameCenter_CallAutoConnection()
     autoConnectionStatus = MSDK_IN_PROGRESS;
     if (loginView != 0 || !firstConnectCall)
     {
-        autoConnectionResult = MSDK_NETWORK_ERROR;
-        autoConnectionStatus = MSDK_ENDED;
-        gameCenterLogEnd();
-        isConnected = false;
+        gameCenterEndAutoConnection(MSDK_NETWORK_ERROR, false);
         return;
     }
     Common_Log(MSDK_LOG_DEBUG, "[GamCenter][Autoconnect][LaunchGCCallback]  Devicetime : %s", DeviceDateTime());
