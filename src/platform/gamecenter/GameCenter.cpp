@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace ZOR
 {
@@ -122,6 +123,24 @@ State& state()
     return s;
 }
 
+// Reads a field of the service's state under its lock.
+template <typename T>
+T readField(T GameCenterData::*field)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.*field;
+}
+
+// Writes a field of the service's state under its lock.
+template <typename T>
+void writeField(T GameCenterData::*field, const std::type_identity_t<T>& value)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.*field = value;
+}
+
 // Keeps a list the service answers with, and the error it answers instead.
 template <typename T>
 void storeList(std::vector<T> GameCenterData::*list, i32 GameCenterData::*error, const std::vector<T>& value,
@@ -155,16 +174,12 @@ void answerImage(std::shared_ptr<std::vector<u8>> image, PhotoHandler handler)
 
 bool isAuthenticated()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.authenticated;
+    return readField(&GameCenterData::authenticated);
 }
 
 void setAuthenticated(bool authenticated)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.authenticated = authenticated;
+    writeField(&GameCenterData::authenticated, authenticated);
 }
 
 bool reportAchievement(const char* identifier, f64 percentComplete)
@@ -216,9 +231,7 @@ bool showAchievements()
 
 u32 getAchievementsShownCount()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.achievementsShown;
+    return readField(&GameCenterData::achievementsShown);
 }
 
 void reset()
@@ -240,16 +253,12 @@ void reset()
 
 void setLocalPlayer(const Player& player)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.localPlayer = player;
+    writeField(&GameCenterData::localPlayer, player);
 }
 
 Player getLocalPlayer()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.localPlayer;
+    return readField(&GameCenterData::localPlayer);
 }
 
 void setAuthenticateHandler(AuthenticationHandler handler)
@@ -262,9 +271,7 @@ void setAuthenticateHandler(AuthenticationHandler handler)
 
 u32 getAuthenticateHandlerInstallCount()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.authInstalls;
+    return readField(&GameCenterData::authInstalls);
 }
 
 bool fireAuthentication(const Authentication& outcome)
@@ -296,23 +303,17 @@ void presentView(u32 view)
 
 void dismissPresentedView()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.presentedView = 0;
+    writeField(&GameCenterData::presentedView, 0);
 }
 
 u32 getPresentedView()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.presentedView;
+    return readField(&GameCenterData::presentedView);
 }
 
 u32 getPresentCount()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.presentCount;
+    return readField(&GameCenterData::presentCount);
 }
 
 void setPhoto(const std::string& playerId, const std::vector<u8>& png)
@@ -347,9 +348,7 @@ void loadFriends(PlayersHandler handler)
 
 void setPlayers(const std::vector<Player>& players)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.players = players;
+    writeField(&GameCenterData::players, players);
 }
 
 void loadPlayers(const std::vector<std::string>& playerIds, PlayersHandler handler)
@@ -402,9 +401,7 @@ void loadAchievements(AchievementsHandler handler)
 
 void setShowsCompletionBanner(bool shows)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.showsBanner = shows;
+    writeField(&GameCenterData::showsBanner, shows);
 }
 
 void reportAchievements(const std::vector<Achievement>& list, ErrorHandler handler)
@@ -426,16 +423,12 @@ void reportAchievements(const std::vector<Achievement>& list, ErrorHandler handl
 
 void setReportError(i32 errorCode)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.reportError = errorCode;
+    writeField(&GameCenterData::reportError, errorCode);
 }
 
 std::vector<Report> getReports()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.reports;
+    return readField(&GameCenterData::reports);
 }
 
 void resetAchievements(ErrorHandler handler)
@@ -450,9 +443,7 @@ void resetAchievements(ErrorHandler handler)
 
 u32 getResetCount()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.resets;
+    return readField(&GameCenterData::resets);
 }
 
 void showNotificationBanner(const std::string& title, const std::string& message)
@@ -464,9 +455,7 @@ void showNotificationBanner(const std::string& title, const std::string& message
 
 std::vector<std::pair<std::string, std::string>> getBanners()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.banners;
+    return readField(&GameCenterData::banners);
 }
 
 void presentServiceScreen(i32 viewState, const std::string& leaderboardId, std::function<void()> onFinished)
@@ -481,23 +470,17 @@ void presentServiceScreen(i32 viewState, const std::string& leaderboardId, std::
 
 bool isServiceScreenShown()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.screenShown;
+    return readField(&GameCenterData::screenShown);
 }
 
 i32 getServiceScreenViewState()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.screenViewState;
+    return readField(&GameCenterData::screenViewState);
 }
 
 std::string getServiceScreenLeaderboard()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.screenLeaderboard;
+    return readField(&GameCenterData::screenLeaderboard);
 }
 
 bool closeServiceScreen()
@@ -552,9 +535,7 @@ void loadScores(const LeaderboardQuery& query, ScoresHandler handler)
 
 std::vector<LeaderboardQuery> getScoreQueries()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.queries;
+    return readField(&GameCenterData::queries);
 }
 
 void reportScore(const std::string& leaderboardId, i64 value, ErrorHandler handler)
@@ -570,16 +551,12 @@ void reportScore(const std::string& leaderboardId, i64 value, ErrorHandler handl
 
 void setScoreError(i32 errorCode)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.scoreError = errorCode;
+    writeField(&GameCenterData::scoreError, errorCode);
 }
 
 std::vector<std::pair<std::string, i64>> getReportedScores()
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.reportedScores;
+    return readField(&GameCenterData::reportedScores);
 }
 
 void setSystemVersion(const char* version)
