@@ -63,6 +63,18 @@ void gameCenterSetRequest(std::map<signed char, msdk_Status>& statuses, std::map
     results[id] = result;
 }
 
+// Forgets the request and gives its id back.
+void gameCenterReleaseRequest(std::map<signed char, msdk_Status>& statuses, std::map<signed char, msdk_Result>& results,
+                              signed char id)
+{
+    {
+        std::lock_guard<std::mutex> lock(requestsMutex);
+        statuses.erase(id);
+        results.erase(id);
+    }
+    idManager.FreeId(id);
+}
+
 void gameCenterSetStatus(std::map<signed char, msdk_Status>& statuses, signed char id, msdk_Status status)
 {
     std::lock_guard<std::mutex> lock(requestsMutex);
@@ -412,12 +424,7 @@ msdk_Result GameCenter_ResultUpdateAchievement(signed char id)
 void GameCenter_ReleaseUpdateAchievement(signed char id)
 {
     Common_Log(MSDK_LOG_DEBUG, "[GameCenter][ReleaseUpdateAchievement] Enter with id : %d", id);
-    {
-        std::lock_guard<std::mutex> lock(requestsMutex);
-        updateAchievementStatus.erase(id);
-        updateAchievementResult.erase(id);
-    }
-    idManager.FreeId(id);
+    gameCenterReleaseRequest(updateAchievementStatus, updateAchievementResult, id);
     Common_Log(MSDK_LOG_DEBUG, "[GameCenter][ReleaseUpdateAchievement] Leave");
 }
 
@@ -562,12 +569,7 @@ msdk_Result GameCenter_ResultPublishScore(signed char id)
 
 void GameCenter_ReleasePublishScore(signed char id)
 {
-    {
-        std::lock_guard<std::mutex> lock(requestsMutex);
-        publishScoreStatus.erase(id);
-        publishScoreResult.erase(id);
-    }
-    idManager.FreeId(id);
+    gameCenterReleaseRequest(publishScoreStatus, publishScoreResult, id);
 }
 
 void GameCenter_CallScoresList(msdk_RequestScope scope, const char* leaderboardId, unsigned int first,
