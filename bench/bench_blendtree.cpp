@@ -128,6 +128,50 @@ StringID name(const char* prefix, u32 index)
     return StringID((std::string(prefix) + std::to_string(index)).c_str());
 }
 
+// Adds chooser c to the root: it picks its leaf l (made by `makeLeaf(l)`) by
+// input "c<c>" (== l, else the last) and fades over 0.1 s; the root weights it
+// by input "w<c>".
+template <typename Result, typename MakeLeaf>
+void addChooser(BlendTreeNodeAddBranch_Template<Result>* root, u32 c, MakeLeaf makeLeaf)
+{
+    auto* chooser = new BlendTreeNodeChooseBranch_Template<Result>();
+    chooser->m_nodeName = name("chooser", c);
+    chooser->m_blendTime = 0.1f;
+    for (u32 l = 0; l < LeavesPerChooser; ++l)
+    {
+        chooser->m_children.push_back(makeLeaf(l));
+        typename BlendTreeNodeChooseBranch_Template<Result>::BlendLeaf blendLeaf;
+        if (l + 1 < LeavesPerChooser)
+        {
+            CriteriaDesc desc;
+            desc.m_inputName = name("c", c);
+            desc.m_op = CriteriaOperator_Equals;
+            desc.m_referenceValue = static_cast<f32>(l);
+            blendLeaf.m_criteria.push_back(desc);
+        }
+        chooser->m_leaves.push_back(blendLeaf);
+    }
+    root->m_children.push_back(chooser);
+    BlendTreeBranchWeight weight;
+    weight.m_weightInput.setInputName(name("w", c));
+    root->m_branchWeights.push_back(weight);
+}
+
+// Adds the transitions of 4 frames from chooser c to chooser c + 1, each with
+// the node `makeNode(c)` of its own.
+template <typename Result, typename TreeTemplate, typename MakeNode>
+void addTransitions(TreeTemplate& treeTemplate, u32 chooserCount, MakeNode makeNode)
+{
+    for (u32 c = 0; c + 1 < chooserCount; ++c)
+    {
+        BlendTreeTransition_Template<Result>* transition = treeTemplate.m_transitions.emplace_back();
+        transition->m_fromNodes.push_back(name("chooser", c));
+        transition->m_toNodes.push_back(name("chooser", c + 1));
+        transition->m_blendFrames = 4;
+        transition->m_node = makeNode(c);
+    }
+}
+
 // Chooser c picks its leaf by input "c<c>" (== 0, 1, 2, else the last) and
 // fades over 0.1 s; the root weights chooser c by input "w<c>"; a transition
 // of 4 frames with a leaf of its own leads from chooser c to chooser c + 1.
@@ -139,42 +183,21 @@ void buildTemplate(BenchTemplate& treeTemplate, Registries& registries)
     root->m_nodeName = StringID("root");
     u32 leafId = 0;
     for (u32 c = 0; c < ChooserCount; ++c)
-    {
-        auto* chooser = new BlendTreeNodeChooseBranch_Template<BenchResult>();
-        chooser->m_nodeName = name("chooser", c);
-        chooser->m_blendTime = 0.1f;
-        for (u32 l = 0; l < LeavesPerChooser; ++l)
-        {
-            auto* leaf = new BenchLeaf_Template();
-            leaf->m_id = leafId++;
-            chooser->m_children.push_back(leaf);
-            typename BlendTreeNodeChooseBranch_Template<BenchResult>::BlendLeaf blendLeaf;
-            if (l + 1 < LeavesPerChooser)
-            {
-                CriteriaDesc desc;
-                desc.m_inputName = name("c", c);
-                desc.m_op = CriteriaOperator_Equals;
-                desc.m_referenceValue = static_cast<f32>(l);
-                blendLeaf.m_criteria.push_back(desc);
-            }
-            chooser->m_leaves.push_back(blendLeaf);
-        }
-        root->m_children.push_back(chooser);
-        BlendTreeBranchWeight weight;
-        weight.m_weightInput.setInputName(name("w", c));
-        root->m_branchWeights.push_back(weight);
-    }
+        addChooser(root, c,
+                   [&](u32)
+                   {
+                       auto* leaf = new BenchLeaf_Template();
+                       leaf->m_id = leafId++;
+                       return leaf;
+                   });
     treeTemplate.m_nodeTemplates.push_back(root);
-    for (u32 c = 0; c + 1 < ChooserCount; ++c)
-    {
-        BlendTreeTransition_Template<BenchResult>* transition = treeTemplate.m_transitions.emplace_back();
-        transition->m_fromNodes.push_back(name("chooser", c));
-        transition->m_toNodes.push_back(name("chooser", c + 1));
-        transition->m_blendFrames = 4;
-        auto* leaf = new BenchLeaf_Template();
-        leaf->m_id = 1000 + c;
-        transition->m_node = leaf;
-    }
+    addTransitions<BenchResult>(treeTemplate, ChooserCount,
+                                [](u32 c)
+                                {
+                                    auto* leaf = new BenchLeaf_Template();
+                                    leaf->m_id = 1000 + c;
+                                    return leaf;
+                                });
     AdditiveLayer_Template<BenchResult>* layer = treeTemplate.m_additiveLayers.emplace_back();
     auto* layerLeaf = new BenchLeaf_Template();
     layerLeaf->m_id = 2000;
@@ -355,38 +378,9 @@ void buildAnimTemplate(AnimTree_Template& treeTemplate, ObjectFactory& templates
     auto* root = new BlendTreeNodeAddBranch_Template<AnimTreeResult>();
     root->m_nodeName = StringID("root");
     for (u32 c = 0; c < AnimChooserCount; ++c)
-    {
-        auto* chooser = new BlendTreeNodeChooseBranch_Template<AnimTreeResult>();
-        chooser->m_nodeName = name("chooser", c);
-        chooser->m_blendTime = 0.1f;
-        for (u32 l = 0; l < LeavesPerChooser; ++l)
-        {
-            chooser->m_children.push_back(benchPlayAnim(AnimNames[(c + l) % 4]));
-            typename BlendTreeNodeChooseBranch_Template<AnimTreeResult>::BlendLeaf blendLeaf;
-            if (l + 1 < LeavesPerChooser)
-            {
-                CriteriaDesc desc;
-                desc.m_inputName = name("c", c);
-                desc.m_op = CriteriaOperator_Equals;
-                desc.m_referenceValue = static_cast<f32>(l);
-                blendLeaf.m_criteria.push_back(desc);
-            }
-            chooser->m_leaves.push_back(blendLeaf);
-        }
-        root->m_children.push_back(chooser);
-        BlendTreeBranchWeight weight;
-        weight.m_weightInput.setInputName(name("w", c));
-        root->m_branchWeights.push_back(weight);
-    }
+        addChooser(root, c, [c](u32 l) { return benchPlayAnim(AnimNames[(c + l) % 4]); });
     treeTemplate.m_nodeTemplates.push_back(root);
-    for (u32 c = 0; c + 1 < AnimChooserCount; ++c)
-    {
-        BlendTreeTransition_Template<AnimTreeResult>* transition = treeTemplate.m_transitions.emplace_back();
-        transition->m_fromNodes.push_back(name("chooser", c));
-        transition->m_toNodes.push_back(name("chooser", c + 1));
-        transition->m_blendFrames = 4;
-        transition->m_node = benchPlayAnim("t");
-    }
+    addTransitions<AnimTreeResult>(treeTemplate, AnimChooserCount, [](u32) { return benchPlayAnim("t"); });
     AdditiveLayer_Template<AnimTreeResult>* layer = treeTemplate.m_additiveLayers.emplace_back();
     auto* sequence = new AnimTreeNodeSequence_Template();
     sequence->m_loopCount = -1;
