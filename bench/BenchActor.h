@@ -25,6 +25,20 @@ private:
     const Actor_Template* m_benchTemplate;
 };
 
+// Ends the actors as a scene leaving does (out of the scene, then destroyed)
+// and deletes them.
+template <typename ActorType>
+void destroySceneActors(std::vector<std::unique_ptr<ActorType>>& actors)
+{
+    for (std::unique_ptr<ActorType>& actor : actors)
+    {
+        actor->onSceneInactive();
+        actor->onStartDestroy(false);
+        actor->onDestroy(false);
+    }
+    actors.clear();
+}
+
 // Adds an actor to `actors` holding the components, at the position, and
 // registers it with the scene.
 inline Actor* placeActor(std::vector<std::unique_ptr<Actor>>& actors, Scene& scene, const Vec3d& pos,

@@ -81,13 +81,7 @@ struct ActorWorld
     }
     ~ActorWorld()
     {
-        for (std::unique_ptr<BenchActor>& actor : m_actors)
-        {
-            actor->onSceneInactive();
-            actor->onStartDestroy(false);
-            actor->onDestroy(false);
-        }
-        m_actors.clear();
+        Bench::destroySceneActors(m_actors);
         setEventFactory(m_previousEvents);
         String8::deleteThreadsData();
     }

@@ -73,13 +73,7 @@ struct TweenWorld
     }
     ~TweenWorld()
     {
-        for (std::unique_ptr<TweenActor>& actor : m_actors)
-        {
-            actor->onSceneInactive();
-            actor->onStartDestroy(false);
-            actor->onDestroy(false);
-        }
-        m_actors.clear();
+        Bench::destroySceneActors(m_actors);
         setEventFactory(m_previousEvents);
         String8::deleteThreadsData();
     }
