@@ -288,6 +288,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Cover_Template>();
     templates.add<LKF_Dialog_Template>();
     templates.add<LKF_Mine_Template>();
+    templates.add<MineLightComponent_Template>();
     templates.add<LKF_FlareGenerator_Template>();
     templates.add<LKF_Flare_Template>();
     templates.add<LKF_FirePatchAIComponent_Template>();
