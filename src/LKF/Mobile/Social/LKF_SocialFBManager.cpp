@@ -65,19 +65,7 @@ void LKF_SocialFBManager::onFBPostMessageError(u32 request, i32 error)
     onFBPostMessageDone(request);
 }
 
-void LKF_SocialFBManager::setShareText(u32 index, const String8& text)
-{
-    if (index < 2)
-        m_shareTexts[index] = text;
-}
 
-bool LKF_SocialFBManager::share_FaceBook()
-{
-    if (!m_shareAllowed)
-        return false;
-    ++m_shareRequests;
-    return true;
-}
 
 void LKF_SocialFBManager::update()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LKF/Mobile/Social/LKF_SocialShareState.h"
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/online/OnlineHooks.h"
@@ -10,7 +11,7 @@
 
 namespace ZOR
 {
-class LKF_SocialFBManager : public online::FacebookModuleListener
+class LKF_SocialFBManager : public online::FacebookModuleListener, public LKF_SocialShareState
 {
 public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
@@ -45,33 +46,17 @@ public:
     void onFBPostMessageError(u32 request, i32 error) override;
 
     // ---- the encyclopaedia page to share (written by the encyclopaedia)
-    void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
-    bool isShareAllowed() const { return m_shareAllowed; }
-    // Set: the shared link points at the collectible's page; clear: at the
-    // historical entry's.
-    void setCollectible(bool collectible) { m_collectible = collectible; }
-    bool isCollectible() const { return m_collectible; }
-    void setSharedId(u32 id) { m_sharedId = id; }
-    u32 getSharedId() const { return m_sharedId; }
     // Share text 0 or 1 (other indices are ignored).
-    void setShareText(u32 index, const String8& text);
-    const String8& getShareText(u32 index) const { return m_shareTexts[index < 2 ? index : 0]; }
-    void setConnected(bool connected) { m_connected = connected; }
-    bool isConnected() const { return m_connected; }
+    void setShareText(u32 index, const String8& text) { setShareTextAt(index, text); }
+    const String8& getShareText(u32 index) const { return shareTextAt(index); }
     // Asks for the current page to be shared; false (nothing asked) while
     // sharing is not allowed.
-    bool share_FaceBook();
-    u32 getShareRequestCount() const { return m_shareRequests; }
+    bool share_FaceBook() { return requestShare(); }
+    u32 getShareRequestCount() const { return shareRequestCount(); }
 
     static LKF_SocialFBManager* s_instance;
 
 private:
-    bool m_shareAllowed = false;
-    bool m_collectible = false;
-    bool m_connected = false;
-    u32 m_sharedId = 0;
-    u32 m_shareRequests = 0;
-    String8 m_shareTexts[2];
     i32 m_requestSlot = -1;
     u64 m_updateCount = 0;
     bool m_initialized = false;

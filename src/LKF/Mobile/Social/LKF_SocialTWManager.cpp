@@ -35,19 +35,7 @@ LKF_SocialTWManager::~LKF_SocialTWManager()
     online::OnlineHooks::s_updateSocialTwitter = nullptr;
 }
 
-void LKF_SocialTWManager::setText(u32 index, const String8& text)
-{
-    if (index < 2)
-        m_texts[index] = text;
-}
 
-bool LKF_SocialTWManager::postMessage()
-{
-    if (!m_shareAllowed)
-        return false;
-    ++m_postRequests;
-    return true;
-}
 
 void LKF_SocialTWManager::update()
 {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/string/String8.h"
+#include "core/types.h"
+
+// What the encyclopaedia's page asks a social network manager to share: the
+// permission, the entry (a collectible's page or a historical entry's), its
+// two texts and the network's connected state, and the count of requests
+// made while sharing was allowed (nothing is posted from here).
+
+namespace ZOR
+{
+class LKF_SocialShareState
+{
+public:
+    void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
+    bool isShareAllowed() const { return m_shareAllowed; }
+    // Set: the shared link points at the collectible's page; clear: at the
+    // historical entry's.
+    void setCollectible(bool collectible) { m_collectible = collectible; }
+    bool isCollectible() const { return m_collectible; }
+    void setSharedId(u32 id) { m_sharedId = id; }
+    u32 getSharedId() const { return m_sharedId; }
+    void setConnected(bool connected) { m_connected = connected; }
+    bool isConnected() const { return m_connected; }
+
+protected:
+    // Text 0 or 1 (other indices are ignored; reading one gives text 0).
+    void setShareTextAt(u32 index, const String8& text)
+    {
+        if (index < 2)
+            m_shareTexts[index] = text;
+    }
+    const String8& shareTextAt(u32 index) const { return m_shareTexts[index < 2 ? index : 0]; }
+    // Counts a request; false (nothing asked) while sharing is not allowed.
+    bool requestShare()
+    {
+        if (!m_shareAllowed)
+            return false;
+        ++m_shareRequests;
+        return true;
+    }
+    u32 shareRequestCount() const { return m_shareRequests; }
+
+private:
+    bool m_shareAllowed = false;
+    bool m_collectible = false;
+    bool m_connected = false;
+    u32 m_sharedId = 0;
+    u32 m_shareRequests = 0;
+    String8 m_shareTexts[2];
+};
+} // namespace ZOR
