@@ -156,15 +156,6 @@ TEST(ClassRegistryLists, StepsAreInOrderAndNoListRepeatsAnIdOrNamesAWrongId)
     }
 }
 
-// Where a class's own subsystem departs from its row, known and left.
-struct Deviation
-{
-    const char* className;
-    const char* notAccepted;
-};
-// None at present.
-constexpr Deviation k_deviations[] = {{"", ""}};
-
 // The census: every registered record against its list row, and what is
 // still missing.
 TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
@@ -208,11 +199,6 @@ TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
             std::set<std::string> accepted = {className};
             for (const std::string& base : splitNames(row.m_chain))
                 accepted.insert(base);
-            for (const Deviation& deviation : k_deviations)
-            {
-                if (className == deviation.className)
-                    accepted.erase(deviation.notAccepted);
-            }
             for (const std::string& other : listed)
                 EXPECT_EQ(info.m_isClassCRC(StringID::StrToCRC(other.c_str())), accepted.count(other) == 1)
                     << "class-id test of " << other;
