@@ -157,6 +157,17 @@ bool IsFinished(ThreadStruct& thread)
     return !thread.m_handle->running;
 }
 
+bool WaitUntilFinished(ThreadStruct& thread, unsigned int milliseconds)
+{
+    for (unsigned int waited = 0; waited < milliseconds; ++waited)
+    {
+        if (IsFinished(thread))
+            return true;
+        MiliSleep(1);
+    }
+    return IsFinished(thread);
+}
+
 void MiliSleep(unsigned long long milliseconds)
 {
     timespec wait;

@@ -43,6 +43,10 @@ bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argume
 // Cancels the running thread; false when none runs.
 bool TerminateThread(ThreadStruct& thread, short unused);
 bool IsFinished(ThreadStruct& thread);
+// Waits up to `milliseconds` for the record's worker to return; true once
+// none runs. A worker that has published its outcome returns moments later, so
+// a request started again right after its release waits here for the record.
+bool WaitUntilFinished(ThreadStruct& thread, unsigned int milliseconds);
 void Sleep(unsigned int seconds);
 void MiliSleep(unsigned long long milliseconds);
 

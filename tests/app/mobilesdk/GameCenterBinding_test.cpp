@@ -418,6 +418,9 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     GC::setLocalPlayer({"G:5", "Eve"});
     signIn();
     GC::holdAnswers(GC::Answer::Descriptions, true);
+    // The images come after the list: held here, so that the first progress
+    // list is made before they arrive.
+    GC::holdAnswers(GC::Answer::Photos, true);
     GameCenter_CallUserAchievements();
     EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_IN_PROGRESS);
     // The progress answer arrives first and waits for the descriptions.
@@ -425,7 +428,6 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     EXPECT_EQ(GCB::userAchievementStatus, MSDK_IN_PROGRESS);
     GC::holdAnswers(GC::Answer::Descriptions, false);
     ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
-    GC::waitIdle();
     Array_msdk_UserAchievement* progress = GameCenter_ResultAchievements();
     ASSERT_NE(progress, nullptr);
     ASSERT_EQ(progress->count, 2u);
@@ -434,7 +436,7 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     EXPECT_EQ(progress->values[0].percentComplete, 42);
     EXPECT_FALSE(progress->values[0].hidden); // the flag is not taken over
     EXPECT_STREQ(progress->values[1].title, "First");
-    EXPECT_NE(progress->values[1].image, nullptr);
+    EXPECT_EQ(progress->values[1].image, nullptr); // not loaded yet
     ASSERT_NE(progress->values[1].owner, nullptr);
     EXPECT_STREQ(progress->values[1].owner->userId, "G:5");
     EXPECT_STREQ(progress->values[1].owner->username, "Eve");
@@ -448,8 +450,17 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     GameCenter_ReleaseAchievements(); // descriptions stay
     EXPECT_EQ(GameCenter_ResultAchievements(), descriptions);
     EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_NOT_ALLOCATED);
+    // Once loaded, the image is the description's own, shared by a later list.
+    GC::holdAnswers(GC::Answer::Photos, false);
+    GC::waitIdle();
+    EXPECT_EQ(descriptions->values[1].image, nullptr); // described without an image
+    ASSERT_NE(descriptions->values[0].image, nullptr);
     GameCenter_CallUserAchievements();
     ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
+    progress = GameCenter_ResultAchievements();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_EQ(progress->count, 2u);
+    EXPECT_EQ(progress->values[1].image, descriptions->values[0].image);
     GameCenter_ReleaseAchievements();
     EXPECT_EQ(GameCenter_ResultAchievements(), nullptr);
     EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_NOT_ALLOCATED);

@@ -1210,8 +1210,10 @@ TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)
     GameCenter_ReleaseConnection();
     SdkTest::setProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, "0");
     ZOR::GameCenter::setFriends({{"G:2", "Zoë \"Z\", & co"}, {"G:3", "Al"}});
+    ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, true);
     GameCenter_CallFriendsList();
     EXPECT_EQ(GameCenter_StatusFriendsList(), MSDK_IN_PROGRESS);
+    ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, false);
     ASSERT_TRUE(socialPumpUntil([&] { return socialCountRequests(server(), "action=gc_register_friends") == 1; }));
     ASSERT_TRUE(socialPumpUntil(
         [] { return MobileSDKAPI::IsFinished(MobileSDKAPI::GameCenterBindings::registerFriendsThread); }));

@@ -268,8 +268,7 @@ bool startFacebookWorker(ThreadStruct& thread, std::atomic<bool>& busy, unsigned
     if (!busy.compare_exchange_strong(idle, true))
         return false;
     // The previous worker has answered; give it up to two seconds to end.
-    for (int waited = 0; waited < 2000 && !IsFinished(thread); ++waited)
-        MiliSleep(1);
+    WaitUntilFinished(thread, 2000);
     if (StartThread(thread, body, job, 0, "MSDK thread"))
         return true;
     busy = false;

@@ -372,6 +372,7 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
         gameCenterLoadPhoto((*players)[i].playerId, [entry](char* path) { entry->pictureUrl = path; },
                             [counter] { counter->done(); });
     }
+    WaitUntilFinished(registerFriendsThread, 2000);
     StartThread(registerFriendsThread, &GameCenter_RegisterFriends, nullptr, 0, "MSDK thread");
 }
 } // namespace

@@ -473,6 +473,7 @@ void CallAutoConnection()
         return;
     }
     Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "[Weibo] Token seems valid. Getting user info");
+    WaitUntilFinished(state.autoConnectionThread, 2000);
     if (!StartThread(state.autoConnectionThread, &weiboThreadAutoConnection, nullptr, 0, "MSDK thread"))
     {
         Common_Log(MSDK_LOG_ERROR, "SinaWeibo::CallAutoConnection: Can't create thread");
@@ -528,6 +529,7 @@ void CallFriendsList()
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "SinaWeibo::CallFriendsList call ignored");
         return;
     }
+    WaitUntilFinished(state.friendThread, 2000);
     if (!StartThread(state.friendThread, &weiboFriendThread, nullptr, 0, "MSDK thread"))
         state.friendStatus = MSDK_ENDED;
 }
@@ -729,6 +731,7 @@ void PostWall(msdk_Message* message)
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "SinaWeibo::PostWall call ignored");
         return;
     }
+    WaitUntilFinished(state.thread, 2000); // the previous post's worker
     if (message == nullptr || !StartThread(state.thread, &weiboPostThread, message, 0, "MSDK thread"))
     {
         state.wallPublishResult = MSDK_UNKNOW_ERROR;
@@ -757,8 +760,7 @@ void ResetForTests()
     WeiboState& state = weiboState();
     // The binding's workers end first (bounded).
     for (ThreadStruct* worker : {&state.friendThread, &state.autoConnectionThread, &state.thread})
-        for (int i = 0; i < 1000 && !IsFinished(*worker); ++i)
-            MiliSleep(10);
+        WaitUntilFinished(*worker, 10000);
     state.statusConnection = MSDK_NOT_ALLOCATED;
     state.resultConnection = MSDK_UNKNOW_ERROR;
     state.statusAutoConnection = MSDK_NOT_ALLOCATED;

@@ -340,6 +340,7 @@ void UserProfileManager::CallAutoConnect(const SocialNetworkMap& networks)
                         "SocialConnection_CallAutoConnect network [%s] doesn't support: CallAutoConnection",
                         msdk_NetworkId_string(entry.first));
     }
+    WaitUntilFinished(AutoConnectThread, 2000);
     if (!StartThread(AutoConnectThread, &UserProfileManager::AutoConnectionThread,
                      const_cast<SocialNetworkMap*>(&networks), 0, "MSDK thread"))
     {
@@ -444,6 +445,7 @@ void UserProfileManager::CallFriends()
         return;
     }
     m_friendsStatus = MSDK_IN_PROGRESS;
+    WaitUntilFinished(friendsThread, 2000);
     if (!StartThread(friendsThread, &UserProfileManager::FriendsThread, this, 0, "MSDK thread"))
         m_friendsStatus = MSDK_ENDED;
 }
@@ -552,6 +554,7 @@ void UserProfileManager::CallFriendsList(msdk_FriendsInterface* friends)
     }
     friendsListStatus = MSDK_IN_PROGRESS;
     friends->CallFriendsList();
+    WaitUntilFinished(friendsListThread, 2000);
     if (!StartThread(friendsListThread, &UserProfileManager::FriendsListThread, friends, 0, "MSDK thread"))
     {
         Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::CallFriendsList Can't create thread");
