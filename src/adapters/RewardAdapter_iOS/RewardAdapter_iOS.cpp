@@ -162,7 +162,7 @@ void RewardAdapter_iOS::onFBPostAchievementDone(u32 request)
     }
 }
 
-void RewardAdapter_iOS::onFBPostAchievementError(u32 request, i32 error, u64 value)
+void RewardAdapter_iOS::onFBPostAchievementError(u32 request, const online::Error& error, u64 value)
 {
     (void)request, (void)error, (void)value;
 }

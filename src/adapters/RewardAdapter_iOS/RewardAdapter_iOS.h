@@ -48,7 +48,7 @@ public:
     void setGameCenterId(u32 platformId, const String8& text) override;
 
     void onFBPostAchievementDone(u32 request) override;
-    void onFBPostAchievementError(u32 request, i32 error, u64 value) override;
+    void onFBPostAchievementError(u32 request, const online::Error& error, u64 value) override;
     void onGCPostAchievementDone(u32 request) override;
     void onGCPostAchievementError(u32 request, i32 error, u64 value) override;
 

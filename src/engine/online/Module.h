@@ -111,9 +111,6 @@ public:
         State_Connecting = 2,
         State_Disconnecting = 3,
         State_Connected = 4,
-        // The social-network module's resume marker (kept until that module
-        // has its own resume on the operation queue).
-        State_Resume = 10,
     };
 
     struct Dependency

@@ -2,6 +2,7 @@
 
 #include "core/container/vector.h"
 #include "core/types.h"
+#include "engine/online/Module.h"
 
 // What the layers below the online server (the adapters) use of the online
 // modules and of the game's social managers, which sit above them. The
@@ -51,13 +52,14 @@ public:
     bool registerFacebookModuleEvent();
     void unregisterFacebookModuleEvent();
 
+    // The achievement pair is part of the interface; the module never calls it.
     virtual void onFBPostAchievementDone(u32 request) { (void)request; }
-    virtual void onFBPostAchievementError(u32 request, i32 error, u64 value)
+    virtual void onFBPostAchievementError(u32 request, const Error& error, u64 achievementId)
     {
-        (void)request, (void)error, (void)value;
+        (void)request, (void)error, (void)achievementId;
     }
     virtual void onFBPostMessageDone(u32 request) { (void)request; }
-    virtual void onFBPostMessageError(u32 request, i32 error) { (void)request, (void)error; }
+    virtual void onFBPostMessageError(u32 request, const Error& error) { (void)request, (void)error; }
 };
 
 // A module's list of listeners (no duplicates, registration order).

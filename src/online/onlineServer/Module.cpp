@@ -7,6 +7,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/online/ModuleManager.h"
 #include "engine/singleton/Singletons.h"
+#include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/GameCenterModule.h"
 #include "platform/system/DatabaseKeySetting.h"
 
@@ -146,15 +147,4 @@ void MobileSDKModule::updateConnecting()
     setState(State_Connected);
 }
 
-FacebookModule::FacebookModule(Module* parent) : Module(parent, Level_Full, true)
-{
-    setReconnectMode(0);
-    OnlineHooks::s_facebook = this;
-}
-
-FacebookModule::~FacebookModule()
-{
-    if (OnlineHooks::s_facebook == this)
-        OnlineHooks::s_facebook = nullptr;
-}
 } // namespace ZOR::online

@@ -2,11 +2,10 @@
 
 #include "core/types.h"
 #include "engine/online/Module.h"
-#include "engine/online/OnlineHooks.h"
 
 // The game's root online modules over the mobile SDK (their base is the
 // engine's online::Module): the mobile SDK module, which starts the SDK and
-// restores the social sessions it remembers, and the social-network module.
+// restores the social sessions it remembers.
 
 namespace ZOR::online
 {
@@ -63,28 +62,5 @@ private:
     bool m_autoConnectStarted = false;
     bool m_autoConnectDone = false;
     static u32 s_sessionCount;
-};
-
-// The social-network module. While it exists it is the social-network
-// listener registry of OnlineHooks.
-class FacebookModule : public Module, public FacebookModuleEvents
-{
-public:
-    explicit FacebookModule(Module* parent = nullptr);
-    ~FacebookModule() override;
-
-    // The connection state becomes the resume state (10).
-    void resume() { m_state = State_Resume; }
-    // The SDK's automatic sign-in found a session.
-    void setHasSession(bool hasSession) { m_hasSession = hasSession; }
-    bool hasSession() const { return m_hasSession; }
-
-    bool addListener(FacebookModuleListener* listener) override { return m_listeners.add(listener); }
-    void removeListener(FacebookModuleListener* listener) override { m_listeners.remove(listener); }
-    bool hasListener(const FacebookModuleListener* listener) const { return m_listeners.contains(listener); }
-
-private:
-    ModuleListeners<FacebookModuleListener> m_listeners;
-    bool m_hasSession = false;
 };
 } // namespace ZOR::online

@@ -11,6 +11,7 @@
 #include "common/db/DBManager.h"
 #include "common/ios/Device.h"
 #include "cook/MsdkDatabaseWriter.h"
+#include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Module.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/MainBundle.h"
@@ -527,7 +528,8 @@ TEST_F(MobileSDKTest, SessionModulePausesAndResumesTheSDK)
     facebook.init();
     EXPECT_TRUE(facebook.isDisconnected());
     facebook.resume();
-    EXPECT_EQ(facebook.getState(), ZOR::online::Module::State_Resume);
+    EXPECT_TRUE(facebook.isDisconnected());
+    EXPECT_EQ(facebook.getCancelCountdown(), 10);
 }
 
 TEST_F(MobileSDKTest, TheCookedDatabaseIsShippedAndRead)

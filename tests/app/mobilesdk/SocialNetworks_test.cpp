@@ -25,6 +25,14 @@
 #include "platform/gamecenter/GameCenter.h"
 #include "platform/social/SocialLoginClient.h"
 #include "platform/social/WeiboClient.h"
+#include "core/string/String8.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/IEventListener.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/online/OnlineHooks.h"
+#include "engine/singleton/Singletons.h"
+#include "online/onlineServer/Facebook/FacebookModule.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1242,3 +1250,256 @@ TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)
     EXPECT_NE(decoded.find(R"("name":"Zoë \"Z\", & co"},{)"), std::string::npos) << decoded;
     SdkTest::removeProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD);
 }
+
+// ---------------------------------------------------------------------------
+// The online modules over the SDK's first network: a plain root module stands
+// in for the mobile SDK module, the modules are stepped frame by frame, and
+// the share and social events they broadcast are recorded.
+
+namespace
+{
+using ZOR::online::Error;
+using ZOR::online::Module;
+
+// The sharing and social events, one line each.
+class SocialModuleEvents : public ZOR::IEventListener
+{
+public:
+    void onEvent(ZOR::Event* event) override
+    {
+        using ZOR::IRTTIObject;
+        if (const auto* share = IRTTIObject::SafeDynamicCast<ZOR::EventShare>(event, ZOR::EventShare::GetClassCRCStatic()))
+            lines.push_back("share " + std::to_string(share->getPlatform()) + " " + std::to_string(share->getType()) +
+                            " content " + std::to_string(share->getContent()) + " result " +
+                            std::to_string(share->getResult()) + " id " + std::to_string(share->getSharingId()));
+        else if (const auto* social =
+                     IRTTIObject::SafeDynamicCast<ZOR::EventSocial>(event, ZOR::EventSocial::GetClassCRCStatic()))
+            lines.push_back("social " + std::to_string(social->getPlatform()) + " " +
+                            std::to_string(social->getAction()) + " gender " + std::to_string(social->getGender()) +
+                            " ages " + std::to_string(social->getAgeMin()) + ".." +
+                            std::to_string(social->getAgeMax()));
+        else if (const auto* cursor = IRTTIObject::SafeDynamicCast<ZOR::EventDisablePadCursor>(
+                     event, ZOR::EventDisablePadCursor::GetClassCRCStatic()))
+            lines.push_back(std::string("cursor ") + (cursor->getDisable() ? "off" : "on"));
+    }
+    std::vector<std::string> lines;
+};
+
+std::string socialModuleError(const Error& error)
+{
+    return std::to_string(error.category) + "/" + std::to_string(error.code) + "/" + std::to_string(error.reason);
+}
+
+class SocialPostListener : public ZOR::online::FacebookModuleListener
+{
+public:
+    void onFBPostMessageDone(ZOR::u32 id) override { answers.push_back("done " + std::to_string(id)); }
+    void onFBPostMessageError(ZOR::u32 id, const Error& error) override
+    {
+        answers.push_back("error " + std::to_string(id) + " " + socialModuleError(error));
+    }
+    std::vector<std::string> answers;
+};
+
+class SocialModuleFixture : public SocialFixture
+{
+protected:
+    void SetUp() override
+    {
+        SocialFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZOR::String8::createThreadsData();
+        m_savedEvents = ZOR::Singletons::get().m_eventManager;
+        ZOR::Singletons::get().m_eventManager = &m_eventManager;
+        m_eventManager.setListening({ZOR::EventShare::GetClassCRCStatic(), ZOR::EventSocial::GetClassCRCStatic(),
+                                     ZOR::EventDisablePadCursor::GetClassCRCStatic()},
+                                    &events, true);
+        MSDK_Internal_Social_Init();
+        SdkTest::setProductPreference(MSDK_FACEBOOK_APP_ID, "app1");
+        server().route("/me", 200, s_meAnswer);
+        server().route("/achievements", 200,
+                       R"({"app1":{"data":[{"id":"31","title":"First","url":"https://lkf.invalid/a1"},)"
+                       R"({"id":"x","title":"Second","url":"https://lkf.invalid/a2"}]}})");
+        root.init();
+        facebook.init();
+    }
+
+    void TearDown() override
+    {
+        facebook.release();
+        root.release();
+        ZOR::Singletons::get().m_eventManager = m_savedEvents;
+        ZOR::String8::deleteThreadsData();
+        SocialFixture::TearDown();
+    }
+
+    // One frame: the main loop's hand-overs, then each module in table order.
+    virtual void frame()
+    {
+        ZOR::ShellRunLoop::main().runHandOvers();
+        root.update();
+        facebook.update();
+    }
+    // Frames until the condition holds (at most 10 s of them).
+    bool framesUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    // Signs in interactively and loads the achievements, to Connected.
+    void connectFacebook()
+    {
+        Login::LoginOutcome outcome;
+        outcome.token = socialToken("fb-token-9", {"publish_actions"});
+        Login::pushLoginOutcome(outcome);
+        frames(2); // the root connects
+        facebook.connect(true);
+        ASSERT_TRUE(framesUntil([this] { return facebook.isConnected(); }));
+    }
+    ZOR::online::FacebookMessage linkMessage(const char* text)
+    {
+        ZOR::online::FacebookMessage message(text);
+        message.addLink("https://lkf.invalid/item");
+        message.addLinkFacebook("Name", "Caption", "Description");
+        return message;
+    }
+
+    ZOR::EventManager m_eventManager;
+    ZOR::EventManager* m_savedEvents = nullptr;
+    SocialModuleEvents events;
+    Module root;
+    ZOR::online::FacebookModule facebook{&root};
+};
+
+// An interactive sign-in connects the module once the achievement list is
+// loaded and announces the player; posts end with the share dialog's answer,
+// reported to the listeners and as sharing events.
+TEST_F(SocialModuleFixture, FacebookModuleSignsInLoadsAchievementsAndPosts)
+{
+    SocialPostListener listener;
+    ASSERT_TRUE(listener.registerFacebookModuleEvent());
+    // Not connected: a post fails in the frame it is taken, never waits.
+    ZOR::online::FacebookMessage early("early");
+    const ZOR::u32 refused = facebook.callFBPostMessage(early, nullptr);
+    frame();
+    EXPECT_EQ(listener.answers, std::vector<std::string>{"error " + std::to_string(refused) + " 1/2147483650/1"});
+    EXPECT_EQ(events.lines, std::vector<std::string>{"share 3 3 content 0 result 3 id -1"});
+    listener.answers.clear();
+    events.lines.clear();
+
+    connectFacebook();
+    EXPECT_TRUE(facebook.hasSession());
+    EXPECT_FALSE(facebook.isConnectRequested());
+    ASSERT_EQ(facebook.getAchievements().size(), 2u);
+    EXPECT_STREQ(facebook.getAchievements()[0].getTitle(), "First");
+    EXPECT_EQ(facebook.getAchievements()[0].getId(), 31u);
+    EXPECT_EQ(facebook.getAchievements()[1].getId(), 0u);
+    EXPECT_EQ(events.lines, std::vector<std::string>{"social 3 1 gender 2 ages 21..44"});
+    events.lines.clear();
+
+    struct Case
+    {
+        const char* name;
+        ZOR::i32 dialogResult;
+        std::string answer; // after the request id
+        std::string share;
+    };
+    const Case cases[] = {
+        {"posted", 0, "", "result 1 id 12"},
+        {"cancelled", 1, " 10/1/9", "result 2 id 12"},
+        {"failed", 10, " 10/10/1", "result 3 id 12"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Login::DialogOutcome outcome;
+        outcome.result = c.dialogResult;
+        Login::pushDialogOutcome(outcome);
+        ZOR::online::FacebookMessage message = linkMessage("Text");
+        ASSERT_NE(message.getMessage(), nullptr);
+        message.shareContent = 2;
+        message.shareId = 12;
+        volatile ZOR::u32 stored = 0;
+        const ZOR::u32 id = facebook.callFBPostMessage(message, &stored);
+        EXPECT_EQ(stored, id);
+        ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
+        EXPECT_EQ(listener.answers[0], (c.answer.empty() ? "done " : "error ") + std::to_string(id) + c.answer);
+        EXPECT_EQ(events.lines, std::vector<std::string>{"share 3 3 content 2 " + c.share});
+        listener.answers.clear();
+        events.lines.clear();
+        Login::reset();
+    }
+    // The pause menu's screenshot share goes through the module.
+    ASSERT_NE(ZOR::online::OnlineHooks::s_postFacebookPicture, nullptr);
+    listener.unregisterFacebookModuleEvent();
+}
+
+// A return to the foreground freezes starts for ten steps, then cancels the
+// post whose dialog was abandoned; a post queued meanwhile starts after it.
+TEST_F(SocialModuleFixture, FacebookResumeCancelsTheAbandonedPost)
+{
+    connectFacebook();
+    SocialPostListener listener;
+    ASSERT_TRUE(listener.registerFacebookModuleEvent());
+    Login::DialogOutcome never;
+    never.result = -1;
+    Login::pushDialogOutcome(never);
+    ZOR::online::FacebookMessage abandoned = linkMessage("abandoned");
+    const ZOR::u32 first = facebook.callFBPostMessage(abandoned, nullptr);
+    frames(3);
+    facebook.resume();
+    Login::DialogOutcome posted;
+    Login::pushDialogOutcome(posted);
+    ZOR::online::FacebookMessage next = linkMessage("next");
+    const ZOR::u32 second = facebook.callFBPostMessage(next, nullptr);
+    frames(9);
+    EXPECT_TRUE(listener.answers.empty());
+    EXPECT_EQ(facebook.getRunningOperationCount(), 1u);
+    frame(); // the tenth step cancels; the answer comes in the next frame
+    frame();
+    ASSERT_EQ(listener.answers.size(), 1u);
+    EXPECT_EQ(listener.answers[0], "error " + std::to_string(first) + " 1/2147483649/1");
+    ASSERT_TRUE(framesUntil([&] { return listener.answers.size() == 2; }));
+    EXPECT_EQ(listener.answers[1], "done " + std::to_string(second));
+}
+
+// The player closes the sign-in dialog: Disconnected in one step, with the
+// request cleared; a missing achievement list signs the player out again.
+TEST_F(SocialModuleFixture, FacebookSignInFailuresLeaveTheModuleDisconnected)
+{
+    Login::LoginOutcome cancelled;
+    cancelled.cancelled = true;
+    Login::pushLoginOutcome(cancelled);
+    frames(2);
+    facebook.connect(true);
+    ASSERT_TRUE(framesUntil([this] { return !facebook.isConnecting(); }));
+    EXPECT_TRUE(facebook.isDisconnected());
+    EXPECT_FALSE(facebook.isConnectRequested());
+    EXPECT_FALSE(facebook.hasSession());
+
+    server().route("/achievements", 500, "");
+    Login::LoginOutcome outcome;
+    outcome.token = socialToken("fb-token-10", {});
+    Login::pushLoginOutcome(outcome);
+    facebook.connect(true);
+    ASSERT_TRUE(framesUntil([this] { return facebook.getState() == Module::State_Disconnecting; }));
+    EXPECT_TRUE(facebook.hasSession());
+    frame();
+    EXPECT_TRUE(facebook.isDisconnected());
+    EXPECT_FALSE(facebook.hasSession());
+    EXPECT_TRUE(events.lines.empty());
+}
+} // namespace

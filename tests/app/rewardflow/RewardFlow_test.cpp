@@ -5,6 +5,7 @@
 #include "core/string/String8.h"
 #include "engine/online/OnlineHooks.h"
 #include "online/onlineServer/GameCenterModule.h"
+#include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Module.h"
 #include "platform/gamecenter/GameCenter.h"
 

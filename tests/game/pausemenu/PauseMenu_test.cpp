@@ -292,7 +292,7 @@ TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
         EXPECT_EQ(social.getRequestSlot(), 7);
     }
     EXPECT_FALSE(social.shareScreenShot_faceBook()); // the post is under way
-    social.onFBPostMessageError(6, 0);               // another post's answer
+    social.onFBPostMessageError(6, online::Error()); // another post's answer
     EXPECT_EQ(social.getRequestSlot(), 7);
     social.onFBPostMessageDone(7);
     EXPECT_EQ(social.getRequestSlot(), -1);

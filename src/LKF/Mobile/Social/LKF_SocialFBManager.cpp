@@ -59,7 +59,7 @@ void LKF_SocialFBManager::onFBPostMessageDone(u32 request)
         m_requestSlot = -1;
 }
 
-void LKF_SocialFBManager::onFBPostMessageError(u32 request, i32 error)
+void LKF_SocialFBManager::onFBPostMessageError(u32 request, const online::Error& error)
 {
     (void)error;
     onFBPostMessageDone(request);

@@ -43,7 +43,7 @@ public:
     bool shareScreenShot_faceBook();
     // A post's result ends the post under way when it is that one.
     void onFBPostMessageDone(u32 request) override;
-    void onFBPostMessageError(u32 request, i32 error) override;
+    void onFBPostMessageError(u32 request, const online::Error& error) override;
 
     // ---- the encyclopaedia page to share (written by the encyclopaedia)
     // Share text 0 or 1 (other indices are ignored).
