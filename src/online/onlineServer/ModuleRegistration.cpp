@@ -3,6 +3,7 @@
 #include "engine/online/ModuleManager.h"
 #include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
+#include "online/onlineServer/Friends/FriendsModule.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/NetworkModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"
@@ -33,6 +34,10 @@ void registerGameModules(OLS_ModuleManager_LKF& manager)
     manager.trackingModuleIndex = registerOnlineModule(manager, new TrackingModule_MSDK(sdk));
     manager.facebookModuleIndex = registerOnlineModule(manager, new FacebookModule(sdk));
     manager.gameCenterModuleIndex = registerOnlineModule(manager, new GameCenterModule(sdk));
+    manager.friendsModuleIndex = registerOnlineModule(manager, new FriendsModule());
+    manager.friendsMSDKModuleIndex = registerOnlineModule(
+        manager, new FriendsMSDKModule(manager.getModule(manager.facebookModuleIndex),
+                                       dynamic_cast<FriendsModule*>(manager.getModule(manager.friendsModuleIndex))));
 }
 
 void installModuleRegistrars()

@@ -33,6 +33,7 @@
 #include "engine/online/OnlineHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
+#include "online/onlineServer/Friends/FriendsModule.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1363,7 +1364,7 @@ protected:
     void connectFacebook()
     {
         Login::LoginOutcome outcome;
-        outcome.token = socialToken("fb-token-9", {"publish_actions"});
+        outcome.token = socialToken("fb-token-9", {"publish_actions", "user_friends"});
         Login::pushLoginOutcome(outcome);
         frames(2); // the root connects
         facebook.connect(true);
@@ -1501,5 +1502,174 @@ TEST_F(SocialModuleFixture, FacebookSignInFailuresLeaveTheModuleDisconnected)
     EXPECT_TRUE(facebook.isDisconnected());
     EXPECT_FALSE(facebook.hasSession());
     EXPECT_TRUE(events.lines.empty());
+}
+
+using ZOR::online::FriendList;
+using ZOR::online::SocialNetwork;
+
+// Friend lists as "name:id:network:picture" lines.
+std::vector<std::string> socialFriendLines(const FriendList& friends)
+{
+    std::vector<std::string> lines;
+    for (const ZOR::online::Friend& f : friends)
+    {
+        const auto* info = dynamic_cast<const ZOR::online::FriendInfoMSDK*>(f.getInfo());
+        lines.push_back(std::string(f.getName().cStr()) + ":" + f.getPlatformId().cStr() + ":" +
+                        (info ? std::to_string(info->getSocialNetwork()) + ":" + info->getPictureUrl().cStr()
+                              : std::string("none")));
+    }
+    return lines;
+}
+
+class SocialFriendsListener : public ZOR::online::FriendsMSDKModuleListener
+{
+public:
+    SocialFriendsListener() : FriendsMSDKModuleListener(true) {}
+    void onRequestFriendsDone(ZOR::u32 id, const FriendList& friends) override
+    {
+        answers.push_back("friends " + std::to_string(id));
+        lastFriends = socialFriendLines(friends);
+    }
+    void onRequestFriendsError(ZOR::u32 id, const Error& error) override
+    {
+        answers.push_back("friends error " + std::to_string(id) + " " + socialModuleError(error));
+    }
+    void onSendInvitationToPlayGameDone(ZOR::u32 id) override { answers.push_back("invited " + std::to_string(id)); }
+    void onSendInvitationToPlayGameError(ZOR::u32 id, const Error& error) override
+    {
+        answers.push_back("invitation error " + std::to_string(id) + " " + socialModuleError(error));
+    }
+    std::vector<std::string> answers;
+    std::vector<std::string> lastFriends;
+};
+
+class SocialGenericFriendsListener : public ZOR::online::FriendsModuleListener
+{
+public:
+    SocialGenericFriendsListener() : FriendsModuleListener(true) {}
+    void onRequestFriendsDone(ZOR::u32 id, const FriendList& friends) override
+    {
+        answers.push_back("friends " + std::to_string(id));
+        lastFriends = socialFriendLines(friends);
+    }
+    void onRequestFriendsError(ZOR::u32 id, const Error& error) override
+    {
+        answers.push_back("friends error " + std::to_string(id) + " " + socialModuleError(error));
+    }
+    std::vector<std::string> answers;
+    std::vector<std::string> lastFriends;
+};
+
+class SocialFriendsFixture : public SocialModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        SocialModuleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        server().route("/me/friends", 200,
+                       R"({"data":[{"id":"11","name":"P1","gender":"male"},{"id":"12","name":"P2"}]})");
+        server().route("/me/invitable_friends", 200, R"({"data":[{"id":"21","name":"I1"}]})");
+        friends.init();
+        friendsMsdk.init();
+    }
+    void TearDown() override
+    {
+        friendsMsdk.release();
+        friends.release();
+        SocialModuleFixture::TearDown();
+    }
+    void frame() override
+    {
+        SocialModuleFixture::frame();
+        friends.update();
+        friendsMsdk.update();
+    }
+
+    ZOR::online::FriendsModule friends;
+    ZOR::online::FriendsMSDKModule friendsMsdk{&facebook, &friends};
+};
+
+// The SDK friends module follows the social-network module, lists the
+// friends of the fake server (directly and as the generic front's source),
+// and sends invitations whose outcome reaches the listeners and the sharing
+// statistics.
+TEST_F(SocialFriendsFixture, FriendsModulesListFriendsAndSendInvitations)
+{
+    SocialFriendsListener listener;
+    SocialGenericFriendsListener generic;
+    ASSERT_TRUE(listener.isRegistered());
+    ASSERT_EQ(friends.getDelegates().size(), 1u);
+
+    // Not connected: refused in the frame the request is taken.
+    frames(2);
+    EXPECT_TRUE(friendsMsdk.isDisconnected());
+    const ZOR::u32 early = friendsMsdk.callRequestFriends(SocialNetwork::SocialNetwork_Facebook, nullptr);
+    frame();
+    EXPECT_EQ(listener.answers, std::vector<std::string>{"friends error " + std::to_string(early) + " 1/2147483650/1"});
+    listener.answers.clear();
+
+    connectFacebook();
+    ASSERT_TRUE(framesUntil([this] { return friendsMsdk.isConnected(); }));
+    const std::vector<std::string> expected = {
+        "P1:11:2:https://127.0.0.1:" + std::to_string(server().port()) + "/11/picture",
+        "P2:12:2:https://127.0.0.1:" + std::to_string(server().port()) + "/12/picture",
+        "I1:21:2:https://127.0.0.1:" + std::to_string(server().port()) + "/21/picture"};
+    const ZOR::u32 listed = friendsMsdk.callRequestFriends(SocialNetwork::SocialNetwork_Facebook, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
+    EXPECT_EQ(listener.answers[0], "friends " + std::to_string(listed));
+    EXPECT_EQ(listener.lastFriends, expected);
+    listener.answers.clear();
+
+    // A network the SDK front does not serve fails when it starts.
+    const ZOR::u32 unserved = friendsMsdk.callRequestFriends(static_cast<SocialNetwork>(7), nullptr);
+    frames(2); // it fails as it starts and is notified in the next frame
+    EXPECT_EQ(listener.answers, std::vector<std::string>{"friends error " + std::to_string(unserved) + " 13/20/1"});
+    listener.answers.clear();
+
+    // The generic front asks its source; the source's answer fills it.
+    const ZOR::u32 asked = friends.callRequestFriends(SocialNetwork::SocialNetwork_Facebook, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return !generic.answers.empty(); }));
+    EXPECT_EQ(generic.answers[0], "friends " + std::to_string(asked));
+    EXPECT_EQ(generic.lastFriends, expected);
+    const ZOR::u32 none = friends.callRequestFriends(SocialNetwork::SocialNetwork_None, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return generic.answers.size() == 2; }));
+    EXPECT_EQ(generic.answers[1], "friends error " + std::to_string(none) + " 13/20/1");
+    listener.answers.clear();
+    events.lines.clear();
+
+    // Invitations: sent, then cancelled by the player.
+    FriendList recipients;
+    recipients.push_back(ZOR::online::Friend(ZOR::String8("P1"), ZOR::String8("11"), nullptr));
+    Login::DialogOutcome sent;
+    sent.results = {{"request", "REQ1"}, {"to[0]", "11"}};
+    Login::pushDialogOutcome(sent);
+    const ZOR::u32 invited =
+        friendsMsdk.callSendInvitationToPlayGame(recipients, ZOR::String8("Title"), ZOR::String8("Play"), nullptr);
+    recipients.clear(); // the operation keeps its own copies
+    ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
+    EXPECT_EQ(listener.answers[0], "invited " + std::to_string(invited));
+    EXPECT_TRUE(friendsMsdk.isInvitationSent());
+    EXPECT_EQ(Login::shownDialogs().back().items, std::vector<std::string>{"11"});
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"cursor on", "social 3 2 gender 2 ages 21..44",
+                                                      "share 3 2 content 4 result 1 id -1"}));
+    listener.answers.clear();
+    events.lines.clear();
+
+    Login::DialogOutcome cancelled;
+    cancelled.result = 1;
+    Login::pushDialogOutcome(cancelled);
+    const ZOR::u32 declined =
+        friendsMsdk.callSendInvitationToPlayGame(FriendList(), ZOR::String8("Title"), ZOR::String8("Play"), nullptr);
+    ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
+    EXPECT_EQ(listener.answers[0], "invitation error " + std::to_string(declined) + " 10/1/9");
+    EXPECT_FALSE(friendsMsdk.isInvitationSent());
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"cursor on", "share 3 2 content 4 result 2 id -1"}));
+
+    // The social-network module going down takes the friends module with it.
+    facebook.initConnection();
+    frames(2);
+    EXPECT_TRUE(friendsMsdk.isDisconnected());
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
+#include "online/onlineServer/Friends/FriendsModule.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/ModuleRegistration.h"
 #include "online/onlineServer/NetworkModule.h"
@@ -153,6 +154,14 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     EXPECT_EQ(module(&M::loginModuleIndex)->getDependencies()[0].module, module(&M::networkModuleIndex));
     EXPECT_EQ(module(&M::gameCenterModuleIndex)->getDependencies()[0].module, module(&M::mobileSDKModuleIndex));
     EXPECT_TRUE(module(&M::gameCenterModuleIndex)->isSequential());
+    // The friends modules come last, the SDK one below the social-network
+    // module and registered as the generic front's source.
+    EXPECT_GT(manager().friendsModuleIndex, manager().gameCenterModuleIndex);
+    EXPECT_EQ(manager().friendsMSDKModuleIndex, manager().friendsModuleIndex + 1);
+    EXPECT_TRUE(module(&M::friendsModuleIndex)->getDependencies().empty());
+    EXPECT_EQ(module(&M::friendsMSDKModuleIndex)->getDependencies()[0].module, module(&M::facebookModuleIndex));
+    EXPECT_TRUE(module(&M::friendsMSDKModuleIndex)->isSequential());
+    EXPECT_EQ(static_cast<online::FriendsModule*>(module(&M::friendsModuleIndex))->getDelegates().size(), 1u);
 
     // The SDK starts with this machine's key and the module is Connecting at once.
     EXPECT_EQ(ScriptedSdk::calls, std::vector<std::string>{std::string("init ") + s_onlineTestKey});

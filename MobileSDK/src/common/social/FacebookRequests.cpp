@@ -535,6 +535,9 @@ void Facebook_ReleaseInvite()
 void Facebook_CallSendRequest(msdk_InvitationRequest* handle)
 {
     msdk_InvitationRecord* request = handle ? *handle : nullptr;
+    // In progress from the call on, so that a poll before the job runs does
+    // not read the previous request's released slot.
+    requestStatus = MSDK_IN_PROGRESS;
     Social::RunInBackground([request] {
         if (!SocialLoginClient::hasCurrentToken())
         {
