@@ -7,6 +7,7 @@
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/NetworkModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"
+#include "online/onlineServer/Twitter/TwitterModule.h"
 
 namespace ZOR::online
 {
@@ -34,6 +35,7 @@ void registerGameModules(OLS_ModuleManager_LKF& manager)
     manager.trackingModuleIndex = registerOnlineModule(manager, new TrackingModule_MSDK(sdk));
     manager.facebookModuleIndex = registerOnlineModule(manager, new FacebookModule(sdk));
     manager.gameCenterModuleIndex = registerOnlineModule(manager, new GameCenterModule(sdk));
+    manager.twitterModuleIndex = registerOnlineModule(manager, new TwitterModule());
     manager.friendsModuleIndex = registerOnlineModule(manager, new FriendsModule());
     manager.friendsMSDKModuleIndex = registerOnlineModule(
         manager, new FriendsMSDKModule(manager.getModule(manager.facebookModuleIndex),

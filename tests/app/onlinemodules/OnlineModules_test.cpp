@@ -6,6 +6,9 @@
 #include "common/SDKAnalytics.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/IEventListener.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/ModuleManager.h"
 #include "engine/singleton/Singletons.h"
@@ -16,6 +19,7 @@
 #include "online/onlineServer/ModuleRegistration.h"
 #include "online/onlineServer/NetworkModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"
+#include "online/onlineServer/Twitter/TwitterModule.h"
 #include "platform/gamecenter/GameCenter.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +42,18 @@ public:
     String8 userName() const override { return String8("tester"); }
     String8 dateTime() const override { return String8("now"); }
     void displayWarningDialog(String8&, String8&) override {}
+    // The compose sheet: shown by displayTwitter, answered by the test.
+    bool isTwitterAvailable() override { return twitterAvailable; }
+    int getTwitterState() override { return twitterState; }
+    void displayTwitter(const char* text, const char* url, const char* image) override
+    {
+        sheets.push_back(std::string(text) + "|" + url + "|" + image);
+        twitterState = 0;
+    }
     int connectionType = 1;
+    bool twitterAvailable = false;
+    int twitterState = 4;
+    std::vector<std::string> sheets;
 };
 
 // The SDK as the module sees it: a scripted automatic sign-in.
@@ -139,15 +154,16 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     GameCenter::setAuthenticated(true);
     start();
 
-    // Table order, each parent before its children; the modules not built
-    // on this platform keep index -1.
+    // Table order, each parent before its children.
     EXPECT_EQ(manager().networkModuleIndex, 0);
     EXPECT_EQ(manager().loginModuleIndex, 1);
     EXPECT_EQ(manager().mobileSDKModuleIndex, 2);
     EXPECT_EQ(manager().trackingModuleIndex, 3);
     EXPECT_EQ(manager().facebookModuleIndex, 4);
     EXPECT_EQ(manager().gameCenterModuleIndex, 5);
-    EXPECT_EQ(manager().twitterModuleIndex, -1);
+    EXPECT_EQ(manager().twitterModuleIndex, 6);
+    EXPECT_NE(dynamic_cast<online::TwitterModule*>(module(&M::twitterModuleIndex)), nullptr);
+    EXPECT_TRUE(module(&M::twitterModuleIndex)->getDependencies().empty());
     EXPECT_NE(dynamic_cast<online::NetworkModule*>(module(&M::networkModuleIndex)), nullptr);
     EXPECT_NE(dynamic_cast<online::LoginModule_iOS*>(module(&M::loginModuleIndex)), nullptr);
     EXPECT_NE(dynamic_cast<online::MobileSDKModule*>(module(&M::mobileSDKModuleIndex)), nullptr);
@@ -338,6 +354,149 @@ TEST_F(OnlineModules, TagsReachTheAnalytics)
     EXPECT_NE(s_trackedTags[5].find(" AreSubtitlesEnabled=false SubtitlesLanguage="), std::string::npos)
         << s_trackedTags[5];
     EXPECT_EQ(s_trackedTags[5].rfind("game.localization PlatformLocale=", 0), 0u) << s_trackedTags[5];
+}
+
+// The sharing and social events of the short-message module, one line each.
+class TwitterEvents : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (const auto* share = IRTTIObject::SafeDynamicCast<EventShare>(event, EventShare::GetClassCRCStatic()))
+            lines.push_back("share " + std::to_string(share->getPlatform()) + " " + std::to_string(share->getType()) +
+                            " content " + std::to_string(share->getContent()) + " result " +
+                            std::to_string(share->getResult()) + " id " + std::to_string(share->getSharingId()));
+        else if (const auto* social = IRTTIObject::SafeDynamicCast<EventSocial>(event, EventSocial::GetClassCRCStatic()))
+            lines.push_back("social " + std::to_string(social->getPlatform()) + " " +
+                            std::to_string(social->getAction()) + " gender " + std::to_string(social->getGender()) +
+                            " ages " + std::to_string(social->getAgeMin()) + ".." +
+                            std::to_string(social->getAgeMax()));
+    }
+    std::vector<std::string> lines;
+};
+
+class TwitterAnswers : public online::TwitterModuleListener
+{
+public:
+    TwitterAnswers() : TwitterModuleListener(true) {}
+    void onTWPostMessageDone(u32 id) override { answers.push_back("done " + std::to_string(id)); }
+    void onTWPostMessageError(u32 id, const online::Error& error) override
+    {
+        answers.push_back("error " + std::to_string(id) + " " + std::to_string(error.category) + "/" +
+                          std::to_string(error.code) + "/" + std::to_string(error.reason));
+    }
+    std::vector<std::string> answers;
+};
+
+class TwitterModuleTest : public OnlineModules
+{
+protected:
+    void SetUp() override
+    {
+        OnlineModules::SetUp();
+        m_savedEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &m_eventManager;
+        m_eventManager.setListening({EventShare::GetClassCRCStatic(), EventSocial::GetClassCRCStatic()}, &events,
+                                    true);
+    }
+    void TearDown() override
+    {
+        OnlineModules::TearDown();
+        Singletons::m_this->m_eventManager = m_savedEvents;
+    }
+    online::TwitterModule& twitter() { return *static_cast<online::TwitterModule*>(module(&M::twitterModuleIndex)); }
+
+    EventManager m_eventManager;
+    EventManager* m_savedEvents = nullptr;
+    TwitterEvents events;
+};
+
+// The module connects by itself and announces the sign-in when the device
+// can post; posts end with the compose sheet's answer, reported to the
+// listeners and as sharing events; a post taken while the module is not
+// connected fails in that frame.
+TEST_F(TwitterModuleTest, PostsEndWithTheComposeSheetsAnswer)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    system.twitterAvailable = true;
+    start();
+    TwitterAnswers listener;
+    ASSERT_TRUE(listener.isRegistered());
+    online::TwitterMessage message;
+    message.text = "Found it";
+    message.shareContent = 3;
+    message.shareId = 8;
+    volatile u32 stored = 0;
+    const u32 early = twitter().callTWPostMessage(message, &stored);
+    EXPECT_EQ(stored, early);
+    services.update();
+    EXPECT_EQ(listener.answers, std::vector<std::string>{"error " + std::to_string(early) + " 1/2147483650/1"});
+    EXPECT_EQ(events.lines, std::vector<std::string>{"share 1 3 content 3 result 3 id 8"});
+    services.update();
+    ASSERT_TRUE(twitter().isConnected());
+    EXPECT_EQ(events.lines.back(), "social 1 1 gender 0 ages -1..-1");
+    EXPECT_TRUE(system.sheets.empty());
+    listener.answers.clear();
+    events.lines.clear();
+
+    struct Case
+    {
+        const char* name;
+        int sheetState;
+        std::string answer; // after the request id
+        int shareResult;
+    };
+    const Case cases[] = {
+        {"cancelled", 3, " 13/19/9", 2},
+        {"failed", 2, " 13/19/1", 3},
+        {"posted", 1, "", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        message.url = "https://lkf.invalid/x";
+        const u32 id = twitter().callTWPostMessage(message, nullptr);
+        services.update();
+        ASSERT_EQ(system.sheets.back(), "Found it|https://lkf.invalid/x|");
+        // The sheet stays open over frames until the player answers.
+        system.twitterState = 0;
+        services.update();
+        services.update();
+        EXPECT_TRUE(listener.answers.empty());
+        system.twitterState = c.sheetState;
+        services.update(); // the post ends; it is notified in the next frame
+        EXPECT_TRUE(listener.answers.empty());
+        services.update();
+        ASSERT_EQ(listener.answers.size(), 1u);
+        EXPECT_EQ(listener.answers[0], (c.answer.empty() ? "done " : "error ") + std::to_string(id) + c.answer);
+        EXPECT_EQ(events.lines,
+                  std::vector<std::string>{"share 1 3 content 3 result " + std::to_string(c.shareResult) + " id 8"});
+        listener.answers.clear();
+        events.lines.clear();
+    }
+
+    // Without the service the post fails as it starts, shows no sheet.
+    system.twitterAvailable = false;
+    const size_t shown = system.sheets.size();
+    const u32 unavailable = twitter().callTWPostMessage(message, nullptr);
+    services.update();
+    services.update();
+    EXPECT_EQ(listener.answers, std::vector<std::string>{"error " + std::to_string(unavailable) + " 13/19/7"});
+    EXPECT_EQ(events.lines, std::vector<std::string>{"share 1 3 content 3 result 3 id 8"});
+    EXPECT_EQ(system.sheets.size(), shown);
+}
+
+// No login announcement when the device cannot post as the module connects.
+TEST_F(TwitterModuleTest, NoLoginEventWithoutTheService)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    start();
+    services.update();
+    services.update();
+    ASSERT_TRUE(twitter().isConnected());
+    system.twitterAvailable = true;
+    services.update();
+    EXPECT_TRUE(events.lines.empty());
 }
 } // namespace
 } // namespace ZOR
