@@ -1443,8 +1443,17 @@ TEST_F(SocialModuleFixture, FacebookModuleSignsInLoadsAchievementsAndPosts)
         events.lines.clear();
         Login::reset();
     }
-    // The pause menu's screenshot share goes through the module.
+    // The pause menu's screenshot share goes through the module as a photo.
     ASSERT_NE(ZOR::online::OnlineHooks::s_postFacebookPicture, nullptr);
+    const std::string shot = m_folder.path() + "shot.jpg";
+    std::ofstream(shot) << "jpeg";
+    Login::DialogOutcome shared;
+    Login::pushDialogOutcome(shared);
+    const ZOR::u32 picture = ZOR::online::OnlineHooks::s_postFacebookPicture(shot.c_str());
+    ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
+    EXPECT_EQ(listener.answers[0], "done " + std::to_string(picture));
+    EXPECT_EQ(Login::shownDialogs().back().field("photo"), shot);
+    EXPECT_EQ(events.lines, std::vector<std::string>{"share 3 3 content 1 result 1 id -1"});
     listener.unregisterFacebookModuleEvent();
 }
 

@@ -35,6 +35,7 @@ u32 facebookPostPicture(const char* picturePath)
     if (!module || !picturePath)
         return OnlineHooks::InvalidPostRequest;
     FacebookMessage message("");
+    message.addShareType(FacebookMessage::Share_Photo);
     message.addPicture(picturePath);
     message.shareContent = EventShare::Content_Screenshot;
     return module->callFBPostMessage(message, nullptr);
