@@ -1,9 +1,9 @@
 #include "online/onlineServer/ModuleRegistration.h"
 
 #include "engine/online/ModuleManager.h"
-#include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Friends/FriendsModule.h"
+#include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/NetworkModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"

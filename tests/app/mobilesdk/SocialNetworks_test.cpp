@@ -21,10 +21,6 @@
 #include "common/social/SocialFronts.h"
 #include "common/social/SocialSupport.h"
 #include "common/social/UserProfileManager.h"
-#include "MobileSDK.h"
-#include "platform/gamecenter/GameCenter.h"
-#include "platform/social/SocialLoginClient.h"
-#include "platform/social/WeiboClient.h"
 #include "core/string/String8.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
@@ -34,6 +30,10 @@
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Friends/FriendsModule.h"
+#include "MobileSDK.h"
+#include "platform/gamecenter/GameCenter.h"
+#include "platform/social/SocialLoginClient.h"
+#include "platform/social/WeiboClient.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1269,7 +1269,8 @@ public:
     void onEvent(ZOR::Event* event) override
     {
         using ZOR::IRTTIObject;
-        if (const auto* share = IRTTIObject::SafeDynamicCast<ZOR::EventShare>(event, ZOR::EventShare::GetClassCRCStatic()))
+        if (const auto* share =
+                IRTTIObject::SafeDynamicCast<ZOR::EventShare>(event, ZOR::EventShare::GetClassCRCStatic()))
             lines.push_back("share " + std::to_string(share->getPlatform()) + " " + std::to_string(share->getType()) +
                             " content " + std::to_string(share->getContent()) + " result " +
                             std::to_string(share->getResult()) + " id " + std::to_string(share->getSharingId()));

@@ -12,9 +12,9 @@
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/ModuleManager.h"
 #include "engine/singleton/Singletons.h"
-#include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Friends/FriendsModule.h"
+#include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/ModuleRegistration.h"
 #include "online/onlineServer/NetworkModule.h"
@@ -366,7 +366,8 @@ public:
             lines.push_back("share " + std::to_string(share->getPlatform()) + " " + std::to_string(share->getType()) +
                             " content " + std::to_string(share->getContent()) + " result " +
                             std::to_string(share->getResult()) + " id " + std::to_string(share->getSharingId()));
-        else if (const auto* social = IRTTIObject::SafeDynamicCast<EventSocial>(event, EventSocial::GetClassCRCStatic()))
+        else if (const auto* social =
+                     IRTTIObject::SafeDynamicCast<EventSocial>(event, EventSocial::GetClassCRCStatic()))
             lines.push_back("social " + std::to_string(social->getPlatform()) + " " +
                             std::to_string(social->getAction()) + " gender " + std::to_string(social->getGender()) +
                             " ages " + std::to_string(social->getAgeMin()) + ".." +
@@ -396,8 +397,7 @@ protected:
         OnlineModules::SetUp();
         m_savedEvents = Singletons::m_this->m_eventManager;
         Singletons::m_this->m_eventManager = &m_eventManager;
-        m_eventManager.setListening({EventShare::GetClassCRCStatic(), EventSocial::GetClassCRCStatic()}, &events,
-                                    true);
+        m_eventManager.setListening({EventShare::GetClassCRCStatic(), EventSocial::GetClassCRCStatic()}, &events, true);
     }
     void TearDown() override
     {

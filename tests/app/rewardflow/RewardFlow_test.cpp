@@ -4,8 +4,8 @@
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
 #include "core/string/String8.h"
 #include "engine/online/OnlineHooks.h"
-#include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
+#include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Module.h"
 #include "platform/gamecenter/GameCenter.h"
 

@@ -159,7 +159,8 @@ void MSDKAchievement::copyFrom(const MSDKAchievement& other)
 
 void MSDKAchievement::freeTexts()
 {
-    for (char** text : {&m_identifier, &m_title, &m_achievedDescription, &m_unachievedDescription, &m_extraText, &m_url})
+    for (char** text :
+         {&m_identifier, &m_title, &m_achievedDescription, &m_unachievedDescription, &m_extraText, &m_url})
     {
         std::free(*text);
         *text = nullptr;
@@ -278,7 +279,7 @@ void FacebookFBPostMessage::notifySuccess()
 void FacebookFBPostMessage::notifyError()
 {
     broadcastShare(getError().reason == Error::Reason_CancelledByUser ? EventShare::Result_Cancelled
-                                                                     : EventShare::Result_Failure);
+                                                                      : EventShare::Result_Failure);
     if (auto* front = dynamic_cast<FacebookModuleGenerated*>(getModule()))
         front->notifyErrorForFBPostMessage(getRequestId(), getError());
 }

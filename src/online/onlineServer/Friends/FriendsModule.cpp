@@ -299,8 +299,8 @@ void FriendsMSDKRequestFriendsDelegate::onRequestFriendsError(u32 id, const Erro
 
 FriendsMSDKRequestFriends::FriendsMSDKRequestFriends(u32 requestId, SocialNetwork network)
     : Operation(requestId), m_sdkNetwork(network == SocialNetwork_GameCenter ? MSDK_GAME_CENTER
-                                         : network == SocialNetwork_Facebook  ? MSDK_FACEBOOK
-                                                                              : MSDK_NOT_A_NETWORK)
+                                         : network == SocialNetwork_Facebook ? MSDK_FACEBOOK
+                                                                             : MSDK_NOT_A_NETWORK)
 {
 }
 
@@ -501,7 +501,7 @@ void FriendsMSDKSendInvitationToPlayGame::notifyError()
     if (auto* front = dynamic_cast<FriendsMSDKModuleGenerated*>(getModule()))
         front->notifyErrorForSendInvitationToPlayGame(getRequestId(), getError());
     friendsBroadcastInvitationShare(getError().reason == Error::Reason_CancelledByUser ? EventShare::Result_Cancelled
-                                                                                        : EventShare::Result_Failure);
+                                                                                       : EventShare::Result_Failure);
 }
 
 // -------------------------------------------------------------------- module

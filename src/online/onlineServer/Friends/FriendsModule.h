@@ -14,7 +14,6 @@
 // generic friends module is a front that keeps friend sources (delegates),
 // the SDK friends module being the source for both social networks.
 
-
 namespace ZOR::online
 {
 enum SocialNetwork : u32

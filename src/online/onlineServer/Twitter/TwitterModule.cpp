@@ -156,7 +156,7 @@ void TwitterTWPostMessage::notifySuccess()
 void TwitterTWPostMessage::notifyError()
 {
     broadcastShare(getError().reason == Error::Reason_CancelledByUser ? EventShare::Result_Cancelled
-                                                                     : EventShare::Result_Failure);
+                                                                      : EventShare::Result_Failure);
     if (auto* front = dynamic_cast<TwitterModuleGenerated*>(getModule()))
         front->notifyErrorForTWPostMessage(getRequestId(), getError());
 }
