@@ -254,7 +254,9 @@ void FacebookFBPostMessage::update()
 
 void FacebookFBPostMessage::cancel()
 {
-    Wall_ReleasePublish();
+    // Only a started post holds the SDK's post slot.
+    if (isStarted())
+        Wall_ReleasePublish();
     setResult(Result_Cancelled);
 }
 

@@ -147,14 +147,20 @@ void FriendsRequestFriends::start()
     setResult(Result_Failed);
 }
 
+// The source forwards every answer of its module: the first one ends the
+// request, later ones leave its result as it was notified.
 void FriendsRequestFriends::onRequestFriendsDone(const FriendList& friends)
 {
+    if (isFinished())
+        return;
     m_friends = friends;
     setResult(Result_Succeeded);
 }
 
 void FriendsRequestFriends::onRequestFriendsError(const Error& error)
 {
+    if (isFinished())
+        return;
     setError(error);
     setResult(Result_Failed);
 }
