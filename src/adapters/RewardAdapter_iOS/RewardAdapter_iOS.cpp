@@ -1,6 +1,7 @@
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
 
 #include "core/log/Log.h"
+#include "engine/online/Module.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -127,7 +128,7 @@ void RewardAdapter_iOS::onGCPostAchievementDone(u32 request)
     m_pendingPlatformId = InvalidPlatformId;
 }
 
-void RewardAdapter_iOS::onGCPostAchievementError(u32 request, i32 error, u64 value)
+void RewardAdapter_iOS::onGCPostAchievementError(u32 request, const online::Error& error, u64 value)
 {
     if (request != m_pendingRequest)
         return;
@@ -138,9 +139,9 @@ void RewardAdapter_iOS::onGCPostAchievementError(u32 request, i32 error, u64 val
     const u32 failures = (retries ? *retries : 0) + 1;
     if (failures > MaxPostRetries)
     {
-        ZOR_LOG_ERROR("[RewardAdapter_iOS] reward %u (achievement %" PRIu64 ") not posted after %u tries (error %d): "
+        ZOR_LOG_ERROR("[RewardAdapter_iOS] reward %u (achievement %" PRIu64 ") not posted after %u tries (error 0x%x): "
                       "dropped",
-                      platformId, value, failures, error);
+                      platformId, value, failures, error.code);
         m_retries.erase(platformId);
         return;
     }
@@ -148,7 +149,8 @@ void RewardAdapter_iOS::onGCPostAchievementError(u32 request, i32 error, u64 val
         *retries = failures;
     else
         m_retries.insert(platformId, failures);
-    ZOR_LOG_WARNING("[RewardAdapter_iOS] reward %u not posted (error %d): tried again later", platformId, error);
+    ZOR_LOG_WARNING("[RewardAdapter_iOS] reward %u not posted (error 0x%x): tried again later", platformId,
+                    error.code);
     if (!m_pendingPosts.push_back(platformId))
         ZOR_LOG_ERROR("[RewardAdapter_iOS] no memory to queue reward %u again", platformId);
 }

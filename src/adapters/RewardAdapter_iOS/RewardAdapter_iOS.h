@@ -50,7 +50,7 @@ public:
     void onFBPostAchievementDone(u32 request) override;
     void onFBPostAchievementError(u32 request, const online::Error& error, u64 value) override;
     void onGCPostAchievementDone(u32 request) override;
-    void onGCPostAchievementError(u32 request, i32 error, u64 value) override;
+    void onGCPostAchievementError(u32 request, const online::Error& error, u64 value) override;
 
     u32 getPendingRequest() const { return m_pendingRequest; }
     u32 getPendingPlatformId() const { return m_pendingPlatformId; }

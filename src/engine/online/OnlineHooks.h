@@ -13,6 +13,8 @@
 
 namespace ZOR::online
 {
+struct Error;
+
 // Receives the outcome of the game-centre module's requests. Registration is
 // kept by the module; the destructor unregisters.
 class GameCenterModuleListener
@@ -30,13 +32,17 @@ public:
     void unregisterGameCenterModuleEvent();
 
     virtual void onGCPostAchievementDone(u32 request) { (void)request; }
-    // 'value' is the achievement value the failed request posted.
-    virtual void onGCPostAchievementError(u32 request, i32 error, u64 value)
+    // 'achievementId' is the numeric id of the achievement the failed request
+    // posted.
+    virtual void onGCPostAchievementError(u32 request, const Error& error, u64 achievementId)
     {
-        (void)request, (void)error, (void)value;
+        (void)request, (void)error, (void)achievementId;
     }
     virtual void onGCAchievementShowNativeInterfaceDone(u32 request) { (void)request; }
-    virtual void onGCAchievementShowNativeInterfaceError(u32 request, i32 error) { (void)request, (void)error; }
+    virtual void onGCAchievementShowNativeInterfaceError(u32 request, const Error& error)
+    {
+        (void)request, (void)error;
+    }
 };
 
 // Receives the outcome of the social-network module's requests.
@@ -108,11 +114,12 @@ class GameCenterAchievements
 public:
     virtual ~GameCenterAchievements() = default;
     virtual bool isConnected() const = 0;
-    // Turns the platform's achievement-completion banner on or off.
+    // Switches the platform's achievement-completion banner on.
     virtual void AchievementShowCompletionBanner(bool show) = 0;
-    // Queues the post of an achievement value; its request id (also written
-    // to requestIdOut when given). The outcome reaches the listeners.
-    virtual u32 callGCPostAchievement(u64 value, u32* requestIdOut) = 0;
+    // Queues the post of an achievement (its numeric id); its request id
+    // (also written to requestIdOut when given, before the post is queued).
+    // The outcome reaches the listeners.
+    virtual u32 callGCPostAchievement(u64 achievementId, u32 volatile* requestIdOut) = 0;
     virtual bool addListener(GameCenterModuleListener* listener) = 0;
     virtual void removeListener(GameCenterModuleListener* listener) = 0;
 };

@@ -1,51 +1,58 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/thread/Mutex.h"
 #include "core/types.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "online/onlineServer/MSDKAchievement.h"
 
-// The game-centre module of the online server: a connection to the device's
-// game service and the achievement posts made through it. A post is queued by
-// callGCPostAchievement and handed to the service at the module's next
-// update, which tells the listeners of its completion or failure. While it
-// exists the module is the game-centre service of OnlineHooks.
+// The game-centre module of the online server. It signs the player in to the
+// game service through the mobile SDK, loads the game's achievement list as
+// part of connecting, reports unlocked achievements and opens the service's
+// achievements screen. It never connects by itself: the SDK's automatic
+// sign-in, a return to the foreground with a session, or the game asks for
+// it. While it exists the module is the game-centre service of OnlineHooks.
 
 namespace ZOR::online
 {
 // The requests of the game-centre module (the part generated from its
-// request list).
+// request list): a listener lock, the request-id counter and the listeners,
+// a call function per request and its two notifiers.
 class GameCenterModuleGenerated : public Module, public GameCenterAchievements
 {
 public:
-    explicit GameCenterModuleGenerated(Module* parent = nullptr);
+    explicit GameCenterModuleGenerated(Module* parent = nullptr, bool sequential = false);
     ~GameCenterModuleGenerated() override;
 
     bool isConnected() const override { return Module::isConnected(); }
-    // Queues the post; its request id (never 0xFFFFFFFF).
-    u32 callGCPostAchievement(u64 value, u32* requestIdOut) override;
-    bool addListener(GameCenterModuleListener* listener) override { return m_listeners.add(listener); }
-    void removeListener(GameCenterModuleListener* listener) override { m_listeners.remove(listener); }
+
+    // Queue the request; its id (never 0xFFFFFFFF), also stored through the
+    // last argument before the request is queued.
+    u32 callGCPostAchievement(u64 achievementId, u32 volatile* outRequestId) override;
+    u32 callGCAchievementShowNativeInterface(u32 volatile* outRequestId);
+
+    // Tell every listener, in registration order, of a request's outcome.
+    void notifyForGCPostAchievement(u32 id);
+    void notifyErrorForGCPostAchievement(u32 id, const Error& error, u64 achievementId);
+    void notifyForGCAchievementShowNativeInterface(u32 id);
+    void notifyErrorForGCAchievementShowNativeInterface(u32 id, const Error& error);
+
+    bool addListener(GameCenterModuleListener* listener) override;
+    void removeListener(GameCenterModuleListener* listener) override;
     bool hasListener(const GameCenterModuleListener* listener) const { return m_listeners.contains(listener); }
-    u32 getQueuedPostCount() const { return m_posts.size(); }
 
 protected:
-    struct Post
-    {
-        u32 request;
-        u64 value;
-    };
-
-    vector<Post> m_posts;
-    ModuleListeners<GameCenterModuleListener> m_listeners;
+    Mutex m_listenerLock;
     u32 volatile m_requestCounter = 0;
+    ModuleListeners<GameCenterModuleListener> m_listeners;
 };
 
 class GameCenterModule : public GameCenterModuleGenerated
 {
 public:
-    // Error code of a post the service refused.
-    static constexpr i32 Error_NotPosted = 1;
+    // The SDK's network number of the game service.
+    static constexpr i32 Network = 2;
 
     explicit GameCenterModule(Module* parent = nullptr);
     ~GameCenterModule() override = default;
@@ -53,24 +60,70 @@ public:
     // The SDK's automatic sign-in found the player signed in.
     void setSignedIn(bool signedIn) { m_signedIn = signedIn; }
     bool isSignedIn() const { return m_signedIn; }
+    bool isAchievementsLoaded() const { return m_achievementsLoaded; }
+    bool isConnectRequested() const { return m_connectRequested; }
+    bool isAchievementsRequested() const { return m_achievementsRequested; }
 
-    void AchievementShowCompletionBanner(bool show) override { m_showCompletionBanner = show; }
-    bool isCompletionBannerShown() const { return m_showCompletionBanner; }
+    // The cached achievement of that numeric id once the list is loaded;
+    // null before, or when none matches.
+    MSDKAchievement* getAchievement(u64 id);
+    u32 getAchievementCount() const { return m_achievements.size(); }
+    // Whether the player cancelled the last sign-in.
+    bool isUserCancel();
+    // Switches the SDK's achievement-completion banner on (the argument is
+    // not used).
+    void AchievementShowCompletionBanner(bool show) override;
 
-    // A signed-in player connects, otherwise the module falls back to
-    // disconnected.
+    // Signs in through the SDK, then loads the achievement list; a failed or
+    // cancelled sign-in, or no list, takes the module down.
     void updateConnecting() override;
-    // The module's step, then the queued posts go to the game service,
-    // oldest first, and the listeners hear of each outcome (they all fail
-    // while the module is not connected).
-    void update() override;
-    // Back to disconnected; queued posts fail.
-    void disconnect() override;
+    // Broadcasts the sign-in.
+    void onConnected() override;
 
 private:
-    void failQueuedPosts();
-
-    bool m_showCompletionBanner = false;
+    bool m_connectRequested = false;
     bool m_signedIn = false;
+    bool m_achievementsRequested = false;
+    bool m_achievementsLoaded = false;
+    bool m_userCancelled = false;
+    vector<MSDKAchievement> m_achievements;
+};
+
+// Reports an achievement of the module's cached list as completed.
+class GameCenterGCPostAchievement : public Operation
+{
+public:
+    GameCenterGCPostAchievement(u32 requestId, u64 achievementId);
+
+    // Marks the cached record complete and hands it to the SDK; an id that is
+    // not in the cached list fails here, with no request made.
+    void start() override;
+    void update() override;
+    void notifySuccess() override;
+    void notifyError() override;
+
+    u64 getAchievementId() const { return m_achievementId; }
+    signed char getSdkRequestId() const { return m_sdkRequestId; }
+
+    // Error code of a post whose achievement is not in the cached list.
+    static constexpr u32 Code_UnknownAchievement = 0;
+
+private:
+    GameCenterModuleGenerated* front() const;
+
+    u64 m_achievementId = 0;
+    signed char m_sdkRequestId = -1;
+};
+
+// Opens the service's achievements screen; ends when the player closes it.
+class GameCenterGCAchievementShowNativeInterface : public Operation
+{
+public:
+    explicit GameCenterGCAchievementShowNativeInterface(u32 requestId) : Operation(requestId) {}
+
+    void start() override;
+    void update() override;
+    void notifySuccess() override;
+    void notifyError() override;
 };
 } // namespace ZOR::online

@@ -6,6 +6,7 @@
 #include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/NetworkModule.h"
+#include "online/onlineServer/Notification/NotificationModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"
 #include "online/onlineServer/Twitter/TwitterModule.h"
 
@@ -36,6 +37,7 @@ void registerGameModules(OLS_ModuleManager_LKF& manager)
     manager.facebookModuleIndex = registerOnlineModule(manager, new FacebookModule(sdk));
     manager.gameCenterModuleIndex = registerOnlineModule(manager, new GameCenterModule(sdk));
     manager.twitterModuleIndex = registerOnlineModule(manager, new TwitterModule());
+    manager.notificationModuleIndex = registerOnlineModule(manager, new NotificationModule(sdk));
     manager.friendsModuleIndex = registerOnlineModule(manager, new FriendsModule());
     manager.friendsMSDKModuleIndex = registerOnlineModule(
         manager, new FriendsMSDKModule(manager.getModule(manager.facebookModuleIndex),

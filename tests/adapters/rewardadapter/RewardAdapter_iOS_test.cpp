@@ -1,5 +1,6 @@
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
 #include "core/string/String8.h"
+#include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ public:
 
     bool isConnected() const override { return connected; }
     void AchievementShowCompletionBanner(bool show) override { banner = show; }
-    u32 callGCPostAchievement(u64 value, u32* requestIdOut) override
+    u32 callGCPostAchievement(u64 value, u32 volatile* requestIdOut) override
     {
         posted.push_back(value);
         const u32 request = nextRequest++;
@@ -56,7 +57,7 @@ public:
     void fail(u32 request, u64 value)
     {
         for (online::GameCenterModuleListener* l : listeners)
-            l->onGCPostAchievementError(request, 1, value);
+            l->onGCPostAchievementError(request, online::Error::make(online::Error::Category_MobileSDK, 1, online::Error::Reason_Failure), value);
     }
 
     bool connected = false;

@@ -1406,9 +1406,9 @@ TEST_F(SocialModuleFixture, FacebookModuleSignsInLoadsAchievementsAndPosts)
     EXPECT_TRUE(facebook.hasSession());
     EXPECT_FALSE(facebook.isConnectRequested());
     ASSERT_EQ(facebook.getAchievements().size(), 2u);
-    EXPECT_STREQ(facebook.getAchievements()[0].getTitle(), "First");
-    EXPECT_EQ(facebook.getAchievements()[0].getId(), 31u);
-    EXPECT_EQ(facebook.getAchievements()[1].getId(), 0u);
+    EXPECT_STREQ(facebook.getAchievements()[0].getRecord().title, "First");
+    EXPECT_EQ(facebook.getAchievements()[0].getNumericId(), 31u);
+    EXPECT_EQ(facebook.getAchievements()[1].getNumericId(), 0u);
     EXPECT_EQ(events.lines, std::vector<std::string>{"social 3 1 gender 2 ages 21..44"});
     events.lines.clear();
 

@@ -1,14 +1,21 @@
 // The game's online modules in a headless frame loop: the network services
 // register them in their table's order, the network and login modules follow
-// a scripted connection type, and the mobile SDK module's automatic sign-in
-// hands the sessions it finds to the social modules.
+// a scripted connection type, the mobile SDK module's automatic sign-in
+// hands the sessions it finds to the social modules, the game-centre module
+// signs in, loads its achievements, posts and shows its screen through the
+// SDK's binding over the scripted game service, and the notification module
+// registers with the SDK and schedules local notifications.
 
 #include "common/SDKAnalytics.h"
+#include "common/SDKNotification.h"
+#include "common/social/GameCenterBinding.h"
+#include "common/social/SocialConnection.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
+#include "engine/events/PhysicsEvents.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/ModuleManager.h"
 #include "engine/singleton/Singletons.h"
@@ -18,14 +25,22 @@
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/ModuleRegistration.h"
 #include "online/onlineServer/NetworkModule.h"
+#include "online/onlineServer/Notification/NotificationModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"
 #include "online/onlineServer/Twitter/TwitterModule.h"
 #include "platform/gamecenter/GameCenter.h"
+#include "platform/shell/ShellRunLoop.h"
+#include "platform/system/LocalNotifications.h"
+#include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -103,6 +118,80 @@ private:
     std::optional<std::string> m_old;
 };
 
+// Waits for what the game service's workers deliver (generous: CI is loaded).
+bool onlineWaitFor(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The broadcasts the modules make, one line each.
+class OnlineEventLog : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventDisablePadCursor::GetClassCRCStatic()))
+            lines.push_back(static_cast<EventDisablePadCursor*>(event)->getDisable() ? "cursor off" : "cursor on");
+        else if (event->IsClassCRC(EventSocial::GetClassCRCStatic()))
+        {
+            auto* social = static_cast<EventSocial*>(event);
+            lines.push_back("social " + std::to_string(social->getPlatform()) + " " +
+                            std::to_string(social->getAction()) + " " + std::to_string(social->getAgeMin()));
+        }
+    }
+    std::vector<std::string> lines;
+};
+
+// What the game-centre module tells its listeners, one line per outcome.
+class GameCentreLog : public online::GameCenterModuleListener
+{
+public:
+    void onGCPostAchievementDone(u32 id) override { lines.push_back("post " + std::to_string(id) + " done"); }
+    void onGCPostAchievementError(u32 id, const online::Error& error, u64 achievementId) override
+    {
+        lines.push_back("post " + std::to_string(id) + " error " + describe(error) + " " +
+                        std::to_string(achievementId));
+    }
+    void onGCAchievementShowNativeInterfaceDone(u32 id) override
+    {
+        lines.push_back("screen " + std::to_string(id) + " done");
+    }
+    void onGCAchievementShowNativeInterfaceError(u32 id, const online::Error& error) override
+    {
+        lines.push_back("screen " + std::to_string(id) + " error " + describe(error));
+    }
+    static std::string describe(const online::Error& error)
+    {
+        char text[48];
+        std::snprintf(text, sizeof(text), "{%u,0x%x,%u}", error.category, error.code, error.reason);
+        return text;
+    }
+    std::vector<std::string> lines;
+};
+
+GameCenter::Authentication gameCentreOutcome(bool signedIn, i32 errorCode)
+{
+    GameCenter::Authentication outcome;
+    outcome.authenticated = signedIn;
+    outcome.errorCode = errorCode;
+    return outcome;
+}
+
+// The SDK's social networks and game-centre binding as a new launch has
+// them, the networks registered.
+void resetSdkSocial()
+{
+    MobileSDKAPI::GameCenterBindings::ResetForTests();
+    MobileSDKAPI::SocialConnection::ResetForTests();
+}
+
 class OnlineModules : public ::testing::Test
 {
 protected:
@@ -110,6 +199,12 @@ protected:
     {
         String8::createThreadsData();
         GameCenter::reset();
+        resetSdkSocial();
+        MSDK_Internal_Social_Init();
+        m_savedEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &events;
+        events.registerEvent(EventDisablePadCursor::GetClassCRCStatic(), &eventLog);
+        events.registerEvent(EventSocial::GetClassCRCStatic(), &eventLog);
         ScriptedSdk::calls.clear();
         ScriptedSdk::statusPolls = 2;
         ScriptedSdk::facebookSession = false;
@@ -129,7 +224,9 @@ protected:
         online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
         online::OLS_ModuleManager_LKF::s_registrar = nullptr;
         online::MobileSDKModule::s_sdk = nullptr;
+        Singletons::m_this->m_eventManager = m_savedEvents;
         GameCenter::reset();
+        resetSdkSocial();
         String8::deleteThreadsData();
     }
 
@@ -137,7 +234,24 @@ protected:
     online::OLS_ModuleManager_LKF& manager() { return *services.getModuleManager(); }
     Module* module(i32 online::OLS_ModuleManager_LKF::*index) { return manager().getModule(manager().*index); }
     Module::State state(i32 online::OLS_ModuleManager_LKF::*index) { return module(index)->getState(); }
+    online::GameCenterModule& gameCentre()
+    {
+        return *static_cast<online::GameCenterModule*>(module(&online::OLS_ModuleManager_LKF::gameCenterModuleIndex));
+    }
+    // Frames until the condition holds (the game service answers on workers).
+    bool framesUntil(const std::function<bool()>& done)
+    {
+        return onlineWaitFor(
+            [&]
+            {
+                services.update();
+                return done();
+            });
+    }
 
+    EventManager events;
+    OnlineEventLog eventLog;
+    EventManager* m_savedEvents = nullptr;
     NetworkSystemAdapter system;
     NetworkServices services;
     NetworkServices* m_savedServices = nullptr;
@@ -151,7 +265,11 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
     ScriptedSdk::facebookSession = true;
     ScriptedSdk::gameCenterSession = true;
-    GameCenter::setAuthenticated(true);
+    // The game service's session the SDK found, with the game's achievements.
+    GameCenter::setAchievementDescriptions({{"101", "Sword", "", "", false, {}}});
+    GameCenter_CallAutoConnection();
+    ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(true, 0)));
+    GameCenter_ReleaseAutoConnection();
     start();
 
     // Table order, each parent before its children.
@@ -164,6 +282,9 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     EXPECT_EQ(manager().twitterModuleIndex, 6);
     EXPECT_NE(dynamic_cast<online::TwitterModule*>(module(&M::twitterModuleIndex)), nullptr);
     EXPECT_TRUE(module(&M::twitterModuleIndex)->getDependencies().empty());
+    EXPECT_EQ(manager().notificationModuleIndex, 7);
+    EXPECT_NE(dynamic_cast<online::NotificationModule*>(module(&M::notificationModuleIndex)), nullptr);
+    EXPECT_EQ(module(&M::notificationModuleIndex)->getDependencies()[0].module, module(&M::mobileSDKModuleIndex));
     EXPECT_NE(dynamic_cast<online::NetworkModule*>(module(&M::networkModuleIndex)), nullptr);
     EXPECT_NE(dynamic_cast<online::LoginModule_iOS*>(module(&M::loginModuleIndex)), nullptr);
     EXPECT_NE(dynamic_cast<online::MobileSDKModule*>(module(&M::mobileSDKModuleIndex)), nullptr);
@@ -212,8 +333,12 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     }
     EXPECT_EQ(ScriptedSdk::calls,
               (std::vector<std::string>{std::string("init ") + s_onlineTestKey, "autoconnect", "release"}));
-    EXPECT_TRUE(static_cast<online::GameCenterModule*>(module(&M::gameCenterModuleIndex))->isSignedIn());
+    EXPECT_TRUE(gameCentre().isSignedIn());
     EXPECT_FALSE(static_cast<online::FacebookModule*>(module(&M::facebookModuleIndex))->hasSession());
+    // No sign-in request of its own: the list loads, then it connects.
+    ASSERT_TRUE(framesUntil([&] { return gameCentre().isConnected(); }));
+    EXPECT_EQ(gameCentre().getAchievementCount(), 1u);
+    EXPECT_EQ(eventLog.lines, std::vector<std::string>{"social 2 1 -1"});
 
     // Shutdown releases the modules and the SDK with them.
     services.terminate();
@@ -288,13 +413,14 @@ TEST_F(OnlineModules, ResumeReconnectsTheGameCentre)
     ASSERT_TRUE(gameCenter->isDisconnected());
 
     ScriptedSdk::gameCenterSession = true;
-    GameCenter::setAuthenticated(true);
+    GameCenter::setAchievementDescriptions({{"101", "Sword", "", "", false, {}}});
     online::MobileSDKModule::pause();
     online::MobileSDKModule::resume();
     EXPECT_EQ(gameCenter->getState(), Module::State_Connecting);
     EXPECT_TRUE(gameCenter->getConnectFlag());
     services.update();
-    EXPECT_TRUE(gameCenter->isConnected());
+    ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(true, 0)));
+    ASSERT_TRUE(framesUntil([&] { return gameCenter->isConnected(); }));
     online::MobileSDKModule::resume();
     EXPECT_TRUE(gameCenter->isConnected());
     EXPECT_EQ(ScriptedSdk::calls.back(), "resume");
@@ -497,6 +623,191 @@ TEST_F(TwitterModuleTest, NoLoginEventWithoutTheService)
     system.twitterAvailable = true;
     services.update();
     EXPECT_TRUE(events.lines.empty());
+// The game centre connects only when asked: a sign-in the player cancels
+// takes it back down and is remembered until the next attempt; a signed-in
+// player's achievement list loads before it is Connected. The pad cursor is
+// switched off around each sign-in request.
+TEST_F(OnlineModules, GameCentreSignInStatuses)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    ScriptedSdk::statusPolls = 0;
+    GameCenter::setAchievementDescriptions({{"101", "Sword", "", "", false, {}}, {"102", "Shield", "", "", false, {}}});
+    start();
+    for (int frame = 0; frame < 5; ++frame)
+        services.update();
+    ASSERT_TRUE(module(&M::mobileSDKModuleIndex)->isConnected());
+    EXPECT_TRUE(gameCentre().isDisconnected()); // never by itself
+    EXPECT_EQ(gameCentre().getAchievement(101), nullptr);
+
+    gameCentre().connect(true);
+    services.update();
+    EXPECT_EQ(gameCentre().getState(), Module::State_Connecting);
+    EXPECT_TRUE(gameCentre().isConnectRequested());
+    EXPECT_EQ(eventLog.lines, std::vector<std::string>{"cursor off"});
+    ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(false, 2)));
+    ASSERT_TRUE(framesUntil([&] { return gameCentre().isDisconnected(); }));
+    EXPECT_TRUE(gameCentre().isUserCancel());
+    EXPECT_FALSE(gameCentre().isSignedIn());
+    EXPECT_EQ(eventLog.lines, (std::vector<std::string>{"cursor off", "cursor on"}));
+
+    // The next attempt forgets the cancel; the player signs in.
+    gameCentre().connect(true);
+    services.update();
+    EXPECT_FALSE(gameCentre().isUserCancel());
+    ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(true, 0)));
+    ASSERT_TRUE(framesUntil([&] { return gameCentre().isConnected(); }));
+    EXPECT_TRUE(gameCentre().isSignedIn());
+    EXPECT_TRUE(gameCentre().isAchievementsLoaded());
+    ASSERT_EQ(gameCentre().getAchievementCount(), 2u);
+    ASSERT_NE(gameCentre().getAchievement(102), nullptr);
+    EXPECT_STREQ(gameCentre().getAchievement(102)->getRecord().title, "Shield");
+    EXPECT_EQ(gameCentre().getAchievement(103), nullptr);
+    EXPECT_EQ(eventLog.lines,
+              (std::vector<std::string>{"cursor off", "cursor on", "cursor off", "cursor on", "social 2 1 -1"}));
+
+    // Disconnected and asked again: signed in and loaded already, it is
+    // Connected at its first step, with no new request.
+    gameCentre().disconnect();
+    services.update();
+    ASSERT_TRUE(gameCentre().isDisconnected());
+    gameCentre().connect(false);
+    services.update();
+    EXPECT_TRUE(gameCentre().isConnected());
+    EXPECT_EQ(eventLog.lines.size(), 6u);
+}
+
+// Posts and the achievements screen through the connected game centre: ids
+// are handed out before queuing, a post marks the cached record complete, a
+// post of an achievement that is not cached fails at once without a request,
+// the screen request ends when the player closes the screen, and a request
+// made while the module is not connected is refused at start.
+TEST_F(OnlineModules, GameCentrePostsAndScreen)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    ScriptedSdk::statusPolls = 0;
+    GameCenter::setAchievementDescriptions({{"101", "Sword", "", "", false, {}}, {"102", "Shield", "", "", false, {}}});
+    start();
+    services.update();
+    services.update();
+    online::GameCenterModule& gc = gameCentre();
+    GameCentreLog log;
+    ASSERT_TRUE(gc.addListener(&log));
+
+    // Not connected: refused at start, notified in the frame it is taken.
+    u32 volatile slot = 0;
+    EXPECT_EQ(gc.callGCPostAchievement(101, &slot), 1u);
+    EXPECT_EQ(slot, 1u);
+    services.update();
+    EXPECT_EQ(log.lines, std::vector<std::string>{"post 1 error {1,0x80000002,1} 101"});
+    log.lines.clear();
+
+    gc.connect(true);
+    services.update();
+    ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(true, 0)));
+    ASSERT_TRUE(framesUntil([&] { return gc.isConnected(); }));
+
+    gc.AchievementShowCompletionBanner(false); // any argument switches it on
+    EXPECT_TRUE(MobileSDKAPI::GameCenterBindings::completionBanner.load());
+    EXPECT_EQ(gc.callGCPostAchievement(101, nullptr), 2u);
+    EXPECT_EQ(gc.callGCPostAchievement(999, nullptr), 3u);
+    EXPECT_EQ(gc.callGCPostAchievement(101, nullptr), 4u); // the same one again: sent again
+    ASSERT_TRUE(framesUntil([&] { return log.lines.size() == 3; }));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"post 2 done", "post 3 error {10,0x0,1} 999", "post 4 done"}));
+    EXPECT_EQ(gc.getAchievement(101)->getRecord().percentComplete, 100);
+    EXPECT_EQ(gc.getAchievement(102)->getRecord().percentComplete, 0);
+    const std::vector<GameCenter::Report> reports = GameCenter::getReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].identifier, "101");
+    EXPECT_EQ(reports[0].percentComplete, 100.0);
+    EXPECT_EQ(reports[1].identifier, "101");
+
+    // The service refuses: the SDK's result comes back as the code.
+    GameCenter::setReportError(5);
+    gc.callGCPostAchievement(102, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return log.lines.size() == 4; }));
+    EXPECT_EQ(log.lines[3], "post 5 error {10,0xa,1} 102"); // unknown error
+
+    // The screen stays up until the player closes it; the SDK answers a
+    // closed screen with its "closed by the user" result, which the request
+    // reports as its error.
+    EXPECT_EQ(gc.callGCAchievementShowNativeInterface(&slot), 6u);
+    EXPECT_EQ(slot, 6u);
+    ASSERT_TRUE(framesUntil([] { return GameCenter::isServiceScreenShown(); }));
+    for (int frame = 0; frame < 3; ++frame)
+        services.update();
+    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(GameCenter::getServiceScreenViewState(), 1);
+    ASSERT_TRUE(GameCenter::closeServiceScreen());
+    ASSERT_TRUE(framesUntil([&] { return log.lines.size() == 5; }));
+    EXPECT_EQ(log.lines[4], "screen 6 error {10,0x2,1}");
+    gc.removeListener(&log);
+}
+
+// A post whose achievement is not in the cached list ends at its start: no
+// request reaches the SDK and nothing is left to poll.
+TEST_F(OnlineModules, GameCentrePostOfAnUnknownAchievementFailsAtStart)
+{
+    online::GameCenterModule gc;
+    online::GameCenterGCPostAchievement post(7, 999);
+    post.setModule(&gc);
+    post.start();
+    EXPECT_TRUE(post.isFinished());
+    EXPECT_EQ(post.getResult(), online::Operation::Result_Failed);
+    EXPECT_EQ(post.getError().category, u32(online::Error::Category_MobileSDK));
+    EXPECT_EQ(post.getError().reason, u32(online::Error::Reason_Failure));
+    EXPECT_EQ(post.getSdkRequestId(), -1);
+    EXPECT_TRUE(GameCenter::getReports().empty());
+}
+
+// The notification module asks the SDK to register the application when it
+// starts; local notifications reach the device as the SDK builds them, and
+// copies share one SDK notification.
+TEST_F(OnlineModules, NotificationsRegisterAndScheduleLocalNotifications)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    Notification_Reset();
+    NotificationCenter::reset();
+    LocalNotifications::reset();
+    DeviceLocale::set("US", "en-US", "9.0");
+    Notification_Init();
+    ScriptedSdk::statusPolls = 0;
+    start();
+    ShellRunLoop::main().runHandOvers(); // the device is asked on the main thread
+    EXPECT_EQ(NotificationCenter::getSettingsRequestCount(), 1u);
+    Module* notifications = module(&M::notificationModuleIndex);
+    EXPECT_EQ(notifications->getState(), Module::State_Disconnected);
+    for (int frame = 0; frame < 5; ++frame)
+        services.update();
+    EXPECT_TRUE(notifications->isConnected()); // follows the SDK module
+
+    {
+        online::LocalNotification fact;
+        ASSERT_NE(fact.getNotification(), nullptr);
+        fact.setTitle("QZ3");
+        fact.setBody("A fact");
+        fact.setTitle(nullptr); // ignored
+        fact.setFireDate("2027-01-02 10:00:00");
+        fact.setIsDisplayed(false); // leaves it as it was
+        const msdk_LocalNotificationRecord* record = fact.getNotification()->record;
+        EXPECT_STREQ(record->title, "QZ3");
+        EXPECT_STREQ(record->body, "A fact");
+        EXPECT_TRUE(record->displayed);
+        online::LocalNotification copy = fact;
+        EXPECT_EQ(copy.getNotification(), fact.getNotification());
+        fact.schedule();
+        copy.schedule();
+    }
+    const std::vector<UILocalNotification> scheduled = LocalNotifications::scheduledNotifications();
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].alertBody, "A fact");
+    EXPECT_EQ(scheduled[1].fireDate, "2027-01-02 10:00:00");
+
+    online::LocalNotification::cancelAll();
+    EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
+    services.terminate();
+    Notification_Reset();
+    NotificationCenter::reset();
+    LocalNotifications::reset();
 }
 } // namespace
 } // namespace ZOR

@@ -2,6 +2,8 @@
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
+#include "common/social/GameCenterBinding.h"
+#include "common/social/SocialConnection.h"
 #include "core/string/String8.h"
 #include "engine/online/OnlineHooks.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
@@ -11,13 +13,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ZOR
 {
 namespace
 {
+// Waits for what the game service's workers deliver (generous: CI is loaded).
+bool rewardFlowWaitFor(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 std::vector<std::string> reported()
 {
     std::vector<std::string> ids;
@@ -33,13 +51,52 @@ protected:
     {
         String8::createThreadsData();
         GameCenter::reset();
+        MobileSDKAPI::GameCenterBindings::ResetForTests();
+        MobileSDKAPI::SocialConnection::ResetForTests();
+        MSDK_Internal_Social_Init();
+        // The game's achievements as the game service describes them.
+        GameCenter::setAchievementDescriptions({{"9001", "A", "", "", false, {}}, {"9002", "B", "", "", false, {}}});
         gameCenter.init();
         facebook.init();
     }
     ~RewardFlow() override
     {
+        gameCenter.release();
         GameCenter::reset();
+        MobileSDKAPI::GameCenterBindings::ResetForTests();
+        MobileSDKAPI::SocialConnection::ResetForTests();
         String8::deleteThreadsData();
+    }
+
+    // The player signs in when the module asks; it loads the achievement
+    // list and connects.
+    void connectGameCenter()
+    {
+        gameCenter.connect(false);
+        gameCenter.update();
+        ASSERT_TRUE(GameCenter::fireAuthentication(signedIn()));
+        ASSERT_TRUE(rewardFlowWaitFor(
+            [&]
+            {
+                gameCenter.update();
+                return gameCenter.isConnected();
+            }));
+    }
+    static GameCenter::Authentication signedIn()
+    {
+        GameCenter::Authentication outcome;
+        outcome.authenticated = true;
+        return outcome;
+    }
+    // Frames until the condition holds.
+    bool framesUntil(const std::function<bool()>& done)
+    {
+        return rewardFlowWaitFor(
+            [&]
+            {
+                frame();
+                return done();
+            });
     }
 
     // One frame: the adapters' end-of-frame update, then the online modules'.
@@ -73,26 +130,19 @@ TEST_F(RewardFlow, OfflineUnlocksArePostedLastFirstOnceConnected)
     frame();
     EXPECT_TRUE(reported().empty()); // offline: kept
 
-    gameCenter.connect(false);
-    gameCenter.update(); // the signed-in player connects
-    ASSERT_TRUE(gameCenter.isConnected());
-
-    rewards.update(); // B is posted ...
-    EXPECT_TRUE(gameCenter.isCompletionBannerShown());
-    EXPECT_EQ(gameCenter.getQueuedPostCount(), 1u);
-    rewards.update(); // ... and A waits for its completion
-    EXPECT_EQ(gameCenter.getQueuedPostCount(), 1u);
-    gameCenter.update(); // B completes
-    EXPECT_EQ(reported(), std::vector<std::string>{"9002"});
-    frame(); // A is posted and completes
+    connectGameCenter();
+    // B first, A once B has completed: one post at a time.
+    rewards.update();
+    EXPECT_TRUE(MobileSDKAPI::GameCenterBindings::completionBanner.load());
+    ASSERT_TRUE(framesUntil([] { return reported().size() == 2; }));
     EXPECT_EQ(reported(), (std::vector<std::string>{"9002", "9001"}));
+    ASSERT_TRUE(framesUntil([&] { return rewards.getPendingRequest() == RewardAdapter_iOS::NoRequest; }));
     EXPECT_EQ(rewards.getPendingPostCount(), 0u);
-    EXPECT_EQ(rewards.getPendingRequest(), RewardAdapter_iOS::NoRequest);
 
     // The social managers ran once per reward update.
-    EXPECT_EQ(socialFacebook.getUpdateCount(), 5u);
-    EXPECT_EQ(socialGameCenter.getUpdateCount(), 5u);
-    EXPECT_EQ(socialTwitter.getUpdateCount(), 5u);
+    EXPECT_EQ(socialGameCenter.getUpdateCount(), socialFacebook.getUpdateCount());
+    EXPECT_EQ(socialTwitter.getUpdateCount(), socialFacebook.getUpdateCount());
+    EXPECT_GE(socialFacebook.getUpdateCount(), 4u);
 }
 
 TEST_F(RewardFlow, RefusedPostsAreRetriedThenDropped)
@@ -100,18 +150,18 @@ TEST_F(RewardFlow, RefusedPostsAreRetriedThenDropped)
     rewards.init(true);
     rewards.addReward(StringID("ACH_A"), 1);
     rewards.setGameCenterId(1, String8("9001"));
-    gameCenter.connect(false);
-    gameCenter.update();
-    ASSERT_TRUE(gameCenter.isConnected());
+    connectGameCenter();
 
     ASSERT_TRUE(rewards.unlock(StringID("ACH_A")));
     GameCenter::setAuthenticated(false); // the service refuses every post
-    for (u32 i = 0; i < 10; ++i)
-        frame();
+    ASSERT_TRUE(framesUntil([&]
+                            {
+                                return rewards.getPendingPostCount() == 0 &&
+                                       rewards.getPendingRequest() == RewardAdapter_iOS::NoRequest;
+                            }));
     EXPECT_TRUE(reported().empty());
-    EXPECT_EQ(rewards.getPendingPostCount(), 0u);
-    EXPECT_EQ(rewards.getPendingRequest(), RewardAdapter_iOS::NoRequest);
-    EXPECT_EQ(gameCenter.getQueuedPostCount(), 0u);
+    EXPECT_EQ(gameCenter.getRunningOperationCount(), 0u);
+    EXPECT_EQ(gameCenter.getPendingOperationCount(), 0u);
 }
 
 TEST_F(RewardFlow, HooksLeaveWithTheirOwners)

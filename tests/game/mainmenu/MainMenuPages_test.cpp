@@ -328,7 +328,7 @@ public:
     ~GameCentreModule() override { online::OnlineHooks::s_gameCenter = nullptr; }
     bool isConnected() const override { return online::Module::isConnected(); }
     void AchievementShowCompletionBanner(bool) override {}
-    u32 callGCPostAchievement(u64, u32*) override { return 1; }
+    u32 callGCPostAchievement(u64, u32 volatile*) override { return 1; }
     bool addListener(online::GameCenterModuleListener*) override { return true; }
     void removeListener(online::GameCenterModuleListener*) override {}
     void finishConnecting() { setState(State_Connected); }

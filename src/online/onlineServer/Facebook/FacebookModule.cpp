@@ -17,17 +17,6 @@ namespace ZOR::online
 {
 namespace
 {
-char* facebookCopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const size_t length = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(length));
-    if (copy)
-        std::memcpy(copy, text, length);
-    return copy;
-}
-
 // The wall post's picture share of the pause menu's screenshot.
 u32 facebookPostPicture(const char* picturePath)
 {
@@ -108,63 +97,6 @@ void FacebookMessage::addShareType(Share_Type type)
 {
     if (msdk_Message* message = getMessage())
         Message_AddShareType(message, type);
-}
-
-// --------------------------------------------------------------- achievement
-
-MSDKAchievement::MSDKAchievement(const msdk_UserAchievement& record)
-    : m_identifier(facebookCopyText(record.identifier)), m_title(facebookCopyText(record.title)),
-      m_achievedDescription(facebookCopyText(record.achievedDescription)),
-      m_unachievedDescription(facebookCopyText(record.unachievedDescription)),
-      m_extraText(facebookCopyText(record.extraText)), m_url(facebookCopyText(record.url)), m_network(record.network),
-      m_percentComplete(record.percentComplete), m_extraValue(record.extraValue), m_hidden(record.hidden),
-      m_id(record.identifier ? static_cast<u64>(std::atoll(record.identifier)) : 0)
-{
-}
-
-MSDKAchievement::MSDKAchievement(const MSDKAchievement& other)
-{
-    copyFrom(other);
-}
-
-MSDKAchievement& MSDKAchievement::operator=(const MSDKAchievement& other)
-{
-    if (this != &other)
-    {
-        freeTexts();
-        copyFrom(other);
-    }
-    return *this;
-}
-
-MSDKAchievement::~MSDKAchievement()
-{
-    freeTexts();
-}
-
-void MSDKAchievement::copyFrom(const MSDKAchievement& other)
-{
-    m_identifier = facebookCopyText(other.m_identifier);
-    m_title = facebookCopyText(other.m_title);
-    m_achievedDescription = facebookCopyText(other.m_achievedDescription);
-    m_unachievedDescription = facebookCopyText(other.m_unachievedDescription);
-    m_extraText = facebookCopyText(other.m_extraText);
-    m_url = facebookCopyText(other.m_url);
-    m_network = other.m_network;
-    m_percentComplete = other.m_percentComplete;
-    m_extraValue = other.m_extraValue;
-    m_hidden = other.m_hidden;
-    m_id = other.m_id;
-}
-
-void MSDKAchievement::freeTexts()
-{
-    for (char** text :
-         {&m_identifier, &m_title, &m_achievedDescription, &m_unachievedDescription, &m_extraText, &m_url})
-    {
-        std::free(*text);
-        *text = nullptr;
-    }
 }
 
 // --------------------------------------------------------------------- front

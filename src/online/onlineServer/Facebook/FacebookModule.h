@@ -2,6 +2,7 @@
 
 #include "core/container/SmartPtr.h"
 #include "core/container/vector.h"
+#include "online/onlineServer/MSDKAchievement.h"
 #include "core/thread/Mutex.h"
 #include "core/types.h"
 #include "engine/online/Module.h"
@@ -67,39 +68,6 @@ public:
     // which item (-1 none).
     u32 shareContent = 0;
     i32 shareId = -1;
-};
-
-// One of the game's achievements on the network: owned copies of the SDK
-// record's texts and its numeric id.
-class MSDKAchievement
-{
-public:
-    explicit MSDKAchievement(const msdk_UserAchievement& record);
-    MSDKAchievement(const MSDKAchievement& other);
-    MSDKAchievement& operator=(const MSDKAchievement& other);
-    ~MSDKAchievement();
-
-    const char* getIdentifier() const { return m_identifier; }
-    const char* getTitle() const { return m_title; }
-    const char* getUrl() const { return m_url; }
-    u16 getPercentComplete() const { return m_percentComplete; }
-    u64 getId() const { return m_id; }
-
-private:
-    void copyFrom(const MSDKAchievement& other);
-    void freeTexts();
-
-    char* m_identifier = nullptr;
-    char* m_title = nullptr;
-    char* m_achievedDescription = nullptr;
-    char* m_unachievedDescription = nullptr;
-    char* m_extraText = nullptr;
-    char* m_url = nullptr;
-    i32 m_network = 0;
-    u16 m_percentComplete = 0;
-    u16 m_extraValue = 0;
-    bool m_hidden = false;
-    u64 m_id = 0;
 };
 
 // The requests of the social-network module (the part generated from its
