@@ -22,6 +22,7 @@
 #include "core/types.h"
 #include "host/HostKeyboard.h"
 #include "host/HostLevel.h"
+#include "online/onlineServer/ModuleRegistration.h"
 #include "platform/image/PngWriter.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
@@ -406,6 +407,9 @@ int main(int argc, char** argv)
     ZOR::installLKFGamePadHook();
     ZOR::gameplay::installLKFGameInterface();
     ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
+    // The network services register the game's online modules (their table's
+    // order) when the engine starts them.
+    ZOR::online::installModuleRegistrars();
     // The player's feedback bubbles are scaled by the detected device.
     ZOR::LKF_Tavish::setDeviceIdSource(&MXL_IOSEngine::getDeviceID);
     // Typed text in the desktop window goes to an open text field's keyboard.
