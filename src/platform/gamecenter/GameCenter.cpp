@@ -182,25 +182,6 @@ void setAuthenticated(bool authenticated)
     writeField(&GameCenterData::authenticated, authenticated);
 }
 
-bool reportAchievement(const char* identifier, f64 percentComplete)
-{
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!identifier || identifier[0] == 0)
-    {
-        ZOR_LOG_WARNING("[GameCenter] achievement without identifier ignored");
-        return false;
-    }
-    if (!s.authenticated)
-    {
-        ZOR_LOG_WARNING("[GameCenter] achievement %s not reported: no signed-in player", identifier);
-        return false;
-    }
-    s.reported.emplace_back(identifier);
-    ZOR_LOG_INFO("[GameCenter] achievement %s reported at %.1f%%", identifier, percentComplete);
-    return true;
-}
-
 u32 getReportedCount()
 {
     State& s = state();

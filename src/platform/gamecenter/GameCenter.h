@@ -22,10 +22,6 @@ namespace GameCenter
 // Whether the local player is signed in to the service (true at start).
 bool isAuthenticated();
 void setAuthenticated(bool authenticated);
-// Reports the achievement as completed to the given percentage. False, with
-// nothing recorded, when the player is not signed in or the identifier is
-// empty or null.
-bool reportAchievement(const char* identifier, f64 percentComplete);
 // The achievements reported since the last reset, oldest first.
 u32 getReportedCount();
 // The identifier of a report, or null past the end.
