@@ -263,7 +263,8 @@ using M = online::OLS_ModuleManager_LKF;
 TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSessions)
 {
     ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
-    ScriptedSdk::facebookSession = true;
+    // The social network's own session is the mobile SDK tests' matter.
+    ScriptedSdk::facebookSession = false;
     ScriptedSdk::gameCenterSession = true;
     // The game service's session the SDK found, with the game's achievements.
     GameCenter::setAchievementDescriptions({{"101", "Sword", "", "", false, {}}});
@@ -315,12 +316,9 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
         {Module::State_Disconnected, Module::State_Connecting, Module::State_Disconnected, Module::State_Disconnected},
         {Module::State_Connected, Module::State_Connecting, Module::State_Disconnected, Module::State_Disconnected},
         {Module::State_Connected, Module::State_Connecting, Module::State_Disconnected, Module::State_Disconnected},
-        // It ends: both sessions found, the social modules connect from
-        // there. No social network is registered in the SDK here, so the
-        // social-network module cannot load its achievements: it goes down
-        // and signs the player out at its next step.
-        {Module::State_Connected, Module::State_Connected, Module::State_Disconnecting, Module::State_Connected},
-        {Module::State_Connected, Module::State_Connected, Module::State_Disconnected, Module::State_Connected},
+        // It ends: the game-centre session found, that module connects from
+        // there, loading its achievement list first.
+        {Module::State_Connected, Module::State_Connected, Module::State_Disconnected, Module::State_Connecting},
     };
     for (u32 i = 0; i < sizeof(frames) / sizeof(frames[0]); ++i)
     {
@@ -334,9 +332,10 @@ TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSes
     EXPECT_EQ(ScriptedSdk::calls,
               (std::vector<std::string>{std::string("init ") + s_onlineTestKey, "autoconnect", "release"}));
     EXPECT_TRUE(gameCentre().isSignedIn());
-    EXPECT_FALSE(static_cast<online::FacebookModule*>(module(&M::facebookModuleIndex))->hasSession());
     // No sign-in request of its own: the list loads, then it connects.
     ASSERT_TRUE(framesUntil([&] { return gameCentre().isConnected(); }));
+    EXPECT_FALSE(static_cast<online::FacebookModule*>(module(&M::facebookModuleIndex))->hasSession());
+    EXPECT_EQ(state(&M::facebookModuleIndex), Module::State_Disconnected);
     EXPECT_EQ(gameCentre().getAchievementCount(), 1u);
     EXPECT_EQ(eventLog.lines, std::vector<std::string>{"social 2 1 -1"});
 
@@ -623,6 +622,8 @@ TEST_F(TwitterModuleTest, NoLoginEventWithoutTheService)
     system.twitterAvailable = true;
     services.update();
     EXPECT_TRUE(events.lines.empty());
+}
+
 // The game centre connects only when asked: a sign-in the player cancels
 // takes it back down and is remembered until the next attempt; a signed-in
 // player's achievement list loads before it is Connected. The pad cursor is
