@@ -28,13 +28,17 @@ protected:
             m_digManager = std::make_unique<QD2_DigRegionManager>();
     }
 
-    // A 10 x 10 grid of earth cells of 0.5 from (-2.5, -4) to (2.5, 1)
-    // around the region's actor.
+    // A 10 x 10 grid of cells of 0.5 from (-2.5, -4) to (2.5, 1) around
+    // pos: earth inside an empty frame one cell wide.
     QD2_DigRegionComponent* region(const Vec3d& pos)
     {
         auto* component = new (MemoryId::mId_Component) QD2_DigRegionComponent();
-        component->setGrid(10, 10, 0.5f, Vec2d(-2.5f, -4.0f));
-        placeActor(pos, {component});
+        component->m_width = 5.0f;
+        component->m_height = 5.0f;
+        component->m_cellSize = 0.5f;
+        placeActor(pos + Vec3d(-2.5f, -4.0f, 0.0f), {component});
+        component->onActorLoaded(Pickable::HotReloadType_None);
+        component->onBecomeActive();
         return component;
     }
 
@@ -58,11 +62,11 @@ TEST_F(TavishDigTest, TheOverlappingEnabledRegionNearestInDepthBelowTheLimitIsCh
     EXPECT_EQ(m_tavish->isInDigArea(0.5f), near);
     near->setEnabled(false);
     EXPECT_EQ(m_tavish->isInDigArea(0.5f), far);
-    far->getActor()->setPos(Vec3d(0.0f, 0.0f, 0.6f));
+    far->getActor()->setPos(Vec3d(-2.5f, -4.0f, 0.6f));
     EXPECT_EQ(m_tavish->isInDigArea(0.5f), nullptr);
     EXPECT_EQ(m_tavish->isInDigArea(1.0f), far);
     // A region the character's box does not reach.
-    far->getActor()->setPos(Vec3d(20.0f, 0.0f, 0.0f));
+    far->getActor()->setPos(Vec3d(17.5f, -4.0f, 0.0f));
     EXPECT_EQ(m_tavish->isInDigArea(1.0f), nullptr);
 }
 
@@ -82,37 +86,27 @@ TEST_F(TavishDigTest, DiggableRectanglesFollowTheEmptinessOfTheirCells)
     EXPECT_TRUE(m_tavish->isDiggableAround(ground));
 
     // The right-hand rectangle (0.75 .. 1.25, -0.25 .. 1.25) covers the
-    // cells x 6-7, y 7-9: dug out, it is no longer diggable; one cell of
+    // cells x 6-7, y 7-10 (row 9 is the empty frame, row 10 lies outside
+    // and counts as empty): dug out, it is no longer diggable; one cell of
     // earth left makes it diggable again.
     for (u32 x = 6; x <= 7; ++x)
         for (u32 y = 7; y <= 9; ++y)
-            ground->setCell(x, y, 0);
+            ground->setCellSolid(x, y, false);
     EXPECT_FALSE(m_tavish->isDiggable(ground, 1));
     EXPECT_TRUE(m_tavish->isDiggable(ground, 2));
-    ground->setCell(7, 9, 1);
+    ground->setCellSolid(7, 8, true);
     EXPECT_TRUE(m_tavish->isDiggable(ground, 1));
 
     // Fully dug around the character.
     for (u32 x = 0; x < 10; ++x)
         for (u32 y = 0; y < 10; ++y)
-            ground->setCell(x, y, 0);
+            ground->setCellSolid(x, y, false);
     EXPECT_FALSE(m_tavish->isDiggableAround(ground));
 
-    // Rectangles outside the grid measure -1.
+    // Rectangles beyond the grid are all empty cells.
     m_character->setPos(Vec3d(20.0f, 0.0f, 0.0f));
     EXPECT_FALSE(m_tavish->isDiggable(ground, 1));
     EXPECT_FALSE(m_tavish->isDiggableAround(ground));
-}
-
-TEST_F(TavishDigTest, GridQuadEmptinessClampsOrRefusesQuadsLeavingTheGrid)
-{
-    digger(Vec3d(0.0f, 0.0f, 0.0f));
-    QD2_DigRegionComponent* ground = region(Vec3d(0.0f, 0.0f, 0.0f));
-    ground->setCell(0, 0, 0);
-    EXPECT_FLOAT_EQ(ground->getGridQuadEmptinessRatio(Vec2d(-3.0f, 1.5f), Vec2d(1.5f, -3.0f), 2), 0.25f);
-    EXPECT_FLOAT_EQ(ground->getGridQuadEmptinessRatio(Vec2d(-3.0f, 1.5f), Vec2d(1.5f, -3.0f), 0), -1.0f);
-    EXPECT_FLOAT_EQ(ground->getGridQuadEmptinessRatio(Vec2d(10.5f, 1.0f), Vec2d(12.0f, 0.0f), 2), -1.0f);
-    EXPECT_FLOAT_EQ(ground->getGridQuadEmptinessRatio(Vec2d(0.2f, 0.8f), Vec2d(0.4f, 0.1f), 0), 1.0f);
 }
 
 TEST_F(TavishDigTest, EachDirectionSteersTheShapeTheFacingAndTheSpeed)
@@ -142,12 +136,12 @@ TEST_F(TavishDigTest, EachDirectionSteersTheShapeTheFacingAndTheSpeed)
         m_tavish->m_digDirection = c.direction;
         m_tavish->m_digMove = true;
         m_tavish->m_digState->onUpdateDig(0.1f);
-        EXPECT_EQ(m_shape->getOffset(), c.offset) << c.direction;
+        EXPECT_EQ(m_shape->getRawOffset(), c.offset) << c.direction;
         EXPECT_EQ(m_character->isFlipped(), c.flipped) << c.direction;
         EXPECT_NEAR(m_physics->getSpeed().x, c.speed.x, 1e-5f) << c.direction;
         EXPECT_NEAR(m_physics->getSpeed().y, c.speed.y, 1e-5f) << c.direction;
         // The shape mirrors its offset for a flipped actor.
-        EXPECT_FLOAT_EQ(m_shape->getOrientedOffset().x, c.flipped ? -c.offset.x : c.offset.x);
+        EXPECT_FLOAT_EQ(m_shape->getOffset().x, c.flipped ? -c.offset.x : c.offset.x);
     }
 
     // Without the dig-move flag the speed is left alone; a direction that
@@ -157,7 +151,7 @@ TEST_F(TavishDigTest, EachDirectionSteersTheShapeTheFacingAndTheSpeed)
     m_tavish->m_digDirection = 3;
     m_tavish->m_digState->onUpdateDig(0.1f);
     EXPECT_EQ(m_physics->getSpeed(), Vec2d(9.0f, 9.0f));
-    EXPECT_EQ(m_shape->getOffset(), Vec2d(0.4f, 0.35f));
+    EXPECT_EQ(m_shape->getRawOffset(), Vec2d(0.4f, 0.35f));
 }
 
 TEST_F(TavishDigTest, ASwipeSwitchesTheDirectionOnlyWhenTheActionLockIsClear)
@@ -218,7 +212,7 @@ TEST_F(TavishDigTest, ElevenUpdatesInTheAirEndTheDigOnce)
     EXPECT_TRUE(dig.hasExited());
     EXPECT_EQ(m_tavish->getCurrentStateId(), STATE_IDLE);
     EXPECT_FALSE(m_shape->isEnabled());
-    EXPECT_EQ(m_shape->getOffset(), Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(m_shape->getRawOffset(), Vec2d(0.0f, 0.0f));
     EXPECT_FALSE(m_tavish->m_actionLock);
     EXPECT_EQ(m_tavish->m_moveMode, 3u);
     EXPECT_EQ(m_physics->getGravityMultiplier(), 1.0f) << "the template's multiplier is back";

@@ -37,8 +37,13 @@ constexpr DigProbe k_digProbes[] = {
 // corner b (lower right).
 f32 emptiness(const QD2_DigRegionComponent& region, const Vec2d& a, const Vec2d& b)
 {
-    return region.getGridQuadEmptinessRatio(region.getGridCoordFromGlobalPos(a), region.getGridCoordFromGlobalPos(b),
-                                            QD2_DigRegionComponent::k_clampToGrid);
+    // Corners outside the grid still give their coordinates; the clamped
+    // measure counts the cells beyond the grid as empty.
+    Vec2d gridA;
+    Vec2d gridB;
+    region.getGridCoordFromGlobalPos(a, gridA);
+    region.getGridCoordFromGlobalPos(b, gridB);
+    return region.getGridQuadEmptinessRatio(gridA, gridB, QD2_DigRegionComponent::k_clampToGrid);
 }
 } // namespace
 

@@ -368,6 +368,10 @@ public:
     const FriseTextureConfig* getTextureConfig(i32 index) const;
     bool isWaterMethod() const { return m_buildMethod == BuildMethod_Fluid || m_buildMethod == BuildMethod_String; }
     bool hasRegion() const { return m_regionId.isValid(); }
+    // The frieze carves the dig regions it overlaps (spareFlag1), and locks
+    // the cells it carves (spareFlag2).
+    bool isDigFrieze() const { return m_spareFlag1; }
+    bool isDigLock() const { return m_spareFlag2; }
     const GameMaterial_Template* getGameMaterialTemplate() const { return m_gameMaterialRef.get(); }
     const GameMaterial_Template* getGameMaterialStartExtremityTemplate() const
     {

@@ -1,68 +1,304 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/math/AABB.h"
+#include "core/math/Angle.h"
+#include "core/math/Transform2d.h"
 #include "core/math/Vec2d.h"
+#include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/material/GFXMaterialSerializable.h"
 
-// A diggable region: a grid of cells laid from a corner relative to the
-// actor, each cell earth (non-zero) or dug (0). Registered with the dig
-// region manager while it lives. The queries measure how much of a part of
-// the grid is already dug.
+// A diggable region: a grid of square cells laid over the actor's rectangle
+// (cell (0, 0) at the actor's position, x along the actor's x axis). Every
+// cell is earth or empty; the outermost ring of cells is always empty, which
+// closes every contour. Dig shapes empty or fill cells with brushes, and dig
+// friezes of the region's scene carve the starting tunnels when it loads.
 
 namespace ZOR
 {
+struct DiggingInteract;
+class Frise;
+class GameMaterial_Template;
+class QD2_DigShapeComponent;
+class QD2_DigRegionComponent_Template;
+
+// Texturing of a fill: a texture offset, the world length of one repeat and
+// whether the texture moves with the actor.
+struct QD2_DigParamUV
+{
+    Vec2d offset = Vec2d(0.0f, 0.0f);
+    Vec2d scale = Vec2d(1.0f, 1.0f);
+    bool relativeToActor = true;
+
+    f32 uOrigin = 0.0f;
+    f32 vOrigin = 0.0f;
+    f32 invScaleX = 1.0f;
+    f32 invScaleY = 1.0f;
+
+    void init(const Vec2d& actorPos);
+    void Serialize(CSerializerObject* serializer, u32 flags);
+};
+
+// One cell: six one-bit flags and the direction of the brush that changed it
+// last.
+struct QD2_DigBoxDatas
+{
+    enum Flags : u8
+    {
+        Locked = 1u << 0,
+        Solid = 1u << 1,
+        Changed = 1u << 2,
+        Protected = 1u << 3,
+        ProtectRequested = 1u << 4,
+        Reserved = 1u << 5,
+    };
+    u8 flags = 0;
+    f32 digAngle = 0.0f;
+
+    bool isSolid() const { return (flags & Solid) != 0; }
+    bool isLocked() const { return (flags & Locked) != 0; }
+    // Brushes leave the cell alone.
+    bool isFrozen() const { return (flags & (Locked | Protected)) != 0; }
+};
+
 class alignas(16) QD2_DigRegionComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_DigRegionComponent, ActorComponent)
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // Clamp mode of getGridQuadEmptinessRatio: the quad is cut to the grid.
-    static constexpr u32 k_clampToGrid = 2;
+    using BoxDatas = QD2_DigBoxDatas;
+    using ParamUV = QD2_DigParamUV;
+
+    // Clamp modes of getRowColFromGridCoord and getGridQuadEmptinessRatio.
+    enum ClampMode : u32
+    {
+        // Corners must lie in the grid.
+        Clamp_None = 0,
+        // Corners are clamped to the grid.
+        Clamp_Corners = 1,
+        // The rectangle is cut to the grid; cells outside count as empty.
+        Clamp_Rect = 2,
+    };
+    static constexpr u32 k_clampToGrid = Clamp_Rect;
+
+    // Bits of dirtyFlags.
+    enum DirtyFlags : u8
+    {
+        Dirty_Registered = 1u << 0,
+        Dirty_GridChanged = 1u << 1,
+        Dirty_ProtectionDue = 1u << 2,
+        Dirty_ProtectionRequested = 1u << 3,
+    };
+
+    // Largest grid a region (or a frieze's carving grid) may have; bigger
+    // ones are refused.
+    static constexpr u64 k_maxCellCount = u64(1) << 22;
+
+    // Regeneration record of one cell.
+    struct RegenState
+    {
+        i32 state = 0;
+        f32 timer = 0.0f;
+    };
 
     QD2_DigRegionComponent();
     ~QD2_DigRegionComponent() override;
     QD2_DigRegionComponent(const QD2_DigRegionComponent&) = delete;
     QD2_DigRegionComponent& operator=(const QD2_DigRegionComponent&) = delete;
 
-    bool needsUpdate() const override { return false; }
-    bool needsDraw() const override { return false; }
+    bool needsUpdate() const override { return true; }
+    bool needsDraw() const override { return true; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onCheckpointLoaded() override {}
+    void validate(bool& ok) override { ok = true; }
+    void onActorLoaded(Pickable::HotReloadType kind) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    void onPosChanged(const Vec3d& oldPos, const Vec3d& newPos) override;
 
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    const QD2_DigRegionComponent_Template* getTemplate() const;
+    // Adds the region to the dig region manager's list (once) and takes it
+    // out again.
+    void registerObject();
+    void unregisterObject();
 
-    // width x height cells of that size, the lower-left corner at origin
-    // (relative to the actor); every cell earth.
-    void setGrid(u32 width, u32 height, f32 cellSize, const Vec2d& origin);
-    u32 getWidth() const { return m_width; }
-    u32 getHeight() const { return m_height; }
-    // 0 outside the grid.
-    u8 getCell(u32 x, u32 y) const;
-    void setCell(u32 x, u32 y, u8 value);
+    // The player's dig state may choose this region.
+    bool isEnabled() const { return m_playerDigEnabled; }
+    void setEnabled(bool enabled) { m_playerDigEnabled = enabled; }
 
-    // The grid's box, in world space (the actor's 2D position added) or
-    // relative to the actor.
-    void getGridAABB(AABB& out, bool world) const;
-    // A world position in grid units (cell (i, j) covers [i, i+1) x [j, j+1)).
-    Vec2d getGridCoordFromGlobalPos(const Vec2d& pos) const;
-    // The share of dug cells among the cells the quad between two grid
-    // positions touches. With k_clampToGrid the quad is cut to the grid;
-    // with any other mode a quad leaving the grid is refused. -1 when no
-    // cell remains (outside the grid).
-    f32 getGridQuadEmptinessRatio(const Vec2d& a, const Vec2d& b, u32 clampMode) const;
+    // ---- grid
+    // Sanitises the cooked fields and sizes the grid from them (a grid above
+    // k_maxCellCount cells is refused: no cells, a log line).
+    void initParams();
+    // Rebuilds localToWorld and gridToWorld from the actor (identity
+    // rotation, scale 1, at the origin without an actor).
+    void updateXf();
+    // Resizes the grid to cols x rows and fills it with earth inside an
+    // empty frame.
+    void resetGrid();
+    void updateAABB();
+
+    u32 getCols() const { return m_cols; }
+    u32 getRows() const { return m_rows; }
+    u32 getCellCount() const { return m_cellCount; }
+    f32 getCellSize() const { return m_cellSize; }
+    const BoxDatas* getCell(u32 col, u32 row) const;
+    BoxDatas* getCell(u32 col, u32 row);
+    // Earth (false outside the grid).
+    bool isCellSolid(u32 col, u32 row) const;
+    // Sets or clears the earth bit of a cell inside the grid.
+    void setCellSolid(u32 col, u32 row, bool solid);
+    const Transform2d& getLocalToWorld() const { return m_localToWorld; }
+    const Transform2d& getGridToWorld() const { return m_gridToWorld; }
+    const AABB& getBounds() const { return m_bounds; }
+    u8 getDirtyFlags() const { return m_dirtyFlags; }
+    void clearDirtyFlags(u8 bits) { m_dirtyFlags = static_cast<u8>(m_dirtyFlags & ~bits); }
+
+    // ---- queries
+    // False when the grid coordinates lie outside [0, cols) x [0, rows).
+    bool getGridCoordFromGlobalPos(const Vec2d& world, Vec2d& gridOut) const;
+    bool getRowColFromGridCoord(const Vec2d& grid, i32& col, i32& row, u32 mode) const;
+    // The share of empty cells in the rectangle of cells spanned by two grid
+    // coordinates; -1 with Clamp_None when a corner lies outside the grid, or
+    // when the grid has no cells.
+    f32 getGridQuadEmptinessRatio(const Vec2d& gridA, const Vec2d& gridB, u32 mode) const;
+    void getGridAABB(AABB& out, bool worldSpace) const;
+    u32 transformLengthFromWorldToGridUnity(f32 length) const;
+
+    // Inverse of a transform's linear part and translation as the grid sees
+    // it: (0, 0) when an axis is degenerate.
+    static Vec2d inverseTransformPos(const Transform2d& xf, const Vec2d& world);
+
+    // ---- regeneration
+    bool isRegenerationOn() const { return m_regenSpeed > 0.0f; }
+    void initBoxRegeneration();
+    void initBoxRegenerationState();
+    void resetBoxRegeneration(u32 cell, bool newSolid, f32 delay);
+    const RegenState* getRegenState(u32 cell) const
+    {
+        return cell < m_regenStates.size() ? &m_regenStates[cell] : nullptr;
+    }
+
+    // ---- brushes
+    // Applies a dig shape handed over by the manager.
+    void updateFromDigShape(QD2_DigShapeComponent* shape);
+    bool checkOverlap(const QD2_DigShapeComponent* shape) const;
+    bool processInteractCircle(const Vec2d& prevPos, const Vec2d& currentPos, bool fill, f32 radius, bool,
+                               DiggingInteract& trail, Actor* eventActor);
+    bool processInteractPolygon(QD2_DigShapeComponent* shape);
+    void applyBrushCircle(const Vec2d& gridCentre, i32 radiusCells, bool fill, bool& changed, f32 angle);
+    void applyBrushPolygon(const Vec2d& worldPos, QD2_DigShapeComponent* shape, bool& changed, f32 angle);
+    void initAndGetManageInteract(DiggingInteract& trail, bool& owned);
+    void sendEventDigging(bool fill, const Vec2d& from, const Vec2d& to, f32 radius, Actor* actor);
+    void setPulseDig(bool pulse) { m_pulseDig = pulse; }
+
+    // ---- carving from dig friezes
+    void initGridFromDigFriezes();
+    // False when the frieze was ignored (too few points, points that are not
+    // finite, a failed triangulation, a carving grid too big).
+    bool processDigFrieze(const Frise* frieze, bool lock);
+    void processTriangleRasterization(QD2_DigRegionComponent* shapeGrid, const vector<Vec2d>& points,
+                                      const vector<u16>& indices, u32 first);
+    static void copyTempShapeGridOnFinalShapeGrid(const vector<BoxDatas, MemoryId::mId_Vector>& source,
+                                                  vector<BoxDatas, MemoryId::mId_Vector>& target);
+    void applyFinalShapeGrid(const QD2_DigRegionComponent* shapeGrid,
+                             const vector<BoxDatas, MemoryId::mId_Vector>& finalCells, const Vec2d& originCells,
+                             bool lock);
+
+    // Marks and writes one cell of the outline of a carving triangle, with a
+    // range check.
+    void setOutlineCell(i64 col, i64 row);
+
+    // ---- cooked fields (order of the cooked layout)
+    u32 m_cols = 0;
+    u32 m_rows = 0;
+    i32 m_reachCells = 8;
+    Vec2d m_lightDir = Vec2d(0.0f, 0.0f);
+    i32 m_mergeRunLength = 0;
+    f32 m_bevelLength = 1.5f;
+    f32 m_smoothTolerance = 0.08f;
+    f32 m_minIsletSize = 0.5f;
+    bool m_buildCollision = true;
+    Angle m_lightAngle = Angle(0.7853982f);
+    f32 m_width = 20.0f;
+    f32 m_height = 20.0f;
+    f32 m_cellSize = 0.25f;
+    f32 m_insetRatio = 0.1f;
+    f32 m_particleSpacing = 1.0f;
+    i32 m_particlesPerFrame = 1;
+    f32 m_regenSpeed = 0.0f;
+    f32 m_regenBaseDelay = 2.0f;
+    f32 m_regenFalloffDelay = 3.0f;
+    f32 m_regenRampLength = 1.5f;
+    f32 m_reservedRegen = 10.0f;
+    ParamUV m_solidUV;
+    ParamUV m_holeUV;
+    f32 m_reachLength = 2.0f;
+    bool m_inverted = false;
+    GFXPrimitiveParam m_primitiveParam;
+    bool m_listenTouchInteract = true;
+    bool m_playerDigEnabled = true;
 
 private:
-    Vec2d actorPos() const;
+    Vec2d actorScale() const;
+    // The cells of the grid, row-major.
+    u32 cellIndex(u32 col, u32 row) const { return col + row * m_cols; }
+    void changeCell(u32 index, bool solid, f32 angle, bool& changed);
 
-    bool m_enabled = true;
-    u32 m_width = 0;
-    u32 m_height = 0;
-    f32 m_cellSize = 1.0f;
-    Vec2d m_origin = Vec2d(0.0f, 0.0f);
-    vector<u8, MemoryId::mId_Vector> m_cells;
+    // ---- grid
+    vector<BoxDatas, MemoryId::mId_Vector> m_grid;
+    u32 m_cellCount = 0;
+    Transform2d m_localToWorld;
+    Transform2d m_gridToWorld;
+    AABB m_bounds;
+    u8 m_dirtyFlags = 0;
+    vector<i32, MemoryId::mId_Vector> m_lastParticleRow;
+    u32 m_particleSpacingCells = 1;
+    f32 m_emitPeriod = 1.0f / 60.0f;
+
+    // ---- digging
+    i32 m_lastBrushCell = -2147483647 - 1;
+    f32 m_trailDelay = 0.0f;
+    bool m_pulseDig = false;
+
+    // ---- regeneration
+    vector<RegenState, MemoryId::mId_Vector> m_regenStates;
+    f32 m_regenDelayPerCell = 0.0f;
+    f32 m_regenRampCells = 0.0f;
+    f32 m_regenRampStep = 0.0f;
+    u8 m_naturalSolid = 1;
+};
+
+// The shape of the region's border band, and the values the mesh builders
+// derive from it.
+struct QD2_DigBorder
+{
+    f32 tileAspect = 4.0f;
+    f32 width = 1.0f;
+    f32 innerRatio = 1.0f;
+    f32 mainTilesPerRepeat = 1.0f;
+    f32 cornerTilesPerRepeat = 1.0f;
+
+    f32 widthSq = 1.0f;
+    f32 outerOffset = 0.0f;
+    f32 repeatLength = 8.0f;
+    f32 invRepeatLength = 0.125f;
+    f32 mainTileU = 1.0f;
+    f32 mainV0 = 0.5f;
+    f32 mainV1 = 0.0f;
+    f32 minStartTileU = 0.65f;
+    f32 cornerTileU = 1.0f;
+    f32 cornerTileLength = 8.0f;
+    f32 minCornerTileU = 0.6f;
+    f32 cornerV0 = 1.0f;
+    f32 cornerV1 = 0.5f;
+
+    void Serialize(CSerializerObject* serializer, u32 flags);
 };
 
 class QD2_DigRegionComponent_Template : public ActorComponent_Template
@@ -70,5 +306,52 @@ class QD2_DigRegionComponent_Template : public ActorComponent_Template
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_DigRegionComponent_Template, ActorComponent_Template)
     ZOR_DECLARE_SERIALIZE()
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(QD2_DigRegionComponent)
+
+public:
+    using Border = QD2_DigBorder;
+
+    QD2_DigRegionComponent_Template() = default;
+    ~QD2_DigRegionComponent_Template() override;
+
+    void onTemplateLoaded(bool hotReload) override;
+    void onTemplateDelete(bool hotReload) override;
+    // Loads the materials and the game material; false only when a game
+    // material was named but could not be obtained.
+    bool loadResources();
+    void initTemplateParams();
+    void initBorder(Border& border) const;
+
+    // ---- cooked fields (order of the cooked layout)
+    GFXMaterialSerializable m_holeMaterial;
+    GFXMaterialSerializable m_solidMaterial;
+    GFXMaterialSerializable m_borderMaterial;
+    Path m_gameMaterial;
+    StringID m_digSoundFx;
+    StringID m_fillSoundFx;
+    StringID m_fillEndFx;
+    StringID m_reservedFx;
+    f32 m_digSoundDuration = 0.5f;
+    StringID m_alertSoundFx;
+    f32 m_alertSoundDuration = 0.2f;
+    StringID m_emptiedParticlesFx;
+    StringID m_filledParticlesFx;
+    Border m_border;
+    bool m_drawLevelsOutward = true;
+    bool m_extremityMode = false;
+    f32 m_initialCapOffset = 0.0f;
+    f32 m_cutCapOffset = 0.0f;
+    u32 m_mergeRunLength = 1;
+    Vec2d m_reservedVector = Vec2d(0.0f, 0.4f);
+    f32 m_reservedScaleA = 0.8f;
+    f32 m_reservedScaleB = 1.0f;
+    u32 m_reservedCount = 20;
+
+    // ---- runtime
+    const GameMaterial_Template* m_gameMaterialTemplate = nullptr;
+    f32 m_initialCapLength = 0.0f;
+    f32 m_cutCapLength = 0.0f;
+
+private:
+    bool m_materialsLoaded = false;
 };
 } // namespace ZOR

@@ -1,0 +1,880 @@
+// The diggable region: its template, the grid and its queries, dig shapes,
+// circle and polygon brushes, the polygon mirror and the carving of the
+// starting grid from dig friezes.
+
+#include "EngineObjects.h"
+
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/Actor.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/IEventListener.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using Cells = std::set<std::pair<u32, u32>>;
+
+std::vector<u8> bytesOf(IRTTIObject& object, u32 flags = ESerialize_Data_Save)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, flags);
+    EXPECT_FALSE(serializer.hasFailed());
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+bool readBytes(const std::vector<u8>& bytes, IRTTIObject& object, u32 flags = ESerialize_Data_Load)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, flags);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+class DigFrise : public Frise
+{
+public:
+    explicit DigFrise(const FriseConfig* config) { m_template = config; }
+};
+
+class DiggingRecorder : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event == nullptr || !event->IsClassCRC(EventDigging::GetClassCRCStatic()))
+            return;
+        const auto* digging = static_cast<const EventDigging*>(event);
+        events.push_back({digging->getIsRefill(), digging->getDigFrom(), digging->getDigTo(), digging->getDigRadius()});
+    }
+    struct Seen
+    {
+        bool refill;
+        Vec2d from;
+        Vec2d to;
+        f32 radius;
+    };
+    std::vector<Seen> events;
+};
+
+class DigRegionTest : public ::testing::Test
+{
+protected:
+    DigRegionTest()
+    {
+        registerEngineEventClasses(m_events);
+        registerGameplayEventClasses(m_events);
+        m_events.RegisterObject<QD2_EventDigEnable>(QD2_EventDigEnable::GetClassCRCStatic());
+        m_events.RegisterObject<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        m_digConfig.m_spareFlag1 = true;
+        m_lockConfig.m_spareFlag1 = true;
+        m_lockConfig.m_spareFlag2 = true;
+    }
+    ~DigRegionTest() override
+    {
+        for (Frise* frieze : m_friezes)
+            m_scene.unregisterPickable(frieze, false);
+        for (Actor* actor : m_actors)
+            m_scene.unregisterPickable(actor, false);
+        m_scene.processUnregisterPending(false);
+        for (Frise* frieze : m_friezes)
+            delete frieze;
+        for (Actor* actor : m_actors)
+            delete actor;
+        setEventFactory(m_previousEvents);
+    }
+
+    Actor* addActor(const Vec3d& pos)
+    {
+        auto* actor = new Actor();
+        actor->setPos(pos);
+        m_scene.registerPickable(actor);
+        m_actors.push_back(actor);
+        return actor;
+    }
+
+    template <typename T>
+    T* add(Actor* actor, const ActorComponent_Template* tpl = nullptr)
+    {
+        T* component = new T();
+        component->setActor(actor);
+        component->setTemplate(tpl);
+        actor->addComponent(component);
+        return component;
+    }
+
+    // A loaded and active region of width x height world units of cellSize
+    // cells, its grid's corner at pos.
+    QD2_DigRegionComponent* region(f32 width, f32 height, f32 cellSize, const Vec3d& pos = Vec3d(0.0f, 0.0f, 0.0f))
+    {
+        Actor* actor = addActor(pos);
+        auto* component = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+        component->m_width = width;
+        component->m_height = height;
+        component->m_cellSize = cellSize;
+        component->onActorLoaded(Pickable::HotReloadType_None);
+        component->onBecomeActive();
+        return component;
+    }
+
+    // A dig frieze (a closed polygon of the given world points).
+    Frise* frieze(const std::vector<Vec2d>& points, const FriseConfig* config, f32 depth = 0.0f)
+    {
+        auto* frise = new DigFrise(config);
+        frise->setPos(Vec3d(0.0f, 0.0f, depth));
+        for (const Vec2d& p : points)
+            frise->getPointList().addPoint(p);
+        frise->getPointList().addPoint(points.front());
+        frise->getPointList().forceLoop(true);
+        m_scene.registerPickable(frise);
+        AABB box(points.front());
+        for (const Vec2d& p : points)
+            box.grow(p);
+        frise->setAABB(box);
+        m_friezes.push_back(frise);
+        return frise;
+    }
+
+    static Cells emptyInnerCells(const QD2_DigRegionComponent& region)
+    {
+        Cells cells;
+        for (u32 r = 1; r + 1 < region.getRows(); ++r)
+            for (u32 c = 1; c + 1 < region.getCols(); ++c)
+                if (!region.isCellSolid(c, r))
+                    cells.insert({c, r});
+        return cells;
+    }
+
+    static bool frameIsEmpty(const QD2_DigRegionComponent& region)
+    {
+        for (u32 c = 0; c < region.getCols(); ++c)
+            if (region.isCellSolid(c, 0) || region.isCellSolid(c, region.getRows() - 1))
+                return false;
+        for (u32 r = 0; r < region.getRows(); ++r)
+            if (region.isCellSolid(0, r) || region.isCellSolid(region.getCols() - 1, r))
+                return false;
+        return true;
+    }
+
+    static Cells block(u32 c0, u32 c1, u32 r0, u32 r1)
+    {
+        Cells cells;
+        for (u32 r = r0; r <= r1; ++r)
+            for (u32 c = c0; c <= c1; ++c)
+                cells.insert({c, r});
+        return cells;
+    }
+
+    EngineObjects m_engine{false};
+    ObjectFactory m_events{"digRegionEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
+    QD2_DigRegionManager m_manager;
+    Scene m_scene;
+    QD2_DigRegionComponent_Template m_regionTemplate;
+    FriseConfig m_digConfig;
+    FriseConfig m_lockConfig;
+    std::vector<Actor*> m_actors;
+    std::vector<Frise*> m_friezes;
+};
+
+// ---- template
+
+TEST_F(DigRegionTest, TheTemplateReadsEveryCookedFieldAndWritesTheSameBytes)
+{
+    QD2_DigRegionComponent_Template cooked;
+    cooked.m_holeMaterial.setShaderPath(Path("shaders/hole.msh"));
+    cooked.m_solidMaterial.setShaderPath(Path("shaders/solid.msh"));
+    cooked.m_borderMaterial.setShaderPath(Path("shaders/border.msh"));
+    cooked.m_gameMaterial = Path("materials/earth.gmt");
+    cooked.m_digSoundFx = StringID("dig");
+    cooked.m_fillSoundFx = StringID("fill");
+    cooked.m_fillEndFx = StringID("fillEnd");
+    cooked.m_reservedFx = StringID("reserved");
+    cooked.m_digSoundDuration = 0.75f;
+    cooked.m_alertSoundFx = StringID("alert");
+    cooked.m_alertSoundDuration = 0.3f;
+    cooked.m_emptiedParticlesFx = StringID("emptied");
+    cooked.m_filledParticlesFx = StringID("filled");
+    cooked.m_border.tileAspect = 3.0f;
+    cooked.m_border.width = 0.5f;
+    cooked.m_border.innerRatio = 0.25f;
+    cooked.m_border.mainTilesPerRepeat = 2.0f;
+    cooked.m_border.cornerTilesPerRepeat = 4.0f;
+    cooked.m_drawLevelsOutward = false;
+    cooked.m_extremityMode = true;
+    cooked.m_initialCapOffset = 0.5f;
+    cooked.m_cutCapOffset = 0.25f;
+    cooked.m_mergeRunLength = 3;
+    cooked.m_reservedVector = Vec2d(1.0f, 2.0f);
+    cooked.m_reservedScaleA = 0.6f;
+    cooked.m_reservedScaleB = 1.5f;
+    cooked.m_reservedCount = 7;
+
+    const std::vector<u8> bytes = bytesOf(cooked);
+    QD2_DigRegionComponent_Template back;
+    ASSERT_TRUE(readBytes(bytes, back));
+    EXPECT_EQ(back.m_holeMaterial.getShaderPath(), Path("shaders/hole.msh"));
+    EXPECT_EQ(back.m_solidMaterial.getShaderPath(), Path("shaders/solid.msh"));
+    EXPECT_EQ(back.m_borderMaterial.getShaderPath(), Path("shaders/border.msh"));
+    EXPECT_EQ(back.m_gameMaterial, Path("materials/earth.gmt"));
+    EXPECT_EQ(back.m_digSoundFx, StringID("dig"));
+    EXPECT_EQ(back.m_fillSoundFx, StringID("fill"));
+    EXPECT_EQ(back.m_fillEndFx, StringID("fillEnd"));
+    EXPECT_EQ(back.m_reservedFx, StringID("reserved"));
+    EXPECT_EQ(back.m_digSoundDuration, 0.75f);
+    EXPECT_EQ(back.m_alertSoundFx, StringID("alert"));
+    EXPECT_EQ(back.m_alertSoundDuration, 0.3f);
+    EXPECT_EQ(back.m_emptiedParticlesFx, StringID("emptied"));
+    EXPECT_EQ(back.m_filledParticlesFx, StringID("filled"));
+    EXPECT_EQ(back.m_border.tileAspect, 3.0f);
+    EXPECT_EQ(back.m_border.width, 0.5f);
+    EXPECT_EQ(back.m_border.innerRatio, 0.25f);
+    EXPECT_EQ(back.m_border.mainTilesPerRepeat, 2.0f);
+    EXPECT_EQ(back.m_border.cornerTilesPerRepeat, 4.0f);
+    EXPECT_FALSE(back.m_drawLevelsOutward);
+    EXPECT_TRUE(back.m_extremityMode);
+    EXPECT_EQ(back.m_initialCapOffset, 0.5f);
+    EXPECT_EQ(back.m_cutCapOffset, 0.25f);
+    EXPECT_EQ(back.m_mergeRunLength, 3u);
+    EXPECT_EQ(back.m_reservedVector, Vec2d(1.0f, 2.0f));
+    EXPECT_EQ(back.m_reservedScaleA, 0.6f);
+    EXPECT_EQ(back.m_reservedScaleB, 1.5f);
+    EXPECT_EQ(back.m_reservedCount, 7u);
+    EXPECT_EQ(bytesOf(back), bytes);
+
+    // Defaults: effects unset, the layout's values.
+    QD2_DigRegionComponent_Template fresh;
+    EXPECT_FALSE(fresh.m_digSoundFx.isValid());
+    EXPECT_FALSE(fresh.m_filledParticlesFx.isValid());
+    EXPECT_EQ(fresh.m_mergeRunLength, 1u);
+
+    QD2_DigRegionComponent_Template cut;
+    EXPECT_FALSE(readBytes(std::vector<u8>(bytes.begin(), bytes.end() - 3), cut));
+}
+
+TEST_F(DigRegionTest, TheBorderIsSanitisedAndItsDerivedValuesFollowTheMode)
+{
+    struct Case
+    {
+        f32 tileAspect;
+        f32 innerRatio;
+        bool extremity;
+        f32 wantAspect;
+        f32 wantInner;
+        f32 wantStartFactor;
+    };
+    for (const Case& c : {Case{0.5f, -0.2f, false, 1.0f, 0.0f, 0.65f}, Case{4.0f, 1.7f, true, 4.0f, 1.0f, 0.5f},
+                          Case{2.0f, 0.5f, false, 2.0f, 0.5f, 0.65f}})
+    {
+        QD2_DigRegionComponent_Template tpl;
+        tpl.m_extremityMode = c.extremity;
+        tpl.m_border.tileAspect = c.tileAspect;
+        tpl.m_border.innerRatio = c.innerRatio;
+        tpl.m_border.width = 2.0f;
+        tpl.m_border.mainTilesPerRepeat = 4.0f;
+        tpl.m_border.cornerTilesPerRepeat = 2.0f;
+        tpl.m_initialCapOffset = 0.5f;
+        tpl.m_cutCapOffset = 2.0f;
+        EXPECT_TRUE(tpl.loadResources()) << "no game material named";
+        const QD2_DigBorder& b = tpl.m_border;
+        EXPECT_EQ(b.tileAspect, c.wantAspect);
+        EXPECT_EQ(b.innerRatio, c.wantInner);
+        EXPECT_FLOAT_EQ(b.widthSq, 4.0f);
+        EXPECT_FLOAT_EQ(b.outerOffset, 2.0f * (1.0f - c.wantInner));
+        EXPECT_FLOAT_EQ(b.repeatLength, 4.0f * c.wantAspect) << "the raised aspect is used";
+        EXPECT_FLOAT_EQ(b.invRepeatLength, 1.0f / (4.0f * c.wantAspect));
+        EXPECT_FLOAT_EQ(b.mainTileU, 0.25f);
+        EXPECT_FLOAT_EQ(b.minStartTileU, 0.25f * c.wantStartFactor);
+        EXPECT_FLOAT_EQ(b.cornerTileU, 0.5f);
+        EXPECT_FLOAT_EQ(b.cornerTileLength, 2.0f * c.wantAspect);
+        EXPECT_FLOAT_EQ(b.minCornerTileU, 0.3f);
+        EXPECT_EQ(b.mainV0, 0.5f);
+        EXPECT_EQ(b.mainV1, 0.0f);
+        EXPECT_EQ(b.cornerV0, 1.0f);
+        EXPECT_EQ(b.cornerV1, 0.5f);
+        EXPECT_FLOAT_EQ(tpl.m_initialCapLength, c.extremity ? 0.5f * b.cornerTileLength : 0.0f);
+        EXPECT_FLOAT_EQ(tpl.m_cutCapLength, c.extremity ? 2.0f * b.cornerTileLength : 0.0f);
+    }
+}
+
+TEST_F(DigRegionTest, TheRegionReadsItsCookedFieldsAndCheckpointsOnlyThePlayerSwitch)
+{
+    QD2_DigRegionComponent cooked;
+    cooked.m_width = 7.0f;
+    cooked.m_cellSize = 0.5f;
+    cooked.m_regenSpeed = 3.0f;
+    cooked.m_solidUV.offset = Vec2d(1.0f, 2.0f);
+    cooked.m_holeUV.relativeToActor = false;
+    cooked.m_inverted = true;
+    cooked.m_lightAngle = Angle(1.0f);
+    cooked.m_playerDigEnabled = false;
+    const std::vector<u8> bytes = bytesOf(cooked);
+    QD2_DigRegionComponent back;
+    ASSERT_TRUE(readBytes(bytes, back));
+    EXPECT_EQ(back.m_width, 7.0f);
+    EXPECT_EQ(back.m_cellSize, 0.5f);
+    EXPECT_EQ(back.m_regenSpeed, 3.0f);
+    EXPECT_EQ(back.m_solidUV.offset, Vec2d(1.0f, 2.0f));
+    EXPECT_FALSE(back.m_holeUV.relativeToActor);
+    EXPECT_TRUE(back.m_inverted);
+    EXPECT_EQ(back.m_lightAngle.ToRadians(), 1.0f);
+    EXPECT_FALSE(back.isEnabled());
+    EXPECT_EQ(bytesOf(back), bytes);
+
+    // A checkpoint holds the player's switch and no cooked field.
+    const std::vector<u8> saved = bytesOf(cooked, ESerialize_Checkpoint_Save);
+    QD2_DigRegionComponent restored;
+    ASSERT_TRUE(readBytes(saved, restored, ESerialize_Checkpoint_Load));
+    EXPECT_FALSE(restored.isEnabled());
+    EXPECT_EQ(restored.m_width, 20.0f);
+    EXPECT_LT(saved.size(), bytes.size());
+}
+
+// ---- grid and queries
+
+TEST_F(DigRegionTest, TheGridIsSizedFromTheCookedFieldsWithAnEmptyFrame)
+{
+    struct Case
+    {
+        f32 width;
+        f32 height;
+        f32 cellSize;
+        u32 cols;
+        u32 rows;
+        f32 cellSizeAfter;
+    };
+    // A width below 1 counts as 1; below three cells the grid still has
+    // three columns. (0 columns: not checked.)
+    for (const Case& c : {Case{1.0f, 20.0f, 0.5f, 3, 40, 0.5f}, Case{0.5f, 1.0f, 0.25f, 4, 4, 0.25f},
+                          Case{20.0f, 1.0f, 0.25f, 80, 4, 0.25f}, Case{2.0f, 2.0f, 0.05f, 0, 0, 0.1f},
+                          Case{5.0f, 5.0f, 3.0f, 5, 5, 1.0f}})
+    {
+        QD2_DigRegionComponent grid;
+        grid.m_width = c.width;
+        grid.m_height = c.height;
+        grid.m_cellSize = c.cellSize;
+        grid.initParams();
+        EXPECT_FLOAT_EQ(grid.getCellSize(), c.cellSizeAfter);
+        EXPECT_EQ(grid.getCellCount(), grid.getCols() * grid.getRows());
+        if (c.cols == 0)
+            continue;
+        EXPECT_EQ(grid.getCols(), c.cols) << c.width;
+        EXPECT_EQ(grid.getRows(), c.rows) << c.height;
+    }
+
+    // A fresh 5 x 4 grid: earth only at columns 1 to 3 of rows 1 and 2.
+    QD2_DigRegionComponent* small = region(1.25f, 1.0f, 0.25f);
+    ASSERT_EQ(small->getCols(), 5u);
+    ASSERT_EQ(small->getRows(), 4u);
+    EXPECT_TRUE(frameIsEmpty(*small));
+    EXPECT_TRUE(emptyInnerCells(*small).empty());
+    EXPECT_FALSE(small->isCellSolid(5, 1)) << "outside the grid";
+}
+
+TEST_F(DigRegionTest, AGridAboveTheLimitIsRefusedNotWrapped)
+{
+    // 70000 x 70000 cells: their product wraps 32 bits to a small number.
+    for (const Vec2d& size : {Vec2d(7000.0f, 7000.0f), Vec2d(1e30f, 10.0f), Vec2d(10.0f, 1e30f),
+                              Vec2d(std::numeric_limits<f32>::infinity(), 10.0f)})
+    {
+        QD2_DigRegionComponent grid;
+        grid.m_width = size.x;
+        grid.m_height = size.y;
+        grid.m_cellSize = 0.1f;
+        grid.initParams();
+        EXPECT_EQ(grid.getCellCount(), 0u) << size.x << " x " << size.y;
+        EXPECT_EQ(grid.getCols(), 0u);
+        Vec2d at;
+        EXPECT_FALSE(grid.getGridCoordFromGlobalPos(Vec2d(0.5f, 0.5f), at));
+        EXPECT_EQ(grid.getGridQuadEmptinessRatio(Vec2d(0.0f, 0.0f), Vec2d(2.0f, 2.0f), 2), -1.0f);
+        bool changed = false;
+        grid.applyBrushCircle(Vec2d(1.0f, 1.0f), 3, false, changed, 0.0f);
+        EXPECT_FALSE(changed);
+    }
+    // A width that is not a number falls back to the smallest region.
+    QD2_DigRegionComponent nan;
+    nan.m_width = std::numeric_limits<f32>::quiet_NaN();
+    nan.initParams();
+    EXPECT_EQ(nan.getCols(), 4u);
+}
+
+TEST_F(DigRegionTest, QueriesMapTheWorldToCellsAndMeasureEmptiness)
+{
+    QD2_DigRegionComponent* grid = region(1.25f, 1.0f, 0.25f);
+    Vec2d at;
+    EXPECT_TRUE(grid->getGridCoordFromGlobalPos(Vec2d(0.0f, 0.5f), at));
+    EXPECT_EQ(at, Vec2d(0.0f, 2.0f));
+    EXPECT_FALSE(grid->getGridCoordFromGlobalPos(Vec2d(1.25f, 0.5f), at)) << "x = cols is outside";
+    EXPECT_FLOAT_EQ(at.x, 5.0f);
+
+    i32 col = 0;
+    i32 row = 0;
+    EXPECT_TRUE(grid->getRowColFromGridCoord(Vec2d(-0.5f, 1.0f), col, row, 0));
+    EXPECT_EQ(col, 0);
+    EXPECT_FALSE(grid->getRowColFromGridCoord(Vec2d(-1.5f, 1.0f), col, row, 0));
+    EXPECT_EQ(col, -1);
+    EXPECT_TRUE(grid->getRowColFromGridCoord(Vec2d(-1.5f, 9.0f), col, row, 1));
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(row, 3);
+
+    // Columns -1 to 2 of rows 1 and 2: the two cells outside and the two
+    // frame cells of column 0 are empty, the four of columns 1 and 2 earth.
+    EXPECT_FLOAT_EQ(grid->getGridQuadEmptinessRatio(Vec2d(-1.5f, 1.2f), Vec2d(2.5f, 2.7f), 2), 0.5f);
+    EXPECT_FLOAT_EQ(grid->getGridQuadEmptinessRatio(Vec2d(2.5f, 2.7f), Vec2d(-1.5f, 1.2f), 2), 0.5f);
+    // Unclamped, a corner outside the grid answers -1; inside, the frame
+    // column counts: 2 of 6 cells.
+    EXPECT_EQ(grid->getGridQuadEmptinessRatio(Vec2d(-1.5f, 1.2f), Vec2d(2.5f, 2.7f), 0), -1.0f);
+    EXPECT_FLOAT_EQ(grid->getGridQuadEmptinessRatio(Vec2d(0.5f, 1.2f), Vec2d(2.5f, 2.7f), 0), 2.0f / 6.0f);
+    // Clamped corners: columns 0 to 2.
+    EXPECT_FLOAT_EQ(grid->getGridQuadEmptinessRatio(Vec2d(-1.5f, 1.2f), Vec2d(2.5f, 2.7f), 1), 2.0f / 6.0f);
+    grid->setCellSolid(1, 1, false);
+    EXPECT_FLOAT_EQ(grid->getGridQuadEmptinessRatio(Vec2d(0.5f, 1.2f), Vec2d(2.5f, 2.7f), 0), 3.0f / 6.0f);
+
+    AABB local;
+    grid->getGridAABB(local, false);
+    EXPECT_EQ(local.getMax(), Vec2d(1.25f, 1.0f));
+
+    // A moved, scaled actor: cells of 0.5 in the world from (10, 5).
+    QD2_DigRegionComponent* scaled = region(2.0f, 2.0f, 0.25f, Vec3d(10.0f, 5.0f, 0.0f));
+    scaled->getActor()->setScale(Vec2d(2.0f, 2.0f));
+    scaled->updateXf();
+    EXPECT_TRUE(scaled->getGridCoordFromGlobalPos(Vec2d(11.0f, 6.25f), at));
+    EXPECT_FLOAT_EQ(at.x, 2.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.5f);
+    EXPECT_EQ(scaled->transformLengthFromWorldToGridUnity(1.2f), 2u);
+    AABB world;
+    scaled->getGridAABB(world, true);
+    EXPECT_EQ(world.getMin(), Vec2d(10.0f, 5.0f));
+    EXPECT_EQ(world.getMax(), Vec2d(14.0f, 9.0f));
+}
+
+// ---- brushes
+
+TEST_F(DigRegionTest, ACircleEmptiesTheCellsWhoseCentresLieWithinItsRadiusOfTheTruncatedCell)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    ASSERT_EQ(grid->getCols(), 20u);
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(10.3f, 10.7f), 2, false, changed, 0.5f);
+    EXPECT_TRUE(changed);
+    Cells expected = block(9, 10, 9, 10);
+    for (const auto& cell : {std::pair<u32, u32>{8, 9}, {8, 10}, {11, 9}, {11, 10}, {9, 8}, {10, 8}, {9, 11}, {10, 11}})
+        expected.insert(cell);
+    EXPECT_EQ(emptyInnerCells(*grid), expected);
+    EXPECT_EQ(expected.size(), 12u);
+    const QD2_DigBoxDatas* dug = grid->getCell(8, 9);
+    EXPECT_EQ(dug->digAngle, 0.5f);
+    EXPECT_NE(dug->flags & QD2_DigBoxDatas::Changed, 0);
+    EXPECT_NE(grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_GridChanged, 0);
+
+    // The same brush again changes nothing.
+    changed = false;
+    grid->applyBrushCircle(Vec2d(10.3f, 10.7f), 2, false, changed, 0.5f);
+    EXPECT_FALSE(changed);
+
+    // Filling in a corner never touches the frame; locked and protected
+    // cells keep their value.
+    grid->setCellSolid(1, 1, false);
+    grid->setCellSolid(2, 1, false);
+    grid->getCell(2, 1)->flags |= QD2_DigBoxDatas::Locked;
+    grid->setCellSolid(1, 2, false);
+    grid->getCell(1, 2)->flags |= QD2_DigBoxDatas::Protected;
+    grid->applyBrushCircle(Vec2d(0.5f, 0.5f), 4, true, changed, 0.0f);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(frameIsEmpty(*grid));
+    EXPECT_TRUE(grid->isCellSolid(1, 1));
+    EXPECT_FALSE(grid->isCellSolid(2, 1));
+    EXPECT_FALSE(grid->isCellSolid(1, 2));
+}
+
+TEST_F(DigRegionTest, ASweepStepsWholeCellsFromTheStartAndReportsOneDiggingEvent)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    Actor* digger = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    DiggingRecorder recorder;
+    digger->registerEvent(EventDigging::GetClassCRCStatic(), &recorder);
+    DiggingInteract trail;
+
+    // 3.5 cells to the right with a brush of one cell: steps at 5.6, 6.6,
+    // 7.6 and 8.6 empty columns 4 to 8 of rows 9 and 10; the end point's
+    // column 9 is left.
+    const Vec2d from(5.6f / 4.0f, 10.2f / 4.0f);
+    const Vec2d to(9.1f / 4.0f, 10.2f / 4.0f);
+    EXPECT_TRUE(grid->processInteractCircle(from, to, false, 0.25f, false, trail, digger));
+    EXPECT_EQ(emptyInnerCells(*grid), block(4, 8, 9, 10));
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_FALSE(recorder.events[0].refill);
+    EXPECT_EQ(recorder.events[0].from, from);
+    EXPECT_EQ(recorder.events[0].to, to);
+    EXPECT_EQ(recorder.events[0].radius, 0.25f);
+    EXPECT_FLOAT_EQ(grid->getCell(4, 9)->digAngle, 0.0f);
+
+    // A brush that changes nothing sends nothing; one that did not move digs
+    // once where it stands, with angle 0.
+    EXPECT_FALSE(grid->processInteractCircle(from, to, false, 0.25f, false, trail, digger));
+    EXPECT_EQ(recorder.events.size(), 1u);
+    const Vec2d still(3.0f, 3.0f);
+    EXPECT_TRUE(grid->processInteractCircle(still, still, false, 0.25f, false, trail, nullptr));
+    EXPECT_EQ(emptyInnerCells(*grid).count({12, 12}), 1u);
+    EXPECT_EQ(emptyInnerCells(*grid).count({11, 11}), 1u);
+    EXPECT_EQ(emptyInnerCells(*grid).size(), 14u);
+
+    // Positions that are not finite dig nothing.
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    EXPECT_FALSE(grid->processInteractCircle(Vec2d(nan, 1.0f), to, true, 0.25f, false, trail, nullptr));
+    digger->unregisterEvent(EventDigging::GetClassCRCStatic(), &recorder);
+}
+
+TEST_F(DigRegionTest, RegrowthDelaysChainAlongTheTrailOfTheRegionThatOwnsIt)
+{
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* grid = add<QD2_DigRegionComponent>(actor);
+    grid->m_width = 5.0f;
+    grid->m_height = 5.0f;
+    grid->m_cellSize = 0.25f;
+    grid->m_regenSpeed = 2.5f; // 0.1 s per cell
+    grid->m_regenBaseDelay = 2.0f;
+    grid->m_regenRampLength = 0.0f;
+    grid->onActorLoaded(Pickable::HotReloadType_None);
+    DiggingInteract trail;
+    // Two cells to the right: the trail starts at the base delay less one
+    // cell, and every new cell adds 0.1 s.
+    EXPECT_TRUE(grid->processInteractCircle(Vec2d(1.0f, 1.0f), Vec2d(1.5f, 1.0f), false, 0.25f, false, trail, nullptr));
+    EXPECT_EQ(trail.region, actor->getRef());
+    EXPECT_EQ(trail.nextCell, 6 + 20 * 4);
+    EXPECT_NEAR(trail.nextDelay, 2.0f - 0.1f + 3 * 0.1f, 1e-5f);
+    const auto* state = grid->getRegenState(4 + 20 * 4);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->state, 2);
+    // A cell dug at the last step waits the longest.
+    EXPECT_GT(grid->getRegenState(6 + 20 * 4)->timer, grid->getRegenState(3 + 20 * 4)->timer);
+    // A locked cell keeps no timer.
+    grid->getCell(10, 10)->flags |= QD2_DigBoxDatas::Locked;
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(10.2f, 10.2f), 1, false, changed, 0.0f);
+    EXPECT_EQ(grid->getRegenState(10 + 20 * 10)->state, 1);
+    EXPECT_EQ(grid->getRegenState(9 + 20 * 10)->state, 2);
+}
+
+// ---- mirror and polygons
+
+TEST_F(DigRegionTest, TheMirrorFramesThePolygonAndItsLinesLeaveOutTheirEnd)
+{
+    auto& points = m_manager.getPoints();
+    points.clear();
+    points.push_back(Vec2d(2.2f, 2.7f));
+    points.push_back(Vec2d(6.9f, 2.1f));
+    points.push_back(Vec2d(4.5f, 5.8f));
+    ASSERT_TRUE(m_manager.initMirrorFromPoints());
+    EXPECT_EQ(m_manager.getMirrorCols(), 7);
+    EXPECT_EQ(m_manager.getMirrorRows(), 6);
+    EXPECT_EQ(m_manager.getMirrorOriginX(), 1);
+    EXPECT_EQ(m_manager.getMirrorOriginY(), 1);
+
+    // A horizontal line from (3, 4) to (7, 4) in a 9 x 6 mirror.
+    points.clear();
+    points.push_back(Vec2d(0.0f, 0.0f));
+    points.push_back(Vec2d(6.5f, 3.5f));
+    ASSERT_TRUE(m_manager.initMirrorFromPoints());
+    ASSERT_EQ(m_manager.getMirrorCols(), 9);
+    m_manager.bresenham(3, 4, 7, 4);
+    for (i32 x = 0; x < 9; ++x)
+        EXPECT_EQ(m_manager.getMirror(x, 4), x >= 3 && x <= 6 ? 1u : 0u) << x;
+    // The start cell is marked, the end cell left, in every octant.
+    for (const auto& line : {std::pair<Vec2d, Vec2d>{Vec2d(1, 1), Vec2d(4, 3)},
+                             {Vec2d(6, 4), Vec2d(2, 1)},
+                             {Vec2d(2, 1), Vec2d(3, 4)},
+                             {Vec2d(5, 4), Vec2d(4, 1)}})
+    {
+        ASSERT_TRUE(m_manager.initMirrorFromPoints());
+        const i32 x0 = static_cast<i32>(line.first.x);
+        const i32 y0 = static_cast<i32>(line.first.y);
+        const i32 x1 = static_cast<i32>(line.second.x);
+        const i32 y1 = static_cast<i32>(line.second.y);
+        m_manager.bresenham(x0, y0, x1, y1);
+        EXPECT_EQ(m_manager.getMirror(x0, y0), 1u);
+        EXPECT_EQ(m_manager.getMirror(x1, y1), 0u);
+    }
+
+    // Every point in one cell: a 3 x 3 mirror that the fill covers whole.
+    points.clear();
+    points.push_back(Vec2d(4.1f, 4.2f));
+    points.push_back(Vec2d(4.8f, 4.3f));
+    points.push_back(Vec2d(4.5f, 4.9f));
+    ASSERT_TRUE(m_manager.initMirrorFromPoints());
+    EXPECT_EQ(m_manager.getMirrorCols(), 3);
+    EXPECT_EQ(m_manager.getMirrorRows(), 3);
+    m_manager.fullMirror();
+    m_manager.emptyMirror();
+    for (i32 y = 0; y < 3; ++y)
+        for (i32 x = 0; x < 3; ++x)
+            EXPECT_EQ(m_manager.getMirror(x, y), 2u);
+
+    // Points that are not finite, or too far apart, are skipped.
+    points.push_back(Vec2d(std::numeric_limits<f32>::quiet_NaN(), 1.0f));
+    EXPECT_FALSE(m_manager.initMirrorFromPoints());
+    points.back() = Vec2d(1e8f, 1e8f);
+    EXPECT_FALSE(m_manager.initMirrorFromPoints());
+
+    // Unregistering a region that was never registered changes nothing.
+    QD2_DigRegionComponent stranger;
+    const u32 before = m_manager.getRegions().size();
+    m_manager.unregisterDigRegion(&stranger);
+    EXPECT_EQ(m_manager.getRegions().size(), before);
+}
+
+TEST_F(DigRegionTest, APolygonShapeEmptiesItsFootprintAndAPulseDigsOnceWhereItWas)
+{
+    QD2_DigRegionComponent* grid = region(10.0f, 5.0f, 0.25f);
+    ASSERT_EQ(m_manager.getRegions().size(), 1u);
+    QD2_DigShapeComponent_Template shapeTemplate;
+    auto* square = new PhysShapePolygon();
+    const Vec2d corners[] = {Vec2d(-0.5f, -0.5f), Vec2d(0.5f, -0.5f), Vec2d(0.5f, 0.5f), Vec2d(-0.5f, 0.5f)};
+    square->setPoints(corners, 4);
+    shapeTemplate.m_shape = square;
+    shapeTemplate.m_startActive = false;
+    Actor* digger = addActor(Vec3d(2.5f, 2.5f, 0.0f));
+    auto* shape = add<QD2_DigShapeComponent>(digger, &shapeTemplate);
+    shape->onActorLoaded(Pickable::HotReloadType_None);
+    shape->onBecomeActive();
+    ASSERT_TRUE(shape->isDigShapePolygon());
+
+    // Switched off and moved: it refreshes its position and digs nothing.
+    digger->setPos(Vec3d(3.0f, 2.5f, 0.0f));
+    shape->Update(0.1f);
+    EXPECT_TRUE(emptyInnerCells(*grid).empty());
+
+    // A pulse from (3, 2.5) to (5, 2.5) digs once, at (3, 2.5): the square's
+    // grid corners (10, 8) to (14, 12), its outline included.
+    digger->setPos(Vec3d(5.0f, 2.5f, 0.0f));
+    shape->setPulse(true);
+    shape->Update(0.1f);
+    EXPECT_EQ(emptyInnerCells(*grid), block(10, 14, 8, 12));
+    EXPECT_FALSE(shape->isPulse());
+
+    // Active, it sweeps from where it was to where it is, cell by cell.
+    shape->setActive(true);
+    digger->setPos(Vec3d(6.0f, 2.5f, 0.0f));
+    // From 5 to 6: grid centres 20 to 24, footprints from column 18 to 26.
+    shape->Update(0.1f);
+    Cells dug = block(10, 14, 8, 12);
+    const Cells swept = block(18, 26, 8, 12);
+    dug.insert(swept.begin(), swept.end());
+    EXPECT_EQ(emptyInnerCells(*grid), dug);
+
+    // Another depth range is left alone.
+    digger->setPos(Vec3d(8.0f, 2.5f, 3.0f));
+    shape->Update(0.1f);
+    EXPECT_EQ(emptyInnerCells(*grid), dug);
+}
+
+// ---- dig shape
+
+TEST_F(DigRegionTest, TheDigShapeAnswersEnableEventsMarkersAndItsOffset)
+{
+    QD2_DigShapeComponent_Template shapeTemplate;
+    shapeTemplate.m_offset = Vec2d(0.4f, 0.05f);
+    Actor* actor = addActor(Vec3d(1.0f, 2.0f, 0.0f));
+    auto* shape = add<QD2_DigShapeComponent>(actor, &shapeTemplate);
+    shape->onActorLoaded(Pickable::HotReloadType_None);
+    shape->onBecomeActive();
+    EXPECT_TRUE(shape->isActive()) << "starts active";
+    EXPECT_EQ(shape->getRadius(), 2.0f);
+
+    QD2_EventDigEnable off;
+    off.setEnable(false);
+    off.setRadius(-1.0f);
+    actor->onEvent(&off);
+    EXPECT_FALSE(shape->isActive());
+    EXPECT_TRUE(shape->isPulse()) << "it digs once more";
+    EXPECT_EQ(shape->getRadius(), 2.0f) << "a negative radius keeps it";
+
+    shape->setPulse(false);
+    QD2_EventDigEnable on;
+    on.setEnable(true);
+    on.setRadius(0.0f);
+    actor->onEvent(&on);
+    EXPECT_TRUE(shape->isActive());
+    EXPECT_FALSE(shape->isPulse());
+    EXPECT_EQ(shape->getRadius(), 0.0f);
+    shapeTemplate.m_pulseOnEnable = true;
+    on.setRadius(3.0f);
+    actor->onEvent(&on);
+    EXPECT_TRUE(shape->isPulse());
+    EXPECT_EQ(shape->getRadius(), 3.0f);
+
+    AnimGameplayEvent marker;
+    marker.m_name = StringID(QD2_DigShapeComponent::k_markerDigOff);
+    actor->onEvent(&marker);
+    EXPECT_FALSE(shape->isActive());
+    marker.m_name = StringID(0x12345678u);
+    actor->onEvent(&marker);
+    EXPECT_FALSE(shape->isActive());
+    marker.m_name = StringID(QD2_DigShapeComponent::k_markerDigOn);
+    actor->onEvent(&marker);
+    EXPECT_TRUE(shape->isActive());
+
+    // A flipped actor puts the centre 0.4 to its left.
+    actor->setIsFlipped(true);
+    EXPECT_FLOAT_EQ(shape->getShapePos().x, 0.6f);
+    EXPECT_FLOAT_EQ(shape->getShapePos().y, 2.05f);
+    // Turned a quarter, the offset turns with it.
+    actor->setIsFlipped(false);
+    actor->setAngle(1.5707964f);
+    EXPECT_NEAR(shape->getOffset().x, -0.05f, 1e-6f);
+    EXPECT_NEAR(shape->getOffset().y, 0.4f, 1e-6f);
+
+    // Switched off, an update still moves the trail's values into place.
+    shape->setActive(false);
+    shape->setPulse(false);
+    shape->getTrail().nextCell = 5;
+    shape->getTrail().nextDelay = 1.0f;
+    shape->Update(0.25f);
+    EXPECT_EQ(shape->getTrail().lastCell, 5);
+    EXPECT_FLOAT_EQ(shape->getTrail().delay, 0.75f);
+    shape->getTrail().nextDelay = 0.0f;
+    shape->Update(0.25f);
+    EXPECT_FLOAT_EQ(shape->getTrail().delay, 1e-5f);
+}
+
+TEST_F(DigRegionTest, TheShapeTemplateReadsBackWhole)
+{
+    QD2_DigShapeComponent_Template cooked;
+    cooked.m_startActive = false;
+    cooked.m_offset = Vec2d(1.0f, -1.0f);
+    cooked.m_shapeScale = Vec2d(2.0f, 3.0f);
+    cooked.m_followActorAngle = false;
+    cooked.m_sendEventToActor = true;
+    cooked.m_pulseOnEnable = true;
+    cooked.m_enableDuration = 0.75f;
+    auto* triangle = new PhysShapePolygon();
+    const Vec2d corners[] = {Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f), Vec2d(0.0f, 1.0f)};
+    triangle->setPoints(corners, 3);
+    cooked.m_shape = triangle;
+    const std::vector<u8> bytes = bytesOf(cooked);
+    QD2_DigShapeComponent_Template back;
+    ASSERT_TRUE(readBytes(bytes, back));
+    EXPECT_FALSE(back.m_startActive);
+    EXPECT_EQ(back.m_offset, Vec2d(1.0f, -1.0f));
+    EXPECT_EQ(back.m_shapeScale, Vec2d(2.0f, 3.0f));
+    EXPECT_FALSE(back.m_followActorAngle);
+    EXPECT_TRUE(back.m_sendEventToActor);
+    EXPECT_TRUE(back.m_pulseOnEnable);
+    EXPECT_EQ(back.m_enableDuration, 0.75f);
+    ASSERT_NE(back.m_shape, nullptr);
+    EXPECT_EQ(bytesOf(back), bytes);
+
+    QD2_DigShapeComponent component;
+    component.m_mode = QD2_DigShapeComponent::Fill;
+    component.m_radius = 0.5f;
+    QD2_DigShapeComponent componentBack;
+    ASSERT_TRUE(readBytes(bytesOf(component), componentBack));
+    EXPECT_EQ(componentBack.getMode(), QD2_DigShapeComponent::Fill);
+    EXPECT_EQ(componentBack.getRadius(), 0.5f);
+}
+
+// ---- carving
+
+TEST_F(DigRegionTest, DigFriezesCarveTheStartingGridAndOverlapsToggleBack)
+{
+    const std::vector<Vec2d> square = {Vec2d(1.0f, 1.0f), Vec2d(3.0f, 1.0f), Vec2d(3.0f, 3.0f), Vec2d(1.0f, 3.0f)};
+    frieze(square, &m_digConfig);
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    EXPECT_EQ(emptyInnerCells(*grid), block(4, 12, 4, 12));
+    EXPECT_TRUE(frameIsEmpty(*grid));
+
+    // A second dig frieze over the same cells gives them back; one at
+    // another depth, one that is not a dig frieze and one that does not
+    // reach the region change nothing.
+    frieze(square, &m_digConfig);
+    frieze(square, &m_digConfig, 3.0f);
+    FriseConfig plain;
+    frieze(square, &plain);
+    frieze({Vec2d(11.0f, 1.0f), Vec2d(13.0f, 1.0f), Vec2d(12.0f, 3.0f)}, &m_digConfig);
+    grid->initGridFromDigFriezes();
+    EXPECT_TRUE(emptyInnerCells(*grid).empty());
+
+    // A triangle of three points plus the closing copy carves; a frieze of
+    // two points does not.
+    QD2_DigRegionComponent* other = region(5.0f, 5.0f, 0.25f, Vec3d(0.0f, 0.0f, 6.0f));
+    DigFrise triangle(&m_digConfig);
+    for (const Vec2d& p : {Vec2d(1.0f, 1.0f), Vec2d(4.0f, 1.0f), Vec2d(1.0f, 4.0f), Vec2d(1.0f, 1.0f)})
+        triangle.getPointList().addPoint(p);
+    triangle.getPointList().forceLoop(true);
+    triangle.setPos(Vec3d(0.0f, 0.0f, 6.0f));
+    EXPECT_TRUE(other->processDigFrieze(&triangle, false));
+    const Cells carved = emptyInnerCells(*other);
+    EXPECT_EQ(carved.count({5, 5}), 1u);
+    EXPECT_EQ(carved.count({14, 14}), 0u);
+    EXPECT_EQ(carved.count({13, 5}), 1u);
+    EXPECT_EQ(carved.count({16, 4}), 1u) << "the corners' cells are carved";
+    DigFrise line(&m_digConfig);
+    line.getPointList().addPoint(Vec2d(1.0f, 1.0f));
+    line.getPointList().addPoint(Vec2d(4.0f, 4.0f));
+    EXPECT_FALSE(other->processDigFrieze(&line, false));
+    EXPECT_EQ(emptyInnerCells(*other), carved);
+}
+
+TEST_F(DigRegionTest, AFriezeOverTheFrameLeavesItEmptyAndLockedCellsIgnoreBrushes)
+{
+    frieze({Vec2d(-2.0f, -2.0f), Vec2d(7.0f, -2.0f), Vec2d(7.0f, 2.0f), Vec2d(-2.0f, 2.0f)}, &m_lockConfig);
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    // Rows 1 to 8 (up to y = 2 and its outline row) are carved across.
+    EXPECT_EQ(emptyInnerCells(*grid), block(1, 18, 1, 8));
+    EXPECT_TRUE(frameIsEmpty(*grid));
+    EXPECT_TRUE(grid->getCell(5, 5)->isLocked());
+    EXPECT_FALSE(grid->getCell(5, 12)->isLocked());
+    // Filling over the carved rows changes none of them; the earth above is
+    // not locked and digs as usual.
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(10.0f, 8.0f), 3, true, changed, 0.0f);
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(grid->isCellSolid(10, 8));
+    grid->applyBrushCircle(Vec2d(10.0f, 14.0f), 2, false, changed, 0.0f);
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(DigRegionTest, FriezesWithBrokenPointsOrAHugeCarvingGridAreIgnored)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    for (const std::vector<Vec2d>& points :
+         {std::vector<Vec2d>{Vec2d(1.0f, 1.0f), Vec2d(nan, 1.0f), Vec2d(2.0f, 3.0f)},
+          std::vector<Vec2d>{Vec2d(1.0f, 1.0f), Vec2d(3.0f, inf), Vec2d(2.0f, 3.0f)},
+          std::vector<Vec2d>{Vec2d(1.0f, 1.0f), Vec2d(100000.0f, 1.0f), Vec2d(1.0f, 100000.0f)}})
+    {
+        DigFrise broken(&m_digConfig);
+        for (const Vec2d& p : points)
+            broken.getPointList().addPoint(p);
+        broken.getPointList().addPoint(points.front());
+        broken.getPointList().forceLoop(true);
+        EXPECT_FALSE(grid->processDigFrieze(&broken, false));
+        EXPECT_TRUE(emptyInnerCells(*grid).empty());
+    }
+}
+} // namespace
+} // namespace ZOR
