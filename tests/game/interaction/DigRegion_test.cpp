@@ -273,6 +273,14 @@ TEST_F(DigRegionTest, TheTemplateReadsEveryCookedFieldAndWritesTheSameBytes)
 
     QD2_DigRegionComponent_Template cut;
     EXPECT_FALSE(readBytes(std::vector<u8>(bytes.begin(), bytes.end() - 3), cut));
+    // A game material that cannot be obtained is reported; the border is
+    // still prepared.
+    QD2_DigRegionComponent_Template missing;
+    missing.m_gameMaterial = Path("materials/none.gmt");
+    missing.m_border.tileAspect = 0.5f;
+    EXPECT_FALSE(missing.loadResources());
+    EXPECT_EQ(missing.m_gameMaterialTemplate, nullptr);
+    EXPECT_EQ(missing.m_border.tileAspect, 1.0f);
 }
 
 TEST_F(DigRegionTest, TheBorderIsSanitisedAndItsDerivedValuesFollowTheMode)
@@ -392,6 +400,42 @@ TEST_F(DigRegionTest, TheGridIsSizedFromTheCookedFieldsWithAnEmptyFrame)
     EXPECT_TRUE(frameIsEmpty(*small));
     EXPECT_TRUE(emptyInnerCells(*small).empty());
     EXPECT_FALSE(small->isCellSolid(5, 1)) << "outside the grid";
+
+    // The derived values: inset kept a thousandth away from 0 and half a
+    // cell, reach in cells, light direction, texture origins, emission.
+    Actor* actor = addActor(Vec3d(2.0f, 3.0f, 0.0f));
+    auto* derived = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+    derived->m_cellSize = 0.5f;
+    derived->m_insetRatio = 0.9f;
+    derived->m_reachLength = 0.1f;
+    derived->m_lightAngle = Angle(0.0f);
+    derived->m_solidUV.offset = Vec2d(1.0f, 1.0f);
+    derived->m_holeUV.offset = Vec2d(1.0f, 1.0f);
+    derived->m_holeUV.relativeToActor = false;
+    derived->m_holeUV.scale = Vec2d(0.0f, 4.0f);
+    derived->m_particlesPerFrame = 0;
+    derived->onActorLoaded(Pickable::HotReloadType_None);
+    EXPECT_FLOAT_EQ(derived->m_insetRatio, 0.5f - 0.002f);
+    EXPECT_EQ(derived->m_reachLength, 0.5f);
+    EXPECT_EQ(derived->m_reachCells, 1);
+    EXPECT_EQ(derived->m_lightDir, Vec2d(1.0f, 0.0f));
+    EXPECT_EQ(derived->m_solidUV.uOrigin, 1.0f);
+    EXPECT_EQ(derived->m_solidUV.vOrigin, -2.0f);
+    EXPECT_EQ(derived->m_holeUV.uOrigin, -1.0f);
+    EXPECT_EQ(derived->m_holeUV.vOrigin, 1.0f);
+    EXPECT_EQ(derived->m_holeUV.invScaleX, 0.0f) << "a zero scale gives no repeat";
+    EXPECT_EQ(derived->m_holeUV.invScaleY, 0.25f);
+    EXPECT_EQ(derived->m_mergeRunLength, 1);
+    EXPECT_EQ(derived->getBounds().getMin(), Vec2d(1.0f, 2.0f)) << "grown by the border's width";
+
+    // Outline writes outside the grid are dropped.
+    small->setCellSolid(1, 1, false);
+    small->setOutlineCell(-1, 1);
+    small->setOutlineCell(5, 1);
+    small->setOutlineCell(1, 4);
+    small->setOutlineCell(1, 1);
+    EXPECT_TRUE(small->isCellSolid(1, 1));
+    EXPECT_TRUE(frameIsEmpty(*small));
 }
 
 TEST_F(DigRegionTest, AGridAboveTheLimitIsRefusedNotWrapped)
