@@ -57,25 +57,12 @@ void serializeNamedHitType(CSerializerObject* serializer, const char* name, HitT
 // The edge holding a distance along the curve and the parameter there.
 bool locate(const BezierCurve& curve, f32 distance, u32& edgeIndex, f32& t)
 {
-    const u32 count = curve.getNumEdges();
-    if (count == 0)
-        return false;
+    // Before the curve's start the parameter stays 0.
     edgeIndex = 0;
-    while (edgeIndex + 1 < count)
-    {
-        const BezierEdge4<Vec3d>& edge = curve.getEdgeAt(edgeIndex);
-        if (distance <= edge.m_startDist + edge.m_length)
-            break;
-        ++edgeIndex;
-    }
-    u32 cursor = 0;
-    const BezierEdge4<Vec3d>& edge = curve.getEdgeAt(edgeIndex);
-    if (distance <= edge.m_startDist)
-    {
-        t = 0.0f;
-        return true;
-    }
-    edge.getTAtDistance(distance, cursor, t);
+    u32 sampleIndex = 0;
+    if (!curve.getEdgeAndTAtDistance(edgeIndex, sampleIndex, distance, t))
+        return false;
+    t = t < 0.0f ? 0.0f : t;
     return true;
 }
 

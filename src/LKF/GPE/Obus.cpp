@@ -322,17 +322,11 @@ void LKF_Obus::buildCurve(const Vec3d& start, const Vec3d& startIn, const Vec3d&
 
 Vec3d LKF_Obus::curvePos(f32 distance) const
 {
-    for (u32 i = 0; i < m_curve.getNumEdges(); ++i)
-    {
-        const BezierCurve::Edge& edge = m_curve.getEdgeAt(i);
-        if (distance <= edge.m_startDist + edge.m_length || i + 1 == m_curve.getNumEdges())
-        {
-            u32 cursor = 0;
-            f32 t = 0.0f;
-            edge.getTAtDistance(distance, cursor, t);
-            return edge.getPos(t);
-        }
-    }
+    u32 edge = 0;
+    u32 cursor = 0;
+    f32 t = 0.0f;
+    if (m_curve.getEdgeAndTAtDistance(edge, cursor, distance, t))
+        return m_curve.getEdgeAt(edge).getPos(t < 0.0f ? 0.0f : t);
     return m_curve.getNumPoints() != 0 ? m_curve.getPointAt(0).m_pos : Vec3d::Zero();
 }
 

@@ -196,7 +196,9 @@ void BezierCurveRenderer::buildPoints(const BezierCurve4<Vec3d>& curve, f32 dSta
     PatchPoint first;
     first.m_dist = dStart;
     first.m_edge = edge;
-    curve.getEdgeAt(edge).getTAtDistance(dStart, cursor, first.m_t);
+    f32 fraction = 0.0f;
+    first.m_t = curve.getEdgeAt(edge).getTAtDistance(dStart, cursor, fraction);
+    first.m_t = first.m_t < 0.0f ? 0.0f : first.m_t;
     first.m_color = fadeIn > 0.0f ? m_startColor : m_midColor;
     first.m_width = width(context, fadeIn > 0.0f ? m_startWidth : m_midWidth, dStart);
     m_points.push_back(first);
@@ -254,7 +256,9 @@ void BezierCurveRenderer::addZonePoints(const BezierCurve4<Vec3d>& curve, const 
         if (zoneEnd + Epsilon < end)
         {
             point.m_dist = zoneEnd;
-            current.getTAtDistance(zoneEnd, cursor, point.m_t);
+            f32 fraction = 0.0f;
+            point.m_t = current.getTAtDistance(zoneEnd, cursor, fraction);
+            point.m_t = point.m_t < 0.0f ? 0.0f : point.m_t;
         }
         else
         {

@@ -53,9 +53,7 @@ Vec3d rotateAboutY(const Vec3d& v, f32 a)
 
 Vec3d bezierTangent(const BezierEdge4<Vec3d>& e, f32 t)
 {
-    const f32 s = 1.0f - t;
-    Vec3d d =
-        (e.m_p1 - e.m_p0) * (3.0f * s * s) + (e.m_p2 - e.m_p1) * (6.0f * s * t) + (e.m_p3 - e.m_p2) * (3.0f * t * t);
+    Vec3d d = e.getTangent(t);
     if (d.sqrnorm() <= 0.0f)
         d = e.m_p3 - e.m_p0;
     return d.normalized();
@@ -87,35 +85,23 @@ Vec3d getRandomVectorInter(f32 a0, f32 a1, f32 z0, f32 z1)
 
 void getEdgeIndexAtDistance(const BezierCurve4<Vec3d>& path, u32& edge, u32& sample, f32 d)
 {
-    const u32 count = path.getNumEdges();
-    if (count == 0)
-        return;
-    if (edge >= count)
-        edge = count - 1;
-    while (edge + 1 < count && d > path.getEdgeAt(edge).m_startDist + path.getEdgeAt(edge).m_length)
-    {
-        ++edge;
-        sample = 0;
-    }
-    const BezierEdge4<Vec3d>& last = path.getEdgeAt(edge);
-    if (edge + 1 == count && d > last.m_startDist + last.m_length && last.m_sampleCount > 0)
-        sample = last.m_sampleCount - 1;
+    path.getEdgeIndexAtDistance(edge, sample, d);
 }
 
 void getPathPointAtDistance(const BezierCurve4<Vec3d>& path, f32 d, Vec3d& point, Vec3d& tangent)
 {
-    if (path.getNumEdges() == 0)
+    u32 edge = 0;
+    u32 sample = 0;
+    f32 t = 0.0f;
+    if (!path.getEdgeAndTAtDistance(edge, sample, d, t))
     {
         point = Vec3d(0.0f, 0.0f, 0.0f);
         tangent = Vec3d(1.0f, 0.0f, 0.0f);
         return;
     }
-    u32 edge = 0;
-    u32 sample = 0;
-    getEdgeIndexAtDistance(path, edge, sample, d);
+    // Particles before the path's start stay on its first point.
+    t = t < 0.0f ? 0.0f : t;
     const BezierEdge4<Vec3d>& e = path.getEdgeAt(edge);
-    f32 t = 1.0f;
-    e.getTAtDistance(d, sample, t);
     point = e.getPos(t);
     tangent = bezierTangent(e, t);
 }
