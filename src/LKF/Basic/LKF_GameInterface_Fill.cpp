@@ -41,6 +41,7 @@
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/RopeComponent.h"
 #include "LKF/GPE/FirePatchAIComponent.h"
+#include "QD2/gameplay_4/Misc/QD2_FirePatchAIComponent.h"
 #include "LKF/GPE/Flare.h"
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/MineLightComponent.h"
@@ -173,6 +174,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_FlareGenerator>();
     components.add<LKF_Flare>();
     components.add<LKF_FirePatchAIComponent>();
+    components.add<QD2_FirePatchAIComponent>();
     components.add<LKF_DraggableObject>();
     components.add<LKF_Breakable>();
     components.add<LKF_InteractiveContainer>();
@@ -292,6 +294,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_FlareGenerator_Template>();
     templates.add<LKF_Flare_Template>();
     templates.add<LKF_FirePatchAIComponent_Template>();
+    templates.add<QD2_FirePatchAIComponent_Template>();
     templates.add<LKF_DraggableObject_Template>();
     templates.add<LKF_Breakable_Template>();
     templates.add<LKF_InteractiveContainer_Template>();
