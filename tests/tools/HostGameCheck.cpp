@@ -62,6 +62,12 @@
 //   (255, 96, 0), at least 1500 pixels from its start to 3.2 units right of
 //   it and within 0.7 units above and below it, at least 300 of them in its
 //   last unit, none elsewhere;
+// - the reused fire patch (its actor "reused_fire_patch", the start of its
+//   1-unit curve along the ground between the guard's walk and the hero,
+//   lit when the player comes into its wide detector) burns along its curve:
+//   its flames' pale yellow (255, 230, 120), at least 600 pixels from its
+//   start to 1.2 units right of it and within half a unit above and below
+//   it, at least 300 of them in its second half, none elsewhere;
 // - the breakable stack (its actor "breakable_stack", the lower-left corner
 //   of its grid, on the ground one unit nearer the camera) holds the 2 x 2 block that its element
 //   printed into it at start, drawn whole: its boxes' yellow (250, 220, 40)
@@ -794,6 +800,18 @@ int main(int argc, char** argv)
                 fire.found ? "placed" : "missing", flames.inside, flamesEnd.inside, flames.outside);
     ok = report(fire.found && flames.inside >= 1500 && flamesEnd.inside >= 300 && flames.outside == 0,
                 "the fire patch burns along its whole length") &&
+         ok;
+    const Vec reusedFire = findPos(dump, "    Actor \"reused_fire_patch\"");
+    const Count reusedFlames = countColour(png, view, {255, 230, 120}, reusedFire.x - 0.2, reusedFire.y - 0.5,
+                                           reusedFire.x + 1.2, reusedFire.y + 0.5);
+    const Count reusedFlamesEnd = countColour(png, view, {255, 230, 120}, reusedFire.x + 0.5, reusedFire.y - 0.5,
+                                              reusedFire.x + 1.2, reusedFire.y + 0.5);
+    std::printf("reused fire patch: %s, %u flame pixels along it (%u in its second half), %u elsewhere\n",
+                reusedFire.found ? "placed" : "missing", reusedFlames.inside, reusedFlamesEnd.inside,
+                reusedFlames.outside);
+    ok = report(reusedFire.found && reusedFlames.inside >= 600 && reusedFlamesEnd.inside >= 300 &&
+                    reusedFlames.outside == 0,
+                "the reused fire patch burns along its curve") &&
          ok;
     const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
     // The stack stands one unit nearer the camera than the plane the view
