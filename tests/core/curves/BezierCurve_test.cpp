@@ -121,8 +121,12 @@ TEST(BezierEdge4, TAtDistanceInterpolatesInsideTheSampleAndMovesTheCursorForward
     // Each from a fresh cursor. Before the edge: the first sample,
     // extrapolated; a distance equal to a sample's end is in that sample;
     // past the end: t 1, fraction 1, cursor on the last sample.
-    const Case cases[] = {{9.25f, -0.25f, -1.0f, 0}, {10.0f, 0.0f, 0.0f, 0},      {10.375f, 0.125f, 0.5f, 0},
-                          {10.75f, 0.25f, 1.0f, 0},  {11.0f, 1.0f / 3.0f, 1.0f / 3.0f, 1}, {13.0f, 1.0f, 1.0f, 3},
+    const Case cases[] = {{9.25f, -0.25f, -1.0f, 0},
+                          {10.0f, 0.0f, 0.0f, 0},
+                          {10.375f, 0.125f, 0.5f, 0},
+                          {10.75f, 0.25f, 1.0f, 0},
+                          {11.0f, 1.0f / 3.0f, 1.0f / 3.0f, 1},
+                          {13.0f, 1.0f, 1.0f, 3},
                           {13.5f, 1.0f, 1.0f, 3}};
     for (const Case& c : cases)
     {
@@ -270,7 +274,7 @@ TEST(BezierCurve4, EdgeLookupsResumeFromTheCursors)
     // Walked in order with one pair of cursors: an edge's end belongs to that
     // edge (t 1), the cursors never go back, and past the end the last edge
     // and its last sample stay.
-    const Case walk[] = {{0.4f, 0, 0.2f, 0}, {2.0f, 0, 1.0f, 3},         {2.2f, 1, 0.2f, 0},
+    const Case walk[] = {{0.4f, 0, 0.2f, 0}, {2.0f, 0, 1.0f, 3},        {2.2f, 1, 0.2f, 0},
                          {3.0f, 1, 1.0f, 3}, {4.4f, 2, 1.4f / 3.0f, 1}, {9.0f, 2, 1.0f, 3}};
     u32 edgeIndex = 0;
     u32 sampleIndex = 0;

@@ -176,6 +176,78 @@ TEST_F(QD2FirePatchTest, SubPatchesRunAlongTheCurveAndTheLastEndsAtItsEnd)
     EXPECT_NEAR(f->getFront(), -2.0f, 1e-6f) << "with smoke the front starts smokeLead early";
 }
 
+TEST_F(QD2FirePatchTest, TheSeederDrawsOffsetThenScalePerSubPatchThenThePeriod)
+{
+    m_tpl->m_patchStep = 1.0f;
+    m_tpl->m_minOffset = 0.1f;
+    m_tpl->m_maxOffset = 0.9f;
+    m_tpl->m_minScale = 0.5f;
+    m_tpl->m_maxScale = 0.9f;
+    m_tpl->m_minFramePeriod = 3;
+    m_tpl->m_maxFramePeriod = 7;
+    Seeder::getSharedSeeder().setSeed(4321);
+    const Fire* f = fire(6.0f);
+    const vector<Fire::SubPatch>& line = f->getFireSubPatches();
+    ASSERT_GE(line.size(), 4u);
+
+    // The same draws replayed: the first sub-patch draws its period only.
+    Seeder replay;
+    replay.setSeed(4321);
+    for (u32 i = 0; i < line.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        f32 offset = 0.1f;
+        f32 scale = 1.0f;
+        if (i > 0)
+        {
+            offset = 0.1f + replay.getFloat() * 0.8f;
+            scale = 0.5f + replay.getFloat() * 0.4f;
+            // Against its start before the last one is pulled back.
+            if (static_cast<f32>(i) + scale >= f->getLength())
+                scale = 1.0f;
+        }
+        const u32 period = 3 + replay.getU32() % 5;
+        EXPECT_FLOAT_EQ(line[i].m_offset, offset);
+        EXPECT_FLOAT_EQ(line[i].m_length, scale);
+        EXPECT_EQ(line[i].m_framePeriod, period);
+    }
+}
+
+TEST_F(QD2FirePatchTest, AFlameStartsLoopsAndDiesThroughItsFrames)
+{
+    m_tpl->m_minFramePeriod = m_tpl->m_maxFramePeriod = 1;
+    m_tpl->m_fireStartFirstFrame = 0;
+    m_tpl->m_fireStartEndFrame = 3;
+    m_tpl->m_fireLoopFirstFrame = 3;
+    m_tpl->m_fireLoopEndFrame = 6;
+    m_tpl->m_fireOutEndFrame = 8;
+    Fire* f = fire(10.0f);
+    send(f, "open");
+    // The first sub-patch (start 0) lights in the first update and counts
+    // from its frame 0 through the ignition into the loop.
+    const u32 lit[] = {1, 2, 3, 4, 5, 3, 4};
+    const u32 litStates[] = {Fire::SubPatch_Starting, Fire::SubPatch_Starting, Fire::SubPatch_Burning,
+                             Fire::SubPatch_Burning,  Fire::SubPatch_Burning,  Fire::SubPatch_Burning,
+                             Fire::SubPatch_Burning};
+    for (u32 i = 0; i < 7; ++i)
+    {
+        frames(f, 1, 0.01f);
+        EXPECT_EQ(f->getFireSubPatches()[0].m_frame, lit[i]) << i;
+        EXPECT_EQ(f->getFireSubPatches()[0].m_state, litStates[i]) << i;
+    }
+    // Put out: the tail passes it and it dies on from the loop's frame.
+    send(f, "close");
+    const u32 dying[] = {5, 6, 7, 0};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        frames(f, 1, 0.01f);
+        EXPECT_EQ(f->getFireSubPatches()[0].m_frame, dying[i]) << i;
+        EXPECT_EQ(f->getFireSubPatches()[0].m_state,
+                  static_cast<u32>(i < 3 ? Fire::SubPatch_Dying : Fire::SubPatch_Off))
+            << i;
+    }
+}
+
 TEST_F(QD2FirePatchTest, TheFireIsLitAfterLengthOverSpeedAndGoesOutBehindTheTail)
 {
     // Length 10 at 10 per second, updates of 0.24 s: 2.4 per update.
@@ -301,9 +373,8 @@ TEST_F(QD2FirePatchTest, CollisionAcrossTheStripPutsAnExtinguishableFireOut)
         bool extinguishable;
         u32 state;
     };
-    const Case cases[] = {{false, true, Fire::State_Extinguishing},
-                          {true, true, Fire::State_Lit},
-                          {false, false, Fire::State_Lit}};
+    const Case cases[] = {
+        {false, true, Fire::State_Extinguishing}, {true, true, Fire::State_Lit}, {false, false, Fire::State_Lit}};
     // Each fire with its own line, 10 units above the previous one.
     f32 y = 0.0f;
     for (const Case& c : cases)

@@ -247,8 +247,8 @@ void QD2_FirePatchAIComponent::initTexture()
         return;
     for (MaterialEntry* entry : {&m_fireMaterialEntry, &m_smokeMaterialEntry})
     {
-        const Texture* texture = entry->m_material != nullptr ? entry->m_material->getTexture(TEXSET_ID_DIFFUSE)
-                                                              : nullptr;
+        const Texture* texture =
+            entry->m_material != nullptr ? entry->m_material->getTexture(TEXSET_ID_DIFFUSE) : nullptr;
         const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
         entry->m_hasAtlas = atlas != nullptr;
         entry->m_atlasEntryCount = atlas != nullptr ? atlas->getEntryCount() : 0;
@@ -320,8 +320,7 @@ void QD2_FirePatchAIComponent::onDepthChanged(f32 oldDepth, f32 newDepth)
 {
     GraphicComponent::onDepthChanged(oldDepth, newDepth);
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
-    if (m_aiRegistered && tpl != nullptr && tpl->m_registerAI && AIManager::s_instance != nullptr &&
-        m_actor != nullptr)
+    if (m_aiRegistered && tpl != nullptr && tpl->m_registerAI && AIManager::s_instance != nullptr && m_actor != nullptr)
         AIManager::s_instance->changeDepth(m_actor->getRef(), DepthRange(oldDepth), DepthRange(newDepth));
 }
 
@@ -766,8 +765,7 @@ void QD2_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, con
     params.m_points[0].m_width = s.m_height;
     params.m_points[3].m_width = s.m_height;
     if (m_invTessellationStep > 0.0f)
-        params.m_segmentCount =
-            computeSubdivisions(QD2FirePatchDetail::ribbonLength(ribbon), m_invTessellationStep);
+        params.m_segmentCount = computeSubdivisions(QD2FirePatchDetail::ribbonLength(ribbon), m_invTessellationStep);
 
     if (s.m_material != nullptr && s.m_material->m_hasAtlas)
     {
@@ -845,8 +843,8 @@ void QD2_FirePatchAIComponent::batchPrimitives(const vector<View*>& views)
     const f32 depth = m_actor->getDepth() + tpl->m_depthOffset;
     drawLine(m_firePatches, m_fireSubPatches, tpl->m_fireMaterial, depth, transform, views);
     if (tpl->m_smoke)
-        drawLine(m_smokePatches, m_smokeSubPatches, tpl->m_smokeMaterial,
-                 depth - QD2FirePatchDetail::SmokeDepthBias, transform, views);
+        drawLine(m_smokePatches, m_smokeSubPatches, tpl->m_smokeMaterial, depth - QD2FirePatchDetail::SmokeDepthBias,
+                 transform, views);
     calculateStimShape(transform);
 }
 

@@ -173,8 +173,9 @@ private:
     const QD2_FirePatchAIComponent_Template* getFireTemplate() const;
     void initTexture();
     bool isTick(const SubPatch& subPatch) const;
-    void drawLine(BezierPatchContainer& container, const vector<SubPatch>& line, const GFXMaterialSerializable& material,
-                  f32 depth, const Transform3d& transform, const vector<View*>& views);
+    void drawLine(BezierPatchContainer& container, const vector<SubPatch>& line,
+                  const GFXMaterialSerializable& material, f32 depth, const Transform3d& transform,
+                  const vector<View*>& views);
     void moveSoundToFront(const Transform3d& transform);
     void startSound();
     void stopSound();
