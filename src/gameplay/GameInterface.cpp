@@ -34,6 +34,7 @@
 #include "gameplay/AI/Actions/AIAction.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/AI/BTs/BTNode.h"
+#include "gameplay/AI/BTs/SequenceBlackboard.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/AI/EventDelayHandler.h"
@@ -519,6 +520,16 @@ void installEngineHooksOntoGameplay()
             game->goToTheMainMenu();
     };
     SequencePlayerComponent::setGameHooks(sequenceHooks);
+    // Gotos test the facts of each player's own blackboard; skip zones offer
+    // the game manager's skip.
+    SequencePlayerComponent::setFactSourceCreator(&SequenceBlackboard::create);
+    SequencePlayerComponent::SkipHooks skipHooks;
+    skipHooks.setSkipAvailable = [](bool available)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->SkipCine_SetAvailable(available);
+    };
+    SequencePlayerComponent::setSkipHooks(skipHooks);
 }
 } // namespace
 

@@ -11,6 +11,11 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
@@ -25,6 +30,11 @@ void GameInterface::fillSequenceComponents()
 {
     ClassStaging events;
     events.add<Label_evtTemplate>();
+    events.add<PlayLoop_evtTemplate>();
+    events.add<PlaySkip_evtTemplate>();
+    events.add<PlayWait_evtTemplate>();
+    events.add<PlayInput_evtTemplate>();
+    events.add<PlayGoto_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

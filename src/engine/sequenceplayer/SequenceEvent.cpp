@@ -4,6 +4,11 @@
 #include "engine/actors/Actor.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,22 +122,22 @@ SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
     {SequenceEventType_PlayAnim, "PlayAnim", nullptr, nullptr},
     {SequenceEventType_PlayTrajectory, "PlayTrajectory", nullptr, nullptr},
     {SequenceEventType_PlaySpawn, "PlaySpawn", nullptr, nullptr},
-    {SequenceEventType_PlayLoop, "PlayLoop", nullptr, nullptr},
-    {SequenceEventType_PlaySkip, "PlaySkip", nullptr, nullptr},
+    {SequenceEventType_PlayLoop, "PlayLoop", &PlayLoop_evt::create, nullptr},
+    {SequenceEventType_PlaySkip, "PlaySkip", &PlaySkip_evt::create, nullptr},
     {SequenceEventType_ExecuteLUA, "ExecuteLUA", nullptr, nullptr},
     {SequenceEventType_GameplayEvent, "GameplayEvent", nullptr, nullptr},
-    {SequenceEventType_PlayWait, "PlayWait", nullptr, nullptr},
+    {SequenceEventType_PlayWait, "PlayWait", &PlayWait_evt::create, nullptr},
     {SequenceEventType_PlaySound, "PlaySound", nullptr, nullptr},
     {SequenceEventType_PlayText, "PlayText", nullptr, nullptr},
     {SequenceEventType_RedirectPatchBank, "RedirectPatchBank", nullptr, nullptr},
     {SequenceEventType_Label, "Label", &Label_evt::create, nullptr},
     {SequenceEventType_PlayTextBanner, "PlayTextBanner", nullptr, nullptr},
     {SequenceEventType_PlayAnim3D, "PlayAnim3D", nullptr, nullptr},
-    {SequenceEventType_PlayInput, "PlayInput", nullptr, nullptr},
+    {SequenceEventType_PlayInput, "PlayInput", &PlayInput_evt::create, nullptr},
     {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", nullptr, nullptr},
     {SequenceEventType_PlayStory, "PlayStory", nullptr, nullptr},
     {SequenceEventType_PlayBTNode, "PlayBTNode", nullptr, nullptr},
-    {SequenceEventType_PlayGoto, "PlayGoto", nullptr, nullptr},
+    {SequenceEventType_PlayGoto, "PlayGoto", &PlayGoto_evt::create, nullptr},
     {SequenceEventType_PlayCheckInput, "PlayCheckInput", nullptr, nullptr},
     {SequenceEventType_PlayWwise, "PlayWwise", nullptr, nullptr},
 };

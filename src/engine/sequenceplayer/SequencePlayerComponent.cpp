@@ -12,6 +12,7 @@
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ bool sequenceEventPlays(const SequenceEvent* event)
 } // namespace
 
 SequencePlayerComponent::GameHooks SequencePlayerComponent::s_gameHooks;
+SequencePlayerComponent::SkipHooks SequencePlayerComponent::s_skipHooks;
 
 SequencePlayerComponent::SequencePlayerComponent()
 {
@@ -59,6 +61,7 @@ SequencePlayerComponent::~SequencePlayerComponent()
     }
     for (SequenceEvent* event : m_events)
         delete event;
+    delete m_factSource;
 }
 
 void SequencePlayerComponent::init(const SequencePlayerComponent_Template* sequenceTemplate)
@@ -610,5 +613,34 @@ void SequencePlayerComponent::onEvent(Event* event)
         if (s_gameHooks.startFade != nullptr)
             s_gameHooks.startFade(fade->getFadeName(), fade->getFadeIn());
     }
+}
+
+SequenceFactSource* SequencePlayerComponent::getFactSource()
+{
+    if (m_factSource == nullptr && s_factSourceCreator != nullptr)
+        m_factSource = s_factSourceCreator();
+    return m_factSource;
+}
+
+i32 SequencePlayerComponent::getEventIndex(const SequenceEvent* event) const
+{
+    for (u32 i = 0; i < m_events.size(); ++i)
+    {
+        if (m_events[i] == event)
+            return static_cast<i32>(i);
+    }
+    return -1;
+}
+
+void SequencePlayerComponent::resetSkipSequence()
+{
+    if (m_skipZoneCount > 0 && s_skipHooks.setSkipAvailable != nullptr)
+        s_skipHooks.setSkipAvailable(false);
+}
+
+void SequencePlayerComponent::notifyAlreadySeen()
+{
+    if (s_skipHooks.alreadySeen != nullptr)
+        s_skipHooks.alreadySeen(m_actor);
 }
 } // namespace ZOR

@@ -23,6 +23,7 @@ namespace ZOR
 {
 class Actor;
 class SequenceEvent;
+class SequenceFactSource;
 class SequencePlayerComponent_Template;
 class View;
 
@@ -126,6 +127,32 @@ public:
     // its template asks for one.
     View* getView() const { return m_view; }
 
+    // The blackboard the timeline's conditions read, made on first use
+    // through the creator the gameplay layer installs (null without one).
+    static void setFactSourceCreator(SequenceFactSource* (*creator)()) { s_factSourceCreator = creator; }
+    SequenceFactSource* getFactSource();
+
+    // Skip zones: the skip event whose zone holds the frame (its index in
+    // the event list, -1 for none) and the number of active skip events.
+    // The index of event in the event list, -1 when it is not there.
+    i32 getEventIndex(const SequenceEvent* event) const;
+    i32 getSkipEventIndex() const { return m_skipEventIndex; }
+    u32 getSkipZoneCount() const { return m_skipZoneCount; }
+    void setSkipEventIndex(i32 index) { m_skipEventIndex = index; }
+    void setSkipZoneCount(u32 count) { m_skipZoneCount = count; }
+    // A skip zone is left: the game's skip is no longer offered.
+    void resetSkipSequence();
+    // The game records this sequence as seen.
+    void notifyAlreadySeen();
+    // The game manager's skip offer and the record of seen sequences
+    // (installed by the gameplay layer; each may be null).
+    struct SkipHooks
+    {
+        void (*setSkipAvailable)(bool available) = nullptr;
+        void (*alreadySeen)(Actor* actor) = nullptr;
+    };
+    static void setSkipHooks(const SkipHooks& hooks) { s_skipHooks = hooks; }
+
     u32 m_animCommitParam = 0xFFFFFFFFu;
     bool m_prefetchEnabled = true;
     bool m_useShape = false;
@@ -164,5 +191,10 @@ private:
     bool m_cameraReleaseFlag = true;
     bool m_pauseAtEnd = false;
     View* m_view = nullptr;
+    SequenceFactSource* m_factSource = nullptr;
+    i32 m_skipEventIndex = -1;
+    u32 m_skipZoneCount = 0;
+    static inline SequenceFactSource* (*s_factSourceCreator)() = nullptr;
+    static SkipHooks s_skipHooks;
 };
 } // namespace ZOR

@@ -1,0 +1,562 @@
+#include "core/archive/ArchiveMemory.h"
+#include "core/math/Spline.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObject.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/IEventListener.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
+#include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
+#include "engine/singleton/Singletons.h"
+
+#include "EngineObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace SequenceFlowTests
+{
+std::vector<std::string> g_flowLog;
+
+// A plain kind that logs what the player does to it (it stands for the
+// kind of type 6 at run time).
+class FlowProbe_evtTemplate : public SequenceEvent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(FlowProbe_evtTemplate, SequenceEvent_Template)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    i32 getType() const override { return SequenceEventType_ExecuteLUA; }
+    String8 m_name;
+};
+
+void FlowProbe_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper(SequenceEvent_Template::GetClassNameStatic());
+    SequenceEvent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper(SequenceEvent_Template::GetClassNameStatic());
+    serializer->Serialize("name", m_name);
+}
+
+class FlowProbe_evt : public SequenceEvent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(FlowProbe_evt, SequenceEvent)
+
+public:
+    using SequenceEvent::SequenceEvent;
+    static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
+    {
+        return new FlowProbe_evt(player, eventTemplate);
+    }
+    void onBecomeActive() override
+    {
+        SequenceEvent::onBecomeActive();
+        log("+");
+    }
+    void onBecomeInactive() override
+    {
+        SequenceEvent::onBecomeInactive();
+        log("-");
+    }
+    void forceCurrentFrame(int frame) override { log("f" + std::to_string(frame)); }
+    bool prefetchResources(int frame) override
+    {
+        if (frame >= 0 && logPrefetch)
+            g_flowLog.push_back("prefetch " + std::string(name()) + " " + std::to_string(frame));
+        return ready;
+    }
+    static inline bool ready = true;
+    static inline bool logPrefetch = false;
+
+private:
+    const char* name() const { return static_cast<const FlowProbe_evtTemplate*>(m_template)->m_name.cStr(); }
+    void log(const std::string& what)
+    {
+        g_flowLog.push_back(std::to_string(m_player->getCurrentFrame()) + " " + name() + " " + what);
+    }
+};
+
+// A blackboard held in the test.
+class TestFacts : public SequenceFactSource
+{
+public:
+    struct Fact
+    {
+        u32 kind = 0;
+        bool b = false;
+        i32 i = 0;
+        u32 u = 0;
+        f32 f = 0.0f;
+        StringID id;
+        Vec3d v = Vec3d(0.0f, 0.0f, 0.0f);
+    };
+    static inline std::map<u32, Fact> facts;
+    static SequenceFactSource* create() { return new TestFacts(); }
+
+    bool getFactKind(const StringID& name, u32& kind) const override
+    {
+        const Fact* fact = find(name);
+        if (fact == nullptr)
+            return false;
+        kind = fact->kind;
+        return true;
+    }
+    bool getFact(const StringID& name, bool& value) const override { return read(name, Kind_Bool, value, &Fact::b); }
+    bool getFact(const StringID& name, i32& value) const override { return read(name, Kind_Int, value, &Fact::i); }
+    bool getFact(const StringID& name, u32& value) const override { return read(name, Kind_UInt, value, &Fact::u); }
+    bool getFact(const StringID& name, f32& value) const override { return read(name, Kind_Float, value, &Fact::f); }
+    bool getFact(const StringID& name, StringID& value) const override
+    {
+        return read(name, Kind_StringID, value, &Fact::id);
+    }
+    bool getFact(const StringID& name, Vec2d& value) const override
+    {
+        const Fact* fact = find(name);
+        if (fact == nullptr || fact->kind != Kind_Vector)
+            return false;
+        value = Vec2d(fact->v.x, fact->v.y);
+        return true;
+    }
+    bool getFact(const StringID& name, Vec3d& value) const override { return read(name, Kind_Vector, value, &Fact::v); }
+
+private:
+    static const Fact* find(const StringID& name)
+    {
+        const auto it = facts.find(name.getId());
+        return it != facts.end() ? &it->second : nullptr;
+    }
+    template <typename T>
+    static bool read(const StringID& name, u32 kind, T& value, T Fact::*member)
+    {
+        const Fact* fact = find(name);
+        if (fact == nullptr || fact->kind != kind)
+            return false;
+        value = fact->*member;
+        return true;
+    }
+};
+
+// Records the events a test listens to.
+struct FlowListener : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventSequenceChangeState::GetClassCRCStatic()))
+            g_flowLog.push_back("state " +
+                                std::to_string(static_cast<const EventSequenceChangeState*>(event)->getState()));
+        else if (event->IsClassCRC(EventWaitForActor::GetClassCRCStatic()))
+            g_flowLog.push_back("wait for actor");
+        else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
+        {
+            const auto* input = static_cast<const EventSetFloatInput*>(event);
+            g_flowLog.push_back("input " + std::to_string(input->getInputId() == StringID("blend")) + " " +
+                                std::to_string(input->getValue()));
+        }
+    }
+};
+
+class SequenceFlowRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_kinds.RegisterObject<Label_evtTemplate>(Label_evtTemplate::GetClassCRCStatic());
+        m_kinds.RegisterObject<FlowProbe_evtTemplate>(FlowProbe_evtTemplate::GetClassCRCStatic());
+        m_kinds.RegisterObject<PlayGoto_evtTemplate>(PlayGoto_evtTemplate::GetClassCRCStatic());
+        m_kinds.RegisterObject<PlayLoop_evtTemplate>(PlayLoop_evtTemplate::GetClassCRCStatic());
+        m_kinds.RegisterObject<PlaySkip_evtTemplate>(PlaySkip_evtTemplate::GetClassCRCStatic());
+        m_kinds.RegisterObject<PlayWait_evtTemplate>(PlayWait_evtTemplate::GetClassCRCStatic());
+        m_kinds.RegisterObject<PlayInput_evtTemplate>(PlayInput_evtTemplate::GetClassCRCStatic());
+        m_previousKinds = getSequenceEventFactory();
+        setSequenceEventFactory(&m_kinds);
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == SequenceEventType_ExecuteLUA)
+            {
+                m_savedCreate = row.m_create;
+                row.m_create = &FlowProbe_evt::create;
+            }
+        }
+        registerEngineEventClasses(m_eventClasses);
+        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+        m_previousEventClasses = getEventFactory();
+        setEventFactory(&m_eventClasses);
+        m_previousEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &m_events;
+        m_events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
+        m_events.registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
+        SequencePlayerComponent::setFactSourceCreator(&TestFacts::create);
+        TestFacts::facts.clear();
+        FlowProbe_evt::ready = true;
+        FlowProbe_evt::logPrefetch = false;
+        g_flowLog.clear();
+    }
+    void TearDown() override
+    {
+        delete m_actor;
+        m_actor = nullptr;
+        SequencePlayerComponent::setFactSourceCreator(nullptr);
+        SequencePlayerComponent::setSkipHooks(SequencePlayerComponent::SkipHooks());
+        Singletons::m_this->m_eventManager = m_previousEvents;
+        setEventFactory(m_previousEventClasses);
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == SequenceEventType_ExecuteLUA)
+                row.m_create = m_savedCreate;
+        }
+        setSequenceEventFactory(m_previousKinds);
+    }
+    template <typename T>
+    T* add(T* event, i32 start, i32 duration, u32 track = 1)
+    {
+        event->m_startFrame = start;
+        event->m_duration = duration;
+        event->m_trackIndex = track;
+        m_sequence.m_events.push_back(event);
+        return event;
+    }
+    FlowProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1)
+    {
+        auto* event = add(new FlowProbe_evtTemplate(), start, duration, track);
+        event->m_name = String8(name);
+        return event;
+    }
+    void label(const char* name, i32 frame) { add(new Label_evtTemplate(), frame, 1)->m_labelName = String8(name); }
+    PlayGoto_evtTemplate* goTo(const char* target, i32 start, i32 duration)
+    {
+        auto* event = add(new PlayGoto_evtTemplate(), start, duration, 3);
+        event->m_targetLabel = String8(target);
+        return event;
+    }
+    void load()
+    {
+        m_sequence.updateHierarchy();
+        m_actor = new Actor();
+        m_player = new SequencePlayerComponent();
+        m_actor->addComponent(m_player);
+        m_player->setActor(m_actor);
+        m_player->setTemplate(&m_sequence);
+        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        m_actor->registerEvent(EventWaitForActor::GetClassCRCStatic(), &m_listener);
+        g_flowLog.clear();
+    }
+    void play()
+    {
+        EventSequenceControl event;
+        event.setCommand(EventSequenceControl::Command_Play);
+        m_actor->onEvent(&event);
+    }
+    // Updates at 1/30 s, each logged.
+    void run(u32 updates)
+    {
+        for (u32 i = 0; i < updates; ++i)
+        {
+            g_flowLog.push_back("update");
+            m_player->Update(1.0f / 30.0f);
+        }
+    }
+    std::vector<std::string> takeLog()
+    {
+        std::vector<std::string> log;
+        log.swap(g_flowLog);
+        return log;
+    }
+
+    EngineObjects m_engine{false};
+    ObjectFactory m_kinds{"SeqEvent"};
+    ObjectFactory* m_previousKinds = nullptr;
+    SqEvtMapping::CreateFunction m_savedCreate = nullptr;
+    ObjectFactory m_eventClasses{"events"};
+    ObjectFactory* m_previousEventClasses = nullptr;
+    EventManager m_events;
+    EventManager* m_previousEvents = nullptr;
+    FlowListener m_listener;
+    SequencePlayerComponent_Template m_sequence;
+    Actor* m_actor = nullptr;
+    SequencePlayerComponent* m_player = nullptr;
+};
+
+// A loop sends the clock back when the frame reaches its end exactly (the
+// rest of that frame runs at the loop's start); a goto waiting for a fact
+// jumps as soon as the fact takes its value within its window; a wait
+// pauses at its start frame and tells its actor; a trigger lets it go on;
+// the last frame stops the sequence.
+TEST_F(SequenceFlowRun, LoopsGotosWaitsAndTriggersShapeTheRun)
+{
+    probe("P", 0, 40);
+    add(new PlayLoop_evtTemplate(), 4, 4, 2);
+    PlayGoto_evtTemplate* out = goTo("out", 4, 4);
+    out->m_factName = StringID("go");
+    out->m_condition = PlayGoto_evtTemplate::Condition_Bool;
+    out->m_factValue = String8("1");
+    label("out", 20);
+    add(new PlayWait_evtTemplate(), 24, 1, 2)->m_actorId = StringID("myself");
+    load();
+    play();
+    run(4);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "state 1", "1 P +", "1 P f1", "2 P f2", // 1, 2
+                                                   "update", "3 P f3", "4 P f4",                     // 3, 4
+                                                   "update", "5 P f5", "6 P f6",                     // 5, 6
+                                                   "update", "7 P f7", "4 P f4", "4 P f4"}))         // 7, 8 -> 4
+        << "the loop's refresh forces P at 4, then the rest of frame 8 runs at 4";
+    EXPECT_EQ(m_player->getCurrentFrame(), 4);
+    run(2);
+    EXPECT_EQ(m_player->getCurrentFrame(), 4) << "looping while the fact is missing";
+
+    TestFacts::facts[StringID("go").getId()].kind = SequenceFactSource::Kind_Bool;
+    TestFacts::facts[StringID("go").getId()].b = true;
+    takeLog();
+    run(1);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "5 P f5", "20 P f20"}));
+    EXPECT_EQ(m_player->getCurrentFrame(), 20);
+
+    run(2);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "21 P f21", "22 P f22", "update", "23 P f23",
+                                                   "wait for actor", "state 2", "24 P f24", "24 P f24"}));
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Paused));
+    run(2);
+    EXPECT_EQ(m_player->getCurrentFrame(), 24) << "held by the wait";
+    ASSERT_EQ(m_player->getActiveEvents().size(), 2u) << "the wait stays in the table while paused";
+
+    EventTrigger on;
+    on.setActivated(true);
+    m_actor->onEvent(&on);
+    takeLog();
+    run(1);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "state 1", "25 P f25", "26 P f26"}));
+    run(7);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    const std::vector<std::string> log = takeLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "39 P f39");
+    EXPECT_EQ(log[log.size() - 2], "state 0");
+    EXPECT_EQ(log[log.size() - 1], "40 P -");
+}
+
+// A loop never loops at the sequence's last frame, and one whose start lies
+// before frame 0 restarts at 0; a loop left by a jump does not loop.
+TEST_F(SequenceFlowRun, LoopsLoopOnlyWhenReachingTheirEndWhilePlaying)
+{
+    probe("P", 0, 10);
+    PlayLoop_evtTemplate* early = add(new PlayLoop_evtTemplate(), -2, 6); // [-2,4)
+    early->m_refreshOnLoop = false;
+    add(new PlayLoop_evtTemplate(), 6, 4); // ends with the sequence at 10
+    load();
+    play();
+    run(2);
+    EXPECT_EQ(m_player->getCurrentFrame(), 0) << "frame 4 went back to max(-2, 0)";
+    run(3); // frames 1..6
+    m_player->setCurrentFrame(8, false, false, true, false);
+    run(1); // 9, 10: the end
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+}
+
+// The goto's conditions on the blackboard's facts, value by value.
+TEST_F(SequenceFlowRun, GotoConditionsCompareTheFactsExactly)
+{
+    auto& facts = TestFacts::facts;
+    const u32 name = StringID("fact").getId();
+    struct Case
+    {
+        u32 kind;
+        TestFacts::Fact value;
+        i32 condition;
+        const char* text;
+        bool holds;
+    };
+    auto fact = [](u32 kind)
+    {
+        TestFacts::Fact f;
+        f.kind = kind;
+        return f;
+    };
+    TestFacts::Fact isFalse = fact(1);
+    TestFacts::Fact isTrue = fact(1);
+    isTrue.b = true;
+    TestFacts::Fact seven = fact(2);
+    seven.i = 7;
+    TestFacts::Fact big = fact(3);
+    big.u = 0xFFFFFFFFu;
+    TestFacts::Fact half = fact(4);
+    half.f = 0.1f;
+    TestFacts::Fact id = fact(5);
+    id.id = StringID("walk");
+    TestFacts::Fact flat = fact(6);
+    flat.v = Vec3d(1.5f, 0.0f, 0.0f);
+    TestFacts::Fact deep = fact(6);
+    deep.v = Vec3d(1.0f, 2.0f, 3.0f);
+    const Case cases[] = {
+        {1, isFalse, 0, "", true},       {1, isFalse, 8, "x", true}, {1, isFalse, 9, "", true},
+        {1, isFalse, 1, "0", false},     {1, isFalse, 1, "", true},  {1, isTrue, 1, "0", true},
+        {2, seven, 2, "7", true},        {2, seven, 2, "8", false},  {2, seven, 3, "7", false},
+        {3, big, 3, "4294967295", true}, {4, half, 4, "0.1", true},  {4, half, 4, "0.10001", false},
+        {5, id, 5, "walk", true},        {5, id, 5, "run", false},   {6, flat, 6, "1.5", true},
+        {6, flat, 6, "1.5 1", false},    {6, flat, 7, "1.5", true},  {6, deep, 7, "1 2 3", true},
+        {6, deep, 6, "1 2", true},       {6, deep, 7, "1 2", false}, {1, isTrue, 6, "", false},
+        {1, isTrue, 42, "", false},
+    };
+    PlayGoto_evtTemplate* goTo = this->goTo("x", 0, 10);
+    goTo->m_factName = StringID("fact");
+    load();
+    auto* event = static_cast<PlayGoto_evt*>(m_player->getEvents()[0]);
+    for (const Case& c : cases)
+    {
+        facts[name] = c.value;
+        goTo->m_condition = c.condition;
+        goTo->m_factValue = String8(c.text);
+        EXPECT_EQ(event->conditionHolds(), c.holds)
+            << "kind " << c.kind << " condition " << c.condition << " \"" << c.text << "\"";
+    }
+    facts.clear();
+    goTo->m_condition = 0;
+    EXPECT_FALSE(event->conditionHolds()) << "a missing fact";
+    goTo->m_factName = StringID();
+    EXPECT_TRUE(event->conditionHolds()) << "no fact asked";
+}
+
+// Two skip zones open together count 2, the last activated being current;
+// leaving either clears the current one, offers the skip no more and
+// records the sequence as seen. A skip event prefetches where a skip of its
+// zone lands.
+TEST_F(SequenceFlowRun, SkipZonesCountAndPrefetchTheirLandingFrame)
+{
+    static std::vector<std::string>* log = &g_flowLog;
+    SequencePlayerComponent::SkipHooks hooks;
+    hooks.setSkipAvailable = [](bool available) { log->push_back(available ? "skip on" : "skip off"); };
+    hooks.alreadySeen = [](Actor*) { log->push_back("seen"); };
+    SequencePlayerComponent::setSkipHooks(hooks);
+    m_player = nullptr;
+    add(new PlaySkip_evtTemplate(), 2, 10, 1); // [2,12)
+    add(new PlaySkip_evtTemplate(), 4, 4, 2);  // [4,8)
+    probe("L", 8, 10, 3);                      // holds the landing frames 8 and 12
+    probe("Z", 30, 1, 1);
+    load();
+    FlowProbe_evt::logPrefetch = true;
+    play();
+    run(2);
+    EXPECT_EQ(m_player->getSkipZoneCount(), 2u);
+    EXPECT_EQ(m_player->getSkipEventIndex(), 1);
+    const std::vector<std::string> log4 = takeLog();
+    EXPECT_NE(std::find(log4.begin(), log4.end(), "prefetch L 8"), log4.end());
+    EXPECT_NE(std::find(log4.begin(), log4.end(), "prefetch L 12"), log4.end());
+    FlowProbe_evt::ready = false;
+    run(1);
+    EXPECT_FALSE(static_cast<PlaySkip_evt*>(m_player->getEvents()[0])->areResourcesReady());
+    run(1); // frame 8: the inner zone ends
+    EXPECT_EQ(m_player->getSkipZoneCount(), 1u);
+    EXPECT_EQ(m_player->getSkipEventIndex(), -1);
+    const std::vector<std::string> log8 = takeLog();
+    EXPECT_NE(std::find(log8.begin(), log8.end(), "skip off"), log8.end());
+    EXPECT_NE(std::find(log8.begin(), log8.end(), "seen"), log8.end());
+    run(2);
+    EXPECT_EQ(m_player->getSkipZoneCount(), 0u);
+}
+
+// An input event sends its curve's value at the event's local time to its
+// actor, or broadcasts it without one; an empty curve sends nothing.
+TEST_F(SequenceFlowRun, InputEventsFeedTheirCurve)
+{
+    auto* input = add(new PlayInput_evtTemplate(), 50, 50);
+    input->m_inputName = String8("blend");
+    input->m_curve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 0.0f), true);
+    input->m_curve.AddSplinePoint(Spline::SplinePoint(Vec3d(100.0f, 0.0f, 0.0f), 50.0f), true);
+    add(new PlayInput_evtTemplate(), 50, 50, 2)->m_inputName = String8("none");
+    auto* bound = add(new PlayInput_evtTemplate(), 70, 10, 3);
+    bound->m_inputName = String8("blend");
+    bound->m_actorId = StringID("myself");
+    bound->m_curve = input->m_curve;
+    load();
+    m_actor->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
+    play();
+    run(1);
+    m_player->setCurrentFrame(59, false, false, false, false);
+    takeLog();
+    run(1);
+    const std::vector<std::string> log = takeLog();
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "input 1 20.000000"}))
+        << "entered at 60 (time 10); without a bound actor it is not forced again";
+
+    m_player->setCurrentFrame(69, false, false, false, false);
+    takeLog();
+    run(1);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "input 1 0.000000", "input 1 2.000000"}))
+        << "bound to its actor it sends on every frame";
+
+    input->m_curve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 60.0f), true);
+    EXPECT_TRUE(input->insertTimeAtPos(10, 5));
+    EXPECT_FLOAT_EQ(input->m_curve.GetPointAt(1).m_time, 55.0f);
+    EXPECT_TRUE(input->removeTimeAtPos(10, 5));
+    EXPECT_FLOAT_EQ(input->m_curve.GetPointAt(1).m_time, 50.0f);
+}
+
+std::string flowBytes(SequencePlayerComponent_Template& sequence)
+{
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        sequence.Serialize(&writer, ESerialize_Data_Save);
+    }
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+// A template holding every flow kind with its own values, written, read
+// and written again, gives the same bytes and the same values.
+TEST_F(SequenceFlowRun, FlowKindsWriteReadAndWriteTheSameBytes)
+{
+    PlayGoto_evtTemplate* goTo = this->goTo("end", 3, 2);
+    goTo->m_factName = StringID("door");
+    goTo->m_factValue = String8("2.5 1");
+    goTo->m_condition = PlayGoto_evtTemplate::Condition_Vec2d;
+    add(new PlayLoop_evtTemplate(), 5, 4)->m_refreshOnLoop = false;
+    add(new PlaySkip_evtTemplate(), 6, 9)->m_mode = -1;
+    auto* wait = add(new PlayWait_evtTemplate(), 7, 1);
+    wait->m_waitValue = 9;
+    wait->m_actorId = StringID("hero");
+    wait->m_takeControl = false;
+    auto* input = add(new PlayInput_evtTemplate(), 8, 10);
+    input->m_inputName = String8("blend");
+    input->m_curve.AddSplinePoint(Spline::SplinePoint(Vec3d(3.0f, 0.0f, 0.0f), 2.0f), true);
+    label("end", 12);
+    m_sequence.updateHierarchy();
+    const std::string first = flowBytes(m_sequence);
+
+    SequencePlayerComponent_Template read;
+    {
+        ArchiveMemory archive(reinterpret_cast<const u8*>(first.data()), static_cast<i32>(first.size()));
+        CSerializerObjectBinary reader(&archive, false);
+        read.Serialize(&reader, ESerialize_Data_Load);
+        ASSERT_FALSE(reader.hasFailed());
+        read.onTemplateLoaded(false);
+    }
+    EXPECT_EQ(flowBytes(read), first);
+    ASSERT_EQ(read.getEvents().size(), 6u);
+    const auto* readGoto = static_cast<const PlayGoto_evtTemplate*>(read.getEvents()[0]);
+    EXPECT_EQ(readGoto->m_condition, PlayGoto_evtTemplate::Condition_Vec2d);
+    EXPECT_EQ(readGoto->m_factValue, String8("2.5 1"));
+    EXPECT_EQ(static_cast<const PlaySkip_evtTemplate*>(read.getEvents()[2])->m_mode, -1);
+    EXPECT_EQ(static_cast<const PlayWait_evtTemplate*>(read.getEvents()[3])->m_waitValue, 9u);
+    const auto* readInput = static_cast<const PlayInput_evtTemplate*>(read.getEvents()[4]);
+    ASSERT_EQ(readInput->m_curve.GetNumPoints(), 1u);
+    EXPECT_FLOAT_EQ(readInput->m_curve.GetPointAt(0).m_time, 2.0f);
+}
+} // namespace SequenceFlowTests
+} // namespace ZOR
