@@ -21,6 +21,8 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +37,9 @@
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/AI/BTs/BTNode.h"
 #include "gameplay/AI/BTs/SequenceBlackboard.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
+#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/AI/EventDelayHandler.h"
@@ -530,6 +535,58 @@ void installEngineHooksOntoGameplay()
             game->SkipCine_SetAvailable(available);
     };
     SequencePlayerComponent::setSkipHooks(skipHooks);
+    // Text events speak through the dialogue components; banner events show
+    // the game manager's tutorial text.
+    PlayText_evt::DialogHooks dialogHooks;
+    dialogHooks.setBalloonOffset = [](Actor* actor, const Vec2d& offset)
+    {
+        if (DialogActorComponent* dialog = actor->GetComponent<DialogActorComponent>())
+            dialog->m_balloonOffset = offset;
+    };
+    dialogHooks.getTypingSound = [](Actor* actor, u32 styleIndex, StringID& soundId, f32& intervalSeconds) -> bool
+    {
+        const DialogSoundDescriptorComponent* descriptor = actor->GetComponent<DialogSoundDescriptorComponent>();
+        if (descriptor == nullptr)
+            return false;
+        const DialogSoundDescriptorElement* element = descriptor->getElement(styleIndex);
+        soundId = element->m_sound;
+        intervalSeconds = element->m_duration;
+        return true;
+    };
+    dialogHooks.say = [](Actor* actor, Actor* sender, f32 charDelay, f32 holdTime, const String8& text, u32 styleIndex,
+                         f32 textSize)
+    {
+        EventAccelDialog pace;
+        if (sender != nullptr)
+            pace.setSender(sender->getRef());
+        pace.setLetterDelay(charDelay);
+        pace.setHoldTime(holdTime);
+        pace.setHurry(false);
+        actor->onEvent(&pace);
+        EventInstructionDialog line;
+        if (sender != nullptr)
+            line.setSender(sender->getRef());
+        SmartLocId literal;
+        literal.m_literal = text;
+        literal.m_useLiteral = true;
+        line.setText(literal);
+        line.setMood(styleIndex);
+        line.setTextSize(textSize);
+        actor->onEvent(&line);
+    };
+    PlayText_evt::setDialogHooks(dialogHooks);
+    PlayTextBanner_evt::BannerHooks bannerHooks;
+    bannerHooks.show = [](LocalisationId lineId, i32 padType)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->showTutorialText(lineId, padType);
+    };
+    bannerHooks.hide = []()
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->hideTutorialText();
+    };
+    PlayTextBanner_evt::setBannerHooks(bannerHooks);
 }
 } // namespace
 

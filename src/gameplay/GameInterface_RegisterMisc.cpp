@@ -10,12 +10,19 @@
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/seq_events/ExecuteLUA_evt.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayStory_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWwise_evt.h"
+#include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
@@ -35,6 +42,13 @@ void GameInterface::fillSequenceComponents()
     events.add<PlayWait_evtTemplate>();
     events.add<PlayInput_evtTemplate>();
     events.add<PlayGoto_evtTemplate>();
+    events.add<ExecuteLUA_evtTemplate>();
+    events.add<PlaySound_evtTemplate>();
+    events.add<PlayText_evtTemplate>();
+    events.add<PlayTextBanner_evtTemplate>();
+    events.add<RedirectPatchBank_evtTemplate>();
+    events.add<PlayStory_evtTemplate>();
+    events.add<PlayWwise_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

@@ -3,12 +3,19 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/ExecuteLUA_evt.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayStory_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWwise_evt.h"
+#include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,22 +131,22 @@ SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
     {SequenceEventType_PlaySpawn, "PlaySpawn", nullptr, nullptr},
     {SequenceEventType_PlayLoop, "PlayLoop", &PlayLoop_evt::create, nullptr},
     {SequenceEventType_PlaySkip, "PlaySkip", &PlaySkip_evt::create, nullptr},
-    {SequenceEventType_ExecuteLUA, "ExecuteLUA", nullptr, nullptr},
+    {SequenceEventType_ExecuteLUA, "ExecuteLUA", &ExecuteLUA_evt::create, nullptr},
     {SequenceEventType_GameplayEvent, "GameplayEvent", nullptr, nullptr},
     {SequenceEventType_PlayWait, "PlayWait", &PlayWait_evt::create, nullptr},
-    {SequenceEventType_PlaySound, "PlaySound", nullptr, nullptr},
-    {SequenceEventType_PlayText, "PlayText", nullptr, nullptr},
-    {SequenceEventType_RedirectPatchBank, "RedirectPatchBank", nullptr, nullptr},
+    {SequenceEventType_PlaySound, "PlaySound", &PlaySound_evt::create, nullptr},
+    {SequenceEventType_PlayText, "PlayText", &PlayText_evt::create, nullptr},
+    {SequenceEventType_RedirectPatchBank, "RedirectPatchBank", &RedirectPatchBank_evt::create, nullptr},
     {SequenceEventType_Label, "Label", &Label_evt::create, nullptr},
-    {SequenceEventType_PlayTextBanner, "PlayTextBanner", nullptr, nullptr},
+    {SequenceEventType_PlayTextBanner, "PlayTextBanner", &PlayTextBanner_evt::create, nullptr},
     {SequenceEventType_PlayAnim3D, "PlayAnim3D", nullptr, nullptr},
     {SequenceEventType_PlayInput, "PlayInput", &PlayInput_evt::create, nullptr},
     {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", nullptr, nullptr},
-    {SequenceEventType_PlayStory, "PlayStory", nullptr, nullptr},
+    {SequenceEventType_PlayStory, "PlayStory", &PlayStory_evt::create, nullptr},
     {SequenceEventType_PlayBTNode, "PlayBTNode", nullptr, nullptr},
     {SequenceEventType_PlayGoto, "PlayGoto", &PlayGoto_evt::create, nullptr},
     {SequenceEventType_PlayCheckInput, "PlayCheckInput", nullptr, nullptr},
-    {SequenceEventType_PlayWwise, "PlayWwise", nullptr, nullptr},
+    {SequenceEventType_PlayWwise, "PlayWwise", &PlayWwise_evt::create, nullptr},
 };
 
 SequenceEvent* SqEvtMapping::create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)

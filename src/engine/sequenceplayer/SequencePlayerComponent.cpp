@@ -12,6 +12,7 @@
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
 #include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
 #include "engine/singleton/Singletons.h"
 
@@ -281,7 +282,6 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
 
 void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag)
 {
-    (void)stopSounds;
     if (m_settingFrame)
         return;
     if (toPaused)
@@ -295,7 +295,13 @@ void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool sto
     fillActiveEventsTable(audioFlag);
     const u32 count = m_activeEvents.size();
     for (u32 i = 0; i < m_activeEvents.size() && m_activeEvents.size() >= count; ++i)
-        m_activeEvents[i]->forceCurrentFrame(frame);
+    {
+        // A jump that asks for silence stops the sounds instead of forcing them.
+        if (stopSounds && m_activeEvents[i]->IsClassCRC(PlaySound_evt::GetClassCRCStatic()))
+            static_cast<PlaySound_evt*>(m_activeEvents[i])->forceStop();
+        else
+            m_activeEvents[i]->forceCurrentFrame(frame);
+    }
     gotoFrameDo();
     m_settingFrame = false;
 }
