@@ -59,16 +59,18 @@ PlayWwise_evt::~PlayWwise_evt()
 
 void PlayWwise_evt::listen(bool on)
 {
-    if (on == m_listening)
+    if (on == (m_listeningTo != nullptr))
         return;
-    EventManager* events = sequenceWwiseEvents();
-    if (events == nullptr)
+    if (!on)
+    {
+        // Unregistered from the manager it registered with.
+        m_listeningTo->unregisterEvent(EventSequenceChangeState::GetClassCRCStatic(), this);
+        m_listeningTo = nullptr;
         return;
-    if (on)
-        events->registerEvent(EventSequenceChangeState::GetClassCRCStatic(), this);
-    else
-        events->unregisterEvent(EventSequenceChangeState::GetClassCRCStatic(), this);
-    m_listening = on;
+    }
+    m_listeningTo = sequenceWwiseEvents();
+    if (m_listeningTo != nullptr)
+        m_listeningTo->registerEvent(EventSequenceChangeState::GetClassCRCStatic(), this);
 }
 
 void PlayWwise_evt::onBecomeActive()

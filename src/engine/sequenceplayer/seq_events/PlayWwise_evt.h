@@ -11,6 +11,8 @@
 
 namespace ZOR
 {
+class EventManager;
+
 class PlayWwise_evtTemplate : public SequenceEventWithActor_Template
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PlayWwise_evtTemplate, SequenceEventWithActor_Template)
@@ -70,6 +72,6 @@ private:
     u32 m_playingId = 0;
     u32 m_playState = PlayState_None;
     bool m_played = false;
-    bool m_listening = false;
+    EventManager* m_listeningTo = nullptr;
 };
 } // namespace ZOR
