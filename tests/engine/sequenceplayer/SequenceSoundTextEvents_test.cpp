@@ -237,12 +237,18 @@ TEST_F(SequenceSoundTextRun, MusicPlaysToTheEndOnlyWhenAsked)
     PlayWwise_evtTemplate* shortMusic = add(new PlayWwise_evtTemplate(), 1, 2);
     shortMusic->m_soundEventGuid = StringID("guid.music");
     shortMusic->m_playToEnd = false;
-    add(new PlayWwise_evtTemplate(), 3, 3, 2)->m_soundEventGuid = StringID("guid.music");
+    shortMusic->m_subtitleId = LocalisationId(0);
+    PlayWwise_evtTemplate* longMusic = add(new PlayWwise_evtTemplate(), 3, 3, 2);
+    longMusic->m_soundEventGuid = StringID("guid.music");
+    longMusic->m_subtitleId = LocalisationId(55);
     load();
     control(EventSequenceControl::Command_Play);
     run(3);
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"1 play 12 as 100", "3 stop 100", "3 play 12 as 101"}));
+    ASSERT_EQ(m_audio.requests.size(), 2u);
+    EXPECT_FALSE(m_audio.requests[0].trackPlayPosition) << "subtitle id 0: none";
+    EXPECT_TRUE(m_audio.requests[1].trackPlayPosition) << "a play with subtitles";
 }
 
 std::vector<std::string> g_dialogLog;
