@@ -120,6 +120,11 @@ class QD2_EventSetDirection : public EventWithOwnActivator
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventSetDirection, Event)
     ZOR_DECLARE_SERIALIZE()
     ZOR_EVENT_FIELD(Vec2d, Direction, direction, Vec2d::Zero())
+    // Runtime only: a factor the launcher passes along (1), and whether the
+    // bullet's first nose check sweeps back to the firing point.
+    ZOR_EVENT_FIELD(f32, LaunchFactor, launchFactor, 1.0f)
+    ZOR_EVENT_FIELD(bool, Sweep, sweep, false)
+    ZOR_EVENT_FIELD(bool, SpareFlag, spareFlag, false)
 };
 
 class QD2_EventSnakeNetworkNodeReached : public Event

@@ -1,0 +1,388 @@
+// Bullets and their launcher: the force that holds a bullet's speed against
+// gravity, its nose against the level's edges (never its launcher's) and
+// against actors of faction 2, the hits that leave it untouched, the
+// off-screen timer, the touch pull's degenerate settings and the bullet
+// without physics.
+
+#include "CombatWorld.h"
+
+#include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/actors/components/PhysComponent.h"
+#include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/AIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using namespace ZOR::CombatWorldTest;
+
+const char* const k_bulletPath = "world/test/bullet.tpl";
+
+// Hands out bullets (a physics component and a bullet of the fixture's
+// template) for paths naming a bullet, else what the combat pools give.
+class BulletPools : public CombatPools
+{
+public:
+    static ActorSpawnPoolsBase* make() { return new BulletPools(); }
+    Actor* spawnActor(SpawnActorInfo& info) const override
+    {
+        const std::string path = info.path.getBasename();
+        if (path.find("bullet") == std::string::npos || !sourced.insert(path).second)
+        {
+            if (path.find("bullet") == std::string::npos)
+                return CombatPools::spawnActor(info);
+            auto* actor = new Actor();
+            actors.push_back(actor);
+            auto* phys = attach<PhysComponent>(actor);
+            auto* bullet = attach<QD2_BulletAIComponent>(actor);
+            bullet->setTemplate(s_template);
+            phys->onActorLoaded(Pickable::HotReloadType_None);
+            bullet->onActorLoaded(Pickable::HotReloadType_None);
+            bullet->onFinalizeLoad();
+            paths[actor] = path;
+            spawned.push_back(actor);
+            return actor;
+        }
+        auto* source = new Actor();
+        actors.push_back(source);
+        return source;
+    }
+    static const QD2_BulletAIComponent_Template* s_template;
+};
+const QD2_BulletAIComponent_Template* BulletPools::s_template = nullptr;
+
+struct BulletPunchRecorder : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(PunchStim::GetClassCRCStatic()))
+            punches.push_back(*static_cast<const PunchStim*>(event));
+    }
+    std::vector<PunchStim> punches;
+};
+
+class BulletTest : public CombatWorld
+{
+protected:
+    void SetUp() override
+    {
+        CombatWorld::SetUp();
+        registerItemEvents<PunchStim, TouchStim, QD2_EventSetDirection, QD2_EventBulletLaunch,
+                           QD2_EventFlyingPlatformReaction, QD2_EventInstantKill, QD2_EventDelayKill>();
+        // The bullet pools in place of the combat ones.
+        Singletons::get().m_actorsManager = m_previousActors;
+        m_actorsManager.reset();
+        ActorsManager::setSpawnPoolsFactory(&BulletPools::make);
+        m_actorsManager = std::make_unique<ActorsManager>();
+        Singletons::get().m_actorsManager = m_actorsManager.get();
+        AIManager::create();
+    }
+    void TearDown() override
+    {
+        CombatWorld::TearDown();
+        AIManager::destroy();
+        BulletPools::s_template = nullptr;
+    }
+
+    // A bullet template with its seven behaviours and the given speed.
+    QD2_BulletAIComponent_Template& bulletTemplate(f32 speed = 4.0f)
+    {
+        QD2_BulletAIComponent_Template& tpl = m_templates.emplace_back();
+        for (TemplateAIBehavior*& behavior : tpl.m_behaviors)
+            behavior = new AIPlayActionsBehavior_Template();
+        tpl.m_speed = speed;
+        return tpl;
+    }
+
+    QD2_BulletAIComponent* bullet(const QD2_BulletAIComponent_Template& tpl, const Vec3d& pos, bool withPhysics = true)
+    {
+        Actor* actor = placed("bullet", pos);
+        PhysComponent* phys = withPhysics ? add<PhysComponent>(actor, &m_physTemplate) : nullptr;
+        auto* ai = add<QD2_BulletAIComponent>(actor, &tpl);
+        if (phys != nullptr)
+            phys->onActorLoaded(Pickable::HotReloadType_None);
+        ai->onActorLoaded(Pickable::HotReloadType_None);
+        ai->onFinalizeLoad();
+        m_destroyOnExit.push_back(ai);
+        return ai;
+    }
+
+    static PhysComponent* physOf(const QD2_BulletAIComponent* ai)
+    {
+        return ai->getActor()->GetComponent<PhysComponent>();
+    }
+
+    static void fire(QD2_BulletAIComponent* ai, const Actor* from, const Vec2d& dir)
+    {
+        QD2_EventSetDirection event;
+        event.setSender(from != nullptr ? from->getRef() : ObjectRef());
+        event.setDirection(dir);
+        ai->getActor()->onEvent(&event);
+    }
+
+    // An actor of the faction with a phantom, whose punches are recorded.
+    Actor* target(const Vec3d& pos, u32 faction)
+    {
+        Actor* actor = placed("target", pos);
+        AIManager::s_instance->addActor(actor->getRef(), DepthRange(pos.z))->m_faction = faction;
+        phantom(actor);
+        actor->registerEvent(PunchStim::GetClassCRCStatic(), &m_punches.emplace_back());
+        return actor;
+    }
+
+    std::deque<QD2_BulletAIComponent_Template> m_templates;
+    std::deque<BulletPunchRecorder> m_punches;
+    PhysComponent_Template m_physTemplate;
+};
+
+TEST_F(BulletTest, TheFlightForceReachesTheTargetSpeedAndCancelsGravity)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(4.0f);
+    Actor* launcher = placed("launcher", Vec3d(-5.0f, 0.0f, 0.0f));
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+    PhysComponent* phys = physOf(ai);
+    fire(ai, launcher, Vec2d(0.0f, 2.0f)); // a direction of length 2: twice the speed
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+    EXPECT_TRUE(ai->isFlying());
+    EXPECT_EQ(ai->getLauncherRef(), launcher->getRef());
+    EXPECT_EQ(phys->getSpeed(), Vec2d(0.0f, 8.0f));
+    EXPECT_NEAR(ai->getActor()->getAngle(), 3.14159265f / 2.0f, 1e-5f);
+
+    phys->setSpeed(Vec2d(1.0f, 7.0f));
+    phys->resetForces();
+    ai->Update(0.1f);
+    const Vec2d g = ai->getGravity();
+    ASSERT_LT(g.y, 0.0f) << "the world pulls down";
+    EXPECT_NEAR(phys->getForce().x, (0.0f - 1.0f) / 0.1f - g.x, 1e-3f);
+    EXPECT_NEAR(phys->getForce().y, (8.0f - 7.0f) / 0.1f - g.y, 1e-3f);
+
+    // No step, no force; held in a launcher, no force.
+    phys->resetForces();
+    ai->Update(0.0f);
+    EXPECT_EQ(phys->getForce(), Vec2d(0.0f, 0.0f));
+    QD2_EventBulletLaunch launch;
+    ai->getActor()->onEvent(&launch);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Launch));
+    ai->Update(0.1f);
+    EXPECT_EQ(phys->getForce(), Vec2d(0.0f, 0.0f));
+}
+
+TEST_F(BulletTest, TheNoseDiesOnALevelEdgeButNeverOnItsLaunchersOwn)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    Actor* launcher = placed("launcher", Vec3d(-5.0f, 0.0f, 0.0f));
+    // The launcher's own wall right where the nose is.
+    ground({Vec2d(2.0f, -3.0f), Vec2d(2.0f, 3.0f)}, launcher);
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(1.0f, 0.0f, 0.0f));
+    fire(ai, launcher, Vec2d(1.0f, 0.0f));
+    ai->Update(0.02f);
+    EXPECT_FALSE(ai->isDying());
+    EXPECT_FALSE(ai->getEnvironmentDeath());
+    EXPECT_TRUE(ai->isFlying());
+
+    // Held in a launcher, a level edge does not end it either.
+    ground({Vec2d(2.5f, -3.0f), Vec2d(2.5f, 3.0f)});
+    QD2_EventBulletLaunch launch;
+    ai->getActor()->onEvent(&launch);
+    ai->Update(0.02f);
+    EXPECT_FALSE(ai->isDying());
+
+    fire(ai, launcher, Vec2d(1.0f, 0.0f));
+    ai->Update(0.02f);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death));
+    EXPECT_TRUE(ai->getEnvironmentDeath());
+    EXPECT_FALSE(ai->isFlying());
+    EXPECT_TRUE(physOf(ai)->getDisabled());
+    EXPECT_EQ(ai->getHealth(), 0);
+
+    // Dead, it stays dead and remembers the edge.
+    fire(ai, launcher, Vec2d(1.0f, 0.0f));
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death));
+    EXPECT_TRUE(ai->getEnvironmentDeath());
+}
+
+TEST_F(BulletTest, AnotherActorsPolylineEndsTheFlight)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    Actor* launcher = placed("launcher", Vec3d(-5.0f, 0.0f, 0.0f));
+    Actor* platform = placed("platform", Vec3d(3.0f, 0.0f, 0.0f));
+    ground({Vec2d(2.0f, -3.0f), Vec2d(2.0f, 3.0f)}, platform);
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(1.0f, 0.0f, 0.0f));
+    fire(ai, launcher, Vec2d(1.0f, 0.0f));
+    ai->Update(0.02f);
+    EXPECT_TRUE(ai->isDying());
+    EXPECT_TRUE(ai->getEnvironmentDeath());
+}
+
+TEST_F(BulletTest, OnlyFactionTwoCountsAtTheNose)
+{
+    struct Case
+    {
+        const char* what;
+        u32 faction;
+        bool punchOnContact;
+        bool dieAfterPunch;
+        bool vanishOnFaction2;
+        bool punchFaction2;
+        size_t punches;
+        QD2_BulletAIComponent::BehaviorSlot after;
+    };
+    const Case cases[] = {
+        {"punch and die", 2u, true, true, false, false, 1u, QD2_BulletAIComponent::Bhv_Death},
+        {"punch and fly on", 2u, true, false, false, false, 1u, QD2_BulletAIComponent::Bhv_Fly},
+        {"vanish without a punch", 2u, true, true, true, false, 0u, QD2_BulletAIComponent::Bhv_Vanish},
+        {"two punches", 2u, true, true, false, true, 2u, QD2_BulletAIComponent::Bhv_Death},
+        {"no punch asked", 2u, false, true, false, false, 0u, QD2_BulletAIComponent::Bhv_Death},
+        {"another faction", 3u, true, true, false, false, 0u, QD2_BulletAIComponent::Bhv_Fly},
+    };
+    for (const Case& c : cases)
+    {
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_punchOnContact = c.punchOnContact;
+        tpl.m_dieAfterPunch = c.dieAfterPunch;
+        tpl.m_vanishOnFaction2 = c.vanishOnFaction2;
+        tpl.m_punchFaction2 = c.punchFaction2;
+        const f32 y = f32(m_punches.size()) * 10.0f;
+        Actor* launcher = placed("launcher", Vec3d(-5.0f, y, 0.0f));
+        target(Vec3d(1.5f, y, 0.0f), c.faction);
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, y, 0.0f));
+        fire(ai, launcher, Vec2d(1.0f, 0.0f));
+        ai->Update(0.02f);
+        const BulletPunchRecorder& punches = m_punches.back();
+        ASSERT_EQ(punches.punches.size(), c.punches) << c.what;
+        for (const PunchStim& punch : punches.punches)
+        {
+            EXPECT_EQ(punch.getSender(), ai->getActor()->getRef()) << c.what;
+            EXPECT_EQ(punch.getHitSource(), launcher->getRef()) << c.what;
+            EXPECT_EQ(punch.getHitLevel(), 1u) << c.what;
+            EXPECT_EQ(punch.getPunchType(), PunchType_HurtingBounce) << c.what;
+            EXPECT_EQ(punch.getDirection(), Vec2d(0.0f, 1.0f)) << c.what;
+        }
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(c.after)) << c.what;
+    }
+}
+
+TEST_F(BulletTest, ItsOwnLauncherOfFactionTwoNeverEndsTheFlight)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    tpl.m_punchOnContact = true;
+    Actor* launcher = target(Vec3d(1.5f, 0.0f, 0.0f), 2u);
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+    fire(ai, launcher, Vec2d(1.0f, 0.0f));
+    ai->Update(0.02f);
+    EXPECT_TRUE(m_punches.back().punches.empty());
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+}
+
+TEST_F(BulletTest, HitsLeaveTheBulletUntouched)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+    fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+    const i32 health = ai->getHealth();
+    Actor* hitter = placed("hitter", Vec3d(1.0f, 0.0f, 0.0f));
+    PunchStim punch;
+    punch.setSender(hitter->getRef());
+    punch.setHitLevel(3u);
+    ai->getActor()->onEvent(&punch);
+    TouchStim touch;
+    touch.setSender(ai->getActor()->getRef());
+    ai->getActor()->onEvent(&touch);
+    EXPECT_EQ(ai->getHealth(), health);
+    EXPECT_FALSE(ai->isDying());
+}
+
+TEST_F(BulletTest, NeverSeenOnScreenItGoesEightSecondsAfterLoading)
+{
+    CameraControllerManager::create<CameraControllerManager>(1);
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    tpl.m_checkOutOfScreen = true;
+    tpl.m_limitedLifetime = false;
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(500.0f, 500.0f, 0.0f));
+    fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+    for (int i = 0; i < 15; ++i)
+        ai->Update(0.5f);
+    EXPECT_FALSE(gone(ai->getActor()));
+    EXPECT_NEAR(ai->getOffScreenTimer(), 0.5f, 1e-4f);
+    ai->Update(0.5f);
+    // A level actor is switched off; a spawned one would be destroyed.
+    EXPECT_TRUE(gone(ai->getActor()));
+    EXPECT_FALSE(ai->wasSeenOnScreen());
+    CameraControllerManager::destroy();
+}
+
+TEST_F(BulletTest, DegenerateSteeringSettingsLeavePullAndTiltFinite)
+{
+    // A push-back band of no width (inner ratio 1).
+    {
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_blockOnActors = true;
+        auto* circle = new PhysShapeCircle();
+        circle->setRadius(1.0f);
+        tpl.m_blockShape = circle;
+        tpl.m_blockInnerRatio = 1.0f;
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+        ai->addBlockContact(Vec2d(1.0f, 0.0f), 0.5f);
+        const Vec2d force = ai->changeforceAccordingToNPC(Vec2d(10.0f, 3.0f), 0.1f);
+        EXPECT_EQ(force, Vec2d(10.0f, 3.0f));
+    }
+    // Without a downward strength, without a pull distance, without a step.
+    {
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_dragForceDown = 0.0f;
+        tpl.m_dragMaxDistance = 0.0f;
+        tpl.m_limitedLifetime = false;
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+        EventDRCTapped tap;
+        tap.setWorldPos(Vec3d(3.0f, -2.0f, 0.0f));
+        ai->getActor()->onEvent(&tap);
+        EXPECT_EQ(tap.getResult(), 4u);
+        EXPECT_TRUE(ai->isDragging());
+        ai->Update(0.0f);
+        ai->Update(0.1f);
+        EXPECT_EQ(ai->getDragForce(), Vec2d(0.0f, 0.0f));
+        ai->setDragForce(Vec2d(0.0f, -3.0f));
+        ai->updateDragAngle(0.1f);
+        EXPECT_TRUE(std::isfinite(ai->getDragAngle()));
+        EXPECT_TRUE(std::isfinite(ai->getTouchSpeed()));
+        const Vec2d pull = ai->computeDragForce(Vec3d(3.0f, -2.0f, 0.0f), 0.0f);
+        EXPECT_TRUE(std::isfinite(pull.x) && std::isfinite(pull.y));
+        physOf(ai)->resetForces();
+        ai->Update(0.1f);
+        EXPECT_TRUE(std::isfinite(physOf(ai)->getForce().x) && std::isfinite(physOf(ai)->getForce().y));
+        EXPECT_TRUE(std::isfinite(ai->getActor()->getAngle()));
+    }
+}
+
+TEST_F(BulletTest, WithoutPhysicsTheBulletStaysInert)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    tpl.m_startOnLoad = true;
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f), false);
+    EXPECT_TRUE(ai->isInert());
+    EXPECT_EQ(ai->getCurrentBehavior(), nullptr);
+    QD2_EventBulletLaunch launch;
+    ai->getActor()->onEvent(&launch);
+    fire(ai, nullptr, Vec2d(0.0f, -1.0f));
+    ai->Update(0.1f);
+    EXPECT_EQ(ai->getCurrentBehavior(), nullptr);
+    EXPECT_FALSE(ai->isFlying());
+    EXPECT_EQ(ai->getDirection(), Vec2d(0.0f, -1.0f)) << "the direction is kept";
+}
+
+} // namespace
+} // namespace ZOR
