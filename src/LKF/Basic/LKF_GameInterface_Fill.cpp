@@ -113,6 +113,7 @@
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
+#include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
@@ -153,6 +154,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_PagePortalComponent>();
     components.add<QD2_ExplosionComponent>();
     components.add<QD2_FixedAIComponent>();
+    components.add<QD2_BulletLauncherComponent>();
     components.add<QD2_BulletAIComponent>();
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
@@ -275,6 +277,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_PagePortalComponent_Template>();
     templates.add<QD2_ExplosionComponent_Template>();
     templates.add<QD2_FixedAIComponent_Template>();
+    templates.add<QD2_BulletLauncherComponent_Template>();
     templates.add<QD2_BulletAIComponent_Template>();
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();

@@ -1,12 +1,13 @@
 // Bullets and their launcher: the force that holds a bullet's speed against
 // gravity, its nose against the level's edges (never its launcher's) and
 // against actors of faction 2, the hits that leave it untouched, the
-// off-screen timer, the touch pull's degenerate settings and the bullet
-// without physics.
+// off-screen timer, the touch pull's degenerate settings, the bullet
+// without physics, and a launcher that holds a pooled bullet and fires it.
 
 #include "CombatWorld.h"
 
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
+#include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
@@ -384,5 +385,71 @@ TEST_F(BulletTest, WithoutPhysicsTheBulletStaysInert)
     EXPECT_EQ(ai->getDirection(), Vec2d(0.0f, -1.0f)) << "the direction is kept";
 }
 
+TEST_F(BulletTest, ALauncherHoldsAPooledBulletAndFiresItsQueueOneByOne)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
+    tpl.m_collideWithEnvironment = false;
+    BulletPools::s_template = &tpl;
+    QD2_BulletLauncherComponent_Template launcherTpl;
+    launcherTpl.m_bulletPath = Path(k_bulletPath);
+    launcherTpl.m_launchDepthOffset = 0.5f;
+    launcherTpl.m_launchSpeedFactor = 2.0f;
+    Actor* actor = placed("launcher", Vec3d(3.0f, 1.0f, 0.0f));
+    actor->setIsFlipped(true);
+    auto* launcher = add<QD2_BulletLauncherComponent>(actor, &launcherTpl);
+    launcher->onActorLoaded(Pickable::HotReloadType_None);
+    launcher->onFinalizeLoad();
+    launcher->onSceneActive();
+    launcher->onBecomeActive();
+    Actor* first = launcher->getNextBullet().getActor();
+    ASSERT_NE(first, nullptr) << "one bullet ready from the pool";
+
+    QD2_EventBulletLaunch launch;
+    for (int i = 0; i < 3; ++i)
+        actor->onEvent(&launch);
+    EXPECT_EQ(launcher->getPendingLaunches(), 3u);
+
+    launcher->Update(1.0f / 60.0f);
+    ASSERT_EQ(launcher->getHeldBullet().getActor(), first);
+    EXPECT_EQ(launcher->getState(), u32(QD2_BulletLauncherComponent::State_Launching));
+    const auto* held = first->GetComponent<QD2_BulletAIComponent>();
+    EXPECT_EQ(held->getCurrentBehavior(), held->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Launch));
+    EXPECT_EQ(first->getPos(), Vec3d(3.0f, 1.0f, 0.5f));
+    EXPECT_TRUE(first->isFlipped());
+    EXPECT_TRUE(first->GetComponent<PhysComponent>()->getDisabled());
+    EXPECT_NE(first->getScene(), nullptr);
+    EXPECT_NE(launcher->getNextBullet().getActor(), first);
+
+    // Held for the launch, then released to the left (flipped) at twice its
+    // speed; the next launch follows.
+    launcher->Update(1.0f / 60.0f);
+    EXPECT_EQ(held->getCurrentBehavior(), held->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+    EXPECT_EQ(held->getDirection(), Vec2d(-2.0f, 0.0f));
+    EXPECT_EQ(held->getLauncherRef(), actor->getRef());
+    EXPECT_EQ(first->GetComponent<PhysComponent>()->getSpeed(), Vec2d(-6.0f, 0.0f));
+    EXPECT_FALSE(first->GetComponent<PhysComponent>()->getDisabled());
+    EXPECT_FLOAT_EQ(first->getDepth(), 0.0f);
+    EXPECT_EQ(launcher->getPendingLaunches(), 2u);
+    ASSERT_NE(launcher->getHeldBullet().getActor(), nullptr);
+    EXPECT_NE(launcher->getHeldBullet().getActor(), first);
+
+    for (int i = 0; i < 6; ++i)
+        launcher->Update(1.0f / 60.0f);
+    EXPECT_EQ(launcher->getPendingLaunches(), 0u);
+    EXPECT_EQ(launcher->getHeldBullet().getActor(), nullptr);
+    u32 fired = 0;
+    for (Actor* bullet : pools().spawnedOf("bullet"))
+        fired += bullet->GetComponent<QD2_BulletAIComponent>()->isFlying() ? 1u : 0u;
+    EXPECT_EQ(fired, 3u);
+
+    // Leaving the update range drops the ready bullet and the queue.
+    actor->onEvent(&launch);
+    Actor* ready = launcher->getNextBullet().getActor();
+    ASSERT_NE(ready, nullptr);
+    launcher->onBecomeInactive();
+    EXPECT_TRUE(ready->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_EQ(launcher->getPendingLaunches(), 0u);
+    launcher->onStartDestroy(false);
+}
 } // namespace
 } // namespace ZOR
