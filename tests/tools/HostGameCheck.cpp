@@ -72,7 +72,13 @@
 //   of its grid, on the ground one unit nearer the camera) holds the 2 x 2 block that its element
 //   printed into it at start, drawn whole: its boxes' yellow (250, 220, 40)
 //   covers at least half of each of the block's four cells, and none is
-//   drawn more than half a unit away from the block.
+//   drawn more than half a unit away from the block;
+// - the bullet launcher (its actor "bullet_launcher", on the ground at x 23.3
+//   facing up) fired its one bullet at start: the dump lists exactly one
+//   bullet ("bullet"), straight above the launcher and at least 1.5 units up
+//   (it flies up at a steady speed, gravity cancelled), drawn in its yellow
+//   (255, 255, 0): at least 100 pixels within 0.4 units of it, none
+//   elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -836,6 +842,30 @@ int main(int argc, char** argv)
                 stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
     ok = report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
                 "the breakable stack shows its printed block whole") &&
+         ok;
+    const Vec launcher = findPos(dump, "    Actor \"bullet_launcher\"");
+    const std::vector<Vec> bullets = findAllPos(dump, "    Actor \"bullet\"");
+    const Rgb bulletYellow{255, 255, 0};
+    bool bulletRisen = false;
+    unsigned bulletPixels = 0, bulletAway = 0;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, bulletYellow))
+                continue;
+            const double x = view.worldX(px), y = view.worldY(py);
+            bool nearOne = false;
+            for (const Vec& one : bullets)
+                nearOne = nearOne || (std::abs(x - one.x) <= 0.4 && std::abs(y - one.y) <= 0.4);
+            ++(nearOne ? bulletPixels : bulletAway);
+        }
+    for (const Vec& one : bullets)
+        bulletRisen = bulletRisen || (std::abs(one.x - launcher.x) <= 0.1 && one.y >= launcher.y + 1.5);
+    std::printf("bullet launcher: %s, %zu bullet(s) out, %u yellow pixels on them, %u elsewhere\n",
+                launcher.found ? "placed" : "missing", bullets.size(), bulletPixels, bulletAway);
+    ok = report(launcher.found && bullets.size() == 1 && bulletRisen && bulletPixels >= 100 && bulletAway == 0,
+                "the launcher's bullet flies up from it against gravity and is drawn there") &&
          ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
