@@ -8,6 +8,7 @@
 
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
@@ -52,6 +53,7 @@ public:
             phys->onActorLoaded(Pickable::HotReloadType_None);
             bullet->onActorLoaded(Pickable::HotReloadType_None);
             bullet->onFinalizeLoad();
+            actor->registerEvent(EventGeneric::GetClassCRCStatic(), &s_opened);
             paths[actor] = path;
             spawned.push_back(actor);
             return actor;
@@ -60,9 +62,22 @@ public:
         actors.push_back(source);
         return source;
     }
+    // The actors that received EventGeneric "open", in order.
+    struct OpenRecorder : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            const auto* generic = IRTTIObject::SafeDynamicCast<EventGeneric>(event, EventGeneric::GetClassCRCStatic());
+            if (generic != nullptr && generic->getId() == StringID("open"))
+                opened.push_back(generic->getSender());
+        }
+        std::vector<ObjectRef> opened;
+    };
     static const QD2_BulletAIComponent_Template* s_template;
+    static OpenRecorder s_opened;
 };
 const QD2_BulletAIComponent_Template* BulletPools::s_template = nullptr;
+BulletPools::OpenRecorder BulletPools::s_opened;
 
 struct BulletPunchRecorder : IEventListener
 {
@@ -81,7 +96,8 @@ protected:
     {
         CombatWorld::SetUp();
         registerItemEvents<PunchStim, TouchStim, QD2_EventSetDirection, QD2_EventBulletLaunch,
-                           QD2_EventFlyingPlatformReaction, QD2_EventInstantKill, QD2_EventDelayKill>();
+                           QD2_EventFlyingPlatformReaction, QD2_EventInstantKill, QD2_EventDelayKill,
+                           QD2_EventShieldGlobalActivation>();
         // The bullet pools in place of the combat ones.
         Singletons::get().m_actorsManager = m_previousActors;
         m_actorsManager.reset();
@@ -95,6 +111,7 @@ protected:
         CombatWorld::TearDown();
         AIManager::destroy();
         BulletPools::s_template = nullptr;
+        BulletPools::s_opened.opened.clear();
     }
 
     // A bullet template with its seven behaviours and the given speed.
@@ -208,9 +225,13 @@ TEST_F(BulletTest, TheNoseDiesOnALevelEdgeButNeverOnItsLaunchersOwn)
     EXPECT_TRUE(physOf(ai)->getDisabled());
     EXPECT_EQ(ai->getHealth(), 0);
 
-    // Dead, it stays dead and remembers the edge.
+    // Dead, it is not fired again; back at its start and flying again, it
+    // still remembers the edge.
     fire(ai, launcher, Vec2d(1.0f, 0.0f));
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death));
+    ai->resetToInitPos();
+    ai->start();
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
     EXPECT_TRUE(ai->getEnvironmentDeath());
 }
 
@@ -451,5 +472,136 @@ TEST_F(BulletTest, ALauncherHoldsAPooledBulletAndFiresItsQueueOneByOne)
     EXPECT_EQ(launcher->getPendingLaunches(), 0u);
     launcher->onStartDestroy(false);
 }
+TEST_F(BulletTest, ATapWakesASleepingBulletAHoldDoesNot)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    tpl.m_startAsleep = true;
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Sleep));
+    EventDRCHold hold;
+    ai->getActor()->onEvent(&hold);
+    EXPECT_EQ(hold.getResult(), 4u);
+    EXPECT_TRUE(ai->isTouched());
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Sleep));
+    EventDRCSwipeEnd end;
+    ai->getActor()->onEvent(&end);
+    EXPECT_FALSE(ai->isTouched());
+    EXPECT_FALSE(ai->isDragging());
+    EventDRCTapped tap;
+    ai->getActor()->onEvent(&tap);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+    EXPECT_TRUE(ai->isFlying());
+    EXPECT_TRUE(ai->isTouched());
+}
+
+TEST_F(BulletTest, AsleepAndStartedOnLoadItFlies)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(2.0f);
+    tpl.m_startAsleep = true;
+    tpl.m_startOnLoad = true;
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+    EXPECT_EQ(physOf(ai)->getSpeed(), Vec2d(2.0f, 0.0f)) << "along its look direction";
+}
+
+TEST_F(BulletTest, KillsByTouchAndByDelay)
+{
+    // A swipe's end with dieOnSwipeEnd: the death animation in the next update.
+    {
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_dieOnSwipeEnd = true;
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+        EventDRCSwipeEnd end;
+        ai->getActor()->onEvent(&end);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+        ai->Update(0.02f);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death));
+    }
+    // A delayed kill without a delay of its own or the template's: the
+    // death begins in the next update; with one, once it has run out.
+    for (const f32 delay : {0.0f, 0.5f})
+    {
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+        QD2_EventDelayKill kill;
+        kill.setDelay(delay);
+        ai->getActor()->onEvent(&kill);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_DelayedDeath));
+        if (delay > 0.0f)
+        {
+            ai->Update(0.3f);
+            EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_DelayedDeath));
+        }
+        ai->Update(0.3f);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death)) << delay;
+    }
+    // Instant kills only when the template accepts them.
+    for (const bool accept : {false, true})
+    {
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_acceptInstantKill = accept;
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+        QD2_EventInstantKill kill;
+        ai->getActor()->onEvent(&kill);
+        EXPECT_EQ(ai->isDying(), accept);
+    }
+}
+
+TEST_F(BulletTest, OneShieldIsOutAtATime)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    tpl.m_shieldSystemUser = true;
+    tpl.m_startAsleep = true;
+    QD2_BulletAIComponent* a = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+    QD2_BulletAIComponent* b = bullet(tpl, Vec3d(0.0f, 5.0f, 0.0f));
+    QD2_BulletAIComponent* c = bullet(tpl, Vec3d(0.0f, 10.0f, 0.0f));
+    ASSERT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemUsers().size(), 3u);
+    a->wakeUp();
+    EXPECT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield(), ActorRef(a->getActor()->getRef()));
+    EXPECT_TRUE(a->getActor()->isEnabled());
+    EXPECT_FALSE(b->getActor()->isEnabled());
+    EXPECT_FALSE(c->getActor()->isEnabled());
+    b->wakeUp();
+    EXPECT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield(), ActorRef(b->getActor()->getRef()));
+    EXPECT_FALSE(a->getActor()->isEnabled()) << "the previous shield hides too";
+    EXPECT_TRUE(b->getActor()->isEnabled());
+    QD2_BulletAIComponent::activateGlobalShieldSystemUsers(ActorRef(b->getActor()->getRef()), true);
+    EXPECT_TRUE(a->getActor()->isEnabled());
+    EXPECT_TRUE(c->getActor()->isEnabled());
+    EXPECT_FALSE(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield().isValid());
+    b->wakeUp();
+    QD2_BulletAIComponent::unregisterFromGlobalShieldSystem(ActorRef(b->getActor()->getRef()));
+    EXPECT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemUsers().size(), 2u);
+    EXPECT_FALSE(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield().isValid());
+}
+
+TEST_F(BulletTest, ALauncherSendsOpenToEveryFourthBulletItPrepares)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    BulletPools::s_template = &tpl;
+    QD2_BulletLauncherComponent_Template launcherTpl;
+    launcherTpl.m_bulletPath = Path(k_bulletPath);
+    Actor* actor = placed("launcher", Vec3d(0.0f, 0.0f, 0.0f));
+    auto* launcher = add<QD2_BulletLauncherComponent>(actor, &launcherTpl);
+    launcher->m_sendOpenEvent = true;
+    launcher->onActorLoaded(Pickable::HotReloadType_None);
+    launcher->onFinalizeLoad();
+    // The first, fifth and ninth receive it.
+    std::vector<size_t> openedAfter;
+    for (int i = 0; i < 10; ++i)
+    {
+        launcher->spawnBullet();
+        ASSERT_NE(launcher->getNextBullet().getActor(), nullptr);
+        openedAfter.push_back(BulletPools::s_opened.opened.size());
+    }
+    EXPECT_EQ(openedAfter, (std::vector<size_t>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3}));
+    for (const ObjectRef& sender : BulletPools::s_opened.opened)
+        EXPECT_EQ(sender, actor->getRef());
+    launcher->onStartDestroy(false);
+}
+
 } // namespace
 } // namespace ZOR

@@ -69,6 +69,8 @@ public:
     void clear();
 
     bool isCollisionDisabled() const { return m_collisionDisabled; }
+    // As EventDisableCollision: applied by the next Update.
+    void setCollisionDisabled(bool disabled) { m_collisionDisabled = disabled; }
     bool isRegistered() const { return m_registered; }
     const Phantoms& getPhantoms() const { return m_phantoms; }
     const DepthOffsets& getDepthOffsets() const { return m_depthOffsets; }

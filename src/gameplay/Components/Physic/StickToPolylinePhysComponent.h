@@ -165,6 +165,8 @@ public:
 
     bool hasFlag(u32 flag) const { return (m_flags & flag) != 0; }
     void setFlag(u32 flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+    u32 getCollisionFilter() const { return m_collisionFilter; }
+    void setCollisionFilter(u32 filter) { m_collisionFilter = filter; }
 
     // Leaves (null, NoEdge) or changes the sticked edge, with the polylines'
     // sticked-actor lists and the stick events.

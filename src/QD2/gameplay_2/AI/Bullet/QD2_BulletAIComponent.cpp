@@ -1,5 +1,6 @@
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
@@ -18,6 +19,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/View.h"
+#include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
@@ -25,6 +27,7 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/Components/Common/ActorSpawnComponent.h"
@@ -33,6 +36,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
@@ -230,7 +234,16 @@ f32 QD2_BulletAIComponent::scaleX() const
 
 void QD2_BulletAIComponent::switchTo(BehaviorSlot slot)
 {
-    setBehavior(m_slots[slot], false);
+    if (m_slots[slot] != nullptr)
+    {
+        setBehavior(m_slots[slot], false);
+        return;
+    }
+    // No behaviour in that slot: none runs.
+    if (m_currentBehavior != nullptr)
+        m_currentBehavior->onDeactivate();
+    m_previousBehavior = m_currentBehavior;
+    m_currentBehavior = nullptr;
 }
 
 bool QD2_BulletAIComponent::isCurrent(BehaviorSlot slot) const
@@ -321,15 +334,24 @@ void QD2_BulletAIComponent::onFinalizeLoad()
     if (Actor* prisoner = m_prisoner.getActor())
         prisoner->setEnabled(false);
     if (m_stickComponent != nullptr)
+    {
         m_stickComponent->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled |
                                       StickToPolylinePhysComponent::Flag_IgnoreOneWayEdges,
                                   true);
+        m_stickComponent->setCollisionFilter(EnvironmentFilter);
+    }
     if (t->m_startAsleep)
         setSleepBehavior();
     if (t->m_startOnLoad)
         start();
     if (t->m_shieldSystemUser)
         shieldUsers().push_back(ActorRef(m_actor->getRef()));
+    if (t->m_listenSubjectStatus && Singletons::m_this != nullptr && Singletons::m_this->m_eventManager != nullptr)
+    {
+        Singletons::m_this->m_eventManager->registerEvent(QD2_EventUpdateRegisteredSubjectStatus::GetClassCRCStatic(),
+                                                          this);
+        m_listening = true;
+    }
     if (m_noseShapeCopy != nullptr)
         if (auto* polygon = IRTTIObject::SafeDynamicCast<PhysShapePolygon>(m_noseShapeCopy,
                                                                             PhysShapePolygon::GetClassCRCStatic()))
@@ -342,6 +364,10 @@ void QD2_BulletAIComponent::onStartDestroy(bool hotReload)
     const QD2_BulletAIComponent_Template* t = getBulletTemplate();
     if (m_actor != nullptr && t != nullptr && t->m_shieldSystemUser)
         unregisterFromGlobalShieldSystem(ActorRef(m_actor->getRef()));
+    if (m_listening && Singletons::m_this != nullptr && Singletons::m_this->m_eventManager != nullptr)
+        Singletons::m_this->m_eventManager->unregisterEvent(QD2_EventUpdateRegisteredSubjectStatus::GetClassCRCStatic(),
+                                                            this);
+    m_listening = false;
 }
 
 void QD2_BulletAIComponent::onBecomeActive()
@@ -673,6 +699,29 @@ void QD2_BulletAIComponent::die(bool withDeathAnim)
         sendEvent(m_actor, dig);
         if (m_physComponent != nullptr)
             m_physComponent->setDisabled(true);
+        if (m_phantomComponent != nullptr)
+            m_phantomComponent->setCollisionDisabled(true);
+        if (const PhantomDetectorComponent* detector = m_actor->GetComponent<PhantomDetectorComponent>())
+        {
+            // A copy: the receivers may change the detector's list.
+            const ActorList inside = detector->getActorsInside();
+            const Vec2d from = m_actor->get2DPos();
+            for (const ActorRef& ref : inside)
+            {
+                Actor* other = ref.getActor();
+                if (other == nullptr)
+                    continue;
+                LKF_EventHit hit;
+                hit.setHitType(HitType::explosion);
+                hit.setAvoidable(true);
+                hit.setSameDepthOnly(true);
+                hit.setSender(m_actor->getRef());
+                hit.setActivator(m_actor->getRef());
+                hit.setOrigin(from);
+                hit.setDirectionBetween(from, other->get2DPos());
+                other->onEvent(&hit);
+            }
+        }
         if (t->m_disablePolylineOnDeath && m_polylineComponent != nullptr)
             m_polylineComponent->setDisabled(true);
         switchTo(withDeathAnim ? Bhv_Death : Bhv_Vanish);
