@@ -360,6 +360,11 @@ TEST_F(BulletTest, DegenerateSteeringSettingsLeavePullAndTiltFinite)
         ai->addBlockContact(Vec2d(1.0f, 0.0f), 0.5f);
         const Vec2d force = ai->changeforceAccordingToNPC(Vec2d(10.0f, 3.0f), 0.1f);
         EXPECT_EQ(force, Vec2d(10.0f, 3.0f));
+        // With a band, a blocker inside the inner radius takes all the push
+        // towards it.
+        tpl.m_blockInnerRatio = 0.5f;
+        physOf(ai)->setSpeed(Vec2d(0.0f, 0.0f));
+        EXPECT_EQ(ai->changeforceAccordingToNPC(Vec2d(10.0f, 3.0f), 0.1f), Vec2d(0.0f, 3.0f));
     }
     // Without a downward strength, without a pull distance, without a step.
     {
@@ -378,8 +383,9 @@ TEST_F(BulletTest, DegenerateSteeringSettingsLeavePullAndTiltFinite)
         ai->Update(0.1f);
         EXPECT_EQ(ai->getDragForce(), Vec2d(0.0f, 0.0f));
         ai->setDragForce(Vec2d(0.0f, -3.0f));
+        const f32 tilt = ai->getDragAngle();
         ai->updateDragAngle(0.1f);
-        EXPECT_TRUE(std::isfinite(ai->getDragAngle()));
+        EXPECT_EQ(ai->getDragAngle(), tilt);
         EXPECT_TRUE(std::isfinite(ai->getTouchSpeed()));
         const Vec2d pull = ai->computeDragForce(Vec3d(3.0f, -2.0f, 0.0f), 0.0f);
         EXPECT_TRUE(std::isfinite(pull.x) && std::isfinite(pull.y));

@@ -52,6 +52,11 @@ namespace BulletAIDetail
 constexpr f32 k_pi = 3.14159265358979f;
 constexpr f32 k_tiny = 1e-5f;
 constexpr u32 k_cameraManagers = 1u | 2u;
+const StringID& drcDeathInput()
+{
+    static const StringID id("drcDeath");
+    return id;
+}
 
 ActorRef s_currentShield;
 
@@ -553,8 +558,10 @@ void QD2_BulletAIComponent::updateAnimInput()
         m_polylineComponent->getUserList(users);
         onPolyline = users.size() != 0 ? 1.0f : 0.0f;
     }
-    setAnimInput(StringID("HasActorsOnPolyline"), onPolyline);
-    setAnimInput(StringID("IsEnvironmentDeath"), m_environmentDeath ? 1.0f : 0.0f);
+    static const StringID s_onPolylineInput("HasActorsOnPolyline");
+    static const StringID s_environmentDeathInput("IsEnvironmentDeath");
+    setAnimInput(s_onPolylineInput, onPolyline);
+    setAnimInput(s_environmentDeathInput, m_environmentDeath ? 1.0f : 0.0f);
 }
 
 void QD2_BulletAIComponent::setAnimInput(const StringID& name, f32 value)
@@ -774,7 +781,7 @@ void QD2_BulletAIComponent::Update(f32 dt)
         return;
     if (m_health <= 0)
     {
-        setAnimInput(StringID("drcDeath"), 1.0f);
+        setAnimInput(drcDeathInput(), 1.0f);
         die(true);
         return;
     }
@@ -783,7 +790,7 @@ void QD2_BulletAIComponent::Update(f32 dt)
         m_touchKillTimer -= dt;
         if (m_touchKillTimer <= 0.0f)
         {
-            setAnimInput(StringID("drcDeath"), 1.0f);
+            setAnimInput(drcDeathInput(), 1.0f);
             die(true);
         }
     }
@@ -792,8 +799,9 @@ void QD2_BulletAIComponent::Update(f32 dt)
         m_samplePending = false;
         m_dragForce = computeDragForce(m_touchWorld, dt);
     }
+    static const StringID s_swimRegion("SWIM");
     if (t->m_dieInSwimRegion &&
-        AIUtils::getPolylineRegion(DepthRange(m_actor->getDepth()), StringID("SWIM"), m_actor->get2DPos()) != nullptr)
+        AIUtils::getPolylineRegion(DepthRange(m_actor->getDepth()), s_swimRegion, m_actor->get2DPos()) != nullptr)
     {
         die(true);
         return;
@@ -1221,11 +1229,12 @@ void QD2_BulletAIComponent::updateDragAngle(f32 dt)
         if (t->m_dragScaledBySpeed)
             divisor *= getFlightSpeed();
         // Without a downward strength there is no scale for the tilt: it
-        // keeps easing towards the last target it had, 0.
-        if (divisor != 0.0f)
-            target = (std::fabs(q) * length(b) / divisor) * t->m_dragMaxAngle * signOf(q) * signOf(dot(b, f));
+        // stays as it is.
+        if (divisor == 0.0f)
+            return;
+        target = (std::fabs(q) * length(b) / divisor) * t->m_dragMaxAngle * signOf(q) * signOf(dot(b, f));
         if (!std::isfinite(target))
-            target = 0.0f;
+            return;
     }
     const f32 next = m_dragAngle + dt * 10.0f * (target - m_dragAngle);
     if (std::isfinite(next))
