@@ -5,6 +5,7 @@
 // without physics, and a launcher that holds a pooled bullet and fires it.
 
 #include "CombatWorld.h"
+#include "SkeletalRig.h"
 
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
@@ -14,6 +15,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/PhysComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
@@ -606,6 +608,73 @@ TEST_F(BulletTest, ALauncherSendsOpenToEveryFourthBulletItPrepares)
     EXPECT_EQ(openedAfter, (std::vector<size_t>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3}));
     for (const ObjectRef& sender : BulletPools::s_opened.opened)
         EXPECT_EQ(sender, actor->getRef());
+    launcher->onStartDestroy(false);
+}
+
+TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
+    tpl.m_collideWithEnvironment = false;
+    BulletPools::s_template = &tpl;
+    QD2_BulletLauncherComponent_Template launcherTpl;
+    launcherTpl.m_bulletPath = Path(k_bulletPath);
+    launcherTpl.m_launchBone = StringID("muzzle");
+    launcherTpl.m_idleAnim = StringID("idle");
+    launcherTpl.m_launchAnim = StringID("launch");
+    Actor* actor = placed("launcher", Vec3d(3.0f, 1.0f, 0.0f));
+    AnimLightComponent_Template animTemplate;
+    auto* anim = add<AnimLightComponent>(actor, &animTemplate);
+    auto* launcher = add<QD2_BulletLauncherComponent>(actor, &launcherTpl);
+    for (ActorComponent* component : actor->getComponents())
+        component->onActorLoaded(Pickable::HotReloadType_None);
+    // The muzzle sits off the root; the launch plays its 10 frames once.
+    test::SkeletalRig rig{{"root", "muzzle"}};
+    for (const auto& [name, frames] : {std::pair<const char*, u32>{"idle", 30u}, {"launch", 10u}})
+    {
+        test::RigTrackDesc track;
+        track.name = name;
+        track.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}};
+        track.lastFrame = frames;
+        rig.addTrack(track);
+    }
+    rig.attach(*anim);
+    const_cast<SubAnim_Template*>(anim->getSubAnimSet().getSubAnim(StringID("launch"))->getTemplate())->m_loop =
+        false;
+    anim->Update(0.0f);
+    launcher->onFinalizeLoad();
+    launcher->onSceneActive();
+    launcher->onBecomeActive();
+    EXPECT_EQ(launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
+    Actor* bullet = launcher->getNextBullet().getActor();
+    ASSERT_NE(bullet, nullptr);
+    const auto* ai = bullet->GetComponent<QD2_BulletAIComponent>();
+
+    QD2_EventBulletLaunch launch;
+    actor->onEvent(&launch);
+    const f32 step = 1.0f / 30.0f;
+    launcher->Update(step);
+    anim->Update(step);
+    ASSERT_EQ(launcher->getHeldBullet().getActor(), bullet);
+    u32 heldFrames = 0;
+    while (launcher->getHeldBullet().getActor() == bullet && heldFrames < 100)
+    {
+        launcher->Update(step);
+        if (launcher->getHeldBullet().getActor() == bullet)
+        {
+            ++heldFrames;
+            Vec2d muzzle;
+            ASSERT_TRUE(anim->getBonePos(u32(anim->getBoneIndex(StringID("muzzle"))), muzzle));
+            EXPECT_EQ(bullet->get2DPos(), muzzle) << heldFrames;
+            EXPECT_NE(bullet->get2DPos(), actor->get2DPos()) << "the bone is off the root";
+            EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Launch));
+            EXPECT_TRUE(bullet->isEnabled());
+        }
+        anim->Update(step);
+    }
+    EXPECT_GE(heldFrames, 5u) << "held while the launch plays";
+    EXPECT_LT(heldFrames, 100u) << "released at its end";
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
+    EXPECT_EQ(ai->getDirection(), Vec2d(1.0f, 0.0f));
     launcher->onStartDestroy(false);
 }
 

@@ -342,8 +342,10 @@ void QD2_BulletLauncherComponent::updateState(f32)
     const QD2_BulletLauncherComponent_Template* t = getLauncherTemplate();
     if (t == nullptr)
         return;
-    // Without an animation a launch has nothing to wait for.
-    const bool finished = m_animComponent == nullptr || m_animComponent->isSubAnimFinished();
+    // Without an animation a launch has nothing to wait for. An animation
+    // asked for but not yet started is not finished: the previous one's end
+    // must not release the bullet.
+    const bool finished = m_animComponent == nullptr || m_animComponent->isAnimToPlayFinished();
     const f32 c = closeAnimLength();
     f32 n = FLT_MAX;
     if (m_pendingLaunches > 0)
