@@ -638,8 +638,7 @@ TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
         rig.addTrack(track);
     }
     rig.attach(*anim);
-    const_cast<SubAnim_Template*>(anim->getSubAnimSet().getSubAnim(StringID("launch"))->getTemplate())->m_loop =
-        false;
+    const_cast<SubAnim_Template*>(anim->getSubAnimSet().getSubAnim(StringID("launch"))->getTemplate())->m_loop = false;
     anim->Update(0.0f);
     launcher->onFinalizeLoad();
     launcher->onSceneActive();

@@ -288,7 +288,8 @@ void QD2_BulletAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     }
     if (t != nullptr)
     {
-        const auto copyShape = [](bool enabled, const PhysShape* src, PhysShape*& dst) {
+        const auto copyShape = [](bool enabled, const PhysShape* src, PhysShape*& dst)
+        {
             delete dst;
             dst = nullptr;
             if (!enabled || src == nullptr)
@@ -358,8 +359,8 @@ void QD2_BulletAIComponent::onFinalizeLoad()
         m_listening = true;
     }
     if (m_noseShapeCopy != nullptr)
-        if (auto* polygon = IRTTIObject::SafeDynamicCast<PhysShapePolygon>(m_noseShapeCopy,
-                                                                            PhysShapePolygon::GetClassCRCStatic()))
+        if (auto* polygon =
+                IRTTIObject::SafeDynamicCast<PhysShapePolygon>(m_noseShapeCopy, PhysShapePolygon::GetClassCRCStatic()))
             polygon->setFlipped(m_actor->isFlipped());
 }
 
@@ -1296,8 +1297,8 @@ Vec2d QD2_BulletAIComponent::changeforceAccordingToNPC(const Vec2d& force, f32 d
         return force;
     const QD2_BulletAIComponent_Template* t = getBulletTemplate();
     f32 radius = 1.0f;
-    if (const auto* circle = IRTTIObject::SafeDynamicCast<const PhysShapeCircle>(
-            m_blockShapeCopy, PhysShapeCircle::GetClassCRCStatic()))
+    if (const auto* circle =
+            IRTTIObject::SafeDynamicCast<const PhysShapeCircle>(m_blockShapeCopy, PhysShapeCircle::GetClassCRCStatic()))
         radius = circle->getRadius();
     const f32 inner = radius * t->m_blockInnerRatio;
     // No band between the inner radius and the shape's: no push-back to
@@ -1506,8 +1507,8 @@ void QD2_BulletAIComponent::processHit(HitStim* stim)
     }
     if (m_fxController != nullptr)
     {
-        const u32 handle = m_fxController->playFeedback(sender, StringID(stim->getActionFromHit()), m_actor->getRef(),
-                                                        StringID());
+        const u32 handle =
+            m_fxController->playFeedback(sender, StringID(stim->getActionFromHit()), m_actor->getRef(), StringID());
         m_fxController->setFXPosFromHandle(handle, stim->getHitPos(), true);
     }
     releasePrisoner(ActorRef(sender));
@@ -1519,8 +1520,8 @@ void QD2_BulletAIComponent::processEventFlyingPlatformReaction(QD2_EventFlyingPl
 {
     if (m_fxController == nullptr || m_actor == nullptr)
         return;
-    m_platformFxHandle = m_fxController->playFeedback(event->getSender(), StringID(Feedback_PlatformHit),
-                                                      m_actor->getRef(), StringID());
+    m_platformFxHandle =
+        m_fxController->playFeedback(event->getSender(), StringID(Feedback_PlatformHit), m_actor->getRef(), StringID());
     m_fxController->setFXPosFromHandle(m_platformFxHandle, m_actor->getPos(), true);
 }
 
@@ -1533,8 +1534,8 @@ void QD2_BulletAIComponent::searchPrisoner()
     for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
     {
         Pickable* object = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, entry.m_path);
-        Actor* actor = object != nullptr ? IRTTIObject::SafeDynamicCast<Actor>(object, Actor::GetClassCRCStatic())
-                                         : nullptr;
+        Actor* actor =
+            object != nullptr ? IRTTIObject::SafeDynamicCast<Actor>(object, Actor::GetClassCRCStatic()) : nullptr;
         if (actor == nullptr)
             continue;
         QD2_EventQueryPrisoner query;

@@ -12,8 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
-#include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Tweening/TweenComponent.h"
@@ -271,7 +271,8 @@ void QD2_BulletLauncherComponent::launchBullet(QD2_EventBulletLaunch* event)
             for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
             {
                 Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, entry.m_path);
-                if (child == nullptr || IRTTIObject::SafeDynamicCast<Actor>(child, Actor::GetClassCRCStatic()) == nullptr)
+                if (child == nullptr ||
+                    IRTTIObject::SafeDynamicCast<Actor>(child, Actor::GetClassCRCStatic()) == nullptr)
                     continue;
                 LinkComponent::ChildEntry& added = bulletLinks->addRuntimeChild(child);
                 for (const LinkComponent::TagValue& tag : entry.m_tags)
