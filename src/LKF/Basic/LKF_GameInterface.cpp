@@ -21,6 +21,7 @@
 #include "LKF/NPC/LKF_NPC_Manager.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "QD2/gameplay_4/Chest/QD2_AIChest2Behavior.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterialManager.h"
 #include "core/log/Log.h"
@@ -102,6 +103,10 @@ void LKF_GameInterface::initFactories()
     fillTemplateComponentsFactory();
     step("fillEventFactory");
     fillEventFactory();
+    // The game's AI behaviours, after the gameplay library's.
+    ClassStaging aiBehaviors;
+    aiBehaviors.add<QD2_AIChest2Behavior_Template>();
+    commit(aiBehaviors, getFactory(Factory_AIBehaviors), "initFactories");
     // The game's templates, with the events (no step of their own).
     fillTemplateDataBaseFactory();
     step("fillGameScreensFactory");
