@@ -114,6 +114,7 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
@@ -156,6 +157,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_FixedAIComponent>();
     components.add<QD2_BulletLauncherComponent>();
     components.add<QD2_BulletAIComponent>();
+    components.add<QD2_GeyserPlatformAIComponent>();
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
     components.add<QD2_DigShapeComponent>();
@@ -279,6 +281,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_FixedAIComponent_Template>();
     templates.add<QD2_BulletLauncherComponent_Template>();
     templates.add<QD2_BulletAIComponent_Template>();
+    templates.add<QD2_GeyserPlatformAIComponent_Template>();
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();
     templates.add<QD2_DigShapeComponent_Template>();

@@ -1,0 +1,215 @@
+// The geyser column: its two length filters (shares per update, a step of 0
+// changes nothing), the template length scaled by the actor, the zero
+// length, the state changes its events ask for, the jump query, the falloff
+// of its wind area and the flat stim shape of a closed column.
+
+#include "ItemWorld.h"
+
+#include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace ZOR
+{
+namespace
+{
+using Geyser = QD2_GeyserPlatformAIComponent;
+using GeyserTemplate = QD2_GeyserPlatformAIComponent_Template;
+
+class GeyserPlatformTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        registerItemEvents<QD2_EventQueryCanJumpFromCurrent, QD2_EventQueryWindTunnelInfo,
+                           QD2_EventQueryGeyserBehavior>();
+    }
+
+    GeyserTemplate& geyserTemplate()
+    {
+        GeyserTemplate& t = m_templates.emplace_back();
+        return t;
+    }
+    // A column on a new actor at (x, 0) pointing up, loaded.
+    Geyser* geyser(GeyserTemplate& t, i32 startOpen, f32 length, Vec2d scale = Vec2d(1.0f, 1.0f))
+    {
+        t.onTemplateLoaded(false);
+        Actor* actor = addActor(0.0f, 0.0f);
+        actor->setScale(scale);
+        auto* g = add<Geyser>(actor, &t);
+        g->m_startOpenOverride = startOpen;
+        g->m_length = length;
+        g->m_angleOffset = 1.5707964f;
+        g->onActorLoaded(Pickable::HotReloadType());
+        return g;
+    }
+    static void send(Geyser* g, Event& event) { g->GetActor()->onEvent(&event); }
+    static void genericEvent(Geyser* g, const char* id)
+    {
+        EventGeneric event;
+        event.setId(StringID(id));
+        send(g, event);
+    }
+
+    std::deque<GeyserTemplate> m_templates;
+};
+
+TEST_F(GeyserPlatformTest, TheFiltersMoveByTheirShareEachUpdateWhateverTheStep)
+{
+    for (const f32 dt : {0.016f, 0.5f})
+    {
+        GeyserTemplate& t = geyserTemplate();
+        Geyser* g = geyser(t, 0, 10.0f);
+        EXPECT_EQ(g->getState(), Geyser::Closed);
+        EXPECT_FLOAT_EQ(g->getCurrentLength(), 0.0f);
+        g->open();
+        for (int i = 0; i < 30; ++i)
+            g->Update(dt);
+        EXPECT_NEAR(g->getTargetFilter(), 5.99f, 0.01f) << dt;
+        EXPECT_NEAR(g->getCurrentLength(), 2.38f, 0.01f) << dt;
+        EXPECT_NEAR(g->getLengthRatio(), g->getSmoothedLength() / 10.0f, 1e-6f);
+        for (int i = 0; i < 30; ++i)
+            g->Update(dt);
+        EXPECT_NEAR(g->getCurrentLength(), 5.50f, 0.01f) << dt;
+        // A step of 0 leaves both filters where they are.
+        const f32 target = g->getTargetFilter();
+        const f32 smoothed = g->getSmoothedLength();
+        g->Update(0.0f);
+        EXPECT_FLOAT_EQ(g->getTargetFilter(), target);
+        EXPECT_FLOAT_EQ(g->getSmoothedLength(), smoothed);
+    }
+}
+
+TEST_F(GeyserPlatformTest, TheTemplateLengthScalesWithTheActorOnlyInTheCurrentLength)
+{
+    struct Case
+    {
+        bool ignoreScale;
+        f32 startLength;
+    };
+    for (const Case& k : {Case{false, 20.0f}, Case{true, 10.0f}})
+    {
+        GeyserTemplate& t = geyserTemplate();
+        t.m_useTemplateLength = true;
+        t.m_ignoreActorScale = k.ignoreScale;
+        // The instance length gives way to the template's.
+        Geyser* g = geyser(t, 1, 4.0f, Vec2d(2.0f, 2.0f));
+        EXPECT_FLOAT_EQ(g->getLength(), 10.0f);
+        g->Update(0.1f);
+        EXPECT_FLOAT_EQ(g->getSmoothedLength(), 10.0f);
+        EXPECT_FLOAT_EQ(g->getCurrentLength(), k.startLength);
+    }
+}
+
+TEST_F(GeyserPlatformTest, AZeroLengthGivesARatioOfZero)
+{
+    GeyserTemplate& t = geyserTemplate();
+    Geyser* g = geyser(t, 1, 0.0f);
+    for (int i = 0; i < 3; ++i)
+        g->Update(0.1f);
+    EXPECT_FLOAT_EQ(g->getLengthRatio(), 0.0f);
+    EXPECT_FLOAT_EQ(g->getCurrentLength(), 0.0f);
+}
+
+TEST_F(GeyserPlatformTest, EventsOpenCloseAndToggleTheColumn)
+{
+    GeyserTemplate& t = geyserTemplate();
+    t.m_closeOnTap = true;
+    t.m_openToClosedAnim = StringID("slowClose");
+    t.m_geyserBehavior = true;
+    t.m_windTunnelId = 7;
+    Geyser* g = geyser(t, 1, 10.0f);
+    EXPECT_EQ(g->getState(), Geyser::Open);
+
+    // A generic close with a slow-closing animation closes slowly; the
+    // width shrinks; a trigger then closes at once and another opens.
+    genericEvent(g, "close");
+    EXPECT_EQ(g->getState(), Geyser::OpenToClosed);
+    g->Update(1.0f);
+    EXPECT_NEAR(g->getWidthScale(), 0.8f, 1e-6f);
+    EventTrigger trigger;
+    trigger.setActivated(true);
+    send(g, trigger);
+    EXPECT_EQ(g->getState(), Geyser::Closed);
+    send(g, trigger);
+    EXPECT_EQ(g->getState(), Geyser::Open);
+    EXPECT_FLOAT_EQ(g->getWidthScale(), 1.0f);
+
+    // A tap closes it for the reopen delay.
+    EventDRCTapped tap;
+    send(g, tap);
+    EXPECT_EQ(g->getState(), Geyser::Closed);
+    g->Update(0.3f);
+    EXPECT_EQ(g->getState(), Geyser::Closed);
+    g->Update(0.3f);
+    EXPECT_EQ(g->getState(), Geyser::Open);
+
+    QD2_EventQueryGeyserBehavior behavior;
+    send(g, behavior);
+    EXPECT_TRUE(behavior.getGeyserBehavior());
+    QD2_EventQueryWindTunnelInfo tunnel;
+    send(g, tunnel);
+    EXPECT_EQ(tunnel.getTunnelValue(), 7u);
+}
+
+TEST_F(GeyserPlatformTest, TheJumpQueryAnswersBeyondTheJumpRatioAndRecordsTheUser)
+{
+    GeyserTemplate& t = geyserTemplate();
+    Geyser* g = geyser(t, 1, 8.0f);
+    Actor* asker = addActor(0.0f, 5.0f);
+    struct Case
+    {
+        f32 y;
+        bool canJump;
+    };
+    for (const Case& k : {Case{5.0f, true}, Case{3.0f, false}})
+    {
+        QD2_EventQueryCanJumpFromCurrent query;
+        query.setSender(asker->getRef());
+        query.setPosition(Vec2d(0.0f, k.y));
+        send(g, query);
+        EXPECT_EQ(query.getCanJump(), k.canJump) << k.y;
+    }
+    EXPECT_EQ(g->getUsers().size(), 1u);
+    // A closed column answers nothing.
+    g->close();
+    QD2_EventQueryCanJumpFromCurrent query;
+    query.setPosition(Vec2d(0.0f, 7.0f));
+    send(g, query);
+    EXPECT_FALSE(query.getCanJump());
+}
+
+TEST_F(GeyserPlatformTest, TheForceFadesOverItsLastUnitsAndAClosedStimColumnIsFlat)
+{
+    struct Case
+    {
+        f32 length;
+        f32 falloff;
+    };
+    for (const Case& k : {Case{8.0f, 0.75f}, Case{1.0f, 0.01f}})
+    {
+        GeyserTemplate& t = geyserTemplate();
+        t.m_forceFadeLength = 2.0f;
+        Geyser* g = geyser(t, 1, k.length);
+        g->Update(0.1f);
+        EXPECT_NEAR(g->getFalloffFraction(), k.falloff, 1e-5f) << k.length;
+    }
+    GeyserTemplate& t = geyserTemplate();
+    t.m_sendStims = true;
+    Geyser* g = geyser(t, 0, 8.0f);
+    g->Update(0.1f);
+    const PhysShapePolygon& shape = g->getStimShape();
+    ASSERT_EQ(shape.getVertex().size(), 4u);
+    EXPECT_FLOAT_EQ(shape.getVertex()[1].x, shape.getVertex()[0].x);
+    EXPECT_FLOAT_EQ(shape.getVertex()[1].y, 1.0f);
+    EXPECT_FLOAT_EQ(shape.getVertex()[3].y, -0.5f);
+}
+} // namespace
+} // namespace ZOR
