@@ -115,6 +115,7 @@
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
+#include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
@@ -158,6 +159,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_BulletLauncherComponent>();
     components.add<QD2_BulletAIComponent>();
     components.add<QD2_GeyserPlatformAIComponent>();
+    components.add<QD2_WaterPerturbationComponent>();
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
     components.add<QD2_DigShapeComponent>();
@@ -282,6 +284,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_BulletLauncherComponent_Template>();
     templates.add<QD2_BulletAIComponent_Template>();
     templates.add<QD2_GeyserPlatformAIComponent_Template>();
+    templates.add<QD2_WaterPerturbationComponent_Template>();
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();
     templates.add<QD2_DigShapeComponent_Template>();
