@@ -418,5 +418,79 @@ TEST_F(ChestTest, TapsDropQuibsInBurstsUntilTheirLimit)
         EXPECT_EQ(c->getTapDropCount(), k.dropsBeforeCooldown + (k.dropsAfterCooldown ? 1u : 0u));
     }
 }
+TEST_F(ChestTest, InThinkModeACrushBreaksTheChestAndItsTriggersGoToItsLinks)
+{
+    m_thinkLinks[{"t", "s"}] = true;
+    node("e", 0.0f, 0.0f, {"t"});
+    node("t", 1.0f, 0.0f, {"s"}, "Detect");
+    node("s", 2.0f, 0.0f, {"h"});
+    node("h", 3.0f, 0.0f, {}, "hide");
+    QD2_AIChest2Behavior_Template* tpl = chestTemplate();
+    tpl->m_breakEventsOnHit = true;
+    auto* prototype = new EventTrigger();
+    prototype->setActivated(true);
+    tpl->m_breakEvents.push_back(prototype);
+    Chest* c = chest("e", tpl);
+    ItemWorldTest::ItemWorld::Recorder linked;
+    addLinkedChild(m_chestActor, "lid", linked, {EventTrigger::GetClassCRCStatic()});
+
+    // Before think mode the chest cannot be crushed.
+    EventInteractionQuery query;
+    m_chestActor->onEvent(&query);
+    EXPECT_EQ(query.getInteraction(), 0u);
+    EventCrushed crush;
+    m_chestActor->onEvent(&crush);
+    EXPECT_EQ(c->getState(), Chest::Idle);
+
+    trigger();
+    for (int i = 0; i < 10 && !c->isThinkMode(); ++i)
+        step(0.5f);
+    ASSERT_TRUE(c->isThinkMode());
+    m_chestActor->onEvent(&query);
+    EXPECT_EQ(query.getInteraction(), 1u);
+    m_chestActor->onEvent(&crush);
+    EXPECT_EQ(c->getState(), Chest::Break);
+    EXPECT_EQ(c->getBreakEventsSent(), 1u);
+    EXPECT_EQ(linked.classes.size(), 1u);
+    step(0.5f);
+    EXPECT_FLOAT_EQ(c->getTargetSpeed(), 0.0f);
+    c->onActionFinished();
+    EXPECT_EQ(c->getState(), Chest::Broken);
+    // Broken is final: triggers and stuns change nothing.
+    trigger();
+    step(0.5f);
+    EXPECT_EQ(c->getState(), Chest::Broken);
+}
+
+TEST_F(ChestTest, AStunInterruptsTheWalkAndReturnsToIt)
+{
+    node("a", 0.0f, 0.0f, {"b"});
+    node("b", 100.0f, 0.0f, {});
+    QD2_AIChest2Behavior_Template* tpl = chestTemplate();
+    tpl->m_stunOnTouch = true;
+    tpl->m_stunTime = 1.0f;
+    tpl->m_minSwipeLength = 2.0f;
+    Chest* c = chest("a", tpl);
+    trigger();
+    step(0.5f);
+    ASSERT_EQ(c->getState(), Chest::Walk);
+    // A short swipe does not stun.
+    EventDRCSwiped swipe;
+    swipe.setStartedInside(true);
+    swipe.setSwipeLength(1.0f);
+    m_chestActor->onEvent(&swipe);
+    EXPECT_EQ(swipe.getResult(), 1u);
+    EXPECT_FALSE(c->isStunned());
+    // A tap stuns and drops nothing.
+    EventDRCTapped tap;
+    m_chestActor->onEvent(&tap);
+    EXPECT_EQ(tap.getResult(), 5u);
+    EXPECT_EQ(c->getTapDropCount(), 0u);
+    step(0.5f);
+    EXPECT_EQ(c->getState(), Chest::Stunned);
+    step(0.5f);
+    step(0.5f);
+    EXPECT_EQ(c->getState(), Chest::Walk);
+}
 } // namespace
 } // namespace ZOR
