@@ -315,6 +315,17 @@ void PhysForceModifierPolygon::copyTemplateDataToInstance(Vec2d at)
     m_gradientEnd = t.m_gradientEnd;
 }
 
+void PhysForceModifierPolygon::setArea(const Vec2d* points, u32 count, const AABB& box, const Vec2d& direction,
+                                        const Vec2d& point, f32 gradientStart, f32 gradientEnd)
+{
+    m_polygon.setPoints(points, count);
+    m_localAABB = box;
+    m_direction = direction;
+    m_point = point;
+    m_gradientStart = gradientStart;
+    m_gradientEnd = gradientEnd;
+}
+
 bool PhysForceModifierPolygon::checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d&, bool, const Vec2d& pos,
                                           const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const
 {

@@ -201,6 +201,11 @@ public:
                   AABB& box) const override;
 
     const PhysShapePolygon& getPolygon() const { return m_polygon; }
+    // An area its owner shapes at run time (a polygon in the zone's frame,
+    // its box, direction, centre and falloff range), in place of the
+    // template's.
+    void setArea(const Vec2d* points, u32 count, const AABB& box, const Vec2d& direction, const Vec2d& point,
+                 f32 gradientStart, f32 gradientEnd);
 
 private:
     PhysShapePolygon m_polygon;

@@ -9,7 +9,10 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/RegionsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,43 @@ TEST_F(GeyserPlatformTest, TheForceFadesOverItsLastUnitsAndAClosedStimColumnIsFl
     EXPECT_FLOAT_EQ(shape.getVertex()[1].x, shape.getVertex()[0].x);
     EXPECT_FLOAT_EQ(shape.getVertex()[1].y, 1.0f);
     EXPECT_FLOAT_EQ(shape.getVertex()[3].y, -0.5f);
+}
+TEST_F(GeyserPlatformTest, RegionsFollowTheColumnWithTheirMarginsWhileRegistered)
+{
+    RegionsManager regions;
+    RegionsManager* previous = Singletons::m_this->m_regionsManager;
+    Singletons::m_this->m_regionsManager = &regions;
+    GeyserTemplate& t = geyserTemplate();
+    t.m_baseWidth = 4.0f;
+    t.m_topWidth = 2.0f;
+    QD2_GeyserPlatformAIComponent_Template::RegionData region;
+    region.m_widthMargin = 1.0f;
+    region.m_lengthMargin = 0.5f;
+    region.m_regionId = StringID("WIND");
+    region.m_regionMaterial = Path("materials/wind.gmt");
+    t.m_regions.push_back(region);
+    // No id: no polyline for it.
+    t.m_regions.push_back(QD2_GeyserPlatformAIComponent_Template::RegionData());
+    Geyser* g = geyser(t, 1, 8.0f);
+    ASSERT_EQ(g->getRegionPolylines().size(), 2u);
+    EXPECT_EQ(g->getRegionPolylines()[1], nullptr);
+    const PolyLine* line = g->getRegionPolylines()[0];
+    ASSERT_NE(line, nullptr);
+    g->onBecomeActive();
+    EXPECT_TRUE(g->isRegistered());
+    EXPECT_EQ(regions.getRegionCount(), 1u);
+    g->Update(0.1f);
+    // w = max(4, 2) x 0.5 = 2: 3 on each side, 0.5 beyond both ends of the
+    // column from (0, 0) up to (0, 8).
+    EXPECT_NEAR(line->getPosAt(0).x, -3.0f, 1e-4f);
+    EXPECT_NEAR(line->getPosAt(0).y, -0.5f, 1e-4f);
+    EXPECT_NEAR(line->getPosAt(1).x, -3.0f, 1e-4f);
+    EXPECT_NEAR(line->getPosAt(1).y, 8.5f, 1e-4f);
+    EXPECT_NEAR(line->getPosAt(2).x, 3.0f, 1e-4f);
+    EXPECT_NEAR(line->getPosAt(3).y, -0.5f, 1e-4f);
+    g->onBecomeInactive();
+    EXPECT_EQ(regions.getRegionCount(), 0u);
+    Singletons::m_this->m_regionsManager = previous;
 }
 } // namespace
 } // namespace ZOR

@@ -6,12 +6,17 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/scene/DepthRange.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/AIManager.h"
+#include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 
 #include <algorithm>
@@ -189,6 +194,143 @@ void QD2_GeyserPlatformAIComponent::postLoadProperties()
     }
 }
 
+QD2_GeyserPlatformAIComponent::~QD2_GeyserPlatformAIComponent()
+{
+    deleteRegionPolylines();
+}
+
+bool QD2_GeyserPlatformAIComponent::usesForceModifier() const
+{
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    return isWindMode() || (t->m_windTunnelId != 0xFFFFFFFFu && t->m_platformPolyline.isValid()) ||
+           (t->m_windTunnel && t->m_platformPolyline.isValid());
+}
+
+void QD2_GeyserPlatformAIComponent::createRegionPolylines()
+{
+    deleteRegionPolylines();
+    for (const QD2_GeyserPlatformAIComponent_Template::RegionData& region : tpl()->m_regions)
+    {
+        const StringID material(region.m_regionMaterial.getStringID());
+        if (!region.m_regionId.isValid() || !material.isValid())
+        {
+            m_regionPolylines.push_back(nullptr);
+            continue;
+        }
+        auto* line = new PolyLine();
+        for (u32 i = 0; i < 4; ++i)
+            line->addPoint(Vec2d(0.0f, 0.0f));
+        line->getPointList().setGameMaterial(material);
+        line->setLoop(true);
+        line->executeRecomputeData();
+        if (m_actor != nullptr)
+            line->setOwnerActor(m_actor);
+        m_regionPolylines.push_back(line);
+    }
+}
+
+void QD2_GeyserPlatformAIComponent::deleteRegionPolylines()
+{
+    if (m_registered)
+        registerObjects(false);
+    for (PolyLine* line : m_regionPolylines)
+        delete line;
+    m_regionPolylines.clear();
+}
+
+void QD2_GeyserPlatformAIComponent::registerObjects(bool active)
+{
+    if (m_registered == active || m_actor == nullptr)
+        return;
+    m_registered = active;
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    const DepthRange depth(m_actor->getDepth());
+    PhysWorld* physics = Singletons::m_this != nullptr ? Singletons::m_this->m_physWorld : nullptr;
+    if (isWindMode() && physics != nullptr)
+    {
+        if (active)
+            physics->addWindForce(m_actor->getRef(), &m_forceModifier, m_actor->getDepth(), 0);
+        else
+            physics->removeWindForce(m_actor->getRef(), &m_forceModifier);
+    }
+    RegionsManager* regions = Singletons::m_this != nullptr ? Singletons::m_this->m_regionsManager : nullptr;
+    if (regions != nullptr)
+    {
+        for (u32 i = 0; i < m_regionPolylines.size() && i < t->m_regions.size(); ++i)
+        {
+            if (m_regionPolylines[i] == nullptr)
+                continue;
+            if (active)
+                regions->addRegion(m_regionPolylines[i]->getRef(), t->m_regions[i].m_regionId, depth);
+            else
+                regions->removeRegion(m_regionPolylines[i]->getRef());
+        }
+    }
+    if (t->m_registerAI && AIManager::s_instance != nullptr)
+    {
+        if (active)
+        {
+            if (AIData* data = AIManager::s_instance->addActor(ActorRef(m_actor->getRef()), depth))
+                data->m_faction = t->m_faction;
+        }
+        else
+            AIManager::s_instance->removeActor(ActorRef(m_actor->getRef()), depth);
+    }
+}
+
+void QD2_GeyserPlatformAIComponent::onStartDestroy(bool hotReload)
+{
+    registerObjects(false);
+    for (PolyLine* line : m_regionPolylines)
+        if (line != nullptr)
+            line->onStartDestroy();
+    GraphicComponent::onStartDestroy(hotReload);
+}
+
+void QD2_GeyserPlatformAIComponent::onActorClearComponents()
+{
+    deleteRegionPolylines();
+    GraphicComponent::onActorClearComponents();
+}
+
+void QD2_GeyserPlatformAIComponent::updateRegions()
+{
+    if (m_state == Closed || m_actor == nullptr)
+        return;
+    const f32 a = getAreaLength();
+    if (a == 0.0f)
+        return;
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    Vec2d p;
+    f32 theta = 0.0f;
+    getPosAndAngleLocal(p, theta);
+    const Vec2d top = p + Vec2d(std::cos(theta), std::sin(theta)) * a;
+    const Vec2d actorPos = m_actor->get2DPos();
+    const f32 actorAngle = m_actor->getAngle();
+    const Vec2d b = actorPos + rotated(p, actorAngle);
+    const Vec2d tp = actorPos + rotated(top, actorAngle);
+    const Vec2d d = tp - b;
+    const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+    const Vec2d u = length > 0.00001f ? d * (1.0f / length) : Vec2d(0.0f, 0.0f);
+    const Vec2d n(-u.y, u.x);
+    const f32 w = std::max(t->m_baseWidth, t->m_topWidth) * getHalfWidthFactor();
+    for (u32 i = 0; i < m_regionPolylines.size() && i < t->m_regions.size(); ++i)
+    {
+        PolyLine* line = m_regionPolylines[i];
+        if (line == nullptr)
+            continue;
+        const f32 m = w + t->m_regions[i].m_widthMargin;
+        const f32 e = t->m_regions[i].m_lengthMargin;
+        const Vec2d points[4] = {b + n * m - u * e, tp + n * m + u * e, tp - n * m + u * e, b - n * m - u * e};
+        for (u32 k = 0; k < 4 && k < line->getPosCount(); ++k)
+            line->setPosAt(points[k], k);
+        // The loop's closing point follows the first.
+        if (line->getPosCount() > 4)
+            line->setPosAt(points[0], line->getPosCount() - 1);
+        line->executeRecomputeData();
+    }
+}
+
 Vec2d QD2_GeyserPlatformAIComponent::getScale() const
 {
     if (tpl()->m_ignoreActorScale || m_actor == nullptr)
@@ -215,9 +357,14 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
         m_actor->registerEvent(EventDRCTapped::GetClassCRCStatic(), this);
     m_actor->setUpdateGroup(0);
     // The falloff the force area starts from.
-    m_falloffFraction = t->m_forceModifier.m_gradientStart;
+    m_falloffFraction = t->m_forceModifier.m_gradient;
     if (m_falloffFraction >= 1.0f)
         m_falloffFraction = 0.0f;
+    if (usesForceModifier())
+    {
+        m_forceModifier.setTemplate(&t->m_forceModifier);
+        m_forceModifier.setGradient(m_falloffFraction);
+    }
     if (t->m_useTemplateLength)
     {
         m_length = m_currentLength = t->m_defaultLength;
@@ -243,6 +390,7 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
         close();
         m_targetFilter = m_smoothedLength = m_currentLength = m_previousLength = m_lengthRatio = 0.0f;
     }
+    createRegionPolylines();
 }
 
 void QD2_GeyserPlatformAIComponent::onResourceReady()
@@ -261,13 +409,13 @@ void QD2_GeyserPlatformAIComponent::onResourceReady()
 void QD2_GeyserPlatformAIComponent::onBecomeActive()
 {
     GraphicComponent::onBecomeActive();
-    m_registered = true;
+    registerObjects(true);
 }
 
 void QD2_GeyserPlatformAIComponent::onBecomeInactive()
 {
     GraphicComponent::onBecomeInactive();
-    m_registered = false;
+    registerObjects(false);
     m_fxHandle = NoFx;
     m_fxDirty = true;
 }
@@ -573,6 +721,11 @@ void QD2_GeyserPlatformAIComponent::updateWindArea()
         if (m_falloffFraction >= 1.0f)
             m_falloffFraction = 0.0f;
     }
+    AABB box(m_areaPoints[0]);
+    for (const Vec2d& point : m_areaPoints)
+        box.grow(point);
+    m_forceModifier.setArea(m_areaPoints, 4, box, m_areaDirection, m_areaCentre, m_areaStart, m_areaEnd);
+    m_forceModifier.setGradient(m_falloffFraction);
 }
 
 void QD2_GeyserPlatformAIComponent::updateStims()
@@ -694,6 +847,7 @@ void QD2_GeyserPlatformAIComponent::Update(f32 dt)
     updateLength(dt);
     updateWindArea();
     updateStims();
+    updateRegions();
     updatePatchAxis();
     updateFx();
     updateTimers(dt);

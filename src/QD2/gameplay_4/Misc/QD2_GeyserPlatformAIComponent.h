@@ -24,6 +24,7 @@ class AnimLightComponent;
 class Event;
 class FXControllerComponent;
 class HitStim;
+class PolyLine;
 class QD2_EventQueryCanJumpFromCurrent;
 
 class QD2_GeyserPlatformAIComponent : public GraphicComponent
@@ -53,7 +54,8 @@ public:
     };
 
     QD2_GeyserPlatformAIComponent() = default;
-    ~QD2_GeyserPlatformAIComponent() override = default;
+    // Deletes the region polylines.
+    ~QD2_GeyserPlatformAIComponent() override;
     QD2_GeyserPlatformAIComponent(const QD2_GeyserPlatformAIComponent&) = delete;
     QD2_GeyserPlatformAIComponent& operator=(const QD2_GeyserPlatformAIComponent&) = delete;
 
@@ -68,6 +70,13 @@ public:
     void onBecomeActive() override;
     void onBecomeInactive() override;
     void onEvent(Event* event) override;
+    void onStartDestroy(bool hotReload) override;
+    void onActorClearComponents() override;
+
+    // Registers (or unregisters) the wind area with the physics world, the
+    // region polylines with the regions manager and the actor with the AI
+    // manager; nothing when already in that state.
+    void registerObjects(bool active);
 
     void open();
     void close();
@@ -107,6 +116,11 @@ public:
     const Vec2d& getPatchEnd() const { return m_patchEnd; }
     const PhysShapePolygon& getStimShape() const { return m_stimShape; }
     const Vec2d* getAreaPoints() const { return m_areaPoints; }
+    const PhysForceModifierPolygon& getForceModifier() const { return m_forceModifier; }
+    // One entry per template region (null for an entry without id or
+    // material).
+    const vector<PolyLine*>& getRegionPolylines() const { return m_regionPolylines; }
+    bool isRegistered() const { return m_registered; }
 
     // Instance fields.
     i32 m_startOpenOverride = -1;
@@ -122,6 +136,10 @@ private:
     void updateUsers();
     void updateWindArea();
     void updateStims();
+    void updateRegions();
+    void createRegionPolylines();
+    void deleteRegionPolylines();
+    bool usesForceModifier() const;
     void updatePatchAxis();
     void updateFx();
     void updateTimers(f32 dt);
@@ -149,6 +167,8 @@ private:
     u32 m_transformBoneIndex = NoBone;
     u32 m_platformBoneIndex = NoBone;
     PhysShapePolygon m_stimShape;
+    PhysForceModifierPolygon m_forceModifier;
+    vector<PolyLine*> m_regionPolylines;
     // The wind area in the actor's frame, and its falloff fraction.
     Vec2d m_areaPoints[4] = {};
     Vec2d m_areaDirection = Vec2d(1.0f, 0.0f);
