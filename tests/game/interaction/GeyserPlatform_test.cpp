@@ -251,5 +251,38 @@ TEST_F(GeyserPlatformTest, RegionsFollowTheColumnWithTheirMarginsWhileRegistered
     EXPECT_EQ(regions.getRegionCount(), 0u);
     Singletons::m_this->m_regionsManager = previous;
 }
+TEST_F(GeyserPlatformTest, TheStripFadesAndTessellatesAlongItsLength)
+{
+    // Segments: truncated, kept in 1..128; no step keeps the default.
+    EXPECT_EQ(Geyser::stripSegmentCount(0.4f, 1.0f), 1u);
+    EXPECT_EQ(Geyser::stripSegmentCount(7.9f, 1.0f), 7u);
+    EXPECT_EQ(Geyser::stripSegmentCount(500.0f, 1.0f), 128u);
+    EXPECT_EQ(Geyser::stripSegmentCount(5.0f, 0.0f), BezierPatchParams::NoSegmentCount);
+    f32 in = 0.0f;
+    f32 out = 0.0f;
+    Geyser::stripFadeFractions(2.0f, 2.0f, 3.0f, in, out);
+    EXPECT_FLOAT_EQ(in, 0.5f);
+    EXPECT_FLOAT_EQ(out, 0.5f);
+    Geyser::stripFadeFractions(2.0f, 2.0f, 8.0f, in, out);
+    EXPECT_FLOAT_EQ(in, 0.25f);
+    EXPECT_FLOAT_EQ(out, 0.75f);
+
+    // A rising column is drawn more transparent; a closed one not at all.
+    GeyserTemplate& t = geyserTemplate();
+    Geyser* g = geyser(t, 0, 10.0f);
+    BezierPatchFadeParams fade;
+    u32 segments = 0;
+    EXPECT_FALSE(g->buildStrip(fade, segments));
+    g->open();
+    for (int i = 0; i < 30; ++i)
+        g->Update(0.1f);
+    ASSERT_TRUE(g->buildStrip(fade, segments));
+    EXPECT_NEAR(fade.m_params.m_startColor.m_a, g->getLengthRatio(), 1e-6f);
+    EXPECT_LT(fade.m_params.m_startColor.m_a, 1.0f);
+    EXPECT_EQ(segments, Geyser::stripSegmentCount(g->getCurrentLength(), 1.0f));
+    EXPECT_FLOAT_EQ(fade.m_startWidth, 1.0f);
+    EXPECT_FLOAT_EQ(fade.m_endWidth, 2.0f);
+    EXPECT_NEAR(fade.m_params.m_points[3].m_pos.y, g->getCurrentLength(), 1e-4f);
+}
 } // namespace
 } // namespace ZOR

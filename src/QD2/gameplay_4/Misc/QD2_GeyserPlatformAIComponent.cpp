@@ -147,6 +147,13 @@ void QD2_GeyserPlatformAIComponent_Template::onTemplateLoaded(bool keep)
     GraphicComponent_Template::onTemplateLoaded(keep);
     m_maxWidth = std::max({0.0f, m_platformWidth, m_patchStartWidth, m_patchEndWidth, m_baseWidth, m_topWidth});
     m_inverseStep = m_patchStep > 0.0f ? 1.0f / m_patchStep : 0.0f;
+    loadTemplateMaterial(m_patchMaterial, m_patchMaterialLoaded);
+}
+
+void QD2_GeyserPlatformAIComponent_Template::onTemplateDelete(bool keep)
+{
+    unloadTemplateMaterial(m_patchMaterial, m_patchMaterialLoaded);
+    GraphicComponent_Template::onTemplateDelete(keep);
 }
 
 // ---------------------------------------------------------------- component
@@ -836,6 +843,95 @@ void QD2_GeyserPlatformAIComponent::growBounds()
     box.grow(m_patchEnd + m_patchNormal * k);
     box.grow(m_patchEnd - m_patchNormal * k);
     m_actor->growAABB(box);
+}
+
+u32 QD2_GeyserPlatformAIComponent::stripSegmentCount(f32 length, f32 inverseStep)
+{
+    if (!(inverseStep > 0.0f))
+        return BezierPatchParams::NoSegmentCount;
+    const f32 count = length * inverseStep;
+    if (!(count >= 1.0f))
+        return 1u;
+    return count >= 128.0f ? 128u : u32(count);
+}
+
+void QD2_GeyserPlatformAIComponent::stripFadeFractions(f32 fadeInLength, f32 fadeOutLength, f32 length,
+                                                       f32& fadeInEnd, f32& fadeOutStart)
+{
+    fadeInEnd = fadeInLength / length;
+    fadeOutStart = 1.0f - fadeOutLength / length;
+    if (fadeInEnd > fadeOutStart)
+        fadeInEnd = fadeOutStart = (fadeInEnd + fadeOutStart) * 0.5f;
+}
+
+bool QD2_GeyserPlatformAIComponent::buildStrip(BezierPatchFadeParams& fade, u32& segments) const
+{
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    const Vec2d span = m_patchEnd - m_patchStart;
+    if (std::fabs(span.x) <= 0.00001f && std::fabs(span.y) <= 0.00001f)
+        return false;
+    const f32 length = m_currentLength * t->m_patchLengthFactor + t->m_patchLengthOffset - t->m_patchStartOffset;
+    // A strip running backwards has no length to fade along.
+    if (!(length > 0.0f))
+        return false;
+    const f32 s = getScale().y;
+    const f32 w0 = s * t->m_patchStartWidth * m_widthFactor * m_widthScale;
+    const f32 w1 = s * t->m_patchEndWidth * m_widthFactor * m_widthScale;
+    BezierPatchParams& params = fade.m_params;
+    params.m_points[0].m_pos = m_patchStart;
+    params.m_points[1].m_pos = m_patchStart + span * 0.333f;
+    params.m_points[2].m_pos = m_patchStart + span * 0.667f;
+    params.m_points[3].m_pos = m_patchEnd;
+    Color color = getGFXPrimitiveParam().m_colorFactor;
+    color.m_a *= m_lengthRatio;
+    params.m_startColor = color;
+    params.m_endColor = color;
+    const f32 u = t->m_patchTileLength == 0.0f
+                      ? 1.0f
+                      : length / (t->m_patchTileLength * (t->m_patchTileWidth != 0.0f ? 1.0f : w0));
+    const f32 v = t->m_patchTileWidth == 0.0f
+                      ? 1.0f
+                      : w0 / (t->m_patchTileWidth * (t->m_patchTileLength != 0.0f ? 1.0f : length));
+    fade.m_uvMin = t->m_patchUVScroll * m_time;
+    fade.m_uvMax = fade.m_uvMin + Vec2d(u, v);
+    fade.m_startWidth = w0;
+    fade.m_endWidth = w1;
+    stripFadeFractions(t->m_patchFadeInLength, t->m_patchFadeOutLength, length, fade.m_fadeInEnd, fade.m_fadeOutStart);
+    fade.m_fadeInAlpha = 0.0f;
+    fade.m_fadeOutAlpha = 0.0f;
+    fade.m_fadeInWidth = w0 + fade.m_fadeInEnd * (w1 - w0);
+    fade.m_fadeOutWidth = w0 + fade.m_fadeOutStart * (w1 - w0);
+    segments = stripSegmentCount(length, t->m_inverseStep);
+    params.m_segmentCount = segments;
+    return true;
+}
+
+void QD2_GeyserPlatformAIComponent::batchPrimitives(const vector<View*>& views)
+{
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    if (m_actor == nullptr || !t->m_patchMaterialLoaded ||
+        t->m_patchMaterial.getTexturePathSet().getTexturePath(TEXSET_ID_DIFFUSE).isEmpty())
+        return;
+    BezierPatchFadeParams fade;
+    u32 segments = BezierPatchParams::NoSegmentCount;
+    if (!buildStrip(fade, segments))
+        return;
+    m_patch.clearList();
+    m_patch.m_depth = m_actor->getDepth() + t->m_patchZOffset;
+    m_patch.m_material = &t->m_patchMaterial;
+    m_patch.setPassFilterFlag(0);
+    m_patch.addPassFilterFlag(t->m_patchMaterial, getGFXPrimitiveParam().m_occludeInfo);
+    m_patch.setCommonParam(getGFXPrimitiveParam());
+    if (segments != BezierPatchParams::NoSegmentCount)
+        m_patch.setDivMode(BezierDiv_2xPerPatch);
+    m_patch.addBezierPatchFadeToList(fade);
+    m_patch.batchPrimitives(views, m_actor->getRef());
+}
+
+void QD2_GeyserPlatformAIComponent::onUnloadResources()
+{
+    m_patch.onUnloadResources();
+    GraphicComponent::onUnloadResources();
 }
 
 void QD2_GeyserPlatformAIComponent::Update(f32 dt)

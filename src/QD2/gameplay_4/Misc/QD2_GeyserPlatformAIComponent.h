@@ -6,6 +6,7 @@
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/display/Primitives/BezierPatch.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
@@ -72,6 +73,19 @@ public:
     void onEvent(Event* event) override;
     void onStartDestroy(bool hotReload) override;
     void onActorClearComponents() override;
+    void onUnloadResources() override;
+    // Draws the strip.
+    void batchPrimitives(const vector<View*>& views) override;
+
+    // Segments of a strip of that length: length x inverseStep truncated,
+    // kept in 1..128; the container's own count without a step.
+    static u32 stripSegmentCount(f32 length, f32 inverseStep);
+    // Where the fade-in ends and the fade-out starts along a strip of that
+    // length (their middle when they cross).
+    static void stripFadeFractions(f32 fadeInLength, f32 fadeOutLength, f32 length, f32& fadeInEnd,
+                                   f32& fadeOutStart);
+    // The strip as one fading patch, or false when there is nothing to draw.
+    bool buildStrip(BezierPatchFadeParams& fade, u32& segments) const;
 
     // Registers (or unregisters) the wind area with the physics world, the
     // region polylines with the regions manager and the actor with the AI
@@ -179,6 +193,7 @@ private:
     Vec2d m_patchStart = Vec2d(0.0f, 0.0f);
     Vec2d m_patchEnd = Vec2d(0.0f, 0.0f);
     Vec2d m_patchNormal = Vec2d(0.0f, 1.0f);
+    BezierPatchContainer m_patch;
 };
 
 class QD2_GeyserPlatformAIComponent_Template : public GraphicComponent_Template
@@ -201,8 +216,10 @@ public:
     QD2_GeyserPlatformAIComponent_Template() = default;
     ~QD2_GeyserPlatformAIComponent_Template() override = default;
 
-    // The widest width and the inverse tessellation step.
+    // The widest width, the inverse tessellation step and the strip's
+    // material.
     void onTemplateLoaded(bool keep) override;
+    void onTemplateDelete(bool keep) override;
 
     StringID m_transformBone = StringID(StringID::InvalidId);
     bool m_ignoreActorScale = false;
@@ -280,5 +297,6 @@ public:
     // Derived at load.
     f32 m_maxWidth = 0.0f;
     f32 m_inverseStep = 0.0f;
+    bool m_patchMaterialLoaded = false;
 };
 } // namespace ZOR
