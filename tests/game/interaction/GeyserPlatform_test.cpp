@@ -284,5 +284,35 @@ TEST_F(GeyserPlatformTest, TheStripFadesAndTessellatesAlongItsLength)
     EXPECT_FLOAT_EQ(fade.m_endWidth, 2.0f);
     EXPECT_NEAR(fade.m_params.m_points[3].m_pos.y, g->getCurrentLength(), 1e-4f);
 }
+TEST_F(GeyserPlatformTest, TheProceduralPlatformRidesTheTopAndItsUsersPressTheColumnDown)
+{
+    registerItemEvents<EventStickOnPolyline>();
+    GeyserTemplate& t = geyserTemplate();
+    t.m_proceduralPlatform = true;
+    t.m_platformWidth = 1.0f;
+    Geyser* g = geyser(t, 1, 8.0f);
+    g->Update(0.1f);
+    const ProceduralPolyline& platform = g->getPlatform();
+    ASSERT_TRUE(platform.isActive());
+    ASSERT_GE(platform.getPolyline().getPosCount(), 2u);
+    EXPECT_NEAR(platform.getPolyline().getPosAt(0).x, 0.5f, 1e-4f);
+    EXPECT_NEAR(platform.getPolyline().getPosAt(0).y, 8.0f, 1e-4f);
+    EXPECT_NEAR(platform.getPolyline().getPosAt(1).x, -0.5f, 1e-4f);
+
+    // A user standing on it: the column aims 2 lower.
+    Actor* user = addActor(0.0f, 8.0f);
+    EventStickOnPolyline stick;
+    stick.setSender(user->getRef());
+    stick.setPolyline(platform.getPolyline().getRef());
+    stick.setIsSticked(true);
+    send(g, stick);
+    ASSERT_EQ(platform.getUsers().size(), 1u);
+    g->Update(0.1f);
+    EXPECT_NEAR(g->getTargetFilter(), 8.0f - 0.03f * 2.0f, 1e-4f);
+
+    g->close();
+    g->Update(0.1f);
+    EXPECT_FALSE(platform.isActive());
+}
 } // namespace
 } // namespace ZOR

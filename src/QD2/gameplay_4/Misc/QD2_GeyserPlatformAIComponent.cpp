@@ -5,6 +5,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimBone.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
@@ -12,6 +13,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
@@ -353,6 +355,7 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     const QD2_GeyserPlatformAIComponent_Template* t = tpl();
     m_fxController = m_actor->GetComponent<FXControllerComponent>();
     m_anim = m_actor->GetComponent<AnimLightComponent>();
+    m_polylineComponent = m_actor->GetComponent<PolylineComponent>();
     m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
     m_actor->registerEvent(QD2_EventQueryCanJumpFromCurrent::GetClassCRCStatic(), this);
@@ -363,6 +366,16 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     if (t->m_closeOnTap)
         m_actor->registerEvent(EventDRCTapped::GetClassCRCStatic(), this);
     m_actor->setUpdateGroup(0);
+    if (t->m_proceduralPlatform)
+    {
+        m_platform.init(m_actor, this, false);
+        if (!t->m_platformMaterial.isEmpty())
+            m_platform.setGameMaterial(t->m_platformMaterial.getStringID());
+        SafeArray<Vec2d, 8> points;
+        points.push_back(Vec2d(0.0f, 0.0f));
+        points.push_back(Vec2d(0.0f, 0.0f));
+        m_platform.setPoints(points);
+    }
     // The falloff the force area starts from.
     m_falloffFraction = t->m_forceModifier.m_gradient;
     if (m_falloffFraction >= 1.0f)
@@ -517,6 +530,8 @@ void QD2_GeyserPlatformAIComponent::onEvent(Event* event)
         close();
         m_reopenTimer = t->m_reopenDelay;
     }
+    else if (t->m_proceduralPlatform)
+        m_platform.onEvent(event);
 }
 
 void QD2_GeyserPlatformAIComponent::onHit(HitStim* stim)
@@ -641,9 +656,43 @@ bool QD2_GeyserPlatformAIComponent::isWindMode() const
 
 bool QD2_GeyserPlatformAIComponent::hasUsers() const
 {
-    // The platform's users are the actors that asked to jump from it and
-    // are still refreshed.
-    return !m_users.empty();
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    if (t->m_proceduralPlatform)
+        return !m_platform.getUsers().empty();
+    if (m_platformBoneIndex != NoBone && m_polylineComponent != nullptr)
+        return m_polylineComponent->getUserCount(t->m_platformPolyline) != 0;
+    return false;
+}
+
+void QD2_GeyserPlatformAIComponent::updatePlatform()
+{
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    if (t->m_proceduralPlatform)
+    {
+        if (m_state == Closed)
+        {
+            if (m_platform.isActive())
+                m_platform.deactivate();
+            return;
+        }
+        m_platform.activate();
+        const f32 k = t->m_platformWidth * m_widthFactor * m_widthScale * 0.5f;
+        SafeArray<Vec2d, 8> points;
+        points.push_back(m_patchEnd - m_patchNormal * k);
+        points.push_back(m_patchEnd + m_patchNormal * k);
+        m_platform.setPoints(points);
+        m_platform.update();
+        return;
+    }
+    if (m_platformBoneIndex == NoBone || m_anim == nullptr)
+        return;
+    // The animation's platform polyline rides the bone at the column's top.
+    if (AnimBoneDyn* bone = m_anim->getBoneForUpdate(m_platformBoneIndex, true))
+    {
+        const Vec2d scale = getScale();
+        const f32 x = std::max(m_currentLength * t->m_platformBoneFactor + t->m_platformBoneOffset, 0.0f);
+        bone->m_posLocal.x += scale.x != 0.0f ? x / scale.x : 0.0f;
+    }
 }
 
 void QD2_GeyserPlatformAIComponent::updateLength(f32 dt)
@@ -945,6 +994,7 @@ void QD2_GeyserPlatformAIComponent::Update(f32 dt)
     updateStims();
     updateRegions();
     updatePatchAxis();
+    updatePlatform();
     updateFx();
     updateTimers(dt);
     growBounds();

@@ -10,6 +10,7 @@
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Components/Environment/ProceduralPolyline.h"
 
 // A column of water or wind that opens and closes. While open it rises to
 // its target length through two smoothing filters (shares of the remaining
@@ -26,6 +27,7 @@ class Event;
 class FXControllerComponent;
 class HitStim;
 class PolyLine;
+class PolylineComponent;
 class QD2_EventQueryCanJumpFromCurrent;
 
 class QD2_GeyserPlatformAIComponent : public GraphicComponent
@@ -135,6 +137,7 @@ public:
     // material).
     const vector<PolyLine*>& getRegionPolylines() const { return m_regionPolylines; }
     bool isRegistered() const { return m_registered; }
+    const ProceduralPolyline& getPlatform() const { return m_platform; }
 
     // Instance fields.
     i32 m_startOpenOverride = -1;
@@ -151,6 +154,7 @@ private:
     void updateWindArea();
     void updateStims();
     void updateRegions();
+    void updatePlatform();
     void createRegionPolylines();
     void deleteRegionPolylines();
     bool usesForceModifier() const;
@@ -194,6 +198,8 @@ private:
     Vec2d m_patchEnd = Vec2d(0.0f, 0.0f);
     Vec2d m_patchNormal = Vec2d(0.0f, 1.0f);
     BezierPatchContainer m_patch;
+    ProceduralPolyline m_platform;
+    PolylineComponent* m_polylineComponent = nullptr;
 };
 
 class QD2_GeyserPlatformAIComponent_Template : public GraphicComponent_Template
