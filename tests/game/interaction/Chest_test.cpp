@@ -10,6 +10,7 @@
 #include "QD2/gameplay_4/Chest/QD2_AIChest2Behavior.h"
 #include "gameplay/Components/Trajectory/TrajectoryFollowerComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryNodeComponent.h"
+#include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
 #include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>
@@ -491,6 +492,53 @@ TEST_F(ChestTest, AStunInterruptsTheWalkAndReturnsToIt)
     step(0.5f);
     step(0.5f);
     EXPECT_EQ(c->getState(), Chest::Walk);
+}
+TEST_F(ChestTest, AWatchingChestLeavesOnlyAfterAPlayerStayedAndTurnsBackFromAWatchedDestination)
+{
+    m_thinkLinks[{"t", "s"}] = true;
+    node("e", 0.0f, 0.0f, {"t"});
+    TrajectoryNodeComponent* t = node("t", 1.0f, 0.0f, {"s"}, "Detect");
+    node("s", 11.0f, 0.0f, {"d"});
+    TrajectoryNodeComponent* d = node("d", 21.0f, 0.0f, {}, "Detect");
+    auto* watchT = add<PlayerDetectorComponent>(t->GetActor());
+    auto* watchD = add<PlayerDetectorComponent>(d->GetActor());
+    Actor* player = addActor(50.0f, 50.0f);
+    watchD->m_actorsInside.push_back(ActorRef(player->getRef()));
+    QD2_AIChest2Behavior_Template* tpl = chestTemplate();
+    tpl->m_detectDelay = 1.0f;
+    tpl->m_reverseOnDetection = true;
+    tpl->m_reverseCooldown = 1.0f;
+    tpl->m_thinkSpeed = 1.0f;
+    Chest* c = chest("e", tpl);
+    trigger();
+    for (int i = 0; i < 10 && !c->isThinkMode(); ++i)
+        step(0.5f);
+    // The only destination is watched: the chest watches at t.
+    step(0.5f);
+    ASSERT_EQ(c->getState(), Chest::Watch);
+    EXPECT_FALSE(m_follower->m_active);
+    // Nobody at t: it stays, even once the destination is free.
+    watchD->m_actorsInside.clear();
+    for (int i = 0; i < 4; ++i)
+        step(0.5f);
+    EXPECT_EQ(c->getState(), Chest::Watch);
+    // A player at t for the detection delay sends it on its way.
+    watchT->m_actorsInside.push_back(ActorRef(player->getRef()));
+    step(0.5f);
+    EXPECT_FALSE(m_follower->m_active);
+    step(0.5f);
+    ASSERT_TRUE(m_follower->m_active);
+    EXPECT_EQ(followerPath(), (std::vector<std::string>{"t", "s", "d"}));
+
+    // A player shows up at the destination: once the cool-down is over the
+    // chest turns back, and not again before the next cool-down.
+    watchD->m_actorsInside.push_back(ActorRef(player->getRef()));
+    step(0.5f);
+    EXPECT_EQ(c->getState(), Chest::Walk);
+    EXPECT_EQ(followerPath().front(), "t");
+    step(0.5f);
+    step(0.5f);
+    EXPECT_EQ(followerPath().front(), "d");
 }
 } // namespace
 } // namespace ZOR
