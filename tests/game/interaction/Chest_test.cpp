@@ -314,8 +314,8 @@ TEST_F(ChestTest, TheSearchIsBoundedInDepth)
         {
             const std::string name = "c" + std::to_string(i);
             const std::string next = "c" + std::to_string(i + 1);
-            node(name.c_str(), 1.0f + f32(i), 0.0f, i < length ? std::vector<const char*>{next.c_str()}
-                                                               : std::vector<const char*>{},
+            node(name.c_str(), 1.0f + f32(i), 0.0f,
+                 i < length ? std::vector<const char*>{next.c_str()} : std::vector<const char*>{},
                  i == length ? "hide" : "");
         }
         QD2_AIChest2Behavior_Template* tpl = chestTemplate();

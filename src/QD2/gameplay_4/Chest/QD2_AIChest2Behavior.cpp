@@ -74,9 +74,9 @@ constexpr u32 k_maxDepth = 15u;
 
 // Names of the state actions in the cooked template, in state order.
 const char* const k_actionNames[QD2_AIChest2Behavior_Template::k_actionCount] = {
-    "idleAction",  "walkAction",        "easeAction",   "link4Action",     "flyAction",  "landAction",
-    "brakeAction", "waitPlayerAction",  "waitTrigger",  "diveAction",      "swimAction", "watchAction",
-    "hideAction",  "breakAction",       "brokenAction", "stunnedAction",
+    "idleAction",  "walkAction",       "easeAction",   "link4Action",   "flyAction",  "landAction",
+    "brakeAction", "waitPlayerAction", "waitTrigger",  "diveAction",    "swimAction", "watchAction",
+    "hideAction",  "breakAction",      "brokenAction", "stunnedAction",
 };
 
 template <typename T>
@@ -294,8 +294,7 @@ void QD2_AIChest2Behavior::onFinalizeLoad()
         m_quibSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_quibPath, 1, 1);
     if (t->m_useForceShield && !t->m_forceShieldPath.isEmpty())
     {
-        m_shieldSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_forceShieldPath, 1,
-                                       1);
+        m_shieldSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_forceShieldPath, 1, 1);
         spawnForceShield();
     }
 }
@@ -441,7 +440,8 @@ void QD2_AIChest2Behavior::update(f32 dt)
 void QD2_AIChest2Behavior::updateClosestPlayerRef()
 {
     m_pursuerDistance = FLT_MAX;
-    Actor* pursuer = m_actor != nullptr ? AIUtils::getClosestPursuer(m_actor, m_pursuerDistance, false, false) : nullptr;
+    Actor* pursuer =
+        m_actor != nullptr ? AIUtils::getClosestPursuer(m_actor, m_pursuerDistance, false, false) : nullptr;
     m_closestPursuer = pursuer != nullptr ? ActorRef(pursuer->getRef()) : ActorRef();
 }
 

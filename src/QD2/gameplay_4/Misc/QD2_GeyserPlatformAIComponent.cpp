@@ -7,10 +7,10 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimBone.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
-#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
@@ -904,8 +904,8 @@ u32 QD2_GeyserPlatformAIComponent::stripSegmentCount(f32 length, f32 inverseStep
     return count >= 128.0f ? 128u : u32(count);
 }
 
-void QD2_GeyserPlatformAIComponent::stripFadeFractions(f32 fadeInLength, f32 fadeOutLength, f32 length,
-                                                       f32& fadeInEnd, f32& fadeOutStart)
+void QD2_GeyserPlatformAIComponent::stripFadeFractions(f32 fadeInLength, f32 fadeOutLength, f32 length, f32& fadeInEnd,
+                                                       f32& fadeOutStart)
 {
     fadeInEnd = fadeInLength / length;
     fadeOutStart = 1.0f - fadeOutLength / length;

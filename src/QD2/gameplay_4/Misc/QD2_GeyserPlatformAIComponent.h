@@ -84,8 +84,7 @@ public:
     static u32 stripSegmentCount(f32 length, f32 inverseStep);
     // Where the fade-in ends and the fade-out starts along a strip of that
     // length (their middle when they cross).
-    static void stripFadeFractions(f32 fadeInLength, f32 fadeOutLength, f32 length, f32& fadeInEnd,
-                                   f32& fadeOutStart);
+    static void stripFadeFractions(f32 fadeInLength, f32 fadeOutLength, f32 length, f32& fadeInEnd, f32& fadeOutStart);
     // The strip as one fading patch, or false when there is nothing to draw.
     bool buildStrip(BezierPatchFadeParams& fade, u32& segments) const;
 
