@@ -3,6 +3,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimBone.h"
@@ -28,7 +29,6 @@ namespace ZOR
 {
 namespace geyserplatform
 {
-constexpr f32 k_pi = 3.1415927f;
 const StringID k_closeId("close");
 const StringID k_openId("open");
 
@@ -604,7 +604,7 @@ void QD2_GeyserPlatformAIComponent::getWorldFrame(bool withAngleOffset, Vec2d& o
         m_anim->getBoneAngle(m_transformBoneIndex, boneAngle))
     {
         base = bonePos;
-        angle = boneAngle + (flipped ? k_pi : 0.0f);
+        angle = boneAngle + (flipped ? MTH_PI : 0.0f);
     }
     else if (m_actor != nullptr)
     {
@@ -633,7 +633,7 @@ void QD2_GeyserPlatformAIComponent::getPosAndAngleLocal(Vec2d& pos, f32& angle) 
         return;
     }
     pos = getOffset();
-    angle = angleOffset() + (flipped ? k_pi : 0.0f);
+    angle = angleOffset() + (flipped ? MTH_PI : 0.0f);
 }
 
 f32 QD2_GeyserPlatformAIComponent::getAreaLength() const
@@ -756,7 +756,7 @@ void QD2_GeyserPlatformAIComponent::updateWindArea()
     if (flipped)
     {
         o.x = -o.x;
-        angle = k_pi - angleOffset();
+        angle = MTH_PI - angleOffset();
     }
     const Vec2d x(std::cos(angle), std::sin(angle));
     const Vec2d y(-x.y, x.x);

@@ -11,6 +11,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -49,7 +50,6 @@ namespace ZOR
 {
 namespace BulletAIDetail
 {
-constexpr f32 k_pi = 3.14159265358979f;
 constexpr f32 k_tiny = 1e-5f;
 constexpr u32 k_cameraManagers = 1u | 2u;
 const StringID& drcDeathInput()
@@ -956,7 +956,7 @@ void QD2_BulletAIComponent::setDirection(const Vec2d& dir)
     {
         f32 angle = std::atan2(dir.y, dir.x);
         if (m_actor->isFlipped())
-            angle -= k_pi;
+            angle -= MTH_PI;
         m_actor->setAngle(angle);
     }
 }
@@ -1014,7 +1014,7 @@ void QD2_BulletAIComponent::updateMovement(f32 dt)
     else
         angle += m_dragAngle;
     if (m_actor->isFlipped())
-        angle -= k_pi;
+        angle -= MTH_PI;
     m_actor->setAngle(angle);
 }
 
