@@ -11,6 +11,8 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
@@ -25,6 +27,8 @@ void GameInterface::fillSequenceComponents()
 {
     ClassStaging events;
     events.add<Label_evtTemplate>();
+    events.add<PlayAnim_evtTemplate>();
+    events.add<PlayTrajectory_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

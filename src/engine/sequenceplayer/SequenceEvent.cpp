@@ -4,6 +4,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +116,8 @@ bool SequenceEventWithActor::linkBindedActor(bool force)
 }
 
 SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
-    {SequenceEventType_PlayAnim, "PlayAnim", nullptr, nullptr},
-    {SequenceEventType_PlayTrajectory, "PlayTrajectory", nullptr, nullptr},
+    {SequenceEventType_PlayAnim, "PlayAnim", &PlayAnim_evt::create, nullptr},
+    {SequenceEventType_PlayTrajectory, "PlayTrajectory", &PlayTrajectory_evt::create, nullptr},
     {SequenceEventType_PlaySpawn, "PlaySpawn", nullptr, nullptr},
     {SequenceEventType_PlayLoop, "PlayLoop", nullptr, nullptr},
     {SequenceEventType_PlaySkip, "PlaySkip", nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
@@ -104,12 +105,15 @@ void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
         const u32 events[] = {EventSequenceControl::GetClassCRCStatic(),
                               EventEndWait::GetClassCRCStatic(),
                               EventTrigger::GetClassCRCStatic(),
+                              EventSkipSequence::GetClassCRCStatic(),
+                              EventSequenceActivatePlayers::GetClassCRCStatic(),
                               EventSequenceSpeedChange::GetClassCRCStatic(),
                               EventSequenceEnableTrack::GetClassCRCStatic(),
                               EventSequenceFade::GetClassCRCStatic(),
                               EventGoToMainMenu::GetClassCRCStatic()};
         for (u32 classId : events)
             m_actor->registerEvent(classId, this);
+        forceLinkActorByObjectPath(ObjectPath(String8("myself")), m_actor->getRef());
     }
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_autoStart)
         requestStart();
@@ -171,7 +175,10 @@ void SequencePlayerComponent::Update(f32 dt)
         }
     }
     if (m_state == State_Paused)
+    {
+        updateSkip();
         return;
+    }
     if (m_state == State_Stopped)
     {
         m_time = 0.0f;
@@ -221,6 +228,8 @@ void SequencePlayerComponent::updatePlaying()
     fillActiveEventsTable(false);
     for (u32 i = 0; i < m_activeEvents.size(); ++i)
         m_activeEvents[i]->forceCurrentFrame(m_currentFrame);
+    commitAnimControlledActors();
+    updateSkip();
     gotoFrameDo();
 }
 
@@ -231,6 +240,7 @@ bool SequencePlayerComponent::isInActiveTable(const SequenceEvent* event) const
 
 void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
 {
+    m_animControlledActors.clear();
     m_activeEvents.clear();
     for (u32 i = 0; i < m_eventsByEnd.size(); ++i)
     {
@@ -274,6 +284,14 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
     }
     if (m_prefetchEnabled && ready)
         m_prefetchFrame = sequenceFrameSum(m_prefetchFrame, 2, 0);
+    // The animation events' actors start the frame with empty lists: the
+    // events of the frame add to them, and the commit plays them blended.
+    for (u32 i = 0; i < m_activeEvents.size(); ++i)
+    {
+        SequenceEvent* event = m_activeEvents[i];
+        if (event->getType() == SequenceEventType_PlayAnim && sequenceEventPlays(event))
+            static_cast<PlayAnim_evt*>(event)->resetSubAnimsToPlay();
+    }
 }
 
 void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag)
@@ -281,6 +299,8 @@ void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool sto
     (void)stopSounds;
     if (m_settingFrame)
         return;
+    if (m_state == State_Stopped)
+        disablePlayersNow();
     if (toPaused)
         setState(State_Paused);
     m_currentFrame = frame;
@@ -293,6 +313,8 @@ void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool sto
     const u32 count = m_activeEvents.size();
     for (u32 i = 0; i < m_activeEvents.size() && m_activeEvents.size() >= count; ++i)
         m_activeEvents[i]->forceCurrentFrame(frame);
+    completeSetFrame(frame);
+    commitAnimControlledActors();
     gotoFrameDo();
     m_settingFrame = false;
 }
@@ -416,6 +438,7 @@ void SequencePlayerComponent::start()
             m_view->setTargetFrustum(FrustumDesc());
         }
     }
+    disablePlayersNow();
     if (m_state == State_Playing)
     {
         updateAnchorPosition();
@@ -461,7 +484,9 @@ void SequencePlayerComponent::stop(bool)
             event->onBecomeInactive();
     }
     setAlwaysActive(false);
+    processPlayersStatus(true, false);
     m_speed = 1.0f;
+    resetSkipSequence();
 }
 
 void SequencePlayerComponent::setState(u32 state)
@@ -522,17 +547,6 @@ void SequencePlayerComponent::computeAABB()
 bool SequencePlayerComponent::useLocalisationId() const
 {
     return m_sequenceTemplate == nullptr || m_sequenceTemplate->m_useLocalisationId;
-}
-
-Actor* SequencePlayerComponent::getActorFromObjectPath(const ObjectPath& path, const StringID& id) const
-{
-    if (id == StringID("myself"))
-        return m_actor;
-    if (!path.isValid())
-        return nullptr;
-    Pickable* found = path.isAbsolute() ? SceneObjectPathUtils::getObjectFromAbsolutePath(path)
-                                        : SceneObjectPathUtils::getObjectFromRelativePath(m_actor, path);
-    return IRTTIObject::SafeDynamicCast<Actor>(found, Actor::GetClassCRCStatic());
 }
 
 void SequencePlayerComponent::onEvent(Event* event)
@@ -596,6 +610,23 @@ void SequencePlayerComponent::onEvent(Event* event)
             requestStart();
         else
             setState(State_Paused);
+        return;
+    }
+    if (event->IsClassCRC(EventSkipSequence::GetClassCRCStatic()))
+    {
+        processSkipSequence();
+        return;
+    }
+    if (event->IsClassCRC(EventSequenceActivatePlayers::GetClassCRCStatic()))
+    {
+        const auto* players = static_cast<const EventSequenceActivatePlayers*>(event);
+        if (m_disablePlayers != players->getActivate())
+            return;
+        processPlayersStatus(true, players->getPlayerOption());
+        const bool wasDisabling = m_disablePlayers;
+        m_disablePlayers = !m_disablePlayers;
+        if (!wasDisabling)
+            disablePlayersNow();
         return;
     }
     if (event->IsClassCRC(EventGoToMainMenu::GetClassCRCStatic()))

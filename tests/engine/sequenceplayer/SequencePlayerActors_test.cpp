@@ -1,0 +1,338 @@
+#include "core/object/ObjectFactory.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/ActorComponent.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
+#include "engine/singleton/Singletons.h"
+
+#include "EngineObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace SequenceActorsTests
+{
+std::vector<std::string> g_log;
+
+// Notes the sequence's take and release of its actor.
+class ActivateRecorder : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(ActivateRecorder, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
+            g_log.push_back(static_cast<EventSequenceActorActivate*>(event)->getControlled() ? "take" : "release");
+    }
+};
+
+// A skip zone for the tests: registered while active, as the skip kind does.
+class SkipZone_evt : public SequenceEvent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SkipZone_evt, SequenceEvent)
+
+public:
+    using SequenceEvent::SequenceEvent;
+    static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
+    {
+        return new SkipZone_evt(player, eventTemplate);
+    }
+    void onBecomeActive() override
+    {
+        SequenceEvent::onBecomeActive();
+        m_player->registerSkipZone(this);
+    }
+    void onBecomeInactive() override
+    {
+        SequenceEvent::onBecomeInactive();
+        m_player->unregisterSkipZone();
+    }
+};
+
+class SkipZone_evtTemplate : public SequenceEvent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SkipZone_evtTemplate, SequenceEvent_Template)
+
+public:
+    i32 getType() const override { return SequenceEventType_PlaySkip; }
+};
+
+bool g_skipOrdered = false;
+f32 g_fadeSeconds = 0.5f;
+
+class SequenceActors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerEngineEventClasses(m_eventClasses);
+        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+        m_previousEventClasses = getEventFactory();
+        setEventFactory(&m_eventClasses);
+        m_previousEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &m_events;
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == SequenceEventType_PlaySkip)
+            {
+                m_savedSkip = row.m_create;
+                row.m_create = &SkipZone_evt::create;
+            }
+        }
+        SequencePlayerComponent::GameHooks hooks;
+        hooks.skipIsOrdered = []() { return g_skipOrdered; };
+        hooks.skipSetAvailable = [](bool on) { g_log.push_back(on ? "available" : "unavailable"); };
+        hooks.fadeDuration = [](const StringID& id, f32& seconds)
+        {
+            seconds = g_fadeSeconds;
+            return id == StringID("cineSkip") && g_fadeSeconds > 0.0f;
+        };
+        hooks.startFadeInstant = [](const StringID&, bool fadeIn, bool instant)
+        { g_log.push_back(std::string(fadeIn ? "fade in" : "fade out") + (instant ? " instant" : "")); };
+        hooks.mainPlayerActor = []() -> Actor* { return s_mainChar; };
+        SequencePlayerComponent::setGameHooks(hooks);
+        g_skipOrdered = false;
+        g_fadeSeconds = 0.5f;
+        g_log.clear();
+        m_puppet = new Actor();
+        m_puppet->setPos(Vec3d(-5.0f, -5.0f, 0.0f));
+        auto* recorder = new ActivateRecorder();
+        recorder->setActor(m_puppet);
+        m_puppet->addComponent(recorder);
+        m_puppet->registerEvent(EventSequenceActorActivate::GetClassCRCStatic(), recorder);
+    }
+    void TearDown() override
+    {
+        delete m_actor;
+        delete m_puppet;
+        s_mainChar = nullptr;
+        SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == SequenceEventType_PlaySkip)
+                row.m_create = m_savedSkip;
+        }
+        Singletons::m_this->m_eventManager = m_previousEvents;
+        setEventFactory(m_previousEventClasses);
+    }
+    SequencePlayerComponent* load()
+    {
+        m_sequence.updateHierarchy();
+        m_actor = new Actor();
+        m_actor->setPos(Vec3d(100.0f, 50.0f, 0.0f));
+        m_player = new SequencePlayerComponent();
+        m_actor->addComponent(m_player);
+        m_player->setActor(m_actor);
+        m_player->setTemplate(&m_sequence);
+        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        m_player->forceLinkActorByObjectID(StringID("puppet"), m_puppet->getRef());
+        return m_player;
+    }
+    void play()
+    {
+        EventSequenceControl event;
+        event.setCommand(EventSequenceControl::Command_Play);
+        m_actor->onEvent(&event);
+    }
+    // Updates at 1/30 s (two frames each) until the frame is reached.
+    void runTo(i32 frame)
+    {
+        for (u32 guard = 0; guard < 200 && m_player->getCurrentFrame() < frame; ++guard)
+            m_player->Update(1.0f / 30.0f);
+        ASSERT_EQ(m_player->getCurrentFrame(), frame);
+    }
+    // A walk of the puppet relative to the sequence's actor: keys at local
+    // frames 10 (0, 0) and 30 (20, 0), flipped from local frame 15 on.
+    PlayTrajectory_evtTemplate* walk(i32 start, i32 duration)
+    {
+        auto* event = new PlayTrajectory_evtTemplate();
+        event->m_startFrame = start;
+        event->m_duration = duration;
+        event->m_actorId = StringID("puppet");
+        event->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 10.0f), true);
+        event->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(20.0f, 0.0f, 0.0f), 30.0f), true);
+        event->m_flipKeys.addKey(15, true);
+        return event;
+    }
+
+    static inline Actor* s_mainChar = nullptr;
+    EngineObjects m_engine{false};
+    ObjectFactory m_eventClasses{"events"};
+    ObjectFactory* m_previousEventClasses = nullptr;
+    EventManager m_events;
+    EventManager* m_previousEvents = nullptr;
+    SqEvtMapping::CreateFunction m_savedSkip = nullptr;
+    SequencePlayerComponent_Template m_sequence;
+    Actor* m_actor = nullptr;
+    Actor* m_puppet = nullptr;
+    SequencePlayerComponent* m_player = nullptr;
+};
+
+// Forced actors come first ("mainchar" through the game, "myself" the
+// player's own, ids linked from outside); a removed link is gone. Two takes
+// of one actor give it back at the second release, with one activation
+// event each way.
+TEST_F(SequenceActors, ActorsAreFoundByIdAndTakenCounted)
+{
+    load();
+    Actor mainChar;
+    s_mainChar = &mainChar;
+    ObjectPath nowhere(String8("nowhere"));
+    EXPECT_EQ(m_player->getActorFromObjectPath(nowhere, StringID("mainchar")), &mainChar);
+    EXPECT_EQ(m_player->getActorFromObjectPath(nowhere, StringID("myself")), m_actor);
+    EXPECT_EQ(m_player->getActorFromObjectPath(nowhere, StringID("puppet")), m_puppet);
+    EXPECT_EQ(m_player->getActorFromObjectPath(nowhere, StringID("ghost")), nullptr);
+    EXPECT_TRUE(m_player->removeForcedActor(StringID("puppet")));
+    EXPECT_FALSE(m_player->removeForcedActor(StringID("puppet")));
+    EXPECT_EQ(m_player->getActorFromObjectPath(nowhere, StringID("puppet")), nullptr);
+
+    m_player->controlActor(m_puppet->getRef(), true, false);
+    m_player->controlActor(m_puppet->getRef(), true, false);
+    m_player->controlActor(m_actor->getRef(), true, false);
+    ASSERT_EQ(m_player->getControlledActors().size(), 1u) << "never the player's own actor";
+    EXPECT_EQ(m_player->getControlledActors()[0].m_count, 2);
+    EXPECT_FALSE(m_player->releaseActor(m_puppet->getRef(), true));
+    EXPECT_TRUE(m_player->releaseActor(m_puppet->getRef(), true));
+    EXPECT_FALSE(m_player->releaseActor(m_puppet->getRef(), true)) << "never taken now";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"take", "release"}));
+}
+
+// A trajectory moves its actor frame by frame relative to the sequence's
+// actor: untouched before the first key, along the keys, held at the last
+// key after it; flipped from its flip key on. Leaving, it gives the actor
+// back.
+TEST_F(SequenceActors, ATrajectoryMovesItsActorFrameByFrame)
+{
+    m_sequence.m_events.push_back(walk(0, 40));
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 60;
+    load();
+    play();
+    struct Step
+    {
+        i32 frame;
+        f32 x;
+        f32 y;
+        bool flipped;
+    };
+    const Step steps[] = {{2, -5.0f, -5.0f, false},
+                          {10, 100.0f, 50.0f, false},
+                          {14, 104.0f, 50.0f, false},
+                          {16, 106.0f, 50.0f, true},
+                          {20, 110.0f, 50.0f, true},
+                          {30, 120.0f, 50.0f, true},
+                          {38, 120.0f, 50.0f, true}};
+    for (const Step& step : steps)
+    {
+        runTo(step.frame);
+        const Vec3d pos = m_puppet->getPos();
+        EXPECT_NEAR(pos.x, step.x, 1e-4f) << "frame " << step.frame;
+        EXPECT_NEAR(pos.y, step.y, 1e-4f) << "frame " << step.frame;
+        EXPECT_EQ(m_puppet->isFlipped(), step.flipped) << "frame " << step.frame;
+    }
+    EXPECT_EQ(m_player->getControlledActors().size(), 1u);
+    runTo(42);
+    EXPECT_TRUE(m_player->getControlledActors().empty());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"take", "release"}));
+}
+
+// A skip lands at the zone's start plus its duration (its start offset left
+// out). With a "cineSkip" fade of 0.5 s, ordered 21 frames before the
+// landing it sets no delay and no fade-out and jumps on the next skip step;
+// ordered 101 frames before, it fades out and jumps after 30 more skip
+// steps, fading back in as it lands. An actor whose trajectory ended before
+// the landing is put at its end.
+TEST_F(SequenceActors, ASkipLandsAtTheZoneEndAfterItsFade)
+{
+    struct Case
+    {
+        i32 orderedAt;
+        i32 lastFrameBefore;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {179, 179, {"available", "unavailable"}},
+        {99, 128, {"available", "unavailable", "fade out"}},
+    };
+    for (const Case& c : cases)
+    {
+        auto* zone = new SkipZone_evtTemplate();
+        zone->m_startFrame = 10;
+        zone->m_startOffset = 5;
+        zone->m_duration = 190; // active [15, 205); lands at 200
+        m_sequence.m_events.push_back(zone);
+        m_sequence.m_events.push_back(walk(0, 40));
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 300;
+        load();
+        play();
+        runTo(c.orderedAt - 1);
+        EXPECT_EQ(m_player->getSkipZoneCount(), 1u);
+        m_puppet->setPos(Vec3d(-5.0f, -5.0f, 0.0f));
+        g_log.clear();
+        // One frame per update from here: the order is taken on its frame.
+        g_skipOrdered = true;
+        m_player->Update(1.0f / 60.0f);
+        g_skipOrdered = false;
+        while (m_player->getCurrentFrame() < c.lastFrameBefore)
+            m_player->Update(1.0f / 60.0f);
+        EXPECT_EQ(m_player->getCurrentFrame(), c.lastFrameBefore) << "not yet";
+        EXPECT_EQ(m_player->getSkipTarget(), 200);
+        m_player->Update(1.0f / 60.0f);
+        EXPECT_EQ(m_player->getCurrentFrame(), 200) << "ordered at " << c.orderedAt;
+        EXPECT_FALSE(m_player->isSkipping());
+        std::vector<std::string> log = c.log;
+        log.push_back("fade in instant");
+        log.push_back("take"); // the ended walk is run at its end frame
+        EXPECT_EQ(g_log, log) << "ordered at " << c.orderedAt;
+        const Vec3d pos = m_puppet->getPos();
+        EXPECT_NEAR(pos.x, 120.0f, 1e-4f) << "the walk's end";
+        EXPECT_NEAR(pos.y, 50.0f, 1e-4f);
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+}
+
+// A skip ordered without a zone does nothing; without the fade the jump is
+// immediate.
+TEST_F(SequenceActors, ASkipWithoutFadeJumpsAtOnce)
+{
+    auto* zone = new SkipZone_evtTemplate();
+    zone->m_startFrame = 10;
+    zone->m_duration = 50;
+    m_sequence.m_events.push_back(zone);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 100;
+    load();
+    play();
+    EventSkipSequence skip;
+    runTo(4);
+    m_actor->onEvent(&skip);
+    EXPECT_EQ(m_player->getCurrentFrame(), 4) << "no zone yet";
+    g_fadeSeconds = 0.0f;
+    runTo(20);
+    m_actor->onEvent(&skip);
+    EXPECT_EQ(m_player->getCurrentFrame(), 60);
+    EXPECT_EQ(m_player->getSkipZoneCount(), 0u);
+}
+} // namespace SequenceActorsTests
+} // namespace ZOR
