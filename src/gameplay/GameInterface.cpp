@@ -518,6 +518,70 @@ void installEngineHooksOntoGameplay()
         if (GameManager* game = GameManager::s_instance)
             game->goToTheMainMenu();
     };
+    // ... and take the main player, the skip interface, the named fades and
+    // the playable characters from the game manager and the cinematic
+    // manager, and the interrupt and already-seen answers from the game.
+    sequenceHooks.mainPlayerActor = []() -> Actor* {
+        return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor() : nullptr;
+    };
+    sequenceHooks.skipSetAvailable = [](bool available)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->SkipCine_SetAvailable(available);
+    };
+    sequenceHooks.skipSetReady = [](bool ready)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->SkipCine_SetReady(ready);
+    };
+    sequenceHooks.skipIsOrdered = []()
+    { return GameManager::s_instance != nullptr && GameManager::s_instance->SkipCine_IsOrdered(); };
+    sequenceHooks.fadeDuration = [](const StringID& fadeId, f32& seconds)
+    {
+        GameManager* game = GameManager::s_instance;
+        if (game == nullptr || !game->isFadeValid(fadeId))
+            return false;
+        seconds = game->getFadeDuration(fadeId);
+        return true;
+    };
+    sequenceHooks.startFadeInstant = [](const StringID& fadeId, bool fadeIn, bool instant)
+    {
+        if (GameManager* game = GameManager::s_instance)
+        {
+            if (fadeIn)
+                game->startFadeIn(fadeId, instant);
+            else
+                game->startFadeOut(fadeId, instant);
+        }
+    };
+    sequenceHooks.canInterrupt = [](Actor* sequenceActor)
+    {
+        const GameInterface* gameInterface =
+            Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
+        const GameInterface::SequenceActorQuery query =
+            gameInterface != nullptr ? gameInterface->getSequenceInterruptQuery() : nullptr;
+        return query == nullptr || query(sequenceActor);
+    };
+    sequenceHooks.alreadySeen = [](Actor* sequenceActor)
+    {
+        const GameInterface* gameInterface =
+            Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
+        if (const GameInterface::SequenceActorNotice notice =
+                gameInterface != nullptr ? gameInterface->getSequenceSeenNotice() : nullptr)
+            notice(sequenceActor);
+    };
+    sequenceHooks.disablePlayers = []()
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->disableSequencePlayers();
+    };
+    sequenceHooks.enablePlayers = [](bool revive, bool reactivate, bool activation, bool cameraRelease)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->enableSequencePlayers(revive, reactivate, activation, cameraRelease);
+    };
+    sequenceHooks.mainControllerIndex = []() -> u32
+    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainPlayerControllerId() : 0u; };
     SequencePlayerComponent::setGameHooks(sequenceHooks);
 }
 } // namespace

@@ -12,6 +12,10 @@
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
@@ -29,6 +33,10 @@ void GameInterface::fillSequenceComponents()
     events.add<Label_evtTemplate>();
     events.add<PlayAnim_evtTemplate>();
     events.add<PlayTrajectory_evtTemplate>();
+    events.add<PlaySpawn_evtTemplate>();
+    events.add<PlayGameplay_evtTemplate>();
+    events.add<PlayTimeFactor_evtTemplate>();
+    events.add<PlayCheckInput_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

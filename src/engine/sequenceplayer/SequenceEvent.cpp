@@ -5,6 +5,10 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 
 #include <algorithm>
@@ -118,11 +122,11 @@ bool SequenceEventWithActor::linkBindedActor(bool force)
 SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
     {SequenceEventType_PlayAnim, "PlayAnim", &PlayAnim_evt::create, nullptr},
     {SequenceEventType_PlayTrajectory, "PlayTrajectory", &PlayTrajectory_evt::create, nullptr},
-    {SequenceEventType_PlaySpawn, "PlaySpawn", nullptr, nullptr},
+    {SequenceEventType_PlaySpawn, "PlaySpawn", &PlaySpawn_evt::create, nullptr},
     {SequenceEventType_PlayLoop, "PlayLoop", nullptr, nullptr},
     {SequenceEventType_PlaySkip, "PlaySkip", nullptr, nullptr},
     {SequenceEventType_ExecuteLUA, "ExecuteLUA", nullptr, nullptr},
-    {SequenceEventType_GameplayEvent, "GameplayEvent", nullptr, nullptr},
+    {SequenceEventType_GameplayEvent, "GameplayEvent", &PlayGameplay_evt::create, nullptr},
     {SequenceEventType_PlayWait, "PlayWait", nullptr, nullptr},
     {SequenceEventType_PlaySound, "PlaySound", nullptr, nullptr},
     {SequenceEventType_PlayText, "PlayText", nullptr, nullptr},
@@ -131,11 +135,11 @@ SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
     {SequenceEventType_PlayTextBanner, "PlayTextBanner", nullptr, nullptr},
     {SequenceEventType_PlayAnim3D, "PlayAnim3D", nullptr, nullptr},
     {SequenceEventType_PlayInput, "PlayInput", nullptr, nullptr},
-    {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", nullptr, nullptr},
+    {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", &PlayTimeFactor_evt::create, nullptr},
     {SequenceEventType_PlayStory, "PlayStory", nullptr, nullptr},
     {SequenceEventType_PlayBTNode, "PlayBTNode", nullptr, nullptr},
     {SequenceEventType_PlayGoto, "PlayGoto", nullptr, nullptr},
-    {SequenceEventType_PlayCheckInput, "PlayCheckInput", nullptr, nullptr},
+    {SequenceEventType_PlayCheckInput, "PlayCheckInput", &PlayCheckInput_evt::create, nullptr},
     {SequenceEventType_PlayWwise, "PlayWwise", nullptr, nullptr},
 };
 

@@ -9,10 +9,10 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
-#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>

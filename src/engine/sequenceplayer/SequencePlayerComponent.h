@@ -3,8 +3,8 @@
 #include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
-#include "core/object/ObjectRef.h"
 #include "core/object/ObjectPath.h"
+#include "core/object/ObjectRef.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
@@ -98,8 +98,11 @@ public:
         bool (*autoSkipCine)() = nullptr;
         // The audio signal sent when a skip lands.
         void (*skipAudioSignal)() = nullptr;
+        // The game manager's main controller index.
+        u32 (*mainControllerIndex)() = nullptr;
     };
     static void setGameHooks(const GameHooks& hooks) { s_gameHooks = hooks; }
+    static const GameHooks& getGameHooks() { return s_gameHooks; }
 
     SequencePlayerComponent();
     ~SequencePlayerComponent() override;

@@ -12,9 +12,9 @@
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldUpdateElement.h"
-#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -445,7 +445,8 @@ void SequencePlayerComponent::completeSetFrame(int frame)
     {
         const ActorEventDefinitionZones* zone = zoneOf(id);
         if (zone != nullptr && ActorEventDefinitionZones::getFrame(frame, m_events, &end, &index, zone->m_animZones) &&
-            static_cast<u32>(index) < m_events.size() && m_events[static_cast<u32>(index)]->getType() == SequenceEventType_PlayAnim)
+            static_cast<u32>(index) < m_events.size() &&
+            m_events[static_cast<u32>(index)]->getType() == SequenceEventType_PlayAnim)
             static_cast<PlayAnim_evt*>(m_events[static_cast<u32>(index)])->resetSubAnimsToPlay();
     }
     for (const StringID& id : animations)

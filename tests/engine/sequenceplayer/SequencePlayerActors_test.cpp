@@ -4,11 +4,16 @@
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "engine/singleton/Singletons.h"
 
@@ -39,6 +44,8 @@ public:
     {
         if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
             g_log.push_back(static_cast<EventSequenceActorActivate*>(event)->getControlled() ? "take" : "release");
+        if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
+            g_log.push_back(static_cast<EventTrigger*>(event)->getActivated() ? "on" : "off");
     }
 };
 
@@ -116,6 +123,7 @@ protected:
         recorder->setActor(m_puppet);
         m_puppet->addComponent(recorder);
         m_puppet->registerEvent(EventSequenceActorActivate::GetClassCRCStatic(), recorder);
+        m_puppet->registerEvent(EventTrigger::GetClassCRCStatic(), recorder);
     }
     void TearDown() override
     {
@@ -231,12 +239,8 @@ TEST_F(SequenceActors, ATrajectoryMovesItsActorFrameByFrame)
         f32 y;
         bool flipped;
     };
-    const Step steps[] = {{2, -5.0f, -5.0f, false},
-                          {10, 100.0f, 50.0f, false},
-                          {14, 104.0f, 50.0f, false},
-                          {16, 106.0f, 50.0f, true},
-                          {20, 110.0f, 50.0f, true},
-                          {30, 120.0f, 50.0f, true},
+    const Step steps[] = {{2, -5.0f, -5.0f, false},  {10, 100.0f, 50.0f, false}, {14, 104.0f, 50.0f, false},
+                          {16, 106.0f, 50.0f, true}, {20, 110.0f, 50.0f, true},  {30, 120.0f, 50.0f, true},
                           {38, 120.0f, 50.0f, true}};
     for (const Step& step : steps)
     {
@@ -333,6 +337,127 @@ TEST_F(SequenceActors, ASkipWithoutFadeJumpsAtOnce)
     m_actor->onEvent(&skip);
     EXPECT_EQ(m_player->getCurrentFrame(), 60);
     EXPECT_EQ(m_player->getSkipZoneCount(), 0u);
+}
+
+// A gameplay event sends its start event once per activation, or on every
+// frame of its window without the once flag, and its end event on leaving.
+TEST_F(SequenceActors, GameplayEventsAreSentOnceOrEveryFrame)
+{
+    for (bool once : {true, false})
+    {
+        auto* gameplay = new PlayGameplay_evtTemplate();
+        gameplay->m_startFrame = 2;
+        gameplay->m_duration = 10;
+        gameplay->m_actorPath.setId(String8("puppet"));
+        gameplay->m_actorId = StringID("puppet");
+        gameplay->m_once = once;
+        auto* on = new EventTrigger();
+        on->setActivated(true);
+        gameplay->m_startEvent = on;
+        gameplay->m_endEvent = new EventTrigger();
+        static_cast<EventTrigger*>(gameplay->m_endEvent)->setActivated(false);
+        m_sequence.m_events.push_back(gameplay);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 30;
+        load();
+        play();
+        g_log.clear();
+        runTo(14);
+        std::vector<std::string> log(once ? 1 : 10, "on");
+        log.push_back("off");
+        EXPECT_EQ(g_log, log) << "once " << once;
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+}
+
+// A time factor follows its curve on the bound actor; once the curve is at
+// 0 the actor keeps the last factor above it.
+TEST_F(SequenceActors, ATimeFactorFollowsItsCurve)
+{
+    auto* slow = new PlayTimeFactor_evtTemplate();
+    slow->m_startFrame = 0;
+    slow->m_duration = 30;
+    slow->m_actorId = StringID("puppet");
+    slow->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(1.0f, 0.0f, 0.0f), 0.0f), true);
+    slow->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 20.0f), true);
+    m_sequence.m_events.push_back(slow);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    load();
+    play();
+    runTo(10);
+    EXPECT_NEAR(m_puppet->getTimeFactor(), 0.5f, 1e-5f);
+    runTo(24);
+    EXPECT_NEAR(m_puppet->getTimeFactor(), 0.05f, 1e-5f) << "frame 19's";
+}
+
+// An input check holds its window until the input comes (frame 129 goes
+// back to 100); an input of the main controller jumps to the label, one of
+// another controller does nothing.
+TEST_F(SequenceActors, AnInputCheckWaitsThenJumpsToItsLabel)
+{
+    auto* check = new PlayCheckInput_evtTemplate();
+    check->m_startFrame = 100;
+    check->m_duration = 30;
+    check->m_labelName = String8("after");
+    check->m_inputAction = StringID("jump");
+    m_sequence.m_events.push_back(check);
+    auto* after = new Label_evtTemplate();
+    after->m_labelName = String8("after");
+    after->m_startFrame = 200;
+    m_sequence.m_events.push_back(after);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 300;
+    load();
+    play();
+    runTo(128);
+    m_player->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_player->getCurrentFrame(), 100) << "frame 129 starts the window over";
+    auto* event = static_cast<PlayCheckInput_evt*>(m_player->getEvents()[0]);
+    ASSERT_TRUE(event->isActive());
+    event->Receive(1, 1.0f, StringID("jump"));
+    event->Receive(0, 1.0f, StringID("other"));
+    EXPECT_FALSE(event->hasReceived());
+    event->Receive(0, 1.0f, StringID("jump"));
+    m_player->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_player->getCurrentFrame(), 200);
+}
+
+// A spawn event takes its actor (running, controlled, activated) while it
+// is active; after it the actor is paused and given back, unless kept.
+TEST_F(SequenceActors, ASpawnEventTakesItsActorWhileActive)
+{
+    for (bool keep : {false, true})
+    {
+        auto* spawn = new PlaySpawn_evtTemplate();
+        spawn->m_startFrame = 2;
+        spawn->m_duration = 6;
+        spawn->m_actorId = StringID("puppet");
+        spawn->m_keepAfterEnd = keep;
+        m_sequence.m_events.push_back(spawn);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 30;
+        m_puppet->setIsRunning(false);
+        load();
+        play();
+        g_log.clear();
+        runTo(4);
+        EXPECT_TRUE(m_puppet->isRunning());
+        EXPECT_EQ(m_player->getControlledActors().size(), 1u);
+        runTo(10);
+        EXPECT_EQ(m_puppet->isRunning(), keep);
+        EXPECT_EQ(m_player->getControlledActors().size(), keep ? 1u : 0u);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"take"})) << "the release goes without its event";
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR

@@ -116,7 +116,8 @@ i32 PlayAnim_evt::getAnimationIndex() const
 i32 PlayAnim_evt::getAnimationDuration(i32 index) const
 {
     AnimLightComponent* anim = loadedAnim();
-    if (index == -1 || anim == nullptr || index < 0 || static_cast<u32>(index) >= anim->getSubAnimSet().getSubAnimCount())
+    if (index == -1 || anim == nullptr || index < 0 ||
+        static_cast<u32>(index) >= anim->getSubAnimSet().getSubAnimCount())
         return -1;
     const SubAnim* subAnim = anim->getSubAnimSet().getSubAnimAt(index);
     if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
@@ -190,8 +191,8 @@ void PlayAnim_evt::forceCurrentFrame(int frame)
             anim->setTimeScale(t->m_animLoop ? t->m_speed : 0.0f);
             anim->setFlag(AnimLightComponent::Flag_Looped, t->m_animLoop);
             const u32 slot = static_cast<u32>(index);
-            if (t->m_sendMarkers && m_player != nullptr && m_player->getState() == SequencePlayerComponent::State_Playing &&
-                m_lastFrame != -1)
+            if (t->m_sendMarkers && m_player != nullptr &&
+                m_player->getState() == SequencePlayerComponent::State_Playing && m_lastFrame != -1)
             {
                 anim->setFrameForSubAnim(slot, static_cast<f32>(m_lastFrame) * SequenceEvent_Template::FrameDuration,
                                          nullptr);
