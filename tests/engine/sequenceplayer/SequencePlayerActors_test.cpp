@@ -1,4 +1,6 @@
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/events/EventFactory.h"
@@ -10,6 +12,7 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
@@ -458,6 +461,104 @@ TEST_F(SequenceActors, ASpawnEventTakesItsActorWhileActive)
             delete event;
         m_sequence.m_events.clear();
     }
+}
+
+std::string templateBytes(SequencePlayerComponent_Template& sequence)
+{
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        sequence.Serialize(&writer, ESerialize_Data_Save);
+    }
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+bool readTemplate(const std::string& bytes, SequencePlayerComponent_Template& sequence)
+{
+    ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary reader(&archive, false);
+    sequence.Serialize(&reader, ESerialize_Data_Load);
+    if (reader.hasFailed())
+        return false;
+    sequence.onTemplateLoaded(false);
+    return true;
+}
+
+// A template holding the animation, trajectory and gameplay kinds, written
+// and read back, writes the same bytes again; reading derives the animation
+// name, the camera role and the blend-out; the written box holds the
+// trajectory's keys grown by a tenth.
+TEST_F(SequenceActors, EventTemplatesReadBackAndWriteTheSameBytes)
+{
+    ObjectFactory kinds("SeqEvent");
+    kinds.RegisterObject<Label_evtTemplate>(Label_evtTemplate::GetClassCRCStatic());
+    kinds.RegisterObject<PlayAnim_evtTemplate>(PlayAnim_evtTemplate::GetClassCRCStatic());
+    kinds.RegisterObject<PlayTrajectory_evtTemplate>(PlayTrajectory_evtTemplate::GetClassCRCStatic());
+    kinds.RegisterObject<PlayGameplay_evtTemplate>(PlayGameplay_evtTemplate::GetClassCRCStatic());
+    kinds.RegisterObject<PlaySpawn_evtTemplate>(PlaySpawn_evtTemplate::GetClassCRCStatic());
+    kinds.RegisterObject<PlayTimeFactor_evtTemplate>(PlayTimeFactor_evtTemplate::GetClassCRCStatic());
+    kinds.RegisterObject<PlayCheckInput_evtTemplate>(PlayCheckInput_evtTemplate::GetClassCRCStatic());
+    ObjectFactory* previous = getSequenceEventFactory();
+    setSequenceEventFactory(&kinds);
+
+    auto* anim = new PlayAnim_evtTemplate();
+    anim->m_animPath = Path("anim/wave.anm");
+    anim->m_nameIdA = StringID(3u);
+    anim->m_nameIdB = StringID(4u);
+    anim->m_animSource = PlayAnim_evtTemplate::AnimSource_Path;
+    anim->m_weightCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.5f, 0.0f, 0.0f), 2.0f), true);
+    anim->m_usePatchesKeys.addKey(4, false);
+    auto* camera = walk(5, 40);
+    camera->m_actorPath.setId(String8("camera"));
+    camera->m_blendIn = 0.25f;
+    camera->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(-10.0f, 5.0f, 0.0f), 35.0f), true);
+    auto* gameplay = new PlayGameplay_evtTemplate();
+    gameplay->m_startEvent = new EventTrigger();
+    gameplay->m_once = false;
+    auto* spawn = new PlaySpawn_evtTemplate();
+    spawn->m_spawnOffset = Vec2d(2.0f, -1.0f);
+    spawn->m_actorFile = Path("world/actor.act");
+    auto* factor = new PlayTimeFactor_evtTemplate();
+    factor->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.5f, 0.0f, 0.0f), 0.0f), true);
+    auto* check = new PlayCheckInput_evtTemplate();
+    check->m_labelName = String8("after");
+    check->m_inputAction = StringID("jump");
+    SequencePlayerComponent_Template written;
+    for (SequenceEvent_Template* event :
+         std::vector<SequenceEvent_Template*>{anim, camera, gameplay, spawn, factor, check})
+        written.m_events.push_back(event);
+    written.updateHierarchy();
+    const std::string first = templateBytes(written);
+    EXPECT_FLOAT_EQ(written.m_aabb.m_min.x, -11.0f);
+    EXPECT_FLOAT_EQ(written.m_aabb.m_max.x, 22.0f);
+    EXPECT_FLOAT_EQ(written.m_aabb.m_max.y, 5.5f);
+
+    // Reading derives the blend-out, so the written bytes are stable from
+    // the first read on.
+    SequencePlayerComponent_Template read;
+    ASSERT_TRUE(readTemplate(first, read));
+    const std::string second = templateBytes(read);
+    SequencePlayerComponent_Template again;
+    ASSERT_TRUE(readTemplate(second, again));
+    EXPECT_EQ(templateBytes(again), second);
+    ASSERT_EQ(read.getEvents().size(), 6u);
+    for (const SequenceEvent_Template* event : read.getEvents())
+    {
+        if (const auto* a = IRTTIObject::SafeDynamicCast<const PlayAnim_evtTemplate>(
+                event, PlayAnim_evtTemplate::GetClassCRCStatic()))
+        {
+            EXPECT_EQ(a->m_animId, StringID("wave_3_4"));
+            EXPECT_EQ(a->m_usePatchesKeys.size(), 1u);
+        }
+        if (const auto* t = IRTTIObject::SafeDynamicCast<const PlayTrajectory_evtTemplate>(
+                event, PlayTrajectory_evtTemplate::GetClassCRCStatic()))
+        {
+            EXPECT_TRUE(t->m_isCamera);
+            EXPECT_FLOAT_EQ(t->m_blendOut, 0.25f) << "a zero blend-out takes the blend-in";
+            EXPECT_EQ(t->m_trajectory.m_positionSpline.GetNumPoints(), 3u);
+        }
+    }
+    setSequenceEventFactory(previous);
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR
