@@ -6,15 +6,19 @@
 
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/Bind.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/scene/WorldUpdate.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/singleton/Singletons.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +48,12 @@ void removeId(vector<StringID, MemoryId::mId_Vector>& ids, const StringID& id)
         else
             ++i;
     }
+}
+
+const WorldUpdate* worldUpdate()
+{
+    WorldManager* worlds = Singletons::m_this != nullptr ? Singletons::m_this->m_worldManager : nullptr;
+    return worlds != nullptr ? &worlds->getWorldUpdate() : nullptr;
 }
 
 void sendActivate(Actor* actor, bool activate)
@@ -152,6 +162,10 @@ void SequencePlayerComponent::controlActor(const ObjectRef& actorRef, bool sendA
     if (m_actor != nullptr && actorRef == m_actor->getRef())
         return;
     Actor* actor = ActorRef(actorRef).getActor();
+    WorldUpdateElement* ownElement = m_actor != nullptr ? m_actor->getWorldUpdateElement() : nullptr;
+    if (actor != nullptr && ownElement != nullptr &&
+        (actor->getWorldUpdateElement() == nullptr || !actor->getWorldUpdateElement()->isRegistered()))
+        actor->setUpdateLayer(ownElement->getUpdateLayer());
     for (SequenceActor& record : m_controlledActors)
     {
         if (record.m_actor == ActorRef(actorRef))
@@ -171,6 +185,10 @@ void SequencePlayerComponent::controlActor(const ObjectRef& actorRef, bool sendA
             record.forceActivation(m_actor);
         if (sendActivate)
             SequencePlayerActors::sendActivate(actor, true);
+        // Updated with the sequence from now on.
+        const WorldUpdate* update = SequencePlayerActors::worldUpdate();
+        if (update != nullptr && ownElement != nullptr && actor->getWorldUpdateElement() != nullptr)
+            update->bindElement(ownElement, actor->getWorldUpdateElement());
     }
     m_controlledActors.push_back(record);
 }
@@ -189,6 +207,19 @@ bool SequencePlayerComponent::releaseActor(const ObjectRef& actorRef, bool sendD
         Actor* actor = record.m_actor.getActor();
         if (actor != nullptr)
         {
+            // Back under its own bind parent, or on its own.
+            WorldUpdateElement* element = actor->getWorldUpdateElement();
+            WorldUpdateElement* ownElement = m_actor != nullptr ? m_actor->getWorldUpdateElement() : nullptr;
+            const WorldUpdate* update = SequencePlayerActors::worldUpdate();
+            if (update != nullptr && element != nullptr && ownElement != nullptr && element->m_parent == ownElement)
+            {
+                const Bind* bind = actor->getParentBind();
+                Actor* parent = bind != nullptr ? ActorRef(bind->m_parent).getActor() : nullptr;
+                if (parent != nullptr && parent->getWorldUpdateElement() != nullptr)
+                    update->bindElement(parent->getWorldUpdateElement(), element);
+                else
+                    update->unbindElement(ownElement, element);
+            }
             if (record.m_wasOutsideScene && actor->getScene() != nullptr)
                 actor->getScene()->unregisterPickable(actor, false);
             if (record.m_madeAlwaysActive)
