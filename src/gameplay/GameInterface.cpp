@@ -582,6 +582,16 @@ void installEngineHooksOntoGameplay()
     };
     sequenceHooks.mainControllerIndex = []() -> u32
     { return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainPlayerControllerId() : 0u; };
+    sequenceHooks.controlCamera = [](u32 managerId)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->controlCamera(managerId);
+    };
+    sequenceHooks.releaseCamera = [](u32 managerId, bool cut)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->releaseCamera(managerId, cut);
+    };
     SequencePlayerComponent::setGameHooks(sequenceHooks);
 }
 } // namespace

@@ -141,6 +141,7 @@ void SequencePlayerComponent::onBecomeInactive()
 {
     m_stateBeforeInactive = m_state;
     m_resumeFrame = m_currentFrame;
+    m_cameraTrajectoryEvent = nullptr;
     stop();
 }
 

@@ -100,6 +100,10 @@ public:
         void (*skipAudioSignal)() = nullptr;
         // The game manager's main controller index.
         u32 (*mainControllerIndex)() = nullptr;
+        // The cinematic manager counts the sequence's hold on a camera
+        // manager (by its id) and gives it back, with a cut or not.
+        void (*controlCamera)(u32 managerId) = nullptr;
+        void (*releaseCamera)(u32 managerId, bool cut) = nullptr;
     };
     static void setGameHooks(const GameHooks& hooks) { s_gameHooks = hooks; }
     static const GameHooks& getGameHooks() { return s_gameHooks; }
@@ -192,6 +196,13 @@ public:
     using SkipReadyFunction = bool (*)(const SequenceEvent* skipEvent, bool& askCanInterrupt);
     static void setSkipReadyFunction(SkipReadyFunction function) { s_skipReady = function; }
 
+    // The camera trajectory event that drives the camera now, if any.
+    SequenceEvent* getCameraTrajectoryEvent() const { return m_cameraTrajectoryEvent; }
+    void setCameraTrajectoryEvent(SequenceEvent* event) { m_cameraTrajectoryEvent = event; }
+    // Whether the camera is given back to the players with a cut.
+    bool getCameraReleaseFlag() const { return m_cameraReleaseFlag; }
+    void setCameraReleaseFlag(bool cut) { m_cameraReleaseFlag = cut; }
+
     // After a direct frame setting: the actors of the sequence that no event
     // drives at the new frame go where their last trajectory left them and
     // show the end of their last animation.
@@ -272,6 +283,7 @@ private:
     bool m_skipping = false;
     i32 m_skipDelay = 0;
     i32 m_skipTarget = 0;
+    SequenceEvent* m_cameraTrajectoryEvent = nullptr;
     bool m_pauseAtEnd = false;
     View* m_view = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
@@ -559,6 +560,56 @@ TEST_F(SequenceActors, EventTemplatesReadBackAndWriteTheSameBytes)
         }
     }
     setSequenceEventFactory(previous);
+}
+
+// A camera trajectory is the main controller of the camera managers of its
+// mask while active: the camera follows its keys (raw before the first key),
+// is given back with its blend-out (a cut at 1) and a trajectory relative to
+// "camera" follows it.
+TEST_F(SequenceActors, ACameraTrajectoryDrivesTheManagersOfItsMask)
+{
+    CameraControllerManager* first = CameraControllerManager::create<CameraControllerManager>(1);
+    CameraControllerManager* second = CameraControllerManager::create<CameraControllerManager>(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* camera = new PlayTrajectory_evtTemplate();
+    camera->m_startFrame = 0;
+    camera->m_duration = 20;
+    camera->m_actorPath.setId(String8("camera"));
+    camera->m_cameraMask = 0x1;
+    camera->m_blendOut = 1.0f;
+    camera->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(3.0f, 4.0f, 10.0f), 5.0f), true);
+    camera->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(13.0f, 4.0f, 10.0f), 15.0f), true);
+    camera->postLoad();
+    auto* follower = walk(0, 20);
+    follower->m_parentPath.setId(String8("camera"));
+    m_sequence.m_events.push_back(camera);
+    m_sequence.m_events.push_back(follower);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    load();
+    play();
+    runTo(2);
+    auto* event = static_cast<PlayTrajectory_evt*>(m_player->getEvents()[0]);
+    EXPECT_EQ(first->getMainCameraController(), static_cast<ICameraController*>(event));
+    EXPECT_EQ(second->getMainCameraController(), nullptr) << "outside the mask";
+    EXPECT_EQ(m_player->getCameraTrajectoryEvent(), event);
+    EXPECT_EQ(event->getCameraPos(), Vec3d(3.0f, 4.0f, 10.0f)) << "the first key, raw";
+    runTo(10);
+    EXPECT_NEAR(event->getCameraPos().x, 108.0f, 1e-4f) << "through the sequence actor's frame";
+    EXPECT_NEAR(event->getCameraPos().y, 54.0f, 1e-4f);
+    CameraData data;
+    event->getCameraData(data);
+    EXPECT_EQ(data.m_deltaFogZ, data.m_depth);
+    EXPECT_NEAR(m_puppet->getPos().x, 108.0f, 1e-4f) << "the follower's key (0, 0) at the camera's place";
+    EXPECT_NEAR(m_puppet->getPos().y, 54.0f, 1e-4f);
+    runTo(22);
+    EXPECT_EQ(first->getMainCameraController(), nullptr);
+    EXPECT_EQ(m_player->getCameraTrajectoryEvent(), nullptr);
+    EXPECT_TRUE(m_player->getCameraReleaseFlag()) << "a blend-out of 1 cuts";
+    delete m_actor;
+    m_actor = nullptr;
+    CameraControllerManager::destroy();
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR

@@ -5,6 +5,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/Bind.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
@@ -127,11 +128,44 @@ SequenceEvent* PlayTrajectory_evt::create(SequencePlayerComponent* player, Seque
 
 bool PlayTrajectory_evt::isEventAlwaysActive()
 {
-    return getBindedActor() != nullptr;
+    return getBindedActor() != nullptr || trajectoryTemplate()->m_isCamera;
+}
+
+template <typename Visit>
+void PlayTrajectory_evt::forEachCameraManager(Visit visit) const
+{
+    const u32 mask = trajectoryTemplate()->m_cameraMask;
+    for (u32 i = 0; i < CameraControllerManager::getManagerCount() && i < 32; ++i)
+    {
+        if ((mask & (1u << i)) == 0)
+            continue;
+        if (CameraControllerManager* manager = CameraControllerManager::getManagerFromId(1u << i))
+            visit(*manager, 1u << i);
+    }
+}
+
+void PlayTrajectory_evt::getCameraData(CameraData& data) const
+{
+    data.m_position = m_cameraPos;
+    data.m_upDir = m_cameraUp;
+    data.m_deltaFogZ = data.m_depth;
 }
 
 bool PlayTrajectory_evt::setParentTraj(const Pickable* hint)
 {
+    if (m_parentIsCamera)
+    {
+        const SequenceEvent* current = m_player != nullptr ? m_player->getCameraTrajectoryEvent() : nullptr;
+        if (current == nullptr || !current->IsClassCRC(PlayTrajectory_evt::GetClassCRCStatic()))
+            return false;
+        CameraData data;
+        static_cast<const PlayTrajectory_evt*>(current)->getCameraData(data);
+        m_parentFrame.setPos(data.m_position);
+        m_parentFrame.setAngle(std::atan2(data.m_upDir.y, data.m_upDir.x) + (-1.5707964f));
+        m_parentFrame.setScale(Vec2d(1.0f, 1.0f));
+        m_parentFrame.setIsFlipped(false);
+        return true;
+    }
     const Pickable* parent = m_parent.getActor();
     if (parent == nullptr)
     {
@@ -208,21 +242,59 @@ void PlayTrajectory_evt::onBecomeActive()
 {
     SequenceEventWithActor::onBecomeActive();
     const PlayTrajectory_evtTemplate* t = trajectoryTemplate();
-    linkActor(m_parent, false, t->m_parentPath, t->m_parentId);
-    Actor* bound = getBindedActor();
-    if (m_parent.getActor() != nullptr && m_parent.getActor() == bound)
-        m_parent = ActorRef();
-    if (bound != nullptr && m_player != nullptr)
-        m_player->controlActor(bound->getRef(), t->m_takeControl, false);
+    m_parentIsCamera = PlayTrajectoryEvents::namesCamera(t->m_parentPath);
+    if (!m_parentIsCamera)
+        linkActor(m_parent, false, t->m_parentPath, t->m_parentId);
+    if (t->m_isCamera)
+    {
+        forEachCameraManager(
+            [this, t](CameraControllerManager& manager, u32 id)
+            {
+                manager.registerCameraController(this);
+                manager.setMainCameraController(this, manager.isPaused() ? 1.0f : t->m_blendIn);
+                const auto control = SequencePlayerComponent::getGameHooks().controlCamera;
+                if (control != nullptr)
+                    control(id);
+            });
+        if (m_player != nullptr)
+            m_player->setCameraTrajectoryEvent(this);
+    }
+    else
+    {
+        Actor* bound = getBindedActor();
+        if (m_parent.getActor() != nullptr && m_parent.getActor() == bound)
+            m_parent = ActorRef();
+        if (bound != nullptr && m_player != nullptr)
+            m_player->controlActor(bound->getRef(), t->m_takeControl, false);
+    }
     m_parentBoneId = t->m_parentBone.isEmpty() ? StringID() : StringID(t->m_parentBone.cStr());
 }
 
 void PlayTrajectory_evt::onBecomeInactive()
 {
     SequenceEventWithActor::onBecomeInactive();
+    const PlayTrajectory_evtTemplate* t = trajectoryTemplate();
+    if (t->m_isCamera)
+    {
+        forEachCameraManager(
+            [this, t](CameraControllerManager& manager, u32 id)
+            {
+                manager.removeMainCameraController(this, manager.isPaused() ? 1.0f : t->m_blendOut);
+                const bool cut = std::fabs(t->m_blendOut - 1.0f) < 1e-5f;
+                if (m_player != nullptr)
+                    m_player->setCameraReleaseFlag(cut);
+                const auto release = SequencePlayerComponent::getGameHooks().releaseCamera;
+                if (release != nullptr)
+                    release(id, cut);
+                manager.unregisterCameraController(this);
+            });
+        if (m_player != nullptr && m_player->getCameraTrajectoryEvent() == this)
+            m_player->setCameraTrajectoryEvent(nullptr);
+        return;
+    }
     Actor* bound = getBindedActor();
     if (bound != nullptr && m_player != nullptr)
-        m_player->releaseActor(bound->getRef(), trajectoryTemplate()->m_takeControl);
+        m_player->releaseActor(bound->getRef(), t->m_takeControl);
 }
 
 void PlayTrajectory_evt::forceCurrentFrame(int frame)
@@ -230,9 +302,9 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
     if (!m_active)
         onBecomeActive();
     Actor* actor = getBindedActor();
-    if (actor == nullptr)
-        return;
     const PlayTrajectory_evtTemplate* t = trajectoryTemplate();
+    if (actor == nullptr && !t->m_isCamera)
+        return;
     const bool placed = setParentTraj(nullptr);
     const i32 local = sequenceFrameSum(frame, -t->m_startFrame, 0);
     const f32 time = static_cast<f32>(local);
@@ -241,6 +313,13 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
     Vec3d rotation(0.0f, 0.0f, 0.0f);
     const bool rotOk = channelAt(TrajectoryData_Rotation, time, rotation);
     const f32 angle = rotOk ? rotation.z : 0.0f;
+    if (t->m_isCamera)
+    {
+        // Before the first key the first key's raw value, unconverted.
+        m_cameraPos = position;
+        m_cameraUp = Vec3d(-std::sin(angle), std::cos(angle), 0.0f);
+        return;
+    }
     Vec3d scale(1.0f, 1.0f, 1.0f);
     const bool scaleOk = channelAt(TrajectoryData_Scale, time, scale);
     if (!scaleOk)

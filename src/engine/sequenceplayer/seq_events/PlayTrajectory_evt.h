@@ -6,6 +6,7 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/actors/components/Camera/CameraData.h"
 #include "engine/animation/Trajectory.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/seq_utilities/BoolEventList.h"
@@ -13,8 +14,11 @@
 // The sequence event that moves its bound actor along keyed curves of
 // position, rotation and scale (local frames of the event), relative to a
 // parent frame placed every frame: a parent actor (or one of its bones), the
-// actor the bound actor is attached to, or the sequence's own actor. It can
-// also flip the actor by keys and tint and fade it by curves.
+// actor the bound actor is attached to, the sequence's own actor, or the
+// camera of another trajectory event. It can also flip the actor by keys
+// and tint and fade it by curves. A trajectory whose actor path names
+// "camera" drives the camera instead: it is then the main controller of the
+// camera managers its mask selects while it is active.
 
 namespace ZOR
 {
@@ -51,7 +55,7 @@ public:
     bool m_isCamera = false;
 };
 
-class PlayTrajectory_evt : public SequenceEventWithActor
+class PlayTrajectory_evt : public SequenceEventWithActor, public ICameraController
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PlayTrajectory_evt, SequenceEventWithActor)
 
@@ -66,6 +70,13 @@ public:
     void onBecomeActive() override;
     void onBecomeInactive() override;
     bool isEventAlwaysActive() override;
+
+    // The camera role.
+    void getCameraData(CameraData& data) const override;
+    Pickable* getControllerActor() const override { return nullptr; }
+    bool isAlwaysActive() const override { return true; }
+    const Vec3d& getCameraPos() const { return m_cameraPos; }
+    const Vec3d& getCameraUp() const { return m_cameraUp; }
 
     // Places the parent frame from the parent actor (or the bound actor's
     // attachment parent, or the hint); false when there is none.
@@ -85,8 +96,15 @@ private:
     // after the last key the last key's value holds.
     bool channelAt(TrajectoryDataType type, f32 t, Vec3d& out) const;
 
+    // Calls visit with each camera manager the mask selects and its id.
+    template <typename Visit>
+    void forEachCameraManager(Visit visit) const;
+
     Trajectory m_parentFrame;
     ActorRef m_parent;
+    bool m_parentIsCamera = false;
+    Vec3d m_cameraPos = Vec3d(0.0f, 0.0f, 0.0f);
+    Vec3d m_cameraUp = Vec3d(0.0f, 1.0f, 0.0f);
     StringID m_parentBoneId;
 };
 
