@@ -11,6 +11,7 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
@@ -37,6 +38,7 @@ void GameInterface::fillSequenceComponents()
     events.add<PlayGameplay_evtTemplate>();
     events.add<PlayTimeFactor_evtTemplate>();
     events.add<PlayCheckInput_evtTemplate>();
+    events.add<PlayAnim3D_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

@@ -4,6 +4,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
@@ -133,7 +134,7 @@ SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
     {SequenceEventType_RedirectPatchBank, "RedirectPatchBank", nullptr, nullptr},
     {SequenceEventType_Label, "Label", &Label_evt::create, nullptr},
     {SequenceEventType_PlayTextBanner, "PlayTextBanner", nullptr, nullptr},
-    {SequenceEventType_PlayAnim3D, "PlayAnim3D", nullptr, nullptr},
+    {SequenceEventType_PlayAnim3D, "PlayAnim3D", &PlayAnim3D_evt::create, nullptr},
     {SequenceEventType_PlayInput, "PlayInput", nullptr, nullptr},
     {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", &PlayTimeFactor_evt::create, nullptr},
     {SequenceEventType_PlayStory, "PlayStory", nullptr, nullptr},

@@ -13,6 +13,7 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
@@ -610,6 +611,45 @@ TEST_F(SequenceActors, ACameraTrajectoryDrivesTheManagersOfItsMask)
     delete m_actor;
     m_actor = nullptr;
     CameraControllerManager::destroy();
+}
+
+// The 3D animation frame: scaled by the animation's frequency and always
+// wrapped; without a known length the local frame itself. An actor without
+// a mesh component leaves the event inert.
+TEST(SequenceAnim3D, FramesFollowTheFrequencyAndWrap)
+{
+    struct Case
+    {
+        i32 d;
+        u32 duration;
+        f32 frequency;
+        u32 frame;
+    };
+    const Case cases[] = {{50, 20, 30.0f, 5},
+                          {50, 20, 60.0f, 10},
+                          {7, 0, 60.0f, 0},
+                          {75, PlayAnim3D_evt::NoDuration, PlayAnim3D_evt::NoFrequency, 75}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayAnim3D_evt::animationFrame(c.d, c.duration, c.frequency), c.frame) << c.d << " " << c.duration;
+}
+
+TEST_F(SequenceActors, A3DAnimationWithoutMeshIsInert)
+{
+    auto* dance = new PlayAnim3D_evtTemplate();
+    dance->m_animPath = Path("anim/dance.m3d");
+    dance->m_actorId = StringID("puppet");
+    dance->m_duration = 10;
+    m_sequence.m_events.push_back(dance);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 20;
+    load();
+    play();
+    runTo(4);
+    auto* event = static_cast<PlayAnim3D_evt*>(m_player->getEvents()[0]);
+    EXPECT_FALSE(event->getForceAnim());
+    EXPECT_TRUE(m_player->getAnimControlledActors().empty());
+    ASSERT_EQ(m_player->getControlledActors().size(), 1u) << "taken, without its clock";
+    EXPECT_TRUE(g_log.empty()) << "no activation event when the animation is not found";
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR
