@@ -462,31 +462,49 @@ void SequencePlayerComponent::completeSetFrame(int frame)
         }
         return nullptr;
     };
+    // The zones name events by their index in the template; kinds without a
+    // runtime event leave gaps, so the runtime events are looked up by their
+    // template there.
+    const SequencePlayerComponent_Template::EventList& templates = m_sequenceTemplate->getEvents();
+    vector<SequenceEvent*, MemoryId::mId_Vector> aligned;
+    const vector<SequenceEvent*, MemoryId::mId_Vector>* events = &m_events;
+    if (templates.size() != m_events.size())
+    {
+        aligned.resize(templates.size());
+        u32 next = 0;
+        for (u32 t = 0; t < templates.size(); ++t)
+        {
+            aligned[t] = nullptr;
+            if (next < m_events.size() && m_events[next]->getTemplate() == templates[t])
+                aligned[t] = m_events[next++];
+        }
+        events = &aligned;
+    }
     i32 end = 0;
     i32 index = -1;
     for (const StringID& id : trajectories)
     {
         const ActorEventDefinitionZones* zone = zoneOf(id);
         if (zone != nullptr &&
-            ActorEventDefinitionZones::getFrame(frame, m_events, &end, &index, zone->m_trajectoryZones) &&
-            static_cast<u32>(index) < m_events.size())
-            m_events[static_cast<u32>(index)]->forceCurrentFrame(end);
+            ActorEventDefinitionZones::getFrame(frame, *events, &end, &index, zone->m_trajectoryZones) &&
+            static_cast<u32>(index) < events->size())
+            (*events)[static_cast<u32>(index)]->forceCurrentFrame(end);
     }
     for (const StringID& id : animations)
     {
         const ActorEventDefinitionZones* zone = zoneOf(id);
-        if (zone != nullptr && ActorEventDefinitionZones::getFrame(frame, m_events, &end, &index, zone->m_animZones) &&
-            static_cast<u32>(index) < m_events.size() &&
-            m_events[static_cast<u32>(index)]->getType() == SequenceEventType_PlayAnim)
-            static_cast<PlayAnim_evt*>(m_events[static_cast<u32>(index)])->resetSubAnimsToPlay();
+        if (zone != nullptr && ActorEventDefinitionZones::getFrame(frame, *events, &end, &index, zone->m_animZones) &&
+            static_cast<u32>(index) < events->size() &&
+            (*events)[static_cast<u32>(index)]->getType() == SequenceEventType_PlayAnim)
+            static_cast<PlayAnim_evt*>((*events)[static_cast<u32>(index)])->resetSubAnimsToPlay();
     }
     for (const StringID& id : animations)
     {
         const ActorEventDefinitionZones* zone = zoneOf(id);
-        if (zone == nullptr || !ActorEventDefinitionZones::getFrame(frame, m_events, &end, &index, zone->m_animZones) ||
-            static_cast<u32>(index) >= m_events.size())
+        if (zone == nullptr || !ActorEventDefinitionZones::getFrame(frame, *events, &end, &index, zone->m_animZones) ||
+            static_cast<u32>(index) >= events->size())
             continue;
-        SequenceEvent* event = m_events[static_cast<u32>(index)];
+        SequenceEvent* event = (*events)[static_cast<u32>(index)];
         const SequenceEvent_Template* t = event->getTemplate();
         const i32 start = t->getStartFrame();
         if (start <= frame && frame <= sequenceFrameSum(start, t->m_duration, 0))

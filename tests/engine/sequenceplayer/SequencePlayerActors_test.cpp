@@ -651,5 +651,28 @@ TEST_F(SequenceActors, A3DAnimationWithoutMeshIsInert)
     ASSERT_EQ(m_player->getControlledActors().size(), 1u) << "taken, without its clock";
     EXPECT_TRUE(g_log.empty()) << "no activation event when the animation is not found";
 }
+
+// A kind without a runtime event before the walk in the template: the jump
+// still repairs the walk's actor (the zones count template events).
+TEST_F(SequenceActors, AJumpRepairsActorsPastKindsWithoutRuntimeEvents)
+{
+    auto* script = new SkipZone_evtTemplate();
+    m_sequence.m_events.push_back(script);
+    m_sequence.m_events.push_back(walk(0, 40));
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 100;
+    for (SqEvtMapping& row : SqEvtMapping::s_rows)
+    {
+        if (row.m_type == SequenceEventType_PlaySkip)
+            row.m_create = nullptr;
+    }
+    load();
+    ASSERT_EQ(m_player->getEvents().size(), 2u);
+    play();
+    runTo(2);
+    m_player->setCurrentFrame(60, false, true, true, false);
+    EXPECT_NEAR(m_puppet->getPos().x, 120.0f, 1e-4f) << "the walk's end";
+    EXPECT_NEAR(m_puppet->getPos().y, 50.0f, 1e-4f);
+}
 } // namespace SequenceActorsTests
 } // namespace ZOR
