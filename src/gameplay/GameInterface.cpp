@@ -46,6 +46,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/Player.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
@@ -61,6 +62,7 @@
 #include "gameplay/WaypointsManager.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZOR
@@ -582,6 +584,30 @@ void installEngineHooksOntoGameplay()
     };
     sequenceHooks.mainControllerIndex = []() -> u32
     { return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainPlayerControllerId() : 0u; };
+    // The playable characters (every slot, both modes) are never repaired
+    // after a sequence jump.
+    sequenceHooks.playableActorNames = [](vector<StringID, MemoryId::mId_Vector>& names) -> u32
+    {
+        names.clear();
+        const GameManager* game = GameManager::s_instance;
+        if (game == nullptr)
+            return 0;
+        const u32 slots = std::max(game->getPlayerSlotCount(), game->getPlayerActorCount());
+        for (u32 j = 0; j < slots; ++j)
+        {
+            const Player* player = j < game->getPlayerSlotCount() ? game->getPlayer(j) : nullptr;
+            if (player == nullptr)
+                continue;
+            for (u32 mode = 0; mode < 2; ++mode)
+            {
+                const Actor* actor =
+                    player->getActorForMode(mode, game->getCurrentGameScreenClassId(), true).getActor();
+                if (actor != nullptr)
+                    names.push_back(actor->getUserFriendlyID());
+            }
+        }
+        return slots;
+    };
     sequenceHooks.controlCamera = [](u32 managerId)
     {
         if (CinematicManager* cinematics = CinematicManager::s_instance)
