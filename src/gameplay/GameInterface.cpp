@@ -52,6 +52,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/Player.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
@@ -67,6 +68,7 @@
 #include "gameplay/WaypointsManager.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZOR
@@ -524,17 +526,107 @@ void installEngineHooksOntoGameplay()
         if (GameManager* game = GameManager::s_instance)
             game->goToTheMainMenu();
     };
-    SequencePlayerComponent::setGameHooks(sequenceHooks);
-    // Gotos test the facts of each player's own blackboard; skip zones offer
-    // the game manager's skip.
-    SequencePlayerComponent::setFactSourceCreator(&SequenceBlackboard::create);
-    SequencePlayerComponent::SkipHooks skipHooks;
-    skipHooks.setSkipAvailable = [](bool available)
+    // ... and take the main player, the skip interface, the named fades and
+    // the playable characters from the game manager and the cinematic
+    // manager, and the interrupt and already-seen answers from the game.
+    sequenceHooks.mainPlayerActor = []() -> Actor* {
+        return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor() : nullptr;
+    };
+    sequenceHooks.skipSetAvailable = [](bool available)
     {
         if (GameManager* game = GameManager::s_instance)
             game->SkipCine_SetAvailable(available);
     };
-    SequencePlayerComponent::setSkipHooks(skipHooks);
+    sequenceHooks.skipSetReady = [](bool ready)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->SkipCine_SetReady(ready);
+    };
+    sequenceHooks.skipIsOrdered = []()
+    { return GameManager::s_instance != nullptr && GameManager::s_instance->SkipCine_IsOrdered(); };
+    sequenceHooks.fadeDuration = [](const StringID& fadeId, f32& seconds)
+    {
+        GameManager* game = GameManager::s_instance;
+        if (game == nullptr || !game->isFadeValid(fadeId))
+            return false;
+        seconds = game->getFadeDuration(fadeId);
+        return true;
+    };
+    sequenceHooks.startFadeInstant = [](const StringID& fadeId, bool fadeIn, bool instant)
+    {
+        if (GameManager* game = GameManager::s_instance)
+        {
+            if (fadeIn)
+                game->startFadeIn(fadeId, instant);
+            else
+                game->startFadeOut(fadeId, instant);
+        }
+    };
+    sequenceHooks.canInterrupt = [](Actor* sequenceActor)
+    {
+        const GameInterface* gameInterface =
+            Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
+        const GameInterface::SequenceActorQuery query =
+            gameInterface != nullptr ? gameInterface->getSequenceInterruptQuery() : nullptr;
+        return query == nullptr || query(sequenceActor);
+    };
+    sequenceHooks.alreadySeen = [](Actor* sequenceActor)
+    {
+        const GameInterface* gameInterface =
+            Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
+        if (const GameInterface::SequenceActorNotice notice =
+                gameInterface != nullptr ? gameInterface->getSequenceSeenNotice() : nullptr)
+            notice(sequenceActor);
+    };
+    sequenceHooks.disablePlayers = []()
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->disableSequencePlayers();
+    };
+    sequenceHooks.enablePlayers = [](bool revive, bool reactivate, bool activation, bool cameraRelease)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->enableSequencePlayers(revive, reactivate, activation, cameraRelease);
+    };
+    sequenceHooks.mainControllerIndex = []() -> u32
+    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainPlayerControllerId() : 0u; };
+    // The playable characters (every slot, both modes) are never repaired
+    // after a sequence jump.
+    sequenceHooks.playableActorNames = [](vector<StringID, MemoryId::mId_Vector>& names) -> u32
+    {
+        names.clear();
+        const GameManager* game = GameManager::s_instance;
+        if (game == nullptr)
+            return 0;
+        const u32 slots = std::max(game->getPlayerSlotCount(), game->getPlayerActorCount());
+        for (u32 j = 0; j < slots; ++j)
+        {
+            const Player* player = j < game->getPlayerSlotCount() ? game->getPlayer(j) : nullptr;
+            if (player == nullptr)
+                continue;
+            for (u32 mode = 0; mode < 2; ++mode)
+            {
+                const Actor* actor =
+                    player->getActorForMode(mode, game->getCurrentGameScreenClassId(), true).getActor();
+                if (actor != nullptr)
+                    names.push_back(actor->getUserFriendlyID());
+            }
+        }
+        return slots;
+    };
+    sequenceHooks.controlCamera = [](u32 managerId)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->controlCamera(managerId);
+    };
+    sequenceHooks.releaseCamera = [](u32 managerId, bool cut)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->releaseCamera(managerId, cut);
+    };
+    SequencePlayerComponent::setGameHooks(sequenceHooks);
+    // Gotos test the facts of each player's own blackboard.
+    SequencePlayerComponent::setFactSourceCreator(&SequenceBlackboard::create);
     // Text events speak through the dialogue components; banner events show
     // the game manager's tutorial text.
     PlayText_evt::DialogHooks dialogHooks;

@@ -23,6 +23,13 @@
 #include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayWwise_evt.h"
 #include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
@@ -49,6 +56,13 @@ void GameInterface::fillSequenceComponents()
     events.add<RedirectPatchBank_evtTemplate>();
     events.add<PlayStory_evtTemplate>();
     events.add<PlayWwise_evtTemplate>();
+    events.add<PlayAnim_evtTemplate>();
+    events.add<PlayTrajectory_evtTemplate>();
+    events.add<PlaySpawn_evtTemplate>();
+    events.add<PlayGameplay_evtTemplate>();
+    events.add<PlayTimeFactor_evtTemplate>();
+    events.add<PlayCheckInput_evtTemplate>();
+    events.add<PlayAnim3D_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

@@ -907,6 +907,17 @@ int main(int argc, char** argv)
     std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere, %u other pixels inside it\n",
                 hudInside, hudOutside, hudInk);
     ok = report(hudInside >= 1000 && hudOutside == 0 && hudInk == 0, "the HUD shows its dog button") && ok;
+    // The sequence at load walks the puppet from x 6 to the end of its
+    // trajectory, 0.8 to the right, waving; its teal body is drawn there.
+    const Vec puppet = findPos(dump, "    Actor \"puppet\"");
+    const Count puppetBody =
+        countColour(png, view, {40, 170, 160}, puppet.x - 2.0, puppet.y - 2.0, puppet.x + 2.0, puppet.y + 3.0);
+    std::printf("puppet at (%.3f, %.3f): %u body pixels around it, %u elsewhere\n", puppet.x, puppet.y,
+                puppetBody.inside, puppetBody.outside);
+    ok = report(puppet.found && std::fabs(puppet.x - 6.8) <= 0.01 && std::fabs(puppet.y - 0.5) <= 0.01 &&
+                    puppetBody.inside >= 20 && puppetBody.outside == 0,
+                "the sequence walked the puppet to its trajectory's end, where it is drawn") &&
+         ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);

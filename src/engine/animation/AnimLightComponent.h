@@ -288,6 +288,9 @@ public:
     const FrameInfoList& getSubAnimsToPlay() const { return m_subAnimsToPlay; }
     const AnimInfo::FrameInfoList& getFrameInfos() const { return m_frameInfos; }
     const MarkerList& getFrameEvents() const { return m_frameEvents; }
+    // The markers collected for the next events update (a sequence collects
+    // them while it sets the time itself).
+    MarkerList& getFrameEventsForUpdate() { return m_frameEvents; }
     u32 getFlags() const { return m_flags; }
     void setFlag(u32 flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
     u32 getAnimFlags() const { return m_flags; }

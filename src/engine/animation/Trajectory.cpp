@@ -16,9 +16,19 @@ const Trajectory_Template::ToGlobal Trajectory_Template::m_splineToGlobal[Trajec
 
 void Trajectory_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    m_positionSpline.Serialize(serializer, flags);
-    m_rotationSpline.Serialize(serializer, flags);
-    m_scaleSpline.Serialize(serializer, flags);
+    // Each spline in a group of its own, so that readers by name (the
+    // cooking side's JSON) tell the three apart; the binary form is the
+    // three splines in a row.
+    Spline* splines[] = {&m_positionSpline, &m_rotationSpline, &m_scaleSpline};
+    const char* names[] = {"positionSpline", "rotationSpline", "scaleSpline"};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        if (serializer->OpenGroup(names[i]))
+        {
+            splines[i]->Serialize(serializer, flags);
+            serializer->CloseGroup();
+        }
+    }
 }
 
 const Spline* Trajectory_Template::getSpline(TrajectoryDataType type) const

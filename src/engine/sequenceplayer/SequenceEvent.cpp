@@ -5,14 +5,21 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/ExecuteLUA_evt.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
-#include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
-#include "engine/sequenceplayer/seq_events/PlayStory_evt.h"
-#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
-#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayStory_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayWwise_evt.h"
 #include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
@@ -126,26 +133,26 @@ bool SequenceEventWithActor::linkBindedActor(bool force)
 }
 
 SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
-    {SequenceEventType_PlayAnim, "PlayAnim", nullptr, nullptr},
-    {SequenceEventType_PlayTrajectory, "PlayTrajectory", nullptr, nullptr},
-    {SequenceEventType_PlaySpawn, "PlaySpawn", nullptr, nullptr},
+    {SequenceEventType_PlayAnim, "PlayAnim", &PlayAnim_evt::create, nullptr},
+    {SequenceEventType_PlayTrajectory, "PlayTrajectory", &PlayTrajectory_evt::create, nullptr},
+    {SequenceEventType_PlaySpawn, "PlaySpawn", &PlaySpawn_evt::create, nullptr},
     {SequenceEventType_PlayLoop, "PlayLoop", &PlayLoop_evt::create, nullptr},
     {SequenceEventType_PlaySkip, "PlaySkip", &PlaySkip_evt::create, nullptr},
     {SequenceEventType_ExecuteLUA, "ExecuteLUA", &ExecuteLUA_evt::create, nullptr},
-    {SequenceEventType_GameplayEvent, "GameplayEvent", nullptr, nullptr},
+    {SequenceEventType_GameplayEvent, "GameplayEvent", &PlayGameplay_evt::create, nullptr},
     {SequenceEventType_PlayWait, "PlayWait", &PlayWait_evt::create, nullptr},
     {SequenceEventType_PlaySound, "PlaySound", &PlaySound_evt::create, nullptr},
     {SequenceEventType_PlayText, "PlayText", &PlayText_evt::create, nullptr},
     {SequenceEventType_RedirectPatchBank, "RedirectPatchBank", &RedirectPatchBank_evt::create, nullptr},
     {SequenceEventType_Label, "Label", &Label_evt::create, nullptr},
     {SequenceEventType_PlayTextBanner, "PlayTextBanner", &PlayTextBanner_evt::create, nullptr},
-    {SequenceEventType_PlayAnim3D, "PlayAnim3D", nullptr, nullptr},
+    {SequenceEventType_PlayAnim3D, "PlayAnim3D", &PlayAnim3D_evt::create, nullptr},
     {SequenceEventType_PlayInput, "PlayInput", &PlayInput_evt::create, nullptr},
-    {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", nullptr, nullptr},
+    {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", &PlayTimeFactor_evt::create, nullptr},
     {SequenceEventType_PlayStory, "PlayStory", &PlayStory_evt::create, nullptr},
     {SequenceEventType_PlayBTNode, "PlayBTNode", nullptr, nullptr},
     {SequenceEventType_PlayGoto, "PlayGoto", &PlayGoto_evt::create, nullptr},
-    {SequenceEventType_PlayCheckInput, "PlayCheckInput", nullptr, nullptr},
+    {SequenceEventType_PlayCheckInput, "PlayCheckInput", &PlayCheckInput_evt::create, nullptr},
     {SequenceEventType_PlayWwise, "PlayWwise", &PlayWwise_evt::create, nullptr},
 };
 

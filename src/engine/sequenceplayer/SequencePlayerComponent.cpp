@@ -12,6 +12,7 @@
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
 #include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
 #include "engine/singleton/Singletons.h"
@@ -45,7 +46,6 @@ bool sequenceEventPlays(const SequenceEvent* event)
 } // namespace
 
 SequencePlayerComponent::GameHooks SequencePlayerComponent::s_gameHooks;
-SequencePlayerComponent::SkipHooks SequencePlayerComponent::s_skipHooks;
 
 SequencePlayerComponent::SequencePlayerComponent()
 {
@@ -108,12 +108,15 @@ void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
         const u32 events[] = {EventSequenceControl::GetClassCRCStatic(),
                               EventEndWait::GetClassCRCStatic(),
                               EventTrigger::GetClassCRCStatic(),
+                              EventSkipSequence::GetClassCRCStatic(),
+                              EventSequenceActivatePlayers::GetClassCRCStatic(),
                               EventSequenceSpeedChange::GetClassCRCStatic(),
                               EventSequenceEnableTrack::GetClassCRCStatic(),
                               EventSequenceFade::GetClassCRCStatic(),
                               EventGoToMainMenu::GetClassCRCStatic()};
         for (u32 classId : events)
             m_actor->registerEvent(classId, this);
+        forceLinkActorByObjectPath(ObjectPath(String8("myself")), m_actor->getRef());
     }
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_autoStart)
         requestStart();
@@ -141,6 +144,7 @@ void SequencePlayerComponent::onBecomeInactive()
 {
     m_stateBeforeInactive = m_state;
     m_resumeFrame = m_currentFrame;
+    m_cameraTrajectoryEvent = nullptr;
     stop();
 }
 
@@ -175,7 +179,10 @@ void SequencePlayerComponent::Update(f32 dt)
         }
     }
     if (m_state == State_Paused)
+    {
+        updateSkip();
         return;
+    }
     if (m_state == State_Stopped)
     {
         m_time = 0.0f;
@@ -225,6 +232,8 @@ void SequencePlayerComponent::updatePlaying()
     fillActiveEventsTable(false);
     for (u32 i = 0; i < m_activeEvents.size(); ++i)
         m_activeEvents[i]->forceCurrentFrame(m_currentFrame);
+    commitAnimControlledActors();
+    updateSkip();
     gotoFrameDo();
 }
 
@@ -235,6 +244,7 @@ bool SequencePlayerComponent::isInActiveTable(const SequenceEvent* event) const
 
 void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
 {
+    m_animControlledActors.clear();
     m_activeEvents.clear();
     for (u32 i = 0; i < m_eventsByEnd.size(); ++i)
     {
@@ -278,12 +288,22 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
     }
     if (m_prefetchEnabled && ready)
         m_prefetchFrame = sequenceFrameSum(m_prefetchFrame, 2, 0);
+    // The animation events' actors start the frame with empty lists: the
+    // events of the frame add to them, and the commit plays them blended.
+    for (u32 i = 0; i < m_activeEvents.size(); ++i)
+    {
+        SequenceEvent* event = m_activeEvents[i];
+        if (event->getType() == SequenceEventType_PlayAnim && sequenceEventPlays(event))
+            static_cast<PlayAnim_evt*>(event)->resetSubAnimsToPlay();
+    }
 }
 
 void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag)
 {
     if (m_settingFrame)
         return;
+    if (m_state == State_Stopped)
+        disablePlayersNow();
     if (toPaused)
         setState(State_Paused);
     m_currentFrame = frame;
@@ -302,6 +322,8 @@ void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool sto
         else
             m_activeEvents[i]->forceCurrentFrame(frame);
     }
+    completeSetFrame(frame);
+    commitAnimControlledActors();
     gotoFrameDo();
     m_settingFrame = false;
 }
@@ -425,6 +447,7 @@ void SequencePlayerComponent::start()
             m_view->setTargetFrustum(FrustumDesc());
         }
     }
+    disablePlayersNow();
     if (m_state == State_Playing)
     {
         updateAnchorPosition();
@@ -470,7 +493,9 @@ void SequencePlayerComponent::stop(bool)
             event->onBecomeInactive();
     }
     setAlwaysActive(false);
+    processPlayersStatus(true, false);
     m_speed = 1.0f;
+    resetSkipSequence();
 }
 
 void SequencePlayerComponent::setState(u32 state)
@@ -531,17 +556,6 @@ void SequencePlayerComponent::computeAABB()
 bool SequencePlayerComponent::useLocalisationId() const
 {
     return m_sequenceTemplate == nullptr || m_sequenceTemplate->m_useLocalisationId;
-}
-
-Actor* SequencePlayerComponent::getActorFromObjectPath(const ObjectPath& path, const StringID& id) const
-{
-    if (id == StringID("myself"))
-        return m_actor;
-    if (!path.isValid())
-        return nullptr;
-    Pickable* found = path.isAbsolute() ? SceneObjectPathUtils::getObjectFromAbsolutePath(path)
-                                        : SceneObjectPathUtils::getObjectFromRelativePath(m_actor, path);
-    return IRTTIObject::SafeDynamicCast<Actor>(found, Actor::GetClassCRCStatic());
 }
 
 void SequencePlayerComponent::onEvent(Event* event)
@@ -607,6 +621,23 @@ void SequencePlayerComponent::onEvent(Event* event)
             setState(State_Paused);
         return;
     }
+    if (event->IsClassCRC(EventSkipSequence::GetClassCRCStatic()))
+    {
+        processSkipSequence();
+        return;
+    }
+    if (event->IsClassCRC(EventSequenceActivatePlayers::GetClassCRCStatic()))
+    {
+        const auto* players = static_cast<const EventSequenceActivatePlayers*>(event);
+        if (m_disablePlayers != players->getActivate())
+            return;
+        processPlayersStatus(true, players->getPlayerOption());
+        const bool wasDisabling = m_disablePlayers;
+        m_disablePlayers = !m_disablePlayers;
+        if (!wasDisabling)
+            disablePlayersNow();
+        return;
+    }
     if (event->IsClassCRC(EventGoToMainMenu::GetClassCRCStatic()))
     {
         if (s_gameHooks.goToTheMainMenu != nullptr)
@@ -636,17 +667,5 @@ i32 SequencePlayerComponent::getEventIndex(const SequenceEvent* event) const
             return static_cast<i32>(i);
     }
     return -1;
-}
-
-void SequencePlayerComponent::resetSkipSequence()
-{
-    if (m_skipZoneCount > 0 && s_skipHooks.setSkipAvailable != nullptr)
-        s_skipHooks.setSkipAvailable(false);
-}
-
-void SequencePlayerComponent::notifyAlreadySeen()
-{
-    if (s_skipHooks.alreadySeen != nullptr)
-        s_skipHooks.alreadySeen(m_actor);
 }
 } // namespace ZOR

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectPath.h"
+#include "core/object/ObjectRef.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
@@ -22,10 +24,26 @@
 namespace ZOR
 {
 class Actor;
+class Pickable;
 class SequenceEvent;
 class SequenceFactSource;
 class SequencePlayerComponent_Template;
 class View;
+
+// One actor under sequence control, with the number of takes not yet given
+// back.
+struct SequenceActor
+{
+    // Once per record: an actor of no scene joins the scene of the player's
+    // actor, and an actor not always active is marked so.
+    void forceActivation(Actor* playerActor);
+
+    ActorRef m_actor;
+    i32 m_count = 1;
+    bool m_madeAlwaysActive = false;
+    bool m_wasOutsideScene = false;
+    bool m_activationForced = false;
+};
 
 class SequencePlayerComponent : public ActorComponent
 {
@@ -57,8 +75,39 @@ public:
         void (*startFade)(const StringID& fadeId, bool fadeIn) = nullptr;
         f32 (*speedFactor)() = nullptr;
         void (*goToTheMainMenu)() = nullptr;
+        // The main active player's actor ("mainchar").
+        Actor* (*mainPlayerActor)() = nullptr;
+        // The skip interface: shown, ready, and whether the player ordered it.
+        void (*skipSetAvailable)(bool available) = nullptr;
+        void (*skipSetReady)(bool ready) = nullptr;
+        bool (*skipIsOrdered)() = nullptr;
+        // A named fade's duration in seconds; false when the fade is unknown.
+        bool (*fadeDuration)(const StringID& fadeId, f32& seconds) = nullptr;
+        // A named fade with its instant flag.
+        void (*startFadeInstant)(const StringID& fadeId, bool fadeIn, bool instant) = nullptr;
+        // The game's can-interrupt and already-seen answers for a sequence.
+        bool (*canInterrupt)(Actor* sequenceActor) = nullptr;
+        void (*alreadySeen)(Actor* sequenceActor) = nullptr;
+        // The cinematic manager takes the playable characters out of play and
+        // gives them back.
+        void (*disablePlayers)() = nullptr;
+        void (*enablePlayers)(bool revive, bool reactivate, bool activation, bool cameraRelease) = nullptr;
+        // The names of the playable characters' actors (every slot and mode),
+        // and the number of player slots; they are never repaired after a jump.
+        u32 (*playableActorNames)(vector<StringID, MemoryId::mId_Vector>& names) = nullptr;
+        // Whether the "autoskipcine" option is on.
+        bool (*autoSkipCine)() = nullptr;
+        // The audio signal sent when a skip lands.
+        void (*skipAudioSignal)() = nullptr;
+        // The game manager's main controller index.
+        u32 (*mainControllerIndex)() = nullptr;
+        // The cinematic manager counts the sequence's hold on a camera
+        // manager (by its id) and gives it back, with a cut or not.
+        void (*controlCamera)(u32 managerId) = nullptr;
+        void (*releaseCamera)(u32 managerId, bool cut) = nullptr;
     };
     static void setGameHooks(const GameHooks& hooks) { s_gameHooks = hooks; }
+    static const GameHooks& getGameHooks() { return s_gameHooks; }
 
     SequencePlayerComponent();
     ~SequencePlayerComponent() override;
@@ -96,9 +145,63 @@ public:
     void computeAABB();
     bool useLocalisationId() const;
 
-    // The actor a with-actor event binds: "myself" is the player's actor,
-    // then the path (relative to the player's actor, or absolute).
-    Actor* getActorFromObjectPath(const ObjectPath& path, const StringID& id) const;
+    // The actor a with-actor event binds: a forced actor of the id, then the
+    // path (relative to the player's actor, or absolute), then the root
+    // scene's actor named by the id.
+    Actor* getActorFromObjectPath(const ObjectPath& path, const StringID& id);
+    // "mainchar": the main player's actor; a linked actor of the id;
+    // "myself" is linked to the player's actor (null on that call).
+    Actor* getForcedActor(const StringID& id);
+    // The first actor of the current world's root scene whose name id is id.
+    Actor* getPlayerFromID(const StringID& id) const;
+    void forceLinkActorByObjectID(const StringID& id, const ObjectRef& actor);
+    // By the id of the path's text; an empty path does nothing.
+    void forceLinkActorByObjectPath(const ObjectPath& path, const ObjectRef& actor);
+    bool removeForcedActor(const StringID& id);
+    bool removeForcedActor(const ObjectPath& path);
+
+    // Counted control of an actor (never the player's own): the first take
+    // sends it EventSequenceActorActivate (on) with sendActivate; the last
+    // release sends it (off) with sendDeactivate and returns true.
+    void controlActor(const ObjectRef& actor, bool sendActivate, bool forceActivation);
+    bool releaseActor(const ObjectRef& actor, bool sendDeactivate);
+    // The actors whose animations the animation events drive this frame.
+    void addActorPlayAnimControlled(const ActorRef& actor);
+    // Relinks the bound actors of the with-actor events of active channels.
+    void refreshActorControlled(bool force);
+    const vector<SequenceActor, MemoryId::mId_Vector>& getControlledActors() const { return m_controlledActors; }
+    const vector<ActorRef, MemoryId::mId_Vector>& getAnimControlledActors() const { return m_animControlledActors; }
+
+    // Gives the players back (giveBack) or takes them, when the sequence
+    // takes them at all.
+    void processPlayersStatus(bool giveBack, bool activationFlag);
+    bool arePlayersDisabled() const { return m_playersDisabled; }
+
+    // Skip zones: a skip event registers its zone while active.
+    void registerSkipZone(const SequenceEvent* event);
+    void unregisterSkipZone();
+    void updateSkip();
+    bool checkIfCanInterrupt();
+    void processSkipSequence();
+    void resetSkipSequence();
+    void notifyAlreadySeen();
+    i32 getSkipEventIndex() const { return m_skipEventIndex; }
+    u32 getSkipZoneCount() const { return m_skipZoneCount; }
+    bool isSkipping() const { return m_skipping; }
+    i32 getSkipDelay() const { return m_skipDelay; }
+    i32 getSkipTarget() const { return m_skipTarget; }
+
+    // The camera trajectory event that drives the camera now, if any.
+    SequenceEvent* getCameraTrajectoryEvent() const { return m_cameraTrajectoryEvent; }
+    void setCameraTrajectoryEvent(SequenceEvent* event) { m_cameraTrajectoryEvent = event; }
+    // Whether the camera is given back to the players with a cut.
+    bool getCameraReleaseFlag() const { return m_cameraReleaseFlag; }
+    void setCameraReleaseFlag(bool cut) { m_cameraReleaseFlag = cut; }
+
+    // After a direct frame setting: the actors of the sequence that no event
+    // drives at the new frame go where their last trajectory left them and
+    // show the end of their last animation.
+    void completeSetFrame(int frame);
     // The index of the active cinematic channel equal to id; false and
     // 0xFFFFFFFF when none is.
     static bool actorIsSequencePlayer(const StringID& id, u32& playerIndex);
@@ -132,26 +235,8 @@ public:
     static void setFactSourceCreator(SequenceFactSource* (*creator)()) { s_factSourceCreator = creator; }
     SequenceFactSource* getFactSource();
 
-    // Skip zones: the skip event whose zone holds the frame (its index in
-    // the event list, -1 for none) and the number of active skip events.
     // The index of event in the event list, -1 when it is not there.
     i32 getEventIndex(const SequenceEvent* event) const;
-    i32 getSkipEventIndex() const { return m_skipEventIndex; }
-    u32 getSkipZoneCount() const { return m_skipZoneCount; }
-    void setSkipEventIndex(i32 index) { m_skipEventIndex = index; }
-    void setSkipZoneCount(u32 count) { m_skipZoneCount = count; }
-    // A skip zone is left: the game's skip is no longer offered.
-    void resetSkipSequence();
-    // The game records this sequence as seen.
-    void notifyAlreadySeen();
-    // The game manager's skip offer and the record of seen sequences
-    // (installed by the gameplay layer; each may be null).
-    struct SkipHooks
-    {
-        void (*setSkipAvailable)(bool available) = nullptr;
-        void (*alreadySeen)(Actor* actor) = nullptr;
-    };
-    static void setSkipHooks(const SkipHooks& hooks) { s_skipHooks = hooks; }
 
     u32 m_animCommitParam = 0xFFFFFFFFu;
     bool m_prefetchEnabled = true;
@@ -160,6 +245,8 @@ public:
 
 private:
     void requestStart();
+    void disablePlayersNow();
+    void commitAnimControlledActors();
     void updatePlaying();
     void fillActiveEventsTable(bool audioFlag);
     void gotoFrameDo();
@@ -188,13 +275,20 @@ private:
     bool m_settingFrame = false;
     i32 m_alwaysActiveCount = 0;
     bool m_disablePlayers = false;
+    bool m_playersDisabled = false;
     bool m_cameraReleaseFlag = true;
+    map<StringID, ActorRef> m_forcedActors;
+    vector<SequenceActor, MemoryId::mId_Vector> m_controlledActors;
+    vector<ActorRef, MemoryId::mId_Vector> m_animControlledActors;
+    i32 m_skipEventIndex = -1;
+    u32 m_skipZoneCount = 0;
+    bool m_skipping = false;
+    i32 m_skipDelay = 0;
+    i32 m_skipTarget = 0;
+    SequenceEvent* m_cameraTrajectoryEvent = nullptr;
     bool m_pauseAtEnd = false;
     View* m_view = nullptr;
     SequenceFactSource* m_factSource = nullptr;
-    i32 m_skipEventIndex = -1;
-    u32 m_skipZoneCount = 0;
     static inline SequenceFactSource* (*s_factSourceCreator)() = nullptr;
-    static SkipHooks s_skipHooks;
 };
 } // namespace ZOR

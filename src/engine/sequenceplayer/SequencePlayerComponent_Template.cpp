@@ -6,6 +6,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 
 #include <algorithm>
 
@@ -175,10 +176,20 @@ void SequencePlayerComponent_Template::computeActorEventZoneList()
 
 void SequencePlayerComponent_Template::computeFullAABB()
 {
-    // Trajectory events grow the box by their position keys; the kinds
-    // present here carry none, so the box starts and stays at the origin
-    // unless a trajectory adds to it.
+    // Trajectory events grow the box by their position keys.
     AABB box(Vec2d(0.0f, 0.0f));
+    for (const SequenceEvent_Template* event : m_events)
+    {
+        if (event->getType() != SequenceEventType_PlayTrajectory ||
+            !event->IsClassCRC(PlayTrajectory_evtTemplate::GetClassCRCStatic()))
+            continue;
+        const Trajectory_Template& trajectory = static_cast<const PlayTrajectory_evtTemplate*>(event)->m_trajectory;
+        for (u32 k = 0; k < trajectory.m_positionSpline.GetNumPoints(); ++k)
+        {
+            const Vec3d key = trajectory.getDataAt(TrajectoryData_Position, nullptr, k);
+            box.grow(Vec2d(key.x, key.y));
+        }
+    }
     const Vec2d min(box.m_min.x * 1.1f, box.m_min.y * 1.1f);
     const Vec2d max(box.m_max.x * 1.1f, box.m_max.y * 1.1f);
     m_aabb.m_min = Vec2d(std::min(min.x, max.x), std::min(min.y, max.y));

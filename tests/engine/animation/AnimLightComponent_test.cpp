@@ -14,7 +14,8 @@
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/sequenceplayer/PlayAnim_evt.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 
 #include "SkeletalRig.h"
 
@@ -494,33 +495,83 @@ TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
     }
 }
 
-// A sequence that forces its animation counts itself into the component's
-// direct play, which stops the clock unless time in direct play is allowed.
-TEST_F(AnimLightComponentTest, ForcedSequenceAnimationHoldsTheClock)
+// A sequence's animation event drives the component by the sequence clock:
+// it holds the component's own clock (once, however often asked), adds the
+// sub-animation with the weight of its curve and sets its time from the
+// sequence frame (scaled by the speed, wrapped or held at the length); the
+// commit plays it. Leaving gives the clock back.
+TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
 {
     SkeletalRig rig({"root", "arm"});
+    rig.addTrack(idleTrack());
     rig.addTrack(walkTrack());
     AnimLightComponent* anim = makeComponent(rig);
-    PlayAnim_evt sequenceEvent;
-    sequenceEvent.setBoundActor(m_actor->getRef());
+    m_actor->setStatusBits(Pickable::Status_Loaded, true);
     anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
-    anim->setTimeScale(3.0f);
+    SequencePlayerComponent player;
+    player.forceLinkActorByObjectID(StringID("puppet"), m_actor->getRef());
 
-    sequenceEvent.setForceAnim(true);
-    sequenceEvent.setForceAnim(true); // no change: counted once
-    EXPECT_EQ(anim->m_directPlay, 1u);
-    EXPECT_EQ(anim->getFlags() & AnimLightComponent::Flag_TimeInDirectPlay, 0u);
-    anim->Update(Frame);
-    EXPECT_NEAR(anim->getCurTime(0), 0.0f, 1e-6f) << "held while directly played";
-    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
-    anim->Update(Frame);
-    EXPECT_NEAR(anim->getCurTime(0), 3.0f * Frame, 1e-6f);
+    struct Case
+    {
+        f32 speed;
+        bool wrap;
+        i32 frame;
+        i32 animFrame;
+    };
+    // The walk's frames 0 to 10 make 11 sequence frames.
+    const Case cases[] = {{1.0f, true, 105, 5},  {1.0f, true, 113, 2},  {1.0f, false, 108, 8},
+                          {1.0f, false, 113, 11}, {0.5f, true, 103, 2}, {1.0f, false, 99, 0}};
+    for (const Case& c : cases)
+    {
+        PlayAnim_evtTemplate walk;
+        walk.m_animPath = Path("anim/walk.ANM");
+        walk.computeAnimName();
+        walk.m_actorId = StringID("puppet");
+        walk.m_startFrame = 100;
+        walk.m_duration = 50;
+        walk.m_speed = c.speed;
+        walk.m_wrapFrames = c.wrap;
+        walk.m_weightCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.3f, 0.0f, 0.0f), 10.0f), true);
+        PlayAnim_evt event(&player, &walk);
+        anim->resetSubAnimsToPlay();
+        event.forceCurrentFrame(c.frame);
+        event.setForceAnim(true);
+        EXPECT_EQ(event.getDurationFrames(), 11);
+        EXPECT_TRUE(event.getForceAnim());
+        EXPECT_EQ(anim->m_directPlay, 1u);
+        EXPECT_EQ(anim->getFlags() & AnimLightComponent::Flag_TimeInDirectPlay, 0u);
+        EXPECT_EQ(anim->getTimeScale(), 0.0f) << "not looping: the clock stands";
+        ASSERT_EQ(player.getAnimControlledActors().size(), 1u);
+        EXPECT_EQ(event.getLastFrame(), c.animFrame) << c.speed << " " << c.wrap << " " << c.frame;
+        ASSERT_GE(anim->getSubAnimsToPlay().size(), 1u);
+        EXPECT_NEAR(anim->getSubAnimsToPlay()[0].m_weight, 0.3f, 1e-6f) << "the single key's value everywhere";
+        if (c.animFrame < 11)
+            EXPECT_NEAR(anim->getCurTime(0), static_cast<f32>(c.animFrame) * Frame, 1e-5f);
+        event.resetSubAnimsToPlay();
+        EXPECT_EQ(anim->getSubAnimsToPlay().size(), 0u);
 
-    sequenceEvent.setForceAnim(false);
-    EXPECT_EQ(anim->m_directPlay, 0u);
-    EXPECT_EQ(anim->getTimeScale(), 1.0f);
-    anim->Update(Frame);
-    EXPECT_NEAR(anim->getCurTime(0), 4.0f * Frame, 1e-6f);
+        event.onBecomeInactive();
+        EXPECT_FALSE(event.getForceAnim());
+        EXPECT_EQ(anim->m_directPlay, 0u);
+        EXPECT_EQ(anim->getTimeScale(), 1.0f);
+        EXPECT_TRUE(player.getControlledActors().empty());
+    }
+
+    // The derived name: ids print as unsigned numbers, an invalid one as
+    // 4294967295; another extension plays under the path's id only.
+    PlayAnim_evtTemplate named;
+    named.m_animPath = Path("anim/walk.anm");
+    named.m_nameIdA = StringID(7u);
+    named.computeAnimName();
+    EXPECT_EQ(named.m_animId, StringID("walk_7_4294967295"));
+    PlayAnim_evtTemplate other;
+    other.m_animPath = Path("anim/walk.xyz");
+    other.computeAnimName();
+    other.m_actorId = StringID("puppet");
+    PlayAnim_evt otherEvent(&player, &other);
+    otherEvent.onBecomeActive();
+    EXPECT_EQ(otherEvent.getAnimationIndex(), -1);
+    EXPECT_FALSE(otherEvent.getForceAnim()) << "taken without its clock when not found";
     resetActor();
 }
 

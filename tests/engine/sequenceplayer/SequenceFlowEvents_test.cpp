@@ -215,7 +215,7 @@ protected:
         delete m_actor;
         m_actor = nullptr;
         SequencePlayerComponent::setFactSourceCreator(nullptr);
-        SequencePlayerComponent::setSkipHooks(SequencePlayerComponent::SkipHooks());
+        SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
         Singletons::m_this->m_eventManager = m_previousEvents;
         setEventFactory(m_previousEventClasses);
         for (SqEvtMapping& row : SqEvtMapping::s_rows)
@@ -440,10 +440,10 @@ TEST_F(SequenceFlowRun, GotoConditionsCompareTheFactsExactly)
 TEST_F(SequenceFlowRun, SkipZonesCountAndPrefetchTheirLandingFrame)
 {
     static std::vector<std::string>* log = &g_flowLog;
-    SequencePlayerComponent::SkipHooks hooks;
-    hooks.setSkipAvailable = [](bool available) { log->push_back(available ? "skip on" : "skip off"); };
+    SequencePlayerComponent::GameHooks hooks;
+    hooks.skipSetAvailable = [](bool available) { log->push_back(available ? "skip on" : "skip off"); };
     hooks.alreadySeen = [](Actor*) { log->push_back("seen"); };
-    SequencePlayerComponent::setSkipHooks(hooks);
+    SequencePlayerComponent::setGameHooks(hooks);
     m_player = nullptr;
     add(new PlaySkip_evtTemplate(), 2, 10, 1); // [2,12)
     add(new PlaySkip_evtTemplate(), 4, 4, 2);  // [4,8)

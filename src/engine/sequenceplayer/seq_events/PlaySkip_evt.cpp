@@ -26,8 +26,7 @@ void PlaySkip_evt::onBecomeActive()
     SequenceEvent::onBecomeActive();
     if (m_player == nullptr)
         return;
-    m_player->setSkipEventIndex(m_player->getEventIndex(this));
-    m_player->setSkipZoneCount(m_player->getSkipZoneCount() + 1);
+    m_player->registerSkipZone(this);
 }
 
 void PlaySkip_evt::onBecomeInactive()
@@ -35,11 +34,7 @@ void PlaySkip_evt::onBecomeInactive()
     SequenceEvent::onBecomeInactive();
     if (m_player == nullptr)
         return;
-    m_player->setSkipEventIndex(-1);
-    m_player->resetSkipSequence();
-    if (m_player->getSkipZoneCount() > 0)
-        m_player->setSkipZoneCount(m_player->getSkipZoneCount() - 1);
-    m_player->notifyAlreadySeen();
+    m_player->unregisterSkipZone();
 }
 
 bool PlaySkip_evt::prefetchResources(int)

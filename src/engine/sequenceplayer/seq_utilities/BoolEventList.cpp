@@ -75,4 +75,17 @@ void BoolEventList::removeTimeAtPos(int pos, int length)
     }
     m_keys = kept;
 }
+
+bool BoolEventList::getValueAt(int frame, bool& value) const
+{
+    bool found = false;
+    for (const BoolEvent& key : m_keys)
+    {
+        if (key.m_frame > frame)
+            break;
+        value = key.m_value;
+        found = true;
+    }
+    return found;
+}
 } // namespace ZOR

@@ -41,6 +41,10 @@ public:
     // Keys in [pos, pos + length) go; later keys move back by length.
     void removeTimeAtPos(int pos, int length);
 
+    // The value of the last key at or before frame, walking in list order
+    // and stopping at the first later key; false when no key applies.
+    bool getValueAt(int frame, bool& value) const;
+
     u32 getNextId() const { return m_nextId; }
 
 private:
