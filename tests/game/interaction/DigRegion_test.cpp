@@ -1,6 +1,7 @@
 // The diggable region: its template, the grid and its queries, dig shapes,
 // circle and polygon brushes, the polygon mirror and the carving of the
-// starting grid from dig friezes.
+// starting grid from dig friezes, regrowth and safe areas, the merge of
+// thin runs, contours and islets, and the collision polylines.
 
 #include "EngineObjects.h"
 
@@ -15,8 +16,12 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/PhysicsEvents.h"
 #include "engine/events/IEventListener.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -189,6 +194,7 @@ protected:
     }
 
     EngineObjects m_engine{false};
+    PhysWorld m_physWorld;
     ObjectFactory m_events{"digRegionEvents"};
     ObjectFactory* m_previousEvents = nullptr;
     QD2_DigRegionManager m_manager;
@@ -921,4 +927,348 @@ TEST_F(DigRegionTest, FriezesWithBrokenPointsOrAHugeCarvingGridAreIgnored)
     }
 }
 } // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+// ---- regrowth, merge, contours, islets and collision
+
+namespace
+{
+class PolylineChangedRecorder : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event != nullptr && event->IsClassCRC(EventPolylineChanged::GetClassCRCStatic()))
+            ++count;
+    }
+    u32 count = 0;
+};
+
+// Leaves exactly the given cells solid.
+void keepOnly(QD2_DigRegionComponent& region, const Cells& solid)
+{
+    for (u32 r = 0; r < region.getRows(); ++r)
+        for (u32 c = 0; c < region.getCols(); ++c)
+            region.setCellSolid(c, r, solid.count({c, r}) != 0);
+}
+
+// Twice the signed area of an islet's loop.
+f32 loopArea(const QD2_DigRegionComponent& region, const QD2_DigIslet& islet)
+{
+    const auto& edges = region.getEdges();
+    f32 area = 0.0f;
+    u32 v = islet.start;
+    for (u32 guard = 0; guard < edges.size(); ++guard)
+    {
+        const Vec2d a = edges[v].pos;
+        const Vec2d b = edges[edges[v].next].pos;
+        area += a.x * b.y - a.y * b.x;
+        v = edges[v].next;
+        if (v == islet.start)
+            break;
+    }
+    return area;
+}
+
+u32 validIslets(const QD2_DigRegionComponent& region)
+{
+    u32 count = 0;
+    for (const QD2_DigIslet& islet : region.getIslets())
+        count += islet.valid != 0 ? 1u : 0u;
+    return count;
+}
+} // namespace
+
+TEST_F(DigRegionTest, OneSolidCellGivesFourInsetVerticesLinkedWithTheEarthOnTheirRight)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 1.0f);
+    keepOnly(*grid, {{2, 2}});
+    grid->recomputeData(grid->getBorder());
+    const auto& edges = grid->getEdges();
+    ASSERT_EQ(grid->getEdgeCount(), 4u);
+    ASSERT_EQ(edges.size(), 4u);
+    const struct
+    {
+        Vec2d pos;
+        u32 type;
+        u32 next;
+    } expected[] = {{Vec2d(2.1f, 2.1f), 3, 2}, {Vec2d(2.9f, 2.1f), 2, 0}, {Vec2d(2.1f, 2.9f), 0, 3},
+                    {Vec2d(2.9f, 2.9f), 1, 1}};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(edges[i].pos.x, expected[i].pos.x, 1e-5f) << i;
+        EXPECT_NEAR(edges[i].pos.y, expected[i].pos.y, 1e-5f) << i;
+        EXPECT_EQ(edges[i].type, expected[i].type) << i;
+        EXPECT_EQ(edges[i].next, expected[i].next) << i;
+    }
+    ASSERT_EQ(grid->getIslets().size(), 1u);
+    const QD2_DigIslet& islet = grid->getIslets()[0];
+    EXPECT_EQ(islet.valid, 1u);
+    EXPECT_EQ(islet.count, 4u);
+    EXPECT_FALSE(islet.isHole());
+    EXPECT_EQ(islet.first, &edges[0]);
+    EXPECT_EQ(grid->getBorderEdgeCount(), 4u);
+    // The band's outer corner lies on the empty side (the left of the edge).
+    EXPECT_NEAR(edges[0].dir.y, 1.0f, 1e-5f);
+
+    // One closed polyline through the four corners, in the physics world.
+    ASSERT_EQ(grid->getCollisionsUsed(), 1u);
+    EXPECT_EQ(grid->getCollisionsInPhysics(), 1u);
+    const PolyLine* polyline = grid->getCollisions()[0];
+    ASSERT_EQ(polyline->getPosCount(), 5u);
+    EXPECT_TRUE(polyline->isLooping());
+    EXPECT_EQ(polyline->getPosAt(4), polyline->getPosAt(0));
+    EXPECT_NEAR(polyline->getPosAt(1).y, 2.9f, 1e-5f);
+
+    // A cell so small that it stays under the smallest islet size is dropped
+    // and its polyline leaves the world (kept for later).
+    grid->m_minIsletSize = 0.9f;
+    grid->recomputeData(grid->getBorder());
+    EXPECT_EQ(validIslets(*grid), 0u);
+    EXPECT_EQ(grid->getCollisionsUsed(), 0u);
+    EXPECT_EQ(grid->getCollisionsInPhysics(), 0u);
+    EXPECT_EQ(grid->getCollisions().size(), 1u);
+}
+
+TEST_F(DigRegionTest, HolesShareTheLevelOfTheirEarthAndIslandsInsideThemGoOneDeeper)
+{
+    QD2_DigRegionComponent* grid = region(12.0f, 12.0f, 1.0f);
+    Cells solid = block(1, 10, 1, 10);
+    for (const auto& cell : block(3, 8, 3, 8))
+        solid.erase(cell);
+    for (const auto& cell : block(5, 6, 5, 6))
+        solid.insert(cell);
+    keepOnly(*grid, solid);
+    grid->recomputeData(grid->getBorder());
+    const auto& islets = grid->getIslets();
+    ASSERT_EQ(islets.size(), 3u);
+    EXPECT_FALSE(islets[0].isHole());
+    EXPECT_TRUE(islets[1].isHole());
+    EXPECT_FALSE(islets[2].isHole());
+    EXPECT_EQ(islets[1].first->type, 4u);
+    EXPECT_EQ(islets[0].level, 0u);
+    EXPECT_EQ(islets[1].level, 0u);
+    EXPECT_EQ(islets[2].level, 1u);
+    EXPECT_EQ(grid->getLevelCount(), 2u);
+    EXPECT_EQ(validIslets(*grid), 3u);
+    // Earth loops turn one way, holes the other.
+    EXPECT_GT(loopArea(*grid, islets[0]) * loopArea(*grid, islets[2]), 0.0f);
+    EXPECT_LT(loopArea(*grid, islets[0]) * loopArea(*grid, islets[1]), 0.0f);
+    EXPECT_EQ(grid->getCollisionsUsed(), 3u);
+}
+
+TEST_F(DigRegionTest, TheMergeFlipsWallsOneCellThickAndKeepsThickerOnesAndOpenRuns)
+{
+    // Tunnels in columns 3 and 5 leave a wall one cell thick in column 4;
+    // tunnels in 3 and 6 leave one two cells thick.
+    for (const auto& tunnels : {std::pair<u32, u32>(3, 5), std::pair<u32, u32>(3, 6)})
+    {
+        QD2_DigRegionComponent* grid = region(9.0f, 9.0f, 1.0f);
+        Cells solid = block(1, 7, 1, 7);
+        for (u32 r = 1; r <= 7; ++r)
+        {
+            solid.erase({tunnels.first, r});
+            solid.erase({tunnels.second, r});
+        }
+        keepOnly(*grid, solid);
+        grid->getCell(4, 2)->flags |= QD2_DigBoxDatas::Changed;
+        const bool thin = tunnels.second == 5;
+        // Only the given area is merged: a run that still goes on at its end
+        // stays.
+        grid->mergeGridArea(true, 0, 4, 2, 2);
+        EXPECT_TRUE(grid->isCellSolid(4, 2));
+        grid->mergeGridArea(true, 0, 8, 0, 8);
+        EXPECT_EQ(grid->isCellSolid(4, 2), !thin);
+        EXPECT_EQ(grid->isCellSolid(4, 6), !thin);
+        EXPECT_TRUE(grid->isCellSolid(2, 4));
+        // Flipping toggles the changed mark.
+        EXPECT_EQ((grid->getCell(4, 2)->flags & QD2_DigBoxDatas::Changed) != 0, !thin);
+    }
+    // A run length of 0 flips nothing.
+    QD2_DigRegionComponent* grid = region(9.0f, 9.0f, 1.0f);
+    keepOnly(*grid, {{4, 4}});
+    grid->m_mergeRunLength = 0;
+    grid->processMergeGrid();
+    EXPECT_TRUE(grid->isCellSolid(4, 4));
+    grid->m_mergeRunLength = 1;
+    grid->processMergeGrid();
+    EXPECT_FALSE(grid->isCellSolid(4, 4));
+}
+
+TEST_F(DigRegionTest, ATunnelThroughTheRegionSplitsItsEarthAndGrowsBackInDigOrder)
+{
+    EventManager events;
+    EventManager* previous = Singletons::get().m_eventManager;
+    Singletons::get().m_eventManager = &events;
+    DiggingRecorder refills;
+    events.registerEvent(EventDigging::GetClassCRCStatic(), &refills);
+
+    Actor* regionActor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* grid = add<QD2_DigRegionComponent>(regionActor, &m_regionTemplate);
+    grid->m_width = 20.0f;
+    grid->m_height = 20.0f;
+    grid->m_cellSize = 0.25f;
+    grid->m_regenSpeed = 2.5f; // 0.1 s per cell
+    grid->m_regenBaseDelay = 2.0f;
+    grid->m_regenRampLength = 0.0f;
+    grid->onActorLoaded(Pickable::HotReloadType_None);
+    grid->onBecomeActive();
+    ASSERT_EQ(grid->getCols(), 80u);
+    EXPECT_EQ(validIslets(*grid), 1u);
+    EXPECT_EQ(grid->getCollisionsInPhysics(), 1u);
+
+    // An actor standing on the region is told once per rebuild.
+    Actor* walker = addActor(Vec3d(5.0f, 20.0f, 0.0f));
+    PolylineChangedRecorder told;
+    walker->registerEvent(EventPolylineChanged::GetClassCRCStatic(), &told);
+    EventStickOnPolyline stick;
+    stick.setSender(walker->getRef());
+    stick.setIsSticked(true);
+    regionActor->onEvent(&stick);
+    regionActor->onEvent(&stick);
+    EXPECT_EQ(grid->getStuckActors().size(), 1u);
+
+    DiggingInteract trail;
+    EXPECT_TRUE(grid->processInteractCircle(Vec2d(0.1f, 10.0f), Vec2d(19.9f, 10.0f), false, 0.5f, false, trail,
+                                            nullptr));
+    u32 rebuilds = 0;
+    auto update = [&](f32 dt) {
+        rebuilds += (grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_GridChanged) != 0 ? 1u : 0u;
+        grid->Update(dt);
+    };
+    update(0.01f);
+    EXPECT_EQ(rebuilds, 1u);
+    EXPECT_EQ(told.count, 1u);
+    for (u32 c = 1; c <= 78; ++c)
+        ASSERT_FALSE(grid->isCellSolid(c, 40)) << c;
+    EXPECT_TRUE(grid->isCellSolid(40, 30));
+    EXPECT_EQ(validIslets(*grid), 2u);
+    EXPECT_EQ(grid->getCollisionsUsed(), 2u);
+    EXPECT_EQ(grid->getCollisionsInPhysics(), 2u);
+    // No change, no rebuild.
+    update(0.01f);
+    EXPECT_EQ(told.count, 1u);
+
+    // The tunnel closes from where the dig started.
+    std::vector<i32> grownAt(80, -1);
+    bool eventsWaitedOneUpdate = false;
+    for (i32 step = 0; step < 200; ++step)
+    {
+        const size_t before = refills.events.size();
+        bool anyNew = false;
+        update(0.1f);
+        for (u32 c = 1; c <= 78; ++c)
+        {
+            if (grownAt[c] < 0 && grid->isCellSolid(c, 40))
+            {
+                grownAt[c] = step;
+                anyNew = true;
+            }
+        }
+        if (anyNew && refills.events.size() == before && !eventsWaitedOneUpdate)
+        {
+            update(0.0f);
+            eventsWaitedOneUpdate = refills.events.size() > before;
+            EXPECT_TRUE(refills.events.back().refill);
+        }
+    }
+    EXPECT_TRUE(eventsWaitedOneUpdate);
+    for (u32 c = 1; c <= 78; ++c)
+        ASSERT_GE(grownAt[c], 0) << c;
+    for (u32 c = 2; c <= 78; ++c)
+        EXPECT_LE(grownAt[c - 1], grownAt[c]) << c;
+    EXPECT_LT(grownAt[1], grownAt[78]);
+    EXPECT_TRUE(emptyInnerCells(*grid).empty());
+    EXPECT_EQ(validIslets(*grid), 1u);
+    EXPECT_EQ(grid->getCollisionsUsed(), 1u);
+    EXPECT_EQ(grid->getCollisionsInPhysics(), 1u);
+    EXPECT_EQ(grid->getCollisions().size(), 2u);
+    EXPECT_EQ(told.count, rebuilds);
+
+    // An actor that left is not told any more.
+    stick.setIsSticked(false);
+    regionActor->onEvent(&stick);
+    EXPECT_TRUE(grid->getStuckActors().empty());
+    grid->recomputeData(grid->getBorder());
+    EXPECT_EQ(told.count, rebuilds);
+
+    // Leaving the world takes every polyline out of physics.
+    grid->onBecomeInactive();
+    EXPECT_EQ(grid->getCollisionsInPhysics(), 0u);
+    walker->unregisterEvent(EventPolylineChanged::GetClassCRCStatic(), &told);
+    events.unregisterEvent(EventDigging::GetClassCRCStatic(), &refills);
+    Singletons::get().m_eventManager = previous;
+}
+
+TEST_F(DigRegionTest, SafeAreasPostponeRegrowthAndKeepInvertedCellsUnfillableForTwoUpdates)
+{
+    // Normal region: a dug cell near the event waits longer.
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* grid = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+    grid->m_width = 5.0f;
+    grid->m_height = 5.0f;
+    grid->m_cellSize = 0.25f;
+    grid->m_regenSpeed = 2.5f;
+    grid->m_regenBaseDelay = 2.0f;
+    grid->m_regenFalloffDelay = 3.0f;
+    grid->onActorLoaded(Pickable::HotReloadType_None);
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(10.5f, 10.5f), 1, false, changed, 0.0f);
+    ASSERT_TRUE(changed);
+    const u32 centre = 10 + 20 * 10;
+    EXPECT_EQ(grid->getRegenState(centre)->state, 2);
+    EventDiggingGeneration safe;
+    safe.setRegenPos(Vec2d(10.5f * 0.25f, 10.5f * 0.25f));
+    safe.setRegenRadius(0.5f);
+    actor->onEvent(&safe);
+    EXPECT_EQ(grid->getRegenState(centre)->state, 3);
+    // Two cells of radius: the falloff at the centre cell is 1 - 0.5 / 4.
+    EXPECT_NEAR(grid->getRegenState(centre)->timer, 2.0f + 3.0f * 0.875f, 1e-4f);
+    // A cell far from the event keeps counting as before.
+    grid->applyBrushCircle(Vec2d(3.5f, 3.5f), 1, false, changed, 0.0f);
+    EXPECT_EQ(grid->getRegenState(3 + 20 * 3)->state, 2);
+    // Centred on earth with earth to its right: nothing is postponed.
+    grid->applyBrushCircle(Vec2d(16.5f, 16.5f), 1, false, changed, 0.0f);
+    safe.setRegenPos(Vec2d(13.5f * 0.25f, 16.5f * 0.25f));
+    actor->onEvent(&safe);
+    EXPECT_EQ(grid->getRegenState(16 + 20 * 16)->state, 2);
+
+    // Without regrowth nothing comes back and the event does nothing.
+    QD2_DigRegionComponent* still = region(5.0f, 5.0f, 0.25f);
+    still->applyBrushCircle(Vec2d(10.5f, 10.5f), 1, false, changed, 0.0f);
+    safe.setRegenPos(Vec2d(10.5f * 0.25f, 10.5f * 0.25f));
+    still->getActor()->onEvent(&safe);
+    for (u32 i = 0; i < 50; ++i)
+        still->Update(0.5f);
+    EXPECT_FALSE(still->isCellSolid(10, 10));
+
+    // Inverted region: the protected cells cannot be filled until the second
+    // update after the last event.
+    Actor* invertedActor = addActor(Vec3d(10.0f, 0.0f, 0.0f));
+    auto* inverted = add<QD2_DigRegionComponent>(invertedActor, &m_regionTemplate);
+    inverted->m_width = 5.0f;
+    inverted->m_height = 5.0f;
+    inverted->m_cellSize = 0.25f;
+    inverted->m_inverted = true;
+    inverted->onActorLoaded(Pickable::HotReloadType_None);
+    inverted->applyBrushCircle(Vec2d(10.5f, 10.5f), 2, false, changed, 0.0f);
+    inverted->Update(0.1f);
+    ASSERT_FALSE(inverted->isCellSolid(10, 10));
+    EventDiggingGeneration fillSafe;
+    fillSafe.setFillPos(Vec2d(10.0f + 10.5f * 0.25f, 10.5f * 0.25f));
+    fillSafe.setFillRadius(0.0f);
+    invertedActor->onEvent(&fillSafe);
+    auto tryFill = [&]() {
+        bool filled = false;
+        inverted->applyBrushCircle(Vec2d(10.5f, 10.5f), 1, true, filled, 0.0f);
+        return filled;
+    };
+    EXPECT_FALSE(tryFill());
+    inverted->Update(0.1f);
+    EXPECT_FALSE(tryFill());
+    inverted->Update(0.1f);
+    EXPECT_TRUE(tryFill());
+}
 } // namespace ZOR

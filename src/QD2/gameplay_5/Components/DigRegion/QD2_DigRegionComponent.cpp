@@ -5,6 +5,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,7 @@ QD2_DigRegionComponent::QD2_DigRegionComponent() = default;
 QD2_DigRegionComponent::~QD2_DigRegionComponent()
 {
     unregisterObject();
+    deleteCollisionList();
 }
 
 void QD2_DigRegionComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -250,22 +252,31 @@ void QD2_DigRegionComponent::onActorLoaded(Pickable::HotReloadType)
     updateXf();
     updateAABB();
     initGridFromDigFriezes();
+    if (m_actor != nullptr)
+    {
+        m_actor->registerEvent(EventStickOnPolyline::GetClassCRCStatic(), this);
+        m_actor->registerEvent(EventDiggingGeneration::GetClassCRCStatic(), this);
+    }
 }
 
 void QD2_DigRegionComponent::onBecomeActive()
 {
     registerObject();
+    registerPhysic();
 }
 
 void QD2_DigRegionComponent::onBecomeInactive()
 {
     unregisterObject();
+    unregisterPhysic();
 }
 
 void QD2_DigRegionComponent::onPosChanged(const Vec3d& oldPos, const Vec3d& newPos)
 {
     ActorComponent::onPosChanged(oldPos, newPos);
     updateXf();
+    updateAABB();
+    recomputeData(getBorder());
 }
 
 void QD2_DigRegionComponent::registerObject()
@@ -337,11 +348,7 @@ void QD2_DigRegionComponent::initParams()
     m_solidUV.init(pos);
     m_holeUV.init(pos);
     m_lightDir = Vec2d(std::cos(m_lightAngle.ToRadians()), std::sin(m_lightAngle.ToRadians()));
-    const QD2_DigRegionComponent_Template* tpl = getTemplate();
-    if (tpl != nullptr && tpl->m_extremityMode)
-        m_mergeRunLength = static_cast<i32>(m_rows) - 3;
-    else
-        m_mergeRunLength = tpl != nullptr ? static_cast<i32>(std::min<u32>(tpl->m_mergeRunLength, 0x7FFFFFFFu)) : 1;
+    initMergeCount();
     // The meshes take their render parameters when they are built.
 
     m_particleSpacing = std::max(m_particleSpacing, m_cellSize);

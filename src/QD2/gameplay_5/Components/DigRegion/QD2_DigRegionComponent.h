@@ -20,7 +20,10 @@
 namespace ZOR
 {
 struct DiggingInteract;
+class Event;
 class Frise;
+class PolyLine;
+struct QD2_DigBorder;
 class GameMaterial_Template;
 class QD2_DigShapeComponent;
 class QD2_DigRegionComponent_Template;
@@ -64,6 +67,48 @@ struct QD2_DigBoxDatas
     bool isFrozen() const { return (flags & (Locked | Protected)) != 0; }
 };
 
+// One contour vertex and the edge that leaves it. Contours keep the solid
+// cells on their right (clockwise around earth in local coordinates).
+struct QD2_DigEdge
+{
+    static constexpr u32 k_none = 0xFFFFFFFFu;
+    // Corner type of a vertex inserted by the bevels.
+    static constexpr u32 k_noCorner = 8;
+
+    Vec2d pos = Vec2d(0.0f, 0.0f);
+    Vec2d dir = Vec2d(0.0f, 0.0f);
+    u32 next = k_none;
+    // Before the islets are built: for the first vertex of an earth (type 3)
+    // or hole (type 4) contour, a vertex of the contour to its left; after:
+    // the index of the vertex's islet.
+    u32 leftLink = k_none;
+    u32 visited = 0;
+    u32 type = k_noCorner;
+    Vec2d outerCorner = Vec2d(0.0f, 0.0f);
+    Vec2d innerCorner = Vec2d(0.0f, 0.0f);
+    f32 length = 0.0f;
+    f32 invLength = 0.0f;
+    Vec2d miter = Vec2d(0.0f, 0.0f);
+    f32 edgeShade = 0.0f;
+    f32 vertexShade = 0.0f;
+};
+
+// One closed contour: earth, or a hole enclosed by earth.
+struct QD2_DigIslet
+{
+    static constexpr u8 Flag_Hole = 1u << 0;
+    u8 flags = 0;
+    u32 valid = 0;
+    u32 count = 0;
+    u32 start = 0;
+    u32 lastRunStart = 0;
+    u32 level = 0;
+    // The islet's first vertex (set once every islet of a build is done).
+    QD2_DigEdge* first = nullptr;
+
+    bool isHole() const { return (flags & Flag_Hole) != 0; }
+};
+
 class alignas(16) QD2_DigRegionComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_DigRegionComponent, ActorComponent)
@@ -72,6 +117,8 @@ class alignas(16) QD2_DigRegionComponent : public ActorComponent
 public:
     using BoxDatas = QD2_DigBoxDatas;
     using ParamUV = QD2_DigParamUV;
+    using EdgeDig = QD2_DigEdge;
+    using Islet = QD2_DigIslet;
 
     // Clamp modes of getRowColFromGridCoord and getGridQuadEmptinessRatio.
     enum ClampMode : u32
@@ -120,6 +167,10 @@ public:
     void onBecomeActive() override;
     void onBecomeInactive() override;
     void onPosChanged(const Vec3d& oldPos, const Vec3d& newPos) override;
+    void onStartDestroy(bool hotReload) override;
+    void onFinalizeLoad() override;
+    void Update(f32 dt) override;
+    void onEvent(Event* event) override;
 
     const QD2_DigRegionComponent_Template* getTemplate() const;
     // Adds the region to the dig region manager's list (once) and takes it
@@ -183,6 +234,59 @@ public:
     {
         return cell < m_regenStates.size() ? &m_regenStates[cell] : nullptr;
     }
+    void resetBoxRegenerationFromMerge(u32 cell);
+    void updateBoxRegeneration(f32 dt);
+    void processRegenerationSafeGPE(const Vec2d& position, f32 radius, f32 depthBelow);
+    void processFillingSafeGPE(const Vec2d& position, f32 radius);
+    void updateStateBoxList();
+
+    // ---- merge and contours
+    void initMergeCount();
+    void mergeGridArea(bool value, i32 col0, i32 col1, i32 row0, i32 row1);
+    void processMergeGrid();
+    void buildEdgeList();
+    void checkPlayParticles(BoxDatas& cell, i32 col, i32 row);
+    bool checkPlayParticlesAxeY(i32 col, i32 row) const;
+    void updateParticlesStillPlayedAxeY(i32 col, i32 row);
+    // Where a changed cell would show its dig particles (the effects are
+    // played by the region's feedback).
+    void playParticles(const Vec3d& pos, bool solid, f32 angle);
+
+    // ---- islets
+    void buildIsletList(const QD2_DigBorder& border);
+    void initIslet(Islet& islet, u32 index);
+    void processVectorization(Islet& islet, u32 index);
+    bool processVecto_Step1(u32 vertex, u32 islandFirst);
+    void setPerp(Vec2d& normal, u32 vertex) const;
+    void processSmooth(Islet& islet);
+    void removeParallelEdges(Islet& islet);
+    void setEdgeListCornerDatas(const QD2_DigBorder& border, Islet& islet);
+    void clampCorners(EdgeDig& vertex, const QD2_DigBorder& border) const;
+
+    // The full rebuild of contours, islets and collision from the grid.
+    void recomputeData(const QD2_DigBorder& border);
+    // The template's border, or a default one without template.
+    const QD2_DigBorder& getBorder() const;
+
+    const vector<EdgeDig, MemoryId::mId_Vector>& getEdges() const { return m_edges; }
+    const vector<Islet, MemoryId::mId_Vector>& getIslets() const { return m_islets; }
+    u32 getEdgeCount() const { return m_edgeCount; }
+    u32 getLevelCount() const { return m_levelCount; }
+    u32 getBorderEdgeCount() const { return m_borderEdgeCount; }
+    u32 getParticleRequestCount() const { return m_particleRequests; }
+
+    // ---- collision
+    void buildCollisionList();
+    PolyLine* getCollisionAt(u32 index);
+    void setCollisionPhysBody(PolyLine* polyline);
+    void registerPhysic();
+    void unregisterPhysic();
+    void deleteCollisionList();
+    void recomputeActorsSticked();
+    u32 getCollisionsUsed() const { return m_collisionsUsed; }
+    u32 getCollisionsInPhysics() const { return m_collisionsInPhysics; }
+    const vector<PolyLine*, MemoryId::mId_Vector>& getCollisions() const { return m_collisions; }
+    const vector<ObjectRef, MemoryId::mId_Vector>& getStuckActors() const { return m_stuckActors; }
 
     // ---- brushes
     // Applies a dig shape handed over by the manager.
@@ -272,6 +376,33 @@ private:
     f32 m_regenRampCells = 0.0f;
     f32 m_regenRampStep = 0.0f;
     u8 m_naturalSolid = 1;
+
+    // ---- contours
+    struct EdgeRelay
+    {
+        // Vertex whose edge goes down the column line, waiting for its end.
+        u32 down = QD2_DigEdge::k_none;
+        // Vertex reached by an edge going up the column line.
+        u32 up = QD2_DigEdge::k_none;
+    };
+    u32 insertVertex(u32 after, const Vec2d& pos);
+    vector<EdgeRelay, MemoryId::mId_Vector> m_edgeRelay;
+    vector<EdgeDig, MemoryId::mId_Vector> m_edges;
+    u32 m_edgeCount = 0;
+    vector<Islet, MemoryId::mId_Vector> m_islets;
+    u32 m_levelCount = 1;
+    u32 m_borderEdgeCount = 0;
+    i32 m_lastParticleColumn = 0;
+    u32 m_particleRequests = 0;
+
+    // ---- collision
+    vector<PolyLine*, MemoryId::mId_Vector> m_collisions;
+    u32 m_collisionsUsed = 0;
+    u32 m_collisionsInPhysics = 0;
+    vector<ObjectRef, MemoryId::mId_Vector> m_stuckActors;
+    // Copy of stuckActors walked while the actors are told (an actor may
+    // leave the polyline while it is told).
+    vector<ObjectRef, MemoryId::mId_Vector> m_stuckScratch;
 };
 
 // The shape of the region's border band, and the values the mesh builders

@@ -54,8 +54,9 @@ void QD2_DigRegionComponent::initGridFromDigFriezes()
             processDigFrieze(frieze, config->isDigLock());
         }
     }
-    // The first merge and the first contour build follow the carving.
+    processMergeGrid();
     initBoxRegenerationState();
+    recomputeData(getBorder());
 }
 
 bool QD2_DigRegionComponent::processDigFrieze(const Frise* frieze, bool lock)
