@@ -1059,6 +1059,50 @@ TEST_F(DigRegionTest, HolesShareTheLevelOfTheirEarthAndIslandsInsideThemGoOneDee
     EXPECT_EQ(grid->getCollisionsUsed(), 3u);
 }
 
+TEST_F(DigRegionTest, BlocksKeepTheirFourCornersAndStaircasesBecomeDiagonals)
+{
+    // A block of 8 x 8 cells: four corners that do not move.
+    QD2_DigRegionComponent* grid = region(10.0f, 10.0f, 1.0f);
+    ASSERT_EQ(validIslets(*grid), 1u);
+    const QD2_DigIslet& block8 = grid->getIslets()[0];
+    EXPECT_EQ(block8.count, 4u);
+    std::set<std::pair<f32, f32>> corners;
+    const auto& edges = grid->getEdges();
+    u32 v = block8.start;
+    for (u32 i = 0; i < 4; ++i, v = edges[v].next)
+        corners.insert({edges[v].pos.x, edges[v].pos.y});
+    EXPECT_EQ(v, block8.start);
+    const std::set<std::pair<f32, f32>> expected = {{1.1f, 1.1f}, {8.9f, 1.1f}, {1.1f, 8.9f}, {8.9f, 8.9f}};
+    EXPECT_EQ(corners, expected);
+
+    // A triangle of earth whose slope is a staircase of one-cell steps.
+    QD2_DigRegionComponent* stairs = region(12.0f, 12.0f, 1.0f);
+    Cells solid;
+    for (u32 r = 1; r <= 10; ++r)
+        for (u32 c = 1; c <= r; ++c)
+            solid.insert({c, r});
+    keepOnly(*stairs, solid);
+    stairs->recomputeData(stairs->getBorder());
+    ASSERT_EQ(validIslets(*stairs), 1u);
+    const QD2_DigIslet& islet = stairs->getIslets()[0];
+    const auto& stairEdges = stairs->getEdges();
+    u32 diagonals = 0;
+    v = islet.start;
+    for (u32 i = 0; i < islet.count; ++i, v = stairEdges[v].next)
+    {
+        const Vec2d dir = stairEdges[v].dir;
+        if (std::fabs(dir.x) > 0.5f && std::fabs(dir.y) > 0.5f)
+        {
+            ++diagonals;
+            // One long edge down the whole slope.
+            EXPECT_GT(stairEdges[v].length, 10.0f);
+        }
+    }
+    EXPECT_EQ(v, islet.start);
+    EXPECT_EQ(diagonals, 1u);
+    EXPECT_LE(islet.count, 5u);
+}
+
 TEST_F(DigRegionTest, TheMergeFlipsWallsOneCellThickAndKeepsThickerOnesAndOpenRuns)
 {
     // Tunnels in columns 3 and 5 leave a wall one cell thick in column 4;
