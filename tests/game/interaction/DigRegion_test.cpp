@@ -10,6 +10,7 @@
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "core/archive/ArchiveMemory.h"
+#include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -972,6 +973,40 @@ f32 loopArea(const QD2_DigRegionComponent& region, const QD2_DigIslet& islet)
     return area;
 }
 
+// Counts the engine's allocations while installed.
+struct DigAllocationCounter
+{
+    static inline u64 count = 0;
+    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        ++count;
+        return Memory::defaultMallocCategory(size, category);
+    }
+    static void* malloc(u64 size)
+    {
+        ++count;
+        return Memory::defaultMalloc(size);
+    }
+    static void* realloc(void* block, u64 size)
+    {
+        ++count;
+        return Memory::defaultRealloc(block, size);
+    }
+    DigAllocationCounter()
+    {
+        count = 0;
+        Memory::m_mallocCategoryFunction = &mallocCategory;
+        Memory::m_mallocFunction = &malloc;
+        Memory::m_reallocFunction = &realloc;
+    }
+    ~DigAllocationCounter()
+    {
+        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        Memory::m_mallocFunction = &Memory::defaultMalloc;
+        Memory::m_reallocFunction = &Memory::defaultRealloc;
+    }
+};
+
 u32 validIslets(const QD2_DigRegionComponent& region)
 {
     u32 count = 0;
@@ -1230,6 +1265,18 @@ TEST_F(DigRegionTest, ATunnelThroughTheRegionSplitsItsEarthAndGrowsBackInDigOrde
     EXPECT_EQ(grid->getCollisionsInPhysics(), 1u);
     EXPECT_EQ(grid->getCollisions().size(), 2u);
     EXPECT_EQ(told.count, rebuilds);
+
+    // Once warm, a rebuild (the stuck actor told included) allocates nothing.
+    grid->processInteractCircle(Vec2d(0.1f, 5.0f), Vec2d(19.9f, 5.0f), false, 0.5f, false, trail, nullptr);
+    grid->recomputeData(grid->getBorder());
+    grid->recomputeData(grid->getBorder());
+    {
+        DigAllocationCounter allocations;
+        grid->recomputeData(grid->getBorder());
+        EXPECT_EQ(DigAllocationCounter::count, 0u);
+    }
+    EXPECT_EQ(told.count, rebuilds + 3);
+    rebuilds += 3;
 
     // An actor that left is not told any more.
     stick.setIsSticked(false);
