@@ -1363,3 +1363,70 @@ TEST_F(DigRegionTest, SafeAreasPostponeRegrowthAndKeepInvertedCellsUnfillableFor
     EXPECT_TRUE(tryFill());
 }
 } // namespace ZOR
+
+namespace ZOR
+{
+TEST_F(DigRegionTest, ChangedCellsAskForParticlesOnlyOnceASpacingApart)
+{
+    // 0.25 cells and a spacing of 1: requests keep four cells apart along rows
+    // and along columns (row 10 asks at columns 1 and 8, row 11 is too
+    // close, row 14 asks again).
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    const u32 before = grid->getParticleRequestCount();
+    for (u32 c = 1; c <= 12; ++c)
+        grid->getCell(c, 10)->flags |= QD2_DigBoxDatas::Changed;
+    for (u32 c = 1; c <= 4; ++c)
+        grid->getCell(c, 11)->flags |= QD2_DigBoxDatas::Changed;
+    grid->getCell(2, 14)->flags |= QD2_DigBoxDatas::Changed;
+    grid->recomputeData(grid->getBorder());
+    EXPECT_EQ(grid->getParticleRequestCount() - before, 3u);
+    // The marks are consumed.
+    EXPECT_EQ(grid->getCell(5, 10)->flags & QD2_DigBoxDatas::Changed, 0u);
+    grid->recomputeData(grid->getBorder());
+    EXPECT_EQ(grid->getParticleRequestCount() - before, 3u);
+}
+
+TEST_F(DigRegionTest, MergedCellsGrowBackAtOnceAndRegionsWithoutCollisionStillTellTheirActors)
+{
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* grid = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+    grid->m_width = 9.0f;
+    grid->m_height = 9.0f;
+    grid->m_cellSize = 1.0f;
+    grid->m_regenSpeed = 1.0f;
+    grid->m_buildCollision = false;
+    grid->onActorLoaded(Pickable::HotReloadType_None);
+    grid->onBecomeActive();
+    EXPECT_EQ(grid->getCollisionsUsed(), 0u);
+    EXPECT_TRUE(grid->getCollisions().empty());
+
+    Actor* walker = addActor(Vec3d(1.0f, 9.0f, 0.0f));
+    PolylineChangedRecorder told;
+    walker->registerEvent(EventPolylineChanged::GetClassCRCStatic(), &told);
+    EventStickOnPolyline stick;
+    stick.setSender(walker->getRef());
+    stick.setIsSticked(true);
+    actor->onEvent(&stick);
+
+    // Two tunnels around column 4: the merge of the update empties the wall,
+    // whose cells then grow back (timer 0) in the same update's regrowth
+    // pass and are rebuilt at the next update.
+    bool changed = false;
+    for (u32 r = 1; r <= 8; ++r)
+    {
+        // A brush of one cell empties a block of 2 x 2 cells.
+        grid->applyBrushCircle(Vec2d(3.5f, static_cast<f32>(r) + 0.5f), 1, false, changed, 0.0f);
+        grid->applyBrushCircle(Vec2d(6.5f, static_cast<f32>(r) + 0.5f), 1, false, changed, 0.0f);
+    }
+    ASSERT_FALSE(grid->isCellSolid(3, 4));
+    ASSERT_FALSE(grid->isCellSolid(5, 4));
+    ASSERT_TRUE(grid->isCellSolid(4, 4));
+    grid->Update(0.01f);
+    EXPECT_TRUE(grid->isCellSolid(4, 4));
+    EXPECT_EQ(grid->getRegenState(4 + 9 * 4)->state, 4);
+    EXPECT_NE(grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_GridChanged, 0u);
+    EXPECT_EQ(told.count, 1u);
+    EXPECT_EQ(grid->getCollisionsUsed(), 0u);
+    walker->unregisterEvent(EventPolylineChanged::GetClassCRCStatic(), &told);
+}
+} // namespace ZOR
