@@ -56,7 +56,8 @@ void BM_RebuildVsPass(benchmark::State& state)
     const QD2_DigBorder& border = region->getBorder();
     auto rebuild = [&] { region->recomputeData(border); };
     u32 earth = 0;
-    auto pass = [&] {
+    auto pass = [&]
+    {
         earth = 0;
         for (u32 r = 0; r < region->getRows(); ++r)
             for (u32 c = 0; c < region->getCols(); ++c)

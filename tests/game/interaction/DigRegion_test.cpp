@@ -18,8 +18,8 @@
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
-#include "engine/events/PhysicsEvents.h"
 #include "engine/events/IEventListener.h"
+#include "engine/events/PhysicsEvents.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
@@ -1029,8 +1029,8 @@ TEST_F(DigRegionTest, OneSolidCellGivesFourInsetVerticesLinkedWithTheEarthOnThei
         Vec2d pos;
         u32 type;
         u32 next;
-    } expected[] = {{Vec2d(2.1f, 2.1f), 3, 2}, {Vec2d(2.9f, 2.1f), 2, 0}, {Vec2d(2.1f, 2.9f), 0, 3},
-                    {Vec2d(2.9f, 2.9f), 1, 1}};
+    } expected[] = {
+        {Vec2d(2.1f, 2.1f), 3, 2}, {Vec2d(2.9f, 2.1f), 2, 0}, {Vec2d(2.1f, 2.9f), 0, 3}, {Vec2d(2.9f, 2.9f), 1, 1}};
     for (u32 i = 0; i < 4; ++i)
     {
         EXPECT_NEAR(edges[i].pos.x, expected[i].pos.x, 1e-5f) << i;
@@ -1210,10 +1210,11 @@ TEST_F(DigRegionTest, ATunnelThroughTheRegionSplitsItsEarthAndGrowsBackInDigOrde
     EXPECT_EQ(grid->getStuckActors().size(), 1u);
 
     DiggingInteract trail;
-    EXPECT_TRUE(grid->processInteractCircle(Vec2d(0.1f, 10.0f), Vec2d(19.9f, 10.0f), false, 0.5f, false, trail,
-                                            nullptr));
+    EXPECT_TRUE(
+        grid->processInteractCircle(Vec2d(0.1f, 10.0f), Vec2d(19.9f, 10.0f), false, 0.5f, false, trail, nullptr));
     u32 rebuilds = 0;
-    auto update = [&](f32 dt) {
+    auto update = [&](f32 dt)
+    {
         rebuilds += (grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_GridChanged) != 0 ? 1u : 0u;
         grid->Update(dt);
     };
@@ -1351,7 +1352,8 @@ TEST_F(DigRegionTest, SafeAreasPostponeRegrowthAndKeepInvertedCellsUnfillableFor
     fillSafe.setFillPos(Vec2d(10.0f + 10.5f * 0.25f, 10.5f * 0.25f));
     fillSafe.setFillRadius(0.0f);
     invertedActor->onEvent(&fillSafe);
-    auto tryFill = [&]() {
+    auto tryFill = [&]()
+    {
         bool filled = false;
         inverted->applyBrushCircle(Vec2d(10.5f, 10.5f), 1, true, filled, 0.0f);
         return filled;

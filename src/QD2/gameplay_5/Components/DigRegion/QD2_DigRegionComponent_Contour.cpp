@@ -29,13 +29,15 @@ void QD2_DigRegionComponent::mergeGridArea(bool value, i32 col0, i32 col1, i32 r
     const i32 h = m_mergeRunLength;
     if (h <= 0 || col0 > col1 || row0 > row1)
         return;
-    auto flip = [&](u32 index) {
+    auto flip = [&](u32 index)
+    {
         BoxDatas& cell = m_grid[index];
         cell.flags = static_cast<u8>(cell.flags ^ (BoxDatas::Solid | BoxDatas::Changed));
         resetBoxRegenerationFromMerge(index);
     };
     // One line of cells: from first, count cells, step apart.
-    auto mergeLine = [&](u32 first, i32 count, u32 step) {
+    auto mergeLine = [&](u32 first, i32 count, u32 step)
+    {
         i32 i = 0;
         while (i < count && m_grid[first + static_cast<u32>(i) * step].isSolid() == value)
             ++i;
@@ -96,7 +98,8 @@ void QD2_DigRegionComponent::buildEdgeList()
             // A vertex of the contour crossed by that line: the end of an
             // upward edge when the earth lies left of it, the start of a
             // downward edge otherwise.
-            auto contourAt = [&](u32 line) -> u32 {
+            auto contourAt = [&](u32 line) -> u32
+            {
                 if (line == 0)
                     return none;
                 return solidAt(line - 1, r) != 0 ? m_edgeRelay[line].up : m_edgeRelay[line].down;
@@ -111,7 +114,8 @@ void QD2_DigRegionComponent::buildEdgeList()
                 const f32 x1 = static_cast<f32>(c + 1) * d - H;
                 const f32 y0 = static_cast<f32>(r) * d + H;
                 const f32 y1 = static_cast<f32>(r + 1) * d - H;
-                auto add = [&](u32 type, const Vec2d& pos, u32 line) {
+                auto add = [&](u32 type, const Vec2d& pos, u32 line)
+                {
                     const u32 index = m_edges.size();
                     EdgeDig vertex;
                     vertex.pos = pos;
@@ -119,7 +123,8 @@ void QD2_DigRegionComponent::buildEdgeList()
                     if (!m_edges.push_back(vertex))
                         return;
                     EdgeRelay& relay = m_edgeRelay[line];
-                    auto link = [&](u32 from) {
+                    auto link = [&](u32 from)
+                    {
                         if (from != none)
                             m_edges[from].next = index;
                     };
@@ -161,7 +166,8 @@ void QD2_DigRegionComponent::buildEdgeList()
                         break;
                     }
                 };
-                auto corner = [&](u32 code, u32 convexType, u32 concaveType, const Vec2d& pos, u32 line) {
+                auto corner = [&](u32 code, u32 convexType, u32 concaveType, const Vec2d& pos, u32 line)
+                {
                     if (code <= 1)
                         add(convexType, pos, line);
                     else if (code == 6)
@@ -194,10 +200,8 @@ void QD2_DigRegionComponent::checkPlayParticles(BoxDatas& cell, i32 col, i32 row
         return;
     updateParticlesStillPlayedAxeY(col, row);
     m_lastParticleColumn = col;
-    const Vec2d pos =
-        m_gridToWorld.transformPos(Vec2d(static_cast<f32>(col) + 0.5f, static_cast<f32>(row) + 0.5f));
-    playParticles(Vec3d(pos.x, pos.y, m_actor != nullptr ? m_actor->getDepth() : 0.0f), cell.isSolid(),
-                  cell.digAngle);
+    const Vec2d pos = m_gridToWorld.transformPos(Vec2d(static_cast<f32>(col) + 0.5f, static_cast<f32>(row) + 0.5f));
+    playParticles(Vec3d(pos.x, pos.y, m_actor != nullptr ? m_actor->getDepth() : 0.0f), cell.isSolid(), cell.digAngle);
 }
 
 bool QD2_DigRegionComponent::checkPlayParticlesAxeY(i32 col, i32 row) const

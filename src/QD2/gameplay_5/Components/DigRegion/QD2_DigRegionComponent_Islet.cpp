@@ -436,7 +436,8 @@ void QD2_DigRegionComponent::removeParallelEdges(Islet& islet)
 void QD2_DigRegionComponent::setEdgeListCornerDatas(const QD2_DigBorder& border, Islet& islet)
 {
     const u32 first = islet.start;
-    auto plain = [&](EdgeDig& v) {
+    auto plain = [&](EdgeDig& v)
+    {
         const Vec2d delta = m_edges[v.next].pos - v.pos;
         v.length = delta.norm();
         v.invLength = v.length > 0.0f ? 1.0f / v.length : 0.0f;

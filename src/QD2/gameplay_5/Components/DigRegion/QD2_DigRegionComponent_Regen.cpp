@@ -54,8 +54,8 @@ void QD2_DigRegionComponent::updateBoxRegeneration(f32 dt)
             {
                 // The cell grew back at the last update: tell the world now.
                 state.state = 1;
-                const Vec2d centre = m_gridToWorld.transformPos(
-                    Vec2d(static_cast<f32>(c) + 0.5f, static_cast<f32>(r) + 0.5f));
+                const Vec2d centre =
+                    m_gridToWorld.transformPos(Vec2d(static_cast<f32>(c) + 0.5f, static_cast<f32>(r) + 0.5f));
                 EventDigging event;
                 if (m_actor != nullptr)
                     event.setSender(m_actor->getRef());
@@ -76,9 +76,9 @@ void QD2_DigRegionComponent::updateBoxRegeneration(f32 dt)
                 if (state.timer <= 0.0f)
                 {
                     BoxDatas& cell = m_grid[index];
-                    cell.flags = static_cast<u8>(
-                        (natural ? (cell.flags | BoxDatas::Solid) : (cell.flags & ~BoxDatas::Solid)) |
-                        BoxDatas::Changed);
+                    cell.flags =
+                        static_cast<u8>((natural ? (cell.flags | BoxDatas::Solid) : (cell.flags & ~BoxDatas::Solid)) |
+                                        BoxDatas::Changed);
                     m_dirtyFlags |= Dirty_GridChanged;
                     state.state = 4;
                 }
@@ -116,12 +116,14 @@ void QD2_DigRegionComponent::processRegenerationSafeGPE(const Vec2d& position, f
     const f32 limit = rSq + 1e-5f;
     const bool natural = m_naturalSolid != 0;
 
-    auto distSq = [&](i64 c, i64 r) {
+    auto distSq = [&](i64 c, i64 r)
+    {
         const f32 dx = static_cast<f32>(c) + 0.5f - static_cast<f32>(sc);
         const f32 dy = static_cast<f32>(r) + 0.5f - static_cast<f32>(sr);
         return dx * dx + dy * dy;
     };
-    auto postpone = [&](i64 c, i64 r) {
+    auto postpone = [&](i64 c, i64 r)
+    {
         const f32 dSq = distSq(c, r);
         RegenState& state = m_regenStates[cellIndex(static_cast<u32>(c), static_cast<u32>(r))];
         if (dSq < limit && state.state == 2)
@@ -131,10 +133,10 @@ void QD2_DigRegionComponent::processRegenerationSafeGPE(const Vec2d& position, f
             state.timer = std::max(state.timer, m_regenBaseDelay + m_regenFalloffDelay * falloff);
         }
     };
-    auto isNatural = [&](i64 c, i64 r) {
-        return m_grid[cellIndex(static_cast<u32>(c), static_cast<u32>(r))].isSolid() == natural;
-    };
-    auto column = [&](i64 c) {
+    auto isNatural = [&](i64 c, i64 r)
+    { return m_grid[cellIndex(static_cast<u32>(c), static_cast<u32>(r))].isSolid() == natural; };
+    auto column = [&](i64 c)
+    {
         postpone(c, sr);
         for (i64 r = sr - 1; r >= r0; --r)
         {
@@ -201,9 +203,9 @@ void QD2_DigRegionComponent::updateStateBoxList()
         {
             BoxDatas& cell = m_grid[cellIndex(c, r)];
             const bool requested = (cell.flags & BoxDatas::ProtectRequested) != 0;
-            cell.flags = static_cast<u8>((cell.flags & ~(BoxDatas::Protected | BoxDatas::ProtectRequested |
-                                                          BoxDatas::Reserved)) |
-                                         (requested ? BoxDatas::Protected : 0));
+            cell.flags = static_cast<u8>(
+                (cell.flags & ~(BoxDatas::Protected | BoxDatas::ProtectRequested | BoxDatas::Reserved)) |
+                (requested ? BoxDatas::Protected : 0));
         }
     }
 }
