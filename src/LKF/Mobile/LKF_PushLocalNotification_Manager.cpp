@@ -62,13 +62,17 @@ String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, u32 y
 {
     int factMonth = 0;
     int factDay = 0;
-    std::sscanf(date.cStr(), "%d-%d", &factMonth, &factDay);
+    int consumed = 0;
+    const char* text = date.cStr();
+    if (text == nullptr || std::sscanf(text, "%d-%d%n", &factMonth, &factDay, &consumed) != 2 ||
+        text[consumed] != '\0' || factMonth < 1 || factMonth > 12 || factDay < 1 || factDay > 31)
+        return String8();
     const i64 fact = static_cast<i64>(factMonth) * 100 + factDay;
     const i64 today = static_cast<i64>(month) * 100 + day;
     const u32 fireYear = fact >= today ? year : year + 1;
-    char text[96];
-    std::snprintf(text, sizeof(text), "%u-%s 18:00:00", fireYear, date.cStr());
-    return String8(text);
+    char fireDate[48];
+    std::snprintf(fireDate, sizeof(fireDate), "%04u-%02d-%02d 18:00:00", fireYear, factMonth, factDay);
+    return String8(fireDate);
 }
 
 void LKF_PushLocalNotification_Manager::AddHistoricalFacts()
@@ -84,8 +88,14 @@ void LKF_PushLocalNotification_Manager::AddHistoricalFacts()
     for (u32 i = 0; i < m_facts.size(); ++i)
     {
         const String8 fireDate = fireDateOf(m_facts[i].date, now.year(), now.month(), now.day());
+        if (fireDate.getLen() == 0)
+        {
+            ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] fact %u: the date \"%s\" is not month-day, skipped",
+                            i, m_facts[i].date.cStr());
+            continue;
+        }
         char title[16];
-        std::snprintf(title, sizeof(title), "QZ%u", i);
+        std::snprintf(title, sizeof(title), "QZ%d", static_cast<int>(i));
         LocalNotifications::schedule(title, m_facts[i].text.cStr(), fireDate.cStr(), true);
     }
 }

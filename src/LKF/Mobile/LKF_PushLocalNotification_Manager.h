@@ -42,14 +42,18 @@ public:
     u32 getFactCount() const { return m_facts.size(); }
 
     // Schedules one notification per fact, dated from the system adapter's
-    // clock (nothing, with a log line, without a system adapter).
+    // clock (nothing, with a log line, without a system adapter). A fact
+    // whose date does not read is skipped with a log line; the others keep
+    // the title of their position in the list.
     void AddHistoricalFacts();
     // Cancels every scheduled local notification of the application.
     void cancelAll();
 
-    // "year-date 18:00:00" of a fact seen on the given day: this year when
+    // "yyyy-MM-dd 18:00:00" of a fact seen on the given day: this year when
     // the fact's month and day are not before today's, else the next year.
-    // A date that does not read as "%d-%d" counts 0 for what is missing.
+    // The text is rebuilt from the numbers read, so "7-4" gives "-07-04".
+    // A date that is not exactly "month-day" (month 1 to 12, day 1 to 31)
+    // gives an empty text; such a fact is not scheduled.
     static String8 fireDateOf(const String8& date, u32 year, u32 month, u32 day);
 
     static LKF_PushLocalNotification_Manager* s_instance;

@@ -65,13 +65,40 @@ TEST_F(LocalNotificationFlow, BackgroundSchedulesTheFactsAndForegroundCancelsThe
         EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 1u);
         EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 3u);
         EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
+
+        // Twice to the background without coming back: the list twice. Every
+        // return to the foreground cancels all.
+        system.setBackground();
+        system.setBackground();
+        EXPECT_EQ(LocalNotifications::getPendingCount(), 6u);
+        system.setForeground();
+        EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
+        EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 2u);
     }
 
     // Without the manager the adapter schedules and cancels nothing.
     system.setBackground();
     system.setForeground();
-    EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 3u);
-    EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 1u);
+    EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 9u);
+    EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 2u);
+}
+
+TEST_F(LocalNotificationFlow, AFactWhoseDateDoesNotReadIsSkippedAndTheOthersKeepTheirTitles)
+{
+    SystemAdapter_iOS system;
+    LKF_PushLocalNotification_Manager manager;
+    manager.addFact(String8("7-4"), String8("Independence"));
+    manager.addFact(String8("31/12"), String8("Unreadable"));
+    manager.addFact(String8("01-01"), String8("New year"));
+    system.setBackground();
+    ASSERT_EQ(LocalNotifications::getPendingCount(), 2u);
+    EXPECT_EQ(pendingTitle(0), "QZ0");
+    EXPECT_EQ(pendingTitle(1), "QZ2");
+    String8 fireDate;
+    ASSERT_TRUE(LocalNotifications::getPending(0, nullptr, nullptr, &fireDate));
+    EXPECT_NE(std::string(fireDate.cStr()).find("-07-04 18:00:00"), std::string::npos) << fireDate.cStr();
+    EXPECT_EQ(std::string(fireDate.cStr()).size(), 19u);
+    system.setForeground();
 }
 
 TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)
@@ -90,7 +117,15 @@ TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)
         {"07-01", 6, 15, "2026-07-01 18:00:00"}, // a later month
         {"05-30", 6, 15, "2027-05-30 18:00:00"}, // an earlier month
         {"12-31", 12, 31, "2026-12-31 18:00:00"},
-        {"bad", 6, 15, "2027-bad 18:00:00"}, // unreadable: month 0, day 0
+        {"7-4", 6, 15, "2026-07-04 18:00:00"},   // one-digit month and day are padded
+        {"1-9", 6, 15, "2027-01-09 18:00:00"},
+        {"bad", 6, 15, ""},   // unreadable: not scheduled
+        {"11", 6, 15, ""},    // no day
+        {"", 6, 15, ""},
+        {"13-01", 6, 15, ""}, // no such month
+        {"02-00", 6, 15, ""}, // no such day
+        {"02-32", 6, 15, ""},
+        {"03-04x", 6, 15, ""}, // trailing text
     };
     for (const Case& c : cases)
     {
