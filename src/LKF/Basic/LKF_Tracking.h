@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/container/vector.h"
 #include "core/types.h"
+#include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
 
 // The game's analytics: from init to Exit it listens, through the event
@@ -12,6 +14,12 @@
 // total play time, by the system time counted while the clock runs.
 // Constructing it makes it the singleton; its destructor forgets the
 // singleton when it is this object.
+//
+// Tags go, at priority 2, to the tracking module of the engine's network
+// services (the module at the module manager's tracking index); without one
+// nothing is sent, but the bookkeeping goes on. Session starts and stops
+// wait until gameStart(), social events are queued until then and sent
+// newest first, shares before it are lost.
 
 namespace ZOR
 {
@@ -27,9 +35,18 @@ enum eTrackingCheckpointStopReason : u32
 // How a clue zone was left.
 enum eClueZoneState : u32
 {
+    ClueZone_Quit = 0,
     ClueZone_Completed = 1,
     ClueZone_Left = 2,
 };
+
+namespace online
+{
+struct TrackingTagRequest;
+class TrackingTagSink;
+} // namespace online
+
+class LKF_EventProgression;
 
 class LKF_Tracking : public TemplateSingleton<LKF_Tracking>, public IEventListener
 {
@@ -54,9 +71,10 @@ public:
     bool isClockRunning() const { return m_clockRunning; }
     u32 getDeathCount() const { return m_deaths; }
     u32 getRestartCount() const { return m_restarts; }
-    // The main menu's main page started: the game counts as started, once
-    // per run.
-    void gameStart() { m_gameStarted = true; }
+    // The main menu's main page started: with a tracking module, the game
+    // counts as started (once per run) and the game-start and localisation
+    // tags go; without one nothing happens.
+    void gameStart();
     bool isGameStarted() const { return m_gameStarted; }
     // The time at the current checkpoint ends (a checkpoint reached, a
     // restart, a quit, the end of the sub-sequence). Reaching the current
@@ -77,8 +95,9 @@ public:
     f64 getCheckpointPlaytime() const { return m_checkpointPlaytime; }
     f32 getSessionPlaytime() const { return m_sessionPlaytime; }
     u32 getLastCheckpointId() const { return m_lastCheckpointId; }
-    // A memorable moment of the game (the game manager reports them).
-    void registerEventMemorableMoment() { ++m_memorableMoments; }
+    // A memorable moment of the game (the game manager reports them): the
+    // rating question may come.
+    void registerEventMemorableMoment();
     u32 getMemorableMomentCount() const { return m_memorableMoments; }
 
     // Clue zones. Without an analytics service nothing is sent; the record
@@ -101,6 +120,23 @@ public:
     u32 getCluesUsed() const { return m_cluesUsed; }
     u32 getLastClueZoneExit() const { return m_lastClueZoneExit; }
 
+    // The tracking module tags go to, or null ("tracking available").
+    static online::TrackingTagSink* trackingSink();
+    // The session tags, pending until the game has started.
+    void sessionStart();
+    void sessionStop();
+    bool isSessionStartPending() const { return m_sessionStartPending; }
+    bool isSessionStopPending() const { return m_sessionStopPending; }
+    u32 getPendingSocialEventCount() const { return m_pendingSocialEvents.size(); }
+    // "WiFi", the radio technology on a mobile network, "None".
+    const char* getConnectionTypeName() const;
+    // The last gameplay map is the game's last and its level is completed.
+    bool isGameCompleted() const;
+    // The progression tags of a finished sequence (type 1 to 3).
+    void sendProgression(u32 type, u32 chapter, u32 sequenceId, bool firstCompletion);
+    // The arguments of the checkpoint-stop record (built, never sent).
+    u32 getCheckpointRecordCount() const { return m_checkpointRecords; }
+
 private:
     bool m_listening = false;
     bool m_clockRunning = false;
@@ -120,9 +156,35 @@ private:
     u32 m_cluesAvailable = 0;
     u32 m_cluesUsed = 0;
     u32 m_lastClueZoneExit = 0;
+    i32 m_comicEndReason = 0;
+
+    bool m_sessionStartPending = false;
+    bool m_sessionStopPending = false;
+    // What the social tag reports of an event heard before the game started.
+    struct SocialRecord
+    {
+        i32 platform = 0;
+        i32 action = 0;
+        i32 gender = 0;
+        i32 ageMin = 0;
+        i32 ageMax = 0;
+    };
+    vector<SocialRecord> m_pendingSocialEvents;
+    bool m_comicTimerRunning = false;
+    f32 m_comicReadTime = 0.0f;
+    f64 m_comicTimerStart = 0.0;
+    u32 m_subSequenceId = NoCheckpoint;
+    u32 m_checkpointRecords = 0;
 
     void startClock();
     void stopClock();
+    void resumeTime();
+    void endCurrentLevel(const LKF_EventProgression& progression);
+    void sendSocialTag(const SocialRecord& social);
+    void sendShareTag(const EventShare& share);
+    void send(online::TrackingTagRequest& tag) const;
+    void sendNamed(const char* name, online::TrackingTagRequest& tag) const;
+    u32 totalPlaytime();
 
     static constexpr u32 NoCheckpoint = 0xFFFFFFFFu;
 };

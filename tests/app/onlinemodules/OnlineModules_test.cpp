@@ -481,6 +481,46 @@ TEST_F(OnlineModules, TagsReachTheAnalytics)
     EXPECT_EQ(s_trackedTags[5].rfind("game.localization PlatformLocale=", 0), 0u) << s_trackedTags[5];
 }
 
+// The game's tag requests reach the module as the tag class of their kind.
+TEST_F(OnlineModules, GameTagRequestsAreSentAsTheirTagClass)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    start();
+    auto* sink = dynamic_cast<online::TrackingTagSink*>(module(&M::trackingModuleIndex));
+    ASSERT_NE(sink, nullptr);
+    s_trackedTags.clear();
+    const auto saved = online::TrackingTagBase_MSDK::s_track;
+    online::TrackingTagBase_MSDK::s_track = &recordTrackedTag;
+
+    online::TrackingTagRequest custom;
+    custom.name = String8("28_CONTROLLER");
+    custom.priority = 2;
+    custom.add("Pad_ID", nullptr);
+    sink->sendTrackingTag(custom);
+    online::TrackingTagRequest progression;
+    progression.kind = online::TrackingTagRequest::Kind_GameProgression;
+    progression.progressionType = String8("Sequence");
+    progression.progressionValue = String8("23");
+    progression.addUnsigned("TotalPlaytime", 7);
+    sink->sendTrackingTag(progression);
+    online::TrackingTagRequest unlock;
+    unlock.kind = online::TrackingTagRequest::Kind_AchievementUnlock;
+    unlock.achievementId = 4;
+    unlock.addSigned("Delta", -1);
+    sink->sendTrackingTag(unlock);
+    online::TrackingTagRequest start;
+    start.kind = online::TrackingTagRequest::Kind_GameStart;
+    sink->sendTrackingTag(start);
+    online::TrackingTagBase_MSDK::s_track = saved;
+
+    EXPECT_EQ(s_trackedTags, (std::vector<std::string>{
+                                 "28_CONTROLLER Pad_ID=",
+                                 "game.progression TotalPlaytime=7 ProgressionType=Sequence ProgressionValue=23",
+                                 "achievement.unlock Delta=-1 AchievementId=4",
+                                 "game.start",
+                             }));
+}
+
 // The sharing and social events of the short-message module, one line each.
 class TwitterEvents : public IEventListener
 {

@@ -186,4 +186,41 @@ void TrackingModule::sendTag(const String8& name, const TrackingTagArgs& argumen
 {
     sendTag(TrackingCustomTag(name), arguments, priority);
 }
+
+void TrackingModule::sendTrackingTag(const TrackingTagRequest& request)
+{
+    TrackingTagArgs arguments;
+    for (const TrackingTagRequest::Argument& argument : request.arguments)
+        trackingAppend(arguments, argument.key.cStr(), argument.value);
+    const auto priority = static_cast<TrackingPriority::Enum>(request.priority);
+    switch (request.kind)
+    {
+    case TrackingTagRequest::Kind_GameStart:
+        sendTag(TrackingTagGameStart(), arguments, priority);
+        break;
+    case TrackingTagRequest::Kind_GameLocalization:
+    {
+        TrackingGameLocalizationTag tag;
+        tag.gameLanguage = static_cast<ZOR_LANGUAGE>(request.gameLanguage);
+        tag.subtitlesEnabled = request.subtitlesEnabled;
+        tag.subtitlesLanguage = static_cast<ZOR_LANGUAGE>(request.subtitlesLanguage);
+        sendTag(tag, arguments, priority);
+        break;
+    }
+    case TrackingTagRequest::Kind_GameProgression:
+        sendTag(TrackingGameProgressionTag(request.progressionType, request.progressionValue), arguments, priority);
+        break;
+    case TrackingTagRequest::Kind_AchievementUnlock:
+    {
+        TrackingAchievementUnlockTag tag;
+        tag.achievementId = request.achievementId;
+        sendTag(tag, arguments, priority);
+        break;
+    }
+    case TrackingTagRequest::Kind_Custom:
+    default:
+        sendTag(request.name, arguments, priority);
+        break;
+    }
+}
 } // namespace ZOR::online

@@ -4,6 +4,7 @@
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/online/Module.h"
+#include "engine/online/TrackingTags.h"
 
 // The tracking module sends the game's analytics tags (a name and key-value
 // arguments) to the mobile SDK's analytics service, at once, on the calling
@@ -44,6 +45,7 @@ struct TrackingPriority
     enum Enum : u32
     {
         Normal = 0,
+        Game = 2, // the game's own tags
     };
 };
 
@@ -135,7 +137,7 @@ public:
     explicit TrackingModuleGenerated(Module* parent) : Module(parent, Level_Full, false) {}
 };
 
-class TrackingModule : public TrackingModuleGenerated
+class TrackingModule : public TrackingModuleGenerated, public TrackingTagSink
 {
 public:
     // The engine's thread settings row named "Tracking".
@@ -159,6 +161,9 @@ public:
     void sendTag(const String8& name, const TrackingTagArg& a, const TrackingTagArg& b, const TrackingTagArg& c,
                  const TrackingTagArg& d, const TrackingTagArg& e, TrackingPriority::Enum priority);
     void sendTag(const String8& name, const TrackingTagArgs& arguments, TrackingPriority::Enum priority);
+
+    // The game's tag: built as the tag class of its kind, sent by sendTag.
+    void sendTrackingTag(const TrackingTagRequest& request) override;
 };
 
 class TrackingModule_MSDK : public TrackingModule
