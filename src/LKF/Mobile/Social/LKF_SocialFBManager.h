@@ -54,6 +54,11 @@ public:
     bool share_FaceBook() { return requestShare(); }
     u32 getShareRequestCount() const { return shareRequestCount(); }
 
+    // The text of the invitation to play sent to friends: "Vient jouer à
+    // Larkfall !" in UTF-8 (the 'à' is the two bytes C3 A0).
+    static constexpr const char* InvitationMessage = "Vient jouer \xC3\xA0 Larkfall !";
+    static constexpr const char* InvitationTitle = "Invitation";
+
     static LKF_SocialFBManager* s_instance;
 
 private:

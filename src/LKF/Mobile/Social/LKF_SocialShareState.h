@@ -6,13 +6,36 @@
 // What the encyclopaedia's page asks a social network manager to share: the
 // permission, the entry (a collectible's page or a historical entry's), its
 // two texts and the network's connected state, and the count of requests
-// made while sharing was allowed (nothing is posted from here).
+// made while sharing was allowed (nothing is posted from here). It also
+// builds the address of the shared entry's page on the static content
+// server.
 
 namespace ZOR
 {
+enum ZOR_LANGUAGE : i32;
+
 class LKF_SocialShareState
 {
 public:
+    // Deployment setting: the static content server (scheme and host, no
+    // trailing slash, at most 255 characters) in front of the pages' paths.
+    // Defaults to HTTPS; a null text restores the default.
+    static void setContentServerHost(const char* host);
+    static String8 getContentServerHost();
+    static constexpr const char* DefaultContentServerHost = "https://static-content.invalid";
+
+    // The pages' language segment for a language ("eng", "fr", ...). For
+    // languages without a page of their own (7, 8, 9 and above 17) the code
+    // is left as it was.
+    static void getLangCode(ZOR_LANGUAGE language, String8& code);
+    // The same for the localisation manager's current language.
+    static void getCurrentLang(String8& code);
+    // The host, then "/larkfall/item/items/" for a collectible or
+    // "/larkfall/wiki/wikis/" for a historical entry, the current language's
+    // code, "/", the shared id and ".html" (two slashes stand before the id
+    // for a language without pages).
+    String8 getItemAddress() const;
+
     void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
     bool isShareAllowed() const { return m_shareAllowed; }
     // Set: the shared link points at the collectible's page; clear: at the

@@ -1,0 +1,52 @@
+#include "LKF/Mobile/Social/LKF_SocialShareState.h"
+
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+
+#include <cstdio>
+
+namespace ZOR
+{
+namespace
+{
+// Plain storage: the setting outlives every string pool.
+char s_socialContentServerHost[256] = "https://static-content.invalid";
+} // namespace
+
+void LKF_SocialShareState::setContentServerHost(const char* host)
+{
+    std::snprintf(s_socialContentServerHost, sizeof(s_socialContentServerHost), "%s",
+                  host != nullptr ? host : DefaultContentServerHost);
+}
+
+String8 LKF_SocialShareState::getContentServerHost()
+{
+    return String8(s_socialContentServerHost);
+}
+
+void LKF_SocialShareState::getLangCode(ZOR_LANGUAGE language, String8& code)
+{
+    static const char* const codes[] = {"eng", "fr",  "jpn", "grm", "esp", "ita", "kor", nullptr, nullptr,
+                                        nullptr, "pol", "rus", "deu", "dnk", "nor", "cze", "fin", "bra"};
+    const i32 index = static_cast<i32>(language);
+    if (index >= 0 && index < static_cast<i32>(sizeof(codes) / sizeof(codes[0])) && codes[index] != nullptr)
+        code = String8(codes[index]);
+}
+
+void LKF_SocialShareState::getCurrentLang(String8& code)
+{
+    const Singletons* registry = Singletons::m_this;
+    if (registry != nullptr && registry->m_localisationManager != nullptr)
+        getLangCode(registry->m_localisationManager->getCurrentLanguage(), code);
+}
+
+String8 LKF_SocialShareState::getItemAddress() const
+{
+    String8 language;
+    getCurrentLang(language);
+    char id[16];
+    std::snprintf(id, sizeof(id), "%u", m_sharedId);
+    return getContentServerHost() + (m_collectible ? "/larkfall/item/items/" : "/larkfall/wiki/wikis/") + language +
+           "/" + id + ".html";
+}
+} // namespace ZOR
