@@ -4,6 +4,8 @@
 
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialShareState.h"
+#include "LKF/Mobile/Social/LKF_SocialTWManager.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 
@@ -81,5 +84,59 @@ TEST_F(SocialSharing, TheInvitationTextCarriesTheAGrave)
     ASSERT_EQ(std::strlen(LKF_SocialFBManager::InvitationMessage), sizeof(expected));
     EXPECT_EQ(std::memcmp(LKF_SocialFBManager::InvitationMessage, expected, sizeof(expected)), 0);
     EXPECT_EQ(std::string(LKF_SocialFBManager::InvitationMessage).find("\xEF\xBF\xBD"), std::string::npos);
+}
+
+class SocialSystem : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8("player"); }
+    String8 dateTime() const override { return String8("now"); }
+    int getCurrentNetworkConnectionType() override { return connection; }
+    bool isTwitterAvailable() override { return twitter; }
+    void displayWarningDialog(String8& title, String8& text) override
+    {
+        (void)title, (void)text;
+        ++warnings;
+    }
+    void openURLInAppTwitter(const String8& url) const override { opened.push_back(url.cStr()); }
+    int connection = 1;
+    bool twitter = false;
+    u32 warnings = 0;
+    mutable std::vector<std::string> opened;
+};
+
+// Twitter: an address asked for while Twitter is not set up waits, and opens
+// at the first update where Twitter is available; the player's choice
+// follows the platform's availability from one update to the next; without
+// a network the player is warned and nothing waits.
+TEST_F(SocialSharing, TwitterLinksWaitForTwitterAndTheChoiceFollowsAvailability)
+{
+    SocialSystem system;
+    LKF_SocialTWManager twitter;
+    twitter.OpenLink(String8("https://pages.example/a.html"));
+    EXPECT_EQ(system.warnings, 1u); // not configured on the device
+    EXPECT_FALSE(twitter.isConnected());
+    EXPECT_EQ(twitter.getPendingRequest(), u32(LKF_SocialShareState::PendingRequest_OpenLink));
+    twitter.update();
+    EXPECT_TRUE(system.opened.empty());
+
+    system.twitter = true;
+    twitter.update();
+    EXPECT_EQ(system.opened, (std::vector<std::string>{"https://pages.example/a.html"}));
+    EXPECT_EQ(twitter.getPendingRequest(), u32(LKF_SocialShareState::PendingRequest_None));
+    EXPECT_STREQ(twitter.getPendingArgument().cStr(), "none");
+    EXPECT_TRUE(twitter.isConnected());
+    twitter.disconnect();
+    EXPECT_FALSE(twitter.isConnected());
+    twitter.update();
+    EXPECT_TRUE(twitter.isConnected());
+    twitter.OpenLink(String8("b"));
+    EXPECT_EQ(system.opened.size(), 2u);
+
+    system.connection = 0;
+    twitter.OpenLink(String8("c"));
+    EXPECT_EQ(system.warnings, 2u);
+    EXPECT_EQ(system.opened.size(), 2u);
+    EXPECT_EQ(twitter.getPendingRequest(), u32(LKF_SocialShareState::PendingRequest_None));
 }
 } // namespace

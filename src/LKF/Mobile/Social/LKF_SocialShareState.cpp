@@ -1,5 +1,6 @@
 #include "LKF/Mobile/Social/LKF_SocialShareState.h"
 
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -48,5 +49,33 @@ String8 LKF_SocialShareState::getItemAddress() const
     std::snprintf(id, sizeof(id), "%u", m_sharedId);
     return getContentServerHost() + (m_collectible ? "/larkfall/item/items/" : "/larkfall/wiki/wikis/") + language +
            "/" + id + ".html";
+}
+
+bool LKF_SocialShareState::isNetworkDisabled()
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    return system == nullptr || system->getCurrentNetworkConnectionType() == 0;
+}
+
+bool LKF_SocialShareState::checkCurrentNetworkConnectionType(i32 type)
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    const i32 current = system != nullptr ? system->getCurrentNetworkConnectionType() : 0;
+    if (current != type)
+        return false;
+    if (system != nullptr)
+    {
+        String8 title = localisedText(NoNetworkTitleText);
+        String8 text = localisedText(NoNetworkMessageText);
+        system->displayWarningDialog(title, text);
+    }
+    return true;
+}
+
+String8 LKF_SocialShareState::localisedText(u32 id)
+{
+    const LocalisationManager* texts =
+        Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
+    return texts != nullptr ? texts->getText(LocalisationId(id)) : String8();
 }
 } // namespace ZOR

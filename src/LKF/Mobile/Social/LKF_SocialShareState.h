@@ -36,6 +36,28 @@ public:
     // for a language without pages).
     String8 getItemAddress() const;
 
+    // No network connection (the system adapter's connection type 0; no
+    // system adapter counts as none).
+    static bool isNetworkDisabled();
+    // When the connection type is 'type', the warning dialog (texts 2128
+    // and 2417) and true. Called with 0: true means no network, and the
+    // player was told.
+    static bool checkCurrentNetworkConnectionType(i32 type);
+    static constexpr u32 NoNetworkTitleText = 2128;
+    static constexpr u32 NoNetworkMessageText = 2417;
+
+    // The request carried out once the service is connected.
+    enum PendingRequest : u32
+    {
+        PendingRequest_OpenLink = 0,
+        PendingRequest_InviteFriends = 1,
+        PendingRequest_Achievements = 2,
+        PendingRequest_Post = 3,
+        PendingRequest_None = 4,
+    };
+    u32 getPendingRequest() const { return m_pendingRequest; }
+    const String8& getPendingArgument() const { return m_pendingArgument; }
+
     void setShareAllowed(bool allowed) { m_shareAllowed = allowed; }
     bool isShareAllowed() const { return m_shareAllowed; }
     // Set: the shared link points at the collectible's page; clear: at the
@@ -64,6 +86,15 @@ protected:
         return true;
     }
     u32 shareRequestCount() const { return m_shareRequests; }
+    void setPending(u32 request, const String8& argument)
+    {
+        m_pendingRequest = request;
+        m_pendingArgument = argument;
+    }
+    // After a pending request ran: none, argument "none".
+    void clearPending() { setPending(PendingRequest_None, String8("none")); }
+    // The localised text of that id (empty without localisation).
+    static String8 localisedText(u32 id);
 
 private:
     bool m_shareAllowed = false;
@@ -72,5 +103,7 @@ private:
     u32 m_sharedId = 0;
     u32 m_shareRequests = 0;
     String8 m_shareTexts[2];
+    u32 m_pendingRequest = PendingRequest_None;
+    String8 m_pendingArgument;
 };
 } // namespace ZOR

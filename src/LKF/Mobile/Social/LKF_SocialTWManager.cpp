@@ -1,6 +1,7 @@
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 
 #include "core/memory/Memory.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
@@ -37,8 +38,67 @@ LKF_SocialTWManager::~LKF_SocialTWManager()
 
 
 
+namespace
+{
+bool twitterAvailable()
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    return system != nullptr && system->isTwitterAvailable();
+}
+} // namespace
+
 void LKF_SocialTWManager::update()
 {
     ++m_updateCount;
+    SystemAdapter* system = SystemAdapter::getptr();
+    if (twitterAvailable() && !isNetworkDisabled())
+    {
+        if (getPendingRequest() == PendingRequest_OpenLink)
+        {
+            system->openURLInAppTwitter(getPendingArgument());
+            clearPending();
+        }
+        else if (getPendingRequest() == PendingRequest_Post)
+        {
+            clearPending();
+            postMessage();
+        }
+    }
+    setConnected(twitterAvailable());
+}
+
+void LKF_SocialTWManager::connect()
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    if (twitterAvailable())
+    {
+        setConnected(true);
+        return;
+    }
+    if (SystemAdapter* system = SystemAdapter::getptr())
+    {
+        String8 title;
+        String8 text = localisedText(NotConfiguredText);
+        system->displayWarningDialog(title, text);
+    }
+}
+
+bool LKF_SocialTWManager::isConnected() const
+{
+    return twitterAvailable() && LKF_SocialShareState::isConnected();
+}
+
+void LKF_SocialTWManager::OpenLink(const String8& link)
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    if (isConnected())
+    {
+        SystemAdapter::getptr()->openURLInAppTwitter(link);
+        return;
+    }
+    connect();
+    setPending(PendingRequest_OpenLink, link);
 }
 } // namespace ZOR

@@ -22,8 +22,21 @@ public:
     LKF_SocialTWManager(const LKF_SocialTWManager&) = delete;
     LKF_SocialTWManager& operator=(const LKF_SocialTWManager&) = delete;
 
+    // Per frame: with Twitter available and a network, the pending request
+    // runs (an address opens in the in-app page, a post is asked again);
+    // then the player's choice follows the platform's availability.
     void update();
     u64 getUpdateCount() const { return m_updateCount; }
+
+    // No network: the warning. Twitter available: the player uses it;
+    // otherwise the warning with text 2324 (not configured on the device).
+    void connect();
+    void disconnect() { setConnected(false); }
+    // Twitter available and chosen by the player.
+    bool isConnected() const;
+    // Opens the address in the in-app page, once connected.
+    void OpenLink(const String8& link);
+    static constexpr u32 NotConfiguredText = 2324;
 
     // ---- the encyclopaedia page to post (written by the encyclopaedia)
     // Text 0 or 1 (other indices are ignored).
