@@ -37,6 +37,13 @@ public:
     mutable std::vector<std::string> opened;
 };
 
+// A device where Twitter is set up.
+class TwitterSystem : public ClockSystem
+{
+public:
+    bool isTwitterAvailable() override { return true; }
+};
+
 // An element of the page: its friendly id, the localisation id last given.
 class PageItem : public UIItem
 {
@@ -276,6 +283,7 @@ TEST_F(WikiPage, LinksAndTheCloseButtonAnswerOnlyWhileActive)
 // for a refresh.
 TEST_F(WikiPage, ValidatedElementsShareAndOpenTheOverlays)
 {
+    TwitterSystem system;
     WikiItem item = entry(501, 502, 503, false);
     m_wiki.AddOasisInformation(&item);
     m_twitter.setConnected(true);
