@@ -357,6 +357,11 @@ TEST_F(TrackingTags, RatingOutcomesAreBroadcastAndTagged)
     }
     EXPECT_TRUE(rating.isPausePending()); // the yes launched the platform's prompt
     EXPECT_TRUE(rating.isNeverAsk());
+    // The game pauses at the next update.
+    EXPECT_FALSE(game.manager->isPaused());
+    rating.Update(0.0f);
+    EXPECT_FALSE(rating.isPausePending());
+    EXPECT_TRUE(game.manager->isPaused());
 
     // The platform prompt's own answers.
     const std::pair<i32, const char*> callbacks[] = {{EventAppRatingCallbacks::Callback_Rate, "YES_AttempToRateApp"},
