@@ -131,6 +131,8 @@ public:
     virtual ~FacebookModuleEvents() = default;
     virtual bool addListener(FacebookModuleListener* listener) = 0;
     virtual void removeListener(FacebookModuleListener* listener) = 0;
+    // Starts a sign-in from a clean state (the previous session closed).
+    virtual void initConnection() {}
 };
 
 struct OnlineHooks

@@ -6,6 +6,8 @@
 #include "LKF/Mobile/Social/LKF_SocialShareState.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/online/Module.h"
+#include "engine/online/OnlineHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -99,6 +101,7 @@ public:
         ++warnings;
     }
     void openURLInAppTwitter(const String8& url) const override { opened.push_back(url.cStr()); }
+    void openURLInAppFB(const String8& url) const override { opened.push_back("fb " + std::string(url.cStr())); }
     int connection = 1;
     bool twitter = false;
     u32 warnings = 0;
@@ -138,5 +141,47 @@ TEST_F(SocialSharing, TwitterLinksWaitForTwitterAndTheChoiceFollowsAvailability)
     EXPECT_EQ(system.warnings, 2u);
     EXPECT_EQ(system.opened.size(), 2u);
     EXPECT_EQ(twitter.getPendingRequest(), u32(LKF_SocialShareState::PendingRequest_None));
+}
+
+// The social network's module as the Facebook manager sees it.
+class FakeFacebookModule : public online::Module, public online::FacebookModuleEvents
+{
+public:
+    FakeFacebookModule() { online::OnlineHooks::s_facebook = this; }
+    ~FakeFacebookModule() override { online::OnlineHooks::s_facebook = nullptr; }
+    bool addListener(online::FacebookModuleListener*) override { return true; }
+    void removeListener(online::FacebookModuleListener*) override {}
+    void initConnection() override { ++freshSignIns; }
+    u32 freshSignIns = 0;
+};
+
+// Facebook: an address asked for while signed out starts a fresh sign-in
+// and opens once the module is connected; signed in, it opens at once.
+TEST_F(SocialSharing, FacebookLinksWaitForTheSignIn)
+{
+    SocialSystem system;
+    FakeFacebookModule module;
+    module.init();
+    LKF_SocialFBManager facebook;
+    facebook.OpenLink(String8("https://pages.example/f.html"));
+    EXPECT_EQ(module.freshSignIns, 1u);
+    EXPECT_FALSE(facebook.isConnected());
+    facebook.update();
+    EXPECT_TRUE(system.opened.empty());
+    for (int i = 0; i < 3 && !facebook.isConnected(); ++i)
+        module.update(); // the sign-in completes
+    ASSERT_TRUE(facebook.isConnected());
+    facebook.update();
+    EXPECT_EQ(system.opened, (std::vector<std::string>{"fb https://pages.example/f.html"}));
+    EXPECT_STREQ(facebook.getPendingArgument().cStr(), "none");
+    facebook.OpenLink(String8("g"));
+    facebook.connect(); // already connected: nothing
+    EXPECT_EQ(module.freshSignIns, 1u);
+    EXPECT_EQ(system.opened.size(), 2u);
+
+    system.connection = 0;
+    facebook.OpenLink(String8("h"));
+    EXPECT_EQ(system.warnings, 1u);
+    EXPECT_EQ(system.opened.size(), 2u);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
@@ -67,9 +68,62 @@ void LKF_SocialFBManager::onFBPostMessageError(u32 request, const online::Error&
 
 
 
+namespace
+{
+online::Module* facebookModule()
+{
+    return dynamic_cast<online::Module*>(online::OnlineHooks::s_facebook);
+}
+} // namespace
+
 void LKF_SocialFBManager::update()
 {
     ++m_updateCount;
+    const online::Module* module = facebookModule();
+    if (module == nullptr || !module->isConnected() || isNetworkDisabled())
+        return;
+    if (getPendingRequest() == PendingRequest_OpenLink)
+    {
+        if (const SystemAdapter* system = SystemAdapter::getptr())
+            system->openURLInAppFB(getPendingArgument());
+        clearPending();
+    }
+}
+
+bool LKF_SocialFBManager::isConnected() const
+{
+    const online::Module* module = facebookModule();
+    return module != nullptr && module->isConnected();
+}
+
+void LKF_SocialFBManager::connect()
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    online::Module* module = facebookModule();
+    if (module == nullptr || module->isConnected())
+        return;
+    online::OnlineHooks::s_facebook->initConnection();
+    module->connect(true);
+}
+
+void LKF_SocialFBManager::disconnect()
+{
+    if (online::Module* module = facebookModule())
+        module->disconnect();
+}
+
+void LKF_SocialFBManager::OpenLink(const String8& link)
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    if (isConnected())
+    {
+        SystemAdapter::getptr()->openURLInAppFB(link);
+        return;
+    }
+    connect();
+    setPending(PendingRequest_OpenLink, link);
 }
 
 String8 LKF_SocialFBManager::getPathTextureScreenShot() const

@@ -28,8 +28,18 @@ public:
     void init();
     bool isInitialized() const { return m_initialized; }
 
+    // Per frame: once the network's module is connected and the network is
+    // on, an address asked for while signed out opens in the in-app page.
     void update();
     u64 getUpdateCount() const { return m_updateCount; }
+
+    // The network's module is connected.
+    bool isConnected() const;
+    // No network: the warning. Signed out: a fresh sign-in starts.
+    void connect();
+    void disconnect();
+    // Opens the address in the in-app page, once signed in.
+    void OpenLink(const String8& link);
     // Where the system adapter writes the screenshot to share: the
     // application-support folder followed by "tempscreenShot.jpg".
     String8 getPathTextureScreenShot() const;

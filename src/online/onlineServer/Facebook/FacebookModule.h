@@ -128,7 +128,7 @@ public:
 
     // Back to Disconnected and signed out, so that the next connection signs
     // in afresh.
-    void initConnection();
+    void initConnection() override;
     // The application returned to the foreground: no operation starts for a
     // few state steps, then the ones still running are cancelled.
     void resume() { m_cancelCountdown = ResumeCancelSteps; }
