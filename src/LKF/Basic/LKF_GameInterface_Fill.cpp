@@ -86,6 +86,11 @@
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Mobile/LKF_OptionMobilePage.h"
+#include "LKF/Mobile/LKF_iCloudOptionPage.h"
+#include "LKF/Mobile/UI/LKF_ChapterMenu.h"
+#include "LKF/Mobile/UI/LKF_LanguageMenu.h"
+#include "LKF/Mobile/UI/LKF_MainMenu.h"
 #include "LKF/Components/LKF_SaveNotificationComponent.h"
 #include "LKF/PC/UI/LKF_UITutorialComponent.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
@@ -268,6 +273,12 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<WwiseActivatorComponent>();
     // The trajectory follower held left of a screen line.
     components.add<LKF_ScreenSideTrajectoryFollowerComponent>();
+    // The front end's main, chapter, options, cloud-save and language pages.
+    components.add<LKF_OptionMobilePage>();
+    components.add<LKF_iCloudOptionPage>();
+    components.add<LKF_MainMenu>();
+    components.add<LKF_ChapterMenu>();
+    components.add<LKF_LanguageMenu>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -392,6 +403,12 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<WwiseActivatorComponent_Template>();
     // The trajectory follower held left of a screen line.
     templates.add<LKF_ScreenSideTrajectoryFollowerComponent_Template>();
+    // The front end's main, chapter, options, cloud-save and language pages.
+    templates.add<LKF_OptionMobilePage_Template>();
+    templates.add<LKF_iCloudOptionPage_Template>();
+    templates.add<LKF_MainMenu_Template>();
+    templates.add<LKF_ChapterMenu_Template>();
+    templates.add<LKF_LanguageMenu_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

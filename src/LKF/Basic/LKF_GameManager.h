@@ -405,6 +405,7 @@ public:
     void initEditedOptions();
     void deleteEditedOptions();
     const MenuOptionSave* getEditedOptions() const { return m_editedOptions; }
+    MenuOptionSave* getEditedOptions() { return m_editedOptions; }
     // When the edited options differ from the universe's (m_saved aside):
     // they become the universe's, marked saved, and are saved (tag
     // 0x80000001, slot 0); the save's answer. False, nothing written, when

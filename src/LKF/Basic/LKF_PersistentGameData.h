@@ -32,6 +32,8 @@ public:
     bool m_subtitles = true;
     bool m_veteran = false;
     bool m_spareOption = false;
+    // The voice language and the text language (the engine's language
+    // numbers), chosen on the language page.
     u32 m_spareWord0 = 0;
     u32 m_spareWord1 = 0;
     String8 m_reservedTexts[ReservedTextCount];

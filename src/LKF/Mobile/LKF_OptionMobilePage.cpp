@@ -6,24 +6,62 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/LKF_MobilePageAnswer.h"
+#include "LKF/Mobile/LKF_iCloudOptionPage.h"
+#include "LKF/Mobile/UI/LKF_LanguageMenu.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/zinput/ZInputManager.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 namespace ZOR
 {
-void LKF_OptionMobilePage::onBecomeActive()
+void LKF_OptionMobilePage_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    UIMenuBasic::onBecomeActive();
+    serializer->OpenGroupSuper("UIMenuBasic_Template");
+    UIMenuBasic_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIMenuBasic_Template");
+}
+
+void LKF_OptionMobilePage::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("UIMenuBasic");
+    UIMenuBasic::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIMenuBasic");
+}
+
+LKF_OptionMobilePage::~LKF_OptionMobilePage()
+{
+    listenToInput(false);
+}
+
+void LKF_OptionMobilePage::listenToInput(bool listen)
+{
+    ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr;
+    if (input == nullptr || listen == m_listening)
+        return;
+    if (listen)
+        input->AddListener(this, ZInputManager::Category_Menu);
+    else
+        input->RemoveListener(this);
+    m_listening = listen;
+}
+
+void LKF_OptionMobilePage::onSceneActive()
+{
+    UIMenuBasic::onSceneActive();
+    listenToInput(true);
     m_state = State_Inactive;
-    m_menuType = (m_menuType & ~MenuType_IgnoreTouch) | MenuType_DimBackground;
+    m_menuType = (m_menuType & ~static_cast<u32>(MenuType_IgnoreTouch)) | MenuType_DimBackground;
     showOptionButtons();
     m_state = State_MainPage;
 }
 
-void LKF_OptionMobilePage::onBecomeInactive()
+void LKF_OptionMobilePage::onSceneInactive()
 {
     m_state = State_Inactive;
-    UIMenuBasic::onBecomeInactive();
+    listenToInput(false);
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_OptionMobilePage::showOptionButtons()
@@ -42,8 +80,28 @@ void LKF_OptionMobilePage::showOptionButtons()
 void LKF_OptionMobilePage::Update(f32 dt)
 {
     UIMenuBasic::Update(dt);
-    if (m_state == State_MainPage)
+    switch (m_state)
+    {
+    case State_LanguagePage:
+        if (m_languagePage != nullptr && m_languagePage->getState() == LKF_LanguageMenu::State_Closing)
+        {
+            stopLanguagePage();
+            m_state = State_MainPage;
+        }
+        break;
+    case State_CloudPage:
+        if (m_cloudPage != nullptr && m_cloudPage->getState() == LKF_iCloudOptionPage::State_Closing)
+        {
+            stopiCloudOptionPage();
+            m_state = State_MainPage;
+        }
+        break;
+    case State_MainPage:
         updateMainOptionPage();
+        break;
+    default:
+        break;
+    }
 }
 
 void LKF_OptionMobilePage::updateMainOptionPage()
@@ -72,6 +130,12 @@ void LKF_OptionMobilePage::updateMainOptionPage()
     case HelpButtonId:
         startHelpPage();
         break;
+    case LanguageButtonId:
+        startLanguagePage();
+        break;
+    case CloudButtonId:
+        startiCloudOptionPage();
+        break;
     case SoundButtonId:
         if (manager != nullptr)
             GameManagerServices::setItemAnim(getChildComponent(StringID(SoundButtonId), true),
@@ -91,6 +155,39 @@ void LKF_OptionMobilePage::updateMainOptionPage()
     resetValidateState();
 }
 
+template <typename Page>
+Page* LKF_OptionMobilePage::showSubPage(u32 menuId)
+{
+    UIMenuManager* menus = GameManagerServices::menuManager();
+    Page* page = menus != nullptr ? dynamic_cast<Page*>(menus->showUIMenu(StringID(menuId))) : nullptr;
+    if (page == nullptr)
+        return nullptr;
+    if (const LKF_GameManager* manager = LKF_GameManager::getInstance())
+        page->setListeningControllerId(static_cast<i32>(manager->getMainPlayerControllerId()));
+    return page;
+}
+
+void LKF_OptionMobilePage::hideSubPage(UIMenuBasic* page)
+{
+    if (UIMenuManager* menus = GameManagerServices::menuManager())
+    {
+        menus->hideUIMenu(page);
+        menus->showUIMenu(this);
+    }
+}
+
+void LKF_OptionMobilePage::startiCloudOptionPage()
+{
+    if (m_state == State_CloudPage)
+        return;
+    m_state = State_CloudPage;
+    if (m_cloudPage != nullptr)
+        return;
+    m_cloudPage = showSubPage<LKF_iCloudOptionPage>(CloudMenuId);
+    if (m_cloudPage != nullptr)
+        m_cloudPage->setOwner(this);
+}
+
 void LKF_OptionMobilePage::startHelpPage()
 {
     if (m_state == State_HelpPage)
@@ -98,25 +195,71 @@ void LKF_OptionMobilePage::startHelpPage()
     m_state = State_HelpPage;
     if (m_helpPage != nullptr)
         return;
-    UIMenuManager* menus = GameManagerServices::menuManager();
-    m_helpPage = menus != nullptr ? dynamic_cast<LKF_HelpMenu*>(menus->showUIMenu(StringID(HelpMenuId))) : nullptr;
-    if (m_helpPage == nullptr)
+    m_helpPage = showSubPage<LKF_HelpMenu>(HelpMenuId);
+    if (m_helpPage != nullptr)
+        m_helpPage->setPageIndex(0);
+}
+
+void LKF_OptionMobilePage::startLanguagePage()
+{
+    if (m_state == State_LanguagePage)
         return;
-    m_helpPage->setPageIndex(0);
-    const LKF_GameManager* manager = LKF_GameManager::getInstance();
-    if (manager != nullptr)
-        m_helpPage->setListeningControllerId(static_cast<i32>(manager->getMainPlayerControllerId()));
+    m_state = State_LanguagePage;
+    if (m_languagePage != nullptr)
+        return;
+    m_languagePage = showSubPage<LKF_LanguageMenu>(LanguageMenuId);
+    if (m_languagePage != nullptr)
+        m_languagePage->setOwner(this);
+}
+
+void LKF_OptionMobilePage::stopiCloudOptionPage()
+{
+    if (m_cloudPage == nullptr)
+        return;
+    LKF_iCloudOptionPage* page = m_cloudPage;
+    m_cloudPage = nullptr;
+    hideSubPage(page);
 }
 
 void LKF_OptionMobilePage::stopHelpPage()
 {
-    if (m_helpPage != nullptr)
+    if (m_helpPage == nullptr)
+        return;
+    LKF_HelpMenu* page = m_helpPage;
+    m_helpPage = nullptr;
+    hideSubPage(page);
+}
+
+void LKF_OptionMobilePage::stopLanguagePage()
+{
+    if (m_languagePage == nullptr)
+        return;
+    LKF_LanguageMenu* page = m_languagePage;
+    m_languagePage = nullptr;
+    hideSubPage(page);
+}
+
+void LKF_OptionMobilePage::Receive(u32 controller, f32 value, const StringID& action)
+{
+    (void)controller, (void)value;
+    if (action.getId() != MenuBackAction)
+        return;
+    switch (m_state)
     {
-        if (UIMenuManager* menus = GameManagerServices::menuManager())
-            menus->hideUIMenu(m_helpPage);
-        m_helpPage = nullptr;
+    case State_MainPage:
+        m_state = State_Leaving;
+        break;
+    case State_CloudPage:
+        stopiCloudOptionPage();
+        break;
+    case State_HelpPage:
+        stopHelpPage();
+        break;
+    case State_LanguagePage:
+        stopLanguagePage();
+        break;
+    default:
+        break;
     }
-    if (m_state == State_HelpPage)
-        m_state = State_MainPage;
 }
 } // namespace ZOR

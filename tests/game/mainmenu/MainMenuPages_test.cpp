@@ -101,7 +101,11 @@ public:
         m_page->onActorLoaded(Pickable::HotReloadType_None);
         m_page->onFinalizeLoad();
     }
-    void show() { m_page->onBecomeActive(); }
+    void show()
+    {
+        m_page->onSceneActive();
+        m_page->onBecomeActive();
+    }
 
     // The player validates the button; the page then runs its frame.
     void press(UIItem* button)
@@ -197,6 +201,8 @@ TEST(MainMenuPages, OptionsPageButtons)
     EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_HelpPage);
     EXPECT_EQ(options.page()->getHelpPage(), &helpPage);
     options.page()->stopHelpPage();
+    // Shown again when the help page is hidden: back in the main state.
+    options.show();
     EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
     EXPECT_EQ(options.page()->getHelpPage(), nullptr);
 

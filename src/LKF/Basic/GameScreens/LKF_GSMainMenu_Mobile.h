@@ -215,6 +215,10 @@ public:
     bool isSkipCreditsShown() const { return m_skipCreditsShown; }
     bool isHeadPhonesDismissable() const { return m_headPhonesDismissable; }
     u32 getMainPageStarts() const { return m_mainPageStarts; }
+    // A save is present in slot 0 (the cloud-save page replaced it).
+    void setSavePresent(bool present) { setFlag(MainMenuFlag_SavePresent, present); }
+    // The progression was reset to a new game from the options.
+    void requestNewGame() { setFlag(MainMenuFlag_NewGameRequested, true); }
     // The mission map starts the new game this menu asked for: answers
     // whether it was asked, and clears the request.
     bool takeNewGameRequest()

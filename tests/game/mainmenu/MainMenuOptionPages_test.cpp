@@ -1,0 +1,461 @@
+// The options page's sub-pages over the main menu: the language page and its
+// two lists, the cloud-save page with a folder-backed cloud container, and
+// the main and chapter menu pages. Each page is a menu component on an actor
+// whose buttons are item actors bound to it.
+
+#include "MainMenuTestSupport.h"
+
+#include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Mobile/LKF_OptionMobilePage.h"
+#include "LKF/Mobile/LKF_iCloudOptionPage.h"
+#include "LKF/Mobile/UI/LKF_ChapterMenu.h"
+#include "LKF/Mobile/UI/LKF_LanguageMenu.h"
+#include "LKF/Mobile/UI/LKF_MainMenu.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/Bind.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/localisation/LocalisationId.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
+#include "platform/files/CloudContainer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::MainMenuTest;
+
+namespace OptionPagesTest
+{
+// An item answering to a fixed friendly id that keeps the texts it is given.
+class Item : public UIItemBasic
+{
+public:
+    explicit Item(u32 id) : m_id(id) {}
+    StringID getFriendlyID() const override { return StringID(m_id); }
+    void setLoc(const LocalisationId& id) override { loc = id; }
+    void setText(const String8& value) override { text = value.cStr(); }
+    LocalisationId loc;
+    std::string text;
+
+private:
+    u32 m_id;
+};
+
+// A page component answering to the menu id it is shown by.
+template <typename Page, u32 MenuId>
+class Shown : public Page
+{
+public:
+    StringID getFriendlyID() const override { return StringID(MenuId); }
+};
+
+// The page on its actor with its items bound to it, registered with the
+// menu manager once loaded.
+template <typename Page>
+class Screen
+{
+public:
+    Screen(Menu& menu, Page* page) : m_menu(menu), m_page(page)
+    {
+        if (UIMenuInterface* plain = menu.menus.getUIMenu(page->getFriendlyID()))
+            menu.menus.unregisterUIMenu(plain);
+        m_actor.setIs2D(true);
+        m_actor.addComponent(page);
+        page->setActor(&m_actor);
+        page->setTemplate(&m_pageTemplate);
+        page->setInitialMenuType(UIMenu::MenuType_Modal | UIMenu::MenuType_CanBack);
+    }
+    ~Screen()
+    {
+        m_menu.screen.reset();
+        m_page->onStartDestroy(false);
+        m_items.clear();
+    }
+
+    Item* add(u32 id)
+    {
+        auto actor = std::make_unique<Actor>();
+        auto* item = new Item(id);
+        actor->setIs2D(true);
+        actor->addComponent(item);
+        item->setActor(actor.get());
+        item->setTemplate(&m_itemTemplate);
+        actor->createParentBind(true, &m_actor, Bind::Type_Root, 0, false, false, false, false);
+        item->onActorLoaded(Pickable::HotReloadType_None);
+        m_items.push_back(std::move(actor));
+        return item;
+    }
+    void load()
+    {
+        m_page->onActorLoaded(Pickable::HotReloadType_None);
+        m_page->onFinalizeLoad();
+    }
+    void show()
+    {
+        m_page->onSceneActive();
+        m_page->onBecomeActive();
+    }
+    void press(UIItem* item)
+    {
+        m_page->select(item);
+        ASSERT_TRUE(m_page->valide(0, StringID()));
+        m_page->Update(0.0f);
+    }
+    void pressBack()
+    {
+        m_page->back(0, StringID());
+        m_page->Update(0.0f);
+    }
+    Page* page() const { return m_page; }
+
+private:
+    Menu& m_menu;
+    Page* m_page;
+    Actor m_actor;
+    UIMenuBasic_Template m_pageTemplate;
+    UIItemBasic_Template m_itemTemplate;
+    std::vector<std::unique_ptr<Actor>> m_items;
+};
+
+using OptionsPage = Shown<LKF_OptionMobilePage, LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_OPTION_ID>;
+using LanguagePage = Shown<LKF_LanguageMenu, LKF_OptionMobilePage::LanguageMenuId>;
+using CloudPage = Shown<LKF_iCloudOptionPage, LKF_OptionMobilePage::CloudMenuId>;
+using VoicesList = Shown<UIMenuBasic, LKF_LanguageMenu::VoicesListMenuId>;
+using TextsList = Shown<UIMenuBasic, LKF_LanguageMenu::TextsListMenuId>;
+using ConfirmBox = Shown<UIMenuBasic, LKF_iCloudOptionPage::ConfirmBoxMenuId>;
+using BannerMenu = Shown<UIMenuBasic, LKF_MainMenu::SocialBannerMenuId>;
+using ChapterList = Shown<UIMenuBasic, LKF_ChapterMenu::ChapterListMenuId>;
+using MainPage = Shown<LKF_MainMenu, 0x1234ABCDu>;
+using ChapterPage = Shown<LKF_ChapterMenu, 0x2234ABCDu>;
+
+// The options page opens the language page over itself; the language page
+// edits the voice and text languages of the edited options in its lists
+// (voices only for the languages that have them) and the subtitles, and its
+// close hands back to the options page. "menu_back" closes a sub-page, then
+// leaves the options.
+TEST(MainMenuOptionPages, OptionsOpenTheLanguagePageWhichEditsTheLanguages)
+{
+    Menu menu;
+    Screen<OptionsPage> options(menu, new OptionsPage());
+    UIItem* languageButton = options.add(LKF_OptionMobilePage::LanguageButtonId);
+    options.load();
+    Screen<LanguagePage> language(menu, new LanguagePage());
+    UIItem* voiceButton = language.add(LKF_LanguageMenu::VoiceButtonId);
+    Item* voiceName = language.add(LKF_LanguageMenu::VoiceNameTextId);
+    UIItem* textButton = language.add(LKF_LanguageMenu::TextButtonId);
+    Item* textName = language.add(LKF_LanguageMenu::TextNameTextId);
+    UIItem* subtitles = language.add(LKF_LanguageMenu::SubtitlesButtonId);
+    UIItem* close = language.add(LKF_LanguageMenu::CloseButtonId);
+    language.load();
+    Screen<VoicesList> voices(menu, new VoicesList());
+    UIItem* japaneseVoice = voices.add(0x5A5ED3AFu);
+    UIItem* englishVoice = voices.add(0x99C4BBA5u);
+    voices.load();
+    Screen<TextsList> texts(menu, new TextsList());
+    UIItem* dutchText = texts.add(0x27541D74u);
+    texts.load();
+
+    menu.manager->initEditedOptions();
+    MenuOptionSave* edited = menu.manager->getEditedOptions();
+    ASSERT_NE(edited, nullptr);
+    edited->m_spareWord0 = 1; // French voices
+    edited->m_spareWord1 = 3; // German texts
+    options.show();
+    ASSERT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+
+    options.press(languageButton);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_LanguagePage);
+    ASSERT_EQ(options.page()->getLanguagePage(), language.page());
+    // A second press shows no second menu.
+    options.page()->startLanguagePage();
+    EXPECT_EQ(options.page()->getLanguagePage(), language.page());
+
+    language.show();
+    EXPECT_EQ(voiceName->loc, LocalisationId(2171));
+    EXPECT_EQ(textName->loc, LocalisationId(2175));
+    EXPECT_NE(language.page()->getMenuType() & UIMenu::MenuType_Unmaskable, 0u);
+
+    // Voices: Japanese has none, the list stays; English is stored.
+    language.press(voiceButton);
+    EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_VoicesList);
+    EXPECT_EQ(language.page()->getLanguageListMenu(), voices.page());
+    voices.press(japaneseVoice);
+    language.page()->Update(0.0f);
+    EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_VoicesList);
+    EXPECT_EQ(edited->m_spareWord0, 1u);
+    EXPECT_EQ(voices.page()->getValidateItem(true), nullptr);
+    voices.press(englishVoice);
+    language.page()->Update(0.0f);
+    EXPECT_EQ(edited->m_spareWord0, 0u);
+    EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_Main);
+    EXPECT_EQ(language.page()->getLanguageListMenu(), nullptr);
+    EXPECT_EQ(voiceName->loc, LocalisationId(2172));
+
+    // Texts: Dutch is offered.
+    language.press(textButton);
+    EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_TextsList);
+    texts.press(dutchText);
+    language.page()->Update(0.0f);
+    EXPECT_EQ(edited->m_spareWord1, 12u);
+    EXPECT_EQ(textName->loc, LocalisationId(2177));
+
+    // A back action in a list closes only the list.
+    language.press(textButton);
+    texts.pressBack();
+    language.page()->Update(0.0f);
+    EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_Main);
+
+    const bool hadSubtitles = edited->m_subtitles;
+    language.press(subtitles);
+    EXPECT_EQ(edited->m_subtitles, !hadSubtitles);
+
+    // Close: the options page hides the language page at once.
+    language.press(close);
+    EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_Closing);
+    EXPECT_EQ(options.page()->getLanguagePage(), nullptr);
+    // Shown again, the options page is in its main state.
+    options.show();
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+
+    // "menu_back" closes the open sub-page first, then leaves.
+    const StringID menuBack(LKF_OptionMobilePage::MenuBackAction);
+    options.press(languageButton);
+    ASSERT_EQ(options.page()->getLanguagePage(), language.page());
+    options.page()->Receive(0, 1.0f, menuBack);
+    EXPECT_EQ(options.page()->getLanguagePage(), nullptr);
+    options.show();
+    options.page()->Receive(0, 1.0f, menuBack);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_Leaving);
+    menu.manager->deleteEditedOptions();
+}
+
+// Completion texts: one decimal below 31 maps, computed in single precision.
+TEST(MainMenuOptionPages, CloudCompletionText)
+{
+    const std::pair<u32, const char*> cases[] = {{0, "0.0 %"}, {12, "38.7 %"}, {30, "96.8 %"}, {31, "100 %"},
+                                                 {40, "100 %"}};
+    for (const auto& [count, text] : cases)
+        EXPECT_STREQ(LKF_iCloudOptionPage::completionText(count).cStr(), text) << count;
+}
+
+struct CloudFixture
+{
+    explicit CloudFixture(Menu& m) : menu(m), page(m, new CloudPage()), box(m, new ConfirmBox())
+    {
+        save = page.add(LKF_iCloudOptionPage::SaveButtonId);
+        load = page.add(LKF_iCloudOptionPage::LoadButtonId);
+        reset = page.add(LKF_iCloudOptionPage::ResetButtonId);
+        close = page.add(LKF_iCloudOptionPage::CloseButtonId);
+        page.load();
+        confirm = box.add(LKF_iCloudOptionPage::BoxConfirmId);
+        cancel = box.add(LKF_iCloudOptionPage::BoxCancelId);
+        cloudCompletion = box.add(LKF_iCloudOptionPage::BoxCloudCompletionId);
+        localItems = box.add(LKF_iCloudOptionPage::BoxLocalItemsId);
+        box.load();
+        container = menu.world.home + "/cloud";
+        CloudContainer::setFolder(container.c_str());
+        menu.saves.CheckiCloudAvailable();
+        // The page takes the cloud state when made and on each return to
+        // the foreground.
+        comeBackToForeground();
+        menu.manager->setMainIndexPlayer(0, 0);
+        menu.manager->setSaveAllowed(true);
+    }
+    ~CloudFixture() { CloudContainer::setFolder(""); }
+
+    std::string cloudFile() const { return std::string(menu.saves.getCloudFolder().cStr()) + "Larkfall_0.sav"; }
+    // The message of that context is shown; closing it returns to the
+    // main state.
+    void expectMessage(i32 context)
+    {
+        ASSERT_NE(menu.messages.existsMessage(context), nullptr) << context;
+        menu.answer(context, 3);
+        EXPECT_EQ(page.page()->getState(), LKF_iCloudOptionPage::State_Main) << context;
+        EXPECT_EQ(page.page()->getConfirmBox(), nullptr);
+    }
+    void comeBackToForeground()
+    {
+        EventSetForeground foreground;
+        page.page()->onEvent(&foreground);
+    }
+    // Changes one byte of the cloud file at that offset.
+    void damageCloudFile(std::streamoff offset)
+    {
+        std::fstream file(cloudFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(offset);
+        char byte = 0;
+        file.get(byte);
+        file.seekp(offset);
+        file.put(static_cast<char>(byte ^ 0x5A));
+    }
+
+    Menu& menu;
+    Screen<CloudPage> page;
+    Screen<ConfirmBox> box;
+    UIItem* save = nullptr;
+    UIItem* load = nullptr;
+    UIItem* reset = nullptr;
+    UIItem* close = nullptr;
+    UIItem* confirm = nullptr;
+    UIItem* cancel = nullptr;
+    Item* cloudCompletion = nullptr;
+    Item* localItems = nullptr;
+    std::string container;
+};
+
+// Save and load through a folder-backed cloud container: the first save goes
+// at once, later ones after a comparison box; a load replaces the local
+// save after its box. Each result is a system message whose closing returns
+// to the main state.
+TEST(MainMenuOptionPages, CloudPageSavesAndLoadsThroughTheContainer)
+{
+    Menu menu;
+    CloudFixture cloud(menu);
+    ASSERT_TRUE(menu.saves.isCloudAvailable());
+    cloud.page.show();
+    ASSERT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
+    EXPECT_FALSE(cloud.page.page()->isFileiCloudExist());
+
+    // No cloud save: written at once, no box.
+    cloud.page.press(cloud.save);
+    EXPECT_EQ(cloud.page.page()->getConfirmBox(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(cloud.cloudFile()));
+    EXPECT_TRUE(cloud.page.page()->isFileiCloudExist());
+    EXPECT_FALSE(cloud.save->getIsDisplay());
+    cloud.expectMessage(LKF_iCloudOptionPage::Message_Saved);
+
+    // A cloud save exists: the box compares, cancel writes nothing.
+    cloud.page.press(cloud.save);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_SaveConfirmation);
+    ASSERT_EQ(cloud.page.page()->getConfirmBox(), cloud.box.page());
+    EXPECT_EQ(cloud.cloudCompletion->text, "0.0 %");
+    EXPECT_EQ(cloud.localItems->text, "0");
+    cloud.box.press(cloud.cancel);
+    cloud.page.page()->Update(0.0f);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
+    EXPECT_EQ(cloud.page.page()->getConfirmBox(), nullptr);
+
+    cloud.page.press(cloud.save);
+    cloud.box.press(cloud.confirm);
+    cloud.page.page()->Update(0.0f);
+    cloud.expectMessage(LKF_iCloudOptionPage::Message_Saved);
+
+    // "menu_back" cancels a box.
+    cloud.page.press(cloud.load);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_LoadConfirmation);
+    cloud.page.page()->Receive(0, 1.0f, StringID(LKF_iCloudOptionPage::MenuBackAction));
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
+
+    // Load: the cloud save replaces the local one.
+    std::filesystem::remove(menu.world.slotFile(0));
+    cloud.page.press(cloud.load);
+    cloud.box.press(cloud.confirm);
+    cloud.page.page()->Update(0.0f);
+    EXPECT_TRUE(menu.slotHasContent());
+    cloud.expectMessage(LKF_iCloudOptionPage::Message_Replaced);
+
+    // Close.
+    cloud.page.press(cloud.close);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Closing);
+}
+
+// A damaged cloud save (its data or its version word) is refused before it
+// is read: the comparison and the replace both show 815, and the local save
+// is left alone. Without the cloud, save and load show 811; with the cloud
+// but no cloud save, load shows 816.
+TEST(MainMenuOptionPages, CloudPageRefusesDamagedSavesAndReportsByContext)
+{
+    struct Case
+    {
+        const char* name;
+        std::streamoff offset; // in the cloud file
+    };
+    const Case cases[] = {{"data", 290}, {"version word", 260}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Menu menu;
+        CloudFixture cloud(menu);
+        cloud.page.show();
+        cloud.page.press(cloud.save);
+        cloud.expectMessage(LKF_iCloudOptionPage::Message_Saved);
+        ASSERT_TRUE(menu.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+        const auto localSize = std::filesystem::file_size(menu.world.slotFile(0));
+        cloud.damageCloudFile(c.offset);
+
+        cloud.page.press(cloud.load);
+        cloud.expectMessage(LKF_iCloudOptionPage::Message_Unreadable);
+        cloud.page.page()->iosReplaceSaveiCloud();
+        EXPECT_EQ(menu.messages.existsMessage(LKF_iCloudOptionPage::Message_Replaced), nullptr);
+        cloud.expectMessage(LKF_iCloudOptionPage::Message_Unreadable);
+        EXPECT_EQ(std::filesystem::file_size(menu.world.slotFile(0)), localSize);
+    }
+
+    Menu menu;
+    CloudFixture cloud(menu);
+    cloud.page.show();
+    cloud.page.press(cloud.load);
+    cloud.expectMessage(LKF_iCloudOptionPage::Message_NoCloudSave);
+
+    // The cloud goes away while in the background.
+    CloudContainer::setFolder("");
+    menu.saves.CheckiCloudAvailable();
+    cloud.comeBackToForeground();
+    EXPECT_FALSE(cloud.page.page()->isCloudAvailable());
+    for (UIItem* button : {cloud.save, cloud.load})
+    {
+        cloud.page.press(button);
+        cloud.expectMessage(LKF_iCloudOptionPage::Message_CloudUnavailable);
+    }
+}
+
+// The main menu page stays unmaskable and keeps the social banner shown
+// while it is shown (not in the edition without social features); the
+// chapter page shows its list with the back item as the refused back's.
+TEST(MainMenuOptionPages, MainAndChapterPagesShowTheirCompanionMenus)
+{
+    for (bool noSocial : {false, true})
+    {
+        SCOPED_TRACE(noSocial ? "no social" : "social");
+        Menu menu;
+        menu.world.system->setIsNoSocial_Version(noSocial);
+        Screen<BannerMenu> banner(menu, new BannerMenu());
+        banner.load();
+        Screen<MainPage> main(menu, new MainPage());
+        main.load();
+        main.show();
+        EXPECT_EQ(main.page()->getState(), 1u);
+        EXPECT_NE(main.page()->getMenuType() & UIMenu::MenuType_Unmaskable, 0u);
+        EXPECT_EQ(main.page()->getSocialBannerMenu(), noSocial ? nullptr : banner.page());
+        main.page()->onSceneInactive();
+        EXPECT_EQ(main.page()->getState(), 0u);
+        EXPECT_EQ(main.page()->getMenuType() & UIMenu::MenuType_Unmaskable, 0u);
+        EXPECT_EQ(main.page()->getSocialBannerMenu(), nullptr);
+    }
+
+    Menu menu;
+    Screen<ChapterList> list(menu, new ChapterList());
+    UIItem* back = list.add(LKF_ChapterMenu::BackItemId);
+    list.load();
+    Screen<ChapterPage> chapters(menu, new ChapterPage());
+    chapters.load();
+    for (u32 shown = 0; shown < 2; ++shown)
+    {
+        chapters.show();
+        ASSERT_EQ(chapters.page()->getChapterListMenu(), list.page());
+        // Going back is refused on the list: its back item is validated.
+        list.page()->setCanBack(false);
+        list.page()->back(0, StringID());
+        EXPECT_EQ(list.page()->getValidateItem(false), back);
+        list.page()->resetValidateState();
+        chapters.page()->onSceneInactive();
+        EXPECT_EQ(chapters.page()->getChapterListMenu(), nullptr);
+        list.page()->setBackFallbackItem(ObjectRef());
+    }
+}
+} // namespace OptionPagesTest
