@@ -252,6 +252,7 @@ struct CloudFixture
         reset = page.add(LKF_iCloudOptionPage::ResetButtonId);
         close = page.add(LKF_iCloudOptionPage::CloseButtonId);
         page.load();
+        title = box.add(LKF_iCloudOptionPage::BoxTitleId);
         confirm = box.add(LKF_iCloudOptionPage::BoxConfirmId);
         cancel = box.add(LKF_iCloudOptionPage::BoxCancelId);
         cloudCompletion = box.add(LKF_iCloudOptionPage::BoxCloudCompletionId);
@@ -303,6 +304,7 @@ struct CloudFixture
     UIItem* close = nullptr;
     UIItem* confirm = nullptr;
     UIItem* cancel = nullptr;
+    Item* title = nullptr;
     Item* cloudCompletion = nullptr;
     Item* localItems = nullptr;
     std::string container;
@@ -326,13 +328,14 @@ TEST(MainMenuOptionPages, CloudPageSavesAndLoadsThroughTheContainer)
     EXPECT_EQ(cloud.page.page()->getConfirmBox(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(cloud.cloudFile()));
     EXPECT_TRUE(cloud.page.page()->isFileiCloudExist());
-    EXPECT_FALSE(cloud.save->getIsDisplay());
+    EXPECT_FALSE(cloud.save->isDisplayRequested());
     cloud.expectMessage(LKF_iCloudOptionPage::Message_Saved);
 
     // A cloud save exists: the box compares, cancel writes nothing.
     cloud.page.press(cloud.save);
     EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_SaveConfirmation);
     ASSERT_EQ(cloud.page.page()->getConfirmBox(), cloud.box.page());
+    EXPECT_EQ(cloud.title->loc, LocalisationId(2137));
     EXPECT_EQ(cloud.cloudCompletion->text, "0.0 %");
     EXPECT_EQ(cloud.localItems->text, "0");
     cloud.box.press(cloud.cancel);
@@ -354,6 +357,7 @@ TEST(MainMenuOptionPages, CloudPageSavesAndLoadsThroughTheContainer)
     // Load: the cloud save replaces the local one.
     std::filesystem::remove(menu.world.slotFile(0));
     cloud.page.press(cloud.load);
+    EXPECT_EQ(cloud.title->loc, LocalisationId(2136));
     cloud.box.press(cloud.confirm);
     cloud.page.page()->Update(0.0f);
     EXPECT_TRUE(menu.slotHasContent());
@@ -457,5 +461,30 @@ TEST(MainMenuOptionPages, MainAndChapterPagesShowTheirCompanionMenus)
         EXPECT_EQ(chapters.page()->getChapterListMenu(), nullptr);
         list.page()->setBackFallbackItem(ObjectRef());
     }
+}
+
+// A reset asks for the delete confirmation; confirmed, the boot warning
+// follows and the page returns to its main state only once it is closed;
+// refused, the page returns at once.
+TEST(MainMenuOptionPages, CloudPageResetWaitsForTheBootWarning)
+{
+    Menu menu;
+    CloudFixture cloud(menu);
+    cloud.page.show();
+
+    cloud.page.press(cloud.reset);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_DeleteConfirmation);
+    EXPECT_FALSE(cloud.reset->isDisplayRequested());
+    menu.answer(LKF_iCloudOptionPage::Message_Delete, 2);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
+
+    cloud.page.press(cloud.reset);
+    menu.answer(LKF_iCloudOptionPage::Message_Delete, 3);
+    EXPECT_TRUE(cloud.page.page()->isWaitingBootWarning());
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_DeleteConfirmation);
+    menu.answer(LKF_iCloudOptionPage::Message_WarningBoot, 3);
+    EXPECT_FALSE(cloud.page.page()->isWaitingBootWarning());
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
+    EXPECT_TRUE(cloud.reset->isDisplayRequested());
 }
 } // namespace OptionPagesTest
