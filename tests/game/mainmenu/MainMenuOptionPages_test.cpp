@@ -133,7 +133,8 @@ using ChapterList = Shown<UIMenuBasic, LKF_ChapterMenu::ChapterListMenuId>;
 using MainPage = Shown<LKF_MainMenu, 0x1234ABCDu>;
 using ChapterPage = Shown<LKF_ChapterMenu, 0x2234ABCDu>;
 
-// The options page opens the language page over itself; the language page
+// The options page opens the language page over itself (and the cloud-save
+// page); the language page
 // edits the voice and text languages of the edited options in its lists
 // (voices only for the languages that have them) and the subtitles, and its
 // close hands back to the options page. "menu_back" closes a sub-page, then
@@ -143,7 +144,11 @@ TEST(MainMenuOptionPages, OptionsOpenTheLanguagePageWhichEditsTheLanguages)
     Menu menu;
     Screen<OptionsPage> options(menu, new OptionsPage());
     UIItem* languageButton = options.add(LKF_OptionMobilePage::LanguageButtonId);
+    UIItem* cloudButton = options.add(LKF_OptionMobilePage::CloudButtonId);
     options.load();
+    Screen<CloudPage> cloud(menu, new CloudPage());
+    UIItem* cloudClose = cloud.add(LKF_iCloudOptionPage::CloseButtonId);
+    cloud.load();
     Screen<LanguagePage> language(menu, new LanguagePage());
     UIItem* voiceButton = language.add(LKF_LanguageMenu::VoiceButtonId);
     Item* voiceName = language.add(LKF_LanguageMenu::VoiceNameTextId);
@@ -231,6 +236,18 @@ TEST(MainMenuOptionPages, OptionsOpenTheLanguagePageWhichEditsTheLanguages)
     options.show();
     options.page()->Receive(0, 1.0f, menuBack);
     EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_Leaving);
+
+    // The cloud-save page opens the same way; its close hands back.
+    options.show();
+    options.press(cloudButton);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_CloudPage);
+    ASSERT_EQ(options.page()->getCloudPage(), cloud.page());
+    cloud.show();
+    cloud.press(cloudClose);
+    EXPECT_EQ(cloud.page()->getState(), LKF_iCloudOptionPage::State_Closing);
+    EXPECT_EQ(options.page()->getCloudPage(), nullptr);
+    options.show();
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
     menu.manager->deleteEditedOptions();
 }
 
