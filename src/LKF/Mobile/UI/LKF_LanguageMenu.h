@@ -79,8 +79,8 @@ public:
 private:
     void openList(u32 state, u32 menuId);
     void closeToOwner();
-    // The list's answer: a language chosen (stored into *stored) or the
-    // list closed.
+    // The open list's answer: a language of the list stored as the voice
+    // or the text language, the close button or a back action close it.
     void updateList(bool voices);
     void stopList();
     void showLanguage(u32 number, bool voices, u32 nameTextId, u32 buttonId);
