@@ -171,9 +171,8 @@ void LKF_iCloudOptionPage::onSceneActive()
     m_bisFileiCloudExist = adapter != nullptr && adapter->IsFileiCloudExist(fileName);
     if (m_bisFileiCloudExist)
     {
-        m_bisFileiCloudExist =
-            adapter->startiCloudLoadLocal(LKF_iCloudPage::mainController(), 0, fileName, m_cloudSaveData) ==
-            Adapter_Savegame::Result_Done;
+        m_bisFileiCloudExist = adapter->startiCloudLoadLocal(LKF_iCloudPage::mainController(), 0, fileName,
+                                                             m_cloudSaveData) == Adapter_Savegame::Result_Done;
         ZOR_LOG_INFO("[LKF_iCloudOptionPage] cloud save present: %d", m_bisFileiCloudExist ? 1 : 0);
     }
     startMainOptionPage();
@@ -211,10 +210,12 @@ void LKF_iCloudOptionPage::startMainOptionPage()
 
 void LKF_iCloudOptionPage::displayMainElement(bool show)
 {
-    forEachChild([show](UIComponent& child) {
-        child.setIsDisplay(show);
-        return true;
-    });
+    forEachChild(
+        [show](UIComponent& child)
+        {
+            child.setIsDisplay(show);
+            return true;
+        });
 }
 
 void LKF_iCloudOptionPage::showMessage(i32 context)
@@ -517,8 +518,7 @@ void LKF_iCloudOptionPage::startResetSave()
     showMessage(Message_NoCloudSave);
 }
 
-void LKF_iCloudOptionPage::LKF_iCloudOptionPage_OnCloseTRC(const StringID& event, TRCMessage_Base* message,
-                                                           void* page)
+void LKF_iCloudOptionPage::LKF_iCloudOptionPage_OnCloseTRC(const StringID& event, TRCMessage_Base* message, void* page)
 {
     (void)event;
     if (message != nullptr && page != nullptr)

@@ -254,8 +254,8 @@ TEST(MainMenuOptionPages, OptionsOpenTheLanguagePageWhichEditsTheLanguages)
 // Completion texts: one decimal below 31 maps, computed in single precision.
 TEST(MainMenuOptionPages, CloudCompletionText)
 {
-    const std::pair<u32, const char*> cases[] = {{0, "0.0 %"}, {12, "38.7 %"}, {30, "96.8 %"}, {31, "100 %"},
-                                                 {40, "100 %"}};
+    const std::pair<u32, const char*> cases[] = {
+        {0, "0.0 %"}, {12, "38.7 %"}, {30, "96.8 %"}, {31, "100 %"}, {40, "100 %"}};
     for (const auto& [count, text] : cases)
         EXPECT_STREQ(LKF_iCloudOptionPage::completionText(count).cStr(), text) << count;
 }

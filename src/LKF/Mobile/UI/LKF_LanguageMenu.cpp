@@ -11,9 +11,9 @@
 namespace ZOR
 {
 const LKF_LanguageMenu::Language LKF_LanguageMenu::s_languages[LanguageCount] = {
-    {0, "ENG", 2172, 0x99C4BBA5u, true},  {1, "FRA", 2171, 0x3BB68258u, true},  {2, "JAP", 2179, 0x5A5ED3AFu, false},
-    {3, "GER", 2175, 0x297A8FFFu, true},  {4, "ESP", 2174, 0xF1ADE2D5u, true},  {5, "ITA", 2173, 0x3412DF2Cu, true},
-    {8, "POR", 2178, 0x2CE69A0Fu, false}, {10, "POL", 2180, 0xAB93FF8Du, false}, {11, "RUS", 2176, 0xBC377462u, true},
+    {0, "ENG", 2172, 0x99C4BBA5u, true},   {1, "FRA", 2171, 0x3BB68258u, true},   {2, "JAP", 2179, 0x5A5ED3AFu, false},
+    {3, "GER", 2175, 0x297A8FFFu, true},   {4, "ESP", 2174, 0xF1ADE2D5u, true},   {5, "ITA", 2173, 0x3412DF2Cu, true},
+    {8, "POR", 2178, 0x2CE69A0Fu, false},  {10, "POL", 2180, 0xAB93FF8Du, false}, {11, "RUS", 2176, 0xBC377462u, true},
     {12, "DUT", 2177, 0x27541D74u, false},
 };
 
@@ -102,10 +102,12 @@ void LKF_LanguageMenu::updatSubtitlesLanguageText()
 
 void LKF_LanguageMenu::displayMainElement(bool show)
 {
-    forEachChild([show](UIComponent& child) {
-        child.setIsDisplay(show);
-        return true;
-    });
+    forEachChild(
+        [show](UIComponent& child)
+        {
+            child.setIsDisplay(show);
+            return true;
+        });
 }
 
 void LKF_LanguageMenu::Update(f32 dt)
