@@ -137,6 +137,10 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "gameplay/GameInterface_Registration.h"
+#include "LKF/Mobile/LKF_GamePadSwitcher.h"
+#include "LKF/Mobile/LKF_IphoneAdapter.h"
+#include "LKF/Mobile/LKF_PadCursorComponent.h"
+#include "LKF/Mobile/LKF_ScaleAnimationComponent.h"
 
 namespace ZOR
 {
@@ -279,6 +283,11 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_MainMenu>();
     components.add<LKF_ChapterMenu>();
     components.add<LKF_LanguageMenu>();
+    // The front end's pad cursor, pad hints, phone adapter and pulse.
+    components.add<LKF_PadCursorComponent>();
+    components.add<LKF_GamePadSwitcher>();
+    components.add<LKF_IphoneAdapter>();
+    components.add<LKF_ScaleAnimationComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -409,6 +418,11 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_MainMenu_Template>();
     templates.add<LKF_ChapterMenu_Template>();
     templates.add<LKF_LanguageMenu_Template>();
+    // The front end's pad cursor, pad hints, phone adapter and pulse.
+    templates.add<LKF_PadCursorComponent_Template>();
+    templates.add<LKF_GamePadSwitcher_Template>();
+    templates.add<LKF_IphoneAdapter_Template>();
+    templates.add<LKF_ScaleAnimationComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
