@@ -138,6 +138,9 @@
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "LKF/Mobile/LKF_GamePadSwitcher.h"
+#include "LKF/Mobile/LKF_HelpMenu.h"
+#include "LKF/Mobile/UI/LKF_CreditsMenu.h"
+#include "LKF/Misc/LKF_CreditsComponent.h"
 #include "LKF/Mobile/LKF_IphoneAdapter.h"
 #include "LKF/Mobile/LKF_PadCursorComponent.h"
 #include "LKF/Mobile/LKF_ScaleAnimationComponent.h"
@@ -288,6 +291,10 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_GamePadSwitcher>();
     components.add<LKF_IphoneAdapter>();
     components.add<LKF_ScaleAnimationComponent>();
+    // The help and credits pages and the two-column credits roll.
+    components.add<LKF_HelpMenu>();
+    components.add<LKF_CreditsMenu>();
+    components.add<LKF_CreditsComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -423,6 +430,10 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_GamePadSwitcher_Template>();
     templates.add<LKF_IphoneAdapter_Template>();
     templates.add<LKF_ScaleAnimationComponent_Template>();
+    // The help and credits pages and the two-column credits roll.
+    templates.add<LKF_HelpMenu_Template>();
+    templates.add<LKF_CreditsMenu_Template>();
+    templates.add<LKF_CreditsComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -7,8 +7,10 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
+#include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
+#include "LKF/Mobile/UI/LKF_CreditsMenu.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -17,6 +19,7 @@
 #include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/localisation/LocalisationId.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
@@ -28,7 +31,9 @@
 #include "platform/files/CloudContainer.h"
 #include "platform/gamecenter/GameCenter.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -450,4 +455,112 @@ TEST(MainMenuPages, MainPageHidesItsTextsAndPlaysThePressStartGroup)
     menu.screen->startMainPage(false);
     EXPECT_TRUE(group->isRunning());
     menu.screen->setWorld(nullptr);
+}
+
+namespace
+{
+using HelpPicturesPage = PageWithId<UIMenuBasic, LKF_HelpMenu::HelpPagesMenuId>;
+
+// A text box that keeps the text it is given.
+class CounterBox : public ButtonWithId
+{
+public:
+    using ButtonWithId::ButtonWithId;
+    void setText(const String8& value) override { text = value.cStr(); }
+    std::string text;
+};
+} // namespace
+
+// The help page shows its pictures' menu with the page counter of its swiper
+// and pad hints that follow the pad; its close button or a back action goes
+// back to the options page that opened it, or closes the in-game help.
+TEST(MainMenuPages, HelpPageCounterHintsAndClose)
+{
+    Menu menu;
+    ConnectablePad pad;
+    PageActors<HelpPicturesPage> pictures(menu, new HelpPicturesPage());
+    auto* counter = pictures.add(new CounterBox(LKF_HelpMenu::PageNumberTextId));
+    UIItem* hints[] = {pictures.add(LKF_HelpMenu::PadHintAId), pictures.add(LKF_HelpMenu::PadHintBId)};
+    TextureGraphicComponent* hintPictures[2] = {};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        hintPictures[i] = new TextureGraphicComponent();
+        hintPictures[i]->setActor(hints[i]->GetActor());
+        hints[i]->GetActor()->addComponent(hintPictures[i]);
+    }
+    UIItem* close = pictures.add(LKF_HelpMenu::CloseButtonId);
+    pictures.load();
+
+    PageActors<HelpPage> help(menu, new HelpPage());
+    auto* swiper = new LKF_TouchSwiperComponent();
+    swiper->setActor(&help.actor());
+    help.actor().addComponent(swiper);
+    help.load();
+    PageActors<OptionsPage> options(menu, new OptionsPage());
+    options.load();
+
+    // In game (no owner): a back action closes through the game manager.
+    help.show();
+    EXPECT_EQ(help.page()->getState(), LKF_HelpMenu::State_Active);
+    ASSERT_EQ(help.page()->getHelpPagesMenu(), pictures.page());
+    EXPECT_NE(help.page()->getMenuType() & UIMenu::MenuType_Unmaskable, 0u);
+    EXPECT_NE(pictures.page()->getMenuType() & UIMenu::MenuType_TouchThrough, 0u);
+    EXPECT_FALSE(hintPictures[0]->isVisible()) << "no pad";
+    help.page()->Update(0.0f);
+    char expected[32];
+    std::snprintf(expected, sizeof(expected), " %u / %u ", 1u, swiper->getPageCount());
+    EXPECT_EQ(counter->text, expected);
+
+    pad.connected = true;
+    LKF_EventActivateGamePad connected;
+    help.page()->onEvent(&connected);
+    EXPECT_TRUE(hintPictures[0]->isVisible());
+    EXPECT_TRUE(hintPictures[1]->isVisible());
+    pad.connected = false;
+    help.page()->onEvent(&connected);
+    EXPECT_FALSE(hintPictures[1]->isVisible());
+
+    pictures.pressBack();
+    help.page()->Update(0.0f);
+    EXPECT_EQ(help.page()->getState(), LKF_HelpMenu::State_Closing);
+    EXPECT_EQ(pictures.page()->getBackItem(false), nullptr) << "the answer is cleared";
+
+    // Opened by the options page: closing hands back to it.
+    options.show();
+    options.page()->startHelpPage();
+    ASSERT_EQ(options.page()->getHelpPage(), help.page());
+    EXPECT_EQ(help.page()->getOwner(), options.page());
+    pictures.press(close);
+    help.page()->Update(0.0f);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+    EXPECT_EQ(options.page()->getHelpPage(), nullptr);
+    // Hidden, it lets go of its pictures' menu.
+    help.page()->onBecomeInactive();
+    EXPECT_EQ(help.page()->getState(), LKF_HelpMenu::State_Inactive);
+    EXPECT_EQ(help.page()->getHelpPagesMenu(), nullptr);
+}
+
+// The credits page is active while shown and leaves by its close button or a
+// back action; another button only clears the answer.
+TEST(MainMenuPages, CreditsPageLeavesByCloseOrBack)
+{
+    using CreditsPage = PageWithId<LKF_CreditsMenu, MM::CreditsMenuId>;
+    Menu menu;
+    PageActors<CreditsPage> credits(menu, new CreditsPage());
+    UIItem* other = credits.add(0x12345678u);
+    UIItem* close = credits.add(LKF_CreditsMenu::CloseButtonId);
+    credits.load();
+    credits.show();
+    EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Active);
+    credits.press(other);
+    EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Active);
+    EXPECT_EQ(credits.page()->getValidateItem(false), nullptr);
+    credits.press(close);
+    EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Leaving);
+    credits.show();
+    credits.pressBack();
+    EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Leaving);
+    EXPECT_EQ(credits.page()->getBackItem(false), nullptr);
+    credits.page()->onBecomeInactive();
+    EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Inactive);
 }

@@ -1,0 +1,35 @@
+#include "LKF/Mobile/UI/LKF_CreditsMenu.h"
+
+#include "gameplay/Components/UI/UIItem.h"
+
+namespace ZOR
+{
+void LKF_CreditsMenu::onBecomeActive()
+{
+    UIMenuBasic::onBecomeActive();
+    m_state = State_Active;
+}
+
+void LKF_CreditsMenu::onBecomeInactive()
+{
+    m_state = State_Inactive;
+    UIMenuBasic::onBecomeInactive();
+}
+
+void LKF_CreditsMenu::Update(f32 dt)
+{
+    UIMenuBasic::Update(dt);
+    updateMainCreditsPage();
+}
+
+void LKF_CreditsMenu::updateMainCreditsPage()
+{
+    const UIItem* validated = getValidateItem(true);
+    const bool back = validated == nullptr && getBackItem(false) != nullptr;
+    if (validated == nullptr && !back)
+        return;
+    if (back || validated->getFriendlyID().getId() == CloseButtonId)
+        m_state = State_Leaving;
+    resetValidateState();
+}
+} // namespace ZOR
