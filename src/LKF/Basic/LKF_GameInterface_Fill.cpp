@@ -137,6 +137,7 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
 #include "gameplay/GameInterface_Registration.h"
+#include "LKF/Mobile/LKF_ArtWorksMenu.h"
 #include "LKF/Mobile/LKF_GamePadSwitcher.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/UI/LKF_CreditsMenu.h"
@@ -295,6 +296,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_HelpMenu>();
     components.add<LKF_CreditsMenu>();
     components.add<LKF_CreditsComponent>();
+    // The artworks page.
+    components.add<LKF_ArtWorksMenu>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -434,6 +437,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_HelpMenu_Template>();
     templates.add<LKF_CreditsMenu_Template>();
     templates.add<LKF_CreditsComponent_Template>();
+    // The artworks page.
+    templates.add<LKF_ArtWorksMenu_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -7,14 +7,25 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/zinput/ZInputManager.h"
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/GameplayEvents.h"
 
 namespace ZOR
 {
+namespace
+{
+ZInputManager* artWorksInputManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr;
+}
+} // namespace
+
 void LKF_ArtWorksMenu::onBecomeActive()
 {
     UIMenuBasic::onBecomeActive();
+    if (ZInputManager* input = artWorksInputManager())
+        input->AddListener(this, ZInputManager::Category_Menu);
     m_menuType = (m_menuType & ~MenuType_IgnoreTouch) | MenuType_DimBackground;
     m_state = State_Main;
     const LocalisationManager* localisation =
@@ -31,7 +42,28 @@ void LKF_ArtWorksMenu::onBecomeActive()
 void LKF_ArtWorksMenu::onBecomeInactive()
 {
     m_state = State_Inactive;
+    stopListening();
     UIMenuBasic::onBecomeInactive();
+}
+
+void LKF_ArtWorksMenu::onStartDestroy(bool hotReload)
+{
+    stopListening();
+    UIMenuBasic::onStartDestroy(hotReload);
+}
+
+void LKF_ArtWorksMenu::stopListening()
+{
+    if (ZInputManager* input = artWorksInputManager())
+        input->RemoveListener(this);
+}
+
+void LKF_ArtWorksMenu::Receive(u32 controller, f32 value, const StringID& action)
+{
+    (void)controller;
+    (void)value;
+    if (action.getId() == MenuBackAction && m_state == State_Main)
+        m_state = State_Leaving;
 }
 
 void LKF_ArtWorksMenu::Update(f32 dt)

@@ -21,6 +21,7 @@
 #include "engine/actors/Bind.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/localisation/LocalisationId.h"
+#include "engine/localisation/LocalisationManager.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 #include "engine/scene/Scene.h"
@@ -563,4 +564,38 @@ TEST(MainMenuPages, CreditsPageLeavesByCloseOrBack)
     EXPECT_EQ(credits.page()->getBackItem(false), nullptr);
     credits.page()->onBecomeInactive();
     EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Inactive);
+}
+
+// The French localisation shows only the French pair; a game pad's
+// "menu_back" leaves the main state and is ignored in any other.
+TEST(MainMenuPages, ArtWorksPageFrenchPairAndPadBack)
+{
+    Menu menu;
+    LocalisationManager texts;
+    texts.setLanguages(ZOR_LANGUAGE_FRENCH);
+    LocalisationManager* previous = Singletons::m_this->m_localisationManager;
+    Singletons::m_this->m_localisationManager = &texts;
+    PageActors<ArtWorksPage> artworks(menu, new ArtWorksPage());
+    UIItem* french[] = {artworks.add(LKF_ArtWorksMenu::FirstMapButtonFrenchId),
+                        artworks.add(LKF_ArtWorksMenu::SecondMapButtonFrenchId)};
+    UIItem* other[] = {artworks.add(LKF_ArtWorksMenu::FirstMapButtonId),
+                       artworks.add(LKF_ArtWorksMenu::SecondMapButtonId)};
+    artworks.load();
+    artworks.show();
+    for (u32 i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(french[i]->getIsDisplay());
+        EXPECT_FALSE(other[i]->getIsDisplay());
+    }
+    Singletons::m_this->m_localisationManager = previous;
+
+    const StringID menuBack(LKF_ArtWorksMenu::MenuBackAction);
+    EXPECT_EQ(menuBack, StringID("menu_back"));
+    artworks.page()->Receive(0, 1.0f, StringID("menu_valid"));
+    EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Main);
+    artworks.page()->Receive(0, 1.0f, menuBack);
+    EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Leaving);
+    artworks.page()->onBecomeInactive();
+    artworks.page()->Receive(0, 1.0f, menuBack);
+    EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Inactive);
 }
