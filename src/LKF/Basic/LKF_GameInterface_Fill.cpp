@@ -141,6 +141,9 @@
 #include "LKF/Mobile/LKF_GamePadSwitcher.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/UI/LKF_CreditsMenu.h"
+#include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
+#include "LKF/Mobile/Social/LKF_MainMenu_SocialBanner.h"
+#include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "LKF/Misc/LKF_CreditsComponent.h"
 #include "LKF/Mobile/LKF_IphoneAdapter.h"
 #include "LKF/Mobile/LKF_PadCursorComponent.h"
@@ -298,6 +301,10 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_CreditsComponent>();
     // The artworks page.
     components.add<LKF_ArtWorksMenu>();
+    // The social pages and the main menu's social banner.
+    components.add<LKF_SocialMenu>();
+    components.add<LKF_ConnexionSocialMenu>();
+    components.add<LKF_MainMenu_SocialBanner>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -439,6 +446,10 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_CreditsComponent_Template>();
     // The artworks page.
     templates.add<LKF_ArtWorksMenu_Template>();
+    // The social pages and the main menu's social banner.
+    templates.add<LKF_SocialMenu_Template>();
+    templates.add<LKF_ConnexionSocialMenu_Template>();
+    templates.add<LKF_MainMenu_SocialBanner_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

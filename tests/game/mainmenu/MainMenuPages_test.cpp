@@ -7,13 +7,19 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
+#include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/UI/LKF_CreditsMenu.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+#include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
+#include "LKF/Mobile/Social/LKF_MainMenu_SocialBanner.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
+#include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "core/math/AABB.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/RewardAdapter.h"
@@ -598,4 +604,167 @@ TEST(MainMenuPages, ArtWorksPageFrenchPairAndPadBack)
     artworks.page()->onBecomeInactive();
     artworks.page()->Receive(0, 1.0f, menuBack);
     EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Inactive);
+}
+
+namespace
+{
+// Records the addresses the pages open.
+class LinkSystem : public SystemAdapter
+{
+public:
+    LinkSystem() : m_previous(SystemAdapter::_instance) { SystemAdapter::_instance = this; }
+    ~LinkSystem() override { SystemAdapter::_instance = m_previous; }
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+    void openURL(const String8& url) const override { opened.push_back(url.cStr()); }
+    mutable std::vector<std::string> opened;
+
+private:
+    SystemAdapter* m_previous;
+};
+
+// A text box that keeps the localised id or the text it is given last.
+class HintBox : public ButtonWithId
+{
+public:
+    using ButtonWithId::ButtonWithId;
+    void setLoc(const LocalisationId& id) override { loc = id.m_id, text = "?"; }
+    void setText(const String8& value) override { loc = 0, text = value.cStr(); }
+    u32 loc = 0;
+    std::string text = "?";
+};
+
+using SocialPageFull = PageWithId<LKF_SocialMenu, MM::LKF_Mobile_GameManager_Social_ID>;
+} // namespace
+
+// The wallpaper address: a secure host, then the device, language and
+// display-class folders; another device family opens nothing.
+TEST(MainMenuPages, SocialPageWallpaperAddresses)
+{
+    const String8 host = LKF_SocialMenu::s_wallpaperHost;
+    EXPECT_EQ(std::string(host.cStr()).rfind("https://", 0), 0u);
+    struct Case
+    {
+        u32 family;
+        i32 displayClass;
+        bool french;
+        const char* path;
+    };
+    const Case cases[] = {
+        {2, 4, true, "/larkfall/assets/qz_wallpapers/ipad/fr/r.png"},
+        {2, 3, false, "/larkfall/assets/qz_wallpapers/ipad/uk/nr.png"},
+        {1, 4, false, "/larkfall/assets/qz_wallpapers/iphone/uk/r.png"},
+        {1, 1, true, "/larkfall/assets/qz_wallpapers/iphone/fr/nr.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(LKF_SocialMenu::wallpaperAddress(c.family, c.displayClass, c.french).cStr()),
+                  std::string(host.cStr()) + c.path);
+    EXPECT_TRUE(LKF_SocialMenu::wallpaperAddress(3, 4, false).isEmpty());
+    EXPECT_TRUE(LKF_SocialMenu::wallpaperAddress(0, 4, false).isEmpty());
+}
+
+// The hints follow the networks' connected states every frame; before any
+// invitation the wallpaper button is hidden and the lock drawn; the
+// wallpaper button opens the device's wallpaper; close leaves.
+TEST(MainMenuPages, SocialPageHintsWallpaperAndClose)
+{
+    Menu menu;
+    LinkSystem system;
+    system.getDeviceInfo().deviceFamily = 2;
+    system.getDeviceInfo().graphicsTier = 4;
+    LKF_SocialFBManager facebook;
+    LKF_SocialTWManager twitter;
+    PageActors<SocialPageFull> social(menu, new SocialPageFull());
+    HintBox* facebookHints[] = {social.add(new HintBox(LKF_SocialMenu::FacebookHintId)),
+                                social.add(new HintBox(LKF_SocialMenu::FacebookHintBisId))};
+    HintBox* twitterHint = social.add(new HintBox(LKF_SocialMenu::TwitterHintId));
+    UIItem* lock = social.add(LKF_SocialMenu::WallpaperLockId);
+    auto* lockPicture = new TextureGraphicComponent();
+    lockPicture->setActor(lock->GetActor());
+    lock->GetActor()->addComponent(lockPicture);
+    UIItem* wallpaper = social.add(LKF_SocialMenu::WallpaperButtonId);
+    UIItem* close = social.add(LKF_SocialMenu::CloseButtonId);
+    social.load();
+    social.show();
+    EXPECT_NE(social.page()->getMenuType() & UIMenu::MenuType_DimBackground, 0u);
+
+    social.page()->Update(0.0f);
+    for (HintBox* hint : facebookHints)
+        EXPECT_EQ(hint->loc, LKF_SocialMenu::NotConnectedTextId);
+    EXPECT_EQ(twitterHint->loc, LKF_SocialMenu::NotConnectedTextId);
+    EXPECT_TRUE(lockPicture->isVisible());
+    EXPECT_FALSE(wallpaper->getIsDisplay());
+
+    facebook.setConnected(true);
+    social.page()->Update(0.0f);
+    for (HintBox* hint : facebookHints)
+        EXPECT_EQ(hint->text, "");
+    EXPECT_EQ(twitterHint->loc, LKF_SocialMenu::NotConnectedTextId);
+
+    social.press(wallpaper);
+    ASSERT_EQ(system.opened.size(), 1u);
+    EXPECT_EQ(system.opened[0],
+              std::string(LKF_SocialMenu::s_wallpaperHost.cStr()) + "/larkfall/assets/qz_wallpapers/ipad/uk/r.png");
+    EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Active);
+    social.press(close);
+    EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Leaving);
+}
+
+// The connection page shows each network's state in its button's text and
+// leaves by close or back.
+TEST(MainMenuPages, SocialConnectionPageTextsAndClose)
+{
+    using ConnexionPage = PageWithId<LKF_ConnexionSocialMenu, 0x7A11C0DEu>;
+    Menu menu;
+    LKF_SocialFBManager facebook;
+    LKF_SocialTWManager twitter;
+    PageActors<ConnexionPage> page(menu, new ConnexionPage());
+    auto* facebookButton = page.add(new HintBox(LKF_ConnexionSocialMenu::FacebookButtonId));
+    auto* twitterButton = page.add(new HintBox(LKF_ConnexionSocialMenu::TwitterButtonId));
+    UIItem* close = page.add(LKF_ConnexionSocialMenu::CloseButtonId);
+    page.load();
+    page.show();
+    EXPECT_EQ(page.page()->getState(), LKF_ConnexionSocialMenu::State_Active);
+    twitter.setConnected(true);
+    page.page()->Update(0.0f);
+    EXPECT_EQ(facebookButton->loc, LKF_ConnexionSocialMenu::NotConnectedTextId);
+    EXPECT_EQ(twitterButton->loc, LKF_ConnexionSocialMenu::ConnectedTextId);
+    page.press(close);
+    EXPECT_EQ(page.page()->getState(), LKF_ConnexionSocialMenu::State_Closing);
+    page.show();
+    page.pressBack();
+    EXPECT_EQ(page.page()->getState(), LKF_ConnexionSocialMenu::State_Closing);
+    EXPECT_EQ(page.page()->getBackItem(false), nullptr);
+}
+
+// Closed, the banner's three buttons are locked; its toggle opens it and
+// unlocks them; its social button opens the social page of the main menu.
+TEST(MainMenuPages, SocialBannerLocksWhileClosed)
+{
+    using Banner = PageWithId<LKF_MainMenu_SocialBanner, 0x7A11BA4Eu>;
+    Menu menu;
+    PageActors<Banner> banner(menu, new Banner());
+    UIItem* toggle = banner.add(LKF_MainMenu_SocialBanner::ToggleButtonId);
+    UIItem* buttons[] = {banner.add(LKF_MainMenu_SocialBanner::GameCenterButtonId),
+                         banner.add(LKF_MainMenu_SocialBanner::CatalogButtonId),
+                         banner.add(LKF_MainMenu_SocialBanner::SocialPageButtonId)};
+    auto* slider = new LKF_TouchSliderComponent();
+    slider->setActor(&banner.actor());
+    banner.actor().addComponent(slider);
+    banner.load();
+    banner.show();
+    EXPECT_EQ(banner.page()->getState(), LKF_MainMenu_SocialBanner::State_Active);
+    EXPECT_NE(banner.page()->getMenuType() & UIMenu::MenuType_TouchThrough, 0u);
+    EXPECT_FALSE(banner.page()->isOpen()) << "not back from the social page";
+    EXPECT_FALSE(slider->isOpen());
+    for (UIItem* button : buttons)
+        EXPECT_TRUE(button->isLocked());
+
+    banner.press(toggle);
+    EXPECT_TRUE(banner.page()->isOpen());
+    for (UIItem* button : buttons)
+        EXPECT_FALSE(button->isLocked());
+    banner.press(toggle);
+    EXPECT_FALSE(banner.page()->isOpen());
+    EXPECT_TRUE(buttons[2]->isLocked());
 }

@@ -186,6 +186,8 @@ public:
     void startEnumeratingSaveGame();
     void startLoadingSavegame();
     void startMainPage(bool fromSocial);
+    // The main page was last started on the return from the social page.
+    bool isMainPageFromSocial() const { return m_mainPageFromSocial; }
     void updateMainPage(f32 dt);
     // What the validated item of the main page does, by friendly id.
     void onMainPageItem(u32 friendlyId);
@@ -289,6 +291,7 @@ protected:
     LKF_GameScreen* m_nextScreen = nullptr;
     Path m_requestedMapPath;
     bool m_skipCreditsShown = false;
+    bool m_mainPageFromSocial = false;
     bool m_headPhonesDismissable = true;
     bool m_selectionMapVoiceCommand = false;
     u32 m_mainPageStarts = 0;

@@ -66,7 +66,7 @@ void LKF_GS_MainMenu_Mobile::setCurrentMenu(const StringID& id)
 
 void LKF_GS_MainMenu_Mobile::startMainPage(bool fromSocial)
 {
-    (void)fromSocial;
+    m_mainPageFromSocial = fromSocial;
     setPadCursorLock(false);
     if (++m_mainPageStarts > PromotionEvery - 1)
     {

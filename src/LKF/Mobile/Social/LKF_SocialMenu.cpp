@@ -1,10 +1,39 @@
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 
-#include "LKF/Mobile/LKF_MobilePageAnswer.h"
-#include "gameplay/Components/UI/UIMenu.h"
+#include "LKF/Mobile/Social/LKF_SocialPageNetworks.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/TextureGraphicComponent.h"
+#include "engine/localisation/LocalisationId.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
 
 namespace ZOR
 {
+String8 LKF_SocialMenu::s_wallpaperHost("https://cdn.larkfall.invalid");
+
+namespace
+{
+const LocalisationManager* socialMenuTexts()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
+}
+
+String8 socialMenuText(u32 id)
+{
+    const LocalisationManager* texts = socialMenuTexts();
+    return texts != nullptr ? texts->getText(LocalisationId(id)) : String8();
+}
+
+bool socialMenuFrench()
+{
+    const LocalisationManager* texts = socialMenuTexts();
+    return texts != nullptr && texts->getCurrentLanguage() == ZOR_LANGUAGE_FRENCH;
+}
+} // namespace
+
 void LKF_SocialMenu::onBecomeActive()
 {
     UIMenuBasic::onBecomeActive();
@@ -22,12 +51,101 @@ void LKF_SocialMenu::Update(f32 dt)
 {
     UIMenuBasic::Update(dt);
     updateMainSocialPage();
+    showConnectText();
 }
 
 void LKF_SocialMenu::updateMainSocialPage()
 {
-    // Any other button only clears the answer.
-    if (LKF_MobilePageAnswer::takeButton(*this) != nullptr)
-        resetValidateState();
+    using namespace LKF_SocialPageNetworks;
+    const UIItem* button = getValidateItem(true);
+    if (button == nullptr)
+    {
+        if (getBackItem(false) != nullptr)
+        {
+            m_state = State_Leaving;
+            resetValidateState();
+        }
+        return;
+    }
+    switch (button->getFriendlyID().getId())
+    {
+    case FacebookPageButtonId:
+        openLink(LKF_SocialFBManager::s_instance, String8(FacebookPageAddress));
+        break;
+    case FacebookLinkButtonId:
+        openLink(LKF_SocialFBManager::s_instance, socialMenuText(FacebookLinkTextId));
+        break;
+    case TwitterLinkButtonId:
+        openLink(LKF_SocialTWManager::s_instance, socialMenuText(TwitterLinkTextId));
+        break;
+    case TwitterPageButtonId:
+    case TwitterPageButtonBisId:
+        openLink(LKF_SocialTWManager::s_instance, String8(TwitterPageAddress));
+        break;
+    case InviteButtonId:
+        inviteFriends(LKF_SocialFBManager::s_instance);
+        break;
+    case WallpaperButtonId:
+        openWallpaper();
+        break;
+    case CloseButtonId:
+        m_state = State_Leaving;
+        break;
+    default:
+        break;
+    }
+    resetValidateState();
+}
+
+String8 LKF_SocialMenu::wallpaperAddress(u32 deviceFamily, i32 displayClass, bool french)
+{
+    const char* device = deviceFamily == 1 ? "iphone" : deviceFamily == 2 ? "ipad" : nullptr;
+    if (device == nullptr)
+        return String8();
+    String8 address = s_wallpaperHost;
+    address += "/larkfall/assets/qz_wallpapers/";
+    address += device;
+    address += french ? "/fr/" : "/uk/";
+    address += displayClass == 4 ? "r.png" : "nr.png";
+    return address;
+}
+
+void LKF_SocialMenu::openWallpaper() const
+{
+    const SystemAdapter* system = SystemAdapter::getptr();
+    if (system == nullptr)
+        return;
+    const DeviceInfo& device = system->getDeviceInfo();
+    const String8 address = wallpaperAddress(device.deviceFamily, device.graphicsTier, socialMenuFrench());
+    if (!address.isEmpty())
+        system->openURL(address);
+}
+
+void LKF_SocialMenu::showConnectText()
+{
+    using namespace LKF_SocialPageNetworks;
+    const auto setHints = [this](bool connected, u32 first, u32 second)
+    {
+        for (u32 id : {first, second})
+        {
+            auto* box = dynamic_cast<UIComponent*>(getChildComponent(StringID(id), true));
+            if (box == nullptr)
+                continue;
+            if (connected)
+                box->setText(String8(""));
+            else
+                box->setLoc(LocalisationId(NotConnectedTextId));
+        }
+    };
+    setHints(isConnected(LKF_SocialFBManager::s_instance), FacebookHintId, FacebookHintBisId);
+    setHints(isConnected(LKF_SocialTWManager::s_instance), TwitterHintId, TwitterHintBisId);
+
+    const bool invited = friendsInvited(LKF_SocialFBManager::s_instance);
+    if (auto* lock = dynamic_cast<UIComponent*>(getChildComponent(StringID(WallpaperLockId), true)))
+        if (Actor* actor = lock->GetActor())
+            if (TextureGraphicComponent* picture = actor->GetComponent<TextureGraphicComponent>())
+                picture->setVisible(!invited);
+    if (UIComponent* wallpaper = getChildComponent(StringID(WallpaperButtonId), true))
+        wallpaper->setIsDisplay(invited);
 }
 } // namespace ZOR

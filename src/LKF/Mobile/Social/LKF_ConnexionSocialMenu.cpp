@@ -1,0 +1,84 @@
+#include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
+
+#include "LKF/Mobile/LKF_OptionMobilePage.h"
+#include "LKF/Mobile/Social/LKF_SocialPageNetworks.h"
+#include "engine/localisation/LocalisationId.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
+
+namespace ZOR
+{
+namespace
+{
+// The options page hides this page when it is handed back (once it offers
+// the sub-page).
+template <typename Owner>
+void connexionPageHandBack(Owner* owner)
+{
+    if constexpr (requires(Owner& o) { o.stopConnecxionSocialPage(); })
+        owner->stopConnecxionSocialPage();
+}
+} // namespace
+
+void LKF_ConnexionSocialMenu::onBecomeActive()
+{
+    UIMenuBasic::onBecomeActive();
+    m_menuType |= MenuType_CanBack;
+    m_state = State_Active;
+}
+
+void LKF_ConnexionSocialMenu::onBecomeInactive()
+{
+    m_state = State_Inactive;
+    UIMenuBasic::onBecomeInactive();
+}
+
+void LKF_ConnexionSocialMenu::Update(f32 dt)
+{
+    UIMenuBasic::Update(dt);
+    updateMainSocialPage();
+}
+
+void LKF_ConnexionSocialMenu::close()
+{
+    m_state = State_Closing;
+    if (m_owner != nullptr)
+        connexionPageHandBack(m_owner);
+}
+
+void LKF_ConnexionSocialMenu::updateMainSocialPage()
+{
+    using namespace LKF_SocialPageNetworks;
+    if (const UIItem* button = getValidateItem(true))
+    {
+        switch (button->getFriendlyID().getId())
+        {
+        case TwitterButtonId:
+            toggleConnection(LKF_SocialTWManager::s_instance);
+            break;
+        case FacebookButtonId:
+            toggleConnection(LKF_SocialFBManager::s_instance);
+            break;
+        case CloseButtonId:
+            close();
+            break;
+        default:
+            break;
+        }
+        resetValidateState();
+    }
+    else if (getBackItem(false) != nullptr)
+    {
+        close();
+        resetValidateState();
+    }
+
+    const auto showState = [this](u32 id, bool connected)
+    {
+        if (UIComponent* text = getChildComponent(StringID(id), false))
+            text->setLoc(LocalisationId(connected ? ConnectedTextId : NotConnectedTextId));
+    };
+    showState(FacebookButtonId, isConnected(LKF_SocialFBManager::s_instance));
+    showState(TwitterButtonId, isConnected(LKF_SocialTWManager::s_instance));
+}
+} // namespace ZOR
