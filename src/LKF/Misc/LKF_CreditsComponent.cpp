@@ -107,8 +107,8 @@ void LKF_CreditsComponent::updateLayout(f32 dt)
             area->setMaxWidth(rightWidth);
             area->setArea(Vec2d(rightWidth, -1.0f));
             area->setHAlignment(FONT_ALIGN_LEFT);
-            const f32 x = leftCentre + leftWidth * 0.5f + rightWidth * 0.5f + m_columnGap * 0.5f +
-                          m_rightColumnMargin * 0.5f;
+            const f32 x =
+                leftCentre + leftWidth * 0.5f + rightWidth * 0.5f + m_columnGap * 0.5f + m_rightColumnMargin * 0.5f;
             area->setPosition(Vec3d(x, y, cursor.z));
             cursor.y = y - size * 0.5f - m_lineSpacing;
         }

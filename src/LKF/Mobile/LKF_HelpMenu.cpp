@@ -73,7 +73,8 @@ void LKF_HelpMenu::showPadHints()
     {
         auto* hint = dynamic_cast<UIComponent*>(m_helpPagesMenu->getChildComponent(StringID(id), true));
         Actor* actor = hint != nullptr ? hint->GetActor() : nullptr;
-        if (TextureGraphicComponent* texture = actor != nullptr ? actor->GetComponent<TextureGraphicComponent>() : nullptr)
+        if (TextureGraphicComponent* texture =
+                actor != nullptr ? actor->GetComponent<TextureGraphicComponent>() : nullptr)
             texture->setVisible(pad);
     }
 }

@@ -126,7 +126,7 @@ void LKF_PadCursorComponent::Update(f32 dt)
     {
         const LKF_GameManager* manager = LKF_GameManager::getInstance();
         const Vec2d offset = manager != nullptr && manager->is_16_9_Version() ? m_target->getPadCursorOffset16_9()
-                                                                               : m_target->getPadCursorOffset();
+                                                                              : m_target->getPadCursorOffset();
         anim->setOffset(offset);
         if (offset.x == 0.0f && offset.y == 0.0f)
             m_actor->setAngle(m_target->getPadCursorAngle());

@@ -15,7 +15,7 @@ namespace
 template <typename Owner>
 void connexionPageHandBack(Owner* owner)
 {
-    if constexpr (requires(Owner& o) { o.stopConnecxionSocialPage(); })
+    if constexpr (requires(Owner & o) { o.stopConnecxionSocialPage(); })
         owner->stopConnecxionSocialPage();
 }
 } // namespace

@@ -24,7 +24,7 @@ void toggleConnection(Manager* manager)
 {
     if (manager == nullptr)
         return;
-    if constexpr (requires(Manager& m) {
+    if constexpr (requires(Manager & m) {
                       m.connect();
                       m.disconnect();
                   })
@@ -39,7 +39,7 @@ void toggleConnection(Manager* manager)
 template <typename Manager>
 void openLink(Manager* manager, const String8& address)
 {
-    if constexpr (requires(Manager& m, const String8& a) { m.OpenLink(a); })
+    if constexpr (requires(Manager & m, const String8& a) { m.OpenLink(a); })
         if (manager != nullptr)
             manager->OpenLink(address);
 }
@@ -47,7 +47,7 @@ void openLink(Manager* manager, const String8& address)
 template <typename Manager>
 void inviteFriends(Manager* manager)
 {
-    if constexpr (requires(Manager& m) { m.GetFriendsList(); })
+    if constexpr (requires(Manager & m) { m.GetFriendsList(); })
         if (manager != nullptr)
             manager->GetFriendsList();
 }
@@ -66,7 +66,7 @@ bool friendsInvited(const Manager* manager)
 template <typename Manager>
 bool checkNetworkType(Manager* manager, int type)
 {
-    if constexpr (requires(Manager& m, int t) { m.checkCurrentNetworkConnectionType(t); })
+    if constexpr (requires(Manager & m, int t) { m.checkCurrentNetworkConnectionType(t); })
         return manager != nullptr && manager->checkCurrentNetworkConnectionType(type);
     else
         return SystemAdapter::getptr() != nullptr && SystemAdapter::getptr()->getCurrentNetworkConnectionType() == type;
