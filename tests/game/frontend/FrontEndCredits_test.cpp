@@ -1,6 +1,12 @@
-// The game's two-column credits roll: where it places its cells and lines.
+// The game's two-column credits roll: where it places its cells and lines;
+// the cooked fields of the roll and of the pulsing badge.
+
+#include "../../engine/components/ComponentTestSupport.h"
+#include "../../support/EngineObjects.h"
 
 #include "LKF/Misc/LKF_CreditsComponent.h"
+#include "LKF/Mobile/LKF_GamePadSwitcher.h"
+#include "LKF/Mobile/LKF_ScaleAnimationComponent.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
@@ -23,7 +29,7 @@ protected:
     void SetUp() override
     {
         String8::createThreadsData();
-        m_ids = std::make_unique<IdServer>();
+        m_engine = std::make_unique<EngineObjects>(false);
         // Styles by index: sizes 10, 20, 30, 10 and 20.
         m_tpl.m_styles.clear();
         for (f32 size : {10.0f, 20.0f, 30.0f, 10.0f, 20.0f})
@@ -39,7 +45,7 @@ protected:
     {
         m_credits.reset();
         m_actor.reset();
-        m_ids.reset();
+        m_engine.reset();
         String8::deleteThreadsData();
     }
 
@@ -71,7 +77,7 @@ protected:
         return *credits.getLines()[line].m_areas[0];
     }
 
-    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<EngineObjects> m_engine;
     LKF_CreditsComponent_Template m_tpl;
     std::unique_ptr<Actor> m_actor;
     std::unique_ptr<LKF_CreditsComponent> m_credits;
@@ -168,4 +174,47 @@ TEST_F(CreditsRollTest, StillRollAndCullingAndMissingStyle)
     bare.updateLayout(0.0f);
     EXPECT_TRUE(bare.getLines().empty());
     EXPECT_EQ(bare.getEntries()[0].m_shownCount, 0u);
+}
+
+// The roll's three column fields follow the engine roll's fields; the
+// pulsing badge's scales and half period read back as written, and a cut
+// record fails.
+TEST(FrontEndCookedFields, CreditsColumnsAndPulseReadBack)
+{
+    String8::createThreadsData();
+    auto engine = std::make_unique<EngineObjects>(false);
+    {
+        LKF_CreditsComponent credits;
+        credits.m_columnGap = 0.5f;
+        credits.m_columnSplitOffset = 1.5f;
+        credits.m_rightColumnMargin = 2.5f;
+        credits.m_columnPadding = 9.0f;
+        CreditsComponent base;
+        const std::string bytes = componentstest::writeFields(credits, ESerialize_Data_Load);
+        EXPECT_EQ(bytes.size(), componentstest::writeFields(base, ESerialize_Data_Load).size() + 3 * sizeof(f32));
+        LKF_CreditsComponent read;
+        ASSERT_TRUE(componentstest::readFields(read, bytes, ESerialize_Data_Load));
+        EXPECT_FLOAT_EQ(read.m_columnGap, 0.5f);
+        EXPECT_FLOAT_EQ(read.m_columnSplitOffset, 1.5f);
+        EXPECT_FLOAT_EQ(read.m_rightColumnMargin, 2.5f);
+        EXPECT_FLOAT_EQ(read.m_columnPadding, 0.1f) << "not cooked";
+        LKF_CreditsComponent cut;
+        EXPECT_FALSE(componentstest::readFields(cut, bytes.substr(0, bytes.size() - 2), ESerialize_Data_Load));
+    }
+    {
+        LKF_ScaleAnimationComponent pulse;
+        pulse.m_halfPeriod = 0.75f;
+        const std::string bytes = componentstest::writeFields(pulse, ESerialize_Data_Load);
+        LKF_GamePadSwitcher base; // no field of its own
+        EXPECT_EQ(bytes.size(), componentstest::writeFields(base, ESerialize_Data_Load).size() + 5 * sizeof(f32));
+        LKF_ScaleAnimationComponent read;
+        ASSERT_TRUE(componentstest::readFields(read, bytes, ESerialize_Data_Load));
+        EXPECT_FLOAT_EQ(read.m_halfPeriod, 0.75f);
+        EXPECT_FLOAT_EQ(read.getMinScale().x, 0.15f);
+        EXPECT_FLOAT_EQ(read.getMaxScale().y, 0.2f);
+        LKF_ScaleAnimationComponent cut;
+        EXPECT_FALSE(componentstest::readFields(cut, bytes.substr(0, bytes.size() - 1), ESerialize_Data_Load));
+    }
+    engine.reset();
+    String8::deleteThreadsData();
 }
