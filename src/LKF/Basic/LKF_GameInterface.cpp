@@ -107,6 +107,8 @@ void LKF_GameInterface::initFactories()
     ClassStaging aiBehaviors;
     aiBehaviors.add<QD2_AIChest2Behavior_Template>();
     commit(aiBehaviors, getFactory(Factory_AIBehaviors), "initFactories");
+    // The bezier branch components and their templates (no step of their own).
+    fillBezierBranchComponentFactory();
     // The game's templates, with the events (no step of their own).
     fillTemplateDataBaseFactory();
     step("fillGameScreensFactory");

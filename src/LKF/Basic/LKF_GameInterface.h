@@ -50,6 +50,9 @@ public:
     void fillTemplateComponentsFactory();
     void fillEventFactory();
     void fillTemplateDataBaseFactory();
+    // "bezierBranchFactory" and "bezierBranchTemplateFactory": the
+    // sub-components of bezier branches and their templates.
+    void fillBezierBranchComponentFactory();
     // "gameScreen": the four game screens, by the class ids the game manager
     // creates them with.
     void fillGameScreensFactory();

@@ -119,6 +119,7 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
@@ -176,6 +177,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_BulletAIComponent>();
     components.add<QD2_GeyserPlatformAIComponent>();
     components.add<QD2_WaterPerturbationComponent>();
+    // The bezier trees.
+    components.add<QD2_BezierTreeComponent>();
     // The diggable regions and the dig shapes.
     components.add<QD2_DigRegionComponent>();
     components.add<QD2_DigShapeComponent>();
@@ -322,6 +325,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_BulletAIComponent_Template>();
     templates.add<QD2_GeyserPlatformAIComponent_Template>();
     templates.add<QD2_WaterPerturbationComponent_Template>();
+    // The bezier trees.
+    templates.add<QD2_BezierTreeComponent_Template>();
     // The diggable regions and the dig shapes.
     templates.add<QD2_DigRegionComponent_Template>();
     templates.add<QD2_DigShapeComponent_Template>();
@@ -790,5 +795,13 @@ void LKF_GameInterface::fillTemplateDataBaseFactory()
     templates.add<SignFeedbackManager_Template>();
     templates.add<QD2_GameMaterial_Template>();
     commit(templates, getFactory(Factory_ClassTemplate), "fillTemplateDataBaseFactory");
+}
+
+void LKF_GameInterface::fillBezierBranchComponentFactory()
+{
+    ClassStaging templates;
+    commit(templates, getFactory(Factory_BezierBranchTemplateFactory), "fillBezierBranchComponentFactory");
+    ClassStaging components;
+    commit(components, getFactory(Factory_BezierBranchFactory), "fillBezierBranchComponentFactory");
 }
 } // namespace ZOR

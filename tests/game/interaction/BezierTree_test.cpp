@@ -1,0 +1,469 @@
+// The bezier tree: a tree of a root and one sub-branch read from cooked data
+// and loaded on its actor, the branch queries (position and direction,
+// extrapolation, the scale anchored at the tip), the change flags of an
+// update and how they climb from a sub-branch, the node chain, the making
+// of sub-components from the tree's templates and their update modes, and
+// the tree template's cooked round trip.
+
+#include "ItemWorld.h"
+
+#include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
+#include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObject.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/GameInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+// Branch component kinds of the test: each records its calls in a shared log
+// and carries one cooked value.
+std::vector<std::string> g_bezierTestLog;
+u32 g_bezierTestDeleted = 0;
+
+#define BEZIER_TEST_KIND(Name, Mode, InJob)                                                                            \
+    class Name : public QD2_BezierBranchComponent                                                                      \
+    {                                                                                                                  \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Name, QD2_BezierBranchComponent)                                                 \
+        ZOR_DECLARE_SERIALIZE()                                                                                        \
+    public:                                                                                                            \
+        Name() { m_updateMode = Mode; }                                                                                \
+        ~Name() override { ++g_bezierTestDeleted; }                                                                    \
+        bool canUpdateInJob() const override { return InJob; }                                                         \
+        void onLoaded() override { g_bezierTestLog.push_back(std::string(#Name) + ".loaded"); }                        \
+        void update(f32) override { g_bezierTestLog.push_back(std::string(#Name) + ".update"); }                       \
+        void postJobUpdate(f32) override { g_bezierTestLog.push_back(std::string(#Name) + ".post"); }                  \
+        u32 m_value = 0;                                                                                               \
+    };                                                                                                                 \
+    void Name::SerializeImpl(CSerializerObject* serializer, u32)                                                       \
+    {                                                                                                                  \
+        serializer->Serialize("value", m_value);                                                                       \
+    }                                                                                                                  \
+    class Name##_Template : public QD2_BezierBranchComponent_Template                                                  \
+    {                                                                                                                  \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Name##_Template, QD2_BezierBranchComponent_Template)                             \
+    public:                                                                                                            \
+        QD2_BezierBranchComponent* createInstance() const override { return new Name(); }                              \
+        u32 getInstanceClassCRC() const override { return Name::GetClassCRCStatic(); }                                 \
+        bool onTemplateLoaded(bool) override { return m_loads; }                                                       \
+        bool m_loads = true;                                                                                           \
+    };
+
+BEZIER_TEST_KIND(BezierTestNow, 0, false)
+BEZIER_TEST_KIND(BezierTestAsked, 1, false)
+BEZIER_TEST_KIND(BezierTestJob, 2, true)
+#undef BEZIER_TEST_KIND
+
+namespace
+{
+constexpr f32 Eps = 1e-3f;
+
+QD2_BezierNode node(f32 x, f32 y, f32 scale = 1.0f, Vec2d tangent = Vec2d::Zero())
+{
+    QD2_BezierNode n;
+    n.m_pos = Vec3d(x, y, 0.0f);
+    n.m_tangent = tangent;
+    n.m_scale = scale;
+    return n;
+}
+
+template <typename T>
+std::vector<u8> save(T& object)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, ESerialize_Data_Save);
+    EXPECT_FALSE(serializer.hasFailed());
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+template <typename T>
+bool load(T& object, const std::vector<u8>& bytes)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, ESerialize_Data_Load);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+class BezierTreeTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        m_previousGame = Singletons::get().m_gameInterface;
+        Singletons::get().m_gameInterface = &m_game;
+        ObjectFactory* components = m_game.getFactory(GameInterface::Factory_BezierBranchFactory);
+        ObjectFactory* templates = m_game.getFactory(GameInterface::Factory_BezierBranchTemplateFactory);
+        components->RegisterObject<BezierTestNow>(BezierTestNow::GetClassCRCStatic());
+        components->RegisterObject<BezierTestAsked>(BezierTestAsked::GetClassCRCStatic());
+        components->RegisterObject<BezierTestJob>(BezierTestJob::GetClassCRCStatic());
+        templates->RegisterObject<BezierTestNow_Template>(BezierTestNow_Template::GetClassCRCStatic());
+        templates->RegisterObject<BezierTestAsked_Template>(BezierTestAsked_Template::GetClassCRCStatic());
+        templates->RegisterObject<BezierTestJob_Template>(BezierTestJob_Template::GetClassCRCStatic());
+        g_bezierTestLog.clear();
+        g_bezierTestDeleted = 0;
+    }
+    void TearDown() override
+    {
+        ItemWorld::TearDown();
+        Singletons::get().m_gameInterface = m_previousGame;
+    }
+
+    // A straight root from (0, 0) to (10, 0) with a sub-branch at distance 5
+    // going 4 up in its own frame.
+    static void shapeTree(QD2_BezierBranch& root)
+    {
+        root.getNodes().push_back(node(0.0f, 0.0f, 1.0f));
+        root.getNodes().push_back(node(10.0f, 0.0f, 3.0f));
+        auto* sub = new QD2_BezierSubBranch();
+        sub->m_distance = 5.0f;
+        sub->m_offset = 0.0f;
+        sub->m_branch->getNodes().push_back(node(0.0f, 0.0f));
+        sub->m_branch->getNodes().push_back(node(4.0f, 0.0f));
+        root.getSubBranches().push_back(sub);
+    }
+
+    // A tree component read from cooked data and loaded on an actor at (x, y).
+    QD2_BezierTreeComponent* loadTree(QD2_BezierTreeComponent_Template& tpl, f32 x, f32 y, bool flipped = false)
+    {
+        QD2_BezierTreeComponent source;
+        shapeTree(source.getRoot());
+        const std::vector<u8> bytes = save(source);
+        Actor* actor = addActor(x, y);
+        actor->setIsFlipped(flipped);
+        auto* tree = add<QD2_BezierTreeComponent>(actor, &tpl);
+        EXPECT_TRUE(load(*tree, bytes));
+        tree->onActorLoaded(Pickable::HotReloadType());
+        return tree;
+    }
+
+    // A bare branch of the given nodes loaded with the template at the
+    // identity.
+    std::unique_ptr<QD2_BezierBranch> bareBranch(std::vector<QD2_BezierNode> nodes)
+    {
+        auto branch = std::make_unique<QD2_BezierBranch>();
+        for (const QD2_BezierNode& n : nodes)
+            branch->getNodes().push_back(n);
+        branch->setTemplate(&m_tree);
+        branch->setTransform(Transform3d::Identity());
+        branch->onLoaded();
+        return branch;
+    }
+
+    GameInterface m_game;
+    GameInterface* m_previousGame = nullptr;
+    QD2_BezierTree_Template m_tree;
+};
+
+TEST_F(BezierTreeTest, ATreeWithARootAndOneSubBranchLoadsFromCookedData)
+{
+    QD2_BezierTreeComponent_Template tpl;
+    QD2_BezierTreeComponent* tree = loadTree(tpl, 1.0f, 2.0f);
+    const QD2_BezierBranch& root = tree->getRoot();
+    ASSERT_TRUE(root.isLoaded());
+    EXPECT_TRUE(root.isRoot());
+    EXPECT_NEAR(root.getCurve().getTotalLength(), 10.0f, Eps);
+    EXPECT_NEAR(root.getInvLength(), 0.1f, Eps);
+    EXPECT_NEAR(root.getInvRestLength(), 0.1f, Eps);
+    EXPECT_NEAR(root.getGrownLength(), 10.0f, Eps);
+    EXPECT_EQ(root.getFlags() & QD2_BezierBranch::Flag_CurveChanged, 0);
+    ASSERT_EQ(root.getSubBranches().size(), 1u);
+    const QD2_BezierBranch& sub = *root.getSubBranches()[0]->m_branch;
+    ASSERT_TRUE(sub.isLoaded());
+    EXPECT_FALSE(sub.isRoot());
+    // The sub-branch starts at the root's middle, in the root's frame.
+    EXPECT_NEAR(sub.getNodes()[0].m_worldPos.x, 6.0f, Eps);
+    EXPECT_NEAR(sub.getNodes()[0].m_worldPos.y, 2.0f, Eps);
+    EXPECT_NEAR(sub.getNodes()[1].m_worldPos.x, 10.0f, Eps);
+    EXPECT_NEAR(sub.getNodes()[1].m_worldPos.y, 2.0f, Eps);
+    // The actor's box holds the whole tree, widened by half the largest scale.
+    const AABB box = tree->getActor()->getAABB();
+    EXPECT_LE(box.getMin().x, 1.0f - 1.5f + Eps);
+    EXPECT_GE(box.getMax().x, 11.0f + 1.5f - Eps);
+}
+
+TEST_F(BezierTreeTest, AFlippedActorMirrorsTheRootAndTheSubBranch)
+{
+    QD2_BezierTreeComponent_Template tpl;
+    QD2_BezierTreeComponent* tree = loadTree(tpl, 0.0f, 0.0f, true);
+    const QD2_BezierBranch& root = tree->getRoot();
+    EXPECT_NEAR(root.getNodes()[1].m_worldPos.x, -10.0f, Eps);
+    const QD2_BezierBranch& sub = *root.getSubBranches()[0]->m_branch;
+    EXPECT_NEAR(sub.getNodes()[0].m_worldPos.x, -5.0f, Eps);
+    // Its x axis is mirrored with the tree.
+    EXPECT_NEAR(sub.getNodes()[1].m_worldPos.x, -9.0f, Eps);
+    EXPECT_NEAR(sub.getNodes()[1].m_worldPos.y, 0.0f, Eps);
+}
+
+TEST_F(BezierTreeTest, ABranchOfFewerThanTwoNodesIsRefusedAndStaysSafe)
+{
+    for (u32 count : {0u, 1u})
+    {
+        SCOPED_TRACE(count);
+        std::vector<QD2_BezierNode> nodes;
+        for (u32 i = 0; i < count; ++i)
+            nodes.push_back(node(0.0f, 0.0f));
+        auto branch = std::make_unique<QD2_BezierBranch>();
+        for (const QD2_BezierNode& n : nodes)
+            branch->getNodes().push_back(n);
+        branch->setTemplate(&m_tree);
+        branch->setTransform(Transform3d::Identity());
+        EXPECT_FALSE(branch->onLoaded());
+        EXPECT_FALSE(branch->isLoaded());
+        EXPECT_EQ(branch->getCurve().getNumEdges(), 0u);
+        branch->update(0.1f);
+        Vec3d pos;
+        Vec2d dir;
+        EXPECT_FALSE(branch->getPosDirExtruded(1.0f, 1.0f, pos, dir));
+        u32 e = 0;
+        u32 s = 0;
+        EXPECT_EQ(branch->getPosExtrapolated(e, s, 3.0f), Vec2d::Zero());
+        EXPECT_TRUE(std::isfinite(branch->getScale(0.5f)));
+        branch->getAABB();
+    }
+}
+
+TEST_F(BezierTreeTest, PositionDirectionExtrusionAndExtrapolation)
+{
+    // Handles of a third of the edge: a straight line at uniform speed.
+    const Vec2d handle(10.0f / 3.0f, 0.0f);
+    auto branch = bareBranch({node(0.0f, 0.0f, 1.0f, handle), node(10.0f, 0.0f, 1.0f, handle)});
+    Vec3d pos;
+    Vec2d dir;
+    ASSERT_TRUE(branch->getPosDirExtruded(5.0f, 0.0f, pos, dir));
+    EXPECT_NEAR(pos.x, 5.0f, Eps);
+    EXPECT_NEAR(pos.y, 0.0f, Eps);
+    EXPECT_NEAR(dir.x, 1.0f, Eps);
+    EXPECT_NEAR(dir.y, 0.0f, Eps);
+    // Pushed along the left normal by extrusion x scale.
+    const Vec3d up = branch->getPosExtruded(5.0f, 2.0f);
+    EXPECT_NEAR(up.x, 5.0f, Eps);
+    EXPECT_NEAR(up.y, 2.0f, Eps);
+    // Continued straight beyond both ends.
+    u32 e = 0;
+    u32 s = 0;
+    const Vec2d before = branch->getPosExtrapolated(e, s, -1.0f);
+    EXPECT_NEAR(before.x, -1.0f, Eps);
+    const Vec2d beyond = branch->getPosExtrapolated(e, s, 12.0f);
+    EXPECT_NEAR(beyond.x, 12.0f, Eps);
+    EXPECT_NEAR(beyond.y, 0.0f, Eps);
+    const Vec2d inside = branch->getPosExtrapolated(e, s, 4.0f);
+    EXPECT_NEAR(inside.x, 4.0f, Eps);
+    // Without handles the ends have no direction: nothing is continued.
+    auto sharp = bareBranch({node(0.0f, 0.0f), node(10.0f, 0.0f)});
+    e = 0;
+    s = 0;
+    EXPECT_NEAR(sharp->getPosExtrapolated(e, s, -1.0f).x, 0.0f, Eps);
+    EXPECT_NEAR(sharp->getPosExtruded(5.0f, 0.0f).x, 5.0f, Eps);
+}
+
+TEST_F(BezierTreeTest, TheScaleIsAnchoredAtTheTip)
+{
+    auto branch = bareBranch({node(0.0f, 0.0f, 1.0f), node(10.0f, 0.0f, 3.0f)});
+    EXPECT_NEAR(branch->getScale(0.0f), 1.0f, Eps);
+    EXPECT_NEAR(branch->getScale(5.0f), 2.0f, Eps);
+    branch->setLengthCursor(0.5f);
+    EXPECT_NEAR(branch->getGrownLength(), 5.0f, Eps);
+    // The grown end shows the tip's scale; the start the scale half the rest
+    // length from the tip.
+    EXPECT_NEAR(branch->getScale(5.0f), 3.0f, Eps);
+    EXPECT_NEAR(branch->getScale(0.0f), 2.0f, Eps);
+}
+
+TEST_F(BezierTreeTest, NodesChainInTheFrameOfTheNodeBefore)
+{
+    auto branch = bareBranch({node(0.0f, 0.0f), node(2.0f, 0.0f), node(2.0f, 0.0f)});
+    const auto& nodes = branch->getNodes();
+    EXPECT_NEAR(nodes[2].m_worldPos.x, 4.0f, Eps);
+    branch->getNodes()[1].m_angle = 1.5707964f;
+    branch->updateNodes(0.0f);
+    EXPECT_NEAR(nodes[0].m_worldPos.x, 0.0f, Eps);
+    EXPECT_NEAR(nodes[1].m_worldPos.x, 2.0f, Eps);
+    EXPECT_NEAR(nodes[1].m_worldPos.y, 0.0f, Eps);
+    EXPECT_NEAR(nodes[2].m_worldPos.x, 2.0f, Eps);
+    EXPECT_NEAR(nodes[2].m_worldPos.y, 2.0f, Eps);
+    // A handle under a half-turned branch points the other way.
+    auto turned = std::make_unique<QD2_BezierBranch>();
+    turned->getNodes().push_back(node(0.0f, 0.0f, 1.0f, Vec2d(1.0f, 0.0f)));
+    turned->getNodes().push_back(node(3.0f, 0.0f));
+    turned->setTemplate(&m_tree);
+    Transform3d half;
+    half.setFrom(Vec3d::Zero(), Vec2d(-1.0f, 0.0f), Vec2d::One(), false);
+    turned->setTransform(half);
+    ASSERT_TRUE(turned->onLoaded());
+    EXPECT_NEAR(turned->getNodes()[0].m_worldTangent.x, -1.0f, Eps);
+}
+
+TEST_F(BezierTreeTest, ChangeFlagsMoveIntoTheDirtyBitsAtTheEndOfAnUpdate)
+{
+    m_tree.m_inputName = StringID("grow");
+    QD2_BezierTreeComponent_Template tpl;
+    tpl.m_tree.m_inputName = StringID("grow");
+    QD2_BezierTreeComponent* tree = loadTree(tpl, 0.0f, 0.0f);
+    QD2_BezierBranch& root = tree->getRoot();
+    QD2_BezierBranch& sub = *root.getSubBranches()[0]->m_branch;
+    Recorder inputs;
+    tree->getActor()->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &inputs);
+    using B = QD2_BezierBranch;
+
+    // The same transform again sets nothing.
+    root.setTransform(root.getTransform());
+    EXPECT_FALSE(root.hasFlag(B::Flag_CurveChanged));
+    tree->Update(0.1f);
+    root.resetDirtyFlags();
+    EXPECT_FALSE(root.hasFlag(B::Flag_CurveDirty));
+    EXPECT_FALSE(sub.hasFlag(B::Flag_CurveDirty));
+
+    // Moving the actor's depth rebuilds the curve once; the sub-branch
+    // follows and both end dirty, with the change bits cleared.
+    tree->getActor()->setDepth(1.0f);
+    tree->Update(0.1f);
+    EXPECT_NEAR(root.getNodes()[0].m_worldPos.z, 1.0f, Eps);
+    EXPECT_NEAR(sub.getNodes()[1].m_worldPos.z, 1.0f, Eps);
+    for (const B* b : {&root, &sub})
+    {
+        EXPECT_TRUE(b->hasFlag(B::Flag_CurveDirty));
+        EXPECT_FALSE(b->hasFlag(B::Flag_CurveChanged));
+        EXPECT_FALSE(b->hasFlag(B::Flag_CursorChanged));
+    }
+    root.resetDirtyFlags();
+    EXPECT_FALSE(sub.hasFlag(B::Flag_CurveDirty));
+    tree->Update(0.1f);
+    EXPECT_FALSE(root.hasFlag(B::Flag_CurveDirty));
+
+    // The cursor: grown length, bit 4 during the update, bit 6 after, the
+    // input sent once.
+    root.setLengthCursor(0.5f);
+    EXPECT_NEAR(root.getGrownLength(), 5.0f, Eps);
+    EXPECT_TRUE(root.hasFlag(B::Flag_CursorChanged));
+    tree->Update(0.1f);
+    EXPECT_TRUE(root.hasFlag(B::Flag_CursorDirty));
+    EXPECT_FALSE(root.hasFlag(B::Flag_CursorChanged));
+    ASSERT_EQ(inputs.classes.size(), 1u);
+    root.setLengthCursor(0.5f);
+    tree->Update(0.1f);
+    EXPECT_EQ(inputs.classes.size(), 1u);
+
+    // A sub-branch's change climbs to its parent.
+    root.resetDirtyFlags();
+    sub.setLengthCursor(0.25f);
+    tree->Update(0.1f);
+    EXPECT_TRUE(sub.hasFlag(B::Flag_CursorDirty));
+    EXPECT_TRUE(root.hasFlag(B::Flag_CursorDirty));
+    tree->getActor()->unregisterEvent(EventSetFloatInput::GetClassCRCStatic(), &inputs);
+}
+
+TEST_F(BezierTreeTest, ComponentsFollowTheTemplatesReusingCookedDataByClass)
+{
+    QD2_BezierBranch source;
+    source.getNodes().push_back(node(0.0f, 0.0f));
+    source.getNodes().push_back(node(1.0f, 0.0f));
+    auto* cookedJob = new BezierTestJob();
+    cookedJob->m_value = 7;
+    auto* firstNow = new BezierTestNow();
+    firstNow->m_value = 1;
+    auto* secondNow = new BezierTestNow();
+    secondNow->m_value = 2;
+    source.getComponents().push_back(cookedJob);
+    source.getComponents().push_back(firstNow);
+    source.getComponents().push_back(secondNow);
+    const std::vector<u8> bytes = save(source);
+
+    auto branch = std::make_unique<QD2_BezierBranch>();
+    ASSERT_TRUE(load(*branch, bytes));
+    ASSERT_EQ(branch->getComponents().size(), 3u);
+    // Templates: now, asked (not cooked), job.
+    m_tree.m_componentTemplates.push_back(new BezierTestNow_Template());
+    m_tree.m_componentTemplates.push_back(new BezierTestAsked_Template());
+    m_tree.m_componentTemplates.push_back(new BezierTestJob_Template());
+    branch->setTemplate(&m_tree);
+    branch->setTransform(Transform3d::Identity());
+    g_bezierTestDeleted = 0;
+    ASSERT_TRUE(branch->onLoaded());
+    const auto& components = branch->getComponents();
+    ASSERT_EQ(components.size(), 3u);
+    EXPECT_EQ(components[0]->GetObjectClassCRC(), BezierTestNow::GetClassCRCStatic());
+    EXPECT_EQ(static_cast<BezierTestNow*>(components[0])->m_value, 1u);
+    EXPECT_EQ(components[1]->GetObjectClassCRC(), BezierTestAsked::GetClassCRCStatic());
+    EXPECT_EQ(static_cast<BezierTestAsked*>(components[1])->m_value, 0u);
+    EXPECT_EQ(components[2]->GetObjectClassCRC(), BezierTestJob::GetClassCRCStatic());
+    EXPECT_EQ(static_cast<BezierTestJob*>(components[2])->m_value, 7u);
+    EXPECT_EQ(g_bezierTestDeleted, 1u); // the second cooked "now"
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(components[i]->getTemplate(), m_tree.m_componentTemplates[i]);
+        EXPECT_EQ(components[i]->getBranch(), branch.get());
+    }
+    EXPECT_EQ(branch->getComponent<BezierTestAsked>(), components[1]);
+
+    // Update modes: at once; at once with its post-update; in the job, whose
+    // post-update comes last.
+    g_bezierTestLog.clear();
+    branch->update(0.1f);
+    const std::vector<std::string> expected = {"BezierTestNow.update", "BezierTestAsked.update",
+                                               "BezierTestAsked.post", "BezierTestJob.update", "BezierTestJob.post"};
+    EXPECT_EQ(g_bezierTestLog, expected);
+    EXPECT_FALSE(branch->hasFlag(QD2_BezierBranch::Flag_JobPending));
+}
+
+TEST_F(BezierTreeTest, TheTreeTemplateRoundTripsAndRaisesASampleCountOfZero)
+{
+    QD2_BezierTreeComponent_Template source;
+    source.m_tree.m_sampleCount = 0;
+    source.m_tree.m_width = 2.5f;
+    source.m_tree.m_linkMode = QD2_BezierTree_Template::LinkMode_TaggedOnly;
+    source.m_tree.m_inputName = StringID("grow");
+    source.m_tree.m_componentTemplates.push_back(new BezierTestJob_Template());
+    source.m_tree.m_componentTemplates.push_back(new BezierTestNow_Template());
+    const std::vector<u8> bytes = save(source);
+
+    QD2_BezierTreeComponent_Template read;
+    ASSERT_TRUE(load(read, bytes));
+    EXPECT_EQ(read.m_tree.m_sampleCount, 1u);
+    EXPECT_EQ(read.m_tree.m_width, 2.5f);
+    EXPECT_EQ(read.m_tree.m_linkMode, 2u);
+    EXPECT_EQ(read.m_tree.m_inputName, StringID("grow"));
+    ASSERT_EQ(read.m_tree.m_componentTemplates.size(), 2u);
+    EXPECT_EQ(read.m_tree.m_componentTemplates[0]->GetObjectClassCRC(), BezierTestJob_Template::GetClassCRCStatic());
+    EXPECT_EQ(read.m_tree.m_componentTemplates[1]->GetObjectClassCRC(), BezierTestNow_Template::GetClassCRCStatic());
+
+    // Loading combines the component templates' results.
+    read.onTemplateLoaded(false);
+    EXPECT_TRUE(read.wasLoaded());
+    static_cast<BezierTestNow_Template*>(read.m_tree.m_componentTemplates[1])->m_loads = false;
+    read.onTemplateLoaded(false);
+    EXPECT_FALSE(read.wasLoaded());
+
+    // Cut short, the data are refused.
+    for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t(3)})
+    {
+        QD2_BezierTreeComponent_Template truncated;
+        EXPECT_FALSE(load(truncated, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
+    }
+}
+
+TEST_F(BezierTreeTest, CookedTreesCutShortAreRefused)
+{
+    QD2_BezierTreeComponent source;
+    shapeTree(source.getRoot());
+    const std::vector<u8> bytes = save(source);
+    for (size_t cut = 0; cut < bytes.size(); cut += 7)
+    {
+        QD2_BezierTreeComponent read;
+        EXPECT_FALSE(load(read, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
+    }
+}
+} // namespace
+} // namespace ZOR
