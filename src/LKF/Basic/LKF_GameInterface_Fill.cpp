@@ -119,6 +119,7 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
@@ -800,8 +801,10 @@ void LKF_GameInterface::fillTemplateDataBaseFactory()
 void LKF_GameInterface::fillBezierBranchComponentFactory()
 {
     ClassStaging templates;
+    templates.add<QD2_BezierBranchPolylineComponent_Template>();
     commit(templates, getFactory(Factory_BezierBranchTemplateFactory), "fillBezierBranchComponentFactory");
     ClassStaging components;
+    components.add<QD2_BezierBranchPolylineComponent>();
     commit(components, getFactory(Factory_BezierBranchFactory), "fillBezierBranchComponentFactory");
 }
 } // namespace ZOR

@@ -2,11 +2,12 @@
 // and loaded on its actor, the branch queries (position and direction,
 // extrapolation, the scale anchored at the tip), the change flags of an
 // update and how they climb from a sub-branch, the node chain, the making
-// of sub-components from the tree's templates and their update modes, and
-// the tree template's cooked round trip.
+// of sub-components from the tree's templates and their update modes, the
+// tree template's cooked round trip, and the branch's collision polyline.
 
 #include "ItemWorld.h"
 
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
@@ -464,6 +465,152 @@ TEST_F(BezierTreeTest, CookedTreesCutShortAreRefused)
         QD2_BezierTreeComponent read;
         EXPECT_FALSE(load(read, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
+}
+// ---- collision polyline
+
+class BezierPolylineTest : public BezierTreeTest
+{
+protected:
+    // A straight branch of 10 at uniform speed, last node of that scale, with
+    // a polyline of that mode on a template of that width and segment length.
+    QD2_BezierBranchPolylineComponent* polyline(u32 mode, f32 width, f32 lastScale, f32 segmentLength,
+                                                 bool inJob = false)
+    {
+        auto* tpl = new QD2_BezierBranchPolylineComponent_Template();
+        tpl->m_width = width;
+        tpl->m_segmentLength = segmentLength;
+        tpl->m_updateInJob = inJob;
+        EXPECT_TRUE(tpl->onTemplateLoaded(false));
+        m_tree.clearComponentTemplates();
+        m_tree.m_componentTemplates.push_back(tpl);
+        const Vec2d handle(10.0f / 3.0f, 0.0f);
+        m_branch = std::make_unique<QD2_BezierBranch>();
+        m_branch->getNodes().push_back(node(0.0f, 0.0f, 1.0f, handle));
+        m_branch->getNodes().push_back(node(10.0f, 0.0f, lastScale, handle));
+        auto* cooked = new QD2_BezierBranchPolylineComponent();
+        cooked->setMode(mode);
+        m_branch->getComponents().push_back(cooked);
+        m_branch->setActor(addActor(0.0f, 0.0f));
+        m_branch->setTemplate(&m_tree);
+        m_branch->setTransform(Transform3d::Identity());
+        EXPECT_TRUE(m_branch->onLoaded());
+        auto* component = m_branch->getComponent<QD2_BezierBranchPolylineComponent>();
+        EXPECT_EQ(component, cooked);
+        return component;
+    }
+    void TearDown() override
+    {
+        m_branch.reset();
+        BezierTreeTest::TearDown();
+    }
+    std::unique_ptr<QD2_BezierBranch> m_branch;
+};
+
+TEST_F(BezierPolylineTest, PointCountsAndPlacesFollowTheModeWidthAndTip)
+{
+    using P = QD2_BezierBranchPolylineComponent;
+    const struct
+    {
+        u32 mode;
+        f32 width;
+        f32 lastScale;
+        u32 buildType;
+        std::vector<Vec2d> points;
+    } cases[] = {
+        {P::Polyline_Left, 0.0f, 1.0f, 1, {{0, 0}, {5, 0}, {10, 0}}},
+        {P::Polyline_Left, 1.0f, 1.0f, 2, {{0, 0.5f}, {5, 0.5f}, {10, 0.5f}}},
+        {P::Polyline_Right, 0.0f, 1.0f, 3, {{10, 0}, {5, 0}, {0, 0}}},
+        {P::Polyline_Right, 1.0f, 1.0f, 4, {{10, -0.5f}, {5, -0.5f}, {0, -0.5f}}},
+        {P::Polyline_DoubleSided, 0.0f, 1.0f, 5, {{0, 0}, {5, 0}, {10, 0}, {5, 0}, {0, 0}}},
+        {P::Polyline_DoubleSided, 1.0f, 0.1f, 7, {{0, 0.5f}, {5, 0.275f}, {10, 0}, {5, -0.275f}, {0, -0.5f}, {0, 0.5f}}},
+        {P::Polyline_DoubleSided,
+         1.0f,
+         1.0f,
+         6,
+         {{0, 0.5f}, {5, 0.5f}, {10, 0.5f}, {10, -0.5f}, {5, -0.5f}, {0, -0.5f}, {0, 0.5f}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.buildType);
+        P* p = polyline(c.mode, c.width, c.lastScale, 5.0f);
+        ASSERT_TRUE(p->hasPolyline());
+        EXPECT_EQ(p->getSegmentCount(), 2u);
+        EXPECT_EQ(p->getBuildType(), c.buildType);
+        m_branch->update(0.1f);
+        EXPECT_TRUE(p->isValid());
+        ASSERT_EQ(p->getPoints().size(), c.points.size());
+        ASSERT_EQ(p->getPolyline().getPolyline().getPosCount(), c.points.size());
+        for (u32 i = 0; i < c.points.size(); ++i)
+        {
+            EXPECT_NEAR(p->getPoints()[i].x, c.points[i].x, 0.01f) << i;
+            EXPECT_NEAR(p->getPoints()[i].y, c.points[i].y, 0.01f) << i;
+            EXPECT_EQ(p->getPolyline().getPolyline().getPosAt(i), p->getPoints()[i]) << i;
+        }
+        EXPECT_TRUE(p->getPolyline().isActive());
+    }
+}
+
+TEST_F(BezierPolylineTest, SegmentCountsAreClampedAndAZeroSegmentLengthCountsAsOne)
+{
+    const struct
+    {
+        f32 segmentLength;
+        u32 segments;
+    } cases[] = {{0.0f, 10}, {-2.0f, 10}, {1e-6f, QD2_BezierBranchPolylineComponent::MaxSegments}, {50.0f, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.segmentLength);
+        QD2_BezierBranchPolylineComponent* p = polyline(1, 0.0f, 1.0f, c.segmentLength);
+        EXPECT_EQ(p->getSegmentCount(), c.segments);
+        EXPECT_EQ(p->getPoints().size(), c.segments + 1);
+    }
+}
+
+TEST_F(BezierPolylineTest, ModeNoneHasNoCollision)
+{
+    QD2_BezierBranchPolylineComponent* p = polyline(0, 1.0f, 1.0f, 1.0f, true);
+    EXPECT_FALSE(p->hasPolyline());
+    EXPECT_EQ(p->getUpdateMode(), 0u);
+    m_branch->update(0.1f);
+    EXPECT_TRUE(p->getPoints().empty());
+}
+
+TEST_F(BezierPolylineTest, AGrowingBranchCollidesOnceItsSegmentsAreLongEnough)
+{
+    // n = 10: collision from a grown length of 1 on, computed in the job.
+    QD2_BezierBranchPolylineComponent* p = polyline(1, 0.0f, 1.0f, 1.0f, true);
+    EXPECT_EQ(p->getUpdateMode(), 1u);
+    m_branch->update(0.1f);
+    EXPECT_TRUE(p->getPolyline().isActive());
+    m_branch->setLengthCursor(0.05f);
+    m_branch->update(0.1f);
+    EXPECT_FALSE(p->isValid());
+    EXPECT_FALSE(p->getPolyline().isActive());
+    // Nothing changed: no work, no job.
+    EXPECT_FALSE(p->canUpdateInJob());
+    m_branch->setLengthCursor(0.2f);
+    EXPECT_TRUE(p->canUpdateInJob());
+    m_branch->update(0.1f);
+    EXPECT_TRUE(p->isValid());
+    EXPECT_TRUE(p->getPolyline().isActive());
+    EXPECT_NEAR(p->getPoints()[10].x, 2.0f, 0.01f);
+}
+
+TEST_F(BezierPolylineTest, PaintingAStretchPaintsTheEdgesItOverlaps)
+{
+    QD2_BezierBranchPolylineComponent* p = polyline(1, 0.0f, 1.0f, 1.0f);
+    m_branch->update(0.1f);
+    const StringID ice("ice");
+    // (The measured length is 10 to float precision: stay clear of the
+    // edges' ends by a little.)
+    p->setGameMaterial(ice, 2.001f, 3.999f, false, false);
+    const PolyPointList& points = p->getPolyline().getPolyline().getPointList();
+    for (u32 i = 0; i < 10; ++i)
+        EXPECT_EQ(points.m_points[i].m_gameMaterial == ice, i == 2 || i == 3) << i;
+    p->resetGameMaterial();
+    EXPECT_NE(points.m_points[2].m_gameMaterial, ice);
+    // The polyline edge over a branch edge.
+    EXPECT_EQ(p->computePolylineEdgeToBranchNode(5), 0u);
 }
 } // namespace
 } // namespace ZOR
