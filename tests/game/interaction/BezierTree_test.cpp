@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -611,6 +612,109 @@ TEST_F(BezierPolylineTest, PaintingAStretchPaintsTheEdgesItOverlaps)
     EXPECT_NE(points.m_points[2].m_gameMaterial, ice);
     // The polyline edge over a branch edge.
     EXPECT_EQ(p->computePolylineEdgeToBranchNode(5), 0u);
+}
+// ---- nodes following linked objects
+
+class BezierLinkedNodesTest : public BezierTreeTest
+{
+protected:
+    struct Tag
+    {
+        u32 id;
+        const char* value;
+    };
+    // A child actor at (x, y) facing angle, linked from the owner with tags.
+    Actor* linkChild(Actor* owner, const char* name, f32 x, f32 y, f32 angle, std::initializer_list<Tag> tags)
+    {
+        if (!isInScene(owner))
+        {
+            m_scene.registerPickable(owner);
+            m_linked.push_back(owner);
+        }
+        LinkComponent* links = owner->GetComponent<LinkComponent>();
+        if (links == nullptr)
+            links = add<LinkComponent>(owner);
+        Actor* child = addActor(x, y);
+        child->setAngle(angle);
+        child->setUserFriendly(String8(name));
+        m_scene.registerPickable(child);
+        m_linked.push_back(child);
+        LinkComponent::ChildEntry& entry = links->addChild(ObjectPath(String8(name)));
+        for (const Tag& tag : tags)
+        {
+            LinkComponent::TagValue value;
+            value.m_tag = StringID(tag.id);
+            value.m_value = String8(tag.value);
+            entry.addTag(value);
+        }
+        return child;
+    }
+    // A straight root (0, 0) -> (10, 0) with unit handles on the actor.
+    QD2_BezierTreeComponent* tree(Actor* actor, u32 linkMode)
+    {
+        m_treeTemplates.push_back(std::make_unique<QD2_BezierTreeComponent_Template>());
+        QD2_BezierTreeComponent_Template& tpl = *m_treeTemplates.back();
+        tpl.m_tree.m_linkMode = linkMode;
+        auto* tree = add<QD2_BezierTreeComponent>(actor, &tpl);
+        tree->getRoot().getNodes().push_back(node(0.0f, 0.0f, 1.0f, Vec2d(1.0f, 0.0f)));
+        tree->getRoot().getNodes().push_back(node(10.0f, 0.0f, 1.0f, Vec2d(2.0f, 0.0f)));
+        tree->onActorLoaded(Pickable::HotReloadType());
+        tree->onSceneActive();
+        tree->Update(0.1f);
+        return tree;
+    }
+    std::vector<std::unique_ptr<QD2_BezierTreeComponent_Template>> m_treeTemplates;
+};
+
+TEST_F(BezierLinkedNodesTest, TheFirstUntaggedChildDrivesTheLastNodeInAutomaticMode)
+{
+    Actor* owner = addActor(0.0f, 0.0f);
+    Actor* child = linkChild(owner, "leaf", 3.0f, 4.0f, 0.0f, {});
+    QD2_BezierTreeComponent* t = tree(owner, QD2_BezierTree_Template::LinkMode_Auto);
+    const QD2_BezierNode& last = t->getRoot().getNodes()[1];
+    EXPECT_EQ(last.m_mode, QD2_BezierNode::Mode_Target);
+    EXPECT_NEAR(last.m_worldPos.x, 3.0f, Eps);
+    EXPECT_NEAR(last.m_worldPos.y, 4.0f, Eps);
+    // The handle keeps its length and takes the child's facing.
+    EXPECT_NEAR(last.m_worldTangent.x, 2.0f, Eps);
+    EXPECT_TRUE(t->getRoot().hasFlag(QD2_BezierBranch::Flag_NodesAnimate));
+    // The curve follows the child as it moves.
+    child->setPos(Vec3d(5.0f, 6.0f, 0.0f));
+    t->Update(0.1f);
+    const auto& curve = t->getRoot().getCurve();
+    EXPECT_NEAR(curve.getEdgeAt(0).m_p3.x, 5.0f, Eps);
+    EXPECT_NEAR(curve.getEdgeAt(0).m_p3.y, 6.0f, Eps);
+}
+
+TEST_F(BezierLinkedNodesTest, TaggedChildrenDriveTheirNodesAndOutOfRangeTagsStillBlockTheFallback)
+{
+    {
+        SCOPED_TRACE("tagged node 0 with an angle offset");
+        Actor* owner = addActor(0.0f, 0.0f);
+        linkChild(owner, "root", -2.0f, 1.0f, 0.0f, {{QD2_BezierBranch::NodeTagId, "0"},
+                                                     {QD2_BezierBranch::AngleOffsetTagId, "90"}});
+        QD2_BezierTreeComponent* t = tree(owner, QD2_BezierTree_Template::LinkMode_TaggedOnly);
+        const QD2_BezierNode& first = t->getRoot().getNodes()[0];
+        EXPECT_NEAR(first.m_worldPos.x, -2.0f, Eps);
+        EXPECT_NEAR(first.m_worldPos.y, 1.0f, Eps);
+        EXPECT_NEAR(std::fabs(first.m_worldTangent.y), 1.0f, Eps);
+        EXPECT_EQ(t->getRoot().getNodes()[1].m_mode, QD2_BezierNode::Mode_Static);
+    }
+    {
+        SCOPED_TRACE("index outside the chain");
+        Actor* owner = addActor(20.0f, 0.0f);
+        linkChild(owner, "far", 3.0f, 4.0f, 0.0f, {{QD2_BezierBranch::NodeTagId, "5"}});
+        QD2_BezierTreeComponent* t = tree(owner, QD2_BezierTree_Template::LinkMode_Auto);
+        for (const QD2_BezierNode& n : t->getRoot().getNodes())
+            EXPECT_EQ(n.m_mode, QD2_BezierNode::Mode_Static);
+    }
+    {
+        SCOPED_TRACE("tagged-only mode without tags");
+        Actor* owner = addActor(40.0f, 0.0f);
+        linkChild(owner, "free", 3.0f, 4.0f, 0.0f, {});
+        QD2_BezierTreeComponent* t = tree(owner, QD2_BezierTree_Template::LinkMode_TaggedOnly);
+        EXPECT_NEAR(t->getRoot().getNodes()[1].m_worldPos.x, 50.0f, Eps);
+    }
 }
 } // namespace
 } // namespace ZOR

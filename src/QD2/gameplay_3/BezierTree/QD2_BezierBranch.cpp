@@ -7,6 +7,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/picking/Pickable.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -133,8 +134,10 @@ void QD2_BezierNode::update(Transform3d& chain, f32 dt, bool tweensRunning)
         updatePosFromTween(chain);
         break;
     case Mode_Target:
-        // Followed objects are placed by the linked-target pass; the node
-        // keeps its last placement here.
+        // A target that is gone leaves the node where it was.
+        if (const Pickable* target =
+                IRTTIObject::SafeDynamicCast<Pickable>(m_target.getObject(), Pickable::GetClassCRCStatic()))
+            placeOnTarget(*target);
         break;
     default:
         m_worldPos = chain.transformPos(m_pos);
@@ -143,6 +146,24 @@ void QD2_BezierNode::update(Transform3d& chain, f32 dt, bool tweensRunning)
         break;
     }
     advance(chain, true);
+}
+
+void QD2_BezierNode::setTarget(Pickable* target, f32 angleOffset)
+{
+    if (target == nullptr)
+        return;
+    m_mode = Mode_Target;
+    m_target = target->getRef();
+    m_targetAngleOffset = angleOffset;
+    m_handleLength = m_tangent.norm();
+    placeOnTarget(*target);
+}
+
+void QD2_BezierNode::placeOnTarget(const Pickable& target)
+{
+    m_worldPos = target.getPos();
+    const Vec2d look = AIUtils::getLookDir(target.getAngle() + m_targetAngleOffset, target.isFlipped());
+    m_worldTangent = withDepth(look * m_handleLength, 0.0f);
 }
 
 // ---- tree template
@@ -838,6 +859,41 @@ void QD2_BezierBranch::onEvent(Event* event)
         component->onEvent(event);
 }
 
+void QD2_BezierBranch::initLinkedTargets()
+{
+    if (!m_isRoot || !m_loaded || m_linkComponent == nullptr || m_template == nullptr ||
+        m_template->m_linkMode == QD2_BezierTree_Template::LinkMode_None)
+        return;
+    const LinkComponent::ChildList& children = m_linkComponent->getChildren();
+    if (children.empty())
+        return;
+    bool tagged = false;
+    for (const LinkComponent::ChildEntry& entry : children)
+    {
+        u32 index = 0;
+        if (!entry.getTagValue(StringID(NodeTagId), index))
+            continue;
+        tagged = true;
+        if (index < m_nodes.size())
+            setNodeTarget(index, entry);
+    }
+    if (!tagged && m_template->m_linkMode == QD2_BezierTree_Template::LinkMode_Auto)
+        setNodeTarget(m_nodes.size() - 1, children[0]);
+}
+
+void QD2_BezierBranch::setNodeTarget(u32 nodeIndex, const LinkComponent::ChildEntry& entry)
+{
+    if (m_linkComponent == nullptr || nodeIndex >= m_nodes.size())
+        return;
+    Pickable* target = m_linkComponent->getChildObject(entry.m_path);
+    if (target == nullptr)
+        return;
+    f32 degrees = 0.0f;
+    entry.getTagValue(StringID(AngleOffsetTagId), degrees);
+    m_nodes[nodeIndex].setTarget(target, degrees * 0.017453292f);
+    setFlag(Flag_NodesAnimate);
+}
+
 void QD2_BezierBranch::startTween()
 {
     if (hasFlag(Flag_TweensRunning))
@@ -902,8 +958,9 @@ void QD2_BezierBranch::onBecomeInactive()
 
 void QD2_BezierBranch::onSceneActive()
 {
-    // Linked targets are resolved by the node-target pass (not part of this
-    // branch yet); waiting tweens take their synchronised start pose.
+    // Linked objects take their nodes; waiting tweens take their
+    // synchronised start pose.
+    initLinkedTargets();
     if (m_loaded && !hasFlag(Flag_TweensRunning))
     {
         Transform3d chain = m_transform;

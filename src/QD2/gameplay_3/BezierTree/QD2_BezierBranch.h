@@ -13,6 +13,7 @@
 #include "engine/events/IEventListener.h"
 #include "engine/scheduler/Scheduler.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Tweening/TweenInterpreter.h"
 
 // One branch of a bezier tree: a chain of nodes through which it lays its
@@ -43,8 +44,8 @@ namespace ZOR
 class Actor;
 class CSerializerObject;
 class Event;
-class LinkComponent;
 class ObjectFactory;
+class Pickable;
 class QD2_BezierBranch;
 class QD2_BezierBranchComponent;
 class QD2_BezierBranchComponent_Template;
@@ -86,6 +87,10 @@ struct QD2_BezierNode
     void updatePosFromTween(const Transform3d& chain);
     // The chain after this node: T x (rotation by angle, pos, depth).
     void advance(Transform3d& chain, bool withBend) const;
+    // Follows the object from now on (its position, and its facing turned by
+    // angleOffset, with the handle's length).
+    void setTarget(Pickable* target, f32 angleOffset);
+    void placeOnTarget(const Pickable& target);
 
     Vec3d m_pos = Vec3d::Zero();
     Vec2d m_tangent = Vec2d(1.0f, 0.0f);
@@ -223,6 +228,16 @@ public:
     void startTween();
     // Places every node again along the chain from the branch's transform.
     void updateNodes(f32 dt);
+    // The root's nodes follow the actor's linked children (by the node tag,
+    // or the last node the first child in the automatic link mode).
+    void initLinkedTargets();
+    // The node follows the entry's object when it is found.
+    void setNodeTarget(u32 nodeIndex, const LinkComponent::ChildEntry& entry);
+
+    // Link tags: the index of the node a linked child drives (unsigned) and
+    // the angle offset in degrees (float).
+    static constexpr u32 NodeTagId = 0x296FCF95u;
+    static constexpr u32 AngleOffsetTagId = 0x40A73E64u;
 
     // The first component of class T (or derived), null when none.
     template <typename T>
