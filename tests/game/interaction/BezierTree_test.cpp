@@ -716,5 +716,53 @@ TEST_F(BezierLinkedNodesTest, TaggedChildrenDriveTheirNodesAndOutOfRangeTagsStil
         EXPECT_NEAR(t->getRoot().getNodes()[1].m_worldPos.x, 50.0f, Eps);
     }
 }
+// ---- node tweens waiting for a trigger
+
+TEST_F(BezierTreeTest, TweensWaitForTheFirstActivatingTriggerAndUnknownSetsStayStatic)
+{
+    TweenInstructionSet_Template sway;
+    sway.m_name = StringID("sway");
+    m_tree.m_tweenTemplate.m_sets.push_back(sway);
+    auto branch = std::make_unique<QD2_BezierBranch>();
+    branch->getNodes().push_back(node(0.0f, 0.0f, 1.0f, Vec2d(1.0f, 0.0f)));
+    branch->getNodes().push_back(node(5.0f, 0.0f, 1.0f, Vec2d(1.0f, 0.0f)));
+    branch->getNodes().push_back(node(5.0f, 0.0f));
+    for (u32 i : {1u, 2u})
+    {
+        auto* tween = new QD2_BezierTween();
+        tween->m_setName = StringID(i == 1 ? "sway" : "unknown");
+        branch->getNodes()[i].m_tween = tween;
+    }
+    branch->setAutoStartTween(false);
+    branch->setActor(addActor(0.0f, 0.0f));
+    branch->setTemplate(&m_tree);
+    branch->setTransform(Transform3d::Identity());
+    ASSERT_TRUE(branch->onLoaded());
+    using B = QD2_BezierBranch;
+    EXPECT_EQ(branch->getNodes()[1].m_mode, QD2_BezierNode::Mode_Tween);
+    EXPECT_EQ(branch->getNodes()[2].m_mode, QD2_BezierNode::Mode_Static);
+    EXPECT_TRUE(branch->hasFlag(B::Flag_HasTween));
+    EXPECT_FALSE(branch->hasFlag(B::Flag_TweensRunning));
+    EXPECT_FALSE(branch->hasFlag(B::Flag_NodesAnimate));
+
+    // A deactivating trigger does nothing; an activating one starts them,
+    // through the actor, once.
+    EventTrigger off;
+    off.setActivated(false);
+    branch->getActor()->onEvent(&off);
+    EXPECT_FALSE(branch->hasFlag(B::Flag_TweensRunning));
+    EventTrigger on;
+    on.setActivated(true);
+    branch->getActor()->onEvent(&on);
+    EXPECT_TRUE(branch->hasFlag(B::Flag_TweensRunning));
+    EXPECT_TRUE(branch->hasFlag(B::Flag_NodesAnimate));
+    const f32 offset = branch->getNodes()[1].m_tween->m_interpreter.m_syncOffset;
+    branch->onEvent(&on);
+    EXPECT_EQ(branch->getNodes()[1].m_tween->m_interpreter.m_syncOffset, offset);
+    branch->update(0.1f);
+    EXPECT_TRUE(branch->hasFlag(B::Flag_CurveDirty));
+    EXPECT_NEAR(branch->getNodes()[2].m_worldPos.x, 10.0f, Eps);
+    branch->onDestroy();
+}
 } // namespace
 } // namespace ZOR
