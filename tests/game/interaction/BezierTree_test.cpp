@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -763,6 +764,71 @@ TEST_F(BezierTreeTest, TweensWaitForTheFirstActivatingTriggerAndUnknownSetsStayS
     EXPECT_TRUE(branch->hasFlag(B::Flag_CurveDirty));
     EXPECT_NEAR(branch->getNodes()[2].m_worldPos.x, 10.0f, Eps);
     branch->onDestroy();
+}
+// ---- a cooked branch written by hand (big-endian, field by field)
+
+struct BezierBytes
+{
+    std::vector<u8> bytes;
+    BezierBytes& u(u32 v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<u8>(v >> shift));
+        return *this;
+    }
+    BezierBytes& f(f32 v)
+    {
+        u32 raw = 0;
+        std::memcpy(&raw, &v, sizeof(raw));
+        return u(raw);
+    }
+    // pos, tangent, scale, no tween, spare.
+    BezierBytes& staticNode(f32 x, f32 y, f32 z, f32 scale)
+    {
+        return f(x).f(y).f(z).f(1.0f).f(0.0f).f(scale).u(0).f(1.0f);
+    }
+};
+
+TEST_F(BezierTreeTest, AHandWrittenCookedBranchReadsFieldByField)
+{
+    // The archive's version, then the branch: two nodes.
+    BezierBytes b;
+    b.u(1).u(2).staticNode(0.0f, 0.0f, 0.0f, 1.0f);
+    // Second node with a tween named "sway" starting at 0.25.
+    b.f(10.0f).f(0.0f).f(0.5f).f(1.0f).f(0.0f).f(2.0f).u(1).u(StringID("sway").getId()).f(0.25f).f(1.0f);
+    // One sub-branch at distance 5, offset -1: two nodes, nothing more,
+    // tweens at load.
+    b.u(1).f(5.0f).f(-1.0f);
+    b.u(2).staticNode(0.0f, 0.0f, 0.0f, 1.0f).staticNode(3.0f, 0.0f, 0.0f, 1.0f).u(0).u(0).u(1);
+    // No component; tweens wait for a trigger.
+    b.u(0).u(0);
+
+    QD2_BezierBranch branch;
+    ASSERT_TRUE(load(branch, b.bytes));
+    ASSERT_EQ(branch.getNodes().size(), 2u);
+    const QD2_BezierNode& second = branch.getNodes()[1];
+    EXPECT_EQ(second.m_pos, Vec3d(10.0f, 0.0f, 0.5f));
+    EXPECT_EQ(second.m_tangent, Vec2d(1.0f, 0.0f));
+    EXPECT_EQ(second.m_scale, 2.0f);
+    ASSERT_NE(second.m_tween, nullptr);
+    EXPECT_EQ(second.m_tween->m_setName, StringID("sway"));
+    EXPECT_EQ(second.m_tween->m_syncOffset, 0.25f);
+    EXPECT_EQ(branch.getNodes()[0].m_tween, nullptr);
+    ASSERT_EQ(branch.getSubBranches().size(), 1u);
+    EXPECT_EQ(branch.getSubBranches()[0]->m_distance, 5.0f);
+    EXPECT_EQ(branch.getSubBranches()[0]->m_offset, -1.0f);
+    EXPECT_EQ(branch.getSubBranches()[0]->m_branch->getNodes()[1].m_pos.x, 3.0f);
+    EXPECT_TRUE(branch.getSubBranches()[0]->m_branch->getAutoStartTween());
+    EXPECT_FALSE(branch.getAutoStartTween());
+    // Written back, the same bytes.
+    EXPECT_EQ(save(branch), b.bytes);
+
+    // A sub-branch count past the data is refused before anything is made.
+    BezierBytes huge;
+    huge.u(1).u(2).staticNode(0.0f, 0.0f, 0.0f, 1.0f).staticNode(1.0f, 0.0f, 0.0f, 1.0f).u(0x10000000u);
+    QD2_BezierBranch refused;
+    EXPECT_FALSE(load(refused, huge.bytes));
+    EXPECT_TRUE(refused.getSubBranches().empty());
 }
 } // namespace
 } // namespace ZOR
