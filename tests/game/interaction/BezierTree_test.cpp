@@ -415,8 +415,8 @@ TEST_F(BezierTreeTest, ComponentsFollowTheTemplatesReusingCookedDataByClass)
     // post-update comes last.
     g_bezierTestLog.clear();
     branch->update(0.1f);
-    const std::vector<std::string> expected = {"BezierTestNow.update", "BezierTestAsked.update",
-                                               "BezierTestAsked.post", "BezierTestJob.update", "BezierTestJob.post"};
+    const std::vector<std::string> expected = {"BezierTestNow.update", "BezierTestAsked.update", "BezierTestAsked.post",
+                                               "BezierTestJob.update", "BezierTestJob.post"};
     EXPECT_EQ(g_bezierTestLog, expected);
     EXPECT_FALSE(branch->hasFlag(QD2_BezierBranch::Flag_JobPending));
 }
@@ -476,7 +476,7 @@ protected:
     // A straight branch of 10 at uniform speed, last node of that scale, with
     // a polyline of that mode on a template of that width and segment length.
     QD2_BezierBranchPolylineComponent* polyline(u32 mode, f32 width, f32 lastScale, f32 segmentLength,
-                                                 bool inJob = false)
+                                                bool inJob = false)
     {
         auto* tpl = new QD2_BezierBranchPolylineComponent_Template();
         tpl->m_width = width;
@@ -524,7 +524,11 @@ TEST_F(BezierPolylineTest, PointCountsAndPlacesFollowTheModeWidthAndTip)
         {P::Polyline_Right, 0.0f, 1.0f, 3, {{10, 0}, {5, 0}, {0, 0}}},
         {P::Polyline_Right, 1.0f, 1.0f, 4, {{10, -0.5f}, {5, -0.5f}, {0, -0.5f}}},
         {P::Polyline_DoubleSided, 0.0f, 1.0f, 5, {{0, 0}, {5, 0}, {10, 0}, {5, 0}, {0, 0}}},
-        {P::Polyline_DoubleSided, 1.0f, 0.1f, 7, {{0, 0.5f}, {5, 0.275f}, {10, 0}, {5, -0.275f}, {0, -0.5f}, {0, 0.5f}}},
+        {P::Polyline_DoubleSided,
+         1.0f,
+         0.1f,
+         7,
+         {{0, 0.5f}, {5, 0.275f}, {10, 0}, {5, -0.275f}, {0, -0.5f}, {0, 0.5f}}},
         {P::Polyline_DoubleSided,
          1.0f,
          1.0f,
@@ -692,8 +696,8 @@ TEST_F(BezierLinkedNodesTest, TaggedChildrenDriveTheirNodesAndOutOfRangeTagsStil
     {
         SCOPED_TRACE("tagged node 0 with an angle offset");
         Actor* owner = addActor(0.0f, 0.0f);
-        linkChild(owner, "root", -2.0f, 1.0f, 0.0f, {{QD2_BezierBranch::NodeTagId, "0"},
-                                                     {QD2_BezierBranch::AngleOffsetTagId, "90"}});
+        linkChild(owner, "root", -2.0f, 1.0f, 0.0f,
+                  {{QD2_BezierBranch::NodeTagId, "0"}, {QD2_BezierBranch::AngleOffsetTagId, "90"}});
         QD2_BezierTreeComponent* t = tree(owner, QD2_BezierTree_Template::LinkMode_TaggedOnly);
         const QD2_BezierNode& first = t->getRoot().getNodes()[0];
         EXPECT_NEAR(first.m_worldPos.x, -2.0f, Eps);
@@ -829,6 +833,19 @@ TEST_F(BezierTreeTest, AHandWrittenCookedBranchReadsFieldByField)
     QD2_BezierBranch refused;
     EXPECT_FALSE(load(refused, huge.bytes));
     EXPECT_TRUE(refused.getSubBranches().empty());
+}
+TEST_F(BezierTreeTest, WithoutAnInputNameTheCursorIsSentToNobody)
+{
+    QD2_BezierTreeComponent_Template tpl;
+    QD2_BezierTreeComponent* tree = loadTree(tpl, 0.0f, 0.0f);
+    Recorder inputs;
+    tree->getActor()->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &inputs);
+    EXPECT_FALSE(tree->getRoot().getInputId().isValid());
+    tree->getRoot().setLengthCursor(0.3f);
+    tree->Update(0.1f);
+    tree->onBecomeActive();
+    EXPECT_TRUE(inputs.classes.empty());
+    tree->getActor()->unregisterEvent(EventSetFloatInput::GetClassCRCStatic(), &inputs);
 }
 } // namespace
 } // namespace ZOR

@@ -650,8 +650,8 @@ void QD2_BezierBranch::setLengthCursor(f32 value)
     setFlag(Flag_CursorChanged);
 }
 
-bool QD2_BezierBranch::posDirOn(const BezierCurve4<Vec3d>& curve, f32 distance, f32 extrusion, f32 scale,
-                                Vec3d& outPos, Vec2d& outDir)
+bool QD2_BezierBranch::posDirOn(const BezierCurve4<Vec3d>& curve, f32 distance, f32 extrusion, f32 scale, Vec3d& outPos,
+                                Vec2d& outDir)
 {
     u32 edgeIndex = 0;
     u32 sampleIndex = 0;
@@ -692,7 +692,8 @@ Vec2d QD2_BezierBranch::getPosExtrapolated(u32& edgeIndex, u32& sampleIndex, f32
     if (count == 0)
         return Vec2d::Zero();
     const f32 total = m_curve.getTotalLength();
-    auto beyond = [](const BezierEdge4<Vec3d>& edge, f32 t, f32 by) {
+    auto beyond = [](const BezierEdge4<Vec3d>& edge, f32 t, f32 by)
+    {
         const Vec3d p = edge.getPos(t);
         const Vec3d tangent = edge.getTangent(t);
         const f32 length = tangent.norm();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/Transform3d.h"
@@ -12,7 +13,6 @@
 #include "engine/BezierTree/BezierBranch.h"
 #include "engine/events/IEventListener.h"
 #include "engine/scheduler/Scheduler.h"
-#include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Tweening/TweenInterpreter.h"
 

@@ -114,8 +114,7 @@ public:
 private:
     const QD2_BezierBranchPolylineComponent_Template* getPolylineTemplate() const;
     // Centre and half-width vector at distance d (cursors walked forward).
-    void getPosAndNormalExtruded(u32& edgeIndex, u32& sampleIndex, f32 d, f32 l, Vec2d& centre,
-                                 Vec2d& normal) const;
+    void getPosAndNormalExtruded(u32& edgeIndex, u32& sampleIndex, f32 d, f32 l, Vec2d& centre, Vec2d& normal) const;
     f32 getCollisionLength() const;
     void setGameMaterialForward(const StringID& id, f32 from, f32 to);
     void setGameMaterialBackward(const StringID& id, f32 from, f32 to);
