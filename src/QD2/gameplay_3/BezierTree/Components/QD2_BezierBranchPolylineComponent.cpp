@@ -4,7 +4,9 @@
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/resources/ResourceContainer.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameMaterial_Template.h"
 
 #include <cmath>
 
@@ -159,6 +161,16 @@ void QD2_BezierBranchPolylineComponent::onLoaded()
     m_polyline.setGameMaterial(tpl->m_gameMaterial.getStringID());
     m_hasPolyline = true;
     m_forceUpdate = true;
+}
+
+void QD2_BezierBranchPolylineComponent::onFinalizeLoad()
+{
+    const QD2_BezierBranchPolylineComponent_Template* tpl = getPolylineTemplate();
+    if (tpl == nullptr || tpl->getGameMaterialTemplate() == nullptr || m_branch == nullptr ||
+        m_branch->getActor() == nullptr)
+        return;
+    if (const ResourceContainer* container = tpl->getGameMaterialTemplate()->getResourceContainer())
+        m_branch->getActor()->getResourceContainer().addChild(container);
 }
 
 void QD2_BezierBranchPolylineComponent::onBecomeActive()

@@ -80,6 +80,8 @@ public:
     ~QD2_BezierBranchPolylineComponent() override = default;
 
     void onLoaded() override;
+    // The game material's resources load with the actor.
+    void onFinalizeLoad() override;
     void onBecomeActive() override;
     void onBecomeInactive() override;
     void onEvent(Event* event) override;
