@@ -197,7 +197,10 @@ void LKF_OptionMobilePage::startHelpPage()
         return;
     m_helpPage = showSubPage<LKF_HelpMenu>(HelpMenuId);
     if (m_helpPage != nullptr)
+    {
         m_helpPage->setPageIndex(0);
+        m_helpPage->setOwner(this);
+    }
 }
 
 void LKF_OptionMobilePage::startLanguagePage()

@@ -539,8 +539,9 @@ TEST(MainMenuPages, HelpPageCounterHintsAndClose)
     EXPECT_EQ(help.page()->getOwner(), options.page());
     pictures.press(close);
     help.page()->Update(0.0f);
-    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
     EXPECT_EQ(options.page()->getHelpPage(), nullptr);
+    options.show(); // the menu manager shows the options page again
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
     // Hidden, it lets go of its pictures' menu.
     help.page()->onBecomeInactive();
     EXPECT_EQ(help.page()->getState(), LKF_HelpMenu::State_Inactive);
@@ -617,10 +618,31 @@ public:
     String8 userName() const override { return String8(); }
     String8 dateTime() const override { return String8(); }
     void openURL(const String8& url) const override { opened.push_back(url.cStr()); }
+    bool isTwitterAvailable() override { return true; }
     mutable std::vector<std::string> opened;
 
 private:
     SystemAdapter* m_previous;
+};
+
+// The social network's module as the Facebook manager sees it; connect()
+// brings it to Connected in a few updates.
+class PageFacebookModule : public online::Module, public online::FacebookModuleEvents
+{
+public:
+    PageFacebookModule() { online::OnlineHooks::s_facebook = this; }
+    ~PageFacebookModule() override { online::OnlineHooks::s_facebook = nullptr; }
+    bool addListener(online::FacebookModuleListener*) override { return true; }
+    void removeListener(online::FacebookModuleListener*) override {}
+    void initConnection() override {}
+    bool signIn()
+    {
+        init();
+        connect(true);
+        for (int i = 0; i < 3 && !isConnected(); ++i)
+            update();
+        return isConnected();
+    }
 };
 
 // A text box that keeps the localised id or the text it is given last.
@@ -695,7 +717,8 @@ TEST(MainMenuPages, SocialPageHintsWallpaperAndClose)
     EXPECT_TRUE(lockPicture->isVisible());
     EXPECT_FALSE(wallpaper->getIsDisplay());
 
-    facebook.setConnected(true);
+    PageFacebookModule facebookModule;
+    ASSERT_TRUE(facebookModule.signIn());
     social.page()->Update(0.0f);
     for (HintBox* hint : facebookHints)
         EXPECT_EQ(hint->text, "");
@@ -716,6 +739,7 @@ TEST(MainMenuPages, SocialConnectionPageTextsAndClose)
 {
     using ConnexionPage = PageWithId<LKF_ConnexionSocialMenu, 0x7A11C0DEu>;
     Menu menu;
+    LinkSystem system; // Twitter set up on the device
     LKF_SocialFBManager facebook;
     LKF_SocialTWManager twitter;
     PageActors<ConnexionPage> page(menu, new ConnexionPage());

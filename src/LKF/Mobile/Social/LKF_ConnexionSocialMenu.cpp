@@ -1,7 +1,8 @@
 #include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
 
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
-#include "LKF/Mobile/Social/LKF_SocialPageNetworks.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
@@ -48,16 +49,17 @@ void LKF_ConnexionSocialMenu::close()
 
 void LKF_ConnexionSocialMenu::updateMainSocialPage()
 {
-    using namespace LKF_SocialPageNetworks;
     if (const UIItem* button = getValidateItem(true))
     {
         switch (button->getFriendlyID().getId())
         {
         case TwitterButtonId:
-            toggleConnection(LKF_SocialTWManager::s_instance);
+            if (LKF_SocialTWManager* twitter = LKF_SocialTWManager::s_instance)
+                twitter->isConnected() ? twitter->disconnect() : twitter->connect();
             break;
         case FacebookButtonId:
-            toggleConnection(LKF_SocialFBManager::s_instance);
+            if (LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance)
+                facebook->isConnected() ? facebook->disconnect() : facebook->connect();
             break;
         case CloseButtonId:
             close();
@@ -78,7 +80,7 @@ void LKF_ConnexionSocialMenu::updateMainSocialPage()
         if (UIComponent* text = getChildComponent(StringID(id), false))
             text->setLoc(LocalisationId(connected ? ConnectedTextId : NotConnectedTextId));
     };
-    showState(FacebookButtonId, isConnected(LKF_SocialFBManager::s_instance));
-    showState(TwitterButtonId, isConnected(LKF_SocialTWManager::s_instance));
+    showState(FacebookButtonId, LKF_SocialFBManager::s_instance != nullptr && LKF_SocialFBManager::s_instance->isConnected());
+    showState(TwitterButtonId, LKF_SocialTWManager::s_instance != nullptr && LKF_SocialTWManager::s_instance->isConnected());
 }
 } // namespace ZOR

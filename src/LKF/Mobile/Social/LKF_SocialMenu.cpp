@@ -1,6 +1,7 @@
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 
-#include "LKF/Mobile/Social/LKF_SocialPageNetworks.h"
+#include "LKF/Mobile/Social/LKF_SocialTWManager.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/TextureGraphicComponent.h"
@@ -56,7 +57,6 @@ void LKF_SocialMenu::Update(f32 dt)
 
 void LKF_SocialMenu::updateMainSocialPage()
 {
-    using namespace LKF_SocialPageNetworks;
     const UIItem* button = getValidateItem(true);
     if (button == nullptr)
     {
@@ -70,20 +70,24 @@ void LKF_SocialMenu::updateMainSocialPage()
     switch (button->getFriendlyID().getId())
     {
     case FacebookPageButtonId:
-        openLink(LKF_SocialFBManager::s_instance, String8(FacebookPageAddress));
+        if (LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance)
+            facebook->OpenLink(String8(FacebookPageAddress));
         break;
     case FacebookLinkButtonId:
-        openLink(LKF_SocialFBManager::s_instance, socialMenuText(FacebookLinkTextId));
+        if (LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance)
+            facebook->OpenLink(socialMenuText(FacebookLinkTextId));
         break;
     case TwitterLinkButtonId:
-        openLink(LKF_SocialTWManager::s_instance, socialMenuText(TwitterLinkTextId));
+        if (LKF_SocialTWManager* twitter = LKF_SocialTWManager::s_instance)
+            twitter->OpenLink(socialMenuText(TwitterLinkTextId));
         break;
     case TwitterPageButtonId:
     case TwitterPageButtonBisId:
-        openLink(LKF_SocialTWManager::s_instance, String8(TwitterPageAddress));
+        if (LKF_SocialTWManager* twitter = LKF_SocialTWManager::s_instance)
+            twitter->OpenLink(String8(TwitterPageAddress));
         break;
     case InviteButtonId:
-        inviteFriends(LKF_SocialFBManager::s_instance);
+        // The social network's friend invitation is not offered yet.
         break;
     case WallpaperButtonId:
         openWallpaper();
@@ -123,7 +127,6 @@ void LKF_SocialMenu::openWallpaper() const
 
 void LKF_SocialMenu::showConnectText()
 {
-    using namespace LKF_SocialPageNetworks;
     const auto setHints = [this](bool connected, u32 first, u32 second)
     {
         for (u32 id : {first, second})
@@ -137,10 +140,14 @@ void LKF_SocialMenu::showConnectText()
                 box->setLoc(LocalisationId(NotConnectedTextId));
         }
     };
-    setHints(isConnected(LKF_SocialFBManager::s_instance), FacebookHintId, FacebookHintBisId);
-    setHints(isConnected(LKF_SocialTWManager::s_instance), TwitterHintId, TwitterHintBisId);
+    setHints(LKF_SocialFBManager::s_instance != nullptr && LKF_SocialFBManager::s_instance->isConnected(),
+             FacebookHintId, FacebookHintBisId);
+    setHints(LKF_SocialTWManager::s_instance != nullptr && LKF_SocialTWManager::s_instance->isConnected(),
+             TwitterHintId, TwitterHintBisId);
 
-    const bool invited = friendsInvited(LKF_SocialFBManager::s_instance);
+    // The wallpaper unlocks once friends were invited, which is not offered
+    // yet.
+    const bool invited = false;
     if (auto* lock = dynamic_cast<UIComponent*>(getChildComponent(StringID(WallpaperLockId), true)))
         if (Actor* actor = lock->GetActor())
             if (TextureGraphicComponent* picture = actor->GetComponent<TextureGraphicComponent>())
