@@ -36,6 +36,35 @@ Error gameCenterSdkError(u32 code)
     return Error::make(Error::Category_MobileSDK, code, Error::Reason_Failure);
 }
 
+// Ends an operation from the state of its SDK call, keyed by the call's id or
+// network: nothing while the call runs; a failure when the slot is gone or the
+// call failed, a success otherwise. The call's slot is then released.
+template <typename Key>
+void gameCenterSettle(Operation& operation, msdk_Status (*statusOf)(Key), msdk_Result (*resultOf)(Key),
+                      void (*release)(Key), Key key)
+{
+    const msdk_Status status = statusOf(key);
+    if (status == MSDK_IN_PROGRESS)
+        return;
+    if (status == MSDK_NOT_ALLOCATED)
+    {
+        operation.setError(gameCenterSdkError(0));
+        operation.setResult(Operation::Result_Failed);
+    }
+    else
+    {
+        const msdk_Result result = resultOf(key);
+        if (result == MSDK_SUCCESS)
+            operation.setResult(Operation::Result_Succeeded);
+        else
+        {
+            operation.setError(gameCenterSdkError(u32(result)));
+            operation.setResult(Operation::Result_Failed);
+        }
+    }
+    release(key);
+}
+
 template <typename Op>
 Op* gameCenterNewOperation(Op* operation, const char* what)
 {
@@ -247,26 +276,8 @@ void GameCenterGCPostAchievement::start()
 
 void GameCenterGCPostAchievement::update()
 {
-    const msdk_Status status = Achievement_StatusUpdateAchievement(m_sdkRequestId);
-    if (status == MSDK_IN_PROGRESS)
-        return;
-    if (status == MSDK_NOT_ALLOCATED)
-    {
-        setError(gameCenterSdkError(0));
-        setResult(Result_Failed);
-    }
-    else
-    {
-        const msdk_Result result = Achievement_ResultUpdateAchievement(m_sdkRequestId);
-        if (result == MSDK_SUCCESS)
-            setResult(Result_Succeeded);
-        else
-        {
-            setError(gameCenterSdkError(u32(result)));
-            setResult(Result_Failed);
-        }
-    }
-    Achievement_ReleaseUpdateAchievement(m_sdkRequestId);
+    gameCenterSettle(*this, Achievement_StatusUpdateAchievement, Achievement_ResultUpdateAchievement,
+                     Achievement_ReleaseUpdateAchievement, m_sdkRequestId);
 }
 
 void GameCenterGCPostAchievement::notifySuccess()
@@ -288,26 +299,8 @@ void GameCenterGCAchievementShowNativeInterface::start()
 
 void GameCenterGCAchievementShowNativeInterface::update()
 {
-    const msdk_Status status = Achievement_StatusNativeInterface(kGameCenterNetwork);
-    if (status == MSDK_IN_PROGRESS)
-        return;
-    if (status == MSDK_NOT_ALLOCATED)
-    {
-        setError(gameCenterSdkError(0));
-        setResult(Result_Failed);
-    }
-    else
-    {
-        const msdk_Result result = Achievement_ResultNativeInterface(kGameCenterNetwork);
-        if (result == MSDK_SUCCESS)
-            setResult(Result_Succeeded);
-        else
-        {
-            setError(gameCenterSdkError(u32(result)));
-            setResult(Result_Failed);
-        }
-    }
-    Achievement_ReleaseNativeInterface(kGameCenterNetwork);
+    gameCenterSettle(*this, Achievement_StatusNativeInterface, Achievement_ResultNativeInterface,
+                     Achievement_ReleaseNativeInterface, kGameCenterNetwork);
 }
 
 void GameCenterGCAchievementShowNativeInterface::notifySuccess()
