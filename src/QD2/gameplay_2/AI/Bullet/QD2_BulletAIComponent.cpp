@@ -487,20 +487,7 @@ void QD2_BulletAIComponent::processEventTrigger(const EventTrigger* trigger)
         return;
     }
     m_flying = true;
-    m_actor->setEnabled(true);
-    EventTutoSuccess tuto;
-    sendEvent(m_actor, tuto);
-    if (!t->m_undelaySpawnOnDelayedDeath)
-    {
-        EventUndelaySpawn undelay;
-        sendEvent(m_actor, undelay);
-    }
-    setNormalBehavior();
-    if (const AIComponent_Template* ai = getAITemplate())
-        m_health = ai->m_health;
-    m_physComponent->setDisabled(false);
-    m_physComponent->setSpeed(Vec2d(0.0f, 0.0f));
-    setDirection(AIUtils::getLookDir(m_actor->getAngle(), m_actor->isFlipped()));
+    takeOff(t);
 }
 
 void QD2_BulletAIComponent::processAnimGameplayEvent(u32 marker)
@@ -600,6 +587,13 @@ void QD2_BulletAIComponent::start()
     const QD2_BulletAIComponent_Template* t = getBulletTemplate();
     if (m_inert || t == nullptr || m_actor == nullptr)
         return;
+    takeOff(t);
+}
+
+// Shows the bullet, tells the tutorial and the spawner, and sends it off along
+// the actor's facing with full health and no speed.
+void QD2_BulletAIComponent::takeOff(const QD2_BulletAIComponent_Template* t)
+{
     m_actor->setEnabled(true);
     EventTutoSuccess tuto;
     sendEvent(m_actor, tuto);

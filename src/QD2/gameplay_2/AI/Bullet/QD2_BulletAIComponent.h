@@ -171,6 +171,7 @@ private:
     void firstTouchStep();
     void wakeUpTest();
     void startTouchKillTimer();
+    void takeOff(const QD2_BulletAIComponent_Template* t);
     void setGravityMultipliers(f32 multiplier);
     void searchPrisoner();
     void setAnimInput(const StringID& name, f32 value);
