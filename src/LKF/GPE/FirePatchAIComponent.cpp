@@ -6,7 +6,6 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMarkerEvent.h"
-#include "engine/display/Camera.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
@@ -253,25 +252,12 @@ const LKF_FirePatchAIComponent_Template* LKF_FirePatchAIComponent::getFireTempla
 
 Transform3d LKF_FirePatchAIComponent::getActorTransform() const
 {
-    Transform3d transform;
-    transform.setIdentity();
-    if (m_actor == nullptr)
-        return transform;
-    const f32 a = m_actor->getAngle();
-    transform.setFrom(m_actor->getPos(), Vec2d(std::cos(a), std::sin(a)), Vec2d(1.0f, 1.0f), m_actor->isFlipped());
-    return transform;
+    return FirePatchParts::actorTransform(m_actor);
 }
 
 u32 LKF_FirePatchAIComponent::computeTessellation(f32 length, f32 invTessellation)
 {
-    if (!(invTessellation > 0.0f))
-        return BezierPatchParams::NoSegmentCount;
-    const f32 count = std::floor(length * invTessellation);
-    if (!(count >= 1.0f))
-        return 1;
-    if (count >= static_cast<f32>(MaxTessellation))
-        return MaxTessellation;
-    return static_cast<u32>(count);
+    return FirePatchParts::tessellationSteps(length, invTessellation);
 }
 
 Vec2d LKF_FirePatchAIComponent::getCurvePos(const BezierCurve& curve, f32 distance, Vec2d* tangent)
@@ -351,20 +337,11 @@ void LKF_FirePatchAIComponent::fillMaterialInfos()
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
-    const auto fill = [](MaterialInfo& info, const GFXMaterialSerializable& material)
-    {
-        info.m_material = &material;
-        const Texture* texture = material.getTexture(TEXSET_ID_DIFFUSE);
-        const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
-        info.m_hasAtlas = atlas != nullptr;
-        info.m_atlasEntryCount = atlas != nullptr ? atlas->getEntryCount() : 0;
-    };
-    fill(m_fireMaterialInfo, tpl->m_fireMaterial);
-    fill(m_smokeMaterialInfo, tpl->m_smokeMaterial);
-    m_invTessellation = tpl->m_tessellationLength > 0.0f ? 1.0f / tpl->m_tessellationLength : 0.0f;
-    const BezierDivMode mode = m_invTessellation > 0.0f ? BezierDiv_2xPerPatch : BezierDiv_2x8;
-    m_fireContainer.setDivMode(mode);
-    m_smokeContainer.setDivMode(mode);
+    m_fireMaterialInfo.m_material = &tpl->m_fireMaterial;
+    m_smokeMaterialInfo.m_material = &tpl->m_smokeMaterial;
+    FirePatchParts::readAtlas(m_fireMaterialInfo);
+    FirePatchParts::readAtlas(m_smokeMaterialInfo);
+    m_invTessellation = FirePatchParts::setTessellation(tpl->m_tessellationLength, m_fireContainer, m_smokeContainer);
 }
 
 void LKF_FirePatchAIComponent::onResourceLoaded()
@@ -538,7 +515,7 @@ void LKF_FirePatchAIComponent::initPathesList()
 
 bool LKF_FirePatchAIComponent::isTick(const SubPatch& record) const
 {
-    return record.m_framePeriod == 0 ? m_updateCount == 0 : (m_updateCount % record.m_framePeriod) == 0;
+    return FirePatchParts::isTick(m_updateCount, record.m_framePeriod);
 }
 
 void LKF_FirePatchAIComponent::updatePatchSide()
@@ -546,46 +523,19 @@ void LKF_FirePatchAIComponent::updatePatchSide()
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
+    const FirePatchParts::FlameFrames frames{tpl->m_fireIgniteFirst, tpl->m_fireIgniteLast, tpl->m_fireLoopFirst,
+                                             tpl->m_fireLoopLast, tpl->m_fireEndLast};
     for (SubPatch& record : m_fireSubPatches)
     {
-        const bool tick = isTick(record);
-        switch (record.m_phase)
+        // A sprite the burn front reaches starts igniting on the next update.
+        if (record.m_phase == Phase_Out)
         {
-        case Phase_Out:
             if (m_burnFront > record.m_start && record.m_start >= m_extinguishFront)
                 record.m_phase = Phase_Igniting;
-            break;
-        case Phase_Igniting:
-            if (!tick)
-                break;
-            ++record.m_frame;
-            if (record.m_frame >= tpl->m_fireIgniteLast - tpl->m_fireIgniteFirst)
-                record.m_phase = Phase_Burning;
-            if (record.m_phase == Phase_Igniting ? record.m_frame >= tpl->m_fireIgniteLast
-                                                 : record.m_frame >= tpl->m_fireLoopLast)
-                record.m_frame = record.m_phase == Phase_Igniting ? tpl->m_fireIgniteFirst : tpl->m_fireLoopFirst;
-            break;
-        case Phase_Burning:
-            if (record.m_start >= m_extinguishFront)
-            {
-                if (tick && ++record.m_frame >= tpl->m_fireLoopLast)
-                    record.m_frame = tpl->m_fireLoopFirst;
-                break;
-            }
-            record.m_phase = Phase_Dying;
-            [[fallthrough]];
-        case Phase_Dying:
-            // A frame already past the end also ends it: counting up to it
-            // would take the whole u32 range.
-            if (tick && ++record.m_frame >= tpl->m_fireEndLast)
-            {
-                record.m_frame = 0;
-                record.m_phase = Phase_Out;
-            }
-            break;
-        default:
-            break;
+            continue;
         }
+        FirePatchParts::stepFlame(record.m_phase, record.m_frame, isTick(record),
+                                  !(record.m_start >= m_extinguishFront), frames);
     }
 }
 
@@ -639,18 +589,8 @@ void LKF_FirePatchAIComponent::growAABB(const Transform3d& transform)
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (m_actor == nullptr || tpl == nullptr)
         return;
-    AABB box(m_actor->get2DPos());
-    for (u32 e = 0; e < getCurve().getNumEdges(); ++e)
-    {
-        const BezierEdge4<Vec3d>& edge = getCurve().getEdgeAt(e);
-        for (const Vec3d* p : {&edge.m_p0, &edge.m_p1, &edge.m_p2, &edge.m_p3})
-            box.grow(transform.transformPos(FirePatchDetail::flat(*p)));
-    }
-    const f32 flame = tpl->m_patchHeight * tpl->m_scaleMax != 0.0f ? tpl->m_scaleMax : 0.5f;
-    const f32 margin = std::max(std::max(tpl->m_stimWidth * 0.5f, tpl->m_offsetMax), flame);
-    box.setMin(box.getMin() - Vec2d(margin, margin));
-    box.setMax(box.getMax() + Vec2d(margin, margin));
-    m_actor->growAABB(box);
+    FirePatchParts::growActorBox(*m_actor, getCurve(), transform, tpl->m_patchHeight, tpl->m_scaleMax,
+                                 tpl->m_stimWidth, tpl->m_offsetMax);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -719,30 +659,9 @@ void LKF_FirePatchAIComponent::drawRow(BezierPatchContainer& container, vector<S
                                        const vector<View*>& views)
 {
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
-    container.m_depth = depth;
-    container.m_material = &material;
-    container.setPassFilterFlag(0);
-    container.addPassFilterFlag(material, m_primitiveParam.m_occludeInfo);
-    container.setCommonParam(m_primitiveParam);
-    container.clearList();
-    const Camera* camera = nullptr;
-    if (tpl->m_cullSubPatches && View::m_currentView != nullptr)
-        camera = View::m_currentView->getCamera();
-    for (u32 i = row.size(); i-- > 0;)
-    {
-        const SubPatch& record = row[i];
-        if (record.m_phase == Phase_Out)
-            continue;
-        if (camera != nullptr)
-        {
-            const Vec2d& lo = record.m_bounds.getMin();
-            const Vec2d& hi = record.m_bounds.getMax();
-            if (!camera->getViewFrustum().isBoxInside(Vec3d(lo.x, lo.y, depth), Vec3d(hi.x, hi.y, depth)))
-                continue;
-        }
-        drawSubPatch(container, record, transform);
-    }
-    container.batchPrimitives(views, m_actor->getRef());
+    FirePatchParts::drawRow(container, row, &SubPatch::m_phase, material, depth, m_primitiveParam, false,
+                            tpl->m_cullSubPatches, views, m_actor->getRef(),
+                            [&](const SubPatch& record) { drawSubPatch(container, record, transform); });
 }
 
 void LKF_FirePatchAIComponent::batchPrimitives(const vector<View*>& views)
@@ -976,20 +895,7 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
     for (u32 k = 0; k + 1 < sections; ++k)
     {
         Vec2d quad[4];
-        if (flipped)
-        {
-            quad[0] = points[2 * k + 1];
-            quad[1] = points[2 * k + 3];
-            quad[2] = points[2 * k + 2];
-            quad[3] = points[2 * k];
-        }
-        else
-        {
-            quad[0] = points[2 * k];
-            quad[1] = points[2 * k + 2];
-            quad[2] = points[2 * k + 3];
-            quad[3] = points[2 * k + 1];
-        }
+        FirePatchParts::stripQuad(points, k, flipped, quad);
         PhysShapePolygon& shape = m_quadShape;
         shape.setPoints(quad, 4);
 
@@ -1000,28 +906,8 @@ void LKF_FirePatchAIComponent::stimHits(const vector<Vec2d>& points, u32 filter,
             Actor* owner = AIUtils::getActor(contact.m_ownerRef);
             if (owner == nullptr || owner == m_actor)
                 continue;
-            const ActorRef ref(owner->getRef());
-            bool counts = true;
-            bool known = false;
-            for (InfoHitSend& record : records)
-            {
-                if (!(record.m_actor == ref))
-                    continue;
-                known = true;
-                if (now - record.m_frame < cooldown)
-                    counts = false;
-                else
-                    record.m_frame = now;
-                break;
-            }
-            if (!known)
-            {
-                InfoHitSend record;
-                record.m_actor = ref;
-                record.m_frame = now;
-                records.push_back(record);
-            }
-            if (!counts)
+            // The cool-down runs again from each counted hit.
+            if (!FirePatchParts::countHit(records, ActorRef(owner->getRef()), now, cooldown, true))
                 continue;
             bool grouped = false;
             for (const CountedHit& one : counted)

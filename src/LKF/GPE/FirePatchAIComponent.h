@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/GPE/FirePatchParts.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/BezierCurve.h"
@@ -52,31 +53,24 @@ public:
     };
     enum Phase : u32
     {
-        Phase_Out = 0,
-        Phase_Burning = 1,
-        Phase_Igniting = 2,
-        Phase_Dying = 3,
+        Phase_Out = FirePatchParts::Phase_Out,
+        Phase_Burning = FirePatchParts::Phase_Burning,
+        Phase_Igniting = FirePatchParts::Phase_Igniting,
+        Phase_Dying = FirePatchParts::Phase_Dying,
     };
 
     // The generic event that puts a barely started fire out at once.
     static constexpr u32 k_snuffEventId = 0xC5443438u;
     static constexpr u32 NoFx = 0xFFFFFFFFu;
     // Tessellation steps of a drawn sub-patch are kept in 1..128.
-    static constexpr u32 MaxTessellation = 128;
+    static constexpr u32 MaxTessellation = FirePatchParts::MaxTessellation;
     // Most sprites a row may hold; a spacing that would lay more lays none.
     static constexpr u32 MaxSubPatches = 4096;
     // Hit shapes collide with phantoms of these filters.
     static constexpr u32 StimFilter = 0x2004;
     static constexpr u32 FireStimFilter = 4;
 
-    // A row's material, whether its texture carries a UV atlas, and how many
-    // entries that atlas holds.
-    struct MaterialInfo
-    {
-        const GFXMaterialSerializable* m_material = nullptr;
-        bool m_hasAtlas = false;
-        u32 m_atlasEntryCount = 0;
-    };
+    using MaterialInfo = FirePatchParts::RowMaterial;
 
     // One sprite of a row.
     struct SubPatch
@@ -94,11 +88,7 @@ public:
     };
 
     // The last counted hit of an actor.
-    struct InfoHitSend
-    {
-        ActorRef m_actor;
-        u32 m_frame = 0;
-    };
+    using InfoHitSend = FirePatchParts::HitMemory;
 
     LKF_FirePatchAIComponent() = default;
     LKF_FirePatchAIComponent(const LKF_FirePatchAIComponent&) = delete;

@@ -7,7 +7,6 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMarkerEvent.h"
-#include "engine/display/Camera.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
@@ -32,8 +31,6 @@ namespace QD2FirePatchDetail
 {
 // Chord samples of a ribbon's length.
 constexpr u32 RibbonLengthSamples = 10;
-// Most subdivisions of a ribbon.
-constexpr u32 MaxSubdivisions = 128;
 // The smoke line is drawn just behind the fire.
 constexpr f32 SmokeDepthBias = 0.00001f;
 
@@ -166,13 +163,7 @@ f32 QD2_FirePatchAIComponent::getLength() const
 
 Transform3d QD2_FirePatchAIComponent::getActorTransform() const
 {
-    Transform3d transform;
-    transform.setIdentity();
-    if (m_actor == nullptr)
-        return transform;
-    const f32 a = m_actor->getAngle();
-    transform.setFrom(m_actor->getPos(), Vec2d(std::cos(a), std::sin(a)), Vec2d(1.0f, 1.0f), m_actor->isFlipped());
-    return transform;
+    return FirePatchParts::actorTransform(m_actor);
 }
 
 bool QD2_FirePatchAIComponent::getCurvePoint(const BezierCurve& curve, f32 distance, u32& edgeIndex, u32& sampleIndex,
@@ -189,14 +180,7 @@ bool QD2_FirePatchAIComponent::getCurvePoint(const BezierCurve& curve, f32 dista
 
 u32 QD2_FirePatchAIComponent::computeSubdivisions(f32 length, f32 invTessellationStep)
 {
-    if (!(invTessellationStep > 0.0f))
-        return BezierPatchParams::NoSegmentCount;
-    const f32 count = std::floor(length * invTessellationStep);
-    if (!(count >= 2.0f))
-        return 1;
-    if (count > static_cast<f32>(QD2FirePatchDetail::MaxSubdivisions - 1))
-        return QD2FirePatchDetail::MaxSubdivisions;
-    return static_cast<u32>(count);
+    return FirePatchParts::tessellationSteps(length, invTessellationStep);
 }
 
 void QD2_FirePatchAIComponent::getUVDatabyIndex(const MaterialEntry& entry, u32 index, Vec2d& uv0, Vec2d& uv1)
@@ -245,19 +229,9 @@ void QD2_FirePatchAIComponent::initTexture()
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
-    for (MaterialEntry* entry : {&m_fireMaterialEntry, &m_smokeMaterialEntry})
-    {
-        const Texture* texture =
-            entry->m_material != nullptr ? entry->m_material->getTexture(TEXSET_ID_DIFFUSE) : nullptr;
-        const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
-        entry->m_hasAtlas = atlas != nullptr;
-        entry->m_atlasEntryCount = atlas != nullptr ? atlas->getEntryCount() : 0;
-    }
-    m_invTessellationStep = tpl->m_tessellationStep > 0.0f ? 1.0f / tpl->m_tessellationStep : 0.0f;
-    // Ribbons subdivided in proportion to their length draw per patch.
-    const BezierDivMode mode = m_invTessellationStep > 0.0f ? BezierDiv_2xPerPatch : BezierDiv_2x8;
-    m_firePatches.setDivMode(mode);
-    m_smokePatches.setDivMode(mode);
+    FirePatchParts::readAtlas(m_fireMaterialEntry);
+    FirePatchParts::readAtlas(m_smokeMaterialEntry);
+    m_invTessellationStep = FirePatchParts::setTessellation(tpl->m_tessellationStep, m_firePatches, m_smokePatches);
 }
 
 void QD2_FirePatchAIComponent::onResourceLoaded()
@@ -427,8 +401,7 @@ void QD2_FirePatchAIComponent::initPathesList()
 
 bool QD2_FirePatchAIComponent::isTick(const SubPatch& subPatch) const
 {
-    // A period of 0 ticks only on the counter's 0, never dividing by it.
-    return subPatch.m_framePeriod == 0 ? m_frameCounter == 0 : (m_frameCounter % subPatch.m_framePeriod) == 0;
+    return FirePatchParts::isTick(m_frameCounter, subPatch.m_framePeriod);
 }
 
 void QD2_FirePatchAIComponent::updatePatchSide()
@@ -436,48 +409,19 @@ void QD2_FirePatchAIComponent::updatePatchSide()
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
+    const FirePatchParts::FlameFrames frames{tpl->m_fireStartFirstFrame, tpl->m_fireStartEndFrame,
+                                             tpl->m_fireLoopFirstFrame, tpl->m_fireLoopEndFrame,
+                                             tpl->m_fireOutEndFrame};
     for (SubPatch& s : m_fireSubPatches)
     {
-        const bool tick = isTick(s);
-        switch (s.m_state)
+        // A sub-patch the front reaches starts at once, on the same update.
+        if (s.m_state == SubPatch_Off)
         {
-        case SubPatch_Off:
             if (!(m_tail <= s.m_start && s.m_start < m_front))
-                break;
+                continue;
             s.m_state = SubPatch_Starting;
-            [[fallthrough]];
-        case SubPatch_Starting:
-            if (!tick)
-                break;
-            ++s.m_frame;
-            if (s.m_frame >= tpl->m_fireStartEndFrame - tpl->m_fireStartFirstFrame)
-            {
-                s.m_state = SubPatch_Burning;
-                if (s.m_frame >= tpl->m_fireLoopEndFrame)
-                    s.m_frame = tpl->m_fireLoopFirstFrame;
-            }
-            else if (s.m_frame >= tpl->m_fireStartEndFrame)
-                s.m_frame = tpl->m_fireStartFirstFrame;
-            break;
-        case SubPatch_Burning:
-            if (!(s.m_start < m_tail))
-            {
-                if (tick && ++s.m_frame >= tpl->m_fireLoopEndFrame)
-                    s.m_frame = tpl->m_fireLoopFirstFrame;
-                break;
-            }
-            s.m_state = SubPatch_Dying;
-            [[fallthrough]];
-        case SubPatch_Dying:
-            if (tick && ++s.m_frame >= tpl->m_fireOutEndFrame)
-            {
-                s.m_frame = 0;
-                s.m_state = SubPatch_Off;
-            }
-            break;
-        default:
-            break;
         }
+        FirePatchParts::stepFlame(s.m_state, s.m_frame, isTick(s), s.m_start < m_tail, frames);
     }
 }
 
@@ -693,19 +637,8 @@ void QD2_FirePatchAIComponent::growAABB(const Transform3d& transform)
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (m_actor == nullptr || tpl == nullptr || m_curve == nullptr)
         return;
-    const BezierCurve& curve = m_curve->getCurve();
-    AABB box(m_actor->get2DPos());
-    for (u32 e = 0; e < curve.getNumEdges(); ++e)
-    {
-        const BezierEdge4<Vec3d>& edge = curve.getEdgeAt(e);
-        for (const Vec3d* p : {&edge.m_p0, &edge.m_p1, &edge.m_p2, &edge.m_p3})
-            box.grow(QD2FirePatchDetail::mapXY(transform, *p));
-    }
-    const f32 flame = tpl->m_patchHeight * tpl->m_maxScale != 0.0f ? tpl->m_maxScale : 0.5f;
-    const f32 margin = std::max(std::max(tpl->m_stimWidth * 0.5f, tpl->m_maxOffset), flame);
-    box.setMin(box.getMin() - Vec2d(margin, margin));
-    box.setMax(box.getMax() + Vec2d(margin, margin));
-    m_actor->growAABB(box);
+    FirePatchParts::growActorBox(*m_actor, m_curve->getCurve(), transform, tpl->m_patchHeight, tpl->m_maxScale,
+                                 tpl->m_stimWidth, tpl->m_maxOffset);
 }
 
 void QD2_FirePatchAIComponent::drawSubPatch(BezierPatchContainer& container, const BezierCurve& curve,
@@ -803,32 +736,10 @@ void QD2_FirePatchAIComponent::drawLine(BezierPatchContainer& container, const v
                                         const Transform3d& transform, const vector<View*>& views)
 {
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
-    container.m_depth = depth;
-    container.m_material = &material;
-    container.setPassFilterFlag(0);
-    container.addPassFilterFlag(material, m_primitiveParam.m_occludeInfo);
-    container.setCommonParam(m_primitiveParam);
-    container.adjustZPassFilterFlag(m_primitiveParam.m_occludeInfo);
-    container.clearList();
-    const Camera* camera = nullptr;
-    if (tpl->m_cullSubPatches && View::m_currentView != nullptr)
-        camera = View::m_currentView->getCamera();
     const BezierCurve& curve = m_curve->getCurve();
-    for (u32 i = line.size(); i-- > 0;)
-    {
-        const SubPatch& s = line[i];
-        if (s.m_state == SubPatch_Off)
-            continue;
-        if (camera != nullptr)
-        {
-            const Vec2d& lo = s.m_bounds.getMin();
-            const Vec2d& hi = s.m_bounds.getMax();
-            if (!camera->getViewFrustum().isBoxInside(Vec3d(lo.x, lo.y, depth), Vec3d(hi.x, hi.y, depth)))
-                continue;
-        }
-        drawSubPatch(container, curve, s, transform);
-    }
-    container.batchPrimitives(views, m_actor->getRef());
+    FirePatchParts::drawRow(container, line, &SubPatch::m_state, material, depth, m_primitiveParam, true,
+                            tpl->m_cullSubPatches, views, m_actor->getRef(),
+                            [&](const SubPatch& s) { drawSubPatch(container, curve, s, transform); });
 }
 
 void QD2_FirePatchAIComponent::batchPrimitives(const vector<View*>& views)
@@ -921,20 +832,7 @@ void QD2_FirePatchAIComponent::updateStim()
     {
         const vector<Vec2d>& p = m_stimPoints;
         Vec2d quad[4];
-        if (flipped)
-        {
-            quad[0] = p[2 * i + 1];
-            quad[1] = p[2 * i + 3];
-            quad[2] = p[2 * i + 2];
-            quad[3] = p[2 * i];
-        }
-        else
-        {
-            quad[0] = p[2 * i];
-            quad[1] = p[2 * i + 2];
-            quad[2] = p[2 * i + 3];
-            quad[3] = p[2 * i + 1];
-        }
+        FirePatchParts::stripQuad(p, i, flipped, quad);
         m_stimShape.setPoints(quad, 4);
 
         PhysContactsContainer contacts;
@@ -945,27 +843,9 @@ void QD2_FirePatchAIComponent::updateStim()
             Actor* owner = AIUtils::getActor(contacts[c].m_ownerRef);
             if (owner == nullptr || owner == m_actor)
                 continue;
-            const ActorRef ref(owner->getRef());
-            bool known = false;
-            bool taken = true;
-            for (const InfoHitSend& memory : m_hitMemory)
-            {
-                if (!(memory.m_actor == ref))
-                    continue;
-                known = true;
-                // The entry keeps the first hit's frame: once the delay has
-                // passed, every contact is taken.
-                taken = now - memory.m_frame >= tpl->m_rehitDelay;
-                break;
-            }
-            if (!known)
-            {
-                InfoHitSend memory;
-                memory.m_actor = ref;
-                memory.m_frame = now;
-                m_hitMemory.push_back(memory);
-            }
-            if (taken)
+            // The entry keeps the first hit's frame: once the delay has
+            // passed, every contact is taken.
+            if (FirePatchParts::countHit(m_hitMemory, ActorRef(owner->getRef()), now, tpl->m_rehitDelay, false))
                 m_taken.push_back(TakenContact{owner, c});
         }
 

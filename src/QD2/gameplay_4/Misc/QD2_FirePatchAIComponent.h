@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LKF/GPE/FirePatchParts.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/BezierCurve.h"
@@ -53,10 +54,10 @@ public:
     };
     enum SubPatchState : u32
     {
-        SubPatch_Off = 0,
-        SubPatch_Burning = 1,
-        SubPatch_Starting = 2,
-        SubPatch_Dying = 3,
+        SubPatch_Off = FirePatchParts::Phase_Out,
+        SubPatch_Burning = FirePatchParts::Phase_Burning,
+        SubPatch_Starting = FirePatchParts::Phase_Igniting,
+        SubPatch_Dying = FirePatchParts::Phase_Dying,
     };
 
     // The generic event that puts a barely started fire out at once.
@@ -68,14 +69,7 @@ public:
     static constexpr u32 StimFilter = 4;
     static constexpr u32 ExtinguishFilter = 2;
 
-    // The material of a line, whether its texture carries a UV atlas and the
-    // number of entries of that atlas.
-    struct MaterialEntry
-    {
-        const GFXMaterialSerializable* m_material = nullptr;
-        bool m_hasAtlas = false;
-        u32 m_atlasEntryCount = 0;
-    };
+    using MaterialEntry = FirePatchParts::RowMaterial;
 
     // One ribbon.
     struct SubPatch
@@ -95,11 +89,7 @@ public:
     };
 
     // An actor ever hit, with the engine frame of its first hit.
-    struct InfoHitSend
-    {
-        ActorRef m_actor;
-        u32 m_frame = 0;
-    };
+    using InfoHitSend = FirePatchParts::HitMemory;
 
     QD2_FirePatchAIComponent() = default;
     QD2_FirePatchAIComponent(const QD2_FirePatchAIComponent&) = delete;
