@@ -3,7 +3,7 @@
 // the flame animation ticks, the hits with their per-actor cool-down in
 // application frames, and the ways the fire goes out.
 
-#include "CombatWorld.h"
+#include "FirePatchWorld.h"
 #include "FxPlayRecorder.h"
 
 #include "LKF/GPE/FirePatchAIComponent.h"
@@ -24,56 +24,21 @@ namespace ZOR
 {
 namespace
 {
-using CombatWorldTest::CombatWorld;
 using CombatWorldTest::HitRecorder;
 using Fire = LKF_FirePatchAIComponent;
 
-constexpr f32 k_frameDt = 1.0f / 60.0f;
-
-class FirePatchTest : public CombatWorld
+class FirePatchTest : public CombatWorldTest::FirePatchWorld<Fire, LKF_FirePatchAIComponent_Template>
 {
 protected:
-    void SetUp() override
-    {
-        CombatWorld::SetUp();
-        Seeder::getSharedSeeder().setSeed(1234);
-        freshTemplate();
-        m_savedFrame = Singletons::get().m_frameNumber;
-    }
-    void TearDown() override
-    {
-        Singletons::get().m_frameNumber = m_savedFrame;
-        CombatWorld::TearDown();
-    }
+    void SetUp() override { setUpWorld(1234); }
 
     // A fire along the x axis from (x, 0), its curve maxLength long, loaded
     // and active.
     Fire* fire(f32 maxLength = 10.0f, f32 x = 0.0f)
     {
-        Actor* actor = placed("fire", Vec3d(x, 0.0f, 0.0f));
-        Fire* f = add<Fire>(actor, m_tpl);
+        Fire* f = addFire(placed("fire", Vec3d(x, 0.0f, 0.0f)));
         f->m_maxLength = maxLength;
-        f->onActorLoaded(Pickable::HotReloadType_None);
-        f->onBecomeActive();
-        m_destroyOnExit.push_back(f);
-        return f;
-    }
-    static void send(Fire* f, const char* id)
-    {
-        EventGeneric event;
-        event.setId(StringID(id));
-        f->getActor()->onEvent(&event);
-    }
-    // Application frames: the frame counter moves, the fire updates and
-    // draws (which rebuilds its hit shapes).
-    void frames(Fire* f, u32 count)
-    {
-        for (u32 i = 0; i < count; ++i)
-        {
-            ++Singletons::get().m_frameNumber;
-            f->Update(k_frameDt);
-            f->batchPrimitives(m_noViews);
-        }
+        return loaded(f);
     }
     // Frames until the fire reaches the state, at most `limit`; how many.
     u32 framesUntil(Fire* f, u32 state, u32 limit = 600)
@@ -100,19 +65,6 @@ protected:
             lit += record.m_phase != Fire::Phase_Out ? 1 : 0;
         return lit;
     }
-
-    // A template with the defaults, kept until the end: fires made before
-    // keep theirs.
-    void freshTemplate()
-    {
-        m_templates.push_back(std::make_unique<LKF_FirePatchAIComponent_Template>());
-        m_tpl = m_templates.back().get();
-    }
-
-    std::vector<std::unique_ptr<LKF_FirePatchAIComponent_Template>> m_templates;
-    LKF_FirePatchAIComponent_Template* m_tpl = nullptr;
-    vector<View*> m_noViews;
-    u32 m_savedFrame = 0;
 };
 
 TEST_F(FirePatchTest, TheDefaultLayoutGrowsAlongATenUnitCurveAndEndsExactlyAtItsEnd)

@@ -3,7 +3,7 @@
 // the punch stims with their rehit delay in engine frames, putting out by
 // collision, and the settings and curves that must neither hang nor crash.
 
-#include "CombatWorld.h"
+#include "FirePatchWorld.h"
 
 #include "QD2/gameplay_4/Misc/QD2_FirePatchAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
@@ -21,7 +21,6 @@ namespace ZOR
 {
 namespace
 {
-using CombatWorldTest::CombatWorld;
 using Fire = QD2_FirePatchAIComponent;
 
 // The punches an actor receives, copied.
@@ -46,26 +45,13 @@ struct PunchRecorder : IEventListener
     std::vector<Punch> punches;
 };
 
-class QD2FirePatchTest : public CombatWorld
+class QD2FirePatchTest : public CombatWorldTest::FirePatchWorld<Fire, QD2_FirePatchAIComponent_Template>
 {
 protected:
     void SetUp() override
     {
-        CombatWorld::SetUp();
+        setUpWorld(99);
         registerItemEvents<PunchStim>();
-        Seeder::getSharedSeeder().setSeed(99);
-        freshTemplate();
-        m_savedFrame = Singletons::get().m_frameNumber;
-    }
-    void TearDown() override
-    {
-        Singletons::get().m_frameNumber = m_savedFrame;
-        CombatWorld::TearDown();
-    }
-    void freshTemplate()
-    {
-        m_templates.push_back(std::make_unique<QD2_FirePatchAIComponent_Template>());
-        m_tpl = m_templates.back().get();
     }
     // A fire along a straight curve from the actor to (length, 0); no curve
     // component at all when withCurve is false, one without points when
@@ -90,34 +76,7 @@ protected:
             }
             path->onActorLoaded(Pickable::HotReloadType_None);
         }
-        Fire* f = add<Fire>(actor, m_tpl);
-        f->onActorLoaded(Pickable::HotReloadType_None);
-        f->onBecomeActive();
-        m_destroyOnExit.push_back(f);
-        return f;
-    }
-    static void send(Fire* f, const char* id)
-    {
-        EventGeneric event;
-        event.setId(StringID(id));
-        f->getActor()->onEvent(&event);
-    }
-    static void sendId(Fire* f, u32 id)
-    {
-        EventGeneric event;
-        event.setId(StringID(id));
-        f->getActor()->onEvent(&event);
-    }
-    // Engine frames: the frame number moves, the fire updates and draws
-    // (the draw rebuilds the stim strip the next update uses).
-    void frames(Fire* f, u32 count, f32 dt = 1.0f / 60.0f)
-    {
-        for (u32 i = 0; i < count; ++i)
-        {
-            ++Singletons::get().m_frameNumber;
-            f->Update(dt);
-            f->batchPrimitives(m_noViews);
-        }
+        return loaded(addFire(actor));
     }
     PunchRecorder& target(const char* name, f32 x, f32 y = 0.0f)
     {
@@ -128,11 +87,7 @@ protected:
         return *recorder;
     }
 
-    std::vector<std::unique_ptr<QD2_FirePatchAIComponent_Template>> m_templates;
-    QD2_FirePatchAIComponent_Template* m_tpl = nullptr;
     std::vector<std::unique_ptr<PunchRecorder>> m_punches;
-    vector<View*> m_noViews;
-    u32 m_savedFrame = 0;
 };
 
 TEST_F(QD2FirePatchTest, SubPatchesRunAlongTheCurveAndTheLastEndsAtItsEnd)
@@ -309,7 +264,7 @@ TEST_F(QD2FirePatchTest, TheSnuffIdPutsOutOnlyAFireUnderFortyPercent)
         Fire* f = fire(10.0f);
         send(f, "open");
         frames(f, c.updates, 0.24f);
-        sendId(f, Fire::k_snuffEventId);
+        send(f, StringID(Fire::k_snuffEventId));
         EXPECT_EQ(f->getState(), c.state) << "applied in the handler";
         if (c.state == Fire::State_Out)
         {
@@ -460,32 +415,31 @@ TEST_F(QD2FirePatchTest, AtlasFramesAreCheckedAgainstTheAtlas)
     m_tpl->m_fireMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
     Fire::MaterialEntry entry;
     entry.m_material = &m_tpl->m_fireMaterial;
-    entry.m_hasAtlas = true;
     struct Case
     {
+        bool hasAtlas;
         u32 index;
         Vec2d uv0;
         Vec2d uv1;
     };
+    // An entry the atlas does not hold, or no atlas, keeps the coordinates.
     const Vec2d before0(-1.0f, -1.0f);
     const Vec2d before1(-2.0f, -2.0f);
-    const Case cases[] = {{0, Vec2d(0.0f, 0.0f), Vec2d(0.5f, 1.0f)},
-                          {1, Vec2d(0.5f, 0.0f), Vec2d(1.0f, 1.0f)},
-                          {2, before0, before1},
-                          {0xFFFFFFFFu, before0, before1}};
+    const Case cases[] = {{true, 0, Vec2d(0.0f, 0.0f), Vec2d(0.5f, 1.0f)},
+                          {true, 1, Vec2d(0.5f, 0.0f), Vec2d(1.0f, 1.0f)},
+                          {true, 2, before0, before1},
+                          {true, 0xFFFFFFFFu, before0, before1},
+                          {false, 0, before0, before1}};
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "atlas " << c.hasAtlas << " index " << c.index);
+        entry.m_hasAtlas = c.hasAtlas;
         Vec2d uv0 = before0;
         Vec2d uv1 = before1;
         Fire::getUVDatabyIndex(entry, c.index, uv0, uv1);
-        EXPECT_EQ(uv0, c.uv0) << c.index;
-        EXPECT_EQ(uv1, c.uv1) << c.index;
+        EXPECT_EQ(uv0, c.uv0);
+        EXPECT_EQ(uv1, c.uv1);
     }
-    entry.m_hasAtlas = false;
-    Vec2d uv0 = before0;
-    Vec2d uv1 = before1;
-    Fire::getUVDatabyIndex(entry, 0, uv0, uv1);
-    EXPECT_EQ(uv0, before0);
     m_tpl->m_fireMaterial.getTextureSet().clean();
 }
 } // namespace
