@@ -3,6 +3,7 @@
 // the flame animation ticks, the hits with their per-actor cool-down in
 // application frames, and the ways the fire goes out.
 
+#include "FirePatchTestParts.h"
 #include "FirePatchWorld.h"
 #include "FxPlayRecorder.h"
 
@@ -187,11 +188,9 @@ TEST_F(FirePatchTest, ACurveComponentOnTheActorIsFollowedInsteadOfTheRay)
     path->onActorLoaded(Pickable::HotReloadType_None);
     ASSERT_GT(path->getLength(), 11.0f);
 
-    Fire* f = add<Fire>(actor, m_tpl);
+    Fire* f = addFire(actor);
     f->m_maxLength = 4.0f;
-    f->onActorLoaded(Pickable::HotReloadType_None);
-    f->onBecomeActive();
-    m_destroyOnExit.push_back(f);
+    loaded(f);
     EXPECT_EQ(&f->getCurve(), &path->getCurve());
     EXPECT_FLOAT_EQ(f->getLength(), path->getLength()) << "maxLength is the own curve's only";
     const vector<Fire::SubPatch>& row = f->getFireSubPatches();
@@ -494,13 +493,11 @@ TEST_F(FirePatchTest, TheStartEffectWaitsWhileOutAndTheLoopAndHeadsPlayWhileItBu
     FxPlayRecorder::addControls(fxTemplate, names);
     Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
     auto* fx = add<FXControllerComponent>(actor, &fxTemplate);
-    Fire* f = add<Fire>(actor, m_tpl);
+    Fire* f = addFire(actor);
     audio.addSoundComponent(*actor, names);
     fx->onActorLoaded(Pickable::HotReloadType_None);
     f->m_maxLength = 10.0f;
-    f->onActorLoaded(Pickable::HotReloadType_None);
-    f->onBecomeActive();
-    m_destroyOnExit.push_back(f);
+    loaded(f);
     m_destroyOnExit.push_back(fx);
     EXPECT_EQ(playingIds(*fx), sortedIds({"FirePatch_Start"}));
 
@@ -531,21 +528,9 @@ TEST_F(FirePatchTest, TessellationStepsStayBetweenOneAnd128)
         EXPECT_EQ(Fire::computeTessellation(c.length, c.inverse), c.steps) << c.length << " x " << c.inverse;
 }
 
-// A texture whose UV atlas holds two entries: the left and the right half.
-class FirePatchAtlasTexture : public Texture
-{
-public:
-    explicit FirePatchAtlasTexture(const UVAtlas* atlas) : Texture(Path("flames.tga")) { m_uvAtlas = atlas; }
-};
-
 TEST_F(FirePatchTest, AtlasFramesPastTheAtlasEntriesDrawTheWholeTextureAndMirroringSwapsU)
 {
-    UVAtlas atlas;
-    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.0f, 0.0f));
-    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 1.0f));
-    atlas.m_uvData[1].m_uvs.push_back(Vec2d(0.5f, 0.0f));
-    atlas.m_uvData[1].m_uvs.push_back(Vec2d(1.0f, 1.0f));
-    FirePatchAtlasTexture texture(&atlas);
+    FirePatchTestParts::TwoFrameTexture halves;
     struct Case
     {
         u32 mirrorMode;
@@ -556,18 +541,16 @@ TEST_F(FirePatchTest, AtlasFramesPastTheAtlasEntriesDrawTheWholeTextureAndMirror
     {
         SCOPED_TRACE(testing::Message() << "mirror mode " << c.mirrorMode << (c.flipped ? ", flipped" : ""));
         freshTemplate();
-        m_tpl->m_fireMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+        m_tpl->m_fireMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &halves.m_texture);
         m_tpl->m_mirrorMode = c.mirrorMode;
         m_tpl->m_framePeriodMin = m_tpl->m_framePeriodMax = 1;
         m_tpl->m_fireLoopLast = 4;
         // One sub-patch: the closing one of a 1.5-unit curve is dropped.
         Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
         actor->setIsFlipped(c.flipped);
-        Fire* f = add<Fire>(actor, m_tpl);
+        Fire* f = addFire(actor);
         f->m_maxLength = 1.5f;
-        f->onActorLoaded(Pickable::HotReloadType_None);
-        f->onBecomeActive();
-        m_destroyOnExit.push_back(f);
+        loaded(f);
         ASSERT_EQ(f->getFireSubPatches().size(), 1u);
         send(f, "open");
         frames(f, 2);
@@ -596,11 +579,9 @@ TEST_F(FirePatchTest, AFlippedFireBurnsAndHitsOnTheOtherSide)
 {
     Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
     actor->setIsFlipped(true);
-    Fire* f = add<Fire>(actor, m_tpl);
+    Fire* f = addFire(actor);
     f->m_maxLength = 10.0f;
-    f->onActorLoaded(Pickable::HotReloadType_None);
-    f->onBecomeActive();
-    m_destroyOnExit.push_back(f);
+    loaded(f);
     HitRecorder& left = target("left", -5.0f);
     HitRecorder& right = target("right", 5.0f);
     send(f, "open");

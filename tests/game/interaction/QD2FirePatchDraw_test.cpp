@@ -2,6 +2,7 @@
 // while the front spreads and once the whole curve is lit.
 
 #include "FirePatchDrawFixture.h"
+#include "FirePatchTestParts.h"
 
 #include "QD2/gameplay_4/Misc/QD2_FirePatchAIComponent.h"
 #include "gameplay/Components/Misc/BezierCurveComponent.h"
@@ -26,15 +27,7 @@ protected:
         auto* path = new BezierCurveComponent();
         path->setActor(m_actor.get());
         m_actor->addComponent(path);
-        const Vec3d handle(16.0f, 0.0f, 0.0f);
-        for (const Vec3d& pos : {Vec3d(0.0f, 0.0f, 0.0f), Vec3d(48.0f, 0.0f, 0.0f)})
-        {
-            BezierCurve::Point p;
-            p.m_pos = pos;
-            p.m_inCtrl = pos - handle;
-            p.m_outCtrl = pos + handle;
-            path->getCurve().addPoint(p);
-        }
+        FirePatchTestParts::layStraightCurve(*path, 48.0f);
         path->onActorLoaded(Pickable::HotReloadType_None);
 
         addFire();

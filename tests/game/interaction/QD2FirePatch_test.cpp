@@ -3,6 +3,7 @@
 // the punch stims with their rehit delay in engine frames, putting out by
 // collision, and the settings and curves that must neither hang nor crash.
 
+#include "FirePatchTestParts.h"
 #include "FirePatchWorld.h"
 
 #include "QD2/gameplay_4/Misc/QD2_FirePatchAIComponent.h"
@@ -63,17 +64,7 @@ protected:
         {
             BezierCurveComponent* path = add<BezierCurveComponent>(actor);
             if (length > 0.0f)
-            {
-                const Vec3d handle(length / 3.0f, 0.0f, 0.0f);
-                for (const Vec3d& pos : {Vec3d(0.0f, 0.0f, 0.0f), Vec3d(length, 0.0f, 0.0f)})
-                {
-                    BezierCurve::Point p;
-                    p.m_pos = pos;
-                    p.m_inCtrl = pos - handle;
-                    p.m_outCtrl = pos + handle;
-                    path->getCurve().addPoint(p);
-                }
-            }
+                FirePatchTestParts::layStraightCurve(*path, length);
             path->onActorLoaded(Pickable::HotReloadType_None);
         }
         return loaded(addFire(actor));
@@ -397,22 +388,10 @@ TEST_F(QD2FirePatchTest, SettingsAndCurvesThatWouldHangOrCrashLeaveAnInertOrBoun
     EXPECT_TRUE(empty->getStimPoints().empty());
 }
 
-// A texture whose UV atlas holds entries 0 and 1.
-class QD2FireAtlasTexture : public Texture
-{
-public:
-    explicit QD2FireAtlasTexture(const UVAtlas* atlas) : Texture(Path("qd2flames.tga")) { m_uvAtlas = atlas; }
-};
-
 TEST_F(QD2FirePatchTest, AtlasFramesAreCheckedAgainstTheAtlas)
 {
-    UVAtlas atlas;
-    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.0f, 0.0f));
-    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 1.0f));
-    atlas.m_uvData[1].m_uvs.push_back(Vec2d(0.5f, 0.0f));
-    atlas.m_uvData[1].m_uvs.push_back(Vec2d(1.0f, 1.0f));
-    QD2FireAtlasTexture texture(&atlas);
-    m_tpl->m_fireMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+    FirePatchTestParts::TwoFrameTexture halves;
+    m_tpl->m_fireMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &halves.m_texture);
     Fire::MaterialEntry entry;
     entry.m_material = &m_tpl->m_fireMaterial;
     struct Case
