@@ -5,11 +5,9 @@
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
-#include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
@@ -319,12 +317,7 @@ void LKF_FirePatchAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     if (m_actor == nullptr)
         return;
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
-    m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventReset::GetClassCRCStatic(), this);
-    m_actor->registerEvent(AnimGameplayEvent::GetClassCRCStatic(), this);
-    if (tpl != nullptr && tpl->m_extinguishable)
-        m_actor->registerEvent(EventHitSuccessful::GetClassCRCStatic(), this);
+    FirePatchParts::listenForRequests(*m_actor, this, tpl != nullptr && tpl->m_extinguishable);
     m_fx = m_actor->GetComponent<FXControllerComponent>();
     m_curveComponent = m_actor->GetComponent<BezierCurveComponent>();
     if (tpl != nullptr && tpl->m_smokeEnabled)
@@ -727,45 +720,38 @@ void LKF_FirePatchAIComponent::onEvent(Event* event)
         m_pendingRequest = true;
         m_requestStart = start;
     };
-    if (const auto* generic = event->DynamicCast<EventGeneric>(EventGeneric::GetClassCRCStatic()))
+    // Without a template no marker or hit asks anything.
+    const StringID none;
+    switch (FirePatchParts::readRequest(event, k_snuffEventId, tpl != nullptr ? tpl->m_igniteAnimEvent : none,
+                                        tpl != nullptr ? tpl->m_extinguishAnimEvent : none,
+                                        tpl != nullptr && tpl->m_extinguishable))
     {
-        const StringID& id = generic->getId();
-        if (id == StringID("open"))
-            request(true);
-        else if (id == StringID("close"))
-            request(false);
-        else if (id.getId() == k_snuffEventId)
-        {
-            const f32 total = getCurve().getTotalLength();
-            if (m_burnFront < 0.4f * total)
-            {
-                m_burnFront = total;
-                m_extinguishFront = total;
-                m_state = State_Out;
-                for (SubPatch& record : m_fireSubPatches)
-                    record.m_phase = Phase_Out;
-                goOut();
-            }
-        }
-    }
-    else if (event->DynamicCast<EventReset>(EventReset::GetClassCRCStatic()) != nullptr)
-    {
+    case FirePatchParts::Request_Light:
+        request(true);
+        break;
+    case FirePatchParts::Request_PutOut:
+        request(false);
+        break;
+    case FirePatchParts::Request_Reset:
         if (m_state != State_Out && m_state != State_GoingOut)
             request(false);
-    }
-    else if (const auto* anim = event->DynamicCast<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic()))
+        break;
+    case FirePatchParts::Request_Snuff:
     {
-        if (tpl == nullptr)
-            return;
-        if (tpl->m_igniteAnimEvent.isValid() && anim->m_name == tpl->m_igniteAnimEvent)
-            request(true);
-        else if (tpl->m_extinguishAnimEvent.isValid() && anim->m_name == tpl->m_extinguishAnimEvent)
-            request(false);
+        const f32 total = getCurve().getTotalLength();
+        if (m_burnFront < 0.4f * total)
+        {
+            m_burnFront = total;
+            m_extinguishFront = total;
+            m_state = State_Out;
+            for (SubPatch& record : m_fireSubPatches)
+                record.m_phase = Phase_Out;
+            goOut();
+        }
+        break;
     }
-    else if (event->DynamicCast<EventHitSuccessful>(EventHitSuccessful::GetClassCRCStatic()) != nullptr)
-    {
-        if (tpl != nullptr && tpl->m_extinguishable)
-            request(false);
+    default:
+        break;
     }
 }
 

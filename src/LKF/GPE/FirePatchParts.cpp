@@ -3,17 +3,60 @@
 #include "core/math/BezierCurve.h"
 #include "core/math/Transform3d.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/Camera.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ZOR::FirePatchParts
 {
+Request readRequest(Event* event, u32 snuffId, const StringID& igniteMarker, const StringID& extinguishMarker,
+                    bool extinguishable)
+{
+    if (const auto* generic = event->DynamicCast<EventGeneric>(EventGeneric::GetClassCRCStatic()))
+    {
+        const StringID& id = generic->getId();
+        if (id == StringID("open"))
+            return Request_Light;
+        if (id == StringID("close"))
+            return Request_PutOut;
+        if (id.getId() == snuffId)
+            return Request_Snuff;
+    }
+    else if (event->DynamicCast<EventReset>(EventReset::GetClassCRCStatic()) != nullptr)
+        return Request_Reset;
+    else if (const auto* anim = event->DynamicCast<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic()))
+    {
+        if (igniteMarker.isValid() && anim->m_name == igniteMarker)
+            return Request_Light;
+        if (extinguishMarker.isValid() && anim->m_name == extinguishMarker)
+            return Request_PutOut;
+    }
+    else if (event->DynamicCast<EventHitSuccessful>(EventHitSuccessful::GetClassCRCStatic()) != nullptr)
+    {
+        if (extinguishable)
+            return Request_PutOut;
+    }
+    return Request_None;
+}
+
+void listenForRequests(Actor& actor, IEventListener* listener, bool extinguishable)
+{
+    actor.registerEvent(EventTrigger::GetClassCRCStatic(), listener);
+    actor.registerEvent(EventGeneric::GetClassCRCStatic(), listener);
+    actor.registerEvent(EventReset::GetClassCRCStatic(), listener);
+    actor.registerEvent(AnimGameplayEvent::GetClassCRCStatic(), listener);
+    if (extinguishable)
+        actor.registerEvent(EventHitSuccessful::GetClassCRCStatic(), listener);
+}
+
 void readAtlas(RowMaterial& row)
 {
     const Texture* texture = row.m_material != nullptr ? row.m_material->getTexture(TEXSET_ID_DIFFUSE) : nullptr;

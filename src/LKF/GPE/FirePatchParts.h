@@ -4,6 +4,7 @@
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/display/Primitives/BezierPatch.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
@@ -17,6 +18,8 @@ namespace ZOR
 {
 class Actor;
 class BezierCurve;
+class Event;
+class IEventListener;
 class Camera;
 class GFXPrimitiveParam;
 class Transform3d;
@@ -63,6 +66,24 @@ struct FlameFrames
     u32 m_loopLast = 0;
     u32 m_endLast = 0;
 };
+
+// What an event asks of a fire: "open" or the ignite marker light it;
+// "close", the extinguish marker or, when extinguishable, a successful hit
+// put it out; the snuff id puts out a barely started fire at once; a reset
+// puts out a fire that is not already going out.
+enum Request : u32
+{
+    Request_None = 0,
+    Request_Light,
+    Request_PutOut,
+    Request_Snuff,
+    Request_Reset,
+};
+Request readRequest(Event* event, u32 snuffId, const StringID& igniteMarker, const StringID& extinguishMarker,
+                    bool extinguishable);
+// Has the listener hear, on the actor, every event that may ask something
+// (triggers too); successful hits only when extinguishable.
+void listenForRequests(Actor& actor, IEventListener* listener, bool extinguishable);
 
 // Reads the atlas of the row's material (none without a material).
 void readAtlas(RowMaterial& row);

@@ -6,11 +6,9 @@
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
-#include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
@@ -206,12 +204,7 @@ void QD2_FirePatchAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (m_actor == nullptr || tpl == nullptr)
         return;
-    m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventReset::GetClassCRCStatic(), this);
-    m_actor->registerEvent(AnimGameplayEvent::GetClassCRCStatic(), this);
-    if (tpl->m_extinguishable)
-        m_actor->registerEvent(EventHitSuccessful::GetClassCRCStatic(), this);
+    FirePatchParts::listenForRequests(*m_actor, this, tpl->m_extinguishable);
     m_curve = m_actor->GetComponent<BezierCurveComponent>();
     if (m_curve == nullptr)
         ZOR_LOG_WARNING("QD2_FirePatchAIComponent: actor \"%s\" has no BezierCurveComponent, the fire stays out",
@@ -482,43 +475,35 @@ void QD2_FirePatchAIComponent::onEvent(Event* event)
         m_pendingEvent = true;
         m_pendingIgnite = ignite;
     };
-    if (const auto* generic = event->DynamicCast<EventGeneric>(EventGeneric::GetClassCRCStatic()))
+    switch (FirePatchParts::readRequest(event, k_snuffEventId, tpl->m_igniteMarker, tpl->m_extinguishMarker,
+                                        tpl->m_extinguishable))
     {
-        const StringID& id = generic->getId();
-        if (id == StringID("open"))
-            request(true);
-        else if (id == StringID("close"))
-            request(false);
-        else if (id.getId() == k_snuffEventId)
-        {
-            const f32 total = getLength();
-            if (m_front < 0.4f * total)
-            {
-                m_front = total;
-                m_tail = total;
-                m_state = State_Out;
-                stopSound();
-                for (SubPatch& s : m_fireSubPatches)
-                    s.m_state = SubPatch_Off;
-            }
-        }
-    }
-    else if (event->DynamicCast<EventReset>(EventReset::GetClassCRCStatic()) != nullptr)
-    {
+    case FirePatchParts::Request_Light:
+        request(true);
+        break;
+    case FirePatchParts::Request_PutOut:
+        request(false);
+        break;
+    case FirePatchParts::Request_Reset:
         if (m_state != State_Out && m_state != State_Extinguishing)
             request(false);
-    }
-    else if (const auto* anim = event->DynamicCast<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic()))
+        break;
+    case FirePatchParts::Request_Snuff:
     {
-        if (tpl->m_igniteMarker.isValid() && anim->m_name == tpl->m_igniteMarker)
-            request(true);
-        else if (tpl->m_extinguishMarker.isValid() && anim->m_name == tpl->m_extinguishMarker)
-            request(false);
+        const f32 total = getLength();
+        if (m_front < 0.4f * total)
+        {
+            m_front = total;
+            m_tail = total;
+            m_state = State_Out;
+            stopSound();
+            for (SubPatch& s : m_fireSubPatches)
+                s.m_state = SubPatch_Off;
+        }
+        break;
     }
-    else if (event->DynamicCast<EventHitSuccessful>(EventHitSuccessful::GetClassCRCStatic()) != nullptr)
-    {
-        if (tpl->m_extinguishable)
-            request(false);
+    default:
+        break;
     }
 }
 
