@@ -7,10 +7,14 @@
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/LKF_MobilePageAnswer.h"
 #include "LKF/Mobile/LKF_iCloudOptionPage.h"
+#include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/UI/LKF_LanguageMenu.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "engine/localisation/LocalisationId.h"
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
@@ -106,11 +110,22 @@ void LKF_OptionMobilePage::Update(f32 dt)
 
 void LKF_OptionMobilePage::updateMainOptionPage()
 {
+    if (const UIItem* button = LKF_MobilePageAnswer::takeButton(*this))
+        handleMainButton(button->getFriendlyID().getId());
+    // Last, every frame: the Facebook button's text follows the connection,
+    // made here or elsewhere.
+    if (UIComponent* facebookText = getChildComponent(StringID(FacebookButtonId), false))
+    {
+        const LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance;
+        const bool connected = facebook != nullptr && facebook->isConnected();
+        facebookText->setLoc(LocalisationId(connected ? LKF_ConnexionSocialMenu::ConnectedTextId
+                                                      : LKF_ConnexionSocialMenu::NotConnectedTextId));
+    }
+}
+
+void LKF_OptionMobilePage::handleMainButton(u32 id)
+{
     LKF_GameManager* manager = LKF_GameManager::getInstance();
-    const UIItem* button = LKF_MobilePageAnswer::takeButton(*this);
-    if (button == nullptr)
-        return;
-    const u32 id = button->getFriendlyID().getId();
     switch (id)
     {
     case CreditsButtonId:
@@ -135,6 +150,13 @@ void LKF_OptionMobilePage::updateMainOptionPage()
         break;
     case CloudButtonId:
         startiCloudOptionPage();
+        break;
+    case SocialConnectionButtonId:
+        startConnecxionSocialPage();
+        break;
+    case FacebookButtonId:
+        if (LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance)
+            facebook->isConnected() ? facebook->disconnect() : facebook->connect();
         break;
     case SoundButtonId:
         if (manager != nullptr)
@@ -221,6 +243,24 @@ void LKF_OptionMobilePage::stopiCloudOptionPage()
         return;
     LKF_iCloudOptionPage* page = m_cloudPage;
     m_cloudPage = nullptr;
+    hideSubPage(page);
+}
+
+void LKF_OptionMobilePage::startConnecxionSocialPage()
+{
+    if (m_connexionPage != nullptr)
+        return;
+    m_connexionPage = showSubPage<LKF_ConnexionSocialMenu>(SocialConnectionMenuId);
+    if (m_connexionPage != nullptr)
+        m_connexionPage->setOwner(this);
+}
+
+void LKF_OptionMobilePage::stopConnecxionSocialPage()
+{
+    if (m_connexionPage == nullptr)
+        return;
+    LKF_ConnexionSocialMenu* page = m_connexionPage;
+    m_connexionPage = nullptr;
     hideSubPage(page);
 }
 

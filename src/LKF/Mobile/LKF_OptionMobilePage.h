@@ -20,6 +20,7 @@ namespace ZOR
 class LKF_HelpMenu;
 class LKF_iCloudOptionPage;
 class LKF_LanguageMenu;
+class LKF_ConnexionSocialMenu;
 
 class LKF_OptionMobilePage : public UIMenuBasic, public IInputListener
 {
@@ -46,11 +47,14 @@ public:
     static constexpr u32 SoundButtonId = 0x8E5429C6u;      // "ui_sound_button"
     static constexpr u32 LanguageButtonId = 0xB6E95425u;
     static constexpr u32 CloudButtonId = 0xB846B977u;
+    static constexpr u32 SocialConnectionButtonId = 0x78A944DEu;
+    static constexpr u32 FacebookButtonId = 0x9A880E1Du; // "UI_SOCIALCONNEXION_CONNECTFB"
     static constexpr u32 CloseButtonId = LKF_MobilePageAnswer::CloseButtonId;
     // Sub-page menus.
     static constexpr u32 CloudMenuId = 0x98473260u; // "icloud_main"
     static constexpr u32 HelpMenuId = 0x513F1486u;
     static constexpr u32 LanguageMenuId = 0x8F1CE4A7u;
+    static constexpr u32 SocialConnectionMenuId = 0xAA41C788u;
     static constexpr u32 MenuBackAction = 0x93ACE78Cu; // "menu_back"
 
     LKF_OptionMobilePage() = default;
@@ -76,14 +80,20 @@ public:
     void stopiCloudOptionPage();
     void stopHelpPage();
     void stopLanguagePage();
+    // The social connection page opens over this page, which stays in its
+    // main state meanwhile.
+    void startConnecxionSocialPage();
+    void stopConnecxionSocialPage();
 
     u32 getState() const { return m_state; }
     void setState(u32 state) { m_state = state; }
     LKF_iCloudOptionPage* getCloudPage() const { return m_cloudPage; }
     LKF_HelpMenu* getHelpPage() const { return m_helpPage; }
     LKF_LanguageMenu* getLanguagePage() const { return m_languagePage; }
+    LKF_ConnexionSocialMenu* getConnexionSocialPage() const { return m_connexionPage; }
 
 private:
+    void handleMainButton(u32 id);
     void showOptionButtons();
     void listenToInput(bool listen);
     // Hides a sub-page and shows this page again.
@@ -98,6 +108,7 @@ private:
     LKF_iCloudOptionPage* m_cloudPage = nullptr;
     LKF_HelpMenu* m_helpPage = nullptr;
     LKF_LanguageMenu* m_languagePage = nullptr;
+    LKF_ConnexionSocialMenu* m_connexionPage = nullptr;
     bool m_listening = false;
 };
 

@@ -761,6 +761,44 @@ TEST(MainMenuPages, SocialConnectionPageTextsAndClose)
     EXPECT_EQ(page.page()->getBackItem(false), nullptr);
 }
 
+// The options page opens the social connection page over itself and stays
+// in its main state, and takes it back. The Facebook
+// button's text follows the connection without being pressed.
+TEST(MainMenuPages, OptionsPageSocialConnectionAndFacebookText)
+{
+    using ConnexionPage = PageWithId<LKF_ConnexionSocialMenu, LKF_OptionMobilePage::SocialConnectionMenuId>;
+    Menu menu;
+    LinkSystem system;
+    LKF_SocialFBManager facebook;
+    PageActors<OptionsPage> options(menu, new OptionsPage());
+    UIItem* social = options.add(LKF_OptionMobilePage::SocialConnectionButtonId);
+    auto* facebookButton = options.add(new HintBox(LKF_OptionMobilePage::FacebookButtonId));
+    options.load();
+    ConnexionPage connexion;
+    menu.menus.registerUIMenu(&connexion);
+    menu.boot();
+    menu.screen->update(0.0f);
+    menu.choose(MM::OptionsItemId);
+    options.show();
+    ASSERT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+
+    options.page()->Update(0.0f);
+    EXPECT_EQ(facebookButton->loc, LKF_ConnexionSocialMenu::NotConnectedTextId);
+    PageFacebookModule facebookModule;
+    ASSERT_TRUE(facebookModule.signIn());
+    options.page()->Update(0.0f);
+    EXPECT_EQ(facebookButton->loc, LKF_ConnexionSocialMenu::ConnectedTextId);
+
+    options.press(social);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+    ASSERT_EQ(options.page()->getConnexionSocialPage(), &connexion);
+    EXPECT_EQ(connexion.getOwner(), options.page());
+    options.press(social); // already open: no second page
+    EXPECT_EQ(options.page()->getConnexionSocialPage(), &connexion);
+    options.page()->stopConnecxionSocialPage(); // what the page's close calls
+    EXPECT_EQ(options.page()->getConnexionSocialPage(), nullptr);
+}
+
 // Closed, the banner's three buttons are locked; its toggle opens it and
 // unlocks them; its social button opens the social page of the main menu.
 TEST(MainMenuPages, SocialBannerLocksWhileClosed)

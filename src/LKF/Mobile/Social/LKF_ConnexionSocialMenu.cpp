@@ -9,18 +9,6 @@
 
 namespace ZOR
 {
-namespace
-{
-// The options page hides this page when it is handed back (once it offers
-// the sub-page).
-template <typename Owner>
-void connexionPageHandBack(Owner* owner)
-{
-    if constexpr (requires(Owner & o) { o.stopConnecxionSocialPage(); })
-        owner->stopConnecxionSocialPage();
-}
-} // namespace
-
 void LKF_ConnexionSocialMenu::onBecomeActive()
 {
     UIMenuBasic::onBecomeActive();
@@ -44,7 +32,7 @@ void LKF_ConnexionSocialMenu::close()
 {
     m_state = State_Closing;
     if (m_owner != nullptr)
-        connexionPageHandBack(m_owner);
+        m_owner->stopConnecxionSocialPage();
 }
 
 void LKF_ConnexionSocialMenu::updateMainSocialPage()
