@@ -3,7 +3,7 @@
 // the main and chapter menu pages. Each page is a menu component on an actor
 // whose buttons are item actors bound to it.
 
-#include "MainMenuTestSupport.h"
+#include "MainMenuPageSupport.h"
 
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
@@ -31,107 +31,21 @@ using namespace ZOR::MainMenuTest;
 
 namespace OptionPagesTest
 {
-// An item answering to a fixed friendly id that keeps the texts it is given.
-class Item : public UIItemBasic
-{
-public:
-    explicit Item(u32 id) : m_id(id) {}
-    StringID getFriendlyID() const override { return StringID(m_id); }
-    void setLoc(const LocalisationId& id) override { loc = id; }
-    void setText(const String8& value) override { text = value.cStr(); }
-    LocalisationId loc;
-    std::string text;
-
-private:
-    u32 m_id;
-};
-
-// A page component answering to the menu id it is shown by.
-template <typename Page, u32 MenuId>
-class Shown : public Page
-{
-public:
-    StringID getFriendlyID() const override { return StringID(MenuId); }
-};
-
-// The page on its actor with its items bound to it, registered with the
-// menu manager once loaded.
+// Items keep the texts they are given.
+using Item = TextButton;
 template <typename Page>
-class Screen
-{
-public:
-    Screen(Menu& menu, Page* page) : m_menu(menu), m_page(page)
-    {
-        if (UIMenuInterface* plain = menu.menus.getUIMenu(page->getFriendlyID()))
-            menu.menus.unregisterUIMenu(plain);
-        m_actor.setIs2D(true);
-        m_actor.addComponent(page);
-        page->setActor(&m_actor);
-        page->setTemplate(&m_pageTemplate);
-        page->setInitialMenuType(UIMenu::MenuType_Modal | UIMenu::MenuType_CanBack);
-    }
-    ~Screen()
-    {
-        m_menu.screen.reset();
-        m_page->onStartDestroy(false);
-        m_items.clear();
-    }
+using Screen = PageActors<Page, TextButton>;
 
-    Item* add(u32 id)
-    {
-        auto actor = std::make_unique<Actor>();
-        auto* item = new Item(id);
-        actor->setIs2D(true);
-        actor->addComponent(item);
-        item->setActor(actor.get());
-        item->setTemplate(&m_itemTemplate);
-        actor->createParentBind(true, &m_actor, Bind::Type_Root, 0, false, false, false, false);
-        item->onActorLoaded(Pickable::HotReloadType_None);
-        m_items.push_back(std::move(actor));
-        return item;
-    }
-    void load()
-    {
-        m_page->onActorLoaded(Pickable::HotReloadType_None);
-        m_page->onFinalizeLoad();
-    }
-    void show()
-    {
-        m_page->onSceneActive();
-        m_page->onBecomeActive();
-    }
-    void press(UIItem* item)
-    {
-        m_page->select(item);
-        ASSERT_TRUE(m_page->valide(0, StringID()));
-        m_page->Update(0.0f);
-    }
-    void pressBack()
-    {
-        m_page->back(0, StringID());
-        m_page->Update(0.0f);
-    }
-    Page* page() const { return m_page; }
-
-private:
-    Menu& m_menu;
-    Page* m_page;
-    Actor m_actor;
-    UIMenuBasic_Template m_pageTemplate;
-    UIItemBasic_Template m_itemTemplate;
-    std::vector<std::unique_ptr<Actor>> m_items;
-};
-
-using OptionsPage = Shown<LKF_OptionMobilePage, LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_OPTION_ID>;
-using LanguagePage = Shown<LKF_LanguageMenu, LKF_OptionMobilePage::LanguageMenuId>;
-using CloudPage = Shown<LKF_iCloudOptionPage, LKF_OptionMobilePage::CloudMenuId>;
-using VoicesList = Shown<UIMenuBasic, LKF_LanguageMenu::VoicesListMenuId>;
-using TextsList = Shown<UIMenuBasic, LKF_LanguageMenu::TextsListMenuId>;
-using ConfirmBox = Shown<UIMenuBasic, LKF_iCloudOptionPage::ConfirmBoxMenuId>;
-using BannerMenu = Shown<UIMenuBasic, LKF_MainMenu::SocialBannerMenuId>;
-using ChapterList = Shown<UIMenuBasic, LKF_ChapterMenu::ChapterListMenuId>;
-using MainPage = Shown<LKF_MainMenu, 0x1234ABCDu>;
-using ChapterPage = Shown<LKF_ChapterMenu, 0x2234ABCDu>;
+using OptionsPage = PageWithId<LKF_OptionMobilePage, LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_OPTION_ID>;
+using LanguagePage = PageWithId<LKF_LanguageMenu, LKF_OptionMobilePage::LanguageMenuId>;
+using CloudPage = PageWithId<LKF_iCloudOptionPage, LKF_OptionMobilePage::CloudMenuId>;
+using VoicesList = PageWithId<UIMenuBasic, LKF_LanguageMenu::VoicesListMenuId>;
+using TextsList = PageWithId<UIMenuBasic, LKF_LanguageMenu::TextsListMenuId>;
+using ConfirmBox = PageWithId<UIMenuBasic, LKF_iCloudOptionPage::ConfirmBoxMenuId>;
+using BannerMenu = PageWithId<UIMenuBasic, LKF_MainMenu::SocialBannerMenuId>;
+using ChapterList = PageWithId<UIMenuBasic, LKF_ChapterMenu::ChapterListMenuId>;
+using MainPage = PageWithId<LKF_MainMenu, 0x1234ABCDu>;
+using ChapterPage = PageWithId<LKF_ChapterMenu, 0x2234ABCDu>;
 
 // The options page opens the language page over itself (and the cloud-save
 // page); the language page

@@ -3,7 +3,7 @@
 // on an actor whose buttons are item actors bound to it. Also the title and
 // main pages' calls to the game-centre manager and the reward adapter.
 
-#include "MainMenuTestSupport.h"
+#include "MainMenuPageSupport.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
@@ -49,110 +49,6 @@ using MM = LKF_GS_MainMenu_Mobile;
 
 namespace
 {
-// A button answering to a fixed friendly id (most ids have no text).
-class ButtonWithId : public UIItemBasic
-{
-public:
-    explicit ButtonWithId(u32 id) : m_id(id) {}
-    StringID getFriendlyID() const override { return StringID(m_id); }
-
-private:
-    u32 m_id;
-};
-
-// A page component answering to the menu id the screen shows it by.
-template <typename Page, u32 MenuId>
-class PageWithId : public Page
-{
-public:
-    StringID getFriendlyID() const override { return StringID(MenuId); }
-};
-
-// The page on its actor with its buttons bound to it; loading it registers
-// it with the menu manager in place of the plain menu of the same id.
-template <typename Page>
-class PageActors
-{
-public:
-    PageActors(Menu& menu, Page* page) : m_menu(menu), m_page(page)
-    {
-        if (UIMenuInterface* plain = menu.menus.getUIMenu(page->getFriendlyID()))
-            menu.menus.unregisterUIMenu(plain);
-        m_pageActor.setIs2D(true);
-        m_pageActor.addComponent(page);
-        page->setActor(&m_pageActor);
-        page->setTemplate(&m_pageTemplate);
-        page->setInitialMenuType(UIMenu::MenuType_Modal | UIMenu::MenuType_CanBack);
-    }
-    ~PageActors()
-    {
-        // The screen lets go of the page first.
-        m_menu.screen.reset();
-        m_page->onStartDestroy(false);
-        m_buttons.clear();
-    }
-
-    UIItem* add(u32 id) { return add(new ButtonWithId(id)); }
-    template <typename Button>
-    Button* add(Button* button)
-    {
-        auto actor = std::make_unique<Actor>();
-        actor->setIs2D(true);
-        actor->addComponent(button);
-        button->setActor(actor.get());
-        button->setTemplate(&m_buttonTemplate);
-        actor->createParentBind(true, &m_pageActor, Bind::Type_Root, 0, false, false, false, false);
-        button->onActorLoaded(Pickable::HotReloadType_None);
-        m_buttons.push_back(std::move(actor));
-        return button;
-    }
-
-    // Loaded and shown as the world would.
-    void load()
-    {
-        m_page->onActorLoaded(Pickable::HotReloadType_None);
-        m_page->onFinalizeLoad();
-    }
-    void show()
-    {
-        m_page->onSceneActive();
-        m_page->onBecomeActive();
-    }
-
-    // The player validates the button; the page then runs its frame.
-    void press(UIItem* button)
-    {
-        m_page->select(button);
-        ASSERT_TRUE(m_page->valide(0, StringID()));
-        m_page->Update(0.0f);
-    }
-    void pressBack()
-    {
-        ASSERT_TRUE(m_page->back(0, StringID()));
-        m_page->Update(0.0f);
-    }
-
-    Page* page() const { return m_page; }
-    Actor& actor() { return m_pageActor; }
-
-private:
-    Menu& m_menu;
-    Page* m_page;
-    Actor m_pageActor;
-    UIMenuBasic_Template m_pageTemplate;
-    UIItemBasic_Template m_buttonTemplate;
-    std::vector<std::unique_ptr<Actor>> m_buttons;
-};
-
-// A button that keeps the text it is given.
-class TextButton : public ButtonWithId
-{
-public:
-    using ButtonWithId::ButtonWithId;
-    void setLoc(const LocalisationId& id) override { loc = id; }
-    LocalisationId loc;
-};
-
 class ConnectablePad : public InputAdapter
 {
 public:
