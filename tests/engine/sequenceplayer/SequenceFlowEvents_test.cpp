@@ -23,6 +23,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include "EngineObjects.h"
+#include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ namespace ZOR
 {
 namespace SequenceFlowTests
 {
+using namespace SequenceTest;
+
 std::vector<std::string> g_flowLog;
 
 // A plain kind that logs what the player does to it (it stands for the
@@ -508,16 +511,6 @@ TEST_F(SequenceFlowRun, InputEventsFeedTheirCurve)
     EXPECT_FLOAT_EQ(input->m_curve.GetPointAt(1).m_time, 50.0f);
 }
 
-std::string flowBytes(SequencePlayerComponent_Template& sequence)
-{
-    ArchiveMemory archive;
-    {
-        CSerializerObjectBinary writer(&archive, false);
-        sequence.Serialize(&writer, ESerialize_Data_Save);
-    }
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
-}
-
 // A template holding every flow kind with its own values, written, read
 // and written again, gives the same bytes and the same values.
 TEST_F(SequenceFlowRun, FlowKindsWriteReadAndWriteTheSameBytes)
@@ -537,17 +530,11 @@ TEST_F(SequenceFlowRun, FlowKindsWriteReadAndWriteTheSameBytes)
     input->m_curve.AddSplinePoint(Spline::SplinePoint(Vec3d(3.0f, 0.0f, 0.0f), 2.0f), true);
     label("end", 12);
     m_sequence.updateHierarchy();
-    const std::string first = flowBytes(m_sequence);
+    const std::string first = templateBytes(m_sequence);
 
     SequencePlayerComponent_Template read;
-    {
-        ArchiveMemory archive(reinterpret_cast<const u8*>(first.data()), static_cast<i32>(first.size()));
-        CSerializerObjectBinary reader(&archive, false);
-        read.Serialize(&reader, ESerialize_Data_Load);
-        ASSERT_FALSE(reader.hasFailed());
-        read.onTemplateLoaded(false);
-    }
-    EXPECT_EQ(flowBytes(read), first);
+    ASSERT_TRUE(readTemplate(first, read));
+    EXPECT_EQ(templateBytes(read), first);
     ASSERT_EQ(read.getEvents().size(), 6u);
     const auto* readGoto = static_cast<const PlayGoto_evtTemplate*>(read.getEvents()[0]);
     EXPECT_EQ(readGoto->m_condition, PlayGoto_evtTemplate::Condition_Vec2d);

@@ -24,6 +24,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include "EngineObjects.h"
+#include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ namespace ZOR
 {
 namespace SequenceActorsTests
 {
+using namespace SequenceTest;
+
 std::vector<std::string> g_log;
 
 // Notes the sequence's take and release of its actor.
@@ -430,27 +433,6 @@ TEST_F(SequenceActors, ASpawnEventTakesItsActorWhileActive)
             delete event;
         m_sequence.m_events.clear();
     }
-}
-
-std::string templateBytes(SequencePlayerComponent_Template& sequence)
-{
-    ArchiveMemory archive;
-    {
-        CSerializerObjectBinary writer(&archive, false);
-        sequence.Serialize(&writer, ESerialize_Data_Save);
-    }
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
-}
-
-bool readTemplate(const std::string& bytes, SequencePlayerComponent_Template& sequence)
-{
-    ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
-    CSerializerObjectBinary reader(&archive, false);
-    sequence.Serialize(&reader, ESerialize_Data_Load);
-    if (reader.hasFailed())
-        return false;
-    sequence.onTemplateLoaded(false);
-    return true;
 }
 
 // A template holding the animation, trajectory and gameplay kinds, written

@@ -17,6 +17,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include "EngineObjects.h"
+#include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ namespace ZOR
 {
 namespace SequencePlayerTests
 {
+using namespace SequenceTest;
+
 std::vector<std::string> g_log;
 
 // A kind for the tests: its type id is data, so it stands for any kind (an
@@ -187,27 +190,6 @@ Label_evtTemplate* label(const char* name, i32 frame, u32 track = 1)
     return event;
 }
 
-std::string bytesOf(SequencePlayerComponent_Template& sequence)
-{
-    ArchiveMemory archive;
-    {
-        CSerializerObjectBinary writer(&archive, false);
-        sequence.Serialize(&writer, ESerialize_Data_Save);
-    }
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
-}
-
-bool readInto(const std::string& bytes, SequencePlayerComponent_Template& sequence)
-{
-    ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
-    CSerializerObjectBinary reader(&archive, false);
-    sequence.Serialize(&reader, ESerialize_Data_Load);
-    if (reader.hasFailed())
-        return false;
-    sequence.onTemplateLoaded(false);
-    return true;
-}
-
 std::vector<std::string> orderOf(const SequencePlayerComponent_Template& sequence)
 {
     std::vector<std::string> names;
@@ -264,11 +246,11 @@ TEST(SequenceTemplate, ReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
     const std::vector<std::string> sorted = {"cam", "sound", "tieA", "tieB", "wave1", "wave2", "walk", "wave3", "end"};
     EXPECT_EQ(orderOf(written), sorted) << "start, then track; tieB and wave1 keep their cooked order";
 
-    const std::string first = bytesOf(written);
+    const std::string first = templateBytes(written);
     SequencePlayerComponent_Template read;
-    ASSERT_TRUE(readInto(first, read));
+    ASSERT_TRUE(readTemplate(first, read));
     EXPECT_EQ(orderOf(read), sorted);
-    EXPECT_EQ(bytesOf(read), first);
+    EXPECT_EQ(templateBytes(read), first);
     EXPECT_EQ(read.m_tracks[1].m_name, String8("voices"));
     EXPECT_EQ(read.getEvents()[6]->getChannelId(), StringID("solo")) << "the channel id is derived on reading";
 
@@ -299,7 +281,7 @@ TEST(SequenceTemplate, AHandWrittenTemplateReadsAndWritesBack)
     ASSERT_TRUE(file.good());
     const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     SequencePlayerComponent_Template read;
-    ASSERT_TRUE(readInto(fixture, read));
+    ASSERT_TRUE(readTemplate(fixture, read));
     EXPECT_EQ(orderOf(read), (std::vector<std::string>{"go", "end"}));
     EXPECT_EQ(read.getEvents()[0]->m_startFrame, 3);
     EXPECT_EQ(read.getEvents()[0]->m_trackIndex, 2u);
@@ -311,10 +293,10 @@ TEST(SequenceTemplate, AHandWrittenTemplateReadsAndWritesBack)
     ASSERT_EQ(read.m_instanceValues.size(), 1u);
     EXPECT_EQ(read.m_instanceValues[0], 5u);
     EXPECT_EQ(read.m_actorIndexById[StringID("a")], 1u);
-    EXPECT_EQ(bytesOf(read), fixture);
+    EXPECT_EQ(templateBytes(read), fixture);
 
     SequencePlayerComponent_Template cut;
-    EXPECT_FALSE(readInto(fixture.substr(0, fixture.size() - 3), cut));
+    EXPECT_FALSE(readTemplate(fixture.substr(0, fixture.size() - 3), cut));
 }
 
 // An event is in its window from start plus offset up to, not including,

@@ -26,6 +26,7 @@
 #include "engine/sound/SoundDescriptor.h"
 
 #include "EngineObjects.h"
+#include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ namespace ZOR
 {
 namespace SequenceSoundTextTests
 {
+using namespace SequenceTest;
+
 std::vector<std::string> g_audioLog;
 
 // An audio adapter that knows two sounds, hands out playing ids from 100
@@ -401,16 +404,6 @@ TEST_F(SequenceSoundTextRun, BannersShowWhileActiveAndDataEventsDoNothing)
     EXPECT_TRUE(takeLog().empty());
 }
 
-std::string soundTextBytes(SequencePlayerComponent_Template& sequence)
-{
-    ArchiveMemory archive;
-    {
-        CSerializerObjectBinary writer(&archive, false);
-        sequence.Serialize(&writer, ESerialize_Data_Save);
-    }
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
-}
-
 // A template holding each of these kinds with its own values, written, read
 // and written again, gives the same bytes.
 TEST_F(SequenceSoundTextRun, SoundTextAndStoryKindsWriteReadAndWriteTheSameBytes)
@@ -448,18 +441,12 @@ TEST_F(SequenceSoundTextRun, SoundTextAndStoryKindsWriteReadAndWriteTheSameBytes
     banks->m_bankChanges.m_list[0].m_bankPath = Path("banks/skin.tbk");
     add(new ExecuteLUA_evtTemplate(), 7, 2);
     m_sequence.updateHierarchy();
-    const std::string first = soundTextBytes(m_sequence);
+    const std::string first = templateBytes(m_sequence);
 
     SequencePlayerComponent_Template read;
-    {
-        ArchiveMemory archive(reinterpret_cast<const u8*>(first.data()), static_cast<i32>(first.size()));
-        CSerializerObjectBinary reader(&archive, false);
-        read.Serialize(&reader, ESerialize_Data_Load);
-        ASSERT_FALSE(reader.hasFailed());
-        read.onTemplateLoaded(false);
-    }
+    ASSERT_TRUE(readTemplate(first, read));
     ASSERT_EQ(read.getEvents().size(), 7u);
-    EXPECT_EQ(soundTextBytes(read), first);
+    EXPECT_EQ(templateBytes(read), first);
     const auto* readMusic = static_cast<const PlayWwise_evtTemplate*>(read.getEvents()[1]);
     EXPECT_EQ(readMusic->m_subtitleId.m_id, 1234u);
     EXPECT_EQ(readMusic->m_syncPlayAt, 7);
