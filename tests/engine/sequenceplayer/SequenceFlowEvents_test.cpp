@@ -199,14 +199,8 @@ protected:
                 row.m_create = &FlowProbe_evt::create;
             }
         }
-        registerEngineEventClasses(m_eventClasses);
-        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
-        m_previousEventClasses = getEventFactory();
-        setEventFactory(&m_eventClasses);
-        m_previousEvents = Singletons::m_this->m_eventManager;
-        Singletons::m_this->m_eventManager = &m_events;
-        m_events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
-        m_events.registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
+        m_eventScope.events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
+        m_eventScope.events.registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
         SequencePlayerComponent::setFactSourceCreator(&TestFacts::create);
         TestFacts::facts.clear();
         FlowProbe_evt::ready = true;
@@ -219,8 +213,6 @@ protected:
         m_actor = nullptr;
         SequencePlayerComponent::setFactSourceCreator(nullptr);
         SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
-        Singletons::m_this->m_eventManager = m_previousEvents;
-        setEventFactory(m_previousEventClasses);
         for (SqEvtMapping& row : SqEvtMapping::s_rows)
         {
             if (row.m_type == SequenceEventType_ExecuteLUA)
@@ -288,10 +280,7 @@ protected:
     ObjectFactory m_kinds{"SeqEvent"};
     ObjectFactory* m_previousKinds = nullptr;
     SqEvtMapping::CreateFunction m_savedCreate = nullptr;
-    ObjectFactory m_eventClasses{"events"};
-    ObjectFactory* m_previousEventClasses = nullptr;
-    EventManager m_events;
-    EventManager* m_previousEvents = nullptr;
+    SequenceEventScope m_eventScope;
     FlowListener m_listener;
     SequencePlayerComponent_Template m_sequence;
     Actor* m_actor = nullptr;

@@ -66,12 +66,6 @@ class SequenceActors : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerEngineEventClasses(m_eventClasses);
-        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
-        m_previousEventClasses = getEventFactory();
-        setEventFactory(&m_eventClasses);
-        m_previousEvents = Singletons::m_this->m_eventManager;
-        Singletons::m_this->m_eventManager = &m_events;
         for (SqEvtMapping& row : SqEvtMapping::s_rows)
         {
             if (row.m_type == SequenceEventType_PlaySkip)
@@ -111,8 +105,6 @@ protected:
             if (row.m_type == SequenceEventType_PlaySkip)
                 row.m_create = m_savedSkip;
         }
-        Singletons::m_this->m_eventManager = m_previousEvents;
-        setEventFactory(m_previousEventClasses);
     }
     SequencePlayerComponent* load()
     {
@@ -156,10 +148,7 @@ protected:
 
     static inline Actor* s_mainChar = nullptr;
     EngineObjects m_engine{false};
-    ObjectFactory m_eventClasses{"events"};
-    ObjectFactory* m_previousEventClasses = nullptr;
-    EventManager m_events;
-    EventManager* m_previousEvents = nullptr;
+    SequenceEventScope m_eventScope;
     SqEvtMapping::CreateFunction m_savedSkip = nullptr;
     SequencePlayerComponent_Template m_sequence;
     Actor* m_actor = nullptr;

@@ -385,20 +385,12 @@ class SequencePlayerRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerEngineEventClasses(m_eventClasses);
-        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
-        m_previousEventClasses = getEventFactory();
-        setEventFactory(&m_eventClasses);
-        m_previousEvents = Singletons::m_this->m_eventManager;
-        Singletons::m_this->m_eventManager = &m_events;
-        m_events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
+        m_eventScope.events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
     }
     void TearDown() override
     {
         delete m_actor;
         m_actor = nullptr;
-        Singletons::m_this->m_eventManager = m_previousEvents;
-        setEventFactory(m_previousEventClasses);
     }
     SequencePlayerComponent* load()
     {
@@ -432,10 +424,7 @@ protected:
 
     EngineObjects m_engine{false};
     ProbeKinds m_kinds;
-    ObjectFactory m_eventClasses{"events"};
-    ObjectFactory* m_previousEventClasses = nullptr;
-    EventManager m_events;
-    EventManager* m_previousEvents = nullptr;
+    SequenceEventScope m_eventScope;
     StateListener m_listener;
     SequencePlayerComponent_Template m_sequence;
     Actor* m_actor = nullptr;

@@ -101,12 +101,6 @@ protected:
         m_kinds.RegisterObject<PlayLoop_evtTemplate>(PlayLoop_evtTemplate::GetClassCRCStatic());
         m_previousKinds = getSequenceEventFactory();
         setSequenceEventFactory(&m_kinds);
-        registerEngineEventClasses(m_eventClasses);
-        m_eventClasses.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
-        m_previousEventClasses = getEventFactory();
-        setEventFactory(&m_eventClasses);
-        m_previousEvents = Singletons::m_this->m_eventManager;
-        Singletons::m_this->m_eventManager = &m_events;
         g_audioLog.clear();
     }
     void TearDown() override
@@ -115,8 +109,6 @@ protected:
         m_actor = nullptr;
         PlayText_evt::setDialogHooks(PlayText_evt::DialogHooks());
         PlayTextBanner_evt::setBannerHooks(PlayTextBanner_evt::BannerHooks());
-        Singletons::m_this->m_eventManager = m_previousEvents;
-        setEventFactory(m_previousEventClasses);
         setSequenceEventFactory(m_previousKinds);
         Singletons::m_this->m_audioAdapter = m_previousAudio;
     }
@@ -176,10 +168,7 @@ protected:
     Adapter_AudioMiddleware* m_previousAudio = nullptr;
     ObjectFactory m_kinds{"SeqEvent"};
     ObjectFactory* m_previousKinds = nullptr;
-    ObjectFactory m_eventClasses{"events"};
-    ObjectFactory* m_previousEventClasses = nullptr;
-    EventManager m_events;
-    EventManager* m_previousEvents = nullptr;
+    SequenceEventScope m_eventScope;
     SequencePlayerComponent_Template m_sequence;
     Actor* m_actor = nullptr;
     SoundComponent* m_sound = nullptr;
