@@ -60,27 +60,17 @@ void FlowProbe_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 fla
     serializer->Serialize("name", m_name);
 }
 
-class FlowProbe_evt : public SequenceEvent
+using FlowProbeLog = LoggingEvent<SequenceEvent, FlowProbe_evtTemplate, g_flowLog>;
+class FlowProbe_evt : public FlowProbeLog
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(FlowProbe_evt, SequenceEvent)
 
 public:
-    using SequenceEvent::SequenceEvent;
+    using FlowProbeLog::FlowProbeLog;
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
     {
         return new FlowProbe_evt(player, eventTemplate);
     }
-    void onBecomeActive() override
-    {
-        SequenceEvent::onBecomeActive();
-        log("+");
-    }
-    void onBecomeInactive() override
-    {
-        SequenceEvent::onBecomeInactive();
-        log("-");
-    }
-    void forceCurrentFrame(int frame) override { log("f" + std::to_string(frame)); }
     bool prefetchResources(int frame) override
     {
         if (frame >= 0 && logPrefetch)
@@ -89,13 +79,6 @@ public:
     }
     static inline bool ready = true;
     static inline bool logPrefetch = false;
-
-private:
-    const char* name() const { return static_cast<const FlowProbe_evtTemplate*>(m_template)->m_name.cStr(); }
-    void log(const std::string& what)
-    {
-        g_flowLog.push_back(std::to_string(m_player->getCurrentFrame()) + " " + name() + " " + what);
-    }
 };
 
 // A blackboard held in the test.
@@ -191,14 +174,6 @@ protected:
         m_kinds.RegisterObject<PlayInput_evtTemplate>(PlayInput_evtTemplate::GetClassCRCStatic());
         m_previousKinds = getSequenceEventFactory();
         setSequenceEventFactory(&m_kinds);
-        for (SqEvtMapping& row : SqEvtMapping::s_rows)
-        {
-            if (row.m_type == SequenceEventType_ExecuteLUA)
-            {
-                m_savedCreate = row.m_create;
-                row.m_create = &FlowProbe_evt::create;
-            }
-        }
         m_eventScope.events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
         m_eventScope.events.registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
         SequencePlayerComponent::setFactSourceCreator(&TestFacts::create);
@@ -213,11 +188,6 @@ protected:
         m_actor = nullptr;
         SequencePlayerComponent::setFactSourceCreator(nullptr);
         SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
-        for (SqEvtMapping& row : SqEvtMapping::s_rows)
-        {
-            if (row.m_type == SequenceEventType_ExecuteLUA)
-                row.m_create = m_savedCreate;
-        }
         setSequenceEventFactory(m_previousKinds);
     }
     template <typename T>
@@ -246,29 +216,13 @@ protected:
     {
         m_sequence.updateHierarchy();
         m_actor = new Actor();
-        m_player = new SequencePlayerComponent();
-        m_actor->addComponent(m_player);
-        m_player->setActor(m_actor);
-        m_player->setTemplate(&m_sequence);
-        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        m_player = attachPlayer(m_actor, m_sequence);
         m_actor->registerEvent(EventWaitForActor::GetClassCRCStatic(), &m_listener);
         g_flowLog.clear();
     }
-    void play()
-    {
-        EventSequenceControl event;
-        event.setCommand(EventSequenceControl::Command_Play);
-        m_actor->onEvent(&event);
-    }
+    void play() { sendControl(m_actor, EventSequenceControl::Command_Play); }
     // Updates at 1/30 s, each logged.
-    void run(u32 updates)
-    {
-        for (u32 i = 0; i < updates; ++i)
-        {
-            g_flowLog.push_back("update");
-            m_player->Update(1.0f / 30.0f);
-        }
-    }
+    void run(u32 updates) { runUpdates(m_player, updates, &g_flowLog); }
     std::vector<std::string> takeLog()
     {
         std::vector<std::string> log;
@@ -279,7 +233,7 @@ protected:
     EngineObjects m_engine{false};
     ObjectFactory m_kinds{"SeqEvent"};
     ObjectFactory* m_previousKinds = nullptr;
-    SqEvtMapping::CreateFunction m_savedCreate = nullptr;
+    ScopedEventCreate m_probeCreate{SequenceEventType_ExecuteLUA, &FlowProbe_evt::create};
     SequenceEventScope m_eventScope;
     FlowListener m_listener;
     SequencePlayerComponent_Template m_sequence;

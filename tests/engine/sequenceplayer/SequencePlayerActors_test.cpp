@@ -66,11 +66,6 @@ class SequenceActors : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (SqEvtMapping& row : SqEvtMapping::s_rows)
-        {
-            if (row.m_type == SequenceEventType_PlaySkip)
-                m_savedSkip = row.m_create;
-        }
         SequencePlayerComponent::GameHooks hooks;
         hooks.skipIsOrdered = []() { return g_skipOrdered; };
         hooks.skipSetAvailable = [](bool on) { g_log.push_back(on ? "available" : "unavailable"); };
@@ -100,31 +95,17 @@ protected:
         delete m_puppet;
         s_mainChar = nullptr;
         SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
-        for (SqEvtMapping& row : SqEvtMapping::s_rows)
-        {
-            if (row.m_type == SequenceEventType_PlaySkip)
-                row.m_create = m_savedSkip;
-        }
     }
     SequencePlayerComponent* load()
     {
         m_sequence.updateHierarchy();
         m_actor = new Actor();
         m_actor->setPos(Vec3d(100.0f, 50.0f, 0.0f));
-        m_player = new SequencePlayerComponent();
-        m_actor->addComponent(m_player);
-        m_player->setActor(m_actor);
-        m_player->setTemplate(&m_sequence);
-        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        m_player = attachPlayer(m_actor, m_sequence);
         m_player->forceLinkActorByObjectID(StringID("puppet"), m_puppet->getRef());
         return m_player;
     }
-    void play()
-    {
-        EventSequenceControl event;
-        event.setCommand(EventSequenceControl::Command_Play);
-        m_actor->onEvent(&event);
-    }
+    void play() { sendControl(m_actor, EventSequenceControl::Command_Play); }
     // Updates at 1/30 s (two frames each) until the frame is reached.
     void runTo(i32 frame)
     {
@@ -149,7 +130,7 @@ protected:
     static inline Actor* s_mainChar = nullptr;
     EngineObjects m_engine{false};
     SequenceEventScope m_eventScope;
-    SqEvtMapping::CreateFunction m_savedSkip = nullptr;
+    ScopedEventCreate m_skipCreate{SequenceEventType_PlaySkip};
     SequencePlayerComponent_Template m_sequence;
     Actor* m_actor = nullptr;
     Actor* m_puppet = nullptr;
@@ -599,11 +580,7 @@ TEST_F(SequenceActors, AJumpRepairsActorsPastKindsWithoutRuntimeEvents)
     m_sequence.m_events.push_back(walk(0, 40));
     m_sequence.m_events.push_back(new Label_evtTemplate());
     m_sequence.m_events.back()->m_startFrame = 100;
-    for (SqEvtMapping& row : SqEvtMapping::s_rows)
-    {
-        if (row.m_type == SequenceEventType_PlaySkip)
-            row.m_create = nullptr;
-    }
+    m_skipCreate.set(nullptr);
     load();
     ASSERT_EQ(m_player->getEvents().size(), 2u);
     play();

@@ -61,30 +61,21 @@ void SeqProbe_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flag
     serializer->Serialize("goto", m_goto);
 }
 
-class SeqProbe_evt : public SequenceEvent
+using SeqProbeLog = LoggingEvent<SequenceEvent, SeqProbe_evtTemplate, g_log>;
+class SeqProbe_evt : public SeqProbeLog
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(SeqProbe_evt, SequenceEvent)
 
 public:
-    using SequenceEvent::SequenceEvent;
+    using SeqProbeLog::SeqProbeLog;
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
     {
         return new SeqProbe_evt(player, eventTemplate);
     }
-    void onBecomeActive() override
-    {
-        SequenceEvent::onBecomeActive();
-        log("+");
-    }
-    void onBecomeInactive() override
-    {
-        SequenceEvent::onBecomeInactive();
-        log("-");
-    }
     void onStopSequence() override { log("stop"); }
     void forceCurrentFrame(int frame) override
     {
-        log("f" + std::to_string(frame));
+        SeqProbeLog::forceCurrentFrame(frame);
         const i32 target = probe()->m_goto;
         if (target >= 0)
         {
@@ -92,22 +83,17 @@ public:
             onBecomeInactive();
         }
     }
-
-private:
-    const SeqProbe_evtTemplate* probe() const { return static_cast<const SeqProbe_evtTemplate*>(m_template); }
-    void log(const std::string& what)
-    {
-        g_log.push_back(std::to_string(m_player->getCurrentFrame()) + " " + probe()->m_name.cStr() + " " + what);
-    }
 };
 
-// The same log for a kind bound to an actor.
-class SeqActorProbe_evt : public SequenceEventWithActor
+// The same log for a kind bound to an actor; its entering tells whether it
+// found its actor, its leaving is not logged.
+using SeqActorProbeLog = LoggingEvent<SequenceEventWithActor, SeqProbe_evtTemplate, g_log>;
+class SeqActorProbe_evt : public SeqActorProbeLog
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(SeqActorProbe_evt, SequenceEventWithActor)
 
 public:
-    using SequenceEventWithActor::SequenceEventWithActor;
+    using SeqActorProbeLog::SeqActorProbeLog;
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
     {
         return new SeqActorProbe_evt(player, eventTemplate);
@@ -117,14 +103,7 @@ public:
         SequenceEventWithActor::onBecomeActive();
         log(getBindedActor() != nullptr ? "+ bound" : "+");
     }
-    void forceCurrentFrame(int frame) override { log("f" + std::to_string(frame)); }
-
-private:
-    void log(const std::string& what)
-    {
-        g_log.push_back(std::to_string(m_player->getCurrentFrame()) + " " +
-                        static_cast<const SeqProbe_evtTemplate*>(m_template)->m_name.cStr() + " " + what);
-    }
+    void onBecomeInactive() override { SequenceEventWithActor::onBecomeInactive(); }
 };
 
 // Puts the probe in the table of kinds for the kinds it stands for at run
@@ -137,36 +116,13 @@ struct ProbeKinds
         factory.RegisterObject<SeqProbe_evtTemplate>(SeqProbe_evtTemplate::GetClassCRCStatic());
         previousFactory = getSequenceEventFactory();
         setSequenceEventFactory(&factory);
-        for (SqEvtMapping& row : SqEvtMapping::s_rows)
-        {
-            if (row.m_type == SequenceEventType_ExecuteLUA)
-            {
-                saved = row.m_create;
-                row.m_create = &SeqProbe_evt::create;
-            }
-            if (row.m_type == SequenceEventType_GameplayEvent)
-            {
-                savedWithActor = row.m_create;
-                row.m_create = &SeqActorProbe_evt::create;
-            }
-        }
         g_log.clear();
     }
-    ~ProbeKinds()
-    {
-        for (SqEvtMapping& row : SqEvtMapping::s_rows)
-        {
-            if (row.m_type == SequenceEventType_ExecuteLUA)
-                row.m_create = saved;
-            if (row.m_type == SequenceEventType_GameplayEvent)
-                row.m_create = savedWithActor;
-        }
-        setSequenceEventFactory(previousFactory);
-    }
+    ~ProbeKinds() { setSequenceEventFactory(previousFactory); }
+    ScopedEventCreate plain{SequenceEventType_ExecuteLUA, &SeqProbe_evt::create};
+    ScopedEventCreate withActor{SequenceEventType_GameplayEvent, &SeqActorProbe_evt::create};
     ObjectFactory factory;
     ObjectFactory* previousFactory = nullptr;
-    SqEvtMapping::CreateFunction saved = nullptr;
-    SqEvtMapping::CreateFunction savedWithActor = nullptr;
 };
 
 SeqProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1, i32 type = 6, i32 offset = 0)
@@ -396,31 +352,16 @@ protected:
     {
         m_sequence.updateHierarchy();
         m_actor = new Actor();
-        m_player = new SequencePlayerComponent();
-        m_actor->addComponent(m_player);
-        m_player->setActor(m_actor);
-        m_player->setTemplate(&m_sequence);
-        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        m_player = attachPlayer(m_actor, m_sequence);
         g_log.clear();
         return m_player;
     }
     void control(EventSequenceControl::Command command, const char* labelName = "", bool jump = false)
     {
-        EventSequenceControl event;
-        event.setCommand(command);
-        event.setLabel(String8(labelName));
-        event.setJumpWhilePlaying(jump);
-        m_actor->onEvent(&event);
+        sendControl(m_actor, command, labelName, jump);
     }
     // Updates at 1/30 s, each update's log under its number.
-    void run(u32 updates)
-    {
-        for (u32 i = 0; i < updates; ++i)
-        {
-            g_log.push_back("update");
-            m_player->Update(1.0f / 30.0f);
-        }
-    }
+    void run(u32 updates) { runUpdates(m_player, updates, &g_log); }
 
     EngineObjects m_engine{false};
     ProbeKinds m_kinds;

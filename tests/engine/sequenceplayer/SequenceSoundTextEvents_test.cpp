@@ -138,24 +138,11 @@ protected:
         m_actor->addComponent(m_sound);
         m_sound->setActor(m_actor);
         m_sound->onActorLoaded(Pickable::HotReloadType_None);
-        m_player = new SequencePlayerComponent();
-        m_actor->addComponent(m_player);
-        m_player->setActor(m_actor);
-        m_player->setTemplate(&m_sequence);
-        m_player->onActorLoaded(Pickable::HotReloadType_None);
+        m_player = attachPlayer(m_actor, m_sequence);
         m_audio.player = m_player;
     }
-    void control(EventSequenceControl::Command command)
-    {
-        EventSequenceControl event;
-        event.setCommand(command);
-        m_actor->onEvent(&event);
-    }
-    void run(u32 updates)
-    {
-        for (u32 i = 0; i < updates; ++i)
-            m_player->Update(1.0f / 30.0f);
-    }
+    void control(EventSequenceControl::Command command) { sendControl(m_actor, command); }
+    void run(u32 updates) { runUpdates(m_player, updates); }
     std::vector<std::string> takeLog()
     {
         std::vector<std::string> log;

@@ -1,19 +1,25 @@
 #pragma once
 
 // Pieces the sequence player's tests share: a template written to bytes and
-// read back, and the engine's event classes and event manager put in place
-// for the span of a test.
+// read back, the engine's event classes and event manager put in place for
+// the span of a test, the creation of one type of kind swapped for a test's
+// own, a test kind that logs the player's calls, and the player on an actor
+// driven by control events and updates.
 
 #include "core/archive/ArchiveMemory.h"
+#include "engine/actors/Actor.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/singleton/Singletons.h"
 
 #include <string>
+#include <vector>
 
 namespace ZOR::SequenceTest
 {
@@ -71,4 +77,99 @@ private:
     ObjectFactory* m_previousClasses = nullptr;
     EventManager* m_previousManager = nullptr;
 };
+
+// The creation function of the rows of one type of kind, set for the span
+// of a test; the function found first is given back on destruction.
+class ScopedEventCreate
+{
+public:
+    explicit ScopedEventCreate(i32 type) : m_type(type)
+    {
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == m_type)
+                m_saved = row.m_create;
+        }
+    }
+    ScopedEventCreate(i32 type, SqEvtMapping::CreateFunction create) : ScopedEventCreate(type) { set(create); }
+    ~ScopedEventCreate() { set(m_saved); }
+    ScopedEventCreate(const ScopedEventCreate&) = delete;
+    ScopedEventCreate& operator=(const ScopedEventCreate&) = delete;
+
+    void set(SqEvtMapping::CreateFunction create)
+    {
+        for (SqEvtMapping& row : SqEvtMapping::s_rows)
+        {
+            if (row.m_type == m_type)
+                row.m_create = create;
+        }
+    }
+
+private:
+    i32 m_type;
+    SqEvtMapping::CreateFunction m_saved = nullptr;
+};
+
+// A test kind over Base that logs into Log, as "<frame> <name> <what>", its
+// entering ("+"), its leaving ("-") and each frame it is forced to
+// ("f<frame>"); the name is the m_name of its template, of type Template.
+template <typename Base, typename Template, std::vector<std::string>& Log>
+class LoggingEvent : public Base
+{
+public:
+    using Base::Base;
+    void onBecomeActive() override
+    {
+        Base::onBecomeActive();
+        log("+");
+    }
+    void onBecomeInactive() override
+    {
+        Base::onBecomeInactive();
+        log("-");
+    }
+    void forceCurrentFrame(int frame) override { log("f" + std::to_string(frame)); }
+
+protected:
+    const Template* probe() const { return static_cast<const Template*>(this->m_template); }
+    const char* name() const { return probe()->m_name.cStr(); }
+    void log(const std::string& what)
+    {
+        Log.push_back(std::to_string(this->m_player->getCurrentFrame()) + " " + name() + " " + what);
+    }
+};
+
+// The player for the template, added to the actor and loaded.
+inline SequencePlayerComponent* attachPlayer(Actor* actor, SequencePlayerComponent_Template& sequence)
+{
+    auto* player = new SequencePlayerComponent();
+    actor->addComponent(player);
+    player->setActor(actor);
+    player->setTemplate(&sequence);
+    player->onActorLoaded(Pickable::HotReloadType_None);
+    return player;
+}
+
+// The control event for the command, sent to the player's actor.
+inline void sendControl(Actor* actor, EventSequenceControl::Command command, const char* labelName = "",
+                        bool jump = false)
+{
+    EventSequenceControl event;
+    event.setCommand(command);
+    event.setLabel(String8(labelName));
+    event.setJumpWhilePlaying(jump);
+    actor->onEvent(&event);
+}
+
+// Updates at 1/30 s (two frames each); with a log, each update is logged as
+// "update" before it runs.
+inline void runUpdates(SequencePlayerComponent* player, u32 updates, std::vector<std::string>* log = nullptr)
+{
+    for (u32 i = 0; i < updates; ++i)
+    {
+        if (log != nullptr)
+            log->push_back("update");
+        player->Update(1.0f / 30.0f);
+    }
+}
 } // namespace ZOR::SequenceTest
