@@ -165,15 +165,6 @@ class SequenceFlowRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_kinds.RegisterObject<Label_evtTemplate>(Label_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<FlowProbe_evtTemplate>(FlowProbe_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayGoto_evtTemplate>(PlayGoto_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayLoop_evtTemplate>(PlayLoop_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlaySkip_evtTemplate>(PlaySkip_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayWait_evtTemplate>(PlayWait_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayInput_evtTemplate>(PlayInput_evtTemplate::GetClassCRCStatic());
-        m_previousKinds = getSequenceEventFactory();
-        setSequenceEventFactory(&m_kinds);
         m_eventScope.events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
         m_eventScope.events.registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
         SequencePlayerComponent::setFactSourceCreator(&TestFacts::create);
@@ -188,7 +179,6 @@ protected:
         m_actor = nullptr;
         SequencePlayerComponent::setFactSourceCreator(nullptr);
         SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
-        setSequenceEventFactory(m_previousKinds);
     }
     template <typename T>
     T* add(T* event, i32 start, i32 duration, u32 track = 1)
@@ -231,8 +221,9 @@ protected:
     }
 
     EngineObjects m_engine{false};
-    ObjectFactory m_kinds{"SeqEvent"};
-    ObjectFactory* m_previousKinds = nullptr;
+    ScopedSequenceKinds<Label_evtTemplate, FlowProbe_evtTemplate, PlayGoto_evtTemplate, PlayLoop_evtTemplate,
+                        PlaySkip_evtTemplate, PlayWait_evtTemplate, PlayInput_evtTemplate>
+        m_kinds;
     ScopedEventCreate m_probeCreate{SequenceEventType_ExecuteLUA, &FlowProbe_evt::create};
     SequenceEventScope m_eventScope;
     FlowListener m_listener;

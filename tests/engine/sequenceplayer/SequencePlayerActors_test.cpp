@@ -411,16 +411,9 @@ TEST_F(SequenceActors, ASpawnEventTakesItsActorWhileActive)
 // trajectory's keys grown by a tenth.
 TEST_F(SequenceActors, EventTemplatesReadBackAndWriteTheSameBytes)
 {
-    ObjectFactory kinds("SeqEvent");
-    kinds.RegisterObject<Label_evtTemplate>(Label_evtTemplate::GetClassCRCStatic());
-    kinds.RegisterObject<PlayAnim_evtTemplate>(PlayAnim_evtTemplate::GetClassCRCStatic());
-    kinds.RegisterObject<PlayTrajectory_evtTemplate>(PlayTrajectory_evtTemplate::GetClassCRCStatic());
-    kinds.RegisterObject<PlayGameplay_evtTemplate>(PlayGameplay_evtTemplate::GetClassCRCStatic());
-    kinds.RegisterObject<PlaySpawn_evtTemplate>(PlaySpawn_evtTemplate::GetClassCRCStatic());
-    kinds.RegisterObject<PlayTimeFactor_evtTemplate>(PlayTimeFactor_evtTemplate::GetClassCRCStatic());
-    kinds.RegisterObject<PlayCheckInput_evtTemplate>(PlayCheckInput_evtTemplate::GetClassCRCStatic());
-    ObjectFactory* previous = getSequenceEventFactory();
-    setSequenceEventFactory(&kinds);
+    ScopedSequenceKinds<Label_evtTemplate, PlayAnim_evtTemplate, PlayTrajectory_evtTemplate, PlayGameplay_evtTemplate,
+                        PlaySpawn_evtTemplate, PlayTimeFactor_evtTemplate, PlayCheckInput_evtTemplate>
+        kinds;
 
     auto* anim = new PlayAnim_evtTemplate();
     anim->m_animPath = Path("anim/wave.anm");
@@ -479,7 +472,6 @@ TEST_F(SequenceActors, EventTemplatesReadBackAndWriteTheSameBytes)
             EXPECT_EQ(t->m_trajectory.m_positionSpline.GetNumPoints(), 3u);
         }
     }
-    setSequenceEventFactory(previous);
 }
 
 // A camera trajectory is the main controller of the camera managers of its

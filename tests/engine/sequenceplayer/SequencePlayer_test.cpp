@@ -110,19 +110,10 @@ public:
 // time, and the test factory in place of the game's, for one test.
 struct ProbeKinds
 {
-    ProbeKinds() : factory("SeqEvent")
-    {
-        factory.RegisterObject<Label_evtTemplate>(Label_evtTemplate::GetClassCRCStatic());
-        factory.RegisterObject<SeqProbe_evtTemplate>(SeqProbe_evtTemplate::GetClassCRCStatic());
-        previousFactory = getSequenceEventFactory();
-        setSequenceEventFactory(&factory);
-        g_log.clear();
-    }
-    ~ProbeKinds() { setSequenceEventFactory(previousFactory); }
+    ProbeKinds() { g_log.clear(); }
     ScopedEventCreate plain{SequenceEventType_ExecuteLUA, &SeqProbe_evt::create};
     ScopedEventCreate withActor{SequenceEventType_GameplayEvent, &SeqActorProbe_evt::create};
-    ObjectFactory factory;
-    ObjectFactory* previousFactory = nullptr;
+    ScopedSequenceKinds<Label_evtTemplate, SeqProbe_evtTemplate> kinds;
 };
 
 SeqProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1, i32 type = 6, i32 offset = 0)

@@ -91,16 +91,6 @@ protected:
     {
         m_previousAudio = Singletons::m_this->m_audioAdapter;
         Singletons::m_this->m_audioAdapter = &m_audio;
-        m_kinds.RegisterObject<PlaySound_evtTemplate>(PlaySound_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayWwise_evtTemplate>(PlayWwise_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayText_evtTemplate>(PlayText_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayTextBanner_evtTemplate>(PlayTextBanner_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayStory_evtTemplate>(PlayStory_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<RedirectPatchBank_evtTemplate>(RedirectPatchBank_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<ExecuteLUA_evtTemplate>(ExecuteLUA_evtTemplate::GetClassCRCStatic());
-        m_kinds.RegisterObject<PlayLoop_evtTemplate>(PlayLoop_evtTemplate::GetClassCRCStatic());
-        m_previousKinds = getSequenceEventFactory();
-        setSequenceEventFactory(&m_kinds);
         g_audioLog.clear();
     }
     void TearDown() override
@@ -109,7 +99,6 @@ protected:
         m_actor = nullptr;
         PlayText_evt::setDialogHooks(PlayText_evt::DialogHooks());
         PlayTextBanner_evt::setBannerHooks(PlayTextBanner_evt::BannerHooks());
-        setSequenceEventFactory(m_previousKinds);
         Singletons::m_this->m_audioAdapter = m_previousAudio;
     }
     template <typename T>
@@ -153,8 +142,10 @@ protected:
     EngineObjects m_engine{false};
     SequenceAudio m_audio;
     Adapter_AudioMiddleware* m_previousAudio = nullptr;
-    ObjectFactory m_kinds{"SeqEvent"};
-    ObjectFactory* m_previousKinds = nullptr;
+    ScopedSequenceKinds<PlaySound_evtTemplate, PlayWwise_evtTemplate, PlayText_evtTemplate,
+                        PlayTextBanner_evtTemplate, PlayStory_evtTemplate, RedirectPatchBank_evtTemplate,
+                        ExecuteLUA_evtTemplate, PlayLoop_evtTemplate>
+        m_kinds;
     SequenceEventScope m_eventScope;
     SequencePlayerComponent_Template m_sequence;
     Actor* m_actor = nullptr;

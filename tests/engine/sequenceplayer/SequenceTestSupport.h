@@ -1,8 +1,8 @@
 #pragma once
 
 // Pieces the sequence player's tests share: a template written to bytes and
-// read back, the engine's event classes and event manager put in place for
-// the span of a test, the creation of one type of kind swapped for a test's
+// read back, the engine's event classes and event manager and a factory of
+// template kinds put in place for the span of a test, the creation of one type of kind swapped for a test's
 // own, a test kind that logs the player's calls, and the player on an actor
 // driven by control events and updates.
 
@@ -76,6 +76,28 @@ public:
 private:
     ObjectFactory* m_previousClasses = nullptr;
     EventManager* m_previousManager = nullptr;
+};
+
+// A factory of the given template kinds as the sequence event factory, the
+// previous one given back on destruction.
+template <typename... Kinds>
+class ScopedSequenceKinds
+{
+public:
+    ScopedSequenceKinds()
+    {
+        (factory.RegisterObject<Kinds>(Kinds::GetClassCRCStatic()), ...);
+        m_previous = getSequenceEventFactory();
+        setSequenceEventFactory(&factory);
+    }
+    ~ScopedSequenceKinds() { setSequenceEventFactory(m_previous); }
+    ScopedSequenceKinds(const ScopedSequenceKinds&) = delete;
+    ScopedSequenceKinds& operator=(const ScopedSequenceKinds&) = delete;
+
+    ObjectFactory factory{"SeqEvent"};
+
+private:
+    ObjectFactory* m_previous = nullptr;
 };
 
 // The creation function of the rows of one type of kind, set for the span
