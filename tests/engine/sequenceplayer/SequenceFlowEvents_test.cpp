@@ -183,11 +183,7 @@ protected:
     template <typename T>
     T* add(T* event, i32 start, i32 duration, u32 track = 1)
     {
-        event->m_startFrame = start;
-        event->m_duration = duration;
-        event->m_trackIndex = track;
-        m_sequence.m_events.push_back(event);
-        return event;
+        return addEvent(m_sequence, event, start, duration, track);
     }
     FlowProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1)
     {

@@ -118,12 +118,9 @@ struct ProbeKinds
 
 SeqProbe_evtTemplate* probe(const char* name, i32 start, i32 duration, u32 track = 1, i32 type = 6, i32 offset = 0)
 {
-    auto* event = new SeqProbe_evtTemplate();
+    auto* event = placeEvent(new SeqProbe_evtTemplate(), start, duration, track);
     event->m_name = String8(name);
-    event->m_startFrame = start;
     event->m_startOffset = offset;
-    event->m_duration = duration;
-    event->m_trackIndex = track;
     event->m_type = type;
     return event;
 }

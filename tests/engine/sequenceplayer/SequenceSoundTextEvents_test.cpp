@@ -104,13 +104,9 @@ protected:
     template <typename T>
     T* add(T* event, i32 start, i32 duration, u32 track = 1)
     {
-        event->m_startFrame = start;
-        event->m_duration = duration;
-        event->m_trackIndex = track;
         if constexpr (std::is_base_of_v<SequenceEventWithActor_Template, T>)
             event->m_actorId = StringID("myself");
-        m_sequence.m_events.push_back(event);
-        return event;
+        return addEvent(m_sequence, event, start, duration, track);
     }
     // The player on an actor that also has a sound component with the sound
     // "voice".

@@ -161,6 +161,24 @@ protected:
     }
 };
 
+// The event placed at its start frame, for its length, on its track.
+template <typename T>
+T* placeEvent(T* event, i32 start, i32 duration, u32 track = 1)
+{
+    event->m_startFrame = start;
+    event->m_duration = duration;
+    event->m_trackIndex = track;
+    return event;
+}
+
+// The event placed and added to the template, which owns it.
+template <typename T>
+T* addEvent(SequencePlayerComponent_Template& sequence, T* event, i32 start, i32 duration, u32 track = 1)
+{
+    sequence.m_events.push_back(placeEvent(event, start, duration, track));
+    return event;
+}
+
 // The player for the template, added to the actor and loaded.
 inline SequencePlayerComponent* attachPlayer(Actor* actor, SequencePlayerComponent_Template& sequence)
 {
