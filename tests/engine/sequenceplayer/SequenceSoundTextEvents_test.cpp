@@ -1,12 +1,8 @@
 #include "NullAudioMiddleware.h"
 
-#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/actors/Actor.h"
-#include "engine/events/EventFactory.h"
-#include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
