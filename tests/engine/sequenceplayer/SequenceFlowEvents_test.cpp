@@ -204,12 +204,7 @@ protected:
     void play() { sendControl(m_actor, EventSequenceControl::Command_Play); }
     // Updates at 1/30 s, each logged.
     void run(u32 updates) { runUpdates(m_player, updates, &g_flowLog); }
-    std::vector<std::string> takeLog()
-    {
-        std::vector<std::string> log;
-        log.swap(g_flowLog);
-        return log;
-    }
+    std::vector<std::string> takeLog() { return takeLines(g_flowLog); }
 
     EngineObjects m_engine{false};
     ScopedSequenceKinds<Label_evtTemplate, FlowProbe_evtTemplate, PlayGoto_evtTemplate, PlayLoop_evtTemplate,

@@ -124,12 +124,7 @@ protected:
     }
     void control(EventSequenceControl::Command command) { sendControl(m_actor, command); }
     void run(u32 updates) { runUpdates(m_player, updates); }
-    std::vector<std::string> takeLog()
-    {
-        std::vector<std::string> log;
-        log.swap(g_audioLog);
-        return log;
-    }
+    std::vector<std::string> takeLog() { return takeLines(g_audioLog); }
 
     EngineObjects m_engine{false};
     SequenceAudio m_audio;

@@ -212,4 +212,12 @@ inline void runUpdates(SequencePlayerComponent* player, u32 updates, std::vector
         player->Update(1.0f / 30.0f);
     }
 }
+
+// The lines logged so far, the log left empty.
+inline std::vector<std::string> takeLines(std::vector<std::string>& log)
+{
+    std::vector<std::string> taken;
+    taken.swap(log);
+    return taken;
+}
 } // namespace ZOR::SequenceTest
