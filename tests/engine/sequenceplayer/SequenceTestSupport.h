@@ -1,15 +1,16 @@
 #pragma once
 
 // Pieces the sequence player's tests share: a template written to bytes and
-// read back, the engine's event classes and event manager and a factory of
-// template kinds put in place for the span of a test, the creation of one type of kind swapped for a test's
-// own, a test kind that logs the player's calls, and the player on an actor
-// driven by control events and updates.
+// read back; the engine's event classes and event manager, a factory of
+// template kinds and the creation of one type of kind put in place for the
+// span of a test; a test kind that logs the player's calls; events placed in
+// a template; the player on an actor driven by control events and updates;
+// and the lines of a test log taken.
 
 #include "core/archive/ArchiveMemory.h"
-#include "engine/actors/Actor.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
