@@ -386,7 +386,7 @@ bool LKF_iCloudOptionPage::iosLoadInformationFromiCloudSave()
     return true;
 }
 
-void LKF_iCloudOptionPage::updateSavetoiCloud()
+void LKF_iCloudOptionPage::updateConfirmBox(void (LKF_iCloudOptionPage::*onConfirm)())
 {
     const UIItemInterface* button = m_confirmBox != nullptr ? m_confirmBox->getValidateItem() : nullptr;
     if (button == nullptr)
@@ -395,7 +395,7 @@ void LKF_iCloudOptionPage::updateSavetoiCloud()
     if (id == BoxConfirmId)
     {
         m_confirmBox->resetValidateState();
-        launchSaveToiCloud();
+        (this->*onConfirm)();
     }
     else if (id == BoxCancelId)
     {
@@ -404,22 +404,14 @@ void LKF_iCloudOptionPage::updateSavetoiCloud()
     }
 }
 
+void LKF_iCloudOptionPage::updateSavetoiCloud()
+{
+    updateConfirmBox(&LKF_iCloudOptionPage::launchSaveToiCloud);
+}
+
 void LKF_iCloudOptionPage::updateLoadfromiCloud()
 {
-    const UIItemInterface* button = m_confirmBox != nullptr ? m_confirmBox->getValidateItem() : nullptr;
-    if (button == nullptr)
-        return;
-    const u32 id = button->getFriendlyID().getId();
-    if (id == BoxConfirmId)
-    {
-        m_confirmBox->resetValidateState();
-        iosReplaceSaveiCloud();
-    }
-    else if (id == BoxCancelId)
-    {
-        m_confirmBox->resetValidateState();
-        startMainOptionPage();
-    }
+    updateConfirmBox(&LKF_iCloudOptionPage::iosReplaceSaveiCloud);
 }
 
 void LKF_iCloudOptionPage::launchSaveToiCloud()

@@ -112,6 +112,9 @@ public:
     bool isWaitingBootWarning() const { return m_waitingBootWarning; }
 
 private:
+    // The open confirmation box's answer: confirm runs onConfirm, cancel goes
+    // back to the main state; either way the box is made ready again.
+    void updateConfirmBox(void (LKF_iCloudOptionPage::*onConfirm)());
     void showMessage(i32 context);
     void showConfirmBox(u32 title, u32 cancel, u32 confirm);
     void listen(bool on);
