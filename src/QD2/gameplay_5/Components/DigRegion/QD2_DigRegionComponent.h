@@ -20,6 +20,10 @@
 namespace ZOR
 {
 struct DiggingInteract;
+namespace DigBrushDetail
+{
+struct Sweep;
+}
 class Event;
 class Frise;
 class PolyLine;
@@ -298,6 +302,11 @@ public:
     void applyBrushCircle(const Vec2d& gridCentre, i32 radiusCells, bool fill, bool& changed, f32 angle);
     void applyBrushPolygon(const Vec2d& worldPos, QD2_DigShapeComponent* shape, bool& changed, f32 angle);
     void initAndGetManageInteract(DiggingInteract& trail, bool& owned);
+    // Steps the brush cell by cell along the sweep, charging the trail's
+    // regrowth delay for every new cell, and hands the trail back to the
+    // region that owns it; true when any cell changed.
+    template <typename Brush>
+    bool sweepBrush(const DigBrushDetail::Sweep& sweep, DiggingInteract& trail, Brush&& brush);
     void sendEventDigging(bool fill, const Vec2d& from, const Vec2d& to, f32 radius, Actor* actor);
     void setPulseDig(bool pulse) { m_pulseDig = pulse; }
 

@@ -133,13 +133,9 @@ void QD2_DigRegionComponent::initAndGetManageInteract(DiggingInteract& trail, bo
     owned = true;
 }
 
-bool QD2_DigRegionComponent::processInteractCircle(const Vec2d& prevPos, const Vec2d& currentPos, bool fill, f32 radius,
-                                                   bool, DiggingInteract& trail, Actor* eventActor)
+template <typename Brush>
+bool QD2_DigRegionComponent::sweepBrush(const DigBrushDetail::Sweep& sweep, DiggingInteract& trail, Brush&& brush)
 {
-    DigBrushDetail::Sweep sweep;
-    if (!DigBrushDetail::makeSweep(m_gridToWorld, prevPos, currentPos, true, sweep))
-        return false;
-    const u32 radiusCells = transformLengthFromWorldToGridUnity(radius);
     bool owned = false;
     initAndGetManageInteract(trail, owned);
 
@@ -159,7 +155,7 @@ bool QD2_DigRegionComponent::processInteractCircle(const Vec2d& prevPos, const V
             m_trailDelay += m_regenDelayPerCell + m_regenBaseDelay * r * r;
             ramp = std::max(ramp - 1.0f, 0.0f);
         }
-        applyBrushCircle(p, static_cast<i32>(std::min<u32>(radiusCells, 1073741824u)), fill, changed, sweep.angle);
+        brush(p, changed);
         m_lastBrushCell = current = cell;
     }
     if (owned)
@@ -168,6 +164,21 @@ bool QD2_DigRegionComponent::processInteractCircle(const Vec2d& prevPos, const V
         trail.nextCell = current;
         trail.rampCellsLeft = ramp;
     }
+    return changed;
+}
+
+bool QD2_DigRegionComponent::processInteractCircle(const Vec2d& prevPos, const Vec2d& currentPos, bool fill, f32 radius,
+                                                   bool, DiggingInteract& trail, Actor* eventActor)
+{
+    DigBrushDetail::Sweep sweep;
+    if (!DigBrushDetail::makeSweep(m_gridToWorld, prevPos, currentPos, true, sweep))
+        return false;
+    const u32 radiusCells = transformLengthFromWorldToGridUnity(radius);
+    const bool changed = sweepBrush(sweep, trail,
+                                    [&](const Vec2d& p, bool& changedOut) {
+                                        applyBrushCircle(p, static_cast<i32>(std::min<u32>(radiusCells, 1073741824u)),
+                                                         fill, changedOut, sweep.angle);
+                                    });
     if (changed)
         sendEventDigging(fill, prevPos, currentPos, radius, eventActor);
     return changed;
@@ -181,35 +192,9 @@ bool QD2_DigRegionComponent::processInteractPolygon(QD2_DigShapeComponent* shape
     if (!DigBrushDetail::makeSweep(m_gridToWorld, Vec2d(prev3.x, prev3.y), Vec2d(cur3.x, cur3.y), !m_pulseDig, sweep))
         return false;
     DiggingInteract& trail = shape->getTrail();
-    bool owned = false;
-    initAndGetManageInteract(trail, owned);
-
-    i32 current = owned ? trail.lastCell : DigBrushDetail::stepCell(sweep.start, m_cols);
-    m_lastBrushCell = current;
-    m_trailDelay = trail.delay;
-    f32 ramp = trail.rampCellsLeft;
-    bool changed = false;
-    const u32 steps = static_cast<u32>(sweep.length) + 1;
-    for (u32 s = 0; s < steps; ++s)
-    {
-        const Vec2d p = sweep.start + sweep.dir * static_cast<f32>(s);
-        const i32 cell = DigBrushDetail::stepCell(p, m_cols);
-        if (cell != current)
-        {
-            const f32 r = ramp * m_regenRampStep;
-            m_trailDelay += m_regenDelayPerCell + m_regenBaseDelay * r * r;
-            ramp = std::max(ramp - 1.0f, 0.0f);
-        }
-        applyBrushPolygon(m_gridToWorld.transformPos(p), shape, changed, sweep.angle);
-        m_lastBrushCell = current = cell;
-    }
-    if (owned)
-    {
-        trail.nextDelay = m_trailDelay;
-        trail.nextCell = current;
-        trail.rampCellsLeft = ramp;
-    }
-    return changed;
+    return sweepBrush(sweep, trail,
+                      [&](const Vec2d& p, bool& changedOut)
+                      { applyBrushPolygon(m_gridToWorld.transformPos(p), shape, changedOut, sweep.angle); });
 }
 
 void QD2_DigRegionComponent::changeCell(u32 index, bool solid, f32 angle, bool& changed)
