@@ -39,26 +39,12 @@ void LKF_CreditsComponent::updateLayout(f32 dt)
         return;
 
     const f32 top = origin.y + m_visibleHeight;
-    for (u32 i = 0; i < m_lines.size();)
-    {
-        bool gone = true;
-        for (const FontTextArea* area : m_lines[i].m_areas)
-            gone = gone && area->getPosition().y - area->getSize() * 0.5f > top;
-        if (!gone)
-        {
-            ++i;
-            continue;
-        }
-        destroyLine(m_lines[i]);
-        m_lines.erase(m_lines.begin() + i);
-    }
+    dropLinesAbove(top);
 
     const f32 width = m_lineMaxWidth;
     const f32 leftWidth = m_columnSplitOffset + (width - m_columnGap) * 0.5f;
     const f32 leftCentre = m_columnSplitOffset + origin.x - leftWidth * 0.5f;
-    u32 index = 0;
-    while (index < m_entries.size() && m_entries[index].m_shownCount != 0)
-        ++index;
+    u32 index = firstUnshownEntry();
     for (; cursor.y >= origin.y && index < m_entries.size(); ++index)
     {
         CreditsDatum& entry = m_entries[index];
@@ -68,29 +54,12 @@ void LKF_CreditsComponent::updateLayout(f32 dt)
         ++entry.m_shownCount;
         if (entry.m_style >= ContinueLineCode && !m_lines.empty())
         {
-            for (u32 i = m_lines.size(); i-- > 0;)
-            {
-                if (m_lines[i].m_areas.empty())
-                    continue;
-                FontTextArea* last = m_lines[i].m_areas.back();
-                String8 text = last->getText();
-                text += " ";
-                text += entry.m_text.getText(m_actor);
-                last->setText(text);
-                break;
-            }
+            continueLastLine(entry);
             continue;
         }
 
-        auto* area = new FontTextArea();
-        area->setMaxWidth(width);
-        area->setText(entry.m_text.getText(m_actor));
-        area->setStyle(*style);
-        area->setVAlignment(FONT_ALIGN_BOTTOM);
-        area->setHAlignment(style->m_hAlignment);
         const f32 size = style->m_size * m_fontScale;
-        area->setSize(size);
-        area->setArea(Vec2d(-1.0f, -1.0f));
+        FontTextArea* area = newLineArea(entry, *style, size);
         const f32 y = cursor.y - size * 0.5f;
         if (entry.m_style == LeftCellStyle)
         {

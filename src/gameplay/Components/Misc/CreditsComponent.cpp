@@ -123,6 +123,59 @@ bool CreditsComponent::CheckCreditsEnd()
     return true;
 }
 
+void CreditsComponent::dropLinesAbove(f32 top)
+{
+    for (u32 i = 0; i < m_lines.size();)
+    {
+        bool gone = true;
+        for (const FontTextArea* area : m_lines[i].m_areas)
+            gone = gone && area->getPosition().y - area->getSize() * 0.5f > top;
+        if (!gone)
+        {
+            ++i;
+            continue;
+        }
+        destroyLine(m_lines[i]);
+        m_lines.erase(m_lines.begin() + i);
+    }
+}
+
+u32 CreditsComponent::firstUnshownEntry() const
+{
+    u32 index = 0;
+    while (index < m_entries.size() && m_entries[index].m_shownCount != 0)
+        ++index;
+    return index;
+}
+
+void CreditsComponent::continueLastLine(const CreditsDatum& entry)
+{
+    for (u32 i = m_lines.size(); i-- > 0;)
+    {
+        if (m_lines[i].m_areas.empty())
+            continue;
+        FontTextArea* last = m_lines[i].m_areas.back();
+        String8 text = last->getText();
+        text += " ";
+        text += entry.m_text.getText(m_actor);
+        last->setText(text);
+        break;
+    }
+}
+
+FontTextArea* CreditsComponent::newLineArea(const CreditsDatum& entry, const FontTextArea::Style& style, f32 size) const
+{
+    auto* area = new FontTextArea();
+    area->setMaxWidth(m_lineMaxWidth);
+    area->setText(entry.m_text.getText(m_actor));
+    area->setStyle(style);
+    area->setVAlignment(FONT_ALIGN_BOTTOM);
+    area->setHAlignment(style.m_hAlignment);
+    area->setSize(size);
+    area->setArea(Vec2d(-1.0f, -1.0f));
+    return area;
+}
+
 void CreditsComponent::updateLayout(f32 dt)
 {
     if (m_actor == nullptr)
@@ -142,23 +195,9 @@ void CreditsComponent::updateLayout(f32 dt)
         return;
 
     const f32 top = origin.y + m_visibleHeight;
-    for (u32 i = 0; i < m_lines.size();)
-    {
-        bool gone = true;
-        for (const FontTextArea* area : m_lines[i].m_areas)
-            gone = gone && area->getPosition().y - area->getSize() * 0.5f > top;
-        if (!gone)
-        {
-            ++i;
-            continue;
-        }
-        destroyLine(m_lines[i]);
-        m_lines.erase(m_lines.begin() + i);
-    }
+    dropLinesAbove(top);
 
-    u32 index = 0;
-    while (index < m_entries.size() && m_entries[index].m_shownCount != 0)
-        ++index;
+    u32 index = firstUnshownEntry();
     while (next >= origin.y && index < m_entries.size())
     {
         const FontTextArea::Style* style = getStyle(m_entries[index].m_style);
@@ -168,29 +207,12 @@ void CreditsComponent::updateLayout(f32 dt)
         ++entry.m_shownCount;
         if (entry.m_style >= ContinueLineCode && !m_lines.empty())
         {
-            for (u32 i = m_lines.size(); i-- > 0;)
-            {
-                if (m_lines[i].m_areas.empty())
-                    continue;
-                FontTextArea* last = m_lines[i].m_areas.back();
-                String8 text = last->getText();
-                text += " ";
-                text += entry.m_text.getText(m_actor);
-                last->setText(text);
-                break;
-            }
+            continueLastLine(entry);
         }
         else
         {
-            auto* area = new FontTextArea();
-            area->setMaxWidth(m_lineMaxWidth);
-            area->setText(entry.m_text.getText(m_actor));
-            area->setStyle(*style);
-            area->setVAlignment(FONT_ALIGN_BOTTOM);
-            area->setHAlignment(style->m_hAlignment);
             const f32 size = style->m_size * m_fontScale;
-            area->setSize(size);
-            area->setArea(Vec2d(-1.0f, -1.0f));
+            FontTextArea* area = newLineArea(entry, *style, size);
             const f32 y = next - size * 0.5f;
             area->setPosition(Vec3d(origin.x, y, origin.z));
             next = y - (size * 0.5f + m_lineSpacing);

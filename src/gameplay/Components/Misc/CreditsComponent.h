@@ -82,6 +82,15 @@ public:
 protected:
     const CreditsComponent_Template* getCreditsTemplate() const;
     static void destroyLine(CreditsLine& line);
+    // Destroys the lines whose every area lies wholly above top.
+    void dropLinesAbove(f32 top);
+    // The first entry not laid out yet (the entry count when all were).
+    u32 firstUnshownEntry() const;
+    // Appends the entry's text, after a space, to the last line's last area.
+    void continueLastLine(const CreditsDatum& entry);
+    // A new full-width area for the entry in the style at the given size,
+    // bottom-aligned and with its size from its text; the caller places it.
+    FontTextArea* newLineArea(const CreditsDatum& entry, const FontTextArea::Style& style, f32 size) const;
 
     vector<CreditsDatum> m_entries;
     vector<CreditsLine> m_lines;
