@@ -2,6 +2,7 @@
 // spacing, continued lines, culling at the top of the band, the single
 // EventCreditsDone at the end and the trigger that clears and stops them.
 
+#include "../../support/CreditsRoll.h"
 #include "FixedFont.h"
 
 #include "core/object/IdServer.h"
@@ -65,22 +66,11 @@ protected:
 
     CreditsComponent& load(std::initializer_list<std::pair<const char*, u32>> entries)
     {
-        m_tpl.m_entries.clear();
-        for (const auto& [text, code] : entries)
-        {
-            CreditsDatum datum;
-            datum.m_text.m_literal = String8(text);
-            datum.m_text.m_useLiteral = true;
-            datum.m_style = code;
-            m_tpl.m_entries.push_back(datum);
-        }
+        test::setCreditsEntries(m_tpl, entries);
         m_credits = std::make_unique<CreditsComponent>();
         m_credits->m_visibleHeight = 50.0f;
         m_credits->m_scrollSpeed = 10.0f;
-        m_credits->setTemplate(&m_tpl);
-        m_credits->setActor(m_actor.get());
-        m_credits->onActorLoaded(Pickable::HotReloadType_None);
-        m_credits->onFinalizeLoad();
+        test::loadCredits(*m_credits, m_tpl, *m_actor);
         return *m_credits;
     }
 

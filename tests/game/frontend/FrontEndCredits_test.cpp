@@ -2,6 +2,7 @@
 // the cooked fields of the roll and of the pulsing badge.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "../../support/CreditsRoll.h"
 #include "../../support/EngineObjects.h"
 
 #include "LKF/Misc/LKF_CreditsComponent.h"
@@ -51,24 +52,13 @@ protected:
 
     LKF_CreditsComponent& load(std::initializer_list<std::pair<const char*, u32>> entries)
     {
-        m_tpl.m_entries.clear();
-        for (const auto& [text, code] : entries)
-        {
-            CreditsDatum datum;
-            datum.m_text.m_literal = String8(text);
-            datum.m_text.m_useLiteral = true;
-            datum.m_style = code;
-            m_tpl.m_entries.push_back(datum);
-        }
+        test::setCreditsEntries(m_tpl, entries);
         m_credits = std::make_unique<LKF_CreditsComponent>();
         m_credits->m_lineMaxWidth = 100.0f;
         m_credits->m_visibleHeight = 200.0f;
         m_credits->m_scrollSpeed = 10.0f;
         m_credits->m_lineSpacing = 2.0f;
-        m_credits->setTemplate(&m_tpl);
-        m_credits->setActor(m_actor.get());
-        m_credits->onActorLoaded(Pickable::HotReloadType_None);
-        m_credits->onFinalizeLoad();
+        test::loadCredits(*m_credits, m_tpl, *m_actor);
         return *m_credits;
     }
 
