@@ -5,6 +5,7 @@
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/AnimEventLink.h"
 
 namespace ZOR
 {
@@ -156,10 +157,6 @@ void PlayAnim3D_evt::onBecomeInactive()
 
 bool PlayAnim3D_evt::linkBindedActor(bool force)
 {
-    const bool forced = m_forceAnim;
-    setForceAnim(false);
-    const bool linked = SequenceEventWithActor::linkBindedActor(force);
-    setForceAnim(forced);
-    return linked;
+    return SequenceAnimEvents::linkKeepingForcedAnim(*this, force);
 }
 } // namespace ZOR

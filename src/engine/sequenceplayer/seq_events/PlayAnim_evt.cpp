@@ -5,6 +5,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/AnimEventLink.h"
 
 #include <cmath>
 #include <cstdio>
@@ -277,10 +278,6 @@ void PlayAnim_evt::onBecomeInactive()
 
 bool PlayAnim_evt::linkBindedActor(bool force)
 {
-    const bool forced = m_forceAnim;
-    setForceAnim(false);
-    const bool linked = SequenceEventWithActor::linkBindedActor(force);
-    setForceAnim(forced);
-    return linked;
+    return SequenceAnimEvents::linkKeepingForcedAnim(*this, force);
 }
 } // namespace ZOR
