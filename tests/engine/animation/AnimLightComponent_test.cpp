@@ -572,6 +572,26 @@ TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
     otherEvent.onBecomeActive();
     EXPECT_EQ(otherEvent.getAnimationIndex(), -1);
     EXPECT_FALSE(otherEvent.getForceAnim()) << "taken without its clock when not found";
+
+    // Binding again carries the forcing over: lifted from the actor and laid
+    // again (its clock back at 1, its direct-play count unchanged); when the
+    // actor is no longer found, lifted and laid nowhere.
+    PlayAnim_evtTemplate held;
+    held.m_animPath = Path("anim/walk.ANM");
+    held.computeAnimName();
+    held.m_actorId = StringID("puppet");
+    PlayAnim_evt heldEvent(&player, &held);
+    ASSERT_TRUE(heldEvent.linkBindedActor(true));
+    heldEvent.setForceAnim(true);
+    anim->setTimeScale(0.0f);
+    EXPECT_TRUE(heldEvent.linkBindedActor(true));
+    EXPECT_TRUE(heldEvent.getForceAnim());
+    EXPECT_EQ(anim->m_directPlay, 1u);
+    EXPECT_EQ(anim->getTimeScale(), 1.0f);
+    ASSERT_TRUE(player.removeForcedActor(StringID("puppet")));
+    EXPECT_FALSE(heldEvent.linkBindedActor(true));
+    EXPECT_FALSE(heldEvent.getForceAnim());
+    EXPECT_EQ(anim->m_directPlay, 0u);
     resetActor();
 }
 
