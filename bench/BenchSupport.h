@@ -6,6 +6,7 @@
 // hooks, a counter of the names hashed at run time, and the interleaved
 // measuring loop of ours against a baseline.
 
+#include "../tests/support/AllocationCounter.h"
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
 
@@ -123,37 +124,7 @@ inline int runMain(int argc, char** argv, const Defaults& defaults)
 // ---- Counters. ---------------------------------------------------------------
 
 // Counts the engine's allocations (every malloc form) while installed.
-struct AllocationCounter
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++count;
-        return Memory::defaultRealloc(block, size);
-    }
-    static void install()
-    {
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
-    }
-    static void restore()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-    }
-};
+using AllocationCounter = Test::AllocationCounter;
 
 // Counts the names hashed at run time (StringID from text) while installed,
 // and keeps the first few of them so that a benchmark can say which.

@@ -2,6 +2,7 @@
 // the 2D buckets, the depth-and-address ordering (NaN depths included), the
 // node life cycle across frames, and that a warmed-up frame allocates nothing.
 
+#include "../../support/AllocationCounter.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectRef.h"
 #include "engine/display/AFXPostProcess.h"
@@ -350,26 +351,6 @@ TEST_F(ZlistTest, AdditionsFollowTheNodeLifeCycle)
     EXPECT_EQ(m_manager.getNodeCount(), 3u);
 }
 
-struct CountingHooks
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++count;
-        return Memory::defaultRealloc(block, size);
-    }
-};
-
 TEST_F(ZlistTest, AWarmedUpFrameAllocatesNothing)
 {
     std::vector<TestPrimitive> prims(500);
@@ -395,16 +376,12 @@ TEST_F(ZlistTest, AWarmedUpFrameAllocatesNothing)
         m_view->setZListViewID(View::INVALID_ZLIST);
     };
     frame();
-    CountingHooks::count = 0;
-    Memory::m_mallocCategoryFunction = &CountingHooks::mallocCategory;
-    Memory::m_mallocFunction = &CountingHooks::malloc;
-    Memory::m_reallocFunction = &CountingHooks::realloc;
-    for (u32 i = 0; i < 3; ++i)
-        frame();
-    Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-    Memory::m_mallocFunction = &Memory::defaultMalloc;
-    Memory::m_reallocFunction = &Memory::defaultRealloc;
-    EXPECT_EQ(CountingHooks::count, 0u);
+    {
+        ZOR::Test::ScopedAllocationCount allocations;
+        for (u32 i = 0; i < 3; ++i)
+            frame();
+        EXPECT_EQ(allocations.count(), 0u);
+    }
     EXPECT_GE(m_manager.getNode(0)->m_mainList.getCapacity(), 1u);
 
     m_manager.destroyAll();

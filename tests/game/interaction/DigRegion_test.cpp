@@ -3,6 +3,7 @@
 // starting grid from dig friezes, regrowth and safe areas, the merge of
 // thin runs, contours and islets, and the collision polylines.
 
+#include "../../support/AllocationCounter.h"
 #include "EngineObjects.h"
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
@@ -973,40 +974,6 @@ f32 loopArea(const QD2_DigRegionComponent& region, const QD2_DigIslet& islet)
     return area;
 }
 
-// Counts the engine's allocations while installed.
-struct DigAllocationCounter
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++count;
-        return Memory::defaultRealloc(block, size);
-    }
-    DigAllocationCounter()
-    {
-        count = 0;
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
-    }
-    ~DigAllocationCounter()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-    }
-};
-
 u32 validIslets(const QD2_DigRegionComponent& region)
 {
     u32 count = 0;
@@ -1272,9 +1239,9 @@ TEST_F(DigRegionTest, ATunnelThroughTheRegionSplitsItsEarthAndGrowsBackInDigOrde
     grid->recomputeData(grid->getBorder());
     grid->recomputeData(grid->getBorder());
     {
-        DigAllocationCounter allocations;
+        ZOR::Test::ScopedAllocationCount allocations;
         grid->recomputeData(grid->getBorder());
-        EXPECT_EQ(DigAllocationCounter::count, 0u);
+        EXPECT_EQ(allocations.count(), 0u);
     }
     EXPECT_EQ(told.count, rebuilds + 3);
     rebuilds += 3;
