@@ -1,26 +1,11 @@
 #include "online/onlineServer/MSDKAchievement.h"
 
-#include "common/SDKMemory.h"
+#include "common/SDKUtils.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace ZOR::online
 {
-namespace
-{
-char* msdkAchievementCopyText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t size = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(msdk_Alloc(size));
-    if (copy != nullptr)
-        std::memcpy(copy, text, size);
-    return copy;
-}
-} // namespace
-
 MSDKAchievement::MSDKAchievement() : m_record{} {}
 
 MSDKAchievement::MSDKAchievement(const msdk_UserAchievement& source) : m_record{}
@@ -50,12 +35,12 @@ MSDKAchievement::~MSDKAchievement()
 
 void MSDKAchievement::copyFrom(const msdk_UserAchievement& source)
 {
-    m_record.identifier = msdkAchievementCopyText(source.identifier);
-    m_record.title = msdkAchievementCopyText(source.title);
-    m_record.achievedDescription = msdkAchievementCopyText(source.achievedDescription);
-    m_record.unachievedDescription = msdkAchievementCopyText(source.unachievedDescription);
-    m_record.extraText = msdkAchievementCopyText(source.extraText);
-    m_record.url = msdkAchievementCopyText(source.url);
+    m_record.identifier = allocAndCopyStr(source.identifier);
+    m_record.title = allocAndCopyStr(source.title);
+    m_record.achievedDescription = allocAndCopyStr(source.achievedDescription);
+    m_record.unachievedDescription = allocAndCopyStr(source.unachievedDescription);
+    m_record.extraText = allocAndCopyStr(source.extraText);
+    m_record.url = allocAndCopyStr(source.url);
     // The owner and the image belong to the SDK's list.
     m_record.owner = nullptr;
     m_record.image = nullptr;
@@ -68,13 +53,6 @@ void MSDKAchievement::copyFrom(const msdk_UserAchievement& source)
 
 void MSDKAchievement::freeTexts()
 {
-    char** texts[] = {&m_record.identifier,        &m_record.title,     &m_record.achievedDescription,
-                      &m_record.unachievedDescription, &m_record.extraText, &m_record.url};
-    for (char** text : texts)
-    {
-        if (*text != nullptr)
-            msdk_Free(*text);
-        *text = nullptr;
-    }
+    UserAchievement_FreeTexts(&m_record);
 }
 } // namespace ZOR::online

@@ -107,12 +107,7 @@ void facebookAchievementsFree(Array_msdk_UserAchievement* list)
     for (uint32_t i = 0; i < list->count; ++i)
     {
         msdk_UserAchievement& entry = list->values[i];
-        msdk_Free(entry.identifier);
-        msdk_Free(entry.title);
-        msdk_Free(entry.achievedDescription);
-        msdk_Free(entry.unachievedDescription);
-        msdk_Free(entry.extraText);
-        msdk_Free(entry.url);
+        UserAchievement_FreeTexts(&entry);
         UserInfo_Release(entry.owner);
     }
     msdk_Free(list->values);

@@ -110,10 +110,7 @@ void gameCenterFreeDescriptions(Array_msdk_UserAchievement* list)
     for (uint32_t i = 0; i < list->count; ++i)
     {
         msdk_UserAchievement& entry = list->values[i];
-        msdk_Free(entry.identifier);
-        msdk_Free(entry.title);
-        msdk_Free(entry.achievedDescription);
-        msdk_Free(entry.unachievedDescription);
+        UserAchievement_FreeTexts(&entry);
         delete static_cast<GameCenterImage*>(entry.image);
     }
     msdk_Free(list->values);

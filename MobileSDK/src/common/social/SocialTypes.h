@@ -264,3 +264,8 @@ void UserInfo_Init(msdk_UserInfo* info);
 void UserInfo_Release(msdk_UserInfo* info);
 // Copies each text only where the target's is still null, then the numbers.
 void UserInfo_CopyUserInfo(const msdk_UserInfo* source, msdk_UserInfo* target);
+
+// --- The achievement record's functions ---
+// Frees the record's texts and clears them; the owner and the image are the
+// caller's. Null is ignored.
+void UserAchievement_FreeTexts(msdk_UserAchievement* achievement);

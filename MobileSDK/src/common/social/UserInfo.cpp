@@ -48,6 +48,18 @@ void UserInfo_Release(msdk_UserInfo* info)
     msdk_Free(info);
 }
 
+void UserAchievement_FreeTexts(msdk_UserAchievement* achievement)
+{
+    if (achievement == nullptr)
+        return;
+    for (char** text : {&achievement->identifier, &achievement->title, &achievement->achievedDescription,
+                        &achievement->unachievedDescription, &achievement->extraText, &achievement->url})
+    {
+        msdk_Free(*text);
+        *text = nullptr;
+    }
+}
+
 void UserInfo_CopyUserInfo(const msdk_UserInfo* source, msdk_UserInfo* target)
 {
     using MobileSDKAPI::Social::CopyText;
