@@ -620,6 +620,12 @@ TEST(MainMenuPages, SocialPageHintsWallpaperAndClose)
         EXPECT_EQ(hint->text, "");
     EXPECT_EQ(twitterHint->loc, LKF_SocialMenu::NotConnectedTextId);
 
+    // Once the save records invited friends, the wallpaper is offered.
+    menu.world.universe().m_friendsInvited = true;
+    social.page()->Update(0.0f);
+    EXPECT_FALSE(lockPicture->isVisible());
+    EXPECT_TRUE(wallpaper->isDisplayRequested());
+
     social.press(wallpaper);
     ASSERT_EQ(system.opened.size(), 1u);
     EXPECT_EQ(system.opened[0],

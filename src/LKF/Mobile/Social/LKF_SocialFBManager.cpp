@@ -1,5 +1,7 @@
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/online/Module.h"
@@ -88,6 +90,12 @@ void LKF_SocialFBManager::update()
             system->openURLInAppFB(getPendingArgument());
         clearPending();
     }
+}
+
+bool LKF_SocialFBManager::isInvitFriendsDone() const
+{
+    const LKF_PersistentGameData_Universe* universe = GameManagerServices::gameUniverse();
+    return universe != nullptr && universe->m_friendsInvited;
 }
 
 bool LKF_SocialFBManager::isConnected() const

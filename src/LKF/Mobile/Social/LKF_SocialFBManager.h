@@ -40,6 +40,8 @@ public:
     void disconnect();
     // Opens the address in the in-app page, once signed in.
     void OpenLink(const String8& link);
+    // The save's record that friends were invited (the wallpaper's key).
+    bool isInvitFriendsDone() const;
     // Where the system adapter writes the screenshot to share: the
     // application-support folder followed by "tempscreenShot.jpg".
     String8 getPathTextureScreenShot() const;

@@ -145,9 +145,9 @@ void LKF_SocialMenu::showConnectText()
     setHints(LKF_SocialTWManager::s_instance != nullptr && LKF_SocialTWManager::s_instance->isConnected(),
              TwitterHintId, TwitterHintBisId);
 
-    // The wallpaper unlocks once friends were invited, which is not offered
-    // yet.
-    const bool invited = false;
+    // The wallpaper unlocks once friends were invited.
+    const bool invited =
+        LKF_SocialFBManager::s_instance != nullptr && LKF_SocialFBManager::s_instance->isInvitFriendsDone();
     if (auto* lock = dynamic_cast<UIComponent*>(getChildComponent(StringID(WallpaperLockId), true)))
         if (Actor* actor = lock->GetActor())
             if (TextureGraphicComponent* picture = actor->GetComponent<TextureGraphicComponent>())
