@@ -1,6 +1,10 @@
 #include "engine/online/Module.h"
 
 #include "core/log/Log.h"
+#include "core/memory/Memory.h"
+#include "core/thread/Synchronize.h"
+#include "core/thread/Thread.h"
+#include "core/thread/ThreadManager.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/singleton/Singletons.h"
 
@@ -15,6 +19,28 @@ f64 moduleSystemTime()
     Singletons* registry = Singletons::m_this;
     return registry && registry->m_systemAdapter ? registry->m_systemAdapter->getTime() : 0.0;
 }
+
+// Serialises the main thread's changes of the connection fields with the
+// steps of a module thread; a module without a thread takes no lock.
+class StepLock
+{
+public:
+    StepLock(Mutex& mutex, bool needed) : m_mutex(needed ? &mutex : nullptr)
+    {
+        if (m_mutex)
+            m_mutex->lock();
+    }
+    ~StepLock()
+    {
+        if (m_mutex)
+            m_mutex->unlock();
+    }
+    StepLock(const StepLock&) = delete;
+    StepLock& operator=(const StepLock&) = delete;
+
+private:
+    Mutex* m_mutex;
+};
 
 Operation* popFront(vector<Operation*>& queue)
 {
@@ -65,6 +91,11 @@ Module::Module(Module* parent, Dependency::Level level, bool sequential) : m_seq
 
 Module::~Module()
 {
+    if (m_thread)
+    {
+        ZOR_LOG_ERROR("[online::Module] a module with a running thread is deleted without release");
+        stopOwnThread();
+    }
     // Whatever release left (a module deleted without it) goes with the module.
     for (Operation* operation : m_runningOperations)
         delete operation;
@@ -228,9 +259,8 @@ void Module::onErrorDisplayed()
 
 void Module::init()
 {
-    // Every module, one with a thread row of its own included, runs its
-    // state steps inside update() on the main thread: the engine's timed
-    // wait cannot pace a module thread on this platform.
+    if (getThreadId() != NoThread && !startOwnThread())
+        ZOR_LOG_ERROR("[online::Module] the module thread could not start: its steps run on the main thread");
     for (const Dependency& dependency : m_dependencies)
         if (dependency.level > Level_StrictConnect && dependency.module)
             dependency.module->addChild(this);
@@ -248,12 +278,88 @@ void Module::release()
     m_exiting = true;
     std::atomic_thread_fence(std::memory_order_seq_cst);
     cancelAllOperations(0);
-    while (hasRunningOperation())
-        updateSync();
+    if (m_thread)
+        stopOwnThread();
+    else
+        while (hasRunningOperation())
+            updateSync();
     for (const Dependency& dependency : m_dependencies)
         if (dependency.level > Level_StrictConnect && dependency.module)
             dependency.module->removeChild(this);
     m_state = State_NotInitialized;
+}
+
+bool Module::startOwnThread()
+{
+    const u32 row = getThreadId();
+    if (row >= ThreadSettings::ThreadCount)
+        return false;
+    Synchronize::createEvent(m_exitEvent, "moduleStatusExitEvent", false);
+    Synchronize::createEvent(m_alarmEvent, "moduleStatusAlarmEvent", false);
+    m_exiting = false;
+    // The thread runs the row's settings untracked: the module joins it at
+    // release, so nothing of the thread outlives the module.
+    ThreadSettings settings = ThreadSettings::m_settings[row];
+    settings.m_tracked = false;
+    // The step lock is held until m_thread is set: the thread's first step
+    // waits for it, and main-thread calls see the thread from then on.
+    StepLock lock(m_stepLock, true);
+    if (ThreadManager* threads = ThreadManager::getptr())
+        m_thread = threads->createThread(&Module::threadProxy, this, settings);
+    else
+    {
+        Thread* thread = new (MemoryId::mId_System) Thread();
+        if (thread && thread->create(&Module::threadProxy, this, settings) == 0)
+            m_thread = thread;
+        else
+            delete thread;
+    }
+    if (!m_thread)
+    {
+        Synchronize::destroyEvent(m_exitEvent);
+        Synchronize::destroyEvent(m_alarmEvent);
+        return false;
+    }
+    return true;
+}
+
+void Module::stopOwnThread()
+{
+    m_exiting = true;
+    Synchronize::setEvent(m_alarmEvent);
+    Synchronize::waitEvent(m_exitEvent);
+    m_thread->join();
+    delete m_thread;
+    m_thread = nullptr;
+    Synchronize::destroyEvent(m_exitEvent);
+    Synchronize::destroyEvent(m_alarmEvent);
+}
+
+u32 Module::threadProxy(void* module)
+{
+    static_cast<Module*>(module)->threadLoop();
+    return 0;
+}
+
+void Module::threadLoop()
+{
+    while (!m_exiting.load(std::memory_order_acquire))
+    {
+        {
+            StepLock lock(m_stepLock, true);
+            if (m_exiting.load(std::memory_order_acquire))
+                break;
+            updateThread();
+        }
+        if (Synchronize::waitEventWithTimeout(m_alarmEvent, getThreadWaitTime()))
+            Synchronize::resetEvent(m_alarmEvent);
+    }
+    {
+        StepLock lock(m_stepLock, true);
+        while (hasRunningOperation())
+            updateSync();
+    }
+    Synchronize::setEvent(m_exitEvent);
 }
 
 bool Module::hasRunningOperation() const
@@ -293,6 +399,7 @@ void Module::setState(State state)
 
 void Module::setIsDisconnecting(const Error& error)
 {
+    StepLock lock(m_stepLock, m_thread != nullptr);
     if (m_state == State_Disconnecting)
         return;
     m_lastError = error;
@@ -310,6 +417,7 @@ void Module::setIsDisconnecting(const Error& error)
 
 void Module::connect(bool flag)
 {
+    StepLock lock(m_stepLock, m_thread != nullptr);
     if (!isEnable() || isFullyConnected())
         return;
     const Dependency::Level level = gatingLevel();
@@ -350,6 +458,7 @@ void Module::connect(bool flag)
 
 void Module::disconnect()
 {
+    StepLock lock(m_stepLock, m_thread != nullptr);
     if (m_state != State_Connected)
         return;
     m_disconnectingStarted = false;
@@ -373,6 +482,7 @@ void Module::addOperation(Operation* operation)
 
 void Module::cancelAllOperations(u32 first)
 {
+    StepLock lock(m_stepLock, m_thread != nullptr);
     for (u32 i = first; i < m_runningOperations.size(); ++i)
     {
         m_runningOperations[i]->cancel();
@@ -414,24 +524,29 @@ void Module::requestAutomaticConnection()
 void Module::update()
 {
     const Dependency::Level level = gatingLevel();
-    if (m_connectPending && m_state != State_Connecting)
     {
-        if (isParentConnected(level))
+        StepLock lock(m_stepLock, m_thread != nullptr);
+        if (m_connectPending && m_state != State_Connecting)
         {
-            m_connectPending = false;
-            const bool flag = m_pendingConnectFlag;
-            m_pendingConnectFlag = false;
-            if (m_state != State_Connected)
-                connect(flag);
-        }
-        else if (isParentDisconnected(level))
-        {
-            m_connectPending = false;
-            m_pendingConnectFlag = false;
+            if (isParentConnected(level))
+            {
+                m_connectPending = false;
+                const bool flag = m_pendingConnectFlag;
+                m_pendingConnectFlag = false;
+                if (m_state != State_Connected)
+                    connect(flag);
+            }
+            else if (isParentDisconnected(level))
+            {
+                m_connectPending = false;
+                m_pendingConnectFlag = false;
+            }
         }
     }
 
-    updateThread();
+    // A module with a thread of its own steps there.
+    if (!m_thread)
+        updateThread();
 
     for (;;)
     {

@@ -2,14 +2,26 @@
 
 #include "core/container/vector.h"
 #include "core/thread/Mutex.h"
+#include "core/thread/ThreadEvent.h"
 #include "core/types.h"
+
+#include <atomic>
 
 // The online module framework: a module is a connection state machine with a
 // list of parent modules it depends on and a queue of asynchronous
 // operations. The module manager updates every module once per frame on the
 // main thread: a state step (automatic connection, connecting and
 // disconnecting), an operation step (start queued operations, poll running
-// ones) and the notification of the operations that ended.
+// ones) and the notification of the operations that ended. A module whose
+// getThreadId() names a row of the thread settings table runs its state and
+// operation steps on a thread of its own instead, every getThreadWaitTime()
+// milliseconds or when woken; the main thread still notifies its ended
+// operations.
+
+namespace ZOR
+{
+class Thread;
+}
 
 namespace ZOR::online
 {
@@ -174,7 +186,7 @@ public:
     bool addStateCallback(StateCallback callback, void* user, u32 id);
 
     // State queries (any thread, no lock).
-    State getState() const { return m_state; }
+    State getState() const { return m_state.load(std::memory_order_acquire); }
     bool isInitialized() const { return m_state != State_NotInitialized; }
     bool isConnected() const { return m_state == State_Connected; }
     bool isDisconnected() const { return m_state == State_Disconnected; }
@@ -205,6 +217,7 @@ public:
     bool isSequential() const { return m_sequential; }
     bool isConnectPending() const { return m_connectPending; }
     bool getConnectFlag() const { return m_connectFlag; }
+    bool hasOwnThread() const { return m_thread != nullptr; }
     u32 getRunningOperationCount() const { return m_runningOperations.size(); }
     u32 getPendingOperationCount() const { return m_pendingQueue.size(); }
     u32 getWaitingDeletionCount() const { return m_waitingDeletion.size(); }
@@ -229,6 +242,11 @@ protected:
     void updateThread();
     // The operation step: starts queued operations, polls running ones.
     void updateSync();
+    // The module thread: state steps until release, paced by the alarm event.
+    static u32 threadProxy(void* module);
+    void threadLoop();
+    bool startOwnThread();
+    void stopOwnThread();
     Dependency::Level gatingLevel() const { return m_strictConnectLevel ? Level_StrictConnect : Level_Connect; }
     void requestAutomaticConnection();
     bool hasRunningOperation() const;
@@ -244,7 +262,14 @@ protected:
     bool m_connectingStarted = false;
     bool m_disconnectingStarted = false;
     Error m_lastError;
-    bool m_exiting = false;
+    std::atomic<bool> m_exiting{false};
+    // Taken by the module thread for each of its steps and by the main thread
+    // while it changes the connection fields; only a module with a thread of
+    // its own takes it (see StepLock in the source).
+    Mutex m_stepLock;
+    Thread* m_thread = nullptr;
+    ZOR_THREAD_EVENT m_exitEvent{};
+    ZOR_THREAD_EVENT m_alarmEvent{};
     Mutex m_operationLock;
     Mutex m_endedLock;
     vector<Module*> m_children;
@@ -254,7 +279,7 @@ protected:
     bool m_connectWithoutParents = false;
     f32 m_retryInterval = 60.0f;
     bool m_sequential = false;
-    State m_state = State_NotInitialized;
+    std::atomic<State> m_state{State_NotInitialized};
     vector<Dependency> m_dependencies;
     bool m_strictConnectLevel = false;
     bool m_pendingConnectFlag = false;

@@ -7,6 +7,7 @@
 // registers with the SDK and schedules local notifications.
 
 #include "common/SDKAnalytics.h"
+#include "common/ios/FlurryBindings.h"
 #include "common/SDKNotification.h"
 #include "common/social/GameCenterBinding.h"
 #include "common/social/SocialConnection.h"
@@ -28,6 +29,7 @@
 #include "online/onlineServer/Notification/NotificationModule.h"
 #include "online/onlineServer/Tracking/TrackingModule.h"
 #include "online/onlineServer/Twitter/TwitterModule.h"
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/gamecenter/GameCenter.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/LocalNotifications.h"
@@ -39,6 +41,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 #include <string>
@@ -445,7 +448,7 @@ TEST_F(OnlineModules, TagsReachTheAnalytics)
     auto* tracking = dynamic_cast<online::TrackingModule*>(module(&M::trackingModuleIndex));
     ASSERT_NE(tracking, nullptr);
     EXPECT_EQ(tracking->getDependencies()[0].module, module(&M::mobileSDKModuleIndex));
-    EXPECT_FALSE(tracking->isConnected());
+    EXPECT_TRUE(tracking->hasOwnThread());
 
     s_trackedTags.clear();
     const auto saved = online::TrackingTagBase_MSDK::s_track;
@@ -479,6 +482,39 @@ TEST_F(OnlineModules, TagsReachTheAnalytics)
     EXPECT_NE(s_trackedTags[5].find(" AreSubtitlesEnabled=false SubtitlesLanguage="), std::string::npos)
         << s_trackedTags[5];
     EXPECT_EQ(s_trackedTags[5].rfind("game.localization PlatformLocale=", 0), 0u) << s_trackedTags[5];
+
+    // Through the SDK's analytics to the device's analytics client, whose
+    // calls run on the main thread.
+    ShellRunLoop::setMainThread();
+    Analytics_Clear();
+    Analytics_RegisterInterface(MSDK_FLURRY, MobileSDKAPI::FlurryBindings::Flurry_CreateInstance());
+    AnalyticsClient::reset();
+    unlock.achievementId = 7;
+    tracking->sendTag(unlock, normal);
+    ShellRunLoop::main().runHandOvers();
+    const std::vector<AnalyticsClient::Call> calls = AnalyticsClient::recorded();
+    Analytics_Clear();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "achievement.unlock");
+    EXPECT_EQ(calls[0].parameters, (std::map<std::string, std::string>{{"AchievementId", "7"}}));
+}
+
+// The tracking module steps on a thread of its own: it connects once the
+// mobile SDK module has, while the frames only notify, and release stops it.
+TEST_F(OnlineModules, TheTrackingModuleStepsOnItsOwnThread)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    start();
+    Module* tracking = module(&M::trackingModuleIndex);
+    ASSERT_TRUE(tracking->hasOwnThread());
+    EXPECT_FALSE(tracking->isConnected());
+    ASSERT_TRUE(framesUntil([&] { return state(&M::mobileSDKModuleIndex) == Module::State_Connected; }));
+    // Frames no longer step it: its own thread connects it (waking every
+    // 250 ms at the latest).
+    ASSERT_TRUE(framesUntil([&] { return tracking->isConnected(); }));
+    tracking->release();
+    EXPECT_FALSE(tracking->hasOwnThread());
+    EXPECT_EQ(tracking->getState(), Module::State_NotInitialized);
 }
 
 // The game's tag requests reach the module as the tag class of their kind.
@@ -691,10 +727,17 @@ TEST_F(OnlineModules, GameCentreSignInStatuses)
     EXPECT_FALSE(gameCentre().isSignedIn());
     EXPECT_EQ(eventLog.lines, (std::vector<std::string>{"cursor off", "cursor on"}));
 
-    // The next attempt forgets the cancel; the player signs in.
+    // The next attempt forgets the cancel. After a cancel the binding only
+    // signs in through a sign-in view the service hands over: it arrives while
+    // nobody waits and is kept; the attempt shows it, and the player signs in
+    // while it is shown.
+    GameCenter::Authentication signInView;
+    signInView.view = 7;
+    ASSERT_TRUE(GameCenter::fireAuthentication(signInView));
     gameCentre().connect(true);
     services.update();
     EXPECT_FALSE(gameCentre().isUserCancel());
+    ASSERT_TRUE(framesUntil([&] { return GameCenter::getPresentedView() == 7; }));
     ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(true, 0)));
     ASSERT_TRUE(framesUntil([&] { return gameCentre().isConnected(); }));
     EXPECT_TRUE(gameCentre().isSignedIn());
