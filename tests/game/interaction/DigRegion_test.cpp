@@ -1201,6 +1201,36 @@ TEST_F(DigRegionTest, ATunnelThroughTheRegionSplitsItsEarthAndGrowsBackInDigOrde
     EXPECT_EQ(validIslets(*grid), 2u);
     EXPECT_EQ(grid->getCollisionsUsed(), 2u);
     EXPECT_EQ(grid->getCollisionsInPhysics(), 2u);
+    // Rows 38 to 41 are dug (local y 9.5 to 10.5): one closed contour on
+    // each side keeps out of them, each with its polyline through its
+    // vertices (the actor stands at the origin).
+    {
+        const auto& edges = grid->getEdges();
+        u32 sides[2] = {0, 0};
+        u32 polyline = 0;
+        for (const QD2_DigIslet& islet : grid->getIslets())
+        {
+            if (islet.valid == 0)
+                continue;
+            f32 minY = 1e30f;
+            f32 maxY = -1e30f;
+            u32 v = islet.start;
+            for (u32 i = 0; i < islet.count; ++i, v = edges[v].next)
+            {
+                minY = std::min(minY, edges[v].pos.y);
+                maxY = std::max(maxY, edges[v].pos.y);
+            }
+            EXPECT_EQ(v, islet.start);
+            ++sides[maxY < 9.5f ? 0 : 1];
+            EXPECT_TRUE(maxY < 9.5f || minY > 10.5f) << minY << " " << maxY;
+            const PolyLine* line = grid->getCollisions()[polyline++];
+            ASSERT_EQ(line->getPosCount(), islet.count + 1);
+            EXPECT_EQ(line->getPosAt(0), edges[islet.start].pos);
+            EXPECT_EQ(line->getPosAt(islet.count), edges[islet.start].pos);
+        }
+        EXPECT_EQ(sides[0], 1u);
+        EXPECT_EQ(sides[1], 1u);
+    }
     // No change, no rebuild.
     update(0.01f);
     EXPECT_EQ(told.count, 1u);
