@@ -1580,6 +1580,10 @@ TEST_F(DigFeedbackTest, AFillThatTimesOutEndsWithItsEndEffectOnce)
 
 TEST_F(DigFeedbackTest, TheAlertPlaysAtTheDigNearestTheMainCameraAndNeverInAnInvertedRegion)
 {
+    struct CamerasGone
+    {
+        ~CamerasGone() { CameraControllerManager::destroy(); }
+    } camerasGone;
     PlacedCameras* cameras = CameraControllerManager::create<PlacedCameras>(1);
     ASSERT_NE(cameras, nullptr);
     cameras->place(Vec3d(9.0f, 2.0f, 10.0f));
@@ -1615,7 +1619,6 @@ TEST_F(DigFeedbackTest, TheAlertPlaysAtTheDigNearestTheMainCameraAndNeverInAnInv
     inverted->checkSoundEnemy(near);
     EXPECT_EQ(inverted->getAlertSoundHandle(), QD2_DigRegionComponent::k_noFx);
     EXPECT_TRUE(playing().empty());
-    CameraControllerManager::destroy();
 }
 
 TEST_F(DigFeedbackTest, LeavingTheWorldStopsEverySoundAtOnceAndForgetsTheEmitters)
