@@ -1740,8 +1740,20 @@ TEST_F(DigRegionTest, DigParticlesSetTheirGeneratorsEmittingForOneFrameTurnedByT
     ASSERT_EQ(grid->getParticleHandles(Region::Pool_Empty).size(), 1u);
     vector<ZOR_ParticleGenerator*> emptied = generators(Region::Pool_Empty);
     ASSERT_EQ(emptied.size(), 1u);
-    // Two particles a frame.
+    // Two particles a frame, at the first changed cell of the scan, (9, 9);
+    // an emptied cell dug without a direction turns its effect over.
     EXPECT_FLOAT_EQ(emptied[0]->getParameters().m_emitInterval, (1.0f / 60.0f) / 2.0f);
+    auto instanceOf = [&](const ZOR_ParticleGenerator* generator)
+    {
+        for (const FxBankComponent::FxInstance& instance : bank->getInstances())
+            if (instance.generator == generator)
+                return instance;
+        ADD_FAILURE() << "no instance";
+        return FxBankComponent::FxInstance();
+    };
+    EXPECT_FLOAT_EQ(instanceOf(emptied[0]).extraAngle, 3.14159265f);
+    EXPECT_FLOAT_EQ(instanceOf(emptied[0]).position.x, 9.5f * 0.25f);
+    EXPECT_FLOAT_EQ(instanceOf(emptied[0]).position.y, 9.5f * 0.25f);
     grid->Update(0.0f);
     EXPECT_EQ(emptied[0]->getParameters().m_emitInterval, QD2_DigRegionComponent::k_mutedEmitPeriod);
 
@@ -1751,6 +1763,7 @@ TEST_F(DigRegionTest, DigParticlesSetTheirGeneratorsEmittingForOneFrameTurnedByT
     vector<ZOR_ParticleGenerator*> filled = generators(Region::Pool_Solid);
     ASSERT_EQ(filled.size(), 1u);
     EXPECT_FLOAT_EQ(filled[0]->getParameters().m_emitInterval, (1.0f / 60.0f) / 2.0f);
+    EXPECT_EQ(instanceOf(filled[0]).extraAngle, 0.0f);
     EXPECT_EQ(emptied[0]->getParameters().m_emitInterval, QD2_DigRegionComponent::k_mutedEmitPeriod);
 
     // The actor goes before the generator pool.
