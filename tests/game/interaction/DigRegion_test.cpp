@@ -3,8 +3,10 @@
 // starting grid from dig friezes, regrowth and safe areas, the merge of
 // thin runs, contours and islets, and the collision polylines.
 
+#include "../../engine/particles/ParticleTestSupport.h"
 #include "../../support/AllocationCounter.h"
 #include "EngineObjects.h"
+#include "FxPlayRecorder.h"
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
@@ -14,6 +16,8 @@
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -25,10 +29,13 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -1194,6 +1201,36 @@ TEST_F(DigRegionTest, ATunnelThroughTheRegionSplitsItsEarthAndGrowsBackInDigOrde
     EXPECT_EQ(validIslets(*grid), 2u);
     EXPECT_EQ(grid->getCollisionsUsed(), 2u);
     EXPECT_EQ(grid->getCollisionsInPhysics(), 2u);
+    // Rows 38 to 41 are dug (local y 9.5 to 10.5): one closed contour on
+    // each side keeps out of them, each with its polyline through its
+    // vertices (the actor stands at the origin).
+    {
+        const auto& edges = grid->getEdges();
+        u32 sides[2] = {0, 0};
+        u32 polyline = 0;
+        for (const QD2_DigIslet& islet : grid->getIslets())
+        {
+            if (islet.valid == 0)
+                continue;
+            f32 minY = 1e30f;
+            f32 maxY = -1e30f;
+            u32 v = islet.start;
+            for (u32 i = 0; i < islet.count; ++i, v = edges[v].next)
+            {
+                minY = std::min(minY, edges[v].pos.y);
+                maxY = std::max(maxY, edges[v].pos.y);
+            }
+            EXPECT_EQ(v, islet.start);
+            ++sides[maxY < 9.5f ? 0 : 1];
+            EXPECT_TRUE(maxY < 9.5f || minY > 10.5f) << minY << " " << maxY;
+            const PolyLine* line = grid->getCollisions()[polyline++];
+            ASSERT_EQ(line->getPosCount(), islet.count + 1);
+            EXPECT_EQ(line->getPosAt(0), edges[islet.start].pos);
+            EXPECT_EQ(line->getPosAt(islet.count), edges[islet.start].pos);
+        }
+        EXPECT_EQ(sides[0], 1u);
+        EXPECT_EQ(sides[1], 1u);
+    }
     // No change, no rebuild.
     update(0.01f);
     EXPECT_EQ(told.count, 1u);
@@ -1335,26 +1372,6 @@ TEST_F(DigRegionTest, SafeAreasPostponeRegrowthAndKeepInvertedCellsUnfillableFor
 
 namespace ZOR
 {
-TEST_F(DigRegionTest, ChangedCellsAskForParticlesOnlyOnceASpacingApart)
-{
-    // 0.25 cells and a spacing of 1: requests keep four cells apart along rows
-    // and along columns (row 10 asks at columns 1 and 8, row 11 is too
-    // close, row 14 asks again).
-    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
-    const u32 before = grid->getParticleRequestCount();
-    for (u32 c = 1; c <= 12; ++c)
-        grid->getCell(c, 10)->flags |= QD2_DigBoxDatas::Changed;
-    for (u32 c = 1; c <= 4; ++c)
-        grid->getCell(c, 11)->flags |= QD2_DigBoxDatas::Changed;
-    grid->getCell(2, 14)->flags |= QD2_DigBoxDatas::Changed;
-    grid->recomputeData(grid->getBorder());
-    EXPECT_EQ(grid->getParticleRequestCount() - before, 3u);
-    // The marks are consumed.
-    EXPECT_EQ(grid->getCell(5, 10)->flags & QD2_DigBoxDatas::Changed, 0u);
-    grid->recomputeData(grid->getBorder());
-    EXPECT_EQ(grid->getParticleRequestCount() - before, 3u);
-}
-
 TEST_F(DigRegionTest, MergedCellsGrowBackAtOnceAndRegionsWithoutCollisionStillTellTheirActors)
 {
     Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
@@ -1397,5 +1414,528 @@ TEST_F(DigRegionTest, MergedCellsGrowBackAtOnceAndRegionsWithoutCollisionStillTe
     EXPECT_EQ(told.count, 1u);
     EXPECT_EQ(grid->getCollisionsUsed(), 0u);
     walker->unregisterEvent(EventPolylineChanged::GetClassCRCStatic(), &told);
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+// ---- feedback and life cycle
+
+namespace
+{
+// The main camera's manager, placed where a test wants it.
+class PlacedCameras : public CameraControllerManager
+{
+public:
+    void place(const Vec3d& pos) { m_cameraData.m_position = pos; }
+};
+
+const StringID k_digSound("DigRegion_Dig");
+const StringID k_fillSound("DigRegion_Fill");
+const StringID k_fillEnd("DigRegion_FillEnd");
+const StringID k_alert("DigRegion_Alert");
+const StringID k_filledParticles("DigRegion_Filled");
+const StringID k_emptiedParticles("DigRegion_Emptied");
+
+class DigFeedbackTest : public DigRegionTest
+{
+protected:
+    DigFeedbackTest()
+    {
+        m_regionTemplate.m_digSoundFx = k_digSound;
+        m_regionTemplate.m_fillSoundFx = k_fillSound;
+        m_regionTemplate.m_fillEndFx = k_fillEnd;
+        m_regionTemplate.m_alertSoundFx = k_alert;
+        m_regionTemplate.m_filledParticlesFx = k_filledParticles;
+        m_regionTemplate.m_emptiedParticlesFx = k_emptiedParticles;
+        m_regionTemplate.m_digSoundDuration = 0.5f;
+        m_regionTemplate.m_alertSoundDuration = 0.2f;
+        FxPlayRecorder::addControls(m_fxTemplate, s_names);
+    }
+
+    // A loaded, active region of 10 x 5 world units in cells of 0.25 whose
+    // actor plays the dig effects as sounds.
+    QD2_DigRegionComponent* soundingRegion(bool inverted = false)
+    {
+        Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+        m_audio.addSoundComponent(*actor, s_names);
+        m_fx = add<FXControllerComponent>(actor, &m_fxTemplate);
+        m_fx->onActorLoaded(Pickable::HotReloadType_None);
+        auto* grid = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+        grid->m_width = 10.0f;
+        grid->m_height = 5.0f;
+        grid->m_cellSize = 0.25f;
+        grid->m_inverted = inverted;
+        grid->onActorLoaded(Pickable::HotReloadType_None);
+        grid->onBecomeActive();
+        EXPECT_EQ(grid->getFxController(), m_fx);
+        return grid;
+    }
+
+    // A dig shape (a circle of radius 0.25, or a square of side 0.5) at pos,
+    // switched off until a test moves it with dig().
+    QD2_DigShapeComponent* shape(bool polygon, bool fill, const Vec3d& pos)
+    {
+        auto tpl = std::make_unique<QD2_DigShapeComponent_Template>();
+        if (polygon)
+        {
+            auto* square = new PhysShapePolygon();
+            const Vec2d corners[] = {Vec2d(-0.25f, -0.25f), Vec2d(0.25f, -0.25f), Vec2d(0.25f, 0.25f),
+                                     Vec2d(-0.25f, 0.25f)};
+            square->setPoints(corners, 4);
+            tpl->m_shape = square;
+        }
+        tpl->m_startActive = false;
+        Actor* actor = addActor(pos);
+        auto* component = add<QD2_DigShapeComponent>(actor, tpl.get());
+        component->setMode(fill ? QD2_DigShapeComponent::Fill : QD2_DigShapeComponent::Dig);
+        component->setRadius(0.25f);
+        component->onActorLoaded(Pickable::HotReloadType_None);
+        component->onBecomeActive();
+        component->setActive(true);
+        m_shapeTemplates.push_back(std::move(tpl));
+        return component;
+    }
+
+    // Moves the shape's actor to pos and lets the shape dig its way there.
+    static void dig(QD2_DigShapeComponent* shape, const Vec3d& pos)
+    {
+        shape->getActor()->setPos(pos);
+        shape->Update(0.0f);
+    }
+
+    // The sounds that play (the particle effects, sounds here too, left out).
+    std::vector<StringID> playing() const
+    {
+        std::vector<StringID> sounds;
+        for (const StringID& name : FxPlayRecorder::playing(*m_fx))
+            if (name != k_filledParticles && name != k_emptiedParticles)
+                sounds.push_back(name);
+        return sounds;
+    }
+    u32 plays(const StringID& name) const
+    {
+        u32 count = 0;
+        for (u32 i = 0; i < m_fx->getInstanceCount(); ++i)
+            count += m_fx->getInstanceAt(i).m_control->m_name == name ? 1u : 0u;
+        return count;
+    }
+
+    static inline const std::initializer_list<StringID> s_names = {k_digSound, k_fillSound,       k_fillEnd,
+                                                                   k_alert,    k_filledParticles, k_emptiedParticles};
+    FxPlayRecorder m_audio;
+    FXControllerComponent_Template m_fxTemplate;
+    FXControllerComponent* m_fx = nullptr;
+    std::vector<std::unique_ptr<QD2_DigShapeComponent_Template>> m_shapeTemplates;
+};
+} // namespace
+
+TEST_F(DigFeedbackTest, TheDigSoundLastsPastTheLastDigThatChangedACellAndFollowsTheDigger)
+{
+    QD2_DigRegionComponent* grid = soundingRegion();
+    QD2_DigShapeComponent* digger = shape(true, false, Vec3d(2.0f, 2.5f, 0.0f));
+    dig(digger, Vec3d(2.5f, 2.5f, 0.0f));
+    EXPECT_EQ(playing(), std::vector<StringID>{k_digSound});
+    const u32 handle = grid->getDigSoundHandle();
+    ASSERT_NE(handle, QD2_DigRegionComponent::k_noFx);
+    EXPECT_FLOAT_EQ(grid->getSoundTimer(), 0.5f);
+
+    // Digging on keeps the one sound alive and moves it.
+    grid->Update(0.3f);
+    dig(digger, Vec3d(3.0f, 2.5f, 0.0f));
+    grid->Update(0.3f);
+    EXPECT_EQ(grid->getDigSoundHandle(), handle);
+    EXPECT_EQ(playing(), std::vector<StringID>{k_digSound});
+    EXPECT_EQ(plays(k_digSound), 1u);
+
+    // A step over dug cells changes nothing and does not feed the sound: it
+    // stops 0.5 s after the last dig that changed a cell.
+    dig(digger, Vec3d(2.5f, 2.5f, 0.0f));
+    grid->Update(0.3f);
+    EXPECT_TRUE(playing().empty());
+    EXPECT_EQ(grid->getDigSoundHandle(), QD2_DigRegionComponent::k_noFx);
+
+    // A circle digs with the alert, never with the dig sound.
+    QD2_DigShapeComponent* circle = shape(false, false, Vec3d(6.0f, 2.5f, 0.0f));
+    dig(circle, Vec3d(6.5f, 2.5f, 0.0f));
+    EXPECT_EQ(playing(), std::vector<StringID>{k_alert});
+}
+
+TEST_F(DigFeedbackTest, AFillThatTimesOutEndsWithItsEndEffectOnce)
+{
+    QD2_DigRegionComponent* grid = soundingRegion();
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(20.5f, 10.5f), 6, false, changed, 0.0f);
+    ASSERT_TRUE(changed);
+    QD2_DigShapeComponent* filler = shape(true, true, Vec3d(5.0f, 2.5f, 0.0f));
+    dig(filler, Vec3d(5.2f, 2.5f, 0.0f));
+    EXPECT_EQ(playing(), std::vector<StringID>{k_fillSound});
+    for (u32 i = 0; i < 4; ++i)
+        grid->Update(0.2f);
+    EXPECT_EQ(grid->getFillSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    EXPECT_EQ(plays(k_fillEnd), 1u);
+    EXPECT_EQ(plays(k_fillSound), 1u);
+    EXPECT_EQ(playing(), std::vector<StringID>{k_fillEnd});
+}
+
+TEST_F(DigFeedbackTest, TheAlertPlaysAtTheDigNearestTheMainCameraAndNeverInAnInvertedRegion)
+{
+    struct CamerasGone
+    {
+        ~CamerasGone() { CameraControllerManager::destroy(); }
+    } camerasGone;
+    PlacedCameras* cameras = CameraControllerManager::create<PlacedCameras>(1);
+    ASSERT_NE(cameras, nullptr);
+    cameras->place(Vec3d(9.0f, 2.0f, 10.0f));
+    QD2_DigRegionComponent* grid = soundingRegion();
+    const Vec3d far(1.0f, 2.0f, 0.0f);
+    const Vec3d near(8.0f, 2.0f, 0.0f);
+    grid->checkSoundEnemy(far);
+    const u32 alert = grid->getAlertSoundHandle();
+    ASSERT_NE(alert, QD2_DigRegionComponent::k_noFx);
+    EXPECT_EQ(grid->getAlertPos(), far);
+    grid->checkSoundEnemy(near);
+    grid->checkSoundEnemy(far);
+    EXPECT_EQ(grid->getAlertPos(), near);
+    EXPECT_EQ(grid->getAlertSoundHandle(), alert);
+    EXPECT_EQ(plays(k_alert), 1u);
+
+    // Each update measures again from scratch: a farther dig then wins.
+    grid->Update(0.1f);
+    grid->checkSoundEnemy(far);
+    EXPECT_EQ(grid->getAlertPos(), far);
+    // The alert stops its duration after the last dig, and a later dig
+    // starts it again.
+    grid->Update(0.1f);
+    grid->Update(0.15f);
+    EXPECT_TRUE(playing().empty());
+    EXPECT_EQ(grid->getAlertSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    grid->checkSoundEnemy(near);
+    EXPECT_EQ(playing(), std::vector<StringID>{k_alert});
+
+    // An inverted region is silent.
+    grid->Update(1.0f);
+    QD2_DigRegionComponent* inverted = soundingRegion(true);
+    inverted->checkSoundEnemy(near);
+    EXPECT_EQ(inverted->getAlertSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    EXPECT_TRUE(playing().empty());
+}
+
+TEST_F(DigFeedbackTest, LeavingTheWorldStopsEverySoundAtOnceAndForgetsTheEmitters)
+{
+    QD2_DigRegionComponent* grid = soundingRegion();
+    grid->playComputationSound(Vec3d(1.0f, 1.0f, 0.0f), false);
+    grid->playComputationSound(Vec3d(1.0f, 1.0f, 0.0f), true);
+    grid->checkSoundEnemy(Vec3d(1.0f, 1.0f, 0.0f));
+    grid->playParticles(Vec3d(1.0f, 1.0f, 0.0f), false, 0.0f);
+    ASSERT_EQ(playing().size(), 3u);
+    ASSERT_EQ(grid->getParticleHandles(QD2_DigRegionComponent::Pool_Empty).size(), 1u);
+    grid->onBecomeInactive();
+    // The fill ends as when it times out.
+    EXPECT_EQ(playing(), std::vector<StringID>{k_fillEnd});
+    EXPECT_EQ(grid->getDigSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    EXPECT_EQ(grid->getFillSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    EXPECT_EQ(grid->getAlertSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    EXPECT_TRUE(grid->getParticleHandles(QD2_DigRegionComponent::Pool_Empty).empty());
+
+    // The same on destruction.
+    grid->onBecomeActive();
+    grid->playComputationSound(Vec3d(1.0f, 1.0f, 0.0f), false);
+    grid->onStartDestroy(false);
+    EXPECT_EQ(grid->getDigSoundHandle(), QD2_DigRegionComponent::k_noFx);
+    EXPECT_EQ(playing(), std::vector<StringID>{k_fillEnd});
+}
+
+TEST_F(DigFeedbackTest, ChangedCellsArmOneEmitterASpacingApartAndEmittersAreReusedFromFrameToFrame)
+{
+    // 0.25 cells and a spacing of 1: emissions keep four cells apart along
+    // rows and along columns (row 10 emits at columns 1 and 8, row 11 is too
+    // close, row 14 emits again).
+    QD2_DigRegionComponent* grid = soundingRegion();
+    for (u32 c = 1; c <= 12; ++c)
+        grid->getCell(c, 10)->flags |= QD2_DigBoxDatas::Changed;
+    for (u32 c = 1; c <= 4; ++c)
+        grid->getCell(c, 11)->flags |= QD2_DigBoxDatas::Changed;
+    grid->getCell(2, 14)->flags |= QD2_DigBoxDatas::Changed;
+    grid->recomputeData(grid->getBorder());
+    using Region = QD2_DigRegionComponent;
+    EXPECT_EQ(grid->getParticlePoolUsed(Region::Pool_Solid), 3u);
+    EXPECT_EQ(grid->getParticleHandles(Region::Pool_Solid).size(), 3u);
+    EXPECT_EQ(plays(k_filledParticles), 3u);
+    // The marks are consumed.
+    EXPECT_EQ(grid->getCell(5, 10)->flags & QD2_DigBoxDatas::Changed, 0u);
+
+    // The next update mutes them and keeps them; a dig re-arms them without
+    // starting new effects. Cells that became empty use the other pool.
+    grid->Update(0.0f);
+    EXPECT_EQ(grid->getParticlePoolUsed(Region::Pool_Solid), 0u);
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(20.5f, 10.5f), 1, false, changed, 0.0f);
+    grid->applyBrushCircle(Vec2d(30.5f, 10.5f), 1, false, changed, 0.0f);
+    grid->Update(0.0f);
+    EXPECT_EQ(grid->getParticlePoolUsed(Region::Pool_Empty), 2u);
+    grid->Update(0.0f);
+    grid->applyBrushCircle(Vec2d(20.5f, 10.5f), 1, true, changed, 0.0f);
+    grid->applyBrushCircle(Vec2d(30.5f, 10.5f), 1, true, changed, 0.0f);
+    grid->Update(0.0f);
+    EXPECT_EQ(grid->getParticlePoolUsed(Region::Pool_Solid), 2u);
+    EXPECT_EQ(grid->getParticleHandles(Region::Pool_Solid).size(), 3u);
+    EXPECT_EQ(plays(k_filledParticles), 3u);
+    EXPECT_EQ(plays(k_emptiedParticles), 2u);
+
+    // At most 101 emissions a pool and frame.
+    for (u32 i = 0; i < 150; ++i)
+        grid->playParticles(Vec3d(1.0f, 1.0f, 0.0f), false, 0.0f);
+    EXPECT_EQ(grid->getParticlePoolUsed(Region::Pool_Empty), 101u);
+    EXPECT_EQ(grid->getParticleHandles(Region::Pool_Empty).size(), 101u);
+}
+
+TEST_F(DigRegionTest, DigParticlesSetTheirGeneratorsEmittingForOneFrameTurnedByTheirSide)
+{
+    ZOR::Test::ParticleAdapter adapter;
+    ASSERT_TRUE(ZOR_ParticleGenerator::initPool());
+    FxBankComponent_Template bankTemplate;
+    FxDescriptor_Template dust;
+    dust.m_name = StringID("dust");
+    ParticleGeneratorParameters& params = dust.m_particleGenerator.getParameters();
+    params.m_maxParticles = 10;
+    params.m_phases.push_back(ZOR::Test::phaseOf(1.0f));
+    params.m_phaseCount = 1;
+    params.m_emitInterval = 0.1f;
+    bankTemplate.m_fxList.push_back(dust);
+    FXControllerComponent_Template fxTemplate;
+    FXControl control;
+    control.m_name = k_emptiedParticles;
+    control.m_fxNames.push_back(StringID("dust"));
+    fxTemplate.m_controls.push_back(control);
+    control.m_name = k_filledParticles;
+    fxTemplate.m_controls.push_back(control);
+    fxTemplate.onTemplateLoaded(false);
+    m_regionTemplate.m_emptiedParticlesFx = k_emptiedParticles;
+    m_regionTemplate.m_filledParticlesFx = k_filledParticles;
+
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* bank = add<FxBankComponent>(actor, &bankTemplate);
+    bank->onActorLoaded(Pickable::HotReloadType_None);
+    auto* fx = add<FXControllerComponent>(actor, &fxTemplate);
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    auto* grid = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+    grid->m_width = 5.0f;
+    grid->m_height = 5.0f;
+    grid->m_cellSize = 0.25f;
+    grid->m_particlesPerFrame = 2;
+    grid->onActorLoaded(Pickable::HotReloadType_None);
+    grid->onBecomeActive();
+
+    auto generators = [&](u32 pool)
+    {
+        vector<ZOR_ParticleGenerator*> out;
+        fx->getParticleGeneratorsFromHandle(grid->getParticleHandles(pool)[0], out);
+        return out;
+    };
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(10.5f, 10.5f), 1, false, changed, 0.0f);
+    grid->Update(0.0f);
+    using Region = QD2_DigRegionComponent;
+    ASSERT_EQ(grid->getParticleHandles(Region::Pool_Empty).size(), 1u);
+    vector<ZOR_ParticleGenerator*> emptied = generators(Region::Pool_Empty);
+    ASSERT_EQ(emptied.size(), 1u);
+    // Two particles a frame, at the first changed cell of the scan, (9, 9);
+    // an emptied cell dug without a direction turns its effect over.
+    EXPECT_FLOAT_EQ(emptied[0]->getParameters().m_emitInterval, (1.0f / 60.0f) / 2.0f);
+    auto instanceOf = [&](const ZOR_ParticleGenerator* generator)
+    {
+        for (const FxBankComponent::FxInstance& instance : bank->getInstances())
+            if (instance.generator == generator)
+                return instance;
+        ADD_FAILURE() << "no instance";
+        return FxBankComponent::FxInstance();
+    };
+    EXPECT_FLOAT_EQ(instanceOf(emptied[0]).extraAngle, 3.14159265f);
+    EXPECT_FLOAT_EQ(instanceOf(emptied[0]).position.x, 9.5f * 0.25f);
+    EXPECT_FLOAT_EQ(instanceOf(emptied[0]).position.y, 9.5f * 0.25f);
+    grid->Update(0.0f);
+    EXPECT_EQ(emptied[0]->getParameters().m_emitInterval, QD2_DigRegionComponent::k_mutedEmitPeriod);
+
+    // An emitter for cells that became earth.
+    grid->applyBrushCircle(Vec2d(10.5f, 10.5f), 1, true, changed, 0.0f);
+    grid->Update(0.0f);
+    vector<ZOR_ParticleGenerator*> filled = generators(Region::Pool_Solid);
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_FLOAT_EQ(filled[0]->getParameters().m_emitInterval, (1.0f / 60.0f) / 2.0f);
+    EXPECT_EQ(instanceOf(filled[0]).extraAngle, 0.0f);
+    EXPECT_EQ(emptied[0]->getParameters().m_emitInterval, QD2_DigRegionComponent::k_mutedEmitPeriod);
+
+    // The actor goes before the generator pool.
+    m_scene.unregisterPickable(actor, false);
+    m_scene.processUnregisterPending(false);
+    m_actors.erase(std::find(m_actors.begin(), m_actors.end(), actor));
+    delete actor;
+    ZOR_ParticleGenerator::freePool();
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+TEST_F(DigRegionTest, AnActiveRegionTakesPartInTheTouchInteractionOnceAndLeavesItWhenInactive)
+{
+    DRCInteractManager touches;
+    DRCInteractManager* previous = DRCInteractManager::ms_instance;
+    DRCInteractManager::ms_instance = &touches;
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    ASSERT_EQ(touches.getActors().size(), 1u);
+    EXPECT_EQ(touches.getActors()[0].actor, grid->getActor());
+    EXPECT_EQ(touches.getActors()[0].priority, 0u);
+    EXPECT_EQ(m_manager.getRegions().size(), 1u);
+    // Registered once.
+    grid->onBecomeActive();
+    EXPECT_EQ(touches.getActors().size(), 1u);
+    EXPECT_EQ(m_manager.getRegions().size(), 1u);
+    // A touch reaches the region and changes nothing.
+    EventDRCInteract touch;
+    grid->getActor()->onEvent(&touch);
+    EXPECT_TRUE(emptyInnerCells(*grid).empty());
+    EXPECT_EQ(grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_GridChanged, 0u);
+
+    grid->onBecomeInactive();
+    EXPECT_EQ(touches.getActors().size(), 0u);
+    EXPECT_TRUE(m_manager.getRegions().empty());
+    EXPECT_EQ(grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_Registered, 0u);
+    DRCInteractManager::ms_instance = previous;
+}
+
+TEST_F(DigRegionTest, MovingTheRegionRebuildsItsGeometryAtTheNewPlaceWithoutTouchingTheGrid)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
+    bool changed = false;
+    grid->applyBrushCircle(Vec2d(10.5f, 10.5f), 3, false, changed, 0.0f);
+    grid->Update(0.0f);
+    const Cells dug = emptyInnerCells(*grid);
+    ASSERT_EQ(validIslets(*grid), 2u);
+    std::vector<Vec2d> before;
+    for (u32 i = 0; i < grid->getCollisionsUsed(); ++i)
+        before.push_back(grid->getCollisions()[i]->getPosAt(1));
+
+    Actor* actor = grid->getActor();
+    const Vec3d oldPos = actor->getPos();
+    actor->setPos(Vec3d(3.0f, -2.0f, 0.0f));
+    grid->onPosChanged(oldPos, actor->getPos());
+    EXPECT_EQ(emptyInnerCells(*grid), dug);
+    EXPECT_EQ(grid->getDirtyFlags() & QD2_DigRegionComponent::Dirty_GridChanged, 0u);
+    ASSERT_EQ(grid->getCollisionsUsed(), before.size());
+    for (u32 i = 0; i < before.size(); ++i)
+    {
+        const Vec2d moved = grid->getCollisions()[i]->getPosAt(1);
+        EXPECT_NEAR(moved.x, before[i].x + 3.0f, 1e-4f) << i;
+        EXPECT_NEAR(moved.y, before[i].y - 2.0f, 1e-4f) << i;
+    }
+    AABB box;
+    grid->getGridAABB(box, true);
+    EXPECT_EQ(box.getMin(), Vec2d(3.0f, -2.0f));
+    // Textures that follow the actor start from its new place.
+    EXPECT_FLOAT_EQ(grid->m_solidUV.uOrigin, 3.0f);
+    EXPECT_FLOAT_EQ(grid->m_holeUV.vOrigin, 2.0f);
+}
+
+TEST_F(DigRegionTest, AStripRemembersTheEndsItWasBuiltWithAndEmptiesEveryColumnDugIntoAtAll)
+{
+    m_regionTemplate.m_extremityMode = true;
+    // 40 columns, two inner rows.
+    QD2_DigRegionComponent* strip = region(10.0f, 1.0f, 0.25f);
+    ASSERT_EQ(strip->getRows(), 4u);
+    EXPECT_EQ(strip->m_mergeRunLength, 1);
+    const f32 inset = 0.1f * 0.25f;
+    ASSERT_EQ(strip->getInitialLeftEnds().size(), 1u);
+    EXPECT_NEAR(strip->getInitialLeftEnds()[0], 0.25f + inset, 1e-5f);
+    EXPECT_NEAR(strip->getInitialRightEnds()[0], 9.75f - inset, 1e-5f);
+
+    // Two cells of the upper row dug: their columns go whole; the strip
+    // breaks in two, and the ends the dig made are not initial ones.
+    bool changed = false;
+    strip->applyBrushCircle(Vec2d(20.5f, 1.2f), 1, false, changed, 0.0f);
+    ASSERT_TRUE(strip->isCellSolid(20, 2));
+    strip->Update(0.0f);
+    EXPECT_FALSE(strip->isCellSolid(19, 2));
+    EXPECT_FALSE(strip->isCellSolid(20, 2));
+    EXPECT_EQ(validIslets(*strip), 2u);
+    EXPECT_EQ(strip->getInitialLeftEnds().size(), 1u);
+
+    // A move takes the ends as they stand as the initial ones.
+    Actor* actor = strip->getActor();
+    const Vec3d oldPos = actor->getPos();
+    actor->setPos(Vec3d(1.0f, 0.0f, 0.0f));
+    strip->onPosChanged(oldPos, actor->getPos());
+    ASSERT_EQ(strip->getInitialLeftEnds().size(), 2u);
+    EXPECT_NEAR(strip->getInitialRightEnds()[0], 4.75f - inset, 1e-5f);
+    EXPECT_NEAR(strip->getInitialLeftEnds()[1], 5.25f + inset, 1e-5f);
+}
+
+TEST_F(DigRegionTest, AThinWallThatGrowsBackIsMergedAwayAgainAtEveryUpdateUntilItsSidesGrowBack)
+{
+    // Two tunnels, one cell of earth between them (column 5), regrowing in
+    // 2 s; the wall's cells are merged away and grow back at once, so that
+    // every update rebuilds the region without the wall while the grid,
+    // between updates, has it; the wall's cells tell the world they grew
+    // back only once the tunnels beside them have grown back.
+    EventManager events;
+    EventManager* previous = Singletons::get().m_eventManager;
+    Singletons::get().m_eventManager = &events;
+    DiggingRecorder refills;
+    events.registerEvent(EventDigging::GetClassCRCStatic(), &refills);
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* grid = add<QD2_DigRegionComponent>(actor, &m_regionTemplate);
+    grid->m_width = 12.0f;
+    grid->m_height = 10.0f;
+    grid->m_cellSize = 1.0f;
+    grid->m_regenSpeed = 1.0f;
+    grid->onActorLoaded(Pickable::HotReloadType_None);
+    grid->onBecomeActive();
+    Actor* walker = addActor(Vec3d(1.0f, 10.0f, 0.0f));
+    PolylineChangedRecorder rebuilds;
+    walker->registerEvent(EventPolylineChanged::GetClassCRCStatic(), &rebuilds);
+    EventStickOnPolyline stick;
+    stick.setSender(walker->getRef());
+    stick.setIsSticked(true);
+    actor->onEvent(&stick);
+
+    // Columns 3-4 and 6-7 of rows 3 to 6.
+    bool changed = false;
+    for (const f32 y : {4.5f, 6.5f})
+        for (const f32 x : {4.5f, 7.5f})
+            grid->applyBrushCircle(Vec2d(x, y), 1, false, changed, 0.0f);
+    for (u32 r = 3; r <= 6; ++r)
+        for (const u32 c : {3u, 4u, 6u, 7u})
+            grid->resetBoxRegeneration(c + 12 * r, false, 2.0f);
+    ASSERT_EQ(emptyInnerCells(*grid).size(), 16u);
+    auto wallTold = [&]
+    {
+        u32 count = 0;
+        for (const auto& seen : refills.events)
+            count += seen.from.x == 5.5f ? 1u : 0u;
+        return count;
+    };
+    // While the tunnels wait, each update merges the wall away (one hole
+    // in the earth instead of two) and grows it back.
+    for (u32 i = 0; i < 3; ++i)
+    {
+        grid->Update(0.5f);
+        EXPECT_EQ(rebuilds.count, i + 1);
+        EXPECT_EQ(validIslets(*grid), 2u) << i;
+        EXPECT_TRUE(grid->isCellSolid(5, 4)) << i;
+        EXPECT_EQ(wallTold(), 0u) << i;
+    }
+    // Then the tunnels grow back, the wall stays and each of its cells is
+    // told once; the rebuilds stop.
+    for (u32 i = 0; i < 6; ++i)
+        grid->Update(0.5f);
+    EXPECT_EQ(validIslets(*grid), 1u);
+    EXPECT_EQ(wallTold(), 4u);
+    const u32 settled = rebuilds.count;
+    grid->Update(0.5f);
+    EXPECT_EQ(rebuilds.count, settled);
+    EXPECT_TRUE(emptyInnerCells(*grid).empty());
+    walker->unregisterEvent(EventPolylineChanged::GetClassCRCStatic(), &rebuilds);
+    events.unregisterEvent(EventDigging::GetClassCRCStatic(), &refills);
+    Singletons::get().m_eventManager = previous;
 }
 } // namespace ZOR

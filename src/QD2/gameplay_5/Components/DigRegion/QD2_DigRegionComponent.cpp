@@ -4,6 +4,8 @@
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -192,7 +194,11 @@ void QD2_DigRegionComponent_Template::initBorder(Border& border) const
 
 // ---- component
 
-QD2_DigRegionComponent::QD2_DigRegionComponent() = default;
+QD2_DigRegionComponent::QD2_DigRegionComponent()
+{
+    // An effect starts a few generators.
+    m_generatorScratch.reserve(8);
+}
 
 QD2_DigRegionComponent::~QD2_DigRegionComponent()
 {
@@ -244,17 +250,25 @@ const QD2_DigRegionComponent_Template* QD2_DigRegionComponent::getTemplate() con
     return static_cast<const QD2_DigRegionComponent_Template*>(m_template);
 }
 
+bool QD2_DigRegionComponent::isExtremityMode() const
+{
+    const QD2_DigRegionComponent_Template* tpl = getTemplate();
+    return tpl != nullptr && tpl->m_extremityMode;
+}
+
 void QD2_DigRegionComponent::onActorLoaded(Pickable::HotReloadType)
 {
+    m_fxController = m_actor != nullptr ? m_actor->GetComponent<FXControllerComponent>() : nullptr;
     if (m_actor != nullptr)
         m_actor->setUpdateGroup(0);
     initParams();
-    updateXf();
-    updateAABB();
+    updateTransform();
     initGridFromDigFriezes();
     if (m_actor != nullptr)
     {
         m_actor->registerEvent(EventStickOnPolyline::GetClassCRCStatic(), this);
+        if (m_listenTouchInteract)
+            m_actor->registerEvent(EventDRCInteract::GetClassCRCStatic(), this);
         m_actor->registerEvent(EventDiggingGeneration::GetClassCRCStatic(), this);
     }
 }
@@ -269,32 +283,54 @@ void QD2_DigRegionComponent::onBecomeInactive()
 {
     unregisterObject();
     unregisterPhysic();
+    stopSounds();
+    clearParticlePools();
 }
 
 void QD2_DigRegionComponent::onPosChanged(const Vec3d& oldPos, const Vec3d& newPos)
 {
     ActorComponent::onPosChanged(oldPos, newPos);
-    updateXf();
-    updateAABB();
+    updateTransform();
     recomputeData(getBorder());
+    if (isExtremityMode())
+    {
+        setExtremityPosInit();
+        recomputeData(getBorder());
+    }
+}
+
+void QD2_DigRegionComponent::updateTransform()
+{
+    updateXf();
+    if (m_actor != nullptr)
+    {
+        const Vec2d pos = m_actor->get2DPos();
+        m_solidUV.init(pos);
+        m_holeUV.init(pos);
+    }
+    updateAABB();
 }
 
 void QD2_DigRegionComponent::registerObject()
 {
-    QD2_DigRegionManager* manager = QD2_DigRegionManager::getptr();
-    if (manager == nullptr || (m_dirtyFlags & Dirty_Registered) != 0)
+    if ((m_dirtyFlags & Dirty_Registered) != 0)
         return;
-    manager->registerDigRegion(this);
     m_dirtyFlags |= Dirty_Registered;
+    if (DRCInteractManager::ms_instance != nullptr && m_actor != nullptr)
+        DRCInteractManager::ms_instance->registerActor(m_actor, 0);
+    if (QD2_DigRegionManager* manager = QD2_DigRegionManager::getptr())
+        manager->registerDigRegion(this);
 }
 
 void QD2_DigRegionComponent::unregisterObject()
 {
     if ((m_dirtyFlags & Dirty_Registered) == 0)
         return;
+    clearDirtyFlags(Dirty_Registered);
+    if (DRCInteractManager::ms_instance != nullptr && m_actor != nullptr)
+        DRCInteractManager::ms_instance->unregisterActor(m_actor);
     if (QD2_DigRegionManager* manager = QD2_DigRegionManager::getptr())
         manager->unregisterDigRegion(this);
-    clearDirtyFlags(Dirty_Registered);
 }
 
 Vec2d QD2_DigRegionComponent::actorScale() const

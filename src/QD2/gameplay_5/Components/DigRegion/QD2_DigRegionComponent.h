@@ -6,6 +6,7 @@
 #include "core/math/Angle.h"
 #include "core/math/Transform2d.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/display/GFXPrimitiveParam.h"
@@ -25,12 +26,14 @@ namespace DigBrushDetail
 struct Sweep;
 }
 class Event;
+class FXControllerComponent;
 class Frise;
 class PolyLine;
 struct QD2_DigBorder;
 class GameMaterial_Template;
 class QD2_DigShapeComponent;
 class QD2_DigRegionComponent_Template;
+class ZOR_ParticleGenerator;
 
 // Texturing of a fill: a texture offset, the world length of one repeat and
 // whether the texture moves with the actor.
@@ -177,10 +180,13 @@ public:
     void onEvent(Event* event) override;
 
     const QD2_DigRegionComponent_Template* getTemplate() const;
-    // Adds the region to the dig region manager's list (once) and takes it
-    // out again.
+    // Registers the region once (the registered bit of dirtyFlags): its
+    // actor with the touch-interaction manager, the region with the dig
+    // region manager; and takes both out again.
     void registerObject();
     void unregisterObject();
+    // Follows the actor: transforms, texture origins and bounds.
+    void updateTransform();
 
     // The player's dig state may choose this region.
     bool isEnabled() const { return m_playerDigEnabled; }
@@ -252,9 +258,55 @@ public:
     void checkPlayParticles(BoxDatas& cell, i32 col, i32 row);
     bool checkPlayParticlesAxeY(i32 col, i32 row) const;
     void updateParticlesStillPlayedAxeY(i32 col, i32 row);
-    // Where a changed cell would show its dig particles (the effects are
-    // played by the region's feedback).
+
+    // ---- feedback (sounds and dig particles, through the actor's effect
+    // controller)
+    static constexpr u32 k_noFx = 0xFFFFFFFFu;
+    // Particle pools: cells that became earth, cells that became empty.
+    enum ParticlePoolIndex : u32
+    {
+        Pool_Solid = 0,
+        Pool_Empty = 1,
+    };
+    // Emissions a pool may re-arm in one frame: 101.
+    static constexpr u32 k_maxPoolUse = 100;
+    // Emission period that stops a generator.
+    static constexpr f32 k_mutedEmitPeriod = 100000.0f;
+    // The dig (or fill) sound at pos, kept alive for digSoundDuration.
+    void playComputationSound(const Vec3d& pos, bool fill);
+    // The alert sound at the dig nearest to the main camera this frame
+    // (normal regions only).
+    void checkSoundEnemy(const Vec3d& pos);
+    void updateSounds(f32 dt);
+    // Stops every sound now (the timers run out at once).
+    void stopSounds();
+    // Re-arms one emitter of the pool for this frame at pos.
     void playParticles(const Vec3d& pos, bool solid, f32 angle);
+    // Mutes the emitters armed last frame; the pools keep them for reuse.
+    void stopParticleSystemEmit();
+    // Forgets every emitter of both pools.
+    void clearParticlePools();
+    FXControllerComponent* getFxController() const { return m_fxController; }
+    u32 getDigSoundHandle() const { return m_digSoundHandle; }
+    u32 getFillSoundHandle() const { return m_fillSoundHandle; }
+    u32 getAlertSoundHandle() const { return m_alertSoundHandle; }
+    f32 getSoundTimer() const { return m_soundTimer; }
+    f32 getAlertTimer() const { return m_alertTimer; }
+    const Vec3d& getAlertPos() const { return m_alertPos; }
+    const vector<u32, MemoryId::mId_Vector>& getParticleHandles(u32 pool) const
+    {
+        return m_particlePools[pool & 1u].handles;
+    }
+    u32 getParticlePoolUsed(u32 pool) const { return m_particlePools[pool & 1u].used; }
+    f32 getEmitPeriod() const { return m_emitPeriod; }
+
+    // ---- extremity mode
+    // Records the left and right ends of the kept islets as the ends the
+    // region was built with.
+    void setExtremityPosInit();
+    const vector<f32, MemoryId::mId_Vector>& getInitialLeftEnds() const { return m_initialLeftEnds; }
+    const vector<f32, MemoryId::mId_Vector>& getInitialRightEnds() const { return m_initialRightEnds; }
+    bool isExtremityMode() const;
 
     // ---- islets
     void buildIsletList(const QD2_DigBorder& border);
@@ -277,7 +329,6 @@ public:
     u32 getEdgeCount() const { return m_edgeCount; }
     u32 getLevelCount() const { return m_levelCount; }
     u32 getBorderEdgeCount() const { return m_borderEdgeCount; }
-    u32 getParticleRequestCount() const { return m_particleRequests; }
 
     // ---- collision
     void buildCollisionList();
@@ -402,7 +453,8 @@ private:
     u32 m_levelCount = 1;
     u32 m_borderEdgeCount = 0;
     i32 m_lastParticleColumn = 0;
-    u32 m_particleRequests = 0;
+    vector<f32, MemoryId::mId_Vector> m_initialLeftEnds;
+    vector<f32, MemoryId::mId_Vector> m_initialRightEnds;
 
     // ---- collision
     vector<PolyLine*, MemoryId::mId_Vector> m_collisions;
@@ -412,6 +464,27 @@ private:
     // Copy of stuckActors walked while the actors are told (an actor may
     // leave the polyline while it is told).
     vector<ObjectRef, MemoryId::mId_Vector> m_stuckScratch;
+
+    // ---- feedback
+    struct ParticlePool
+    {
+        vector<u32, MemoryId::mId_Vector> handles;
+        // Handles re-armed this frame (the first `used` of handles).
+        u32 used = 0;
+    };
+    void setEmitPeriod(u32 handle, f32 period);
+    FXControllerComponent* m_fxController = nullptr;
+    u32 m_digSoundHandle = k_noFx;
+    u32 m_alertSoundHandle = k_noFx;
+    u32 m_fillSoundHandle = k_noFx;
+    // Shared by the dig and the fill sound.
+    f32 m_soundTimer = 0.0f;
+    f32 m_alertTimer = 0.0f;
+    f32 m_nearestAlertDistSq = 3.4028235e38f;
+    Vec3d m_alertPos = Vec3d(0.0f, 0.0f, 0.0f);
+    ParticlePool m_particlePools[2];
+    // The generators of one effect (a few per effect).
+    vector<ZOR_ParticleGenerator*> m_generatorScratch;
 };
 
 // The shape of the region's border band, and the values the mesh builders

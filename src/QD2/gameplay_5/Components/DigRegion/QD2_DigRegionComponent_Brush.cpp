@@ -95,21 +95,19 @@ void QD2_DigRegionComponent::updateFromDigShape(QD2_DigShapeComponent* shape)
     m_pulseDig = shape->isPulse();
     Actor* eventActor = shape->getSendEventToSelf() ? shape->getActor() : nullptr;
     const bool fill = shape->getMode() == QD2_DigShapeComponent::Fill;
+    const Vec3d& cur = shape->getCurrentPos();
     if (shape->isDigShapePolygon())
     {
-        processInteractPolygon(shape);
-        // The dig or fill sound of a changed polygon step is played by the
-        // region's feedback.
+        if (processInteractPolygon(shape))
+            playComputationSound(cur, fill);
     }
     else
     {
         const Vec3d& prev = shape->getPrevPos();
-        const Vec3d& cur = shape->getCurrentPos();
         const f32 scaleX = shape->getActor() != nullptr ? shape->getActor()->getScale().x : 1.0f;
-        processInteractCircle(Vec2d(prev.x, prev.y), Vec2d(cur.x, cur.y), fill, shape->getRadius() * scaleX, false,
-                              shape->getTrail(), eventActor);
-        // The alert sound of a changed circle step is played by the region's
-        // feedback.
+        if (processInteractCircle(Vec2d(prev.x, prev.y), Vec2d(cur.x, cur.y), fill, shape->getRadius() * scaleX, false,
+                                  shape->getTrail(), eventActor))
+            checkSoundEnemy(cur);
     }
     m_pulseDig = false;
 }

@@ -57,6 +57,11 @@ void QD2_DigRegionComponent::initGridFromDigFriezes()
     processMergeGrid();
     initBoxRegenerationState();
     recomputeData(getBorder());
+    if (isExtremityMode())
+    {
+        setExtremityPosInit();
+        recomputeData(getBorder());
+    }
 }
 
 bool QD2_DigRegionComponent::processDigFrieze(const Frise* frieze, bool lock)

@@ -56,6 +56,9 @@ void QD2_DigRegionComponent::recomputeData(const QD2_DigBorder& border)
 
 void QD2_DigRegionComponent::Update(f32 dt)
 {
+    // Last frame's emitters fall silent; the contour scan re-arms as many as
+    // this frame's changed cells need.
+    stopParticleSystemEmit();
     if ((m_dirtyFlags & Dirty_GridChanged) != 0)
     {
         // After a dig only the runs of the natural state are merged.
@@ -69,6 +72,7 @@ void QD2_DigRegionComponent::Update(f32 dt)
     const bool requested = (m_dirtyFlags & Dirty_ProtectionRequested) != 0;
     m_dirtyFlags = static_cast<u8>((m_dirtyFlags & ~(Dirty_ProtectionDue | Dirty_ProtectionRequested)) |
                                    (requested ? Dirty_ProtectionDue : 0));
+    updateSounds(dt);
     updateBoxRegeneration(dt);
     if (m_actor != nullptr)
         m_actor->setAABB(m_bounds);
@@ -94,6 +98,11 @@ void QD2_DigRegionComponent::onEvent(Event* event)
             m_stuckActors.erase(it);
         }
     }
+    else if (event->IsClassCRC(EventDRCInteract::GetClassCRCStatic()))
+    {
+        // Touches are taken (the region is registered for them) but do
+        // nothing to the earth.
+    }
     else if (event->IsClassCRC(EventDiggingGeneration::GetClassCRCStatic()))
     {
         const auto* generation = static_cast<const EventDiggingGeneration*>(event);
@@ -111,6 +120,7 @@ void QD2_DigRegionComponent::onStartDestroy(bool hotReload)
     m_edges.clear();
     m_islets.clear();
     deleteCollisionList();
+    stopSounds();
 }
 
 void QD2_DigRegionComponent::onFinalizeLoad()

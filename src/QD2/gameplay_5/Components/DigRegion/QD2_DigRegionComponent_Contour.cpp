@@ -224,9 +224,4 @@ void QD2_DigRegionComponent::updateParticlesStillPlayedAxeY(i32 col, i32 row)
         if (static_cast<u32>(j) < m_lastParticleRow.size())
             m_lastParticleRow[static_cast<u32>(j)] = row;
 }
-
-void QD2_DigRegionComponent::playParticles(const Vec3d&, bool, f32)
-{
-    ++m_particleRequests;
-}
 } // namespace ZOR

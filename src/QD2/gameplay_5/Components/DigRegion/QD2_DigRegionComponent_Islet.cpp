@@ -485,4 +485,28 @@ void QD2_DigRegionComponent::clampCorners(EdgeDig& vertex, const QD2_DigBorder& 
     if ((vertex.innerCorner - vertex.pos).sqrnorm() > border.widthSq)
         vertex.innerCorner = vertex.pos - vertex.miter * border.width;
 }
+
+void QD2_DigRegionComponent::setExtremityPosInit()
+{
+    m_initialLeftEnds.clear();
+    m_initialRightEnds.clear();
+    for (const Islet& islet : m_islets)
+    {
+        if (islet.valid == 0 || islet.start >= m_edges.size())
+            continue;
+        f32 left = m_edges[islet.start].pos.x;
+        f32 right = left;
+        u32 v = islet.start;
+        for (u32 walked = 0; walked < m_edges.size(); ++walked)
+        {
+            left = std::min(left, m_edges[v].pos.x);
+            right = std::max(right, m_edges[v].pos.x);
+            v = m_edges[v].next;
+            if (v == islet.start || v >= m_edges.size())
+                break;
+        }
+        m_initialLeftEnds.push_back(left);
+        m_initialRightEnds.push_back(right);
+    }
+}
 } // namespace ZOR
