@@ -1,7 +1,8 @@
 // The geyser column: its two length filters (shares per update, a step of 0
 // changes nothing), the template length scaled by the actor, the zero
 // length, the state changes its events ask for, the jump query, the falloff
-// of its wind area and the flat stim shape of a closed column.
+// of its wind area and the flat stim shape of a closed column, the
+// platform's game material and the AI registration across depth changes.
 
 #include "ItemWorld.h"
 
@@ -10,8 +11,12 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/resources/ResourceContainer.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/AIManager.h"
 #include "gameplay/RegionsManager.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +318,62 @@ TEST_F(GeyserPlatformTest, TheProceduralPlatformRidesTheTopAndItsUsersPressTheCo
     g->close();
     g->Update(0.1f);
     EXPECT_FALSE(platform.isActive());
+}
+
+// The procedural platform's game material is held by the template while it
+// lives and its resources load with the actor; a column without a procedural
+// platform asks for none.
+TEST_F(GeyserPlatformTest, TheProceduralPlatformsGameMaterialLoadsWithTheActor)
+{
+    struct Materials : GameMaterialManager
+    {
+        const GameMaterial_Template* loadGameMaterialTemplate(const Path& path) const override
+        {
+            ++requests;
+            return path == Path("materials/vent.gmt") ? &material : nullptr;
+        }
+        mutable GameMaterial_Template material;
+        mutable int requests = 0;
+    };
+    GameMaterialManager* previous = GameMaterialManager::s_instance;
+    Materials materials;
+    materials.material.acquireResourceContainer(false);
+    GameMaterialManager::s_instance = &materials;
+
+    GeyserTemplate& plain = geyserTemplate();
+    plain.m_platformMaterial = Path("materials/vent.gmt");
+    geyser(plain, 1, 8.0f);
+    EXPECT_EQ(materials.requests, 0);
+
+    GeyserTemplate& t = geyserTemplate();
+    t.m_proceduralPlatform = true;
+    t.m_platformMaterial = Path("materials/vent.gmt");
+    Geyser* g = geyser(t, 1, 8.0f);
+    EXPECT_EQ(materials.requests, 1);
+    g->onFinalizeLoad();
+    ASSERT_NE(materials.material.getResourceContainer(), nullptr);
+    EXPECT_TRUE(g->GetActor()->getResourceContainer().hasChild(materials.material.getResourceContainer()));
+
+    GameMaterialManager::s_instance = previous;
+    materials.material.releaseResourceContainer(false);
+}
+
+// A registered column moves to its new depth in the AI manager.
+TEST_F(GeyserPlatformTest, ADepthChangeMovesTheRegisteredColumnInTheAIManager)
+{
+    AIManager::create();
+    GeyserTemplate& t = geyserTemplate();
+    Geyser* g = geyser(t, 1, 8.0f);
+    const ActorRef ref(g->GetActor()->getRef());
+    g->onBecomeActive();
+    ASSERT_NE(AIManager::s_instance->getAIData(ref, DepthRange(0.0f)), nullptr);
+    g->GetActor()->setDepth(2.0f);
+    g->onDepthChanged(0.0f, 2.0f); // what the actor tells its components
+    EXPECT_EQ(AIManager::s_instance->getAIData(ref, DepthRange(0.0f)), nullptr);
+    EXPECT_NE(AIManager::s_instance->getAIData(ref, DepthRange(2.0f)), nullptr);
+    g->onBecomeInactive();
+    EXPECT_EQ(AIManager::s_instance->getAIData(ref, DepthRange(2.0f)), nullptr);
+    AIManager::destroy();
 }
 } // namespace
 } // namespace ZOR

@@ -11,11 +11,14 @@
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/resources/ResourceContainer.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
@@ -150,10 +153,14 @@ void QD2_GeyserPlatformAIComponent_Template::onTemplateLoaded(bool keep)
     m_maxWidth = std::max({0.0f, m_platformWidth, m_patchStartWidth, m_patchEndWidth, m_baseWidth, m_topWidth});
     m_inverseStep = m_patchStep > 0.0f ? 1.0f / m_patchStep : 0.0f;
     loadTemplateMaterial(m_patchMaterial, m_patchMaterialLoaded);
+    if (m_proceduralPlatform && !m_platformMaterial.isEmpty())
+        GameMaterialManager::requestGameMaterialInto(m_platformMaterial, m_platformGameMaterial,
+                                                     "QD2_GeyserPlatformAIComponent");
 }
 
 void QD2_GeyserPlatformAIComponent_Template::onTemplateDelete(bool keep)
 {
+    GameMaterialManager::releaseGameMaterialFrom(m_platformGameMaterial);
     unloadTemplateMaterial(m_patchMaterial, m_patchMaterialLoaded);
     GraphicComponent_Template::onTemplateDelete(keep);
 }
@@ -285,6 +292,24 @@ void QD2_GeyserPlatformAIComponent::registerObjects(bool active)
         else
             AIManager::s_instance->removeActor(ActorRef(m_actor->getRef()), depth);
     }
+}
+
+void QD2_GeyserPlatformAIComponent::onFinalizeLoad()
+{
+    GraphicComponent::onFinalizeLoad();
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    if (t == nullptr || t->m_platformGameMaterial == nullptr || m_actor == nullptr)
+        return;
+    if (const ResourceContainer* container = t->m_platformGameMaterial->getResourceContainer())
+        m_actor->getResourceContainer().addChild(container);
+}
+
+void QD2_GeyserPlatformAIComponent::onDepthChanged(f32 oldDepth, f32 newDepth)
+{
+    GraphicComponent::onDepthChanged(oldDepth, newDepth);
+    const QD2_GeyserPlatformAIComponent_Template* t = tpl();
+    if (m_registered && t != nullptr && t->m_registerAI && AIManager::s_instance != nullptr && m_actor != nullptr)
+        AIManager::s_instance->changeDepth(ActorRef(m_actor->getRef()), DepthRange(oldDepth), DepthRange(newDepth));
 }
 
 void QD2_GeyserPlatformAIComponent::onStartDestroy(bool hotReload)
@@ -981,6 +1006,12 @@ void QD2_GeyserPlatformAIComponent::onUnloadResources()
 {
     m_patch.onUnloadResources();
     GraphicComponent::onUnloadResources();
+}
+
+void QD2_GeyserPlatformAIComponent::onResourceLoaded()
+{
+    m_patch.onResourceLoaded();
+    GraphicComponent::onResourceLoaded();
 }
 
 void QD2_GeyserPlatformAIComponent::Update(f32 dt)

@@ -25,6 +25,7 @@ namespace ZOR
 class AnimLightComponent;
 class Event;
 class FXControllerComponent;
+class GameMaterial_Template;
 class HitStim;
 class PolyLine;
 class PolylineComponent;
@@ -70,12 +71,17 @@ public:
     void Update(f32 dt) override;
     void onActorLoaded(Pickable::HotReloadType kind) override;
     void onResourceReady() override;
+    // The platform's game material joins the actor's resources.
+    void onFinalizeLoad() override;
+    // A registered geyser moves to its new depth in the AI manager.
+    void onDepthChanged(f32 oldDepth, f32 newDepth) override;
     void onBecomeActive() override;
     void onBecomeInactive() override;
     void onEvent(Event* event) override;
     void onStartDestroy(bool hotReload) override;
     void onActorClearComponents() override;
     void onUnloadResources() override;
+    void onResourceLoaded() override;
     // Draws the strip.
     void batchPrimitives(const vector<View*>& views) override;
 
@@ -303,5 +309,7 @@ public:
     f32 m_maxWidth = 0.0f;
     f32 m_inverseStep = 0.0f;
     bool m_patchMaterialLoaded = false;
+    // Held while the template lives (procedural platforms only).
+    const GameMaterial_Template* m_platformGameMaterial = nullptr;
 };
 } // namespace ZOR
