@@ -306,7 +306,11 @@ bool LKF_WikiManager::getIconIsActif() const
 
 bool LKF_WikiManager::getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const
 {
-    return m_iconBounds.get(cornerA, cornerB);
+    if (m_iconBounds.get(cornerA, cornerB))
+        return true;
+    cornerA = Vec2d(0.0f, 0.0f);
+    cornerB = Vec2d(0.0f, 0.0f);
+    return false;
 }
 
 bool LKF_WikiManager::IconOverlapedByView() const

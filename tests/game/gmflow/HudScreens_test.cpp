@@ -66,6 +66,11 @@ protected:
 
 TEST_F(HudScreens, TheEncyclopaediaIconTakesTheTouch)
 {
+    // Without an icon the bounds are both (0, 0).
+    Vec2d a(1.0f, 1.0f), b(1.0f, 1.0f);
+    EXPECT_FALSE(m_wiki.getIconBounds(a, b));
+    EXPECT_EQ(a, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(b, Vec2d(0.0f, 0.0f));
     m_wiki.iconBounds().set(Vec2d(400.0f, 100.0f), Vec2d(450.0f, 50.0f));
 
     // The icon is consumed even while it may not open the screen.
