@@ -1,11 +1,11 @@
 #include "common/FileSystem.h"
 #include "common/Init.h"
-#include "common/SDKLog.h"
-#include "common/SDKMemory.h"
-#include "common/SDKNotification.h"
 #include "common/SDKAnalytics.h"
 #include "common/SDKCurlHttp.h"
 #include "common/SDKHttpRequest.h"
+#include "common/SDKLog.h"
+#include "common/SDKMemory.h"
+#include "common/SDKNotification.h"
 #include "common/SDKUtils.h"
 #include "common/db/DBManager.h"
 #include "common/db/MergeEntry.h"
@@ -154,7 +154,8 @@ void initApplyConfiguration(const json_value& root, bool verified)
 void initRefreshConfiguration(const std::string& product, const std::string& portal, const char* version)
 {
     const std::string serverUrl = MSDK_GAME_CONFIG_URL ? MSDK_GAME_CONFIG_URL : "";
-    Common_Log(MSDK_LOG_DEBUG, "[Init] before adding parameters : %s, %s, %s", product.c_str(), portal.c_str(), version);
+    Common_Log(MSDK_LOG_DEBUG, "[Init] before adding parameters : %s, %s, %s", product.c_str(), portal.c_str(),
+               version);
     msdk_HttpRequest request(MSDK_HTTP_GET, serverUrl.c_str());
     request.AddParameter("product", product.c_str());
     request.AddParameter("portal", portal.c_str());
@@ -163,7 +164,8 @@ void initRefreshConfiguration(const std::string& product, const std::string& por
     const char* body = request.GetResult();
     if (body == nullptr)
         return;
-    const ConfigurationAnswer answer = ApplyConfigurationAnswer(body, request.GetResultLength(), initIsHttps(serverUrl));
+    const ConfigurationAnswer answer =
+        ApplyConfigurationAnswer(body, request.GetResultLength(), initIsHttps(serverUrl));
     std::string environment;
     if (answer == CONFIGURATION_APPLIED && s_ProductPreferences.GetValue(MSDK_ENVIRONMENT, environment) &&
         environment == "development")
@@ -351,8 +353,13 @@ void CommonResume()
 void CommonUninit()
 {
     RunReleaseFunctions();
-    // The notification tables made at start go with the SDK.
-    Notification_Reset();
+    // The init thread reads the notification tables: they go with the SDK
+    // once it has returned (it ends on its request's time-out at the latest);
+    // one that is still running keeps them.
+    if (WaitUntilFinished(s_updateDbThread, 30000))
+        Notification_Reset();
+    else
+        Common_Log(MSDK_LOG_ERROR, "[Init] the init thread still runs: the notification tables are kept");
     s_UserPreferences.Persist();
     msdk_HttpRequest::RemoveInterface();
     Analytics_Stop();
@@ -421,7 +428,8 @@ void msdk_Resume()
 signed char msdk_HandleOpenURL(UIApplication* application, NSURL* url, NSString* sourceApplication, void* annotation)
 {
     Common_Log(MSDK_LOG_TRACE, "Enter msdk_HandleOpenURL(char*)");
-    const signed char handled = MobileSDKAPI::Init::RunOpenUrlFunctions(application, url, sourceApplication, annotation);
+    const signed char handled =
+        MobileSDKAPI::Init::RunOpenUrlFunctions(application, url, sourceApplication, annotation);
     Common_Log(MSDK_LOG_TRACE, "Leave msdk_HandleOpenURL");
     return handled;
 }

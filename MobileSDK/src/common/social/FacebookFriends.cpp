@@ -1,8 +1,8 @@
+#include "common/IdManager.h"
 #include "common/Init.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
 #include "common/SDKThread.h"
-#include "common/IdManager.h"
 #include "common/social/FacebookBinding.h"
 #include "common/social/SocialConnection.h"
 #include "common/social/SocialSupport.h"
@@ -21,6 +21,9 @@ namespace FacebookBinding
 {
 std::atomic<msdk_Status> _friendsStatus{MSDK_NOT_ALLOCATED};
 std::atomic<Array_msdk_UserInfo*> _friends{nullptr};
+// One friends fetch at a time: a newer one replaces (and frees) the list the
+// previous one is still filling.
+std::mutex _friendsFetchMutex;
 std::atomic<msdk_Status> _achievementStatus{MSDK_NOT_ALLOCATED};
 Array_msdk_UserAchievement* _gameAchievements = nullptr;
 Array_msdk_UserAchievement* _userAchievements = nullptr;
@@ -120,17 +123,22 @@ Array_msdk_UserAchievement*& facebookAchievementsOfKind(int kind)
     none = nullptr;
     switch (kind)
     {
-    case 1: return _gameAchievements;
-    case 2: return _userAchievements;
-    case 3: return _friendAchievements;
-    default: return none;
+    case 1:
+        return _gameAchievements;
+    case 2:
+        return _userAchievements;
+    case 3:
+        return _friendAchievements;
+    default:
+        return none;
     }
 }
 
 void facebookFetchAchievements(const std::string& ids, int kind, const char* errorFormat)
 {
     StartGraph("/achievements?ids=[" + ids + "]&fields=data,url,title", {}, nullptr,
-               [kind, errorFormat](const GraphAnswer& answer) {
+               [kind, errorFormat](const GraphAnswer& answer)
+               {
                    if (answer.error || !answer.completed)
                    {
                        Common_Log(MSDK_LOG_ERROR, errorFormat, answer.errorText.c_str());
@@ -190,9 +198,9 @@ void Facebook_CallAchievements_parseResult(const json_value* response, int kind)
                     static_cast<Array_msdk_UserAchievement*>(msdk_Alloc(sizeof(Array_msdk_UserAchievement)));
             if (_currentAchievements == nullptr)
                 break;
-            auto* grown = static_cast<msdk_UserAchievement*>(msdk_Realloc(
-                _currentAchievements->values,
-                sizeof(msdk_UserAchievement) * (_currentAchievements->count + entries.size())));
+            auto* grown = static_cast<msdk_UserAchievement*>(
+                msdk_Realloc(_currentAchievements->values,
+                             sizeof(msdk_UserAchievement) * (_currentAchievements->count + entries.size())));
             if (grown == nullptr)
                 break;
             _currentAchievements->values = grown;
@@ -231,45 +239,52 @@ using namespace MobileSDKAPI::FacebookBinding;
 void Facebook_CallFriendsList()
 {
     Common_Log(MSDK_LOG_DEBUG, "[Facebook] Enter Facebook_CallFriendsList");
-    Social::RunInBackground([] {
-        if (!SocialLoginClient::hasCurrentToken())
+    // In progress from the call on: a caller polling at once never reads the
+    // previous fetch's end.
+    _friendsStatus = MSDK_IN_PROGRESS;
+    Social::RunInBackground(
+        []
         {
+            std::lock_guard<std::mutex> fetching(_friendsFetchMutex);
+            if (!SocialLoginClient::hasCurrentToken())
+            {
+                _friendsStatus = MSDK_ENDED;
+                Common_Log(MSDK_LOG_DEBUG, "Facebook user not connected");
+                return;
+            }
+            _friendsStatus = MSDK_IN_PROGRESS;
+            if (!SocialLoginClient::tokenHasPermission("user_friends"))
+            {
+                _friendsStatus = MSDK_ENDED;
+                Common_Log(MSDK_LOG_DEBUG, "Facebook missing user_friends permission");
+                return;
+            }
+            auto* list = static_cast<Array_msdk_UserInfo*>(msdk_Alloc(sizeof(Array_msdk_UserInfo)));
+            facebookFriendsFree(_friends.exchange(list));
+            Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Before sending request");
+            const GraphAnswer playing = RunGraph("/me/friends?fields=id,name,birthday,email,gender", {}, nullptr);
+            Common_Log(MSDK_LOG_DEBUG, "Friends : CALLBACK retrieved");
+            if (!playing.completed || playing.error)
+            {
+                Common_Log(MSDK_LOG_DEBUG, "Friends : CALLBACK error");
+                Common_Log(MSDK_LOG_ERROR, "Facebook error retieving friends : %s", playing.errorText.c_str());
+                _friendsStatus = MSDK_ENDED;
+                return;
+            }
+            Common_Log(MSDK_LOG_DEBUG, "Friends : CALLBACK no error");
+            facebookFriendsAppend(list, playing.body, 0);
+            Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Playing friends got");
+            Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Get invitable friends");
+            const GraphAnswer invitable =
+                RunGraph("/me/invitable_friends?fields=id,name,birthday,email,gender", {}, nullptr);
+            Common_Log(MSDK_LOG_DEBUG, "Friends invitable : CALLBACK retrieved");
+            if (invitable.completed && !invitable.error)
+                facebookFriendsAppend(list, invitable.body, 1);
+            else
+                Common_Log(MSDK_LOG_ERROR, "Facebook error retieving friends : %s", invitable.errorText.c_str());
             _friendsStatus = MSDK_ENDED;
-            Common_Log(MSDK_LOG_DEBUG, "Facebook user not connected");
-            return;
-        }
-        _friendsStatus = MSDK_IN_PROGRESS;
-        if (!SocialLoginClient::tokenHasPermission("user_friends"))
-        {
-            _friendsStatus = MSDK_ENDED;
-            Common_Log(MSDK_LOG_DEBUG, "Facebook missing user_friends permission");
-            return;
-        }
-        auto* list = static_cast<Array_msdk_UserInfo*>(msdk_Alloc(sizeof(Array_msdk_UserInfo)));
-        facebookFriendsFree(_friends.exchange(list));
-        Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Before sending request");
-        const GraphAnswer playing = RunGraph("/me/friends?fields=id,name,birthday,email,gender", {}, nullptr);
-        Common_Log(MSDK_LOG_DEBUG, "Friends : CALLBACK retrieved");
-        if (!playing.completed || playing.error)
-        {
-            Common_Log(MSDK_LOG_DEBUG, "Friends : CALLBACK error");
-            Common_Log(MSDK_LOG_ERROR, "Facebook error retieving friends : %s", playing.errorText.c_str());
-            _friendsStatus = MSDK_ENDED;
-            return;
-        }
-        Common_Log(MSDK_LOG_DEBUG, "Friends : CALLBACK no error");
-        facebookFriendsAppend(list, playing.body, 0);
-        Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Playing friends got");
-        Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Get invitable friends");
-        const GraphAnswer invitable = RunGraph("/me/invitable_friends?fields=id,name,birthday,email,gender", {}, nullptr);
-        Common_Log(MSDK_LOG_DEBUG, "Friends invitable : CALLBACK retrieved");
-        if (invitable.completed && !invitable.error)
-            facebookFriendsAppend(list, invitable.body, 1);
-        else
-            Common_Log(MSDK_LOG_ERROR, "Facebook error retieving friends : %s", invitable.errorText.c_str());
-        _friendsStatus = MSDK_ENDED;
-        Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Get friends : request ended");
-    });
+            Common_Log(MSDK_LOG_DEBUG, "[Facebook][Friends] Get friends : request ended");
+        });
 }
 
 msdk_Status Facebook_StatusFriendsList()
@@ -308,49 +323,59 @@ signed char Facebook_CallUpdateAchievement(const msdk_UserAchievement* achieveme
     {
         // The dialog is shown from the main thread; its answer ends the
         // request there, so nothing waits on the caller's thread.
-        Social::RunOnMainThread([id, url] {
-            SocialLoginClient::DialogContent content;
-            content.kind = "opengraph";
-            content.fields = {{"action_type", "games.achieves"}, {"achievement", url}, {"preview", "achievement"}};
-            if (!SocialLoginClient::canShowDialog())
+        Social::RunOnMainThread(
+            [id, url]
             {
-                Common_Log(MSDK_LOG_ERROR, "Error : %s", SocialLoginClient::validateDialog().c_str());
-                facebookSetUpdate(id, MSDK_ENDED, MSDK_UNKNOW_ERROR);
-                return;
-            }
-            SocialLoginClient::showDialog(content, [id](int32_t result, const auto&) {
-                facebookSetUpdate(id, MSDK_ENDED,
-                                  result == 0 ? MSDK_SUCCESS : (result == 1 ? MSDK_USER_CANCEL : MSDK_UNKNOW_ERROR));
-            });
-        });
-        // A dialog nobody answers ends the request after the wait limit.
-        Social::RunInBackground([id] {
-            const unsigned int limit = Social::s_waitTimeoutMs.load();
-            for (unsigned int waited = 0; waited < limit; waited += 20)
-            {
-                if (Facebook_StatusUpdateAchievement(id) != MSDK_IN_PROGRESS)
+                SocialLoginClient::DialogContent content;
+                content.kind = "opengraph";
+                content.fields = {{"action_type", "games.achieves"}, {"achievement", url}, {"preview", "achievement"}};
+                if (!SocialLoginClient::canShowDialog())
+                {
+                    Common_Log(MSDK_LOG_ERROR, "Error : %s", SocialLoginClient::validateDialog().c_str());
+                    facebookSetUpdate(id, MSDK_ENDED, MSDK_UNKNOW_ERROR);
                     return;
-                MiliSleep(20);
-            }
-            std::lock_guard<std::mutex> lock(FacebookAchievementMutex());
-            auto it = _updateAchievementStatus.find(id);
-            if (it != _updateAchievementStatus.end() && it->second == MSDK_IN_PROGRESS)
+                }
+                SocialLoginClient::showDialog(
+                    content,
+                    [id](int32_t result, const auto&)
+                    {
+                        facebookSetUpdate(id, MSDK_ENDED,
+                                          result == 0 ? MSDK_SUCCESS
+                                                      : (result == 1 ? MSDK_USER_CANCEL : MSDK_UNKNOW_ERROR));
+                    });
+            });
+        // A dialog nobody answers ends the request after the wait limit.
+        Social::RunInBackground(
+            [id]
             {
-                _updateAchievementResult[id] = MSDK_TIMEOUT;
-                it->second = MSDK_ENDED;
-            }
-        });
+                const unsigned int limit = Social::s_waitTimeoutMs.load();
+                for (unsigned int waited = 0; waited < limit; waited += 20)
+                {
+                    if (Facebook_StatusUpdateAchievement(id) != MSDK_IN_PROGRESS)
+                        return;
+                    MiliSleep(20);
+                }
+                std::lock_guard<std::mutex> lock(FacebookAchievementMutex());
+                auto it = _updateAchievementStatus.find(id);
+                if (it != _updateAchievementStatus.end() && it->second == MSDK_IN_PROGRESS)
+                {
+                    _updateAchievementResult[id] = MSDK_TIMEOUT;
+                    it->second = MSDK_ENDED;
+                }
+            });
         return id;
     }
-    StartGraph("/me/achievements", {{"achievement", url}}, "DELETE", [id](const GraphAnswer& answer) {
-        if (answer.error)
-        {
-            Common_Log(MSDK_LOG_ERROR, "error : %s", answer.errorText.c_str());
-            facebookSetUpdate(id, MSDK_ENDED, MSDK_UNKNOW_ERROR);
-        }
-        else
-            facebookSetUpdate(id, MSDK_ENDED, MSDK_SUCCESS);
-    });
+    StartGraph("/me/achievements", {{"achievement", url}}, "DELETE",
+               [id](const GraphAnswer& answer)
+               {
+                   if (answer.error)
+                   {
+                       Common_Log(MSDK_LOG_ERROR, "error : %s", answer.errorText.c_str());
+                       facebookSetUpdate(id, MSDK_ENDED, MSDK_UNKNOW_ERROR);
+                   }
+                   else
+                       facebookSetUpdate(id, MSDK_ENDED, MSDK_SUCCESS);
+               });
     return id;
 }
 
@@ -380,7 +405,8 @@ void Facebook_CallGameAchievements()
 {
     std::string appId;
     Init::s_ProductPreferences.GetValue(MSDK_FACEBOOK_APP_ID, appId);
-    facebookFetchAchievements(Social::EscapeComponent(appId.c_str()), 1, "msdk_facebookAchievement_getImpl : ERROR : %s");
+    facebookFetchAchievements(Social::EscapeComponent(appId.c_str()), 1,
+                              "msdk_facebookAchievement_getImpl : ERROR : %s");
 }
 
 void Facebook_CallUserAchievements()
@@ -435,9 +461,7 @@ void Facebook_ReleaseAchievements()
     _currentAchievementRetrieve = 0;
 }
 
-void Facebook_ShowCompletionBanner(char)
-{
-}
+void Facebook_ShowCompletionBanner(char) {}
 
 // --- Friends-list front ---
 

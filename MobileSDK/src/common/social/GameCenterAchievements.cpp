@@ -8,6 +8,7 @@
 #include "platform/gamecenter/GameCenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -171,12 +172,14 @@ void gameCenterDescriptionsAnswer(const std::vector<GCA::AchievementDescription>
     for (uint32_t i = 0; i < list->count && !imagesOff; ++i)
     {
         msdk_UserAchievement* entry = &list->values[i];
-        GCA::loadAchievementImage((*descriptions)[i].identifier,
-                                  [entry](const std::vector<ZOR::u8>* image, ZOR::i32 imageError)
-                                  {
-                                      if (image != nullptr && imageError == 0)
-                                          entry->image = new GameCenterImage(*image);
-                                  });
+        GCA::loadAchievementImage(
+            (*descriptions)[i].identifier,
+            [entry](const std::vector<ZOR::u8>* image, ZOR::i32 imageError)
+            {
+                // Read by the progress answer on its own worker.
+                if (image != nullptr && imageError == 0)
+                    std::atomic_ref<void*>(entry->image).store(new GameCenterImage(*image), std::memory_order_release);
+            });
     }
     achievementStatus = MSDK_ENDED;
 }
@@ -211,7 +214,8 @@ void gameCenterProgressAnswer(bool waitForDescriptions, const std::vector<GCA::A
                 entry.achievedDescription = description.achievedDescription;
                 entry.unachievedDescription = description.unachievedDescription;
                 entry.extraText = description.extraText;
-                entry.image = description.image;
+                entry.image =
+                    std::atomic_ref<void*>(const_cast<void*&>(description.image)).load(std::memory_order_acquire);
                 entry.url = description.url;
                 entry.extraValue = description.extraValue;
                 break;
