@@ -4,6 +4,7 @@
 // federated profile and account merge with the scrambled database, the
 // invitation and achievement fronts, and the second network's binding.
 
+#include "../onlinemodules/OnlineServicesHarness.h"
 #include "LoopbackHttpServer.h"
 #include "SdkTestSupport.h"
 #include "common/Init.h"
@@ -1254,8 +1255,9 @@ TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)
 
 // ---------------------------------------------------------------------------
 // The online modules over the SDK's first network: a plain root module stands
-// in for the mobile SDK module, the modules are stepped frame by frame, and
-// the share and social events they broadcast are recorded.
+// in for the mobile SDK module, or the game's network services run them all
+// over the scripted mobile SDK module; the modules are stepped frame by frame,
+// and the share and social events they broadcast are recorded.
 
 namespace
 {
@@ -1303,7 +1305,11 @@ public:
     std::vector<std::string> answers;
 };
 
-class SocialModuleFixture : public SocialFixture
+// The SDK's first network ready for the online modules: its application id,
+// the graph's answers for the player and the game's achievements, and the
+// share, social and cursor events recorded. A fixture says what one frame
+// steps.
+class SocialOnlineFixture : public SocialFixture
 {
 protected:
     void SetUp() override
@@ -1323,26 +1329,17 @@ protected:
         server().route("/achievements", 200,
                        R"({"app1":{"data":[{"id":"31","title":"First","url":"https://lkf.invalid/a1"},)"
                        R"({"id":"x","title":"Second","url":"https://lkf.invalid/a2"}]}})");
-        root.init();
-        facebook.init();
     }
 
     void TearDown() override
     {
-        facebook.release();
-        root.release();
         ZOR::Singletons::get().m_eventManager = m_savedEvents;
         ZOR::String8::deleteThreadsData();
         SocialFixture::TearDown();
     }
 
-    // One frame: the main loop's hand-overs, then each module in table order.
-    virtual void frame()
-    {
-        ZOR::ShellRunLoop::main().runHandOvers();
-        root.update();
-        facebook.update();
-    }
+    // One frame: the main loop's hand-overs, then the modules.
+    virtual void frame() = 0;
     // Frames until the condition holds (at most 10 s of them).
     bool framesUntil(const std::function<bool()>& done)
     {
@@ -1360,6 +1357,38 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             frame();
+    }
+
+    ZOR::EventManager m_eventManager;
+    ZOR::EventManager* m_savedEvents = nullptr;
+    SocialModuleEvents events;
+};
+
+class SocialModuleFixture : public SocialOnlineFixture
+{
+protected:
+    void SetUp() override
+    {
+        SocialOnlineFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        root.init();
+        facebook.init();
+    }
+
+    void TearDown() override
+    {
+        facebook.release();
+        root.release();
+        SocialOnlineFixture::TearDown();
+    }
+
+    // Each module in table order.
+    void frame() override
+    {
+        ZOR::ShellRunLoop::main().runHandOvers();
+        root.update();
+        facebook.update();
     }
     // Signs in interactively and loads the achievements, to Connected.
     void connectFacebook()
@@ -1379,9 +1408,6 @@ protected:
         return message;
     }
 
-    ZOR::EventManager m_eventManager;
-    ZOR::EventManager* m_savedEvents = nullptr;
-    SocialModuleEvents events;
     Module root;
     ZOR::online::FacebookModule facebook{&root};
 };
@@ -1512,6 +1538,105 @@ TEST_F(SocialModuleFixture, FacebookSignInFailuresLeaveTheModuleDisconnected)
     EXPECT_TRUE(facebook.isDisconnected());
     EXPECT_FALSE(facebook.hasSession());
     EXPECT_TRUE(events.lines.empty());
+}
+
+// The game's network services over the SDK's first network: the mobile SDK
+// module's automatic sign-in is scripted, each frame runs the main loop's
+// hand-overs and the services' update.
+class SocialSessionServicesFixture : public SocialOnlineFixture, protected ZOR::OnlineTest::OnlineServicesHarness
+{
+protected:
+    void SetUp() override
+    {
+        SocialOnlineFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        install();
+    }
+    void TearDown() override
+    {
+        uninstall();
+        SocialOnlineFixture::TearDown();
+    }
+    void frame() override
+    {
+        ZOR::ShellRunLoop::main().runHandOvers();
+        services.update();
+    }
+    ZOR::online::FacebookModule& facebook()
+    {
+        return *static_cast<ZOR::online::FacebookModule*>(module(&M::facebookModuleIndex));
+    }
+};
+
+// The SDK's automatic sign-in finds the session it remembers: as the sign-in
+// ends, the mobile SDK module hands it to the social-network module, which
+// connects from it without a sign-in of its own, loading the game's
+// achievement list from the graph first, and announces the player once
+// Connected.
+TEST_F(SocialSessionServicesFixture, AutomaticSignInHandsTheSessionToTheSocialNetworkModule)
+{
+    using ZOR::OnlineTest::ScriptedSdk;
+    ZOR::OnlineTest::ScopedVariable key("ZOR_MSDK_DB_KEY", ZOR::OnlineTest::s_onlineTestKey);
+    // The token of an earlier launch: the SDK's own automatic sign-in finds
+    // the player over the graph.
+    const Login::AccessToken token = socialToken("fb-token-11", {"user_friends"});
+    Login::setCurrentToken(&token);
+    SocialConnection_CallAutoConnect();
+    ASSERT_TRUE(socialPumpUntil([] { return SocialConnection_StatusAutoConnect() == MSDK_ENDED; }));
+    SocialConnection_ReleaseAutoConnect();
+    ASSERT_TRUE(SocialConnection_IsConnected(MSDK_FACEBOOK));
+    ScriptedSdk::facebookSession = true;
+    start();
+    ZOR::online::FacebookModule& social = facebook();
+    EXPECT_EQ(state(&M::mobileSDKModuleIndex), Module::State_Connecting);
+
+    struct Frame
+    {
+        Module::State sdk, social;
+    };
+    const Frame steps[] = {
+        // The sign-in starts, runs for two polls...
+        {Module::State_Connecting, Module::State_Disconnected},
+        {Module::State_Connecting, Module::State_Disconnected},
+        {Module::State_Connecting, Module::State_Disconnected},
+        // ...and ends: the session handed over, the social-network module
+        // Connecting in the same frame.
+        {Module::State_Connected, Module::State_Connecting},
+    };
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        SCOPED_TRACE(i);
+        frame();
+        EXPECT_EQ(state(&M::mobileSDKModuleIndex), steps[i].sdk);
+        EXPECT_EQ(social.getState(), steps[i].social);
+        EXPECT_EQ(social.hasSession(), steps[i].social == Module::State_Connecting);
+    }
+    EXPECT_EQ(ScriptedSdk::calls, (std::vector<std::string>{std::string("init ") + ZOR::OnlineTest::s_onlineTestKey,
+                                                            "autoconnect", "release"}));
+    EXPECT_FALSE(social.isConnectRequested());
+    EXPECT_FALSE(social.areAchievementsLoaded());
+    // Its first step, in that frame, asked for the list: the graph request
+    // goes out with the main loop's next hand-overs, before any other step.
+    ASSERT_TRUE(socialPumpUntil([this] { return socialCountRequests(server(), "/achievements?") == 1; }));
+
+    // The list arrives from the graph; the module is Connected at its next
+    // step and only then announces the player.
+    ASSERT_TRUE(framesUntil([&] { return social.areAchievementsLoaded(); }));
+    EXPECT_EQ(social.getState(), Module::State_Connecting);
+    EXPECT_TRUE(events.lines.empty());
+    frame();
+    EXPECT_EQ(social.getState(), Module::State_Connected);
+    EXPECT_EQ(events.lines, std::vector<std::string>{"social 3 1 gender 2 ages 21..44"});
+    ASSERT_EQ(social.getAchievements().size(), 2u);
+    EXPECT_STREQ(social.getAchievements()[0].getRecord().title, "First");
+    EXPECT_EQ(social.getAchievements()[0].getNumericId(), 31u);
+    EXPECT_STREQ(social.getAchievements()[1].getRecord().title, "Second");
+    EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[app1]"), 1);
+    // Connected from the session: no sign-in of its own, no dialog.
+    EXPECT_TRUE(Login::loginRequests().empty());
+    EXPECT_TRUE(social.hasSession());
+    EXPECT_EQ(state(&M::gameCenterModuleIndex), Module::State_Disconnected);
 }
 
 using ZOR::online::FriendList;

@@ -6,9 +6,10 @@
 // SDK's binding over the scripted game service, and the notification module
 // registers with the SDK and schedules local notifications.
 
+#include "OnlineServicesHarness.h"
 #include "common/SDKAnalytics.h"
-#include "common/ios/FlurryBindings.h"
 #include "common/SDKNotification.h"
+#include "common/ios/FlurryBindings.h"
 #include "common/social/GameCenterBinding.h"
 #include "common/social/SocialConnection.h"
 #include "core/string/String8.h"
@@ -43,8 +44,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ZOR
@@ -53,86 +54,10 @@ namespace
 {
 using online::Module;
 
-class NetworkSystemAdapter : public SystemAdapter
-{
-public:
-    int getCurrentNetworkConnectionType() override { return connectionType; }
-    String8 userName() const override { return String8("tester"); }
-    String8 dateTime() const override { return String8("now"); }
-    void displayWarningDialog(String8&, String8&) override {}
-    // The compose sheet: shown by displayTwitter, answered by the test.
-    bool isTwitterAvailable() override { return twitterAvailable; }
-    int getTwitterState() override { return twitterState; }
-    void displayTwitter(const char* text, const char* url, const char* image) override
-    {
-        sheets.push_back(std::string(text) + "|" + url + "|" + image);
-        twitterState = 0;
-    }
-    int connectionType = 1;
-    bool twitterAvailable = false;
-    int twitterState = 4;
-    std::vector<std::string> sheets;
-};
-
-// The SDK as the module sees it: a scripted automatic sign-in.
-struct ScriptedSdk
-{
-    static inline std::vector<std::string> calls;
-    static inline int statusPolls = 0; // polls answering "in progress"
-    static inline bool facebookSession = false;
-    static inline bool gameCenterSession = false;
-
-    static void init(const char* key) { calls.push_back(std::string("init ") + key); }
-    static void uninit() { calls.push_back("uninit"); }
-    static void callAutoConnect() { calls.push_back("autoconnect"); }
-    static i32 status() { return statusPolls-- > 0 ? 1 : 2; }
-    static void release() { calls.push_back("release"); }
-    static bool isConnected(i32 network) { return network == 1 ? facebookSession : network == 2 && gameCenterSession; }
-    static void pause() { calls.push_back("pause"); }
-    static void resume() { calls.push_back("resume"); }
-};
-
-const online::MobileSDKModule::SdkFunctions s_scriptedSdk{
-    &ScriptedSdk::init,    &ScriptedSdk::uninit,      &ScriptedSdk::callAutoConnect, &ScriptedSdk::status,
-    &ScriptedSdk::release, &ScriptedSdk::isConnected, &ScriptedSdk::pause,           &ScriptedSdk::resume};
-
-const char* const s_onlineTestKey = "0123456789abcdef0123456789abcdef";
-
-// Sets an environment variable for the object's life.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-// Waits for what the game service's workers deliver (generous: CI is loaded).
-bool onlineWaitFor(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using OnlineTest::onlineWaitFor;
+using OnlineTest::s_onlineTestKey;
+using OnlineTest::ScopedVariable;
+using OnlineTest::ScriptedSdk;
 
 // The broadcasts the modules make, one line each.
 class OnlineEventLog : public IEventListener
@@ -195,7 +120,7 @@ void resetSdkSocial()
     MobileSDKAPI::SocialConnection::ResetForTests();
 }
 
-class OnlineModules : public ::testing::Test
+class OnlineModules : public ::testing::Test, protected OnlineTest::OnlineServicesHarness
 {
 protected:
     void SetUp() override
@@ -208,35 +133,17 @@ protected:
         Singletons::m_this->m_eventManager = &events;
         events.registerEvent(EventDisablePadCursor::GetClassCRCStatic(), &eventLog);
         events.registerEvent(EventSocial::GetClassCRCStatic(), &eventLog);
-        ScriptedSdk::calls.clear();
-        ScriptedSdk::statusPolls = 2;
-        ScriptedSdk::facebookSession = false;
-        ScriptedSdk::gameCenterSession = false;
-        online::MobileSDKModule::s_sdk = &s_scriptedSdk;
-        online::installModuleRegistrars();
-        m_savedServices = Singletons::m_this->m_networkServices;
-        m_savedSystem = Singletons::m_this->m_systemAdapter;
-        Singletons::m_this->m_networkServices = &services;
-        Singletons::m_this->m_systemAdapter = &system;
+        install();
     }
     void TearDown() override
     {
-        services.terminate();
-        Singletons::m_this->m_networkServices = m_savedServices;
-        Singletons::m_this->m_systemAdapter = m_savedSystem;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
-        online::OLS_ModuleManager_LKF::s_registrar = nullptr;
-        online::MobileSDKModule::s_sdk = nullptr;
+        uninstall();
         Singletons::m_this->m_eventManager = m_savedEvents;
         GameCenter::reset();
         resetSdkSocial();
         String8::deleteThreadsData();
     }
 
-    void start() { services.initialize(1, 4, false, 4, online::ConfigurationType_Default, false); }
-    online::OLS_ModuleManager_LKF& manager() { return *services.getModuleManager(); }
-    Module* module(i32 online::OLS_ModuleManager_LKF::*index) { return manager().getModule(manager().*index); }
-    Module::State state(i32 online::OLS_ModuleManager_LKF::*index) { return module(index)->getState(); }
     online::GameCenterModule& gameCentre()
     {
         return *static_cast<online::GameCenterModule*>(module(&online::OLS_ModuleManager_LKF::gameCenterModuleIndex));
@@ -255,10 +162,6 @@ protected:
     EventManager events;
     OnlineEventLog eventLog;
     EventManager* m_savedEvents = nullptr;
-    NetworkSystemAdapter system;
-    NetworkServices services;
-    NetworkServices* m_savedServices = nullptr;
-    SystemAdapter* m_savedSystem = nullptr;
 };
 
 using M = online::OLS_ModuleManager_LKF;
@@ -266,7 +169,8 @@ using M = online::OLS_ModuleManager_LKF;
 TEST_F(OnlineModules, ServicesRegisterTheModulesInTableOrderAndTheSignInFindsSessions)
 {
     ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
-    // The social network's own session is the mobile SDK tests' matter.
+    // The social network's session is handed over in the mobile SDK tests,
+    // whose fake graph server serves its achievement list.
     ScriptedSdk::facebookSession = false;
     ScriptedSdk::gameCenterSession = true;
     // The game service's session the SDK found, with the game's achievements.
