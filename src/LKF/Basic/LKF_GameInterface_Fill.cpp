@@ -119,6 +119,7 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_3/BezierTree/AI/QD2_ConvertibleBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
@@ -802,9 +803,11 @@ void LKF_GameInterface::fillBezierBranchComponentFactory()
 {
     ClassStaging templates;
     templates.add<QD2_BezierBranchPolylineComponent_Template>();
+    templates.add<QD2_ConvertibleBranchComponent_Template>();
     commit(templates, getFactory(Factory_BezierBranchTemplateFactory), "fillBezierBranchComponentFactory");
     ClassStaging components;
     components.add<QD2_BezierBranchPolylineComponent>();
+    components.add<QD2_ConvertibleBranchComponent>();
     commit(components, getFactory(Factory_BezierBranchFactory), "fillBezierBranchComponentFactory");
 }
 } // namespace ZOR
