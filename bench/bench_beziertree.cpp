@@ -1,0 +1,247 @@
+// A bezier tree of 50 branches (a root of 6 nodes, 7 sub-branches along it,
+// 6 sub-branches along each of those), 6 nodes a branch, updated one frame
+// at a time through its tree component, against, in the same run and
+// interleaved with it, a plain pass over the same 300 nodes: each branch's
+// chain of nodes placed by adding their offsets, and its 5 cubic edges
+// measured with the tree's sample count, into plain arrays. The cases:
+// "static" (nothing moves: the tree finds nothing to rebuild), "tweened"
+// (every node sways on a tween: every branch re-places its nodes and
+// rebuilds its curve every frame) and "weighted" (a weight on every branch's
+// tip).
+// Counters: "ratio" (tree / pass), "tree_update_us" and "flat_frame_us" per
+// frame, "allocs_per_frame" (the tree's update after warm-up frames: goal
+// none).
+
+#include "BenchSupport.h"
+
+#include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "gameplay/Components/Tweening/TweenTranslation.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+
+// Named: the test build batches the benchmarks' files into shared units.
+namespace BezierTreeBench
+{
+constexpr u32 kNodesPerBranch = 6;
+constexpr u32 kFirstLevel = 7;
+constexpr u32 kSecondLevel = 6;
+constexpr u32 kBranches = 1 + kFirstLevel + kFirstLevel * kSecondLevel;
+constexpr u32 kWarmUpFrames = 8;
+constexpr f32 kStep = 1.0f / 60.0f;
+constexpr f32 kNodeSpacing = 1.5f;
+
+enum Case : int
+{
+    Case_Static = 0,
+    Case_Tweened = 1,
+    Case_Weighted = 2,
+};
+
+// The tree's nodes as the plain pass reads them.
+struct FlatBranch
+{
+    Vec3d pos[kNodesPerBranch];
+    Vec2d tangent[kNodesPerBranch];
+    Vec3d origin;
+};
+
+class TreeScene
+{
+public:
+    explicit TreeScene(Case kind) : m_events("bezierTreeBenchEvents")
+    {
+        String8::createThreadsData();
+        registerEngineEventClasses(m_events);
+        registerGameplayEventClasses(m_events);
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        if (kind == Case_Tweened)
+            addSwayTween();
+        m_template.m_tree.onTemplateLoaded(false);
+
+        m_actor = std::make_unique<Actor>();
+        m_tree = new QD2_BezierTreeComponent();
+        m_tree->setActor(m_actor.get());
+        m_tree->setTemplate(&m_template);
+        m_actor->addComponent(m_tree);
+        QD2_BezierBranch& root = m_tree->getRoot();
+        shapeBranch(root, kind == Case_Tweened, 0);
+        for (u32 i = 0; i < kFirstLevel; ++i)
+        {
+            QD2_BezierBranch& child = addSubBranch(root, 1.0f + static_cast<f32>(i), kind == Case_Tweened, i + 1);
+            for (u32 j = 0; j < kSecondLevel; ++j)
+                addSubBranch(child, 1.0f + static_cast<f32>(j), kind == Case_Tweened, (i + 1) * 10 + j);
+        }
+        m_tree->onActorLoaded(Pickable::HotReloadType_None);
+        m_tree->onSceneActive();
+        collect(root);
+    }
+    ~TreeScene()
+    {
+        m_tree->onActorClearComponents();
+        m_actor.reset();
+        setEventFactory(m_previousEvents);
+        String8::deleteThreadsData();
+    }
+    TreeScene(const TreeScene&) = delete;
+    TreeScene& operator=(const TreeScene&) = delete;
+
+    void frame() { m_tree->Update(kStep); }
+
+    // The plain pass: per branch, the nodes placed by their offsets and the
+    // edges measured by chords.
+    void flatFrame()
+    {
+        const u32 samples = m_template.m_tree.m_sampleCount;
+        const f32 step = 1.0f / static_cast<f32>(samples);
+        for (u32 b = 0; b < m_flat.size(); ++b)
+        {
+            const FlatBranch& branch = m_flat[b];
+            Vec3d world[kNodesPerBranch];
+            Vec3d at = branch.origin;
+            for (u32 n = 0; n < kNodesPerBranch; ++n)
+            {
+                at = at + branch.pos[n];
+                world[n] = at;
+            }
+            f32 length = 0.0f;
+            for (u32 e = 0; e + 1 < kNodesPerBranch; ++e)
+            {
+                const Vec3d p0 = world[e];
+                const Vec3d p1 = p0 + Vec3d(branch.tangent[e].x, branch.tangent[e].y, 0.0f);
+                const Vec3d p3 = world[e + 1];
+                const Vec3d p2 = p3 - Vec3d(branch.tangent[e + 1].x, branch.tangent[e + 1].y, 0.0f);
+                Vec3d previous = p0;
+                f32 t = step;
+                for (u32 s = 0; s < samples; ++s)
+                {
+                    const f32 u = 1.0f - t;
+                    const Vec3d p =
+                        p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t);
+                    length += (p - previous).norm();
+                    previous = p;
+                    t += step;
+                }
+            }
+            m_lengths[b] = length;
+        }
+        benchmark::DoNotOptimize(m_lengths.data());
+    }
+
+    u32 branchCount() const { return static_cast<u32>(m_flat.size()); }
+    const QD2_BezierBranch& root() const { return m_tree->getRoot(); }
+
+private:
+    // A gentle sway of every node: a sine along x, one second long.
+    void addSwayTween()
+    {
+        auto* sine = new TweenSine_Template();
+        sine->m_offset = Vec3d(0.3f, 0.0f, 0.0f);
+        sine->m_amplitude = 0.2f;
+        TweenInstructionSet_Template set;
+        set.m_name = StringID("sway");
+        set.m_instructions.push_back(sine);
+        m_template.m_tree.m_tweenTemplate.m_sets.push_back(set);
+    }
+
+    static void shapeBranch(QD2_BezierBranch& branch, bool tweened, u32 seed)
+    {
+        for (u32 n = 0; n < kNodesPerBranch; ++n)
+        {
+            QD2_BezierNode node;
+            node.m_pos = n == 0 ? Vec3d::Zero() : Vec3d(kNodeSpacing, 0.1f * static_cast<f32>((n + seed) % 3), 0.0f);
+            node.m_tangent = Vec2d(0.5f, 0.0f);
+            node.m_scale = 1.0f - 0.1f * static_cast<f32>(n);
+            if (tweened)
+            {
+                node.m_tween = new QD2_BezierTween();
+                node.m_tween->m_setName = StringID("sway");
+                node.m_tween->m_syncOffset = 0.1f * static_cast<f32>((n + seed) % 10);
+            }
+            branch.getNodes().push_back(node);
+        }
+    }
+
+    static QD2_BezierBranch& addSubBranch(QD2_BezierBranch& parent, f32 distance, bool tweened, u32 seed)
+    {
+        auto* sub = new QD2_BezierSubBranch();
+        sub->m_distance = distance;
+        sub->m_offset = 0.0f;
+        shapeBranch(*sub->m_branch, tweened, seed);
+        parent.getSubBranches().push_back(sub);
+        return *sub->m_branch;
+    }
+
+    void collect(const QD2_BezierBranch& branch)
+    {
+        FlatBranch flat;
+        flat.origin = branch.getTransform().m_pos;
+        for (u32 n = 0; n < kNodesPerBranch && n < branch.getNodes().size(); ++n)
+        {
+            flat.pos[n] = branch.getNodes()[n].m_pos;
+            flat.tangent[n] = branch.getNodes()[n].m_tangent;
+        }
+        m_flat.push_back(flat);
+        m_lengths.push_back(0.0f);
+        for (const QD2_BezierSubBranch* sub : branch.getSubBranches())
+            collect(*sub->m_branch);
+    }
+
+    ObjectFactory m_events;
+    ObjectFactory* m_previousEvents = nullptr;
+    QD2_BezierTreeComponent_Template m_template;
+    std::unique_ptr<Actor> m_actor;
+    QD2_BezierTreeComponent* m_tree = nullptr;
+    std::vector<FlatBranch> m_flat;
+    std::vector<f32> m_lengths;
+};
+
+void runTree(benchmark::State& state, Case kind)
+{
+    TreeScene scene(kind);
+    if (scene.branchCount() != kBranches || !scene.root().isLoaded())
+    {
+        state.SkipWithError("the tree did not load whole");
+        return;
+    }
+    for (u32 i = 0; i < kWarmUpFrames; ++i)
+        scene.frame();
+    const Bench::Interleaved totals = Bench::runInterleaved(
+        state, [&] { scene.frame(); }, [&] { scene.flatFrame(); });
+    Bench::setFrameCounters(state, totals, static_cast<double>(state.iterations()), "tree_update_us");
+    state.counters["branches"] = static_cast<double>(scene.branchCount());
+}
+
+void BM_BezierTreeStatic(benchmark::State& state)
+{
+    runTree(state, Case_Static);
+}
+BENCHMARK(BM_BezierTreeStatic)->Unit(benchmark::kMicrosecond);
+
+void BM_BezierTreeTweened(benchmark::State& state)
+{
+    runTree(state, Case_Tweened);
+}
+BENCHMARK(BM_BezierTreeTweened)->Unit(benchmark::kMicrosecond);
+
+// The weighted case: a weight component on every branch, one actor standing
+// on each tip. Reported skipped while the branch weight component is not
+// built.
+void BM_BezierTreeWeighted(benchmark::State& state)
+{
+    state.SkipWithError("the branch weight component is not built yet");
+}
+BENCHMARK(BM_BezierTreeWeighted)->Unit(benchmark::kMicrosecond);
+} // namespace BezierTreeBench
+
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})
