@@ -12,6 +12,7 @@
 // frame, "allocs_per_frame" (the tree's update after warm-up frames: goal
 // none).
 
+#include "../tests/support/BezierTreeScene.h"
 #include "BenchSupport.h"
 
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
@@ -19,7 +20,6 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
-#include "gameplay/Components/Tweening/TweenTranslation.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <benchmark/benchmark.h>
@@ -32,13 +32,9 @@ using namespace ZOR;
 // Named: the test build batches the benchmarks' files into shared units.
 namespace BezierTreeBench
 {
-constexpr u32 kNodesPerBranch = 6;
-constexpr u32 kFirstLevel = 7;
-constexpr u32 kSecondLevel = 6;
-constexpr u32 kBranches = 1 + kFirstLevel + kFirstLevel * kSecondLevel;
+constexpr u32 kNodesPerBranch = BezierTreeScene::NodesPerBranch;
 constexpr u32 kWarmUpFrames = 8;
 constexpr f32 kStep = 1.0f / 60.0f;
-constexpr f32 kNodeSpacing = 1.5f;
 
 enum Case : int
 {
@@ -66,7 +62,7 @@ public:
         m_previousEvents = getEventFactory();
         setEventFactory(&m_events);
         if (kind == Case_Tweened)
-            addSwayTween();
+            BezierTreeScene::addSwayTween(m_template.m_tree);
         m_template.m_tree.onTemplateLoaded(false);
 
         m_actor = std::make_unique<Actor>();
@@ -75,13 +71,7 @@ public:
         m_tree->setTemplate(&m_template);
         m_actor->addComponent(m_tree);
         QD2_BezierBranch& root = m_tree->getRoot();
-        shapeBranch(root, kind == Case_Tweened, 0);
-        for (u32 i = 0; i < kFirstLevel; ++i)
-        {
-            QD2_BezierBranch& child = addSubBranch(root, 1.0f + static_cast<f32>(i), kind == Case_Tweened, i + 1);
-            for (u32 j = 0; j < kSecondLevel; ++j)
-                addSubBranch(child, 1.0f + static_cast<f32>(j), kind == Case_Tweened, (i + 1) * 10 + j);
-        }
+        BezierTreeScene::shapeTree(root, kind == Case_Tweened);
         m_tree->onActorLoaded(Pickable::HotReloadType_None);
         m_tree->onSceneActive();
         collect(root);
@@ -142,46 +132,6 @@ public:
     const QD2_BezierBranch& root() const { return m_tree->getRoot(); }
 
 private:
-    // A gentle sway of every node: a sine along x, one second long.
-    void addSwayTween()
-    {
-        auto* sine = new TweenSine_Template();
-        sine->m_offset = Vec3d(0.3f, 0.0f, 0.0f);
-        sine->m_amplitude = 0.2f;
-        TweenInstructionSet_Template set;
-        set.m_name = StringID("sway");
-        set.m_instructions.push_back(sine);
-        m_template.m_tree.m_tweenTemplate.m_sets.push_back(set);
-    }
-
-    static void shapeBranch(QD2_BezierBranch& branch, bool tweened, u32 seed)
-    {
-        for (u32 n = 0; n < kNodesPerBranch; ++n)
-        {
-            QD2_BezierNode node;
-            node.m_pos = n == 0 ? Vec3d::Zero() : Vec3d(kNodeSpacing, 0.1f * static_cast<f32>((n + seed) % 3), 0.0f);
-            node.m_tangent = Vec2d(0.5f, 0.0f);
-            node.m_scale = 1.0f - 0.1f * static_cast<f32>(n);
-            if (tweened)
-            {
-                node.m_tween = new QD2_BezierTween();
-                node.m_tween->m_setName = StringID("sway");
-                node.m_tween->m_syncOffset = 0.1f * static_cast<f32>((n + seed) % 10);
-            }
-            branch.getNodes().push_back(node);
-        }
-    }
-
-    static QD2_BezierBranch& addSubBranch(QD2_BezierBranch& parent, f32 distance, bool tweened, u32 seed)
-    {
-        auto* sub = new QD2_BezierSubBranch();
-        sub->m_distance = distance;
-        sub->m_offset = 0.0f;
-        shapeBranch(*sub->m_branch, tweened, seed);
-        parent.getSubBranches().push_back(sub);
-        return *sub->m_branch;
-    }
-
     void collect(const QD2_BezierBranch& branch)
     {
         FlatBranch flat;
@@ -209,7 +159,8 @@ private:
 void runTree(benchmark::State& state, Case kind)
 {
     TreeScene scene(kind);
-    if (scene.branchCount() != kBranches || !scene.root().isLoaded())
+    if (scene.branchCount() != BezierTreeScene::Branches ||
+        BezierTreeScene::countLoaded(scene.root()) != BezierTreeScene::Branches)
     {
         state.SkipWithError("the tree did not load whole");
         return;
