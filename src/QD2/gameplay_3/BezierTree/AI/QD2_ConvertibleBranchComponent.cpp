@@ -131,16 +131,17 @@ bool QD2_ConvertibleBranchComponent_Template::onTemplateLoaded(bool)
             if (m_resources != nullptr)
                 manager->registerResourceContainer(m_resources, "");
         }
+        // Without a resource manager nothing of the sprites can load.
         if (m_resources != nullptr && !m_spriteAnimationsResource.isValid())
             m_spriteAnimationsResource =
                 m_resources->addResourceFromFile(Resource::ResourceType_AnimMeshVertex, m_spriteAnimations);
-        if (!m_spriteMaterialLoaded)
+        if (m_resources != nullptr && !m_spriteMaterialLoaded)
         {
             m_spriteMaterial.onLoaded(m_resources);
             m_spriteMaterialLoaded = true;
         }
         AnimManager* anims = AnimManager::getptr();
-        if (anims != nullptr && m_spriteMaterialAmvId == InvalidAmvId)
+        if (m_resources != nullptr && anims != nullptr && m_spriteMaterialAmvId == InvalidAmvId)
             m_spriteMaterialAmvId = anims->getAnimMeshVertexIdFromMaterial(m_spriteMaterial);
     }
     for (SpriteBone& sprite : m_bodySprites)
