@@ -6,13 +6,15 @@
 // measured with the tree's sample count, into plain arrays. The cases:
 // "static" (nothing moves: the tree finds nothing to rebuild), "tweened"
 // (every node sways on a tween: every branch re-places its nodes and
-// rebuilds its curve every frame) and "weighted" (a weight on every branch's
-// tip).
+// rebuilds its curve every frame) and "weighted" (a collision polyline and a
+// weight on every branch, an actor standing on each tip: every branch bends,
+// rebuilds its curve and its polyline every frame).
 // Counters: "ratio" (tree / pass), "tree_update_us" and "flat_frame_us" per
 // frame, "allocs_per_frame" (the tree's update after warm-up frames: goal
 // none).
 
 #include "../tests/support/BezierTreeScene.h"
+#include "../tests/support/EngineObjects.h"
 #include "BenchSupport.h"
 
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
@@ -63,6 +65,8 @@ public:
         setEventFactory(&m_events);
         if (kind == Case_Tweened)
             BezierTreeScene::addSwayTween(m_template.m_tree);
+        if (kind == Case_Weighted)
+            BezierTreeScene::addWeightTemplates(m_template.m_tree);
         m_template.m_tree.onTemplateLoaded(false);
 
         m_actor = std::make_unique<Actor>();
@@ -75,9 +79,12 @@ public:
         m_tree->onActorLoaded(Pickable::HotReloadType_None);
         m_tree->onSceneActive();
         collect(root);
+        if (kind == Case_Weighted)
+            standOnEveryTip();
     }
     ~TreeScene()
     {
+        m_standing.clear();
         m_tree->onActorClearComponents();
         m_actor.reset();
         setEventFactory(m_previousEvents);
@@ -129,9 +136,29 @@ public:
     }
 
     u32 branchCount() const { return static_cast<u32>(m_flat.size()); }
+    u32 standingCount() const { return m_standingOnTips; }
     const QD2_BezierBranch& root() const { return m_tree->getRoot(); }
 
 private:
+    // An actor of weight 0.25 stuck on the last polyline segment of every
+    // branch, once the tree has placed its polylines.
+    void standOnEveryTip()
+    {
+        m_standingTemplate.m_weight = 0.25f;
+        m_tree->Update(kStep);
+        BezierTreeScene::forEachBranch(m_tree->getRoot(),
+                                       [this](QD2_BezierBranch& branch)
+                                       {
+                                           m_standing.push_back(std::make_unique<Actor>());
+                                           Actor* actor = m_standing.back().get();
+                                           auto* stick = new StickToPolylinePhysComponent();
+                                           stick->setActor(actor);
+                                           stick->setTemplate(&m_standingTemplate);
+                                           actor->addComponent(stick);
+                                           m_standingOnTips += BezierTreeScene::standOnTip(branch, *stick) ? 1 : 0;
+                                       });
+    }
+
     void collect(const QD2_BezierBranch& branch)
     {
         FlatBranch flat;
@@ -147,11 +174,15 @@ private:
             collect(*sub->m_branch);
     }
 
+    EngineObjects m_objects{false};
     ObjectFactory m_events;
     ObjectFactory* m_previousEvents = nullptr;
     QD2_BezierTreeComponent_Template m_template;
     std::unique_ptr<Actor> m_actor;
     QD2_BezierTreeComponent* m_tree = nullptr;
+    StickToPolylinePhysComponent_Template m_standingTemplate;
+    std::vector<std::unique_ptr<Actor>> m_standing;
+    u32 m_standingOnTips = 0;
     std::vector<FlatBranch> m_flat;
     std::vector<f32> m_lengths;
 };
@@ -163,6 +194,11 @@ void runTree(benchmark::State& state, Case kind)
         BezierTreeScene::countLoaded(scene.root()) != BezierTreeScene::Branches)
     {
         state.SkipWithError("the tree did not load whole");
+        return;
+    }
+    if (kind == Case_Weighted && scene.standingCount() != BezierTreeScene::Branches)
+    {
+        state.SkipWithError("an actor could not stand on every tip");
         return;
     }
     for (u32 i = 0; i < kWarmUpFrames; ++i)
@@ -185,12 +221,11 @@ void BM_BezierTreeTweened(benchmark::State& state)
 }
 BENCHMARK(BM_BezierTreeTweened)->Unit(benchmark::kMicrosecond);
 
-// The weighted case: a weight component on every branch, one actor standing
-// on each tip. Reported skipped while the branch weight component is not
-// built.
+// The weighted case: a polyline and a weight on every branch, an actor
+// standing on each tip.
 void BM_BezierTreeWeighted(benchmark::State& state)
 {
-    state.SkipWithError("the branch weight component is not built yet");
+    runTree(state, Case_Weighted);
 }
 BENCHMARK(BM_BezierTreeWeighted)->Unit(benchmark::kMicrosecond);
 } // namespace BezierTreeBench

@@ -2,10 +2,14 @@
 
 // The bezier tree of the benchmark and of the tests that check it: 50
 // branches (a root of 6 nodes, 7 sub-branches along it, 6 sub-branches along
-// each of those), 6 nodes a branch, still or with every node swaying on a
-// tween of the tree template.
+// each of those), 6 nodes a branch, still, with every node swaying on a
+// tween of the tree template, or weighted: every branch with a collision
+// polyline and a weight, and an actor standing on each branch's tip.
 
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchWeightComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Tweening/TweenTranslation.h"
 
 namespace ZOR::BezierTreeScene
@@ -67,6 +71,39 @@ inline void shapeTree(QD2_BezierBranch& root, bool tweened)
         for (u32 j = 0; j < SecondLevel; ++j)
             addSubBranch(child, 1.0f + static_cast<f32>(j), tweened, (i + 1) * 10 + j);
     }
+}
+
+// Every branch of the tree gets a collision polyline along its curve (one
+// segment per node spacing) and a weight.
+inline void addWeightTemplates(QD2_BezierTree_Template& tree)
+{
+    auto* polyline = new QD2_BezierBranchPolylineComponent_Template();
+    // A little under the spacing: five segments whatever the last digit of
+    // the measured length.
+    polyline->m_segmentLength = NodeSpacing * 0.99f;
+    polyline->m_updateInJob = false;
+    polyline->onTemplateLoaded(false);
+    tree.m_componentTemplates.push_back(polyline);
+    tree.m_componentTemplates.push_back(new QD2_BezierBranchWeightComponent_Template());
+}
+
+template <typename F>
+void forEachBranch(QD2_BezierBranch& branch, F&& f)
+{
+    f(branch);
+    for (QD2_BezierSubBranch* sub : branch.getSubBranches())
+        forEachBranch(*sub->m_branch, f);
+}
+
+// Sticks the actor's stick component on the last segment of the branch's
+// polyline (the one ending at the tip); false without a polyline.
+inline bool standOnTip(QD2_BezierBranch& branch, StickToPolylinePhysComponent& stick)
+{
+    auto* polyline = branch.getComponent<QD2_BezierBranchPolylineComponent>();
+    if (polyline == nullptr || !polyline->hasPolyline() || polyline->getSegmentCount() == 0)
+        return false;
+    stick.forceStickOnEdge(&polyline->getPolyline().getPolyline(), polyline->getSegmentCount() - 1);
+    return stick.isSticked();
 }
 
 // The number of loaded branches of the tree.

@@ -1,6 +1,8 @@
 // The benchmark's bezier tree of 50 branches on its actor: it loads whole,
-// a still tree rebuilds nothing in a frame, a swaying one rebuilds every
-// branch's curve, and once loaded neither allocates in its update.
+// a still tree rebuilds nothing in a frame, a swaying one and a weighted one
+// (an actor standing on every tip) rebuild every branch's curve, the
+// weighted one bent at every branch's first node, and once loaded none
+// allocates in its update.
 
 #include "ItemWorld.h"
 
@@ -46,12 +48,23 @@ bool noneHas(const QD2_BezierBranch& branch, u16 flag)
 
 TEST_F(BezierTreeOf50Branches, UpdatesRebuildOnlyWhatMovesAndAllocateNothing)
 {
-    for (bool tweened : {false, true})
+    enum Kind
     {
-        SCOPED_TRACE(tweened ? "tweened" : "still");
+        Still,
+        Tweened,
+        Weighted
+    };
+    StickToPolylinePhysComponent_Template standing;
+    standing.m_weight = 0.25f;
+    for (Kind kind : {Still, Tweened, Weighted})
+    {
+        SCOPED_TRACE(kind);
+        const bool tweened = kind == Tweened;
         QD2_BezierTreeComponent_Template tpl;
         if (tweened)
             BezierTreeScene::addSwayTween(tpl.m_tree);
+        if (kind == Weighted)
+            BezierTreeScene::addWeightTemplates(tpl.m_tree);
         ASSERT_TRUE(tpl.m_tree.onTemplateLoaded(false));
         auto* tree = add<QD2_BezierTreeComponent>(addActor(0.0f, 0.0f), &tpl);
         BezierTreeScene::shapeTree(tree->getRoot(), tweened);
@@ -59,6 +72,19 @@ TEST_F(BezierTreeOf50Branches, UpdatesRebuildOnlyWhatMovesAndAllocateNothing)
         tree->onSceneActive();
         const QD2_BezierBranch& root = tree->getRoot();
         ASSERT_EQ(BezierTreeScene::countLoaded(root), BezierTreeScene::Branches);
+        tree->Update(1.0f / 60.0f);
+        if (kind == Weighted)
+        {
+            u32 standingOnTips = 0;
+            BezierTreeScene::forEachBranch(tree->getRoot(),
+                                           [&](QD2_BezierBranch& branch)
+                                           {
+                                               auto* stick =
+                                                   add<StickToPolylinePhysComponent>(addActor(0.0f, 0.0f), &standing);
+                                               standingOnTips += BezierTreeScene::standOnTip(branch, *stick) ? 1 : 0;
+                                           });
+            ASSERT_EQ(standingOnTips, BezierTreeScene::Branches);
+        }
         // The tip of the root: five spacings along x.
         EXPECT_NEAR(root.getNodes()[5].m_worldPos.x, 5.0f * BezierTreeScene::NodeSpacing, 1e-3f);
         for (u32 i = 0; i < 4; ++i)
@@ -73,12 +99,19 @@ TEST_F(BezierTreeOf50Branches, UpdatesRebuildOnlyWhatMovesAndAllocateNothing)
                 tree->Update(1.0f / 60.0f);
                 allocations += count.count();
             }
-            if (tweened)
+            if (kind != Still)
                 EXPECT_TRUE(allHave(root, QD2_BezierBranch::Flag_CurveDirty)) << i;
             else
                 EXPECT_TRUE(noneHas(root, QD2_BezierBranch::Flag_CurveDirty)) << i;
         }
         EXPECT_EQ(allocations, 0u);
+        if (kind == Weighted)
+        {
+            u32 bent = 0;
+            BezierTreeScene::forEachBranch(tree->getRoot(), [&](QD2_BezierBranch& branch)
+                                           { bent += branch.getNodes()[0].m_angle < -0.001f ? 1 : 0; });
+            EXPECT_EQ(bent, BezierTreeScene::Branches);
+        }
         tree->onActorClearComponents();
     }
 }
