@@ -415,6 +415,16 @@ TEST_F(ConvertibleBranch, TriggersStartTheConversionAfterTheirDelayAndATrailDela
         {
             branch().update(dt);
             ++updates;
+            // From the root, 2.5 along with a trail of 1: the converted look
+            // from the root to 1.5 (of 4), the other beyond it.
+            if (!k.fromTip && updates == 10)
+            {
+                EXPECT_NEAR(c->getPassRange(Convertible::Pass_Converted).m_visibleStart, 0.0f, Eps);
+                EXPECT_NEAR(c->getPassRange(Convertible::Pass_Converted).m_visibleEnd, 0.375f, Eps);
+                EXPECT_NEAR(c->getPassRange(Convertible::Pass_Unconverted).m_visibleStart, 0.375f, Eps);
+                EXPECT_NEAR(c->getPassRange(Convertible::Pass_Unconverted).m_visibleEnd, 1.0f, Eps);
+                EXPECT_NEAR(c->getPassRange(Convertible::Pass_Unconverted).m_fadeInEnd, 1.5f, Eps);
+            }
         }
         // (4 + trail) / 2 seconds of travel.
         EXPECT_NEAR(static_cast<f32>(updates) * dt, (4.0f + k.trail) / 2.0f, dt);
