@@ -27,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ZOR
@@ -572,67 +574,136 @@ TEST_F(ConvertibleSprites, AnimationsMissingFromTheFileAreNeverDrawn)
     EXPECT_TRUE(c->getVisibleRuntimes().empty());
 }
 
-// ---- cooked fields
+// ---- cooked fields, written by hand (big-endian, field by field)
 
-TEST_F(ConvertibleBranch, CookedFieldsReadBackAsWritten)
+struct ConvertibleBytes
 {
-    // The per-branch data by hand: the archive's version, then the seed.
-    const std::vector<u8> bytes = {0, 0, 0, 1, 0xDE, 0xAD, 0xBE, 0xEF};
-    Convertible component;
+    std::vector<u8> bytes;
+    ConvertibleBytes() { u(1); } // the archive's version
+    ConvertibleBytes& u(u32 v)
     {
-        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-        CSerializerObjectBinary reader(&archive, false);
-        component.Serialize(&reader, ESerialize_Data_Load);
-        EXPECT_FALSE(reader.hasFailed());
-        EXPECT_EQ(reader.getBytesLeft(), 0u);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<u8>(v >> shift));
+        return *this;
     }
-    EXPECT_EQ(component.getSeed(), 0xDEADBEEFu);
+    ConvertibleBytes& f(f32 v)
+    {
+        u32 raw = 0;
+        std::memcpy(&raw, &v, sizeof(raw));
+        return u(raw);
+    }
+    ConvertibleBytes& id(const char* name) { return u(StringID(name).getId()); }
+    ConvertibleBytes& text(const char* t)
+    {
+        u(static_cast<u32>(std::strlen(t)));
+        bytes.insert(bytes.end(), t, t + std::strlen(t));
+        return *this;
+    }
+    // Folder, file name, the whole path's id, flags; an empty path has no id.
+    ConvertibleBytes& path(const char* folder, const char* file)
+    {
+        const std::string whole = std::string(folder) + file;
+        return text(folder).text(file).u(whole.empty() ? 0xFFFFFFFFu : Path(whole.c_str()).getStringID().getId()).u(0);
+    }
+    ConvertibleBytes& append(const std::vector<u8>& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+};
 
-    ConvertibleTemplate source;
-    source.m_width = 2.0f;
-    source.m_anchorAtTip = false;
-    source.m_patternLength = 3.0f;
-    ConvertibleTemplate::SpriteBone bone = sprite("leaf", 0.25f, -0.5f);
-    bone.m_reservedPoint = Vec2d(7.0f, 8.0f);
-    bone.m_zOffset = 0.125f;
-    source.m_bodySprites.push_back(bone);
-    source.m_tipSprites.push_back(sprite("bud", 0.75f));
-    source.m_spriteAnimations = Path("amv/leaves.asc");
-    source.m_convertedGameMaterial = Path("materials/moss.gmt");
-    source.m_elements.push_back(element("leaf", 0.5f));
-    source.m_elements[0].m_convertFx = StringID("sparkle");
-    source.m_triggerDelay = 2.0f;
-    source.m_reservedFlagB = true;
+template <typename T>
+std::vector<u8> saveCooked(T& object)
+{
     ArchiveMemory archive;
-    {
-        CSerializerObjectBinary writer(&archive, false);
-        source.Serialize(&writer, ESerialize_Data_Save);
-        ASSERT_FALSE(writer.hasFailed());
-    }
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, ESerialize_Data_Save);
+    EXPECT_FALSE(serializer.hasFailed());
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+template <typename T>
+bool loadCooked(T& object, const std::vector<u8>& bytes)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    object.Serialize(&serializer, ESerialize_Data_Load);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
+{
+    // The per-branch data: the seed.
+    ConvertibleBytes seed;
+    seed.u(0xDEADBEEFu);
+    Convertible component;
+    ASSERT_TRUE(loadCooked(component, seed.bytes));
+    EXPECT_EQ(component.getSeed(), 0xDEADBEEFu);
+    EXPECT_EQ(saveCooked(component), seed.bytes);
+
+    // The template. The sprite material is a group of its own class, taken
+    // as its writer makes it (without the archive's version).
+    GFXMaterialSerializable material;
+    std::vector<u8> materialBytes = saveCooked(material);
+    materialBytes.erase(materialBytes.begin(), materialBytes.begin() + 4);
+    ConvertibleBytes b;
+    b.f(2.0f).u(0).f(3.0f);
+    // One body sprite: name, position, reserved point, axis start and end,
+    // depth; no tip sprite after a tip length of 1.
+    b.u(1).id("leaf").f(0.25f).f(-0.5f).f(7.0f).f(8.0f).f(0.0f).f(0.0f).f(0.0f).f(2.0f).f(0.125f);
+    b.f(1.0f).u(0);
+    b.path("amv/", "leaves.asc").append(materialBytes);
+    b.f(0.5f).f(1.5f).u(0).f(4.0f).path("", "").f(1.0f).f(0.25f);
+    // One element: names, flip, waitForFront, delays, probability, effect.
+    b.u(1).id("leaf").id("idle").id("grow").id("done").u(1).u(0).f(0.1f).f(0.2f).f(0.5f).id("sparkle");
+    b.f(2.0f).f(0.75f).u(1).u(0);
+
     ConvertibleTemplate read;
-    {
-        ArchiveMemory in(archive.getData(), static_cast<i32>(archive.getLength()));
-        CSerializerObjectBinary reader(&in, false);
-        read.Serialize(&reader, ESerialize_Data_Load);
-        ASSERT_FALSE(reader.hasFailed());
-        EXPECT_EQ(reader.getBytesLeft(), 0u);
-    }
+    ASSERT_TRUE(loadCooked(read, b.bytes));
     EXPECT_EQ(read.m_width, 2.0f);
     EXPECT_FALSE(read.m_anchorAtTip);
     EXPECT_EQ(read.m_patternLength, 3.0f);
     ASSERT_EQ(read.m_bodySprites.size(), 1u);
-    EXPECT_EQ(read.m_bodySprites[0].m_name, StringID("leaf"));
-    EXPECT_EQ(read.m_bodySprites[0].m_position, Vec2d(0.25f, -0.5f));
-    EXPECT_EQ(read.m_bodySprites[0].m_reservedPoint, Vec2d(7.0f, 8.0f));
-    EXPECT_EQ(read.m_bodySprites[0].m_zOffset, 0.125f);
-    ASSERT_EQ(read.m_tipSprites.size(), 1u);
-    EXPECT_EQ(read.m_spriteAnimations, source.m_spriteAnimations);
-    EXPECT_EQ(read.m_convertedGameMaterial, source.m_convertedGameMaterial);
+    const ConvertibleTemplate::SpriteBone& bone = read.m_bodySprites[0];
+    EXPECT_EQ(bone.m_name, StringID("leaf"));
+    EXPECT_EQ(bone.m_position, Vec2d(0.25f, -0.5f));
+    EXPECT_EQ(bone.m_reservedPoint, Vec2d(7.0f, 8.0f));
+    EXPECT_EQ(bone.m_axisEnd, Vec2d(0.0f, 2.0f));
+    EXPECT_EQ(bone.m_zOffset, 0.125f);
+    EXPECT_EQ(read.m_tipLength, 1.0f);
+    EXPECT_TRUE(read.m_tipSprites.empty());
+    EXPECT_EQ(read.m_spriteAnimations, Path("amv/leaves.asc"));
+    EXPECT_EQ(read.m_zOffset, 0.5f);
+    EXPECT_EQ(read.m_spriteScale, 1.5f);
+    EXPECT_FALSE(read.m_fromTip);
+    EXPECT_EQ(read.m_convertSpeed, 4.0f);
+    EXPECT_TRUE(read.m_convertedGameMaterial.isEmpty());
+    EXPECT_EQ(read.m_trailLength, 1.0f);
+    EXPECT_EQ(read.m_blendLength, 0.25f);
     ASSERT_EQ(read.m_elements.size(), 1u);
-    EXPECT_EQ(read.m_elements[0].m_probability, 0.5f);
-    EXPECT_EQ(read.m_elements[0].m_convertFx, StringID("sparkle"));
+    const ConvertibleTemplate::ConvertibleElement_Template& e = read.m_elements[0];
+    EXPECT_EQ(e.m_convertedAnim, StringID("done"));
+    EXPECT_TRUE(e.m_flip);
+    EXPECT_FALSE(e.m_waitForFront);
+    EXPECT_EQ(e.m_maxDelay, 0.2f);
+    EXPECT_EQ(e.m_probability, 0.5f);
+    EXPECT_EQ(e.m_convertFx, StringID("sparkle"));
     EXPECT_EQ(read.m_triggerDelay, 2.0f);
-    EXPECT_TRUE(read.m_reservedFlagB);
+    EXPECT_EQ(read.m_reservedValue, 0.75f);
+    EXPECT_TRUE(read.m_reservedFlagA);
+    EXPECT_FALSE(read.m_reservedFlagB);
+    // The axis gives the bone its length and turn at load.
+    read.m_bodySprites[0].onTemplateLoaded();
+    EXPECT_EQ(read.m_bodySprites[0].m_length, 2.0f);
+    EXPECT_NEAR(read.m_bodySprites[0].m_angle, 0.0f, 1e-6f);
+
+    EXPECT_EQ(saveCooked(read), b.bytes);
+    // Cut short anywhere: refused.
+    for (size_t cut = 4; cut < b.bytes.size(); cut += 4)
+    {
+        ConvertibleTemplate truncated;
+        EXPECT_FALSE(loadCooked(truncated, std::vector<u8>(b.bytes.begin(), b.bytes.begin() + cut))) << cut;
+    }
 }
 } // namespace ConvertibleBranchTest
 } // namespace ZOR
