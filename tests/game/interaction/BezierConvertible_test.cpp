@@ -10,6 +10,7 @@
 
 #include "../../engine/components/AnimMeshVertexTestSupport.h"
 #include "AllocationCounter.h"
+#include "FxPlayRecorder.h"
 #include "LogLineCapture.h"
 
 #include "QD2/gameplay_3/BezierTree/AI/QD2_ConvertibleBranchComponent.h"
@@ -21,6 +22,7 @@
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -126,7 +128,8 @@ protected:
             line->setMode(QD2_BezierBranchPolylineComponent::Polyline_Left);
             branch->getComponents().push_back(line);
         }
-        branch->setActor(addActor(0.0f, 0.0f));
+        branch->setActor(m_nextActor != nullptr ? m_nextActor : addActor(0.0f, 0.0f));
+        m_nextActor = nullptr;
         branch->setTemplate(&tree);
         branch->setTransform(Transform3d::Identity());
         EXPECT_TRUE(branch->onLoaded());
@@ -148,6 +151,8 @@ protected:
 
     std::vector<std::unique_ptr<QD2_BezierTree_Template>> m_trees;
     std::vector<std::unique_ptr<QD2_BezierBranch>> m_branches;
+    // The actor the next loaded branch goes on (a new one when null).
+    Actor* m_nextActor = nullptr;
 };
 
 TEST_F(ConvertibleBranch, SpritesAreLaidByPatternRepeatsFromTheTipOrTheRoot)
@@ -552,6 +557,31 @@ TEST_F(ConvertibleSprites, ASpriteOutOfViewConvertsWithoutItsEffectAndADelayWait
     v->getCamera()->setViewFrustum(FrustumDesc());
     branch().update(0.125f);
     EXPECT_EQ(c->getVisibleRuntimes().size(), 4u);
+}
+
+TEST_F(ConvertibleSprites, TheEffectsQueuedInTheJobPlayOnTheTreesEffectControllerAfterIt)
+{
+    FxPlayRecorder audio;
+    FXControllerComponent_Template fxTemplate;
+    FxPlayRecorder::addControls(fxTemplate, {StringID("sparkle")});
+    m_nextActor = addActor(0.0f, 0.0f);
+    auto* fx = add<FXControllerComponent>(m_nextActor, &fxTemplate);
+    audio.addSoundComponent(*m_nextActor, {StringID("sparkle")});
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    Convertible* c = animated(false, 0.0f);
+    ASSERT_EQ(c->getFxController(), fx);
+    view(true);
+    EventTrigger trigger;
+    branch().getActor()->onEvent(&trigger);
+    u32 queued = 0;
+    for (u32 i = 0; i < 6; ++i)
+    {
+        branch().update(0.125f);
+        queued += c->getFxToPlay().size();
+    }
+    EXPECT_EQ(queued, 4u);
+    EXPECT_EQ(FxPlayRecorder::playing(*fx), std::vector<StringID>(4, StringID("sparkle")));
+    fx->onStartDestroy(false);
 }
 
 TEST_F(ConvertibleSprites, AnimationsMissingFromTheFileAreNeverDrawn)
