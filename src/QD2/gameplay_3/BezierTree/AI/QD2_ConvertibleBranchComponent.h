@@ -23,7 +23,10 @@
 // repeats, one edge per branch edge; the sprites are placed by pattern
 // repeat, anchored at the tip (or the root), with a tip stretch of its own.
 // A pattern length that is not above 0 counts as 1 (a warning at template
-// load), and one branch takes at most MaxPatternRepeats repeats of a list.
+// load), and one branch takes at most MaxPatternRepeats repeats of a list;
+// a tip length that is not above 0 means no tip stretch. An animation index
+// the file's name table gives beyond its animations counts as missing (such
+// a sprite is never listed as visible).
 //
 // Seeds: a cooked seed of 0 takes the next value of the shared Seeder, so
 // that each instance differs (and every run, the shared Seeder being seeded
@@ -33,7 +36,8 @@
 // placement on the branch in its present shape, their animation and
 // visibility, the polyline's material, and the stretches the two texture
 // looks are drawn over (kept in getPassRange until a branch renderer draws
-// them); the effects are played in postJobUpdate.
+// them); the effects are played in postJobUpdate. A sprite kind without a
+// valid effect name queues none.
 
 namespace ZOR
 {
