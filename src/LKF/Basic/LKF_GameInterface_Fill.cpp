@@ -119,7 +119,12 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_3/BezierTree/AI/QD2_ConvertibleBranchComponent.h"
+#include "QD2/gameplay_3/BezierTree/AI/QD2_HeadBranchComponent.h"
+#include "QD2/gameplay_3/BezierTree/AI/QD2_SliderHeadBranchComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchGrowComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchWeightComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
@@ -801,10 +806,20 @@ void LKF_GameInterface::fillTemplateDataBaseFactory()
 void LKF_GameInterface::fillBezierBranchComponentFactory()
 {
     ClassStaging templates;
+    templates.add<QD2_BezierBranchGrowComponent_Template>();
     templates.add<QD2_BezierBranchPolylineComponent_Template>();
+    templates.add<QD2_BezierBranchWeightComponent_Template>();
+    templates.add<QD2_ConvertibleBranchComponent_Template>();
+    templates.add<QD2_HeadBranchComponent_Template>();
+    templates.add<QD2_SliderHeadBranchComponent_Template>();
     commit(templates, getFactory(Factory_BezierBranchTemplateFactory), "fillBezierBranchComponentFactory");
     ClassStaging components;
+    components.add<QD2_BezierBranchGrowComponent>();
     components.add<QD2_BezierBranchPolylineComponent>();
+    components.add<QD2_BezierBranchWeightComponent>();
+    components.add<QD2_ConvertibleBranchComponent>();
+    components.add<QD2_HeadBranchComponent>();
+    components.add<QD2_SliderHeadBranchComponent>();
     commit(components, getFactory(Factory_BezierBranchFactory), "fillBezierBranchComponentFactory");
 }
 } // namespace ZOR

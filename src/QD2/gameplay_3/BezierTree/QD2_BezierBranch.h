@@ -274,6 +274,8 @@ public:
     void setFlag(u16 flag) { m_flags = static_cast<u16>(m_flags | flag); }
     bool isLoaded() const { return m_loaded; }
     f32 getLengthCursor() const { return m_lengthCursor; }
+    // A cursor jump that is not a change for the input (forced growth).
+    void setPreviousLengthCursor(f32 value) { m_previousLengthCursor = value; }
     f32 getInvRestLength() const { return m_invRestLength; }
     f32 getInvLength() const { return m_invLength; }
     const BezierCurve4<Vec3d>& getRestCurve() const { return m_restCurve; }
@@ -289,6 +291,9 @@ public:
     const StringID& getInputId() const { return m_inputId; }
     const ActorRef& getHead() const { return m_head; }
     bool isHeadLocked() const { return m_headLocked; }
+    // The head is gone (destroyed with its spawner); the lock is released.
+    void clearHead() { m_head = ActorRef(); }
+    void unlockHead() { m_headLocked = false; }
 
     // The factories the cooked component data and templates are made from
     // (the game's "bezierBranchFactory" and "bezierBranchTemplateFactory").
