@@ -274,6 +274,7 @@ public:
     void setFlag(u16 flag) { m_flags = static_cast<u16>(m_flags | flag); }
     bool isLoaded() const { return m_loaded; }
     f32 getLengthCursor() const { return m_lengthCursor; }
+    f32 getPreviousLengthCursor() const { return m_previousLengthCursor; }
     f32 getInvRestLength() const { return m_invRestLength; }
     f32 getInvLength() const { return m_invLength; }
     const BezierCurve4<Vec3d>& getRestCurve() const { return m_restCurve; }
