@@ -119,8 +119,13 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletLauncherComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchAmvComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchBoneComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchFxComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_FlexMeshBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
+#include "QD2/gameplay_3/BezierTree/Renderers/QD2_MultipassBranchRendererComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
@@ -802,9 +807,19 @@ void LKF_GameInterface::fillBezierBranchComponentFactory()
 {
     ClassStaging templates;
     templates.add<QD2_BezierBranchPolylineComponent_Template>();
+    templates.add<QD2_BezierBranchAmvComponent_Template>();
+    templates.add<QD2_FlexMeshBranchComponent_Template>();
+    templates.add<QD2_BezierBranchBoneComponent_Template>();
+    templates.add<QD2_BezierBranchFxComponent_Template>();
+    templates.add<QD2_MultipassBranchRendererComponent_Template>();
     commit(templates, getFactory(Factory_BezierBranchTemplateFactory), "fillBezierBranchComponentFactory");
     ClassStaging components;
     components.add<QD2_BezierBranchPolylineComponent>();
+    components.add<QD2_BezierBranchAmvComponent>();
+    components.add<QD2_FlexMeshBranchComponent>();
+    components.add<QD2_BezierBranchBoneComponent>();
+    components.add<QD2_BezierBranchFxComponent>();
+    components.add<QD2_MultipassBranchRendererComponent>();
     commit(components, getFactory(Factory_BezierBranchFactory), "fillBezierBranchComponentFactory");
 }
 } // namespace ZOR
