@@ -20,6 +20,7 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/singleton/Singletons.h"
@@ -320,6 +321,8 @@ protected:
     {
         BezierBranchPartsTest::SetUp();
         m_recorder = std::make_unique<FxPlayRecorder>();
+        m_bankTemplate.m_inputList.push_back(InputDesc(StringID("size"), InputType_Float));
+        m_bankTemplate.m_inputList.push_back(InputDesc(StringID("speed"), InputType_Float));
         FxPlayRecorder::addControls(m_fxTemplate,
                                     {StringID("start"), StringID("move"), StringID("stop"), StringID("grown")});
     }
@@ -351,6 +354,8 @@ protected:
         sounds.onTemplateLoaded(false);
         m_sound = add<SoundComponent>(actor, &sounds);
         m_sound->onActorLoaded(Pickable::HotReloadType_None);
+        m_bank = add<FxBankComponent>(actor, &m_bankTemplate);
+        m_bank->onActorLoaded(Pickable::HotReloadType_None);
         if (withController)
         {
             m_fx = add<FXControllerComponent>(actor, &m_fxTemplate);
@@ -387,6 +392,9 @@ protected:
     std::vector<std::unique_ptr<SoundComponent_Template>> m_sounds;
     SoundComponent* m_sound = nullptr;
     FXControllerComponent* m_fx = nullptr;
+    // An effect bank with the input "speed" after another.
+    FxBankComponent_Template m_bankTemplate;
+    FxBankComponent* m_bank = nullptr;
 };
 
 TEST_F(BezierBranchFxTest, MovingStartsTheStartAndMoveEffectsAndStoppingPlaysTheStopEffect)
@@ -422,7 +430,7 @@ TEST_F(BezierBranchFxTest, TheGrownEffectRunsWhileTheBranchIsGrownAtAll)
     EXPECT_EQ(playing(), names({"start", "move"}));
 }
 
-TEST_F(BezierBranchFxTest, SpeedIsSignedGoesToTheSoundInputAndIsZeroForAStepOfZero)
+TEST_F(BezierBranchFxTest, SpeedIsSignedGoesToTheSoundAndBankInputsAndIsZeroForAStepOfZero)
 {
     QD2_BezierBranchFxComponent* fx = loadFx(false);
     ASSERT_NE(fx->getSoundInputIndex(), QD2_BezierBranchFxComponent::InvalidHandle);
@@ -439,6 +447,10 @@ TEST_F(BezierBranchFxTest, SpeedIsSignedGoesToTheSoundInputAndIsZeroForAStepOfZe
         EXPECT_TRUE(std::isfinite(fx->getSpeed()));
         fx->updateSoundInput();
         EXPECT_NEAR(m_sound->getInputValues()[fx->getSoundInputIndex()].getValueF32(), c.speed, Eps);
+        ASSERT_EQ(m_bank->getInputUpdater(), fx);
+        fx->updateFxInput();
+        EXPECT_NEAR(m_bank->getInputValue(StringID("speed")), c.speed, Eps);
+        EXPECT_EQ(m_bank->getInputValue(StringID("size")), 0.0f);
     }
 }
 
@@ -462,7 +474,8 @@ TEST_F(BezierBranchFxTest, DestroyedEffectsNoLongerFeedTheSoundComponent)
     step(0.5f);
     m_branch->onDestroy();
     m_branch.reset();
-    // Its update asks its input provider first: none is left.
+    // Their updates ask their input provider first: none is left.
+    EXPECT_EQ(m_bank->getInputUpdater(), nullptr);
     m_sound->Update(0.1f);
 }
 
