@@ -122,10 +122,15 @@
 #include "QD2/gameplay_3/BezierTree/AI/QD2_ConvertibleBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/AI/QD2_HeadBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/AI/QD2_SliderHeadBranchComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchAmvComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchBoneComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchFxComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchGrowComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchWeightComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_FlexMeshBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
+#include "QD2/gameplay_3/BezierTree/Renderers/QD2_MultipassBranchRendererComponent.h"
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
@@ -808,7 +813,12 @@ void LKF_GameInterface::fillBezierBranchComponentFactory()
     ClassStaging templates;
     templates.add<QD2_BezierBranchGrowComponent_Template>();
     templates.add<QD2_BezierBranchPolylineComponent_Template>();
+    templates.add<QD2_BezierBranchAmvComponent_Template>();
+    templates.add<QD2_FlexMeshBranchComponent_Template>();
+    templates.add<QD2_BezierBranchBoneComponent_Template>();
+    templates.add<QD2_BezierBranchFxComponent_Template>();
     templates.add<QD2_BezierBranchWeightComponent_Template>();
+    templates.add<QD2_MultipassBranchRendererComponent_Template>();
     templates.add<QD2_ConvertibleBranchComponent_Template>();
     templates.add<QD2_HeadBranchComponent_Template>();
     templates.add<QD2_SliderHeadBranchComponent_Template>();
@@ -816,7 +826,12 @@ void LKF_GameInterface::fillBezierBranchComponentFactory()
     ClassStaging components;
     components.add<QD2_BezierBranchGrowComponent>();
     components.add<QD2_BezierBranchPolylineComponent>();
+    components.add<QD2_BezierBranchAmvComponent>();
+    components.add<QD2_FlexMeshBranchComponent>();
+    components.add<QD2_BezierBranchBoneComponent>();
+    components.add<QD2_BezierBranchFxComponent>();
     components.add<QD2_BezierBranchWeightComponent>();
+    components.add<QD2_MultipassBranchRendererComponent>();
     components.add<QD2_ConvertibleBranchComponent>();
     components.add<QD2_HeadBranchComponent>();
     components.add<QD2_SliderHeadBranchComponent>();

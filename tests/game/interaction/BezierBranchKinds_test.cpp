@@ -1,14 +1,21 @@
 // The cooked layouts of the growth, weight, head and slider kinds: written
 // by hand (big-endian, field by field), read into the fields, written back
-// to the same bytes; cut short, refused.
+// to the same bytes; cut short, refused. The game's factories read a
+// branch's per-branch data and a tree's templates of these kinds by class.
 
+#include "LKF/Basic/LKF_GameInterface.h"
+#include "LKF/gameplayEntryPoint.h"
 #include "QD2/gameplay_3/BezierTree/AI/QD2_HeadBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/AI/QD2_SliderHeadBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchGrowComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchWeightComponent.h"
+#include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "QD2/gameplay_3/BezierTree/QD2_BezierTreeComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/GameInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +44,8 @@ struct KindBytes
     }
 };
 
-std::vector<u8> saveKind(IRTTIObject& object)
+template <typename T>
+std::vector<u8> saveKind(T& object)
 {
     ArchiveMemory archive;
     CSerializerObjectBinary serializer(&archive, false);
@@ -46,7 +54,8 @@ std::vector<u8> saveKind(IRTTIObject& object)
     return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
 }
 
-bool loadKind(IRTTIObject& object, const std::vector<u8>& bytes)
+template <typename T>
+bool loadKind(T& object, const std::vector<u8>& bytes)
 {
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
     CSerializerObjectBinary serializer(&archive, false);
@@ -143,6 +152,53 @@ TEST(BezierBranchKinds, SliderTemplateReadsFieldByFieldAndTheHeadTemplateRoundTr
     EXPECT_EQ(offset, (std::vector<u8>{0xBF, 0x00, 0x00, 0x00}));
     QD2_HeadBranchComponent_Template truncated;
     EXPECT_FALSE(loadKind(truncated, std::vector<u8>(bytes.begin(), bytes.end() - 2)));
+    String8::deleteThreadsData();
+}
+TEST(BezierBranchKinds, TheGamesFactoriesReadTheKindsByClass)
+{
+    gameplay::installLKFGameInterface();
+    auto* game = static_cast<LKF_GameInterface*>(gameplay::createGameInterface());
+    ASSERT_NE(game, nullptr);
+    game->initFactories();
+    {
+        // A branch's per-branch data.
+        QD2_BezierBranch source;
+        source.getNodes().resize(2);
+        auto* grow = new QD2_BezierBranchGrowComponent();
+        grow->m_initialValue = 0.5f;
+        source.getComponents().push_back(new QD2_SliderHeadBranchComponent());
+        source.getComponents().push_back(grow);
+        source.getComponents().push_back(new QD2_BezierBranchWeightComponent());
+        source.getComponents().push_back(new QD2_HeadBranchComponent());
+        QD2_BezierBranch read;
+        ASSERT_TRUE(loadKind(read, saveKind(source)));
+        const u32 classes[] = {
+            QD2_SliderHeadBranchComponent::GetClassCRCStatic(), QD2_BezierBranchGrowComponent::GetClassCRCStatic(),
+            QD2_BezierBranchWeightComponent::GetClassCRCStatic(), QD2_HeadBranchComponent::GetClassCRCStatic()};
+        ASSERT_EQ(read.getComponents().size(), 4u);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(read.getComponents()[i]->GetObjectClassCRC(), classes[i]) << i;
+        EXPECT_EQ(read.getComponent<QD2_BezierBranchGrowComponent>()->m_initialValue, 0.5f);
+
+        // A tree's templates.
+        QD2_BezierTreeComponent_Template tree;
+        auto* weight = new QD2_BezierBranchWeightComponent_Template();
+        weight->m_singleForce = true;
+        tree.m_tree.m_componentTemplates.push_back(new QD2_BezierBranchGrowComponent_Template());
+        tree.m_tree.m_componentTemplates.push_back(weight);
+        tree.m_tree.m_componentTemplates.push_back(new QD2_HeadBranchComponent_Template());
+        tree.m_tree.m_componentTemplates.push_back(new QD2_SliderHeadBranchComponent_Template());
+        QD2_BezierTreeComponent_Template readTree;
+        ASSERT_TRUE(loadKind(readTree, saveKind(tree)));
+        const auto& templates = readTree.m_tree.m_componentTemplates;
+        ASSERT_EQ(templates.size(), 4u);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(templates[i]->GetObjectClassCRC(), tree.m_tree.m_componentTemplates[i]->GetObjectClassCRC()) << i;
+        EXPECT_TRUE(static_cast<const QD2_BezierBranchWeightComponent_Template*>(templates[1])->m_singleForce);
+    }
+    gameplay::setGameInterfaceCreator(nullptr);
+    delete Singletons::m_this->m_gameInterface;
+    Singletons::m_this->setGameInterface(nullptr);
     String8::deleteThreadsData();
 }
 } // namespace

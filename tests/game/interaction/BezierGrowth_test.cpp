@@ -1,8 +1,9 @@
 // Branch growth: a tree of a root and one sub-branch loads fully grown;
 // "close" retracts the sub-branch before the root and "open" regrows them in
 // order; the rest point and unset bounds; the idle timers; triggers that
-// toggle; "pause"; jumps that publish nothing; easing; a sub-branch without
-// grow component and a branch without length.
+// toggle (once, also on a root whose tweens wait for them); "pause"; jumps
+// that publish nothing; easing; a sub-branch without grow component and a
+// branch without length.
 
 #include "BezierBranchWorld.h"
 #include "ItemWorld.h"
@@ -250,6 +251,31 @@ TEST_F(BezierGrowthTest, TriggersTogglePauseFreezesAndCheckpointTriggersChangeNo
     actor->onEvent(&off);
     tree->Update(0.1f);
     EXPECT_EQ(growOf(root).getState(), Grow::State_Idle);
+}
+
+TEST_F(BezierGrowthTest, ATriggerTogglesOnceOnARootWhoseTweensWaitForIt)
+{
+    TweenInstructionSet_Template sway;
+    sway.m_name = StringID("sway");
+    m_treeTemplate.m_tree.m_tweenTemplate.m_sets.push_back(sway);
+    QD2_BezierTreeComponent* tree = makeTree(addActor(0.0f, 0.0f),
+                                             [](QD2_BezierBranch& root)
+                                             {
+                                                 straightBranch(root, 10.0f);
+                                                 auto* tween = new QD2_BezierTween();
+                                                 tween->m_setName = StringID("sway");
+                                                 root.getNodes()[1].m_tween = tween;
+                                                 root.setAutoStartTween(false);
+                                             });
+    ASSERT_FALSE(tree->getRoot().hasFlag(QD2_BezierBranch::Flag_TweensRunning));
+    EventTrigger trigger;
+    trigger.setActivated(true);
+    tree->getActor()->onEvent(&trigger);
+    // The tweens start and the fully grown root retracts.
+    EXPECT_TRUE(tree->getRoot().hasFlag(QD2_BezierBranch::Flag_TweensRunning));
+    EXPECT_EQ(growOf(tree->getRoot()).getRequestedState(), Grow::State_Shrinking);
+    tree->Update(0.1f);
+    EXPECT_NEAR(tree->getRoot().getLengthCursor(), 0.9f, GrowEps);
 }
 
 TEST_F(BezierGrowthTest, JumpsMoveTheWholeTreeWithoutPublishingTheInput)

@@ -2,14 +2,19 @@
 // weight gives (clockwise on a branch growing right, counter-clockwise on
 // one growing left) and the bend reaches the curve from the next update;
 // without load the angles decay; landings act for their duration, a single
-// force replaces the others; the angle span wraps; a branch whose rest has
+// force replaces the others; actors standing on a child bound to one of the
+// branch's bones bend it at the bone; the angle span wraps; a branch whose rest has
 // no length gives no lever.
 
 #include "BezierBranchWorld.h"
 #include "ItemWorld.h"
 
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchBoneComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchWeightComponent.h"
+#include "engine/animation/ProceduralBoneComponent.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -162,6 +167,73 @@ TEST_F(BezierWeightTest, LandingsActForTheirDurationAndASingleForceReplacesTheOt
     foreign.setIsSticked(true);
     tree->getActor()->onEvent(&foreign);
     EXPECT_TRUE(weightOf(tree).getLocalForces().empty());
+}
+
+TEST_F(BezierWeightTest, ActorsOnAChildBoundToABoneBendTheBranchAtTheBone)
+{
+    m_treeTemplate.m_tree.m_componentTemplates.push_back(new QD2_BezierBranchBoneComponent_Template());
+    Actor* owner = addActor(0.0f, 0.0f);
+    owner->setUserFriendly(String8("tree"));
+    m_scene.registerPickable(owner);
+    m_linked.push_back(owner);
+    add<ProceduralBoneComponent>(owner);
+    QD2_BezierTreeComponent* tree = makeTree(owner,
+                                             [](QD2_BezierBranch& root)
+                                             {
+                                                 straightBranch(root, 10.0f);
+                                                 auto* bones = new QD2_BezierBranchBoneComponent();
+                                                 QD2_BezierBone tip;
+                                                 tip.m_name = StringID("tip");
+                                                 tip.m_distance = 10.0f;
+                                                 bones->getBones().push_back(tip);
+                                                 root.getComponents().push_back(bones);
+                                             });
+    // A platform bound to the bone, with its own polyline; another one not
+    // bound.
+    Actor* platform = addActor(10.0f, 0.0f);
+    platform->setUserFriendly(String8("platform"));
+    m_scene.registerPickable(platform);
+    m_linked.push_back(platform);
+    AIUtils::createRunTimeParentBind(platform, owner, Bind::Type_ProceduralBone, StringID("tip").getId(), false, false,
+                                     false);
+    Actor* loose = addActor(20.0f, 0.0f);
+    PolyLine platformLine;
+    platformLine.setOwnerActor(platform);
+    PolyLine looseLine;
+    looseLine.setOwnerActor(loose);
+    tree->onSceneActive();
+    tree->Update(0.1f);
+    Weight& weight = weightOf(tree);
+    ASSERT_EQ(weight.getBoneBinds().size(), 1u);
+    EXPECT_EQ(weight.getBoneBinds()[0].m_child.getActor(), platform);
+
+    StickToPolylinePhysComponent_Template light;
+    light.m_weight = 0.25f;
+    Actor* standing = addActor(10.0f, 0.0f);
+    add<StickToPolylinePhysComponent>(standing, &light);
+    auto stickOn = [&](PolyLine& line, bool on)
+    {
+        EventStickOnPolyline event;
+        event.setSender(standing->getRef());
+        event.setPolyline(line.getRef());
+        event.setIsSticked(on);
+        owner->onEvent(&event);
+    };
+    stickOn(looseLine, true);
+    EXPECT_TRUE(weight.getBoneBinds()[0].m_stickers.empty());
+    stickOn(platformLine, true);
+    ASSERT_EQ(weight.getBoneBinds()[0].m_stickers.size(), 1u);
+    // The landing at rest speed has no strength of its own.
+    ASSERT_EQ(weight.getLocalForces().size(), 1u);
+    EXPECT_EQ(weight.getLocalForces()[0].m_intensity, 0.0f);
+    tree->Update(0.1f);
+    EXPECT_NEAR(weight.getTargetAngles()[0], -5.0f * BendDegree, 0.05f * BendDegree);
+    // Leaving takes the weight off.
+    stickOn(platformLine, false);
+    EXPECT_TRUE(weight.getBoneBinds()[0].m_stickers.empty());
+    EXPECT_TRUE(weight.getLocalForces().empty());
+    tree->Update(0.1f);
+    EXPECT_EQ(weight.getTargetAngles()[0], 0.0f);
 }
 
 TEST_F(BezierWeightTest, WithoutLoadTheAnglesDecay)

@@ -274,6 +274,7 @@ public:
     void setFlag(u16 flag) { m_flags = static_cast<u16>(m_flags | flag); }
     bool isLoaded() const { return m_loaded; }
     f32 getLengthCursor() const { return m_lengthCursor; }
+    f32 getPreviousLengthCursor() const { return m_previousLengthCursor; }
     // A cursor jump that is not a change for the input (forced growth).
     void setPreviousLengthCursor(f32 value) { m_previousLengthCursor = value; }
     f32 getInvRestLength() const { return m_invRestLength; }

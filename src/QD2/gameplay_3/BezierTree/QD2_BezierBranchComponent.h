@@ -22,6 +22,7 @@ class Actor;
 class Event;
 class QD2_BezierBranch;
 class QD2_BezierBranchComponent;
+class ResourceContainer;
 
 class QD2_BezierBranchComponent_Template : public IRTTIObject
 {
@@ -45,6 +46,14 @@ public:
     virtual void onTemplateDelete(bool keep) { (void)keep; }
 
     static const char* getObjName() { return nullptr; }
+
+    // The resources of the actor template that holds the tree (null outside
+    // one), set before onTemplateLoaded; kinds add their files to it.
+    void setTemplateResources(ResourceContainer* resources) { m_templateResources = resources; }
+    ResourceContainer* getTemplateResources() const { return m_templateResources; }
+
+protected:
+    ResourceContainer* m_templateResources = nullptr;
 };
 
 class QD2_BezierBranchComponent : public IRTTIObject, public IEventListener

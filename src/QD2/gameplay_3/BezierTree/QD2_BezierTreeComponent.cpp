@@ -19,6 +19,12 @@ void QD2_BezierTreeComponent_Template::SerializeImpl(CSerializerObject* serializ
 void QD2_BezierTreeComponent_Template::onTemplateLoaded(bool keep)
 {
     ActorComponent_Template::onTemplateLoaded(keep);
+    ResourceContainer* resources = m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr;
+    for (QD2_BezierBranchComponent_Template* tpl : m_tree.m_componentTemplates)
+    {
+        if (tpl != nullptr)
+            tpl->setTemplateResources(resources);
+    }
     m_loaded = m_tree.onTemplateLoaded(keep);
     if (!m_loaded)
         ZOR_LOG_WARNING("[QD2_BezierTreeComponent_Template] a branch component template failed to load");

@@ -143,7 +143,8 @@ inline QuadTurn quadTurn(f32 angle)
 
 // The particle's four vertices; turn is quadTurn(p->m_angle), unused for
 // quads along the velocity.
-[[gnu::always_inline]] inline void writeTurnedQuad(const QuadSetup& s, const ZOR_Particle* p, const QuadTurn& turn, VertexPCT* out)
+[[gnu::always_inline]] inline void writeTurnedQuad(const QuadSetup& s, const ZOR_Particle* p, const QuadTurn& turn,
+                                                   VertexPCT* out)
 {
     Vec2d uvA(0.0f, 0.0f);
     Vec2d uvB(1.0f, 1.0f);
@@ -667,17 +668,24 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
     // Particles riding the owner's path.
     const BezierCurve4<Vec3d>* path = g->m_path;
     const bool ridePath = params.m_pathDirection != 0 && path != nullptr && path->getNumEdges() > 0;
-    const f32 pathLength = ridePath ? path->getTotalLength() : 0.0f;
+    const f32 pathLength = ridePath ? g->getPathLength() : 0.0f;
     if (ridePath)
     {
-        for (u32 i = 0, seen = 0; i < g->m_capacity && seen < g->m_aliveCount; ++i)
+        // Along a branch, a particle that passes the grown length goes.
+        const bool grownOnly = g->getBranch() != nullptr;
+        const u32 riders = g->m_aliveCount;
+        for (u32 i = 0, seen = 0; i < g->m_capacity && seen < riders; ++i)
         {
             ZOR_Particle* p = &particles[i];
             if (!p->isAlive())
                 continue;
             ++seen;
             if (p->m_pathDistance > pathLength)
+            {
+                if (grownOnly)
+                    killParticle(g, p);
                 continue;
+            }
             f32 s = p->m_velocity.norm();
             if (params.m_pathDirection >= 1)
             {

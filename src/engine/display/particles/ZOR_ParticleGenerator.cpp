@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/math/MathTools.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/BezierTree/BezierBranch.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshVertexResource.h"
 #include "engine/display/FxDescriptor.h"
@@ -129,7 +130,25 @@ void ZOR_ParticleGenerator::freeGenerator(ZOR_ParticleGenerator* generator, i32 
     if (entry.m_generator != generator || entry.m_state != PoolEntryInUse)
         return;
     entry.m_state = PoolEntryFreed;
+    generator->setPath(nullptr);
     s_indexesToFree.push_back(static_cast<u32>(index));
+}
+
+void ZOR_ParticleGenerator::setBranch(const BezierBranch* branch)
+{
+    m_path = branch != nullptr ? &branch->getCurve() : nullptr;
+    m_branch = branch;
+}
+
+f32 ZOR_ParticleGenerator::getPathLength() const
+{
+    if (m_path == nullptr)
+        return 0.0f;
+    const f32 total = m_path->getTotalLength();
+    if (m_branch == nullptr)
+        return total;
+    const f32 grown = m_branch->getGrownLength();
+    return grown < 0.0f ? 0.0f : (grown < total ? grown : total);
 }
 
 void ZOR_ParticleGenerator::FlushGenerators()
@@ -175,6 +194,7 @@ ZOR_ParticleGenerator::~ZOR_ParticleGenerator()
 void ZOR_ParticleGenerator::init(const ZOR_ParticleGenerator_Template* tpl)
 {
     m_template = tpl;
+    setPath(nullptr);
     initTemplate();
     if (m_template != nullptr)
         setMaxParticles(m_template->getParameters().m_maxParticles);

@@ -30,6 +30,7 @@
 
 namespace ZOR
 {
+class BezierBranch;
 class GraphicComponent;
 class Texture;
 class View;
@@ -192,7 +193,18 @@ public:
     bool isEmitting() const { return m_emitting; }
     u32 getResetCountdown() const { return m_resetCountdown; }
     const AABB& getBoundingBox() const { return m_params.m_publishedBounds; }
-    void setPath(const BezierCurve4<Vec3d>* path) { m_path = path; }
+    void setPath(const BezierCurve4<Vec3d>* path)
+    {
+        m_path = path;
+        m_branch = nullptr;
+    }
+    // Emits along the branch's current curve, within its grown length (null:
+    // no branch, no path).
+    void setBranch(const BezierBranch* branch);
+    const BezierBranch* getBranch() const { return m_branch; }
+    // The length of the path particles are placed on and ride: the grown
+    // length of a branch, the whole path otherwise.
+    f32 getPathLength() const;
 
     // Generator state (public for the update job and the owners) ----------
     u32 m_aliveCount = 0;
@@ -234,6 +246,7 @@ public:
     u32 m_amvAnimIndex = 0xFFFFFFFFu;
     u32 m_atlasFrameCount = 0;
     const BezierCurve4<Vec3d>* m_path = nullptr;
+    const BezierBranch* m_branch = nullptr;
     vector<SingleAnimDataRuntime> m_amvInstances;
 
 private:

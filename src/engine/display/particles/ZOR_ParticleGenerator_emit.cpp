@@ -128,7 +128,7 @@ u32 ZOR_ParticleGenerator::computeParticleToEmitCount(bool noEmission)
     f32 n = (te - m_lastEmitTime) / interval;
     if (m_params.m_pathSpacing > 0.0f && m_path != nullptr)
     {
-        const f32 share = m_path->getTotalLength() / m_params.m_pathSpacing;
+        const f32 share = getPathLength() / m_params.m_pathSpacing;
         n *= share < 1.0f ? share : 1.0f;
     }
     if (m_lastEmitTime == 0.0f && n < 1.0f && (m_params.m_emitAtStart || burst))
@@ -305,7 +305,7 @@ void ZOR_ParticleGenerator::initNewParticleComplex(ZOR_Particle* p)
         {
             f32 f = random.getRange(m_params.m_pathStartMin, m_params.m_pathStartMax);
             f = f < 0.0f ? 0.0f : (f > 0.99f ? 0.99f : f);
-            const f32 d = f * m_path->getTotalLength();
+            const f32 d = f * getPathLength();
             p->m_pathDistance = d;
             Vec3d tangent;
             getPathPointAtDistance(*m_path, d, p->m_position, tangent);
@@ -582,7 +582,7 @@ void ZOR_ParticleGenerator::spawnAtTime(f32 T)
     const u32 second = computeParticleToEmitCount(false);
     sum = sum + second < sum ? 0xFFFFFFFFu : sum + second;
     u32 n = minU32(sum, m_capacity);
-    if (m_params.m_pathSpacing > 0.0f && m_path != nullptr && m_path->getTotalLength() < m_params.m_pathSpacing)
+    if (m_params.m_pathSpacing > 0.0f && m_path != nullptr && getPathLength() < m_params.m_pathSpacing)
         n = 0;
     if (n == 0)
         return;
@@ -682,7 +682,7 @@ void ZOR_ParticleGenerator::spawnAtTime(f32 T)
         // 6. Advance by the age.
         if (m_params.m_pathDirection != 0 && m_path != nullptr && m_path->getNumEdges() > 0)
         {
-            const f32 length = m_path->getTotalLength();
+            const f32 length = getPathLength();
             const f32 speed = p->m_velocity.norm();
             Vec3d point;
             Vec3d tangent;

@@ -60,7 +60,12 @@ void QD2_BezierBranchGrowComponent::onLoaded()
         return;
     if (Actor* actor = m_branch->getActor(); actor != nullptr && !m_listening)
     {
-        actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
+        // A branch whose node tweens wait for a trigger listens to triggers
+        // itself and hands them to its components: listening too would
+        // toggle twice per trigger.
+        m_listeningToTriggers = !(m_branch->hasFlag(QD2_BezierBranch::Flag_HasTween) && !m_branch->getAutoStartTween());
+        if (m_listeningToTriggers)
+            actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
         actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
         m_listening = true;
     }
@@ -72,10 +77,12 @@ void QD2_BezierBranchGrowComponent::onDestroy()
     Actor* actor = m_branch != nullptr ? m_branch->getActor() : nullptr;
     if (m_listening && actor != nullptr)
     {
-        actor->unregisterEvent(EventTrigger::GetClassCRCStatic(), this);
+        if (m_listeningToTriggers)
+            actor->unregisterEvent(EventTrigger::GetClassCRCStatic(), this);
         actor->unregisterEvent(EventGeneric::GetClassCRCStatic(), this);
     }
     m_listening = false;
+    m_listeningToTriggers = false;
 }
 
 const LogisticParams& QD2_BezierBranchGrowComponent::timeCurve()

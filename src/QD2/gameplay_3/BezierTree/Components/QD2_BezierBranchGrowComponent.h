@@ -16,7 +16,9 @@
 // Only the root branch's component listens to the level events ("open",
 // "close", "pause", the two force ids and triggers that toggle); the others
 // are driven by their parent's. A sub-branch without a grow component is
-// skipped.
+// skipped. On a root whose node tweens wait for a trigger, the branch hands
+// the triggers on and the component does not listen to them itself (each
+// trigger toggles once).
 
 namespace ZOR
 {
@@ -116,5 +118,6 @@ private:
     f32 m_returnTimer = -1.0f;
     f32 m_restTimer = -1.0f;
     bool m_listening = false;
+    bool m_listeningToTriggers = false;
 };
 } // namespace ZOR

@@ -1,9 +1,12 @@
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchWeightComponent.h"
 
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchBoneComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/Bind.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -83,6 +86,7 @@ void QD2_BezierBranchWeightComponent::onLoaded()
     if (m_branch == nullptr)
         return;
     m_polylineComponent = m_branch->getComponent<QD2_BezierBranchPolylineComponent>();
+    m_boneComponent = m_branch->getComponent<QD2_BezierBranchBoneComponent>();
     m_targetAngles.clear();
     m_targetAngles.resize(m_branch->getNodes().size(), 0.0f);
     m_localForces.reserve(4);
@@ -102,6 +106,46 @@ void QD2_BezierBranchWeightComponent::onDestroy()
     if (m_listening && actor != nullptr)
         actor->unregisterEvent(EventStickOnPolyline::GetClassCRCStatic(), this);
     m_listening = false;
+}
+
+void QD2_BezierBranchWeightComponent::onSceneActive()
+{
+    Actor* actor = m_branch != nullptr ? m_branch->getActor() : nullptr;
+    if (m_boneComponent == nullptr || actor == nullptr || !m_boneBinds.empty())
+        return;
+    AIUtils::ActorBindIterator children(actor);
+    while (Actor* child = children.getNextChild())
+    {
+        const Bind* bind = child->getParentBind();
+        if (bind == nullptr || bind->getType() != Bind::Type_ProceduralBone)
+            continue;
+        const u32 index = m_boneComponent->getBoneIndexFromName(StringID(bind->m_boneId));
+        if (index == 0xFFFFFFFFu)
+            continue;
+        BoneBind entry;
+        entry.m_boneIndex = index;
+        entry.m_child = ActorRef(child->getRef());
+        m_boneBinds.push_back(entry);
+    }
+}
+
+u32 QD2_BezierBranchWeightComponent::getBoneEdge(u32 boneIndex) const
+{
+    const BezierCurve4<Vec3d>& curve = m_branch->getCurve();
+    const vector<QD2_BezierBone>& bones = m_boneComponent->getBones();
+    f32 d = boneIndex < bones.size() ? bones[boneIndex].m_distance : 0.0f;
+    if (d > curve.getTotalLength())
+        d = curve.getTotalLength();
+    u32 edgeIndex = 0;
+    u32 sampleIndex = 0;
+    curve.getEdgeIndexAtDistance(edgeIndex, sampleIndex, d);
+    return edgeIndex;
+}
+
+Vec2d QD2_BezierBranchWeightComponent::getBonePos(u32 boneIndex) const
+{
+    const vector<QD2_BezierBone>& bones = m_boneComponent->getBones();
+    return boneIndex < bones.size() ? bones[boneIndex].m_bone.getPos().truncateTo2D() : Vec2d::Zero();
 }
 
 void QD2_BezierBranchWeightComponent::computeAngles(u32 edgeIndex, const Vec2d& pos, f32 intensity)
@@ -149,6 +193,28 @@ void QD2_BezierBranchWeightComponent::processPolylineUsers()
         const u32 e = m_polylineComponent->computePolylineEdgeToBranchNode(stick->getStickedEdgeIndex());
         const f32 k = ratio(stick->getWeight(), tpl->m_minWeight, tpl->m_maxWeight) * tpl->m_weightScale;
         computeAngles(e, stick->getStickedPosition(), k);
+    }
+}
+
+void QD2_BezierBranchWeightComponent::processBoneUsers()
+{
+    if (m_boneComponent == nullptr)
+        return;
+    const QD2_BezierBranchWeightComponent_Template* tpl = getWeightTemplate();
+    for (const BoneBind& bind : m_boneBinds)
+    {
+        if (bind.m_stickers.empty() || bind.m_boneIndex >= m_boneComponent->getBones().size())
+            continue;
+        f32 weight = 0.0f;
+        for (const ActorRef& sticker : bind.m_stickers)
+        {
+            const Actor* actor = sticker.getActor();
+            if (const StickToPolylinePhysComponent* stick =
+                    actor != nullptr ? actor->GetComponent<StickToPolylinePhysComponent>() : nullptr)
+                weight += stick->getWeight();
+        }
+        const f32 k = ratio(weight, tpl->m_minWeight, tpl->m_maxWeight) * tpl->m_weightScale;
+        computeAngles(getBoneEdge(bind.m_boneIndex), getBonePos(bind.m_boneIndex), k);
     }
 }
 
@@ -204,11 +270,14 @@ void QD2_BezierBranchWeightComponent::processStickEvent(const EventStickOnPolyli
     const QD2_BezierBranchWeightComponent_Template* tpl = getWeightTemplate();
     if (tpl == nullptr || event.getPolyline().getObject() == nullptr)
         return;
-    // Only this branch's polyline: loads through bound children need the
-    // branch's bones.
-    if (m_polylineComponent == nullptr || !m_polylineComponent->hasPolyline() ||
-        event.getPolyline().getValue() != m_polylineComponent->getPolyline().getPolyline().getRef().getValue())
+    const bool own =
+        m_polylineComponent != nullptr && m_polylineComponent->hasPolyline() &&
+        event.getPolyline().getValue() == m_polylineComponent->getPolyline().getPolyline().getRef().getValue();
+    if (!own)
+    {
+        processBoundChildStick(event);
         return;
+    }
     const ActorRef sender(event.getSender());
     if (event.getIsSticked())
     {
@@ -221,6 +290,48 @@ void QD2_BezierBranchWeightComponent::processStickEvent(const EventStickOnPolyli
         removeLocalForceWithInitiator(sender);
 }
 
+void QD2_BezierBranchWeightComponent::processBoundChildStick(const EventStickOnPolyline& event)
+{
+    const QD2_BezierBranchWeightComponent_Template* tpl = getWeightTemplate();
+    const PolyLine* line = AIUtils::getPolyLine(event.getPolyline());
+    const Actor* owner = line != nullptr ? line->getOwnerActor().getActor() : nullptr;
+    if (m_boneComponent == nullptr || owner == nullptr || owner == m_branch->getActor())
+        return;
+    BoneBind* bind = nullptr;
+    for (BoneBind& candidate : m_boneBinds)
+    {
+        if (candidate.m_child.getValue() == owner->getRef().getValue())
+        {
+            bind = &candidate;
+            break;
+        }
+    }
+    if (bind == nullptr)
+        return;
+    const ActorRef sender(event.getSender());
+    if (event.getIsSticked())
+    {
+        bool known = false;
+        for (const ActorRef& sticker : bind->m_stickers)
+            known = known || sticker.getValue() == sender.getValue();
+        if (!known)
+            bind->m_stickers.push_back(sender);
+        if (tpl->m_singleForce)
+            m_localForces.clear();
+        generateLocalForce(sender, getBoneEdge(bind->m_boneIndex), getBonePos(bind->m_boneIndex), event.getSpeed());
+        return;
+    }
+    for (u32 i = 0; i < bind->m_stickers.size(); ++i)
+    {
+        if (bind->m_stickers[i].getValue() == sender.getValue())
+        {
+            bind->m_stickers.removeAtUnordered(i);
+            break;
+        }
+    }
+    removeLocalForceWithInitiator(sender);
+}
+
 void QD2_BezierBranchWeightComponent::update(f32 dt)
 {
     const QD2_BezierBranchWeightComponent_Template* tpl = getWeightTemplate();
@@ -229,7 +340,10 @@ void QD2_BezierBranchWeightComponent::update(f32 dt)
     for (f32& target : m_targetAngles)
         target = 0.0f;
     if (tpl->m_weightScale > 0.0f)
+    {
         processPolylineUsers();
+        processBoneUsers();
+    }
     if (tpl->m_forceScale > 0.0f)
         processLocalForces(dt);
     vector<QD2_BezierNode>& nodes = m_branch->getNodes();

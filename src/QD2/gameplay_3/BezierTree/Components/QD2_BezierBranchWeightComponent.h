@@ -8,8 +8,9 @@
 #include "core/types.h"
 
 // Makes a bezier branch bend under load: the actors standing on or hanging
-// from its collision polyline and short-lived impacts when an actor lands
-// are summed every frame into a target bend angle per node; each node's
+// from its collision polyline, the actors standing on children of the tree's
+// actor bound to the branch's bones, and short-lived impacts when an actor
+// lands are summed every frame into a target bend angle per node; each node's
 // angle follows its target with a first-order lag.
 //
 // How the bend reaches the curve: the angles change during the branch's
@@ -25,6 +26,7 @@
 namespace ZOR
 {
 class EventStickOnPolyline;
+class QD2_BezierBranchBoneComponent;
 class QD2_BezierBranchPolylineComponent;
 
 class QD2_BezierBranchWeightComponent_Template : public QD2_BezierBranchComponent_Template
@@ -64,6 +66,15 @@ public:
         f32 m_intensity = 0.0f;
     };
 
+    // A child of the tree's actor bound to one of the branch's bones, and
+    // the actors standing on it.
+    struct BoneBind
+    {
+        u32 m_boneIndex = 0;
+        ActorRef m_child;
+        vector<ActorRef> m_stickers;
+    };
+
     QD2_BezierBranchWeightComponent() = default;
     ~QD2_BezierBranchWeightComponent() override = default;
 
@@ -71,6 +82,8 @@ public:
     // events and has the branch place its nodes in every update.
     void onLoaded() override;
     void onDestroy() override;
+    // Finds the children bound to the branch's bones (once).
+    void onSceneActive() override;
     void onEvent(Event* event) override;
     void update(f32 dt) override;
 
@@ -91,15 +104,25 @@ public:
     const vector<f32>& getTargetAngles() const { return m_targetAngles; }
     const vector<LocalForce>& getLocalForces() const { return m_localForces; }
     QD2_BezierBranchPolylineComponent* getPolylineComponent() const { return m_polylineComponent; }
+    const vector<BoneBind>& getBoneBinds() const { return m_boneBinds; }
 
 private:
     const QD2_BezierBranchWeightComponent_Template* getWeightTemplate() const;
     void processPolylineUsers();
+    void processBoneUsers();
     void processLocalForces(f32 dt);
     void processStickEvent(const EventStickOnPolyline& event);
+    // A sticker arriving on or leaving a child bound to a bone.
+    void processBoundChildStick(const EventStickOnPolyline& event);
+    // The curve edge under the bone's distance (limited to the curve), and
+    // the bone's place.
+    u32 getBoneEdge(u32 boneIndex) const;
+    Vec2d getBonePos(u32 boneIndex) const;
 
     QD2_BezierBranchPolylineComponent* m_polylineComponent = nullptr;
+    QD2_BezierBranchBoneComponent* m_boneComponent = nullptr;
     vector<f32> m_targetAngles;
+    vector<BoneBind> m_boneBinds;
     vector<LocalForce> m_localForces;
     bool m_listening = false;
 };
