@@ -323,7 +323,7 @@ void LKF_GameManager::update(f32 dt)
         {
             // The share answered: the share item shows again.
             const LKF_SocialFBManager* social = LKF_SocialFBManager::s_instance;
-            if (social == nullptr || social->getRequestSlot() == -1)
+            if (social == nullptr || !social->isScreenshotPostUnderWay())
             {
                 m_shareResultPending = false;
                 changeScreenshotFacebookState(false, true);

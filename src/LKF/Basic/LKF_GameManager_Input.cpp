@@ -117,7 +117,7 @@ String8 localisedText(u32 id)
 void LKF_GameManager::Receive(const TouchDataList& touches)
 {
     const LKF_SocialFBManager* social = LKF_SocialFBManager::s_instance;
-    if (social != nullptr && social->getRequestSlot() != -1)
+    if (social != nullptr && social->isScreenshotPostUnderWay())
         return;
     m_touches = touches;
     m_touchesReceived = true;

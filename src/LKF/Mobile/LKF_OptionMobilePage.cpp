@@ -12,10 +12,10 @@
 #include "LKF/Mobile/UI/LKF_LanguageMenu.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/UI/UIMenuManager.h"
-#include "engine/singleton/Singletons.h"
-#include "gameplay/Components/UI/UIComponent.h"
 #include "engine/localisation/LocalisationId.h"
+#include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
+#include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 namespace ZOR
@@ -191,6 +191,9 @@ Page* LKF_OptionMobilePage::showSubPage(u32 menuId)
 
 void LKF_OptionMobilePage::hideSubPage(UIMenuBasic* page)
 {
+    // A sub-page whose data keeps the players running while it shows gives
+    // that up as it closes.
+    page->removeMenuType(MenuType_NoInput);
     if (UIMenuManager* menus = GameManagerServices::menuManager())
     {
         menus->hideUIMenu(page);

@@ -525,6 +525,8 @@ void LKF_iCloudOptionPage::onCloseMessage(i32 context, i32 answer)
         if (LKF_GS_MainMenu_Mobile* screen = LKF_iCloudPage::mainMenuScreen())
             screen->requestNewGame();
         m_waitingBootWarning = false;
+        if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
+            messages->clearWarningBootMessageShown();
         startMainOptionPage();
         break;
     case Message_Delete:

@@ -373,6 +373,9 @@ public:
     i32 getPauseLevelApplied() const { return m_pauseLevelApplied; }
     bool isUnpauseRequested() const { return m_unpauseRequested; }
     bool isWarningBootMessageShown() const { return m_warningBootMessageShown; }
+    // The boot warning's close was handled: the next setWarningBootMessage()
+    // may show it again.
+    void clearWarningBootMessageShown() { m_warningBootMessageShown = false; }
 
     i32 m_nextMessagePlayer = -1;
     i32 m_nextMessageController = -1;

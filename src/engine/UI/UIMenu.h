@@ -179,6 +179,7 @@ public:
     // Adds menu-type bits to the current type (a menu that resets its type
     // on activation drops them then).
     void addMenuType(u32 bits) { m_menuType |= bits; }
+    void removeMenuType(u32 bits) { m_menuType &= ~bits; }
     // The menu's input handlers.
     virtual void onInput(i32 controller, f32 value, const StringID& action)
     {

@@ -14,6 +14,11 @@
 namespace ZOR::online
 {
 struct Error;
+class FriendsMSDKModuleEvents;
+class TwitterModuleEvents;
+
+// What no request could be started answers in place of a request id.
+constexpr u32 InvalidRequestId = 0xFFFFFFFFu;
 
 // Receives the outcome of the game-centre module's requests. Registration is
 // kept by the module; the destructor unregisters.
@@ -122,6 +127,38 @@ public:
     virtual u32 callGCPostAchievement(u64 achievementId, u32 volatile* requestIdOut) = 0;
     virtual bool addListener(GameCenterModuleListener* listener) = 0;
     virtual void removeListener(GameCenterModuleListener* listener) = 0;
+    // Queues the opening of the service's achievements screen; its request
+    // id (InvalidRequestId when nothing can open it).
+    virtual u32 callGCAchievementShowNativeInterface(u32 volatile* outRequestId)
+    {
+        (void)outRequestId;
+        return InvalidRequestId;
+    }
+    // The player cancelled the last sign-in.
+    virtual bool isUserCancel() { return false; }
+};
+
+// A wall post as the game describes it; the social-network module turns it
+// into the SDK's message. Null texts are left out; the link's name, caption
+// and description go only all three together.
+struct FacebookPost
+{
+    // The SDK's share types.
+    static constexpr u32 Share_Link = 0;
+    static constexpr u32 Share_Photo = 1;
+
+    const char* text = "";
+    u32 shareType = Share_Link;
+    const char* picture = nullptr;
+    const char* link = nullptr;
+    const char* linkName = nullptr;
+    const char* linkCaption = nullptr;
+    const char* linkDescription = nullptr;
+    bool useDialog = false;
+    // For the sharing statistics: what is shared (EventShare's contents)
+    // and which item (-1 none).
+    u32 shareContent = 0;
+    i32 shareId = -1;
 };
 
 // The social-network module's listener registry.
@@ -133,6 +170,13 @@ public:
     virtual void removeListener(FacebookModuleListener* listener) = 0;
     // Starts a sign-in from a clean state (the previous session closed).
     virtual void initConnection() {}
+    // Queues the post; its request id, which the listeners' post results
+    // carry, or InvalidRequestId when nothing can post.
+    virtual u32 postMessage(const FacebookPost& post)
+    {
+        (void)post;
+        return InvalidRequestId;
+    }
 };
 
 struct OnlineHooks
@@ -140,13 +184,8 @@ struct OnlineHooks
     // The modules of the network services' online server, while they exist.
     static inline GameCenterAchievements* s_gameCenter = nullptr;
     static inline FacebookModuleEvents* s_facebook = nullptr;
-    // The social network's post of a picture file (the pause menu's
-    // screenshot share), filled by the module that posts: answers the post's
-    // request id, which its listeners' post results carry, or
-    // InvalidPostRequest when no post started (null: nothing can post).
-    using PostPictureFunction = u32 (*)(const char* picturePath);
-    static constexpr u32 InvalidPostRequest = 0xFFFFFFFFu;
-    static inline PostPictureFunction s_postFacebookPicture = nullptr;
+    static inline FriendsMSDKModuleEvents* s_friendsMSDK = nullptr;
+    static inline TwitterModuleEvents* s_twitter = nullptr;
 
     // The game's social managers' per-frame updates (null: no manager).
     using UpdateFunction = void (*)();

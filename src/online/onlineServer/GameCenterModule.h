@@ -30,7 +30,7 @@ public:
     // Queue the request; its id (never 0xFFFFFFFF), also stored through the
     // last argument before the request is queued.
     u32 callGCPostAchievement(u64 achievementId, u32 volatile* outRequestId) override;
-    u32 callGCAchievementShowNativeInterface(u32 volatile* outRequestId);
+    u32 callGCAchievementShowNativeInterface(u32 volatile* outRequestId) override;
 
     // Tell every listener, in registration order, of a request's outcome.
     void notifyForGCPostAchievement(u32 id);
@@ -69,7 +69,7 @@ public:
     MSDKAchievement* getAchievement(u64 id);
     u32 getAchievementCount() const { return m_achievements.size(); }
     // Whether the player cancelled the last sign-in.
-    bool isUserCancel();
+    bool isUserCancel() override;
     // Switches the SDK's achievement-completion banner on (the argument is
     // not used).
     void AchievementShowCompletionBanner(bool show) override;

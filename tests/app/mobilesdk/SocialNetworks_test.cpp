@@ -1470,17 +1470,47 @@ TEST_F(SocialModuleFixture, FacebookModuleSignsInLoadsAchievementsAndPosts)
         events.lines.clear();
         Login::reset();
     }
-    // The pause menu's screenshot share goes through the module as a photo.
-    ASSERT_NE(ZOR::online::OnlineHooks::s_postFacebookPicture, nullptr);
+    // The game's posts go through the module as it describes them: the
+    // screenshot as a photo, an encyclopaedia entry as a link with its name
+    // and description.
+    ZOR::online::FacebookModuleEvents* front = ZOR::online::OnlineHooks::s_facebook;
+    ASSERT_EQ(front, &facebook);
     const std::string shot = m_folder.path() + "shot.jpg";
     std::ofstream(shot) << "jpeg";
     Login::DialogOutcome shared;
     Login::pushDialogOutcome(shared);
-    const ZOR::u32 picture = ZOR::online::OnlineHooks::s_postFacebookPicture(shot.c_str());
+    ZOR::online::FacebookPost photo;
+    photo.shareType = ZOR::online::FacebookPost::Share_Photo;
+    photo.picture = shot.c_str();
+    photo.linkName = "Shot";
+    photo.linkCaption = "Caption";
+    photo.linkDescription = "About";
+    photo.useDialog = true;
+    photo.shareContent = 1;
+    const ZOR::u32 picture = front->postMessage(photo);
     ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
     EXPECT_EQ(listener.answers[0], "done " + std::to_string(picture));
     EXPECT_EQ(Login::shownDialogs().back().field("photo"), shot);
     EXPECT_EQ(events.lines, std::vector<std::string>{"share 3 3 content 1 result 1 id -1"});
+    listener.answers.clear();
+    events.lines.clear();
+    Login::pushDialogOutcome(shared);
+    ZOR::online::FacebookPost entry;
+    entry.link = "https://pages.invalid/larkfall/wiki/wikis/eng/7.html";
+    entry.linkName = "Title";
+    entry.linkCaption = "Caption";
+    entry.linkDescription = "Description";
+    entry.useDialog = true;
+    entry.shareContent = 2;
+    entry.shareId = 7;
+    const ZOR::u32 link = front->postMessage(entry);
+    ASSERT_TRUE(framesUntil([&] { return !listener.answers.empty(); }));
+    EXPECT_EQ(listener.answers[0], "done " + std::to_string(link));
+    const Login::DialogContent shown = Login::shownDialogs().back();
+    EXPECT_EQ(shown.field("content_url"), entry.link);
+    EXPECT_EQ(shown.field("title"), "Title");
+    EXPECT_EQ(shown.field("description"), "Description");
+    EXPECT_EQ(events.lines, std::vector<std::string>{"share 3 3 content 2 result 1 id 7"});
     listener.unregisterFacebookModuleEvent();
 }
 

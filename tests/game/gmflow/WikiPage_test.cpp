@@ -18,6 +18,8 @@
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
+#include "FakeSocialModules.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,6 +44,12 @@ class TwitterSystem : public ClockSystem
 {
 public:
     bool isTwitterAvailable() override { return true; }
+};
+
+class NetworkedTwitterSystem : public TwitterSystem
+{
+public:
+    int getCurrentNetworkConnectionType() override { return 1; }
 };
 
 // An element of the page: its friendly id, the localisation id last given.
@@ -283,16 +291,25 @@ TEST_F(WikiPage, LinksAndTheCloseButtonAnswerOnlyWhileActive)
 // for a refresh.
 TEST_F(WikiPage, ValidatedElementsShareAndOpenTheOverlays)
 {
-    TwitterSystem system;
+    NetworkedTwitterSystem system;
+    ZOR::Test::FakeFacebookModule facebookModule;
+    ZOR::Test::setModuleConnected(facebookModule, true);
+    ZOR::Test::RegisteredRewards rewards;
     WikiItem item = entry(501, 502, 503, false);
     m_wiki.AddOasisInformation(&item);
     m_twitter.setConnected(true);
     m_menu->validated = m_menu->items[LKF_WikiManager::Page_FacebookButton];
     m_wiki.updateValidate();
-    EXPECT_EQ(m_facebook.getShareRequestCount(), 1u);
+    ASSERT_EQ(facebookModule.posts.size(), 1u);
+    EXPECT_EQ(facebookModule.posts[0].shareId, 501);
+    EXPECT_EQ(facebookModule.posts[0].shareContent, 2u);
+    EXPECT_NE(facebookModule.posts[0].link.find("/larkfall/wiki/wikis/"), std::string::npos);
     EXPECT_EQ(m_menu->validated, nullptr);
-    EXPECT_EQ(m_menu->items[LKF_WikiManager::FacebookCaptionId]->loc, 2161u);
+    EXPECT_EQ(m_menu->items[LKF_WikiManager::FacebookCaptionId]->loc, 2165u);
     EXPECT_EQ(m_menu->items[LKF_WikiManager::TwitterCaptionId]->loc, 2165u);
+    ZOR::Test::setModuleConnected(facebookModule, false);
+    m_wiki.updateValidate();
+    EXPECT_EQ(m_menu->items[LKF_WikiManager::FacebookCaptionId]->loc, 2161u);
 
     struct Case
     {

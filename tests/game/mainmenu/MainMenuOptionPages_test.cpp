@@ -133,10 +133,13 @@ TEST(MainMenuOptionPages, OptionsOpenTheLanguagePageWhichEditsTheLanguages)
     language.press(subtitles);
     EXPECT_EQ(edited->m_subtitles, !hadSubtitles);
 
-    // Close: the options page hides the language page at once.
+    // Close: the options page hides the language page at once; a page whose
+    // data kept the players running (bit 0x40) gives that up.
+    language.page()->addMenuType(UIMenu::MenuType_NoInput);
     language.press(close);
     EXPECT_EQ(language.page()->getState(), LKF_LanguageMenu::State_Closing);
     EXPECT_EQ(options.page()->getLanguagePage(), nullptr);
+    EXPECT_EQ(language.page()->getMenuType() & UIMenu::MenuType_NoInput, 0u);
     // Shown again, the options page is in its main state.
     options.show();
     EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
@@ -417,5 +420,12 @@ TEST(MainMenuOptionPages, CloudPageResetWaitsForTheBootWarning)
     EXPECT_FALSE(cloud.page.page()->isWaitingBootWarning());
     EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
     EXPECT_TRUE(cloud.reset->isDisplayRequested());
+    // Its close was handled, so the next confirmed reset warns again.
+    EXPECT_FALSE(menu.messages.isWarningBootMessageShown());
+    cloud.page.press(cloud.reset);
+    menu.answer(LKF_iCloudOptionPage::Message_Delete, 3);
+    EXPECT_TRUE(cloud.page.page()->isWaitingBootWarning());
+    menu.answer(LKF_iCloudOptionPage::Message_WarningBoot, 3);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
 }
 } // namespace OptionPagesTest

@@ -14,6 +14,8 @@
 #include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
 #include "LKF/Mobile/Social/LKF_MainMenu_SocialBanner.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "FakeSocialModules.h"
+#include "LKF/Mobile/Social/LKF_SocialFriends.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
@@ -230,29 +232,25 @@ TEST(MainMenuPages, SocialPageLeavesByCloseOrBack)
 
 namespace
 {
-// The game-centre module of the online layer as the game manager sees it.
-class GameCentreModule : public online::Module, public online::GameCenterAchievements
-{
-public:
-    GameCentreModule()
-    {
-        init();
-        online::OnlineHooks::s_gameCenter = this;
-    }
-    ~GameCentreModule() override { online::OnlineHooks::s_gameCenter = nullptr; }
-    bool isConnected() const override { return online::Module::isConnected(); }
-    void AchievementShowCompletionBanner(bool) override {}
-    u32 callGCPostAchievement(u64, u32 volatile*) override { return 1; }
-    bool addListener(online::GameCenterModuleListener*) override { return true; }
-    void removeListener(online::GameCenterModuleListener*) override {}
-    void finishConnecting() { setState(State_Connected); }
-};
-
 class SwitchableRewards : public RewardAdapter
 {
 public:
     bool unlock(StringID) override { return true; }
     bool isLocked(StringID) const override { return false; }
+};
+
+// A device on a network.
+class NetworkedSystem : public SystemAdapter
+{
+public:
+    NetworkedSystem() : m_previous(SystemAdapter::_instance) { SystemAdapter::_instance = this; }
+    ~NetworkedSystem() override { SystemAdapter::_instance = m_previous; }
+    String8 userName() const override { return String8("player"); }
+    String8 dateTime() const override { return String8("now"); }
+    int getCurrentNetworkConnectionType() override { return 1; }
+
+private:
+    SystemAdapter* m_previous;
 };
 } // namespace
 
@@ -263,8 +261,9 @@ public:
 TEST(MainMenuPages, TitleAndMainPageReachTheGameCentreAndTheRewardsOption)
 {
     Menu menu;
-    GameCenter::reset();
-    GameCentreModule module;
+    NetworkedSystem system;
+    ZOR::Test::FakeGameCenterModule module;
+    module.init();
     LKF_SocialGCManager gameCentre;
     SwitchableRewards rewards;
     XMLConfig options;
@@ -282,19 +281,18 @@ TEST(MainMenuPages, TitleAndMainPageReachTheGameCentreAndTheRewardsOption)
 
     // Still connecting: the screen waits for the connection.
     menu.choose(MM::GameCentreItemId);
-    EXPECT_EQ(gameCentre.getPendingRequest(), LKF_SocialGCManager::PendingRequest_AchievementsScreen);
+    EXPECT_EQ(gameCentre.getPendingRequest(), u32(LKF_SocialGCManager::PendingRequest_Achievements));
     gameCentre.update();
-    EXPECT_EQ(GameCenter::getAchievementsShownCount(), 0u);
-    module.finishConnecting();
+    EXPECT_EQ(module.screensOpened, 0u);
+    module.setState(online::Module::State_Connected);
     gameCentre.update();
-    EXPECT_EQ(GameCenter::getAchievementsShownCount(), 1u);
-    EXPECT_EQ(gameCentre.getPendingRequest(), LKF_SocialGCManager::PendingRequest_None);
+    EXPECT_EQ(module.screensOpened, 1u);
+    EXPECT_EQ(gameCentre.getPendingRequest(), u32(LKF_SocialGCManager::PendingRequest_None));
 
     // Connected: at once.
     menu.choose(MM::GameCentreItemId);
-    EXPECT_EQ(GameCenter::getAchievementsShownCount(), 2u);
+    EXPECT_EQ(module.screensOpened, 2u);
     Singletons::m_this->m_config = nullptr;
-    GameCenter::reset();
 }
 
 // The title page takes touches anywhere, shows its start button with the
@@ -633,6 +631,55 @@ TEST(MainMenuPages, SocialPageHintsWallpaperAndClose)
     EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Active);
     social.press(close);
     EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Leaving);
+}
+
+// The invitation button invites the Facebook friends; once the friends
+// module reports the invitation sent, the save records it (once), the
+// wallpaper button shows and the pad's ways lead to it.
+TEST(MainMenuPages, SocialPageInvitationUnlocksTheWallpaperAndLeadsThePadToIt)
+{
+    Menu menu;
+    NetworkedSystem system;
+    ZOR::Test::FakeFacebookModule facebookModule;
+    ZOR::Test::setModuleConnected(facebookModule, true);
+    ZOR::Test::FakeFriendsModule friendsModule;
+    LKF_SocialFBManager facebook;
+    PageActors<SocialPageFull> social(menu, new SocialPageFull());
+    UIItem* facebookPage = social.add(LKF_SocialMenu::FacebookPageButtonId);
+    UIItem* twitterPage = social.add(LKF_SocialMenu::TwitterPageButtonBisId);
+    UIItem* invite = social.add(LKF_SocialMenu::InviteButtonId);
+    UIItem* wallpaper = social.add(LKF_SocialMenu::WallpaperButtonId);
+    social.load();
+    social.show();
+    const Vec2d left(-1.0f, 0.0f), right(1.0f, 0.0f), down(0.0f, 1.0f);
+    const auto leadsTo = [&](u32 id)
+    {
+        const StringID target(id);
+        EXPECT_EQ(facebookPage->getNeighbour(down), target);
+        EXPECT_EQ(twitterPage->getNeighbour(down), target);
+        EXPECT_EQ(invite->getNeighbour(left), target);
+        EXPECT_EQ(invite->getNeighbour(right), target);
+    };
+
+    social.page()->Update(0.0f);
+    EXPECT_FALSE(wallpaper->isDisplayRequested());
+    leadsTo(LKF_SocialMenu::InviteButtonId);
+
+    social.press(invite);
+    ASSERT_EQ(friendsModule.invitations.size(), 1u);
+    EXPECT_EQ(friendsModule.invitations[0].message, LKF_SocialFriends::InvitationMessage);
+    social.page()->Update(0.0f);
+    EXPECT_FALSE(menu.world.universe().m_friendsInvited) << "not sent yet";
+
+    friendsModule.invitationSent = true;
+    social.page()->Update(0.0f);
+    EXPECT_TRUE(menu.world.universe().m_friendsInvited);
+    EXPECT_TRUE(wallpaper->isDisplayRequested());
+    leadsTo(LKF_SocialMenu::WallpaperButtonId);
+    // A cancelled invitation later does not take the record back.
+    friendsModule.invitationSent = false;
+    social.page()->Update(0.0f);
+    EXPECT_TRUE(wallpaper->isDisplayRequested());
 }
 
 // The connection page shows each network's state in its button's text and

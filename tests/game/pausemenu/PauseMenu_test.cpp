@@ -32,6 +32,8 @@
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 
+#include "FakeSocialModules.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -258,12 +260,6 @@ public:
     u32 sent = 0;
 };
 
-std::vector<std::string> g_postedPictures;
-u32 postPicture(const char* path)
-{
-    g_postedPictures.emplace_back(path);
-    return 7;
-}
 } // namespace
 
 // The share item sends a valid screenshot once and invalidates it, and the
@@ -274,9 +270,10 @@ TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
 {
     ScreenshotScreen screen;
     ScreenshotSender system;
+    ZOR::Test::FakeFacebookModule module;
+    ZOR::Test::setModuleConnected(module, true);
+    ZOR::Test::RegisteredRewards rewards;
     LKF_SocialFBManager social;
-    g_postedPictures.clear();
-    online::OnlineHooks::s_postFacebookPicture = &postPicture;
     m_pause->addItem(StringID(LKF_GameManager::PauseShareItemId));
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     screen.valid = true;
@@ -287,18 +284,17 @@ TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
         EXPECT_EQ(system.sent, 1u);
         EXPECT_FALSE(screen.valid);
         EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
-        EXPECT_EQ(g_postedPictures.size(), 1u);
+        EXPECT_EQ(module.posts.size(), 1u);
         EXPECT_TRUE(game().isShareResultPending());
-        EXPECT_EQ(social.getRequestSlot(), 7);
+        EXPECT_EQ(social.getScreenshotPostId(), 7u);
     }
     EXPECT_FALSE(social.shareScreenShot_faceBook()); // the post is under way
     social.onFBPostMessageError(6, online::Error()); // another post's answer
-    EXPECT_EQ(social.getRequestSlot(), 7);
+    EXPECT_EQ(social.getScreenshotPostId(), 7u);
     social.onFBPostMessageDone(7);
-    EXPECT_EQ(social.getRequestSlot(), -1);
+    EXPECT_FALSE(social.isScreenshotPostUnderWay());
     EXPECT_TRUE(social.shareScreenShot_faceBook());
-    EXPECT_EQ(g_postedPictures.size(), 2u);
-    online::OnlineHooks::s_postFacebookPicture = nullptr;
+    EXPECT_EQ(module.posts.size(), 2u);
 }
 
 TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)

@@ -1,10 +1,10 @@
 #include "LKF/Mobile/Social/LKF_MainMenu_SocialBanner.h"
 
-#include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
+#include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Components/UI/UIItem.h"
@@ -87,7 +87,7 @@ void LKF_MainMenu_SocialBanner::updateMainPage()
         break;
     case CatalogButtonId:
         // Without a network the manager has warned the player instead.
-        if (!LKF_SocialShareState::checkCurrentNetworkConnectionType(0))
+        if (!LKF_SocialManager::checkCurrentNetworkConnectionType(0))
             if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
                 promotion->displayCatalog();
         break;

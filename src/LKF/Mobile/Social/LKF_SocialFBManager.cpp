@@ -1,11 +1,16 @@
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 
+#include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Mobile/Social/LKF_SocialFriends.h"
 #include "core/memory/Memory.h"
+#include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/events/GameFlowEvents.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "engine/online/SocialModuleEvents.h"
 
 namespace ZOR
 {
@@ -23,9 +28,17 @@ void updateFacebookManager()
     if (LKF_SocialFBManager::s_instance)
         LKF_SocialFBManager::s_instance->update();
 }
+
+online::Module* facebookModule()
+{
+    return dynamic_cast<online::Module*>(online::OnlineHooks::s_facebook);
+}
+
+// The save game's mark that friends were invited.
+constexpr u32 InvitationSaveTag = 0x80000000u;
 } // namespace
 
-LKF_SocialFBManager::LKF_SocialFBManager()
+LKF_SocialFBManager::LKF_SocialFBManager() : m_friends(new (MemoryId::mId_System) LKF_SocialFriends())
 {
     s_instance = this;
     online::OnlineHooks::s_updateSocialFacebook = &updateFacebookManager;
@@ -33,6 +46,7 @@ LKF_SocialFBManager::LKF_SocialFBManager()
 
 LKF_SocialFBManager::~LKF_SocialFBManager()
 {
+    delete m_friends;
     if (s_instance != this)
         return;
     s_instance = nullptr;
@@ -45,21 +59,80 @@ void LKF_SocialFBManager::init()
     m_initialized = true;
 }
 
+bool LKF_SocialFBManager::canPost() const
+{
+    const online::Module* module = facebookModule();
+    const RewardAdapter* rewards = RewardAdapter::getptr();
+    return module != nullptr && module->isFullyConnected() && rewards != nullptr && rewards->areRewardsReady();
+}
+
+void LKF_SocialFBManager::share_FaceBook()
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    if (!isConnected())
+    {
+        connect();
+        return;
+    }
+    if (!isShareAllowed())
+    {
+        showShareNotAllowed();
+        return;
+    }
+    if (!canPost())
+        return;
+    disablePadCursor(true);
+    const String8 address = getItemAddress();
+    const String8 name = localisedText(ShareTitleText);
+    online::FacebookPost post;
+    post.shareType = online::FacebookPost::Share_Link;
+    post.link = address.cStr();
+    post.shareContent = isCollectible() ? EventShare::Content_Collectible : EventShare::Content_EncyclopaediaPage;
+    post.shareId = static_cast<i32>(getSharedId());
+    post.linkName = name.cStr();
+    post.linkCaption = getShareCaption().cStr();
+    post.linkDescription = getShareDescription().cStr();
+    post.useDialog = true;
+    online::OnlineHooks::s_facebook->postMessage(post);
+}
+
 bool LKF_SocialFBManager::shareScreenShot_faceBook()
 {
-    if (m_requestSlot != -1 || online::OnlineHooks::s_postFacebookPicture == nullptr)
+    if (!isConnected())
+    {
+        connect();
         return false;
-    const u32 request = online::OnlineHooks::s_postFacebookPicture(getPathTextureScreenShot().cStr());
-    if (request == online::OnlineHooks::InvalidPostRequest)
+    }
+    if (!isShareAllowed())
+    {
+        showShareNotAllowed();
         return false;
-    m_requestSlot = static_cast<i32>(request);
+    }
+    if (isScreenshotPostUnderWay() || !canPost())
+        return false;
+    const String8 picture = getPathTextureScreenShot();
+    const String8 name = localisedText(ScreenshotNameText);
+    const String8 caption = localisedText(ScreenshotCaptionText);
+    const String8 description = localisedText(ScreenshotDescriptionText);
+    online::FacebookPost post;
+    post.shareType = online::FacebookPost::Share_Photo;
+    post.picture = picture.cStr();
+    post.linkName = name.cStr();
+    post.linkCaption = caption.cStr();
+    post.linkDescription = description.cStr();
+    post.useDialog = true;
+    post.shareContent = EventShare::Content_Screenshot;
+    post.shareId = -1;
+    m_screenshotPostId = online::OnlineHooks::s_facebook->postMessage(post);
     return true;
 }
 
 void LKF_SocialFBManager::onFBPostMessageDone(u32 request)
 {
-    if (m_requestSlot == static_cast<i32>(request))
-        m_requestSlot = -1;
+    disablePadCursor(false);
+    if (m_screenshotPostId == request)
+        m_screenshotPostId = online::InvalidRequestId;
 }
 
 void LKF_SocialFBManager::onFBPostMessageError(u32 request, const online::Error& error)
@@ -68,23 +141,19 @@ void LKF_SocialFBManager::onFBPostMessageError(u32 request, const online::Error&
     onFBPostMessageDone(request);
 }
 
-
-
-namespace
-{
-online::Module* facebookModule()
-{
-    return dynamic_cast<online::Module*>(online::OnlineHooks::s_facebook);
-}
-} // namespace
-
 void LKF_SocialFBManager::update()
 {
     ++m_updateCount;
     const online::Module* module = facebookModule();
     if (module == nullptr || !module->isConnected() || isNetworkDisabled())
         return;
-    if (getPendingRequest() == PendingRequest_OpenLink)
+    if (getPendingRequest() == PendingRequest_InviteFriends)
+    {
+        m_friends->inviteFriends();
+        disablePadCursor(true);
+        clearPending();
+    }
+    else if (getPendingRequest() == PendingRequest_OpenLink)
     {
         if (const SystemAdapter* system = SystemAdapter::getptr())
             system->openURLInAppFB(getPendingArgument());
@@ -92,10 +161,19 @@ void LKF_SocialFBManager::update()
     }
 }
 
-bool LKF_SocialFBManager::isInvitFriendsDone() const
+bool LKF_SocialFBManager::isInvitFriendsDone()
 {
-    const LKF_PersistentGameData_Universe* universe = GameManagerServices::gameUniverse();
-    return universe != nullptr && universe->m_friendsInvited;
+    LKF_PersistentGameData_Universe* universe = GameManagerServices::gameUniverse();
+    if (universe == nullptr)
+        return false;
+    const online::FriendsMSDKModuleEvents* friends = online::OnlineHooks::s_friendsMSDK;
+    if (friends != nullptr && friends->isInvitationSent() && !universe->m_friendsInvited)
+    {
+        universe->m_friendsInvited = true;
+        if (LKF_GameManager* game = LKF_GameManager::getInstance())
+            game->saveGameState(InvitationSaveTag, 0);
+    }
+    return universe->m_friendsInvited;
 }
 
 bool LKF_SocialFBManager::isConnected() const
@@ -132,6 +210,20 @@ void LKF_SocialFBManager::OpenLink(const String8& link)
     }
     connect();
     setPending(PendingRequest_OpenLink, link);
+}
+
+void LKF_SocialFBManager::GetFriendsList()
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    if (isConnected())
+    {
+        m_friends->inviteFriends();
+        disablePadCursor(true);
+        return;
+    }
+    setPending(PendingRequest_InviteFriends, String8("none"));
+    connect();
 }
 
 String8 LKF_SocialFBManager::getPathTextureScreenShot() const

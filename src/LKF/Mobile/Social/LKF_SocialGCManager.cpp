@@ -1,9 +1,9 @@
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 
 #include "core/memory/Memory.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
-#include "platform/gamecenter/GameCenter.h"
 
 namespace ZOR
 {
@@ -21,6 +21,11 @@ online::Module* gameCenterModule()
     return dynamic_cast<online::Module*>(online::OnlineHooks::s_gameCenter);
 }
 
+bool gameCenterCancelled()
+{
+    return online::OnlineHooks::s_gameCenter != nullptr && online::OnlineHooks::s_gameCenter->isUserCancel();
+}
+
 void updateGameCenterManager()
 {
     if (LKF_SocialGCManager::s_instance)
@@ -36,33 +41,59 @@ LKF_SocialGCManager::LKF_SocialGCManager()
 
 LKF_SocialGCManager::~LKF_SocialGCManager()
 {
+    unregisterGameCenterModuleEvent();
     if (s_instance != this)
         return;
     s_instance = nullptr;
     online::OnlineHooks::s_updateSocialGameCenter = nullptr;
 }
 
+void LKF_SocialGCManager::init()
+{
+    registerGameCenterModuleEvent();
+    if (online::OnlineHooks::s_gameCenter != nullptr)
+        online::OnlineHooks::s_gameCenter->AchievementShowCompletionBanner(true);
+    m_initialized = true;
+}
+
 void LKF_SocialGCManager::update()
 {
     ++m_updateCount;
     const online::Module* module = gameCenterModule();
-    if (module == nullptr || !module->isConnected() || m_pendingRequest != PendingRequest_AchievementsScreen)
+    if (module == nullptr || !module->isConnected() || isNetworkDisabled() ||
+        getPendingRequest() != PendingRequest_Achievements)
         return;
-    GameCenter::showAchievements();
-    m_pendingRequest = PendingRequest_None;
+    if (gameCenterCancelled())
+        userCancel();
+    else
+        online::OnlineHooks::s_gameCenter->callGCAchievementShowNativeInterface(nullptr);
+    clearPending();
+}
+
+void LKF_SocialGCManager::showAchievements()
+{
+    disablePadCursor(true);
+    online::OnlineHooks::s_gameCenter->callGCAchievementShowNativeInterface(nullptr);
 }
 
 void LKF_SocialGCManager::connect()
 {
+    if (checkCurrentNetworkConnectionType(0))
+        return;
     online::Module* module = gameCenterModule();
     if (module != nullptr && module->isConnected())
     {
-        GameCenter::showAchievements();
+        if (gameCenterCancelled())
+            userCancel();
+        else
+            showAchievements();
         return;
     }
-    m_pendingRequest = PendingRequest_AchievementsScreen;
+    setPending(PendingRequest_Achievements, String8("none"));
     if (module != nullptr)
         module->connect(true);
+    if (gameCenterCancelled())
+        userCancel();
 }
 
 void LKF_SocialGCManager::startConnecting()
@@ -70,5 +101,21 @@ void LKF_SocialGCManager::startConnecting()
     online::Module* module = gameCenterModule();
     if (module != nullptr && !module->isConnected())
         module->connect(true);
+}
+
+void LKF_SocialGCManager::userCancel()
+{
+    if (SystemAdapter* system = SystemAdapter::getptr())
+    {
+        String8 title = localisedText(CancelTitleText);
+        String8 text = localisedText(CancelMessageText);
+        system->displayWarningDialog(title, text);
+    }
+}
+
+void LKF_SocialGCManager::onGCAchievementShowNativeInterfaceError(u32 request, const online::Error& error)
+{
+    (void)request, (void)error;
+    disablePadCursor(false);
 }
 } // namespace ZOR

@@ -1,7 +1,7 @@
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 
-#include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/TextureGraphicComponent.h"
@@ -87,7 +87,8 @@ void LKF_SocialMenu::updateMainSocialPage()
             twitter->OpenLink(String8(TwitterPageAddress));
         break;
     case InviteButtonId:
-        // The social network's friend invitation is not offered yet.
+        if (LKF_SocialFBManager* facebook = LKF_SocialFBManager::s_instance)
+            facebook->GetFriendsList();
         break;
     case WallpaperButtonId:
         openWallpaper();
@@ -152,7 +153,20 @@ void LKF_SocialMenu::showConnectText()
         if (Actor* actor = lock->GetActor())
             if (TextureGraphicComponent* picture = actor->GetComponent<TextureGraphicComponent>())
                 picture->setVisible(!invited);
-    if (UIComponent* wallpaper = getChildComponent(StringID(WallpaperButtonId), true))
-        wallpaper->setIsDisplay(invited);
+    UIComponent* wallpaper = getChildComponent(StringID(WallpaperButtonId), true);
+    if (wallpaper == nullptr)
+        return;
+    wallpaper->setIsDisplay(invited);
+
+    // The pad's way down from the page buttons, and sideways from the
+    // invitation, leads to the wallpaper once it shows.
+    const StringID next(invited ? WallpaperButtonId : InviteButtonId);
+    const Vec2d left(-1.0f, 0.0f), right(1.0f, 0.0f), up(0.0f, -1.0f), down(0.0f, 1.0f);
+    for (u32 id : {FacebookPageButtonId, TwitterPageButtonBisId})
+        if (UIComponent* button = getChildComponent(StringID(id), true))
+            button->setNeighbours(button->getNeighbour(left), button->getNeighbour(right), button->getNeighbour(up),
+                                  next);
+    if (UIComponent* invite = getChildComponent(StringID(InviteButtonId), true))
+        invite->setNeighbours(next, next, invite->getNeighbour(up), invite->getNeighbour(down));
 }
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/events/GameFlowEvents.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
@@ -22,7 +23,7 @@ void updateTwitterManager()
 }
 } // namespace
 
-LKF_SocialTWManager::LKF_SocialTWManager()
+LKF_SocialTWManager::LKF_SocialTWManager() : online::TwitterModuleListener(true)
 {
     s_instance = this;
     online::OnlineHooks::s_updateSocialTwitter = &updateTwitterManager;
@@ -35,8 +36,6 @@ LKF_SocialTWManager::~LKF_SocialTWManager()
     s_instance = nullptr;
     online::OnlineHooks::s_updateSocialTwitter = nullptr;
 }
-
-
 
 namespace
 {
@@ -86,7 +85,7 @@ void LKF_SocialTWManager::connect()
 
 bool LKF_SocialTWManager::isConnected() const
 {
-    return twitterAvailable() && LKF_SocialShareState::isConnected();
+    return twitterAvailable() && LKF_SocialManager::isConnected();
 }
 
 void LKF_SocialTWManager::OpenLink(const String8& link)
@@ -100,5 +99,39 @@ void LKF_SocialTWManager::OpenLink(const String8& link)
     }
     connect();
     setPending(PendingRequest_OpenLink, link);
+}
+
+void LKF_SocialTWManager::postMessage()
+{
+    if (checkCurrentNetworkConnectionType(0))
+        return;
+    if (!isConnected())
+    {
+        connect();
+        setPending(PendingRequest_Post, String8("none"));
+        return;
+    }
+    if (!isShareAllowed())
+    {
+        showShareNotAllowed();
+        return;
+    }
+    online::TwitterMessage message;
+    message.text = localisedText(ShareTitleText) + "\n" + getShareCaption();
+    message.shareId = static_cast<i32>(getSharedId());
+    if (isCollectible())
+    {
+        message.shareContent = EventShare::Content_Collectible;
+        message.image = String8("wikipict/items/") + getPictureName() + ".png";
+    }
+    else
+    {
+        message.shareContent = EventShare::Content_EncyclopaediaPage;
+        message.image = String8("wikipict/") + getPictureName() + ".jpg";
+    }
+    message.url = getItemAddress();
+    disablePadCursor(true);
+    if (online::TwitterModuleEvents* module = online::OnlineHooks::s_twitter)
+        module->callTWPostMessage(message, nullptr);
 }
 } // namespace ZOR

@@ -1,15 +1,19 @@
 #pragma once
 
-#include "LKF/Mobile/Social/LKF_SocialShareState.h"
+#include "LKF/Mobile/Social/LKF_SocialManager.h"
 #include "core/string/String8.h"
 #include "core/types.h"
+#include "engine/online/SocialModuleEvents.h"
 
-// The game's short-message (Twitter) manager. The reward adapter runs its per-frame update
-// through the online hooks, which the manager fills while it exists.
+// The game's short-message (Twitter) manager: posts of the encyclopaedia's
+// entries through the short-message module and the network's in-app pages.
+// The reward adapter runs its per-frame update through the online hooks,
+// which the manager fills while it exists. It listens to the module's posts
+// (their results need nothing of it).
 
 namespace ZOR
 {
-class LKF_SocialTWManager : public LKF_SocialShareState
+class LKF_SocialTWManager : public online::TwitterModuleListener, public LKF_SocialManager
 {
 public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
@@ -17,7 +21,7 @@ public:
     static void create();
 
     LKF_SocialTWManager();
-    virtual ~LKF_SocialTWManager();
+    ~LKF_SocialTWManager() override;
 
     LKF_SocialTWManager(const LKF_SocialTWManager&) = delete;
     LKF_SocialTWManager& operator=(const LKF_SocialTWManager&) = delete;
@@ -38,14 +42,16 @@ public:
     void OpenLink(const String8& link);
     static constexpr u32 NotConfiguredText = 2324;
 
-    // ---- the encyclopaedia page to post (written by the encyclopaedia)
-    // Text 0 or 1 (other indices are ignored).
+    // ---- the encyclopaedia entry to post (written by the encyclopaedia):
+    // text 0 is its picture's name, text 1 its caption.
     void setText(u32 index, const String8& text) { setShareTextAt(index, text); }
     const String8& getText(u32 index) const { return shareTextAt(index); }
-    // Asks for the current page to be posted; false (nothing asked) while
-    // posting is not allowed.
-    bool postMessage() { return requestShare(); }
-    u32 getPostRequestCount() const { return shareRequestCount(); }
+    const String8& getPictureName() const { return shareTextAt(0); }
+    const String8& getShareCaption() const { return shareTextAt(1); }
+    // Posts the current entry through the platform's compose sheet: the
+    // share title and the caption, the entry's picture and the address of
+    // its page. Not connected, it connects and posts at the next update.
+    void postMessage();
 
     static LKF_SocialTWManager* s_instance;
 

@@ -15,22 +15,6 @@
 
 namespace ZOR::online
 {
-namespace
-{
-// The wall post's picture share of the pause menu's screenshot.
-u32 facebookPostPicture(const char* picturePath)
-{
-    auto* module = dynamic_cast<FacebookModule*>(OnlineHooks::s_facebook);
-    if (!module || !picturePath)
-        return OnlineHooks::InvalidPostRequest;
-    FacebookMessage message("");
-    message.addShareType(FacebookMessage::Share_Photo);
-    message.addPicture(picturePath);
-    message.shareContent = EventShare::Content_Screenshot;
-    return module->callFBPostMessage(message, nullptr);
-}
-} // namespace
-
 void broadcastOnlineEvent(Event& event)
 {
     Singletons* registry = Singletons::m_this;
@@ -110,6 +94,21 @@ FacebookModuleGenerated::~FacebookModuleGenerated()
 {
     if (OnlineHooks::s_facebook == this)
         OnlineHooks::s_facebook = nullptr;
+}
+
+u32 FacebookModuleGenerated::postMessage(const FacebookPost& post)
+{
+    FacebookMessage message(post.text != nullptr ? post.text : "");
+    message.addShareType(static_cast<FacebookMessage::Share_Type>(post.shareType));
+    message.addPicture(post.picture);
+    // The link's texts attach to the last link: a post without an address
+    // still adds one (with no address).
+    message.addLink(post.link);
+    message.addLinkFacebook(post.linkName, post.linkCaption, post.linkDescription);
+    message.setUseFacebookDialog(post.useDialog);
+    message.shareContent = post.shareContent;
+    message.shareId = post.shareId;
+    return callFBPostMessage(message, nullptr);
 }
 
 u32 FacebookModuleGenerated::callFBPostMessage(FacebookMessage& message, u32 volatile* outRequestId)
@@ -224,14 +223,9 @@ FacebookModule::FacebookModule(Module* parent) : FacebookModuleGenerated(parent)
 {
     m_sequential = true;
     setReconnectMode(0);
-    OnlineHooks::s_postFacebookPicture = &facebookPostPicture;
 }
 
-FacebookModule::~FacebookModule()
-{
-    if (OnlineHooks::s_postFacebookPicture == &facebookPostPicture && OnlineHooks::s_facebook == this)
-        OnlineHooks::s_postFacebookPicture = nullptr;
-}
+FacebookModule::~FacebookModule() = default;
 
 void FacebookModule::initConnection()
 {

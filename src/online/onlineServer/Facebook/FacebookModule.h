@@ -2,11 +2,11 @@
 
 #include "core/container/SmartPtr.h"
 #include "core/container/vector.h"
-#include "online/onlineServer/MSDKAchievement.h"
 #include "core/thread/Mutex.h"
 #include "core/types.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "online/onlineServer/MSDKAchievement.h"
 
 // The social-network module: signs the player in through the mobile SDK,
 // loads the game's achievement list as part of connecting, announces the
@@ -82,6 +82,8 @@ public:
     // Queues a post of the message; its request id (also stored through
     // outRequestId, before the post is queued).
     u32 callFBPostMessage(FacebookMessage& message, u32 volatile* outRequestId);
+    // The game's post: its message built, then queued as callFBPostMessage.
+    u32 postMessage(const FacebookPost& post) override;
 
     void notifyForFBPostMessage(u32 id);
     void notifyErrorForFBPostMessage(u32 id, const Error& error);

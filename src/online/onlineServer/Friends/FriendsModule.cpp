@@ -45,11 +45,6 @@ FriendInfoMSDK::FriendInfoMSDK(const msdk_UserInfo* record)
     m_pictureUrl = String8(record->pictureUrl);
 }
 
-Friend::Friend(const String8& name, const PlatformID& platformId, FriendInfo* info)
-    : m_name(name), m_platformId(platformId), m_info(new FriendInfoInternal(info))
-{
-}
-
 // -------------------------------------------------------------- generic front
 
 FriendsModuleListener::FriendsModuleListener(bool registerNow)
@@ -192,43 +187,15 @@ void FriendsModule::unregisterDelegate(FriendsProtocol* delegate)
 
 // ------------------------------------------------------------------ SDK front
 
-FriendsMSDKModuleListener::FriendsMSDKModuleListener(bool registerNow)
-{
-    if (registerNow)
-        registerFriendsMSDKModuleEvent();
-}
-
-FriendsMSDKModuleListener::~FriendsMSDKModuleListener()
-{
-    if (m_registered)
-        unregisterFriendsMSDKModuleEvent();
-}
-
-void FriendsMSDKModuleListener::registerFriendsMSDKModuleEvent()
-{
-    if (m_registered || !FriendsMSDKModuleGenerated::s_module)
-        return;
-    m_registered = true;
-    FriendsMSDKModuleGenerated::s_module->addListener(this);
-}
-
-void FriendsMSDKModuleListener::unregisterFriendsMSDKModuleEvent()
-{
-    if (!m_registered || !FriendsMSDKModuleGenerated::s_module)
-        return;
-    m_registered = false;
-    FriendsMSDKModuleGenerated::s_module->removeListener(this);
-}
-
 FriendsMSDKModuleGenerated::FriendsMSDKModuleGenerated(Module* parent) : Module(parent, Level_Full, false)
 {
-    s_module = this;
+    OnlineHooks::s_friendsMSDK = this;
 }
 
 FriendsMSDKModuleGenerated::~FriendsMSDKModuleGenerated()
 {
-    if (s_module == this)
-        s_module = nullptr;
+    if (OnlineHooks::s_friendsMSDK == this)
+        OnlineHooks::s_friendsMSDK = nullptr;
 }
 
 u32 FriendsMSDKModuleGenerated::callRequestFriends(SocialNetwork network, u32 volatile* outRequestId)

@@ -8,6 +8,7 @@
 #include "core/types.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "engine/online/SocialModuleEvents.h"
 
 // The player's friends. The SDK friends module fetches a social network's
 // friends list through the mobile SDK and sends invitations to play; the
@@ -16,24 +17,6 @@
 
 namespace ZOR::online
 {
-enum SocialNetwork : u32
-{
-    SocialNetwork_None = 0,
-    SocialNetwork_Facebook = 2,
-    SocialNetwork_GameCenter = 3,
-};
-
-// An account's id text on its network.
-using PlatformID = String8;
-
-// A friend's details on its network.
-class FriendInfo
-{
-public:
-    virtual ~FriendInfo() = default;
-    virtual SocialNetwork getSocialNetwork() const = 0;
-};
-
 class FriendInfoMSDK : public FriendInfo
 {
 public:
@@ -47,42 +30,6 @@ private:
     SocialNetwork m_socialNetwork = SocialNetwork_GameCenter;
     String8 m_pictureUrl;
 };
-
-// A friend: name and id, with details shared between copies.
-class Friend
-{
-public:
-    class FriendInfoInternal : public RefCountedObject
-    {
-    public:
-        explicit FriendInfoInternal(FriendInfo* info) : m_info(info) {}
-        ~FriendInfoInternal() override { delete m_info; }
-        FriendInfoInternal(const FriendInfoInternal&) = delete;
-        FriendInfoInternal& operator=(const FriendInfoInternal&) = delete;
-        FriendInfo* get() const { return m_info; }
-
-    private:
-        FriendInfo* m_info;
-    };
-
-    Friend() = default;
-    // Takes the details.
-    Friend(const String8& name, const PlatformID& platformId, FriendInfo* info);
-
-    const String8& getName() const { return m_name; }
-    const PlatformID& getPlatformId() const { return m_platformId; }
-    const FriendInfo* getInfo() const { return m_info ? m_info->get() : nullptr; }
-
-private:
-    String8 m_name;
-    PlatformID m_platformId;
-    String8 m_extra;
-    u32 m_value0 = 0;
-    u32 m_value1 = 0;
-    SmartPtr<FriendInfoInternal> m_info;
-};
-
-using FriendList = vector<Friend>;
 
 class FriendsModule;
 class FriendsRequestFriends;
@@ -186,45 +133,24 @@ private:
 
 // ------------------------------------------------------------------ SDK front
 
-class FriendsMSDKModuleListener
-{
-public:
-    explicit FriendsMSDKModuleListener(bool registerNow = false);
-    virtual ~FriendsMSDKModuleListener();
-    FriendsMSDKModuleListener(const FriendsMSDKModuleListener&) = delete;
-    FriendsMSDKModuleListener& operator=(const FriendsMSDKModuleListener&) = delete;
-
-    void registerFriendsMSDKModuleEvent();
-    void unregisterFriendsMSDKModuleEvent();
-    bool isRegistered() const { return m_registered; }
-
-    virtual void onRequestFriendsDone(u32 id, const FriendList& friends) { (void)id, (void)friends; }
-    virtual void onRequestFriendsError(u32 id, const Error& error) { (void)id, (void)error; }
-    virtual void onSendInvitationToPlayGameDone(u32 id) { (void)id; }
-    virtual void onSendInvitationToPlayGameError(u32 id, const Error& error) { (void)id, (void)error; }
-
-private:
-    bool m_registered = false;
-};
-
-class FriendsMSDKModuleGenerated : public Module
+// The SDK friends module's front; while it exists it is the friends service
+// of OnlineHooks.
+class FriendsMSDKModuleGenerated : public Module, public FriendsMSDKModuleEvents
 {
 public:
     explicit FriendsMSDKModuleGenerated(Module* parent = nullptr);
     ~FriendsMSDKModuleGenerated() override;
 
-    static inline FriendsMSDKModuleGenerated* s_module = nullptr;
-
-    u32 callRequestFriends(SocialNetwork network, u32 volatile* outRequestId);
+    u32 callRequestFriends(SocialNetwork network, u32 volatile* outRequestId) override;
     u32 callSendInvitationToPlayGame(const FriendList& friends, const String8& title, const String8& message,
-                                     u32 volatile* outRequestId);
+                                     u32 volatile* outRequestId) override;
 
     void notifyForRequestFriends(u32 id, const FriendList& friends);
     void notifyErrorForRequestFriends(u32 id, const Error& error);
     void notifyForSendInvitationToPlayGame(u32 id);
     void notifyErrorForSendInvitationToPlayGame(u32 id, const Error& error);
-    void addListener(FriendsMSDKModuleListener* listener);
-    void removeListener(FriendsMSDKModuleListener* listener);
+    void addListener(FriendsMSDKModuleListener* listener) override;
+    void removeListener(FriendsMSDKModuleListener* listener) override;
 
 protected:
     Mutex m_listenerLock;
@@ -303,7 +229,7 @@ public:
 
     FriendsRequestFriendsDelegate* delegateRequestFriends(SocialNetwork network) override;
 
-    bool isInvitationSent() const { return m_invitationSent; }
+    bool isInvitationSent() const override { return m_invitationSent; }
     void setInvitationSent(bool sent) { m_invitationSent = sent; }
 
 private:

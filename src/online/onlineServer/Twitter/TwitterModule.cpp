@@ -30,43 +30,15 @@ bool twitterAvailable()
 }
 } // namespace
 
-TwitterModuleListener::TwitterModuleListener(bool registerNow)
-{
-    if (registerNow)
-        registerTwitterModuleEvent();
-}
-
-TwitterModuleListener::~TwitterModuleListener()
-{
-    if (m_registered)
-        unregisterTwitterModuleEvent();
-}
-
-void TwitterModuleListener::registerTwitterModuleEvent()
-{
-    if (m_registered || !TwitterModuleGenerated::s_module)
-        return;
-    m_registered = true;
-    TwitterModuleGenerated::s_module->addListener(this);
-}
-
-void TwitterModuleListener::unregisterTwitterModuleEvent()
-{
-    if (!m_registered || !TwitterModuleGenerated::s_module)
-        return;
-    m_registered = false;
-    TwitterModuleGenerated::s_module->removeListener(this);
-}
-
 TwitterModuleGenerated::TwitterModuleGenerated(Module* parent) : Module(parent, Level_Full, false)
 {
-    s_module = this;
+    OnlineHooks::s_twitter = this;
 }
 
 TwitterModuleGenerated::~TwitterModuleGenerated()
 {
-    if (s_module == this)
-        s_module = nullptr;
+    if (OnlineHooks::s_twitter == this)
+        OnlineHooks::s_twitter = nullptr;
 }
 
 u32 TwitterModuleGenerated::callTWPostMessage(const TwitterMessage& message, u32 volatile* outRequestId)

@@ -5,6 +5,7 @@
 #include "core/types.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "engine/online/SocialModuleEvents.h"
 
 // The short-message module: posts through the platform's compose sheet,
 // which the system adapter shows and watches. It needs no SDK and connects
@@ -12,53 +13,19 @@
 
 namespace ZOR::online
 {
-// A short message: its texts (empty when unused) and, for the sharing
-// statistics, what is shared and which item (-1 none).
-class TwitterMessage
-{
-public:
-    String8 text;
-    String8 url;
-    String8 image;
-    u32 shareContent = 0;
-    i32 shareId = -1;
-};
-
-class TwitterModuleListener
-{
-public:
-    explicit TwitterModuleListener(bool registerNow = false);
-    virtual ~TwitterModuleListener();
-    TwitterModuleListener(const TwitterModuleListener&) = delete;
-    TwitterModuleListener& operator=(const TwitterModuleListener&) = delete;
-
-    void registerTwitterModuleEvent();
-    void unregisterTwitterModuleEvent();
-    bool isRegistered() const { return m_registered; }
-
-    virtual void onTWPostMessageDone(u32 id) { (void)id; }
-    virtual void onTWPostMessageError(u32 id, const Error& error) { (void)id, (void)error; }
-
-private:
-    bool m_registered = false;
-};
-
-class TwitterModuleGenerated : public Module
+// The short-message module's front; while it exists it is the short-message
+// service of OnlineHooks.
+class TwitterModuleGenerated : public Module, public TwitterModuleEvents
 {
 public:
     explicit TwitterModuleGenerated(Module* parent = nullptr);
     ~TwitterModuleGenerated() override;
 
-    // The module listeners register with (the last one built).
-    static inline TwitterModuleGenerated* s_module = nullptr;
-
-    // Queues a post of a copy of the message; its request id (also stored
-    // through outRequestId, before the post is queued).
-    u32 callTWPostMessage(const TwitterMessage& message, u32 volatile* outRequestId);
+    u32 callTWPostMessage(const TwitterMessage& message, u32 volatile* outRequestId) override;
     void notifyForTWPostMessage(u32 id);
     void notifyErrorForTWPostMessage(u32 id, const Error& error);
-    void addListener(TwitterModuleListener* listener);
-    void removeListener(TwitterModuleListener* listener);
+    void addListener(TwitterModuleListener* listener) override;
+    void removeListener(TwitterModuleListener* listener) override;
 
 protected:
     Mutex m_listenerLock;

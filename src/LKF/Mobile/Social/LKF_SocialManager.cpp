@@ -1,6 +1,7 @@
-#include "LKF/Mobile/Social/LKF_SocialShareState.h"
+#include "LKF/Mobile/Social/LKF_SocialManager.h"
 
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -14,34 +15,34 @@ namespace
 char s_socialContentServerHost[256] = "https://static-content.invalid";
 } // namespace
 
-void LKF_SocialShareState::setContentServerHost(const char* host)
+void LKF_SocialManager::setContentServerHost(const char* host)
 {
     std::snprintf(s_socialContentServerHost, sizeof(s_socialContentServerHost), "%s",
                   host != nullptr ? host : DefaultContentServerHost);
 }
 
-String8 LKF_SocialShareState::getContentServerHost()
+String8 LKF_SocialManager::getContentServerHost()
 {
     return String8(s_socialContentServerHost);
 }
 
-void LKF_SocialShareState::getLangCode(ZOR_LANGUAGE language, String8& code)
+void LKF_SocialManager::getLangCode(ZOR_LANGUAGE language, String8& code)
 {
-    static const char* const codes[] = {"eng", "fr",  "jpn", "grm", "esp", "ita", "kor", nullptr, nullptr,
-                                        nullptr, "pol", "rus", "deu", "dnk", "nor", "cze", "fin", "bra"};
+    static const char* const codes[] = {"eng",   "fr",  "jpn", "grm", "esp", "ita", "kor", nullptr, nullptr,
+                                        nullptr, "pol", "rus", "deu", "dnk", "nor", "cze", "fin",   "bra"};
     const i32 index = static_cast<i32>(language);
     if (index >= 0 && index < static_cast<i32>(sizeof(codes) / sizeof(codes[0])) && codes[index] != nullptr)
         code = String8(codes[index]);
 }
 
-void LKF_SocialShareState::getCurrentLang(String8& code)
+void LKF_SocialManager::getCurrentLang(String8& code)
 {
     const Singletons* registry = Singletons::m_this;
     if (registry != nullptr && registry->m_localisationManager != nullptr)
         getLangCode(registry->m_localisationManager->getCurrentLanguage(), code);
 }
 
-String8 LKF_SocialShareState::getItemAddress() const
+String8 LKF_SocialManager::getItemAddress() const
 {
     String8 language;
     getCurrentLang(language);
@@ -51,13 +52,13 @@ String8 LKF_SocialShareState::getItemAddress() const
            "/" + id + ".html";
 }
 
-bool LKF_SocialShareState::isNetworkDisabled()
+bool LKF_SocialManager::isNetworkDisabled()
 {
     SystemAdapter* system = SystemAdapter::getptr();
     return system == nullptr || system->getCurrentNetworkConnectionType() == 0;
 }
 
-bool LKF_SocialShareState::checkCurrentNetworkConnectionType(i32 type)
+bool LKF_SocialManager::checkCurrentNetworkConnectionType(i32 type)
 {
     SystemAdapter* system = SystemAdapter::getptr();
     const i32 current = system != nullptr ? system->getCurrentNetworkConnectionType() : 0;
@@ -72,7 +73,19 @@ bool LKF_SocialShareState::checkCurrentNetworkConnectionType(i32 type)
     return true;
 }
 
-String8 LKF_SocialShareState::localisedText(u32 id)
+void LKF_SocialManager::showShareNotAllowed()
+{
+    if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
+        messages->addMessage(ShareNotAllowedMessage);
+}
+
+void LKF_SocialManager::disablePadCursor(bool disable)
+{
+    if (SystemAdapter* system = SystemAdapter::getptr())
+        system->disablePadCursor(disable);
+}
+
+String8 LKF_SocialManager::localisedText(u32 id)
 {
     const LocalisationManager* texts =
         Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;

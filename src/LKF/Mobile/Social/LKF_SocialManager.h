@@ -3,18 +3,18 @@
 #include "core/string/String8.h"
 #include "core/types.h"
 
-// What the encyclopaedia's page asks a social network manager to share: the
-// permission, the entry (a collectible's page or a historical entry's), its
-// two texts and the network's connected state, and the count of requests
-// made while sharing was allowed (nothing is posted from here). It also
-// builds the address of the shared entry's page on the static content
-// server.
+// The base of the game's social managers: what the encyclopaedia's page
+// asks a manager to share (the permission, the entry, a collectible's page
+// or a historical entry's, and its two texts), the network's connected state
+// where the manager keeps one, and the one request that waits for the
+// service's connection. It also builds the address of the shared entry's
+// page on the static content server.
 
 namespace ZOR
 {
 enum ZOR_LANGUAGE : i32;
 
-class LKF_SocialShareState
+class LKF_SocialManager
 {
 public:
     // Deployment setting: the static content server (scheme and host, no
@@ -44,6 +44,11 @@ public:
     // player was told.
     static bool checkCurrentNetworkConnectionType(i32 type);
     static constexpr u32 NoNetworkTitleText = 2128;
+    // The system message that an entry may not be shared.
+    static constexpr i32 ShareNotAllowedMessage = 819;
+    // The localised title of an entry's share (the post's link name, the
+    // short message's first line).
+    static constexpr u32 ShareTitleText = 1211;
     static constexpr u32 NoNetworkMessageText = 2417;
 
     // The request carried out once the service is connected.
@@ -77,15 +82,11 @@ protected:
             m_shareTexts[index] = text;
     }
     const String8& shareTextAt(u32 index) const { return m_shareTexts[index < 2 ? index : 0]; }
-    // Counts a request; false (nothing asked) while sharing is not allowed.
-    bool requestShare()
-    {
-        if (!m_shareAllowed)
-            return false;
-        ++m_shareRequests;
-        return true;
-    }
-    u32 shareRequestCount() const { return m_shareRequests; }
+    // The one-button message that the entry may not be shared.
+    static void showShareNotAllowed();
+    // Takes the menus' pad cursor away while a platform sheet is shown, or
+    // gives it back.
+    static void disablePadCursor(bool disable);
     void setPending(u32 request, const String8& argument)
     {
         m_pendingRequest = request;
@@ -97,11 +98,10 @@ protected:
     static String8 localisedText(u32 id);
 
 private:
-    bool m_shareAllowed = false;
+    bool m_shareAllowed = true;
     bool m_collectible = false;
     bool m_connected = false;
     u32 m_sharedId = 0;
-    u32 m_shareRequests = 0;
     String8 m_shareTexts[2];
     u32 m_pendingRequest = PendingRequest_None;
     String8 m_pendingArgument;
