@@ -20,7 +20,7 @@ namespace ZOR
 namespace QD2BezierBranchDetail
 {
 // A handle or direction at most this long counts as none.
-constexpr f32 SmallLength = 0.00001f;
+using QD2BezierLengths::SmallLength;
 // Bytes a cooked sub-branch takes at least: distance, offset, and the
 // branch's three counts and its flag.
 constexpr u32 MinSubBranchBytes = 24;

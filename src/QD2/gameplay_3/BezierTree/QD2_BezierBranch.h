@@ -41,6 +41,12 @@
 
 namespace ZOR
 {
+// Lengths below this count as none along bezier branches.
+namespace QD2BezierLengths
+{
+inline constexpr f32 SmallLength = 0.00001f;
+}
+
 class Actor;
 class CSerializerObject;
 class Event;

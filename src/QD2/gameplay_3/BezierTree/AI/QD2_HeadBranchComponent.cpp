@@ -11,7 +11,7 @@ namespace ZOR
 namespace QD2HeadBranchDetail
 {
 constexpr f32 HalfPi = 1.5707964f;
-constexpr f32 SmallLength = 0.00001f;
+using QD2BezierLengths::SmallLength;
 } // namespace QD2HeadBranchDetail
 
 // ---- template

@@ -16,7 +16,7 @@ namespace ZOR
 namespace QD2BranchAmvDetail
 {
 // A tangent at most this long has no direction.
-constexpr f32 SmallLength = 0.00001f;
+using QD2BezierLengths::SmallLength;
 } // namespace QD2BranchAmvDetail
 
 using namespace QD2BranchAmvDetail;

@@ -19,7 +19,7 @@ namespace QD2BranchWeightDetail
 constexpr f32 Pi = 3.1415927f;
 constexpr f32 TwoPi = 6.2831855f;
 // A rest of the branch at most this long has no lever.
-constexpr f32 SmallLength = 0.00001f;
+using QD2BezierLengths::SmallLength;
 } // namespace QD2BranchWeightDetail
 
 // ---- template
