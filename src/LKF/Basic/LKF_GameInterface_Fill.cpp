@@ -131,6 +131,7 @@
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchAmvComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchBoneComponent.h"
+#include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchFluidRendererComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchFxComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchRendererComponent.h"
@@ -812,6 +813,7 @@ void LKF_GameInterface::fillBezierBranchComponentFactory()
     ClassStaging templates;
     templates.add<QD2_BezierBranchPolylineComponent_Template>();
     templates.add<QD2_BezierBranchRendererComponent_Template>();
+    templates.add<QD2_BezierBranchFluidRendererComponent_Template>();
     templates.add<QD2_BezierBranchAmvComponent_Template>();
     templates.add<QD2_FlexMeshBranchComponent_Template>();
     templates.add<QD2_BezierBranchBoneComponent_Template>();
@@ -821,6 +823,7 @@ void LKF_GameInterface::fillBezierBranchComponentFactory()
     ClassStaging components;
     components.add<QD2_BezierBranchPolylineComponent>();
     components.add<QD2_BezierBranchRendererComponent>();
+    components.add<QD2_BezierBranchFluidRendererComponent>();
     components.add<QD2_BezierBranchAmvComponent>();
     components.add<QD2_FlexMeshBranchComponent>();
     components.add<QD2_BezierBranchBoneComponent>();
