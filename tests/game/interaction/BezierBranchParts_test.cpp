@@ -21,8 +21,11 @@
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/FxBankComponent.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/GameInterface.h"
@@ -714,6 +717,25 @@ protected:
     GameMaterialManager* m_previousMaterials = GameMaterialManager::s_instance;
     amvtest::AmvFiles m_files;
 };
+
+TEST_F(BezierAmvTest, TheTemplateAddsItsFileToTheTreesResourcesAndTakesAnIdForItsMaterial)
+{
+    ResourceManager resources;
+    AnimManager anims;
+    ResourceContainer container;
+    QD2_BezierBranchAmvComponent_Template tpl;
+    tpl.m_amvFile = Path("amv/leaf.asc");
+    tpl.setTemplateResources(&container);
+    ASSERT_TRUE(tpl.onTemplateLoaded(false));
+    ASSERT_TRUE(tpl.getAmvResource().isValid());
+    EXPECT_EQ(tpl.getAmvResource().getResource()->getType(), Resource::ResourceType_AnimMeshVertex);
+    EXPECT_EQ(tpl.getAnimMeshVertex(), nullptr);
+    EXPECT_NE(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
+    tpl.onTemplateDelete(false);
+    EXPECT_FALSE(tpl.getAmvResource().isValid());
+    EXPECT_EQ(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
+    container.clear();
+}
 
 TEST_F(BezierAmvTest, InstancesAreSpreadOverTheirZoneFromItsStart)
 {
