@@ -2,9 +2,14 @@
 // nested sub-branches, per-branch component data, the tween start flag).
 // Whatever is read completely writes back and reads again to the same bytes;
 // the branch then loads on a bare tree template and runs a few updates and
-// queries (any float, distances and cursors included) without fault.
+// queries (any float, distances and cursors included) without fault. The
+// per-branch component data is read through the game's branch component
+// factory.
 #include "FuzzCooked.h"
+#include "LKF/Basic/LKF_GameInterface.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "core/string/String8.h"
+#include "engine/singleton/Singletons.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::quietLog();
     if (size > 1 << 16)
         return 0;
+    static const bool installed = []
+    {
+        String8::createThreadsData();
+        auto* game = new LKF_GameInterface();
+        game->initFactories();
+        Singletons::m_this->m_gameInterface = game;
+        return true;
+    }();
+    (void)installed;
     QD2_BezierBranch branch;
     if (!Fuzz::readCooked(data, size, branch))
         return 0;

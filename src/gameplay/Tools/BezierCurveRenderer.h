@@ -69,8 +69,12 @@ public:
         f32 m_t = 0.0f;
         Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
         f32 m_width = 1.0f;
-        // Kept with the point; the renderer does not read them.
-        f32 m_spare[3] = {-1.0f, 0.0f, 1.0f};
+        // Adaptive curves: the UV-curve edge and parameter giving the
+        // point's u, and the weight placing the inner u values (the width,
+        // at least 0.1).
+        u32 m_uvEdge = 0xFFFFFFFFu;
+        f32 m_uvT = 0.0f;
+        f32 m_uvWeight = 1.0f;
     };
 
     // The width used at a distance along the curve, from the zone's width.
@@ -83,7 +87,8 @@ public:
     // Takes the template's look; the template (its material) must outlive
     // the renderer's drawing.
     void onLoaded(const BezierCurveRenderer_Template& tpl);
-    // Empties the patch list; once per frame before the curves are added.
+    // Empties the patch and point lists; once per frame before the curves
+    // are added.
     void prepareDraw();
     // The whole curve, u running from uStart over the curve length in tiles
     // (or over 1 with a stretched texture), v from vStart to vEnd.
@@ -102,6 +107,30 @@ public:
     }
     void addCurve(const BezierCurve4<Vec3d>& curve, const Transform3d* transform, f32 dStart, f32 dEnd,
                   const Vec2d& uvStart, const Vec2d& uvEnd, bool flipV, WidthFunction width, const void* context);
+    // The curve from dStart to dEnd with u read from a UV curve of one edge
+    // per curve edge: the point at distance x takes the UV curve's value at
+    // x + uvShift, less the first point's, plus uvOffset, times uvScale. The
+    // colour and width zones lie on [0, visibleLength] whatever stretch is
+    // drawn; v runs over midV -/+ extentV / 2.
+    template <typename F>
+    void addCurveAdaptive(const BezierCurve4<Vec3d>& curve, const BezierCurve4<f32>& uvCurve, f32 dStart, f32 dEnd,
+                          f32 uvShift, f32 uvOffset, f32 uvScale, f32 midV, f32 extentV, f32 visibleLength,
+                          const F& width)
+    {
+        const WidthFunction call = [](const void* context, f32 w, f32 d) -> f32
+        { return (*static_cast<const F*>(context))(w, d); };
+        addCurveAdaptive(curve, uvCurve, dStart, dEnd, uvShift, uvOffset, uvScale, midV, extentV, visibleLength, call,
+                         &width);
+    }
+    void addCurveAdaptive(const BezierCurve4<Vec3d>& curve, const BezierCurve4<f32>& uvCurve, f32 dStart, f32 dEnd,
+                          f32 uvShift, f32 uvOffset, f32 uvScale, f32 midV, f32 extentV, f32 visibleLength,
+                          WidthFunction width, const void* context);
+    // Inserts a point of an adaptive curve at distance x, kept sorted; a
+    // point within 0.00001 of one already there is not added. An edge (or
+    // UV edge) of 0xFFFFFFFF locates the point (or its UV position uvX) by
+    // distance; any other value puts it at the end of that edge.
+    void addPointAdaptive(const BezierCurve4<Vec3d>& curve, f32 x, u32 edge, f32 uvX, u32 uvEdge, f32 startZone,
+                          f32 endZone, f32 visibleLength, WidthFunction width, const void* context);
     // The width unchanged.
     static f32 getDefaultScale(f32 width, f32 distance)
     {
@@ -131,6 +160,9 @@ private:
     void addZonePoints(const BezierCurve4<Vec3d>& curve, const Zone& zone, u32& edge, u32& cursor);
     void buildPatches(const BezierCurve4<Vec3d>& curve, const Transform3d* transform, f32 dStart, f32 length,
                       const Vec2d& uvStart, const Vec2d& uvEnd, bool flipV);
+    void buildAdaptivePatches(const BezierCurve4<Vec3d>& curve, const BezierCurve4<f32>& uvCurve, f32 uvOffset,
+                              f32 uvScale, f32 midV, f32 extentV);
+    u32 segmentCount(f32 length) const;
 
     f32 m_startLength = 2.0f;
     f32 m_endLength = 2.0f;

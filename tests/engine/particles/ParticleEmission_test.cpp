@@ -3,6 +3,7 @@
 
 #include "ParticleTestSupport.h"
 #include "core/math/BezierCurve.h"
+#include "engine/BezierTree/BezierBranch.h"
 
 #include <cmath>
 #include <functional>
@@ -370,6 +371,53 @@ TEST_F(ParticleTest, APathSpawnStaysWithinTheStartRangeAndBefore99Percent)
         EXPECT_NEAR(particle->m_position.x, particle->m_pathDistance, 1e-3f);
         EXPECT_NEAR(particle->m_position.y, 0.0f, 1e-4f);
     }
+}
+
+// A straight branch of 10 along x at even speed, grown to a length.
+class StraightBranch : public BezierBranch
+{
+public:
+    explicit StraightBranch(f32 grown)
+    {
+        m_curve.m_edges.resize(1);
+        BezierEdge4<Vec3d>& edge = m_curve.m_edges[0];
+        edge.m_p0 = Vec3d(0.0f, 0.0f, 0.0f);
+        edge.m_p1 = Vec3d(10.0f / 3.0f, 0.0f, 0.0f);
+        edge.m_p2 = Vec3d(20.0f / 3.0f, 0.0f, 0.0f);
+        edge.m_p3 = Vec3d(10.0f, 0.0f, 0.0f);
+        m_curve.buildEdges(20);
+        m_grownLength = grown;
+    }
+};
+
+TEST_F(ParticleTest, AlongABranchParticlesSpawnAndRideOnlyOnItsGrownPart)
+{
+    StraightBranch branch(4.0f);
+    ParticleGeneratorParameters& p = m_template.getParameters();
+    p.m_spawnShape = 3;
+    p.m_pathStartMin = 0.0f;
+    p.m_pathStartMax = 1.0f;
+    p.m_pathDirection = 1;
+    p.m_speedMin = 2.0f;
+    p.m_speedVariation = 0.0f;
+    p.m_maxParticles = 200;
+    ZOR_ParticleGenerator& g = start();
+    g.setBranch(&branch);
+    ASSERT_EQ(g.m_path, &branch.getCurve());
+    u32 seen = 0;
+    for (u32 update = 0; update < 100; ++update)
+    {
+        g.update(0.05f, false);
+        for (const ZOR_Particle* particle : alive())
+        {
+            // Riders move 0.1 per update: past the grown length they go at
+            // the next update.
+            EXPECT_LE(particle->m_pathDistance, 4.0f + 0.1f + 1e-3f) << update;
+            EXPECT_LE(particle->m_position.x, 4.0f + 0.2f + 1e-3f) << update;
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 100u);
 }
 
 TEST_F(ParticleTest, FourCircleSlotsOverAFullTurnSpawnAQuarterTurnApartInTurn)

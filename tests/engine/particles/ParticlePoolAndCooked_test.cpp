@@ -6,6 +6,7 @@
 #include "core/log/Log.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/BezierTree/BezierBranch.h"
 #include "engine/display/material/GFXMaterialShaderManager.h"
 
 #include <functional>
@@ -72,6 +73,32 @@ TEST_F(ParticlePoolTest, AGivenBackGeneratorIsDestroyedByTheThirdFlush)
     ASSERT_NE(ZOR_ParticleGenerator::getGenerator(again), nullptr);
     EXPECT_EQ(again, index);
     (void)kept;
+}
+
+// Generators let go of a branch that goes away, and of any branch when they
+// are given back.
+TEST_F(ParticlePoolTest, GeneratorsLetGoOfABranchThatGoesAwayAndWhenGivenBack)
+{
+    BezierBranch going;
+    BezierBranch staying;
+    i32 a = -1;
+    i32 b = -1;
+    i32 c = -1;
+    ZOR_ParticleGenerator* first = ZOR_ParticleGenerator::getGenerator(a);
+    ZOR_ParticleGenerator* second = ZOR_ParticleGenerator::getGenerator(b);
+    ZOR_ParticleGenerator* third = ZOR_ParticleGenerator::getGenerator(c);
+    first->setBranch(&going);
+    second->setBranch(&going);
+    third->setBranch(&staying);
+    ZOR_ParticleGenerator::detachBranch(&going);
+    EXPECT_EQ(first->getBranch(), nullptr);
+    EXPECT_EQ(first->m_path, nullptr);
+    EXPECT_EQ(second->getBranch(), nullptr);
+    EXPECT_EQ(third->getBranch(), &staying);
+    EXPECT_EQ(third->m_path, &staying.getCurve());
+    ZOR_ParticleGenerator::freeGenerator(third, c);
+    EXPECT_EQ(third->getBranch(), nullptr);
+    EXPECT_EQ(third->m_path, nullptr);
 }
 
 // Cooked templates ----------------------------------------------------------

@@ -21,8 +21,11 @@
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/FxBankComponent.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/GameInterface.h"
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -310,6 +314,72 @@ TEST_F(BezierBranchPartsTest, BonesFlexMeshesAndZonesReadBackFromCookedData)
         QD2_BezierBranch shortRead;
         EXPECT_FALSE(load(shortRead, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(cut))));
     }
+}
+
+// Cooked bytes written by hand: big-endian words.
+struct Words
+{
+    Words& u(u32 v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<u8>(v >> shift));
+        return *this;
+    }
+    Words& f(f32 v)
+    {
+        u32 bits = 0;
+        std::memcpy(&bits, &v, 4);
+        return u(bits);
+    }
+    Words& id(const char* name) { return u(StringID(name).getId()); }
+    // A node at (x, 0, 0) without tangent or tween, scale 1.
+    Words& plainNode(f32 x) { return f(x).f(0.0f).f(0.0f).f(0.0f).f(0.0f).f(1.0f).u(0).f(1.0f); }
+    std::vector<u8> bytes;
+};
+
+TEST_F(BezierBranchPartsTest, HandWrittenComponentDataReadsFieldByField)
+{
+    Words w;
+    // The archive's version, two nodes, no sub-branch, three components.
+    w.u(1).u(2).plainNode(0.0f).plainNode(1.0f).u(0).u(3);
+    // Bones: one named "tip" at 9, offset -0.5, without direction.
+    w.u(QD2_BezierBranchBoneComponent::GetClassCRCStatic()).u(1).id("tip").f(9.0f).f(-0.5f).u(0);
+    // Flexible meshes: "leaf" at 2, side 1, length 3, width 4.
+    w.u(QD2_FlexMeshBranchComponent::GetClassCRCStatic()).u(1).id("leaf").f(2.0f).f(1.0f).f(3.0f).f(4.0f);
+    // Instances: flipped, zones 1..2 and 4..3.
+    w.u(QD2_BezierBranchAmvComponent::GetClassCRCStatic()).u(1).u(2).f(1.0f).f(2.0f).f(4.0f).f(3.0f);
+    // Tweens start at load.
+    w.u(1);
+
+    QD2_BezierBranch branch;
+    ASSERT_TRUE(load(branch, w.bytes));
+    const auto* bones = branch.getComponent<QD2_BezierBranchBoneComponent>();
+    ASSERT_NE(bones, nullptr);
+    ASSERT_EQ(bones->getBones().size(), 1u);
+    EXPECT_EQ(bones->getBones()[0].m_name, StringID("tip"));
+    EXPECT_EQ(bones->getBones()[0].m_distance, 9.0f);
+    EXPECT_EQ(bones->getBones()[0].m_offset, -0.5f);
+    EXPECT_FALSE(bones->getBones()[0].m_useDirection);
+    const auto* meshes = branch.getComponent<QD2_FlexMeshBranchComponent>();
+    ASSERT_NE(meshes, nullptr);
+    ASSERT_EQ(meshes->getFlexMeshes().size(), 1u);
+    EXPECT_EQ(meshes->getFlexMeshes()[0].m_meshId, StringID("leaf"));
+    EXPECT_EQ(meshes->getFlexMeshes()[0].m_sideOffset, 1.0f);
+    EXPECT_EQ(meshes->getFlexMeshes()[0].m_widthScale, 4.0f);
+    auto* amv = branch.getComponent<QD2_BezierBranchAmvComponent>();
+    ASSERT_NE(amv, nullptr);
+    EXPECT_TRUE(amv->isFlipped());
+    ASSERT_EQ(amv->getZones().size(), 2u);
+    EXPECT_EQ(amv->getZones()[1].m_start, 4.0f);
+    EXPECT_EQ(amv->getZones()[1].m_end, 3.0f);
+    EXPECT_EQ(save(branch), w.bytes);
+
+    // A bone count past the data is refused.
+    Words huge;
+    huge.u(1).u(2).plainNode(0.0f).plainNode(1.0f).u(0).u(1);
+    huge.u(QD2_BezierBranchBoneComponent::GetClassCRCStatic()).u(0x10000000u).id("tip");
+    QD2_BezierBranch refused;
+    EXPECT_FALSE(load(refused, huge.bytes));
 }
 
 // ---- effects
@@ -647,6 +717,25 @@ protected:
     GameMaterialManager* m_previousMaterials = GameMaterialManager::s_instance;
     amvtest::AmvFiles m_files;
 };
+
+TEST_F(BezierAmvTest, TheTemplateAddsItsFileToTheTreesResourcesAndTakesAnIdForItsMaterial)
+{
+    ResourceManager resources;
+    AnimManager anims;
+    ResourceContainer container;
+    QD2_BezierBranchAmvComponent_Template tpl;
+    tpl.m_amvFile = Path("amv/leaf.asc");
+    tpl.setTemplateResources(&container);
+    ASSERT_TRUE(tpl.onTemplateLoaded(false));
+    ASSERT_TRUE(tpl.getAmvResource().isValid());
+    EXPECT_EQ(tpl.getAmvResource().getResource()->getType(), Resource::ResourceType_AnimMeshVertex);
+    EXPECT_EQ(tpl.getAnimMeshVertex(), nullptr);
+    EXPECT_NE(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
+    tpl.onTemplateDelete(false);
+    EXPECT_FALSE(tpl.getAmvResource().isValid());
+    EXPECT_EQ(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
+    container.clear();
+}
 
 TEST_F(BezierAmvTest, InstancesAreSpreadOverTheirZoneFromItsStart)
 {

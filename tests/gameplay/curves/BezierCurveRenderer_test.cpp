@@ -299,3 +299,155 @@ TEST_F(BezierCurveRendererTest, DrawsOneBufferSendPerTwentyFourPatches)
     EXPECT_EQ(m_renderer.getPatches().getPatchCount(), 0u);
 }
 } // namespace
+
+namespace
+{
+// A UV curve of one straight edge per curve edge, its values running from
+// the given start over each edge by the given advances.
+BezierCurve4<f32> uvCurve(f32 start, std::initializer_list<f32> advances)
+{
+    BezierCurve4<f32> curve;
+    f32 u = start;
+    for (f32 a : advances)
+    {
+        BezierEdge4<f32> edge;
+        edge.m_p0 = u;
+        edge.m_p1 = u + a / 3.0f;
+        edge.m_p2 = u + 2.0f * a / 3.0f;
+        edge.m_p3 = u + a;
+        curve.m_edges.push_back(edge);
+        u += a;
+    }
+    curve.buildEdges(32);
+    return curve;
+}
+
+f32 unitWidth(f32 w, f32)
+{
+    return w;
+}
+
+f32 plainWidth(const void*, f32 w, f32)
+{
+    return w;
+}
+} // namespace
+
+// The adaptive builder: the points it places (zone limits on the visible
+// length, edge ends, and the points whose UV lies at a UV edge's end when
+// the texture is shifted), the u each patch takes from the UV curve, and
+// its widths, colours and degenerate patches.
+TEST_F(BezierCurveRendererTest, AdaptiveCurvesTakeTheirUFromTheUvCurve)
+{
+    const BezierCurve4<Vec3d> curve = straightCurve({2, 2});
+    struct Case
+    {
+        const char* name;
+        f32 start, end, shift, visible;
+        std::vector<f32> dists;
+    };
+    const Case cases[] = {
+        // Unshifted: each edge end adds one point, the zone limits one each.
+        {"whole", 0.0f, 4.0f, 0.0f, 4.0f, {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}},
+        // Zones 2 and 2 on a visible length of 3 shrink to 1.5 each (one
+        // point for both limits); shifted by 1, the first edge end also
+        // shows at 1, where its UV lies.
+        {"shrunk zones", 0.0f, 3.0f, 1.0f, 3.0f, {0.0f, 1.0f, 1.5f, 2.0f, 3.0f}},
+        // A stretch keeps to itself: the start zone's limit at 1.5 lies
+        // outside [2, 3] and is not added.
+        {"second stretch", 2.0f, 3.0f, 1.0f, 3.0f, {2.0f, 3.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_template.m_startLength = c.visible < 4.0f ? 2.0f : 1.0f;
+        m_template.m_endLength = c.visible < 4.0f ? 2.0f : 1.0f;
+        m_renderer.onLoaded(m_template);
+        m_renderer.prepareDraw();
+        m_renderer.addCurveAdaptive(curve, uvCurve(0.0f, {2, 2}), c.start, c.end, c.shift, 0.0f, 1.0f, 0.5f, 1.0f,
+                                    c.visible, &unitWidth);
+        const auto& points = m_renderer.getPoints();
+        ASSERT_EQ(points.size(), c.dists.size());
+        for (u32 i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(points[i].m_dist, c.dists[i], 1e-4f) << i;
+        EXPECT_EQ(m_renderer.getPatches().getPatchCount(), c.dists.size() - 1);
+    }
+
+    // Zone ratios on a visible length of 3 with zones of 2: a point at 1.2
+    // lies in the start zone (ratio 0.8), one at 1.8 in the end zone (0.2).
+    m_template.m_startLength = 2.0f;
+    m_template.m_endLength = 2.0f;
+    m_template.m_startWidth = 0.0f;
+    m_template.m_endWidth = 0.0f;
+    m_renderer.onLoaded(m_template);
+    m_renderer.prepareDraw();
+    m_renderer.addPointAdaptive(curve, 1.2f, 0xFFFFFFFFu, 1.2f, 0xFFFFFFFFu, 1.5f, 1.5f, 3.0f, &plainWidth, nullptr);
+    m_renderer.addPointAdaptive(curve, 1.8f, 0xFFFFFFFFu, 1.8f, 0xFFFFFFFFu, 1.5f, 1.5f, 3.0f, &plainWidth, nullptr);
+    m_renderer.addPointAdaptive(curve, 1.8f + 5e-6f, 0xFFFFFFFFu, 1.8f, 0xFFFFFFFFu, 1.5f, 1.5f, 3.0f, &plainWidth,
+                                nullptr);
+    ASSERT_EQ(m_renderer.getPoints().size(), 2u);
+    EXPECT_NEAR(m_renderer.getPoints()[0].m_width, 0.8f, 1e-5f);
+    EXPECT_NEAR(m_renderer.getPoints()[0].m_color.m_a, 0.8f, 1e-5f);
+    EXPECT_NEAR(m_renderer.getPoints()[1].m_width, 0.8f, 1e-5f);
+    EXPECT_NEAR(m_renderer.getPoints()[1].m_color.m_a, 0.8f, 1e-5f);
+    // The weight of a thin point is at least 0.1.
+    m_renderer.prepareDraw();
+    m_renderer.addPointAdaptive(curve, 0.01f, 0xFFFFFFFFu, 0.01f, 0xFFFFFFFFu, 1.5f, 1.5f, 3.0f, &plainWidth, nullptr);
+    EXPECT_NEAR(m_renderer.getPoints()[0].m_uvWeight, 0.1f, 1e-6f);
+
+    // u: (offset + U(point) - U(first)) x scale, on a UV curve running twice
+    // as fast as the distance, from 5; v band from the arguments; widths in
+    // thirds; the end widths scaled by the width function.
+    m_template.m_startLength = 0.0f;
+    m_template.m_endLength = 0.0f;
+    m_template.m_startWidth = m_template.m_midWidth = m_template.m_endWidth = 1.0f;
+    m_renderer.onLoaded(m_template);
+    m_renderer.prepareDraw();
+    const auto taper = [](f32 w, f32 d) { return w * (4.0f - d) / 4.0f; };
+    m_renderer.addCurveAdaptive(curve, uvCurve(5.0f, {4, 4}), 0.0f, 4.0f, 0.0f, -8.0f, 0.5f, 0.25f, -0.5f, 4.0f, taper);
+    ASSERT_EQ(m_renderer.getPatches().getPatchCount(), 2u);
+    const std::vector<f32> first = geometryOf(m_renderer.getPatches(), 0);
+    const std::vector<f32> second = geometryOf(m_renderer.getPatches(), 1);
+    EXPECT_NEAR(first[2], -4.0f, 1e-4f);
+    EXPECT_NEAR(first[14], -2.0f, 1e-4f);
+    EXPECT_NEAR(second[14], 0.0f, 1e-4f);
+    EXPECT_NEAR(first[3], 1.0f, 1e-5f);
+    EXPECT_NEAR(first[7], 1.0f - 0.5f / 3.0f, 1e-5f);
+    EXPECT_NEAR(first[15], 0.5f, 1e-5f);
+    EXPECT_NEAR(second[15], 0.0f, 1e-5f);
+    EXPECT_NEAR(first[16], 0.25f, 1e-6f);
+    EXPECT_NEAR(first[17], -0.5f, 1e-6f);
+
+    // Nothing for a stretch shorter than 0.00001 or a curve without edges.
+    m_renderer.prepareDraw();
+    m_renderer.addCurveAdaptive(curve, uvCurve(0.0f, {2, 2}), 1.0f, 1.000001f, 0.0f, 0.0f, 1.0f, 0.5f, 1.0f, 4.0f,
+                                &unitWidth);
+    m_renderer.addCurveAdaptive(BezierCurve4<Vec3d>(), uvCurve(0.0f, {2, 2}), 0.0f, 4.0f, 0.0f, 0.0f, 1.0f, 0.5f, 1.0f,
+                                4.0f, &unitWidth);
+    EXPECT_EQ(m_renderer.getPatches().getPatchCount(), 0u);
+}
+
+// Shifted by 1 (a branch grown 3 of its 4): the visible point at distance 1
+// takes the UV of the first edge's end, at distance 2 of the curve.
+TEST_F(BezierCurveRendererTest, AShiftedAdaptiveCurveShowsTheTipEndOfItsTexture)
+{
+    const BezierCurve4<Vec3d> curve = straightCurve({2, 2});
+    m_template.m_startLength = 0.0f;
+    m_template.m_endLength = 0.0f;
+    m_renderer.onLoaded(m_template);
+    m_renderer.prepareDraw();
+    m_renderer.addCurveAdaptive(curve, uvCurve(0.0f, {2, 2}), 0.0f, 3.0f, 1.0f, 0.0f, 1.0f, 0.5f, 1.0f, 3.0f,
+                                &unitWidth);
+    const auto& points = m_renderer.getPoints();
+    ASSERT_EQ(points.size(), 4u);
+    const f32 dists[] = {0.0f, 1.0f, 2.0f, 3.0f};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_NEAR(points[i].m_dist, dists[i], 1e-4f) << i;
+    EXPECT_EQ(points[1].m_uvEdge, 0u);
+    EXPECT_NEAR(points[1].m_uvT, 1.0f, 1e-6f);
+    // u runs over UV 1 .. 4 less the first point's 1: 0 .. 3.
+    ASSERT_EQ(m_renderer.getPatches().getPatchCount(), 3u);
+    EXPECT_NEAR(geometryOf(m_renderer.getPatches(), 0)[2], 0.0f, 1e-3f);
+    EXPECT_NEAR(geometryOf(m_renderer.getPatches(), 0)[14], 1.0f, 1e-3f);
+    EXPECT_NEAR(geometryOf(m_renderer.getPatches(), 2)[14], 3.0f, 1e-3f);
+}

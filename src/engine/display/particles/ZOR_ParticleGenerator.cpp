@@ -140,6 +140,17 @@ void ZOR_ParticleGenerator::setBranch(const BezierBranch* branch)
     m_branch = branch;
 }
 
+void ZOR_ParticleGenerator::detachBranch(const BezierBranch* branch)
+{
+    if (branch == nullptr)
+        return;
+    for (const ParticleGeneratorPoolEntry& entry : s_pool)
+    {
+        if (entry.m_generator != nullptr && entry.m_generator->m_branch == branch)
+            entry.m_generator->setPath(nullptr);
+    }
+}
+
 f32 ZOR_ParticleGenerator::getPathLength() const
 {
     if (m_path == nullptr)

@@ -201,6 +201,9 @@ public:
     // Emits along the branch's current curve, within its grown length (null:
     // no branch, no path).
     void setBranch(const BezierBranch* branch);
+    // Every pooled generator emitting along the branch lets go of it (the
+    // branch is going away).
+    static void detachBranch(const BezierBranch* branch);
     const BezierBranch* getBranch() const { return m_branch; }
     // The length of the path particles are placed on and ride: the grown
     // length of a branch, the whole path otherwise.

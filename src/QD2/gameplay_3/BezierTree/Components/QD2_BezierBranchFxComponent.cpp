@@ -76,8 +76,15 @@ void QD2_BezierBranchFxComponent::onFinalizeLoad()
     }
 }
 
+QD2_BezierBranchFxComponent::~QD2_BezierBranchFxComponent()
+{
+    ZOR_ParticleGenerator::detachBranch(m_branch);
+}
+
 void QD2_BezierBranchFxComponent::onDestroy()
 {
+    // Particles of the effects started here may outlive the branch.
+    ZOR_ParticleGenerator::detachBranch(m_branch);
     if (m_fxBank != nullptr && m_fxBank->getInputUpdater() == this)
         m_fxBank->setInputUpdater(nullptr);
     if (m_sound != nullptr && m_soundInputIndex != InvalidHandle)

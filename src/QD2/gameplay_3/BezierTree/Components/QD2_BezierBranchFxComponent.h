@@ -49,7 +49,8 @@ public:
     static constexpr f32 GrownCursor = 0.00001f;
 
     QD2_BezierBranchFxComponent() = default;
-    ~QD2_BezierBranchFxComponent() override = default;
+    // Generators it handed the branch to let go of it.
+    ~QD2_BezierBranchFxComponent() override;
 
     void onLoaded() override;
     void onFinalizeLoad() override;
