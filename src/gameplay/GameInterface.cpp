@@ -56,6 +56,7 @@
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Managers/CinematicSequenceHooks.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 #include "gameplay/GameInterface_Registration.h"
@@ -624,9 +625,11 @@ void installEngineHooksOntoGameplay()
         if (CinematicManager* cinematics = CinematicManager::s_instance)
             cinematics->releaseCamera(managerId, cut);
     };
+    fillCinematicSequenceHooks(sequenceHooks);
     SequencePlayerComponent::setGameHooks(sequenceHooks);
     // Gotos test the facts of each player's own blackboard.
     SequencePlayerComponent::setFactSourceCreator(&SequenceBlackboard::create);
+    installSequenceEventHooks();
     // Text events speak through the dialogue components; banner events show
     // the game manager's tutorial text.
     PlayText_evt::DialogHooks dialogHooks;

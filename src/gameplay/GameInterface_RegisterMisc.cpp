@@ -25,6 +25,7 @@
 #include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
@@ -63,6 +64,7 @@ void GameInterface::fillSequenceComponents()
     events.add<PlayTimeFactor_evtTemplate>();
     events.add<PlayCheckInput_evtTemplate>();
     events.add<PlayAnim3D_evtTemplate>();
+    events.add<PlayBTNode_evtTemplate>();
     events.commitTo(getFactory(Factory_SeqEvent), "fillSequenceComponents");
     setSequenceEventFactory(getFactory(Factory_SeqEvent));
 }

@@ -7,6 +7,7 @@
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
@@ -150,7 +151,7 @@ SqEvtMapping SqEvtMapping::s_rows[SqEvtMapping::RowCount] = {
     {SequenceEventType_PlayInput, "PlayInput", &PlayInput_evt::create, nullptr},
     {SequenceEventType_PlayTimeFactor, "PlayTimeFactor", &PlayTimeFactor_evt::create, nullptr},
     {SequenceEventType_PlayStory, "PlayStory", &PlayStory_evt::create, nullptr},
-    {SequenceEventType_PlayBTNode, "PlayBTNode", nullptr, nullptr},
+    {SequenceEventType_PlayBTNode, "PlayBTNode", &PlayBTNode_evt::create, nullptr},
     {SequenceEventType_PlayGoto, "PlayGoto", &PlayGoto_evt::create, nullptr},
     {SequenceEventType_PlayCheckInput, "PlayCheckInput", &PlayCheckInput_evt::create, nullptr},
     {SequenceEventType_PlayWwise, "PlayWwise", &PlayWwise_evt::create, nullptr},

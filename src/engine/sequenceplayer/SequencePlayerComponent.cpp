@@ -1,13 +1,19 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
+#include "core/math/AABB.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/scene/WorldUpdate.h"
+#include "engine/scene/WorldUpdateElement.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
@@ -39,6 +45,16 @@ i32 sequencePrefetchLookAhead()
     return frames > 0.0f ? static_cast<i32>(frames) : 0;
 }
 
+// The game pauses by switching update layers off.
+bool isUpdateLayerPaused(const Actor* actor)
+{
+    WorldManager* worlds = Singletons::m_this != nullptr ? Singletons::m_this->m_worldManager : nullptr;
+    const WorldUpdateElement* element = actor != nullptr ? actor->getWorldUpdateElement() : nullptr;
+    if (worlds == nullptr || element == nullptr || element->getUpdateLayer() >= WorldUpdateLayer_Count)
+        return false;
+    return !worlds->getWorldUpdate().getLayer(element->getUpdateLayer()).isActive();
+}
+
 bool sequenceEventPlays(const SequenceEvent* event)
 {
     return event->isEnabled() && !event->getTemplate()->isDisableForTesting();
@@ -46,6 +62,22 @@ bool sequenceEventPlays(const SequenceEvent* event)
 } // namespace
 
 SequencePlayerComponent::GameHooks SequencePlayerComponent::s_gameHooks;
+
+void SequencePlayerComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("ActorComponent");
+    ActorComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("ActorComponent");
+    serializer->Serialize("animCommitParam", m_animCommitParam);
+    serializer->Serialize("prefetchEnabled", m_prefetchEnabled);
+    serializer->Serialize("useShape", m_useShape);
+    if (serializer->OpenGroup("shape"))
+    {
+        m_shape.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    serializer->Serialize("setAABB", m_setAABB);
+}
 
 SequencePlayerComponent::SequencePlayerComponent()
 {
@@ -95,6 +127,7 @@ void SequencePlayerComponent::init(const SequencePlayerComponent_Template* seque
                          return ta->m_trackIndex > tb->m_trackIndex;
                      });
     m_disablePlayers = sequenceTemplate->m_disablePlayers;
+    m_spawnedActorsReady = false;
 }
 
 void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
@@ -109,6 +142,7 @@ void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
                               EventEndWait::GetClassCRCStatic(),
                               EventTrigger::GetClassCRCStatic(),
                               EventSkipSequence::GetClassCRCStatic(),
+                              EventSequenceActorSaveZ::GetClassCRCStatic(),
                               EventSequenceActivatePlayers::GetClassCRCStatic(),
                               EventSequenceSpeedChange::GetClassCRCStatic(),
                               EventSequenceEnableTrack::GetClassCRCStatic(),
@@ -116,11 +150,25 @@ void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
                               EventGoToMainMenu::GetClassCRCStatic()};
         for (u32 classId : events)
             m_actor->registerEvent(classId, this);
+        if (s_gameHooks.setPlayerPosEventClass != 0)
+            m_actor->registerEvent(s_gameHooks.setPlayerPosEventClass, this);
         forceLinkActorByObjectPath(ObjectPath(String8("myself")), m_actor->getRef());
     }
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_autoStart)
         requestStart();
     computeAABB();
+}
+
+void SequencePlayerComponent::onFinalizeLoad()
+{
+    ActorComponent::onFinalizeLoad();
+    allActorsSpawn();
+}
+
+void SequencePlayerComponent::onResourceLoaded()
+{
+    ActorComponent::onResourceLoaded();
+    checkSpwanActors();
 }
 
 void SequencePlayerComponent::onCheckpointLoaded()
@@ -138,6 +186,8 @@ void SequencePlayerComponent::onBecomeActive()
 {
     if (m_stateBeforeInactive == State_Playing && !m_startRequested)
         requestStart();
+    if (m_useShape)
+        m_shape.onBecomeActive(this);
 }
 
 void SequencePlayerComponent::onBecomeInactive()
@@ -146,6 +196,8 @@ void SequencePlayerComponent::onBecomeInactive()
     m_resumeFrame = m_currentFrame;
     m_cameraTrajectoryEvent = nullptr;
     stop();
+    if (m_useShape)
+        m_shape.onBecomeInactive(this);
 }
 
 void SequencePlayerComponent::onSceneInactive()
@@ -164,6 +216,10 @@ void SequencePlayerComponent::requestStart()
 void SequencePlayerComponent::Update(f32 dt)
 {
     computeAABB();
+    // The whole player waits for the actors it binds (spawned ones too), and
+    // holds while its actor's update layer is paused.
+    if (!checkSpwanActors() || isUpdateLayerPaused(m_actor))
+        return;
     if (m_startRequested)
     {
         start();
@@ -177,6 +233,8 @@ void SequencePlayerComponent::Update(f32 dt)
             m_resumeFrame = -1;
             setCurrentFrame(frame, false, true, true, false);
         }
+        if (!checkSpwanActors())
+            return;
     }
     if (m_state == State_Paused)
     {
@@ -300,7 +358,7 @@ void SequencePlayerComponent::fillActiveEventsTable(bool audioFlag)
 
 void SequencePlayerComponent::setCurrentFrame(int frame, bool toPaused, bool stopSounds, bool refresh, bool audioFlag)
 {
-    if (m_settingFrame)
+    if (m_settingFrame || !checkSpwanActors())
         return;
     if (m_state == State_Stopped)
         disablePlayersNow();
@@ -540,7 +598,13 @@ void SequencePlayerComponent::computeAABB()
 {
     if (m_actor == nullptr || m_sequenceTemplate == nullptr)
         return;
-    const AABB& box = m_sequenceTemplate->m_aabb;
+    AABB box = m_sequenceTemplate->m_aabb;
+    if (m_useShape && m_shape.getShape() != nullptr)
+    {
+        // The shape's own box, about the actor's origin.
+        const Vec2d origin(0.0f, 0.0f);
+        m_shape.getShape()->calculateAABB(origin, origin, 0.0f, box);
+    }
     const Vec2d scale = m_actor->getScale();
     const Vec2d pos = m_actor->get2DPos();
     const Vec2d a(box.m_min.x * scale.x, box.m_min.y * scale.y);
@@ -597,6 +661,12 @@ void SequencePlayerComponent::onEvent(Event* event)
         }
         return;
     }
+    if (event->IsClassCRC(EventSequenceActorSaveZ::GetClassCRCStatic()))
+    {
+        if (s_gameHooks.saveRecordedPlayersDepth != nullptr)
+            s_gameHooks.saveRecordedPlayersDepth();
+        return;
+    }
     if (event->IsClassCRC(EventSequenceSpeedChange::GetClassCRCStatic()))
     {
         m_speed = static_cast<const EventSequenceSpeedChange*>(event)->getSpeed();
@@ -606,6 +676,12 @@ void SequencePlayerComponent::onEvent(Event* event)
     {
         const auto* track = static_cast<const EventSequenceEnableTrack*>(event);
         enableEventsWithTrackName(track->getTrackName(), track->getEnable());
+        return;
+    }
+    if (s_gameHooks.setPlayerPosEventClass != 0 && event->IsClassCRC(s_gameHooks.setPlayerPosEventClass))
+    {
+        if (s_gameHooks.setPlayerPos != nullptr)
+            s_gameHooks.setPlayerPos(*this, event);
         return;
     }
     if (event->IsClassCRC(EventEndWait::GetClassCRCStatic()))
@@ -655,7 +731,11 @@ void SequencePlayerComponent::onEvent(Event* event)
 SequenceFactSource* SequencePlayerComponent::getFactSource()
 {
     if (m_factSource == nullptr && s_factSourceCreator != nullptr)
+    {
         m_factSource = s_factSourceCreator();
+        if (m_factSource != nullptr)
+            m_factSource->setTreeActor(m_actor);
+    }
     return m_factSource;
 }
 

@@ -9,6 +9,7 @@
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/physics/EditableShape.h"
 
 // Plays one cinematic sequence: makes the runtime events from its template,
 // runs a clock of 60 frames per second, decides every frame which events
@@ -24,7 +25,9 @@
 namespace ZOR
 {
 class Actor;
+class Event;
 class Pickable;
+class PlaySpawn_evt;
 class SequenceEvent;
 class SequenceFactSource;
 class SequencePlayerComponent_Template;
@@ -48,6 +51,9 @@ struct SequenceActor
 class SequencePlayerComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(SequencePlayerComponent, ActorComponent)
+    // Instance fields: the commit parameter, the prefetch switch, the shape
+    // switch, the shape (in its own group) and the box-setting switch.
+    ZOR_DECLARE_SERIALIZE()
 
 public:
     enum State : u32
@@ -105,6 +111,18 @@ public:
         // manager (by its id) and gives it back, with a cut or not.
         void (*controlCamera)(u32 managerId) = nullptr;
         void (*releaseCamera)(u32 managerId, bool cut) = nullptr;
+        // The cinematic manager's record of the player of that index (the
+        // players taken out of play) takes the actor's place as a trajectory
+        // left it; the depth it is given back at is taken once per record.
+        void (*recordPlayerPlacement)(u32 playerIndex, const Actor* actor) = nullptr;
+        // Every recorded player is given back at the depth its actor has now
+        // when it is active, else at the depth it was taken at.
+        void (*saveRecordedPlayersDepth)() = nullptr;
+        // The class of the event that places a player's actor on an actor of
+        // the sequence, and its handling (the event names the target by a
+        // path text, the player by index and mode).
+        u32 setPlayerPosEventClass = 0;
+        void (*setPlayerPos)(SequencePlayerComponent& player, Event* event) = nullptr;
     };
     static void setGameHooks(const GameHooks& hooks) { s_gameHooks = hooks; }
     static const GameHooks& getGameHooks() { return s_gameHooks; }
@@ -119,6 +137,9 @@ public:
     void Update(f32 dt) override;
     void onSceneInactive() override;
     void onActorLoaded(Pickable::HotReloadType type) override;
+    void onFinalizeLoad() override;
+    void onResourceLoaded() override;
+    void onStartDestroy(bool hotReload) override;
     void onCheckpointLoaded() override;
     void onBecomeActive() override;
     void onBecomeInactive() override;
@@ -171,6 +192,20 @@ public:
     void refreshActorControlled(bool force);
     const vector<SequenceActor, MemoryId::mId_Vector>& getControlledActors() const { return m_controlledActors; }
     const vector<ActorRef, MemoryId::mId_Vector>& getAnimControlledActors() const { return m_animControlledActors; }
+
+    // The actors the sequence spawns itself: from the template's archived
+    // copy of the spawn event's actor id, else from the event's actor file,
+    // placed at the player's actor plus the event's offset and linked to the
+    // event; true when the actor is there (already, or spawned now).
+    bool spawnActor(PlaySpawn_evt* event);
+    // Every spawn event not disabled for testing, in template order; then
+    // the bound actors are linked again.
+    void allActorsSpawn();
+    // Links the bound actors; false while one of them is still being spawned
+    // or destroyed, or the player's actor is not physically ready. Once true
+    // it stays true until a spawned double changes again.
+    bool checkSpwanActors();
+    const vector<ObjectRef, MemoryId::mId_Vector>& getSpawnedActors() const { return m_spawnedActors; }
 
     // Gives the players back (giveBack) or takes them, when the sequence
     // takes them at all.
@@ -241,6 +276,7 @@ public:
     u32 m_animCommitParam = 0xFFFFFFFFu;
     bool m_prefetchEnabled = true;
     bool m_useShape = false;
+    EditableShape m_shape;
     bool m_setAABB = false;
 
 private:
@@ -277,6 +313,8 @@ private:
     bool m_disablePlayers = false;
     bool m_playersDisabled = false;
     bool m_cameraReleaseFlag = true;
+    vector<ObjectRef, MemoryId::mId_Vector> m_spawnedActors;
+    bool m_spawnedActorsReady = false;
     map<StringID, ActorRef> m_forcedActors;
     vector<SequenceActor, MemoryId::mId_Vector> m_controlledActors;
     vector<ActorRef, MemoryId::mId_Vector> m_animControlledActors;

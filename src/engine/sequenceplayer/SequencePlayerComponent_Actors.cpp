@@ -7,11 +7,13 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
+#include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -19,6 +21,7 @@
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -263,6 +266,141 @@ void SequencePlayerComponent::refreshActorControlled(bool force)
             continue;
         static_cast<SequenceEventWithActor*>(event)->linkBindedActor(force);
     }
+}
+
+namespace
+{
+// The pickable's resources join the owner's, unless it plays a sequence of
+// its own; a sub-scene's pickables join too.
+void addToResourceContainerRec(const Pickable* pickable, Actor* owner)
+{
+    if (pickable == nullptr || owner == nullptr)
+        return;
+    const Actor* actor =
+        IRTTIObject::SafeDynamicCast<Actor>(const_cast<Pickable*>(pickable), Actor::GetClassCRCStatic());
+    if (actor != nullptr && actor->GetComponent<SequencePlayerComponent>() != nullptr)
+        return;
+    ResourceContainer& own = const_cast<Pickable*>(pickable)->getResourceContainer();
+    if (!owner->getResourceContainer().hasChild(&own))
+        owner->getResourceContainer().addChild(&own);
+    const SubSceneActor* subScene = IRTTIObject::SafeDynamicCast<SubSceneActor>(const_cast<Pickable*>(pickable),
+                                                                                SubSceneActor::GetClassCRCStatic());
+    if (subScene != nullptr && subScene->getSubScene() != nullptr)
+    {
+        for (const Pickable* child : subScene->getSubScene()->getPickableList())
+            addToResourceContainerRec(child, owner);
+    }
+}
+
+bool isSpawningOrDying(const Actor* actor)
+{
+    return actor != nullptr &&
+           (actor->getStatus() & (Pickable::Status_Loading | Pickable::Status_DestructionRequested)) != 0;
+}
+} // namespace
+
+bool SequencePlayerComponent::spawnActor(PlaySpawn_evt* event)
+{
+    if (event == nullptr || m_actor == nullptr || m_actor->getScene() == nullptr || m_sequenceTemplate == nullptr)
+        return false;
+    const auto* spawn = static_cast<const PlaySpawn_evtTemplate*>(event->getTemplate());
+    if (getForcedActor(spawn->m_actorId) != nullptr)
+        return true;
+    SpawnActorInfo info;
+    auto archived = m_sequenceTemplate->m_actorIndexById.find(spawn->m_actorId);
+    const auto& archives = m_sequenceTemplate->getActorArchives();
+    if (archived != m_sequenceTemplate->m_actorIndexById.end() && archived->second < archives.size())
+    {
+        const ArchiveMemory& archive = archives[archived->second];
+        if (archive.getSize() <= 0)
+            return false;
+        info.archive = archive;
+        info.archive.rewindForReading();
+    }
+    else if (!spawn->m_actorFile.isEmpty())
+    {
+        info.path = spawn->m_actorFile;
+    }
+    else
+    {
+        return false;
+    }
+    const Vec3d at = m_actor->getPos();
+    WorldManager* worlds = Singletons::m_this != nullptr ? Singletons::m_this->m_worldManager : nullptr;
+    if (worlds == nullptr)
+        return false;
+    info.position = Vec3d(at.x + spawn->m_spawnOffset.x, at.y + spawn->m_spawnOffset.y, at.z);
+    info.flip = spawn->m_spawnFlipped;
+    info.parentResourceContainer = &m_actor->getResourceContainer();
+    info.setFlag(SpawnActorInfo::Flag_LoadOnThread, true);
+    info.scene = m_actor->getScene()->getRef();
+    const String8& name = spawn->m_actorPath.getId();
+    if (m_actor->getScene()->getPickableFromUserFriendly(name) != nullptr)
+        Pickable::computeUniqueName(info.friendlyName, m_actor->getScene(), name, nullptr);
+    else
+        info.friendlyName = name;
+    Actor* spawned = worlds->spawnActor(info);
+    if (spawned == nullptr)
+        return false;
+    m_spawnedActors.push_back(spawned->getRef());
+    forceLinkActorByObjectID(spawn->m_actorId, spawned->getRef());
+    event->linkBindedActor(false);
+    return true;
+}
+
+void SequencePlayerComponent::allActorsSpawn()
+{
+    for (SequenceEvent* event : m_events)
+    {
+        if (event->getType() == SequenceEventType_PlaySpawn && !event->getTemplate()->isDisableForTesting())
+            spawnActor(static_cast<PlaySpawn_evt*>(event));
+    }
+    refreshActorControlled(true);
+}
+
+bool SequencePlayerComponent::checkSpwanActors()
+{
+    if (m_spawnedActorsReady)
+        return true;
+    for (SequenceEvent* event : m_events)
+    {
+        if (!event->IsClassCRC(SequenceEventWithActor::GetClassCRCStatic()))
+            continue;
+        auto* withActor = static_cast<SequenceEventWithActor*>(event);
+        withActor->linkBindedActor(false);
+        if (isSpawningOrDying(withActor->getBindedActor()))
+            return false;
+    }
+    m_spawnedActorsReady = true;
+    for (SequenceEvent* event : m_events)
+    {
+        if (!event->IsClassCRC(SequenceEventWithActor::GetClassCRCStatic()))
+            continue;
+        if (const Actor* bound = static_cast<SequenceEventWithActor*>(event)->getBindedActor())
+            addToResourceContainerRec(bound, m_actor);
+    }
+    // An actor whose resources were never asked for (outside a loaded world)
+    // has nothing to wait for.
+    return m_actor == nullptr || m_actor->isPhysicalReady() ||
+           (m_actor->getStatus() & Pickable::Status_ResourcesRequested) == 0;
+}
+
+void SequencePlayerComponent::onStartDestroy(bool hotReload)
+{
+    ActorComponent::onStartDestroy(hotReload);
+    for (const ObjectRef& ref : m_spawnedActors)
+    {
+        Actor* actor = ActorRef(ref).getActor();
+        if (actor == nullptr)
+            continue;
+        ObjectPath path;
+        if (m_actor != nullptr && SceneObjectPathUtils::getRelativePathFromObject(m_actor, actor, path))
+            removeForcedActor(path);
+        else
+            removeForcedActor(actor->getUserFriendlyID());
+        actor->requestDestruction();
+    }
+    m_spawnedActors.clear();
 }
 
 void SequencePlayerComponent::disablePlayersNow()

@@ -193,6 +193,8 @@ void CinematicManager::disableSequencePlayers()
             {
                 saved.hadActor = true;
                 saved.position = actor->getPos();
+                saved.restoreZ = saved.position.z;
+                saved.currentZ = saved.position.z;
                 saved.angle = actor->getAngle();
                 saved.wasDead = player.isDead();
                 saved.flipped = actor->isFlipped();
@@ -202,6 +204,37 @@ void CinematicManager::disableSequencePlayers()
         });
     m_channelsDirty = true;
     broadcastLock(true);
+}
+
+void CinematicManager::recordPlayerPlacement(u32 playerIndex, const Actor* actor)
+{
+    if (actor == nullptr || playerIndex >= m_savedPlayers.size())
+        return;
+    SavedPlayerState& saved = m_savedPlayers[playerIndex];
+    const Vec3d at = actor->getPos();
+    saved.position.x = at.x;
+    saved.position.y = at.y;
+    saved.angle = actor->getAngle();
+    saved.flipped = actor->isFlipped();
+    saved.currentZ = at.z;
+    if (!saved.saved)
+        saved.restoreZ = at.z;
+    saved.saved = true;
+}
+
+void CinematicManager::saveRecordedPlayersDepth()
+{
+    GameManager* game = GameManager::s_instance;
+    for (u32 slot = 0; game != nullptr && slot < m_savedPlayers.size(); ++slot)
+    {
+        SavedPlayerState& saved = m_savedPlayers[slot];
+        if (!saved.hadActor)
+            continue;
+        const Player* player = game->getPlayer(slot);
+        const Actor* actor = player != nullptr ? player->getActor() : nullptr;
+        saved.restoreZ =
+            actor != nullptr && actor->hasStatus(Pickable::Status_Active) ? actor->getDepth() : saved.position.z;
+    }
 }
 
 void CinematicManager::enableSequencePlayers(bool resetDeath, bool reactivate, bool activateOption, bool resetCamera)
@@ -234,7 +267,7 @@ void CinematicManager::enableSequencePlayers(bool resetDeath, bool reactivate, b
         }
         if (Actor* actor = player->getActor())
         {
-            actor->setAngleAndPos(saved.angle, saved.position);
+            actor->setAngleAndPos(saved.angle, Vec3d(saved.position.x, saved.position.y, saved.restoreZ));
             actor->setIsFlipped(saved.flipped);
             sendActivate(actor, false, activateOption);
         }

@@ -18,6 +18,7 @@
 
 namespace ZOR
 {
+class Actor;
 class Player;
 class String8;
 
@@ -32,6 +33,12 @@ public:
         f32 angle = 0.0f;
         bool wasDead = false;
         bool flipped = false;
+        // A sequence placed the actor since it was taken: its place, angle
+        // and flip are then those the sequence left, and restoreZ the depth
+        // it is given back at (first taken when the sequence placed it).
+        bool saved = false;
+        f32 restoreZ = 0.0f;
+        f32 currentZ = 0.0f;
     };
     using RefList = vector<ObjectRef, MemoryId::mId_Vector>;
     using ChannelList = vector<StringID, MemoryId::mId_Vector>;
@@ -65,6 +72,14 @@ public:
     // false for an unknown id or while still controlled.
     bool releaseCamera(u32 managerId, bool resetInGame);
     void checkCameraSubject();
+
+    // The record of the player of that index takes the actor's x, y, angle,
+    // flip and depth; its restore depth only the first time. Nothing for an
+    // index without record.
+    void recordPlayerPlacement(u32 playerIndex, const Actor* actor);
+    // Every record's restore depth becomes its player's actor depth now when
+    // that actor is active, else the depth recorded when it was taken.
+    void saveRecordedPlayersDepth();
 
     void checkPlayersChannels();
     void activeChannel(const StringID& id);

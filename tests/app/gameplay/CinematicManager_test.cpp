@@ -4,17 +4,22 @@
 // of the current players.
 
 #include "core/object/IdServer.h"
+#include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Managers/CinematicSequenceHooks.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/Player.h"
@@ -279,6 +284,100 @@ TEST_F(CinematicManagerTest, ChannelsOfTheCurrentPlayers)
     m_game->deactivatePlayer(2);
     m_cinematics->computeActiveChannels();
     EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("NbPlayers_2")));
+}
+} // namespace
+
+namespace
+{
+// Where the sequence last placed a player's actor is where the player comes
+// back, at the depth first recorded there; an index without record is left
+// alone.
+TEST_F(CinematicManagerTest, PlayersComeBackWhereTheSequenceLeftThem)
+{
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d(1.0f, 2.0f, 3.0f));
+    m_cinematics->disableSequencePlayers();
+    hero->setPos(Vec3d(20.0f, 30.0f, 7.0f));
+    hero->setIsFlipped(true);
+    m_cinematics->recordPlayerPlacement(0, hero);
+    hero->setPos(Vec3d(25.0f, 31.0f, 9.0f));
+    m_cinematics->recordPlayerPlacement(0, hero);
+    m_cinematics->recordPlayerPlacement(9, hero);
+    const CinematicManager::SavedPlayerState& saved = m_cinematics->getSavedPlayers()[0];
+    EXPECT_TRUE(saved.saved);
+    EXPECT_EQ(saved.restoreZ, 7.0f) << "taken once";
+    EXPECT_EQ(saved.currentZ, 9.0f);
+    hero->setPos(Vec3d(-50.0f, -50.0f, -50.0f));
+    hero->setIsFlipped(false);
+    m_cinematics->enableSequencePlayers(false, true, false, false);
+    EXPECT_EQ(hero->getPos(), Vec3d(25.0f, 31.0f, 7.0f));
+    EXPECT_TRUE(hero->isFlipped());
+}
+
+// Saving the depth: an active actor is given back at its depth now, an
+// inactive one at the depth it was taken at.
+TEST_F(CinematicManagerTest, SavedDepthsFollowTheActiveActors)
+{
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d(1.0f, 2.0f, 3.0f));
+    SequenceActor* dog = activePlayerWithActor(1, Vec3d(5.0f, 0.0f, 4.0f));
+    m_cinematics->disableSequencePlayers();
+    hero->setStatusBits(Pickable::Status_Active, true);
+    dog->setStatusBits(Pickable::Status_Active, false);
+    hero->setPos(Vec3d(1.0f, 2.0f, 11.0f));
+    dog->setPos(Vec3d(5.0f, 0.0f, 12.0f));
+    m_cinematics->saveRecordedPlayersDepth();
+    m_cinematics->enableSequencePlayers(false, true, false, false);
+    EXPECT_EQ(hero->getPos().z, 11.0f);
+    EXPECT_EQ(dog->getPos().z, 4.0f);
+}
+
+// Through the sequence player: EventSequenceSetPlayerPos puts the player's
+// actor of the mode on the actor the text names; EventSequenceActorSaveZ
+// saves the players' depths.
+TEST_F(CinematicManagerTest, SequencesPlaceThePlayersThroughTheirEvents)
+{
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d(1.0f, 2.0f, 3.0f));
+    ObjectFactory eventClasses{"events"};
+    registerEngineEventClasses(eventClasses);
+    eventClasses.RegisterObject<EventSequenceSetPlayerPos>(EventSequenceSetPlayerPos::GetClassCRCStatic());
+    ObjectFactory* previousClasses = getEventFactory();
+    setEventFactory(&eventClasses);
+    SequencePlayerComponent::GameHooks hooks;
+    fillCinematicSequenceHooks(hooks);
+    SequencePlayerComponent::setGameHooks(hooks);
+    CinematicManager::s_instance = m_cinematics;
+    SequencePlayerComponent_Template sequence;
+    Actor owner;
+    auto* player = new SequencePlayerComponent();
+    owner.addComponent(player);
+    player->setActor(&owner);
+    player->setTemplate(&sequence);
+    player->onActorLoaded(Pickable::HotReloadType_None);
+    Actor target;
+    target.setPos(Vec3d(40.0f, 41.0f, 2.0f));
+    player->forceLinkActorByObjectID(StringID("spot"), target.getRef());
+
+    EventSequenceSetPlayerPos place;
+    place.setTargetPath(String8("spot"));
+    place.setPlayerIndex(0);
+    place.setPlayerMode(0);
+    place.setSubtractAnimOffset(true);
+    owner.onEvent(&place);
+    EXPECT_EQ(hero->getPos(), Vec3d(40.0f, 41.0f, 2.0f));
+    place.setTargetPath(String8("nowhere"));
+    hero->setPos(Vec3d(1.0f, 2.0f, 3.0f));
+    owner.onEvent(&place);
+    EXPECT_EQ(hero->getPos(), Vec3d(1.0f, 2.0f, 3.0f)) << "no target, no move";
+
+    m_cinematics->disableSequencePlayers();
+    hero->setStatusBits(Pickable::Status_Active, true);
+    hero->setPos(Vec3d(1.0f, 2.0f, 6.0f));
+    EventSequenceActorSaveZ saveZ;
+    owner.onEvent(&saveZ);
+    EXPECT_EQ(m_cinematics->getSavedPlayers()[0].restoreZ, 6.0f);
+    m_cinematics->enableSequencePlayers(false, true, false, false);
+    CinematicManager::s_instance = nullptr;
+    SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
+    setEventFactory(previousClasses);
 }
 } // namespace
 } // namespace ZOR

@@ -1,5 +1,8 @@
 #include "gameplay/AI/BTs/SequenceBlackboard.h"
 
+#include "engine/actors/Actor.h"
+#include "gameplay/AI/BTs/BTActionSetFact.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,5 +38,34 @@ TEST(SequenceBlackboard, ReadsFactsWithTheirKindTags)
     Vec2d flat(0.0f, 0.0f);
     EXPECT_TRUE(source->getFact(StringID("pos"), flat));
     EXPECT_EQ(flat.y, 2.0f);
+}
+
+// The player's tree runs the nodes of its behaviour-tree events: a node made
+// from its template writes into the blackboard the gotos read, on the actor
+// the tree was given. Anything that is not a node template makes no node.
+TEST(SequenceBlackboard, RunsBehaviorTreeNodesOnItsTree)
+{
+    std::unique_ptr<SequenceFactSource> source(SequenceBlackboard::create());
+    BTActionSetFact_Template setFact;
+    setFact.m_fact = StringID("door");
+    setFact.m_value = String8("12");
+    setFact.m_type = BTFactType_Int;
+    EXPECT_EQ(source->createNode(nullptr), nullptr);
+    std::unique_ptr<IRTTIObject> node(source->createNode(&setFact));
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->IsClassCRC(BTActionSetFact::GetClassCRCStatic()));
+
+    Actor actor;
+    EXPECT_EQ(source->createNode(&actor), nullptr) << "not a node template";
+    source->setTreeActor(&actor);
+    EXPECT_EQ(static_cast<SequenceBlackboard*>(source.get())->getTree().getActor(), &actor);
+    source->initNode(node.get(), &setFact);
+    i32 door = 0;
+    EXPECT_FALSE(source->getFact(StringID("door"), door));
+    source->activateNode(node.get());
+    source->updateNode(node.get(), 0.0f);
+    source->deactivateNode(node.get());
+    ASSERT_TRUE(source->getFact(StringID("door"), door));
+    EXPECT_EQ(door, 12);
 }
 } // namespace ZOR

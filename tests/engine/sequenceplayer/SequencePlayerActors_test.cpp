@@ -1,28 +1,34 @@
+#include "core/math/Transform3d.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/View.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
-#include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
+#include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
 
 #include "EngineObjects.h"
 #include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -575,6 +581,387 @@ TEST_F(SequenceActors, AJumpRepairsActorsPastKindsWithoutRuntimeEvents)
     m_player->setCurrentFrame(60, false, true, true, false);
     EXPECT_NEAR(m_puppet->getPos().x, 120.0f, 1e-4f) << "the walk's end";
     EXPECT_NEAR(m_puppet->getPos().y, 50.0f, 1e-4f);
+}
+
+// A bound actor still being spawned (or destroyed) holds the whole player:
+// no start, no frame set, until it is ready; then its resources join the
+// player's. A spawn event whose id is already linked spawns nothing; one
+// without archived copy and without file fails.
+TEST_F(SequenceActors, ABoundActorStillSpawningHoldsThePlayer)
+{
+    m_sequence.m_events.push_back(walk(0, 40));
+    auto* spawn = new PlaySpawn_evtTemplate();
+    spawn->m_actorId = StringID("double");
+    spawn->m_startFrame = 50;
+    m_sequence.m_events.push_back(spawn);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 60;
+    load();
+    for (u32 bit : {u32(Pickable::Status_Loading), u32(Pickable::Status_DestructionRequested)})
+    {
+        m_puppet->setStatusBits(bit, true);
+        play();
+        m_player->Update(1.0f / 30.0f);
+        EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped)) << bit;
+        m_player->setCurrentFrame(20, false, true, true, false);
+        EXPECT_EQ(m_player->getCurrentFrame(), 0) << bit;
+        EXPECT_NEAR(m_puppet->getPos().x, -5.0f, 1e-4f) << "no walk while held";
+        m_puppet->setStatusBits(bit, false);
+    }
+    EXPECT_FALSE(m_actor->getResourceContainer().hasChild(&m_puppet->getResourceContainer()));
+    m_player->Update(1.0f / 30.0f);
+    EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Playing));
+    EXPECT_EQ(m_player->getCurrentFrame(), 2);
+    EXPECT_TRUE(m_actor->getResourceContainer().hasChild(&m_puppet->getResourceContainer()));
+
+    auto* spawnEvent = static_cast<PlaySpawn_evt*>(m_player->getEvents()[1]);
+    EXPECT_FALSE(m_player->spawnActor(spawnEvent)) << "the sequence's actor is in no scene";
+    EXPECT_TRUE(m_player->getSpawnedActors().empty());
+    m_actor->getResourceContainer().removeChild(&m_puppet->getResourceContainer());
+}
+
+namespace
+{
+// A parent's moving-children component as the trajectory sees it.
+struct MovingParent
+{
+    bool active = true;
+    std::vector<std::string> calls;
+    Transform3d last;
+    i32 lastFlip = -1;
+};
+MovingParent* g_movingParent = nullptr;
+Actor* g_movingParentActor = nullptr;
+
+PlayTrajectory_evt::GameplayHooks movingParentHooks()
+{
+    PlayTrajectory_evt::GameplayHooks hooks;
+    hooks.findMoveChildren = [](Actor* parent) -> ActorComponent*
+    {
+        // Any non-null handle stands for the component.
+        return parent == g_movingParentActor ? reinterpret_cast<ActorComponent*>(g_movingParent) : nullptr;
+    };
+    hooks.isMoveChildrenActive = [](const ActorComponent*) { return g_movingParent->active; };
+    hooks.addMovingChild = [](ActorComponent*, const ObjectRef&, const StringID& anchor)
+    { g_movingParent->calls.push_back(anchor == StringID("hand") ? "add hand" : "add"); };
+    hooks.removeMovingChild = [](ActorComponent*, const ObjectRef&) { g_movingParent->calls.push_back("remove"); };
+    hooks.setChildTransform = [](ActorComponent*, const ObjectRef&, const Transform3d& local, i32 flip)
+    {
+        g_movingParent->last = local;
+        g_movingParent->lastFlip = flip;
+    };
+    return hooks;
+}
+
+std::vector<std::pair<u32, f32>> g_placements;
+} // namespace
+
+// A parent with an active moving-children component takes the bound actor
+// once as its child (under the bone) and receives every frame the placement
+// in its own space, with the flip left alone until a flip key applies; the
+// actor is not moved directly. The child is given back when the event ends.
+// A bound player's record follows the placement.
+TEST_F(SequenceActors, ATrajectoryHandsItsPlacementToAMovingParent)
+{
+    MovingParent parent;
+    g_movingParent = &parent;
+    Actor parentActor;
+    parentActor.setPos(Vec3d(200.0f, 0.0f, 0.0f));
+    g_movingParentActor = &parentActor;
+    PlayTrajectory_evt::setGameplayHooks(movingParentHooks());
+    auto* event = walk(0, 40);
+    event->m_parentId = StringID("parent");
+    event->m_parentBone = String8("hand");
+    m_sequence.m_events.push_back(event);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 60;
+    load();
+    m_player->forceLinkActorByObjectID(StringID("parent"), parentActor.getRef());
+    play();
+    runTo(12);
+    EXPECT_EQ(parent.calls, (std::vector<std::string>{"add hand"}));
+    EXPECT_NEAR(parent.last.m_pos.x, 2.0f, 1e-4f) << "in the parent's space";
+    EXPECT_EQ(parent.lastFlip, 2) << "no flip key yet";
+    runTo(20);
+    EXPECT_NEAR(parent.last.m_pos.x, 10.0f, 1e-4f);
+    EXPECT_EQ(parent.lastFlip, 1);
+    EXPECT_LT(parent.last.m_rot.m_xAxis.x, 0.0f) << "the flipped transform's x axis";
+    EXPECT_NEAR(m_puppet->getPos().x, -5.0f, 1e-4f) << "placed by its parent only";
+    runTo(42);
+    EXPECT_EQ(parent.calls, (std::vector<std::string>{"add hand", "remove"}));
+
+    // Without an active component the parent's own frame applies.
+    parent.active = false;
+    sendControl(m_actor, EventSequenceControl::Command_Stop);
+    play();
+    m_player->Update(1.0f / 30.0f);
+    runTo(20);
+    EXPECT_NEAR(m_puppet->getPos().x, 210.0f, 1e-4f);
+    delete m_actor;
+    m_actor = nullptr;
+    PlayTrajectory_evt::setGameplayHooks(PlayTrajectory_evt::GameplayHooks());
+    g_movingParent = nullptr;
+    g_movingParentActor = nullptr;
+}
+
+// A trajectory whose actor is a player's records the place it leaves it in
+// that player's record, every frame.
+TEST_F(SequenceActors, ATrajectoryRecordsWhereItLeavesAPlayer)
+{
+    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    hooks.recordPlayerPlacement = [](u32 index, const Actor* actor)
+    { g_placements.emplace_back(index, actor->getPos().x); };
+    SequencePlayerComponent::setGameHooks(hooks);
+    SequencePlayerComponent::setActiveChannelsFunction(
+        [](vector<StringID, MemoryId::mId_Vector>& ids)
+        {
+            ids.push_back(StringID("0_dog"));
+            ids.push_back(StringID("puppet"));
+        });
+    g_placements.clear();
+    m_sequence.m_events.push_back(walk(0, 40));
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 60;
+    load();
+    play();
+    runTo(20);
+    ASSERT_FALSE(g_placements.empty());
+    EXPECT_EQ(g_placements.back().first, 1u) << "the index of the player's channel";
+    EXPECT_NEAR(g_placements.back().second, 110.0f, 1e-4f);
+    SequencePlayerComponent::setActiveChannelsFunction(nullptr);
+}
+
+// The camera trajectory prefetches through a hidden view named after the
+// sequence's actor, aimed where the camera will be; -1 only deactivates it
+// and the stop of the sequence deletes it. A trajectory relative to
+// "camera" or without keys at the frame has nothing to aim at.
+TEST_F(SequenceActors, ACameraTrajectoryPrefetchesThroughAHiddenView)
+{
+    View* main = View::createView("main", -1, true, 0xFFFFFFFFu, nullptr);
+    ASSERT_NE(main, nullptr);
+    main->createCamera();
+    ASSERT_EQ(View::m_mainView, main);
+    auto* camera = new PlayTrajectory_evtTemplate();
+    camera->m_duration = 20;
+    camera->m_actorPath.setId(String8("camera"));
+    camera->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(3.0f, 4.0f, 10.0f), 5.0f), true);
+    camera->postLoad();
+    m_sequence.m_events.push_back(camera);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    load();
+    m_actor->setUserFriendly(String8("intro"));
+    auto* event = static_cast<PlayTrajectory_evt*>(m_player->getEvents()[0]);
+    EXPECT_TRUE(event->prefetchResources(-1));
+    EXPECT_EQ(event->getPrefetchView(), nullptr) << "-1 makes no view";
+    EXPECT_TRUE(event->prefetchResources(2)) << "before the first key: nothing to aim at";
+    View* prefetch = event->getPrefetchView();
+    ASSERT_NE(prefetch, nullptr);
+    EXPECT_EQ(std::string(prefetch->getName().cStr()), "PrefetchCam_intro");
+    EXPECT_TRUE(prefetch->isActive());
+    EXPECT_TRUE(event->prefetchResources(10)) << "no world manager: nothing to wait for";
+    // The camera sits at the key through the sequence actor's frame, looking
+    // down the depth axis: that point is inside the aimed frustum.
+    EXPECT_TRUE(prefetch->getTargetFrustum().isBoxInside(Vec3d(103.0f, 54.0f, 0.0f), Vec3d(103.0f, 54.0f, 0.0f)));
+    EXPECT_FALSE(prefetch->getTargetFrustum().isBoxInside(Vec3d(-900.0f, 54.0f, 0.0f), Vec3d(-900.0f, 54.0f, 0.0f)));
+    EXPECT_TRUE(event->prefetchResources(-1));
+    EXPECT_FALSE(prefetch->isActive());
+    play();
+    runTo(4);
+    sendControl(m_actor, EventSequenceControl::Command_Stop);
+    EXPECT_EQ(event->getPrefetchView(), nullptr);
+    delete m_actor;
+    m_actor = nullptr;
+    View::deleteView(main);
+}
+
+namespace
+{
+std::vector<std::string> g_nodeLog;
+
+class TestNode_Template : public IRTTIObject
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(TestNode_Template, IRTTIObject)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    u32 m_value = 0;
+};
+
+void TestNode_Template::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("value", m_value);
+}
+
+class TestNode : public IRTTIObject
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(TestNode, IRTTIObject)
+};
+
+// A player's tree that runs test nodes and logs each call with the tree's
+// actor.
+class NodeTree : public SequenceFactSource
+{
+public:
+    bool getFactKind(const StringID&, u32&) const override { return false; }
+    bool getFact(const StringID&, bool&) const override { return false; }
+    bool getFact(const StringID&, i32&) const override { return false; }
+    bool getFact(const StringID&, u32&) const override { return false; }
+    bool getFact(const StringID&, f32&) const override { return false; }
+    bool getFact(const StringID&, StringID&) const override { return false; }
+    bool getFact(const StringID&, Vec2d&) const override { return false; }
+    bool getFact(const StringID&, Vec3d&) const override { return false; }
+    IRTTIObject* createNode(const IRTTIObject* nodeTemplate) override
+    {
+        g_nodeLog.push_back("create " + std::to_string(static_cast<const TestNode_Template*>(nodeTemplate)->m_value));
+        return new TestNode();
+    }
+    void setTreeActor(Actor* actor) override { m_actor = actor; }
+    void initNode(IRTTIObject*, const IRTTIObject*) override { log("init"); }
+    void activateNode(IRTTIObject*) override { log("activate"); }
+    void updateNode(IRTTIObject*, f32 dt) override { log(dt == 0.0f ? "update" : "update dt"); }
+    void deactivateNode(IRTTIObject*) override { log("deactivate"); }
+
+    static inline Actor* s_puppet = nullptr;
+
+private:
+    void log(const char* what)
+    {
+        g_nodeLog.push_back(std::string(what) + (m_actor == s_puppet ? " on puppet" : " on sequence"));
+    }
+    Actor* m_actor = nullptr;
+};
+} // namespace
+
+// A behaviour-tree node event makes its node once on the player's tree; the
+// node runs on the bound actor: initialised every frame of the window,
+// activated once, updated with a zero step, deactivated at the end. The
+// template with its node reads back and writes the same bytes.
+TEST_F(SequenceActors, ABehaviorTreeNodeRunsOnTheBoundActor)
+{
+    SequencePlayerComponent::setFactSourceCreator([]() -> SequenceFactSource* { return new NodeTree(); });
+    NodeTree::s_puppet = m_puppet;
+    g_nodeLog.clear();
+    ObjectFactory nodes{"btNodes"};
+    nodes.RegisterObject<TestNode_Template>(TestNode_Template::GetClassCRCStatic());
+    PlayBTNode_evtTemplate::setNodeFactoryGetter(nullptr);
+    static ObjectFactory* s_nodes = nullptr;
+    s_nodes = &nodes;
+    PlayBTNode_evtTemplate::setNodeFactoryGetter([]() { return s_nodes; });
+    ScopedSequenceKinds<Label_evtTemplate, PlayBTNode_evtTemplate> kinds;
+
+    SequencePlayerComponent_Template written;
+    auto* node = new PlayBTNode_evtTemplate();
+    node->m_nodeText = String8("wave");
+    node->m_actorId = StringID("puppet");
+    auto* nodeTemplate = new TestNode_Template();
+    nodeTemplate->m_value = 7;
+    node->m_node = nodeTemplate;
+    addEvent(written, node, 2, 4);
+    addEvent(written, new Label_evtTemplate(), 20, 1);
+    const std::string bytes = templateBytes(written);
+    ASSERT_TRUE(readTemplate(bytes, m_sequence));
+    EXPECT_EQ(templateBytes(m_sequence), bytes);
+    const auto* read = static_cast<const PlayBTNode_evtTemplate*>(m_sequence.getEvents()[0]);
+    ASSERT_NE(read->m_node, nullptr);
+    EXPECT_EQ(static_cast<const TestNode_Template*>(read->m_node)->m_value, 7u);
+
+    m_actor = new Actor();
+    m_player = attachPlayer(m_actor, m_sequence);
+    m_player->forceLinkActorByObjectID(StringID("puppet"), m_puppet->getRef());
+    EXPECT_EQ(g_nodeLog, (std::vector<std::string>{"create 7"}));
+    g_nodeLog.clear();
+    play();
+    runTo(8);
+    // Frame 1 before the window; frames 2 to 5 in it; the start's init of
+    // every event comes first.
+    const std::vector<std::string> expected = {"init on sequence", "init on sequence",    "activate on puppet",
+                                               "update on puppet", "init on puppet",      "update on puppet",
+                                               "init on puppet",   "update on puppet",    "init on puppet",
+                                               "update on puppet", "deactivate on puppet"};
+    EXPECT_EQ(g_nodeLog, expected);
+    delete m_actor;
+    m_actor = nullptr;
+    SequencePlayerComponent::setFactSourceCreator(nullptr);
+    PlayBTNode_evtTemplate::setNodeFactoryGetter(nullptr);
+}
+
+// With the shape switched on, the sequence's box is the shape's, scaled and
+// moved with the actor; the instance fields write and read back.
+TEST_F(SequenceActors, TheShapeGivesTheBoxWhenAsked)
+{
+    load();
+    m_player->m_useShape = true;
+    PhysShapeBox box;
+    box.setExtent(Vec2d(2.0f, 1.0f));
+    m_player->m_shape.initialize(m_actor, &box);
+    m_actor->setScale(Vec2d(2.0f, 1.0f));
+    m_player->m_setAABB = true;
+    m_player->computeAABB();
+    EXPECT_FLOAT_EQ(m_actor->getAABB().m_min.x, 96.0f);
+    EXPECT_FLOAT_EQ(m_actor->getAABB().m_max.x, 104.0f);
+    EXPECT_FLOAT_EQ(m_actor->getAABB().m_min.y, 49.0f);
+    EXPECT_FLOAT_EQ(m_actor->getAABB().m_max.y, 51.0f);
+
+    m_player->m_prefetchEnabled = false;
+    m_player->m_animCommitParam = 5;
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        m_player->Serialize(&writer, ESerialize_Data_Save);
+    }
+    archive.rewindForReading();
+    SequencePlayerComponent read;
+    CSerializerObjectBinary reader(&archive, false);
+    read.Serialize(&reader, ESerialize_Data_Load);
+    ASSERT_FALSE(reader.hasFailed());
+    EXPECT_EQ(read.m_animCommitParam, 5u);
+    EXPECT_FALSE(read.m_prefetchEnabled);
+    EXPECT_TRUE(read.m_useShape);
+    EXPECT_TRUE(read.m_setAABB);
+}
+// Cutting a 100-frame trajectory at its local frame 40: the first part
+// keeps the keys up to the cut, the second starts at the cut with its keys
+// shifted and its flips starting as the first part ends. Frames outside the
+// window, or nothing with keys, cut nothing.
+TEST(SequenceTrajectorySplit, TheSecondPartStartsWhereTheFirstEnds)
+{
+    PlayTrajectory_evtTemplate first;
+    first.m_startFrame = 200;
+    first.m_duration = 100;
+    first.m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 0.0f), true);
+    first.m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(10.0f, 0.0f, 0.0f), 40.0f), true);
+    first.m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(30.0f, 0.0f, 0.0f), 90.0f), true);
+    first.m_flipKeys.addKey(10, true);
+    first.m_flipKeys.addKey(60, false);
+    bool flag = true;
+    EXPECT_EQ(first.split(200, flag), nullptr) << "the window's first frame";
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(first.split(300, flag), nullptr) << "past the window";
+
+    std::unique_ptr<SequenceEvent_Template> cut(first.split(240, flag));
+    ASSERT_NE(cut, nullptr);
+    auto* second = static_cast<PlayTrajectory_evtTemplate*>(cut.get());
+    EXPECT_EQ(first.m_duration, 40);
+    EXPECT_EQ(second->m_startFrame, 240);
+    EXPECT_EQ(second->m_startOffset, 0);
+    EXPECT_EQ(second->m_duration, 60);
+    ASSERT_EQ(first.m_trajectory.m_positionSpline.GetNumPoints(), 2u) << "the key at the cut stays too";
+    ASSERT_EQ(second->m_trajectory.m_positionSpline.GetNumPoints(), 2u);
+    EXPECT_EQ(second->m_trajectory.m_positionSpline.GetPointAt(0).m_time, 0.0f);
+    EXPECT_EQ(second->m_trajectory.m_positionSpline.GetPointAt(1).m_time, 50.0f);
+    ASSERT_EQ(first.m_flipKeys.size(), 1u);
+    EXPECT_EQ(first.m_flipKeys.getAt(0).m_frame, 10);
+    ASSERT_EQ(second->m_flipKeys.size(), 2u);
+    EXPECT_EQ(second->m_flipKeys.getAt(0).m_frame, -30);
+    EXPECT_TRUE(second->m_flipKeys.getAt(0).m_value);
+    EXPECT_EQ(second->m_flipKeys.getAt(1).m_frame, 20);
+    EXPECT_FALSE(second->m_flipKeys.getAt(1).m_value);
+
+    PlayTrajectory_evtTemplate bare;
+    bare.m_duration = 10;
+    EXPECT_EQ(bare.split(5, flag), nullptr) << "nothing to cut";
+    EXPECT_EQ(bare.m_duration, 10);
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR

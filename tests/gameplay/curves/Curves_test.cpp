@@ -5,9 +5,9 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "engine/curves/BaseCurveParams.h"
+#include "engine/physics/EditableShape.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Tools/Curve2D.h"
-#include "gameplay/Tools/EditableShape.h"
 
 #include <cfloat>
 #include <cmath>

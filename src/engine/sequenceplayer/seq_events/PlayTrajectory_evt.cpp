@@ -1,13 +1,21 @@
 #include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/math/Color.h"
+#include "core/math/Transform3d.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/FrustumDesc.h"
+#include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/singleton/Singletons.h"
 
 #include <cmath>
 
@@ -108,6 +116,71 @@ bool PlayTrajectory_evtTemplate::concat(SequenceEvent_Template* next)
     return true;
 }
 
+SequenceEvent_Template* PlayTrajectory_evtTemplate::split(int frame, bool& flag)
+{
+    flag = false;
+    const i64 diff = static_cast<i64>(frame) - m_startFrame;
+    if (!(m_startOffset < diff && diff < static_cast<i64>(m_startOffset) + m_duration))
+        return nullptr;
+    auto* second = new PlayTrajectory_evtTemplate();
+    {
+        ArchiveMemory archive;
+        {
+            CSerializerObjectBinary writer(&archive, false);
+            Serialize(&writer, ESerialize_Data_Save);
+        }
+        archive.rewindForReading();
+        CSerializerObjectBinary reader(&archive, false);
+        second->Serialize(&reader, ESerialize_Data_Load);
+    }
+    const f32 at = static_cast<f32>(diff);
+    bool cut = false;
+    Spline* mine[] = {&m_trajectory.m_positionSpline, &m_trajectory.m_rotationSpline, &m_trajectory.m_scaleSpline,
+                      &m_alphaCurve, &m_colorCurve};
+    Spline* theirs[] = {&second->m_trajectory.m_positionSpline, &second->m_trajectory.m_rotationSpline,
+                        &second->m_trajectory.m_scaleSpline, &second->m_alphaCurve, &second->m_colorCurve};
+    for (u32 i = 0; i < 5; ++i)
+        cut = Spline::split(at, mine[i], theirs[i]) || cut;
+    if (m_flipKeys.size() == 0 && !cut)
+    {
+        delete second;
+        return nullptr;
+    }
+    // The second part's flips start in the state the first part ends in.
+    const i32 cutFrame = static_cast<i32>(diff);
+    BoolEventList before;
+    second->m_flipKeys.clear();
+    bool keyAtCut = false;
+    i32 last = -1;
+    for (u32 i = 0; i < m_flipKeys.size(); ++i)
+    {
+        const BoolEventList::BoolEvent& key = m_flipKeys.getAt(i);
+        if (key.m_frame < cutFrame)
+        {
+            before.addKey(key.m_frame, key.m_value);
+            last = static_cast<i32>(i);
+        }
+        keyAtCut = keyAtCut || key.m_frame == cutFrame;
+    }
+    if (!keyAtCut && last >= 0)
+        second->m_flipKeys.addKey(m_flipKeys.getAt(static_cast<u32>(last)).m_frame - cutFrame,
+                                  m_flipKeys.getAt(static_cast<u32>(last)).m_value);
+    for (u32 i = 0; i < m_flipKeys.size(); ++i)
+    {
+        const BoolEventList::BoolEvent& key = m_flipKeys.getAt(i);
+        if (key.m_frame >= cutFrame)
+            second->m_flipKeys.addKey(key.m_frame - cutFrame, key.m_value);
+    }
+    m_flipKeys = before;
+    second->m_startFrame = frame;
+    second->m_startOffset = 0;
+    second->m_duration = static_cast<i32>(static_cast<i64>(m_startOffset) + m_duration - diff);
+    m_duration = static_cast<i32>(diff) - m_startOffset;
+    return second;
+}
+
+PlayTrajectory_evt::GameplayHooks PlayTrajectory_evt::s_gameplayHooks;
+
 PlayTrajectory_evt::PlayTrajectory_evt(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
     : SequenceEventWithActor(player, eventTemplate)
 {
@@ -119,6 +192,8 @@ PlayTrajectory_evt::~PlayTrajectory_evt()
 {
     if (m_player != nullptr && m_active)
         onBecomeInactive();
+    if (m_prefetchView != nullptr)
+        View::deleteView(m_prefetchView);
 }
 
 SequenceEvent* PlayTrajectory_evt::create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
@@ -151,7 +226,7 @@ void PlayTrajectory_evt::getCameraData(CameraData& data) const
     data.m_deltaFogZ = data.m_depth;
 }
 
-bool PlayTrajectory_evt::setParentTraj(const Pickable* hint)
+bool PlayTrajectory_evt::setParentTraj(const Pickable* hint, bool useMoveChildren)
 {
     if (m_parentIsCamera)
     {
@@ -179,9 +254,33 @@ bool PlayTrajectory_evt::setParentTraj(const Pickable* hint)
         return false;
     if ((parent->getStatus() & Pickable::Status_DestructionRequested) != 0)
         return false;
+    const bool parentIsActor = parent->IsClassCRC(Actor::GetClassCRCStatic());
+    if (useMoveChildren && parentIsActor)
+    {
+        m_parentMoveChildren =
+            s_gameplayHooks.findMoveChildren != nullptr
+                ? s_gameplayHooks.findMoveChildren(const_cast<Actor*>(static_cast<const Actor*>(parent)))
+                : nullptr;
+    }
+    Actor* bound = getBindedActor();
+    if (bound != nullptr && m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
+        s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren))
+    {
+        // The trajectory is then expressed in the parent's own space.
+        if (!m_childAdded && s_gameplayHooks.addMovingChild != nullptr)
+        {
+            s_gameplayHooks.addMovingChild(m_parentMoveChildren, bound->getRef(), m_parentBoneId);
+            m_childAdded = true;
+        }
+        m_parentFrame.setPos(Vec3d(0.0f, 0.0f, 0.0f));
+        m_parentFrame.setAngle(0.0f);
+        m_parentFrame.setScale(Vec2d(1.0f, 1.0f));
+        m_parentFrame.setIsFlipped(false);
+        return true;
+    }
     Vec3d pos = parent->getPos();
     f32 angle = parent->getAngle();
-    if (parent->IsClassCRC(Actor::GetClassCRCStatic()))
+    if (parentIsActor)
     {
         EventQueryPosition query;
         query.setBoneId(m_parentBoneId);
@@ -293,8 +392,121 @@ void PlayTrajectory_evt::onBecomeInactive()
         return;
     }
     Actor* bound = getBindedActor();
-    if (bound != nullptr && m_player != nullptr)
-        m_player->releaseActor(bound->getRef(), t->m_takeControl);
+    if (bound != nullptr)
+    {
+        if (m_player != nullptr)
+            m_player->releaseActor(bound->getRef(), t->m_takeControl);
+        if (m_childAdded)
+        {
+            Actor* parent = m_parent.getActor();
+            if (parent != nullptr)
+            {
+                m_parentMoveChildren =
+                    s_gameplayHooks.findMoveChildren != nullptr ? s_gameplayHooks.findMoveChildren(parent) : nullptr;
+                if (m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
+                    s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren) &&
+                    s_gameplayHooks.removeMovingChild != nullptr)
+                    s_gameplayHooks.removeMovingChild(m_parentMoveChildren, bound->getRef());
+            }
+            m_childAdded = false;
+        }
+    }
+    if (m_prefetchView != nullptr)
+        m_prefetchView->setActive(false);
+}
+
+void PlayTrajectory_evt::onStopSequence()
+{
+    if (m_prefetchView != nullptr)
+    {
+        View::deleteView(m_prefetchView);
+        m_prefetchView = nullptr;
+    }
+}
+
+bool PlayTrajectory_evt::prefetchResources(int frame)
+{
+    if (frame == -1)
+    {
+        if (m_prefetchView != nullptr)
+            m_prefetchView->setActive(false);
+        return true;
+    }
+    const PlayTrajectory_evtTemplate* t = trajectoryTemplate();
+    Actor* bound = getBindedActor();
+    View* source = nullptr;
+    if (t->m_isCamera)
+        source = View::m_mainView;
+    else if (bound != nullptr && s_gameplayHooks.viewportView != nullptr)
+        source = s_gameplayHooks.viewportView(bound);
+    if (source == nullptr || source->getCamera() == nullptr)
+        return true;
+    if (m_prefetchView == nullptr)
+    {
+        String8 name("PrefetchCam_");
+        const Actor* owner = m_player != nullptr ? m_player->GetActor() : nullptr;
+        if (owner != nullptr)
+            name += owner->getUserFriendly();
+        m_prefetchView = View::createView(name.cStr(), -1, false, 0xFFFFFFFFu, nullptr);
+        if (m_prefetchView == nullptr)
+            return true;
+    }
+    m_prefetchView->setActive(true);
+    if (PlayTrajectoryEvents::namesCamera(t->m_parentPath))
+        return true;
+
+    // A frame placed as init places it, from a parent found afresh and
+    // without moving-children component; the event's own frame stays.
+    const Actor* owner = m_player != nullptr ? m_player->GetActor() : nullptr;
+    const Pickable* parent = nullptr;
+    if (m_player != nullptr)
+        parent = m_player->getActorFromObjectPath(t->m_parentPath, t->m_parentId);
+    if (parent == nullptr && bound != nullptr && bound->getParentBind() != nullptr)
+        parent = ActorRef(bound->getParentBind()->m_parent).getActor();
+    if (parent == nullptr)
+        parent = owner;
+    Trajectory frameAt;
+    frameAt.init(&t->m_trajectory);
+    if (t->m_useInitialPlacement && owner != nullptr)
+    {
+        frameAt.setPos(owner->getWorldInitialPos());
+        frameAt.setAngle(owner->getWorldInitialRot());
+        frameAt.setScale(owner->getWorldInitialScale());
+        frameAt.setIsFlipped(owner->getWorldInitialFlip());
+    }
+    else if (parent != nullptr)
+    {
+        frameAt.setPos(parent->getPos());
+        frameAt.setAngle(parent->getAngle());
+        frameAt.setScale(parent->getScale());
+        frameAt.setIsFlipped(parent->isFlipped());
+    }
+    const f32 time = static_cast<f32>(sequenceFrameSum(frame, -t->m_startFrame, 0));
+    const Spline* positions = t->m_trajectory.getSpline(TrajectoryData_Position);
+    if (positions == nullptr || positions->GetNumPoints() == 0 || time < positions->GetPointAt(0).m_time)
+        return true;
+    Vec3d value(0.0f, 0.0f, 0.0f);
+    positions->GetInterpolatedAtTime(time, value);
+    const Vec3d eye = Trajectory_Template::m_splineToGlobal[TrajectoryData_Position](&frameAt, value);
+    f32 angle = 0.0f;
+    const Spline* rotations = t->m_trajectory.getSpline(TrajectoryData_Rotation);
+    if (rotations != nullptr && rotations->GetNumPoints() > 0)
+    {
+        Vec3d rotation(0.0f, 0.0f, 0.0f);
+        rotations->GetInterpolatedAtTime(time, rotation);
+        angle = time < rotations->GetPointAt(0).m_time
+                    ? rotation.z
+                    : Trajectory_Template::m_splineToGlobal[TrajectoryData_Rotation](&frameAt, rotation).z;
+    }
+    const Camera* camera = source->getCamera();
+    FrustumDesc frustum;
+    FrustumDesc::buildFrustum(frustum, eye, Vec3d(0.0f, 0.0f, -1.0f), Vec3d(-std::sin(angle), std::cos(angle), 0.0f),
+                              camera->getFocale(), source->getRatio(), camera->getNear(), camera->getFar());
+    frustum.widenSides(20.0f);
+    m_prefetchView->setTargetFrustum(frustum);
+    WorldManager* worlds = Singletons::m_this != nullptr ? Singletons::m_this->m_worldManager : nullptr;
+    return worlds == nullptr ||
+           worlds->isFrustrumPhysicallyReady(frustum, static_cast<u32>(m_prefetchView->getMaskView()));
 }
 
 void PlayTrajectory_evt::forceCurrentFrame(int frame)
@@ -305,7 +517,7 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
     const PlayTrajectory_evtTemplate* t = trajectoryTemplate();
     if (actor == nullptr && !t->m_isCamera)
         return;
-    const bool placed = setParentTraj(nullptr);
+    const bool placed = setParentTraj(nullptr, true);
     const i32 local = sequenceFrameSum(frame, -t->m_startFrame, 0);
     const f32 time = static_cast<f32>(local);
     Vec3d position(0.0f, 0.0f, 0.0f);
@@ -332,19 +544,36 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
     const Vec2d initialScale = actor->getLocalInitialScale();
     const Vec2d scaled(scale.x * initialScale.x, scale.y * initialScale.y);
 
-    if (posOk)
-        actor->setPos(position);
-    if (rotOk)
-        actor->setAngle(angle);
-    if (scaleOk)
-        actor->setScale(scaled);
-    if (flipped != actor->isFlipped())
-        actor->setIsFlipped(flipped);
+    const bool moveChildren = m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
+                              s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren);
+    if (moveChildren)
+    {
+        // The parent places its child from this transform in its own space.
+        const i32 flipOperation = key == -1 ? 2 : (key == 1 ? 1 : 0);
+        Transform3d local;
+        local.setFrom(position, Vec2d(std::cos(angle), std::sin(angle)), scaled, flipOperation == 1);
+        if (s_gameplayHooks.setChildTransform != nullptr)
+            s_gameplayHooks.setChildTransform(m_parentMoveChildren, actor->getRef(), local, flipOperation);
+    }
+    else
+    {
+        if (posOk)
+            actor->setPos(position);
+        if (rotOk)
+            actor->setAngle(angle);
+        if (scaleOk)
+            actor->setScale(scaled);
+        if (flipped != actor->isFlipped())
+            actor->setIsFlipped(flipped);
+    }
     if (placed)
     {
         actor->setBoundWorldPos(actor->getPos());
         actor->setBoundWorldAngle(actor->getAngle());
     }
+    // A player's actor driven here is given back where the trajectory left it.
+    if (m_playerIndex != 0xFFFFFFFFu && SequencePlayerComponent::getGameHooks().recordPlayerPlacement != nullptr)
+        SequencePlayerComponent::getGameHooks().recordPlayerPlacement(m_playerIndex, actor);
     setColorAndAlpha(actor, t, time);
 }
 

@@ -23,6 +23,9 @@
 namespace ZOR
 {
 class Actor;
+class ActorComponent;
+class Transform3d;
+class View;
 
 class PlayTrajectory_evtTemplate : public SequenceEventWithActor_Template
 {
@@ -34,6 +37,12 @@ public:
     bool insertTimeAtPos(int pos, int length) override;
     bool removeTimeAtPos(int pos, int length) override;
     bool concat(SequenceEvent_Template* next) override;
+    // Cuts the event at a sequence frame strictly inside its active window:
+    // this one keeps the part before (curve keys up to the cut, flip keys
+    // before it), the returned copy (owned by the caller) starts at the cut
+    // with its keys shifted, its flips starting in the state this part ends
+    // in. Null when the frame is outside or nothing has keys to cut.
+    SequenceEvent_Template* split(int frame, bool& flag) override;
 
     // After reading: the camera role, and a zero blend-out takes the
     // blend-in.
@@ -65,11 +74,38 @@ public:
 
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate);
 
+    // What the event reaches of the gameplay layer (installed there; each may
+    // be null): a parent's moving-children component, which then places the
+    // bound actor in the parent's space, and the view of an actor's viewport
+    // component, through which its trajectory prefetches.
+    struct GameplayHooks
+    {
+        // The parent's moving-children component, or null.
+        ActorComponent* (*findMoveChildren)(Actor* parent) = nullptr;
+        bool (*isMoveChildrenActive)(const ActorComponent* moveChildren) = nullptr;
+        // Registers the child under the parent's bone (or the parent itself).
+        void (*addMovingChild)(ActorComponent* moveChildren, const ObjectRef& child, const StringID& anchor) = nullptr;
+        void (*removeMovingChild)(ActorComponent* moveChildren, const ObjectRef& child) = nullptr;
+        // Flip operation: 0 not flipped, 1 flipped, 2 leave the flip.
+        void (*setChildTransform)(ActorComponent* moveChildren, const ObjectRef& child, const Transform3d& local,
+                                  i32 flipOperation) = nullptr;
+        View* (*viewportView)(Actor* actor) = nullptr;
+    };
+    static void setGameplayHooks(const GameplayHooks& hooks) { s_gameplayHooks = hooks; }
+    static const GameplayHooks& getGameplayHooks() { return s_gameplayHooks; }
+
     void init(const Pickable* owner) override;
     void forceCurrentFrame(int frame) override;
+    void onStopSequence() override;
     void onBecomeActive() override;
     void onBecomeInactive() override;
     bool isEventAlwaysActive() override;
+    // -1 deactivates the prefetch view. Otherwise the world around the place
+    // the trajectory reaches at that frame is asked to load, seen through a
+    // hidden view built like the actor's viewport view (the main view for the
+    // camera); true when that part of the world is ready or there is nothing
+    // to look through.
+    bool prefetchResources(int frame) override;
 
     // The camera role.
     void getCameraData(CameraData& data) const override;
@@ -79,12 +115,16 @@ public:
     const Vec3d& getCameraUp() const { return m_cameraUp; }
 
     // Places the parent frame from the parent actor (or the bound actor's
-    // attachment parent, or the hint); false when there is none.
-    bool setParentTraj(const Pickable* hint);
+    // attachment parent, or the hint); false when there is none. With
+    // useMoveChildren, a parent with an active moving-children component
+    // takes the bound actor as its child and the frame is the identity.
+    bool setParentTraj(const Pickable* hint, bool useMoveChildren = false);
     // -1 when no flip key applies at the local frame, else the key's value.
     i32 getFlip(i32 localFrame) const;
 
     const Trajectory& getParentFrame() const { return m_parentFrame; }
+    bool isChildAdded() const { return m_childAdded; }
+    View* getPrefetchView() const { return m_prefetchView; }
 
 private:
     const PlayTrajectory_evtTemplate* trajectoryTemplate() const
@@ -106,6 +146,11 @@ private:
     Vec3d m_cameraPos = Vec3d(0.0f, 0.0f, 0.0f);
     Vec3d m_cameraUp = Vec3d(0.0f, 1.0f, 0.0f);
     StringID m_parentBoneId;
+    View* m_prefetchView = nullptr;
+    bool m_childAdded = false;
+    ActorComponent* m_parentMoveChildren = nullptr;
+
+    static GameplayHooks s_gameplayHooks;
 };
 
 // Tints and fades the actor by the template's curves at local time t (a

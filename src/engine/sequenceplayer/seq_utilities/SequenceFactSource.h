@@ -5,13 +5,17 @@
 #include "core/string/StringID.h"
 #include "core/types.h"
 
-// The facts a sequence player's timeline reads (the conditions of gotos):
-// the player's blackboard, which lives in the gameplay layer, seen through
-// this narrow interface. The gameplay layer installs the function that makes
-// one for each player.
+// The facts a sequence player's timeline reads (the conditions of gotos) and
+// the behaviour-tree nodes its events run: the player's own tree with its
+// blackboard, which lives in the gameplay layer, seen through this narrow
+// interface. The gameplay layer installs the function that makes one for
+// each player.
 
 namespace ZOR
 {
+class Actor;
+class IRTTIObject;
+
 class SequenceFactSource
 {
 public:
@@ -39,6 +43,30 @@ public:
     virtual bool getFact(const StringID& name, StringID& value) const = 0;
     virtual bool getFact(const StringID& name, Vec2d& value) const = 0;
     virtual bool getFact(const StringID& name, Vec3d& value) const = 0;
+
+    // The tree's nodes. A node made from a node template (owned by the
+    // caller; null when the template makes none); the tree's actor; a node's
+    // initialisation on the tree, its activation (becoming active, then
+    // activated), its update and its deactivation (deactivated, then
+    // inactive). Without a tree they do nothing.
+    virtual IRTTIObject* createNode(const IRTTIObject* nodeTemplate)
+    {
+        (void)nodeTemplate;
+        return nullptr;
+    }
+    virtual void setTreeActor(Actor* actor) { (void)actor; }
+    virtual void initNode(IRTTIObject* node, const IRTTIObject* nodeTemplate)
+    {
+        (void)node;
+        (void)nodeTemplate;
+    }
+    virtual void activateNode(IRTTIObject* node) { (void)node; }
+    virtual void updateNode(IRTTIObject* node, f32 dt)
+    {
+        (void)node;
+        (void)dt;
+    }
+    virtual void deactivateNode(IRTTIObject* node) { (void)node; }
 };
 
 using SequenceFactSourceCreator = SequenceFactSource* (*)();

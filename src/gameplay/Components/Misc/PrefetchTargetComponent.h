@@ -2,7 +2,7 @@
 
 #include "core/math/AABB3d.h"
 #include "engine/actors/ActorComponent.h"
-#include "gameplay/Tools/EditableShape.h"
+#include "engine/physics/EditableShape.h"
 
 // Marks an actor as a place the camera will show and gives its extent as a
 // 3D box: the actor's 3D box grown by the component's shape (placed data; a

@@ -3,9 +3,9 @@
 #include "core/container/vector.h"
 #include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
+#include "engine/physics/EditableShape.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
-#include "gameplay/Tools/EditableShape.h"
 
 // A detector with a detection shape placed in the world every update: a
 // scaled copy of the template's shape placed at the actor, at a bone, at a

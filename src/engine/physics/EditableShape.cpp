@@ -1,4 +1,4 @@
-#include "gameplay/Tools/EditableShape.h"
+#include "engine/physics/EditableShape.h"
 
 #include "core/math/Vec2d.h"
 #include "core/serializer/CSerializerObject.h"

@@ -1,0 +1,92 @@
+#include "gameplay/Managers/CinematicSequenceHooks.h"
+
+#include "core/math/Transform3d.h"
+#include "core/object/ObjectPath.h"
+#include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
+#include "gameplay/AI/BTs/BTNode.h"
+#include "gameplay/Components/Misc/MoveChildrenComponent.h"
+#include "gameplay/Components/Misc/ViewportUIComponent.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/Player.h"
+
+namespace ZOR
+{
+namespace
+{
+// The target is the sequence's actor the path text names (as a path, else
+// as an id); the player of the index gives its actor for the mode. The actor
+// stands on the target, less its animation offset when asked.
+void setPlayerPos(SequencePlayerComponent& sequence, Event* event)
+{
+    const auto* place = static_cast<const EventSequenceSetPlayerPos*>(event);
+    const String8& text = place->getTargetPath();
+    const Actor* target = sequence.getActorFromObjectPath(ObjectPath(text), StringID(text.cStr()));
+    const GameManager* game = GameManager::s_instance;
+    const Player* player = game != nullptr ? game->getPlayer(place->getPlayerIndex()) : nullptr;
+    Actor* actor =
+        player != nullptr
+            ? player->getActorForMode(place->getPlayerMode(), game->getCurrentGameScreenClassId(), true).getActor()
+            : nullptr;
+    if (target == nullptr || actor == nullptr)
+        return;
+    Vec3d at = target->getPos();
+    if (place->getSubtractAnimOffset())
+    {
+        if (const AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>())
+        {
+            const Vec2d offset = anim->getOffset();
+            at.x -= offset.x;
+            at.y -= offset.y;
+        }
+    }
+    actor->setPos(at);
+}
+} // namespace
+
+void fillCinematicSequenceHooks(SequencePlayerComponent::GameHooks& hooks)
+{
+    hooks.recordPlayerPlacement = [](u32 playerIndex, const Actor* actor)
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->recordPlayerPlacement(playerIndex, actor);
+    };
+    hooks.saveRecordedPlayersDepth = []()
+    {
+        if (CinematicManager* cinematics = CinematicManager::s_instance)
+            cinematics->saveRecordedPlayersDepth();
+    };
+    hooks.setPlayerPosEventClass = EventSequenceSetPlayerPos::GetClassCRCStatic();
+    hooks.setPlayerPos = &setPlayerPos;
+}
+
+void installSequenceEventHooks()
+{
+    PlayBTNode_evtTemplate::setNodeFactoryGetter(&getBTNodeTemplateFactory);
+    PlayTrajectory_evt::GameplayHooks hooks;
+    hooks.findMoveChildren = [](Actor* parent) -> ActorComponent*
+    { return parent->GetComponent<MoveChildrenComponent>(); };
+    hooks.isMoveChildrenActive = [](const ActorComponent* component)
+    { return static_cast<const MoveChildrenComponent*>(component)->isActive(); };
+    hooks.addMovingChild = [](ActorComponent* component, const ObjectRef& child, const StringID& anchor)
+    { static_cast<MoveChildrenComponent*>(component)->addChild(child, anchor); };
+    hooks.removeMovingChild = [](ActorComponent* component, const ObjectRef& child)
+    { static_cast<MoveChildrenComponent*>(component)->removeChild(child); };
+    hooks.setChildTransform =
+        [](ActorComponent* component, const ObjectRef& child, const Transform3d& local, i32 flipOperation)
+    {
+        static_cast<MoveChildrenComponent*>(component)->setChildTransform(
+            child, local, static_cast<ChildInfo::FlipOperation>(flipOperation));
+    };
+    hooks.viewportView = [](Actor* actor) -> View*
+    {
+        const ViewportUIComponent* viewport = actor->GetComponent<ViewportUIComponent>();
+        return viewport != nullptr ? viewport->getView() : nullptr;
+    };
+    PlayTrajectory_evt::setGameplayHooks(hooks);
+}
+} // namespace ZOR
