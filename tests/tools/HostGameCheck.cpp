@@ -200,7 +200,8 @@ Vec findPos(const std::string& dump, const char* prefix)
         if (line.rfind(prefix, 0) != 0)
             continue;
         const size_t at = line.find("pos (");
-        if (at != std::string::npos && std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
             v.found = true;
     }
     return v;
@@ -218,7 +219,8 @@ std::vector<Vec> findAllPos(const std::string& dump, const char* prefix)
             continue;
         Vec v;
         const size_t at = line.find("pos (");
-        if (at != std::string::npos && std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
             v.found = true;
         all.push_back(v);
     }
@@ -342,21 +344,16 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
         return 1;
     }
     std::printf("lever at (%.3f, %.3f), player at (%.3f, %.3f)\n", lever.x, lever.y, player.x, player.y);
-    bool ok =
-        report(player.x - 10.0 >= 2.0 && std::fabs(player.x - lever.x) <= 0.25 && std::fabs(player.y - 0.5) <= 0.5,
-               "the player walked from the first checkpoint to the lever");
+    bool ok = report(player.x - 10.0 >= 2.0 && std::fabs(player.x - lever.x) <= 0.25 && std::fabs(player.y - 0.5) <= 0.5,
+                     "the player walked from the first checkpoint to the lever");
     const Projection view = cameraView(camera, width, height);
-    const Count stick =
-        countColour(png, view, {200, 255, 0}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
-    const Count offStick =
-        countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    const Count stick = countColour(png, view, {200, 255, 0}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    const Count offStick = countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
     std::printf("lever's stick, on: %u pixels around it, %u elsewhere; off: %u pixels\n", stick.inside, stick.outside,
                 offStick.inside + offStick.outside);
     ok = report(stick.inside >= 80 && stick.outside == 0 && offStick.inside + offStick.outside == 0,
-                "the lever is drawn on where it stands") &&
-         ok;
-    const Count shirt =
-        countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+                "the lever is drawn on where it stands") && ok;
+    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
     std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
     ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn beside the lever") && ok;
     if (!ok)
@@ -388,8 +385,7 @@ int checkPlate(const char* frameFile, unsigned width, unsigned height, const cha
     const Projection view = cameraView(camera, width, height);
     const Count pressed =
         countColour(png, view, {255, 0, 255}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
-    const Count raised =
-        countColour(png, view, {255, 140, 0}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
+    const Count raised = countColour(png, view, {255, 140, 0}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
     std::printf("plate, pressed: %u pixels where it lies, %u elsewhere; raised: %u pixels\n", pressed.inside,
                 pressed.outside, raised.inside + raised.outside);
     ok = report(pressed.inside >= 60 && pressed.outside == 0 && raised.inside + raised.outside == 0,
@@ -733,15 +729,14 @@ int main(int argc, char** argv)
          ok;
 
     const Projection view = cameraView(camera, width, height);
-    const Count shirt =
-        countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
     std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
     ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn where he stands") && ok;
     const Count fur = countColour(png, view, {215, 170, 110}, dog.x - 2.0, dog.y - 1.5, dog.x + 2.0, dog.y + 1.5);
     std::printf("dog's fur: %u pixels around it, %u elsewhere\n", fur.inside, fur.outside);
     ok = report(fur.inside >= 150 && fur.outside == 0, "the dog is drawn where it stands") && ok;
-    const Count teal =
-        countColour(png, view, {0, 200, 170}, walker.x - 2.0, walker.y - 1.0, walker.x + 2.0, walker.y + 2.5);
+    const Count teal = countColour(png, view, {0, 200, 170}, walker.x - 2.0, walker.y - 1.0, walker.x + 2.0,
+                                   walker.y + 2.5);
     std::printf("walker's teal: %u pixels around it, %u elsewhere\n", teal.inside, teal.outside);
     ok = report(teal.inside >= 150 && teal.outside == 0, "the walker is drawn where it stands") && ok;
     const Vec rope = findPos(dump, "    Actor \"rope\"");
@@ -809,7 +804,8 @@ int main(int argc, char** argv)
     std::printf("guard's uniform: %u pixels around it, %u elsewhere\n", slate.inside, slate.outside);
     ok = report(slate.inside >= 150 && slate.outside == 0, "the guard is drawn where it walks") && ok;
     const Vec fire = findPos(dump, "    Actor \"fire_patch\"");
-    const Count flames = countColour(png, view, {255, 96, 0}, fire.x - 0.2, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
+    const Count flames =
+        countColour(png, view, {255, 96, 0}, fire.x - 0.2, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
     const Count flamesEnd =
         countColour(png, view, {255, 96, 0}, fire.x + 2.0, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
     std::printf("fire patch: %s, %u flame pixels along it (%u in its last unit), %u elsewhere\n",
@@ -926,8 +922,8 @@ int main(int argc, char** argv)
             const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
             hudInk += near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, {255, 255, 255}) ? 0 : 1;
         }
-    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere, %u other pixels inside it\n", hudInside,
-                hudOutside, hudInk);
+    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere, %u other pixels inside it\n",
+                hudInside, hudOutside, hudInk);
     ok = report(hudInside >= 1000 && hudOutside == 0 && hudInk == 0, "the HUD shows its dog button") && ok;
     // The sequence at load walks the puppet from x 6 to the end of its
     // trajectory, 0.8 to the right, waving; its teal body is drawn there.
