@@ -168,6 +168,27 @@ TEST(BezierTreeRender, TheDrawModeComesFromTheAtlas)
     }
 }
 
+// Tile steps not above 0 count as 1 (the middle of a start-tile-end branch
+// would otherwise hold infinitely many tiles); a subdivision mode the patch
+// container does not know fails the template's loading.
+TEST(BezierTreeRender, TheTemplateGuardsItsTileStepsAndSubdivisionMode)
+{
+    QD2_BezierTreeRendererComponent_Template steps;
+    steps.m_tileSteps = 0.0f;
+    steps.onTemplateLoaded(false);
+    EXPECT_TRUE(steps.wasLoaded());
+    EXPECT_FLOAT_EQ(steps.getTileStepsInv(), 1.0f);
+    steps.onTemplateDelete(false);
+
+    QD2_BezierTreeRendererComponent_Template mode;
+    mode.m_tileSteps = 4.0f;
+    mode.m_curveRenderer.m_divMode = static_cast<BezierDivMode>(3);
+    mode.onTemplateLoaded(false);
+    EXPECT_FALSE(mode.wasLoaded());
+    EXPECT_FLOAT_EQ(mode.getTileStepsInv(), 0.25f);
+    mode.onTemplateDelete(false);
+}
+
 // A material whose texture has no atlas leaves the rectangles empty: the
 // tree draws nothing (and reads no rectangle).
 TEST(BezierTreeRender, AMaterialWithoutAnAtlasDrawsNothing)
@@ -375,12 +396,11 @@ TEST(BezierTreeRender, TheBaseRendererMeasuresItsTexture)
     rig.root().getNodes()[1].m_tangent = Vec2d(20.0f / 3.0f, 0.0f);
     rig.root().getNodes()[0].m_tangent = Vec2d(20.0f / 3.0f, 0.0f);
     rig.root().setFlag(QD2_BezierBranch::Flag_CurveChanged);
-    rig.tree->Update(Dt);
-    rig.tree->Update(Dt);
+    rig.frame();
     EXPECT_NEAR(rig.root().getCurve().getTotalLength(), 20.0f, 0.01f);
     EXPECT_NEAR(renderer->getTileLength(), 3.0f, 0.01f);
-    rig.root().setFlag(QD2_BezierBranch::Flag_CurveChanged);
-    rig.tree->Update(Dt);
+    // The branch lays its new curve after its components' update: the UV
+    // curve drawn in the same frame follows it all the same.
     EXPECT_NEAR(renderer->getUvCurve().getTotalLength(), 20.0f, 0.02f);
     EXPECT_NEAR(renderer->getRestUvCurve().getTotalLength(), 10.0f, 0.01f);
     EXPECT_NEAR(renderer->getTileLengthAdaptive(), 3.0f, 0.01f);
