@@ -76,7 +76,7 @@ struct TreeRig
     }
 
     void build(f32 rootLength, f32 subLength = 0.0f, f32 subDistance = 0.0f, bool flipped = false,
-               Vec3d pos = Vec3d::Zero())
+               Vec3d pos = Vec3d::Zero(), bool rendererLoadsFirst = false)
     {
         if (rendererTemplate.m_curveRenderer.m_material.getTexture(TEXSET_ID_DIFFUSE) == nullptr)
             rendererTemplate.m_curveRenderer.m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
@@ -104,8 +104,11 @@ struct TreeRig
             sub->m_branch->getNodes().push_back(treeNode(0.0f, subLength, up));
             root.getSubBranches().push_back(sub);
         }
+        if (rendererLoadsFirst)
+            renderer->onActorLoaded(Pickable::HotReloadType_None);
         tree->onActorLoaded(Pickable::HotReloadType_None);
-        renderer->onActorLoaded(Pickable::HotReloadType_None);
+        if (!rendererLoadsFirst)
+            renderer->onActorLoaded(Pickable::HotReloadType_None);
         renderer->onResourceLoaded();
     }
 
@@ -346,6 +349,13 @@ TEST(BezierTreeRender, SubBranchesAreDrawnBeforeTheirParent)
     EXPECT_NEAR(sub[13], 6.0f, Eps);
     const std::vector<f32> root = patchOf(rig.patches(), 1);
     EXPECT_NEAR(root[12], 11.0f, Eps);
+
+    // Loaded before the tree, the renderer draws the same tree.
+    TreeRig early;
+    early.setAtlas(1);
+    early.build(10.0f, 4.0f, 5.0f, false, Vec3d(1.0f, 2.0f, 0.0f), true);
+    early.frame();
+    EXPECT_EQ(early.patches().getPatchCount(), 2u);
 
     rig.root().getSubBranches()[0]->m_enabled = false;
     rig.renderer->onResourceLoaded();
