@@ -68,6 +68,12 @@
 //   its flames' pale yellow (255, 230, 120), at least 600 pixels from its
 //   start to 1.2 units right of it and within half a unit above and below
 //   it, at least 300 of them in its second half, none elsewhere;
+// - the bezier tree (its actor "bezier_tree", the foot of its root on the
+//   ground between the rope and the dog) stands fully grown: its bark's
+//   dark brown (100, 60, 20), at least 1200 pixels from 1.2 units left of
+//   its foot to 1.2 units right of it and up to 3 units above it, at least
+//   150 of them up-left of the fork (its left sub-branch) and 150 up-right
+//   of it (its right sub-branch), none elsewhere;
 // - the breakable stack (its actor "breakable_stack", the lower-left corner
 //   of its grid, on the ground one unit nearer the camera) holds the 2 x 2 block that its element
 //   printed into it at start, drawn whole: its boxes' yellow (250, 220, 40)
@@ -818,6 +824,18 @@ int main(int argc, char** argv)
     ok = report(reusedFire.found && reusedFlames.inside >= 600 && reusedFlamesEnd.inside >= 300 &&
                     reusedFlames.outside == 0,
                 "the reused fire patch burns along its curve") &&
+         ok;
+    const Vec tree = findPos(dump, "    Actor \"bezier_tree\"");
+    const Rgb bark = {100, 60, 20};
+    const Count treeBark = countColour(png, view, bark, tree.x - 1.2, tree.y, tree.x + 1.2, tree.y + 3.0);
+    const Count treeLeft = countColour(png, view, bark, tree.x - 1.2, tree.y + 1.7, tree.x - 0.3, tree.y + 3.0);
+    const Count treeRight = countColour(png, view, bark, tree.x + 0.3, tree.y + 1.7, tree.x + 1.2, tree.y + 3.0);
+    std::printf("bezier tree: %s, %u bark pixels (%u on its left sub-branch, %u on its right), %u elsewhere\n",
+                tree.found ? "placed" : "missing", treeBark.inside, treeLeft.inside, treeRight.inside,
+                treeBark.outside);
+    ok = report(tree.found && treeBark.inside >= 1200 && treeLeft.inside >= 150 && treeRight.inside >= 150 &&
+                    treeBark.outside == 0,
+                "the bezier tree stands with its root and both sub-branches") &&
          ok;
     const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
     // The stack stands one unit nearer the camera than the plane the view

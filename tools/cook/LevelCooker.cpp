@@ -76,6 +76,11 @@ void ensureFactories()
         g_gameInterface = new (MemoryId::mId_Factory) LKF_GameInterface();
         g_gameInterface->initFactories();
     }
+    // Classes that find their sub-object factories through the running
+    // game's interface (a bezier branch's components, a dynamic component's
+    // modifiers) find the cook's when no game runs.
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_gameInterface == nullptr)
+        Singletons::m_this->setGameInterface(g_gameInterface);
 }
 
 // The registered class of the id: first in the factories of the game
@@ -545,6 +550,9 @@ bool cookLocalisationFile(const cJSON* entry, const std::string& where, LevelDes
 
 void releaseGameFactories()
 {
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_gameInterface == g_gameInterface &&
+        g_gameInterface != nullptr)
+        Singletons::m_this->setGameInterface(nullptr);
     // Its destructor takes back from the engine the factories it handed over.
     delete g_gameInterface;
     g_gameInterface = nullptr;

@@ -76,7 +76,7 @@ struct TreeRig
     }
 
     void build(f32 rootLength, f32 subLength = 0.0f, f32 subDistance = 0.0f, bool flipped = false,
-               Vec3d pos = Vec3d::Zero())
+               Vec3d pos = Vec3d::Zero(), bool rendererLoadsFirst = false)
     {
         if (rendererTemplate.m_curveRenderer.m_material.getTexture(TEXSET_ID_DIFFUSE) == nullptr)
             rendererTemplate.m_curveRenderer.m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
@@ -104,8 +104,11 @@ struct TreeRig
             sub->m_branch->getNodes().push_back(treeNode(0.0f, subLength, up));
             root.getSubBranches().push_back(sub);
         }
+        if (rendererLoadsFirst)
+            renderer->onActorLoaded(Pickable::HotReloadType_None);
         tree->onActorLoaded(Pickable::HotReloadType_None);
-        renderer->onActorLoaded(Pickable::HotReloadType_None);
+        if (!rendererLoadsFirst)
+            renderer->onActorLoaded(Pickable::HotReloadType_None);
         renderer->onResourceLoaded();
     }
 
@@ -166,6 +169,27 @@ TEST(BezierTreeRender, TheDrawModeComesFromTheAtlas)
         rig.frame();
         EXPECT_GT(rig.patches().getPatchCount(), 0u);
     }
+}
+
+// Tile steps not above 0 count as 1 (the middle of a start-tile-end branch
+// would otherwise hold infinitely many tiles); a subdivision mode the patch
+// container does not know fails the template's loading.
+TEST(BezierTreeRender, TheTemplateGuardsItsTileStepsAndSubdivisionMode)
+{
+    QD2_BezierTreeRendererComponent_Template steps;
+    steps.m_tileSteps = 0.0f;
+    steps.onTemplateLoaded(false);
+    EXPECT_TRUE(steps.wasLoaded());
+    EXPECT_FLOAT_EQ(steps.getTileStepsInv(), 1.0f);
+    steps.onTemplateDelete(false);
+
+    QD2_BezierTreeRendererComponent_Template mode;
+    mode.m_tileSteps = 4.0f;
+    mode.m_curveRenderer.m_divMode = static_cast<BezierDivMode>(3);
+    mode.onTemplateLoaded(false);
+    EXPECT_FALSE(mode.wasLoaded());
+    EXPECT_FLOAT_EQ(mode.getTileStepsInv(), 0.25f);
+    mode.onTemplateDelete(false);
 }
 
 // A material whose texture has no atlas leaves the rectangles empty: the
@@ -326,6 +350,13 @@ TEST(BezierTreeRender, SubBranchesAreDrawnBeforeTheirParent)
     const std::vector<f32> root = patchOf(rig.patches(), 1);
     EXPECT_NEAR(root[12], 11.0f, Eps);
 
+    // Loaded before the tree, the renderer draws the same tree.
+    TreeRig early;
+    early.setAtlas(1);
+    early.build(10.0f, 4.0f, 5.0f, false, Vec3d(1.0f, 2.0f, 0.0f), true);
+    early.frame();
+    EXPECT_EQ(early.patches().getPatchCount(), 2u);
+
     rig.root().getSubBranches()[0]->m_enabled = false;
     rig.renderer->onResourceLoaded();
     rig.frame();
@@ -375,12 +406,11 @@ TEST(BezierTreeRender, TheBaseRendererMeasuresItsTexture)
     rig.root().getNodes()[1].m_tangent = Vec2d(20.0f / 3.0f, 0.0f);
     rig.root().getNodes()[0].m_tangent = Vec2d(20.0f / 3.0f, 0.0f);
     rig.root().setFlag(QD2_BezierBranch::Flag_CurveChanged);
-    rig.tree->Update(Dt);
-    rig.tree->Update(Dt);
+    rig.frame();
     EXPECT_NEAR(rig.root().getCurve().getTotalLength(), 20.0f, 0.01f);
     EXPECT_NEAR(renderer->getTileLength(), 3.0f, 0.01f);
-    rig.root().setFlag(QD2_BezierBranch::Flag_CurveChanged);
-    rig.tree->Update(Dt);
+    // The branch lays its new curve after its components' update: the UV
+    // curve drawn in the same frame follows it all the same.
     EXPECT_NEAR(renderer->getUvCurve().getTotalLength(), 20.0f, 0.02f);
     EXPECT_NEAR(renderer->getRestUvCurve().getTotalLength(), 10.0f, 0.01f);
     EXPECT_NEAR(renderer->getTileLengthAdaptive(), 3.0f, 0.01f);

@@ -71,6 +71,16 @@ void QD2_BezierBranchBaseRendererComponent::updateUvCurve()
         return;
     const u32 samples = m_branch->getTemplate() != nullptr ? m_branch->getTemplate()->m_sampleCount : 1;
     buildUvCurve(m_branch->getCurve(), m_uvCurve, samples);
+    m_uvCurveStale = true;
+}
+
+void QD2_BezierBranchBaseRendererComponent::refreshUvCurve()
+{
+    if (!m_uvCurveStale || m_branch == nullptr)
+        return;
+    m_uvCurveStale = false;
+    const u32 samples = m_branch->getTemplate() != nullptr ? m_branch->getTemplate()->m_sampleCount : 1;
+    buildUvCurve(m_branch->getCurve(), m_uvCurve, samples);
 }
 
 void QD2_BezierBranchBaseRendererComponent::buildUvCurve(const BezierCurve4<Vec3d>& curve, BezierCurve4<f32>& uvCurve,

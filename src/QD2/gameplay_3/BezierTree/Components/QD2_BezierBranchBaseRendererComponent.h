@@ -53,7 +53,13 @@ public:
     virtual void draw(const GFX_MATERIAL* material) = 0;
 
     void initUvCurve();
+    // Rebuilds the current UV curve when the branch's curve changed in this
+    // update. The branch lays its new curve after its components' update,
+    // so the curve is built once more before drawing (refreshUvCurve).
     void updateUvCurve();
+    // Rebuilds the current UV curve from the branch's curve as it is now
+    // when a change was seen since the last rebuild.
+    void refreshUvCurve();
     // One UV edge per edge of the curve; the UV advances along each edge by
     // its length over the mean cooked scale of its two nodes.
     void buildUvCurve(const BezierCurve4<Vec3d>& curve, BezierCurve4<f32>& uvCurve, u32 sampleCount) const;
@@ -83,5 +89,6 @@ protected:
     QD2_BezierTreeRendererComponent* m_treeRenderer = nullptr;
     BezierCurve4<f32> m_restUvCurve;
     BezierCurve4<f32> m_uvCurve;
+    bool m_uvCurveStale = false;
 };
 } // namespace ZOR

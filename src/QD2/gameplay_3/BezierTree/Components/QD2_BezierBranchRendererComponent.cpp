@@ -69,6 +69,7 @@ bool QD2_BezierBranchRendererComponent::drawSubBranches(F next)
 {
     if (m_branch == nullptr || m_treeRenderer == nullptr || !(m_branch->getGrownLength() >= MinGrownLength))
         return false;
+    refreshUvCurve();
     const vector<QD2_BezierSubBranch*>& subs = m_branch->getSubBranches();
     for (u32 i = 0; i < subs.size() && i < m_subRenderers.size(); ++i)
     {

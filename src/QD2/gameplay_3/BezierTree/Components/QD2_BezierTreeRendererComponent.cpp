@@ -201,6 +201,10 @@ void QD2_BezierTreeRendererComponent::Update(f32 dt)
 
 void QD2_BezierTreeRendererComponent::batchPrimitives(const vector<View*>& views)
 {
+    // A renderer loaded before the tree finds the root's renderer once the
+    // tree has built its branches.
+    if (m_rootRenderer == nullptr && m_rootBranch != nullptr && m_rootBranch->isLoaded())
+        m_rootRenderer = m_rootBranch->getComponent<QD2_BezierBranchBaseRendererComponent>();
     if (m_actor == nullptr || m_rootBranch == nullptr || m_rootRenderer == nullptr)
         return;
     const u16 changed = QD2_BezierBranch::Flag_CurveDirty | QD2_BezierBranch::Flag_CursorDirty;
