@@ -198,6 +198,7 @@ QD2_DigRegionComponent::~QD2_DigRegionComponent()
 {
     unregisterObject();
     deleteCollisionList();
+    clearComputedMesh();
 }
 
 void QD2_DigRegionComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -248,8 +249,10 @@ void QD2_DigRegionComponent::onActorLoaded(Pickable::HotReloadType)
 {
     if (m_actor != nullptr)
         m_actor->setUpdateGroup(0);
+    initMeshList();
     initParams();
     updateXf();
+    transformMesh();
     updateAABB();
     initGridFromDigFriezes();
     if (m_actor != nullptr)
@@ -275,8 +278,17 @@ void QD2_DigRegionComponent::onPosChanged(const Vec3d& oldPos, const Vec3d& newP
 {
     ActorComponent::onPosChanged(oldPos, newPos);
     updateXf();
+    initUvParams();
+    transformMesh();
     updateAABB();
     recomputeData(getBorder());
+    const QD2_DigRegionComponent_Template* tpl = getTemplate();
+    if (tpl != nullptr && tpl->m_extremityMode)
+    {
+        // The ends as they now lie are the ones the strip was built with.
+        setExtremityPosInit();
+        recomputeData(getBorder());
+    }
 }
 
 void QD2_DigRegionComponent::registerObject()
@@ -349,7 +361,7 @@ void QD2_DigRegionComponent::initParams()
     m_holeUV.init(pos);
     m_lightDir = Vec2d(std::cos(m_lightAngle.ToRadians()), std::sin(m_lightAngle.ToRadians()));
     initMergeCount();
-    // The meshes take their render parameters when they are built.
+    applyGFXPrimitiveParam();
 
     m_particleSpacing = std::max(m_particleSpacing, m_cellSize);
     const f32 spacing = m_particleSpacing / m_cellSize;

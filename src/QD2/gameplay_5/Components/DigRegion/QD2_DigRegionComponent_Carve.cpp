@@ -57,6 +57,13 @@ void QD2_DigRegionComponent::initGridFromDigFriezes()
     processMergeGrid();
     initBoxRegenerationState();
     recomputeData(getBorder());
+    const QD2_DigRegionComponent_Template* tpl = getTemplate();
+    if (tpl != nullptr && tpl->m_extremityMode)
+    {
+        // Every end of the strip as built gets the initial cap.
+        setExtremityPosInit();
+        recomputeData(getBorder());
+    }
 }
 
 bool QD2_DigRegionComponent::processDigFrieze(const Frise* frieze, bool lock)
