@@ -84,7 +84,17 @@
 //   bullet ("bullet"), straight above the launcher and at least 1.5 units up
 //   (it flies up at a steady speed, gravity cancelled), drawn in its yellow
 //   (255, 255, 0): at least 100 pixels within 0.4 units of it, none
-//   elsewhere.
+//   elsewhere;
+// - the dig region (its actor "dig_region", the lower-left corner of its
+//   5 x 2.4 grid, under the ground below the player) had a tunnel carved
+//   across it at start by a dig frieze, from 1 to 1.5 units above its
+//   corner: its earth's fill (190, 110, 70) shows within 0.2 units of the
+//   grid, at least 8000 pixels, none elsewhere, at least 3000 of them above
+//   the tunnel and 3000 below it and none in the tunnel's middle (from 1.1
+//   to 1.4 units up); its border band (180, 220, 120) shows along the
+//   contours, at least 1500 pixels within 0.2 units of the grid, none
+//   elsewhere, at least 800 of them along the tunnel's floor (from 0.75 to
+//   1.05 units up), which faces the light.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -884,6 +894,26 @@ int main(int argc, char** argv)
                 launcher.found ? "placed" : "missing", bullets.size(), bulletPixels, bulletAway);
     ok = report(launcher.found && bullets.size() == 1 && bulletRisen && bulletPixels >= 100 && bulletAway == 0,
                 "the launcher's bullet flies up from it against gravity and is drawn there") &&
+         ok;
+    const Vec dig = findPos(dump, "    Actor \"dig_region\"");
+    const Rgb earth{190, 110, 70};
+    const Rgb band{180, 220, 120};
+    const Count earthAll = countColour(png, view, earth, dig.x - 0.2, dig.y - 0.2, dig.x + 5.2, dig.y + 2.6);
+    const Count earthAbove = countColour(png, view, earth, dig.x, dig.y + 1.6, dig.x + 5.0, dig.y + 2.4);
+    const Count earthBelow = countColour(png, view, earth, dig.x, dig.y, dig.x + 5.0, dig.y + 0.9);
+    const Count earthInTunnel = countColour(png, view, earth, dig.x + 0.2, dig.y + 1.1, dig.x + 4.8, dig.y + 1.4);
+    const Count bandAll = countColour(png, view, band, dig.x - 0.2, dig.y - 0.2, dig.x + 5.2, dig.y + 2.6);
+    const Count bandFloor = countColour(png, view, band, dig.x + 0.2, dig.y + 0.75, dig.x + 4.8, dig.y + 1.05);
+    std::printf("dig region: %s, %u earth pixels (%u above the tunnel, %u below, %u in it, %u elsewhere), %u band "
+                "pixels (%u along the tunnel's floor, %u elsewhere)\n",
+                dig.found ? "placed" : "missing", earthAll.inside, earthAbove.inside, earthBelow.inside,
+                earthInTunnel.inside, earthAll.outside, bandAll.inside, bandFloor.inside, bandAll.outside);
+    ok = report(dig.found && earthAll.inside >= 8000 && earthAll.outside == 0 && earthAbove.inside >= 3000 &&
+                    earthBelow.inside >= 3000 && earthInTunnel.inside == 0,
+                "the dig region's earth is filled around the tunnel dug across it") &&
+         ok;
+    ok = report(dig.found && bandAll.inside >= 1500 && bandAll.outside == 0 && bandFloor.inside >= 800,
+                "the dig region's border band runs along its contours") &&
          ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);

@@ -4,13 +4,39 @@
 
 namespace ZOR
 {
-f32 Triangulate::Area(const vector<Vec2d>& points)
+namespace
 {
-    const u32 n = points.size();
+f32 areaOf(const Vec2d* points, u32 n)
+{
     f32 area = 0.0f;
     for (u32 q = 0, p = n - 1; q < n; p = q++)
         area += points[p].x * points[q].y - points[q].x * points[p].y;
     return area * 0.5f;
+}
+
+template <typename Order>
+bool snipAt(const Vec2d* points, u32 u, u32 v, u32 w, u32 n, const Order* order)
+{
+    const Vec2d& A = points[order[u]];
+    const Vec2d& B = points[order[v]];
+    const Vec2d& C = points[order[w]];
+    if ((B - A).cross(C - A) < 0.00001f)
+        return false;
+    for (u32 p = 0; p < n; ++p)
+    {
+        if (p == u || p == v || p == w)
+            continue;
+        const Vec2d& P = points[order[p]];
+        if (Triangulate::InsideTriangle(A.x, A.y, B.x, B.y, C.x, C.y, P.x, P.y))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+f32 Triangulate::Area(const vector<Vec2d>& points)
+{
+    return areaOf(points.data(), points.size());
 }
 
 bool Triangulate::InsideTriangle(f32 Ax, f32 Ay, f32 Bx, f32 By, f32 Cx, f32 Cy, f32 Px, f32 Py)
@@ -23,40 +49,36 @@ bool Triangulate::InsideTriangle(f32 Ax, f32 Ay, f32 Bx, f32 By, f32 Cx, f32 Cy,
 
 bool Triangulate::Snip(const vector<Vec2d>& points, u32 u, u32 v, u32 w, u32 n, const u32* order)
 {
-    const Vec2d& A = points[order[u]];
-    const Vec2d& B = points[order[v]];
-    const Vec2d& C = points[order[w]];
-    if ((B - A).cross(C - A) < 0.00001f)
-        return false;
-    for (u32 p = 0; p < n; ++p)
-    {
-        if (p == u || p == v || p == w)
-            continue;
-        const Vec2d& P = points[order[p]];
-        if (InsideTriangle(A.x, A.y, B.x, B.y, C.x, C.y, P.x, P.y))
-            return false;
-    }
-    return true;
+    return snipAt(points.data(), u, v, w, n, order);
 }
 
 bool Triangulate::ProcessIndexes(const vector<Vec2d>& points, vector<u16>& indices)
 {
     const u32 n = points.size();
-    if (n < 3)
+    if (n < 3 || n > MaxPoints)
         return false;
-    u32* order = static_cast<u32*>(Memory::mallocCategory(sizeof(u32) * n, MemoryId::mId_Vector));
+    u16* order = static_cast<u16*>(Memory::mallocCategory(sizeof(u16) * n, MemoryId::mId_Vector));
     if (!order)
         return false;
+    const bool simple = ProcessIndexes(points.data(), n, order, indices, 0);
+    Memory::free(order);
+    return simple;
+}
+
+bool Triangulate::ProcessIndexes(const Vec2d* points, u32 n, u16* order, vector<u16>& indices, u32 base)
+{
+    if (n < 3 || n > MaxPoints || base > MaxPoints - n)
+        return false;
     // A counter-clockwise working order whatever the polygon's orientation.
-    if (Area(points) > 0.0f)
+    if (areaOf(points, n) > 0.0f)
     {
         for (u32 i = 0; i < n; ++i)
-            order[i] = i;
+            order[i] = static_cast<u16>(i);
     }
     else
     {
         for (u32 i = 0; i < n; ++i)
-            order[i] = n - 1 - i;
+            order[i] = static_cast<u16>(n - 1 - i);
     }
 
     bool simple = true;
@@ -81,10 +103,11 @@ bool Triangulate::ProcessIndexes(const vector<Vec2d>& points, vector<u16>& indic
         u32 w = v + 1;
         if (w >= nv)
             w = 0;
-        if (Snip(points, u, v, w, nv, order))
+        if (snipAt(points, u, v, w, nv, order))
         {
-            if (!indices.push_back(static_cast<u16>(order[u])) || !indices.push_back(static_cast<u16>(order[v])) ||
-                !indices.push_back(static_cast<u16>(order[w])))
+            if (!indices.push_back(static_cast<u16>(base + order[u])) ||
+                !indices.push_back(static_cast<u16>(base + order[v])) ||
+                !indices.push_back(static_cast<u16>(base + order[w])))
             {
                 simple = false;
                 break;
@@ -95,7 +118,6 @@ bool Triangulate::ProcessIndexes(const vector<Vec2d>& points, vector<u16>& indic
             attempts = 2 * nv;
         }
     }
-    Memory::free(order);
     return simple;
 }
 } // namespace ZOR

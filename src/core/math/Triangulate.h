@@ -19,8 +19,15 @@ public:
     // points: convex and holding none of the others.
     static bool Snip(const vector<Vec2d>& points, u32 u, u32 v, u32 w, u32 n, const u32* order);
     // Appends three indexes per counter-clockwise triangle (the vector is not
-    // cleared); false for fewer than 3 points or a polygon that is not
-    // simple (the triangles found so far stay).
+    // cleared); false for fewer than 3 points, more points than 16-bit
+    // indexes reach, or a polygon that is not simple (the triangles found so
+    // far stay).
     static bool ProcessIndexes(const vector<Vec2d>& points, vector<u16>& indices);
+    // The same over 'count' points with the caller's working storage
+    // ('order', 'count' entries), each index offset by 'base'; false without
+    // a triangle when base + count passes 65536: indexes never wrap.
+    static bool ProcessIndexes(const Vec2d* points, u32 count, u16* order, vector<u16>& indices, u32 base);
+    // Most points one polygon may have: its indexes fit in 16 bits.
+    static constexpr u32 MaxPoints = 65536;
 };
 } // namespace ZOR

@@ -215,6 +215,35 @@ TEST(Triangulate, Failures)
     EXPECT_FALSE(Triangulate::ProcessIndexes(line, indices));
 }
 
+// With the caller's working storage every index is offset by the base, and
+// a polygon whose offset indexes would pass 16 bits is refused whole.
+TEST(Triangulate, OffsetIndexesNeverPass16Bits)
+{
+    const Vec2d square[] = {Vec2d(0, 0), Vec2d(1, 0), Vec2d(1, 1), Vec2d(0, 1)};
+    u16 order[4] = {};
+    vector<u16> indices;
+    ASSERT_TRUE(Triangulate::ProcessIndexes(square, 4, order, indices, 65532));
+    ASSERT_EQ(indices.size(), 6u);
+    for (const u16 index : indices)
+    {
+        EXPECT_GE(index, 65532u);
+        EXPECT_LE(index, 65535u);
+    }
+
+    indices.clear();
+    EXPECT_FALSE(Triangulate::ProcessIndexes(square, 4, order, indices, 65533));
+    EXPECT_EQ(indices.size(), 0u);
+
+    // The same limit for a polygon given whole: 65537 points cannot be named
+    // by 16-bit indexes.
+    vector<Vec2d> huge;
+    ASSERT_TRUE(huge.resize(Triangulate::MaxPoints + 1));
+    for (u32 i = 0; i < huge.size(); ++i)
+        huge[i] = Vec2d(std::cos(i * 1e-4f), std::sin(i * 1e-4f));
+    EXPECT_FALSE(Triangulate::ProcessIndexes(huge, indices));
+    EXPECT_EQ(indices.size(), 0u);
+}
+
 TEST(Triangulate, SnipAndInside)
 {
     vector<Vec2d> points;

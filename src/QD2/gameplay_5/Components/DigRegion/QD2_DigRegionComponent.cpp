@@ -204,6 +204,7 @@ QD2_DigRegionComponent::~QD2_DigRegionComponent()
 {
     unregisterObject();
     deleteCollisionList();
+    clearComputedMesh();
 }
 
 void QD2_DigRegionComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -261,6 +262,7 @@ void QD2_DigRegionComponent::onActorLoaded(Pickable::HotReloadType)
     m_fxController = m_actor != nullptr ? m_actor->GetComponent<FXControllerComponent>() : nullptr;
     if (m_actor != nullptr)
         m_actor->setUpdateGroup(0);
+    initMeshList();
     initParams();
     updateTransform();
     initGridFromDigFriezes();
@@ -294,6 +296,7 @@ void QD2_DigRegionComponent::onPosChanged(const Vec3d& oldPos, const Vec3d& newP
     recomputeData(getBorder());
     if (isExtremityMode())
     {
+        // The ends as they now lie are the ones the strip was built with.
         setExtremityPosInit();
         recomputeData(getBorder());
     }
@@ -302,12 +305,8 @@ void QD2_DigRegionComponent::onPosChanged(const Vec3d& oldPos, const Vec3d& newP
 void QD2_DigRegionComponent::updateTransform()
 {
     updateXf();
-    if (m_actor != nullptr)
-    {
-        const Vec2d pos = m_actor->get2DPos();
-        m_solidUV.init(pos);
-        m_holeUV.init(pos);
-    }
+    initUvParams();
+    transformMesh();
     updateAABB();
 }
 
@@ -385,7 +384,7 @@ void QD2_DigRegionComponent::initParams()
     m_holeUV.init(pos);
     m_lightDir = Vec2d(std::cos(m_lightAngle.ToRadians()), std::sin(m_lightAngle.ToRadians()));
     initMergeCount();
-    // The meshes take their render parameters when they are built.
+    applyGFXPrimitiveParam();
 
     m_particleSpacing = std::max(m_particleSpacing, m_cellSize);
     const f32 spacing = m_particleSpacing / m_cellSize;

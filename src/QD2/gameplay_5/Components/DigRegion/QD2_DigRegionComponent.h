@@ -10,6 +10,8 @@
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
+#include "engine/display/VertexFormat.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 
 // A diggable region: a grid of square cells laid over the actor's rectangle
@@ -104,6 +106,10 @@ struct QD2_DigEdge
 struct QD2_DigIslet
 {
     static constexpr u8 Flag_Hole = 1u << 0;
+    // Left out of the mesh (its fill, or only its border band): its
+    // vertices would lie past what 16-bit indices reach.
+    static constexpr u8 Flag_NoFill = 1u << 1;
+    static constexpr u8 Flag_NoBand = 1u << 2;
     u8 flags = 0;
     u32 valid = 0;
     u32 count = 0;
@@ -114,6 +120,22 @@ struct QD2_DigIslet
     QD2_DigEdge* first = nullptr;
 
     bool isHole() const { return (flags & Flag_Hole) != 0; }
+};
+
+// One quad of the border band being built: its four corners, the alphas at
+// its start and end, u at both ends and v on its inner and outer lines.
+struct QD2_DigBorderBuild
+{
+    Vec2d innerStart = Vec2d(0.0f, 0.0f);
+    Vec2d outerStart = Vec2d(0.0f, 0.0f);
+    Vec2d innerEnd = Vec2d(0.0f, 0.0f);
+    Vec2d outerEnd = Vec2d(0.0f, 0.0f);
+    f32 alphaStart = 1.0f;
+    f32 alphaEnd = 1.0f;
+    f32 uStart = 0.0f;
+    f32 vInner = 0.0f;
+    f32 uEnd = 0.0f;
+    f32 vOuter = 0.0f;
 };
 
 class alignas(16) QD2_DigRegionComponent : public ActorComponent
@@ -319,6 +341,64 @@ public:
     void setEdgeListCornerDatas(const QD2_DigBorder& border, Islet& islet);
     void clampCorners(EdgeDig& vertex, const QD2_DigBorder& border) const;
 
+    // ---- meshes: the fills, the border band and the two meshes drawn in
+    // turn
+    using BorderBuild = QD2_DigBorderBuild;
+    using IndexList = vector<u16, MemoryId::mId_Vector>;
+    using VertexList = vector<VertexPCT, MemoryId::mId_Vector>;
+    // Indices are 16 bits: the built vertices never pass this count (what
+    // would pass it is left out, with a warning).
+    static constexpr u32 k_maxMeshVertices = 65536;
+    // Frames a replaced index or vertex buffer is kept for the renderer.
+    static constexpr u32 k_bufferReleaseDelay = 2;
+    // Vertex buffer of a fresh mesh.
+    static constexpr u32 k_initialMeshVertices = 50;
+
+    void buildMeshFillingBuffer();
+    void buildMeshBorderBuffer(const QD2_DigBorder& border);
+    void buildBorder(u32 v, u32 n, const QD2_DigBorder& border);
+    void setBorderDatasOnStart(f32 uS, f32& b0, f32& r0, const QD2_DigBorder& border);
+    void setBorderDatasOnStop(f32 uE, f32& b1, f32& r1, const QD2_DigBorder& border);
+    void buildStartBorder(const Vec2d& dir, const EdgeDig& vertex);
+    void buildEndBorder(const Vec2d& dir, const EdgeDig& next);
+    void buildSingleBorder(const Vec2d& dir, const EdgeDig& vertex, const EdgeDig& next);
+    void buildBorderSimpleQuad(const BorderBuild& quad);
+    void buildBorderSubdividedVertexBuffer(const BorderBuild& quad);
+    void buildBorderSubdividedIndexBufferOnLeftPartDown();
+    void buildBorderSubdividedIndexBufferOnLeftPartUp();
+    void buildBorderSubdividedIndexBufferOnRightPartDown();
+    void buildBorderSubdividedIndexBufferOnRightPartUp();
+    void buildMeshExtremityBuffer(const QD2_DigBorder& border);
+    void buildExtremity(const AABB& box, const QD2_DigBorder& border);
+    void setBorderDatasOnStartExtremity(f32 uS, f32& b0, f32& r0, const QD2_DigBorder& border);
+    void setBorderDatasOnStopExtremity(f32 uE, f32& b1, f32& r1, const QD2_DigBorder& border);
+
+    // The fills and the border band (or the extremity bands) built from the
+    // islets and uploaded into the next mesh.
+    void rebuildMesh(const QD2_DigBorder& border);
+    void initMeshList();
+    // Uploads the built vertices and index lists into the mesh that is not
+    // current, which becomes current.
+    void recycleMesh();
+    void clearMesh(ZOR_Mesh& mesh);
+    void clearComputedMesh();
+    void applyGFXPrimitiveParam();
+    void transformMesh();
+    void initUvParams();
+    void batchPrimitives(const vector<View*>& views) override;
+
+    const VertexList& getMeshVertices() const { return m_vertices; }
+    // The fill triangles of one level (empty past levelCount).
+    const IndexList& getSolidIndexList(u32 level) const;
+    const IndexList& getHoleIndexList(u32 level) const;
+    const IndexList& getBorderIndices() const { return m_borderIndices; }
+    const ZOR_Mesh& getMesh(u32 index) const { return m_meshes[index < 2 ? index : 1]; }
+    u32 getMeshCount() const { return m_meshCount; }
+    u32 getCurrentMesh() const { return m_currentMesh; }
+    // Islets left out of the last build, whole or their band only, because
+    // 16-bit indices would not reach their vertices.
+    u32 getMeshDroppedIslets() const { return m_meshDroppedIslets; }
+
     // The full rebuild of contours, islets and collision from the grid.
     void recomputeData(const QD2_DigBorder& border);
     // The template's border, or a default one without template.
@@ -455,6 +535,34 @@ private:
     i32 m_lastParticleColumn = 0;
     vector<f32, MemoryId::mId_Vector> m_initialLeftEnds;
     vector<f32, MemoryId::mId_Vector> m_initialRightEnds;
+
+    // ---- meshes
+    // Appends one band vertex; its colour is white with the alpha given.
+    void addBorderVertex(const Vec2d& pos, f32 u, f32 v, f32 alpha);
+    // Leaves out the built vertices and indices from the given sizes on
+    // when the last of them is out of reach of 16-bit indices.
+    bool keepWithinIndexRange(u32 vertexMark, u32 indexMark);
+    void fillMeshElement(ZOR_Mesh& mesh, u32& element, u32 material, const IndexList& indices);
+    VertexList m_vertices;
+    vector<IndexList, MemoryId::mId_Vector> m_solidIndexLists;
+    vector<IndexList, MemoryId::mId_Vector> m_holeIndexLists;
+    IndexList m_borderIndices;
+    vector<u16, MemoryId::mId_Vector> m_triangulationScratch;
+    vector<Vec2d, MemoryId::mId_Vector> m_fillPoints;
+    BorderBuild m_startBuild;
+    BorderBuild m_endBuild;
+    BorderBuild m_middleBuild;
+    // The nine vertices of the last subdivided quad: the corners A (inner
+    // start), B (outer start), C (outer end), D (inner end), the middles of
+    // AB, CD, AD and BC, and the centre M.
+    u32 m_subdivided[9] = {};
+    ZOR_Mesh m_meshes[2];
+    u32 m_meshCount = 0;
+    u32 m_currentMesh = 1;
+    // Depth pre-pass use of both meshes, kept over primitive parameter
+    // changes.
+    GFXOccludeInfo m_meshZPassMode = GFX_OCCLUDE_INFO_FROM_TEXTURE;
+    u32 m_meshDroppedIslets = 0;
 
     // ---- collision
     vector<PolyLine*, MemoryId::mId_Vector> m_collisions;

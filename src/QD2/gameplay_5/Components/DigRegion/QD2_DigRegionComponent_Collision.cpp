@@ -46,7 +46,7 @@ void QD2_DigRegionComponent::recomputeData(const QD2_DigBorder& border)
     // times as many, no vertex moves while the islets are built.
     if (m_edgeCount != 0 && m_edges.reserve(m_edgeCount * 3))
         buildIsletList(border);
-    // The fill and border meshes are built from the islets here.
+    rebuildMesh(border);
     if (m_buildCollision)
         buildCollisionList();
     if ((m_dirtyFlags & Dirty_Registered) != 0)
@@ -119,6 +119,7 @@ void QD2_DigRegionComponent::onStartDestroy(bool hotReload)
     ActorComponent::onStartDestroy(hotReload);
     m_edges.clear();
     m_islets.clear();
+    clearComputedMesh();
     deleteCollisionList();
     stopSounds();
 }
