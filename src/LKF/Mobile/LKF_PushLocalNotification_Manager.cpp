@@ -104,8 +104,8 @@ void LKF_PushLocalNotification_Manager::AddHistoricalFacts()
         char title[16];
         std::snprintf(title, sizeof(title), "QZ%d", static_cast<int>(i));
         online::LocalNotification notification;
-        notification.setBody(body.cStr() ? body.cStr() : "");
         notification.setFireDate(fireDate.cStr());
+        notification.setBody(body.cStr() ? body.cStr() : "");
         notification.setIsDisplayed(true);
         notification.setTitle(title);
         notification.schedule();
