@@ -1,11 +1,15 @@
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/SystemTime.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/online/LocalNotification.h"
 #include "engine/online/OnlineHooks.h"
-#include "platform/system/LocalNotifications.h"
+#include "engine/singleton/Singletons.h"
 
 #include <cstdio>
 
@@ -49,16 +53,7 @@ LKF_PushLocalNotification_Manager::~LKF_PushLocalNotification_Manager()
     online::OnlineHooks::s_cancelAllLocalNotifications = nullptr;
 }
 
-void LKF_PushLocalNotification_Manager::addFact(const String8& date, const String8& text)
-{
-    Fact fact;
-    fact.date = date;
-    fact.text = text;
-    if (!m_facts.push_back(fact))
-        ZOR_LOG_ERROR("[LKF_PushLocalNotification_Manager] no memory for the fact of %s", date.cStr());
-}
-
-String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, u32 year, u32 month, u32 day)
+String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, i32 year, u32 month, u32 day)
 {
     int factMonth = 0;
     int factDay = 0;
@@ -69,9 +64,9 @@ String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, u32 y
         return String8();
     const i64 fact = static_cast<i64>(factMonth) * 100 + factDay;
     const i64 today = static_cast<i64>(month) * 100 + day;
-    const u32 fireYear = fact >= today ? year : year + 1;
+    const i32 fireYear = fact >= today ? year : year + 1;
     char fireDate[48];
-    std::snprintf(fireDate, sizeof(fireDate), "%04u-%02d-%02d 18:00:00", fireYear, factMonth, factDay);
+    std::snprintf(fireDate, sizeof(fireDate), "%04d-%02d-%02d 18:00:00", fireYear, factMonth, factDay);
     return String8(fireDate);
 }
 
@@ -83,25 +78,42 @@ void LKF_PushLocalNotification_Manager::AddHistoricalFacts()
         ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] no system adapter: no date to schedule from");
         return;
     }
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    const LKF_GameManagerConfig_Template* config = game ? game->getGameConfig() : nullptr;
+    if (!config)
+    {
+        ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] no game configuration: no fact to schedule");
+        return;
+    }
+    const LocalisationManager* texts = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
+    if (!texts && !config->m_localNotifications.empty())
+        ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] no localisation: the facts go without their texts");
     Time now;
     system->getTime(now);
-    for (u32 i = 0; i < m_facts.size(); ++i)
+    const auto& facts = config->m_localNotifications;
+    for (u32 i = 0; i < facts.size(); ++i)
     {
-        const String8 fireDate = fireDateOf(m_facts[i].date, now.year(), now.month(), now.day());
+        const String8 fireDate = fireDateOf(facts[i].m_date, static_cast<i32>(now.year()), now.month(), now.day());
         if (fireDate.getLen() == 0)
         {
-            ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] fact %u: the date \"%s\" is not month-day, skipped",
-                            i, m_facts[i].date.cStr());
+            ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] fact %u: the date \"%s\" is not month-day, skipped", i,
+                            facts[i].m_date.cStr());
             continue;
         }
+        const String8 body = texts ? texts->getText(LocalisationId(facts[i].m_textId)) : String8();
         char title[16];
         std::snprintf(title, sizeof(title), "QZ%d", static_cast<int>(i));
-        LocalNotifications::schedule(title, m_facts[i].text.cStr(), fireDate.cStr(), true);
+        online::LocalNotification notification;
+        notification.setFireDate(fireDate.cStr());
+        notification.setBody(body.cStr() ? body.cStr() : "");
+        notification.setIsDisplayed(true);
+        notification.setTitle(title);
+        notification.schedule();
     }
 }
 
 void LKF_PushLocalNotification_Manager::cancelAll()
 {
-    LocalNotifications::cancelAll();
+    online::LocalNotification::cancelAll();
 }
 } // namespace ZOR

@@ -1,5 +1,8 @@
 #include "engine/online/OnlineHooks.h"
 
+#include "core/log/Log.h"
+#include "core/memory/Memory.h"
+#include "engine/online/LocalNotification.h"
 #include "engine/online/SocialModuleEvents.h"
 
 namespace ZOR::online
@@ -95,5 +98,65 @@ void TwitterModuleListener::unregisterTwitterModuleEvent()
         return;
     m_registered = false;
     OnlineHooks::s_twitter->removeListener(this);
+}
+
+LocalNotification::MSDKNotificationInternal::MSDKNotificationInternal() : m_sdk(OnlineHooks::s_localNotificationSDK)
+{
+    if (m_sdk)
+        m_notification = m_sdk->createLocal();
+}
+
+LocalNotification::MSDKNotificationInternal::~MSDKNotificationInternal()
+{
+    if (m_sdk && m_notification)
+        m_sdk->releaseLocal(m_notification);
+}
+
+LocalNotification::LocalNotification() : m_internal(new (MemoryId::mId_Online) MSDKNotificationInternal())
+{
+    if (!getNotification())
+        ZOR_LOG_WARNING("[LocalNotification] the SDK gave no notification: nothing will be scheduled");
+}
+
+void LocalNotification::setFireDate(const char* date)
+{
+    if (msdk_LocalNotification* notification = getNotification(); notification && date)
+        sdk()->setFireDate(notification, date);
+}
+
+void LocalNotification::setFireTime(u32 time)
+{
+    if (msdk_LocalNotification* notification = getNotification())
+        sdk()->setFireTime(notification, time);
+}
+
+void LocalNotification::setTitle(const char* title)
+{
+    if (msdk_LocalNotification* notification = getNotification(); notification && title)
+        sdk()->setTitle(notification, title);
+}
+
+void LocalNotification::setBody(const char* body)
+{
+    if (msdk_LocalNotification* notification = getNotification(); notification && body)
+        sdk()->setBody(notification, body);
+}
+
+void LocalNotification::setIsDisplayed(bool displayed)
+{
+    if (msdk_LocalNotification* notification = getNotification(); notification && displayed)
+        sdk()->setIsDisplayed(notification, true);
+}
+
+void LocalNotification::schedule()
+{
+    if (msdk_LocalNotification* notification = getNotification())
+        sdk()->scheduleLocal(notification);
+}
+
+void LocalNotification::cancelAll()
+{
+    if (LocalNotificationSDK* calls = OnlineHooks::s_localNotificationSDK)
+        calls->cancelAllLocals();
 }
 } // namespace ZOR::online

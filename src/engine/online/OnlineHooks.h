@@ -7,7 +7,8 @@
 // What the layers below the online server (the adapters) use of the online
 // modules and of the game's social managers, which sit above them. The
 // owners install themselves here while they exist: the game-centre and
-// social-network modules their achievement services, the social managers
+// social-network modules their achievement services, the notification
+// module the SDK's local-notification calls, the social managers
 // their per-frame updates, the local-notification manager its background
 // and foreground steps. Everything runs on the main thread.
 
@@ -15,6 +16,7 @@ namespace ZOR::online
 {
 struct Error;
 class FriendsMSDKModuleEvents;
+class LocalNotificationSDK;
 class TwitterModuleEvents;
 
 // What no request could be started answers in place of a request id.
@@ -186,6 +188,9 @@ struct OnlineHooks
     static inline FacebookModuleEvents* s_facebook = nullptr;
     static inline FriendsMSDKModuleEvents* s_friendsMSDK = nullptr;
     static inline TwitterModuleEvents* s_twitter = nullptr;
+    // The mobile SDK's local-notification calls (LocalNotification.h),
+    // installed by the notification module.
+    static inline LocalNotificationSDK* s_localNotificationSDK = nullptr;
 
     // The game's social managers' per-frame updates (null: no manager).
     using UpdateFunction = void (*)();

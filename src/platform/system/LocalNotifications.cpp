@@ -24,23 +24,7 @@ NotificationState& state()
     static NotificationState notifications;
     return notifications;
 }
-
-// A notification field as stored: null reads as the empty text.
-const char* fieldText(const char* text)
-{
-    return text ? text : "";
-}
 } // namespace
-
-void LocalNotifications::schedule(const char* title, const char* body, const char* fireDate, bool displayed)
-{
-    UILocalNotification notification;
-    notification.alertAction = fieldText(title);
-    notification.alertBody = fieldText(body);
-    notification.fireDate = fieldText(fireDate);
-    notification.hasAction = displayed;
-    scheduleNotification(notification);
-}
 
 u64 LocalNotifications::scheduleNotification(const UILocalNotification& notification)
 {

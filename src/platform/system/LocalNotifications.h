@@ -31,9 +31,6 @@ class String8;
 
 namespace LocalNotifications
 {
-// Schedules a notification with its title, body and fire date
-// ("yyyy-MM-dd HH:mm:ss"; the date is kept as given).
-void schedule(const char* title, const char* body, const char* fireDate, bool displayed);
 // Schedules a copy of the notification; returns its id.
 u64 scheduleNotification(const UILocalNotification& notification);
 // Copies of the pending notifications, oldest first.
@@ -46,7 +43,7 @@ void cancelAll();
 u32 getPendingCount();
 // The i-th pending notification, oldest first; false past the list.
 bool getPending(u32 i, String8* title, String8* body, String8* fireDate);
-// Calls of schedule and of cancelAll since the last reset.
+// Calls of scheduleNotification and of cancelAll since the last reset.
 u32 getScheduleCallCount();
 u32 getCancelAllCallCount();
 // The number on the application's icon.

@@ -1,69 +1,147 @@
+// The game's historical-fact notifications, from the game configuration's
+// fact list to the device: the manager builds the online layer's local
+// notifications, the notification module hands them to the mobile SDK, whose
+// device binding schedules them with the platform.
+
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "common/SDKNotification.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemTime.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/online/LocalNotification.h"
+#include "engine/online/OnlineHooks.h"
+#include "engine/singleton/Singletons.h"
+#include "online/onlineServer/Notification/NotificationModule.h"
 #include "platform/system/LocalNotifications.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ZOR
 {
 namespace
 {
-class LocalNotificationFlow : public ::testing::Test
+// The device's clock at a chosen day and hour.
+class DatedSystem : public SystemAdapter_iOS
 {
-protected:
-    LocalNotificationFlow()
+public:
+    using SystemAdapter_iOS::getTime;
+    void getTime(Time& time) const override
     {
-        String8::createThreadsData();
-        LocalNotifications::reset();
+        time.date = year | (month << 11) | (day << 15) | (hour << 20);
+        time.seconds = 0;
     }
-    ~LocalNotificationFlow() override
-    {
-        LocalNotifications::reset();
-        String8::deleteThreadsData();
-    }
+    u32 year = 2026;
+    u32 month = 6;
+    u32 day = 15;
+    u32 hour = 20; // past the notifications' 18:00
+};
 
-    std::string pendingTitle(u32 i)
+class ConfiguredGameManager : public LKF_GameManager
+{
+public:
+    void useConfig(const LKF_GameManagerConfig_Template* config)
     {
-        String8 title;
-        return LocalNotifications::getPending(i, &title, nullptr, nullptr) ? title.cStr() : "<none>";
+        LKF_GameManager::m_config = config;
+        GameManager::m_config = config;
     }
 };
 
-TEST_F(LocalNotificationFlow, BackgroundSchedulesTheFactsAndForegroundCancelsThemOnceEach)
+// The strings' thread data, around everything else of a test.
+struct StringThreadData
 {
-    SystemAdapter_iOS system;
+    StringThreadData() { String8::createThreadsData(); }
+    ~StringThreadData() { String8::deleteThreadsData(); }
+};
+
+class LocalNotificationFlow : public ::testing::Test, private StringThreadData
+{
+protected:
+    static constexpr ZOR_LANGUAGE Language = ZOR_LANGUAGE_FRENCH;
+
+    LocalNotificationFlow()
+    {
+        LocalNotifications::reset();
+        Notification_Reset();
+        Notification_Init();
+        m_previousTexts = Singletons::m_this->m_localisationManager;
+        texts.setLanguages(Language);
+        Singletons::m_this->m_localisationManager = &texts;
+        game.useConfig(&config);
+    }
+    ~LocalNotificationFlow() override
+    {
+        Singletons::m_this->m_localisationManager = m_previousTexts;
+        LocalNotifications::reset();
+        Notification_Reset();
+    }
+
+    void addText(u32 id, const char* text) { texts.localisation.texts[Language][id].text = String8(text); }
+    void addFact(const char* date, u32 textId)
+    {
+        LocalNotificationConfig fact;
+        fact.m_date = String8(date);
+        fact.m_textId = textId;
+        config.m_localNotifications.push_back(fact);
+    }
+
+    static std::vector<UILocalNotification> pending() { return LocalNotifications::scheduledNotifications(); }
+
+    LocalisationManager texts;
+    LKF_GameManagerConfig_Template config;
+    ConfiguredGameManager game;
+    DatedSystem system;
+
+private:
+    LocalisationManager* m_previousTexts = nullptr;
+};
+
+// The configuration's facts, in order, with their texts in the game's
+// language; a text id without text gets the localisation's marker.
+TEST_F(LocalNotificationFlow, BackgroundSchedulesTheConfiguredFactsAndForegroundCancelsThemOnceEach)
+{
+    addText(501, "Armistice de 1918");
+    addText(502, "Prise de la Bastille");
+    addFact("11-11", 501); // a later month: this year
+    addFact("06-15", 502); // today, past 18:00: still today
+    addFact("01-01", 777); // an earlier month: next year; no such text
+    online::NotificationModule module;
     {
         LKF_PushLocalNotification_Manager manager;
-        manager.addFact(String8("11-11"), String8("Armistice"));
-        manager.addFact(String8("07-14"), String8("Bastille"));
-        manager.addFact(String8("01-01"), String8("New year"));
-
         system.setResignActive();
         EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 0u);
         system.setBackground();
-        EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 3u);
         EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 0u);
-        ASSERT_EQ(LocalNotifications::getPendingCount(), 3u);
-        EXPECT_EQ(pendingTitle(0), "QZ0");
-        EXPECT_EQ(pendingTitle(2), "QZ2");
-        String8 body;
-        String8 fireDate;
-        ASSERT_TRUE(LocalNotifications::getPending(1, nullptr, &body, &fireDate));
-        EXPECT_STREQ(body.cStr(), "Bastille");
-        Time today;
-        system.getTime(today);
-        EXPECT_STREQ(fireDate.cStr(),
-                     LKF_PushLocalNotification_Manager::fireDateOf(String8("07-14"), today.year(), today.month(),
-                                                                   today.day())
-                         .cStr());
+        const std::vector<UILocalNotification> scheduled = pending();
+        ASSERT_EQ(scheduled.size(), 3u);
+        struct Expected
+        {
+            const char* title;
+            const char* body;
+            const char* fireDate;
+        };
+        const Expected expected[] = {
+            {"QZ0", "Armistice de 1918", "2026-11-11 18:00:00"},
+            {"QZ1", "Prise de la Bastille", "2026-06-15 18:00:00"},
+            {"QZ2", "<MISSING:777>", "2027-01-01 18:00:00"},
+        };
+        for (u32 i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(scheduled[i].alertAction, expected[i].title);
+            EXPECT_EQ(scheduled[i].alertBody, expected[i].body);
+            EXPECT_EQ(scheduled[i].fireDate, expected[i].fireDate);
+            EXPECT_TRUE(scheduled[i].hasAction);
+        }
 
         system.setForeground();
         EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 1u);
-        EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 3u);
         EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
 
         // Twice to the background without coming back: the list twice. Every
@@ -74,6 +152,7 @@ TEST_F(LocalNotificationFlow, BackgroundSchedulesTheFactsAndForegroundCancelsThe
         system.setForeground();
         EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
         EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 2u);
+        EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 9u);
     }
 
     // Without the manager the adapter schedules and cancels nothing.
@@ -85,20 +164,47 @@ TEST_F(LocalNotificationFlow, BackgroundSchedulesTheFactsAndForegroundCancelsThe
 
 TEST_F(LocalNotificationFlow, AFactWhoseDateDoesNotReadIsSkippedAndTheOthersKeepTheirTitles)
 {
-    SystemAdapter_iOS system;
+    addText(1, "Independence");
+    addText(3, "New year");
+    addFact("7-4", 1);
+    addFact("31/12", 2);
+    addFact("01-01", 3);
+    online::NotificationModule module;
     LKF_PushLocalNotification_Manager manager;
-    manager.addFact(String8("7-4"), String8("Independence"));
-    manager.addFact(String8("31/12"), String8("Unreadable"));
-    manager.addFact(String8("01-01"), String8("New year"));
     system.setBackground();
-    ASSERT_EQ(LocalNotifications::getPendingCount(), 2u);
-    EXPECT_EQ(pendingTitle(0), "QZ0");
-    EXPECT_EQ(pendingTitle(1), "QZ2");
-    String8 fireDate;
-    ASSERT_TRUE(LocalNotifications::getPending(0, nullptr, nullptr, &fireDate));
-    EXPECT_NE(std::string(fireDate.cStr()).find("-07-04 18:00:00"), std::string::npos) << fireDate.cStr();
-    EXPECT_EQ(std::string(fireDate.cStr()).size(), 19u);
+    const std::vector<UILocalNotification> scheduled = pending();
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].alertAction, "QZ0");
+    EXPECT_EQ(scheduled[0].alertBody, "Independence");
+    EXPECT_EQ(scheduled[0].fireDate, "2026-07-04 18:00:00");
+    EXPECT_EQ(scheduled[1].alertAction, "QZ2");
+    EXPECT_EQ(scheduled[1].fireDate, "2027-01-01 18:00:00");
     system.setForeground();
+    EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
+}
+
+// The game reaches the SDK only through the notification module: without
+// it, and with an empty fact list, nothing is scheduled.
+TEST_F(LocalNotificationFlow, NothingIsScheduledWithoutTheNotificationModuleOrWithoutFacts)
+{
+    addText(1, "Independence");
+    LKF_PushLocalNotification_Manager manager;
+    {
+        online::NotificationModule module;
+        system.setBackground();
+        EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 0u);
+        addFact("07-04", 1);
+        system.setBackground();
+        EXPECT_EQ(LocalNotifications::getPendingCount(), 1u);
+    }
+    EXPECT_EQ(online::OnlineHooks::s_localNotificationSDK, nullptr);
+    system.setBackground();
+    EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 1u);
+    system.setForeground(); // no SDK to cancel through
+    EXPECT_EQ(LocalNotifications::getPendingCount(), 1u);
+    online::NotificationModule module;
+    system.setForeground();
+    EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
 }
 
 TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)
@@ -117,10 +223,10 @@ TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)
         {"07-01", 6, 15, "2026-07-01 18:00:00"}, // a later month
         {"05-30", 6, 15, "2027-05-30 18:00:00"}, // an earlier month
         {"12-31", 12, 31, "2026-12-31 18:00:00"},
-        {"7-4", 6, 15, "2026-07-04 18:00:00"},   // one-digit month and day are padded
+        {"7-4", 6, 15, "2026-07-04 18:00:00"}, // one-digit month and day are padded
         {"1-9", 6, 15, "2027-01-09 18:00:00"},
-        {"bad", 6, 15, ""},   // unreadable: not scheduled
-        {"11", 6, 15, ""},    // no day
+        {"bad", 6, 15, ""}, // unreadable: not scheduled
+        {"11", 6, 15, ""},  // no day
         {"", 6, 15, ""},
         {"13-01", 6, 15, ""}, // no such month
         {"02-00", 6, 15, ""}, // no such day

@@ -1,72 +1,67 @@
 #include "online/onlineServer/Notification/NotificationModule.h"
 
 #include "common/SDKNotification.h"
-#include "core/log/Log.h"
-#include "core/memory/Memory.h"
+#include "engine/online/OnlineHooks.h"
 
 namespace ZOR::online
 {
+namespace
+{
+class MSDKLocalNotifications final : public LocalNotificationSDK
+{
+public:
+    msdk_LocalNotification* createLocal() override { return Notification_CreateLocal(); }
+    void releaseLocal(msdk_LocalNotification* notification) override { Notification_ReleaseLocal(notification); }
+    void setFireDate(msdk_LocalNotification* notification, const char* date) override
+    {
+        Notification_SetFireDate(notification, date);
+    }
+    void setFireTime(msdk_LocalNotification* notification, u32 seconds) override
+    {
+        Notification_SetFireTime(notification, seconds);
+    }
+    void setTitle(msdk_LocalNotification* notification, const char* title) override
+    {
+        Notification_SetTitle(notification, title);
+    }
+    void setBody(msdk_LocalNotification* notification, const char* body) override
+    {
+        Notification_SetBody(notification, body);
+    }
+    void setIsDisplayed(msdk_LocalNotification* notification, bool displayed) override
+    {
+        Notification_SetIsDisplayed(notification, displayed);
+    }
+    void scheduleLocal(msdk_LocalNotification* notification) override { Notification_ScheduleLocal(notification); }
+    void cancelAllLocals() override { Notification_CancelAllLocals(); }
+};
+
+// Notification modules alive (main thread only).
+u32 s_liveModules = 0;
+} // namespace
+
+LocalNotificationSDK& NotificationModule::sdkLocalNotifications()
+{
+    static MSDKLocalNotifications calls;
+    return calls;
+}
+
+NotificationModule::NotificationModule(Module* parent) : NotificationModuleGenerated(parent)
+{
+    ++s_liveModules;
+    OnlineHooks::s_localNotificationSDK = &sdkLocalNotifications();
+}
+
+NotificationModule::~NotificationModule()
+{
+    if (s_liveModules > 0 && --s_liveModules == 0 && OnlineHooks::s_localNotificationSDK == &sdkLocalNotifications())
+        OnlineHooks::s_localNotificationSDK = nullptr;
+}
+
 void NotificationModule::init()
 {
     Module::init();
     if (!Notification_IsRegisteredForPush())
         Notification_Register();
-}
-
-LocalNotification::MSDKNotificationInternal::MSDKNotificationInternal() : m_notification(Notification_CreateLocal())
-{
-}
-
-LocalNotification::MSDKNotificationInternal::~MSDKNotificationInternal()
-{
-    if (m_notification)
-        Notification_ReleaseLocal(m_notification);
-}
-
-LocalNotification::LocalNotification() : m_internal(new (MemoryId::mId_Online) MSDKNotificationInternal())
-{
-    if (!getNotification())
-        ZOR_LOG_WARNING("[LocalNotification] the SDK gave no notification: nothing will be scheduled");
-}
-
-void LocalNotification::setFireDate(const char* date)
-{
-    if (msdk_LocalNotification* notification = getNotification(); notification && date)
-        Notification_SetFireDate(notification, date);
-}
-
-void LocalNotification::setFireTime(u32 time)
-{
-    if (msdk_LocalNotification* notification = getNotification())
-        Notification_SetFireTime(notification, time);
-}
-
-void LocalNotification::setTitle(const char* title)
-{
-    if (msdk_LocalNotification* notification = getNotification(); notification && title)
-        Notification_SetTitle(notification, title);
-}
-
-void LocalNotification::setBody(const char* body)
-{
-    if (msdk_LocalNotification* notification = getNotification(); notification && body)
-        Notification_SetBody(notification, body);
-}
-
-void LocalNotification::setIsDisplayed(bool displayed)
-{
-    if (msdk_LocalNotification* notification = getNotification(); notification && displayed)
-        Notification_SetIsDisplayed(notification, true);
-}
-
-void LocalNotification::schedule()
-{
-    if (msdk_LocalNotification* notification = getNotification())
-        Notification_ScheduleLocal(notification);
-}
-
-void LocalNotification::cancelAll()
-{
-    Notification_CancelAllLocals();
 }
 } // namespace ZOR::online
