@@ -112,4 +112,10 @@ private:
     bool m_unusedSubSceneFlag = true;
     AABB3d m_subSceneAABB;
 };
+
+// The pickable as a sub-scene actor, or null.
+inline SubSceneActor* asSubSceneActor(Pickable* pickable)
+{
+    return IRTTIObject::SafeDynamicCast<SubSceneActor>(pickable, SubSceneActor::s_classCRC);
+}
 } // namespace ZOR

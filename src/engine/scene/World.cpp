@@ -19,10 +19,6 @@ static_assert(World::GetClassCRCStatic() == 0xC5218963u, "class id of World");
 
 namespace
 {
-SubSceneActor* asSubSceneActor(Pickable* pickable)
-{
-    return IRTTIObject::SafeDynamicCast<SubSceneActor>(pickable, SubSceneActor::s_classCRC);
-}
 
 bool destructionRequested(const Pickable* pickable)
 {

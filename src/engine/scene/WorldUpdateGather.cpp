@@ -60,10 +60,6 @@ void runPushedJob(Job* job)
         job->execute(true);
 }
 
-SubSceneActor* asSubSceneActor(Pickable* pickable)
-{
-    return IRTTIObject::SafeDynamicCast<SubSceneActor>(pickable, SubSceneActor::s_classCRC);
-}
 } // namespace
 
 // ---- jobs

@@ -7,6 +7,8 @@
 
 #include "core/random/Seeder.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/display/Texture.h"
+#include "engine/display/UVAtlas.h"
 #include "gameplay/Components/Misc/AfterFxControllerComponent.h"
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/Components/Misc/SwarmComponent.h"
@@ -209,6 +211,48 @@ TEST_F(FlexMeshTest, DrawingBuildsOnePatchPerDrawableRibbon)
     // Rebuilt, not accumulated, on the next draw.
     flex->batchPrimitives(views);
     EXPECT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+}
+
+// A frame is drawn from the diffuse texture's atlas only when the atlas holds
+// that entry; any other frame draws the whole texture.
+TEST_F(FlexMeshTest, AtlasFramesPastTheAtlasEntriesDrawTheWholeTexture)
+{
+    struct AtlasTexture : Texture
+    {
+        explicit AtlasTexture(const UVAtlas* atlas) : Texture(Path("ribbon.tga")) { m_uvAtlas = atlas; }
+    };
+    // Entry 0 is the left half of the texture, entry 1 the right half.
+    UVAtlas halves;
+    halves.m_uvData[0].m_uvs.push_back(Vec2d(0.0f, 0.0f));
+    halves.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 1.0f));
+    halves.m_uvData[1].m_uvs.push_back(Vec2d(0.5f, 0.0f));
+    halves.m_uvData[1].m_uvs.push_back(Vec2d(1.0f, 1.0f));
+    AtlasTexture texture(&halves);
+    FlexMeshComponent* flex = load({kind(FlexMeshData::Attach_External)});
+    ASSERT_NE(flex, nullptr);
+    // The loaded kind's material draws from the atlas texture.
+    auto& material =
+        const_cast<FlexMeshComponent_Template*>(static_cast<const FlexMeshComponent_Template*>(flex->getTemplate()))
+            ->m_meshes[0]
+            .m_material;
+    material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+    FlexMeshElement* ribbon = flex->getElement(flex->addFlexMesh(StringID("ribbon")));
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->m_length = 2.0f;
+    flex->Update(0.1f);
+    const vector<View*> views;
+    const f32 expected[3][2] = {{0.0f, 0.5f}, {0.5f, 1.0f}, {0.0f, 1.0f}};
+    for (u32 frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        ribbon->m_frame = static_cast<f32>(frame);
+        flex->batchPrimitives(views);
+        ASSERT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+        const f32* geometry = flex->getContainer(0).getBuffer(0).m_first;
+        EXPECT_FLOAT_EQ(geometry[2], expected[frame][0]);
+        EXPECT_FLOAT_EQ(geometry[14], expected[frame][1]);
+    }
+    material.getTextureSet().clean();
 }
 
 TEST_F(FlexMeshTest, SegmentCountFollowsSegmentLength)

@@ -16,6 +16,7 @@
 #include "QD2/gameplay_3/BezierTree/AI/QD2_ConvertibleBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "QD2/gameplay_3/BezierTree/Renderers/QD2_MultipassBranchRendererComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -382,6 +383,51 @@ TEST_F(ConvertibleBranch, AFrontConvertsTipToRootInTheBranchLengthOverItsSpeed)
     branch().getActor()->onEvent(&convert);
     branch().update(dt);
     EXPECT_EQ(c->getState(), static_cast<u32>(Convertible::State_Converted));
+}
+
+// The two looks' stretches go to the branch's multipass renderer when it
+// holds both passes; a renderer without them is not used.
+TEST_F(ConvertibleBranch, TheLooksStretchesAreWrittenIntoTheMultipassRenderersPasses)
+{
+    ConvertibleTemplate* tpl = makeTemplate();
+    tpl->m_tipLength = 0.0f;
+    tpl->m_convertSpeed = 2.0f;
+    tpl->m_blendLength = 0.5f;
+    Convertible* c = load(tpl, 10.0f, 1, false);
+    auto* renderer = new QD2_MultipassBranchRendererComponent();
+    renderer->setBranch(&branch());
+    branch().getComponents().push_back(renderer); // the branch owns it
+    QD2_BezierBranchRendererPass unconverted;
+    unconverted.m_passDesc.m_name = StringID(Convertible::UnconvertedPassId);
+    renderer->getPasses().push_back(unconverted);
+    c->initRenderer();
+    EXPECT_EQ(c->getRenderer(), nullptr); // one pass only
+
+    QD2_BezierBranchRendererPass converted;
+    converted.m_passDesc.m_name = StringID(Convertible::ConvertedPassId);
+    renderer->getPasses().push_back(converted);
+    c->initRenderer();
+    ASSERT_EQ(c->getRenderer(), renderer);
+    EventConvertRoot convert;
+    branch().getActor()->onEvent(&convert);
+    for (u32 i = 0; i < 21; ++i)
+        branch().update(0.125f);
+    for (u32 pass = 0; pass < Convertible::PassCount; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        const Convertible::PassRange& range = c->getPassRange(pass);
+        const QD2_BezierBranchRendererPass* drawn = renderer->getPass(StringID(
+            pass == Convertible::Pass_Unconverted ? Convertible::UnconvertedPassId : Convertible::ConvertedPassId));
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->m_visibleStart, range.m_visibleStart);
+        EXPECT_EQ(drawn->m_visibleEnd, range.m_visibleEnd);
+        EXPECT_EQ(drawn->m_fadeInStart, range.m_fadeInStart);
+        EXPECT_EQ(drawn->m_fadeInEnd, range.m_fadeInEnd);
+        EXPECT_EQ(drawn->m_fadeOutStart, range.m_fadeOutStart);
+        EXPECT_EQ(drawn->m_fadeOutEnd, range.m_fadeOutEnd);
+    }
+    // The unconverted look ends half a unit past the front at 4.75.
+    EXPECT_NEAR(renderer->getPass(StringID(Convertible::UnconvertedPassId))->m_visibleEnd, 0.525f, Eps);
 }
 
 TEST_F(ConvertibleBranch, TriggersStartTheConversionAfterTheirDelayAndATrailDelaysTheEnd)

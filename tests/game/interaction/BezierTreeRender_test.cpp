@@ -239,6 +239,9 @@ TEST(BezierTreeRender, ThePatchesAreRebuiltOnlyWhenSomethingChanged)
         rig.frame();
     EXPECT_EQ(rig.renderer->getRebuildCount(), 1u);
     EXPECT_EQ(rig.patches().getPatchCount(), patches);
+    // Each update gives the primitive the actor's box.
+    EXPECT_EQ(rig.renderer->getGFXPrimitiveParam().m_fogVolume.getMin(), rig.actor->getAABB().getMin());
+    EXPECT_EQ(rig.renderer->getGFXPrimitiveParam().m_fogVolume.getMax(), rig.actor->getAABB().getMax());
 
     rig.root().getSubBranches()[0]->m_branch->setLengthCursor(0.5f);
     rig.tree->Update(Dt);

@@ -2,6 +2,7 @@
 
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "QD2/gameplay_3/BezierTree/Renderers/QD2_MultipassBranchRendererComponent.h"
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
 #include "core/random/Seeder.h"
@@ -277,6 +278,23 @@ void QD2_ConvertibleBranchComponent::onDestroy()
 void QD2_ConvertibleBranchComponent::onResourceReady()
 {
     initAnims();
+    initRenderer();
+}
+
+void QD2_ConvertibleBranchComponent::initRenderer()
+{
+    m_renderer = nullptr;
+    m_rendererPasses[Pass_Unconverted] = m_rendererPasses[Pass_Converted] = nullptr;
+    auto* renderer = m_branch != nullptr ? m_branch->getComponent<QD2_MultipassBranchRendererComponent>() : nullptr;
+    if (renderer == nullptr)
+        return;
+    QD2_BezierBranchRendererPass* unconverted = renderer->getPass(StringID(UnconvertedPassId));
+    QD2_BezierBranchRendererPass* converted = renderer->getPass(StringID(ConvertedPassId));
+    if (unconverted == nullptr || converted == nullptr)
+        return;
+    m_renderer = renderer;
+    m_rendererPasses[Pass_Unconverted] = unconverted;
+    m_rendererPasses[Pass_Converted] = converted;
 }
 
 void QD2_ConvertibleBranchComponent::onEvent(Event* event)
@@ -669,6 +687,24 @@ void QD2_ConvertibleBranchComponent::updatePolylineMaterial()
 }
 
 void QD2_ConvertibleBranchComponent::updateRenderer(f32)
+{
+    computePassRanges();
+    if (m_renderer == nullptr)
+        return;
+    for (u32 i = 0; i < PassCount; ++i)
+    {
+        QD2_BezierBranchRendererPass* pass = m_rendererPasses[i];
+        const PassRange& range = m_passRanges[i];
+        pass->m_visibleStart = range.m_visibleStart;
+        pass->m_visibleEnd = range.m_visibleEnd;
+        pass->m_fadeInStart = range.m_fadeInStart;
+        pass->m_fadeInEnd = range.m_fadeInEnd;
+        pass->m_fadeOutStart = range.m_fadeOutStart;
+        pass->m_fadeOutEnd = range.m_fadeOutEnd;
+    }
+}
+
+void QD2_ConvertibleBranchComponent::computePassRanges()
 {
     const Template* tpl = getConvertibleTemplate();
     if (tpl == nullptr || m_branch == nullptr)

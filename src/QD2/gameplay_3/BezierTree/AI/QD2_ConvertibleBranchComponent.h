@@ -41,6 +41,8 @@
 
 namespace ZOR
 {
+class QD2_MultipassBranchRendererComponent;
+struct QD2_BezierBranchRendererPass;
 class FXControllerComponent;
 class GameMaterial_Template;
 class QD2_BezierBranchPolylineComponent;
@@ -252,6 +254,13 @@ public:
     void updateAnims(f32 dt);
     void updatePolylineMaterial();
     void updateRenderer(f32 dt);
+    // Finds the branch's multipass renderer and its unconverted and converted
+    // passes; the renderer is kept only when it holds both.
+    void initRenderer();
+    // The stretches and fades of both looks for the current state and front.
+    void computePassRanges();
+    static constexpr u32 UnconvertedPassId = 0xFAAF6CE7u;
+    static constexpr u32 ConvertedPassId = 0xEBE2E567u;
 
     u32 getSeed() const { return m_seed; }
     void setSeed(u32 seed) { m_seed = seed; }
@@ -269,6 +278,7 @@ public:
     const PassRange& getPassRange(u32 pass) const { return m_passRanges[pass < PassCount ? pass : 0]; }
     FXControllerComponent* getFxController() const { return m_fxController; }
     QD2_BezierBranchPolylineComponent* getPolyline() const { return m_polyline; }
+    QD2_MultipassBranchRendererComponent* getRenderer() const { return m_renderer; }
 
 private:
     const Template* getConvertibleTemplate() const;
@@ -292,6 +302,10 @@ private:
     vector<SingleAnimDataRuntime> m_visibleRuntimes;
     vector<FXPlayInfo> m_fxToPlay;
     PassRange m_passRanges[PassCount];
+    // The branch's multipass renderer and the passes the ranges are written
+    // into (all null unless the renderer holds both passes).
+    QD2_MultipassBranchRendererComponent* m_renderer = nullptr;
+    QD2_BezierBranchRendererPass* m_rendererPasses[PassCount] = {};
     bool m_listening = false;
 };
 } // namespace ZOR

@@ -197,6 +197,9 @@ void QD2_BezierTreeRendererComponent::Update(f32 dt)
             m_dirty = true;
         }
     }
+    // The primitive's box (the fog manager's volume) is the actor's.
+    if (m_actor != nullptr)
+        m_primitiveParam.m_fogVolume = m_actor->getAABB();
 }
 
 void QD2_BezierTreeRendererComponent::batchPrimitives(const vector<View*>& views)
