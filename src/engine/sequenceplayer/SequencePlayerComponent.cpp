@@ -526,6 +526,8 @@ void SequencePlayerComponent::start()
             if (event->IsClassCRC(SequenceEventWithActor::GetClassCRCStatic()))
                 static_cast<SequenceEventWithActor*>(event)->linkBindedActor(true);
         }
+        // Doubles of the game's players dress as the players do now.
+        processPlayerBankChange();
     }
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying && s_gameHooks.reportCinePlaying)
         s_gameHooks.reportCinePlaying(m_actor, true);

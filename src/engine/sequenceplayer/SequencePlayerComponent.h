@@ -9,6 +9,7 @@
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/animation/AnimResourcePackage.h"
 #include "engine/physics/EditableShape.h"
 
 // Plays one cinematic sequence: makes the runtime events from its template,
@@ -101,6 +102,10 @@ public:
         // The names of the playable characters' actors (every slot and mode),
         // and the number of player slots; they are never repaired after a jump.
         u32 (*playableActorNames)(vector<StringID, MemoryId::mId_Vector>& names) = nullptr;
+        // The actor of the game player whose cinematic channel is id, when
+        // that player is active (as the cinematic manager recorded it when it
+        // took the players, else now); null otherwise.
+        Actor* (*playerActorOfChannel)(const StringID& id) = nullptr;
         // Whether the "autoskipcine" option is on.
         bool (*autoSkipCine)() = nullptr;
         // The audio signal sent when a skip lands.
@@ -206,6 +211,14 @@ public:
     // it stays true until a spawned double changes again.
     bool checkSpwanActors();
     const vector<ObjectRef, MemoryId::mId_Vector>& getSpawnedActors() const { return m_spawnedActors; }
+    // A spawned double of a game player (its spawn event's id is that
+    // player's channel) is reloaded wearing the player's texture banks, and
+    // the bound actors are waited for again.
+    void processPlayerBankChange();
+    // The texture banks the animation of the active game player of channel
+    // id draws from (its own, then its template's of other names); null
+    // when there is no such player or its actor has no animation.
+    const vector<TextureBankPath, MemoryId::mId_Animation>* getPlayerBankChange(const StringID& id);
 
     // Gives the players back (giveBack) or takes them, when the sequence
     // takes them at all.
@@ -316,6 +329,7 @@ private:
     vector<ObjectRef, MemoryId::mId_Vector> m_spawnedActors;
     bool m_spawnedActorsReady = false;
     map<StringID, ActorRef> m_forcedActors;
+    vector<TextureBankPath, MemoryId::mId_Animation> m_playerBanks;
     vector<SequenceActor, MemoryId::mId_Vector> m_controlledActors;
     vector<ActorRef, MemoryId::mId_Vector> m_animControlledActors;
     i32 m_skipEventIndex = -1;

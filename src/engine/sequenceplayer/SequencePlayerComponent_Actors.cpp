@@ -4,11 +4,15 @@
 
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
+#include "core/log/Log.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/ActorHotReload.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
@@ -383,6 +387,91 @@ bool SequencePlayerComponent::checkSpwanActors()
     // has nothing to wait for.
     return m_actor == nullptr || m_actor->isPhysicalReady() ||
            (m_actor->getStatus() & Pickable::Status_ResourcesRequested) == 0;
+}
+
+namespace
+{
+// Reloads the actor as it is, except that its animation's own package gets
+// the banks (a bank of the same name is replaced): a copy of the actor takes
+// them, the actor is reloaded and the copy read back into it. False, the
+// actor untouched, when it has no animation or cannot be copied.
+bool reloadWearingBanks(Actor* actor, const vector<TextureBankPath, MemoryId::mId_Animation>& banks)
+{
+    if (actor->GetComponent<AnimLightComponent>() == nullptr)
+        return false;
+    Actor* scratch = static_cast<Actor*>(actor->CreateNewObject());
+    if (scratch == nullptr)
+        return false;
+    if (!BinaryClone(actor, scratch, ESerialize_Data_Save, ESerialize_Data_Load))
+    {
+        ZOR_LOG_ERROR("Sequence: the double %s could not be copied to take the player's banks",
+                      actor->getUserFriendly().cStr());
+        delete scratch;
+        return false;
+    }
+    AnimLightComponent* animation = scratch->GetComponent<AnimLightComponent>();
+    if (animation == nullptr)
+    {
+        delete scratch;
+        return false;
+    }
+    animation->getSubAnimSet().m_localPackage.addTextureBankPath(banks);
+
+    ActorHotReload reload;
+    actor->fillHotReloadData(reload, true, false);
+    actor->hotReload(reload, Pickable::HotReloadType_Default);
+    const bool copied = BinaryClone(scratch, actor, ESerialize_Data_Save, ESerialize_Data_Load);
+    delete scratch;
+    if (!copied)
+        ZOR_LOG_ERROR("Sequence: the double %s could not be read back with the player's banks",
+                      actor->getUserFriendly().cStr());
+    actor->finalizeReload(reload.wasRunning(), Pickable::HotReloadType_Default);
+    return copied;
+}
+} // namespace
+
+const vector<TextureBankPath, MemoryId::mId_Animation>* SequencePlayerComponent::getPlayerBankChange(const StringID& id)
+{
+    if (!id.isValid() || s_gameHooks.playerActorOfChannel == nullptr)
+        return nullptr;
+    const Actor* player = s_gameHooks.playerActorOfChannel(id);
+    const AnimLightComponent* animation = player != nullptr ? player->GetComponent<AnimLightComponent>() : nullptr;
+    if (animation == nullptr)
+        return nullptr;
+    // The banks the player's animation draws from: its own package first,
+    // then those of its template's package that it does not override.
+    m_playerBanks = animation->getSubAnimSet().m_localPackage.m_textureBanks;
+    if (const AnimLightComponent_Template* tpl = animation->getTemplate())
+    {
+        AnimResourcePackage merged;
+        merged.m_textureBanks = tpl->m_subAnimSetTemplate.m_package.m_textureBanks;
+        merged.addTextureBankPath(m_playerBanks);
+        m_playerBanks = merged.m_textureBanks;
+    }
+    return &m_playerBanks;
+}
+
+void SequencePlayerComponent::processPlayerBankChange()
+{
+    for (SequenceEvent* event : m_events)
+    {
+        if (event->getType() != SequenceEventType_PlaySpawn || event->getTemplate()->isDisableForTesting())
+            continue;
+        auto* spawn = static_cast<PlaySpawn_evt*>(event);
+        const StringID id = static_cast<const PlaySpawn_evtTemplate*>(spawn->getTemplate())->m_actorId;
+        const vector<TextureBankPath, MemoryId::mId_Animation>* banks = getPlayerBankChange(id);
+        if (banks == nullptr || banks->empty() || spawn->getBindedActor() == nullptr)
+            continue;
+        Actor* twin = getForcedActor(id);
+        if (twin == nullptr)
+            continue;
+        if (m_actor != nullptr && twin->GetComponent<SequencePlayerComponent>() == nullptr)
+            m_actor->getResourceContainer().removeChild(&twin->getResourceContainer());
+        // A copy of the player's list: the reload may ask for it again.
+        const vector<TextureBankPath, MemoryId::mId_Animation> wear = *banks;
+        reloadWearingBanks(twin, wear);
+        m_spawnedActorsReady = false;
+    }
 }
 
 void SequencePlayerComponent::onStartDestroy(bool hotReload)

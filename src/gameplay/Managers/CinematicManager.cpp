@@ -379,6 +379,26 @@ const CinematicManager::ChannelList& CinematicManager::getActiveChannels()
     return m_activeChannels;
 }
 
+Actor* CinematicManager::getActivePlayerActorOfChannel(const StringID& id)
+{
+    const GameManager* game = GameManager::s_instance;
+    if (!id.isValid() || game == nullptr)
+        return nullptr;
+    getActiveChannels();
+    for (u32 slot = 0; slot < m_playerChannel.size(); ++slot)
+    {
+        if (m_playerChannel[slot] != id)
+            continue;
+        Player* player = game->getPlayer(slot);
+        if (player == nullptr)
+            continue;
+        const bool active = m_savedPlayers.empty() ? player->isActive() : savedWasActive(slot);
+        if (active)
+            return player->getActor();
+    }
+    return nullptr;
+}
+
 bool CinematicManager::savedWasActive(u32 slot) const
 {
     return slot < m_savedPlayers.size() && m_savedPlayers[slot].wasActive;

@@ -81,6 +81,10 @@ public:
     // that actor is active, else the depth recorded when it was taken.
     void saveRecordedPlayersDepth();
 
+    // The actor of the player whose channel is id, when that player is
+    // active: as recorded when the players were taken, or now when none is
+    // recorded. Null for an invalid id or no such active player.
+    Actor* getActivePlayerActorOfChannel(const StringID& id);
     void checkPlayersChannels();
     void activeChannel(const StringID& id);
     bool isActiveChannel(const StringID& id);

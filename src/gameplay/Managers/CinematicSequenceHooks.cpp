@@ -60,6 +60,11 @@ void fillCinematicSequenceHooks(SequencePlayerComponent::GameHooks& hooks)
         if (CinematicManager* cinematics = CinematicManager::s_instance)
             cinematics->saveRecordedPlayersDepth();
     };
+    hooks.playerActorOfChannel = [](const StringID& id) -> Actor*
+    {
+        CinematicManager* cinematics = CinematicManager::s_instance;
+        return cinematics != nullptr ? cinematics->getActivePlayerActorOfChannel(id) : nullptr;
+    };
     hooks.setPlayerPosEventClass = EventSequenceSetPlayerPos::GetClassCRCStatic();
     hooks.setPlayerPos = &setPlayerPos;
 }

@@ -289,6 +289,40 @@ TEST_F(CinematicManagerTest, ChannelsOfTheCurrentPlayers)
 
 namespace
 {
+// A channel names its player's actor while that player is active: as
+// recorded when the players were taken, else as it is now. Sequences reach
+// it through their hooks.
+TEST_F(CinematicManagerTest, AChannelNamesItsActivePlayersActor)
+{
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d());
+    SequenceActor* dog = activePlayerWithActor(1, Vec3d());
+    m_cinematics->checkPlayersChannels();
+    SequencePlayerComponent::GameHooks hooks;
+    fillCinematicSequenceHooks(hooks);
+    ASSERT_NE(hooks.playerActorOfChannel, nullptr);
+    EXPECT_EQ(hooks.playerActorOfChannel(StringID("0_Hero")), nullptr) << "no cinematic manager installed";
+    CinematicManager::s_instance = m_cinematics;
+    EXPECT_EQ(hooks.playerActorOfChannel(StringID("0_Hero")), hero);
+    CinematicManager::s_instance = nullptr;
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("1_Dog")), dog);
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("Pad")), nullptr) << "player 2 is not active";
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID::Invalid), nullptr);
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("2_Dog")), nullptr);
+
+    // While taken, the record decides: the dog still counts, a pad joining
+    // later does not.
+    m_cinematics->disableSequencePlayers();
+    m_game->deactivatePlayer(1);
+    SequenceActor* pad = activePlayerWithActor(2, Vec3d());
+    m_cinematics->computeActiveChannels();
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("1_Dog")), dog);
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("Pad")), nullptr);
+    m_cinematics->enableSequencePlayers(false, false, false, false);
+    m_cinematics->computeActiveChannels();
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("1_Dog")), nullptr);
+    EXPECT_EQ(m_cinematics->getActivePlayerActorOfChannel(StringID("Pad")), pad);
+}
+
 // Where the sequence last placed a player's actor is where the player comes
 // back, at the depth first recorded there; an index without record is left
 // alone.

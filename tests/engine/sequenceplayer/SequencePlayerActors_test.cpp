@@ -3,6 +3,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/actors/components/EngineComponents.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -618,6 +620,143 @@ TEST_F(SequenceActors, ABoundActorStillSpawningHoldsThePlayer)
     EXPECT_FALSE(m_player->spawnActor(spawnEvent)) << "the sequence's actor is in no scene";
     EXPECT_TRUE(m_player->getSpawnedActors().empty());
     m_actor->getResourceContainer().removeChild(&m_puppet->getResourceContainer());
+}
+
+namespace
+{
+Actor* g_channelPlayer = nullptr;
+
+TextureBankPath bankOf(const char* name, const char* path)
+{
+    TextureBankPath bank;
+    bank.m_name = StringID(name);
+    bank.m_bankPath = Path(path);
+    return bank;
+}
+
+AnimLightComponent* addAnimation(Actor* actor, const std::vector<TextureBankPath>& banks)
+{
+    auto* animation = new AnimLightComponent();
+    animation->setActor(actor);
+    for (const TextureBankPath& bank : banks)
+        animation->getSubAnimSet().m_localPackage.m_textureBanks.push_back(bank);
+    actor->addComponent(animation);
+    return animation;
+}
+
+// The banks of the actor's animation, as "name path" lines in order.
+std::vector<std::string> banksOf(const Actor* actor)
+{
+    std::vector<std::string> lines;
+    const AnimLightComponent* animation = actor->GetComponent<AnimLightComponent>();
+    if (animation == nullptr)
+        return lines;
+    for (const TextureBankPath& bank : animation->getSubAnimSet().m_localPackage.m_textureBanks)
+    {
+        String8 path;
+        bank.m_bankPath.toString8(path);
+        const char* name = bank.m_name == StringID("body")   ? "body"
+                           : bank.m_name == StringID("eyes") ? "eyes"
+                           : bank.m_name == StringID("hat")  ? "hat"
+                                                             : "?";
+        lines.push_back(std::string(name) + " " + path.cStr());
+    }
+    return lines;
+}
+} // namespace
+
+// A spawned double of a game player (the spawn event's id is the player's
+// channel) is reloaded at the start wearing the banks the player's animation
+// draws from (its own, then its template's not overridden), ahead of its
+// own; its other banks stay and its resources join the sequence's again.
+// Without an active player of that channel, without an animation or banks
+// on the player, or with the spawn event disabled, the double is left as is.
+TEST_F(SequenceActors, ASpawnedDoubleWearsItsPlayersBanks)
+{
+    ObjectFactory components{"components"};
+    ObjectFactory componentTemplates{"componentTemplates"};
+    registerComponentPair<AnimLightComponent, AnimLightComponent_Template>(components, componentTemplates);
+    setComponentFactories(&components, &componentTemplates);
+    AnimLightComponent_Template playerLook;
+    playerLook.m_subAnimSetTemplate.m_package.m_textureBanks.push_back(bankOf("body", "hero/plain.pbk"));
+    playerLook.m_subAnimSetTemplate.m_package.m_textureBanks.push_back(bankOf("hat", "hero/hat.pbk"));
+
+    struct Case
+    {
+        const char* name;
+        bool playerActive;
+        bool playerAnimated;
+        std::vector<TextureBankPath> playerBanks;
+        bool withTemplate;
+        bool disabled;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> untouched{"body double/plain.pbk", "eyes double/eyes.pbk"};
+    const Case cases[] = {
+        {"player's own and template banks",
+         true,
+         true,
+         {bankOf("body", "hero/gold.pbk")},
+         true,
+         false,
+         {"body hero/gold.pbk", "hat hero/hat.pbk", "eyes double/eyes.pbk"}},
+        {"own banks only",
+         true,
+         true,
+         {bankOf("hat", "hero/cap.pbk")},
+         false,
+         false,
+         {"hat hero/cap.pbk", "body double/plain.pbk", "eyes double/eyes.pbk"}},
+        {"no active player", false, true, {bankOf("body", "hero/gold.pbk")}, false, false, untouched},
+        {"player without animation", true, false, {}, false, false, untouched},
+        {"player without banks", true, true, {}, false, false, untouched},
+        {"spawn disabled", true, true, {bankOf("body", "hero/gold.pbk")}, false, true, untouched},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+        hooks.playerActorOfChannel = [](const StringID& id) -> Actor*
+        { return id == StringID("1_hero") ? g_channelPlayer : nullptr; };
+        SequencePlayerComponent::setGameHooks(hooks);
+        Actor player;
+        if (c.playerAnimated)
+        {
+            AnimLightComponent* animation = addAnimation(&player, c.playerBanks);
+            if (c.withTemplate)
+                animation->setTemplate(&playerLook);
+        }
+        g_channelPlayer = c.playerActive ? &player : nullptr;
+        auto twin = std::make_unique<Actor>();
+        addAnimation(twin.get(), {bankOf("body", "double/plain.pbk"), bankOf("eyes", "double/eyes.pbk")});
+        // Loaded, as a spawned double is: a reload builds its components anew.
+        twin->onLoaded(Pickable::HotReloadType_None);
+        const AnimLightComponent* before = twin->GetComponent<AnimLightComponent>();
+
+        SequencePlayerComponent_Template sequence;
+        auto* spawn = new PlaySpawn_evtTemplate();
+        spawn->m_actorId = StringID("1_hero");
+        spawn->m_startFrame = 50;
+        spawn->m_disableForTesting = c.disabled;
+        sequence.m_events.push_back(spawn);
+        sequence.updateHierarchy();
+        auto owner = std::make_unique<Actor>();
+        SequencePlayerComponent* sequencePlayer = attachPlayer(owner.get(), sequence);
+        sequencePlayer->forceLinkActorByObjectID(StringID("1_hero"), twin->getRef());
+        sendControl(owner.get(), EventSequenceControl::Command_Play);
+        sequencePlayer->Update(1.0f / 30.0f);
+
+        EXPECT_EQ(sequencePlayer->getState(), u32(SequencePlayerComponent::State_Playing));
+        EXPECT_EQ(banksOf(twin.get()), c.expected);
+        EXPECT_EQ(twin->GetComponent<AnimLightComponent>() != before, c.expected != untouched)
+            << "the double is reloaded only when it changes";
+        EXPECT_TRUE(owner->getResourceContainer().hasChild(&twin->getResourceContainer()));
+        EXPECT_EQ(banksOf(&player).size(), c.playerAnimated ? c.playerBanks.size() : 0u) << "the player keeps its own";
+        owner->getResourceContainer().removeChild(&twin->getResourceContainer());
+        owner.reset();
+    }
+    g_channelPlayer = nullptr;
+    setComponentFactories(nullptr, nullptr);
 }
 
 namespace
