@@ -2,6 +2,7 @@
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -10,21 +11,27 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
 #include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
 
 #include "EngineObjects.h"
 #include "SequenceTestSupport.h"
+#include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ZOR
@@ -218,61 +225,209 @@ protected:
     SequencePlayerComponent* m_player = nullptr;
 };
 
-// A loop sends the clock back when the frame reaches its end exactly (the
-// rest of that frame runs at the loop's start); a goto waiting for a fact
-// jumps as soon as the fact takes its value within its window; a wait
-// pauses at its start frame and tells its actor; a trigger lets it go on;
-// the last frame stops the sequence.
-TEST_F(SequenceFlowRun, LoopsGotosWaitsAndTriggersShapeTheRun)
+// A kind of the game logging each call the player makes to it, as
+// "<frame> <name> <what>": entering ("+") and leaving ("-") as the call
+// comes; each frame it is forced to ("f<frame>") as the call comes, or, for
+// a trajectory and an animation, once forced with what it did to its actor
+// (its x, or the animation frame).
+template <typename Base>
+class LoggedKind : public Base
 {
-    probe("P", 0, 40);
-    add(new PlayLoop_evtTemplate(), 4, 4, 2);
-    PlayGoto_evtTemplate* out = goTo("out", 4, 4);
+public:
+    using Base::Base;
+    static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
+    {
+        return new LoggedKind(player, eventTemplate);
+    }
+    void onBecomeActive() override
+    {
+        log("+");
+        Base::onBecomeActive();
+    }
+    void onBecomeInactive() override
+    {
+        log("-");
+        Base::onBecomeInactive();
+    }
+    void forceCurrentFrame(int frame) override
+    {
+        const std::string forced = "f" + std::to_string(frame);
+        if constexpr (std::is_same_v<Base, PlayTrajectory_evt>)
+        {
+            Base::forceCurrentFrame(frame);
+            char x[32];
+            std::snprintf(x, sizeof(x), " x%.2f", static_cast<double>(this->getBindedActor()->getPos().x));
+            log(forced + x);
+        }
+        else if constexpr (std::is_same_v<Base, PlayAnim_evt>)
+        {
+            Base::forceCurrentFrame(frame);
+            log(forced + " a" + std::to_string(this->getLastFrame()));
+        }
+        else
+        {
+            log(forced);
+            Base::forceCurrentFrame(frame);
+        }
+    }
+
+    static inline std::map<const SequenceEvent_Template*, std::string> names;
+
+private:
+    void log(const std::string& what)
+    {
+        g_flowLog.push_back(std::to_string(this->m_player->getCurrentFrame()) + " " + names[this->m_template] + " " +
+                            what);
+    }
+};
+
+// Notes the sequence's take and release of its actor.
+struct TakeListener : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        g_flowLog.push_back(static_cast<EventSequenceActorActivate*>(event)->getControlled() ? "take" : "release");
+    }
+};
+
+// One run at 1/30 s (two frames an update) with a probe, a loop, a goto on
+// a fact, its label, a trajectory and an animation of a puppet and a wait:
+// - frame 6 ends the goto, then the loop (end then track, descending); the
+//   loop sends the clock back to 2 and the rest of frame 6 runs at 2;
+// - the goto fires once its fact holds, at the end of its frame: the jump's
+//   refresh takes the loop out and the trajectory in at the label;
+// - the trajectory takes the puppet and walks it from the sequence's x 10
+//   (keys 0 at local frame 0, 2 at local frame 2), the animation plays its
+//   frames on the puppet taken twice, given back at the second release;
+// - the wait pauses at its start; the refresh after that jump repairs the
+//   puppet: its trajectory, ended at 24, is forced to its end, taking the
+//   puppet again until the next processed frame lets it go;
+// - a trigger goes on, the last frame stops the sequence.
+TEST_F(SequenceFlowRun, AHeadlessRunGivesThePerFrameLogOfFlowTrajectoryAndAnimation)
+{
+    using Names = std::map<const SequenceEvent_Template*, std::string>;
+    ScopedEventCreate loops{SequenceEventType_PlayLoop, &LoggedKind<PlayLoop_evt>::create};
+    ScopedEventCreate gotos{SequenceEventType_PlayGoto, &LoggedKind<PlayGoto_evt>::create};
+    ScopedEventCreate waits{SequenceEventType_PlayWait, &LoggedKind<PlayWait_evt>::create};
+    ScopedEventCreate walks{SequenceEventType_PlayTrajectory, &LoggedKind<PlayTrajectory_evt>::create};
+    ScopedEventCreate anims{SequenceEventType_PlayAnim, &LoggedKind<PlayAnim_evt>::create};
+    Names names;
+
+    // The puppet with an animation "wave" of 11 frames.
+    test::SkeletalRig rig({"root"});
+    test::RigTrackDesc wave;
+    wave.name = "wave";
+    wave.bones = {{{0, 0, 0, 0}}};
+    wave.lastFrame = 10;
+    rig.addTrack(wave);
+    std::unique_ptr<Actor> puppet = std::make_unique<Actor>();
+    auto* anim = new AnimLightComponent();
+    anim->setActor(puppet.get());
+    puppet->addComponent(anim);
+    rig.attach(*anim);
+    ASSERT_TRUE(anim->isLoaded());
+    puppet->setStatusBits(Pickable::Status_Loaded, true);
+    TakeListener takes;
+    puppet->registerEvent(EventSequenceActorActivate::GetClassCRCStatic(), &takes);
+
+    probe("P", 0, 34);
+    names[add(new PlayLoop_evtTemplate(), 2, 4, 2)] = "L";
+    PlayGoto_evtTemplate* out = goTo("out", 4, 2);
     out->m_factName = StringID("go");
     out->m_condition = PlayGoto_evtTemplate::Condition_Bool;
     out->m_factValue = String8("1");
+    names[out] = "G";
     label("out", 20);
-    add(new PlayWait_evtTemplate(), 24, 1, 2)->m_actorId = StringID("myself");
+    auto* walk = add(new PlayTrajectory_evtTemplate(), 20, 4, 2);
+    walk->m_actorId = StringID("puppet");
+    walk->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 0.0f), true);
+    walk->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(2.0f, 0.0f, 0.0f), 2.0f), true);
+    names[walk] = "T";
+    auto* waving = add(new PlayAnim_evtTemplate(), 21, 4, 3);
+    waving->m_actorId = StringID("puppet");
+    waving->m_animPath = Path("anim/wave.anm");
+    waving->computeAnimName();
+    names[waving] = "A";
+    auto* wait = add(new PlayWait_evtTemplate(), 28, 1, 2);
+    wait->m_actorId = StringID("myself");
+    names[wait] = "W";
+    LoggedKind<PlayLoop_evt>::names = names;
+    LoggedKind<PlayGoto_evt>::names = names;
+    LoggedKind<PlayWait_evt>::names = names;
+    LoggedKind<PlayTrajectory_evt>::names = names;
+    LoggedKind<PlayAnim_evt>::names = names;
     load();
+    m_actor->setPos(Vec3d(10.0f, 0.0f, 0.0f));
+    m_player->forceLinkActorByObjectID(StringID("puppet"), puppet->getRef());
     play();
     run(4);
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "state 1", "1 P +", "1 P f1", "2 P f2", // 1, 2
-                                                   "update", "3 P f3", "4 P f4",                     // 3, 4
-                                                   "update", "5 P f5", "6 P f6",                     // 5, 6
-                                                   "update", "7 P f7", "4 P f4", "4 P f4"}))         // 7, 8 -> 4
-        << "the loop's refresh forces P at 4, then the rest of frame 8 runs at 4";
-    EXPECT_EQ(m_player->getCurrentFrame(), 4);
-    run(2);
-    EXPECT_EQ(m_player->getCurrentFrame(), 4) << "looping while the fact is missing";
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{
+                             "update", "state 1", "1 P +",  "1 P f1", "2 L +",  "2 P f2", "2 L f2",           // 1, 2
+                             "update", "3 P f3",  "3 L f3", "4 G +",  "4 P f4", "4 L f4", "4 G f4",           // 3, 4
+                             "update", "5 P f5",  "5 L f5", "5 G f5", "6 G -",  "6 L -",  "2 L +",  "2 P f2", // 5, 6
+                             "2 L f2", "2 P f2",  "2 L f2",                                                   // -> 2
+                             "update", "3 P f3",  "3 L f3", "4 G +",  "4 P f4", "4 L f4", "4 G f4"}));        // 3, 4
 
     TestFacts::facts[StringID("go").getId()].kind = SequenceFactSource::Kind_Bool;
     TestFacts::facts[StringID("go").getId()].b = true;
-    takeLog();
-    run(1);
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "5 P f5", "20 P f20"}));
-    EXPECT_EQ(m_player->getCurrentFrame(), 20);
-
-    run(2);
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "21 P f21", "22 P f22", "update", "23 P f23",
-                                                   "wait for actor", "state 2", "24 P f24", "24 P f24"}));
+    run(5);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update",
+                                                   "5 P f5",
+                                                   "5 L f5",
+                                                   "5 G f5",
+                                                   "5 G -", // 5
+                                                   "20 L -",
+                                                   "20 T +",
+                                                   "take",
+                                                   "20 P f20",
+                                                   "20 T f20 x10.00", // -> 20
+                                                   "update",
+                                                   "21 A +",
+                                                   "21 P f21",
+                                                   "21 T f21 x11.00",
+                                                   "21 A f21 a0", // 21
+                                                   "22 P f22",
+                                                   "22 T f22 x12.00",
+                                                   "22 A f22 a1", // 22
+                                                   "update",
+                                                   "23 P f23",
+                                                   "23 T f23 x12.00",
+                                                   "23 A f23 a2", // 23
+                                                   "24 T -",
+                                                   "24 P f24",
+                                                   "24 A f24 a3", // 24
+                                                   "update",
+                                                   "25 A -",
+                                                   "release",
+                                                   "25 P f25",
+                                                   "26 P f26", // 25, 26
+                                                   "update",
+                                                   "27 P f27",
+                                                   "28 W +",
+                                                   "wait for actor",
+                                                   "state 2", // 27, 28
+                                                   "28 P f28",
+                                                   "28 W f28",
+                                                   "28 T +",
+                                                   "take",
+                                                   "28 T f24 x12.00", // refresh
+                                                   "28 P f28",
+                                                   "28 W f28"})); // 28
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Paused));
-    run(2);
-    EXPECT_EQ(m_player->getCurrentFrame(), 24) << "held by the wait";
-    ASSERT_EQ(m_player->getActiveEvents().size(), 2u) << "the wait stays in the table while paused";
+    run(1);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update"})) << "held by the wait";
+    EXPECT_EQ(m_player->getActiveEvents().size(), 2u) << "the wait stays in the table while paused";
 
     EventTrigger on;
     on.setActivated(true);
     m_actor->onEvent(&on);
-    takeLog();
-    run(1);
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"update", "state 1", "25 P f25", "26 P f26"}));
-    run(7);
+    run(3);
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"update", "state 1", "29 W -", "29 T -", "release", "29 P f29", "30 P f30",
+                                        "update", "31 P f31", "32 P f32", "update", "33 P f33", "state 0", "34 P -"}));
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
-    const std::vector<std::string> log = takeLog();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[log.size() - 3], "39 P f39");
-    EXPECT_EQ(log[log.size() - 2], "state 0");
-    EXPECT_EQ(log[log.size() - 1], "40 P -");
+    delete m_actor;
+    m_actor = nullptr;
 }
 
 // A loop never loops at the sequence's last frame, and one whose start lies
@@ -431,39 +586,5 @@ TEST_F(SequenceFlowRun, InputEventsFeedTheirCurve)
     EXPECT_FLOAT_EQ(input->m_curve.GetPointAt(1).m_time, 50.0f);
 }
 
-// A template holding every flow kind with its own values, written, read
-// and written again, gives the same bytes and the same values.
-TEST_F(SequenceFlowRun, FlowKindsWriteReadAndWriteTheSameBytes)
-{
-    PlayGoto_evtTemplate* goTo = this->goTo("end", 3, 2);
-    goTo->m_factName = StringID("door");
-    goTo->m_factValue = String8("2.5 1");
-    goTo->m_condition = PlayGoto_evtTemplate::Condition_Vec2d;
-    add(new PlayLoop_evtTemplate(), 5, 4)->m_refreshOnLoop = false;
-    add(new PlaySkip_evtTemplate(), 6, 9)->m_mode = -1;
-    auto* wait = add(new PlayWait_evtTemplate(), 7, 1);
-    wait->m_waitValue = 9;
-    wait->m_actorId = StringID("hero");
-    wait->m_takeControl = false;
-    auto* input = add(new PlayInput_evtTemplate(), 8, 10);
-    input->m_inputName = String8("blend");
-    input->m_curve.AddSplinePoint(Spline::SplinePoint(Vec3d(3.0f, 0.0f, 0.0f), 2.0f), true);
-    label("end", 12);
-    m_sequence.updateHierarchy();
-    const std::string first = templateBytes(m_sequence);
-
-    SequencePlayerComponent_Template read;
-    ASSERT_TRUE(readTemplate(first, read));
-    EXPECT_EQ(templateBytes(read), first);
-    ASSERT_EQ(read.getEvents().size(), 6u);
-    const auto* readGoto = static_cast<const PlayGoto_evtTemplate*>(read.getEvents()[0]);
-    EXPECT_EQ(readGoto->m_condition, PlayGoto_evtTemplate::Condition_Vec2d);
-    EXPECT_EQ(readGoto->m_factValue, String8("2.5 1"));
-    EXPECT_EQ(static_cast<const PlaySkip_evtTemplate*>(read.getEvents()[2])->m_mode, -1);
-    EXPECT_EQ(static_cast<const PlayWait_evtTemplate*>(read.getEvents()[3])->m_waitValue, 9u);
-    const auto* readInput = static_cast<const PlayInput_evtTemplate*>(read.getEvents()[4]);
-    ASSERT_EQ(readInput->m_curve.GetNumPoints(), 1u);
-    EXPECT_FLOAT_EQ(readInput->m_curve.GetPointAt(0).m_time, 2.0f);
-}
 } // namespace SequenceFlowTests
 } // namespace ZOR

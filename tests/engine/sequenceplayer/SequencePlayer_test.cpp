@@ -9,16 +9,38 @@
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
+#include "engine/sequenceplayer/seq_events/ExecuteLUA_evt.h"
 #include "engine/sequenceplayer/seq_events/Label_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGameplay_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayGoto_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayInput_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayLoop_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySound_evt.h"
+#include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayStory_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWait_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayWwise_evt.h"
+#include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
 
 #include "EngineObjects.h"
 #include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ZOR
@@ -142,37 +164,162 @@ std::vector<std::string> orderOf(const SequencePlayerComponent_Template& sequenc
     return names;
 }
 
-// A template written by our writer and read back (which sorts it) writes
-// the same bytes again; the read events are in start and track order, ties
-// in their cooked order, and the actors' zones are built.
-TEST(SequenceTemplate, ReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
+// A behaviour-tree node template for the node kind.
+class SequenceNode_Template : public IRTTIObject
 {
-    ProbeKinds kinds;
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SequenceNode_Template, IRTTIObject)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    u32 m_value = 0;
+};
+
+void SequenceNode_Template::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("value", m_value);
+}
+
+// The name of an event for the order checks: its kind's name, with the
+// label's name for labels.
+std::string kindName(const SequenceEvent_Template* event)
+{
+    std::string name = "?";
+    for (const SqEvtMapping& row : SqEvtMapping::s_rows)
+    {
+        if (row.m_type == event->getType())
+            name = row.m_name;
+    }
+    if (event->getType() == SequenceEventType_Label)
+        name += ":" + std::string(static_cast<const Label_evtTemplate*>(event)->m_labelName.cStr());
+    return name;
+}
+
+std::vector<std::string> kindOrder(const SequencePlayerComponent_Template& sequence)
+{
+    std::vector<std::string> names;
+    for (const SequenceEvent_Template* event : sequence.getEvents())
+        names.push_back(kindName(event));
+    return names;
+}
+
+// One template holding every kind of the table of kinds, each with values of
+// its own, is written in the order it was made (not sorted). Read back, its
+// events are in start then track order, ties in their written order, and
+// the actors' zones are built; written again it gives the same bytes as the
+// template sorted before writing, and those read and written once more stay
+// the same.
+TEST(SequenceTemplate, EveryKindWrittenReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
+{
+    EngineObjects engine{false};
+    SequenceEventScope eventScope;
+    ScopedSequenceKinds<PlayAnim_evtTemplate, PlayTrajectory_evtTemplate, PlaySpawn_evtTemplate, PlayLoop_evtTemplate,
+                        PlaySkip_evtTemplate, ExecuteLUA_evtTemplate, PlayGameplay_evtTemplate, PlayWait_evtTemplate,
+                        PlaySound_evtTemplate, PlayText_evtTemplate, RedirectPatchBank_evtTemplate, Label_evtTemplate,
+                        PlayTextBanner_evtTemplate, PlayAnim3D_evtTemplate, PlayInput_evtTemplate,
+                        PlayTimeFactor_evtTemplate, PlayStory_evtTemplate, PlayBTNode_evtTemplate, PlayGoto_evtTemplate,
+                        PlayCheckInput_evtTemplate, PlayWwise_evtTemplate>
+        kinds;
+    ObjectFactory nodes{"btNodes"};
+    nodes.RegisterObject<SequenceNode_Template>(SequenceNode_Template::GetClassCRCStatic());
+    static ObjectFactory* s_nodes = nullptr;
+    s_nodes = &nodes;
+    PlayBTNode_evtTemplate::setNodeFactoryGetter([]() { return s_nodes; });
+
     SequencePlayerComponent_Template written;
-    SeqProbe_evtTemplate* walk = probe("walk", 20, 10, 2, SequenceEventType_PlayTrajectory);
-    walk->m_actorId = StringID("puppet");
+    auto add = [&written](auto* event, i32 start, u32 track, i32 duration = 1, const char* actor = nullptr)
+    {
+        addEvent(written, event, start, duration, track);
+        if constexpr (std::is_base_of_v<SequenceEventWithActor_Template, std::remove_pointer_t<decltype(event)>>)
+        {
+            if (actor != nullptr)
+                event->m_actorId = StringID(actor);
+        }
+        return event;
+    };
+    auto label = [&add](const char* name, i32 frame, u32 track)
+    { add(new Label_evtTemplate(), frame, track)->m_labelName = String8(name); };
+    auto key = [](Spline& spline, f32 x, f32 y, f32 time)
+    { spline.AddSplinePoint(Spline::SplinePoint(Vec3d(x, y, 0.0f), time), true); };
+
+    // Made out of order; ties: (10, 3) the first animation before the label
+    // "tieB", (30, 1) the 3D animation before the last animation.
+    label("end", 60, 1);
+    PlayGoto_evtTemplate* goTo = add(new PlayGoto_evtTemplate(), 50, 2, 2);
+    goTo->m_targetLabel = String8("end");
+    goTo->m_factName = StringID("door");
+    goTo->m_factValue = String8("2.5 1");
+    goTo->m_condition = PlayGoto_evtTemplate::Condition_Vec2d;
+    PlayAnim_evtTemplate* wave1 = add(new PlayAnim_evtTemplate(), 10, 3, 10, "puppet"); // [10,20)
+    wave1->m_animPath = Path("anim/wave.anm");
+    wave1->m_nameIdA = StringID(3u);
+    wave1->m_nameIdB = StringID(4u);
+    wave1->m_animSource = PlayAnim_evtTemplate::AnimSource_Path;
+    key(wave1->m_weightCurve, 0.5f, 0.0f, 2.0f);
+    wave1->m_usePatchesKeys.addKey(4, false);
+    PlayTrajectory_evtTemplate* walk = add(new PlayTrajectory_evtTemplate(), 20, 2, 10, "puppet"); // [20,30)
     walk->m_actorPath.setId(String8("puppet"));
     walk->m_channel = String8("solo");
-    SeqProbe_evtTemplate* wave1 = probe("wave1", 10, 10, 3, SequenceEventType_PlayAnim);
-    wave1->m_actorId = StringID("puppet");
-    SeqProbe_evtTemplate* wave2 = probe("wave2", 15, 15, 1, SequenceEventType_PlayAnim);
-    wave2->m_actorId = StringID("puppet");
-    SeqProbe_evtTemplate* wave3 = probe("wave3", 30, 5, 1, SequenceEventType_PlayAnim);
-    wave3->m_actorId = StringID("puppet");
-    SeqProbe_evtTemplate* cam = probe("cam", 0, 40, 1, SequenceEventType_PlayTrajectory);
-    cam->m_actorPath.setId(String8("camera"));
-    cam->m_actorId = StringID("cam");
-    SeqProbe_evtTemplate* sound = probe("sound", 5, 1, 4);
-    sound->m_actorId = StringID("voice");
-    written.m_events.push_back(walk);
-    written.m_events.push_back(label("tieB", 10, 3));
-    written.m_events.push_back(wave1);
-    written.m_events.push_back(wave2);
-    written.m_events.push_back(label("end", 40, 2));
-    written.m_events.push_back(wave3);
-    written.m_events.push_back(cam);
-    written.m_events.push_back(sound);
-    written.m_events.push_back(label("tieA", 10, 1));
+    key(walk->m_trajectory.m_positionSpline, 0.0f, 0.0f, 0.0f);
+    key(walk->m_trajectory.m_positionSpline, 20.0f, 4.0f, 10.0f);
+    walk->m_flipKeys.addKey(5, true);
+    walk->m_spareInt = 6;
+    walk->m_blendOut = 1.0f; // as reading makes a zero blend-out: the blend-in
+    add(new PlayAnim3D_evtTemplate(), 30, 1, 5, "puppet")->m_animPath = Path("anim/turn.a3d");
+    add(new PlayAnim_evtTemplate(), 15, 1, 15, "puppet")->m_animPath = Path("anim/bow.anm"); // [15,30)
+    PlayTrajectory_evtTemplate* camera = add(new PlayTrajectory_evtTemplate(), 0, 1, 40, "cam");
+    camera->m_actorPath.setId(String8("camera"));
+    camera->m_blendIn = 0.25f;
+    camera->m_blendOut = 0.5f;
+    camera->m_cameraMask = 1;
+    key(camera->m_trajectory.m_positionSpline, -10.0f, 5.0f, 0.0f);
+    add(new PlaySound_evtTemplate(), 5, 4, 1, "voice")->m_soundPath = Path("sounds/voice.wav");
+    label("tieB", 10, 3);
+    label("tieA", 10, 1);
+    add(new PlayAnim_evtTemplate(), 30, 1, 5, "puppet")->m_animPath = Path("anim/nod.anm"); // [30,35)
+    add(new PlayLoop_evtTemplate(), 40, 2, 4)->m_refreshOnLoop = false;
+    add(new PlaySkip_evtTemplate(), 40, 1, 9)->m_mode = -1;
+    PlayWait_evtTemplate* wait = add(new PlayWait_evtTemplate(), 45, 1, 1, "puppet");
+    wait->m_waitValue = 9;
+    wait->m_takeControl = false;
+    PlayInput_evtTemplate* input = add(new PlayInput_evtTemplate(), 44, 3, 10, "puppet");
+    input->m_inputName = String8("blend");
+    key(input->m_curve, 3.0f, 0.0f, 2.0f);
+    add(new ExecuteLUA_evtTemplate(), 2, 1);
+    PlayGameplay_evtTemplate* gameplay = add(new PlayGameplay_evtTemplate(), 3, 2, 1, "puppet");
+    gameplay->m_startEvent = new EventTrigger();
+    gameplay->m_startText = String8("go");
+    gameplay->m_once = false;
+    PlayText_evtTemplate* text = add(new PlayText_evtTemplate(), 6, 1, 1, "voice");
+    text->m_text = String8("Hi");
+    text->m_charDelay = 0.25f;
+    text->m_balloonOffset = Vec2d(1.0f, -1.0f);
+    text->m_textId = LocalisationId(99);
+    RedirectPatchBank_evtTemplate* banks = add(new RedirectPatchBank_evtTemplate(), 7, 1, 1, "voice");
+    banks->m_bankChanges.m_list.resize(1);
+    banks->m_bankChanges.m_list[0].m_name = StringID("skin");
+    banks->m_bankChanges.m_list[0].m_bankPath = Path("banks/skin.tbk");
+    PlayTextBanner_evtTemplate* banner = add(new PlayTextBanner_evtTemplate(), 8, 1);
+    banner->m_lineIds[5] = 9;
+    banner->m_pickMode = 3;
+    PlayStory_evtTemplate* story = add(new PlayStory_evtTemplate(), 9, 1);
+    story->m_storyPath = Path("story/act1.sty");
+    story->m_storyParamA = 0.75f;
+    PlayBTNode_evtTemplate* node = add(new PlayBTNode_evtTemplate(), 25, 1, 1, "puppet");
+    node->m_nodeText = String8("wave");
+    auto* nodeTemplate = new SequenceNode_Template();
+    nodeTemplate->m_value = 7;
+    node->m_node = nodeTemplate;
+    PlayWwise_evtTemplate* music = add(new PlayWwise_evtTemplate(), 26, 1, 1, "voice");
+    music->m_soundEventGuid = StringID("guid.music");
+    music->m_syncPlayAt = 7;
+    music->m_subtitleId = LocalisationId(1234);
+    key(add(new PlayTimeFactor_evtTemplate(), 27, 1, 1, "puppet")->m_timeFactorCurve, 0.5f, 0.0f, 0.0f);
+    PlayCheckInput_evtTemplate* check = add(new PlayCheckInput_evtTemplate(), 28, 1);
+    check->m_labelName = String8("after");
+    check->m_inputAction = StringID("jump");
+    PlaySpawn_evtTemplate* spawn = add(new PlaySpawn_evtTemplate(), 1, 1, 1, "puppet");
+    spawn->m_actorFile = Path("world/actor.act");
+    spawn->m_spawnOffset = Vec2d(2.0f, -1.0f);
     written.m_tracks.resize(2);
     written.m_tracks[1].m_name = String8("voices");
     written.m_tracks[1].m_editValue = 7;
@@ -180,35 +327,108 @@ TEST(SequenceTemplate, ReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
     written.m_actorIndexById[StringID("puppet")] = 0;
     written.m_autoStart = true;
     written.m_timeSeconds = 3.5f;
+
+    // Every kind of the table is there.
+    for (const SqEvtMapping& row : SqEvtMapping::s_rows)
+    {
+        const auto& events = written.getEvents();
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                                [&row](const SequenceEvent_Template* e) { return e->getType() == row.m_type; }))
+            << row.m_name;
+    }
+
+    const std::string unsortedBytes = templateBytes(written);
     written.updateHierarchy();
-
-    const std::vector<std::string> sorted = {"cam", "sound", "tieA", "tieB", "wave1", "wave2", "walk", "wave3", "end"};
-    EXPECT_EQ(orderOf(written), sorted) << "start, then track; tieB and wave1 keep their cooked order";
-
+    const std::vector<std::string> sorted = {
+        "PlayTrajectory",    "PlaySpawn",      "ExecuteLUA", "GameplayEvent", "PlaySound",      "PlayText",
+        "RedirectPatchBank", "PlayTextBanner", "PlayStory",  "Label:tieA",    "PlayAnim",       "Label:tieB",
+        "PlayAnim",          "PlayTrajectory", "PlayBTNode", "PlayWwise",     "PlayTimeFactor", "PlayCheckInput",
+        "PlayAnim3D",        "PlayAnim",       "PlaySkip",   "PlayLoop",      "PlayInput",      "PlayWait",
+        "PlayGoto",          "Label:end"};
+    EXPECT_EQ(kindOrder(written), sorted);
     const std::string first = templateBytes(written);
+    EXPECT_FLOAT_EQ(written.m_aabb.m_min.x, -11.0f) << "the written box holds the keys grown by a tenth";
+    EXPECT_FLOAT_EQ(written.m_aabb.m_max.x, 22.0f);
+    EXPECT_FLOAT_EQ(written.m_aabb.m_max.y, 5.5f);
+
+    // Read from the unsorted bytes: sorted, zoned, and written as the sorted
+    // template was.
+    SequencePlayerComponent_Template fromUnsorted;
+    ASSERT_TRUE(readTemplate(unsortedBytes, fromUnsorted));
+    EXPECT_EQ(kindOrder(fromUnsorted), sorted) << "start, then track; ties keep their written order";
+    EXPECT_EQ(templateBytes(fromUnsorted), first);
+    // One zone per actor id in first-appearance order, none for the camera;
+    // the animations [10,20) and [15,30) merge into one interval taking the
+    // second, [30,35) only touches it and stays apart; the 3D animation
+    // makes no interval.
+    const auto& zones = fromUnsorted.getZones();
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0].m_actorId, StringID("puppet"));
+    ASSERT_EQ(zones[0].m_animZones.size(), 2u);
+    EXPECT_EQ(zones[0].m_animZones[0].m_begin, 10);
+    EXPECT_EQ(zones[0].m_animZones[0].m_end, 30);
+    EXPECT_EQ(zones[0].m_animZones[0].m_eventIndex, 12);
+    EXPECT_EQ(zones[0].m_animZones[1].m_begin, 30);
+    EXPECT_EQ(zones[0].m_animZones[1].m_eventIndex, 19);
+    ASSERT_EQ(zones[0].m_trajectoryZones.size(), 1u);
+    EXPECT_EQ(zones[0].m_trajectoryZones[0].m_begin, 20);
+    EXPECT_EQ(zones[0].m_trajectoryZones[0].m_end, 30);
+    EXPECT_EQ(zones[0].m_trajectoryZones[0].m_eventIndex, 13);
+    EXPECT_EQ(zones[1].m_actorId, StringID("voice"));
+    EXPECT_TRUE(zones[1].m_animZones.empty());
+    EXPECT_TRUE(zones[1].m_trajectoryZones.empty());
+
+    // From the sorted bytes: read and written again, the same bytes.
     SequencePlayerComponent_Template read;
     ASSERT_TRUE(readTemplate(first, read));
-    EXPECT_EQ(orderOf(read), sorted);
     EXPECT_EQ(templateBytes(read), first);
-    EXPECT_EQ(read.m_tracks[1].m_name, String8("voices"));
-    EXPECT_EQ(read.getEvents()[6]->getChannelId(), StringID("solo")) << "the channel id is derived on reading";
+    ASSERT_EQ(kindOrder(read), sorted);
 
-    // One zone per actor id in first-appearance order, none for the camera;
-    // wave1 [10,20) and wave2 [15,30) merge into one interval taking wave2,
-    // wave3 [30,35) only touches it and stays apart.
-    const auto& zones = read.getZones();
-    ASSERT_EQ(zones.size(), 2u);
-    EXPECT_EQ(zones[0].m_actorId, StringID("voice"));
-    EXPECT_TRUE(zones[0].m_animZones.empty());
-    EXPECT_TRUE(zones[0].m_trajectoryZones.empty());
-    EXPECT_EQ(zones[1].m_actorId, StringID("puppet"));
-    ASSERT_EQ(zones[1].m_animZones.size(), 2u);
-    EXPECT_EQ(zones[1].m_animZones[0].m_begin, 10);
-    EXPECT_EQ(zones[1].m_animZones[0].m_end, 30);
-    EXPECT_EQ(zones[1].m_animZones[0].m_eventIndex, 5);
-    EXPECT_EQ(zones[1].m_animZones[1].m_begin, 30);
-    ASSERT_EQ(zones[1].m_trajectoryZones.size(), 1u);
-    EXPECT_EQ(zones[1].m_trajectoryZones[0].m_eventIndex, 6);
+    // Values read back, and those derived on reading.
+    const auto& events = read.getEvents();
+    EXPECT_EQ(read.m_tracks[1].m_name, String8("voices"));
+    EXPECT_EQ(read.m_tracks[1].m_editValue, 7u);
+    EXPECT_FLOAT_EQ(read.m_timeSeconds, 3.5f);
+    EXPECT_EQ(read.m_actorIndexById[StringID("puppet")], 0u);
+    EXPECT_EQ(events[13]->getChannelId(), StringID("solo")) << "the channel id is derived on reading";
+    const auto* readCamera = static_cast<const PlayTrajectory_evtTemplate*>(events[0]);
+    EXPECT_TRUE(readCamera->m_isCamera);
+    EXPECT_FLOAT_EQ(readCamera->m_blendOut, 0.5f);
+    const auto* readWalk = static_cast<const PlayTrajectory_evtTemplate*>(events[13]);
+    EXPECT_FALSE(readWalk->m_isCamera);
+    EXPECT_EQ(readWalk->m_trajectory.m_positionSpline.GetNumPoints(), 2u);
+    EXPECT_EQ(readWalk->m_flipKeys.size(), 1u);
+    const auto* readWave = static_cast<const PlayAnim_evtTemplate*>(events[10]);
+    EXPECT_EQ(readWave->m_animId, StringID("wave_3_4"));
+    EXPECT_EQ(readWave->m_usePatchesKeys.size(), 1u);
+    EXPECT_EQ(static_cast<const PlayAnim3D_evtTemplate*>(events[18])->m_animPath, Path("anim/turn.a3d"));
+    const auto* readGoto = static_cast<const PlayGoto_evtTemplate*>(events[24]);
+    EXPECT_EQ(readGoto->m_condition, PlayGoto_evtTemplate::Condition_Vec2d);
+    EXPECT_EQ(readGoto->m_factValue, String8("2.5 1"));
+    EXPECT_EQ(static_cast<const PlaySkip_evtTemplate*>(events[20])->m_mode, -1);
+    EXPECT_FALSE(static_cast<const PlayLoop_evtTemplate*>(events[21])->m_refreshOnLoop);
+    EXPECT_EQ(static_cast<const PlayWait_evtTemplate*>(events[23])->m_waitValue, 9u);
+    const auto* readInput = static_cast<const PlayInput_evtTemplate*>(events[22]);
+    ASSERT_EQ(readInput->m_curve.GetNumPoints(), 1u);
+    EXPECT_FLOAT_EQ(readInput->m_curve.GetPointAt(0).m_time, 2.0f);
+    const auto* readGameplay = static_cast<const PlayGameplay_evtTemplate*>(events[3]);
+    ASSERT_NE(readGameplay->m_startEvent, nullptr);
+    EXPECT_TRUE(readGameplay->m_startEvent->IsClassCRC(EventTrigger::GetClassCRCStatic()));
+    const auto* readMusic = static_cast<const PlayWwise_evtTemplate*>(events[15]);
+    EXPECT_EQ(readMusic->m_subtitleId.m_id, 1234u);
+    EXPECT_EQ(readMusic->m_syncPlayAt, 7);
+    const auto* readBanner = static_cast<const PlayTextBanner_evtTemplate*>(events[7]);
+    EXPECT_EQ(readBanner->m_lineIds[5], 9u);
+    EXPECT_EQ(readBanner->m_pickMode, 3u);
+    const auto* readBanks = static_cast<const RedirectPatchBank_evtTemplate*>(events[6]);
+    ASSERT_EQ(readBanks->m_bankChanges.m_list.size(), 1u);
+    EXPECT_EQ(readBanks->m_bankChanges.m_list[0].m_name, StringID("skin"));
+    const auto* readNode = static_cast<const PlayBTNode_evtTemplate*>(events[14]);
+    ASSERT_NE(readNode->m_node, nullptr);
+    EXPECT_EQ(static_cast<const SequenceNode_Template*>(readNode->m_node)->m_value, 7u);
+    EXPECT_EQ(static_cast<const PlayCheckInput_evtTemplate*>(events[17])->m_inputAction, StringID("jump"));
+    EXPECT_EQ(static_cast<const PlaySpawn_evtTemplate*>(events[1])->m_actorFile, Path("world/actor.act"));
+    PlayBTNode_evtTemplate::setNodeFactoryGetter(nullptr);
 }
 
 // A template written by hand (make_fixture.py) reads field by field, and

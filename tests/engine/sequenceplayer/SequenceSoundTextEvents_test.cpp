@@ -129,9 +129,9 @@ protected:
     EngineObjects m_engine{false};
     SequenceAudio m_audio;
     Adapter_AudioMiddleware* m_previousAudio = nullptr;
-    ScopedSequenceKinds<PlaySound_evtTemplate, PlayWwise_evtTemplate, PlayText_evtTemplate,
-                        PlayTextBanner_evtTemplate, PlayStory_evtTemplate, RedirectPatchBank_evtTemplate,
-                        ExecuteLUA_evtTemplate, PlayLoop_evtTemplate>
+    ScopedSequenceKinds<PlaySound_evtTemplate, PlayWwise_evtTemplate, PlayText_evtTemplate, PlayTextBanner_evtTemplate,
+                        PlayStory_evtTemplate, RedirectPatchBank_evtTemplate, ExecuteLUA_evtTemplate,
+                        PlayLoop_evtTemplate>
         m_kinds;
     SequenceEventScope m_eventScope;
     SequencePlayerComponent_Template m_sequence;
@@ -358,58 +358,5 @@ TEST_F(SequenceSoundTextRun, BannersShowWhileActiveAndDataEventsDoNothing)
     EXPECT_TRUE(takeLog().empty());
 }
 
-// A template holding each of these kinds with its own values, written, read
-// and written again, gives the same bytes.
-TEST_F(SequenceSoundTextRun, SoundTextAndStoryKindsWriteReadAndWriteTheSameBytes)
-{
-    add(new PlaySound_evtTemplate(), 1, 2)->m_soundPath = Path("sounds/voice.wav");
-    PlayWwise_evtTemplate* music = add(new PlayWwise_evtTemplate(), 2, 2);
-    music->m_soundEventGuid = StringID("guid.music");
-    music->m_metronomeType = 2;
-    music->m_requestFlagOff = true;
-    music->m_syncPlayAt = 7;
-    music->m_syncId = StringID("bar");
-    music->m_playToEnd = false;
-    music->m_oncePerRun = true;
-    music->m_subtitleId = LocalisationId(1234);
-    PlayText_evtTemplate* text = add(new PlayText_evtTemplate(), 3, 2);
-    text->m_text = String8("Hi");
-    text->m_charDelay = 0.25f;
-    text->m_styleIndex = 3;
-    text->m_balloonOffset = Vec2d(1.0f, -1.0f);
-    text->m_textId = LocalisationId(99);
-    text->m_textSize = 2.0f;
-    PlayTextBanner_evtTemplate* banner = add(new PlayTextBanner_evtTemplate(), 4, 2);
-    banner->m_lineIds[0] = 7;
-    banner->m_lineIds[5] = 9;
-    banner->m_spareValueB = 0.5f;
-    banner->m_pickMode = 3;
-    banner->m_spareBool = true;
-    PlayStory_evtTemplate* story = add(new PlayStory_evtTemplate(), 5, 2);
-    story->m_storyPath = Path("story/act1.sty");
-    story->m_storyOption = true;
-    story->m_storyParamA = 0.75f;
-    RedirectPatchBank_evtTemplate* banks = add(new RedirectPatchBank_evtTemplate(), 6, 2);
-    banks->m_bankChanges.m_list.resize(1);
-    banks->m_bankChanges.m_list[0].m_name = StringID("skin");
-    banks->m_bankChanges.m_list[0].m_bankPath = Path("banks/skin.tbk");
-    add(new ExecuteLUA_evtTemplate(), 7, 2);
-    m_sequence.updateHierarchy();
-    const std::string first = templateBytes(m_sequence);
-
-    SequencePlayerComponent_Template read;
-    ASSERT_TRUE(readTemplate(first, read));
-    ASSERT_EQ(read.getEvents().size(), 7u);
-    EXPECT_EQ(templateBytes(read), first);
-    const auto* readMusic = static_cast<const PlayWwise_evtTemplate*>(read.getEvents()[1]);
-    EXPECT_EQ(readMusic->m_subtitleId.m_id, 1234u);
-    EXPECT_EQ(readMusic->m_syncPlayAt, 7);
-    const auto* readBanner = static_cast<const PlayTextBanner_evtTemplate*>(read.getEvents()[3]);
-    EXPECT_EQ(readBanner->m_lineIds[5], 9u);
-    EXPECT_EQ(readBanner->m_pickMode, 3u);
-    const auto* readBanks = static_cast<const RedirectPatchBank_evtTemplate*>(read.getEvents()[5]);
-    ASSERT_EQ(readBanks->m_bankChanges.m_list.size(), 1u);
-    EXPECT_EQ(readBanks->m_bankChanges.m_list[0].m_name, StringID("skin"));
-}
 } // namespace SequenceSoundTextTests
 } // namespace ZOR
