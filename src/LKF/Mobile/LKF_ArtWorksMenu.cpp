@@ -21,9 +21,9 @@ ZInputManager* artWorksInputManager()
 }
 } // namespace
 
-void LKF_ArtWorksMenu::onBecomeActive()
+void LKF_ArtWorksMenu::onSceneActive()
 {
-    UIMenuBasic::onBecomeActive();
+    UIMenuBasic::onSceneActive();
     if (ZInputManager* input = artWorksInputManager())
         input->AddListener(this, ZInputManager::Category_Menu);
     m_menuType = (m_menuType & ~MenuType_IgnoreTouch) | MenuType_DimBackground;
@@ -39,11 +39,11 @@ void LKF_ArtWorksMenu::onBecomeActive()
     }
 }
 
-void LKF_ArtWorksMenu::onBecomeInactive()
+void LKF_ArtWorksMenu::onSceneInactive()
 {
     m_state = State_Inactive;
     stopListening();
-    UIMenuBasic::onBecomeInactive();
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_ArtWorksMenu::onStartDestroy(bool hotReload)

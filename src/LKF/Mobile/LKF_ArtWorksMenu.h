@@ -34,8 +34,8 @@ public:
     void Update(f32 dt) override;
     // Shown: listens to the menu actions; the main state and the button
     // pair of the current language. Hidden: inactive, not listening.
-    void onBecomeActive() override;
-    void onBecomeInactive() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
     void onStartDestroy(bool hotReload) override;
     // "menu_back" in the main state leaves.
     void Receive(u32 controller, f32 value, const StringID& action) override;

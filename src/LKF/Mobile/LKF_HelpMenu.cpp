@@ -24,9 +24,9 @@ EventManager* helpMenuEvents()
 }
 } // namespace
 
-void LKF_HelpMenu::onBecomeActive()
+void LKF_HelpMenu::onSceneActive()
 {
-    UIMenuBasic::onBecomeActive();
+    UIMenuBasic::onSceneActive();
     if (EventManager* events = helpMenuEvents())
         events->registerEvent(LKF_EventActivateGamePad::GetClassCRCStatic(), this);
     m_state = State_Inactive;
@@ -42,7 +42,7 @@ void LKF_HelpMenu::onBecomeActive()
     m_state = State_Active;
 }
 
-void LKF_HelpMenu::onBecomeInactive()
+void LKF_HelpMenu::onSceneInactive()
 {
     m_state = State_Inactive;
     m_menuType &= ~static_cast<u32>(MenuType_Unmaskable);
@@ -54,7 +54,7 @@ void LKF_HelpMenu::onBecomeInactive()
             menus->hideUIMenu(m_helpPagesMenu);
         m_helpPagesMenu = nullptr;
     }
-    UIMenuBasic::onBecomeInactive();
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_HelpMenu::onEvent(Event* event)

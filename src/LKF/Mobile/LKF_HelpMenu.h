@@ -33,8 +33,8 @@ public:
 
     void Update(f32 dt) override;
     // Shown: listens to pad connections and shows the pictures' menu.
-    void onBecomeActive() override;
-    void onBecomeInactive() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
     void onEvent(Event* event) override;
 
     // The counter, then the close button or the back action of the

@@ -370,7 +370,7 @@ TEST(MainMenuOptionPages, MainAndChapterPagesShowTheirCompanionMenus)
         EXPECT_EQ(main.page()->getState(), 1u);
         EXPECT_NE(main.page()->getMenuType() & UIMenu::MenuType_Unmaskable, 0u);
         EXPECT_EQ(main.page()->getSocialBannerMenu(), noSocial ? nullptr : banner.page());
-        main.page()->onSceneInactive();
+        main.hide();
         EXPECT_EQ(main.page()->getState(), 0u);
         EXPECT_EQ(main.page()->getMenuType() & UIMenu::MenuType_Unmaskable, 0u);
         EXPECT_EQ(main.page()->getSocialBannerMenu(), nullptr);
@@ -391,7 +391,7 @@ TEST(MainMenuOptionPages, MainAndChapterPagesShowTheirCompanionMenus)
         list.page()->back(0, StringID());
         EXPECT_EQ(list.page()->getValidateItem(false), back);
         list.page()->resetValidateState();
-        chapters.page()->onSceneInactive();
+        chapters.hide();
         EXPECT_EQ(chapters.page()->getChapterListMenu(), nullptr);
         list.page()->setBackFallbackItem(ObjectRef());
     }

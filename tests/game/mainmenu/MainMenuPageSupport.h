@@ -91,17 +91,18 @@ public:
         return button;
     }
 
-    // Loaded and shown as the world would.
+    // Loaded as the world would.
     void load()
     {
         m_page->onActorLoaded(Pickable::HotReloadType_None);
         m_page->onFinalizeLoad();
     }
-    void show()
-    {
-        m_page->onSceneActive();
-        m_page->onBecomeActive();
-    }
+    // Shown and hidden as the menu manager does: it sets the page's menu
+    // world active or inactive, which runs the scene hooks at once. The
+    // element's own activation (onBecomeActive) comes later with the world's
+    // update, and also with enabling and disabling, so it is not called here.
+    void show() { m_page->onSceneActive(); }
+    void hide() { m_page->onSceneInactive(); }
 
     // The player validates the button; the page then runs its frame.
     void press(UIItem* button)

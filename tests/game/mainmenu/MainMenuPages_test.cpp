@@ -5,6 +5,7 @@
 
 #include "MainMenuPageSupport.h"
 
+#include "FakeSocialModules.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/HUD/LKF_TouchSliderComponent.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
@@ -14,7 +15,6 @@
 #include "LKF/Mobile/Social/LKF_ConnexionSocialMenu.h"
 #include "LKF/Mobile/Social/LKF_MainMenu_SocialBanner.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
-#include "FakeSocialModules.h"
 #include "LKF/Mobile/Social/LKF_SocialFriends.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
@@ -34,6 +34,7 @@
 #include "engine/online/OnlineHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -437,7 +438,7 @@ TEST(MainMenuPages, HelpPageCounterHintsAndClose)
     options.show(); // the menu manager shows the options page again
     EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
     // Hidden, it lets go of its pictures' menu.
-    help.page()->onBecomeInactive();
+    help.hide();
     EXPECT_EQ(help.page()->getState(), LKF_HelpMenu::State_Inactive);
     EXPECT_EQ(help.page()->getHelpPagesMenu(), nullptr);
 }
@@ -463,7 +464,7 @@ TEST(MainMenuPages, CreditsPageLeavesByCloseOrBack)
     credits.pressBack();
     EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Leaving);
     EXPECT_EQ(credits.page()->getBackItem(false), nullptr);
-    credits.page()->onBecomeInactive();
+    credits.hide();
     EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Inactive);
 }
 
@@ -496,9 +497,117 @@ TEST(MainMenuPages, ArtWorksPageFrenchPairAndPadBack)
     EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Main);
     artworks.page()->Receive(0, 1.0f, menuBack);
     EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Leaving);
-    artworks.page()->onBecomeInactive();
+    artworks.hide();
     artworks.page()->Receive(0, 1.0f, menuBack);
     EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Inactive);
+}
+
+namespace
+{
+// The artworks page's menu scene, loaded by the menu manager as a menu world
+// of its own (no file: an empty scene), with the page's actor placed in it.
+class ArtWorksMenuWorld
+{
+public:
+    explicit ArtWorksMenuWorld(Menu& menu) : m_menu(menu), artworks(menu, new ArtWorksPage())
+    {
+        m_previousWorlds = Singletons::m_this->m_worldManager;
+        Singletons::m_this->m_worldManager = menu.engine.worldManager.get();
+        UIMenuManager_Template::MenuInfo info;
+        info.scenePath = Path("menus/artworks.isc");
+        m_config.menuInfos.push_back(info);
+        menu.menus.setConfig(&m_config);
+        menu.menus.loadMenus();
+        WorldManager& worlds = *menu.engine.worldManager;
+        for (u32 frame = 0; frame < 10 && worlds.isLoadingPending(); ++frame)
+        {
+            worlds.update(0.016f);
+            worlds.endFrame();
+        }
+        if (menu.menus.getMenuWorlds().size() == 1)
+            world = menu.menus.getMenuWorlds()[0];
+        if (world != nullptr && world->getRootScene() != nullptr)
+            world->getRootScene()->registerPickable(&artworks.actor());
+    }
+    ~ArtWorksMenuWorld()
+    {
+        if (world != nullptr && world->getRootScene() != nullptr)
+        {
+            world->setActive(false);
+            world->getRootScene()->unregisterPickable(&artworks.actor(), false);
+            world->getRootScene()->flushPending(false, false);
+        }
+        m_menu.menus.unloadMenus();
+        m_menu.engine.worldManager->flushPendingDelete();
+        m_menu.menus.setConfig(nullptr);
+        Singletons::m_this->m_worldManager = m_previousWorlds;
+    }
+
+private:
+    Menu& m_menu;
+    UIMenuManager_Template m_config;
+    WorldManager* m_previousWorlds = nullptr;
+
+public:
+    World* world = nullptr;
+    PageActors<ArtWorksPage> artworks;
+};
+} // namespace
+
+// Shown by the menu manager, a page acts at once: the activation of its menu
+// world runs its show hook before any update of that world. Its element
+// becoming active, inactive and active again while it is shown (enabled,
+// disabled, out of a view's range) leaves the page as it is; hiding it
+// through the menu manager deactivates it, and a prefetch readies it.
+TEST(MainMenuPages, APageShownByTheMenuManagerActsAtOnceAndKeepsItsStateWhileShown)
+{
+    Menu menu;
+    ConnectablePad pad; // the menu manager follows its menus with an input adapter
+    ArtWorksMenuWorld scene(menu);
+    ASSERT_NE(scene.world, nullptr);
+    ASSERT_FALSE(scene.world->isLoading());
+    PageActors<ArtWorksPage>& artworks = scene.artworks;
+    UIItem* close = artworks.add(LKF_ArtWorksMenu::CloseButtonId);
+    artworks.load();
+    LKF_ArtWorksMenu* page = artworks.page();
+    ASSERT_EQ(page->getWorld(), scene.world);
+    ASSERT_EQ(menu.menus.getUIMenu(page->getFriendlyID()), page);
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Inactive);
+
+    menu.menus.showUIMenu(page);
+    menu.menus.update(0.0f);
+    ASSERT_TRUE(scene.world->isActive());
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Main);
+    EXPECT_NE(page->getMenuType() & UIMenu::MenuType_DimBackground, 0u);
+    EXPECT_EQ(page->getMenuType() & UIMenu::MenuType_IgnoreTouch, 0u);
+
+    // The close button makes the page leave; the screen reads that state.
+    artworks.press(close);
+    ASSERT_EQ(page->getState(), LKF_ArtWorksMenu::State_Leaving);
+    Actor& actor = artworks.actor();
+    if (!actor.hasStatus(Pickable::Status_Active))
+        actor.onBecomeActive(); // as the world's update does once in range
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Leaving);
+    actor.setEnabled(false);
+    actor.update(0.0f); // a disabled element goes inactive at its update
+    ASSERT_FALSE(actor.hasStatus(Pickable::Status_Active));
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Leaving);
+    actor.setEnabled(true);
+    ASSERT_TRUE(actor.hasStatus(Pickable::Status_Active));
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Leaving);
+
+    // Hidden: its world goes to sleep and the page is inactive.
+    menu.menus.hideUIMenu(page);
+    for (u32 i = 0; i < 2; ++i)
+        menu.menus.update(0.0f);
+    EXPECT_FALSE(scene.world->isActive());
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Inactive);
+
+    // Prefetched, its world wakes without an update: the page is ready in
+    // its main state before it is shown.
+    menu.menus.prefetchUIMenu(page);
+    ASSERT_TRUE(scene.world->isActive());
+    EXPECT_EQ(page->getState(), LKF_ArtWorksMenu::State_Main);
 }
 
 namespace

@@ -9,17 +9,17 @@
 
 namespace ZOR
 {
-void LKF_ConnexionSocialMenu::onBecomeActive()
+void LKF_ConnexionSocialMenu::onSceneActive()
 {
-    UIMenuBasic::onBecomeActive();
+    UIMenuBasic::onSceneActive();
     m_menuType |= MenuType_CanBack;
     m_state = State_Active;
 }
 
-void LKF_ConnexionSocialMenu::onBecomeInactive()
+void LKF_ConnexionSocialMenu::onSceneInactive()
 {
     m_state = State_Inactive;
-    UIMenuBasic::onBecomeInactive();
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_ConnexionSocialMenu::Update(f32 dt)

@@ -30,8 +30,8 @@ public:
     static constexpr u32 ConnectedTextId = 2162;
 
     void Update(f32 dt) override;
-    void onBecomeActive() override;
-    void onBecomeInactive() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
     void updateMainSocialPage();
 
     u32 getState() const { return m_state; }

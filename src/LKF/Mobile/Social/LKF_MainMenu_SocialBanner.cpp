@@ -25,9 +25,9 @@ LKF_TouchSliderComponent* LKF_MainMenu_SocialBanner::slider() const
     return m_actor != nullptr ? m_actor->GetComponent<LKF_TouchSliderComponent>() : nullptr;
 }
 
-void LKF_MainMenu_SocialBanner::onBecomeActive()
+void LKF_MainMenu_SocialBanner::onSceneActive()
 {
-    UIMenuBasic::onBecomeActive();
+    UIMenuBasic::onSceneActive();
     m_state = State_Inactive;
     m_menuType |= MenuType_TouchThrough;
     if (LKF_TouchSliderComponent* panel = slider())
@@ -43,10 +43,10 @@ void LKF_MainMenu_SocialBanner::onBecomeActive()
     m_state = State_Active;
 }
 
-void LKF_MainMenu_SocialBanner::onBecomeInactive()
+void LKF_MainMenu_SocialBanner::onSceneInactive()
 {
     m_state = State_Inactive;
-    UIMenuBasic::onBecomeInactive();
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_MainMenu_SocialBanner::updateButtonsStates()

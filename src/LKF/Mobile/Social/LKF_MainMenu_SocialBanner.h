@@ -29,8 +29,8 @@ public:
     static constexpr u32 SocialPageButtonId = 0xCB871448u;
 
     void Update(f32 dt) override;
-    void onBecomeActive() override;
-    void onBecomeInactive() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
     // The toggle's animation and the locks of the three buttons.
     void updateButtonsStates();
     // The validated button.

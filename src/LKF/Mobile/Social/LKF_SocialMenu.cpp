@@ -35,17 +35,17 @@ bool socialMenuFrench()
 }
 } // namespace
 
-void LKF_SocialMenu::onBecomeActive()
+void LKF_SocialMenu::onSceneActive()
 {
-    UIMenuBasic::onBecomeActive();
+    UIMenuBasic::onSceneActive();
     m_menuType |= MenuType_DimBackground;
     m_state = State_Active;
 }
 
-void LKF_SocialMenu::onBecomeInactive()
+void LKF_SocialMenu::onSceneInactive()
 {
     m_state = State_Inactive;
-    UIMenuBasic::onBecomeInactive();
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_SocialMenu::Update(f32 dt)

@@ -50,8 +50,8 @@ public:
     static String8 s_wallpaperHost;
 
     void Update(f32 dt) override;
-    void onBecomeActive() override;
-    void onBecomeInactive() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
     // The validated button, or the back action.
     void updateMainSocialPage();
     // The hint texts and the wallpaper button from the networks' states.

@@ -4,16 +4,16 @@
 
 namespace ZOR
 {
-void LKF_CreditsMenu::onBecomeActive()
+void LKF_CreditsMenu::onSceneActive()
 {
-    UIMenuBasic::onBecomeActive();
+    UIMenuBasic::onSceneActive();
     m_state = State_Active;
 }
 
-void LKF_CreditsMenu::onBecomeInactive()
+void LKF_CreditsMenu::onSceneInactive()
 {
     m_state = State_Inactive;
-    UIMenuBasic::onBecomeInactive();
+    UIMenuBasic::onSceneInactive();
 }
 
 void LKF_CreditsMenu::Update(f32 dt)

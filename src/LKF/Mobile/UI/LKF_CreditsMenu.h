@@ -22,8 +22,8 @@ public:
     static constexpr u32 CloseButtonId = 0xBF5A27DEu;
 
     void Update(f32 dt) override;
-    void onBecomeActive() override;
-    void onBecomeInactive() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
     void updateMainCreditsPage();
 
     u32 getState() const { return m_state; }
