@@ -3,6 +3,7 @@
 // to the same bytes; cut short, refused. The game's factories read a
 // branch's per-branch data and a tree's templates of these kinds by class.
 
+#include "ArchiveBytes.h"
 #include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/gameplayEntryPoint.h"
 #include "QD2/gameplay_3/BezierTree/AI/QD2_HeadBranchComponent.h"
@@ -44,24 +45,6 @@ struct KindBytes
     }
 };
 
-template <typename T>
-std::vector<u8> saveKind(T& object)
-{
-    ArchiveMemory archive;
-    CSerializerObjectBinary serializer(&archive, false);
-    object.Serialize(&serializer, ESerialize_Data_Save);
-    EXPECT_FALSE(serializer.hasFailed());
-    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
-}
-
-template <typename T>
-bool loadKind(T& object, const std::vector<u8>& bytes)
-{
-    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    CSerializerObjectBinary serializer(&archive, false);
-    object.Serialize(&serializer, ESerialize_Data_Load);
-    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
-}
 
 // Reads the bytes into a fresh T, checks it, writes it back to the same
 // bytes, and refuses every shorter prefix.
@@ -69,13 +52,13 @@ template <typename T, typename Check>
 void checkLayout(const std::vector<u8>& bytes, Check check)
 {
     T read;
-    ASSERT_TRUE(loadKind(read, bytes));
+    ASSERT_TRUE(readCookedBytes(read, bytes));
     check(read);
-    EXPECT_EQ(saveKind(read), bytes);
+    EXPECT_EQ(cookedBytesOf(read), bytes);
     for (size_t cut = 4; cut < bytes.size(); cut += 4)
     {
         T truncated;
-        EXPECT_FALSE(loadKind(truncated, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
+        EXPECT_FALSE(readCookedBytes(truncated, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
 }
 
@@ -96,7 +79,7 @@ TEST(BezierBranchKinds, GrowthPerBranchDataReadsFieldByField)
                                                });
     // The template has no fields of its own.
     QD2_BezierBranchGrowComponent_Template tpl;
-    EXPECT_EQ(saveKind(tpl), KindBytes().bytes);
+    EXPECT_EQ(cookedBytesOf(tpl), KindBytes().bytes);
     EXPECT_EQ(tpl.getInstanceClassCRC(), QD2_BezierBranchGrowComponent::GetClassCRCStatic());
 }
 
@@ -121,7 +104,7 @@ TEST(BezierBranchKinds, WeightTemplateReadsFieldByField)
                                                           });
     // The runtime weight component carries no data of its own.
     QD2_BezierBranchWeightComponent weight;
-    EXPECT_EQ(saveKind(weight), KindBytes().bytes);
+    EXPECT_EQ(cookedBytesOf(weight), KindBytes().bytes);
 }
 
 TEST(BezierBranchKinds, SliderTemplateReadsFieldByFieldAndTheHeadTemplateRoundTrips)
@@ -141,9 +124,9 @@ TEST(BezierBranchKinds, SliderTemplateReadsFieldByFieldAndTheHeadTemplateRoundTr
     QD2_HeadBranchComponent_Template head;
     head.m_headActor = Path("world/branch/head.act");
     head.m_headOffset = -0.5f;
-    const std::vector<u8> bytes = saveKind(head);
+    const std::vector<u8> bytes = cookedBytesOf(head);
     QD2_HeadBranchComponent_Template read;
-    ASSERT_TRUE(loadKind(read, bytes));
+    ASSERT_TRUE(readCookedBytes(read, bytes));
     EXPECT_EQ(read.m_headActor, head.m_headActor);
     EXPECT_EQ(read.m_headOffset, -0.5f);
     // The offset is the last field.
@@ -151,7 +134,7 @@ TEST(BezierBranchKinds, SliderTemplateReadsFieldByFieldAndTheHeadTemplateRoundTr
     const std::vector<u8> offset(bytes.end() - 4, bytes.end());
     EXPECT_EQ(offset, (std::vector<u8>{0xBF, 0x00, 0x00, 0x00}));
     QD2_HeadBranchComponent_Template truncated;
-    EXPECT_FALSE(loadKind(truncated, std::vector<u8>(bytes.begin(), bytes.end() - 2)));
+    EXPECT_FALSE(readCookedBytes(truncated, std::vector<u8>(bytes.begin(), bytes.end() - 2)));
     String8::deleteThreadsData();
 }
 TEST(BezierBranchKinds, TheGamesFactoriesReadTheKindsByClass)
@@ -171,7 +154,7 @@ TEST(BezierBranchKinds, TheGamesFactoriesReadTheKindsByClass)
         source.getComponents().push_back(new QD2_BezierBranchWeightComponent());
         source.getComponents().push_back(new QD2_HeadBranchComponent());
         QD2_BezierBranch read;
-        ASSERT_TRUE(loadKind(read, saveKind(source)));
+        ASSERT_TRUE(readCookedBytes(read, cookedBytesOf(source)));
         const u32 classes[] = {
             QD2_SliderHeadBranchComponent::GetClassCRCStatic(), QD2_BezierBranchGrowComponent::GetClassCRCStatic(),
             QD2_BezierBranchWeightComponent::GetClassCRCStatic(), QD2_HeadBranchComponent::GetClassCRCStatic()};
@@ -189,7 +172,7 @@ TEST(BezierBranchKinds, TheGamesFactoriesReadTheKindsByClass)
         tree.m_tree.m_componentTemplates.push_back(new QD2_HeadBranchComponent_Template());
         tree.m_tree.m_componentTemplates.push_back(new QD2_SliderHeadBranchComponent_Template());
         QD2_BezierTreeComponent_Template readTree;
-        ASSERT_TRUE(loadKind(readTree, saveKind(tree)));
+        ASSERT_TRUE(readCookedBytes(readTree, cookedBytesOf(tree)));
         const auto& templates = readTree.m_tree.m_componentTemplates;
         ASSERT_EQ(templates.size(), 4u);
         for (u32 i = 0; i < 4; ++i)

@@ -6,6 +6,7 @@
 // material behind it, the stretches of the two looks, the sprites'
 // animations, visibility and effects, and the cooked fields.
 
+#include "ArchiveBytes.h"
 #include "ItemWorld.h"
 
 #include "../../engine/components/AnimMeshVertexTestSupport.h"
@@ -688,24 +689,6 @@ struct ConvertibleBytes
     }
 };
 
-template <typename T>
-std::vector<u8> saveCooked(T& object)
-{
-    ArchiveMemory archive;
-    CSerializerObjectBinary serializer(&archive, false);
-    object.Serialize(&serializer, ESerialize_Data_Save);
-    EXPECT_FALSE(serializer.hasFailed());
-    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
-}
-
-template <typename T>
-bool loadCooked(T& object, const std::vector<u8>& bytes)
-{
-    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    CSerializerObjectBinary serializer(&archive, false);
-    object.Serialize(&serializer, ESerialize_Data_Load);
-    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
-}
 
 TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
 {
@@ -713,14 +696,14 @@ TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
     ConvertibleBytes seed;
     seed.u(0xDEADBEEFu);
     Convertible component;
-    ASSERT_TRUE(loadCooked(component, seed.bytes));
+    ASSERT_TRUE(readCookedBytes(component, seed.bytes));
     EXPECT_EQ(component.getSeed(), 0xDEADBEEFu);
-    EXPECT_EQ(saveCooked(component), seed.bytes);
+    EXPECT_EQ(cookedBytesOf(component), seed.bytes);
 
     // The template. The sprite material is a group of its own class, taken
     // as its writer makes it (without the archive's version).
     GFXMaterialSerializable material;
-    std::vector<u8> materialBytes = saveCooked(material);
+    std::vector<u8> materialBytes = cookedBytesOf(material);
     materialBytes.erase(materialBytes.begin(), materialBytes.begin() + 4);
     ConvertibleBytes b;
     b.f(2.0f).u(0).f(3.0f);
@@ -735,7 +718,7 @@ TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
     b.f(2.0f).f(0.75f).u(1).u(0);
 
     ConvertibleTemplate read;
-    ASSERT_TRUE(loadCooked(read, b.bytes));
+    ASSERT_TRUE(readCookedBytes(read, b.bytes));
     EXPECT_EQ(read.m_width, 2.0f);
     EXPECT_FALSE(read.m_anchorAtTip);
     EXPECT_EQ(read.m_patternLength, 3.0f);
@@ -773,12 +756,12 @@ TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
     EXPECT_EQ(read.m_bodySprites[0].m_length, 2.0f);
     EXPECT_NEAR(read.m_bodySprites[0].m_angle, 0.0f, 1e-6f);
 
-    EXPECT_EQ(saveCooked(read), b.bytes);
+    EXPECT_EQ(cookedBytesOf(read), b.bytes);
     // Cut short anywhere: refused.
     for (size_t cut = 4; cut < b.bytes.size(); cut += 4)
     {
         ConvertibleTemplate truncated;
-        EXPECT_FALSE(loadCooked(truncated, std::vector<u8>(b.bytes.begin(), b.bytes.begin() + cut))) << cut;
+        EXPECT_FALSE(readCookedBytes(truncated, std::vector<u8>(b.bytes.begin(), b.bytes.begin() + cut))) << cut;
     }
 }
 } // namespace ConvertibleBranchTest

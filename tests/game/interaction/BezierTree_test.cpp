@@ -5,6 +5,7 @@
 // of sub-components from the tree's templates and their update modes, the
 // tree template's cooked round trip, and the branch's collision polyline.
 
+#include "ArchiveBytes.h"
 #include "ItemWorld.h"
 
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
@@ -80,24 +81,6 @@ QD2_BezierNode node(f32 x, f32 y, f32 scale = 1.0f, Vec2d tangent = Vec2d::Zero(
     return n;
 }
 
-template <typename T>
-std::vector<u8> save(T& object)
-{
-    ArchiveMemory archive;
-    CSerializerObjectBinary serializer(&archive, false);
-    object.Serialize(&serializer, ESerialize_Data_Save);
-    EXPECT_FALSE(serializer.hasFailed());
-    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
-}
-
-template <typename T>
-bool load(T& object, const std::vector<u8>& bytes)
-{
-    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    CSerializerObjectBinary serializer(&archive, false);
-    object.Serialize(&serializer, ESerialize_Data_Load);
-    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
-}
 
 class BezierTreeTest : public ItemWorldTest::ItemWorld
 {
@@ -143,11 +126,11 @@ protected:
     {
         QD2_BezierTreeComponent source;
         shapeTree(source.getRoot());
-        const std::vector<u8> bytes = save(source);
+        const std::vector<u8> bytes = cookedBytesOf(source);
         Actor* actor = addActor(x, y);
         actor->setIsFlipped(flipped);
         auto* tree = add<QD2_BezierTreeComponent>(actor, &tpl);
-        EXPECT_TRUE(load(*tree, bytes));
+        EXPECT_TRUE(readCookedBytes(*tree, bytes));
         tree->onActorLoaded(Pickable::HotReloadType());
         return tree;
     }
@@ -382,10 +365,10 @@ TEST_F(BezierTreeTest, ComponentsFollowTheTemplatesReusingCookedDataByClass)
     source.getComponents().push_back(cookedJob);
     source.getComponents().push_back(firstNow);
     source.getComponents().push_back(secondNow);
-    const std::vector<u8> bytes = save(source);
+    const std::vector<u8> bytes = cookedBytesOf(source);
 
     auto branch = std::make_unique<QD2_BezierBranch>();
-    ASSERT_TRUE(load(*branch, bytes));
+    ASSERT_TRUE(readCookedBytes(*branch, bytes));
     ASSERT_EQ(branch->getComponents().size(), 3u);
     // Templates: now, asked (not cooked), job.
     m_tree.m_componentTemplates.push_back(new BezierTestNow_Template());
@@ -430,10 +413,10 @@ TEST_F(BezierTreeTest, TheTreeTemplateRoundTripsAndRaisesASampleCountOfZero)
     source.m_tree.m_inputName = StringID("grow");
     source.m_tree.m_componentTemplates.push_back(new BezierTestJob_Template());
     source.m_tree.m_componentTemplates.push_back(new BezierTestNow_Template());
-    const std::vector<u8> bytes = save(source);
+    const std::vector<u8> bytes = cookedBytesOf(source);
 
     QD2_BezierTreeComponent_Template read;
-    ASSERT_TRUE(load(read, bytes));
+    ASSERT_TRUE(readCookedBytes(read, bytes));
     EXPECT_EQ(read.m_tree.m_sampleCount, 1u);
     EXPECT_EQ(read.m_tree.m_width, 2.5f);
     EXPECT_EQ(read.m_tree.m_linkMode, 2u);
@@ -453,7 +436,7 @@ TEST_F(BezierTreeTest, TheTreeTemplateRoundTripsAndRaisesASampleCountOfZero)
     for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t(3)})
     {
         QD2_BezierTreeComponent_Template truncated;
-        EXPECT_FALSE(load(truncated, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
+        EXPECT_FALSE(readCookedBytes(truncated, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
 }
 
@@ -461,11 +444,11 @@ TEST_F(BezierTreeTest, CookedTreesCutShortAreRefused)
 {
     QD2_BezierTreeComponent source;
     shapeTree(source.getRoot());
-    const std::vector<u8> bytes = save(source);
+    const std::vector<u8> bytes = cookedBytesOf(source);
     for (size_t cut = 0; cut < bytes.size(); cut += 7)
     {
         QD2_BezierTreeComponent read;
-        EXPECT_FALSE(load(read, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
+        EXPECT_FALSE(readCookedBytes(read, std::vector<u8>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
 }
 // ---- collision polyline
@@ -808,7 +791,7 @@ TEST_F(BezierTreeTest, AHandWrittenCookedBranchReadsFieldByField)
     b.u(0).u(0);
 
     QD2_BezierBranch branch;
-    ASSERT_TRUE(load(branch, b.bytes));
+    ASSERT_TRUE(readCookedBytes(branch, b.bytes));
     ASSERT_EQ(branch.getNodes().size(), 2u);
     const QD2_BezierNode& second = branch.getNodes()[1];
     EXPECT_EQ(second.m_pos, Vec3d(10.0f, 0.0f, 0.5f));
@@ -825,13 +808,13 @@ TEST_F(BezierTreeTest, AHandWrittenCookedBranchReadsFieldByField)
     EXPECT_TRUE(branch.getSubBranches()[0]->m_branch->getAutoStartTween());
     EXPECT_FALSE(branch.getAutoStartTween());
     // Written back, the same bytes.
-    EXPECT_EQ(save(branch), b.bytes);
+    EXPECT_EQ(cookedBytesOf(branch), b.bytes);
 
     // A sub-branch count past the data is refused before anything is made.
     BezierBytes huge;
     huge.u(1).u(2).staticNode(0.0f, 0.0f, 0.0f, 1.0f).staticNode(1.0f, 0.0f, 0.0f, 1.0f).u(0x10000000u);
     QD2_BezierBranch refused;
-    EXPECT_FALSE(load(refused, huge.bytes));
+    EXPECT_FALSE(readCookedBytes(refused, huge.bytes));
     EXPECT_TRUE(refused.getSubBranches().empty());
 }
 TEST_F(BezierTreeTest, WithoutAnInputNameTheCursorIsSentToNobody)

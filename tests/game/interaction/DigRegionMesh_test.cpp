@@ -431,8 +431,9 @@ TEST_F(DigRegionMeshTest, DrawingLevelsInwardDrawsHolesFirstThroughTheStencil)
 
     const ZOR_Mesh& mesh = grid->getMesh(grid->getCurrentMesh());
     ASSERT_EQ(mesh.m_materials.size(), 3u);
-    EXPECT_EQ(mesh.m_materials[0].getStencilMode(), u32(GFX_MATERIAL::StencilMode_Write));
-    EXPECT_EQ(mesh.m_materials[1].getStencilMode(), u32(GFX_MATERIAL::StencilMode_Test));
+    // Earth 3 (draws where unmarked), holes 2 (mark).
+    EXPECT_EQ(mesh.m_materials[0].getStencilMode(), u32(GFX_MATERIAL::StencilMode_Test));
+    EXPECT_EQ(mesh.m_materials[1].getStencilMode(), u32(GFX_MATERIAL::StencilMode_Write));
     EXPECT_EQ(mesh.m_materials[2].getStencilMode(), u32(GFX_MATERIAL::StencilMode_None));
     // Never in the depth pre-pass.
     EXPECT_EQ(mesh.getPassFilterFlag() & GFXPrimitive::PassFlag_ZPrepass, 0u);

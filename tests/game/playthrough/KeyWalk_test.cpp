@@ -43,6 +43,9 @@ protected:
     }
     ~KeyWalkPlaythrough() override
     {
+        // The players' world goes while the physics world its bodies live in
+        // still exists (the base would unload it after this fixture's world).
+        menu.manager->unloadGameResources();
         ShellKeyPad::reset();
         Singletons::m_this->m_inputManager = nullptr;
         Singletons::m_this->m_inputAdapter = nullptr;

@@ -180,9 +180,11 @@ void QD2_DigRegionComponent::initMeshList()
         }
         if (stencil && mesh.m_materials.size() > k_holeMaterial)
         {
-            // Earth marks the stencil, holes draw only where it is marked.
-            mesh.m_materials[k_solidMaterial].setStencilMode(GFX_MATERIAL::StencilMode_Write);
-            mesh.m_materials[k_holeMaterial].setStencilMode(GFX_MATERIAL::StencilMode_Test);
+            // Drawn inward, a hole marks the stencil without colour and the
+            // earth of its level, drawn after it, shows only where nothing is
+            // marked (clearing the mark): the earth keeps its holes open.
+            mesh.m_materials[k_solidMaterial].setStencilMode(GFX_MATERIAL::StencilMode_Test);
+            mesh.m_materials[k_holeMaterial].setStencilMode(GFX_MATERIAL::StencilMode_Write);
         }
         mesh.updatePassFilterFlag();
         mesh.adjustZPassFilterFlag(m_meshZPassMode);
