@@ -696,6 +696,11 @@ void FxBankComponent::setInput(StringID id, T value)
     }
 }
 
+void FxBankComponent::setInputValue(StringID id, f32 value)
+{
+    setInput(id, value);
+}
+
 f32 FxBankComponent::getInputValue(StringID id) const
 {
     for (const Input& input : m_inputs)

@@ -170,7 +170,7 @@ public:
     // The value of the input with the id (0 without one).
     f32 getInputValue(StringID id) const;
     // Writes the first input with the id; nothing without one.
-    void setInputValue(StringID id, f32 value) { setInput(id, value); }
+    void setInputValue(StringID id, f32 value);
     // The input provider (not owned; null: none).
     void setInputUpdater(IUpdateFxInputCriteria* updater) { m_inputUpdater = updater; }
     IUpdateFxInputCriteria* getInputUpdater() const { return m_inputUpdater; }
