@@ -239,7 +239,8 @@ TEST(BezierTreeRender, ThePatchesAreRebuiltOnlyWhenSomethingChanged)
         rig.frame();
     EXPECT_EQ(rig.renderer->getRebuildCount(), 1u);
     EXPECT_EQ(rig.patches().getPatchCount(), patches);
-    // Each update gives the primitive the actor's box.
+    // Each update gives the primitive the actor's box (the tree's).
+    EXPECT_GT(rig.actor->getAABB().getMax().y, rig.actor->getAABB().getMin().y);
     EXPECT_EQ(rig.renderer->getGFXPrimitiveParam().m_fogVolume.getMin(), rig.actor->getAABB().getMin());
     EXPECT_EQ(rig.renderer->getGFXPrimitiveParam().m_fogVolume.getMax(), rig.actor->getAABB().getMax());
 
