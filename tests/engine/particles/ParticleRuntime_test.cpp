@@ -251,24 +251,45 @@ TEST_F(ParticleTest, ARunRepeatsFromItsSeed)
 
 // Every quad of an update is its particle's, bit for bit as fillNormal
 // writes it alone, in slot order: more particles than the update turns at
-// once, each turned its own way, in the complex and the follow mode.
+// once, each turned its own way, in the complex and the follow mode; with
+// plain quads, and with a pivot and random flips (in the complex mode some
+// particles flipped, some not, in one update; follow-mode particles take no
+// flips).
 TEST_F(ParticleTest, EveryQuadIsItsParticlesOwn)
 {
-    for (const u32 mode : {1u, 0u})
+    struct Case
     {
-        SCOPED_TRACE(mode);
+        u32 mode;
+        bool flipsAndPivot;
+    };
+    for (const Case c : {Case{1, false}, Case{0, false}, Case{1, true}, Case{0, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.flipsAndPivot ? ", flips and pivot" : ""));
         resetTemplate();
         ParticleGeneratorParameters& p = m_template.getParameters();
-        p.m_generatorMode = mode;
+        p.m_generatorMode = c.mode;
         p.m_emitInterval = 0.005f;
         p.m_angularSpeedVariation = Angle(4.0f);
         p.m_phases[0].m_sizeMax = Vec2d(2.0f, 3.0f);
+        if (c.flipsAndPivot)
+        {
+            p.m_uvFlags = ParticleGeneratorParameters::UV_RandomToggleFlipU;
+            p.m_pivot = Vec2d(0.25f, -0.5f);
+        }
         ZOR_ParticleGenerator& g = start(Vec3d(1.0f, -2.0f, 0.5f));
         for (u32 update = 0; update < 30; ++update)
             g.update(1.0f / 60.0f, false);
         const std::vector<const ZOR_Particle*> live = alive();
         ASSERT_GT(live.size(), 70u);
         ASSERT_EQ(g.getQuadCount(), live.size());
+        if (c.flipsAndPivot && c.mode == 1)
+        {
+            u32 flipped = 0;
+            for (const ZOR_Particle* particle : live)
+                flipped += particle->hasFlag(ZOR_Particle::PAR_F_FLIP_U) ? 1u : 0u;
+            ASSERT_GT(flipped, 0u);
+            ASSERT_LT(flipped, live.size());
+        }
         for (u32 i = 0; i < live.size(); ++i)
         {
             VertexPCT quad[4];
@@ -276,6 +297,81 @@ TEST_F(ParticleTest, EveryQuadIsItsParticlesOwn)
             EXPECT_EQ(std::memcmp(quad, g.getVertices() + 4 * i, sizeof(quad)), 0) << "particle " << i;
         }
     }
+}
+
+// A complex update moves every moving particle by the same steps, bit for
+// bit: the force velocity gains gravity x dt, the velocity is damped, the
+// total velocity is their sum and carries the position, the angle turns by
+// its speed; a frozen particle keeps all of these. Particles that blend
+// toward the next phase and particles that do not, frozen or not, share the
+// update. The work box holds every particle's box, grown in slot order.
+TEST_F(ParticleTest, AComplexUpdateMovesEveryParticleByTheSameSteps)
+{
+    ParticleGeneratorParameters& p = m_template.getParameters();
+    p.m_emitInterval = 0.005f;
+    p.m_gravity = Vec3d(1.5f, -9.8f, 0.25f);
+    p.m_velocityDamping = 0.97f;
+    p.m_angularSpeedVariation = Angle(4.0f);
+    p.m_phases[0].m_duration = 100.0f;
+    p.m_phases[0].m_blendToNext = true;
+    p.m_phases[0].m_sizeMax = Vec2d(2.0f, 3.0f);
+    p.m_phases.push_back(phaseOf(100.0f));
+    p.m_phaseCount = 2;
+    m_template.m_boundsFromParticles = 1;
+    const f32 dt = 1.0f / 60.0f;
+    ZOR_ParticleGenerator& g = start(Vec3d(1.0f, -2.0f, 0.5f));
+    g.getParameters().setVelocity(Vec3d(-0.6f, 0.8f, 0.0f));
+    for (u32 update = 0; update < 30; ++update)
+        g.update(dt, false);
+    ASSERT_GT(g.getAliveCount(), 70u);
+    std::vector<ZOR_Particle> before;
+    for (u32 i = 0; i < g.getCapacity(); ++i)
+    {
+        ZOR_Particle& particle = g.getParticles()[i];
+        if (!particle.isAlive())
+            continue;
+        const u32 k = static_cast<u32>(before.size()) % 3;
+        if (k == 0)
+            particle.m_flags |= ZOR_Particle::PAR_F_FROZEN;
+        else if (k == 1)
+            particle.setFlag(ZOR_Particle::PAR_F_BLEND, false);
+        before.push_back(particle);
+    }
+
+    g.update(dt, true);
+    const std::vector<const ZOR_Particle*> live = alive();
+    ASSERT_EQ(live.size(), before.size());
+    const Vec3d step = p.m_gravity * dt;
+    AABB box(g.getParameters().m_position.truncateTo2D());
+    for (u32 i = 0; i < live.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const ZOR_Particle& was = before[i];
+        const ZOR_Particle& now = *live[i];
+        if (was.hasFlag(ZOR_Particle::PAR_F_FROZEN))
+        {
+            EXPECT_EQ(now.m_position, was.m_position);
+            EXPECT_EQ(now.m_velocity, was.m_velocity);
+            EXPECT_EQ(now.m_forceVelocity, was.m_forceVelocity);
+            EXPECT_EQ(now.m_angle, was.m_angle);
+        }
+        else
+        {
+            const Vec3d force = was.m_forceVelocity + step;
+            const Vec3d velocity = was.m_velocity * p.m_velocityDamping;
+            const Vec3d total = velocity + force;
+            EXPECT_EQ(now.m_forceVelocity, force);
+            EXPECT_EQ(now.m_velocity, velocity);
+            EXPECT_EQ(now.m_totalVelocity, total);
+            EXPECT_EQ(now.m_position, was.m_position + total * dt);
+            EXPECT_EQ(now.m_angle, was.m_angle + was.m_angularSpeed * dt);
+        }
+        const Vec2d half(now.m_size.x * 0.70710677f, now.m_size.y * 0.70710677f);
+        box.grow(now.m_position.truncateTo2D() - half);
+        box.grow(now.m_position.truncateTo2D() + half);
+    }
+    EXPECT_EQ(g.getParameters().m_workBounds.getMin(), box.getMin());
+    EXPECT_EQ(g.getParameters().m_workBounds.getMax(), box.getMax());
 }
 
 TEST_F(ParticleTest, CapacityIsClampedAndAResetRemovesEveryParticle)

@@ -7,6 +7,9 @@
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -86,6 +89,9 @@ struct QuadSetup
     Vec2d uvScale = Vec2d(1.0f, 1.0f);
     Vec2d plainUVs[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f)};
     Vec3d viewAxis = Vec3d(0.0f, 0.0f, 1.0f);
+    // No atlas and not along the velocity: a particle without flips or pivot
+    // takes the centred quad with the plain UVs.
+    bool plainQuads = false;
 };
 
 void quadUVs(const Vec2d& uvA, const Vec2d& uvB, const Vec2d& scale, Vec2d* uvs)
@@ -115,6 +121,7 @@ QuadSetup makeQuadSetup(const ZOR_ParticleGenerator* g, const Texture* texture, 
     s.flipped = g->getParameters().m_flipped;
     s.uvScale = uvScale;
     quadUVs(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f), uvScale, s.plainUVs);
+    s.plainQuads = s.atlas == nullptr && !s.alongVelocity;
     if (s.alongVelocity)
     {
         if (GFXAdapter* adapter = GFXAdapter::getptr())
@@ -227,6 +234,43 @@ inline QuadTurn quadTurn(f32 angle)
     }
 }
 
+// True when writeTurnedQuad gives the particle the centred quad with the
+// plain UVs: no atlas frame, no flip, no pivot, not along the velocity.
+inline bool takesPlainQuad(const QuadSetup& s, const ZOR_Particle* p)
+{
+    if (!s.plainQuads || p->hasFlag(ZOR_Particle::PAR_F_FLIP_U | ZOR_Particle::PAR_F_FLIP_V))
+        return false;
+    return std::fabs(p->m_size.x * s.templatePivot.x) <= 1e-5f && std::fabs(p->m_size.y * s.templatePivot.y) <= 1e-5f;
+}
+
+// writeTurnedQuad for a particle that takesPlainQuad: the same products and
+// sums, the four corners at once.
+inline void writePlainQuad(const QuadSetup& s, const ZOR_Particle* p, f32 cs, f32 sn, VertexPCT* out)
+{
+    const f32 hx = p->m_size.x * 0.5f;
+    const f32 hy = p->m_size.y * 0.5f;
+    // Corners (-hx, hy), (-hx, -hy), (hx, -hy), (hx, hy).
+    const __m128 x = _mm_setr_ps(-hx, -hx, hx, hx);
+    const __m128 y = _mm_setr_ps(hy, -hy, -hy, hy);
+    const __m128 c = _mm_set1_ps(cs);
+    const __m128 n = _mm_set1_ps(sn);
+    const __m128 cornerX = _mm_sub_ps(_mm_add_ps(_mm_set1_ps(p->m_position.x), _mm_mul_ps(x, c)), _mm_mul_ps(y, n));
+    const __m128 cornerY = _mm_add_ps(_mm_add_ps(_mm_set1_ps(p->m_position.y), _mm_mul_ps(x, n)), _mm_mul_ps(y, c));
+    const __m128 zc = _mm_castsi128_ps(
+        _mm_set1_epi64x(static_cast<i64>((static_cast<u64>(p->m_color) << 32) | std::bit_cast<u32>(p->m_position.z))));
+    const __m128 xy01 = _mm_unpacklo_ps(cornerX, cornerY);
+    const __m128 xy23 = _mm_unpackhi_ps(cornerX, cornerY);
+    const __m128 uv01 = _mm_loadu_ps(&s.plainUVs[0].x);
+    const __m128 uv23 = _mm_loadu_ps(&s.plainUVs[2].x);
+    f32* o = &out[0].m_pos.x;
+    _mm_storeu_ps(o, _mm_movelh_ps(xy01, zc));
+    _mm_storeu_ps(o + 4, _mm_shuffle_ps(uv01, xy01, _MM_SHUFFLE(3, 2, 1, 0)));
+    _mm_storeu_ps(o + 8, _mm_shuffle_ps(zc, uv01, _MM_SHUFFLE(3, 2, 1, 0)));
+    _mm_storeu_ps(o + 12, _mm_movelh_ps(xy23, zc));
+    _mm_storeu_ps(o + 16, _mm_shuffle_ps(uv23, xy23, _MM_SHUFFLE(3, 2, 1, 0)));
+    _mm_storeu_ps(o + 20, _mm_shuffle_ps(zc, uv23, _MM_SHUFFLE(3, 2, 1, 0)));
+}
+
 // The particle's four vertices.
 inline void writeQuad(const QuadSetup& s, const ZOR_Particle* p, VertexPCT* out)
 {
@@ -325,6 +369,7 @@ class SizeScale
 {
 public:
     explicit SizeScale(const Vec2d& scale) : m_scale(scale), m_one(scale.x == 1.0f && scale.y == 1.0f) {}
+    bool isOne() const { return m_one; }
     void apply(ZOR_Particle* p) const
     {
         if (!m_one)
@@ -380,7 +425,14 @@ public:
         for (u32 k = 0; k < n; ++k)
             turns[k] = quadTurn(m_queued[k]->m_angle);
         for (u32 k = 0; k < n; ++k)
-            writeTurnedQuad(m_setup, m_queued[k], turns[k], m_vertices + 4 * m_queuedQuads[k]);
+        {
+            const ZOR_Particle* p = m_queued[k];
+            VertexPCT* out = m_vertices + 4 * m_queuedQuads[k];
+            if (takesPlainQuad(m_setup, p))
+                writePlainQuad(m_setup, p, turns[k].cs, turns[k].sn, out);
+            else
+                writeTurnedQuad(m_setup, p, turns[k], out);
+        }
     }
 
 private:
@@ -393,6 +445,240 @@ private:
     const ZOR_Particle* m_queued[BatchSize];
     u32 m_queuedQuads[BatchSize];
 };
+// What every particle of one complex update shares.
+struct ComplexStep
+{
+    ZOR_ParticleGenerator* g;
+    const ParticleGeneratorParameters& tp;
+    RandomLCG& random;
+    const BlendSetup& blend;
+    const SizeScale& sizeScale;
+    f32 time;
+    f32 dt;
+    f32 pathLength;
+    f32 damping;
+    Vec3d step;
+    u32 phaseCount;
+    bool noEmission;
+    bool ridePath;
+    bool uvFromMotion;
+    bool accelerationX;
+    bool accelerationY;
+    bool accelerationZ;
+    bool anyAccelerationCurve;
+    bool flipAccelerationX;
+    bool positionCurve;
+    bool speedFactorCurve;
+    bool angularSpeedCurve;
+    bool angleCurve;
+    bool flipOrientation;
+    bool lifetimeEnds;
+    bool groundCollision;
+};
+
+// One particle's complex update: end of lifetime, ground, phases, movement,
+// angle, life curves, frames. False when the particle died.
+bool stepComplexParticle(const ComplexStep& c, ZOR_Particle* p)
+{
+    ZOR_ParticleGenerator* g = c.g;
+    ParticleGeneratorInstanceParameters& params = g->m_params;
+    const ParticleGeneratorParameters& tp = c.tp;
+    RandomLCG& random = c.random;
+    const BlendSetup& blend = c.blend;
+    const SizeScale& sizeScale = c.sizeScale;
+    const f32 time = c.time;
+    const f32 dt = c.dt;
+    const f32 pathLength = c.pathLength;
+    const f32 damping = c.damping;
+    const Vec3d& step = c.step;
+    const u32 phaseCount = c.phaseCount;
+    const bool noEmission = c.noEmission;
+    const bool ridePath = c.ridePath;
+    const bool uvFromMotion = c.uvFromMotion;
+    const bool accelerationX = c.accelerationX;
+    const bool accelerationY = c.accelerationY;
+    const bool accelerationZ = c.accelerationZ;
+    const bool anyAccelerationCurve = c.anyAccelerationCurve;
+    const bool flipAccelerationX = c.flipAccelerationX;
+    const bool positionCurve = c.positionCurve;
+    const bool speedFactorCurve = c.speedFactorCurve;
+    const bool angularSpeedCurve = c.angularSpeedCurve;
+    const bool angleCurve = c.angleCurve;
+    const bool flipOrientation = c.flipOrientation;
+    const bool lifetimeEnds = c.lifetimeEnds;
+    const bool groundCollision = c.groundCollision;
+
+    // End of lifetime.
+    if (lifetimeEnds && time >= p->m_deathTime)
+    {
+        switch (params.m_endOfLifeMode)
+        {
+        case 0:
+            killParticle(g, p);
+            return false;
+        case 2:
+            p->m_deathTime = time + (p->m_deathTime - p->m_birthTime);
+            p->m_birthTime = time;
+            break;
+        case 3:
+            p->m_flags |= ZOR_Particle::PAR_F_FROZEN;
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (!p->hasFlag(ZOR_Particle::PAR_F_FROZEN))
+    {
+        // Ground.
+        if (groundCollision)
+        {
+            f32 ground;
+            if (tp.m_groundFromSpawnHeight)
+                ground = params.m_localSpace ? 0.0f : p->m_spawnHeight;
+            else
+                ground = params.m_localSpace ? -g->getParticlesSpawnPoint().y : 0.0f;
+            ground += tp.m_groundOffset;
+            if (ground > p->m_position.y)
+            {
+                if (p->m_bounceCount < p->m_maxBounces)
+                {
+                    ++p->m_bounceCount;
+                    const f32 k = random.getRange(tp.m_bounceRestitutionMin, tp.m_bounceRestitutionMax);
+                    p->m_velocity.y = -k * p->m_velocity.y;
+                    p->m_forceVelocity.y = -k * p->m_forceVelocity.y;
+                    if (tp.m_bounceDampHorizontal)
+                    {
+                        p->m_velocity.x *= k;
+                        p->m_forceVelocity.x *= k;
+                    }
+                    if (tp.m_bounceDampRotation)
+                        p->m_angularSpeed *= k;
+                    p->m_position.y = ground;
+                }
+                else if (tp.m_killAfterBounces)
+                {
+                    killParticle(g, p);
+                    return false;
+                }
+                else
+                {
+                    p->m_position.y = ground;
+                    p->m_velocity.x = p->m_velocity.y = 0.0f;
+                    p->m_forceVelocity.x = p->m_forceVelocity.y = 0.0f;
+                }
+            }
+        }
+
+        // Phases; the overshoot carries into the next phase. Phases that
+        // take no time cannot hold the particle: a whole round of them
+        // ends it. Past MaxPhaseChanges in one update the rest of the
+        // overshoot is dropped (the phase starts now).
+        f32 e = time - p->m_phaseStartTime;
+        bool died = false;
+        u32 emptyPhases = 0;
+        u32 changes = 0;
+        while (p->m_phaseDuration <= e)
+        {
+            if (++changes > MaxPhaseChanges)
+            {
+                e = 0.0f;
+                p->m_phaseStartTime = time;
+                break;
+            }
+            const f32 finished = p->m_phaseDuration;
+            emptyPhases = finished > 0.0f ? 0 : emptyPhases + 1;
+            ++p->m_phase;
+            if (p->m_phase >= phaseCount)
+            {
+                if (noEmission || !p->hasFlag(ZOR_Particle::PAR_F_LOOP) || emptyPhases > phaseCount)
+                {
+                    died = true;
+                    break;
+                }
+                p->m_phase = 0;
+            }
+            e -= finished;
+            g->initToNextPhase(p, time - e);
+        }
+        if (died)
+        {
+            killParticle(g, p);
+            return false;
+        }
+
+        // Movement.
+        const bool riding = ridePath && p->m_pathDistance <= pathLength;
+        if (positionCurve && !riding)
+        {
+            Vec3d offset;
+            tp.m_curvePosition.getValue(offset, g->getLifeFraction(p));
+            const Vec3d next = params.m_position + offset;
+            if (dt != 0.0f)
+            {
+                p->m_velocity = (next - p->m_position) / dt;
+                p->m_totalVelocity = p->m_velocity;
+            }
+            p->m_position = next;
+        }
+        else
+        {
+            p->m_forceVelocity += step;
+            if (anyAccelerationCurve)
+            {
+                const f32 h = g->getLifeFraction(p);
+                f32 ax = accelerationX ? mixCurve(tp.m_curveAccelerationX, h, p->seedByte(3)) : 0.0f;
+                if (flipAccelerationX)
+                    ax = -ax;
+                const f32 ay = accelerationY ? mixCurve(tp.m_curveAccelerationY, h, p->seedByte(0)) : 0.0f;
+                const f32 az = accelerationZ ? mixCurve(tp.m_curveAccelerationZ, h, p->seedByte(2)) : 0.0f;
+                p->m_forceVelocity += Vec3d(ax, ay, az) * dt;
+            }
+            p->m_velocity *= damping;
+            Vec3d total = p->m_velocity;
+            if (speedFactorCurve)
+                total *= mixCurve(tp.m_curveSpeedFactor, g->getLifeFraction(p), p->seedByte(1));
+            p->m_totalVelocity = total + p->m_forceVelocity;
+            p->m_position += p->m_totalVelocity * dt;
+        }
+
+        if (angularSpeedCurve)
+        {
+            const u32 bits = ((p->m_seed >> 7) & 0xFu) | ((p->m_seed >> 19) & 0xF0u);
+            p->m_angularSpeed =
+                mixCurve(tp.m_curveAngularSpeed, g->getLifeFraction(p), static_cast<f32>(bits) / 255.0f) * MTH_DEGTORAD;
+        }
+
+        if (p->hasFlag(ZOR_Particle::PAR_F_ORIENT))
+        {
+            const Vec3d v = p->m_totalVelocity.normalized();
+            p->m_angle = p->m_baseAngle + std::atan2(v.y, v.x);
+            if (flipOrientation)
+                p->m_angle -= MTH_PI;
+        }
+        else if (p->hasFlag(ZOR_Particle::PAR_F_FACE_AWAY))
+        {
+            const Vec3d away = (p->m_position - params.m_position).normalized();
+            p->m_angle = p->m_baseAngle + std::atan2(away.y, away.x);
+        }
+        else if (angleCurve)
+        {
+            p->m_angle = mixCurve(tp.m_curveAngle, g->getLifeFraction(p), p->seedByte(2)) * MTH_DEGTORAD;
+        }
+        else
+        {
+            p->m_angle += p->m_angularSpeed * dt;
+        }
+
+        blendParticle(blend, p, g);
+        sizeScale.apply(p);
+        if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
+            g->updateParticleAnim(p, e);
+        if (uvFromMotion)
+            g->SetUVFromUVmode(p);
+    }
+    return true;
+}
 } // namespace
 
 void JobUpdateParticle::execute(bool publishNow)
@@ -712,24 +998,47 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
     const BlendSetup blend = makeBlendSetup(g);
     QuadWriter writer(g, texture, uvScale);
     BoxGrowth box(g);
-    const bool uvFromMotion = flipsUVWithMotion(g);
-    const u32 phaseCount = effectivePhaseCount(g);
     const Vec3d acceleration = g->m_localGravity + params.m_acceleration;
-    const Vec3d step = acceleration * dt;
-    const f32 damping = params.m_velocityDamping;
+    const ComplexStep c{g,
+                        tp,
+                        random,
+                        blend,
+                        sizeScale,
+                        time,
+                        dt,
+                        pathLength,
+                        params.m_velocityDamping,
+                        acceleration * dt,
+                        effectivePhaseCount(g),
+                        noEmission,
+                        ridePath,
+                        flipsUVWithMotion(g),
+                        tp.m_curveAccelerationX.isActive(),
+                        tp.m_curveAccelerationY.isActive(),
+                        tp.m_curveAccelerationZ.isActive(),
+                        tp.m_curveAccelerationX.isActive() || tp.m_curveAccelerationY.isActive() ||
+                            tp.m_curveAccelerationZ.isActive(),
+                        params.m_flipped && tp.m_flipAccelerationX,
+                        tp.m_curvePosition.isActive(),
+                        tp.m_curveSpeedFactor.isActive(),
+                        tp.m_curveAngularSpeed.isActive(),
+                        tp.m_curveAngle.isActive(),
+                        params.m_flipped && tp.m_flipOrientation,
+                        tpl->m_loopPhases == 0,
+                        tp.m_groundCollision};
+    // Without ground, path, movement curves, life curves, size scale or
+    // motion-dependent UVs, a particle that is not frozen, oriented, blended
+    // or animated and whose lifetime and phase go on only moves and turns:
+    // that is done here, the rest by stepComplexParticle.
+    const bool plainUpdate = !c.groundCollision && !c.ridePath && !c.positionCurve && !c.anyAccelerationCurve &&
+                             !c.speedFactorCurve && !c.angularSpeedCurve && !c.angleCurve && !blend.anyCurve &&
+                             sizeScale.isOne() && !c.uvFromMotion;
+    constexpr u32 StepFlags = ZOR_Particle::PAR_F_FROZEN | ZOR_Particle::PAR_F_ORIENT | ZOR_Particle::PAR_F_FACE_AWAY |
+                              ZOR_Particle::PAR_F_BLEND | ZOR_Particle::PAR_F_ANIMATED;
+    const bool lifetimeEnds = c.lifetimeEnds;
+    const Vec3d step = c.step;
+    const f32 damping = c.damping;
     const bool drawsMesh = g->hasAMVResource();
-    const bool accelerationX = tp.m_curveAccelerationX.isActive();
-    const bool accelerationY = tp.m_curveAccelerationY.isActive();
-    const bool accelerationZ = tp.m_curveAccelerationZ.isActive();
-    const bool anyAccelerationCurve = accelerationX || accelerationY || accelerationZ;
-    const bool flipAccelerationX = params.m_flipped && tp.m_flipAccelerationX;
-    const bool positionCurve = tp.m_curvePosition.isActive();
-    const bool speedFactorCurve = tp.m_curveSpeedFactor.isActive();
-    const bool angularSpeedCurve = tp.m_curveAngularSpeed.isActive();
-    const bool angleCurve = tp.m_curveAngle.isActive();
-    const bool flipOrientation = params.m_flipped && tp.m_flipOrientation;
-    const bool lifetimeEnds = tpl->m_loopPhases == 0;
-    const bool groundCollision = tp.m_groundCollision;
     const u32 toVisit = g->m_aliveCount;
     u32 quads = 0;
     for (u32 i = 0, seen = 0; i < g->m_capacity && seen < toVisit; ++i)
@@ -738,178 +1047,19 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
         if (!p->isAlive())
             continue;
         ++seen;
-
-        // End of lifetime.
-        if (lifetimeEnds && time >= p->m_deathTime)
+        if (plainUpdate && (p->m_flags & StepFlags) == 0 && !(lifetimeEnds && time >= p->m_deathTime) &&
+            !(p->m_phaseDuration <= time - p->m_phaseStartTime))
         {
-            switch (params.m_endOfLifeMode)
-            {
-            case 0:
-                killParticle(g, p);
-                continue;
-            case 2:
-                p->m_deathTime = time + (p->m_deathTime - p->m_birthTime);
-                p->m_birthTime = time;
-                break;
-            case 3:
-                p->m_flags |= ZOR_Particle::PAR_F_FROZEN;
-                break;
-            default:
-                break;
-            }
+            p->m_forceVelocity += step;
+            p->m_velocity *= damping;
+            p->m_totalVelocity = p->m_velocity + p->m_forceVelocity;
+            p->m_position += p->m_totalVelocity * dt;
+            p->m_angle += p->m_angularSpeed * dt;
         }
-
-        if (!p->hasFlag(ZOR_Particle::PAR_F_FROZEN))
+        else if (!stepComplexParticle(c, p))
         {
-            // Ground.
-            if (groundCollision)
-            {
-                f32 ground;
-                if (tp.m_groundFromSpawnHeight)
-                    ground = params.m_localSpace ? 0.0f : p->m_spawnHeight;
-                else
-                    ground = params.m_localSpace ? -g->getParticlesSpawnPoint().y : 0.0f;
-                ground += tp.m_groundOffset;
-                if (ground > p->m_position.y)
-                {
-                    if (p->m_bounceCount < p->m_maxBounces)
-                    {
-                        ++p->m_bounceCount;
-                        const f32 k = random.getRange(tp.m_bounceRestitutionMin, tp.m_bounceRestitutionMax);
-                        p->m_velocity.y = -k * p->m_velocity.y;
-                        p->m_forceVelocity.y = -k * p->m_forceVelocity.y;
-                        if (tp.m_bounceDampHorizontal)
-                        {
-                            p->m_velocity.x *= k;
-                            p->m_forceVelocity.x *= k;
-                        }
-                        if (tp.m_bounceDampRotation)
-                            p->m_angularSpeed *= k;
-                        p->m_position.y = ground;
-                    }
-                    else if (tp.m_killAfterBounces)
-                    {
-                        killParticle(g, p);
-                        continue;
-                    }
-                    else
-                    {
-                        p->m_position.y = ground;
-                        p->m_velocity.x = p->m_velocity.y = 0.0f;
-                        p->m_forceVelocity.x = p->m_forceVelocity.y = 0.0f;
-                    }
-                }
-            }
-
-            // Phases; the overshoot carries into the next phase. Phases that
-            // take no time cannot hold the particle: a whole round of them
-            // ends it. Past MaxPhaseChanges in one update the rest of the
-            // overshoot is dropped (the phase starts now).
-            f32 e = time - p->m_phaseStartTime;
-            bool died = false;
-            u32 emptyPhases = 0;
-            u32 changes = 0;
-            while (p->m_phaseDuration <= e)
-            {
-                if (++changes > MaxPhaseChanges)
-                {
-                    e = 0.0f;
-                    p->m_phaseStartTime = time;
-                    break;
-                }
-                const f32 finished = p->m_phaseDuration;
-                emptyPhases = finished > 0.0f ? 0 : emptyPhases + 1;
-                ++p->m_phase;
-                if (p->m_phase >= phaseCount)
-                {
-                    if (noEmission || !p->hasFlag(ZOR_Particle::PAR_F_LOOP) || emptyPhases > phaseCount)
-                    {
-                        died = true;
-                        break;
-                    }
-                    p->m_phase = 0;
-                }
-                e -= finished;
-                g->initToNextPhase(p, time - e);
-            }
-            if (died)
-            {
-                killParticle(g, p);
-                continue;
-            }
-
-            // Movement.
-            const bool riding = ridePath && p->m_pathDistance <= pathLength;
-            if (positionCurve && !riding)
-            {
-                Vec3d offset;
-                tp.m_curvePosition.getValue(offset, g->getLifeFraction(p));
-                const Vec3d next = params.m_position + offset;
-                if (dt != 0.0f)
-                {
-                    p->m_velocity = (next - p->m_position) / dt;
-                    p->m_totalVelocity = p->m_velocity;
-                }
-                p->m_position = next;
-            }
-            else
-            {
-                p->m_forceVelocity += step;
-                if (anyAccelerationCurve)
-                {
-                    const f32 h = g->getLifeFraction(p);
-                    f32 ax = accelerationX ? mixCurve(tp.m_curveAccelerationX, h, p->seedByte(3)) : 0.0f;
-                    if (flipAccelerationX)
-                        ax = -ax;
-                    const f32 ay = accelerationY ? mixCurve(tp.m_curveAccelerationY, h, p->seedByte(0)) : 0.0f;
-                    const f32 az = accelerationZ ? mixCurve(tp.m_curveAccelerationZ, h, p->seedByte(2)) : 0.0f;
-                    p->m_forceVelocity += Vec3d(ax, ay, az) * dt;
-                }
-                p->m_velocity *= damping;
-                Vec3d total = p->m_velocity;
-                if (speedFactorCurve)
-                    total *= mixCurve(tp.m_curveSpeedFactor, g->getLifeFraction(p), p->seedByte(1));
-                p->m_totalVelocity = total + p->m_forceVelocity;
-                p->m_position += p->m_totalVelocity * dt;
-            }
-
-            if (angularSpeedCurve)
-            {
-                const u32 bits = ((p->m_seed >> 7) & 0xFu) | ((p->m_seed >> 19) & 0xF0u);
-                p->m_angularSpeed =
-                    mixCurve(tp.m_curveAngularSpeed, g->getLifeFraction(p), static_cast<f32>(bits) / 255.0f) *
-                    MTH_DEGTORAD;
-            }
-
-            if (p->hasFlag(ZOR_Particle::PAR_F_ORIENT))
-            {
-                const Vec3d v = p->m_totalVelocity.normalized();
-                p->m_angle = p->m_baseAngle + std::atan2(v.y, v.x);
-                if (flipOrientation)
-                    p->m_angle -= MTH_PI;
-            }
-            else if (p->hasFlag(ZOR_Particle::PAR_F_FACE_AWAY))
-            {
-                const Vec3d away = (p->m_position - params.m_position).normalized();
-                p->m_angle = p->m_baseAngle + std::atan2(away.y, away.x);
-            }
-            else if (angleCurve)
-            {
-                p->m_angle = mixCurve(tp.m_curveAngle, g->getLifeFraction(p), p->seedByte(2)) * MTH_DEGTORAD;
-            }
-            else
-            {
-                p->m_angle += p->m_angularSpeed * dt;
-            }
-
-            blendParticle(blend, p, g);
-            sizeScale.apply(p);
-            if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
-                g->updateParticleAnim(p, e);
-            if (uvFromMotion)
-                g->SetUVFromUVmode(p);
+            continue;
         }
-
         box.add(p);
         if (!drawsMesh)
             writer.queue(p, quads);
