@@ -1,8 +1,9 @@
 // Particle update: one frame of a complex-mode generator holding 5,000 live
-// particles (gravity, damping, spin; the update job moving every particle
-// and writing its four vertices into the generator's CPU vertex array),
-// against a naive loop doing the same movement and quad arithmetic on a plain
-// array of the same particles, in the same run, interleaved with it.
+// particles (gravity, damping, spin; the update job moving every particle,
+// growing the generator's box by it and writing its four vertices into the
+// generator's CPU vertex array), against a naive loop doing the same
+// movement, box growth and quad arithmetic on a plain array of the same
+// particles, in the same run, interleaved with it.
 // Counters: "ratio" (ours / naive loop), "ns_per_particle" (ours, update and
 // fill, per live particle), "naive_ns_per_particle", "allocs_per_frame" (engine
 // allocations of the measured frames: goal 0), "particles" (live during the
@@ -12,6 +13,7 @@
 
 #include "../tests/support/PlainGFXAdapter.h"
 #include "core/file/Path.h"
+#include "core/math/AABB.h"
 #include "core/string/String8.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/Texture.h"
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +65,7 @@ struct PlainParticle
     Vec3d position;
     Vec3d velocity;
     Vec3d force;
+    Vec3d totalVelocity;
     f32 angle;
     f32 angularSpeed;
     Vec2d size;
@@ -105,8 +109,8 @@ void BM_ParticlesComplexFrame(benchmark::State& state)
         {
             const ZOR_Particle& q = generator.getParticles()[i];
             if (q.isAlive())
-                plain.push_back(PlainParticle{q.m_position, q.m_velocity, q.m_forceVelocity, q.m_angle,
-                                              q.m_angularSpeed, q.m_size, q.m_color});
+                plain.push_back(PlainParticle{q.m_position, q.m_velocity, q.m_forceVelocity, q.m_totalVelocity,
+                                              q.m_angle, q.m_angularSpeed, q.m_size, q.m_color});
         }
         std::vector<VertexPCT> vertices(4 * plain.size());
         const Vec3d acceleration = generator.getParameters().m_gravity;
@@ -118,15 +122,28 @@ void BM_ParticlesComplexFrame(benchmark::State& state)
             benchmark::DoNotOptimize(generator.getVertices());
             benchmark::ClobberMemory();
         };
+        AABB naiveBox;
         const auto naive = [&]
         {
             VertexPCT* out = vertices.data();
+            const Vec2d origin = generator.getParameters().m_position.truncateTo2D();
+            f32 minX = origin.x;
+            f32 minY = origin.y;
+            f32 maxX = origin.x;
+            f32 maxY = origin.y;
             for (PlainParticle& q : plain)
             {
                 q.force += acceleration * FrameStep;
                 q.velocity *= damping;
-                q.position += (q.velocity + q.force) * FrameStep;
+                q.totalVelocity = q.velocity + q.force;
+                q.position += q.totalVelocity * FrameStep;
                 q.angle += q.angularSpeed * FrameStep;
+                const f32 halfX = q.size.x * 0.70710677f;
+                const f32 halfY = q.size.y * 0.70710677f;
+                minX = std::min(minX, q.position.x - halfX);
+                minY = std::min(minY, q.position.y - halfY);
+                maxX = std::max(maxX, q.position.x + halfX);
+                maxY = std::max(maxY, q.position.y + halfY);
                 const f32 hx = q.size.x * 0.5f;
                 const f32 hy = q.size.y * 0.5f;
                 const f32 cs = std::cos(q.angle);
@@ -139,6 +156,8 @@ void BM_ParticlesComplexFrame(benchmark::State& state)
                 out[3].setData(corner(hx, hy), Vec2d(1.0f, 0.0f), q.color);
                 out += 4;
             }
+            naiveBox = AABB(Vec2d(minX, minY), Vec2d(maxX, maxY));
+            benchmark::DoNotOptimize(naiveBox);
             benchmark::DoNotOptimize(vertices.data());
             benchmark::ClobberMemory();
         };
