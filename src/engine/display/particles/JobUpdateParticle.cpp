@@ -445,6 +445,7 @@ private:
     const ZOR_Particle* m_queued[BatchSize];
     u32 m_queuedQuads[BatchSize];
 };
+
 // What every particle of one complex update shares.
 struct ComplexStep
 {
