@@ -10,9 +10,9 @@
 // The decompression manager: inflates, on its own thread ("Uncompression"),
 // the compressed bundle files of a loading batch while the resource loading
 // thread goes on reading. Each pushed file is opened with its stored
-// (compressed) bytes, inflated once on the thread and put into the file
-// manager's unlimited cache, where the loader's later open finds it; the
-// request is then reported done.
+// (compressed) bytes, inflated once (on the thread, or by the loader once it
+// has nothing left to read) and put into the file manager's unlimited cache,
+// where the loader's later open finds it; the request is then reported done.
 //
 // Batch protocol (all calls from the resource loading thread): start; pushFile
 // for every compressed file, polling checkRequestDone between other work
