@@ -2,8 +2,9 @@
 // the same run:
 // - loading 2,000 resources from one bundle, half of them stored compressed,
 //   through the resource manager (loading thread in bundle order, inflation
-//   on the decompression thread) against the same work done serially on one
-//   worker thread. Every part runs on a thread started for it, as the
+//   on the decompression thread, which the loading thread joins once it has
+//   read everything) against the same work done serially on one worker
+//   thread. Every part runs on a thread started for it, as the
 //   manager's threads are, so that the comparison is not decided by where
 //   page faults and heap arenas fall; the parts run once untimed first, and
 //   their order turns round from one iteration to the next. The serial work
@@ -13,7 +14,8 @@
 //   "ratio" (managed / serial), "ratio_to_max" (managed / the longer half:
 //   1 when the shorter half is hidden entirely behind the longer one) and
 //   "ratio_to_sum" (managed / both halves: 1 when the threads gain nothing),
-//   beside the times in ms;
+//   beside the times in ms and the page faults the whole process took while
+//   each part ran (per run);
 // - synchronize with 10,000 loaded, idle resources against synchronize with
 //   none (goal: flat, about 1, and no allocation), which goes first
 //   alternating.
@@ -43,6 +45,7 @@
 #include <malloc.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,7 +55,26 @@ using namespace ZOR;
 namespace
 {
 using Bench::AllocationCounter;
-using Bench::timed;
+
+// Page faults of the whole process taken while the timed parts run (every
+// thread's, the manager's included), summed over the run.
+u64 g_faults = 0;
+
+u64 processFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<u64>(usage.ru_minflt + usage.ru_majflt);
+}
+
+template <typename F>
+double timed(F&& f)
+{
+    const u64 before = processFaults();
+    const double seconds = Bench::timed(f);
+    g_faults += processFaults() - before;
+    return seconds;
+}
 
 constexpr u32 ResourceCount = 2000;
 constexpr u32 FileSize = 16 * 1024;
@@ -211,6 +233,11 @@ double readStoredOnly()
     Engine engine;
     std::vector<Filepack*> kept(ResourceCount, nullptr);
     std::vector<ResourceFileData> keptRaw(ResourceCount);
+    // Which files are stored compressed is known before (the manager learns
+    // it when it orders its batch): each file is opened once, as there.
+    std::vector<bool> compressed(ResourceCount);
+    for (u32 i = 0; i < ResourceCount; ++i)
+        compressed[i] = engine.m_bundles->fileGetCompressedSize(Path(fileName(i).c_str())) != 0;
     const double seconds = onWorkerThread(
         [&]
         {
@@ -219,17 +246,14 @@ double readStoredOnly()
                 {
                     for (u32 i = 0; i < ResourceCount; ++i)
                     {
+                        // Compressed entries are read as the decompression
+                        // manager takes them (stored bytes, kept); raw ones
+                        // as their resources read them.
                         const Path path(fileName(i).c_str());
-                        Filepack* file = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
-                        // Raw entries are read (and kept) as their resources
-                        // read them; compressed ones were read at open.
-                        if (file != nullptr && !file->isCompressed())
-                        {
-                            delete file;
-                            file = nullptr;
+                        if (compressed[i])
+                            kept[i] = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
+                        else
                             keptRaw[i].load(path, MemoryId::mId_Animation);
-                        }
-                        kept[i] = file;
                     }
                 });
         });
@@ -285,9 +309,11 @@ void BM_LoadHalfCompressed(benchmark::State& state)
     bool complete = true;
     // Each part starts with the memory freed by the previous one handed back
     // to the system, so that every part pays for touching fresh pages alike.
+    u64 faults[4] = {0, 0, 0, 0};
     const auto part = [&](u32 which, double& total)
     {
         malloc_trim(0);
+        g_faults = 0;
         switch (which)
         {
         case 0:
@@ -303,6 +329,7 @@ void BM_LoadHalfCompressed(benchmark::State& state)
             total += loadThroughManager(complete);
             break;
         }
+        faults[which] += g_faults;
     };
     // Warm-up, untimed: the first run of each part pays for the bundle's
     // pages and the heap's first growth.
@@ -311,6 +338,7 @@ void BM_LoadHalfCompressed(benchmark::State& state)
         double ignored = 0.0;
         part(which, ignored);
     }
+    std::fill(std::begin(faults), std::end(faults), 0);
     double* totals[4] = {&reading, &inflating, &serial, &managed};
     u32 first = 0;
     for (auto _ : state)
@@ -336,6 +364,10 @@ void BM_LoadHalfCompressed(benchmark::State& state)
     state.counters["serial_ms"] = 1000.0 * serial / runs;
     state.counters["read_ms"] = 1000.0 * reading / runs;
     state.counters["inflate_ms"] = 1000.0 * inflating / runs;
+    state.counters["read_faults"] = static_cast<double>(faults[0]) / runs;
+    state.counters["inflate_faults"] = static_cast<double>(faults[1]) / runs;
+    state.counters["serial_faults"] = static_cast<double>(faults[2]) / runs;
+    state.counters["managed_faults"] = static_cast<double>(faults[3]) / runs;
 }
 benchmark::internal::Benchmark* const g_load =
     Bench::withIterations(benchmark::RegisterBenchmark("BM_LoadHalfCompressed", BM_LoadHalfCompressed), 4)

@@ -176,6 +176,38 @@ bool unCompressManager::waitForRequestDone()
     }
 }
 
+bool unCompressManager::inflateQueuedFile()
+{
+    if (!m_started || m_thread == nullptr || stopRequested() || exitRequested())
+        return false;
+    FileUnCompressRequest request;
+    {
+        // The thread works from the front of its list: the last file queued,
+        // else the last one of its list, is the one it would reach last.
+        ScopeLock<Mutex> lock(m_queueLock);
+        if (!m_queue.empty())
+        {
+            request = m_queue.back();
+            m_queue.pop_back();
+        }
+        else if (m_workEnd > m_workNext)
+        {
+            --m_workEnd;
+            request = m_work[m_workEnd];
+            m_work[m_workEnd].m_file = nullptr;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    processRequest(request);
+    ScopeLock<Mutex> lock(m_doneLock);
+    if (!m_done.push_back(request))
+        delete request.m_file;
+    return true;
+}
+
 void unCompressManager::checkRequestDone(RequestList& done)
 {
     deleteFiles(done);
@@ -246,12 +278,22 @@ void unCompressManager::runPending()
                 return;
             if (!moveRequests(m_work, m_queue))
                 return;
+            m_workNext = 0;
+            m_workEnd = m_work.size();
             m_busy = true;
         }
-        u32 processed = 0;
-        for (; processed < m_work.size() && !exitRequested(); ++processed)
+        for (;;)
         {
-            FileUnCompressRequest& request = m_work[processed];
+            // Claimed from the front under the queue lock: a loader with
+            // nothing left to read takes files from the back (inflateQueuedFile).
+            u32 index = 0;
+            {
+                ScopeLock<Mutex> lock(m_queueLock);
+                if (exitRequested() || m_workNext >= m_workEnd)
+                    break;
+                index = m_workNext++;
+            }
+            FileUnCompressRequest& request = m_work[index];
             processRequest(request);
             bool wake = false;
             {
@@ -266,9 +308,11 @@ void unCompressManager::runPending()
         ScopeLock<Mutex> lock(m_queueLock);
         // Requests left by an exit stay with the manager, which deletes their
         // files when it is destroyed.
-        for (u32 i = processed; i < m_work.size(); ++i)
+        for (u32 i = m_workNext; i < m_workEnd; ++i)
             m_queue.push_back(m_work[i]);
         m_work.clear();
+        m_workNext = 0;
+        m_workEnd = 0;
         m_busy = false;
     }
 }

@@ -440,7 +440,9 @@ void BundleFile::UntrackReference(Filepack* file)
     bool deleteNow = false;
     {
         ScopeLock<Mutex> lock(m_trackLock);
-        for (u32 i = 0; i < m_openFiles.size(); ++i)
+        // From the most recent: a file read and closed at once is found
+        // first, however many files of a loading batch wait open.
+        for (u32 i = m_openFiles.size(); i-- > 0;)
         {
             if (m_openFiles[i] == file)
             {

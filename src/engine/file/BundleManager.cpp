@@ -673,9 +673,10 @@ bool BundleManager::getPositionInBundle(const Path& path, FilesPosition* positio
 {
     if (!position)
         return false;
-    String8 text;
-    path.toString8(text);
-    if (std::strstr(text.cStr(), "bnk.ckd"))
+    // The text on the stack: placing a batch's files allocates nothing.
+    char text[Path::TextBufferSize];
+    path.toBuffer(text);
+    if (std::strstr(text, "bnk.ckd"))
     {
         position->offset = FilesPosition::UnknownOffset;
         return false;

@@ -44,6 +44,17 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     else
     {
         file = files->openFile(path, FileManager::OpenMode_Read);
+        // A packed file opened for its content holds a compressed file's
+        // inflated bytes in a block of its own: taken over in the same way.
+        Filepack* packed = terminate ? nullptr : dynamic_cast<Filepack*>(file);
+        u32 size = 0;
+        if (u8* content = packed != nullptr ? packed->takeContent(size) : nullptr)
+        {
+            files->closeFile(file);
+            m_data = content;
+            m_size = size;
+            return true;
+        }
     }
     if (file == nullptr)
         return false;

@@ -21,8 +21,8 @@ public:
 
     // Reads the file whole (in the category); with terminate, a zero byte
     // follows the data. A file inflated ahead of the load and waiting in the
-    // file manager's caches hands over its buffer instead (file category, no
-    // copy) unless a terminator is asked for. False (and nothing held) when
+    // file manager's caches, or inflated by its open, hands over its buffer
+    // instead (file category, no copy) unless a terminator is asked for. False (and nothing held) when
     // the file is missing, cannot be read whole or memory is short. The data
     // is released with Memory::free in every case.
     bool load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate = false);

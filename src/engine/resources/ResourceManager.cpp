@@ -670,9 +670,15 @@ void ResourceManager::processPendingLoading()
     // back, rather than all together once it has done the last.
     if (inflater != nullptr)
     {
-        while (!m_compressedFiles.empty() && !m_exitRequested.load(std::memory_order_acquire) &&
-               inflater->waitForRequestDone())
+        while (!m_compressedFiles.empty() && !m_exitRequested.load(std::memory_order_acquire))
+        {
+            // With nothing left to read, this thread inflates files the
+            // decompression thread has not reached and waits only once none
+            // is left to take.
+            if (!inflater->inflateQueuedFile() && !inflater->waitForRequestDone())
+                break;
             checkCompressedResource();
+        }
         inflater->waitToComplete();
     }
     checkCompressedResource();

@@ -88,16 +88,20 @@ class GatedFileManager : public CachingFileManager
 public:
     // The decompression thread asks for the cache once a file is inflated:
     // while the gate is closed it is held there, so that a test can act while
-    // the thread is busy.
+    // the thread is busy. The test's own thread passes.
     Cache* getCache(u32 index) override
     {
-        m_held = true;
-        while (m_gateClosed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::this_thread::get_id() != m_testThread)
+        {
+            m_held = true;
+            while (m_gateClosed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return index < CacheCount ? &m_caches[index] : nullptr;
     }
     std::atomic<bool> m_gateClosed{false};
     std::atomic<bool> m_held{false};
+    const std::thread::id m_testThread = std::this_thread::get_id();
 };
 
 const std::string kFirst = textOfSize(40000, 'a');
@@ -346,6 +350,68 @@ TEST_F(DecompressionTest, WaitingForDoneFilesHandsEachOverOnceAndEndsWhenNoneIsL
     m_manager->destroy(false);
     m_manager->checkRequestDone(done);
     EXPECT_FALSE(m_manager->waitForRequestDone()) << "stopped";
+}
+
+// A loader with nothing left to read inflates, on its own thread, the files
+// the thread has not started, from the last one back: every file is inflated
+// once, cached whole and handed over once, whichever thread inflated it.
+TEST_F(DecompressionTest, ALoaderSharesTheFilesTheThreadHasNotStarted)
+{
+    EXPECT_FALSE(m_manager->inflateQueuedFile()); // no batch
+    m_manager->start();
+    EXPECT_FALSE(m_manager->inflateQueuedFile()); // nothing pushed
+
+    m_files->m_gateClosed = true;
+    m_manager->pushFile(Path("data/first.txt"));
+    while (!m_files->m_held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The thread holds its file; the others wait in its queue.
+    constexpr u32 Queued = 12;
+    for (u32 i = 0; i < Queued; ++i)
+        m_manager->pushFile(Path(("data/many" + std::to_string(i) + ".txt").c_str()));
+    m_manager->pushFile(Path("data/raw.txt"));
+    m_manager->pushFile(Path("data/corrupt.txt"));
+    u32 shared = 0;
+    while (m_manager->inflateQueuedFile())
+        ++shared;
+    EXPECT_EQ(shared, Queued + 2);
+
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    ASSERT_EQ(done.size(), Queued + 2);
+    // Taken from the last pushed back.
+    EXPECT_EQ(done[0].m_path, Path("data/corrupt.txt"));
+    EXPECT_EQ(done[1].m_path, Path("data/raw.txt"));
+    EXPECT_TRUE(done[0].m_failed);
+    EXPECT_FALSE(done[1].m_failed);
+    EXPECT_EQ(unlimited().findFile(Path("data/raw.txt").getStringID()), nullptr);
+    for (u32 i = 0; i < Queued; ++i)
+    {
+        const std::string path = "data/many" + std::to_string(i) + ".txt";
+        SCOPED_TRACE(path);
+        const unCompressManager::FileUnCompressRequest* request = findRequest(done, path.c_str());
+        ASSERT_NE(request, nullptr);
+        EXPECT_FALSE(request->m_failed);
+        EXPECT_EQ(request->m_file, nullptr);
+        Filepack* cached = m_files->openCachedFile(Path(path.c_str()));
+        ASSERT_NE(cached, nullptr);
+        EXPECT_EQ(readAll(*cached), textOfSize(60000, 'm'));
+        delete cached;
+    }
+
+    // The thread's own file comes after, once; nothing is handed over twice.
+    m_files->m_gateClosed = false;
+    m_manager->waitToComplete();
+    m_manager->checkRequestDone(done);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].m_path, Path("data/first.txt"));
+    EXPECT_NE(unlimited().findFile(Path("data/first.txt").getStringID()), nullptr);
+    EXPECT_FALSE(m_manager->inflateQueuedFile()) << "the batch is over";
+
+    // A stopped manager shares nothing: the files stay with it.
+    m_manager->start();
+    m_manager->destroy(false);
+    EXPECT_FALSE(m_manager->inflateQueuedFile());
 }
 
 TEST_F(DecompressionTest, DestroyStopsTheThreadAndTheManagerFreesWhatIsLeft)

@@ -205,6 +205,68 @@ TEST_F(ResourceBundleLoadingTest, ACachedFileIsTakenOverCopiedOrInflated)
         EXPECT_EQ(m_files->m_opens.size(), 0u) << "served from the cache, not reopened";
     }
 }
+// Counts the engine's blocks of at least a size allocated while it lives.
+struct LargeBlockCount
+{
+    explicit LargeBlockCount(u64 size)
+    {
+        threshold = size;
+        count = 0;
+        Memory::m_mallocCategoryFunction = &mallocCategory;
+    }
+    ~LargeBlockCount() { Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory; }
+    LargeBlockCount(const LargeBlockCount&) = delete;
+    LargeBlockCount& operator=(const LargeBlockCount&) = delete;
+    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        if (size >= threshold)
+            ++count;
+        return Memory::defaultMallocCategory(size, category);
+    }
+    static inline u64 threshold = 0;
+    static inline u64 count = 0;
+};
+
+// A file no cache holds is opened for the load: a compressed one, inflated
+// by its open, hands its block over (one block of the content's size) unless
+// a terminator is asked for (copied into a second); a raw one is read.
+TEST_F(ResourceBundleLoadingTest, AnOpenedFileIsTakenOverCopiedOrRead)
+{
+    struct Case
+    {
+        const char* path;
+        bool terminate;
+        std::string content;
+        u64 contentBlocks;
+    };
+    const Case cases[] = {
+        {"data/shared.anm", false, kBig, 1},
+        {"data/shared.anm", true, kBig, 2},
+        {"data/raw1.anm", false, "first", 0},
+        {"data/raw1.anm", true, "first", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + (c.terminate ? " terminated" : ""));
+        m_files->m_opens.clear();
+        ResourceFileData data;
+        u64 blocks = 0;
+        {
+            LargeBlockCount large(kBig.size());
+            ASSERT_TRUE(data.load(Path(c.path), MemoryId::mId_Animation, c.terminate));
+            blocks = LargeBlockCount::count;
+        }
+        EXPECT_EQ(blocks, c.contentBlocks);
+        ASSERT_EQ(data.getSize(), c.content.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.getData()), data.getSize()), c.content);
+        if (c.terminate)
+        {
+            EXPECT_EQ(data.getData()[data.getSize()], 0);
+        }
+        EXPECT_EQ(m_files->m_opens, std::vector<std::string>{c.path});
+        EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
+    }
+}
 // Once an inflated file has handed its content over, the bundle still holds
 // its stored bytes: no read may serve them as content.
 TEST_F(ResourceBundleLoadingTest, AFileWhoseContentWasTakenReadsNothingMore)
