@@ -68,7 +68,7 @@ u64 processFaults()
 }
 
 template <typename F>
-double timed(F&& f)
+double timedCountingFaults(F&& f)
 {
     const u64 before = processFaults();
     const double seconds = Bench::timed(f);
@@ -177,7 +177,7 @@ double loadThroughManager(bool& complete)
     for (u32 i = 0; i < ResourceCount; ++i)
         ids.push_back(manager.newResourceFromFile(Resource::ResourceType_SoundBank, Path(fileName(i).c_str())));
     manager.launchAsyncLoad();
-    const double seconds = timed(
+    const double seconds = timedCountingFaults(
         [&]
         {
             for (const ResourceID& id : ids)
@@ -217,7 +217,7 @@ double loadSerially()
     return onWorkerThread(
         [&]
         {
-            return timed(
+            return timedCountingFaults(
                 [&]
                 {
                     for (u32 i = 0; i < ResourceCount; ++i)
@@ -241,7 +241,7 @@ double readStoredOnly()
     const double seconds = onWorkerThread(
         [&]
         {
-            return timed(
+            return timedCountingFaults(
                 [&]
                 {
                     for (u32 i = 0; i < ResourceCount; ++i)
@@ -281,7 +281,7 @@ double inflateOnly(bool& complete)
     const double seconds = onWorkerThread(
         [&]
         {
-            return timed(
+            return timedCountingFaults(
                 [&]
                 {
                     for (Filepack* file : stored)
@@ -395,7 +395,7 @@ double synchronizeWith(u32 count, u32 calls, u64& allocations)
     manager.synchronize();
     AllocationCounter::count = 0;
     AllocationCounter::install();
-    const double seconds = timed(
+    const double seconds = timedCountingFaults(
         [&]
         {
             for (u32 i = 0; i < calls; ++i)
