@@ -618,7 +618,6 @@ namespace
 // Four lanes of floats: each lane is computed as the scalar code computes it.
 using Float4 = f32 __attribute__((vector_size(16)));
 using Int4 = i32 __attribute__((vector_size(16)));
-using Short4 = i16 __attribute__((vector_size(8)));
 
 [[gnu::always_inline]] inline Float4 load4(const f32* p)
 {
@@ -676,23 +675,17 @@ using Short4 = i16 __attribute__((vector_size(8)));
     i64 lo = 0;
     i64 hi = 0;
     searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi);
-    static_assert(offsetof(AnimTrackBonePAS, m_scaleX) == offsetof(AnimTrackBonePAS, m_angle) + 6);
-    const Float4 quanta{track.m_angleRange, track.m_positionRange, track.m_positionRange, track.m_scaleRange};
     u32 decoded = 0;
     for (i64 k = lo; k <= last && decoded < 3; ++k, ++decoded)
     {
         const AnimTrackBonePAS& key = track.m_pasKeys[static_cast<u32>(k)];
         AnimTrackBonePASCut& slot = slots[decoded];
         slot.m_frame = static_cast<f32>(key.m_frame);
-        // angle, posX, posY and scaleX side by side in the key, each
-        // range * value * quantum; the slot's position and scale are stored
-        // as one block, as they are read back.
-        Short4 quantized;
-        std::memcpy(&quantized, &key.m_angle, sizeof quantized);
-        const Float4 values = quanta * __builtin_convertvector(quantized, Float4) * QuantumScale;
-        const f32 scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
-        slot.m_angle = values[0];
-        store4(&slot.m_posX, Float4{values[1], values[2], values[3], scaleY});
+        slot.m_angle = track.m_angleRange * key.m_angle * QuantumScale;
+        slot.m_posX = track.m_positionRange * key.m_posX * QuantumScale;
+        slot.m_posY = track.m_positionRange * key.m_posY * QuantumScale;
+        slot.m_scaleX = track.m_scaleRange * key.m_scaleX * QuantumScale;
+        slot.m_scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
         slot.m_keyIndex = static_cast<i32>(k);
     }
     for (u32 i = decoded; i < 3; ++i)
