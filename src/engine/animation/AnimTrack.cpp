@@ -1044,13 +1044,22 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
     Placed placed[AnimTrack::MaxPoseBones];
     for (u32 j = 0; j < count; ++j)
     {
+        // The angle and its cosine and sine first: little is kept across
+        // the call.
         const AnimSkeleton::BoneLink link = links[j];
         AnimBoneDyn& s = states[link.m_index];
+        Placed& b = placed[link.m_index];
+        f32 angle = s.m_angleLocal;
+        if (link.m_parent >= 0)
+            angle = placed[link.m_parent].angle + angle;
+        b.angle = angle;
+        s.m_angle = angle;
+        const f32 cosine = std::cos(angle);
+        const f32 sine = std::sin(angle);
         const f32 scaleX = s.m_scale.x;
         const f32 scaleY = s.m_scale.y;
         f32 x = s.m_posLocal.x;
         f32 y = s.m_posLocal.y;
-        f32 angle = s.m_angleLocal;
         if (link.m_parent >= 0)
         {
             const Placed& p = placed[link.m_parent];
@@ -1058,11 +1067,13 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
             const f32 e = y * p.scaleY;
             x = p.x + d * p.cosine + e * p.sine;
             y = p.y + e * p.cosine - d * p.sine;
-            angle = p.angle + angle;
         }
-        const f32 cosine = std::cos(angle);
-        const f32 sine = std::sin(angle);
-        placed[link.m_index] = Placed{x, y, cosine, sine, scaleX, scaleY, angle, 0.0f};
+        b.x = x;
+        b.y = y;
+        b.cosine = cosine;
+        b.sine = sine;
+        b.scaleX = scaleX;
+        b.scaleY = scaleY;
         Vec2d pos(x, 1.0f - y);
         if (moves)
             pos += offset;
@@ -1070,7 +1081,6 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
         s.m_cosSin = Vec2d(cosine, sine);
         s.m_boneEnd = Vec2d(scaleX * cosine, scaleX * sine);
         s.m_length = std::fabs(scaleX);
-        s.m_angle = angle;
     }
     return offset;
 }
