@@ -12,6 +12,10 @@
 
 #include <lzo/lzo1x.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -675,17 +679,36 @@ using Int4 = i32 __attribute__((vector_size(16)));
     i64 lo = 0;
     i64 hi = 0;
     searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi);
+#if defined(__SSE2__)
+    static_assert(offsetof(AnimTrackBonePAS, m_scaleX) == offsetof(AnimTrackBonePAS, m_angle) + 6);
+    const __m128 quanta =
+        _mm_setr_ps(track.m_angleRange, track.m_positionRange, track.m_positionRange, track.m_scaleRange);
+    const __m128 quantum = _mm_set1_ps(QuantumScale);
+#endif
     u32 decoded = 0;
     for (i64 k = lo; k <= last && decoded < 3; ++k, ++decoded)
     {
         const AnimTrackBonePAS& key = track.m_pasKeys[static_cast<u32>(k)];
         AnimTrackBonePASCut& slot = slots[decoded];
         slot.m_frame = static_cast<f32>(key.m_frame);
+#if defined(__SSE2__)
+        // angle, posX, posY and scaleX side by side, each range * value *
+        // quantum; the position and scale are stored as one block, the way
+        // they are read back.
+        const __m128i quantized = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&key.m_angle));
+        const __m128 wide = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(quantized, quantized), 16));
+        const __m128 values = _mm_mul_ps(_mm_mul_ps(quanta, wide), quantum);
+        const f32 scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
+        const __m128 rotated = _mm_move_ss(values, _mm_set_ss(scaleY));
+        slot.m_angle = _mm_cvtss_f32(values);
+        _mm_storeu_ps(&slot.m_posX, _mm_shuffle_ps(rotated, rotated, _MM_SHUFFLE(0, 3, 2, 1)));
+#else
         slot.m_angle = track.m_angleRange * key.m_angle * QuantumScale;
         slot.m_posX = track.m_positionRange * key.m_posX * QuantumScale;
         slot.m_posY = track.m_positionRange * key.m_posY * QuantumScale;
         slot.m_scaleX = track.m_scaleRange * key.m_scaleX * QuantumScale;
         slot.m_scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
+#endif
         slot.m_keyIndex = static_cast<i32>(k);
     }
     for (u32 i = decoded; i < 3; ++i)
