@@ -12,9 +12,17 @@
 
 #include <lzo/lzo1x.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace ZOR
@@ -69,7 +77,7 @@ constexpr u64 MaxLzoExpansion = 256;
 // The angle brought into [-pi, pi] by steps of 2 pi.
 [[gnu::always_inline]] inline f32 wrapAngle(f32 a)
 {
-    return a >= -Pi && a <= Pi ? a : wrapAngleOutside(a);
+    return std::fabs(a) <= Pi ? a : wrapAngleOutside(a);
 }
 
 bool lzoReady()
@@ -611,6 +619,22 @@ void AnimTrack::write(ArchiveMemory& archive, bool compressed)
 
 namespace
 {
+// Four lanes of floats: each lane is computed as the scalar code computes it.
+using Float4 = f32 __attribute__((vector_size(16)));
+using Int4 = i32 __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Float4 load4(const f32* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void store4(f32* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
 // The bone's values at t from its cached slots when t lies within them: true
 // then. Otherwise hint is where the key search starts.
 [[gnu::always_inline]] inline bool sampleCachedPAS(AnimTrackBone& values, const AnimTrackBonePASCut* slots, f32 t,
@@ -655,17 +679,36 @@ namespace
     i64 lo = 0;
     i64 hi = 0;
     searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi);
+#if defined(__SSE2__)
+    static_assert(offsetof(AnimTrackBonePAS, m_scaleX) == offsetof(AnimTrackBonePAS, m_angle) + 6);
+    const __m128 quanta =
+        _mm_setr_ps(track.m_angleRange, track.m_positionRange, track.m_positionRange, track.m_scaleRange);
+    const __m128 quantum = _mm_set1_ps(QuantumScale);
+#endif
     u32 decoded = 0;
     for (i64 k = lo; k <= last && decoded < 3; ++k, ++decoded)
     {
         const AnimTrackBonePAS& key = track.m_pasKeys[static_cast<u32>(k)];
         AnimTrackBonePASCut& slot = slots[decoded];
         slot.m_frame = static_cast<f32>(key.m_frame);
+#if defined(__SSE2__)
+        // angle, posX, posY and scaleX side by side, each range * value *
+        // quantum; the position and scale are stored as one block, the way
+        // they are read back.
+        const __m128i quantized = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&key.m_angle));
+        const __m128 wide = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(quantized, quantized), 16));
+        const __m128 values = _mm_mul_ps(_mm_mul_ps(quanta, wide), quantum);
+        const f32 scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
+        const __m128 rotated = _mm_move_ss(values, _mm_set_ss(scaleY));
+        slot.m_angle = _mm_cvtss_f32(values);
+        _mm_storeu_ps(&slot.m_posX, _mm_shuffle_ps(rotated, rotated, _MM_SHUFFLE(0, 3, 2, 1)));
+#else
         slot.m_angle = track.m_angleRange * key.m_angle * QuantumScale;
         slot.m_posX = track.m_positionRange * key.m_posX * QuantumScale;
         slot.m_posY = track.m_positionRange * key.m_posY * QuantumScale;
         slot.m_scaleX = track.m_scaleRange * key.m_scaleX * QuantumScale;
         slot.m_scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
+#endif
         slot.m_keyIndex = static_cast<i32>(k);
     }
     for (u32 i = decoded; i < 3; ++i)
@@ -710,10 +753,10 @@ struct DepthAlpha
 {
     // Ranges of this track's own bone lists were checked at load; others may
     // not fit, and then count as no keys.
-    const bool hasPAS = ranges.m_pasCount != 0 &&
-                        static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount <= track.m_pasKeys.size();
-    const bool hasZAL = ranges.m_zalCount != 0 &&
-                        static_cast<u32>(ranges.m_firstZAL) + ranges.m_zalCount <= track.m_zalKeys.size();
+    const bool hasPAS =
+        ranges.m_pasCount != 0 && static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount <= track.m_pasKeys.size();
+    const bool hasZAL =
+        ranges.m_zalCount != 0 && static_cast<u32>(ranges.m_firstZAL) + ranges.m_zalCount <= track.m_zalKeys.size();
     if (!hasPAS && !hasZAL)
         return false;
     if (hasPAS)
@@ -847,6 +890,139 @@ void AnimTrack::ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBon
 
 namespace
 {
+// A slot's position and scale, in its field order: posX, posY, scaleX, scaleY.
+[[gnu::always_inline]] inline Float4 slotValues(const AnimTrackBonePASCut& slot)
+{
+    static_assert(offsetof(AnimTrackBonePASCut, m_posY) == offsetof(AnimTrackBonePASCut, m_posX) + 4 &&
+                  offsetof(AnimTrackBonePASCut, m_scaleX) == offsetof(AnimTrackBonePASCut, m_posX) + 8 &&
+                  offsetof(AnimTrackBonePASCut, m_scaleY) == offsetof(AnimTrackBonePASCut, m_posX) + 12);
+    return load4(&slot.m_posX);
+}
+
+// sampleCachedPAS with the position and scale in one vector (posX, posY,
+// scaleX, scaleY), the angle apart; false, with hint set as sampleCachedPAS
+// sets it, when t is not within the cached keys.
+[[gnu::always_inline]] inline bool sampleCachedPAS4(const AnimTrackBonePASCut* slots, f32 t, f32& angle, Float4& values,
+                                                    i64& hint)
+{
+    hint = slots[1].m_keyIndex;
+    for (u32 i = 0; i < 2; ++i)
+    {
+        const f32 c = slots[i].m_frame;
+        if (c < 0.0f)
+        {
+            hint = slots[i].m_keyIndex;
+            return false;
+        }
+        const f32 e = slots[i + 1].m_frame;
+        if (e >= 0.0f && c <= t && t <= e)
+        {
+            const AnimTrackBonePASCut& p = slots[i];
+            if (t == c)
+            {
+                angle = p.m_angle;
+                values = slotValues(p);
+            }
+            else
+            {
+                const AnimTrackBonePASCut& q = slots[i + 1];
+                const f32 u = (t - p.m_frame) / (q.m_frame - p.m_frame);
+                values = (1.0f - u) * slotValues(p) + u * slotValues(q);
+                angle = p.m_angle + u * wrapAngle(q.m_angle - p.m_angle);
+            }
+            return true;
+        }
+        if (e < 0.0f && c <= t)
+        {
+            angle = slots[i].m_angle;
+            values = slotValues(slots[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// fillBone's values after a search: from the slots just decoded.
+[[gnu::noinline]] void sampleDecodedPAS4(const AnimTrack& track, AnimTrackBonePASCut* slots,
+                                         const AnimTrackBonesList& ranges, f32 t, i64 hint, f32& angle, Float4& values)
+{
+    const u32 decoded = decodePAS(track, slots, ranges, t, hint);
+    const AnimTrackBonePASCut& first = slots[0];
+    const AnimTrackBonePASCut& next = decoded >= 2 ? slots[1] : slots[0];
+    if (t <= first.m_frame)
+    {
+        angle = first.m_angle;
+        values = slotValues(first);
+    }
+    else if (t >= next.m_frame)
+    {
+        angle = next.m_angle;
+        values = slotValues(next);
+    }
+    else
+    {
+        const f32 u = (t - first.m_frame) / (next.m_frame - first.m_frame);
+        values = (1.0f - u) * slotValues(first) + u * slotValues(next);
+        angle = first.m_angle + u * wrapAngle(next.m_angle - first.m_angle);
+    }
+    angle = wrapAngle(angle);
+}
+
+// One bone's local values: its default pose with the track's values at t
+// added (SetTPause, then ComputeAnimFrame's work on that bone).
+template <bool UnitWeight, bool ApplyDepth>
+[[gnu::noinline]] void poseLocalGeneral(const AnimTrack& track, AnimBoneDyn& s, const AnimBoneDyn& d,
+                                        AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges, f32 t, f32 w)
+{
+    s = d;
+    AnimTrackBone values;
+    if (fillBone(track, values, slots, ranges, t))
+        addBoneValues<UnitWeight, ApplyDepth>(s, values, w);
+}
+
+// The same at unit weight for a bone whose keys are all position-angle-scale
+// keys: the local fields only (position, scale, angle, alpha and depth), the
+// others being the model-space walk's. False, with nothing written, for any
+// other bone.
+template <bool ApplyDepth>
+[[gnu::always_inline]] inline bool poseLocalPAS(const AnimTrack& track, AnimBoneDyn& s, const AnimBoneDyn& d,
+                                                AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges,
+                                                u32 pasKeyCount, f32 t)
+{
+    if (ranges.m_zalCount != 0 || ranges.m_pasCount == 0 ||
+        static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount > pasKeyCount)
+        return false;
+    f32 angle = 0.0f;
+    Float4 values;
+    i64 hint = 0;
+    if (!sampleCachedPAS4(slots, t, angle, values, hint))
+        sampleDecodedPAS4(track, slots, ranges, t, hint, angle, values);
+    // Local position and scale side by side: the position adds, the scale
+    // multiplies; then each scale lane whose product with the sampled one
+    // is negative changes sign.
+    static_assert(offsetof(AnimBoneDyn, m_scale) == offsetof(AnimBoneDyn, m_posLocal) + 8);
+    const Float4 local = load4(&d.m_posLocal.x);
+    const Float4 sum = local + values;
+    const Float4 product = local * values;
+    Float4 placed = Float4{sum[0], sum[1], product[2], product[3]};
+    if constexpr (ApplyDepth)
+    {
+        const Int4 negative = (placed * values < 0.0f) & Int4{0, 0, -1, -1};
+        placed = reinterpret_cast<Float4>(reinterpret_cast<Int4>(placed) ^ (negative & INT32_MIN));
+        // Bones without depth-alpha keys add a depth of 0...
+        s.m_zLayer = d.m_zLayer + 0.0f;
+    }
+    else
+    {
+        s.m_zLayer = d.m_zLayer;
+    }
+    store4(&s.m_posLocal.x, placed);
+    // ... and an alpha of 0.
+    s.m_alpha = d.m_alpha + 0.0f;
+    s.m_angleLocal = wrapAngle(d.m_angleLocal + angle);
+    return true;
+}
+
 template <bool UnitWeight, bool ApplyDepth>
 Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimBoneDyn* states,
                      AnimTrackBonePASCut* caches, f32 t, f32 w, bool zeroRootAngle)
@@ -855,38 +1031,79 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
     const u32 count = skeleton.m_orderLinks.size();
     const AnimBoneDyn* defaults = skeleton.m_defaultPose.data();
     const AnimTrackBonesList* lists = track.m_bonesLists.data();
+    const u32 pasKeyCount = track.m_pasKeys.size();
     // Local values first: the bones do not wait on each other.
-    for (u32 i = 0; i < count; ++i)
+    AnimTrackBonePASCut* slots = caches;
+    for (u32 i = 0; i < count; ++i, slots += 3)
     {
         AnimBoneDyn& s = states[i];
-        s = defaults[i];
-        AnimTrackBone values;
-        if (fillBone(track, values, caches + 3 * i, lists[i], t))
-            addBoneValues<UnitWeight, ApplyDepth>(s, values, w);
+        if constexpr (UnitWeight)
+        {
+            if (!poseLocalPAS<ApplyDepth>(track, s, defaults[i], slots, lists[i], pasKeyCount, t))
+                poseLocalGeneral<UnitWeight, ApplyDepth>(track, s, defaults[i], slots, lists[i], t, w);
+        }
+        else
+        {
+            s = defaults[i];
+            AnimTrackBone values;
+            if (fillBone(track, values, slots, lists[i], t))
+                addBoneValues<UnitWeight, ApplyDepth>(s, values, w);
+        }
     }
     AnimBoneDyn& root = states[links[0].m_index];
     if (zeroRootAngle)
         root.m_angleLocal = 0.0f;
     const Vec2d offset(-root.m_posLocal.x, root.m_posLocal.y - 1.0f);
     const bool moves = offset.x != 0.0f || offset.y != 0.0f;
-    // Then model space, parents first. Children are placed from their
-    // parent's position before the y flip and the move.
-    f32 placedX[AnimTrack::MaxPoseBones];
-    f32 placedY[AnimTrack::MaxPoseBones];
+    // Then model space, parents first: ComputeBoneGlobalPos and
+    // ComputeBoneEnd's values, operation for operation, then the move.
+    // What children read of their parent (its position before the y flip
+    // and the move, cosine and sine, scale and angle) is kept on the side,
+    // one aligned record per bone.
+    struct alignas(32) Placed
+    {
+        f32 x, y, cosine, sine, scaleX, scaleY, angle, unused;
+    };
+    Placed placed[AnimTrack::MaxPoseBones];
     for (u32 j = 0; j < count; ++j)
     {
-        const u32 i = static_cast<u32>(links[j].m_index);
-        const i32 parent = links[j].m_parent;
-        AnimBoneDyn& s = states[i];
-        if (parent >= 0)
-            AnimSkeleton::ComputeBoneGlobalPos(s, &states[parent], Vec2d(placedX[parent], placedY[parent]));
-        else
-            AnimSkeleton::ComputeBoneGlobalPos(s, nullptr, s.m_pos);
-        placedX[i] = s.m_pos.x;
-        placedY[i] = s.m_pos.y;
-        AnimSkeleton::ComputeBoneEnd(s, true);
+        // The angle and its cosine and sine first: little is kept across
+        // the call.
+        const AnimSkeleton::BoneLink link = links[j];
+        AnimBoneDyn& s = states[link.m_index];
+        Placed& b = placed[link.m_index];
+        f32 angle = s.m_angleLocal;
+        if (link.m_parent >= 0)
+            angle = placed[link.m_parent].angle + angle;
+        b.angle = angle;
+        s.m_angle = angle;
+        const f32 cosine = std::cos(angle);
+        const f32 sine = std::sin(angle);
+        const f32 scaleX = s.m_scale.x;
+        const f32 scaleY = s.m_scale.y;
+        f32 x = s.m_posLocal.x;
+        f32 y = s.m_posLocal.y;
+        if (link.m_parent >= 0)
+        {
+            const Placed& p = placed[link.m_parent];
+            const f32 d = x * p.scaleX;
+            const f32 e = y * p.scaleY;
+            x = p.x + d * p.cosine + e * p.sine;
+            y = p.y + e * p.cosine - d * p.sine;
+        }
+        b.x = x;
+        b.y = y;
+        b.cosine = cosine;
+        b.sine = sine;
+        b.scaleX = scaleX;
+        b.scaleY = scaleY;
+        Vec2d pos(x, 1.0f - y);
         if (moves)
-            s.m_pos += offset;
+            pos += offset;
+        s.m_pos = pos;
+        s.m_cosSin = Vec2d(cosine, sine);
+        s.m_boneEnd = Vec2d(scaleX * cosine, scaleX * sine);
+        s.m_length = std::fabs(scaleX);
     }
     return offset;
 }

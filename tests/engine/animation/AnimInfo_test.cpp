@@ -475,11 +475,14 @@ TEST(AnimInfo, FramesAfterTheFirstAllocateNothing)
 // those of the general path (taken here through a mask that masks nothing),
 // bit for bit, frame after frame as the key caches move: weights, depth,
 // root rotation, angles past pi, scales other than 1, a non-zero default
-// pose, and bones visited in another order than their indices.
+// pose, bones visited in another order than their indices, and bones with
+// depth-alpha keys or a single key among bones with position keys only.
 TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
 {
     // Four keys per bone at frames 0, 4, 8, 12; angles reach past pi.
-    const auto makeKeyedTrack = []
+    // With mixedKeys, the arm also has depth-alpha keys and the hand one
+    // position key only.
+    const auto makeKeyedTrack = [](bool mixedKeys)
     {
         AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
         track->m_positionRange = 64.0f;
@@ -487,11 +490,18 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
         track->m_scaleRange = 2.0f;
         for (u32 b = 0; b < 3; ++b)
         {
+            const u32 keys = mixedKeys && b == 2 ? 1 : 4;
             AnimTrackBonesList list;
             list.m_firstPAS = static_cast<u16>(track->m_pasKeys.size());
-            list.m_pasCount = 4;
+            list.m_pasCount = static_cast<u16>(keys);
+            if (mixedKeys && b == 1)
+            {
+                list.m_zalCount = 2;
+                for (const AnimTrackBoneZAL& key : {AnimTrackBoneZAL{2, 51, 0.5f}, AnimTrackBoneZAL{10, 204, -1.25f}})
+                    track->m_zalKeys.push_back(key);
+            }
             track->m_bonesLists.push_back(list);
-            for (u32 k = 0; k < 4; ++k)
+            for (u32 k = 0; k < keys; ++k)
             {
                 const u32 at = track->m_pasKeys.size();
                 EXPECT_TRUE(track->m_pasKeys.resize(at + 1));
@@ -511,12 +521,12 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
         bool usePatches;
         bool rootRotation;
         bool reorder; // "hand" first, so the order differs from the indices
+        bool mixedKeys;
     };
     const Case cases[] = {
-        {1.0f, true, true, false},
-        {1.0f, false, false, false},
-        {0.6f, true, false, false},
-        {0.6f, false, true, true},
+        {1.0f, true, true, false, false}, {1.0f, false, false, false, false}, {0.6f, true, false, false, false},
+        {0.6f, false, true, true, false}, {1.0f, true, true, false, true},    {1.0f, false, false, true, true},
+        {0.6f, true, true, false, true},
     };
     const f32 times[] = {0.0f, 1.5f, 3.0f, 4.0f, 6.25f, 9.0f, 12.0f, 13.0f, 2.0f, 11.5f};
     for (const Case& c : cases)
@@ -545,7 +555,7 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
                 s.m_defaultPose[i].m_scale = Vec2d(1.0f, 0.75f);
                 s.m_defaultPose[i].m_zLayer = static_cast<f32>(i);
             }
-            const i32 a = rig->addSubAnim(makeKeyedTrack());
+            const i32 a = rig->addSubAnim(makeKeyedTrack(c.mixedKeys));
             rig->play({a});
             rig->frameInfos[0].m_weight = c.weight;
             rig->frameInfos[0].m_usePatches = c.usePatches;
@@ -565,7 +575,7 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
             ASSERT_EQ(general.info.getCurrentFrame().m_bones.size(), 3u);
             for (u32 i = 0; i < 3; ++i)
                 EXPECT_EQ(std::memcmp(&onePass.currentBone(i), &general.currentBone(i), sizeof(AnimBoneDyn)), 0)
-                    << "bone " << i << " at " << t << ", weight " << c.weight;
+                    << "bone " << i << " at " << t << ", weight " << c.weight << (c.mixedKeys ? ", mixed keys" : "");
             const AnimGlobalData& g1 = onePass.info.m_globalData;
             const AnimGlobalData& g2 = general.info.m_globalData;
             EXPECT_EQ(std::memcmp(&g1.m_origin, &g2.m_origin, sizeof(Vec2d)), 0) << "at " << t;

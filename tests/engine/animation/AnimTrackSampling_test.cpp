@@ -113,6 +113,35 @@ TEST(AnimTrackSamplingTest, DequantizesKeysByTheirRanges)
     }
 }
 
+// A decoded key holds range * value * 2^-15 in every field, exactly: the 16-bit
+// extremes and ranges whose products round, for each of the three keys a
+// search decodes.
+TEST(AnimTrackSamplingTest, DecodedKeysHoldRangeTimesValueTimesQuantumExactly)
+{
+    const Key keys[] = {
+        {0, -32768, 32767, -1, 1, -32767}, {3, 32767, -32768, 12345, -23456, 0}, {9, -1, 1, -32768, 32767, 7}};
+    AnimTrack track;
+    addBone(track, {keys[0], keys[1], keys[2]});
+    track.m_angleRange = 3.1415927f;
+    track.m_positionRange = 1234.567f;
+    track.m_scaleRange = 0.3f;
+    Sampler sampler{track, {}};
+    sampler.at(0.0f);
+    const f32 q = 1.0f / 32768.0f;
+    for (u32 i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const AnimTrackBonePASCut& slot = sampler.slots[i];
+        EXPECT_EQ(slot.m_frame, static_cast<f32>(keys[i].frame));
+        EXPECT_EQ(slot.m_angle, track.m_angleRange * keys[i].angle * q);
+        EXPECT_EQ(slot.m_posX, track.m_positionRange * keys[i].posX * q);
+        EXPECT_EQ(slot.m_posY, track.m_positionRange * keys[i].posY * q);
+        EXPECT_EQ(slot.m_scaleX, track.m_scaleRange * keys[i].scaleX * q);
+        EXPECT_EQ(slot.m_scaleY, track.m_scaleRange * keys[i].scaleY * q);
+        EXPECT_EQ(slot.m_keyIndex, static_cast<i32>(i));
+    }
+}
+
 TEST(AnimTrackSamplingTest, WarmCacheInterpolatesAndExactFramesCopy)
 {
     AnimTrack track;
