@@ -52,6 +52,8 @@ void GFXAdapter_OpenGLES2::setBackground()
     freeCaptureBuffer();
     releaseGenericTextures();
     releaseCoreShaders();
+    // What GL had bound may go with the context.
+    forgetBufferBindings();
     m_inForeground = false;
 }
 
@@ -59,6 +61,7 @@ void GFXAdapter_OpenGLES2::setForeground()
 {
     if (m_inForeground)
         return;
+    forgetBufferBindings();
     if (!loadCoreShaders())
         ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
     createRenderBuffers();
@@ -90,6 +93,7 @@ bool GFXAdapter_OpenGLES2::resetDevice()
     // The resolution being set is not yet the screen size when this runs.
     const u32 width = m_resolutionWidth != 0 ? m_resolutionWidth : m_screenWidth;
     const u32 height = m_resolutionHeight != 0 ? m_resolutionHeight : m_screenHeight;
+    forgetBufferBindings();
     createRenderBuffers(width, height);
     return true;
 }
@@ -117,6 +121,8 @@ bool GFXAdapter_OpenGLES2::init()
         return false;
     }
     m_initialized = true;
+    // Nothing is known of what the context has bound.
+    forgetBufferBindings();
     // The texture extensions first: preInitDriver creates the generic textures.
     initTextureSupport();
     preInitDriver();
@@ -222,6 +228,9 @@ void GFXAdapter_OpenGLES2::beginDisplay(f32 dt)
     if (!m_initialized)
         return;
     invalidateSamplers();
+    // Whatever ran between frames (the shell's present, other GL users of
+    // the context) may have bound other buffers and arrays.
+    forgetBufferBindings();
     // The frame starts unclipped; the scissor that a smaller viewport needs
     // comes back with the next viewport, even one equal to the last.
     setScissorTest(false);

@@ -36,6 +36,13 @@ public:
     public:
         ~PlatformTexture() override;
         u32 m_glName = 0;
+        // The wrap modes GL holds for the texture named m_wrapName, as the
+        // program flush last sent them; anything that gives the object
+        // another name or sets its wraps itself sets m_wrapName to 0 (not
+        // known: sent at the next bind).
+        u32 m_wrapName = 0;
+        u32 m_wrapS = 0;
+        u32 m_wrapT = 0;
         // Pixels written between lockTexture and unlockTexture (owned).
         u8* m_pendingPixels = nullptr;
     };
@@ -130,7 +137,7 @@ public:
     // One upload of the locked range; nothing when nothing was locked.
     void unlockVertexBufferGL(ZOR_VertexBuffer* buffer);
     void releaseVertexBuffer(ZOR_VertexBuffer* buffer) override;
-    static void releaseVertexBufferGL(ZOR_VertexBufferStruct& record);
+    void releaseVertexBufferGL(ZOR_VertexBufferStruct& record);
     void removePendingVertexBufferCreation(ZOR_VertexBuffer* buffer) override;
     void createIndexBuffer(ZOR_IndexBuffer* buffer) override;
     void createIndexBufferGL(ZOR_IndexBuffer* buffer);
@@ -141,7 +148,7 @@ public:
     // A buffer whose creation is still queued leaves the queue (the caller
     // deletes it right after).
     void releaseIndexBuffer(ZOR_IndexBuffer* buffer) override;
-    static void releaseIndexBufferGL(ZOR_IndexBufferStruct& record);
+    void releaseIndexBufferGL(ZOR_IndexBufferStruct& record);
 
     // The file each presented frame is written to (empty: no dump). Frames
     // are written over one another, so the file holds the last one.
@@ -605,6 +612,41 @@ private:
     // the rest of the eight every GL has, whoever enabled them.
     u32 m_enabledAttribArrays = 0xFFu;
     bool m_attribArraysKnown = false;
+    // The array and element buffers GL has bound and each attribute
+    // location's array as this adapter last sent them; Unknown (after a
+    // frame start, a target change, a context change, or a bind or deletion
+    // behind them) sends the next request whatever it is.
+    struct SentAttribArray
+    {
+        u32 m_buffer = 0xFFFFFFFFu;
+        u32 m_count = 0;
+        u32 m_type = 0;
+        bool m_normalized = false;
+        u32 m_stride = 0;
+        u64 m_pointer = 0;
+    };
+    static constexpr u32 AttribLocationCount = 32;
+    u32 m_boundArrayBuffer = 0xFFFFFFFFu;
+    u32 m_boundElementBuffer = 0xFFFFFFFFu;
+    SentAttribArray m_sentAttribArrays[AttribLocationCount];
+    // The GL texture each unit has bound, as this adapter last bound it
+    // (Unknown: not known). A texture's deletion unbinds it from every unit.
+    u32 m_boundTextures[16] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    // Binds the texture on the unit unless it is bound there; the unit is
+    // active afterwards.
+    void bindUnitTexture(u32 unit, u32 name);
+    // Every unit's binding not known (a bind or a deletion behind the flush).
+    void forgetTextureBindings();
+    void bindArrayBuffer(u32 name);
+    void bindElementBuffer(u32 name);
+    // Sends the array of one attribute location unless it is the one sent.
+    void sendAttribArray(u32 location, const VertexAttribSlot& slot);
+    // Everything above Unknown: buffers, attribute arrays and texture units.
+    void forgetBufferBindings();
+    // A buffer about to be deleted: GL unbinds it everywhere.
+    void forgetBuffer(u32 name);
     u32 m_skippedDrawCount = 0;
 
     // ---- Shader programs: state ----

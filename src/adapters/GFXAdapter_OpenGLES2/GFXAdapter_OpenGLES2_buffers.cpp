@@ -216,6 +216,8 @@ void GFXAdapter_OpenGLES2::createVertexBuffer(ZOR_VertexBuffer* buffer)
 void GFXAdapter_OpenGLES2::createVertexBufferGL(ZOR_VertexBuffer* buffer)
 {
     const u32 name = createGLBuffer(GL_ARRAY_BUFFER, buffer->m_size, buffer->m_dynamic, "vertex");
+    // The creation bound the new buffer (or none, if it failed).
+    m_boundArrayBuffer = Unknown;
     buffer->m_deviceHandle = name;
     buffer->m_pendingCreation = name != 0 ? StateCreated : StateNone;
 }
@@ -286,7 +288,7 @@ void GFXAdapter_OpenGLES2::unlockVertexBufferGL(ZOR_VertexBuffer* buffer)
 {
     if (buffer->m_lockedSize == 0 || buffer->m_cpuData == nullptr || buffer->m_deviceHandle == 0)
         return;
-    gGL.glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer->m_deviceHandle));
+    bindArrayBuffer(static_cast<u32>(buffer->m_deviceHandle));
     gGL.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(buffer->m_lockedOffset),
                         static_cast<GLsizeiptr>(buffer->m_lockedSize),
                         static_cast<const u8*>(buffer->m_cpuData) + buffer->m_lockedOffset);
@@ -331,6 +333,7 @@ void GFXAdapter_OpenGLES2::releaseVertexBuffer(ZOR_VertexBuffer* buffer)
 
 void GFXAdapter_OpenGLES2::releaseVertexBufferGL(ZOR_VertexBufferStruct& record)
 {
+    forgetBuffer(record.m_name);
     deleteGLBuffer(record.m_name);
     record.m_name = 0;
     Memory::alignedFree(record.m_shadow);
@@ -379,6 +382,7 @@ void GFXAdapter_OpenGLES2::createIndexBufferGL(ZOR_IndexBuffer* buffer)
         return;
     }
     const u32 name = createGLBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->m_nIndices * 2, buffer->m_dynamic, "index");
+    m_boundElementBuffer = Unknown;
     buffer->m_deviceHandle = name;
     buffer->m_platformValue = name != 0 ? StateCreated : StateNone;
 }
@@ -424,7 +428,7 @@ void GFXAdapter_OpenGLES2::unlockIndexBufferGL(ZOR_IndexBuffer* buffer)
 {
     if (buffer->m_platformData == nullptr || buffer->m_deviceHandle == 0)
         return;
-    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(buffer->m_deviceHandle));
+    bindElementBuffer(static_cast<u32>(buffer->m_deviceHandle));
     gGL.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(u64(buffer->m_nIndices) * 2),
                         buffer->m_platformData);
     Memory::free(buffer->m_platformData);
@@ -474,6 +478,7 @@ void GFXAdapter_OpenGLES2::releaseIndexBuffer(ZOR_IndexBuffer* buffer)
 
 void GFXAdapter_OpenGLES2::releaseIndexBufferGL(ZOR_IndexBufferStruct& record)
 {
+    forgetBuffer(record.m_name);
     deleteGLBuffer(record.m_name);
     record.m_name = 0;
     Memory::free(record.m_shadow);

@@ -143,7 +143,81 @@ void GFXAdapter_OpenGLES2::setIndexBuffer(ZOR_IndexBuffer* buffer)
 {
     m_currentIndexBuffer = buffer;
     if (buffer != nullptr && buffer->m_deviceHandle != 0)
-        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(buffer->m_deviceHandle));
+        bindElementBuffer(static_cast<u32>(buffer->m_deviceHandle));
+}
+
+void GFXAdapter_OpenGLES2::bindArrayBuffer(u32 name)
+{
+    if (name == m_boundArrayBuffer)
+        return;
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, name);
+    m_boundArrayBuffer = name;
+}
+
+void GFXAdapter_OpenGLES2::bindElementBuffer(u32 name)
+{
+    if (name == m_boundElementBuffer)
+        return;
+    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    m_boundElementBuffer = name;
+}
+
+void GFXAdapter_OpenGLES2::sendAttribArray(u32 location, const VertexAttribSlot& slot)
+{
+    // The array takes the buffer bound now: the same slot over another
+    // buffer is another array.
+    SentAttribArray& sent = m_sentAttribArrays[location];
+    const u32 buffer = m_boundArrayBuffer;
+    if (buffer != Unknown && sent.m_buffer == buffer && sent.m_count == slot.m_count && sent.m_type == slot.m_type &&
+        sent.m_normalized == slot.m_normalized && sent.m_stride == slot.m_stride && sent.m_pointer == slot.m_pointer)
+        return;
+    gGL.glVertexAttribPointer(static_cast<GLuint>(location), static_cast<GLint>(slot.m_count), slot.m_type,
+                              slot.m_normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(slot.m_stride),
+                              reinterpret_cast<const void*>(static_cast<uPtr>(slot.m_pointer)));
+    sent.m_buffer = buffer;
+    sent.m_count = slot.m_count;
+    sent.m_type = slot.m_type;
+    sent.m_normalized = slot.m_normalized;
+    sent.m_stride = slot.m_stride;
+    sent.m_pointer = slot.m_pointer;
+}
+
+void GFXAdapter_OpenGLES2::bindUnitTexture(u32 unit, u32 name)
+{
+    GL_activeTexture(unit);
+    if (unit < TextureUnitStates::UNIT_COUNT && m_boundTextures[unit] == name)
+        return;
+    gGL.glBindTexture(GL_TEXTURE_2D, name);
+    if (unit < TextureUnitStates::UNIT_COUNT)
+        m_boundTextures[unit] = name;
+}
+
+void GFXAdapter_OpenGLES2::forgetTextureBindings()
+{
+    for (u32& name : m_boundTextures)
+        name = Unknown;
+}
+
+void GFXAdapter_OpenGLES2::forgetBufferBindings()
+{
+    forgetTextureBindings();
+    m_boundArrayBuffer = Unknown;
+    m_boundElementBuffer = Unknown;
+    for (SentAttribArray& sent : m_sentAttribArrays)
+        sent.m_buffer = Unknown;
+}
+
+void GFXAdapter_OpenGLES2::forgetBuffer(u32 name)
+{
+    if (name == 0)
+        return;
+    if (m_boundArrayBuffer == name)
+        m_boundArrayBuffer = Unknown;
+    if (m_boundElementBuffer == name)
+        m_boundElementBuffer = Unknown;
+    for (SentAttribArray& sent : m_sentAttribArrays)
+        if (sent.m_buffer == name)
+            sent.m_buffer = Unknown;
 }
 
 void GFXAdapter_OpenGLES2::SetDrawVertexBufferCommand(PRIMITIVETYPE type, u32 first, u32 count)

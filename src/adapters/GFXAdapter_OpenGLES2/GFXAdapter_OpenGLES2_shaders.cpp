@@ -1,8 +1,8 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
-#include "core/container/vector.h"
 #include "core/container/hashmap.h"
+#include "core/container/vector.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/display/ZOR_shader.h"
@@ -287,8 +287,7 @@ void GFXAdapter_OpenGLES2::releaseShader(ZOR_shader* shader)
 
 // ---- Programs
 
-GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps,
-                                                 u32 vertexUniformVectors)
+GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps, u32 vertexUniformVectors)
     : m_vertexShader(vs), m_pixelShader(ps)
 {
     const GLuint program = gGL.glCreateProgram();
@@ -305,6 +304,7 @@ GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2Pix
         m_program = program;
         parseAttrib();
         parseUniform();
+        prepareSentValues();
         u32 vectors = 0;
         for (u32 i = 0; i < m_vertexBindings.size(); ++i)
             vectors += m_vertexBindings[i].m_registerCount;
@@ -409,14 +409,48 @@ void GFXAdapter_OpenGLES2::GLES2Program::parseUniform()
     }
 }
 
-// Sends the uniforms that overlap the registers written since the last send.
-void GFXAdapter_OpenGLES2::GLES2Program::sendRegisters(const SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings,
-                                                       const f32 (*registers)[4], DirtyRegisterRange& range)
+void GFXAdapter_OpenGLES2::GLES2Program::prepareSentValues()
 {
-    for (const GLES2_Uniform_Register_Binding_Float4& b : bindings)
+    const auto layOut = [](SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings, SafeArray<f32>& sent)
     {
-        if (range.overlaps(b.m_firstRegister, b.m_registerCount))
-            gGL.glUniform4fv(b.m_location, b.m_registerCount, registers[b.m_firstRegister]);
+        u32 floats = 0;
+        for (GLES2_Uniform_Register_Binding_Float4& b : bindings)
+        {
+            b.m_sent = false;
+            b.m_sentOffset = floats;
+            floats += 4u * b.m_registerCount;
+        }
+        // Without room for the copies every value is sent each time.
+        if (!sent.resize(floats))
+            sent.resize(0);
+    };
+    layOut(m_vertexBindings, m_sentVertexValues);
+    layOut(m_pixelBindings, m_sentPixelValues);
+}
+
+// Sends the uniforms that overlap the registers written since the last send
+// and whose values differ from what the program holds (compared as bits).
+void GFXAdapter_OpenGLES2::GLES2Program::sendRegisters(SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings,
+                                                       SafeArray<f32>& sent, const f32 (*registers)[4],
+                                                       DirtyRegisterRange& range)
+{
+    for (GLES2_Uniform_Register_Binding_Float4& b : bindings)
+    {
+        if (!range.overlaps(b.m_firstRegister, b.m_registerCount))
+            continue;
+        const f32* values = registers[b.m_firstRegister];
+        const u32 floats = 4u * b.m_registerCount;
+        if (b.m_sentOffset + floats > sent.size())
+        {
+            gGL.glUniform4fv(b.m_location, b.m_registerCount, values);
+            continue;
+        }
+        f32* held = &sent[b.m_sentOffset];
+        if (b.m_sent && std::memcmp(held, values, sizeof(f32) * floats) == 0)
+            continue;
+        gGL.glUniform4fv(b.m_location, b.m_registerCount, values);
+        std::memcpy(held, values, sizeof(f32) * floats);
+        b.m_sent = true;
     }
     range.clear();
 }
@@ -437,18 +471,30 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
     const u32 dirtyUnits = (dirty | units.getDirtyMask()) & DirtyTextureUnits;
     if (dirtyUnits != 0)
     {
-        for (const GLES2_Uniform_Register_Binding_Sampler& sampler : m_samplerBindings)
+        for (GLES2_Uniform_Register_Binding_Sampler& sampler : m_samplerBindings)
         {
             if ((dirtyUnits & (1u << sampler.m_unit)) == 0)
                 continue;
             const TextureUnitStates::Unit& unit = units.getUnit(sampler.m_unit);
             if (unit.texture == nullptr)
                 continue;
-            adapter->GL_activeTexture(sampler.m_unit);
-            gGL.glBindTexture(GL_TEXTURE_2D, static_cast<const PlatformTexture*>(unit.texture)->m_glName);
-            gGL.glUniform1i(sampler.m_location, sampler.m_unit);
-            gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(unit.wrapS));
-            gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(unit.wrapT));
+            PlatformTexture* texture = static_cast<PlatformTexture*>(unit.texture);
+            const u32 name = texture->m_glName;
+            adapter->bindUnitTexture(sampler.m_unit, name);
+            if (!sampler.m_sent)
+            {
+                gGL.glUniform1i(sampler.m_location, sampler.m_unit);
+                sampler.m_sent = true;
+            }
+            // The wraps are the texture's own: sent only when they change.
+            const bool known = name != 0 && texture->m_wrapName == name;
+            if (!known || texture->m_wrapS != unit.wrapS)
+                gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(unit.wrapS));
+            if (!known || texture->m_wrapT != unit.wrapT)
+                gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(unit.wrapT));
+            texture->m_wrapName = name;
+            texture->m_wrapS = unit.wrapS;
+            texture->m_wrapT = unit.wrapT;
         }
         dirty &= ~DirtyTextureUnits;
         units.clearDirty(DirtyTextureUnits);
@@ -456,20 +502,20 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
 
     if ((dirty & DirtyVertexConstants) != 0)
     {
-        sendRegisters(m_vertexBindings, adapter->m_vertexRegisters, adapter->m_vertexDirtyRange);
+        sendRegisters(m_vertexBindings, m_sentVertexValues, adapter->m_vertexRegisters, adapter->m_vertexDirtyRange);
         dirty &= ~DirtyVertexConstants;
     }
     if ((dirty & DirtyPixelConstants) != 0)
     {
-        sendRegisters(m_pixelBindings, adapter->m_pixelRegisters, adapter->m_pixelDirtyRange);
+        sendRegisters(m_pixelBindings, m_sentPixelValues, adapter->m_pixelRegisters, adapter->m_pixelDirtyRange);
         dirty &= ~DirtyPixelConstants;
     }
 
     if ((dirty & DirtyVertexAttributes) != 0)
     {
-        // Buffer uploads and deletions bind and unbind behind the flush: the
-        // binding is always sent.
-        gGL.glBindBuffer(GL_ARRAY_BUFFER, adapter->m_flushArrayBuffer);
+        // Buffer uploads and deletions keep the adapter's record of the
+        // binding true (or unknown), so an equal binding is not sent again.
+        adapter->bindArrayBuffer(adapter->m_flushArrayBuffer);
         const bool known = adapter->m_attribArraysKnown;
         u32 wanted = 0;
         for (u32 a = 0; a < AttributeCount; ++a)
@@ -483,9 +529,7 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
             const VertexAttribSlot& s = adapter->m_vertexAttribSlots[slot];
             if (!known || (adapter->m_enabledAttribArrays & (1u << location)) == 0)
                 gGL.glEnableVertexAttribArray(static_cast<GLuint>(location));
-            gGL.glVertexAttribPointer(static_cast<GLuint>(location), static_cast<GLint>(s.m_count), s.m_type,
-                                      s.m_normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(s.m_stride),
-                                      reinterpret_cast<const void*>(static_cast<uPtr>(s.m_pointer)));
+            adapter->sendAttribArray(static_cast<u32>(location), s);
             wanted |= 1u << location;
         }
         const u32 stale = adapter->m_enabledAttribArrays & ~wanted;

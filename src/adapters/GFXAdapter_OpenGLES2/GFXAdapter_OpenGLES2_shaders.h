@@ -24,6 +24,10 @@ struct GLES2_Uniform_Register_Binding_Float4
     i8 m_stage = -1;
     // The uniform's array size (up to all 256 registers).
     u16 m_registerCount = 0;
+    // Whether the program holds a value sent from the registers, and where
+    // in the program's copy of the sent values that value is (in floats).
+    bool m_sent = false;
+    u32 m_sentOffset = 0;
 };
 
 struct GLES2_Uniform_Register_Binding_Sampler
@@ -31,6 +35,8 @@ struct GLES2_Uniform_Register_Binding_Sampler
     i32 m_location = -1;
     u8 m_unit = 0;
     i8 m_stage = -1;
+    // The unit number is sent once: the program keeps it.
+    bool m_sent = false;
 };
 
 // What a uniform's name says: its register (digits after the marker), the
@@ -95,7 +101,8 @@ public:
     // Makes the program current (a switch marks everything dirty) and sends
     // the textures, registers and attributes marked dirty; clears those bits.
     // Of the register uniforms, only those overlapping the registers written
-    // since the last flush are sent.
+    // since the last flush and holding other values than the program was
+    // last sent are sent (a program keeps its uniforms across switches).
     void flushStates(GFXAdapter_OpenGLES2* adapter);
 
     GLES2VertexShader* m_vertexShader = nullptr;
@@ -105,11 +112,17 @@ public:
     SafeArray<GLES2_Uniform_Register_Binding_Float4> m_vertexBindings;
     SafeArray<GLES2_Uniform_Register_Binding_Float4> m_pixelBindings;
     SafeArray<GLES2_Uniform_Register_Binding_Sampler> m_samplerBindings;
+    // The register values each stage's uniforms were last sent, at their
+    // bindings' offsets.
+    SafeArray<f32> m_sentVertexValues;
+    SafeArray<f32> m_sentPixelValues;
     // A failed link is reported at its first draw only.
     bool m_failureReported = false;
 
 private:
-    static void sendRegisters(const SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings,
+    // Lays out the copies of the sent values (after parseUniform).
+    void prepareSentValues();
+    static void sendRegisters(SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings, SafeArray<f32>& sent,
                               const f32 (*registers)[4], DirtyRegisterRange& range);
 };
 } // namespace ZOR

@@ -61,6 +61,7 @@ void GFXAdapter_OpenGLES2::TextureBuffer::Init(u32 width, u32 height, bool)
     m_height = height;
     m_glName = createColorTexture(width, height);
     m_platformTexture.m_glName = m_glName;
+    m_platformTexture.m_wrapName = 0;
 }
 
 void GFXAdapter_OpenGLES2::TextureBuffer::Release()
@@ -88,6 +89,7 @@ void GFXAdapter_OpenGLES2::DepthBuffer::Init(u32 width, u32 height)
                               static_cast<GLsizei>(height));
     m_glName = name;
     m_platformTexture.m_glName = name;
+    m_platformTexture.m_wrapName = 0;
 }
 
 void GFXAdapter_OpenGLES2::DepthBuffer::Release()
@@ -116,6 +118,8 @@ GFXAdapter_OpenGLES2::RenderTarget_GLES2::~RenderTarget_GLES2()
         m_owner->removeFrameBuffersOfColour(m_createdName);
     if (m_glName != 0)
     {
+        if (m_owner != nullptr && m_owner == GFXAdapter::getptr())
+            m_owner->forgetTextureBindings();
         const GLuint name = m_glName;
         gGL.glDeleteTextures(1, &name);
         m_glName = 0;
@@ -171,6 +175,7 @@ void GFXAdapter_OpenGLES2::createRenderBuffers(u32 width, u32 height)
     // The texture binds above went behind the texture-unit states.
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
     gGL.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    forgetTextureBindings();
     markStateDirty(DirtyTextureUnits);
 }
 
@@ -184,6 +189,7 @@ void GFXAdapter_OpenGLES2::releaseRenderBuffers(bool)
     if (!any)
         return;
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
+    forgetTextureBindings();
     markStateDirty(DirtyTextureUnits);
     // A deleted frame buffer that is bound leaves GL on frame buffer 0: the
     // screen is bound first.
@@ -348,6 +354,7 @@ void GFXAdapter_OpenGLES2::setRenderTargetForPass(GFX_ZLIST_PASS_TYPE pass, bool
     m_currentPass = pass;
     if (!m_initialized)
         return;
+    forgetBufferBindings();
     if (pass == GFX_ZLIST_PASS_REGULAR && m_screenshotModeName != nullptr)
         setupViewport(0, 0, static_cast<i32>(m_screenWidth), static_cast<i32>(m_screenHeight));
 
@@ -429,6 +436,7 @@ RenderTarget* GFXAdapter_OpenGLES2::createRenderTarget(RenderTargetInfo& info)
         platform->m_owner = this;
     target->setPlatformTexture(platform);
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
+    forgetTextureBindings();
     markStateDirty(DirtyTextureUnits);
     return target;
 }
@@ -437,6 +445,7 @@ void GFXAdapter_OpenGLES2::setRenderContext(RenderContext& context)
 {
     if (!m_initialized)
         return;
+    forgetBufferBindings();
     const RenderTarget* target = context.m_colorTarget;
     const PlatformTexture* platform =
         target != nullptr ? static_cast<const PlatformTexture*>(target->getPlatformTexture()) : nullptr;

@@ -139,6 +139,7 @@ u32 GFXAdapter_OpenGLES2::loadTextureFromPlatformRawData(Texture* texture, unsig
 void GFXAdapter_OpenGLES2::bindTextureForUpload(u32 name)
 {
     gGL.glBindTexture(GL_TEXTURE_2D, name);
+    forgetTextureBindings();
     // Whichever unit is active now holds this texture: every unit binds its
     // own again at the next draw.
     m_textureUnits.markAllUnits();
@@ -367,6 +368,7 @@ void GFXAdapter_OpenGLES2::unlockTexture(Texture* texture)
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    platform->m_wrapName = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -432,6 +434,8 @@ void GFXAdapter_OpenGLES2::cleanupTextureInternal(BasePlatformTexture* platformT
         {
             const GLuint name = platform->m_glName;
             gGL.glDeleteTextures(1, &name);
+            // GL unbinds it from every unit; its name may come back.
+            forgetTextureBindings();
         }
         platform->m_glName = 0;
     }

@@ -121,14 +121,27 @@ void RenderStates::SetBlendControl(const BlendControl& control, bool force)
 {
     if (!force && control == m_blend)
         return;
-    m_blend = control;
-    gGL.glEnable(GL_BLEND);
-    gGL.glBlendEquation(control.m_colorEquation);
+    // Once a request has been sent, blending is on and only the parts that
+    // change need sending.
+    const bool known = !force && m_blend.m_srcColor != NotSent;
+    const BlendControl& sent = m_blend;
+    if (!known)
+        gGL.glEnable(GL_BLEND);
+    if (!known || control.m_colorEquation != sent.m_colorEquation)
+        gGL.glBlendEquation(control.m_colorEquation);
     // The alpha equation is always add: it is compared but never sent.
-    if (control.m_separateAlpha)
-        gGL.glBlendFuncSeparate(control.m_srcColor, control.m_dstColor, control.m_srcAlpha, control.m_dstAlpha);
-    else
-        gGL.glBlendFunc(control.m_srcColor, control.m_dstColor);
+    const bool sameFactors =
+        control.m_srcColor == sent.m_srcColor && control.m_dstColor == sent.m_dstColor &&
+        control.m_separateAlpha == sent.m_separateAlpha &&
+        (!control.m_separateAlpha || (control.m_srcAlpha == sent.m_srcAlpha && control.m_dstAlpha == sent.m_dstAlpha));
+    if (!known || !sameFactors)
+    {
+        if (control.m_separateAlpha)
+            gGL.glBlendFuncSeparate(control.m_srcColor, control.m_dstColor, control.m_srcAlpha, control.m_dstAlpha);
+        else
+            gGL.glBlendFunc(control.m_srcColor, control.m_dstColor);
+    }
+    m_blend = control;
 }
 
 void RenderStates::SetDepthStencilControl(const DepthStencilControl& control, bool force)

@@ -2,6 +2,7 @@
 // overrides, the material distance fade, the rotated sub-view viewports and
 // the asynchronous screenshot.
 
+#include <bit>
 #include <cmath>
 
 #include "core/log/Log.h"
@@ -130,6 +131,102 @@ void extrudeTriangle(VertexPCT* triangle, f32 amount)
     }
 }
 
+namespace
+{
+// Equal to the last bit (so a negative zero or a NaN is never taken for
+// another value).
+bool sameBits(f32 a, f32 b)
+{
+    return std::bit_cast<u32>(a) == std::bit_cast<u32>(b);
+}
+
+// Component by component: the colours compared and kept are often just
+// written one float at a time, and one wide load of them would wait for
+// those stores to retire.
+bool sameBits(const Color& a, const Color& b)
+{
+    return sameBits(a.m_r, b.m_r) && sameBits(a.m_g, b.m_g) && sameBits(a.m_b, b.m_b) && sameBits(a.m_a, b.m_a);
+}
+
+void keepColor(Color& kept, const Color& color)
+{
+    f32 r = color.m_r;
+    f32 g = color.m_g;
+    f32 b = color.m_b;
+    f32 a = color.m_a;
+    // Four loads, not merged into one.
+    asm("" : "+r"(r), "+r"(g), "+r"(b), "+r"(a));
+    kept.m_r = r;
+    kept.m_g = g;
+    kept.m_b = b;
+    kept.m_a = a;
+}
+
+// Whether binding the material again, with the same pass and primitive
+// parameters and nothing drawn in between but primitives that keep the
+// set-up, does exactly what the previous binding did: no UV animation (it
+// advances where it is stored), no self-overlap stencil layer (one per
+// draw), none of the kinds whose set-up reads the depth or the global
+// colour or binds pass buffers.
+bool bindsTheSameEachTime(const GFX_MATERIAL& material)
+{
+    switch (material.getMaterialType())
+    {
+    case GFX_MATERIAL::MatType_Refraction:
+    case GFX_MATERIAL::MatType_AlphaFade:
+    case GFX_MATERIAL::MatType_7:
+    case GFX_MATERIAL::MatType_Fluid:
+    case GFX_MATERIAL::MatType_MaskedTexture:
+        return false;
+    default:
+        break;
+    }
+    return material.getUVAnim(0).m_flags == 0 && material.getUVAnim(1).m_flags == 0 && !material.getNoSelfOverlap();
+}
+} // namespace
+
+void GFXAdapter::forgetPrimitiveSetup()
+{
+    m_primitiveSetup.m_serial = 0;
+    m_primitiveSetup.m_colorSet = false;
+    m_primitiveSetup.m_fogSet = false;
+    m_primitiveSetup.m_material = nullptr;
+}
+
+bool GFXAdapter::setPrimitiveMaterial(DrawCallContext& dc, const GFX_MATERIAL* material)
+{
+    PrimitiveSetup& setup = m_primitiveSetup;
+    const GFXPrimitiveParam* param =
+        m_currentPrimitiveParam != nullptr ? m_currentPrimitiveParam : &m_defaultPrimitiveParam;
+    // What the binding reads of the primitive: its lighting (material
+    // lighting) and whether it shows in reflections (the pass filter).
+    const f32 lighting = param->m_lightingFactor;
+    const f32 frontLight = getFrontLightBrightness();
+    const bool useShadow = param->m_useShadow;
+    if (material != nullptr && setup.m_material == material && isPrimitiveSetupKept() &&
+        sameBits(setup.m_lightingFactor, lighting) && sameBits(setup.m_frontLightBrightness, frontLight) &&
+        setup.m_useShadow == useShadow)
+    {
+        dc.m_stateCache = setup.m_state;
+        return setup.m_bound;
+    }
+    const bool bound = material != nullptr ? setGfxMaterial(dc, *material) : setGfxMatDefault(dc);
+    if (material != nullptr && m_currentPass != GFX_ZLIST_PASS_FLUID && bindsTheSameEachTime(*material))
+    {
+        setup.m_material = material;
+        setup.m_lightingFactor = lighting;
+        setup.m_frontLightBrightness = frontLight;
+        setup.m_useShadow = useShadow;
+        setup.m_bound = bound;
+        setup.m_state = dc.m_stateCache;
+    }
+    else
+    {
+        setup.m_material = nullptr;
+    }
+    return bound;
+}
+
 void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const RenderPassContext& ctx)
 {
     if (param == nullptr)
@@ -148,11 +245,27 @@ void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const
         color.m_g = 0.0f;
         color.m_b = 0.0f;
     }
-    setGlobalColor(color);
+    // Kept: the previous primitive of the walk left this colour set, and
+    // nothing set another since (the platform's last colour is this one).
+    PrimitiveSetup& setup = m_primitiveSetup;
+    const bool kept = isPrimitiveSetupKept();
+    // The pass, the view and its camera stay while the set-up is kept: the
+    // platform is asked again only after a primitive that did not keep it.
+    if (!kept)
+        setup.m_colorDepthDependent = isGlobalColorDepthDependent();
+    if (!(kept && setup.m_colorSet && sameBits(setup.m_color, color) && sameBits(m_currentGlobalColor, color) &&
+          (!setup.m_colorDepthDependent || sameBits(setup.m_colorDepth, m_currentAbsDepthDelta))))
+        setGlobalColor(color);
+    keepColor(setup.m_color, color);
+    setup.m_colorDepth = m_currentAbsDepthDelta;
+    setup.m_colorSet = true;
 
     if (ctx.m_pass == GFX_ZLIST_PASS_ZPREPASS || ctx.m_pass == GFX_ZLIST_PASS_2D)
     {
-        setFogColor(param->m_colorFog);
+        if (!(kept && setup.m_fogSet && sameBits(setup.m_fog, param->m_colorFog)))
+            setFogColor(param->m_colorFog);
+        keepColor(setup.m_fog, param->m_colorFog);
+        setup.m_fogSet = true;
         setUseStaticfog(true);
         return;
     }
@@ -162,7 +275,10 @@ void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const
     if (follow && fogWeight != 0.0f)
         blendRGB(param->m_colorFog, m_globalOverrides.m_fog, fogWeight, fog);
     fog.m_a = param->m_colorFog.m_a + (follow ? m_globalOverrides.m_fogAmountAdded : 0.0f);
-    setFogColor(fog);
+    if (!(kept && setup.m_fogSet && sameBits(setup.m_fog, fog)))
+        setFogColor(fog);
+    keepColor(setup.m_fog, fog);
+    setup.m_fogSet = true;
 
     setUseStaticfog(param->m_useStaticFog);
     if (!param->m_useStaticFog)

@@ -9,12 +9,22 @@
 
 namespace ZOR
 {
+namespace
+{
+// How far ahead the walk asks for primitives, and how much of each: the
+// primitive's head and its drawing parameters.
+constexpr u32 PrefetchDistance = 4;
+constexpr u32 PrefetchBytes = sizeof(GFXPrimitive) < 256 ? static_cast<u32>(sizeof(GFXPrimitive)) : 256u;
+} // namespace
+
 void GFXAdapter::drawRenderPass(RenderPassContext& ctx)
 {
     RenderPassAlgo* algo = m_renderPasses.get(ctx.m_pass);
     if (algo == nullptr)
         return;
     algo->begin(ctx, false);
+    // The pass's begin changed state: nothing is kept from before it.
+    forgetPrimitiveSetup();
 
     f32 camZ = 0.0f;
     if (View::m_currentView != nullptr && View::m_currentView->getCamera() != nullptr)
@@ -30,6 +40,16 @@ void GFXAdapter::drawRenderPass(RenderPassContext& ctx)
         const u32 count = end - first;
         for (u32 step = 0; step < count; ++step)
         {
+            // The primitives lie anywhere in memory, in no order the list
+            // knows: the one a few entries ahead is asked for now, so that
+            // it has arrived when its turn comes.
+            if (step + PrefetchDistance < count)
+            {
+                const u32 ahead = backward ? end - 1 - (step + PrefetchDistance) : first + step + PrefetchDistance;
+                const char* next = reinterpret_cast<const char*>((*list)[ahead].m_element);
+                for (u32 line = 0; line < PrefetchBytes; line += 64)
+                    __builtin_prefetch(next + line);
+            }
             const u32 index = backward ? end - 1 - step : first + step;
             ctx.m_currentIndex = index;
             const ZList_Node<GFXPrimitive>& node = (*list)[index];
@@ -44,10 +64,12 @@ void GFXAdapter::drawRenderPass(RenderPassContext& ctx)
             m_currentDepth = depth;
             m_currentDepthDelta = delta;
             m_currentAbsDepthDelta = absDelta;
+            ++m_walkSerial;
             primitive->directDraw(ctx, this, delta, depth, absDelta);
         }
     }
 
+    forgetPrimitiveSetup();
     algo->end(ctx, ctx.m_resolve);
 }
 } // namespace ZOR

@@ -319,7 +319,7 @@ TEST_F(DrawCallsTest, ASecondDrawOfThePairSendsOnlyReMarkedRegisters)
 {
     Program* p = program(T::VS_Bindings, T::PS_Texture);
     ASSERT_NE(p, nullptr);
-    f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const VertexPCT quad[4] = {vertex(-1, -1, Red), vertex(1, -1, Red), vertex(-1, 1, Red), vertex(1, 1, Red)};
     m_adapter->setVertexFormat(VertexFormat_PCT);
     m_adapter->setVertexShaderConstantF(0, identity, 4);
@@ -335,19 +335,121 @@ TEST_F(DrawCallsTest, ASecondDrawOfThePairSendsOnlyReMarkedRegisters)
         EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), 0u);
         EXPECT_EQ(calls.count(GLFunctionIndex::glDrawArrays), 1u);
     }
-    // A changed register: only the uniforms holding it.
+    // A changed register: only the uniforms holding it. (The draw writes
+    // registers 0 to 20 itself, with the values it sent before: a register
+    // past them is changed.)
     select(T::VS_Bindings, T::PS_Texture);
-    identity[0] = 0.5f;
-    m_adapter->setVertexShaderConstantF(0, identity, 4);
+    const f32 last[4] = {0.5f, 0.0f, 0.0f, 0.0f};
+    m_adapter->setVertexShaderConstantF(248, last, 1);
     u32 holding = 0;
     for (const auto& b : p->m_vertexBindings)
-        holding += b.m_firstRegister == 0 ? 1u : 0u;
+        holding += b.m_firstRegister <= 248 && 248 < b.m_firstRegister + b.m_registerCount ? 1u : 0u;
+    ASSERT_GT(holding, 0u);
     T::GLCallCounter calls;
     m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, quad, 4);
     EXPECT_EQ(calls.count(GLFunctionIndex::glUseProgram), 0u);
     EXPECT_GE(calls.count(GLFunctionIndex::glUniform4fv), holding);
     EXPECT_LT(calls.count(GLFunctionIndex::glUniform4fv), p->m_vertexBindings.size() + p->m_pixelBindings.size());
     EXPECT_EQ(calls.count(GLFunctionIndex::glDrawArrays), 1u);
+}
+
+// The adapter keeps what GL holds: a draw from the same client array, a
+// return to a program whose uniforms, sampler units and texture wraps hold
+// what the draw needs, send none of them again; a changed array or wrap mode
+// is sent, and buffers made, drawn and deleted one after the other are each
+// bound and pointed at, so every draw shows its own vertices.
+TEST_F(DrawCallsTest, EqualBindingsAreNotSentAgainAndChangedOnesAre)
+{
+    using Fn = GLFunctionIndex;
+    clearScreen();
+    select(T::VS_Plain, T::PS_Plain);
+    m_adapter->setVertexFormat(VertexFormat_PCT);
+    const VertexPCT left[4] = {vertex(-1, -1, Red), vertex(0, -1, Red), vertex(-1, 1, Red), vertex(0, 1, Red)};
+    const VertexPCT right[4] = {vertex(0, -1, Green), vertex(1, -1, Green), vertex(0, 1, Green), vertex(1, 1, Green)};
+    m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, left, 4);
+    {
+        SCOPED_TRACE("the same array again");
+        T::GLCallCounter calls;
+        m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, left, 4);
+        EXPECT_EQ(calls.count(Fn::glVertexAttribPointer), 0u);
+        EXPECT_EQ(calls.count(Fn::glBindBuffer), 0u);
+        EXPECT_EQ(calls.count(Fn::glDrawArrays), 1u);
+    }
+    {
+        SCOPED_TRACE("another array");
+        T::GLCallCounter calls;
+        m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, right, 4);
+        EXPECT_GE(calls.count(Fn::glVertexAttribPointer), 2u);
+    }
+    std::vector<u8> pixels = readBack();
+    EXPECT_EQ(T::pixelAt(pixels, 64, 10, 10), Red);
+    EXPECT_EQ(T::pixelAt(pixels, 64, 50, 10), Green);
+
+    // Buffers made, drawn and deleted one after the other, each holding other
+    // vertices (a name GL gives again must not be taken for the deleted
+    // buffer's binding): each draw shows its own.
+    const u32 colours[3] = {Green, Red, Green};
+    for (u32 round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        const u32 c = colours[round];
+        const VertexPCT whole[4] = {vertex(-1, -1, c), vertex(1, -1, c), vertex(-1, 1, c), vertex(1, 1, c)};
+        ZOR_VertexBuffer vb;
+        vb.initVertexBuffer(4, VertexFormat_PCT, 24, false);
+        m_adapter->createVertexBuffer(&vb);
+        ASSERT_NE(vb.m_deviceHandle, 0u);
+        void* out = nullptr;
+        m_adapter->LockVertexBuffer(&vb, &out, 0, sizeof(whole), 0);
+        ASSERT_NE(out, nullptr);
+        std::memcpy(out, whole, sizeof(whole));
+        m_adapter->UnlockVertexBuffer(&vb);
+        clearScreen();
+        m_adapter->setVertexBuffer(&vb);
+        m_adapter->DrawVertexBuffer(m_dc, GFX_TRIANGLE_STRIP, 0, 4);
+        pixels = readBack();
+        EXPECT_EQ(T::pixelAt(pixels, 64, 10, 10), c);
+        EXPECT_EQ(T::pixelAt(pixels, 64, 50, 20), c);
+        m_adapter->setVertexBuffer(nullptr);
+        vb.release();
+    }
+
+    // A program, another, and the first again with the same registers and
+    // textures: only the switch goes out.
+    const f32 tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    Texture* white = m_adapter->getWhiteOpaqueTexture();
+    const auto drawWithTexture = [&]
+    {
+        select(T::VS_Bindings, T::PS_Texture);
+        m_adapter->setPixelShaderConstantF(2, tint, 1);
+        m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, left, 4);
+    };
+    m_adapter->bindTexture(3, white, true, GFXTADDRESS_CLAMP, GFXTADDRESS_CLAMP);
+    drawWithTexture();
+    select(T::VS_Plain, T::PS_Plain);
+    m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, left, 4);
+    {
+        SCOPED_TRACE("back to the first program");
+        T::GLCallCounter calls;
+        drawWithTexture();
+        EXPECT_EQ(calls.count(Fn::glUseProgram), 1u);
+        EXPECT_EQ(calls.count(Fn::glUniform4fv), 0u);
+        EXPECT_EQ(calls.count(Fn::glUniform1i), 0u);
+        EXPECT_EQ(calls.count(Fn::glBindTexture), 0u);
+        EXPECT_EQ(calls.count(Fn::glTexParameteri), 0u);
+        EXPECT_EQ(calls.count(Fn::glDrawArrays), 1u);
+    }
+    {
+        SCOPED_TRACE("another wrap mode");
+        m_adapter->bindTexture(3, white, true, GFXTADDRESS_WRAP, GFXTADDRESS_CLAMP);
+        T::GLCallCounter calls;
+        drawWithTexture();
+        EXPECT_EQ(calls.count(Fn::glTexParameteri), 1u);
+        GLint wrapS = 0;
+        glActiveTexture(GL_TEXTURE3);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+        EXPECT_EQ(wrapS, GL_REPEAT);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 } // namespace
 } // namespace ZOR

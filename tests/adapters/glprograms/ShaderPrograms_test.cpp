@@ -278,14 +278,32 @@ TEST_F(ShaderProgramsTest, TheFlushSendsOnlyWhatWasMarked)
         EXPECT_EQ(calls.total(), covering(p->m_pixelBindings, 2));
     }
     {
-        // A switch re-sends everything for the new program.
+        // A switch makes the program current again; it kept its uniforms,
+        // and the arrays still point where its attributes read: none of them
+        // is sent again.
         other->flushStates(m_adapter);
         T::GLCallCounter calls;
         p->flushStates(m_adapter);
         EXPECT_EQ(calls.count(GLFunctionIndex::glUseProgram), 1u);
-        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), p->m_vertexBindings.size() + p->m_pixelBindings.size());
-        EXPECT_EQ(calls.count(GLFunctionIndex::glVertexAttribPointer), 3u);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), 0u);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glVertexAttribPointer), 0u);
         EXPECT_EQ(m_adapter->getStateDirty() & 0x7FFFFu, 0u);
+    }
+    {
+        // A register changed while the other program was current reaches
+        // this one when it is current again; so does moved vertex memory.
+        other->flushStates(m_adapter);
+        const f32 values[4] = {5.0f, 6.0f, 7.0f, 8.0f};
+        m_adapter->setVertexShaderConstantF(100, values, 1);
+        std::vector<u8> moved(4 * 24);
+        vertices.m_cpuData = moved.data();
+        m_adapter->setVertexBuffer(&vertices);
+        T::GLCallCounter calls;
+        p->flushStates(m_adapter);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUseProgram), 1u);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), covering(p->m_vertexBindings, 100));
+        EXPECT_EQ(calls.count(GLFunctionIndex::glVertexAttribPointer), 3u);
+        vertices.m_cpuData = memory.data();
     }
     m_adapter->setVertexBuffer(nullptr);
     vertices.m_cpuData = nullptr;

@@ -148,3 +148,128 @@ TEST_F(PrimitiveDrawRecordingTest, ScreenshotAfterThe2DLists)
     ASSERT_NE(out.m_pixels, nullptr);
     Memory::free(out.m_pixels);
 }
+
+namespace
+{
+// A primitive whose draw sets nothing: it does not say that it keeps the
+// set-up, so the quad after it must set everything again.
+class SilentPrimitive : public GFXPrimitive
+{
+public:
+    void directDraw(const RenderPassContext&, GFXAdapter*, f32, f32, f32) override {}
+};
+
+// One quad of a walk: its material (a letter of the case's set), its
+// colour factor and its lighting factor; '-' is the silent primitive.
+struct WalkEntry
+{
+    char m_material;
+    f32 m_red;
+    f32 m_lighting;
+};
+
+struct KeptSetupCase
+{
+    const char* m_name;
+    std::vector<WalkEntry> m_entries;
+    u32 m_binds;
+    u32 m_colors;
+    u32 m_fogs;
+};
+} // namespace
+
+// Within one walk, a quad whose colour, fog colour or material equals what
+// the quad before it left set does not set it again; a changed value, a
+// material whose binding differs from draw to draw, other lighting, or a
+// primitive in between that does not keep the set-up makes it set again.
+// Every quad is drawn, and a walk starts with nothing kept.
+TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
+{
+    GFX_MATERIAL plainA;
+    GFX_MATERIAL plainB;
+    plainB.setBlendMode(GFX_BLEND_COPY);
+    GFX_MATERIAL uvAnimated;
+    uvAnimated.getUVAnim(0).m_flags = GFX_UVANIM::UVANIM_F_TRANS;
+    GFX_MATERIAL selfOverlap;
+    selfOverlap.setNoSelfOverlap(true);
+    GFX_MATERIAL alphaFade;
+    alphaFade.setMaterialType(GFX_MATERIAL::MatType_AlphaFade);
+    const auto materialOf = [&](char letter) -> GFX_MATERIAL*
+    {
+        switch (letter)
+        {
+        case 'A':
+            return &plainA;
+        case 'B':
+            return &plainB;
+        case 'U':
+            return &uvAnimated;
+        case 'S':
+            return &selfOverlap;
+        case 'F':
+            return &alphaFade;
+        default:
+            return nullptr;
+        }
+    };
+
+    const std::vector<KeptSetupCase> cases = {
+        {"one material and colour", {{'A', 1, 1}, {'A', 1, 1}, {'A', 1, 1}}, 1, 1, 1},
+        {"the material changes and comes back", {{'A', 1, 1}, {'A', 1, 1}, {'B', 1, 1}, {'A', 1, 1}}, 3, 1, 1},
+        {"the colour changes", {{'A', 1, 1}, {'A', 0.5f, 1}, {'A', 0.5f, 1}}, 1, 2, 1},
+        {"other lighting", {{'A', 1, 1}, {'A', 1, 2}}, 2, 1, 1},
+        {"UV-animated", {{'U', 1, 1}, {'U', 1, 1}}, 2, 1, 1},
+        {"no self-overlap", {{'S', 1, 1}, {'S', 1, 1}}, 2, 1, 1},
+        {"alpha fade", {{'F', 1, 1}, {'F', 1, 1}}, 2, 1, 1},
+        {"a primitive in between", {{'A', 1, 1}, {'-', 1, 1}, {'A', 1, 1}}, 2, 2, 2},
+        {"no material", {{'0', 1, 1}, {'0', 1, 1}}, 0, 1, 1},
+    };
+    for (const KeptSetupCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        std::vector<Quad3DPrim> quads(c.m_entries.size());
+        SilentPrimitive silent;
+        GFX_Zlist<GFXPrimitive>& list = node().m_mainList;
+        list.reset();
+        std::vector<Quad3DPrim*> listed;
+        for (u32 i = 0; i < c.m_entries.size(); ++i)
+        {
+            const WalkEntry& entry = c.m_entries[i];
+            if (entry.m_material == '-')
+            {
+                list.push(&silent, static_cast<f32>(i));
+                continue;
+            }
+            Quad3DPrim& quad = quads[i];
+            quad.m_material = materialOf(entry.m_material);
+            quad.getCommonParam().m_colorFactor = Color(entry.m_red, 1, 1, 1);
+            quad.getCommonParam().m_lightingFactor = entry.m_lighting;
+            list.push(&quad, static_cast<f32>(i));
+            listed.push_back(&quad);
+        }
+
+        for (u32 walk = 0; walk < 2; ++walk)
+        {
+            SCOPED_TRACE(walk == 0 ? "first walk" : "second walk");
+            RenderPassContext regular(&list);
+            m_adapter.clearRecords();
+            m_adapter.drawRenderPass(regular);
+            EXPECT_EQ(m_adapter.count(R::Call_SetGfxMaterial), c.m_binds) << m_adapter.dump().cStr();
+            EXPECT_EQ(m_adapter.count(R::Call_SetGlobalColor), c.m_colors);
+            EXPECT_EQ(m_adapter.count(R::Call_SetFogColor), c.m_fogs);
+            EXPECT_EQ(m_adapter.count(R::Call_Draw3DQuad), listed.size());
+        }
+
+        // Outside a walk nothing is kept: every quad sets everything.
+        m_adapter.clearRecords();
+        RenderPassContext direct(&list);
+        for (Quad3DPrim* quad : listed)
+            quad->directDraw(direct, &m_adapter, 0.0f, 0.0f, 0.0f);
+        const u32 drawn = m_adapter.count(R::Call_Draw3DQuad);
+        EXPECT_EQ(drawn, listed.size());
+        EXPECT_EQ(m_adapter.count(R::Call_SetGlobalColor), drawn);
+        EXPECT_EQ(m_adapter.count(R::Call_SetFogColor), drawn);
+        EXPECT_EQ(m_adapter.count(R::Call_SetGfxMaterial) + m_adapter.count(R::Call_SetGfxMatDefault), drawn);
+        list.reset();
+    }
+}
