@@ -117,8 +117,11 @@ struct FireBenchScene
         String8::deleteThreadsData();
     }
 
+    // As in the engine's frame, the ids released during the last frame (the
+    // curve's ray cast result) go back to the id server's free list first.
     void frame()
     {
+        ids->updateThreadsData();
         fire->Update(FireBenchFrame);
         fire->batchPrimitives(noViews);
     }

@@ -117,9 +117,12 @@ struct PlayerLevel
         return actor;
     }
 
-    // The world's frame without the player controller.
+    // The world's frame without the player controller. As in the engine's
+    // frame, the ids released during the last frame (the controller's ray
+    // cast results) go back to the id server's free list first.
     void worldFrame()
     {
+        ids->updateThreadsData();
         physics->UpdateFixedDT(kPlayerStep);
         anim->Update(kPlayerStep);
         for (LKF_InteractiveGenComponent* interactive : interactives)

@@ -114,6 +114,17 @@ void SequencePlayerComponent::init(const SequencePlayerComponent_Template* seque
         if (SequenceEvent* event = SqEvtMapping::create(this, eventTemplate))
             m_events.push_back(event);
     }
+    // The active table holds each event at most once, and each animation
+    // event names at most one actor: sized here, a frame never grows them.
+    u32 animEvents = 0;
+    for (const SequenceEvent* event : m_events)
+    {
+        const i32 type = event->getType();
+        if (type == SequenceEventType_PlayAnim || type == SequenceEventType_PlayAnim3D)
+            ++animEvents;
+    }
+    m_activeEvents.reserve(m_events.size());
+    m_animControlledActors.reserve(animEvents);
     m_eventsByEnd = m_events;
     std::stable_sort(m_eventsByEnd.begin(), m_eventsByEnd.end(),
                      [](const SequenceEvent* a, const SequenceEvent* b)

@@ -31,6 +31,7 @@
 #include "engine/sequenceplayer/seq_events/PlayWwise_evt.h"
 #include "engine/sequenceplayer/seq_events/RedirectPatchBank_evt.h"
 
+#include "../../support/AllocationCounter.h"
 #include "EngineObjects.h"
 #include "SequenceTestSupport.h"
 
@@ -678,6 +679,30 @@ TEST_F(SequencePlayerRun, AResumeFrameServesOneStart)
     run(1);
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
     EXPECT_EQ(m_player->getAlwaysActiveCount(), 0);
+}
+// Once loaded, playing and jumping allocate nothing, however many events
+// enter the active table: 48 labels whose windows start a frame apart and
+// all end at frame 120 fill it one more each frame.
+TEST_F(SequencePlayerRun, PlayingAndJumpingAllocateNothingOnceLoaded)
+{
+    constexpr i32 Labels = 48;
+    for (i32 i = 0; i < Labels; ++i)
+        m_sequence.m_events.push_back(placeEvent(new Label_evtTemplate(), i, 120 - i, 1 + i % 4));
+    load();
+    control(EventSequenceControl::Command_Play);
+    run(1); // the start and its state broadcast
+    ASSERT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Playing));
+
+    ZOR::Test::ScopedAllocationCount allocations;
+    runUpdates(m_player, 30); // no log
+    EXPECT_EQ(m_player->getCurrentFrame(), 62);
+    EXPECT_EQ(m_player->getActiveEvents().size(), u32(Labels));
+    for (const i32 frame : {3, 100, 47, 0, 119})
+    {
+        m_player->setCurrentFrame(frame, false, true, true, false);
+        EXPECT_EQ(m_player->getActiveEvents().size(), u32(std::min(frame + 1, Labels))) << frame;
+    }
+    EXPECT_EQ(allocations.count(), 0u);
 }
 // The events other objects steer a player with: a speed of one half walks
 // one frame per update at 1/30 s; switching a named track off takes its
