@@ -120,7 +120,7 @@ protected:
     ResourceManager* m_manager = nullptr;
 };
 
-TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndInflatesOnTheDecompressionThread)
+TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndHandsOverWhatIsInflated)
 {
     // Kinds whose resources hold their file whole.
     constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
