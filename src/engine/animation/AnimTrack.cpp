@@ -285,7 +285,7 @@ AnimTrackBonePAS loadPASKey(const u8* in)
 // upper end unless its frame is below the time; depth-alpha keys only when
 // its frame is above it.
 template <bool PositionKeys, typename Key>
-void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, i64& hi)
+void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, i64& hi, bool inOrder = false)
 {
     lo = first;
     hi = last;
@@ -306,6 +306,21 @@ void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, 
     else if (time > 0.0f)
         below = static_cast<i64>(std::ceil(time));
     auto isBefore = [&](i64 k) { return static_cast<i64>(keys[k].m_frame) < below; };
+    // With keys in frame order the halving ends on the last key before the
+    // time within lo .. hi, or on lo: when it is one of the next keys, the
+    // steps below reach it.
+    if (inOrder)
+    {
+        for (u32 step = 0; step < 2 && hi - lo >= 2; ++step)
+        {
+            if (!isBefore(lo + 1))
+            {
+                hi = lo + 1;
+                return;
+            }
+            ++lo;
+        }
+    }
     // Two halvings at a time while both are certain to happen, the three
     // frames they may read loaded together.
     while (hi - lo >= 4)
@@ -395,6 +410,7 @@ void AnimTrack::clear()
     m_frameEvents.clear();
     m_templateKeys.clear();
     m_pasKeys.clear();
+    m_pasKeysInOrder = false;
     m_zalKeys.clear();
     m_polylineKeys.clear();
     m_bonesLists.clear();
@@ -437,6 +453,7 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
         return false;
     if (archive.hasFailed() || !checkKeyRanges(archive))
         return false;
+    notePASKeyOrder();
     if (!serializeFrameEvents(archive, *this) || !serializeSoundsAndBoxes(archive, *this))
         return false;
 
@@ -471,6 +488,25 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     for (u32 i = 0; i < resourcePaths.size(); ++i)
         setPathStringID(resourcePaths[i], m_resourceIds[i]);
     return true;
+}
+
+void AnimTrack::notePASKeyOrder()
+{
+    const u32 keyCount = m_pasKeys.size();
+    m_pasKeysInOrder = true;
+    for (const AnimTrackBonesList& bone : m_bonesLists)
+    {
+        const u32 first = bone.m_firstPAS;
+        const u32 end = std::min<u32>(first + bone.m_pasCount, keyCount);
+        for (u32 k = first + 1; k < end; ++k)
+        {
+            if (m_pasKeys[k].m_frame < m_pasKeys[k - 1].m_frame)
+            {
+                m_pasKeysInOrder = false;
+                return;
+            }
+        }
+    }
 }
 
 bool AnimTrack::checkKeyRanges(ArchiveMemory& archive) const
@@ -678,7 +714,7 @@ using Int4 = i32 __attribute__((vector_size(16)));
     const i64 last = first + ranges.m_pasCount - 1;
     i64 lo = 0;
     i64 hi = 0;
-    searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi);
+    searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi, track.m_pasKeysInOrder);
 #if defined(__SSE2__)
     static_assert(offsetof(AnimTrackBonePAS, m_scaleX) == offsetof(AnimTrackBonePAS, m_angle) + 6);
     const __m128 quanta =

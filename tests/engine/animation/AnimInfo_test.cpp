@@ -560,7 +560,12 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
                 s.m_defaultPose[i].m_scale = Vec2d(1.0f, 0.75f);
                 s.m_defaultPose[i].m_zLayer = static_cast<f32>(i);
             }
-            const i32 a = rig->addSubAnim(makeKeyedTrack(c.mixedKeys, c.staggered));
+            AnimTrack* track = makeKeyedTrack(c.mixedKeys, c.staggered);
+            // The one-walk pose searches keys noted in frame order, the
+            // general one keys not noted.
+            if (rig == &onePass)
+                track->notePASKeyOrder();
+            const i32 a = rig->addSubAnim(track);
             rig->play({a});
             rig->frameInfos[0].m_weight = c.weight;
             rig->frameInfos[0].m_usePatches = c.usePatches;
