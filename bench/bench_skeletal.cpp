@@ -148,17 +148,19 @@ struct Rig
                 const i16 angle = static_cast<i16>(((b * 37 + k * 101) % 2000) - 1000);
                 const i16 x = static_cast<i16>(512 + (k % 5) * 16);
                 const i16 y = static_cast<i16>((k % 3) * 16);
-                track->m_pasKeys[b * KeysPerBone + k] = AnimTrackBonePAS{static_cast<u16>(k * KeyStep), angle, x, y,
-                                                                        16384, 16384};
+                track->m_pasKeys[b * KeysPerBone + k] =
+                    AnimTrackBonePAS{static_cast<u16>(k * KeyStep), angle, x, y, 16384, 16384};
                 const f32 q = 1.0f / 32768.0f;
-                keys.push_back({track->m_angleRange * angle * q, track->m_positionRange * x * q,
-                                track->m_positionRange * y * q});
+                keys.push_back(
+                    {track->m_angleRange * angle * q, track->m_positionRange * x * q, track->m_positionRange * y * q});
             }
         }
         AnimTrackBML* bml = track->m_templateKeys.emplace_back();
         bml->m_templates.push_back(TemplateRef{StringID("bank"), StringID("body")});
         AnimTrackPolyline* polylines = track->m_polylineKeys.emplace_back();
         polylines->m_polylines.push_back(StringID("feet"));
+        // Noted as a loaded track's are.
+        track->notePASKeyOrder();
         trackResource.setTrack(track);
 
         AnimTemplate* t = new AnimTemplate();
@@ -364,6 +366,8 @@ struct PoseRig
                                 track->m_scaleRange * key.m_scaleX * q, track->m_scaleRange * key.m_scaleY * q});
             }
         }
+        // Noted as a loaded track's are.
+        track->notePASKeyOrder();
         trackResource.setTrack(track);
     }
 };

@@ -285,7 +285,7 @@ AnimTrackBonePAS loadPASKey(const u8* in)
 // upper end unless its frame is below the time; depth-alpha keys only when
 // its frame is above it.
 template <bool PositionKeys, typename Key>
-void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, i64& hi)
+void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, i64& hi, bool inOrder = false)
 {
     lo = first;
     hi = last;
@@ -306,6 +306,21 @@ void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, 
     else if (time > 0.0f)
         below = static_cast<i64>(std::ceil(time));
     auto isBefore = [&](i64 k) { return static_cast<i64>(keys[k].m_frame) < below; };
+    // With keys in frame order the halving ends on the last key before the
+    // time within lo .. hi, or on lo: when it is one of the next keys, the
+    // steps below reach it.
+    if (inOrder)
+    {
+        for (u32 step = 0; step < 2 && hi - lo >= 2; ++step)
+        {
+            if (!isBefore(lo + 1))
+            {
+                hi = lo + 1;
+                return;
+            }
+            ++lo;
+        }
+    }
     // Two halvings at a time while both are certain to happen, the three
     // frames they may read loaded together.
     while (hi - lo >= 4)
@@ -395,6 +410,7 @@ void AnimTrack::clear()
     m_frameEvents.clear();
     m_templateKeys.clear();
     m_pasKeys.clear();
+    m_pasKeysInOrder = false;
     m_zalKeys.clear();
     m_polylineKeys.clear();
     m_bonesLists.clear();
@@ -437,6 +453,7 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
         return false;
     if (archive.hasFailed() || !checkKeyRanges(archive))
         return false;
+    notePASKeyOrder();
     if (!serializeFrameEvents(archive, *this) || !serializeSoundsAndBoxes(archive, *this))
         return false;
 
@@ -471,6 +488,25 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     for (u32 i = 0; i < resourcePaths.size(); ++i)
         setPathStringID(resourcePaths[i], m_resourceIds[i]);
     return true;
+}
+
+void AnimTrack::notePASKeyOrder()
+{
+    const u32 keyCount = m_pasKeys.size();
+    m_pasKeysInOrder = true;
+    for (const AnimTrackBonesList& bone : m_bonesLists)
+    {
+        const u32 first = bone.m_firstPAS;
+        const u32 end = std::min<u32>(first + bone.m_pasCount, keyCount);
+        for (u32 k = first + 1; k < end; ++k)
+        {
+            if (m_pasKeys[k].m_frame < m_pasKeys[k - 1].m_frame)
+            {
+                m_pasKeysInOrder = false;
+                return;
+            }
+        }
+    }
 }
 
 bool AnimTrack::checkKeyRanges(ArchiveMemory& archive) const
@@ -678,7 +714,7 @@ using Int4 = i32 __attribute__((vector_size(16)));
     const i64 last = first + ranges.m_pasCount - 1;
     i64 lo = 0;
     i64 hi = 0;
-    searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi);
+    searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi, track.m_pasKeysInOrder);
 #if defined(__SSE2__)
     static_assert(offsetof(AnimTrackBonePAS, m_scaleX) == offsetof(AnimTrackBonePAS, m_angle) + 6);
     const __m128 quanta =
@@ -942,9 +978,94 @@ namespace
     return false;
 }
 
+// What sampleCachedPAS4 does for given slot frames at a given time: the
+// same frames at the same time make the same choice and the same factor, so
+// bones whose cached keys lie at the frames of the bone before reuse it.
+struct CachedPick
+{
+    enum Kind : i32
+    {
+        Search,   // t is not within the cached keys
+        Copy0,    // the first slot's values
+        Copy1,    // the second slot's values
+        Between0, // the first and second slots, by u
+        Between1, // the second and third slots, by u
+    };
+    f32 frames[3] = {-2.0f, -2.0f, -2.0f};
+    Kind kind = Search;
+    f32 u = 0.0f;
+
+    [[gnu::always_inline]] inline bool sameFrames(f32 f0, f32 f1, f32 f2) const
+    {
+        return f0 == frames[0] && f1 == frames[1] && f2 == frames[2];
+    }
+
+    // sampleCachedPAS4's tests, in its order.
+    [[gnu::noinline]] void choose(f32 f0, f32 f1, f32 f2, f32 t)
+    {
+        frames[0] = f0;
+        frames[1] = f1;
+        frames[2] = f2;
+        kind = Search;
+        for (u32 i = 0; i < 2; ++i)
+        {
+            const f32 c = frames[i];
+            if (c < 0.0f)
+                return;
+            const f32 e = frames[i + 1];
+            if (e >= 0.0f && c <= t && t <= e)
+            {
+                if (t == c)
+                {
+                    kind = i == 0 ? Copy0 : Copy1;
+                }
+                else
+                {
+                    kind = i == 0 ? Between0 : Between1;
+                    u = (t - c) / (e - c);
+                }
+                return;
+            }
+            if (e < 0.0f && c <= t)
+            {
+                kind = i == 0 ? Copy0 : Copy1;
+                return;
+            }
+        }
+    }
+
+    // The values as sampleCachedPAS4 gives them; false for Search.
+    [[gnu::always_inline]] inline bool sample(const AnimTrackBonePASCut* slots, f32& angle, Float4& values) const
+    {
+        switch (kind)
+        {
+        case Copy0:
+        case Copy1:
+        {
+            const AnimTrackBonePASCut& p = slots[kind == Copy0 ? 0 : 1];
+            angle = p.m_angle;
+            values = slotValues(p);
+            return true;
+        }
+        case Between0:
+        case Between1:
+        {
+            const AnimTrackBonePASCut& p = slots[kind == Between0 ? 0 : 1];
+            const AnimTrackBonePASCut& q = (&p)[1];
+            values = (1.0f - u) * slotValues(p) + u * slotValues(q);
+            angle = p.m_angle + u * wrapAngle(q.m_angle - p.m_angle);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
 // fillBone's values after a search: from the slots just decoded.
-[[gnu::noinline]] void sampleDecodedPAS4(const AnimTrack& track, AnimTrackBonePASCut* slots,
-                                         const AnimTrackBonesList& ranges, f32 t, i64 hint, f32& angle, Float4& values)
+[[gnu::always_inline]] inline void sampleDecodedPAS4(const AnimTrack& track, AnimTrackBonePASCut* slots,
+                                                     const AnimTrackBonesList& ranges, f32 t, i64 hint, f32& angle,
+                                                     Float4& values)
 {
     const u32 decoded = decodePAS(track, slots, ranges, t, hint);
     const AnimTrackBonePASCut& first = slots[0];
@@ -980,23 +1101,20 @@ template <bool UnitWeight, bool ApplyDepth>
         addBoneValues<UnitWeight, ApplyDepth>(s, values, w);
 }
 
-// The same at unit weight for a bone whose keys are all position-angle-scale
-// keys: the local fields only (position, scale, angle, alpha and depth), the
-// others being the model-space walk's. False, with nothing written, for any
-// other bone.
-template <bool ApplyDepth>
-[[gnu::always_inline]] inline bool poseLocalPAS(const AnimTrack& track, AnimBoneDyn& s, const AnimBoneDyn& d,
-                                                AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges,
-                                                u32 pasKeyCount, f32 t)
+// A bone whose keys are all position-angle-scale keys, within the key array.
+[[gnu::always_inline]] inline bool hasPASOnly(const AnimTrackBonesList& ranges, u32 pasKeyCount)
 {
-    if (ranges.m_zalCount != 0 || ranges.m_pasCount == 0 ||
-        static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount > pasKeyCount)
-        return false;
-    f32 angle = 0.0f;
-    Float4 values;
-    i64 hint = 0;
-    if (!sampleCachedPAS4(slots, t, angle, values, hint))
-        sampleDecodedPAS4(track, slots, ranges, t, hint, angle, values);
+    return ranges.m_zalCount == 0 && ranges.m_pasCount != 0 &&
+           static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount <= pasKeyCount;
+}
+
+// poseLocalGeneral's work at unit weight for a bone with position-angle-scale
+// keys only, from its sampled angle and position and scale (posX, posY,
+// scaleX, scaleY): the local fields only (position, scale, angle, alpha and
+// depth), the others being the model-space walk's.
+template <bool ApplyDepth>
+[[gnu::always_inline]] inline void placeLocalPAS(AnimBoneDyn& s, const AnimBoneDyn& d, f32 angle, Float4 values)
+{
     // Local position and scale side by side: the position adds, the scale
     // multiplies; then each scale lane whose product with the sampled one
     // is negative changes sign.
@@ -1020,7 +1138,26 @@ template <bool ApplyDepth>
     // ... and an alpha of 0.
     s.m_alpha = d.m_alpha + 0.0f;
     s.m_angleLocal = wrapAngle(d.m_angleLocal + angle);
-    return true;
+}
+
+// A bone at unit weight that its cached keys do not pose: a key search, or
+// the general path for a bone with depth-alpha keys or without keys.
+template <bool ApplyDepth>
+[[gnu::noinline]] void poseLocalSearched(const AnimTrack& track, AnimBoneDyn& s, const AnimBoneDyn& d,
+                                         AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges, u32 pasKeyCount,
+                                         f32 t, f32 w)
+{
+    if (!hasPASOnly(ranges, pasKeyCount))
+    {
+        poseLocalGeneral<true, ApplyDepth>(track, s, d, slots, ranges, t, w);
+        return;
+    }
+    f32 angle = 0.0f;
+    Float4 values;
+    i64 hint = 0;
+    if (!sampleCachedPAS4(slots, t, angle, values, hint))
+        sampleDecodedPAS4(track, slots, ranges, t, hint, angle, values);
+    placeLocalPAS<ApplyDepth>(s, d, angle, values);
 }
 
 template <bool UnitWeight, bool ApplyDepth>
@@ -1032,15 +1169,35 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
     const AnimBoneDyn* defaults = skeleton.m_defaultPose.data();
     const AnimTrackBonesList* lists = track.m_bonesLists.data();
     const u32 pasKeyCount = track.m_pasKeys.size();
-    // Local values first: the bones do not wait on each other.
+    // Local values first: the bones do not wait on each other. At unit
+    // weight the bones that need a key search or the general path are left
+    // for a second walk, so that the first makes no call.
+    static_assert(AnimTrack::MaxPoseBones <= 65536);
+    u16 searched[AnimTrack::MaxPoseBones];
+    u32 searchedCount = 0;
+    CachedPick pick;
     AnimTrackBonePASCut* slots = caches;
     for (u32 i = 0; i < count; ++i, slots += 3)
     {
         AnimBoneDyn& s = states[i];
         if constexpr (UnitWeight)
         {
-            if (!poseLocalPAS<ApplyDepth>(track, s, defaults[i], slots, lists[i], pasKeyCount, t))
-                poseLocalGeneral<UnitWeight, ApplyDepth>(track, s, defaults[i], slots, lists[i], t, w);
+            f32 angle = 0.0f;
+            Float4 values;
+            if (hasPASOnly(lists[i], pasKeyCount))
+            {
+                const f32 f0 = slots[0].m_frame;
+                const f32 f1 = slots[1].m_frame;
+                const f32 f2 = slots[2].m_frame;
+                if (!pick.sameFrames(f0, f1, f2))
+                    pick.choose(f0, f1, f2, t);
+                if (pick.sample(slots, angle, values))
+                {
+                    placeLocalPAS<ApplyDepth>(s, defaults[i], angle, values);
+                    continue;
+                }
+            }
+            searched[searchedCount++] = static_cast<u16>(i);
         }
         else
         {
@@ -1049,6 +1206,11 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
             if (fillBone(track, values, slots, lists[i], t))
                 addBoneValues<UnitWeight, ApplyDepth>(s, values, w);
         }
+    }
+    for (u32 k = 0; k < searchedCount; ++k)
+    {
+        const u32 i = searched[k];
+        poseLocalSearched<ApplyDepth>(track, states[i], defaults[i], caches + 3 * i, lists[i], pasKeyCount, t, w);
     }
     AnimBoneDyn& root = states[links[0].m_index];
     if (zeroRootAngle)
@@ -1079,6 +1241,9 @@ Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimB
         s.m_angle = angle;
         const f32 cosine = std::cos(angle);
         const f32 sine = std::sin(angle);
+        // Nothing else is read before the call returns: every value kept
+        // across it would be spilled.
+        asm volatile("" ::: "memory");
         const f32 scaleX = s.m_scale.x;
         const f32 scaleY = s.m_scale.y;
         f32 x = s.m_posLocal.x;

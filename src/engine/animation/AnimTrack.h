@@ -212,6 +212,10 @@ public:
     bool ComputeModelPose(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
                           std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth, bool zeroRootAngle,
                           Vec2d& rootOffset) const;
+    // Sets m_pasKeysInOrder from the keys as they are; reading calls it, and
+    // so must code that fills the keys itself, once they are all in place.
+    void notePASKeyOrder();
+
     // The entry in force at t (the last one whose frame is at most t rounded
     // to the nearest frame), or null before the first entry.
     const AnimTrackBML* GetAnimBMLFrame(f32 t) const;
@@ -236,6 +240,11 @@ public:
     vector<StringID, MemoryId::mId_Animation> m_resourceIds;
     vector<AnimTrackBonesList, MemoryId::mId_Animation> m_bonesLists;
     PASKeyList m_pasKeys;
+    // Every bone's position-angle-scale keys have frames that never decrease
+    // (as notePASKeyOrder last found them): a key search may then step from
+    // its hint to a near key instead of halving, to the same key. False until
+    // noted; cleared with the keys.
+    bool m_pasKeysInOrder = false;
     vector<AnimTrackBoneZAL, MemoryId::mId_Animation> m_zalKeys;
     f32 m_angleRange = 0.0f;
     f32 m_positionRange = 0.0f;

@@ -481,9 +481,11 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
 {
     // Four keys per bone at frames 0, 4, 8, 12; angles reach past pi.
     // With mixedKeys, the arm also has depth-alpha keys and the hand one
-    // position key only.
-    const auto makeKeyedTrack = [](bool mixedKeys)
+    // position key only. With staggered, the arm's keys lie at frames 0, 3,
+    // 9 and 12, between bones whose keys share their frames.
+    const auto makeKeyedTrack = [](bool mixedKeys, bool staggered)
     {
+        const u16 armFrames[] = {0, 3, 9, 12};
         AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
         track->m_positionRange = 64.0f;
         track->m_angleRange = 6.2831855f;
@@ -505,7 +507,7 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
             {
                 const u32 at = track->m_pasKeys.size();
                 EXPECT_TRUE(track->m_pasKeys.resize(at + 1));
-                track->m_pasKeys[at] = AnimTrackBonePAS{static_cast<u16>(4 * k),
+                track->m_pasKeys[at] = AnimTrackBonePAS{staggered && b == 1 ? armFrames[k] : static_cast<u16>(4 * k),
                                                         static_cast<i16>(b * 7919 + k * 12007 - 20000),
                                                         static_cast<i16>(512 * k + 100 * b),
                                                         static_cast<i16>(300 - 256 * k),
@@ -522,11 +524,14 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
         bool rootRotation;
         bool reorder; // "hand" first, so the order differs from the indices
         bool mixedKeys;
+        bool staggered = false;
     };
     const Case cases[] = {
-        {1.0f, true, true, false, false}, {1.0f, false, false, false, false}, {0.6f, true, false, false, false},
-        {0.6f, false, true, true, false}, {1.0f, true, true, false, true},    {1.0f, false, false, true, true},
-        {0.6f, true, true, false, true},
+        {1.0f, true, true, false, false},       {1.0f, false, false, false, false},
+        {0.6f, true, false, false, false},      {0.6f, false, true, true, false},
+        {1.0f, true, true, false, true},        {1.0f, false, false, true, true},
+        {0.6f, true, true, false, true},        {1.0f, true, true, false, false, true},
+        {1.0f, false, true, true, false, true},
     };
     const f32 times[] = {0.0f, 1.5f, 3.0f, 4.0f, 6.25f, 9.0f, 12.0f, 13.0f, 2.0f, 11.5f};
     for (const Case& c : cases)
@@ -555,7 +560,12 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
                 s.m_defaultPose[i].m_scale = Vec2d(1.0f, 0.75f);
                 s.m_defaultPose[i].m_zLayer = static_cast<f32>(i);
             }
-            const i32 a = rig->addSubAnim(makeKeyedTrack(c.mixedKeys));
+            AnimTrack* track = makeKeyedTrack(c.mixedKeys, c.staggered);
+            // The one-walk pose searches keys noted in frame order, the
+            // general one keys not noted.
+            if (rig == &onePass)
+                track->notePASKeyOrder();
+            const i32 a = rig->addSubAnim(track);
             rig->play({a});
             rig->frameInfos[0].m_weight = c.weight;
             rig->frameInfos[0].m_usePatches = c.usePatches;
@@ -575,7 +585,8 @@ TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
             ASSERT_EQ(general.info.getCurrentFrame().m_bones.size(), 3u);
             for (u32 i = 0; i < 3; ++i)
                 EXPECT_EQ(std::memcmp(&onePass.currentBone(i), &general.currentBone(i), sizeof(AnimBoneDyn)), 0)
-                    << "bone " << i << " at " << t << ", weight " << c.weight << (c.mixedKeys ? ", mixed keys" : "");
+                    << "bone " << i << " at " << t << ", weight " << c.weight << (c.mixedKeys ? ", mixed keys" : "")
+                    << (c.staggered ? ", staggered keys" : "");
             const AnimGlobalData& g1 = onePass.info.m_globalData;
             const AnimGlobalData& g2 = general.info.m_globalData;
             EXPECT_EQ(std::memcmp(&g1.m_origin, &g2.m_origin, sizeof(Vec2d)), 0) << "at " << t;

@@ -225,6 +225,86 @@ TEST(AnimTrackSamplingTest, AColdSearchOfALongKeyListStopsAtTheLastKeyBeforeTheT
     }
 }
 
+TEST(AnimTrackSamplingTest, KeysNotedInFrameOrderAreSearchedToTheSameKeys)
+{
+    // Whether every bone's frames never decrease; a bone may start below the
+    // end of the bone before.
+    struct OrderCase
+    {
+        std::vector<std::vector<u16>> bones;
+        bool inOrder;
+    };
+    const OrderCase orders[] = {
+        {{{0, 4, 4, 8}, {0, 2}}, true},
+        {{{0, 10, 20}, {5}, {0, 1, 1}}, true},
+        {{{0, 4, 8}, {0, 6, 3}}, false},
+        {{{2, 1}}, false},
+        {{}, true},
+    };
+    for (const OrderCase& c : orders)
+    {
+        AnimTrack track;
+        for (const std::vector<u16>& frames : c.bones)
+        {
+            AnimTrackBonesList bone;
+            bone.m_firstPAS = static_cast<u16>(track.m_pasKeys.size());
+            bone.m_pasCount = static_cast<u16>(frames.size());
+            for (u16 frame : frames)
+            {
+                const u32 at = track.m_pasKeys.size();
+                ASSERT_TRUE(track.m_pasKeys.resize(at + 1));
+                track.m_pasKeys[at] = AnimTrackBonePAS{frame, 0, 0, 0, ScaleOne, ScaleOne};
+            }
+            track.m_bonesLists.push_back(bone);
+        }
+        EXPECT_FALSE(track.m_pasKeysInOrder);
+        track.notePASKeyOrder();
+        EXPECT_EQ(track.m_pasKeysInOrder, c.inOrder) << c.bones.size() << " bones";
+        track.clear();
+        EXPECT_FALSE(track.m_pasKeysInOrder);
+    }
+
+    // 40 keys with repeated frames and a gap, sampled with warm cursors
+    // through steps forward, jumps back and far, noted in order and not:
+    // the same values and the same cursors all along.
+    AnimTrack noted;
+    AnimTrack plain;
+    for (AnimTrack* track : {&noted, &plain})
+    {
+        AnimTrackBonesList bone;
+        bone.m_pasCount = 40;
+        track->m_bonesLists.push_back(bone);
+        track->m_angleRange = AngleRange;
+        track->m_positionRange = PositionRange;
+        track->m_scaleRange = ScaleRange;
+        for (u16 k = 0; k < 40; ++k)
+        {
+            const u16 frame = static_cast<u16>(k == 1 ? 0 : k * 3 - k % 2 + (k > 30 ? 200 : 0));
+            const u32 at = track->m_pasKeys.size();
+            ASSERT_TRUE(track->m_pasKeys.resize(at + 1));
+            track->m_pasKeys[at] = AnimTrackBonePAS{
+                frame, static_cast<i16>(frame * 97 - 9000), static_cast<i16>(k * 311), 0, ScaleOne, ScaleOne};
+        }
+    }
+    noted.notePASKeyOrder();
+    ASSERT_TRUE(noted.m_pasKeysInOrder);
+    std::vector<f32> times;
+    for (f32 t = -2.0f; t < 310.0f; t += 0.75f)
+        times.push_back(t);
+    for (f32 t : {5.0f, 4.0f, 90.0f, 89.0f, 3.5f, 0.0f, 260.0f, 292.0f, 0.25f, 70000.0f, 12.0f, 13.0f, 14.0f})
+        times.push_back(t);
+    Sampler fromNoted{noted, {}};
+    Sampler fromPlain{plain, {}};
+    for (f32 t : times)
+    {
+        SCOPED_TRACE(testing::Message() << "t " << t);
+        const AnimTrackBone a = fromNoted.at(t);
+        const AnimTrackBone b = fromPlain.at(t);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+        EXPECT_EQ(std::memcmp(fromNoted.slots, fromPlain.slots, sizeof fromNoted.slots), 0);
+    }
+}
+
 TEST(AnimTrackSamplingTest, AnglesInterpolateAlongTheShorterArc)
 {
     // 3.0 to -3.0 radians: a quarter of the way goes on past pi.
