@@ -355,10 +355,10 @@ void copySlot(AnimTrackBone& values, const AnimTrackBonePASCut& slot)
     values.m_scaleY = slot.m_scaleY;
 }
 
+// The values u of the way from slot p to slot q.
 [[gnu::always_inline]] inline void interpolateSlots(AnimTrackBone& values, const AnimTrackBonePASCut& p,
-                                                    const AnimTrackBonePASCut& q, f32 t)
+                                                    const AnimTrackBonePASCut& q, f32 u)
 {
-    const f32 u = (t - p.m_frame) / (q.m_frame - p.m_frame);
     values.m_posX = (1.0f - u) * p.m_posX + u * q.m_posX;
     values.m_posY = (1.0f - u) * p.m_posY + u * q.m_posY;
     values.m_scaleX = (1.0f - u) * p.m_scaleX + u * q.m_scaleX;
@@ -671,36 +671,69 @@ using Int4 = i32 __attribute__((vector_size(16)));
     std::memcpy(p, &v, sizeof v);
 }
 
+// Which cached slots hold t, in the order every cached sampling tests them.
+enum class CachedKeys : i32
+{
+    Search,   // t is not within the cached keys
+    Copy0,    // the first slot's values
+    Copy1,    // the second slot's values
+    Between0, // the first and second slots, by u
+    Between1, // the second and third slots, by u
+};
+
+// The cached slots' choice for t from their frames f0, f1, f2: u for the
+// Between kinds; searchSlot is the slot whose key index starts a search.
+[[gnu::always_inline]] inline CachedKeys pickCachedKeys(f32 f0, f32 f1, f32 f2, f32 t, f32& u, u32& searchSlot)
+{
+    const f32 frames[3] = {f0, f1, f2};
+    searchSlot = 1;
+    for (u32 i = 0; i < 2; ++i)
+    {
+        const f32 c = frames[i];
+        if (c < 0.0f)
+        {
+            searchSlot = i;
+            return CachedKeys::Search;
+        }
+        const f32 e = frames[i + 1];
+        if (e >= 0.0f && c <= t && t <= e)
+        {
+            if (t == c)
+                return i == 0 ? CachedKeys::Copy0 : CachedKeys::Copy1;
+            u = (t - c) / (e - c);
+            return i == 0 ? CachedKeys::Between0 : CachedKeys::Between1;
+        }
+        if (e < 0.0f && c <= t)
+            return i == 0 ? CachedKeys::Copy0 : CachedKeys::Copy1;
+    }
+    return CachedKeys::Search;
+}
+
 // The bone's values at t from its cached slots when t lies within them: true
 // then. Otherwise hint is where the key search starts.
 [[gnu::always_inline]] inline bool sampleCachedPAS(AnimTrackBone& values, const AnimTrackBonePASCut* slots, f32 t,
                                                    i64& hint)
 {
-    hint = slots[1].m_keyIndex;
-    for (u32 i = 0; i < 2; ++i)
+    f32 u = 0.0f;
+    u32 searchSlot = 1;
+    const CachedKeys kind = pickCachedKeys(slots[0].m_frame, slots[1].m_frame, slots[2].m_frame, t, u, searchSlot);
+    hint = slots[searchSlot].m_keyIndex;
+    switch (kind)
     {
-        const f32 c = slots[i].m_frame;
-        if (c < 0.0f)
-        {
-            hint = slots[i].m_keyIndex;
-            return false;
-        }
-        const f32 e = slots[i + 1].m_frame;
-        if (e >= 0.0f && c <= t && t <= e)
-        {
-            if (t == c)
-                copySlot(values, slots[i]);
-            else
-                interpolateSlots(values, slots[i], slots[i + 1], t);
-            return true;
-        }
-        if (e < 0.0f && c <= t)
-        {
-            copySlot(values, slots[i]);
-            return true;
-        }
+    case CachedKeys::Copy0:
+    case CachedKeys::Copy1:
+        copySlot(values, slots[kind == CachedKeys::Copy0 ? 0 : 1]);
+        return true;
+    case CachedKeys::Between0:
+    case CachedKeys::Between1:
+    {
+        const u32 i = kind == CachedKeys::Between0 ? 0 : 1;
+        interpolateSlots(values, slots[i], slots[i + 1], u);
+        return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 // Searches the bone's keys for t and decodes up to three of them, from the
@@ -807,7 +840,7 @@ struct DepthAlpha
             else if (t >= next.m_frame)
                 copySlot(values, next);
             else
-                interpolateSlots(values, slots[0], next, t);
+                interpolateSlots(values, slots[0], next, (t - slots[0].m_frame) / (next.m_frame - slots[0].m_frame));
             values.m_angle = wrapAngle(values.m_angle);
         }
     }
@@ -935,122 +968,49 @@ namespace
     return load4(&slot.m_posX);
 }
 
-// sampleCachedPAS with the position and scale in one vector (posX, posY,
-// scaleX, scaleY), the angle apart; false, with hint set as sampleCachedPAS
-// sets it, when t is not within the cached keys.
-[[gnu::always_inline]] inline bool sampleCachedPAS4(const AnimTrackBonePASCut* slots, f32 t, f32& angle, Float4& values,
-                                                    i64& hint)
-{
-    hint = slots[1].m_keyIndex;
-    for (u32 i = 0; i < 2; ++i)
-    {
-        const f32 c = slots[i].m_frame;
-        if (c < 0.0f)
-        {
-            hint = slots[i].m_keyIndex;
-            return false;
-        }
-        const f32 e = slots[i + 1].m_frame;
-        if (e >= 0.0f && c <= t && t <= e)
-        {
-            const AnimTrackBonePASCut& p = slots[i];
-            if (t == c)
-            {
-                angle = p.m_angle;
-                values = slotValues(p);
-            }
-            else
-            {
-                const AnimTrackBonePASCut& q = slots[i + 1];
-                const f32 u = (t - p.m_frame) / (q.m_frame - p.m_frame);
-                values = (1.0f - u) * slotValues(p) + u * slotValues(q);
-                angle = p.m_angle + u * wrapAngle(q.m_angle - p.m_angle);
-            }
-            return true;
-        }
-        if (e < 0.0f && c <= t)
-        {
-            angle = slots[i].m_angle;
-            values = slotValues(slots[i]);
-            return true;
-        }
-    }
-    return false;
-}
-
-// What sampleCachedPAS4 does for given slot frames at a given time: the
-// same frames at the same time make the same choice and the same factor, so
+// What the cached slots give for given frames at a given time: the same
+// frames at the same time make the same choice and the same factor, so
 // bones whose cached keys lie at the frames of the bone before reuse it.
 struct CachedPick
 {
-    enum Kind : i32
-    {
-        Search,   // t is not within the cached keys
-        Copy0,    // the first slot's values
-        Copy1,    // the second slot's values
-        Between0, // the first and second slots, by u
-        Between1, // the second and third slots, by u
-    };
     f32 frames[3] = {-2.0f, -2.0f, -2.0f};
-    Kind kind = Search;
+    CachedKeys kind = CachedKeys::Search;
     f32 u = 0.0f;
+    u32 searchSlot = 1;
 
     [[gnu::always_inline]] inline bool sameFrames(f32 f0, f32 f1, f32 f2) const
     {
         return f0 == frames[0] && f1 == frames[1] && f2 == frames[2];
     }
 
-    // sampleCachedPAS4's tests, in its order.
-    [[gnu::noinline]] void choose(f32 f0, f32 f1, f32 f2, f32 t)
+    [[gnu::always_inline]] inline void pick(f32 f0, f32 f1, f32 f2, f32 t)
     {
         frames[0] = f0;
         frames[1] = f1;
         frames[2] = f2;
-        kind = Search;
-        for (u32 i = 0; i < 2; ++i)
-        {
-            const f32 c = frames[i];
-            if (c < 0.0f)
-                return;
-            const f32 e = frames[i + 1];
-            if (e >= 0.0f && c <= t && t <= e)
-            {
-                if (t == c)
-                {
-                    kind = i == 0 ? Copy0 : Copy1;
-                }
-                else
-                {
-                    kind = i == 0 ? Between0 : Between1;
-                    u = (t - c) / (e - c);
-                }
-                return;
-            }
-            if (e < 0.0f && c <= t)
-            {
-                kind = i == 0 ? Copy0 : Copy1;
-                return;
-            }
-        }
+        kind = pickCachedKeys(f0, f1, f2, t, u, searchSlot);
     }
 
-    // The values as sampleCachedPAS4 gives them; false for Search.
+    [[gnu::noinline]] void choose(f32 f0, f32 f1, f32 f2, f32 t) { pick(f0, f1, f2, t); }
+
+    // The position and scale in one vector (posX, posY, scaleX, scaleY),
+    // the angle apart; false for Search.
     [[gnu::always_inline]] inline bool sample(const AnimTrackBonePASCut* slots, f32& angle, Float4& values) const
     {
         switch (kind)
         {
-        case Copy0:
-        case Copy1:
+        case CachedKeys::Copy0:
+        case CachedKeys::Copy1:
         {
-            const AnimTrackBonePASCut& p = slots[kind == Copy0 ? 0 : 1];
+            const AnimTrackBonePASCut& p = slots[kind == CachedKeys::Copy0 ? 0 : 1];
             angle = p.m_angle;
             values = slotValues(p);
             return true;
         }
-        case Between0:
-        case Between1:
+        case CachedKeys::Between0:
+        case CachedKeys::Between1:
         {
-            const AnimTrackBonePASCut& p = slots[kind == Between0 ? 0 : 1];
+            const AnimTrackBonePASCut& p = slots[kind == CachedKeys::Between0 ? 0 : 1];
             const AnimTrackBonePASCut& q = (&p)[1];
             values = (1.0f - u) * slotValues(p) + u * slotValues(q);
             angle = p.m_angle + u * wrapAngle(q.m_angle - p.m_angle);
@@ -1061,6 +1021,17 @@ struct CachedPick
         }
     }
 };
+
+// sampleCachedPAS with the position and scale in one vector; false, with
+// hint set as sampleCachedPAS sets it, when t is not within the cached keys.
+[[gnu::always_inline]] inline bool sampleCachedPAS4(const AnimTrackBonePASCut* slots, f32 t, f32& angle, Float4& values,
+                                                    i64& hint)
+{
+    CachedPick pick;
+    pick.pick(slots[0].m_frame, slots[1].m_frame, slots[2].m_frame, t);
+    hint = slots[pick.searchSlot].m_keyIndex;
+    return pick.sample(slots, angle, values);
+}
 
 // fillBone's values after a search: from the slots just decoded.
 [[gnu::always_inline]] inline void sampleDecodedPAS4(const AnimTrack& track, AnimTrackBonePASCut* slots,
