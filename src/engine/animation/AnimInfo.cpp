@@ -99,11 +99,16 @@ void AnimInfo::SetFrame()
     if (skeleton == nullptr || skeleton->getBoneCount() == 0)
         return;
     const u32 boneCount = skeleton->getBoneCount();
-    for (const AnimFrameInfo& info : infos)
+    // Each frame's track, looked up once: the caches below keep it.
+    constexpr u32 KeptTracks = 4;
+    const AnimTrack* tracks[KeptTracks] = {};
+    for (u32 i = 0; i < infos.size(); ++i)
     {
-        const AnimTrack* track = getTrack(info);
+        const AnimTrack* track = getTrack(infos[i]);
         if (track == nullptr || track->m_bonesLists.size() != boneCount)
             return;
+        if (i < KeptTracks)
+            tracks[i] = track;
     }
 
     AnimFrameData& working = getWorkingFrame();
@@ -114,7 +119,7 @@ void AnimInfo::SetFrame()
     bool cachesReady = m_frameCache.size() >= infos.size() || m_frameCache.resize(infos.size());
     for (u32 i = 0; cachesReady && i < infos.size(); ++i)
     {
-        const AnimTrack* track = getTrack(infos[i]);
+        const AnimTrack* track = i < KeptTracks ? tracks[i] : getTrack(infos[i]);
         AnimFrameCache& cache = m_frameCache[i];
         if (cache.m_track != track)
         {
@@ -127,15 +132,14 @@ void AnimInfo::SetFrame()
 
     // One track at full pose with nothing to blend: the pose is built by the
     // track in two walks over the bones instead of the passes below.
-    if (cachesReady && infos.size() == 1 && !m_minimalUpdate && !(m_prevFactor > 0.0f) &&
-        infos[0].m_computeTab.empty())
+    if (cachesReady && infos.size() == 1 && !m_minimalUpdate && !(m_prevFactor > 0.0f) && infos[0].m_computeTab.empty())
     {
         const AnimFrameInfo& info = infos[0];
         AnimFrameCache& cache = m_frameCache[0];
         const i32 root = skeleton->getRootIndex();
         Vec2d offset(0.0f, 0.0f);
         if (root >= 0 &&
-            getTrack(info)->ComputeModelPose(
+            cache.m_track->ComputeModelPose(
                 *skeleton, bones, std::span<AnimTrackBonePASCut>(cache.m_cursors.data(), cache.m_cursors.size()),
                 info.m_time, info.m_weight, info.m_usePatches, !m_useRootRotation, offset))
         {
@@ -152,13 +156,11 @@ void AnimInfo::SetFrame()
     for (u32 i = 0; i < infos.size(); ++i)
     {
         const AnimFrameInfo& info = infos[i];
-        const AnimTrack* track = getTrack(info);
         AnimFrameCache& cache = m_frameCache[i];
-        track->ComputeAnimFrame(*skeleton, bones,
-                                std::span<AnimTrackBonePASCut>(cache.m_cursors.data(), cache.m_cursors.size()),
-                                info.m_time, info.m_weight, info.m_usePatches,
-                                std::span<const u8>(info.m_computeTab.data(), info.m_computeTab.size()),
-                                m_minimalUpdate);
+        cache.m_track->ComputeAnimFrame(
+            *skeleton, bones, std::span<AnimTrackBonePASCut>(cache.m_cursors.data(), cache.m_cursors.size()),
+            info.m_time, info.m_weight, info.m_usePatches,
+            std::span<const u8>(info.m_computeTab.data(), info.m_computeTab.size()), m_minimalUpdate);
     }
 
     if (m_minimalUpdate)
@@ -198,8 +200,8 @@ void AnimInfo::blendWithPrevious(AnimFrameData& working)
 {
     const AnimFrameData& previous = getPreviousFrame();
     const f32 f = m_prevFactor;
-    const u32 count = working.m_bones.size() < previous.m_bones.size() ? working.m_bones.size()
-                                                                        : previous.m_bones.size();
+    const u32 count =
+        working.m_bones.size() < previous.m_bones.size() ? working.m_bones.size() : previous.m_bones.size();
     for (u32 b = 0; b < count; ++b)
     {
         AnimBoneDyn& w = working.m_bones[b];
