@@ -395,7 +395,7 @@ double synchronizeWith(u32 count, u32 calls, u64& allocations)
     manager.synchronize();
     AllocationCounter::count = 0;
     AllocationCounter::install();
-    const double seconds = timedCountingFaults(
+    const double seconds = Bench::timed(
         [&]
         {
             for (u32 i = 0; i < calls; ++i)

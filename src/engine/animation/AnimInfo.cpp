@@ -99,16 +99,11 @@ void AnimInfo::SetFrame()
     if (skeleton == nullptr || skeleton->getBoneCount() == 0)
         return;
     const u32 boneCount = skeleton->getBoneCount();
-    // Each frame's track, looked up once: the caches below keep it.
-    constexpr u32 KeptTracks = 4;
-    const AnimTrack* tracks[KeptTracks] = {};
-    for (u32 i = 0; i < infos.size(); ++i)
+    for (const AnimFrameInfo& info : infos)
     {
-        const AnimTrack* track = getTrack(infos[i]);
+        const AnimTrack* track = getTrack(info);
         if (track == nullptr || track->m_bonesLists.size() != boneCount)
             return;
-        if (i < KeptTracks)
-            tracks[i] = track;
     }
 
     AnimFrameData& working = getWorkingFrame();
@@ -119,7 +114,8 @@ void AnimInfo::SetFrame()
     bool cachesReady = m_frameCache.size() >= infos.size() || m_frameCache.resize(infos.size());
     for (u32 i = 0; cachesReady && i < infos.size(); ++i)
     {
-        const AnimTrack* track = i < KeptTracks ? tracks[i] : getTrack(infos[i]);
+        // The cache keeps the frame's track: the passes below pose with it.
+        const AnimTrack* track = getTrack(infos[i]);
         AnimFrameCache& cache = m_frameCache[i];
         if (cache.m_track != track)
         {

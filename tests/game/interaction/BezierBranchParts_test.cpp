@@ -8,6 +8,7 @@
 #include "ItemWorld.h"
 
 #include "../../engine/components/AnimMeshVertexTestSupport.h"
+#include "ArchiveBytes.h"
 #include "FxPlayRecorder.h"
 
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchAmvComponent.h"
@@ -17,9 +18,7 @@
 #include "QD2/gameplay_3/BezierTree/Components/QD2_FlexMeshBranchComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
 #include "QD2/gameplay_3/BezierTree/Renderers/QD2_MultipassBranchRendererComponent.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/ProceduralBoneComponent.h"
@@ -108,24 +107,6 @@ protected:
     {
         m_branch->setLengthCursor(cursor);
         m_branch->update(dt);
-    }
-
-    template <typename T>
-    static std::vector<u8> save(T& object)
-    {
-        ArchiveMemory archive;
-        CSerializerObjectBinary serializer(&archive, false);
-        object.Serialize(&serializer, ESerialize_Data_Save);
-        EXPECT_FALSE(serializer.hasFailed());
-        return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
-    }
-    template <typename T>
-    static bool load(T& object, const std::vector<u8>& bytes)
-    {
-        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-        CSerializerObjectBinary serializer(&archive, false);
-        object.Serialize(&serializer, ESerialize_Data_Load);
-        return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
     }
 
     GameInterface m_game;
@@ -280,10 +261,10 @@ TEST_F(BezierBranchPartsTest, BonesFlexMeshesAndZonesReadBackFromCookedData)
     source.getComponents().push_back(bones);
     source.getComponents().push_back(meshes);
     source.getComponents().push_back(amv);
-    const std::vector<u8> bytes = save(source);
+    const std::vector<u8> bytes = cookedBytesOf(source);
 
     QD2_BezierBranch read;
-    ASSERT_TRUE(load(read, bytes));
+    ASSERT_TRUE(readCookedBytes(read, bytes));
     ASSERT_EQ(read.getComponents().size(), 3u);
     const auto* readBones = read.getComponent<QD2_BezierBranchBoneComponent>();
     ASSERT_NE(readBones, nullptr);
@@ -312,7 +293,7 @@ TEST_F(BezierBranchPartsTest, BonesFlexMeshesAndZonesReadBackFromCookedData)
     for (size_t cut : {bytes.size() - 1, bytes.size() / 2})
     {
         QD2_BezierBranch shortRead;
-        EXPECT_FALSE(load(shortRead, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(cut))));
+        EXPECT_FALSE(readCookedBytes(shortRead, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(cut))));
     }
 }
 
@@ -352,7 +333,7 @@ TEST_F(BezierBranchPartsTest, HandWrittenComponentDataReadsFieldByField)
     w.u(1);
 
     QD2_BezierBranch branch;
-    ASSERT_TRUE(load(branch, w.bytes));
+    ASSERT_TRUE(readCookedBytes(branch, w.bytes));
     const auto* bones = branch.getComponent<QD2_BezierBranchBoneComponent>();
     ASSERT_NE(bones, nullptr);
     ASSERT_EQ(bones->getBones().size(), 1u);
@@ -372,14 +353,14 @@ TEST_F(BezierBranchPartsTest, HandWrittenComponentDataReadsFieldByField)
     ASSERT_EQ(amv->getZones().size(), 2u);
     EXPECT_EQ(amv->getZones()[1].m_start, 4.0f);
     EXPECT_EQ(amv->getZones()[1].m_end, 3.0f);
-    EXPECT_EQ(save(branch), w.bytes);
+    EXPECT_EQ(cookedBytesOf(branch), w.bytes);
 
     // A bone count past the data is refused.
     Words huge;
     huge.u(1).u(2).plainNode(0.0f).plainNode(1.0f).u(0).u(1);
     huge.u(QD2_BezierBranchBoneComponent::GetClassCRCStatic()).u(0x10000000u).id("tip");
     QD2_BezierBranch refused;
-    EXPECT_FALSE(load(refused, huge.bytes));
+    EXPECT_FALSE(readCookedBytes(refused, huge.bytes));
 }
 
 // ---- effects

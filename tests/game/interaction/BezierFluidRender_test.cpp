@@ -203,7 +203,7 @@ TEST_F(BezierFluidTest, TriggersToggleAndACheckpointRetriggerSettlesAtOnce)
     }
 }
 
-TEST_F(BezierFluidTest, TheTreeRendererRebuildsWhileTheStreamMovesAndDrawsNothingWithoutAnAtlas)
+TEST_F(BezierFluidTest, TheTreeRendererRebuildsWhileTheStreamMoves)
 {
     Fluid* fluid = build(true);
     frames(3);

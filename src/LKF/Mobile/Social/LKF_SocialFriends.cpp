@@ -34,8 +34,7 @@ void LKF_SocialFriends::startRequest(RequestType type)
     busy = true;
     online::FriendsMSDKModuleEvents* friends = friendsModule();
     if (friends != nullptr && type == RequestType_SendInvitation)
-        friends->callSendInvitationToPlayGame(friendList, String8(InvitationTitle), String8(InvitationMessage),
-                                              nullptr);
+        inviteFriends();
     else if (friends != nullptr && type == RequestType_RequestFriends)
         friends->callRequestFriends(online::SocialNetwork_Facebook, nullptr);
     else

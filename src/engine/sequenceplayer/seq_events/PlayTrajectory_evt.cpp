@@ -201,6 +201,12 @@ SequenceEvent* PlayTrajectory_evt::create(SequencePlayerComponent* player, Seque
     return new PlayTrajectory_evt(player, eventTemplate);
 }
 
+bool PlayTrajectory_evt::parentMoveChildrenActive() const
+{
+    return m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
+           s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren);
+}
+
 bool PlayTrajectory_evt::isEventAlwaysActive()
 {
     return getBindedActor() != nullptr || trajectoryTemplate()->m_isCamera;
@@ -263,8 +269,7 @@ bool PlayTrajectory_evt::setParentTraj(const Pickable* hint, bool useMoveChildre
                 : nullptr;
     }
     Actor* bound = getBindedActor();
-    if (bound != nullptr && m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
-        s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren))
+    if (bound != nullptr && parentMoveChildrenActive())
     {
         // The trajectory is then expressed in the parent's own space.
         if (!m_childAdded && s_gameplayHooks.addMovingChild != nullptr)
@@ -403,9 +408,7 @@ void PlayTrajectory_evt::onBecomeInactive()
             {
                 m_parentMoveChildren =
                     s_gameplayHooks.findMoveChildren != nullptr ? s_gameplayHooks.findMoveChildren(parent) : nullptr;
-                if (m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
-                    s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren) &&
-                    s_gameplayHooks.removeMovingChild != nullptr)
+                if (parentMoveChildrenActive() && s_gameplayHooks.removeMovingChild != nullptr)
                     s_gameplayHooks.removeMovingChild(m_parentMoveChildren, bound->getRef());
             }
             m_childAdded = false;
@@ -544,8 +547,7 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
     const Vec2d initialScale = actor->getLocalInitialScale();
     const Vec2d scaled(scale.x * initialScale.x, scale.y * initialScale.y);
 
-    const bool moveChildren = m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
-                              s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren);
+    const bool moveChildren = parentMoveChildrenActive();
     if (moveChildren)
     {
         // The parent places its child from this transform in its own space.

@@ -127,6 +127,9 @@ public:
     View* getPrefetchView() const { return m_prefetchView; }
 
 private:
+    // Whether the parent's moving-children component is found and moves its
+    // children.
+    bool parentMoveChildrenActive() const;
     const PlayTrajectory_evtTemplate* trajectoryTemplate() const
     {
         return static_cast<const PlayTrajectory_evtTemplate*>(m_template);

@@ -1,6 +1,7 @@
 #include "QD2/gameplay_3/BezierTree/AI/QD2_HeadBranchComponent.h"
 
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 
@@ -8,12 +9,6 @@
 
 namespace ZOR
 {
-namespace QD2HeadBranchDetail
-{
-constexpr f32 HalfPi = 1.5707964f;
-using QD2BezierLengths::SmallLength;
-} // namespace QD2HeadBranchDetail
-
 // ---- template
 
 void QD2_HeadBranchComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -120,18 +115,11 @@ void QD2_HeadBranchComponent::placeHead()
         d = 0.0f;
     if (d > total)
         d = total;
-    u32 edgeIndex = 0;
-    u32 sampleIndex = 0;
-    f32 t = 0.0f;
-    if (!curve.getEdgeAndTAtDistance(edgeIndex, sampleIndex, d, t))
+    Vec3d p;
+    Vec2d dir;
+    if (!m_branch->getPosDirExtruded(d, 0.0f, p, dir))
         return;
-    const BezierEdge4<Vec3d>& edge = curve.getEdgeAt(edgeIndex);
-    const Vec3d p = edge.getPos(t);
-    const Vec3d tangent = edge.getTangent(t);
-    const Vec2d flat(tangent.x, tangent.y);
-    const f32 length = flat.norm();
-    const Vec2d dir = length > QD2HeadBranchDetail::SmallLength ? flat * (1.0f / length) : Vec2d::Zero();
     head->set2DPos(Vec2d(p.x, p.y));
-    head->setAngle(std::atan2(dir.y, dir.x) - QD2HeadBranchDetail::HalfPi);
+    head->setAngle(std::atan2(dir.y, dir.x) - MTH_PIBY2);
 }
 } // namespace ZOR

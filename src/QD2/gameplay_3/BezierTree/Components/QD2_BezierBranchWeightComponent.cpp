@@ -3,6 +3,7 @@
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchBoneComponent.h"
 #include "QD2/gameplay_3/BezierTree/Components/QD2_BezierBranchPolylineComponent.h"
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
@@ -16,8 +17,6 @@ namespace ZOR
 {
 namespace QD2BranchWeightDetail
 {
-constexpr f32 Pi = 3.1415927f;
-constexpr f32 TwoPi = 6.2831855f;
 // A rest of the branch at most this long has no lever.
 using QD2BezierLengths::SmallLength;
 } // namespace QD2BranchWeightDetail
@@ -74,10 +73,10 @@ f32 QD2_BezierBranchWeightComponent::ratio(f32 v, f32 low, f32 high)
 f32 QD2_BezierBranchWeightComponent::wrappedSpan(f32 minAngle, f32 maxAngle)
 {
     f32 span = maxAngle - minAngle;
-    if (span > QD2BranchWeightDetail::Pi)
-        span -= QD2BranchWeightDetail::TwoPi;
-    else if (span < -QD2BranchWeightDetail::Pi)
-        span += QD2BranchWeightDetail::TwoPi;
+    if (span > MTH_PI)
+        span -= MTH_2PI;
+    else if (span < -MTH_PI)
+        span += MTH_2PI;
     return span;
 }
 

@@ -3,6 +3,7 @@
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 
+#include "core/math/MathTools.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -11,7 +12,6 @@ namespace ZOR
 {
 namespace DigFeedbackDetail
 {
-constexpr f32 k_pi = 3.14159265358979f;
 // The main camera's manager.
 constexpr u32 k_mainCameraManager = 1;
 } // namespace DigFeedbackDetail
@@ -141,7 +141,7 @@ void QD2_DigRegionComponent::playParticles(const Vec3d& pos, bool solid, f32 ang
     const u32 handle = pool.handles[pool.used++];
     setEmitPeriod(handle, m_emitPeriod);
     const f32 side = (solid ? 1.0f : 0.0f) + angle;
-    m_fxController->setFXAngleFromHandle(handle, side == 0.0f ? DigFeedbackDetail::k_pi : 0.0f);
+    m_fxController->setFXAngleFromHandle(handle, side == 0.0f ? MTH_PI : 0.0f);
     m_fxController->setFXPosFromHandle(handle, pos, true);
 }
 
