@@ -11,6 +11,14 @@
 // the real answer is fetched (GET through the download cache), HTML pages and
 // style sheets are rewritten and stored with the port placeholder, and the
 // client receives the answer with the bound port put in.
+//
+// Only the body the request declares goes on (bytes after it are dropped,
+// and the connection closes after the one answer). Refused without a fetch:
+// a URL without "?url=" (404), a target with an escaped NUL or another
+// control character (400), a target that is the proxy itself or a request
+// that already came through it, known by the "Via" the proxy adds (508), a
+// body over kMaxRequestBodyBytes (413) and one that does not all arrive
+// (408 when it stops coming, 400 when the client closes first).
 
 namespace ZOR
 {
