@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +21,6 @@ std::once_flag g_curlInit;
 void initCurl()
 {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool isLoopbackHost(const char* host)
-{
-    if (!host)
-        return false;
-    return std::strcmp(host, "localhost") == 0 || std::strncmp(host, "127.", 4) == 0 ||
-           std::strcmp(host, "[::1]") == 0 || std::strcmp(host, "::1") == 0;
 }
 
 i32 errorCodeOf(CURLcode code, bool diskFull)
@@ -131,7 +124,24 @@ CurlTransferTransport::~CurlTransferTransport()
     m_foregroundWorker.join();
 }
 
+bool CurlTransferTransport::isLoopbackHost(const char* host)
+{
+    if (!host)
+        return false;
+    // A name that merely begins with "127." ("127.example.com") is no
+    // address: only a dotted IPv4 address counts.
+    in_addr address{};
+    if (inet_pton(AF_INET, host, &address) == 1)
+        return (ntohl(address.s_addr) >> 24) == 127;
+    return std::strcmp(host, "localhost") == 0 || std::strcmp(host, "[::1]") == 0 || std::strcmp(host, "::1") == 0;
+}
+
 bool CurlTransferTransport::isURLAllowed(const char* url) const
+{
+    return isURLAllowed(url, m_settings.allowLoopbackHttp);
+}
+
+bool CurlTransferTransport::isURLAllowed(const char* url, bool allowLoopbackHttp)
 {
     if (!url)
         return false;
@@ -148,7 +158,7 @@ bool CurlTransferTransport::isURLAllowed(const char* url) const
         if (scheme && std::strcmp(scheme, "https") == 0)
             allowed = true;
         else if (scheme && std::strcmp(scheme, "http") == 0)
-            allowed = m_settings.allowLoopbackHttp && isLoopbackHost(host);
+            allowed = allowLoopbackHttp && isLoopbackHost(host);
         curl_free(scheme);
         curl_free(host);
     }

@@ -44,6 +44,12 @@ public:
     // Whether a URL may be fetched under these settings (HTTPS, or plain HTTP
     // to a loopback host when allowed).
     bool isURLAllowed(const char* url) const;
+    // The rule itself, for the other clients of the app that fetch over
+    // libcurl: HTTPS to any host; plain HTTP only to a loopback host, and
+    // only when allowLoopbackHttp; no other scheme.
+    static bool isURLAllowed(const char* url, bool allowLoopbackHttp);
+    // "localhost", an address 127.x.y.z, or ::1 (with or without brackets).
+    static bool isLoopbackHost(const char* host);
 
     // Queues an event from a worker's transfer callback.
     void postEvent(TransferEvent&& event) { post(std::move(event)); }

@@ -191,6 +191,27 @@ TEST_F(CrossPromotionNewsTest, FeedIsFetchedAtMostOncePerIntervalAndKeptForTheNe
     EXPECT_EQ(NewsFeed::integer(NewsFeed::itemAt(m_urgent->getPromotions(), 0), "id"), 1);
 }
 
+// News downloads follow the platform transport's rule on every hop: https,
+// or plain http to this device only. 0.0.0.0 reaches the local server too,
+// but it is no loopback address.
+TEST_F(CrossPromotionNewsTest, DownloadsAreHttpsOrPlainHttpToThisDeviceOnEveryHop)
+{
+    m_server.route("/ok.json", 200, "[]");
+    m_server.route("/hop", 302, "", true, false, "Location: /ok.json\r\n");
+    const std::string elsewhere = "http://0.0.0.0:" + std::to_string(m_server.port()) + "/ok.json";
+    m_server.route("/away", 302, "", true, false, "Location: " + elsewhere + "\r\n");
+    std::string body;
+    EXPECT_TRUE(NewsManagerBase::httpGet(m_server.url("/hop"), 1024, body));
+    EXPECT_EQ(body, "[]");
+    EXPECT_EQ(m_server.requests(), 2);
+
+    EXPECT_FALSE(NewsManagerBase::httpGet(elsewhere, 1024, body));
+    EXPECT_EQ(m_server.requests(), 2);
+    EXPECT_FALSE(NewsManagerBase::httpGet(m_server.url("/away"), 1024, body));
+    EXPECT_EQ(m_server.requests(), 3);
+    EXPECT_TRUE(body.empty());
+}
+
 TEST_F(CrossPromotionNewsTest, PromoPicturesAreCachedPerNewsItemWithinLimits)
 {
     servePicture("/p/upper.JPG");

@@ -99,6 +99,9 @@ protected:
     {
         HTTPServer::sharedHTTPServer().stop();
         HTTPServer::setIdleTimeoutMilliseconds(HTTPServer::kDefaultIdleTimeoutMilliseconds);
+        HTTPServer::setHeadDeadlineMilliseconds(HTTPServer::kDefaultHeadDeadlineMilliseconds);
+        HTTPServer::setMaxConnections(0);
+        HTTPServer::setThreadCreationFails(false);
         ProxyHttpRequest::setCacheFolder("");
         ShellPlatform::copyText(ShellPlatform::options().homeFolder, ShellOptions::kPathCapacity, "home");
     }
@@ -251,26 +254,29 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::storagePathForURL(origin.url("/missing.png")), ignored));
     EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::headerPathForURL(origin.url("/missing.png")), ignored));
 
-    // A redirect points back at the proxy with the target as it is.
+    // A redirect points back at the proxy with the target escaped, so that
+    // its "&" and "?" reach the proxy as part of it.
     const std::string moved = proxyTestGet(origin.url("/moved"));
     EXPECT_EQ(proxyTestHeader(moved, "Location"),
-              "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "?url=" + origin.url("/there?url=x&y=1"));
+              "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) +
+                  "?url=" + ContentParser::escapeURL(origin.url("/there?url=x&y=1")));
 
     // A target that holds "?url=" itself is kept whole.
     const std::string inner = proxyTestExchange("GET /?url=" + origin.url("/q?url=inner") + " HTTP/1.1\r\n\r\n");
     EXPECT_EQ(proxyTestBody(inner), "inner") << inner;
 
-    // Requests that cannot be forwarded: 504 and the failure text.
+    // Requests that cannot be forwarded: 504 and the failure text (a path
+    // that names no target is simply not there).
     struct Case
     {
         const char* request;
         const char* statusLine;
     };
     const Case cases[] = {
-        {"GET /no-target HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
+        {"GET /no-target HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
         {"GET /?url=file%3A%2F%2F%2Fetc%2Fpasswd HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
         {"GET /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
-        {"POST /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\nContent-Length: 0x7fffffff\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\nContent-Length: 2147483647\r\n\r\n", "HTTP/1.1 413"},
     };
     for (const Case& c : cases)
     {
@@ -284,7 +290,7 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     }
 }
 
-TEST_F(HTTPProxyTest, ForeignPeersSilentClientsAndBadHeadsGetNoAnswer)
+TEST_F(HTTPProxyTest, ForeignPeersGetNoAnswerAndQuietClientsAreLetGo)
 {
     HTTPServer::setIdleTimeoutMilliseconds(200);
     // Another address than 127.0.0.1 (the loopback net allows binding one).
@@ -293,9 +299,9 @@ TEST_F(HTTPProxyTest, ForeignPeersSilentClientsAndBadHeadsGetNoAnswer)
     const std::string quiet =
         proxyTestExchange("POST /?url=http%3A%2F%2F127.0.0.1%3A1%2F HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
     EXPECT_EQ(quiet.compare(0, 12, "HTTP/1.1 408"), 0) << quiet;
-    // A head that never ends, and one that is no HTTP request.
-    EXPECT_EQ(proxyTestExchange("GET /?url=x HTTP/1.1\r\nHost: a"), "");
-    EXPECT_EQ(proxyTestExchange("hello there\r\n\r\n"), "");
+    // So is one whose head stops coming.
+    const std::string stalled = proxyTestExchange("GET /?url=x HTTP/1.1\r\nHost: a");
+    EXPECT_EQ(stalled.compare(0, 12, "HTTP/1.1 408"), 0) << stalled;
     EXPECT_EQ(HTTPServer::sharedHTTPServer().getState(), HTTPServer::HTTPServerStateRunning);
 }
 
@@ -330,4 +336,252 @@ TEST_F(HTTPProxyTest, StateChangesArePostedAsNotifications)
     server.stop();
     ASSERT_TRUE(server.start());
     EXPECT_EQ(heard.states.size(), 4u);
+}
+
+namespace
+{
+// A connection to the proxy that sends nothing yet (-1 when none).
+int proxyTestConnect()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u16>(kHTTPServerPort.load()));
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+// Reads until the proxy closes (or nothing comes for two seconds).
+std::string proxyTestReadAll(int s)
+{
+    std::string answer;
+    char buffer[4096];
+    for (;;)
+    {
+        pollfd p{s, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0)
+            break;
+        const ssize_t got = recv(s, buffer, sizeof(buffer), 0);
+        if (got <= 0)
+            break;
+        answer.append(buffer, static_cast<size_t>(got));
+    }
+    return answer;
+}
+
+// Waits (up to two seconds) until the proxy reads as many heads.
+bool proxyTestWaitForIncoming(size_t count)
+{
+    for (int i = 0; i < 400; ++i)
+    {
+        if (HTTPServer::sharedHTTPServer().getIncomingCount() == count)
+            return true;
+        usleep(5000);
+    }
+    return false;
+}
+
+std::string proxyTestStatus(const std::string& answer)
+{
+    return answer.compare(0, 9, "HTTP/1.1 ") == 0 ? answer.substr(9, 3) : "<" + answer.substr(0, 40) + ">";
+}
+} // namespace
+
+// Each hostile request gets its answer, and the origin (which records what
+// reaches it) sees only what was declared: no smuggled header line, no second
+// request as a body, no request the proxy sends to itself, no body longer or
+// other than its decimal Content-Length. The proxy serves a good request
+// afterwards.
+TEST_F(HTTPProxyTest, HostileRequestsAreAnsweredAndTheOriginSeesOnlyWhatWasDeclared)
+{
+    HTTPServer::setIdleTimeoutMilliseconds(1000);
+    LoopbackHttpServer origin;
+    origin.route("/a", 200, "first");
+    origin.setHeaders("/a", "Content-Type: text/plain\r\n");
+    origin.route("/b", 200, "second");
+    origin.route("/post", 200, "posted");
+    origin.route("/crlf", 200, "split");
+    origin.setHeaders("/crlf", "X-Bad: one\rInjected: two\r\n");
+    const std::string port = std::to_string(kHTTPServerPort.load());
+    const std::string a = ContentParser::escapeURL(origin.url("/a"));
+    const std::string b = ContentParser::escapeURL(origin.url("/b"));
+    const std::string post = ContentParser::escapeURL(origin.url("/post"));
+    // 400 levels of the proxy's own address in front of the real one (11 KB).
+    std::string nested = origin.url("/a");
+    for (int i = 0; i < 400; ++i)
+        nested = "http://127.0.0.1:" + port + "/?url=" + nested;
+    std::string manyFields;
+    for (int i = 0; i < 101; ++i)
+        manyFields += "X-N" + std::to_string(i) + ": 1\r\n";
+
+    struct Case
+    {
+        const char* name;
+        std::string request;
+        const char* status;
+        size_t reachesOrigin;    // requests the origin receives
+        const char* originBody;  // the body it receives (when it receives one)
+        const char* originNever; // text that must not reach it
+    };
+    const Case cases[] = {
+        {"bare LF in a value", "GET /?url=" + a + " HTTP/1.1\r\nX-A: one\nX-Smuggled: two\r\n\r\n", "400", 0, "", ""},
+        {"bare CR in a value", "GET /?url=" + a + " HTTP/1.1\r\nX-A: one\rX-Smuggled: two\r\n\r\n", "400", 0, "", ""},
+        {"pipelined, no body", "GET /?url=" + a + " HTTP/1.1\r\n\r\nGET /?url=" + b + " HTTP/1.1\r\n\r\n", "200", 1, "",
+         "/b"},
+        {"pipelined behind a body",
+         "POST /?url=" + post + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET /?url=" + b + " HTTP/1.1\r\n\r\n", "200",
+         1, "abc", "/b"},
+        {"nested 400 deep", "GET /?url=" + nested + " HTTP/1.1\r\n\r\n", "508", 0, "", ""},
+        {"nested by name",
+         "GET /?url=" + ContentParser::escapeURL("http://localhost:" + port + "/?url=" + origin.url("/a")) +
+             " HTTP/1.1\r\n\r\n",
+         "508", 0, "", ""},
+        {"came through the proxy", "GET /?url=" + a + " HTTP/1.1\r\nVia: 1.1 zor-caching-proxy\r\n\r\n", "508", 0, "",
+         ""},
+        {"garbage", "hello there\r\n\r\n", "400", 0, "", ""},
+        {"lower-case method", "get /?url=" + a + " HTTP/1.1\r\n\r\n", "400", 0, "", ""},
+        {"no version", "GET /?url=" + a + "\r\n\r\n", "400", 0, "", ""},
+        {"line without colon", "GET /?url=" + a + " HTTP/1.1\r\nNoColon\r\n\r\n", "400", 0, "", ""},
+        {"folded line", "GET /?url=" + a + " HTTP/1.1\r\nX-A: one\r\n X-B: two\r\n\r\n", "400", 0, "", ""},
+        {"NUL in the target", "GET /?url=" + a + std::string("\0.png", 5) + " HTTP/1.1\r\n\r\n", "400", 0, "", ""},
+        {"escaped NUL in the target", "GET /?url=" + a + "%00.png HTTP/1.1\r\n\r\n", "400", 0, "", ""},
+        {"no ?url=", "GET /a HTTP/1.1\r\n\r\n", "404", 0, "", ""},
+        {"an unknown method", "BREW /?url=" + a + " HTTP/1.1\r\n\r\n", "405", 0, "", ""},
+        {"a method pages do not use", "DELETE /?url=" + a + " HTTP/1.1\r\n\r\n", "405", 0, "", ""},
+        {"hexadecimal length", "POST /?url=" + post + " HTTP/1.1\r\nContent-Length: 0x5\r\n\r\nabcde", "400", 0, "",
+         ""},
+        {"signed length", "POST /?url=" + post + " HTTP/1.1\r\nContent-Length: +5\r\n\r\nabcde", "400", 0, "", ""},
+        {"lengths that disagree",
+         "POST /?url=" + post + " HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", "400", 0, "", ""},
+        {"leading zero is decimal", "POST /?url=" + post + " HTTP/1.1\r\nContent-Length: 010\r\n\r\n0123456789XYZ",
+         "200", 1, "0123456789", "XYZ"},
+        {"chunked body", "POST /?url=" + post + " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         "501", 0, "", ""},
+        {"head too large", "GET /?url=" + a + " HTTP/1.1\r\nX-Big: " + std::string(70000, 'x') + "\r\n\r\n", "431", 0,
+         "", ""},
+        {"too many fields", "GET /?url=" + a + " HTTP/1.1\r\n" + manyFields + "\r\n", "431", 0, "", ""},
+        {"plain http to another host",
+         "GET /?url=" + ContentParser::escapeURL("http://0.0.0.0:" + std::to_string(origin.port()) + "/a") +
+             " HTTP/1.1\r\n\r\n",
+         "504", 0, "", ""},
+        {"an origin head with a bare CR",
+         "GET /?url=" + ContentParser::escapeURL(origin.url("/crlf")) + " HTTP/1.1\r\n\r\n", "504", 1, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = origin.received().size();
+        const std::string answer = proxyTestExchange(c.request);
+        EXPECT_EQ(proxyTestStatus(answer), c.status) << answer.substr(0, 200);
+        EXPECT_EQ(answer.find("Injected"), std::string::npos);
+        // The proxy closed the connection after one answer.
+        EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
+        const std::vector<std::string> received = origin.received();
+        ASSERT_EQ(received.size(), before + c.reachesOrigin);
+        for (size_t i = before; i < received.size(); ++i)
+        {
+            const std::string& r = received[i];
+            EXPECT_EQ(r.find("X-Smuggled"), std::string::npos);
+            if (c.originNever[0])
+            {
+                EXPECT_EQ(r.find(c.originNever), std::string::npos) << r;
+            }
+            const size_t headEnd = r.find("\r\n\r\n");
+            ASSERT_NE(headEnd, std::string::npos);
+            EXPECT_EQ(r.substr(headEnd + 4), c.originBody) << r;
+        }
+    }
+
+    // A head sent a byte at a time, each within the idle time, is cut off at
+    // the deadline for the whole head.
+    HTTPServer::setIdleTimeoutMilliseconds(300);
+    HTTPServer::setHeadDeadlineMilliseconds(400);
+    const int slow = proxyTestConnect();
+    ASSERT_GE(slow, 0);
+    const std::string trickle = "GET /?url=" + a + " HTTP/1.1\r\nX-Slow: ";
+    std::string slowAnswer;
+    for (size_t i = 0; i < trickle.size() && slowAnswer.empty(); ++i)
+    {
+        send(slow, &trickle[i], 1, MSG_NOSIGNAL);
+        pollfd p{slow, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0)
+            slowAnswer = proxyTestReadAll(slow);
+    }
+    close(slow);
+    EXPECT_EQ(proxyTestStatus(slowAnswer), "408") << slowAnswer;
+
+    const std::string good = proxyTestGet(origin.url("/a"));
+    EXPECT_EQ(proxyTestStatus(good), "200") << good;
+    EXPECT_EQ(proxyTestBody(good), "first");
+}
+
+// Connections over the limit, and one whose thread cannot be made, are
+// answered 503; the server goes on and serves once a place is free.
+TEST_F(HTTPProxyTest, ConnectionsOverTheLimitOrWithoutAThreadAreRefused)
+{
+    LoopbackHttpServer origin;
+    origin.route("/a", 200, "served");
+    HTTPServer::setMaxConnections(3);
+    std::vector<int> held;
+    for (int i = 0; i < 3; ++i)
+    {
+        held.push_back(proxyTestConnect());
+        ASSERT_GE(held.back(), 0);
+        send(held.back(), "GET /", 5, MSG_NOSIGNAL);
+    }
+    ASSERT_TRUE(proxyTestWaitForIncoming(3));
+    const int over = proxyTestConnect();
+    ASSERT_GE(over, 0);
+    const std::string refused = proxyTestReadAll(over);
+    close(over);
+    EXPECT_EQ(proxyTestStatus(refused), "503") << refused;
+    for (int s : held)
+        close(s);
+    ASSERT_TRUE(proxyTestWaitForIncoming(0));
+
+    HTTPServer::setThreadCreationFails(true);
+    const std::string noThread =
+        proxyTestExchange("GET /?url=" + ContentParser::escapeURL(origin.url("/a")) + " HTTP/1.1\r\n\r\n");
+    HTTPServer::setThreadCreationFails(false);
+    EXPECT_TRUE(noThread.empty() || proxyTestStatus(noThread) == "503") << noThread;
+    EXPECT_EQ(origin.requests(), 0);
+
+    EXPECT_EQ(HTTPServer::sharedHTTPServer().getState(), HTTPServer::HTTPServerStateRunning);
+    const std::string good = proxyTestGet(origin.url("/a"));
+    EXPECT_EQ(proxyTestBody(good), "served") << good;
+}
+
+// A stop between the two steps of storing an answer leaves a new body beside
+// the old headers: that pair is no stored copy. It is not revalidated with
+// the old ETag, and not served when the origin is gone.
+TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
+{
+    auto origin = std::make_unique<LoopbackHttpServer>();
+    origin->route("/c.txt", 200, "version one");
+    origin->setHeaders("/c.txt", "Content-Type: text/plain\r\nETag: \"v1\"\r\n");
+    const std::string url = origin->url("/c.txt");
+    EXPECT_EQ(proxyTestBody(proxyTestGet(url)), "version one");
+    EXPECT_EQ(proxyTestBody(proxyTestGet(url)), "version one");
+    EXPECT_NE(origin->lastReceived().find("If-None-Match: \"v1\""), std::string::npos) << origin->lastReceived();
+
+    const auto breakThePair = [&url]
+    {
+        std::ofstream(ProxyHttpRequest::storagePathForURL(url), std::ios::binary | std::ios::trunc)
+            << "version two, of another answer";
+    };
+    breakThePair();
+    const std::string fresh = proxyTestGet(url);
+    EXPECT_EQ(proxyTestBody(fresh), "version one");
+    EXPECT_EQ(origin->lastReceived().find("If-None-Match"), std::string::npos) << origin->lastReceived();
+
+    breakThePair();
+    origin.reset();
+    const std::string offline = proxyTestGet(url);
+    EXPECT_EQ(proxyTestStatus(offline), "504") << offline;
+    EXPECT_EQ(offline.find("version two"), std::string::npos);
 }

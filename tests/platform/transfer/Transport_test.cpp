@@ -204,6 +204,12 @@ TEST_F(CurlTransport, PlainHttpOnlyToLoopbackAndOnlyWhenAllowed)
     EXPECT_FALSE(m_transport->isURLAllowed("http://content.example/a"));
     EXPECT_FALSE(m_transport->isURLAllowed("ftp://127.0.0.1/a"));
     EXPECT_FALSE(m_transport->isURLAllowed("file:///etc/passwd"));
+    // Loopback means an address (or localhost), not a name that looks like one.
+    EXPECT_TRUE(m_transport->isURLAllowed("http://localhost:8080/a"));
+    EXPECT_TRUE(m_transport->isURLAllowed("http://[::1]:8080/a"));
+    EXPECT_FALSE(m_transport->isURLAllowed("http://127.example.com/a"));
+    EXPECT_FALSE(m_transport->isURLAllowed("http://127.0.0.1.example.com/a"));
+    EXPECT_FALSE(m_transport->isURLAllowed("http://0.0.0.0:8080/a"));
     // Refused before any connection is made.
     EXPECT_EQ(m_transport->openConnection("http://content.example/a", 240), 0u);
     EXPECT_EQ(m_transport->startTask("http://content.example/a"), 0u);

@@ -10,6 +10,7 @@
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/PlatformServices.h"
 #include "platform/system/Reachability.h"
+#include "platform/transfer/CurlTransferTransport.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIKit.h"
 
@@ -554,31 +555,62 @@ bool NewsManagerBase::httpGet(const std::string& url, u64 maxBytes, std::string&
         return false;
     }
     ProxyHttpRequest::initialize();
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return false;
-    NewsManagerDownload download{&body, maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(kDownloadTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &newsManagerWrite);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK)
+    // Redirects are followed here, one hop at a time, so that every address
+    // asked for passes the transport's rule, not only the first one.
+    std::string current = url;
+    for (long hop = 0;; ++hop)
     {
-        ZOR_LOG_WARNING("[CrossPromotion] '%s' was not fetched: %s", url.c_str(),
-                        download.tooLarge ? "too large" : curl_easy_strerror(code));
+        if (!CurlTransferTransport::isURLAllowed(current.c_str(), true))
+        {
+            ZOR_LOG_WARNING("[CrossPromotion] '%s' is neither https nor on this device: not fetched", current.c_str());
+            body.clear();
+            return false;
+        }
+        CURL* curl = curl_easy_init();
+        if (!curl)
+            return false;
         body.clear();
-        return false;
+        NewsManagerDownload download{&body, maxBytes};
+        curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(kDownloadTimeoutSeconds));
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &newsManagerWrite);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+        const CURLcode code = curl_easy_perform(curl);
+        long status = 0;
+        char* location = nullptr;
+        std::string next;
+        if (code == CURLE_OK)
+        {
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 300 && status < 400 &&
+                curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+                next = location;
+        }
+        curl_easy_cleanup(curl);
+        if (code != CURLE_OK)
+        {
+            ZOR_LOG_WARNING("[CrossPromotion] '%s' was not fetched: %s", current.c_str(),
+                            download.tooLarge ? "too large" : curl_easy_strerror(code));
+            body.clear();
+            return false;
+        }
+        if (next.empty())
+            return true;
+        if (hop + 1 > static_cast<long>(kMaxRedirects))
+        {
+            ZOR_LOG_WARNING("[CrossPromotion] '%s' was not fetched: too many redirects", url.c_str());
+            body.clear();
+            return false;
+        }
+        current = next;
     }
-    return true;
 }
 
 void NewsManagerBase::runInBackground(std::function<void()> work)

@@ -15,7 +15,8 @@
 // watch that refreshes everything when the network comes back.
 //
 // Feeds are JSON arrays of objects. Downloads run on one background worker
-// (feeds and pictures, bounded in size and time, http and https only); a
+// (feeds and pictures, bounded in size and time, https or plain http to
+// this device only); a
 // fetched feed is handed over on the main thread.
 
 struct cJSON;
@@ -72,6 +73,7 @@ public:
     static constexpr u64 kMaxFeedBytes = 1024 * 1024;
     static constexpr u64 kMaxImageBytes = 8 * 1024 * 1024;
     static constexpr u32 kDownloadTimeoutSeconds = 30;
+    static constexpr u32 kMaxRedirects = 5;
 
     NewsManagerBase() = default;
     ~NewsManagerBase() override = default;
@@ -150,8 +152,10 @@ public:
     static void setClock(Clock clock) { s_clock = clock; }
     static f64 mediaTime();
 
-    // A GET over libcurl (http and https only, redirects within those),
-    // bounded in size and time. False with a log line on failure.
+    // A GET over libcurl under the platform transport's rule (https, or
+    // plain http to this device only), for the address and every redirect,
+    // at most kMaxRedirects of them; bounded in size and time. False with a
+    // log line on failure.
     static bool httpGet(const std::string& url, u64 maxBytes, std::string& body);
     // Runs work on the news worker thread.
     static void runInBackground(std::function<void()> work);

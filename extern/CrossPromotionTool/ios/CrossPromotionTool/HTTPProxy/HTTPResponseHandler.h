@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HTTPRequestHeadReader.h"
 #include "ProxyHttpRequest.h"
 #include "core/types.h"
 
@@ -14,16 +15,6 @@
 namespace ZOR
 {
 class HTTPServer;
-
-// A request as it came in: method, absolute URL, header fields and the body
-// bytes that came with the head.
-struct HTTPRequestHead
-{
-    std::string method;
-    std::string url;
-    HTTPHeaderList headerFields;
-    std::string body;
-};
 
 class HTTPResponseHandler
 {

@@ -1,6 +1,7 @@
 #include "HTTPServer.h"
 
 #include "ContentParser.h"
+#include "HTTPRequestHeadReader.h"
 #include "HTTPResponseHandler.h"
 #include "ProxyHttpRequest.h"
 #include "ProxyRequestResponseHandler.h"
@@ -15,8 +16,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <system_error>
 
 namespace ZOR
 {
@@ -28,60 +31,6 @@ struct HTTPServer::Connection
     std::atomic<bool> answering{false};
     std::unique_ptr<HTTPResponseHandler> handler;
 };
-
-namespace
-{
-std::string httpServerTrim(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-// Reads the head "METHOD target HTTP/x.y", header lines, empty line. False
-// for anything else.
-bool httpServerParseHead(const std::string& head, HTTPRequestHead& request)
-{
-    const size_t lineEnd = head.find("\r\n");
-    const std::string line = head.substr(0, lineEnd);
-    const size_t first = line.find(' ');
-    const size_t second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
-    if (first == 0 || second == std::string::npos || line.compare(second + 1, 5, "HTTP/") != 0)
-        return false;
-    request.method = line.substr(0, first);
-    for (char c : request.method)
-        if (!std::isupper(static_cast<unsigned char>(c)))
-            return false;
-    const std::string target = line.substr(first + 1, second - first - 1);
-    if (target.empty())
-        return false;
-    if (target[0] == '/')
-        request.url = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + target;
-    else if (target.compare(0, 7, "http://") == 0 || target.compare(0, 8, "https://") == 0)
-        request.url = target;
-    else
-        return false;
-    size_t at = lineEnd + 2;
-    while (at < head.size())
-    {
-        const size_t end = head.find("\r\n", at);
-        if (end == std::string::npos || end == at)
-            break;
-        const std::string field = head.substr(at, end - at);
-        const size_t colon = field.find(':');
-        if (colon == std::string::npos || colon == 0)
-            return false;
-        request.headerFields.emplace_back(httpServerTrim(field.substr(0, colon)),
-                                          httpServerTrim(field.substr(colon + 1)));
-        at = end + 2;
-    }
-    return true;
-}
-} // namespace
 
 HTTPServer& HTTPServer::sharedHTTPServer()
 {
@@ -107,6 +56,65 @@ void HTTPServer::setIdleTimeoutMilliseconds(int milliseconds)
 int HTTPServer::getIdleTimeoutMilliseconds()
 {
     return s_idleTimeoutMilliseconds;
+}
+
+void HTTPServer::setHeadDeadlineMilliseconds(int milliseconds)
+{
+    s_headDeadlineMilliseconds = milliseconds > 0 ? milliseconds : kDefaultHeadDeadlineMilliseconds;
+}
+
+int HTTPServer::getHeadDeadlineMilliseconds()
+{
+    return s_headDeadlineMilliseconds;
+}
+
+void HTTPServer::setMaxConnections(size_t count)
+{
+    s_maxConnections = count > 0 ? count : kDefaultMaxConnections;
+}
+
+size_t HTTPServer::getMaxConnections()
+{
+    return s_maxConnections;
+}
+
+void HTTPServer::setThreadCreationFails(bool fails)
+{
+    s_threadCreationFails = fails;
+}
+
+void HTTPServer::answerAndClose(int socket, i32 status, const char* text, bool wait)
+{
+    const std::string body = text;
+    std::string answer =
+        "HTTP/1.1 " + std::to_string(status) + " " + ProxyRequestResponseHandler::reasonPhrase(status) + "\r\n";
+    if (status == 405)
+        answer += "Allow: GET, HEAD, POST\r\n";
+    answer += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+              "\r\nConnection: close\r\n\r\n" + body;
+    const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
+    size_t sent = 0;
+    while (sent < answer.size())
+    {
+        const ssize_t n = send(socket, answer.data() + sent, answer.size() - sent, flags);
+        if (n <= 0)
+            break;
+        sent += static_cast<size_t>(n);
+    }
+    // What the client still sends is read and dropped before the socket
+    // closes, so that the answer is not lost to a reset; bounded in bytes
+    // and time.
+    shutdown(socket, SHUT_WR);
+    char buffer[4096];
+    for (int round = 0; round < 64; ++round)
+    {
+        pollfd p{socket, POLLIN, 0};
+        if (poll(&p, 1, wait ? 100 : 0) <= 0)
+            break;
+        if (recv(socket, buffer, sizeof(buffer), MSG_DONTWAIT) <= 0)
+            break;
+    }
+    close(socket);
 }
 
 void HTTPServer::setState(State state)
@@ -258,7 +266,8 @@ void HTTPServer::reapFinished()
         }
     }
     for (auto& connection : finished)
-        connection->thread.join();
+        if (connection->thread.joinable())
+            connection->thread.join();
 }
 
 void HTTPServer::acceptLoop()
@@ -283,51 +292,100 @@ void HTTPServer::acceptLoop()
             close(client);
             continue;
         }
-        auto connection = std::make_unique<Connection>();
-        connection->socket = client;
-        Connection* raw = connection.get();
+        admit(client);
+    }
+}
+
+void HTTPServer::admit(int client)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->socket = client;
+    Connection* raw = connection.get();
+    bool admitted = false;
+    {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_connections.push_back(std::move(connection));
+        size_t live = 0;
+        for (const auto& existing : m_connections)
+            if (!existing->done)
+                ++live;
+        if (live < getMaxConnections())
+        {
+            m_connections.push_back(std::move(connection));
+            admitted = true;
+        }
+    }
+    if (!admitted)
+    {
+        ZOR_LOG_WARNING("[Proxy] %zu connections are served already; a new one is refused", getMaxConnections());
+        answerAndClose(client, 503, "Too many connections.", false);
+        return;
+    }
+    try
+    {
+        if (s_threadCreationFails)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         raw->thread = std::thread([this, raw] { serveConnection(*raw); });
+    }
+    catch (const std::system_error& failure)
+    {
+        ZOR_LOG_WARNING("[Proxy] no thread for a new connection (%s); refused", failure.what());
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_connections.remove_if([raw](const std::unique_ptr<Connection>& c) { return c.get() == raw; });
+        }
+        answerAndClose(client, 503, "The proxy is busy.", false);
     }
 }
 
 void HTTPServer::serveConnection(Connection& connection)
 {
-    std::string bytes;
+    HTTPRequestHeadReader reader;
     char buffer[4096];
-    size_t headEnd = std::string::npos;
-    while (headEnd == std::string::npos)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(getHeadDeadlineMilliseconds());
+    while (reader.getResult() == HTTPRequestHeadReader::Result::NeedMore)
     {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || m_stopping)
+            break;
         pollfd p{connection.socket, POLLIN, 0};
-        const int ready = poll(&p, 1, getIdleTimeoutMilliseconds());
+        const int ready =
+            poll(&p, 1, static_cast<int>(std::min<long long>(getIdleTimeoutMilliseconds(), left.count())));
+        if (ready == 0)
+            break;
         const ssize_t got = ready > 0 ? recv(connection.socket, buffer, sizeof(buffer), 0) : -1;
-        if (got <= 0 || m_stopping)
+        if (got <= 0)
         {
-            if (ready == 0)
-                ZOR_LOG_WARNING("[Proxy] a connection sent no request in time; closed");
+            // The client closed (or the read failed): nobody to answer.
             close(connection.socket);
             connection.done = true;
             return;
         }
-        bytes.append(buffer, static_cast<size_t>(got));
-        headEnd = bytes.find("\r\n\r\n");
-        if (headEnd == std::string::npos && bytes.size() > kMaxRequestHeadBytes)
-            break;
+        reader.feed(buffer, static_cast<size_t>(got));
     }
-    HTTPRequestHead request;
-    if (headEnd == std::string::npos || headEnd + 4 > kMaxRequestHeadBytes ||
-        !httpServerParseHead(bytes.substr(0, headEnd + 2), request))
+    if (reader.getResult() == HTTPRequestHeadReader::Result::NeedMore)
     {
-        ZOR_LOG_WARNING("[Proxy] not a valid HTTP request; connection closed");
-        close(connection.socket);
+        if (m_stopping)
+            close(connection.socket);
+        else
+        {
+            ZOR_LOG_WARNING("[Proxy] a connection sent no whole request in time; closed");
+            answerAndClose(connection.socket, 408, "The request did not arrive in time.", true);
+        }
         connection.done = true;
         return;
     }
-    request.body = bytes.substr(headEnd + 4);
+    if (reader.getResult() == HTTPRequestHeadReader::Result::Refused)
+    {
+        ZOR_LOG_WARNING("[Proxy] request refused (%d): %s", reader.getRefusalStatus(), reader.getRefusalReason());
+        answerAndClose(connection.socket, reader.getRefusalStatus(), reader.getRefusalReason(), true);
+        connection.done = true;
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        connection.handler = HTTPResponseHandler::handlerForRequest(std::move(request), connection.socket, *this);
+        connection.handler =
+            HTTPResponseHandler::handlerForRequest(std::move(reader.getRequest()), connection.socket, *this);
         connection.answering = true;
     }
     if (!m_stopping)

@@ -12,9 +12,12 @@
 // The loopback HTTP/1.1 server of the caching proxy. It listens on
 // 127.0.0.1 at a port the system picks (kHTTPServerPort), answers only
 // connections from 127.0.0.1, and runs each connection on a thread of its
-// own: the request head is collected (bounded in size and idle time), and a
-// handler of the registered classes answers it. Every answer closes its
-// connection.
+// own, at most getMaxConnections() at a time: a connection over the limit,
+// or one whose thread cannot be made, is answered 503 and closed. The request
+// head is collected and checked (HTTPRequestHeadReader), bounded in size, in
+// idle time and in time for the whole head (408 when either runs out); a
+// refused head is answered with its status; a good one goes to a handler of
+// the registered classes. Every answer closes its connection.
 
 namespace ZOR
 {
@@ -34,9 +37,9 @@ public:
     // as object, on the thread that changed it.
     static constexpr const char* kStateChangedNotification = "ServerNotificationStateChanged";
 
-    // The largest request head read.
-    static constexpr size_t kMaxRequestHeadBytes = 64 * 1024;
     static constexpr int kDefaultIdleTimeoutMilliseconds = 30000;
+    static constexpr int kDefaultHeadDeadlineMilliseconds = 30000;
+    static constexpr size_t kDefaultMaxConnections = 32;
 
     // The one server (created at the first call; lives to the end).
     static HTTPServer& sharedHTTPServer();
@@ -54,9 +57,22 @@ public:
     size_t getIncomingCount() const;
     size_t getHandlerCount() const;
 
-    // How long a connection may stay silent while its request is read.
+    // How long a connection may stay silent while its request is read
+    // (and while an answer is written to it).
     static void setIdleTimeoutMilliseconds(int milliseconds);
     static int getIdleTimeoutMilliseconds();
+    // How long the whole request head may take to arrive.
+    static void setHeadDeadlineMilliseconds(int milliseconds);
+    static int getHeadDeadlineMilliseconds();
+    // How many connections are served at once (0 restores the default).
+    static void setMaxConnections(size_t count);
+    static size_t getMaxConnections();
+    // Makes the creation of connection threads fail, as when the system has
+    // no more threads to give (tests).
+    static void setThreadCreationFails(bool fails);
+    // Writes a short plain-text answer with the status and closes the socket
+    // (without waiting for the client when 'wait' is false).
+    static void answerAndClose(int socket, i32 status, const char* text, bool wait);
 
     ~HTTPServer();
 
@@ -69,6 +85,8 @@ private:
     void acceptLoop();
     void serveConnection(Connection& connection);
     void reapFinished();
+    // Takes a new connection in, or refuses it.
+    void admit(int client);
 
     mutable std::mutex m_lock;
     std::string m_lastError;
@@ -79,5 +97,8 @@ private:
     std::list<std::unique_ptr<Connection>> m_connections;
 
     static inline std::atomic<int> s_idleTimeoutMilliseconds{kDefaultIdleTimeoutMilliseconds};
+    static inline std::atomic<int> s_headDeadlineMilliseconds{kDefaultHeadDeadlineMilliseconds};
+    static inline std::atomic<size_t> s_maxConnections{kDefaultMaxConnections};
+    static inline std::atomic<bool> s_threadCreationFails{false};
 };
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "LocalWebCache.h"
 #include "core/log/Log.h"
+#include "platform/transfer/CurlTransferTransport.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
@@ -12,8 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ZOR
 {
@@ -60,40 +65,46 @@ struct ProxyHttpRequestCallbacks
     {
         auto& request = *static_cast<ProxyHttpRequest*>(user);
         const size_t length = size * count;
-        const std::string line = proxyHttpRequestTrim(std::string(data, length));
-        if (line.compare(0, 5, "HTTP/") == 0)
+        i32 status = 0;
+        std::string name;
+        std::string value;
+        switch (ProxyHttpRequest::readHeadLine(data, length, status, name, value))
         {
+        case ProxyHttpRequest::HeadLine::Malformed:
+            request.m_badHead = true;
+            return 0;
+        case ProxyHttpRequest::HeadLine::Status:
             // A new status line (after an interim 1xx answer, say) starts over.
-            request.m_statusLine = line;
             request.responseHeaders.clear();
             request.m_headersDone = false;
-            const size_t space = line.find(' ');
-            request.statusCode = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
+            request.statusCode = status;
+            return length;
+        case ProxyHttpRequest::HeadLine::Field:
+            if (request.statusCode == 0)
+            {
+                request.m_badHead = true;
+                return 0;
+            }
+            request.responseHeaders.emplace_back(std::move(name), std::move(value));
+            return length;
+        case ProxyHttpRequest::HeadLine::End:
+            break;
+        }
+        if (request.statusCode >= 100 && request.statusCode < 200)
+            return length;
+        request.m_headersDone = true;
+        if (request.statusCode == 304 && request.m_haveCachedCopy)
+        {
+            request.m_notModified = true;
             return length;
         }
-        if (line.empty())
-        {
-            if (request.statusCode >= 100 && request.statusCode < 200)
-                return length;
-            request.m_headersDone = true;
-            if (request.statusCode == 304 && request.m_haveCachedCopy)
-            {
-                request.m_notModified = true;
-                return length;
-            }
-            if (const std::string* type = ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Type"))
-                request.responseEncoding = ProxyHttpRequest::encodingForContentType(*type);
-            const std::string* encoding = ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Encoding");
-            request.compressed = encoding && !encoding->empty() && !proxyHttpRequestIEquals(*encoding, "identity");
-            if (request.m_listener)
-                request.m_listener->requestReceivedHeaders(request);
-            return request.m_cancelled ? 0 : length;
-        }
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos)
-            request.responseHeaders.emplace_back(proxyHttpRequestTrim(line.substr(0, colon)),
-                                                 proxyHttpRequestTrim(line.substr(colon + 1)));
-        return length;
+        if (const std::string* type = ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Type"))
+            request.responseEncoding = ProxyHttpRequest::encodingForContentType(*type);
+        const std::string* encoding = ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Encoding");
+        request.compressed = encoding && !encoding->empty() && !proxyHttpRequestIEquals(*encoding, "identity");
+        if (request.m_listener)
+            request.m_listener->requestReceivedHeaders(request);
+        return request.m_cancelled ? 0 : length;
     }
 
     static size_t write(char* data, size_t size, size_t count, void* user)
@@ -261,24 +272,149 @@ StringEncoding ProxyHttpRequest::encodingForContentType(const std::string& conte
     return StringEncoding::Unknown;
 }
 
-bool ProxyHttpRequest::loadFromCache()
+ProxyHttpRequest::HeadLine ProxyHttpRequest::readHeadLine(const char* data, size_t length, i32& status,
+                                                          std::string& name, std::string& value)
+{
+    // Exactly one line end, at the end.
+    if (length == 0 || data[length - 1] != '\n')
+        return HeadLine::Malformed;
+    --length;
+    if (length > 0 && data[length - 1] == '\r')
+        --length;
+    const std::string line(data, length);
+    for (char c : line)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t') || u == 0x7f)
+            return HeadLine::Malformed;
+    }
+    if (line.empty())
+        return HeadLine::End;
+    if (line.compare(0, 5, "HTTP/") == 0)
+    {
+        // "HTTP/1.1 200 OK", "HTTP/2 200": a version, one space, three digits,
+        // then the end or a space and the reason.
+        size_t at = 5;
+        if (at >= line.size() || !std::isdigit(static_cast<unsigned char>(line[at])))
+            return HeadLine::Malformed;
+        ++at;
+        if (at + 1 < line.size() && line[at] == '.' && std::isdigit(static_cast<unsigned char>(line[at + 1])))
+            at += 2;
+        if (at + 4 > line.size() || line[at] != ' ')
+            return HeadLine::Malformed;
+        i32 code = 0;
+        for (size_t k = at + 1; k < at + 4; ++k)
+        {
+            if (!std::isdigit(static_cast<unsigned char>(line[k])))
+                return HeadLine::Malformed;
+            code = code * 10 + (line[k] - '0');
+        }
+        if (code < 100 || code > 599 || (at + 4 < line.size() && line[at + 4] != ' '))
+            return HeadLine::Malformed;
+        status = code;
+        return HeadLine::Status;
+    }
+    // A field: a token, a colon, the value. A line that begins with white
+    // space (a folded value) has no token in front.
+    static const char* const tokenSymbols = "!#$%&'*+-.^_`|~";
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return HeadLine::Malformed;
+    for (size_t k = 0; k < colon; ++k)
+    {
+        const char c = line[k];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr(tokenSymbols, c))
+            return HeadLine::Malformed;
+    }
+    name = line.substr(0, colon);
+    value = proxyHttpRequestTrim(line.substr(colon + 1));
+    return HeadLine::Field;
+}
+
+namespace
+{
+// Writes a file's bytes and syncs them to the disk.
+bool proxyHttpRequestWriteSynced(const std::string& path, const std::string& bytes)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        return false;
+    size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t n = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+        {
+            ::close(file);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(file) == 0;
+    return ::close(file) == 0 && synced;
+}
+
+bool proxyHttpRequestSync(const std::string& path)
+{
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool synced = ::fsync(file) == 0;
+    ::close(file);
+    return synced;
+}
+
+bool proxyHttpRequestReadFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+} // namespace
+
+bool ProxyHttpRequest::readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body)
 {
     std::ifstream in(headerPathForURL(url));
     std::string line;
     if (!in || !std::getline(in, line))
         return false;
-    const i32 status = std::atoi(line.c_str());
-    HTTPHeaderList headers;
+    // "status length digest"
+    std::istringstream first(line);
+    i32 storedStatus = 0;
+    u64 storedLength = 0;
+    std::string storedDigest;
+    if (!(first >> storedStatus >> storedLength >> storedDigest) || storedStatus < 100 || storedStatus > 599 ||
+        storedLength > kMaxResponseBytes)
+        return false;
+    HTTPHeaderList stored;
     while (std::getline(in, line))
     {
         const size_t colon = line.find(':');
         if (colon != std::string::npos)
-            headers.emplace_back(line.substr(0, colon), proxyHttpRequestTrim(line.substr(colon + 1)));
+            stored.emplace_back(line.substr(0, colon), proxyHttpRequestTrim(line.substr(colon + 1)));
     }
-    std::error_code ignored;
-    const std::string stored = storagePathForURL(url);
-    if (status <= 0 || !std::filesystem::is_regular_file(stored, ignored))
+    std::string bytes;
+    if (!proxyHttpRequestReadFile(storagePathForURL(url), bytes) || bytes.size() != storedLength ||
+        md5Hex(bytes) != storedDigest)
         return false;
+    status = storedStatus;
+    headers = std::move(stored);
+    body = std::move(bytes);
+    return true;
+}
+
+bool ProxyHttpRequest::loadFromCache()
+{
+    i32 status = 0;
+    HTTPHeaderList headers;
+    std::string stored;
+    if (!readCacheEntry(url, status, headers, stored))
+    {
+        ZOR_LOG_WARNING("[Proxy] the stored copy of '%s' is incomplete: not used", url.c_str());
+        return false;
+    }
     statusCode = status;
     responseHeaders = std::move(headers);
     responseEncoding = StringEncoding::Unknown;
@@ -286,8 +422,15 @@ bool ProxyHttpRequest::loadFromCache()
         responseEncoding = encodingForContentType(*type);
     compressed = false;
     fromCache = true;
-    downloadPath = stored;
-    rawData.clear();
+    // The body as checked against its headers, not the file (which another
+    // commit may replace meanwhile).
+    if (!downloadPath.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove(downloadPath, ignored);
+    }
+    downloadPath.clear();
+    rawData = std::move(stored);
     error.clear();
     return true;
 }
@@ -300,6 +443,13 @@ bool ProxyHttpRequest::commitToCache()
     std::filesystem::create_directories(getCacheFolder(), failed);
     const std::string stored = storagePathForURL(url);
     const std::string headerPath = headerPathForURL(url);
+    std::string bytes;
+    if (!proxyHttpRequestReadFile(downloadPath, bytes) || !proxyHttpRequestSync(downloadPath))
+    {
+        ZOR_LOG_WARNING("[Proxy] could not store '%s' in the cache", url.c_str());
+        return false;
+    }
+    // The body first; then the header file that vouches for it.
     std::filesystem::rename(downloadPath, stored, failed);
     if (failed)
     {
@@ -307,17 +457,25 @@ bool ProxyHttpRequest::commitToCache()
         return false;
     }
     downloadPath = stored;
-    const std::string partial = headerPath + ".part";
+    std::ostringstream head;
+    head << statusCode << " " << bytes.size() << " " << md5Hex(bytes) << "\n";
+    for (const auto& field : responseHeaders)
+        head << field.first << ": " << field.second << "\n";
+    static std::atomic<u64> s_partCounter{0};
+    const std::string partial = headerPath + ".part" + std::to_string(++s_partCounter);
+    if (!proxyHttpRequestWriteSynced(partial, head.str()))
     {
-        std::ofstream out(partial, std::ios::trunc);
-        out << statusCode << "\n";
-        for (const auto& field : responseHeaders)
-            out << field.first << ": " << field.second << "\n";
-        if (!out)
-            return false;
+        std::filesystem::remove(partial, failed);
+        return false;
     }
     std::filesystem::rename(partial, headerPath, failed);
-    return !failed;
+    if (failed)
+    {
+        std::filesystem::remove(partial, failed);
+        return false;
+    }
+    proxyHttpRequestSync(getCacheFolder());
+    return true;
 }
 
 void ProxyHttpRequest::initialize()
@@ -334,14 +492,19 @@ bool ProxyHttpRequest::run(Listener* listener)
     responseHeaders.clear();
     fromCache = false;
     error.clear();
-    if (!isWebURL(url))
+    m_badHead = false;
+    m_notModified = false;
+    m_headersDone = false;
+    if (!isWebURL(url) || !CurlTransferTransport::isURLAllowed(url.c_str(), true))
     {
-        error = "only http and https addresses are fetched";
+        error = "only https, or plain http to this device, is fetched";
         return false;
     }
-    std::error_code ignored;
-    m_haveCachedCopy = useCache && std::filesystem::is_regular_file(headerPathForURL(url), ignored) &&
-                       std::filesystem::is_regular_file(storagePathForURL(url), ignored);
+    // The stored copy, when whole, is revalidated with its own validators.
+    i32 cachedStatus = 0;
+    HTTPHeaderList cachedHeaders;
+    std::string cachedBody;
+    m_haveCachedCopy = useCache && readCacheEntry(url, cachedStatus, cachedHeaders, cachedBody);
 
     CURL* curl = curl_easy_init();
     if (!curl)
@@ -354,21 +517,10 @@ bool ProxyHttpRequest::run(Listener* listener)
         headers = curl_slist_append(headers, (field.first + ": " + field.second).c_str());
     if (m_haveCachedCopy)
     {
-        std::ifstream in(headerPathForURL(url));
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line))
-        {
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            const std::string name = line.substr(0, colon);
-            const std::string value = proxyHttpRequestTrim(line.substr(colon + 1));
-            if (proxyHttpRequestIEquals(name, "ETag"))
-                headers = curl_slist_append(headers, ("If-None-Match: " + value).c_str());
-            else if (proxyHttpRequestIEquals(name, "Last-Modified"))
-                headers = curl_slist_append(headers, ("If-Modified-Since: " + value).c_str());
-        }
+        if (const std::string* tag = findHeader(cachedHeaders, "ETag"))
+            headers = curl_slist_append(headers, ("If-None-Match: " + *tag).c_str());
+        if (const std::string* modified = findHeader(cachedHeaders, "Last-Modified"))
+            headers = curl_slist_append(headers, ("If-Modified-Since: " + *modified).c_str());
     }
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -405,11 +557,14 @@ bool ProxyHttpRequest::run(Listener* listener)
     m_listener = nullptr;
     if (code == CURLE_OK && m_notModified)
         return loadFromCache();
+    std::error_code ignored;
     if (code == CURLE_OK && m_headersDone && !downloadPath.empty() && !std::filesystem::exists(downloadPath, ignored))
         std::ofstream(downloadPath, std::ios::binary); // an empty body still has its file
     if (code == CURLE_OK && m_headersDone)
         return true;
-    error = m_tooLarge ? "the answer is too large" : curl_easy_strerror(code);
+    error = m_tooLarge  ? "the answer is too large"
+            : m_badHead ? "the answer's head is malformed"
+                        : curl_easy_strerror(code);
     // Loading failed: a stored copy stands in, unless the answer had begun
     // (its headers went on to the client) or the request was stopped.
     if (useCache && m_haveCachedCopy && !m_cancelled && !m_headersDone && loadFromCache())

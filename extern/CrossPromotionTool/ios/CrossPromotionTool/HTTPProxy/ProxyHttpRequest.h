@@ -8,14 +8,22 @@
 #include <vector>
 
 // The caching proxy's HTTP client: one request to a real URL over libcurl,
-// run on the calling thread, with the proxy's download cache. Only http and
-// https URLs are fetched; TLS peers are verified; redirects are not followed
-// and no compressed answer is asked for.
+// run on the calling thread, with the proxy's download cache. URLs are
+// fetched under the platform transport's rule (https, or plain http to this
+// device only); TLS peers are verified; redirects are not followed and no
+// compressed answer is asked for. An answer whose head has a malformed line
+// (a bare CR, a control character, a field without a name, a folded line,
+// a status outside 100-599) fails the request.
 //
 // GET requests use the cache: a stored copy is revalidated with the server
 // (its ETag and Last-Modified), and served when the server says it has not
 // changed or when loading fails. Answers are written to a partial file while
 // they arrive; commitToCache() keeps them once the proxy has rewritten them.
+// A stored entry is a body file and a header file that names the body's
+// length and digest; the header file is written last, synced and renamed
+// into place, and a copy whose body does not match its header file is no
+// copy (so a stop in the middle of a commit never pairs a body with the
+// headers of another answer).
 
 namespace ZOR
 {
@@ -78,6 +86,17 @@ public:
     // The encoding a Content-Type's charset names (Unknown when none).
     static StringEncoding encodingForContentType(const std::string& contentType);
 
+    // One line of an answer's head as the client library hands it over
+    // (ending with LF, with or without a CR before it).
+    enum class HeadLine
+    {
+        Status,    // "HTTP/x[.y] nnn reason": status set
+        Field,     // "name: value": name and value set (value trimmed)
+        End,       // the empty line
+        Malformed, // anything else
+    };
+    static HeadLine readHeadLine(const char* data, size_t length, i32& status, std::string& name, std::string& value);
+
     // The request.
     std::string url;
     std::string method = "GET";
@@ -102,8 +121,8 @@ public:
     static void initialize();
     // Fetches (blocking). False when it failed and no cached copy served.
     // The listener hears of a fresh answer as it arrives; an answer served
-    // from the cache is reported only by the result (fromCache, with
-    // downloadPath the stored body).
+    // from the cache is reported only by the result (fromCache, with the
+    // stored body in rawData and no downloadPath).
     bool run(Listener* listener);
     // Stops a running request from another thread; it then fails.
     void cancel() { m_cancelled = true; }
@@ -116,6 +135,8 @@ public:
 
 private:
     bool loadFromCache();
+    // The stored copy of the URL when its body matches its header file.
+    static bool readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body);
 
     std::atomic<bool> m_cancelled{false};
     std::string m_statusLine;
@@ -123,6 +144,7 @@ private:
     bool m_notModified = false;
     bool m_haveCachedCopy = false;
     bool m_tooLarge = false;
+    bool m_badHead = false;
     u64 m_received = 0;
     Listener* m_listener = nullptr;
     void* m_file = nullptr;

@@ -6,10 +6,14 @@
 #include "HTTPServer.h"
 #include "LocalWebCache.h"
 #include "core/log/Log.h"
+#include "platform/transfer/CurlTransferTransport.h"
+
+#include <curl/curl.h>
 
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +132,8 @@ const char* ProxyRequestResponseHandler::reasonPhrase(i32 status)
         return "Gone";
     case 413:
         return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
     case 500:
         return "Internal Server Error";
     case 501:
@@ -138,6 +144,8 @@ const char* ProxyRequestResponseHandler::reasonPhrase(i32 status)
         return "Service Unavailable";
     case 504:
         return "Gateway Timeout";
+    case 508:
+        return "Loop Detected";
     default:
         return status < 200   ? "Informational"
                : status < 300 ? "Success"
@@ -182,39 +190,82 @@ std::string ProxyRequestResponseHandler::responseContentType() const
     return media;
 }
 
+size_t ProxyRequestResponseHandler::takeBodyBytes(std::string& body, u64 contentLength, const char* bytes,
+                                                  size_t length)
+{
+    const u64 missing = body.size() < contentLength ? contentLength - body.size() : 0;
+    const size_t taken = static_cast<size_t>(std::min<u64>(missing, length));
+    body.append(bytes, taken);
+    return length - taken;
+}
+
+bool ProxyRequestResponseHandler::isProxyAddress(const std::string& url)
+{
+    const i32 port = kHTTPServerPort.load();
+    if (port == 0)
+        return false;
+    CURLU* parsed = curl_url();
+    if (!parsed)
+        return false;
+    bool self = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
+    {
+        char* host = nullptr;
+        char* portText = nullptr;
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0);
+        curl_url_get(parsed, CURLUPART_PORT, &portText, CURLU_DEFAULT_PORT);
+        self = host && portText && std::atoi(portText) == port &&
+               (CurlTransferTransport::isLoopbackHost(host) || std::strcmp(host, "0.0.0.0") == 0);
+        curl_free(host);
+        curl_free(portText);
+    }
+    curl_url_cleanup(parsed);
+    return self;
+}
+
 void ProxyRequestResponseHandler::startResponse()
 {
-    m_body = m_request.body;
-    const std::string* length = ProxyHttpRequest::findHeader(m_request.headerFields, "Content-Length");
-    if (length)
-    {
-        m_contentLength = std::strtoull(length->c_str(), nullptr, 0);
-        if (m_contentLength > kMaxRequestBodyBytes)
+    // A request the proxy sent to itself (a target that leads back to it)
+    // goes no deeper.
+    for (const auto& field : m_request.headerFields)
+        if (proxyHandlerIEquals(field.first, "Via") && field.second.find(kViaValue) != std::string::npos)
         {
-            ZOR_LOG_WARNING("[Proxy] request body of %llu bytes refused",
-                            static_cast<unsigned long long>(m_contentLength));
-            sendStatus(413, "The request body is too large.");
+            ZOR_LOG_WARNING("[Proxy] a request came back through the proxy: refused");
+            sendStatus(508, "The request leads back to the proxy.");
             return;
         }
-        // The announced body is read as it comes; a client that goes quiet
-        // is dropped, one that closes early has its request sent as it is.
-        char buffer[8192];
-        while (m_body.size() < m_contentLength)
-        {
-            const ssize_t got = readFromConnection(buffer, sizeof(buffer));
-            if (got < 0)
-            {
-                ZOR_LOG_WARNING("[Proxy] the request body did not arrive in time");
-                sendStatus(408, "The request body did not arrive in time.");
-                return;
-            }
-            if (got == 0)
-                break;
-            m_body.append(buffer, static_cast<size_t>(got));
-        }
-        if (m_body.size() > m_contentLength)
-            m_body.resize(m_contentLength);
+    m_contentLength = m_request.contentLength;
+    if (m_contentLength > kMaxRequestBodyBytes)
+    {
+        ZOR_LOG_WARNING("[Proxy] request body of %llu bytes refused", static_cast<unsigned long long>(m_contentLength));
+        sendStatus(413, "The request body is too large.");
+        return;
     }
+    // Only the declared body goes on; what follows it (a second request in
+    // the same write) is no part of it and is not answered: the connection
+    // closes after this answer.
+    m_body.clear();
+    size_t beyond = takeBodyBytes(m_body, m_contentLength, m_request.body.data(), m_request.body.size());
+    char buffer[8192];
+    while (m_body.size() < m_contentLength)
+    {
+        const ssize_t got = readFromConnection(buffer, sizeof(buffer));
+        if (got < 0)
+        {
+            ZOR_LOG_WARNING("[Proxy] the request body did not arrive in time");
+            sendStatus(408, "The request body did not arrive in time.");
+            return;
+        }
+        if (got == 0)
+        {
+            ZOR_LOG_WARNING("[Proxy] the client closed before its whole body came: not forwarded");
+            sendStatus(400, "The request body is incomplete.");
+            return;
+        }
+        beyond += takeBodyBytes(m_body, m_contentLength, buffer, static_cast<size_t>(got));
+    }
+    if (beyond > 0)
+        ZOR_LOG_WARNING("[Proxy] %zu bytes after the request are not forwarded", beyond);
     startRequest();
 }
 
@@ -226,15 +277,37 @@ void ProxyRequestResponseHandler::startRequest()
     const size_t at = url.find(marker);
     if (at == std::string::npos)
     {
-        sendFailureResponse();
+        sendStatus(404, "The proxy serves addresses given as ?url=.");
         return;
     }
     // Everything after the first marker: a target may hold "?url=" itself.
-    const std::string realURL = ContentParser::unescapeURL(url.substr(at + marker.size()));
+    const std::string escaped = url.substr(at + marker.size());
+    const std::string realURL = ContentParser::unescapeURL(escaped);
+    // An escaped NUL would cut the address short; no other control
+    // character or space belongs in one either.
+    bool clean = !realURL.empty();
+    for (size_t i = 0; i + 2 < escaped.size() && clean; ++i)
+        if (escaped[i] == '%' && escaped[i + 1] == '0' && escaped[i + 2] == '0')
+            clean = false;
+    for (char c : realURL)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            clean = false;
+    if (!clean)
+    {
+        ZOR_LOG_WARNING("[Proxy] the target address holds a control character: refused");
+        sendStatus(400, "The target address is malformed.");
+        return;
+    }
     if (!ProxyHttpRequest::isWebURL(realURL))
     {
         ZOR_LOG_WARNING("[Proxy] only http and https addresses are fetched: '%s'", realURL.c_str());
         sendFailureResponse();
+        return;
+    }
+    if (isProxyAddress(realURL))
+    {
+        ZOR_LOG_WARNING("[Proxy] the target '%s' is the proxy itself: refused", realURL.c_str());
+        sendStatus(508, "The request leads back to the proxy.");
         return;
     }
     auto request = std::make_unique<ProxyHttpRequest>();
@@ -259,6 +332,7 @@ void ProxyRequestResponseHandler::startRequest()
     request->requestHeaders.emplace_back("Cache-Control", "max-age=0");
     request->requestHeaders.emplace_back("Pragma", "no-cache");
     request->requestHeaders.emplace_back("Connection", "close");
+    request->requestHeaders.emplace_back("Via", kViaValue);
     request->body = m_body;
     if (proxyHandlerIEquals(m_request.method, "GET"))
     {
@@ -381,8 +455,10 @@ bool ProxyRequestResponseHandler::sendResponseHeaders(i64 contentLength)
         if (proxyHandlerIEquals(field.first, "Location"))
         {
             const std::string target = ContentParser::resolveURL(value, request.url);
+            // Escaped like every proxy address, so that a target holding
+            // "#", "&" or "?" reaches the proxy whole.
             value = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) +
-                    "?url=" + (target.empty() ? value : target);
+                    "?url=" + ContentParser::escapeURL(target.empty() ? value : target);
         }
         else if (proxyHandlerIEquals(field.first, "Content-Length"))
         {

@@ -11,6 +11,14 @@
 // the real answer is fetched (GET through the download cache), HTML pages and
 // style sheets are rewritten and stored with the port placeholder, and the
 // client receives the answer with the bound port put in.
+//
+// Only the body the request declares goes on (bytes after it are dropped,
+// and the connection closes after the one answer). Refused without a fetch:
+// a URL without "?url=" (404), a target with an escaped NUL or another
+// control character (400), a target that is the proxy itself or a request
+// that already came through it, known by the "Via" the proxy adds (508), a
+// body over kMaxRequestBodyBytes (413) and one that does not all arrive
+// (408 when it stops coming, 400 when the client closes first).
 
 namespace ZOR
 {
@@ -27,6 +35,9 @@ public:
 
     // The largest request body accepted.
     static constexpr u64 kMaxRequestBodyBytes = 1024 * 1024;
+    // What the proxy adds to the requests it forwards as "Via", and by which
+    // it knows a request that came through itself (refused: 508).
+    static constexpr const char* kViaValue = "1.1 zor-caching-proxy";
     static constexpr size_t kSendChunkBytes = 32768;
 
     static void registerClass();
@@ -40,6 +51,12 @@ public:
     static bool isCacheableStatus(i32 status);
     // The standard reason phrase of a status.
     static const char* reasonPhrase(i32 status);
+    // Appends to 'body' the bytes of a piece that belong to a body of
+    // 'contentLength' bytes; gives the number of bytes past its end (another
+    // request sent behind it, say), which are not part of it.
+    static size_t takeBodyBytes(std::string& body, u64 contentLength, const char* bytes, size_t length);
+    // Whether an address names this proxy (a loopback host at its port).
+    static bool isProxyAddress(const std::string& url);
 
     ProxyRequestResponseHandler(HTTPRequestHead&& request, int connection, HTTPServer& server);
     ~ProxyRequestResponseHandler() override;

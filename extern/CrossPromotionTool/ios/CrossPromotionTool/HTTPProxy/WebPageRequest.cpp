@@ -280,6 +280,9 @@ bool WebPageRequest::fetch(const std::string& address, u64 maxBytes, Fetched& ou
         // A fresh answer is kept in the shared cache, so that it can stand
         // in when loading fails later.
         const bool kept = request.fromCache || request.commitToCache();
+        if (request.downloadPath.empty())
+            out.body = std::move(request.rawData);
+        else
         {
             std::ifstream in(request.downloadPath, std::ios::binary);
             out.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
