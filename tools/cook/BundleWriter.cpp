@@ -113,15 +113,69 @@ std::string OutputFiles::current(const std::string& fileName) const
 
 bool OutputFiles::commit(std::string& error)
 {
+    namespace fs = std::filesystem;
     std::error_code code;
+    // Each file that is there already is first moved aside (".<name>.old"),
+    // then the new one is moved in. A step that fails undoes the ones before,
+    // last first: every file is left as it was, or none is.
+    struct Done
+    {
+        const Staged* file;
+        std::string aside; // the earlier file's place meanwhile; empty when it had none
+    };
+    std::vector<Done> done;
+    const auto undo = [&]()
+    {
+        std::error_code ignored;
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+        {
+            fs::rename(it->file->target, it->file->temporary, ignored);
+            if (!it->aside.empty())
+                fs::rename(it->aside, it->file->target, ignored);
+        }
+    };
     for (const Staged& file : m_files)
     {
-        std::filesystem::rename(file.temporary, file.target, code);
+        Done step{&file, std::string()};
+        const fs::file_status status = fs::symlink_status(file.target, code);
+        if (fs::exists(status))
+        {
+            // A folder in a file's place is not taken away.
+            if (fs::is_directory(status))
+            {
+                error = "cannot replace " + file.target + ": it is a folder";
+                undo();
+                return false;
+            }
+            const fs::path target(file.target);
+            step.aside = (target.parent_path() / ("." + target.filename().string() + ".old")).string();
+            fs::rename(file.target, step.aside, code);
+            if (code)
+            {
+                error = "cannot replace " + file.target + ": " + code.message();
+                undo();
+                return false;
+            }
+        }
+        fs::rename(file.temporary, file.target, code);
         if (code)
         {
             error = "cannot replace " + file.target + ": " + code.message();
+            if (!step.aside.empty())
+            {
+                std::error_code ignored;
+                fs::rename(step.aside, file.target, ignored);
+            }
+            undo();
             return false;
         }
+        done.push_back(step);
+    }
+    // Every file is in place: the earlier ones go.
+    for (const Done& step : done)
+    {
+        if (!step.aside.empty())
+            fs::remove(step.aside, code);
     }
     m_committed = true;
     m_madeFolders.clear();
