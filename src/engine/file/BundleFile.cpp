@@ -381,6 +381,12 @@ bool BundleFile::fileRead(u64 offset, void* destination, u32 length, u32& count)
     return length == 0 || got != 0;
 }
 
+void BundleFile::noteDamagedEntry(const Path& entry)
+{
+    if (m_manager)
+        m_manager->noteDamagedEntry(m_path, entry);
+}
+
 bool BundleFile::fileExists(const Path& path) const
 {
     return m_header && m_header->fileExists(path);
@@ -575,6 +581,8 @@ bool Filepack::readFileToBuffer(u32 mode)
         {
             ZOR_LOG_ERROR("%s: read %u of its %u stored bytes", m_path.getBasename(), got, stored);
             Memory::free(buffer);
+            if (m_bundle)
+                m_bundle->noteDamagedEntry(m_path);
             return false;
         }
         m_buffer = buffer;
@@ -608,6 +616,8 @@ bool Filepack::uncompress()
     {
         ZOR_LOG_ERROR("%s: inflated %u of its %u bytes", m_path.getBasename(), produced, m_length);
         Memory::free(content);
+        if (m_bundle)
+            m_bundle->noteDamagedEntry(m_path);
         return false;
     }
     Memory::free(m_buffer);

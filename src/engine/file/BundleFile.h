@@ -96,6 +96,9 @@ public:
     // header", "file table", "entry <name>"), or empty when the file could
     // not be opened or read at all.
     const String8& getProblemPart() const { return m_problemPart; }
+    // The entry's stored bytes cannot be read or inflated: told to the
+    // manager (see BundleManager::getOpenProblem).
+    void noteDamagedEntry(const Path& entry);
 
     // A new packed file, or null when the path is not in this bundle (or its
     // stored bytes cannot be read).

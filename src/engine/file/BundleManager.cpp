@@ -425,6 +425,14 @@ void BundleManager::noteOpenFailure(const Path& bundleFile, const BundleFile* ha
         m_openProblem += " cannot be opened";
 }
 
+void BundleManager::noteDamagedEntry(const Path& bundleFile, const Path& entry)
+{
+    ScopeLock<Mutex> lock(m_problemLock);
+    if (m_openProblem.isEmpty())
+        m_openProblem = String8("the bundle ") + bundleFile.getBasename() + " is damaged at its entry " +
+                        entry.getBasename();
+}
+
 void BundleManager::clearOpenFailure(const Path& bundleFile)
 {
     ScopeLock<Mutex> lock(m_problemLock);

@@ -154,12 +154,17 @@ public:
     u32 getTrackedHandleCount();
     u32 getTableHandleCount();
 
-    // The first bundle whose file exists but could not be opened, as "the
+    // The first bundle whose file exists but could not be opened (or the
+    // first damaged entry, see noteDamagedEntry), as "the
     // bundle <file> cannot be opened" or "the bundle <file> is damaged at
     // its <part>" (the reason was logged when it happened); empty while every
     // bundle opened. A bundle that failed once is not opened again for the
     // global table (its fault is logged once), only when registered anew.
     String8 getOpenProblem();
+    // An entry of an open bundle whose stored bytes cannot be read or
+    // inflated: kept as "the bundle <file> is damaged at its entry <name>"
+    // when no problem is kept yet.
+    void noteDamagedEntry(const Path& bundleFile, const Path& entry);
 
 private:
     i32 findRegistration(const Path& name);

@@ -236,6 +236,30 @@ TEST_F(ManagerFixture, ADamagedBundleIsRefusedAndItsFaultToldOnce)
     folder.writeBundle("bundle", writer);
     ASSERT_TRUE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
     EXPECT_EQ(contentOf(manager.fileOpen(Path("b.txt"), 0)), "bbbbbbbb");
+
+    // A compressed entry whose stream is damaged shows when it is read.
+    Cook::BundleWriter packed;
+    addFile(packed, "c.txt", repetitive(4000));
+    folder.writeBundle("maps_ep1", packed);
+    Path packedFile("maps_ep1");
+    BundleManager::FmtBundleFilename(packedFile);
+    {
+        std::fstream io(folder.path() + packedFile.getBasename(), std::ios::binary | std::ios::in | std::ios::out);
+        u8 boot[16] = {};
+        io.read(reinterpret_cast<char*>(boot), sizeof(boot));
+        const u32 base = (u32(boot[12]) << 24) | (u32(boot[13]) << 16) | (u32(boot[14]) << 8) | boot[15];
+        io.seekp(base);
+        io.put(static_cast<char>(0x87)); // the stream's first byte, a method zlib does not know
+    }
+    BundleManager other;
+    ASSERT_TRUE(other.registerBundle(Path("maps_ep1"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+    EXPECT_TRUE(other.getOpenProblem().isEmpty());
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_EQ(other.fileOpen(Path("c.txt"), 0), nullptr);
+    }
+    EXPECT_STREQ(other.getOpenProblem().cStr(),
+                 (std::string("the bundle ") + packedFile.getBasename() + " is damaged at its entry c.txt").c_str());
 }
 
 TEST_F(ManagerFixture, PatchAndHigherPrioritiesServeFirst)
