@@ -429,8 +429,8 @@ void BundleManager::noteDamagedEntry(const Path& bundleFile, const Path& entry)
 {
     ScopeLock<Mutex> lock(m_problemLock);
     if (m_openProblem.isEmpty())
-        m_openProblem = String8("the bundle ") + bundleFile.getBasename() + " is damaged at its entry " +
-                        entry.getBasename();
+        m_openProblem =
+            String8("the bundle ") + bundleFile.getBasename() + " is damaged at its entry " + entry.getBasename();
 }
 
 void BundleManager::clearOpenFailure(const Path& bundleFile)

@@ -146,8 +146,8 @@ TEST_F(AnimDumpTest, KindAndTrackFormFromTheCommandLine)
     EXPECT_EQ(dump({"--kind", "mp3", renamed}).result, 2);
     d = dump({renamed, "--kind"});
     EXPECT_EQ(d.result, 2);
-    EXPECT_EQ(d.err.rfind("zor_animdump: --kind needs a value (skl, anm, pbk, asc, s3d or a3d)\nusage: zor_animdump", 0),
-              0u)
+    EXPECT_EQ(
+        d.err.rfind("zor_animdump: --kind needs a value (skl, anm, pbk, asc, s3d or a3d)\nusage: zor_animdump", 0), 0u)
         << d.err;
     d = dump({"--bogus", renamed});
     EXPECT_EQ(d.result, 2);

@@ -374,7 +374,8 @@ TEST_F(CookFixture, MessagesShowDamagedTextEscapedAndNameTheIncluder)
     const Case cases[] = {
         {"--level binary.json out",
          "zor_cook: binary.json:1:8: not valid JSON at \"\\x01\\x1B[2J\\x7F\\xFF\xc3\xa9t\\xC2\\x85 }\"\n"},
-        {"--level level.json out", "zor_cook: parts/art.json: \"include\" names parts/missing.json, which cannot be read\n"},
+        {"--level level.json out",
+         "zor_cook: parts/art.json: \"include\" names parts/missing.json, which cannot be read\n"},
     };
     for (const Case& c : cases)
     {
