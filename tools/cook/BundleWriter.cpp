@@ -45,6 +45,18 @@ bool readBytes(const std::string& fileName, std::vector<u8>& bytes)
     return ok;
 }
 
+namespace
+{
+// ".<name><suffix>" in the folder of the target.
+std::string hiddenBeside(const std::filesystem::path& target, const char* suffix)
+{
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += suffix;
+    return (target.parent_path() / name).string();
+}
+} // namespace
+
 bool OutputFiles::makeFolder(const std::string& folder, std::string& error)
 {
     namespace fs = std::filesystem;
@@ -84,7 +96,7 @@ bool OutputFiles::write(const std::string& fileName, const std::vector<u8>& byte
         const fs::path target(fileName);
         Staged file;
         file.target = fileName;
-        file.temporary = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+        file.temporary = hiddenBeside(target, ".part");
         m_files.push_back(file);
         staged = &m_files.back();
     }
@@ -148,7 +160,7 @@ bool OutputFiles::commit(std::string& error)
                 return false;
             }
             const fs::path target(file.target);
-            step.aside = (target.parent_path() / ("." + target.filename().string() + ".old")).string();
+            step.aside = hiddenBeside(target, ".old");
             fs::rename(file.target, step.aside, code);
             if (code)
             {
