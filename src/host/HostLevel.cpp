@@ -17,12 +17,14 @@
 #include "engine/display/Camera.h"
 #include "engine/display/GFXAdapter_shaderManager.h"
 #include "engine/display/View.h"
+#include "engine/file/BundleManager.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/Managers/Player.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
@@ -99,6 +101,8 @@ HostState& state()
 
 void beforeDestroy(void*)
 {
+    // A bundle found damaged during the run fails it too (no frame written).
+    failOnDamagedBundles();
     dumpState(state().out);
     if (state().listening)
     {
@@ -203,6 +207,16 @@ const std::string& failure()
     return state().failure;
 }
 
+void failOnDamagedBundles()
+{
+    BundleManager* bundles = Singletons::m_this ? Singletons::m_this->m_bundleManager : nullptr;
+    if (!bundles)
+        return;
+    const String8 problem = bundles->getOpenProblem();
+    if (!problem.isEmpty())
+        fail(std::string(problem.cStr()) + ", in the data folder " + ShellPlatform::options().dataFolder);
+}
+
 void install(const std::string& map, std::FILE* out)
 {
     HostState& host = state();
@@ -229,6 +243,9 @@ void loadMap(const String8& map, void*)
             return;
         }
     }
+    failOnDamagedBundles();
+    if (!state().failure.empty())
+        return;
     // The start-up forgets a map option whose cooked file it does not find.
     if (map.getLen() == 0 && !state().map.empty())
     {

@@ -38,6 +38,9 @@ bool hasShaderGroups(const std::string& folder);
 void fail(const std::string& reason);
 // The first reason given to fail ("" when the run can go on).
 const std::string& failure();
+// Fails the run when a bundle of the data could not be opened (a truncated
+// or damaged one): the reason naming the bundle and the part at fault.
+void failOnDamagedBundles();
 
 // Installs the framework's map-loading hooks: the command line given to the
 // engine (holding "map=<map>" when a map is named), the map load after
@@ -47,8 +50,8 @@ void install(const std::string& map, std::FILE* out);
 // The hooks themselves (tests drive them directly). With the game's manager
 // and configuration the map becomes the manager's map-load request;
 // otherwise the world is loaded here. First the run fails when the shader
-// groups did not load whole, when the named map is not in the data, or when
-// there is neither a map nor a game to show.
+// groups did not load whole, when a bundle is damaged, when the named map is
+// not in the data, or when there is neither a map nor a game to show.
 void loadMap(const String8& map, void* user);
 // Prints worlds, scenes and pickables: names, instance numbers, range states
 // and positions; then the game's active screen and its main character's

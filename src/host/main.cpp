@@ -59,7 +59,8 @@ void printUsage(const char* program)
                 "writes the last frame as a PNG; the state of the worlds and of the game goes to the\n"
                 "standard output. It exits 1 on a wrong command line or when it cannot show what it\n"
                 "was asked for (a data folder that is missing, a map not in the data, shader groups\n"
-                "that do not load or compile), 2 when no frame could be written.\n"
+                "that do not load or compile, a bundle that is damaged, a script that cannot be\n"
+                "loaded), 2 when no frame could be written.\n"
                 "Options:\n"
                 "  --frames N        frames to present before terminating (default 60; 0: until a signal)\n"
                 "  --script FILE     life-cycle and touch script (replaces --frames; syntax below)\n"
@@ -350,6 +351,17 @@ int main(int argc, char** argv)
     if (const char* server = std::getenv("ZOR_CROSSPROMOTION_SERVER"))
         ShellPlatform::copyText(options.crossPromotionServer, sizeof(options.crossPromotionServer), server);
 
+    // A script that cannot be loaded (its reason is logged) ends the run
+    // before anything starts.
+    if (options.script != nullptr)
+    {
+        ShellScript script;
+        if (!script.load(options.script))
+        {
+            std::fprintf(stderr, "zor_host: cannot run the script '%s'\n", options.script);
+            return 1;
+        }
+    }
     if (run.showcase && run.dataGiven)
     {
         std::fprintf(stderr, "zor_host: --showcase shows the built-in showcase level: it takes no --data\n");

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The host refuses, with exit status 1, no frame written and one line naming
 # the fault last on its standard error, every run that cannot show what it
-# was asked for; --help exits 0 with the options and the script syntax.
+# was asked for (a damaged bundle and a missing script among them); --help
+# exits 0 with the options and the script syntax.
 #
 # Usage: HostRefusals.sh HOST COOKED_LEVEL SHADER_GROUPS WORK
 #   COOKED_LEVEL   a data folder cooked from the showcase level without shader groups
@@ -25,6 +26,15 @@ cp "$cooked"/* "$work/partial/" && cp "$cooked"/* "$work/broken/" || exit 1
 cp "$shaders"/renderpct.fx.fxb "$work/partial/$shader_folder/" || exit 1
 cp "$shaders"/*.fxb "$work/broken/$shader_folder/" || exit 1
 LC_ALL=C sed -i 's/precision mediump float;/precision mediump flobt;/' "$work/broken/$shader_folder/movie.fx.fxb"
+
+# The cooked level's bundle cut short, as a copy or a download cut off
+# would leave it: its last entries run past its end.
+mkdir -p "$work/truncated"
+cp "$cooked"/* "$work/truncated/" || exit 1
+if [ "$(wc -c <"$work/truncated/bundle_ios.ipk")" -le 8000 ]; then
+  echo "the cooked bundle is too small to be cut at 8000 bytes"; exit 1
+fi
+truncate -s 8000 "$work/truncated/bundle_ios.ipk" || exit 1
 
 # expect NAME STATUS TEXT -- ARGS: runs the host with ARGS; its exit status
 # must be STATUS and its last line on standard error must hold TEXT.
@@ -61,6 +71,23 @@ expect missing_shader_group 1 "zor_host: cannot show the run: shader group movie
   --data "$work/partial" --map "$map"
 expect shader_does_not_compile 1 "zor_host: cannot show the run: shader group movie.fx ($shader_folder/movie.fx.fxb): pixel entry PS_Movie (defines 0x0) does not compile" -- \
   --data "$work/broken" --map "$map"
+expect missing_script 1 "zor_host: cannot run the script '$work/none.txt'" -- --showcase --script "$work/none.txt"
+
+# The damaged bundle: the reason logged once, the closing line names the
+# bundle and the entry that reason names, no frame claimed written.
+expect truncated_bundle 1 "zor_host: cannot show the run: the bundle bundle_ios.ipk is damaged at its entry " -- \
+  --data "$work/truncated" --map "$map"
+reasons=$(grep -c "bundle bundle_ios.ipk: entry .* runs past the data area" "$work/truncated_bundle.err")
+entry=$(sed -n 's/.*bundle bundle_ios.ipk: entry \([^ ]*\) at .* runs past the data area.*/\1/p' "$work/truncated_bundle.err" | head -n 1)
+if [ "$reasons" -ne 1 ]; then
+  echo "truncated_bundle: the reason is printed $reasons times"; failures=$((failures + 1))
+fi
+if ! tail -n 1 "$work/truncated_bundle.err" | grep -qF "at its entry $entry, in the data folder $work/truncated"; then
+  echo "truncated_bundle: the closing line does not name the entry '$entry'"; failures=$((failures + 1))
+fi
+if grep -q "wrote the last frame" "$work/truncated_bundle.err"; then
+  echo "truncated_bundle: a frame is claimed written"; failures=$((failures + 1))
+fi
 
 # The help: every option and the script syntax, exit 0.
 if ! "$host" --help >"$work/help.txt" 2>&1; then

@@ -13,6 +13,7 @@
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Skeleton3D.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -274,12 +275,12 @@ bool dumpFile(const std::string& file, Kind kind, TrackForm form, std::ostream& 
     Bytes bytes;
     if (!readFile(file, bytes))
     {
-        line(err, "%s: cannot be read", file.c_str());
+        line(err, "zor_animdump: %s: cannot be read", file.c_str());
         return false;
     }
     if (bytes.empty())
     {
-        line(err, "%s: empty file", file.c_str());
+        line(err, "zor_animdump: %s: empty file", file.c_str());
         return false;
     }
     LogCapture log;
@@ -350,9 +351,17 @@ bool dumpFile(const std::string& file, Kind kind, TrackForm form, std::ostream& 
     }
     if (!ok)
     {
-        line(err, "%s: not a valid %s archive", file.c_str(), what);
+        line(err, "zor_animdump: %s: not a valid %s archive", file.c_str(), what);
+        // A track read twice (plain, then packed) may log one reason twice:
+        // each is told once.
+        std::vector<std::string> reasons;
         for (const std::string& reason : log.lines)
-            line(err, "  %s", reason.c_str());
+        {
+            if (std::find(reasons.begin(), reasons.end(), reason) != reasons.end())
+                continue;
+            reasons.push_back(reason);
+            line(err, "zor_animdump:   %s", reason.c_str());
+        }
         return false;
     }
     line(out, "%s:", file.c_str());
@@ -398,8 +407,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        if (arg == "--kind" && i + 1 < argc)
+        if (arg == "--kind")
         {
+            if (i + 1 >= argc)
+            {
+                line(err, "zor_animdump: --kind needs a value (skl, anm, pbk, asc, s3d or a3d)");
+                usage(err);
+                return 2;
+            }
             forced = kindFromName(argv[++i]);
             if (forced == Kind::Unknown)
             {
@@ -451,7 +466,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         }
         if (kind == Kind::Unknown)
         {
-            line(err, "%s: unknown archive kind (give --kind)", file.c_str());
+            line(err, "zor_animdump: %s: unknown archive kind (give --kind)", file.c_str());
             allDumped = false;
             continue;
         }

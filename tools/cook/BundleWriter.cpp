@@ -45,6 +45,18 @@ bool readBytes(const std::string& fileName, std::vector<u8>& bytes)
     return ok;
 }
 
+namespace
+{
+// ".<name><suffix>" in the folder of the target.
+std::string hiddenBeside(const std::filesystem::path& target, const char* suffix)
+{
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += suffix;
+    return (target.parent_path() / name).string();
+}
+} // namespace
+
 bool OutputFiles::makeFolder(const std::string& folder, std::string& error)
 {
     namespace fs = std::filesystem;
@@ -84,7 +96,7 @@ bool OutputFiles::write(const std::string& fileName, const std::vector<u8>& byte
         const fs::path target(fileName);
         Staged file;
         file.target = fileName;
-        file.temporary = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+        file.temporary = hiddenBeside(target, ".part");
         m_files.push_back(file);
         staged = &m_files.back();
     }
@@ -113,15 +125,69 @@ std::string OutputFiles::current(const std::string& fileName) const
 
 bool OutputFiles::commit(std::string& error)
 {
+    namespace fs = std::filesystem;
     std::error_code code;
+    // Each file that is there already is first moved aside (".<name>.old"),
+    // then the new one is moved in. A step that fails undoes the ones before,
+    // last first: every file is left as it was, or none is.
+    struct Done
+    {
+        const Staged* file;
+        std::string aside; // the earlier file's place meanwhile; empty when it had none
+    };
+    std::vector<Done> done;
+    const auto undo = [&]()
+    {
+        std::error_code ignored;
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+        {
+            fs::rename(it->file->target, it->file->temporary, ignored);
+            if (!it->aside.empty())
+                fs::rename(it->aside, it->file->target, ignored);
+        }
+    };
     for (const Staged& file : m_files)
     {
-        std::filesystem::rename(file.temporary, file.target, code);
+        Done step{&file, std::string()};
+        const fs::file_status status = fs::symlink_status(file.target, code);
+        if (fs::exists(status))
+        {
+            // A folder in a file's place is not taken away.
+            if (fs::is_directory(status))
+            {
+                error = "cannot replace " + file.target + ": it is a folder";
+                undo();
+                return false;
+            }
+            const fs::path target(file.target);
+            step.aside = hiddenBeside(target, ".old");
+            fs::rename(file.target, step.aside, code);
+            if (code)
+            {
+                error = "cannot replace " + file.target + ": " + code.message();
+                undo();
+                return false;
+            }
+        }
+        fs::rename(file.temporary, file.target, code);
         if (code)
         {
             error = "cannot replace " + file.target + ": " + code.message();
+            if (!step.aside.empty())
+            {
+                std::error_code ignored;
+                fs::rename(step.aside, file.target, ignored);
+            }
+            undo();
             return false;
         }
+        done.push_back(step);
+    }
+    // Every file is in place: the earlier ones go.
+    for (const Done& step : done)
+    {
+        if (!step.aside.empty())
+            fs::remove(step.aside, code);
     }
     m_committed = true;
     m_madeFolders.clear();

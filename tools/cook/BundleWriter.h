@@ -98,7 +98,9 @@ public:
     // Where fileName's bytes are now: its temporary name when written here
     // and not committed, fileName otherwise.
     std::string current(const std::string& fileName) const;
-    // Renames every written file to its final name.
+    // Renames every written file to its final name, all or none: when one
+    // cannot be put in place (a folder there, say), the files moved before
+    // it are put back and false comes with error naming it.
     bool commit(std::string& error);
     // Removes the temporary files and the folders makeFolder made (when empty).
     void discard();

@@ -208,6 +208,36 @@ JsonTree parseJson(const std::string& text, const std::string& where, std::strin
         near.pop_back();
     if (near.size() > 24)
         near = near.substr(0, 24) + "...";
+    // Bytes that are not printable text show as \xNN (whole UTF-8
+    // characters stay): damaged input must not write control bytes to the
+    // terminal.
+    std::string shown;
+    for (size_t i = 0; i < near.size();)
+    {
+        const unsigned char byte = static_cast<unsigned char>(near[i]);
+        size_t length = byte >= 0x20 && byte < 0x7F ? 1 : 0;
+        if (byte >= 0xC2 && byte <= 0xF4)
+        {
+            const size_t expected = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            size_t k = 1;
+            while (k < expected && i + k < near.size() && (static_cast<unsigned char>(near[i + k]) & 0xC0) == 0x80)
+                ++k;
+            // U+0080..U+009F are control characters too.
+            const bool control = byte == 0xC2 && k > 1 && static_cast<unsigned char>(near[i + 1]) < 0xA0;
+            length = k == expected && !control ? expected : 0;
+        }
+        if (length != 0)
+        {
+            shown.append(near, i, length);
+            i += length;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof(escaped), "\\x%02X", byte);
+        shown += escaped;
+        ++i;
+    }
+    near = shown;
     error = where + ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1) + ": not valid JSON " +
             (offset >= text.size() ? std::string("(the text ends early)") : "at \"" + near + "\"");
     return root;

@@ -642,7 +642,9 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
         std::vector<std::string> open; // the files being read, against cycles
         std::string& error;
 
-        JsonPtr read(const std::filesystem::path& file)
+        // includer: the description whose "include" names the file (empty
+        // for the first one).
+        JsonPtr read(const std::filesystem::path& file, const std::string& includer)
         {
             JsonPtr none(nullptr, &cJSON_Delete);
             const std::string name = file.lexically_normal().string();
@@ -657,7 +659,8 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
             std::vector<u8> bytes;
             if (!readBytes(name, bytes))
             {
-                error = "cannot read " + name;
+                error = includer.empty() ? "cannot read " + name
+                                         : includer + ": \"include\" names " + name + ", which cannot be read";
                 return none;
             }
             const std::string text(bytes.begin(), bytes.end());
@@ -686,7 +689,7 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
                     error = name + ": \"include\" must be an array of description files";
                     return none;
                 }
-                JsonPtr included = read(file.parent_path() / entry->valuestring);
+                JsonPtr included = read(file.parent_path() / entry->valuestring, name);
                 if (!included || !merge(root.get(), included.get(), name))
                     return none;
             }
@@ -775,7 +778,7 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
         }
     };
     Merger merger{{}, error};
-    JsonPtr root = merger.read(descriptionFile);
+    JsonPtr root = merger.read(descriptionFile, std::string());
     if (!root)
         return false;
     char* printed = cJSON_PrintUnformatted(root.get());

@@ -304,11 +304,17 @@ void Adapter_WWISE::loadEpisodePackages(u32 episode)
         platformPath(folder, "");
     else
         std::snprintf(folder, sizeof(folder), "/");
-    char path[512];
+    // Room for the folder, the name and the suffix; a language name too
+    // long for it would name another file: that package is not loaded.
+    char path[sizeof(folder) + sizeof(name) + 32];
     std::snprintf(path, sizeof(path), "%s%s.pck", folder, name);
     loadPackageFile(path, &m_packages[episode]);
-    std::snprintf(path, sizeof(path), "%s%s_%s.pck", folder, name, SoundEngine::StreamMgr::GetCurrentLanguage());
-    loadPackageFile(path, nullptr);
+    const char* language = SoundEngine::StreamMgr::GetCurrentLanguage();
+    const int length = std::snprintf(path, sizeof(path), "%s%s_%s.pck", folder, name, language);
+    if (length > 0 && static_cast<size_t>(length) < sizeof(path))
+        loadPackageFile(path, nullptr);
+    else
+        ZOR_LOG_WARNING("[Adapter_WWISE] the language package of %s for %s has too long a path", name, language);
 }
 
 bool Adapter_WWISE::loadPackage(u32 episode)

@@ -122,8 +122,9 @@ void GameControllerProxy::releaseProxy()
 
 JOY* GameControllerProxy::joyAt(u32 slot)
 {
+    // Slot 0 is the default record; the others take the extra records.
     if (!m_joys[slot])
-        m_joys[slot] = &m_extraJoys[slot - 1];
+        m_joys[slot] = slot == 0 ? &m_defaultJoy : &m_extraJoys[slot - 1];
     return m_joys[slot];
 }
 

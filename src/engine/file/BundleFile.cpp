@@ -122,6 +122,7 @@ bool BundleFile::openBundle(const Path& path, u32 type, SharableBundleHeader* he
     FileAccessLock lock;
     m_path = path;
     m_type = type;
+    m_problemPart.clear();
     if (!header)
     {
         deleteFile(openedFile);
@@ -205,6 +206,7 @@ bool BundleFile::readHeaderTables(SharableBundleHeader* header)
 {
     u8 bootBytes[BundleBootHeader::Size];
     m_file->seek(0, 0);
+    m_problemPart = "boot header";
     if (m_length < BundleBootHeader::Size || !m_file->read(bootBytes, BundleBootHeader::Size))
     {
         ZOR_LOG_ERROR("bundle %s: boot header cannot be read", m_path.getBasename());
@@ -227,6 +229,7 @@ bool BundleFile::readHeaderTables(SharableBundleHeader* header)
         return false;
     }
 
+    m_problemPart = "file table";
     FilePackMaster table;
     const u32 tableSize = boot.baseOffset - BundleBootHeader::Size;
     if (tableSize > 0x7FFFFFFFu)
@@ -266,6 +269,7 @@ bool BundleFile::readHeaderTables(SharableBundleHeader* header)
         const u64 stored = record.getStoredSize();
         if (offset > dataSize || stored > dataSize - offset)
         {
+            m_problemPart = String8("entry ") + it->first.getBasename();
             ZOR_LOG_ERROR("bundle %s: entry %s at %llu (%llu bytes) runs past the data area of %llu bytes",
                           m_path.getBasename(), it->first.getBasename(), static_cast<unsigned long long>(offset),
                           static_cast<unsigned long long>(stored), static_cast<unsigned long long>(dataSize));
@@ -275,12 +279,14 @@ bool BundleFile::readHeaderTables(SharableBundleHeader* header)
         // size cannot come from the stream and would only size a huge buffer.
         if (record.compressedSize != 0 && record.size / MaxInflateRatio > record.compressedSize)
         {
+            m_problemPart = String8("entry ") + it->first.getBasename();
             ZOR_LOG_ERROR("bundle %s: entry %s claims %u bytes from a %u-byte stream", m_path.getBasename(),
                           it->first.getBasename(), record.size, record.compressedSize);
             return false;
         }
     }
 
+    m_problemPart.clear();
     header->build(table);
     header->baseOffset = boot.baseOffset;
     header->dataBuildNumber = boot.dataBuildNumber;
@@ -373,6 +379,12 @@ bool BundleFile::fileRead(u64 offset, void* destination, u32 length, u32& count)
     }
     count = got;
     return length == 0 || got != 0;
+}
+
+void BundleFile::noteDamagedEntry(const Path& entry)
+{
+    if (m_manager)
+        m_manager->noteDamagedEntry(m_path, entry);
 }
 
 bool BundleFile::fileExists(const Path& path) const
@@ -569,6 +581,8 @@ bool Filepack::readFileToBuffer(u32 mode)
         {
             ZOR_LOG_ERROR("%s: read %u of its %u stored bytes", m_path.getBasename(), got, stored);
             Memory::free(buffer);
+            if (m_bundle)
+                m_bundle->noteDamagedEntry(m_path);
             return false;
         }
         m_buffer = buffer;
@@ -602,6 +616,8 @@ bool Filepack::uncompress()
     {
         ZOR_LOG_ERROR("%s: inflated %u of its %u bytes", m_path.getBasename(), produced, m_length);
         Memory::free(content);
+        if (m_bundle)
+            m_bundle->noteDamagedEntry(m_path);
         return false;
     }
     Memory::free(m_buffer);

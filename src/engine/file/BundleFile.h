@@ -3,6 +3,7 @@
 #include "core/container/vector.h"
 #include "core/file/File.h"
 #include "core/file/Path.h"
+#include "core/string/String8.h"
 #include "core/thread/Mutex.h"
 #include "core/types.h"
 
@@ -91,6 +92,13 @@ public:
     // file cannot be opened or read or its tables are invalid.
     bool openBundle(const Path& path, u32 type, SharableBundleHeader* header, bool readHeader, u32& buildNumber,
                     File* openedFile = nullptr);
+    // After a failed openBundle: the part of the bundle at fault ("boot
+    // header", "file table", "entry <name>"), or empty when the file could
+    // not be opened or read at all.
+    const String8& getProblemPart() const { return m_problemPart; }
+    // The entry's stored bytes cannot be read or inflated: told to the
+    // manager (see BundleManager::getOpenProblem).
+    void noteDamagedEntry(const Path& entry);
 
     // A new packed file, or null when the path is not in this bundle (or its
     // stored bytes cannot be read).
@@ -165,6 +173,7 @@ private:
     u64 m_filePosition = 0;
     bool m_toDelete = false;
     Path m_path;
+    String8 m_problemPart;
     SharableBundleHeader* m_header = nullptr;
     u32 m_engineSignature = 0;
     u64 m_length = 0;

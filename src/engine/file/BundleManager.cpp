@@ -283,7 +283,16 @@ bool BundleManager::registerBundle(const Path& name, BundleType type, BundlePrio
         return false;
 
     BundleFile* handle = openBundle(info, true, true);
-    if (handle && (priority == 2 || priority == 4))
+    if (!handle)
+    {
+        // A bundle that cannot be opened serves nothing: no registration.
+        const i32 index = findRegistration(name);
+        if (index >= 0)
+            m_bundles.erase(m_bundles.begin() + index);
+        return false;
+    }
+    clearOpenFailure(bundleFile);
+    if (priority == 2 || priority == 4)
     {
         ScopeLock<Mutex> tableLock(m_tableLock);
         if (m_globalFat)
@@ -392,6 +401,62 @@ u32 BundleManager::getTableHandleCount()
     return m_tableBundles.size();
 }
 
+String8 BundleManager::getOpenProblem()
+{
+    ScopeLock<Mutex> lock(m_problemLock);
+    return m_openProblem;
+}
+
+void BundleManager::noteOpenFailure(const Path& bundleFile, const BundleFile* handle)
+{
+    ScopeLock<Mutex> lock(m_problemLock);
+    for (u32 i = 0; i < m_failedBundles.size(); ++i)
+    {
+        if (m_failedBundles[i] == bundleFile)
+            return;
+    }
+    m_failedBundles.push_back(bundleFile);
+    if (!m_openProblem.isEmpty())
+        return;
+    m_openProblem = String8("the bundle ") + bundleFile.getBasename();
+    if (handle && !handle->getProblemPart().isEmpty())
+        m_openProblem += String8(" is damaged at its ") + handle->getProblemPart();
+    else
+        m_openProblem += " cannot be opened";
+}
+
+void BundleManager::noteDamagedEntry(const Path& bundleFile, const Path& entry)
+{
+    ScopeLock<Mutex> lock(m_problemLock);
+    if (m_openProblem.isEmpty())
+        m_openProblem =
+            String8("the bundle ") + bundleFile.getBasename() + " is damaged at its entry " + entry.getBasename();
+}
+
+void BundleManager::clearOpenFailure(const Path& bundleFile)
+{
+    ScopeLock<Mutex> lock(m_problemLock);
+    for (u32 i = 0; i < m_failedBundles.size(); ++i)
+    {
+        if (m_failedBundles[i] == bundleFile)
+        {
+            m_failedBundles.erase(m_failedBundles.begin() + i);
+            return;
+        }
+    }
+}
+
+bool BundleManager::hasOpenFailed(const Path& bundleFile)
+{
+    ScopeLock<Mutex> lock(m_problemLock);
+    for (u32 i = 0; i < m_failedBundles.size(); ++i)
+    {
+        if (m_failedBundles[i] == bundleFile)
+            return true;
+    }
+    return false;
+}
+
 BundleFile* BundleManager::openBundle(const BundleInfo& info, bool track, bool share)
 {
     SharableBundleHeader* header = m_registry.acquireHeader(info.bundleFile);
@@ -408,6 +473,7 @@ BundleFile* BundleManager::openBundle(const BundleInfo& info, bool track, bool s
         handle->setManager(this);
     if (!handle || !handle->openBundle(info.bundleFile, info.type, header, isNew, buildNumber))
     {
+        noteOpenFailure(info.bundleFile, handle);
         delete handle;
         if (isNew)
             delete header;
@@ -562,6 +628,9 @@ BundleFile* BundleManager::getBundle(const Path& path)
         if (ref.threadId == thread && ref.handle->getPath() == bundleFile)
             return ref.handle;
     }
+    // A bundle that failed to open has logged why: not again for each file.
+    if (hasOpenFailed(bundleFile))
+        return nullptr;
     BundleInfo info;
     info.bundleFile = bundleFile;
     info.type = BundleType_Default;

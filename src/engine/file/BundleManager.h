@@ -101,8 +101,10 @@ public:
     // Loads a further table into the existing one; false without a table.
     bool appendSecureFat(const Path& path);
 
-    // False when the bundle file of the name does not exist on disk; a name
-    // registered already only counts one more registration.
+    // False when the bundle file of the name does not exist on disk, or
+    // cannot be opened (the registration is then dropped and the problem
+    // kept, see getOpenProblem); a name registered already only counts one
+    // more registration.
     bool registerBundle(const Path& name, BundleType type, BundlePriority priority, const char* tag,
                         HddCachingPriority cachingPriority);
     bool unregisterBundle(const Path& name);
@@ -152,8 +154,23 @@ public:
     u32 getTrackedHandleCount();
     u32 getTableHandleCount();
 
+    // The first bundle whose file exists but could not be opened (or the
+    // first damaged entry, see noteDamagedEntry), as "the
+    // bundle <file> cannot be opened" or "the bundle <file> is damaged at
+    // its <part>" (the reason was logged when it happened); empty while every
+    // bundle opened. A bundle that failed once is not opened again for the
+    // global table (its fault is logged once), only when registered anew.
+    String8 getOpenProblem();
+    // An entry of an open bundle whose stored bytes cannot be read or
+    // inflated: kept as "the bundle <file> is damaged at its entry <name>"
+    // when no problem is kept yet.
+    void noteDamagedEntry(const Path& bundleFile, const Path& entry);
+
 private:
     i32 findRegistration(const Path& name);
+    void noteOpenFailure(const Path& bundleFile, const BundleFile* handle);
+    void clearOpenFailure(const Path& bundleFile);
+    bool hasOpenFailed(const Path& bundleFile);
     BundleFile* findTrackedHandle(const Path& bundleFile, u32 threadId);
 
     HeaderRegistry m_registry;
@@ -168,5 +185,8 @@ private:
     Mutex m_mainLock;
     Mutex m_tableLock;
     Mutex m_positionLock;
+    vector<Path, MemoryId::mId_Vector> m_failedBundles; // under m_problemLock
+    String8 m_openProblem;                              // under m_problemLock
+    Mutex m_problemLock;
 };
 } // namespace ZOR

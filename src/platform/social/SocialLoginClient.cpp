@@ -236,9 +236,10 @@ void SocialLoginClient::startGraphRequest(const char* path, const GraphParameter
         token = socialLoginState().token;
     }
     const std::string verb = method ? method : "GET";
-    std::string target = path ? path : "";
-    if (target.empty() || target[0] != '/')
-        target.insert(0, "/");
+    // The path always starts with a slash: one is put before a path without.
+    const char* given = path != nullptr ? path : "";
+    std::string target = given[0] == '/' ? std::string() : std::string(1, '/');
+    target.append(given);
     GraphParameters all = parameters;
     if (signedIn)
         all.emplace_back("access_token", token.token);

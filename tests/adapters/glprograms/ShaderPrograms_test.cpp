@@ -183,7 +183,9 @@ TEST_F(ShaderProgramsTest, AVertexSideOverTheUniformVectorsIsRefused)
         const size_t expectedErrors = refused ? 3u : 2u; // the two dropped uniforms, then the refusal
         ASSERT_EQ(log.m_lines.size(), expectedErrors);
         if (refused)
+        {
             EXPECT_NE(log.m_lines.back().find("13 vertex uniform vectors"), std::string::npos) << log.m_lines.back();
+        }
     }
 }
 

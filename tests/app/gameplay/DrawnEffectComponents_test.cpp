@@ -428,7 +428,9 @@ protected:
         auto* controller = m_actor->GetComponent<AfterFxControllerComponent>();
         EXPECT_NE(controller, nullptr);
         if (controller != nullptr)
+        {
             EXPECT_NE(controller->getAfterFx(), nullptr);
+        }
         return controller;
     }
 

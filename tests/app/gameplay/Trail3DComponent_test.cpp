@@ -125,7 +125,9 @@ TEST_F(Trail3DTest, TheTrailSwitchMovesBetweenIdleEmittingAndFading)
         EXPECT_EQ(stateOf(*trail), c.to);
         EXPECT_EQ(trail->getTrails()[0].getCount() == 0 && before != 0, c.cleared);
         if (c.from == TrailState::Fading && c.to == TrailState::Emitting)
+        {
             EXPECT_FLOAT_EQ(trail->getTrails()[0].getCurrentColor().m_a, 1.0f); // full colour again
+        }
     }
 }
 

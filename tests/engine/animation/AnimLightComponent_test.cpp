@@ -546,7 +546,9 @@ TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
         ASSERT_GE(anim->getSubAnimsToPlay().size(), 1u);
         EXPECT_NEAR(anim->getSubAnimsToPlay()[0].m_weight, 0.3f, 1e-6f) << "the single key's value everywhere";
         if (c.animFrame < 11)
+        {
             EXPECT_NEAR(anim->getCurTime(0), static_cast<f32>(c.animFrame) * Frame, 1e-5f);
+        }
         event.resetSubAnimsToPlay();
         EXPECT_EQ(anim->getSubAnimsToPlay().size(), 0u);
 

@@ -231,7 +231,10 @@ TEST_F(BindTest, RootChildFollowsParentWithScaleAngleAndFlip)
 TEST_F(BindTest, CreateParentBindKeepsThePlaceAndFailsWithoutAFrame)
 {
     test::SkeletalRig rig({"root", "foot"});
-    rig.addTrack({"idle", {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}}});
+    test::RigTrackDesc idle;
+    idle.name = "idle";
+    idle.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}};
+    rig.addTrack(idle);
     Actor* parent = spawn("parent", Vec3d(4.0f, 0.0f, 1.0f), HalfPi);
     Actor* child = spawn("child", Vec3d(4.0f, 3.0f, 2.0f), 0.5f);
 
@@ -276,7 +279,13 @@ TEST_F(BindTest, BoneAndProceduralBoneFrames)
     // The hand, sampled from a track: 2 along x from the root, turned a
     // quarter, alpha 51/255.
     test::SkeletalRig rig({"root", "hand"});
-    rig.addTrack({"idle", {{{0, 0, 0, 0}}, {{0, 2, 0, test::QuarterTurn}}}, 0, AnimTrack::Flag_DefaultFacingRight, {}, {0, 51}});
+    test::RigTrackDesc idle;
+    idle.name = "idle";
+    idle.bones = {{{0, 0, 0, 0}}, {{0, 2, 0, test::QuarterTurn}}};
+    idle.lastFrame = 0;
+    idle.flags = AnimTrack::Flag_DefaultFacingRight;
+    idle.alphas = {0, 51};
+    rig.addTrack(idle);
     Actor* parent = spawn("parent", Vec3d(10.0f, 0.0f, 3.0f));
     AnimLightComponent* anim = new AnimLightComponent();
     anim->setActor(parent);

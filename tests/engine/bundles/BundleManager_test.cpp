@@ -4,8 +4,10 @@
 #include "engine/file/GlobalFat.h"
 
 #include "BundleTestSupport.h"
+#include "LogLineCapture.h"
 #include "TestData.h"
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -189,6 +191,75 @@ TEST_F(ManagerFixture, RegistrationsCountAndMissingFilesAreRefused)
     EXPECT_FALSE(manager.unregisterBundle(Path("bundle")));
     EXPECT_EQ(manager.fileOpen(Path("a.txt"), 0), nullptr);
     EXPECT_EQ(manager.getRegistry().getHeaderCount(), 0u);
+}
+
+// A bundle cut short is not registered; the fault is logged once, however
+// often the global table leads to the bundle, and kept for the run to tell,
+// naming the bundle and the entry at fault. Written again whole, it
+// registers.
+TEST_F(ManagerFixture, ADamagedBundleIsRefusedAndItsFaultToldOnce)
+{
+    Cook::BundleWriter writer;
+    writer.setCompression(false);
+    addFile(writer, "a.txt", bytesOf("aaaaaaaa"));
+    addFile(writer, "b.txt", bytesOf("bbbbbbbb"));
+    folder.writeBundle("bundle", writer);
+    Path file("bundle");
+    BundleManager::FmtBundleFilename(file);
+    const std::string bundlePath = folder.path() + file.getBasename();
+    std::filesystem::resize_file(bundlePath, std::filesystem::file_size(bundlePath) - 2);
+    Cook::GlobalFatWriter fat;
+    const u8 id = fat.addBundle("bundle");
+    fat.addFile(Path("a.txt"), id);
+    fat.addFile(Path("b.txt"), id);
+    ASSERT_TRUE(fat.writeToFile(folder.path() + "secure_fat.gf"));
+
+    BundleManager manager;
+    ASSERT_TRUE(manager.loadSecureFat());
+    EXPECT_TRUE(manager.getOpenProblem().isEmpty());
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_FALSE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+        EXPECT_FALSE(manager.isRegistered(Path("bundle")));
+        for (const char* path : {"a.txt", "b.txt", "a.txt"})
+        {
+            EXPECT_EQ(manager.fileOpen(Path(path), 0), nullptr) << path;
+            EXPECT_EQ(manager.getBundle(Path(path)), nullptr) << path;
+        }
+        EXPECT_EQ(log.errors, 1) << log.lines;
+        EXPECT_NE(log.lines.find("entry b.txt at 8 (8 bytes) runs past the data area of 14 bytes"), std::string::npos)
+            << log.lines;
+    }
+    EXPECT_STREQ(manager.getOpenProblem().cStr(),
+                 (std::string("the bundle ") + file.getBasename() + " is damaged at its entry b.txt").c_str());
+
+    folder.writeBundle("bundle", writer);
+    ASSERT_TRUE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+    EXPECT_EQ(contentOf(manager.fileOpen(Path("b.txt"), 0)), "bbbbbbbb");
+
+    // A compressed entry whose stream is damaged shows when it is read.
+    Cook::BundleWriter packed;
+    addFile(packed, "c.txt", repetitive(4000));
+    folder.writeBundle("maps_ep1", packed);
+    Path packedFile("maps_ep1");
+    BundleManager::FmtBundleFilename(packedFile);
+    {
+        std::fstream io(folder.path() + packedFile.getBasename(), std::ios::binary | std::ios::in | std::ios::out);
+        u8 boot[16] = {};
+        io.read(reinterpret_cast<char*>(boot), sizeof(boot));
+        const u32 base = (u32(boot[12]) << 24) | (u32(boot[13]) << 16) | (u32(boot[14]) << 8) | boot[15];
+        io.seekp(base);
+        io.put(static_cast<char>(0x87)); // the stream's first byte, a method zlib does not know
+    }
+    BundleManager other;
+    ASSERT_TRUE(other.registerBundle(Path("maps_ep1"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+    EXPECT_TRUE(other.getOpenProblem().isEmpty());
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_EQ(other.fileOpen(Path("c.txt"), 0), nullptr);
+    }
+    EXPECT_STREQ(other.getOpenProblem().cStr(),
+                 (std::string("the bundle ") + packedFile.getBasename() + " is damaged at its entry c.txt").c_str());
 }
 
 TEST_F(ManagerFixture, PatchAndHigherPrioritiesServeFirst)

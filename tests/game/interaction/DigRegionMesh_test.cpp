@@ -282,9 +282,13 @@ TEST_F(DigRegionMeshTest, TheBorderBandIsCutAtTileBoundariesAndItsTextureGrowsAl
             EXPECT_EQ(v.m_color.getAsU32(), 0x00FFFFFFu | (218u << 24));
         }
         if (std::fabs(v.m_pos.x - 2.125f) < 1e-4f && std::fabs(v.m_pos.y - 2.375f) < 1e-4f)
+        {
             EXPECT_EQ(v.m_uv.y, 0.5f);
+        }
         if (std::fabs(v.m_pos.x - 1.125f) < 1e-4f && std::fabs(v.m_pos.y - 2.875f) < 1e-4f)
+        {
             EXPECT_EQ(v.m_color.getAlpha(), 128u);
+        }
     }
 }
 
@@ -394,8 +398,10 @@ TEST_F(DigRegionMeshTest, RebuildsFillTheTwoMeshesInTurnInTheOrderOfTheFillLevel
         EXPECT_EQ(mesh.m_elements[k].m_materialIndex, outward[k].material);
         EXPECT_GT(mesh.m_elements[k].m_count, 0u);
         if (outward[k].list != nullptr)
+        {
             EXPECT_EQ(uploadedIndices(mesh.m_elements[k]),
                       std::vector<u16>(outward[k].list->begin(), outward[k].list->end()));
+        }
     }
 
     // Filled back to one block: one level, the two leftover elements of the

@@ -144,7 +144,9 @@ TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndAReversedRangeTakesItsLower
             seen.insert(record.m_framePeriod);
         }
         if (c.highest > c.lowest)
+        {
             EXPECT_GT(seen.size(), 1u) << "the periods are drawn";
+        }
     }
 }
 
@@ -614,12 +616,18 @@ TEST_F(FirePatchTest, SmokeRunsAheadOfTheBurnFrontAndEndsWhenItPasses)
             ++ahead;
         }
         else if (smoke.m_start < front - 0.2f || smoke.m_start > front + 2.2f)
+        {
             EXPECT_TRUE(smoke.m_phase == Fire::Phase_Out || smoke.m_phase == Fire::Phase_Dying);
+        }
     }
     EXPECT_GT(ahead, 0u);
     for (const Fire::SubPatch& flame : f->getFireSubPatches())
+    {
         if (flame.m_start < front - 0.2f)
+        {
             EXPECT_NE(flame.m_phase, static_cast<u32>(Fire::Phase_Out)) << "flames behind the front";
+        }
+    }
 }
 } // namespace
 } // namespace ZOR

@@ -299,7 +299,9 @@ TEST_F(FlareTest, AFlareRisesSlowingDownThenBurstsAndFadesWithItsLightLevels)
         EXPECT_TRUE(!out || r.lightsOut) << "stays out once out";
         out = r.lightsOut;
         if (k < 9 || k > 10)
+        {
             EXPECT_EQ(r.lightsOut, k > 10) << "after 1 s of fading";
+        }
     }
     EXPECT_TRUE(gone(actor));
     const size_t total = log.reports.size();

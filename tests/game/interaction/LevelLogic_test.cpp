@@ -660,7 +660,7 @@ protected:
         actor->setAngle(angle);
         for (u32 i = 0; i < shooters; ++i)
         {
-            char name[16];
+            char name[24]; // "shooter" and any u32
             std::snprintf(name, sizeof(name), "shooter%u", i);
             m_shooters.push_back(addLinkedChild(actor, name, m_ignored, {}, StringID("Shooter")));
         }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,11 @@ TEST_F(AnimDumpTest, KindAndTrackFormFromTheCommandLine)
 
     EXPECT_EQ(dump({}).result, 2);
     EXPECT_EQ(dump({"--kind", "mp3", renamed}).result, 2);
+    d = dump({renamed, "--kind"});
+    EXPECT_EQ(d.result, 2);
+    EXPECT_EQ(
+        d.err.rfind("zor_animdump: --kind needs a value (skl, anm, pbk, asc, s3d or a3d)\nusage: zor_animdump", 0), 0u)
+        << d.err;
     d = dump({"--bogus", renamed});
     EXPECT_EQ(d.result, 2);
     EXPECT_EQ(d.err.rfind("zor_animdump: unknown option --bogus\nusage: zor_animdump", 0), 0u) << d.err;
@@ -156,8 +162,9 @@ TEST_F(AnimDumpTest, KindAndTrackFormFromTheCommandLine)
     std::filesystem::remove_all(folder);
 }
 
-// A damaged, short, empty or missing file fails with the reason; the other
-// files of the command are still dumped.
+// A damaged, short, empty or missing file fails with the reason, each line
+// once and under the tool's name; the other files of the command are still
+// dumped.
 TEST_F(AnimDumpTest, DamagedFilesFailWithAMessage)
 {
     const std::filesystem::path folder = scratchFolder("zor_animdump_damaged");
@@ -168,6 +175,12 @@ TEST_F(AnimDumpTest, DamagedFilesFailWithAMessage)
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string cut = (folder / "cut.a3d").string();
     std::ofstream(cut, std::ios::binary) << whole.substr(0, 60);
+    // The track cut in its header: read plain, then packed, both fail on
+    // the same bytes.
+    std::ifstream track(fixture("animation/track_v40_plain.anm"), std::ios::binary);
+    const std::string trackBytes((std::istreambuf_iterator<char>(track)), std::istreambuf_iterator<char>());
+    const std::string cutTrack = (folder / "cut.anm").string();
+    std::ofstream(cutTrack, std::ios::binary) << trackBytes.substr(0, 40);
 
     struct Case
     {
@@ -175,7 +188,9 @@ TEST_F(AnimDumpTest, DamagedFilesFailWithAMessage)
         const char* message;
     };
     const Case cases[] = {
-        {fixture("animation/bad/patchbank_five_points.pbk"), "not a valid patch bank archive\n  patch bank: a patch of 5 points"},
+        {fixture("animation/bad/patchbank_five_points.pbk"),
+         "not a valid patch bank archive\nzor_animdump:   patch bank: a patch of 5 points"},
+        {cutTrack, "not a valid track archive\nzor_animdump:   "},
         {fixture("animation/bad/skeleton_short.skl"), "not a valid skeleton archive"},
         {fixture("animation/bad/meshvertex_short.asc"), "not a valid anim mesh vertex archive"},
         {cut, "not a valid 3D animation archive"},
@@ -187,8 +202,16 @@ TEST_F(AnimDumpTest, DamagedFilesFailWithAMessage)
         SCOPED_TRACE(c.file);
         const Dump d = dump({c.file, fixture("animation3D/skeleton.s3d")});
         EXPECT_EQ(d.result, 1);
-        EXPECT_NE(d.err.find(c.file + ": " + c.message), std::string::npos) << d.err;
+        EXPECT_EQ(d.err.rfind("zor_animdump: " + c.file + ": " + c.message, 0), 0u) << d.err;
         EXPECT_NE(d.out.find("3D skeleton: 3 bones"), std::string::npos);
+        std::istringstream lines(d.err);
+        std::vector<std::string> seen;
+        for (std::string line; std::getline(lines, line);)
+        {
+            EXPECT_EQ(line.rfind("zor_animdump: ", 0), 0u) << line;
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), line), 0) << "told twice: " << line;
+            seen.push_back(line);
+        }
     }
     std::filesystem::remove_all(folder);
 }

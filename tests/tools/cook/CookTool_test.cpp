@@ -316,3 +316,73 @@ TEST_F(CookFixture, FailedCommandLeavesTheOutputAsItWas)
     EXPECT_EQ(snapshot(root / "made" / "here").size(), 2u);
     EXPECT_TRUE(fs::exists(root / "gen" / "level.cpp"));
 }
+
+// The final commit is all or none: when one file cannot be put in place (a
+// folder where the table goes), the files moved in before it are put back,
+// and nothing of the run stays beside them.
+TEST_F(CookFixture, CommitPutsEveryFileBackWhenOneCannotBeReplaced)
+{
+    put("first/a.txt", "first content");
+    put("second/a.txt", "second content, longer");
+    put("level.json", "{ \"bundle\": \"lvl\", \"localisation\": { \"path\": \"text/texts.loc\" } }");
+    put("other.json", "{ \"bundle\": \"lvl\", \"localisation\": { \"path\": \"text/other.loc\" } }");
+    struct Case
+    {
+        const char* first;
+        const char* second;
+        const char* bundle;
+    };
+    const Case cases[] = {
+        {"out a=first", "out a=second", "a_ios.ipk"},
+        {"--level level.json out", "--level other.json out", "lvl_ios.ipk"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        std::error_code error;
+        fs::remove_all(root / "out", error);
+        ASSERT_EQ(cook(c.first).exitCode, 0);
+        const std::string before = snapshot(root / "out").at(c.bundle);
+        fs::remove(root / "out" / "secure_fat.gf");
+        fs::create_directories(root / "out" / "secure_fat.gf" / "inside");
+
+        const ZOR::Test::ProgramRun run = cook(c.second);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.shows("zor_cook: cannot replace out/secure_fat.gf: it is a folder\n")) << run.output;
+        const std::map<std::string, std::string> after = snapshot(root / "out");
+        EXPECT_EQ(after.at(c.bundle), before);
+        std::vector<std::string> names;
+        for (const auto& file : after)
+            names.push_back(file.first);
+        EXPECT_EQ(names, (std::vector<std::string>{c.bundle, "secure_fat.gf", "secure_fat.gf/inside"}));
+    }
+}
+
+// A JSON error shows the text where it is, its bytes that are not
+// printable escaped; a missing include is named with the description that
+// includes it.
+TEST_F(CookFixture, MessagesShowDamagedTextEscapedAndNameTheIncluder)
+{
+    put("binary.json", std::string("{ \"a\": \x01\x1b[2J\x7f\xff\xc3\xa9t\xc2\x85 }"));
+    put("level.json", "{ \"bundle\": \"lvl\", \"include\": [ \"parts/art.json\" ] }");
+    put("parts/art.json", "{ \"include\": [ \"missing.json\" ] }");
+    struct Case
+    {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--level binary.json out",
+         "zor_cook: binary.json:1:8: not valid JSON at \"\\x01\\x1B[2J\\x7F\\xFF\xc3\xa9t\\xC2\\x85 }\"\n"},
+        {"--level level.json out",
+         "zor_cook: parts/art.json: \"include\" names parts/missing.json, which cannot be read\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const ZOR::Test::ProgramRun run = cook(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(countOf(run.output, c.message), 1u) << run.output;
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    }
+}
