@@ -2,6 +2,7 @@
 
 #include "core/container/FixedArray.h"
 #include "core/math/AABB.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionCellGrid.h"
 #include "engine/physics/Collision/Intersection.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
@@ -34,7 +35,9 @@ void QD2_SoftCollisionObstacleGrid::setGeometry(const Vec2d& origin, f32 cellSiz
     m_invCellSize = cellSize > 0.0f ? 1.0f / cellSize : 0.0f;
     m_width = width;
     m_height = height;
-    m_cellCount = width > 0 && height > 0 ? static_cast<u32>(width * height) : 0u;
+    // The cell grid refuses more cells (and says so): no obstacle cells then.
+    const i64 cells = static_cast<i64>(width) * height;
+    m_cellCount = width > 0 && height > 0 && cells <= QD2_SoftCollisionCellGrid::MaxCells ? static_cast<u32>(cells) : 0u;
 }
 
 void QD2_SoftCollisionObstacleGrid::reserveOrderLists()

@@ -2,6 +2,7 @@
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -29,11 +30,7 @@ void serializeDigGroup(CSerializerObject* serializer, const char* name, T& recor
 // Truncation toward zero of a grid coordinate, kept inside the i32 range.
 i32 truncCoord(f32 v)
 {
-    if (!(v > -1073741824.0f))
-        return -1073741824;
-    if (!(v < 1073741824.0f))
-        return 1073741824;
-    return static_cast<i32>(v);
+    return Math::checkedFloatToInt<i32>(std::clamp(v, -1073741824.0f, 1073741824.0f), -1073741824);
 }
 
 bool hasTexture(const GFXMaterialSerializable& material)
