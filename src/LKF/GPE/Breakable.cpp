@@ -184,13 +184,12 @@ void LKF_Breakable::convertFlatDescription(const LKF_BreakableFlatDescription& f
         return;
     }
     // Read before the component has its actor: the class names the owner.
-    const i32 count = flat.m_hitCount < 0 ? 1
-                                          : static_cast<i32>(boundDataCount(static_cast<u64>(flat.m_hitCount),
-                                                                            MaxFlatHitCount,
-                                                                            m_actor != nullptr
-                                                                                ? m_actor->getUserFriendly().cStr()
-                                                                                : GetObjectClassName(),
-                                                                            "flatHitCount"));
+    const i32 count =
+        flat.m_hitCount < 0
+            ? 1
+            : static_cast<i32>(boundDataCount(
+                  static_cast<u64>(flat.m_hitCount), MaxFlatHitCount,
+                  m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(), "flatHitCount"));
     i32 hitType = flat.m_hitType;
     if (hitType == 14)
     {

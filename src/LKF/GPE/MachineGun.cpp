@@ -178,8 +178,8 @@ void LKF_MachineGun::buildSegments()
             nodeAction segment;
             segment.fromNode = node->getRef();
             segment.toNode = child->getRef();
-            segment.stepCount = boundDataSteps((child->getPos() - node->getPos()).norm() / spacing,
-                                               MaxStepsPerSegment, m_actor->getUserFriendly().cStr(), "fire steps");
+            segment.stepCount = boundDataSteps((child->getPos() - node->getPos()).norm() / spacing, MaxStepsPerSegment,
+                                               m_actor->getUserFriendly().cStr(), "fire steps");
             m_segments.push_back(segment);
         }
         bool seen = false;

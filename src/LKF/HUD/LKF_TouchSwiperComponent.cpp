@@ -213,10 +213,9 @@ void LKF_TouchSwiperComponent::Receive(const TouchDataList& touches)
             if (flick)
             {
                 const u32 most = tpl->m_flickMaxPages > 0 ? tpl->m_flickMaxPages - 1 : 0;
-                pages = speed > tpl->m_flickMaxSpeed
-                            ? most
-                            : Math::checkedFloatToInt<u32>(
-                                  std::floor(speed * static_cast<f32>(most) / tpl->m_flickMaxSpeed));
+                pages = speed > tpl->m_flickMaxSpeed ? most
+                                                     : Math::checkedFloatToInt<u32>(std::floor(
+                                                           speed * static_cast<f32>(most) / tpl->m_flickMaxSpeed));
                 pages = pages < 1 ? 1 : pages;
             }
             if (dx >= 0.0f && m_index > 0)

@@ -293,10 +293,10 @@ TEST_F(BreakableStackTest, HostileCellSizesPositionsAndGridsHaveStatedResults)
         Vec3d at;
         const char* grid;
     } rows[] = {
-        {1e10f, Vec3d(3.0f, 3.7f, 0.0f), "0.../..../..../...."},   // every cell index 0
-        {1.0f, Vec3d(5e9f, 1.0f, 0.0f), "..../..../..../...."},    // far past the last column
-        {1.0f, Vec3d(1.0f, -5e9f, 0.0f), ".0../..../..../...."},   // below the origin: row 0
-        {1.0f, Vec3d(-3.0f, 3.7f, 0.0f), "..../..../..../0..."},   // ordinary: row 3, column 0
+        {1e10f, Vec3d(3.0f, 3.7f, 0.0f), "0.../..../..../...."}, // every cell index 0
+        {1.0f, Vec3d(5e9f, 1.0f, 0.0f), "..../..../..../...."},  // far past the last column
+        {1.0f, Vec3d(1.0f, -5e9f, 0.0f), ".0../..../..../...."}, // below the origin: row 0
+        {1.0f, Vec3d(-3.0f, 3.7f, 0.0f), "..../..../..../0..."}, // ordinary: row 3, column 0
     };
     for (const Row& row : rows)
     {

@@ -34,14 +34,14 @@ TEST(DataBounds, StepCountsKeepTheirFractionUpToTheLimit)
     {
         f32 steps;
         f32 expected;
-        int warnings;
-    } cases[] = {{2.5f, 2.5f, 0}, {0.0f, 0.0f, 0}, {-3.0f, 0.0f, 0}, {nan, 0.0f, 0},
+        int lines;
+    } cases[] = {{2.5f, 2.5f, 0},   {0.0f, 0.0f, 0},     {-3.0f, 0.0f, 0}, {nan, 0.0f, 0},
                  {64.0f, 64.0f, 0}, {4.0e12f, 64.0f, 1}, {inf, 64.0f, 1}};
     for (const Case& c : cases)
     {
         const int before = log.errors;
         EXPECT_EQ(boundDataSteps(c.steps, 64, "gun", "fire steps"), c.expected) << c.steps;
-        EXPECT_EQ(log.errors - before, c.warnings) << c.steps;
+        EXPECT_EQ(log.errors - before, c.lines) << c.steps;
     }
     EXPECT_NE(log.lines.find("\"gun\" asks fire steps = 4e+12"), std::string::npos) << log.lines;
 }

@@ -610,8 +610,9 @@ TEST_F(SequencePlayerRun, AHeadlessRunGivesThePerFrameLog)
 // instead of an undefined conversion.
 TEST_F(SequencePlayerRun, HostileTemplateLengthsReadAndPlayLikeOrdinaryOnes)
 {
-    const f32 lengths[] = {2.0f, std::numeric_limits<f32>::quiet_NaN(), 3.6e7f, 1.0e30f,
-                           std::numeric_limits<f32>::infinity(), -std::numeric_limits<f32>::infinity(), -1.0f};
+    const f32 lengths[] = {2.0f,    std::numeric_limits<f32>::quiet_NaN(), 3.6e7f,
+                           1.0e30f, std::numeric_limits<f32>::infinity(),  -std::numeric_limits<f32>::infinity(),
+                           -1.0f};
     std::vector<std::string> ordinary;
     for (f32 seconds : lengths)
     {

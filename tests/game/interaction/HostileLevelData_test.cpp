@@ -121,9 +121,8 @@ protected:
         const std::vector<u8> bytes = cookedBytesOf(source);
         m_treeTemplate.m_tree.clearComponentTemplates();
         EXPECT_TRUE(readCookedBytes(m_treeTemplate, bytes));
-        QD2_BezierTreeComponent* tree =
-            makeTree(placed("tree", Vec3d(0.0f, 0.0f, 0.0f)),
-                     [](QD2_BezierBranch& root) { BezierBranchWorldTest::straightBranch(root, 10.0f); });
+        QD2_BezierTreeComponent* tree = makeTree(placed("tree", Vec3d(0.0f, 0.0f, 0.0f)), [](QD2_BezierBranch& root)
+                                                 { BezierBranchWorldTest::straightBranch(root, 10.0f); });
         for (int frame = 0; frame < 3; ++frame)
             tree->Update(1.0f / 60.0f);
         const auto& edges = tree->getRoot().getCurve().m_edges;
@@ -167,8 +166,7 @@ TEST_F(HostileLevelData, EachRowIsBoundedWithItsLogLineAndOrdinaryValuesKeepThei
          [&] { EXPECT_FLOAT_EQ(machineGunSteps("2.5", 10.0f), 4.0f); }},
         {"breakable: flat hit count of 10,000,000",
          [&] { EXPECT_EQ(breakableSteps(10000000), LKF_Breakable::MaxFlatHitCount); },
-         "\"wall\" asks flatHitCount = 10000000, above the limit of 4096",
-         [&] { EXPECT_EQ(breakableSteps(6), 6u); }},
+         "\"wall\" asks flatHitCount = 10000000, above the limit of 4096", [&] { EXPECT_EQ(breakableSteps(6), 6u); }},
         {"breakable: flat hit count of 2^31 - 1",
          [&] { EXPECT_EQ(breakableSteps(2147483647), LKF_Breakable::MaxFlatHitCount); },
          "\"wall\" asks flatHitCount = 2147483647", [&] { EXPECT_EQ(breakableSteps(-2), 1u); }},

@@ -53,8 +53,7 @@ TEST_F(HostileSpawnCount, ACountAboveTheLimitIsBoundedAndLoggedAnOrdinaryOneSpaw
         u32 queued;
         const char* logged; // empty: no log line
     } rows[] = {
-        {1000000u, LKF_NPCSpawnerComponent::MaxSpawnCount,
-         "\"spawner\" asks count = 1000000, above the limit of 1024"},
+        {1000000u, LKF_NPCSpawnerComponent::MaxSpawnCount, "\"spawner\" asks count = 1000000, above the limit of 1024"},
         {4294967295u, LKF_NPCSpawnerComponent::MaxSpawnCount, "\"spawner\" asks count = 4294967295"},
         {3u, 3u, ""},
         {0u, 0u, ""},

@@ -737,8 +737,7 @@ TEST_F(RopeComponentTest, AHostileCurveSamplingIsBoundedAndAnOrdinaryOneKept)
     for (const Row& row : rows)
     {
         ZOR::Test::LogLineCapture log;
-        RopeComponent* component =
-            rope(nullptr, {}, [&](RopeComponent& c) { c.m_curveSampling = row.sampling; });
+        RopeComponent* component = rope(nullptr, {}, [&](RopeComponent& c) { c.m_curveSampling = row.sampling; });
         component->GetActor()->onBecomeActive();
         for (int frame = 0; frame < 3; ++frame)
             component->Update(1.0f / 60.0f);

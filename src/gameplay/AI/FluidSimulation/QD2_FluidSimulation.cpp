@@ -236,10 +236,14 @@ void QD2_FluidSimulation::refreshPlayersGrid()
     const f32 c = m_cellSize;
     for (const FluidPoolPlayerData& e : m_playersData)
     {
-        const i32 c0 = Math::checkedFloatToInt<i32>(std::clamp(((e.m_pos.x - 1.0f) - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
-        const i32 c1 = Math::checkedFloatToInt<i32>(std::clamp(((e.m_pos.x + 1.0f) - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
-        const i32 r0 = Math::checkedFloatToInt<i32>(std::clamp(((e.m_pos.y - 1.0f) - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
-        const i32 r1 = Math::checkedFloatToInt<i32>(std::clamp(((e.m_pos.y + 1.0f) - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
+        const i32 c0 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.x - 1.0f) - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
+        const i32 c1 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.x + 1.0f) - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
+        const i32 r0 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.y - 1.0f) - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
+        const i32 r1 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.y + 1.0f) - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
         const Vec2d actorPos = e.m_actor != nullptr ? e.m_actor->get2DPos() : e.m_pos;
         for (i32 r = r0; r < r1; ++r)
         {
@@ -424,9 +428,11 @@ void QD2_FluidSimulation::digColumnsRows(f32 loX, f32 hiX, f32 loY, f32 hiY, i32
 {
     const f32 c = m_cellSize;
     x0 = Math::checkedFloatToInt<i32>(std::clamp((loX - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
-    x1 = Math::checkedFloatToInt<i32>(std::clamp((hiX - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
+    x1 = Math::checkedFloatToInt<i32>(
+        std::clamp((hiX - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
     y0 = Math::checkedFloatToInt<i32>(std::clamp((loY - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
-    y1 = Math::checkedFloatToInt<i32>(std::clamp((hiY - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
+    y1 = Math::checkedFloatToInt<i32>(
+        std::clamp((hiY - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
 }
 
 void QD2_FluidSimulation::processDiggingRasterizationCapsuleShape(const Vec2d& start, const Vec2d& end, f32 radius)

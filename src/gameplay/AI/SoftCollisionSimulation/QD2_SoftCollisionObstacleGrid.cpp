@@ -2,13 +2,13 @@
 
 #include "core/container/FixedArray.h"
 #include "core/math/AABB.h"
-#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionCellGrid.h"
 #include "engine/physics/Collision/Intersection.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionCellGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,8 @@ void QD2_SoftCollisionObstacleGrid::setGeometry(const Vec2d& origin, f32 cellSiz
     m_height = height;
     // The cell grid refuses more cells (and says so): no obstacle cells then.
     const i64 cells = static_cast<i64>(width) * height;
-    m_cellCount = width > 0 && height > 0 && cells <= QD2_SoftCollisionCellGrid::MaxCells ? static_cast<u32>(cells) : 0u;
+    m_cellCount =
+        width > 0 && height > 0 && cells <= QD2_SoftCollisionCellGrid::MaxCells ? static_cast<u32>(cells) : 0u;
 }
 
 void QD2_SoftCollisionObstacleGrid::reserveOrderLists()

@@ -237,9 +237,8 @@ void ProceduralSoftPlatformComponent::init()
     const ProceduralSoftPlatformComponent_Template* tpl = getProceduralTemplate();
     if (m_actor == nullptr || tpl == nullptr)
         return;
-    m_curveTessellation =
-        boundDataCount(tpl->m_curveTessellation, MaxCurveTessellation, m_actor->getUserFriendly().cStr(),
-                       "curveTessellation");
+    m_curveTessellation = boundDataCount(tpl->m_curveTessellation, MaxCurveTessellation,
+                                         m_actor->getUserFriendly().cStr(), "curveTessellation");
     destroySoftPlatform();
     if (tpl->m_useSwingPlatform)
     {

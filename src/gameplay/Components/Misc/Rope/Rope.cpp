@@ -242,8 +242,8 @@ void Rope::init(const RopeInitData& data)
     {
         const f32 wanted = m_length / data.m_segmentLength + 0.5f;
         segments = Math::checkedFloatToInt<u32>(
-            boundDataSteps(wanted, MaxSegments, data.m_owner != nullptr ? data.m_owner->getUserFriendly().cStr() : "Rope",
-                           "segments"));
+            boundDataSteps(wanted, MaxSegments,
+                           data.m_owner != nullptr ? data.m_owner->getUserFriendly().cStr() : "Rope", "segments"));
     }
     if (segments == 0)
         segments = 1;
