@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Components/LKF_MenuScreenUtils.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -27,6 +28,9 @@ namespace
 {
 // The row length of the page-text table.
 constexpr u32 PagesPerCharacter = 14;
+// Upper bound of a map's diary page limit (pages past the character's row
+// of texts show nothing).
+constexpr u32 MaxDiaryPageLimit = 1024;
 
 void playDiarySound(u32 kind)
 {
@@ -337,7 +341,10 @@ void LKF_CharDiaNavigation::SelectionAndDisplay()
     }
     PageList available[CharacterCount];
     for (u32 c = 0; c < CharacterCount; ++c)
-        getGoodListIndexCharacter(limits->m_diaryValues[c], skips[c], available[c]);
+        getGoodListIndexCharacter(boundDataCount(limits->m_diaryValues[c], MaxDiaryPageLimit,
+                                                 m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "",
+                                                 "diaryValues"),
+                                  skips[c], available[c]);
 
     const u32 character = characterOf(m_selected);
     const u32 n = character < CharacterCount ? available[character].size() : 0u;

@@ -8,6 +8,7 @@
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/Components/LKF_HudBottomFade.h"
+#include "core/math/DataBounds.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
@@ -96,7 +97,8 @@ i32 highlightOf(const StringID& buttonId)
 
 void LKF_ClueManager::formatCountdown(f32 secondsLeft, char* text, u32 size)
 {
-    const i32 r = secondsLeft > 0.0f ? static_cast<i32>(secondsLeft) : 0;
+    // NaN and below 0 give 0; beyond the i32 range saturates.
+    const i32 r = Math::checkedFloatToInt<i32>(secondsLeft > 0.0f ? secondsLeft : 0.0f);
     std::snprintf(text, size, "%02d:%02d", (r % 3600) / 60, r % 60);
 }
 

@@ -4,6 +4,7 @@
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -182,7 +183,13 @@ void LKF_Breakable::convertFlatDescription(const LKF_BreakableFlatDescription& f
         fillInTable(flat.m_hitType, 1, flat.m_finalAnim, finalEvents, flat.m_anims, 4, flat.m_events, 4, false);
         return;
     }
-    const i32 count = flat.m_hitCount < 0 ? 1 : flat.m_hitCount;
+    // Read before the component has its actor: the class names the owner.
+    const i32 count =
+        flat.m_hitCount < 0
+            ? 1
+            : static_cast<i32>(boundDataCount(
+                  static_cast<u64>(flat.m_hitCount), MaxFlatHitCount,
+                  m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(), "flatHitCount"));
     i32 hitType = flat.m_hitType;
     if (hitType == 14)
     {

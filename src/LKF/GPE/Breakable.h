@@ -82,6 +82,8 @@ public:
     static constexpr u32 k_forcedBreak = 0xF29D394Fu;
     static constexpr u32 k_collisionOffMarker = 0xE6DD9AAEu;
     static constexpr u32 k_brokenEvent = 0xE495BC6Du;
+    // Upper bound of the steps a flat description's hit count asks for.
+    static constexpr u32 MaxFlatHitCount = 4096;
 
     LKF_Breakable() = default;
     ~LKF_Breakable() override;

@@ -2,6 +2,7 @@
 
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -25,9 +26,8 @@ constexpr f32 k_maxSteps = 4.0e9f;
 
 u32 toSteps(f32 value)
 {
-    if (!(value > 0.0f))
-        return 0;
-    return static_cast<u32>(std::min(value, k_maxSteps));
+    // NaN and below 0 give 0.
+    return Math::checkedFloatToInt<u32>(std::min(value, k_maxSteps));
 }
 
 void serializeDirection(CSerializerObject* serializer, const char* name, u32& value)

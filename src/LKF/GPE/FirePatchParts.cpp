@@ -1,6 +1,7 @@
 #include "LKF/GPE/FirePatchParts.h"
 
 #include "core/math/BezierCurve.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -84,7 +85,7 @@ u32 tessellationSteps(f32 length, f32 inverse)
         return 1;
     if (count >= static_cast<f32>(MaxTessellation))
         return MaxTessellation;
-    return static_cast<u32>(count);
+    return Math::checkedFloatToInt<u32>(count);
 }
 
 Transform3d actorTransform(const Actor* actor)

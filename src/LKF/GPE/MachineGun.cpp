@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/GunShot.h"
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -177,7 +178,8 @@ void LKF_MachineGun::buildSegments()
             nodeAction segment;
             segment.fromNode = node->getRef();
             segment.toNode = child->getRef();
-            segment.stepCount = (child->getPos() - node->getPos()).norm() / spacing;
+            segment.stepCount = boundDataSteps((child->getPos() - node->getPos()).norm() / spacing, MaxStepsPerSegment,
+                                               m_actor->getUserFriendly().cStr(), "fire steps");
             m_segments.push_back(segment);
         }
         bool seen = false;
@@ -333,7 +335,7 @@ bool LKF_MachineGun::computeNextTarget()
         m_target.x += 2.0f * m_spread.x * seeder.getFloat() - m_spread.x;
         m_target.y += 2.0f * m_spread.y * seeder.getFloat() - m_spread.y;
     }
-    if (m_stepIndex == static_cast<u32>(segment.stepCount + 1.0f))
+    if (m_stepIndex == Math::checkedFloatToInt<u32>(segment.stepCount + 1.0f))
     {
         m_stepIndex = 0;
         ++m_segmentIndex;

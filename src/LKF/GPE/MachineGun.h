@@ -41,6 +41,9 @@ public:
     static constexpr u32 ForbidId = 0x328E1237u;
     // Upper bound of the nodes walked along the links.
     static constexpr u32 MaxPathNodes = 1024;
+    // Upper bound of the shots of one leg (its length over the link's "fire"
+    // spacing).
+    static constexpr u32 MaxStepsPerSegment = 65536;
 
     // One leg of the path.
     struct nodeAction

@@ -12,6 +12,7 @@
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
@@ -820,9 +821,9 @@ void LKF_Obus::buildVertices()
     const u32 last = m_shadow->last;
     const f32 halfWidth = m_shadow->factor * 0.6f * 0.5f;
     const f32 fullLength = m_shadow->size * 1.8f;
-    f32 alpha = m_shadow->factor * m_shadowFactor * 256.0f;
-    alpha = alpha < 0.0f ? 0.0f : (alpha > 255.0f ? 255.0f : alpha);
-    const ColorInteger color(255, 255, 255, static_cast<u8>(alpha));
+    // Saturated to a byte; NaN gives 0.
+    const f32 alpha = m_shadow->factor * m_shadowFactor * 256.0f;
+    const ColorInteger color(255, 255, 255, Math::checkedFloatToInt<u8>(alpha));
     f32 travelled = 0.0f;
     Vec3d previousNormal = Vec3d::Zero();
     for (u32 k = first; k <= last; ++k)

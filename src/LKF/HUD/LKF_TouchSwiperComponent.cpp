@@ -1,6 +1,7 @@
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -212,9 +213,9 @@ void LKF_TouchSwiperComponent::Receive(const TouchDataList& touches)
             if (flick)
             {
                 const u32 most = tpl->m_flickMaxPages > 0 ? tpl->m_flickMaxPages - 1 : 0;
-                pages = speed > tpl->m_flickMaxSpeed
-                            ? most
-                            : static_cast<u32>(std::floor(speed * static_cast<f32>(most) / tpl->m_flickMaxSpeed));
+                pages = speed > tpl->m_flickMaxSpeed ? most
+                                                     : Math::checkedFloatToInt<u32>(std::floor(
+                                                           speed * static_cast<f32>(most) / tpl->m_flickMaxSpeed));
                 pages = pages < 1 ? 1 : pages;
             }
             if (dx >= 0.0f && m_index > 0)

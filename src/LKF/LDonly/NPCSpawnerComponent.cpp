@@ -1,6 +1,7 @@
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 
 #include "LKF/NPC/Wendle.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -36,6 +37,7 @@ void LKF_NPCSpawnerComponent::onFinalizeLoad()
     if (m_actor == nullptr)
         return;
     m_actor->registerEvent(EventSpawn::GetClassCRCStatic(), this);
+    m_count = boundDataCount(m_count, MaxSpawnCount, m_actor->getUserFriendly().cStr(), "count");
     if (!m_npcPath.isEmpty())
         m_spawner.registerInPool(ObjectRef(m_actor->getRef()), &m_actor->getResourceContainer(), m_npcPath, m_count,
                                  m_count);

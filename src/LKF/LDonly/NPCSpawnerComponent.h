@@ -37,6 +37,9 @@ public:
         bool m_initialized = false;
     };
 
+    // Upper bound of the characters one spawn places.
+    static constexpr u32 MaxSpawnCount = 1024;
+
     LKF_NPCSpawnerComponent() = default;
     ~LKF_NPCSpawnerComponent() override = default;
     LKF_NPCSpawnerComponent(const LKF_NPCSpawnerComponent&) = delete;

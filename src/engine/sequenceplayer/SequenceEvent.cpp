@@ -1,5 +1,6 @@
 #include "engine/sequenceplayer/SequenceEvent.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
@@ -39,11 +40,7 @@ ObjectFactory* s_sequenceEventFactory = nullptr;
 i32 sequenceSecondsToFrames(f32 seconds)
 {
     const f32 frames = std::floor(seconds / SequenceEvent_Template::FrameDuration + 0.5f);
-    if (!(frames > -2147483520.0f))
-        return std::numeric_limits<i32>::min();
-    if (frames > 2147483520.0f)
-        return std::numeric_limits<i32>::max();
-    return static_cast<i32>(frames);
+    return Math::checkedFloatToInt<i32>(frames, std::numeric_limits<i32>::min());
 }
 
 i32 sequenceFrameSum(i32 a, i32 b, i32 c)

@@ -1,6 +1,7 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
@@ -107,8 +108,10 @@ void SequencePlayerComponent::init(const SequencePlayerComponent_Template* seque
     m_activeEvents.clear();
     if (sequenceTemplate == nullptr)
         return;
-    const f32 seconds = sequenceTemplate->m_timeSeconds < 0.0f ? 2.0f : sequenceTemplate->m_timeSeconds;
-    m_timeFrames = static_cast<i32>(seconds / SequenceEvent_Template::FrameDuration);
+    // A negative length (or not a number) is read as 2 s; one beyond the
+    // frame range saturates.
+    const f32 seconds = sequenceTemplate->m_timeSeconds >= 0.0f ? sequenceTemplate->m_timeSeconds : 2.0f;
+    m_timeFrames = Math::checkedFloatToInt<i32>(seconds / SequenceEvent_Template::FrameDuration);
     for (SequenceEvent_Template* eventTemplate : sequenceTemplate->getEvents())
     {
         if (SequenceEvent* event = SqEvtMapping::create(this, eventTemplate))

@@ -5,6 +5,7 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
@@ -617,7 +618,7 @@ void SequencePlayerComponent::processSkipSequence()
     f32 seconds = 0.0f;
     if (s_gameHooks.fadeDuration != nullptr && s_gameHooks.fadeDuration(s_cineSkip, seconds))
     {
-        m_skipDelay = static_cast<i32>(seconds * 60.0f);
+        m_skipDelay = Math::checkedFloatToInt<i32>(seconds * 60.0f);
         if (sequenceFrameSum(m_currentFrame, m_skipDelay, 0) > m_skipTarget)
             m_skipDelay = 0;
         else if (s_gameHooks.startFadeInstant != nullptr)

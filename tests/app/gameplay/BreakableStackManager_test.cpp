@@ -7,6 +7,8 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "LogLineCapture.h"
+
 #include "core/random/Seeder.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Texture.h"
@@ -278,6 +280,53 @@ TEST_F(BreakableStackTest, PrintsBlocksIntoTheGridAndReusesFreedSlots)
     print(one, 3, 2);
     EXPECT_EQ(m_stack->getBlocks()[1] != nullptr, true);
     EXPECT_TRUE(m_stack->getFreeSlots().empty());
+}
+
+// Cell sizes and element positions come from level data: conversions to
+// cells beyond the u32 range saturate (no undefined conversion), and a grid
+// whose cell count passes the limit is refused with one log line.
+TEST_F(BreakableStackTest, HostileCellSizesPositionsAndGridsHaveStatedResults)
+{
+    struct Row
+    {
+        f32 cellSize;
+        Vec3d at;
+        const char* grid;
+    } rows[] = {
+        {1e10f, Vec3d(3.0f, 3.7f, 0.0f), "0.../..../..../...."}, // every cell index 0
+        {1.0f, Vec3d(5e9f, 1.0f, 0.0f), "..../..../..../...."},  // far past the last column
+        {1.0f, Vec3d(1.0f, -5e9f, 0.0f), ".0../..../..../...."}, // below the origin: row 0
+        {1.0f, Vec3d(-3.0f, 3.7f, 0.0f), "..../..../..../0..."}, // ordinary: row 3, column 0
+    };
+    for (const Row& row : rows)
+    {
+        auto* tpl = new BreakableStackManagerAIComponent_Template();
+        tpl->m_cellSize = row.cellSize;
+        const std::string path = freshTemplatePath("stack");
+        cookTemplate(path.c_str(), {tpl});
+        m_actor = loadActor(path.c_str());
+        m_stack = m_actor->GetComponent<Manager>();
+        ASSERT_NE(m_stack, nullptr);
+        StackTestElement one(1, 1);
+        m_stack->createBlocks(one, ActorRef(), row.at, Manager::NoGridPos, Manager::NoGridPos);
+        for (int frame = 0; frame < 3; ++frame)
+            m_stack->Update(1.0f / 60.0f);
+        EXPECT_EQ(gridText(), row.grid) << row.cellSize << " at " << row.at.x << ", " << row.at.y;
+    }
+
+    ZOR::Test::LogLineCapture log;
+    auto* tpl = new BreakableStackManagerAIComponent_Template();
+    const std::string path = freshTemplatePath("stack");
+    cookTemplate(path.c_str(), {tpl});
+    auto* huge = new Manager();
+    huge->setGridSize(70000, 70000);
+    m_actor = loadActor(path.c_str(), {huge});
+    m_stack = m_actor->GetComponent<Manager>();
+    ASSERT_NE(m_stack, nullptr);
+    m_stack->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_stack->getGrid().size(), 0u);
+    EXPECT_NE(log.lines.find("asks columns x rows = 4900000000, above the limit of 1048576"), std::string::npos)
+        << log.lines;
 }
 
 TEST_F(BreakableStackTest, ElementDataShorterThanTheBlockIsReadNoFurther)

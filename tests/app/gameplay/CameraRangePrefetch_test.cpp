@@ -5,6 +5,8 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "LogLineCapture.h"
+
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -536,6 +538,47 @@ TEST_F(CameraRangePrefetchTest, AlwaysActiveModeEndsByEventTimeOrLeavingTheScree
 }
 
 // ---- character debugger
+
+// The trail's length comes from level data: a hostile one is bounded at
+// load (one log line naming the field and the value), so the trail stops
+// growing; an ordinary one is kept.
+TEST_F(CameraRangePrefetchTest, CharacterDebuggerBoundsAHostileTrailLength)
+{
+    struct Row
+    {
+        u32 maxPoints;
+        u32 kept;
+        const char* logged; // empty: no log line
+    } rows[] = {
+        {0xFFFFFFFFu, CharacterDebuggerComponent::MaxTrailPoints,
+         "asks maxPoints = 4294967295, above the limit of 16384"},
+        {100u, 100u, ""},
+    };
+    for (const Row& row : rows)
+    {
+        ZOR::Test::LogLineCapture log;
+        auto* tpl = new CharacterDebuggerComponent_Template();
+        tpl->m_maxPoints = row.maxPoints;
+        TestActor* actor = place({tpl});
+        CharacterDebuggerComponent* debugger = actor->GetComponent<CharacterDebuggerComponent>();
+        ASSERT_NE(debugger, nullptr);
+        EXPECT_EQ(debugger->getMaxPoints(), row.kept);
+        for (int i = 0; i < 3; ++i)
+        {
+            actor->setPos(Vec3d(static_cast<f32>(i), 0.0f, 0.0f));
+            debugger->Update(1.0f / 30.0f);
+        }
+        EXPECT_EQ(debugger->getTrajectory().size(), 3u);
+        if (row.logged[0] != '\0')
+        {
+            EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+        }
+        else
+        {
+            EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+    }
+}
 
 TEST_F(CameraRangePrefetchTest, CharacterDebuggerRecordsABoundedTrailNewestFirst)
 {

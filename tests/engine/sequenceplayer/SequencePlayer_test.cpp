@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -601,6 +602,36 @@ TEST_F(SequencePlayerRun, AHeadlessRunGivesThePerFrameLog)
         "update"};
     EXPECT_EQ(g_log, log);
     EXPECT_EQ(m_player->getState(), u32(SequencePlayerComponent::State_Stopped));
+}
+
+// The template's length in seconds comes from level data: NaN, infinities
+// and lengths past the frame range read and play like an ordinary length
+// (negative and NaN as 2 s, the others saturated to the frame range)
+// instead of an undefined conversion.
+TEST_F(SequencePlayerRun, HostileTemplateLengthsReadAndPlayLikeOrdinaryOnes)
+{
+    const f32 lengths[] = {2.0f,    std::numeric_limits<f32>::quiet_NaN(), 3.6e7f,
+                           1.0e30f, std::numeric_limits<f32>::infinity(),  -std::numeric_limits<f32>::infinity(),
+                           -1.0f};
+    std::vector<std::string> ordinary;
+    for (f32 seconds : lengths)
+    {
+        SCOPED_TRACE(seconds);
+        SequencePlayerComponent_Template written;
+        written.m_events.push_back(probe("A", 2, 4, 1));
+        written.m_timeSeconds = seconds;
+        SequencePlayerComponent_Template read;
+        ASSERT_TRUE(readTemplate(templateBytes(written), read));
+        read.updateHierarchy();
+        Actor actor;
+        SequencePlayerComponent* player = attachPlayer(&actor, read);
+        g_log.clear();
+        sendControl(&actor, EventSequenceControl::Command_Play, "", false);
+        runUpdates(player, 5, &g_log);
+        if (ordinary.empty())
+            ordinary = g_log;
+        EXPECT_EQ(g_log, ordinary);
+    }
 }
 
 // A goto due inside the refresh of a jump is dropped without moving the

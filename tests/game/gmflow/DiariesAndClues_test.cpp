@@ -6,6 +6,8 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "MenuScreenFixture.h"
 
+#include "LogLineCapture.h"
+
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -300,6 +303,45 @@ TEST_F(DiarySession, CharactersWithoutAShowablePageHideTheText)
     EXPECT_EQ(m_diary.getCountReadForCharacter(4), 0u);
     m_navigation.SwitchPage(true); // wraps to page index 0, which has a text
     EXPECT_EQ(shownText(), 1000u + 4 * 14);
+}
+
+// A map's page limit comes from level data: one far past any page is
+// bounded (one log line naming the field and the value) and the page list
+// is built in bounded time; ordinary limits keep their pages.
+TEST_F(DiarySession, AHostilePageLimitIsBoundedAndOrdinaryLimitsKeepTheirPages)
+{
+    struct Row
+    {
+        u32 limit;
+        u32 pages;
+        const char* logged; // empty: no log line
+    } rows[] = {
+        {0xFFFFFFFFu, 1025u, "asks diaryValues = 4294967295, above the limit of 1024"},
+        {1024u, 1025u, ""},
+        {2u, 3u, ""},
+    };
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    for (const Row& row : rows)
+    {
+        m_game.config.m_charDiaMaps[0].m_diaryValues[0] = row.limit;
+        ZOR::Test::LogLineCapture log;
+        m_navigation.validateActorWithIndex(0);
+        frames(2);
+        EXPECT_EQ(m_navigation.getPageCount(), row.pages) << row.limit;
+        if (row.logged[0] != '\0')
+        {
+            EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+        }
+        else
+        {
+            EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+    }
+    // The ordinary limit shows the last page of character 0 again.
+    EXPECT_EQ(shownText(), 1002u);
 }
 
 TEST_F(DiarySession, ASilentCloseEndsAtOnceAndStillSaves)
@@ -609,6 +651,29 @@ TEST(ClueCountdown, MinutesAndSecondsWithoutHours)
         const char* text;
     };
     const Row rows[] = {{3725.0f, "02:05"}, {59.9f, "00:59"}, {60.0f, "01:00"}, {0.0f, "00:00"}, {-3.0f, "00:00"}};
+    for (const Row& row : rows)
+    {
+        char text[16];
+        LKF_ClueManager::formatCountdown(row.left, text, sizeof(text));
+        EXPECT_STREQ(text, row.text) << row.left;
+    }
+}
+
+// Delays come from level data: a countdown too long for the clock's
+// integers, or not a number, has a stated text instead of an undefined
+// conversion.
+TEST(ClueCountdown, HostileDelaysGiveStatedTexts)
+{
+    struct Row
+    {
+        f32 left;
+        const char* text;
+    };
+    const Row rows[] = {{2147483648.0f, "14:07"},
+                        {1.0e30f, "14:07"},
+                        {std::numeric_limits<f32>::infinity(), "14:07"},
+                        {std::numeric_limits<f32>::quiet_NaN(), "00:00"},
+                        {125.0f, "02:05"}};
     for (const Row& row : rows)
     {
         char text[16];

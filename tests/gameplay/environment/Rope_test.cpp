@@ -5,6 +5,8 @@
 
 #include "../trigger/TriggerTestSupport.h"
 
+#include "LogLineCapture.h"
+
 #include "core/math/Transform3d.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/physics/PhysBody.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -714,6 +717,43 @@ TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
     const auto& points = component->getRenderer().getPoints();
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points[points.size() - 1].m_dist, component->getRope().getSection(0).getTotalLength(), 1e-3f);
+}
+
+// The curve sampling comes from level data: a hostile one is bounded when
+// the rope is built (one log line naming the actor, the field and the
+// value), so building and stepping stay cheap; an ordinary one is kept.
+TEST_F(RopeComponentTest, AHostileCurveSamplingIsBoundedAndAnOrdinaryOneKept)
+{
+    struct Row
+    {
+        u32 sampling;
+        u32 samples;
+        const char* logged; // empty: no log line
+    } rows[] = {
+        {1048576u, RopeComponent::MaxCurveSampling, "\"rope\" asks curveSampling = 1048576, above the limit of 1024"},
+        {0xFFFFFFFFu, RopeComponent::MaxCurveSampling, "\"rope\" asks curveSampling = 4294967295"},
+        {4u, 4u, ""},
+    };
+    for (const Row& row : rows)
+    {
+        ZOR::Test::LogLineCapture log;
+        RopeComponent* component = rope(nullptr, {}, [&](RopeComponent& c) { c.m_curveSampling = row.sampling; });
+        component->GetActor()->onBecomeActive();
+        for (int frame = 0; frame < 3; ++frame)
+            component->Update(1.0f / 60.0f);
+        ASSERT_GT(component->getRope().getSectionCount(), 0u);
+        const Rope::RopeSection& section = component->getRope().getSection(0);
+        ASSERT_FALSE(section.m_edges.empty());
+        EXPECT_EQ(section.m_edges[0].m_sampleCount, row.samples) << row.sampling;
+        if (row.logged[0] != '\0')
+        {
+            EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+        }
+        else
+        {
+            EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+    }
 }
 
 TEST_F(RopeComponentTest, TheTensionSoundInputTakesTheChangePerLogicStepAndNothingWithoutAStep)

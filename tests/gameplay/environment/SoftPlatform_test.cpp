@@ -5,6 +5,7 @@
 
 #include "../trigger/TriggerTestSupport.h"
 
+#include "LogLineCapture.h"
 #include "SkeletalRig.h"
 
 #include "engine/animation/AnimBone.h"
@@ -684,6 +685,44 @@ TEST_F(ProceduralSoftPlatformTest, TheChainHasOneBodyPerSpacingAlongTheEnd)
     auto* zeroSpacing = new ProceduralSoftPlatformComponent_Template();
     zeroSpacing->m_bodySpacing = 0.0f;
     EXPECT_EQ(rope(Vec3d(0.0f, -5.0f, 0.0f), 1.0f, zeroSpacing)->getSoftPlatform()->getBodyCount(), 1u);
+}
+
+// The curve tessellation is read from the cooked template: a hostile one
+// is bounded when the chain is built (one log line naming the actor, the
+// field and the value); an ordinary one is kept.
+TEST_F(ProceduralSoftPlatformTest, AHostileCurveTessellationIsBoundedAndAnOrdinaryOneKept)
+{
+    struct Row
+    {
+        u32 tessellation;
+        u32 samples;
+        const char* logged; // empty: no log line
+    } rows[] = {
+        {1048576u, ProceduralSoftPlatformComponent::MaxCurveTessellation,
+         "\"rope\" asks curveTessellation = 1048576, above the limit of 1024"},
+        {0xFFFFFFFFu, ProceduralSoftPlatformComponent::MaxCurveTessellation,
+         "\"rope\" asks curveTessellation = 4294967295"},
+        {3u, 3u, ""},
+    };
+    for (const Row& row : rows)
+    {
+        ZOR::Test::LogLineCapture log;
+        auto* tpl = new ProceduralSoftPlatformComponent_Template();
+        tpl->m_curveTessellation = row.tessellation;
+        ProceduralSoftPlatformComponent* component = rope(Vec3d(0.0f, -10.0f, 0.0f), 1.0f, tpl);
+        for (int frame = 0; frame < 3; ++frame)
+            component->Update(1.0f / 60.0f);
+        ASSERT_FALSE(component->getCurve().m_edges.empty());
+        EXPECT_EQ(component->getCurve().m_edges[0].m_sampleCount, row.samples) << row.tessellation;
+        if (row.logged[0] != '\0')
+        {
+            EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+        }
+        else
+        {
+            EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+    }
 }
 
 TEST_F(ProceduralSoftPlatformTest, ALongerChainSagsAndItsRibbonFollowsTheBodies)

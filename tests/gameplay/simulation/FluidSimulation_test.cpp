@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -210,6 +211,43 @@ TEST_F(FluidSimulationTest, DigCapsuleRemovesExactlyTheParticlesWithinReach)
             EXPECT_EQ(fluid.getParticle(k)->m_index, static_cast<i32>(k));
         }
     }
+}
+
+// Positions reaching the grid's cell lookups may be NaN (a dig, a surface
+// query at broken coordinates): the cell conversions give their stated
+// result (no cell) instead of an undefined one, and nothing is removed.
+TEST_F(FluidSimulationTest, NaNCoordinatesReachNoCellAndRemoveNothing)
+{
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    QD2_FluidSimulation fluid;
+    setUp(fluid, 64);
+    fluid.update(FluidTestStep);
+    for (u32 i = 0; i < 16; ++i)
+        fluid.addFluidParticle(Vec2d(2.0f + 0.3f * static_cast<f32>(i), 2.0f), 0.0f, Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
+    fluid.refreshParticlesOnGrid();
+    struct Case
+    {
+        Vec2d from;
+        Vec2d to;
+        f32 radius;
+    } cases[] = {{Vec2d(nan, 2.0f), Vec2d(4.0f, 2.0f), 0.5f},
+                 {Vec2d(2.0f, nan), Vec2d(nan, nan), 0.5f},
+                 {Vec2d(2.0f, 2.0f), Vec2d(4.0f, 2.0f), nan}};
+    for (const Case& c : cases)
+    {
+        EventDigging dig;
+        dig.setDigFrom(c.from);
+        dig.setDigTo(c.to);
+        dig.setDigRadius(c.radius);
+        dig.setDigZ(0.0f);
+        fluid.processDigging(&dig);
+        EXPECT_EQ(fluid.getParticleCount(), 16u);
+    }
+    const Vec2d surface = fluid.getAverageSurfacePointOnSpecificZone(Vec2d(nan, 2.0f), Vec2d(4.0f, nan), 1.0f, 20, 0);
+    (void)surface;
+    for (int frame = 0; frame < 3; ++frame)
+        fluid.update(FluidTestStep);
+    EXPECT_EQ(fluid.getParticleCount(), 16u);
 }
 
 // 10 per 60 updates is one every sixth update; 90 alternates 1 and 2.

@@ -3,6 +3,8 @@
 // law and the split force pass, steps of zero, touch catching and the
 // obstacle segment grid with its one-sided swept collision.
 
+#include "LogLineCapture.h"
+
 #include "core/random/Seeder.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionObstacleGrid.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace ZOR
 {
@@ -51,6 +54,47 @@ TEST(SoftCollisionSimulation, GridsUnderThreeCellsAreRefusedAndStayIdle)
         sim.clearData();
         sim.clearData(); // twice releases nothing more
         EXPECT_FALSE(sim.isAllocated());
+    }
+}
+
+// Grid sizes come from level data: a grid whose cell count passes the
+// limit (or the i32 range) is refused with one log line naming the field
+// and the cells asked, never sized from an overflowed product; ordinary
+// grids still run.
+TEST(SoftCollisionSimulation, GridsAboveTheCellLimitAreRefusedWithALogLine)
+{
+    struct Case
+    {
+        i32 width;
+        i32 height;
+        bool accepted;
+        const char* logged; // empty: no log line
+    } cases[] = {{70000, 70000, false, "asks gridWidth x gridHeight = 4900000000, above the limit of 1048576"},
+                 {46341, 46341, false, "asks gridWidth x gridHeight = 2147488281"},
+                 {1025, 1024, false, "asks gridWidth x gridHeight = 1049600"},
+                 {1024, 1024, true, ""},
+                 {20, 10, true, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        ZOR::Test::LogLineCapture log;
+        QD2_SoftCollisionSimulation sim;
+        sim.m_gridWidth = c.width;
+        sim.m_gridHeight = c.height;
+        EXPECT_EQ(sim.initSimulation(nullptr, 1.0f), c.accepted);
+        sim.initData(8, 9.81f, 1.0f, 0.5f, 0.5f, false);
+        for (int frame = 0; frame < 3; ++frame)
+            sim.update(1.0f / 30.0f);
+        EXPECT_EQ(sim.getParticleCount(), c.accepted ? 8u : 0u);
+        if (c.logged[0] != '\0')
+        {
+            EXPECT_NE(log.lines.find(c.logged), std::string::npos) << log.lines;
+        }
+        else
+        {
+            EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+        sim.clearData();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Node.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -188,6 +189,9 @@ void QD2_BezierTree_Template::serializeFields(CSerializerObject* serializer, u32
         ZOR_LOG_WARNING("[QD2_BezierTree_Template] sample count 0 read as 1");
         m_sampleCount = 1;
     }
+    // Read before any actor uses the template: the template names the owner.
+    if (serializer->isReading())
+        m_sampleCount = boundDataCount(m_sampleCount, MaxSampleCount, "QD2_BezierTree_Template", "sampleCount");
     serializer->Serialize("width", m_width);
     serializer->Serialize("linkMode", m_linkMode);
     serializer->Serialize("componentTemplates", m_componentTemplates, QD2_BezierBranch::getComponentTemplateFactory(),

@@ -127,13 +127,17 @@ public:
         LinkMode_TaggedOnly = 2,
     };
 
+    // Upper bound of the length samples of one curve edge.
+    static constexpr u32 MaxSampleCount = 1024;
+
     QD2_BezierTree_Template() = default;
     QD2_BezierTree_Template(const QD2_BezierTree_Template&) = delete;
     QD2_BezierTree_Template& operator=(const QD2_BezierTree_Template&) = delete;
     virtual ~QD2_BezierTree_Template();
 
     // The fields in cooked order (the component template's group holds them
-    // after its base). A sample count of 0 is read as 1.
+    // after its base). A sample count of 0 is read as 1, one above
+    // MaxSampleCount as MaxSampleCount.
     void serializeFields(CSerializerObject* serializer, u32 flags);
     // Every component template's loading, combined with a logical and, then
     // the tween sets'.

@@ -2,6 +2,7 @@
 
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
@@ -293,6 +294,29 @@ void QD2_FirePatchAIComponent::onDepthChanged(f32 oldDepth, f32 newDepth)
 
 // ---------------------------------------------------------------- sub-patches
 
+const char* QD2_FirePatchAIComponent::actorName() const
+{
+    return m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName();
+}
+
+void QD2_FirePatchAIComponent::initStimStep()
+{
+    const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
+    if (tpl == nullptr)
+        return;
+    m_stimStep = tpl->m_stimStep;
+    m_stimStepSet = true;
+    if (m_curve == nullptr || !(tpl->m_stimStep > 0.0f))
+        return;
+    // A step far too small for the curve would lay millions of sections and
+    // as many physics queries: the sections of the whole curve are bounded.
+    const f32 total = m_curve->getCurve().getTotalLength();
+    const f32 sections = total / tpl->m_stimStep;
+    const f32 bounded = boundDataSteps(sections, MaxStimSections, actorName(), "stimStep sections");
+    if (bounded < sections)
+        m_stimStep = total / bounded;
+}
+
 void QD2_FirePatchAIComponent::initPathesList()
 {
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
@@ -306,12 +330,17 @@ void QD2_FirePatchAIComponent::initPathesList()
     m_smokeSubPatches.clear();
     // A step that is not positive would never reach the curve's end, and one
     // far too small for the curve would fill memory with ribbons.
-    if (!(tpl->m_patchStep > 0.0f) || !(total / tpl->m_patchStep < static_cast<f32>(MaxSubPatches)))
+    if (!(tpl->m_patchStep > 0.0f))
     {
         ZOR_LOG_WARNING("QD2_FirePatchAIComponent: patch step %g cannot lay a curve %g long, no flames",
                         static_cast<double>(tpl->m_patchStep), static_cast<double>(total));
         return;
     }
+    // One sub-patch per step and the last one ending at the curve's end; a
+    // step laying more than MaxSubPatches lays none.
+    const f32 subPatches = total / tpl->m_patchStep + 1.0f;
+    if (boundDataSteps(subPatches, MaxSubPatches, actorName(), "patchStep sub-patches") < subPatches)
+        return;
 
     Seeder& seeder = Seeder::getSharedSeeder();
     const Transform3d transform = getActorTransform();
@@ -758,6 +787,8 @@ void QD2_FirePatchAIComponent::calculateStimShape(const Transform3d& transform)
     const f32 b = std::max(m_tail - tpl->m_burnOutLength, 0.0f);
     if (!(a >= 0.0f && a >= b))
         return;
+    if (!m_stimStepSet)
+        initStimStep();
     const BezierCurve& curve = m_curve->getCurve();
     const f32 total = curve.getTotalLength();
     const f32 h = tpl->m_stimWidth * 0.5f;
@@ -780,7 +811,7 @@ void QD2_FirePatchAIComponent::calculateStimShape(const Transform3d& transform)
             break;
         // Every stimStep, the last sample exactly at a; a step that does not
         // move the distance on jumps to a.
-        const f32 next = d + tpl->m_stimStep;
+        const f32 next = d + m_stimStep;
         d = next > d ? std::min(next, a) : a;
     }
 }

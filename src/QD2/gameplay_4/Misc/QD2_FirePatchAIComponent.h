@@ -65,6 +65,9 @@ public:
     static constexpr u32 NoFx = 0xFFFFFFFFu;
     // Most sub-patches a line may hold; a step that would lay more lays none.
     static constexpr u32 MaxSubPatches = 4096;
+    // Most sections of the stim strip along the whole curve; a smaller
+    // stimStep is raised to lay this many.
+    static constexpr u32 MaxStimSections = 4096;
     // Physics filters of the stim quads and of the extinguishing test.
     static constexpr u32 StimFilter = 4;
     static constexpr u32 ExtinguishFilter = 2;
@@ -117,6 +120,10 @@ public:
 
     // Lays both lines of sub-patches along the curve.
     void initPathesList();
+    // The stim strip's step: the template's, raised when it would lay more
+    // than MaxStimSections sections along the curve (a curve of some length).
+    void initStimStep();
+    const char* actorName() const;
     void updatePatchSide();
     void updatePatchSmoke();
     // Grows the actor's box by the curve's control points, widened by the
@@ -175,6 +182,9 @@ private:
 
     u32 m_state = State_Out;
     f32 m_front = 0.0f;
+    // The stim strip's step (initStimStep), set on the first strip.
+    f32 m_stimStep = 2.0f;
+    bool m_stimStepSet = false;
     f32 m_tail = 0.0f;
     bool m_pendingEvent = false;
     bool m_pendingIgnite = false;

@@ -1,5 +1,6 @@
 #include "engine/sequenceplayer/seq_events/PlayAnim3D_evt.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
@@ -107,7 +108,7 @@ u32 PlayAnim3D_evt::animationFrame(i32 d, u32 duration, f32 frequency)
 {
     if (duration == NoDuration)
         return static_cast<u32>(d);
-    const i32 f = frequency == 60.0f ? d : static_cast<i32>(frequency * (static_cast<f32>(d) / 60.0f));
+    const i32 f = frequency == 60.0f ? d : Math::checkedFloatToInt<i32>(frequency * (static_cast<f32>(d) / 60.0f));
     return duration == 0 ? 0u : static_cast<u32>(f) % duration;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -127,7 +128,7 @@ i32 PlayAnim_evt::getAnimationDuration(i32 index) const
     const f32 frames = std::floor((t->m_stopTime - t->m_startTime) / SequenceEvent_Template::FrameDuration + 0.5f);
     if (!(frames > 0.0f))
         return 0;
-    return frames < 2147483520.0f ? static_cast<i32>(frames) : 2147483647;
+    return Math::checkedFloatToInt<i32>(frames);
 }
 
 bool PlayAnim_evt::getUsePatches(i32 localFrame, AnimLightComponent*) const
@@ -172,7 +173,7 @@ void PlayAnim_evt::forceCurrentFrame(int frame)
     const i32 local = sequenceFrameSum(frame, -t->m_startFrame, 0);
     if (m_durationFrames == -1)
         m_durationFrames = getAnimationDuration(getAnimationIndex());
-    const i32 scaled = static_cast<i32>(t->m_speed * static_cast<f32>(local) + 0.5f);
+    const i32 scaled = Math::checkedFloatToInt<i32>(t->m_speed * static_cast<f32>(local) + 0.5f);
     i32 animFrame = scaled;
     if (m_durationFrames == 0)
         animFrame = 0;

@@ -1,6 +1,7 @@
 #include "gameplay/AI/Actions/AISpawnAction.h"
 
 #include "core/math/Angle.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -83,8 +84,15 @@ void AISpawnAction::onFinalizeLoad()
     if (t == nullptr || t->m_spawnPath.isEmpty() || m_actor == nullptr)
         return;
     if (ActorSpawnPoolManager* pools = getPools())
-        pools->registerForRequest(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_spawnPath,
-                                  t->m_spawnCount * t->m_poolPreallocFactor, t->m_spawnCount * t->m_poolMaxFactor);
+    {
+        // Both sizes are products of template values: computed wide, bounded.
+        const char* owner = m_actor->getUserFriendly().cStr();
+        const u64 count = t->m_spawnCount;
+        pools->registerForRequest(
+            m_actor->getRef(), &m_actor->getResourceContainer(), t->m_spawnPath,
+            boundDataCount(count * t->m_poolPreallocFactor, MaxPoolSize, owner, "spawnCount x poolPreallocFactor"),
+            boundDataCount(count * t->m_poolMaxFactor, MaxPoolSize, owner, "spawnCount x poolMaxFactor"));
+    }
     if (t->m_spawnOnLoad)
         requestSpawn();
 }
@@ -116,8 +124,10 @@ void AISpawnAction::requestSpawn()
     ActorSpawnPoolManager* pools = getPools();
     if (pools == nullptr)
         return;
-    m_pending.setCapacity(t->m_spawnCount);
-    for (u32 i = 0; i < t->m_spawnCount; ++i)
+    const u32 count = boundDataCount(t->m_spawnCount, MaxSpawnCount,
+                                     m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "", "spawnCount");
+    m_pending.setCapacity(count);
+    for (u32 i = 0; i < count; ++i)
         if (Actor* spawned = pools->requestSpawn(t->m_spawnPath))
             m_pending.push_back(spawned->getRef());
 }

@@ -25,6 +25,10 @@ class AISpawnAction : public AIAction
     ZOR_DECLARE_SERIALIZE()
 
 public:
+    // Upper bounds of one batch and of the pool sizes asked for.
+    static constexpr u32 MaxSpawnCount = 1024;
+    static constexpr u32 MaxPoolSize = 4096;
+
     AISpawnAction() = default;
     ~AISpawnAction() override;
 

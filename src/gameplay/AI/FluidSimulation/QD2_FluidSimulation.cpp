@@ -1,5 +1,6 @@
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulation.h"
 
+#include "core/math/DataBounds.h"
 #include "core/math/Vec3d.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
@@ -235,10 +236,14 @@ void QD2_FluidSimulation::refreshPlayersGrid()
     const f32 c = m_cellSize;
     for (const FluidPoolPlayerData& e : m_playersData)
     {
-        const i32 c0 = static_cast<i32>(std::clamp(((e.m_pos.x - 1.0f) - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
-        const i32 c1 = static_cast<i32>(std::clamp(((e.m_pos.x + 1.0f) - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
-        const i32 r0 = static_cast<i32>(std::clamp(((e.m_pos.y - 1.0f) - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
-        const i32 r1 = static_cast<i32>(std::clamp(((e.m_pos.y + 1.0f) - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
+        const i32 c0 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.x - 1.0f) - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
+        const i32 c1 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.x + 1.0f) - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
+        const i32 r0 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.y - 1.0f) - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
+        const i32 r1 = Math::checkedFloatToInt<i32>(
+            std::clamp(((e.m_pos.y + 1.0f) - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
         const Vec2d actorPos = e.m_actor != nullptr ? e.m_actor->get2DPos() : e.m_pos;
         for (i32 r = r0; r < r1; ++r)
         {
@@ -286,8 +291,8 @@ void QD2_FluidSimulation::updateSpecificFX()
     const u32 count = m_particles.size();
     if (m_maxSpawned >= 1)
     {
-        const u32 target = static_cast<u32>(static_cast<f32>(m_specificFxMax) *
-                                            (static_cast<f32>(count) / static_cast<f32>(m_maxSpawned)));
+        const u32 target = Math::checkedFloatToInt<u32>(static_cast<f32>(m_specificFxMax) *
+                                                        (static_cast<f32>(count) / static_cast<f32>(m_maxSpawned)));
         if (m_specificFxHandles.size() < target)
         {
             const u32 handle = m_fxController->playFX(m_specificFxName);
@@ -422,10 +427,12 @@ void QD2_FluidSimulation::digColumnsRows(f32 loX, f32 hiX, f32 loY, f32 hiY, i32
                                          i32& y1) const
 {
     const f32 c = m_cellSize;
-    x0 = static_cast<i32>(std::clamp((loX - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
-    x1 = static_cast<i32>(std::clamp((hiX - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
-    y0 = static_cast<i32>(std::clamp((loY - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
-    y1 = static_cast<i32>(std::clamp((hiY - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
+    x0 = Math::checkedFloatToInt<i32>(std::clamp((loX - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));
+    x1 = Math::checkedFloatToInt<i32>(
+        std::clamp((hiX - (m_gridOrigin.x - 2.0f * c)) * m_invCellSize, 0.0f, m_gridWidthF));
+    y0 = Math::checkedFloatToInt<i32>(std::clamp((loY - (m_gridOrigin.y + c)) * m_invCellSize, 0.0f, m_gridHeightF));
+    y1 = Math::checkedFloatToInt<i32>(
+        std::clamp((hiY - (m_gridOrigin.y - 2.0f * c)) * m_invCellSize, 0.0f, m_gridHeightF));
 }
 
 void QD2_FluidSimulation::processDiggingRasterizationCapsuleShape(const Vec2d& start, const Vec2d& end, f32 radius)

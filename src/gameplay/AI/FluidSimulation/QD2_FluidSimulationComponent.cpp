@@ -1,6 +1,7 @@
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Matrix44.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -83,6 +84,8 @@ void QD2_FluidSimulationComponent::SerializeImpl(CSerializerObject* serializer, 
 void QD2_FluidSimulationComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     GraphicComponent::onActorLoaded(kind);
+    m_particleCapacity = boundDataCount(m_particleCapacity, QD2_SoftCollisionCellGrid::MaxParticles,
+                                        m_actor->getUserFriendly().cStr(), "particleCapacity");
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
     const QD2_FluidSimulationComponent_Template* tpl = getFluidTemplate();
     m_simulation.initSimulation(m_actor, tpl != nullptr ? tpl->m_cellSize : 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Vec2d.h"
 #include "core/types.h"
 #include "engine/scene/DepthRange.h"
@@ -23,10 +24,14 @@ struct QD2_SoftCollisionCellGrid
 {
     // Grids need three cells each way for a particle's nine cells to exist.
     static constexpr i32 MinGridSize = 3;
+    // Most cells a grid may hold (a pointer each, plus the obstacle lists).
+    static constexpr u32 MaxCells = 1u << 20;
+    // Most particles a simulation's pool (and its drawn quads) may hold.
+    static constexpr u32 MaxParticles = 65536;
 
     // Lays the grid out at the owner's position. False and a log line (the
-    // grid stays idle) for a grid under 3 x 3 cells or a cell size that is
-    // not positive.
+    // grid stays idle) for a grid under 3 x 3 cells, one of more than
+    // MaxCells cells or a cell size that is not positive.
     template <class Sim, class Owner>
     static bool setUp(Sim& sim, Owner* owner, f32 cellSize, const char* who, const char* idle)
     {
@@ -45,7 +50,14 @@ struct QD2_SoftCollisionCellGrid
             sim.m_cellCount = 0;
             return false;
         }
-        sim.m_cellCount = sim.m_gridWidth * sim.m_gridHeight;
+        const u64 cells = static_cast<u64>(sim.m_gridWidth) * static_cast<u64>(sim.m_gridHeight);
+        if (boundDataCount(cells, MaxCells, owner != nullptr ? owner->getUserFriendly().cStr() : who,
+                           "gridWidth x gridHeight") < cells)
+        {
+            sim.m_cellCount = 0;
+            return false;
+        }
+        sim.m_cellCount = static_cast<i32>(cells);
         sim.m_depthRange = DepthRange(owner != nullptr ? owner->getDepth() : 0.0f);
         sim.m_gridWidthF = static_cast<f32>(sim.m_gridWidth);
         sim.m_gridHeightF = static_cast<f32>(sim.m_gridHeight);
@@ -93,10 +105,10 @@ struct QD2_SoftCollisionCellGrid
     {
         const f32 c = sim.m_cellSize;
         const Vec2d& o = sim.m_gridOrigin;
-        x0 = static_cast<i32>(std::clamp((lo.x - o.x - c) / c, 0.0f, sim.m_gridWidthF));
-        x1 = static_cast<i32>(std::clamp((hi.x - o.x + 2.0f * c) / c, 0.0f, sim.m_gridWidthF));
-        y0 = static_cast<i32>(std::clamp((lo.y - o.y - c) / c, 0.0f, sim.m_gridHeightF));
-        y1 = static_cast<i32>(std::clamp((hi.y - o.y + 2.0f * c) / c, 0.0f, sim.m_gridHeightF));
+        x0 = Math::checkedFloatToInt<i32>(std::clamp((lo.x - o.x - c) / c, 0.0f, sim.m_gridWidthF));
+        x1 = Math::checkedFloatToInt<i32>(std::clamp((hi.x - o.x + 2.0f * c) / c, 0.0f, sim.m_gridWidthF));
+        y0 = Math::checkedFloatToInt<i32>(std::clamp((lo.y - o.y - c) / c, 0.0f, sim.m_gridHeightF));
+        y1 = Math::checkedFloatToInt<i32>(std::clamp((hi.y - o.y + 2.0f * c) / c, 0.0f, sim.m_gridHeightF));
     }
 
     // Keeps the particle 1.5 cells inside the grid, reflecting and damping

@@ -1,6 +1,7 @@
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionComponent.h"
 
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -32,6 +33,8 @@ const QD2_SoftCollisionComponent_Template* QD2_SoftCollisionComponent::getSoftTe
 void QD2_SoftCollisionComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     GraphicComponent::onActorLoaded(kind);
+    m_particleCapacity = boundDataCount(m_particleCapacity, QD2_SoftCollisionCellGrid::MaxParticles,
+                                        m_actor->getUserFriendly().cStr(), "particleCapacity");
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
     if (m_linkComponent != nullptr && !m_linkComponent->getChildren().empty())
     {

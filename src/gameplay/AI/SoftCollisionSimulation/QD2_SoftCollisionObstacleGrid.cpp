@@ -8,6 +8,7 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionCellGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,10 @@ void QD2_SoftCollisionObstacleGrid::setGeometry(const Vec2d& origin, f32 cellSiz
     m_invCellSize = cellSize > 0.0f ? 1.0f / cellSize : 0.0f;
     m_width = width;
     m_height = height;
-    m_cellCount = width > 0 && height > 0 ? static_cast<u32>(width * height) : 0u;
+    // The cell grid refuses more cells (and says so): no obstacle cells then.
+    const i64 cells = static_cast<i64>(width) * height;
+    m_cellCount =
+        width > 0 && height > 0 && cells <= QD2_SoftCollisionCellGrid::MaxCells ? static_cast<u32>(cells) : 0u;
 }
 
 void QD2_SoftCollisionObstacleGrid::reserveOrderLists()

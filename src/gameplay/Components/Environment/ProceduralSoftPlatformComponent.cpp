@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -176,7 +177,7 @@ void ProceduralSoftPlatformComponent::destroySoftPlatform()
     SoftPlatform::destroy(m_softPlatform);
 }
 
-u32 ProceduralSoftPlatformComponent::computeBodyCount(f32 length, f32 spacing)
+u32 ProceduralSoftPlatformComponent::computeBodyCount(f32 length, f32 spacing, const char* owner)
 {
     if (!(spacing > 0.0f) || !std::isfinite(spacing) || !std::isfinite(length) || length < 0.0f)
     {
@@ -184,14 +185,10 @@ u32 ProceduralSoftPlatformComponent::computeBodyCount(f32 length, f32 spacing)
                         static_cast<double>(length), static_cast<double>(spacing));
         return 1;
     }
-    const f32 steps = length / spacing;
-    if (!(steps < static_cast<f32>(MaxBodies - 1)))
-    {
-        ZOR_LOG_WARNING("ProceduralSoftPlatformComponent: length %f with body spacing %f asks for more than %u bodies",
-                        static_cast<double>(length), static_cast<double>(spacing), MaxBodies);
-        return MaxBodies;
-    }
-    return static_cast<u32>(steps) + 1;
+    // One body more than the steps.
+    const f32 steps = boundDataSteps(length / spacing, MaxBodies - 1,
+                                     owner != nullptr ? owner : "ProceduralSoftPlatformComponent", "body steps");
+    return Math::checkedFloatToInt<u32>(steps) + 1;
 }
 
 void ProceduralSoftPlatformComponent::onActorLoaded(Pickable::HotReloadType kind)
@@ -240,6 +237,8 @@ void ProceduralSoftPlatformComponent::init()
     const ProceduralSoftPlatformComponent_Template* tpl = getProceduralTemplate();
     if (m_actor == nullptr || tpl == nullptr)
         return;
+    m_curveTessellation = boundDataCount(tpl->m_curveTessellation, MaxCurveTessellation,
+                                         m_actor->getUserFriendly().cStr(), "curveTessellation");
     destroySoftPlatform();
     if (tpl->m_useSwingPlatform)
     {
@@ -256,7 +255,7 @@ void ProceduralSoftPlatformComponent::init()
     m_softPlatform->setOwner(m_actor);
 
     const f32 length = m_endPos.norm() * tpl->m_lengthFactor;
-    const u32 count = computeBodyCount(length, tpl->m_bodySpacing);
+    const u32 count = computeBodyCount(length, tpl->m_bodySpacing, m_actor->getUserFriendly().cStr());
     const f32 spacing = count > 1 ? tpl->m_bodySpacing : 0.0f;
     m_renderPoints.resize(count);
 
@@ -355,7 +354,6 @@ void ProceduralSoftPlatformComponent::setCurveRenderPoint(u32 index, const Vec3d
 
 void ProceduralSoftPlatformComponent::buildCurveEdges()
 {
-    const ProceduralSoftPlatformComponent_Template* tpl = getProceduralTemplate();
     const u32 count = m_renderPoints.size();
     m_curve.m_edges.resize(count > 1 ? count - 1 : 0);
     for (u32 i = 0; i + 1 < count; ++i)
@@ -366,7 +364,7 @@ void ProceduralSoftPlatformComponent::buildCurveEdges()
         edge.m_p2 = m_renderPoints[i + 1].m_in;
         edge.m_p3 = m_renderPoints[i + 1].m_pos;
     }
-    m_curve.buildEdges(tpl != nullptr ? tpl->m_curveTessellation : 1u);
+    m_curve.buildEdges(m_curveTessellation);
 }
 
 void ProceduralSoftPlatformComponent::onBecomeActive()

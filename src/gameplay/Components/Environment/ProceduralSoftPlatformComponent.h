@@ -33,6 +33,8 @@ class ProceduralSoftPlatformComponent : public GraphicComponent
 public:
     // No more bodies than this are built, whatever the length and spacing.
     static constexpr u32 MaxBodies = 1024;
+    // Upper bound of the samples measuring one edge of the drawn curve.
+    static constexpr u32 MaxCurveTessellation = 1024;
     // endPos not set by the instance.
     static constexpr f32 UnsetEndPos = 3.4028235e38f;
 
@@ -70,9 +72,9 @@ public:
     // Stores the end and moves the last body to it.
     void setEndPos(const Vec3d& endPos);
     // The body count for a length and a spacing: trunc(length / spacing) + 1,
-    // at most MaxBodies; 1 (and a log line) for a spacing that is not above 0
-    // or a length that is not finite.
-    static u32 computeBodyCount(f32 length, f32 spacing);
+    // at most MaxBodies (a log line naming the owner when cut); 1 (and a log
+    // line) for a spacing that is not above 0 or a length that is not finite.
+    static u32 computeBodyCount(f32 length, f32 spacing, const char* owner = nullptr);
 
     SoftPlatform* getSoftPlatform() const { return m_softPlatform; }
     const Vec3d& getEndPos() const { return m_endPos; }
@@ -111,6 +113,8 @@ private:
     Quad3DPrim m_endCapQuad;
     bool m_freeEnd = false;
     u32 m_startBoneIndex = 0xFFFFFFFFu;
+    // The template's curveTessellation, bounded (init).
+    u32 m_curveTessellation = 1;
 };
 
 class ProceduralSoftPlatformComponent_Template : public GraphicComponent_Template

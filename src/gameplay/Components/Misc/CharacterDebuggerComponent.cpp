@@ -1,6 +1,7 @@
 #include "gameplay/Components/Misc/CharacterDebuggerComponent.h"
 
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
@@ -82,6 +83,8 @@ void CharacterDebuggerComponent::onActorLoaded(Pickable::HotReloadType hotReload
     if (m_maxPoints == MaxPointsFromTemplate && m_template != nullptr &&
         m_template->IsClassCRC(CharacterDebuggerComponent_Template::GetClassCRCStatic()))
         m_maxPoints = static_cast<const CharacterDebuggerComponent_Template*>(m_template)->m_maxPoints;
+    m_maxPoints = boundDataCount(m_maxPoints, MaxTrailPoints,
+                                 m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "", "maxPoints");
     if (m_actor != nullptr)
         m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
 }

@@ -39,6 +39,8 @@ public:
     // displayFlags bit that enables the animation-state query.
     static constexpr u32 DisplayFlag_AnimState = 0x8u;
     static constexpr u32 MaxPointsFromTemplate = 0xFFFFFFFFu;
+    // Upper bound of the trail's points.
+    static constexpr u32 MaxTrailPoints = 16384;
 
     // The movement state copied each update.
     struct MovementSnapshot

@@ -1,5 +1,6 @@
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -283,7 +284,7 @@ void FlexMeshComponent::updateElement(FlexMeshElement& element, const FlexMeshDa
             element.m_frame = first;
         else if (element.m_frame - first >= span * 1024.0f)
             element.m_frame = first + std::fmod(element.m_frame - first, span);
-        while (element.m_frame >= 0.0f && static_cast<u32>(element.m_frame) > data.m_lastFrame)
+        while (element.m_frame >= 0.0f && Math::checkedFloatToInt<u32>(element.m_frame) > data.m_lastFrame)
             element.m_frame -= span;
     }
 }
@@ -340,7 +341,7 @@ void FlexMeshComponent::buildPatches(FlexContainer& container, const FlexMeshDat
 
         Vec2d uv0(0.0f, 0.0f);
         Vec2d uv1(1.0f, 1.0f);
-        const i32 frame = static_cast<i32>(element.m_frame);
+        const i32 frame = Math::checkedFloatToInt<i32>(element.m_frame);
         // An atlas entry is used only when the atlas holds that many entries.
         if (atlas != nullptr && frame >= 0 && static_cast<u32>(frame) < atlas->getEntryCount())
         {

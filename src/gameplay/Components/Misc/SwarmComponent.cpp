@@ -1,5 +1,6 @@
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -87,6 +88,12 @@ Vec2d SwarmComponent::randomDiscPoint() const
 void SwarmComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     GraphicComponent::onActorLoaded(kind);
+    // The members follow the generator's particles: the generator's bound.
+    const SwarmComponent_Template* tpl = getSwarmTemplate();
+    m_particleCount = tpl != nullptr && m_actor != nullptr
+                          ? boundDataCount(tpl->m_particleCount, ZOR_ParticleGenerator::MaxParticles,
+                                           m_actor->getUserFriendly().cStr(), "particleCount")
+                          : 0u;
     initGenerator();
     initParticles();
     updateSwarmComponentAABB();
@@ -111,13 +118,13 @@ void SwarmComponent::initGenerator()
         return;
     m_generator->init(&tpl->m_generator);
     ParticleGeneratorInstanceParameters& params = m_generator->getParameters();
-    params.m_maxParticles = tpl->m_particleCount;
+    params.m_maxParticles = m_particleCount;
     params.m_generatorMode = 2;
-    m_generator->setMaxParticles(tpl->m_particleCount);
+    m_generator->setMaxParticles(m_particleCount);
     m_generator->setMaterial(tpl->m_material);
     params.m_position = m_actor->getPos();
-    if (tpl->m_particleCount > 0)
-        m_generator->spawnNParticle(tpl->m_particleCount, 0.0f);
+    if (m_particleCount > 0)
+        m_generator->spawnNParticle(m_particleCount, 0.0f);
 }
 
 void SwarmComponent::initParticles()
@@ -126,7 +133,7 @@ void SwarmComponent::initParticles()
     m_members.clear();
     if (tpl == nullptr)
         return;
-    m_members.resize(tpl->m_particleCount);
+    m_members.resize(m_particleCount);
     for (u32 i = 0; i < m_members.size(); ++i)
     {
         ParticleData& member = m_members[i];

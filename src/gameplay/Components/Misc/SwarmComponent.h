@@ -80,6 +80,8 @@ private:
     // Held apart: the generator's own alignment is not the component's.
     std::unique_ptr<ZOR_ParticleGenerator> m_generator;
     std::vector<ParticleData> m_members;
+    // The template's particleCount, bounded (onActorLoaded).
+    u32 m_particleCount = 0;
     Vec2d m_swarmBest = Vec2d(0.0f, 0.0f);
     f32 m_swarmBestDistSq = 0.0f;
     Vec2d m_target = Vec2d(0.0f, 0.0f);

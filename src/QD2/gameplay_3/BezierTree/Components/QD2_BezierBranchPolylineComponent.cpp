@@ -2,6 +2,7 @@
 
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/resources/ResourceContainer.h"
@@ -119,10 +120,10 @@ void QD2_BezierBranchPolylineComponent::onLoaded()
                      tpl->getInvSegmentLength();
     if (!(span >= 1.0f))
         m_segmentCount = 1;
-    else if (span >= static_cast<f32>(MaxSegments))
-        m_segmentCount = MaxSegments;
     else
-        m_segmentCount = static_cast<u32>(span);
+        m_segmentCount = Math::checkedFloatToInt<u32>(
+            boundDataSteps(span, MaxSegments, actor != nullptr ? actor->getUserFriendly().cStr() : GetObjectClassName(),
+                           "segmentLength segments"));
     const u32 n = m_segmentCount;
 
     u32 count = n + 1;

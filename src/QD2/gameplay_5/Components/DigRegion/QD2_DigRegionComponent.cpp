@@ -2,6 +2,7 @@
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -29,11 +30,7 @@ void serializeDigGroup(CSerializerObject* serializer, const char* name, T& recor
 // Truncation toward zero of a grid coordinate, kept inside the i32 range.
 i32 truncCoord(f32 v)
 {
-    if (!(v > -1073741824.0f))
-        return -1073741824;
-    if (!(v < 1073741824.0f))
-        return 1073741824;
-    return static_cast<i32>(v);
+    return Math::checkedFloatToInt<i32>(std::clamp(v, -1073741824.0f, 1073741824.0f), -1073741824);
 }
 
 bool hasTexture(const GFXMaterialSerializable& material)
@@ -356,13 +353,14 @@ void QD2_DigRegionComponent::initParams()
     const f64 colsF = static_cast<f64>(m_width) / m_cellSize;
     const f64 rowsF = static_cast<f64>(m_height) / m_cellSize;
     const f64 cap = static_cast<f64>(k_maxCellCount);
-    const u64 cols = colsF <= 3.0 ? 3u : (colsF < cap ? static_cast<u64>(colsF) : k_maxCellCount + 1);
-    const u64 rows = rowsF <= 3.0 ? 3u : (rowsF < cap ? static_cast<u64>(rowsF) : k_maxCellCount + 1);
-    if (cols * rows > k_maxCellCount)
+    const u64 cols = colsF <= 3.0 ? 3u : Math::checkedFloatToInt<u64>(std::min(colsF, cap + 1.0));
+    const u64 rows = rowsF <= 3.0 ? 3u : Math::checkedFloatToInt<u64>(std::min(rowsF, cap + 1.0));
+    const u64 cells = cols * rows;
+    if (boundDataCount(cells, static_cast<u32>(k_maxCellCount),
+                       m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(),
+                       "width x height cells") < cells)
     {
-        ZOR_LOG_ERROR("QD2_DigRegionComponent: a grid of %.0f x %.0f cells is above the limit of %llu cells; the "
-                      "region has no cells",
-                      colsF, rowsF, static_cast<unsigned long long>(k_maxCellCount));
+        // The region has no cells.
         m_cols = 0;
         m_rows = 0;
     }

@@ -6,6 +6,7 @@
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
 #include "engine/scene/DepthRange.h"
@@ -25,11 +26,7 @@ constexpr f32 k_maxSweepCells = 1048576.0f;
 
 i64 truncCell(f32 v)
 {
-    if (!(v > -1073741824.0f))
-        return -1073741824;
-    if (!(v < 1073741824.0f))
-        return 1073741824;
-    return static_cast<i64>(v);
+    return Math::checkedFloatToInt<i64>(std::clamp(v, -1073741824.0f, 1073741824.0f), -1073741824);
 }
 
 // The step key of a grid position: its cell's index (also for cells outside

@@ -4,6 +4,7 @@
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Triangulate.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/Frise.h"
@@ -24,7 +25,7 @@ constexpr f32 k_maxCarveCoord = 1073741824.0f;
 
 i64 truncCarve(f32 v)
 {
-    return static_cast<i64>(std::min(std::max(v, -k_maxCarveCoord), k_maxCarveCoord));
+    return Math::checkedFloatToInt<i64>(std::clamp(v, -k_maxCarveCoord, k_maxCarveCoord), -1073741824);
 }
 
 void clearLowBits(vector<QD2_DigBoxDatas, MemoryId::mId_Vector>& cells)

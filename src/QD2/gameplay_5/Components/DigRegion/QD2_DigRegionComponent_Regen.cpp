@@ -3,6 +3,7 @@
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 
+#include "core/math/DataBounds.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
@@ -18,11 +19,7 @@ namespace DigRegenDetail
 {
 i64 truncRegen(f32 v)
 {
-    if (!(v > -1073741824.0f))
-        return -1073741824;
-    if (!(v < 1073741824.0f))
-        return 1073741824;
-    return static_cast<i64>(v);
+    return Math::checkedFloatToInt<i64>(std::clamp(v, -1073741824.0f, 1073741824.0f), -1073741824);
 }
 } // namespace DigRegenDetail
 

@@ -1,6 +1,7 @@
 #include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
 #include "core/object/IdServer.h"
 #include "core/random/Seeder.h"
@@ -62,10 +63,11 @@ Vec2d turn(const Vec2d& v, f32 angle)
 // 0xFFFFFFFF from a brightness or alpha of 1 up, else v in the given bytes.
 u32 colourFromAlpha(f32 alpha)
 {
-    const f32 v = std::max(alpha * 256.0f, 0.0f);
+    const f32 v = alpha * 256.0f;
     if (v > 255.0f)
         return 0xFFFFFFFFu;
-    return (static_cast<u32>(v) << 24) | 0x00FFFFFFu;
+    // Below 0 and NaN give 0.
+    return (Math::checkedFloatToInt<u32>(v) << 24) | 0x00FFFFFFu;
 }
 } // namespace breakablestack
 
@@ -507,7 +509,8 @@ void BreakableStackManagerAIComponent::gridInit()
     // Both sizes are cooked data: a grid whose cell count overflows is
     // refused (no cells) rather than wrapped to a wrong size.
     const u64 cells = static_cast<u64>(m_columns) * static_cast<u64>(m_rows);
-    if (cells > 0x100000u)
+    if (boundDataCount(cells, MaxGridCells, m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "",
+                       "columns x rows") < cells)
     {
         ZOR_LOG_ERROR("breakable stack: grid %u x %u refused", m_columns, m_rows);
         m_columns = 0;
@@ -626,9 +629,10 @@ void BreakableStackManagerAIComponent::createBlocks(IBreakableStackElement& elem
         const Vec2d origin = getOrigin();
         const f32 dx = elementPos.x + 0.00001f - origin.x;
         const f32 dy = elementPos.y + 0.00001f - origin.y;
-        const u32 ux = dx > 0.0f ? static_cast<u32>(dx) : 0u;
-        const u32 uy = dy > 0.0f ? static_cast<u32>(dy) : 0u;
-        const u32 cell = m_cellSize > 0.0f ? static_cast<u32>(m_cellSize) : 0u;
+        // Beyond the u32 range saturates; NaN and below 0 give 0.
+        const u32 ux = Math::checkedFloatToInt<u32>(dx);
+        const u32 uy = Math::checkedFloatToInt<u32>(dy);
+        const u32 cell = Math::checkedFloatToInt<u32>(m_cellSize);
         col = cell != 0 ? ux / cell : 0;
         row = cell != 0 ? uy / cell : 0;
     }

@@ -54,6 +54,8 @@ class BreakableStackManagerAIComponent : public AIComponent
 public:
     static constexpr u32 EmptyCell = 0xFFFFFFFFu;
     static constexpr u32 NoGridPos = 0xFFFFFFFFu;
+    // Most cells of the grid (columns x rows); a larger grid is refused.
+    static constexpr u32 MaxGridCells = 0x100000u;
     static constexpr u32 ScrollStepId = 0x71E6ACF3u;
     static constexpr u32 ExplosionFxId = 0xBBD1CBECu;
     static constexpr u32 ExplosionSoundId = 0x284BD1B5u;

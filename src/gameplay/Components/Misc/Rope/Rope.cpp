@@ -3,6 +3,7 @@
 #include "core/container/FixedArray.h"
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -240,15 +241,9 @@ void Rope::init(const RopeInitData& data)
     else
     {
         const f32 wanted = m_length / data.m_segmentLength + 0.5f;
-        if (!(wanted < static_cast<f32>(MaxSegments)))
-        {
-            ZOR_LOG_ERROR("Rope: %f segments asked, %u built", wanted, MaxSegments);
-            segments = MaxSegments;
-        }
-        else
-        {
-            segments = static_cast<u32>(wanted);
-        }
+        segments = Math::checkedFloatToInt<u32>(
+            boundDataSteps(wanted, MaxSegments,
+                           data.m_owner != nullptr ? data.m_owner->getUserFriendly().cStr() : "Rope", "segments"));
     }
     if (segments == 0)
         segments = 1;

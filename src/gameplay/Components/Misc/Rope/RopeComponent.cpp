@@ -1,6 +1,7 @@
 #include "gameplay/Components/Misc/Rope/RopeComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
@@ -8,8 +9,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
-#include "engine/animation/AnimMeshVertex.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMeshVertex.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysBody.h"
@@ -380,7 +381,8 @@ void RopeComponent::init()
     data.m_defaultLength = m_defaultLength;
     data.m_lengthMultiplier = m_lengthMultiplier;
     data.m_segmentLength = m_segmentLength;
-    data.m_curveSampling = m_curveSampling;
+    data.m_curveSampling =
+        boundDataCount(m_curveSampling, MaxCurveSampling, m_actor->getUserFriendly().cStr(), "curveSampling");
     data.m_tensionForceFactor = m_tensionForceFactor;
     data.m_fadeDuration = m_fadeDuration;
     data.m_stretchThreshold = m_stretchThreshold;

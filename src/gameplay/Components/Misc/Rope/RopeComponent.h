@@ -43,6 +43,8 @@ public:
     static constexpr u32 ProceduralBoneTag = 0x379EC02Au;
     static constexpr u32 TensionInput = 0xE21C494Au;
     static constexpr u32 CutFx = 0x851E2FDAu;
+    // Upper bound of the samples measuring one edge of the rope's curve.
+    static constexpr u32 MaxCurveSampling = 1024;
 
     enum CutMode : u32
     {

@@ -1,0 +1,72 @@
+#include "core/math/DataBounds.h"
+
+#include "LogLineCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ZOR
+{
+namespace
+{
+TEST(DataBounds, CountsAboveTheLimitAreCutWithOneLineNamingOwnerFieldAndValue)
+{
+    ZOR::Test::LogLineCapture log;
+    EXPECT_EQ(boundDataCount(0, 16, "spawner", "count"), 0u);
+    EXPECT_EQ(boundDataCount(16, 16, "spawner", "count"), 16u);
+    EXPECT_EQ(log.errors, 0);
+    EXPECT_EQ(boundDataCount(0xFFFFFFFFull, 16, "spawner", "count"), 16u);
+    EXPECT_EQ(boundDataCount(70000ull * 70000ull, 1u << 20, "grid", "gridWidth x gridHeight"), 1u << 20);
+    EXPECT_EQ(log.errors, 2);
+    EXPECT_NE(log.lines.find("\"spawner\" asks count = 4294967295, above the limit of 16"), std::string::npos)
+        << log.lines;
+    EXPECT_NE(log.lines.find("\"grid\" asks gridWidth x gridHeight = 4900000000"), std::string::npos) << log.lines;
+}
+
+TEST(DataBounds, StepCountsKeepTheirFractionUpToTheLimit)
+{
+    ZOR::Test::LogLineCapture log;
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    struct Case
+    {
+        f32 steps;
+        f32 expected;
+        int lines;
+    } cases[] = {{2.5f, 2.5f, 0},   {0.0f, 0.0f, 0},     {-3.0f, 0.0f, 0}, {nan, 0.0f, 0},
+                 {64.0f, 64.0f, 0}, {4.0e12f, 64.0f, 1}, {inf, 64.0f, 1}};
+    for (const Case& c : cases)
+    {
+        const int before = log.errors;
+        EXPECT_EQ(boundDataSteps(c.steps, 64, "gun", "fire steps"), c.expected) << c.steps;
+        EXPECT_EQ(log.errors - before, c.lines) << c.steps;
+    }
+    EXPECT_NE(log.lines.find("\"gun\" asks fire steps = 4e+12"), std::string::npos) << log.lines;
+}
+
+TEST(DataBounds, CheckedFloatToIntTruncatesSaturatesAndGivesTheStatedNaNResult)
+{
+    const f64 nan = std::numeric_limits<f64>::quiet_NaN();
+    const f64 inf = std::numeric_limits<f64>::infinity();
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(2.9), 2);
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(-2.9), -2);
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(nan), 0);
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(nan, -7), -7);
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(3.6e7 * 60.0), std::numeric_limits<i32>::max());
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(-inf), std::numeric_limits<i32>::min());
+    EXPECT_EQ(Math::checkedFloatToInt<i32>(2147483647.0), 2147483647);
+    EXPECT_EQ(Math::checkedFloatToInt<u32>(-0.5), 0u);
+    EXPECT_EQ(Math::checkedFloatToInt<u32>(-1.0e10), 0u);
+    EXPECT_EQ(Math::checkedFloatToInt<u32>(5.0e9), 0xFFFFFFFFu);
+    EXPECT_EQ(Math::checkedFloatToInt<u32>(static_cast<f64>(4.0e12f + 1.0f)), 0xFFFFFFFFu);
+    EXPECT_EQ(Math::checkedFloatToInt<u8>(255.9), 255);
+    EXPECT_EQ(Math::checkedFloatToInt<u8>(300.0), 255);
+    EXPECT_EQ(Math::checkedFloatToInt<u8>(nan), 0);
+    EXPECT_EQ(Math::checkedFloatToInt<i64>(9.3e18), std::numeric_limits<i64>::max());
+    EXPECT_EQ(Math::checkedFloatToInt<i64>(-9.3e18), std::numeric_limits<i64>::min());
+    EXPECT_EQ(Math::checkedFloatToInt<i64>(-1073741824.0), -1073741824);
+}
+} // namespace
+} // namespace ZOR
