@@ -187,6 +187,21 @@ TEST_F(FlexMeshTest, AtlasFramesStartFromSharedCounterAndWrap)
     }
 }
 
+// Far from zero, a float frame does not move when the range's span is taken
+// off: such a range keeps its first frame instead of hanging the update.
+TEST_F(FlexMeshTest, AFrameRangeBeyondFloatStepsKeepsItsFirstFrame)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_Actor);
+    data.m_firstFrame = (1u << 30) + 100u; // floats are 128 apart there
+    data.m_lastFrame = data.m_firstFrame + 1u;
+    data.m_frameRate = 120.0f;
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    for (int i = 0; i < 3; ++i)
+        flex->Update(0.1f);
+    EXPECT_FLOAT_EQ(flex->getContainer(0).m_elements[0].m_frame, static_cast<f32>(data.m_firstFrame));
+}
+
 TEST_F(FlexMeshTest, DrawingBuildsOnePatchPerDrawableRibbon)
 {
     FlexMeshData data = kind(FlexMeshData::Attach_External);

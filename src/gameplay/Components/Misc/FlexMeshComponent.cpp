@@ -284,8 +284,18 @@ void FlexMeshComponent::updateElement(FlexMeshElement& element, const FlexMeshDa
             element.m_frame = first;
         else if (element.m_frame - first >= span * 1024.0f)
             element.m_frame = first + std::fmod(element.m_frame - first, span);
+        // Far from zero a float may not change when the span is taken off:
+        // such a frame restarts the range instead of spinning here.
         while (element.m_frame >= 0.0f && Math::checkedFloatToInt<u32>(element.m_frame) > data.m_lastFrame)
-            element.m_frame -= span;
+        {
+            const f32 earlier = element.m_frame - span;
+            if (!(earlier < element.m_frame))
+            {
+                element.m_frame = first;
+                break;
+            }
+            element.m_frame = earlier;
+        }
     }
 }
 
