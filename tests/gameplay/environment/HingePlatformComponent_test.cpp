@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
@@ -462,5 +463,76 @@ TEST_F(HingePlatformTest, HitsTurnTheHitBoneUnlessItResistsAndItsPolylineNeverBl
     query.setContacts(&contacts);
     m_owner->onEvent(&query);
     EXPECT_FALSE(query.getBlocksHits());
+}
+// Wind at a bone's end turns it by the wind across the bone, less its
+// resistance: 2 up across b3 (lying right) with resistance 10 gives 1; b2's
+// end lies outside the wind.
+TEST_F(HingePlatformTest, WindAtABonesEndTurnsItByTheWindAcrossIt)
+{
+    HingePlatformComponent* hinge = chain({row("b2"), row("b3", 0.0f, 10.0f)});
+    PhysForceModifierBox_Template zone;
+    zone.m_width = zone.m_height = 0.5f;
+    zone.m_forceVector = Vec2d(0.0f, 2.0f);
+    PhysForceModifierBox wind;
+    wind.setTemplate(&zone);
+    Actor blower;
+    blower.set2DPos(bone("b3", true));
+    m_world->addWindForce(blower.getRef(), &wind, 0.0f, 0);
+    hinge->addForces();
+    EXPECT_NEAR(hinge->getTorques()[1], 1.0f, 1e-5f);
+    EXPECT_EQ(hinge->getTorques()[0], 0.0f);
+    frame();
+    EXPECT_NEAR(hinge->getTorques()[1], 0.0f, 1e-6f) << "spent by the update";
+    EXPECT_GT(hinge->getRows()[1].m_angularSpeed, 0.0f) << "turned up";
+    EXPECT_GT(hinge->getRows()[0].m_angularSpeed, 0.0f) << "and its parent with it";
+    m_world->removeWindForce(blower.getRef(), &wind);
+}
+
+// A force handed over at a named point of a platform's surface: its part
+// along the tilt bone feeds the scale speed, its part across it leans the
+// tilt row by 0.05 per unit, scaled by how far the point lies from the
+// bone's line (a whole lean at the bone's start, none at its tip).
+TEST_F(HingePlatformTest, AForceHandedToASurfacePointLeansAndScalesItsPlatform)
+{
+    registerEventClass<EventForceTransfer>(m_events);
+    HingeSurface surface;
+    surface.m_polylineId = k_arm;
+    surface.m_tiltBone = StringID("b3");
+    surface.m_scaleBone = StringID("b3");
+    surface.m_maxTilt = Angle(0.5f);
+    const struct
+    {
+        const char* point;
+        f32 torque;
+    } cases[] = {{"armStart", 0.2f}, {"armTip", 0.0f}, {"nowhere", 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.point);
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {surface});
+        ASSERT_EQ(hinge->getPlatformRecords()[0].m_tiltRow, 1u);
+        EventForceTransfer force(k_arm, StringID(c.point), Vec2d(0.0f, 0.0f), Vec2d(3.0f, -4.0f));
+        m_owner->onEvent(&force);
+        const bool found = std::string(c.point) != "nowhere";
+        EXPECT_NEAR(hinge->getPlatformRecords()[0].m_scaleSpeed, found ? 3.0f : 0.0f, 1e-5f);
+        EXPECT_NEAR(hinge->getTorques()[1], c.torque, 1e-5f);
+    }
+}
+
+// The animation swinging a bone's end gives the bone speed against the
+// swing: 20 per unit the end moved, times the last step. Moving the chain up
+// by 0.5 swings every end down relative to its new start.
+TEST_F(HingePlatformTest, TheAnimationMovingABonesEndFeedsItsSpeed)
+{
+    for (const f32 rise : {0.5f, -0.5f})
+    {
+        SCOPED_TRACE(rise);
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")});
+        EXPECT_EQ(hinge->getRows()[1].m_angularSpeed, 0.0f);
+        m_owner->setPos(Vec3d(10.0f, 20.0f + rise, 0.0f));
+        frame();
+        const f32 expected = (rise > 0.0f ? -1.0f : 1.0f) * 0.5f * k_hingeFrame * 20.0f;
+        EXPECT_NEAR(hinge->getRows()[1].m_angularSpeed, expected, 1e-4f);
+        EXPECT_NEAR(hinge->getRows()[0].m_angularSpeed, expected, 1e-4f);
+    }
 }
 } // namespace

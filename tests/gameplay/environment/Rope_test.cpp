@@ -17,6 +17,7 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/Rope/Rope.h"
 #include "gameplay/Components/Misc/Rope/RopeComponent.h"
+#include "gameplay/GameMaterial_Template.h"
 
 #include <cmath>
 #include <memory>
@@ -650,6 +651,21 @@ TEST_F(RopeComponentTest, ACheckpointedCutRebuildsTheLeftPieceOrNothing)
     built->GetActor()->onBecomeInactive();
     built->GetActor()->onBecomeActive();
     EXPECT_NEAR(built->getRope().getLength(), 6.0f, 1e-4f);
+}
+
+// Finalising ties the resources of every game material the template loaded
+// to the actor's, so they stay loaded with it.
+TEST_F(RopeComponentTest, TheGameMaterialsResourcesFollowTheActor)
+{
+    GameMaterial_Template material;
+    writeCooked("world/materials/ropeend.gmt", cookObject(material, ESerialize_Data_Load));
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl)
+                                    { tpl.m_endPieceGameMaterialPath = Path("world/materials/ropeend.gmt"); });
+    const auto* tpl = static_cast<const RopeComponent_Template*>(component->getTemplate());
+    const GameMaterial_Template* loaded = tpl->m_gameMaterials[3];
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->getResourceContainer(), nullptr);
+    EXPECT_TRUE(component->GetActor()->getResourceContainer().hasChild(loaded->getResourceContainer()));
 }
 
 TEST_F(RopeComponentTest, ASwipeCutsRecordsTheCutAndWarnsOneChildPerCut)
