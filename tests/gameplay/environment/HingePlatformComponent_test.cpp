@@ -8,6 +8,9 @@
 
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/events/EventQueryPhysicsData.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
@@ -17,6 +20,7 @@
 #include "gameplay/RegionsManager.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -103,13 +107,16 @@ protected:
 
     // The chain's actor at (10, 20) with the hinge rows, its animation and a
     // simple-animation renderer, active and showing its first frame.
-    HingePlatformComponent* chain(std::vector<HingeRow> rows, std::vector<HingeSurface> surfaces = {})
+    HingePlatformComponent* chain(std::vector<HingeRow> rows, std::vector<HingeSurface> surfaces = {},
+                                  const std::function<void(HingePlatformComponent_Template&)>& tune = {})
     {
         auto* tpl = new HingePlatformComponent_Template();
         for (const HingeRow& r : rows)
             tpl->m_hingeBones.push_back(r);
         for (const HingeSurface& s : surfaces)
             tpl->m_platforms.push_back(s);
+        if (tune)
+            tune(*tpl);
         auto* component = new HingePlatformComponent();
         m_owner = owner("hinged", {new AnimLightComponent_Template(), tpl, new RenderSimpleAnimComponent_Template()},
                         {new AnimLightComponent(), component, new RenderSimpleAnimComponent()});
@@ -534,5 +541,65 @@ TEST_F(HingePlatformTest, TheAnimationMovingABonesEndFeedsItsSpeed)
         EXPECT_NEAR(hinge->getRows()[1].m_angularSpeed, expected, 1e-4f);
         EXPECT_NEAR(hinge->getRows()[0].m_angularSpeed, expected, 1e-4f);
     }
+}
+// An actor moving across a moving polyline pushes the bone under the
+// polyline's edge it touches: its speed across the bone, times the force
+// factor (100), times the resistance factor (resistance 10: 0.5). A walker
+// on b3's "arm" moving down at 2 gives -100.
+struct SpeedAnswer : IEventListener
+{
+    void onEvent(Event* event) override { static_cast<EventQueryPhysicsData*>(event)->setSpeed(speed); }
+    Vec2d speed;
+};
+
+TEST_F(HingePlatformTest, AnActorMovingAcrossAMovingPolylinePushesTheBoneUnderIt)
+{
+    registerEventClass<EventQueryPhysicsData>(m_events);
+    HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {},
+                                          [](HingePlatformComponent_Template& tpl)
+                                          {
+                                              PolylineParameters arm;
+                                              arm.m_polylineIds.push_back(k_arm);
+                                              arm.m_hasPhantom = true;
+                                              tpl.m_polylineParameters.push_back(arm);
+                                              HingePlatformComponent_Template::MovingPolylineData moving;
+                                              moving.m_polylineId = k_arm;
+                                              moving.m_resistance = 10.0f;
+                                              tpl.m_movingPolylines.push_back(moving);
+                                          });
+    const PolylineComponent::ProceduralPolyline* record = hinge->getProcPolylineFromAnimRef(k_arm);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->m_phantom, nullptr);
+    const PolyLine* arm = hinge->getPolylineFromAnimRef(k_arm);
+    const Vec2d middle = (arm->getPosAt(0) + arm->getPosAt(1)) * 0.5f;
+    Recorder* walker = rider(middle);
+    SpeedAnswer answer;
+    walker->registerEvent(EventQueryPhysicsData::GetClassCRCStatic(), &answer);
+    PhysShapeCircle feet(0.25f);
+    PhysPhantomInitCommonInfo info;
+    info.m_pos = middle;
+    info.m_owner = walker->getRef();
+    info.m_shape = &feet;
+    info.m_collisionFilter = 0xFFFFFFFFu;
+    PhysPhantom* phantom = m_world->allocPhantom(info);
+    ASSERT_NE(phantom, nullptr);
+    phantom->updateAABB();
+    m_world->insertPhantom(phantom, 0.0f);
+
+    for (const Vec2d& speed : {Vec2d(0.0f, 0.0f), Vec2d(0.0f, -2.0f)})
+    {
+        answer.speed = speed;
+        frame(); // spends the torques
+        hinge->updateMovingPolylines();
+        // Across the bone as it lies now (the rows sag a little in the first
+        // frames): about -100.
+        const Vec2d along = hinge->getRows()[1].m_polyline->getEdgeAt(0).m_direction;
+        EXPECT_NEAR(hinge->getTorques()[1], (along.x * speed.y - along.y * speed.x) * 100.0f * 0.5f, 1e-3f);
+        EXPECT_NEAR(hinge->getTorques()[1], speed.y * 100.0f * 0.5f, 0.5f) << speed.y;
+        EXPECT_EQ(hinge->getTorques()[0], 0.0f) << "b2 carries no part of the arm";
+    }
+    m_world->removePhantom(phantom);
+    m_world->deallocPhantom(phantom);
+    walker->unregisterEvent(EventQueryPhysicsData::GetClassCRCStatic(), &answer);
 }
 } // namespace
