@@ -13,26 +13,8 @@
 #include "gameplay/Components/Tweening/TweenRenderComponent.h"
 #include "gameplay/GameInterface_Manifest.h"
 
-#include <array>
-
 namespace ZOR
 {
-namespace
-{
-// None at present: every staged class reads its whole cooked form.
-constexpr std::array<const char*, 0> k_heldOffStandIns{};
-} // namespace
-
-bool isHeldOffStandIn(const char* className)
-{
-    for (const char* name : k_heldOffStandIns)
-    {
-        if (equalNames(name, className))
-            return true;
-    }
-    return false;
-}
-
 u32 ClassStaging::commitTo(ObjectFactory* target, const char* fillFunction) const
 {
     if (target == nullptr)
@@ -55,7 +37,7 @@ u32 ClassStaging::commitTo(ObjectFactory* target, const RegistryManifest& list) 
     {
         const RegistryClassRow& row = list.m_rows[i];
         const ObjectFactory::ClassInfo* staged = m_factory.getClassInfo(row.m_classId);
-        if (staged == nullptr || !equalNames(staged->m_className, row.m_name) || isHeldOffStandIn(row.m_name))
+        if (staged == nullptr || !equalNames(staged->m_className, row.m_name))
             continue;
         target->RegisterClassInfo(*staged);
         ++registered;

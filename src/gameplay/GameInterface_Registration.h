@@ -37,11 +37,6 @@ private:
     ObjectFactory m_factory;
 };
 
-// Stand-ins that read little or nothing of their data: held out of the
-// factories until their classes are complete, so cooked data never lands in
-// them.
-bool isHeldOffStandIn(const char* className);
-
 // The engine's and this library's component classes and templates, staged.
 void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemplates);
 } // namespace ZOR

@@ -57,9 +57,12 @@ u32 computeMask(u32 kind, u32 itemType, u32 customMask, bool playerBit, bool hea
     switch (kind)
     {
     case 8:
-        mask = itemType == 1 ? customMask : pickUpMask(itemType);
-        if (playerBit)
-            mask |= Player;
+        // Type 1 takes the custom mask as it is; the player bit goes on the
+        // table value only.
+        if (itemType == 1)
+            mask = customMask;
+        else
+            mask = pickUpMask(itemType) | (playerBit ? Player : 0u);
         break;
     case 9:
     {

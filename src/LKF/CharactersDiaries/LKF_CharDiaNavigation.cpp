@@ -9,6 +9,7 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
@@ -434,8 +435,12 @@ void LKF_CharDiaNavigation::onClicked(const Vec2d& pos)
 
 void LKF_CharDiaNavigation::updateMenuStackedChildObjectsList()
 {
-    // The menu manager keeps no list of stacked child objects here: the
-    // thumbnails are found as the menu's bound children.
+    // The thumbnails join the stacked menus' children the navigation reaches.
+    UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+    if (menus == nullptr)
+        return;
+    for (const stCharDiaNavigationThumbnail& thumbnail : m_thumbnails)
+        menus->addStackedChildObject(thumbnail.m_thumbnailActor);
 }
 
 void LKF_CharDiaNavigation::Receive(u32 controller, f32 value, const StringID& action)

@@ -222,10 +222,12 @@ bool GenericDetectorComponent::isActorInsideShape(const Actor* actor) const
         return false;
     if (!shape->IsClassCRC(PhysShapePolygon::GetClassCRCStatic()))
         return false;
+    // The polygon is placed turned by the actor's angle: the offset goes
+    // into its frame turned back by that angle.
     const Vec2d d(there.x - here.x, there.y - here.y);
     const f32 a = m_actor->getAngle();
     const f32 c = std::cos(a), s = std::sin(a);
-    return static_cast<const PhysShapePolygon*>(shape)->isPointInside(Vec2d(d.x * c - d.y * s, d.x * s + d.y * c));
+    return static_cast<const PhysShapePolygon*>(shape)->isPointInside(Vec2d(d.x * c + d.y * s, d.y * c - d.x * s));
 }
 
 void GenericDetectorComponent::checkTavish()

@@ -11,9 +11,12 @@
 #include "LKF/GPE/Dialog.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Grenade.h"
+#include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/Wheel.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
@@ -425,8 +428,9 @@ u32 LKF_InteractiveGenComponent::computeMask(bool& highlight)
         m_padCode = 0;
     if (m_useCustomMask)
     {
+        // The heavy rule closes the custom mask too.
         highlight = true;
-        return m_customMask;
+        return m_heavy && m_interactKind != Kind_GrabOption ? (m_customMask & ~1u) : m_customMask;
     }
     highlight = ItemTypeRules::highlightsActor(m_interactKind);
     return ItemTypeRules::computeMask(m_interactKind, m_itemType, m_customMask, m_playerMaskOnPickUp, m_heavy);
@@ -1351,8 +1355,13 @@ i32 LKF_InteractiveGenComponent::getMobileFeedbackIconIndex() const
         return 4;
     if (m_interactKind == Kind_Grab || m_interactKind == Kind_GrabOption)
         return 1;
-    // Kind 23 shows its hook's state: no hook component here gives none.
-    if (m_interactKind == Kind_PutDown || m_interactKind == 24)
+    if (m_interactKind == Kind_PutDown)
+    {
+        // A hook shows where an item can be hung, until one hangs there.
+        const LKF_HookComponent* hook = m_actor != nullptr ? m_actor->GetComponent<LKF_HookComponent>() : nullptr;
+        return hook == nullptr || hook->isThereItemInPlace() ? -1 : 8;
+    }
+    if (m_interactKind == 24)
         return -1;
     switch (m_itemType)
     {
@@ -1362,13 +1371,25 @@ i32 LKF_InteractiveGenComponent::getMobileFeedbackIconIndex() const
         return lever != nullptr && lever->isBroken() ? 8 : 7;
     }
     case 12:
-        return 7;
+    {
+        const LKF_Wheel* wheel = m_actor != nullptr ? m_actor->GetComponent<LKF_Wheel>() : nullptr;
+        return wheel != nullptr && wheel->needsHandle() ? 8 : 7;
+    }
     case 15:
         return 6;
     case 51:
         return 9;
     case 34:
-        return 8;
+    {
+        // A reactive character takes an item from an empty-handed player
+        // only when it has one to give.
+        if (m_actor == nullptr || m_actor->GetComponent<LKF_Actor_Rea>() == nullptr)
+            return 8;
+        const LKF_Tavish* tavish = mainTavish();
+        if (tavish == nullptr)
+            return -1;
+        return tavish->getCurrentItemType() == 0 && isThereItemInPlace() ? 7 : 3;
+    }
     default:
         break;
     }

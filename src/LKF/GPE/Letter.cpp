@@ -96,8 +96,20 @@ bool LKF_Letter::checkIfActorHasBeenCollected(const Path& mapPath) const
             return false;
         path = game->getCurrentMapPath();
     }
-    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
-    const WikiItem* item = wiki != nullptr ? wiki->getCollectibleItem(path, m_collectibleIndex) : nullptr;
+    // The item among the map's collectibles, else among those of the map it
+    // is associated with, whose path then stands for it.
+    LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    const WikiItem* item = nullptr;
+    if (wiki != nullptr)
+    {
+        const Path associated = wiki->searchMapAssiation(path);
+        item = wiki->getItemFromIndex(m_collectibleIndex, path, true);
+        if (item == nullptr && !associated.isEmpty())
+        {
+            item = wiki->getItemFromIndex(m_collectibleIndex, associated, true);
+            path = associated;
+        }
+    }
     const LKF_GameDataManager* data = LKF_GameDataManager::get();
     if (data == nullptr)
         return false;
@@ -106,11 +118,17 @@ bool LKF_Letter::checkIfActorHasBeenCollected(const Path& mapPath) const
     if (!levelId.isValid() || universe == nullptr)
         return false;
     const auto* level = static_cast<const LKF_PersistentGameData_Level*>(universe->getLevel(levelId));
-    if (level == nullptr || item == nullptr)
+    if (level == nullptr)
         return false;
-    for (const WikiItem& earned : level->m_collectiblesEarned)
+    // Every call recolours the map's collectible shortcut from what was kept.
+    const LKF_PersistentGameData_Level::WikiList earned = level->m_collectiblesEarned;
+    if (wiki != nullptr)
+        wiki->setColorShortcutCollectibleElements(path, earned);
+    if (item == nullptr)
+        return false;
+    for (const WikiItem& kept : earned)
     {
-        if (earned.getOasisId() == item->getOasisId())
+        if (kept.getOasisId() == item->getOasisId())
             return true;
     }
     return false;
@@ -296,14 +314,11 @@ void LKF_Letter::startDisplay()
     }
     LKF_EventCollectibleFound found;
     found.setSender(m_actor->getRef());
-    // The entry's identity among the current map's collectibles (0 while the
-    // encyclopaedia does not list it).
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    const WikiItem* item =
-        LKF_WikiManager::s_instance != nullptr && game != nullptr
-            ? LKF_WikiManager::s_instance->getCollectibleItem(game->getCurrentMapPath(), m_collectibleIndex)
-            : nullptr;
-    found.setCollectibleId(item != nullptr ? item->getOasisId() : 0u);
+    // The entry's special id among the current map's collectibles, as the
+    // encyclopaedia names it (0xFFFFFFFF when it lists none).
+    found.setCollectibleId(LKF_WikiManager::s_instance != nullptr
+                               ? LKF_WikiManager::s_instance->getIdOasisFromIndex(m_collectibleIndex, true)
+                               : 0xFFFFFFFFu);
     found.setFoundCount(total > 0.0f ? u32(std::floor(total + 0.5f)) : 0u);
     GameManagerServices::broadcast(found);
     sendWiki(false, true, true);

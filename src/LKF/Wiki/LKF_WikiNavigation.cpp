@@ -614,13 +614,16 @@ void LKF_WikiNavigation::updateMenuDirectionComponents()
 
 void LKF_WikiNavigation::updateMenuStackedChildObjectsList()
 {
-    m_stackedChildren.clear();
-    for (const stNavigationThumbnail& t : m_historicThumbnails)
-        m_stackedChildren.push_back(t.m_thumbnailActor);
-    // Only the collectibles the map has: the count may be below the spawned
+    // The thumbnails join the stacked menus' children the navigation reaches;
+    // only the collectibles the map has: the count may be below the spawned
     // thumbnails, never above them.
-    for (u32 i = 0; i < m_collectibleCount && i < m_collectibleThumbnails.size(); ++i)
-        m_stackedChildren.push_back(m_collectibleThumbnails[i].m_thumbnailActor);
+    if (UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr)
+    {
+        for (const stNavigationThumbnail& t : m_historicThumbnails)
+            menus->addStackedChildObject(t.m_thumbnailActor);
+        for (u32 i = 0; i < m_collectibleCount && i < m_collectibleThumbnails.size(); ++i)
+            menus->addStackedChildObject(m_collectibleThumbnails[i].m_thumbnailActor);
+    }
     ThumbnailList* lists[] = {&m_historicThumbnails, &m_collectibleThumbnails};
     for (ThumbnailList* list : lists)
     {

@@ -123,8 +123,6 @@ public:
     bool isReadPending() const { return m_readPending; }
     ThumbnailList& getHistoricThumbnails() { return m_historicThumbnails; }
     ThumbnailList& getCollectibleThumbnails() { return m_collectibleThumbnails; }
-    // The stacked child objects given to the menu manager (thumbnail actors).
-    const vector<ActorRef>& getStackedChildObjects() const { return m_stackedChildren; }
 
     // Instance data.
     Path m_thumbnailActorPath;
@@ -200,7 +198,6 @@ private:
     bool m_readHistoric = false;
     f32 m_readTime = 0.0f;
     stNavigationThumbnail* m_readThumbnail = nullptr;
-    vector<ActorRef> m_stackedChildren;
 };
 
 class LKF_WikiNavigation_Template : public ActorComponent_Template

@@ -24,7 +24,7 @@ f32 Transform3d::getAngle() const
 
 void Transform3d::mul(const Transform3d& a, const Transform3d& b)
 {
-    const Vec3d pos = a.transformPos(b.m_pos);
+    const Vec3d pos = a.transformPosAddDepth(b.m_pos);
     m_rot.mul(a.m_rot, b.m_rot);
     m_pos = pos;
 }

@@ -8,7 +8,8 @@
 namespace ZOR
 {
 // 2D transform with a depth: a point (x, y, z) maps to
-// (m_rot.transformVector(x, y) + (m_pos.x, m_pos.y), z + m_pos.z).
+// (m_rot.transformVector(x, y) + (m_pos.x, m_pos.y), z); the transform's
+// depth is carried beside the point and does not enter the mapping.
 class Transform3d
 {
 public:
@@ -30,6 +31,13 @@ public:
     // scale.y (-direction.y, direction.x); translation = position.
     void setFrom(const Vec3d& position, const Vec2d& direction, const Vec2d& scale, bool flip);
     constexpr Vec3d transformPos(const Vec3d& p) const
+    {
+        return Vec3d(m_rot.transformVector(p.truncateTo2D()) + m_pos.truncateTo2D(), p.z);
+    }
+    // The point placed as above, its depth taken relative to the
+    // transform's: (.., .., z + m_pos.z), for frames whose children's depths
+    // are offsets from theirs.
+    constexpr Vec3d transformPosAddDepth(const Vec3d& p) const
     {
         return Vec3d(m_rot.transformVector(p.truncateTo2D()) + m_pos.truncateTo2D(), p.z + m_pos.z);
     }

@@ -444,6 +444,7 @@ void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
         eraseFirst(m_displayedMenus, menu);
     while (m_stackedMenus.find(menu) != m_stackedMenus.InvalidIndex)
         eraseFirst(m_stackedMenus, menu);
+    rebuildStackedChildObjects();
     if (m_padCursorItem == menu)
         m_padCursorItem = nullptr;
     if (menu != nullptr)
@@ -569,6 +570,7 @@ void UIMenuManager::insertUIMenu(i32 depth, UIMenuInterface* menu)
         if (m_stackedMenus[i]->getAbsoluteDepth() <= depth)
             at = i + 1;
     m_stackedMenus.insert(m_stackedMenus.begin() + at, menu);
+    rebuildStackedChildObjects();
 }
 
 void UIMenuManager::insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu)
@@ -578,6 +580,7 @@ void UIMenuManager::insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu)
         if (m_stackedMenus[i] == before)
         {
             m_stackedMenus.insert(m_stackedMenus.begin() + i, menu);
+            rebuildStackedChildObjects();
             return;
         }
     }
@@ -586,6 +589,27 @@ void UIMenuManager::insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu)
 void UIMenuManager::removeUIMenu(UIMenuInterface* menu)
 {
     eraseFirst(m_stackedMenus, menu);
+    rebuildStackedChildObjects();
+}
+
+void UIMenuManager::rebuildStackedChildObjects()
+{
+    m_stackedChildObjects.clear();
+    for (u32 m = m_stackedMenus.size(); m-- > 0;)
+    {
+        const Actor* actor = m_stackedMenus[m] != nullptr ? m_stackedMenus[m]->getActor() : nullptr;
+        if (actor == nullptr)
+            continue;
+        const BindHandler::ChildList& children = actor->getBindHandler().getChildren();
+        for (u32 i = 0; i < children.size(); ++i)
+            m_stackedChildObjects.push_back(children[i]);
+    }
+}
+
+void UIMenuManager::addStackedChildObject(const ObjectRef& object)
+{
+    if (m_stackedChildObjects.find(object) == m_stackedChildObjects.InvalidIndex)
+        m_stackedChildObjects.push_back(object);
 }
 
 UIMenuInterface* UIMenuManager::getTopUIMenu(u32 required, u32 excluded) const
@@ -651,6 +675,7 @@ void UIMenuManager::updateDisplay()
             continue;
         }
         eraseFirst(m_stackedMenus, menu);
+        rebuildStackedChildObjects();
         bool shared = false;
         for (const UIMenuInterface* other : m_displayedMenus)
             shared = shared || (other != menu && other->getWorld() == world);

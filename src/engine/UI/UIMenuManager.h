@@ -2,6 +2,7 @@
 
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/UI/UIMenuManager_Template.h"
@@ -139,6 +140,14 @@ public:
     void insertUIMenu(i32 depth, UIMenuInterface* menu);
     void insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu);
     void removeUIMenu(UIMenuInterface* menu);
+    // The child objects of every stacked menu, top menu first, each menu's in
+    // its order; rebuilt whenever the stack changes. The UI components search
+    // it for stacked children, and menus' components add the actors they
+    // spawn for the navigation to reach.
+    const vector<ObjectRef>& getStackedChildObjectsList() const { return m_stackedChildObjects; }
+    // Adds the object to that list unless it is there already (until the
+    // next rebuild).
+    void addStackedChildObject(const ObjectRef& object);
     // The stacked menu nearest the top with all required and no excluded
     // type bits.
     UIMenuInterface* getTopUIMenu(u32 required, u32 excluded) const;
@@ -195,6 +204,7 @@ public:
     StringID m_backAction;
 
 private:
+    void rebuildStackedChildObjects();
     void registerListeners();
     void checkUIComponentState();
     void updateDisplay();
@@ -220,6 +230,7 @@ private:
     vector<UIMenuInterface*> m_registeredMenus;
     vector<UIMenuInterface*> m_displayedMenus;
     vector<UIMenuInterface*> m_stackedMenus;
+    vector<ObjectRef> m_stackedChildObjects;
     vector<UIMenuInterface*> m_ownedMenus;
     vector<DeviceState*> m_deviceStates;
     const UIMenuManager_Template* m_config = nullptr;

@@ -90,7 +90,7 @@ Vec3d Trajectory_Template::SplinePosToGlobal(const Pickable* reference, const Ve
     Transform3d transform;
     transform.setFrom(reference->getPos(), Vec2d(std::cos(angle), std::sin(angle)), reference->getScale(),
                       reference->isFlipped());
-    return transform.transformPos(value);
+    return transform.transformPosAddDepth(value);
 }
 
 Vec3d Trajectory_Template::SplineRotToGlobal(const Pickable* reference, const Vec3d& value)

@@ -219,6 +219,7 @@ public:
     const Vec2d& getShadowOffset() const { return m_shadowOffset; }
     void setMaxWidth(f32 width);
     void setDisplayedCharCount(i32 count);
+    i32 getDisplayedCharCount() const { return m_displayedCharCount; }
     void setAutoScrollXLoop(bool loop);
     void setAutoScrollXLoopGap(u32 gap);
     void setScrollPx(f32 px);

@@ -66,6 +66,20 @@ public:
     EventDelayHandler* m_handler = nullptr;
 };
 
+// Passes what it receives on to another actor, after a delay.
+class ForwardingRecorder : public Recorder
+{
+public:
+    void onEvent(Event* event) override
+    {
+        Recorder::onEvent(event);
+        if (m_handler != nullptr && m_target != nullptr)
+            m_handler->sendEvent(m_target, event, 0.01f);
+    }
+    EventDelayHandler* m_handler = nullptr;
+    Actor* m_target = nullptr;
+};
+
 struct BroadcastListener : IEventListener
 {
     void onEvent(Event*) override { ++m_count; }
@@ -646,6 +660,33 @@ TEST_F(AIEventDeliveryTest, ResetByAReceiverKeepsTheCopyItHoldsAndCancelsTheRest
     m_scene.unregisterPickable(resetting, false);
     m_scene.processUnregisterPending(false);
     delete resetting;
+}
+
+// A receiver that sends on during the update queues the copy for the next
+// update: the update that served it does not count for the new delay.
+TEST_F(AIEventDeliveryTest, ASendMadeByAReceiverIsServedOnTheNextUpdate)
+{
+    auto* relay = new ForwardingRecorder();
+    relay->setUserFriendly(String8("relay"));
+    m_scene.registerPickable(relay);
+    Recorder* last = child("last");
+    relay->m_handler = &m_delays;
+    relay->m_target = last;
+    EventGeneric event = generic("go");
+    m_delays.sendEvent(relay, &event, 0.1f);
+    std::vector<size_t> served;
+    for (int i = 0; i < 3; ++i)
+    {
+        m_delays.update(0.3f);
+        served.push_back(relay->m_received.size() * 10 + last->m_received.size());
+    }
+    // Relay, then last: (1, 0) on the first update, (1, 1) from the second.
+    EXPECT_EQ(served, (std::vector<size_t>{10, 11, 11}));
+    EXPECT_TRUE(m_delays.getActiveQueue().empty());
+    EXPECT_TRUE(m_delays.getIncomingQueue().empty());
+    m_scene.unregisterPickable(relay, false);
+    m_scene.processUnregisterPending(false);
+    delete relay;
 }
 
 TEST_F(AIEventDeliveryTest, SenderDeliversWhereConfiguredAndOnceWhenAsked)

@@ -139,6 +139,23 @@ TEST_F(BalloonTest, ANewLineIsPreparedThenRevealedOnceLaidOut)
     EXPECT_FALSE(balloon->isDisplaying());
 }
 
+// The revealed part is counted in characters: an accented letter takes two
+// bytes but shows as one.
+TEST_F(BalloonTest, TheRevealShowsAsManyCharactersAsTheRevealedText)
+{
+    build(true, true);
+    std::unique_ptr<FontTemplate> font = TestFonts::loadFixedFont();
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(send("\xC3\xA9t\xC3\xA9", true, 0.5f, 3.0f));
+    m_box->getTextArea().setFont(font.get());
+    m_box->getTextArea().Update(0.0f);
+    for (auto [shown, count] : {std::pair{"\xC3\xA9", 1}, {"\xC3\xA9t", 2}, {"\xC3\xA9t\xC3\xA9", 3}})
+    {
+        ASSERT_TRUE(send(shown, false));
+        EXPECT_EQ(m_box->getTextArea().getDisplayedCharCount(), count) << shown;
+    }
+}
+
 TEST_F(BalloonTest, WithoutItsTextBoxOrScalerTheLinesStayUnhandled)
 {
     for (int missing = 0; missing < 2; ++missing)

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -1102,7 +1104,7 @@ TEST_F(BehaviorTreeTest, TheCookedFormMatchesTheHandWrittenFixture)
         CSerializerObjectBinary writer(&archive, false);
         written.Serialize(&writer, ESerialize_Data_Load);
     }
-    std::ifstream file("../../../fuzz/corpus/behavior_tree/fixture", std::ios::binary);
+    std::ifstream file(ZOR::Test::testDataFolder() + "/../../fuzz/corpus/behavior_tree/fixture", std::ios::binary);
     ASSERT_TRUE(file.good());
     const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(fixture,

@@ -223,6 +223,27 @@ TEST_F(BreakableAITest, DamageReachesWholeStagesAndTheLastBreaksTheObject)
     EXPECT_FALSE(canCollide.getCanCollide());
 }
 
+// Health 64 over seven stages: the quotient at no health left falls just
+// short of 7 in floats, yet no health left reaches the last stage; before
+// that the stages follow the whole part of damage / (64 / 7).
+TEST_F(BreakableAITest, NoHealthLeftReachesTheLastStage)
+{
+    stages(7);
+    m_tpl.m_health = 64;
+    m_tpl.m_damageLevels.clear();
+    for (u32 damage : {18u, 46u})
+        m_tpl.m_damageLevels.push_back(damage);
+    BreakableAIComponent* b = build();
+    hit(Vec2d(-1.0f, 0.0f), 0);
+    EXPECT_EQ(b->getHealth(), 46);
+    EXPECT_EQ(b->getStagesReached(), 1u) << "18 / 9.14 is 1.97";
+    hit(Vec2d(-1.0f, 0.0f), 1);
+    EXPECT_EQ(b->getHealth(), 0);
+    EXPECT_EQ(b->getStagesReached(), 7u);
+    EXPECT_TRUE(b->isBroken());
+    EXPECT_EQ(m_probe.dead, 1u);
+}
+
 // Without initial health there is no damage per stage: hits reach no stage
 // (and nothing is divided by zero).
 TEST_F(BreakableAITest, NoInitialHealthReachesNoStage)

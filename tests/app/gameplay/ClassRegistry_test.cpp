@@ -184,7 +184,6 @@ TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
             while (at < rows.size() && className != rows[at]->m_name)
                 ++at;
             ASSERT_LT(at, rows.size()) << "registered but in no list of this factory";
-            EXPECT_FALSE(isHeldOffStandIn(className.c_str()));
             if (!first)
             {
                 EXPECT_GT(at, lastRow) << "out of list order";
@@ -674,7 +673,6 @@ TEST_F(ClassRegistryTest, CompleteComponentClassesAreInTheFactories)
     // component among them.
     for (const char* name : {"LinkComponent", "SoundComponent", "UITextBox", "TextBoxComponent", "RenderBoxComponent"})
     {
-        EXPECT_FALSE(isHeldOffStandIn(name));
         EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;
         const std::string templateName = std::string(name) + "_Template";
         EXPECT_NE(m_interface->getComponentTemplatesFactory()->getClassInfo(StringID::StrToCRC(templateName.c_str())),

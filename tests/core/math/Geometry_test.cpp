@@ -120,8 +120,10 @@ TEST(Transform, IdentityAndSetFrom)
         EXPECT_EQ(t.m_rot.m_yAxis, k.yAxis);
         EXPECT_EQ(t.m_pos, Vec3d(1, 2, 3));
         EXPECT_NEAR(t.getAngle(), 0.5f, 1e-6f);
-        // (1, 0, z) goes to position + x axis, depth added.
-        EXPECT_TRUE(t.transformPos(Vec3d(1, 0, 4)).isEqual(Vec3d(1 + k.xAxis.x, 2 + k.xAxis.y, 7), 1e-6f));
+        // (1, 0, z) goes to position + x axis and keeps its own depth; the
+        // relative placement adds the transform's.
+        EXPECT_TRUE(t.transformPos(Vec3d(1, 0, 4)).isEqual(Vec3d(1 + k.xAxis.x, 2 + k.xAxis.y, 4), 1e-6f));
+        EXPECT_TRUE(t.transformPosAddDepth(Vec3d(1, 0, 4)).isEqual(Vec3d(1 + k.xAxis.x, 2 + k.xAxis.y, 7), 1e-6f));
 
         Transform2d t2;
         t2.setFrom(Vec2d(1, 2), Vec2d(c, s), Vec2d(2, 3), k.flip);

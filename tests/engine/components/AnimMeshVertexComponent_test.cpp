@@ -370,7 +370,7 @@ TEST_F(AmvComponentTest, BoundsFollowTheInstancesAndMirrorWithTheActor)
         const Vec3d origin = world.transformPos(Vec3d(0.0f, 0.0f, 0.0f));
         EXPECT_FLOAT_EQ(origin.x, c.instanceX);
         EXPECT_FLOAT_EQ(origin.y, 5.0f);
-        EXPECT_FLOAT_EQ(origin.z, 3.0f);
+        EXPECT_FLOAT_EQ(world.m_pos.z, 3.0f);
 
         // Without valid local bounds the actor's box grows by the instances
         // placed by the actor: the same box.

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "core/object/IdServer.h"
 #include "MemoryFileManager.h"
 #include "PlainGFXAdapter.h"
 #include "core/archive/ArchiveMemory.h"
@@ -1077,6 +1079,47 @@ public:
     Actor* m_actor;
 };
 } // namespace
+
+// The stacked child objects: the children of every stacked menu, top menu
+// first, each once what a menu's component added; rebuilt, without the
+// additions, whenever the stack changes.
+TEST_F(MenuScript, TheStackedChildObjectsAreTheStackedMenusChildrenTopFirstAndWhatWasAdded)
+{
+    ThreadInfo::registerThreadEngineIndex(0);
+    std::unique_ptr<IdServer> ids = IdServer::getptr() == nullptr ? std::make_unique<IdServer>() : nullptr;
+    {
+        Actor lowActor, highActor, a, b, c, extra;
+        lowActor.getBindHandler().addChild(&a, false);
+        lowActor.getBindHandler().addChild(&b, false);
+        highActor.getBindHandler().addChild(&c, false);
+        ActorMenu low("low", &lowActor);
+        ActorMenu high("high", &highActor);
+        const auto refs = [this]
+        {
+            std::vector<u32> values;
+            for (const ObjectRef& ref : m_manager->getStackedChildObjectsList())
+                values.push_back(ref.getValue());
+            return values;
+        };
+        const u32 ra = a.getRef().getValue(), rb = b.getRef().getValue(), rc = c.getRef().getValue();
+        m_manager->insertUIMenu(5, &low);
+        EXPECT_EQ(refs(), (std::vector<u32>{ra, rb}));
+        m_manager->addStackedChildObject(extra.getRef());
+        m_manager->addStackedChildObject(extra.getRef());
+        EXPECT_EQ(refs(), (std::vector<u32>{ra, rb, extra.getRef().getValue()}));
+        m_manager->insertUIMenu(10, &high);
+        EXPECT_EQ(refs(), (std::vector<u32>{rc, ra, rb}));
+        m_manager->removeUIMenu(&high);
+        EXPECT_EQ(refs(), (std::vector<u32>{ra, rb}));
+        m_manager->removeUIMenu(&low);
+        EXPECT_TRUE(refs().empty());
+        lowActor.getBindHandler().removeChild(&a);
+        lowActor.getBindHandler().removeChild(&b);
+        highActor.getBindHandler().removeChild(&c);
+    }
+    ids.reset();
+    ThreadInfo::unregisterThreadEngineIndex();
+}
 
 // The menu manager holds the resources of the scenes of the menus that ask
 // it to, and on a 3:2 screen moves the root actors of wide-screen menus down.

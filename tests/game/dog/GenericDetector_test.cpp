@@ -30,12 +30,16 @@ protected:
     // A detector with a square of that half size at pos (its actor at that
     // depth), loaded and finalized.
     GenericDetectorComponent* makeDetector(const Vec3d& pos, f32 halfSize, u32 type1, u32 type2,
-                                           std::vector<ActorComponent*> extra = {})
+                                           std::vector<ActorComponent*> extra = {}, PhysShape* shape = nullptr)
     {
         auto tpl = std::make_unique<GenericDetectorComponent_Template>();
-        auto* box = new PhysShapeBox();
-        box->setExtent(Vec2d(halfSize, halfSize));
-        tpl->m_shape = box;
+        if (shape == nullptr)
+        {
+            auto* box = new PhysShapeBox();
+            box->setExtent(Vec2d(halfSize, halfSize));
+            shape = box;
+        }
+        tpl->m_shape = shape;
         auto* detector = new GenericDetectorComponent();
         detector->setTemplate(tpl.get());
         m_templates.push_back(std::move(tpl));
@@ -104,6 +108,35 @@ TEST_F(GenericDetectorTest, ThePlayerAndTheDogAreListedByType)
     m_master->setPos(Vec3d(1.0f, 0.0f, 1.51f));
     deeper->Update(0.1f);
     EXPECT_EQ(inside(deeper), std::vector<ObjectRef>{player});
+}
+
+// A shapeless actor is tested against the polygon as the engine places it,
+// turned with the detector: a bar right of the detector turns above it.
+TEST_F(GenericDetectorTest, AShapelessActorIsTestedAgainstThePolygonTurnedLikeTheEnginePlacesIt)
+{
+    makeMaster(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* bar = new PhysShapePolygon();
+    const Vec2d corners[] = {Vec2d(0.5f, -0.25f), Vec2d(0.5f, 0.25f), Vec2d(1.5f, 0.25f), Vec2d(1.5f, -0.25f)};
+    bar->setPoints(corners, 4);
+    Detector* detector = makeDetector(Vec3d(0.0f, 0.0f, 0.0f), 1.0f, Detector::Player, Detector::None, {}, bar);
+    const struct
+    {
+        f32 angle;
+        Vec2d player;
+        bool inside;
+    } cases[] = {
+        {0.0f, Vec2d(1.0f, 0.0f), true},         {0.0f, Vec2d(-1.0f, 0.0f), false},
+        {1.5707964f, Vec2d(0.0f, 1.0f), true},   {1.5707964f, Vec2d(0.0f, -1.0f), false},
+        {-1.5707964f, Vec2d(0.0f, -1.0f), true}, {3.1415927f, Vec2d(-1.0f, 0.0f), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.angle << " " << c.player.x << "," << c.player.y);
+        detector->getActor()->setAngle(c.angle);
+        m_master->setPos(Vec3d(c.player.x, c.player.y, 0.0f));
+        detector->Update(0.1f);
+        EXPECT_EQ(!inside(detector).empty(), c.inside);
+    }
 }
 
 TEST_F(GenericDetectorTest, DetectLinksReplaceTheTypesAndClearHitSenders)

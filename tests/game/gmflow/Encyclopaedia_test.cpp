@@ -11,7 +11,9 @@
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "core/object/IdServer.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/stats/GameStatsManager.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +277,68 @@ TEST_F(WikiScreen, WhenTheScreenMayOpen)
     EXPECT_FALSE(m_wiki->canBeOpenInGame());
 }
 
+// The collectible letter asks the encyclopaedia: its entry among the map's
+// collectibles (the first one past the list's end), else among those of the
+// map heading the group of five its map belongs to, whose level then holds
+// what was collected; and the special id of its entry among the current
+// map's collectibles when it is picked up.
+struct FoundIds : Recorder
+{
+    void onHeard(Event* event) override
+    {
+        ids.push_back(static_cast<const LKF_EventCollectibleFound*>(event)->getCollectibleId());
+    }
+    std::vector<u32> ids;
+};
+
+TEST_F(WikiScreen, ALetterFindsItsEntryThroughTheEncyclopaedia)
+{
+    const char* const grouped = "world/test/wiki_map2.isc";
+    LKF_GameManagerConfig_Template config;
+    config.m_wikiMapPaths.push_back(Path(WikiTestMap));
+    config.m_wikiMapPaths.push_back(Path(grouped));
+    m_wiki->buildCatalogue(config);
+    m_wiki->addItem(wikiEntry(20, true, WikiItem::New));
+    m_wiki->addItem(wikiEntry(21, true, WikiItem::Locked));
+    m_game.level("wiki_map")->m_collectiblesEarned.push_back(wikiEntry(20, true, WikiItem::Read));
+
+    const struct
+    {
+        u32 index;
+        const char* map;
+        bool collected;
+    } cases[] = {{0, WikiTestMap, true}, {1, WikiTestMap, false}, {5, WikiTestMap, true},
+                 {0, grouped, true},     {1, grouped, false},     {0, "world/test/elsewhere.isc", false}};
+    LKF_Letter letter;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.map << " " << c.index);
+        letter.setCollectibleIndex(c.index);
+        EXPECT_EQ(letter.checkIfActorHasBeenCollected(Path(c.map)), c.collected);
+    }
+
+    FoundIds found;
+    m_game.events.registerEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
+    for (u32 index : {1u, 0u})
+    {
+        Actor actor;
+        auto* picked = new LKF_Letter();
+        actor.addComponent(picked);
+        picked->setActor(&actor);
+        auto* picture = new TextureGraphicComponent();
+        actor.addComponent(picture);
+        picture->setActor(&actor);
+        picked->setCollectibleIndex(index);
+        picked->onFinalizeLoad();
+        picked->onBecomeActive();
+        picked->startDisplay();
+        AIUtils::setAlwaysActive(&actor, false);
+        picked->onStartDestroy(false);
+    }
+    m_game.events.unregisterEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
+    EXPECT_EQ(found.ids, (std::vector<u32>{21u, 20u}));
+}
+
 // ---- the navigation's thumbnails
 
 class WikiThumbnails : public WikiScreen
@@ -434,6 +499,32 @@ TEST_F(WikiThumbnails, TheSwitchActionTogglesTheKindOnlyOnAnOpenScreenWithEntrie
     }
 }
 
+// The thumbnails join the menu manager's stacked child objects (every
+// historical one, the collectibles the map has, each once), where the UI
+// lookups find them; a change of the stack rebuilds the list without them.
+TEST_F(WikiThumbnails, TheThumbnailsJoinTheMenuManagersStackedChildren)
+{
+    const auto refs = [this]
+    {
+        std::vector<u32> values;
+        for (const ObjectRef& ref : m_menus.getStackedChildObjectsList())
+            values.push_back(ref.getValue());
+        return values;
+    };
+    m_navigation.setCounts(2, 1);
+    m_navigation.updateMenuStackedChildObjectsList();
+    m_navigation.updateMenuStackedChildObjectsList();
+    const std::vector<u32> expected = {m_navigation.getHistoricThumbnails()[0].m_thumbnailActor.getValue(),
+                                       m_navigation.getHistoricThumbnails()[1].m_thumbnailActor.getValue(),
+                                       m_navigation.getCollectibleThumbnails()[0].m_thumbnailActor.getValue()};
+    EXPECT_EQ(refs(), expected);
+    m_navigation.setCounts(2, 5);
+    m_navigation.updateMenuStackedChildObjectsList();
+    EXPECT_EQ(refs().size(), 4u) << "never more collectibles than thumbnails";
+    m_menus.removeUIMenu(m_menu);
+    EXPECT_TRUE(refs().empty()) << "rebuilt from the stack, which is empty";
+}
+
 TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
 {
     m_stats.ActionAddValue(StringID(LKF_WikiNavigation::ReadStat), 0, 2.4f);
@@ -458,7 +549,7 @@ TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
     EXPECT_EQ(heard.counts, std::vector<u32>{3}); // 2.4 + 1 rounded
 }
 
-TEST(WikiNavigationParts, SpritesPulseAndTheStackedListStayWithinTheThumbnails)
+TEST(WikiNavigationParts, SpritesPulseAndThumbnailsTakeAtMostTheirCount)
 {
     LKF_WikiNavigation_Template tpl;
     for (u32 v : {12u, 3u, 15u, 7u, 99u})
@@ -487,8 +578,6 @@ TEST(WikiNavigationParts, SpritesPulseAndTheStackedListStayWithinTheThumbnails)
         navigation.getCollectibleThumbnails().push_back({});
     }
     navigation.setCounts(3, 12);
-    navigation.updateMenuStackedChildObjectsList();
-    EXPECT_EQ(navigation.getStackedChildObjects().size(), 2 * LKF_WikiNavigation::DefaultThumbnailCount);
     vector<WikiItem> many;
     for (u32 i = 0; i < 12; ++i)
         many.push_back(wikiEntry(100 + i, true, WikiItem::New));

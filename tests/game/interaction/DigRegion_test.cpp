@@ -390,10 +390,12 @@ TEST_F(DigRegionTest, TheGridIsSizedFromTheCookedFieldsWithAnEmptyFrame)
         f32 cellSizeAfter;
     };
     // A width below 1 counts as 1; below three cells the grid still has
-    // three columns. (0 columns: not checked.)
+    // three columns. The counts truncate the float quotients: 20 / 0.1 is
+    // exactly 200 in floats (and 199.9999997 in doubles).
     for (const Case& c : {Case{1.0f, 20.0f, 0.5f, 3, 40, 0.5f}, Case{0.5f, 1.0f, 0.25f, 4, 4, 0.25f},
-                          Case{20.0f, 1.0f, 0.25f, 80, 4, 0.25f}, Case{2.0f, 2.0f, 0.05f, 0, 0, 0.1f},
-                          Case{5.0f, 5.0f, 3.0f, 5, 5, 1.0f}})
+                          Case{20.0f, 1.0f, 0.25f, 80, 4, 0.25f}, Case{2.0f, 2.0f, 0.05f, 20, 20, 0.1f},
+                          Case{20.0f, 1.0f, 0.1f, 200, 10, 0.1f}, Case{20.0f, 1.0f, 0.2f, 100, 5, 0.2f},
+                          Case{20.0f, 1.0f, 0.3f, 66, 3, 0.3f}, Case{5.0f, 5.0f, 3.0f, 5, 5, 1.0f}})
     {
         QD2_DigRegionComponent grid;
         grid.m_width = c.width;
@@ -402,10 +404,8 @@ TEST_F(DigRegionTest, TheGridIsSizedFromTheCookedFieldsWithAnEmptyFrame)
         grid.initParams();
         EXPECT_FLOAT_EQ(grid.getCellSize(), c.cellSizeAfter);
         EXPECT_EQ(grid.getCellCount(), grid.getCols() * grid.getRows());
-        if (c.cols == 0)
-            continue;
-        EXPECT_EQ(grid.getCols(), c.cols) << c.width;
-        EXPECT_EQ(grid.getRows(), c.rows) << c.height;
+        EXPECT_EQ(grid.getCols(), c.cols) << c.width << " / " << c.cellSize;
+        EXPECT_EQ(grid.getRows(), c.rows) << c.height << " / " << c.cellSize;
     }
 
     // A fresh 5 x 4 grid: earth only at columns 1 to 3 of rows 1 and 2.

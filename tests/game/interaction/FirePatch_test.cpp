@@ -91,6 +91,28 @@ TEST_F(FirePatchTest, TheDefaultLayoutGrowsAlongATenUnitCurveAndEndsExactlyAtIts
     EXPECT_TRUE(f->getSmokeSubPatches().empty()) << "no smoke row by default";
 }
 
+// Mirror mode 0 mirrors every other sub-patch from the first, 1 none, 2
+// every one; a mirrored one adds the mirrored offset to its own (0.5 + 0.25).
+TEST_F(FirePatchTest, TheMirrorModeChoosesTheMirroredSubPatchesAndTheirOffset)
+{
+    for (u32 mode : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(testing::Message() << "mirror mode " << mode);
+        freshTemplate();
+        m_tpl->m_mirrorMode = mode;
+        m_tpl->m_offsetMin = m_tpl->m_offsetMax = 0.5f;
+        m_tpl->m_mirroredOffset = 0.25f;
+        const vector<Fire::SubPatch>& row = fire(10.0f)->getFireSubPatches();
+        ASSERT_EQ(row.size(), 10u);
+        for (u32 i = 0; i < row.size(); ++i)
+        {
+            const bool mirrored = mode == 2 || (mode == 0 && i % 2 == 0 && i + 1 < row.size());
+            EXPECT_EQ(row[i].m_mirrored, mirrored) << i;
+            EXPECT_FLOAT_EQ(row[i].m_offset, mirrored ? 0.75f : 0.5f) << i;
+        }
+    }
+}
+
 TEST_F(FirePatchTest, LayoutsThatCannotFitOrWouldNeverEndGiveNoSubPatches)
 {
     struct Case

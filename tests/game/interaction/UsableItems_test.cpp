@@ -14,6 +14,7 @@
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
@@ -21,6 +22,7 @@
 #include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/Wheel.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/NPC/Wendle.h"
@@ -259,6 +261,54 @@ TEST_F(UsableItemsTest, ARepairTakesTheStickAndGivesTheDogBitBackOnlyWithTheCust
         EXPECT_FALSE(stick->getActor()->isFlipped());
         EXPECT_EQ(lever->getMobileFeedbackIconIndex(), 7);
     }
+}
+
+// A hook that holds an item.
+struct HoldingHook : LKF_HookComponent
+{
+    bool isThereItemInPlace() const override { return true; }
+};
+
+TEST_F(UsableItemsTest, TheTouchIconFollowsTheWheelTheHookAndTheReactiveCharacter)
+{
+    // A wheel shows its missing handle.
+    auto* wheel = addItem<LKF_Wheel>(0.0f, 0.0f, 12);
+    wheel->setInteractKind(LKF_InteractiveGenComponent::Kind_Use);
+    EXPECT_EQ(wheel->getMobileFeedbackIconIndex(), 7);
+    wheel->setNeedsHandle(true);
+    EXPECT_EQ(wheel->getMobileFeedbackIconIndex(), 8);
+    auto* plainWheel = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 12);
+    EXPECT_EQ(plainWheel->getMobileFeedbackIconIndex(), 7) << "no wheel component";
+
+    // Kind 23: an empty hook calls for an item, a full one or none shows nothing.
+    auto* hookItem = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    hookItem->setInteractKind(LKF_InteractiveGenComponent::Kind_PutDown);
+    EXPECT_EQ(hookItem->getMobileFeedbackIconIndex(), -1);
+    add<LKF_HookComponent>(hookItem->getActor());
+    EXPECT_EQ(hookItem->getMobileFeedbackIconIndex(), 8);
+    auto* fullHook = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    fullHook->setInteractKind(LKF_InteractiveGenComponent::Kind_PutDown);
+    add<HoldingHook>(fullHook->getActor());
+    EXPECT_EQ(fullHook->getMobileFeedbackIconIndex(), -1);
+
+    // Type 34: a receiver without a reactive character always calls for an
+    // item; with one, by the player's hand and the item in place.
+    auto* receiver = addItem<LKF_Receptacle>(0.0f, 0.0f, 34);
+    EXPECT_EQ(receiver->getMobileFeedbackIconIndex(), 8);
+    add<LKF_Actor_Rea>(receiver->getActor());
+    EXPECT_EQ(receiver->getMobileFeedbackIconIndex(), -1) << "no main player";
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* player = addActor(5.0f, 0.0f);
+    add<LKF_Tavish>(player);
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+    EXPECT_EQ(receiver->getMobileFeedbackIconIndex(), 3) << "nothing in place";
+    auto* good = addItem<LKF_InteractiveGenComponent>(1.0f, 0.0f, 5);
+    receiver->setGoodTypes({5});
+    ActorRef back;
+    ASSERT_TRUE(receiver->setItemInPlace(refOf(good), back));
+    EXPECT_EQ(receiver->getMobileFeedbackIconIndex(), 7) << "empty hand, item in place";
+    GameManager::s_instance = nullptr;
 }
 
 // A hiding place's occluder: taking the item switches it off (its detector
@@ -751,7 +801,7 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
     } masks[] = {
         {8, 2, false, true, 0, false, 27, true},      {8, 2, true, true, 0, false, 26, true},
         {8, 32, false, false, 0, false, 9, true},     {8, 28, false, false, 0, false, 3, true},
-        {8, 1, false, true, 0x40, false, 0x42, true}, {8, 6, false, true, 0, false, 3, true},
+        {8, 1, false, true, 0x40, false, 0x40, true}, {8, 6, false, true, 0, false, 3, true},
         {9, 2, false, true, 5, false, 2, true},       {9, 6, false, true, 5, false, 5, true},
         {9, 26, true, true, 5, false, 4, true},       {10, 2, false, true, 0, false, 17, false},
         {10, 2, false, true, 0x24, true, 0x24, true}, {11, 2, false, true, 0, false, 2, false},
@@ -759,6 +809,8 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
         {17, 21, false, true, 0, false, 1, true},     {17, 2, false, true, 0, false, 0, true},
         {18, 2, false, true, 0, false, 0, false},     {22, 2, true, true, 0, false, 3, true},
         {24, 2, false, true, 0, false, 2, true},
+        // A heavy item loses the dog bit of its custom mask too, except on kind 22.
+        {10, 2, true, false, 0x25, true, 0x24, true},  {22, 2, true, false, 0x25, true, 0x25, true},
     };
     for (const auto& m : masks)
     {

@@ -9,12 +9,14 @@
 #include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "engine/actors/ActorsManager.h"
+#include "core/random/Seeder.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::ReactiveWorldTest;
@@ -210,6 +212,29 @@ TEST_F(BossTest, APhaseFiresOneShotThrowsGrenadesUntilHitFiresFiveShellsThenTheN
     EXPECT_FALSE(b->m_phases[0].m_active);
     EXPECT_TRUE(b->m_phases[1].m_active);
     EXPECT_EQ(pools().count("shot1"), 2u) << "the second phase opens with its shot";
+}
+
+// The grenades fall where the shared generator says: each takes one draw for
+// its place in [-2, 2) about the boss and one for the next interval. Seeded
+// with 7, the draws are 0.2388, 0.9135, 0.6125, 0.9270, 0.0493, ...
+TEST_F(BossTest, GrenadesArePlacedByTheSeededGenerator)
+{
+    Seeder& shared = Seeder::getSharedSeeder();
+    const u32 previousState = shared.getState();
+    const u32 previousSeed = shared.getSeed();
+    shared.setSeed(7);
+    BossComponent* b = boss(1);
+    runUntil(b, [&] { return pools().count("grenade") >= 3; });
+    std::vector<f32> xs;
+    for (const BossComponent::SpawnedData& item : b->getSpawnedItems())
+        if (item.m_type == BossComponent::Spawn_Grenade)
+            xs.push_back(item.m_pos.x);
+    ASSERT_EQ(xs.size(), 3u);
+    const f32 expected[] = {8.955123f, 10.449966f, 8.197364f};
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_NEAR(xs[i], expected[i], 1e-4f) << i;
+    shared.setSeed(previousSeed);
+    shared.setState(previousState);
 }
 
 TEST_F(BossTest, PhaseStatesBeyondThePhaseListAreSkippedAndFreeStatesFollowHits)

@@ -595,6 +595,41 @@ TEST_F(TavishPushPull, TouchMovesKeepTheCurvesStartSpeedWhilePadMovesClimbIt)
     }
 }
 
+// A swipe asks for one step: once the touch has ended, its place (which the
+// camera keeps moving under) asks for no further step; a touch still held
+// asks again when the step ends.
+TEST_F(TavishPushPull, ASwipeMovesOneSnapAndAHeldTouchKeepsAsking)
+{
+    InputAdapter::Controller touchScreen;
+    touchScreen.padType = InputAdapter::TouchScreenPadType;
+    ASSERT_EQ(m_input.addController(&touchScreen), 0u);
+    manager().setMainIndexPlayer(0, 0);
+    for (bool held : {false, true})
+    {
+        SCOPED_TRACE(held ? "touch held" : "touch ended");
+        grab();
+        m_input.connected = false;
+        m_player->m_swipeFlag = true;
+        m_player->m_touchHoldTime = held ? 0.5f : -1.0f;
+        m_player->m_touchWorldPos = Vec3d(3.0f, 0.0f, 0.0f);
+        m_player->m_pushPullState->onUpdate(0.1f);
+        ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
+        ASSERT_EQ(state().getTargetSnap(), 2u);
+        m_player->m_swipeFlag = false; // the character's update clears it
+
+        // The object reaches its target snap, the touch still right of the character.
+        m_object->GetActor()->set2DPos(Vec2d(2.05f, 0.0f));
+        m_character->set2DPos(Vec2d(1.0f, 0.0f));
+        m_player->m_touchWorldPos = Vec3d(3.5f, 0.0f, 0.0f);
+        m_player->m_pushPullState->onUpdate(0.1f);
+        EXPECT_EQ(state().getMoveDir(), held ? PushPullState::Move_Right : PushPullState::Move_None);
+        if (held)
+        {
+            EXPECT_EQ(state().getTargetSnap(), 3u);
+        }
+    }
+}
+
 TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
 {
     struct Case

@@ -8,6 +8,10 @@
 
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/events/EventQueryPhysicsData.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
@@ -16,6 +20,7 @@
 #include "gameplay/RegionsManager.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -102,13 +107,16 @@ protected:
 
     // The chain's actor at (10, 20) with the hinge rows, its animation and a
     // simple-animation renderer, active and showing its first frame.
-    HingePlatformComponent* chain(std::vector<HingeRow> rows, std::vector<HingeSurface> surfaces = {})
+    HingePlatformComponent* chain(std::vector<HingeRow> rows, std::vector<HingeSurface> surfaces = {},
+                                  const std::function<void(HingePlatformComponent_Template&)>& tune = {})
     {
         auto* tpl = new HingePlatformComponent_Template();
         for (const HingeRow& r : rows)
             tpl->m_hingeBones.push_back(r);
         for (const HingeSurface& s : surfaces)
             tpl->m_platforms.push_back(s);
+        if (tune)
+            tune(*tpl);
         auto* component = new HingePlatformComponent();
         m_owner = owner("hinged", {new AnimLightComponent_Template(), tpl, new RenderSimpleAnimComponent_Template()},
                         {new AnimLightComponent(), component, new RenderSimpleAnimComponent()});
@@ -462,5 +470,136 @@ TEST_F(HingePlatformTest, HitsTurnTheHitBoneUnlessItResistsAndItsPolylineNeverBl
     query.setContacts(&contacts);
     m_owner->onEvent(&query);
     EXPECT_FALSE(query.getBlocksHits());
+}
+// Wind at a bone's end turns it by the wind across the bone, less its
+// resistance: 2 up across b3 (lying right) with resistance 10 gives 1; b2's
+// end lies outside the wind.
+TEST_F(HingePlatformTest, WindAtABonesEndTurnsItByTheWindAcrossIt)
+{
+    HingePlatformComponent* hinge = chain({row("b2"), row("b3", 0.0f, 10.0f)});
+    PhysForceModifierBox_Template zone;
+    zone.m_width = zone.m_height = 0.5f;
+    zone.m_forceVector = Vec2d(0.0f, 2.0f);
+    PhysForceModifierBox wind;
+    wind.setTemplate(&zone);
+    Actor blower;
+    blower.set2DPos(bone("b3", true));
+    m_world->addWindForce(blower.getRef(), &wind, 0.0f, 0);
+    hinge->addForces();
+    EXPECT_NEAR(hinge->getTorques()[1], 1.0f, 1e-5f);
+    EXPECT_EQ(hinge->getTorques()[0], 0.0f);
+    frame();
+    EXPECT_NEAR(hinge->getTorques()[1], 0.0f, 1e-6f) << "spent by the update";
+    EXPECT_GT(hinge->getRows()[1].m_angularSpeed, 0.0f) << "turned up";
+    EXPECT_GT(hinge->getRows()[0].m_angularSpeed, 0.0f) << "and its parent with it";
+    m_world->removeWindForce(blower.getRef(), &wind);
+}
+
+// A force handed over at a named point of a platform's surface: its part
+// along the tilt bone feeds the scale speed, its part across it leans the
+// tilt row by 0.05 per unit, scaled by how far the point lies from the
+// bone's line (a whole lean at the bone's start, none at its tip).
+TEST_F(HingePlatformTest, AForceHandedToASurfacePointLeansAndScalesItsPlatform)
+{
+    registerEventClass<EventForceTransfer>(m_events);
+    HingeSurface surface;
+    surface.m_polylineId = k_arm;
+    surface.m_tiltBone = StringID("b3");
+    surface.m_scaleBone = StringID("b3");
+    surface.m_maxTilt = Angle(0.5f);
+    const struct
+    {
+        const char* point;
+        f32 torque;
+    } cases[] = {{"armStart", 0.2f}, {"armTip", 0.0f}, {"nowhere", 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.point);
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {surface});
+        ASSERT_EQ(hinge->getPlatformRecords()[0].m_tiltRow, 1u);
+        EventForceTransfer force(k_arm, StringID(c.point), Vec2d(0.0f, 0.0f), Vec2d(3.0f, -4.0f));
+        m_owner->onEvent(&force);
+        const bool found = std::string(c.point) != "nowhere";
+        EXPECT_NEAR(hinge->getPlatformRecords()[0].m_scaleSpeed, found ? 3.0f : 0.0f, 1e-5f);
+        EXPECT_NEAR(hinge->getTorques()[1], c.torque, 1e-5f);
+    }
+}
+
+// The animation swinging a bone's end gives the bone speed against the
+// swing: 20 per unit the end moved, times the last step. Moving the chain up
+// by 0.5 swings every end down relative to its new start.
+TEST_F(HingePlatformTest, TheAnimationMovingABonesEndFeedsItsSpeed)
+{
+    for (const f32 rise : {0.5f, -0.5f})
+    {
+        SCOPED_TRACE(rise);
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")});
+        EXPECT_EQ(hinge->getRows()[1].m_angularSpeed, 0.0f);
+        m_owner->setPos(Vec3d(10.0f, 20.0f + rise, 0.0f));
+        frame();
+        const f32 expected = (rise > 0.0f ? -1.0f : 1.0f) * 0.5f * k_hingeFrame * 20.0f;
+        EXPECT_NEAR(hinge->getRows()[1].m_angularSpeed, expected, 1e-4f);
+        EXPECT_NEAR(hinge->getRows()[0].m_angularSpeed, expected, 1e-4f);
+    }
+}
+// An actor moving across a moving polyline pushes the bone under the
+// polyline's edge it touches: its speed across the bone, times the force
+// factor (100), times the resistance factor (resistance 10: 0.5). A walker
+// on b3's "arm" moving down at 2 gives -100.
+struct SpeedAnswer : IEventListener
+{
+    void onEvent(Event* event) override { static_cast<EventQueryPhysicsData*>(event)->setSpeed(speed); }
+    Vec2d speed;
+};
+
+TEST_F(HingePlatformTest, AnActorMovingAcrossAMovingPolylinePushesTheBoneUnderIt)
+{
+    registerEventClass<EventQueryPhysicsData>(m_events);
+    HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {},
+                                          [](HingePlatformComponent_Template& tpl)
+                                          {
+                                              PolylineParameters arm;
+                                              arm.m_polylineIds.push_back(k_arm);
+                                              arm.m_hasPhantom = true;
+                                              tpl.m_polylineParameters.push_back(arm);
+                                              HingePlatformComponent_Template::MovingPolylineData moving;
+                                              moving.m_polylineId = k_arm;
+                                              moving.m_resistance = 10.0f;
+                                              tpl.m_movingPolylines.push_back(moving);
+                                          });
+    const PolylineComponent::ProceduralPolyline* record = hinge->getProcPolylineFromAnimRef(k_arm);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->m_phantom, nullptr);
+    const PolyLine* arm = hinge->getPolylineFromAnimRef(k_arm);
+    const Vec2d middle = (arm->getPosAt(0) + arm->getPosAt(1)) * 0.5f;
+    Recorder* walker = rider(middle);
+    SpeedAnswer answer;
+    walker->registerEvent(EventQueryPhysicsData::GetClassCRCStatic(), &answer);
+    PhysShapeCircle feet(0.25f);
+    PhysPhantomInitCommonInfo info;
+    info.m_pos = middle;
+    info.m_owner = walker->getRef();
+    info.m_shape = &feet;
+    info.m_collisionFilter = 0xFFFFFFFFu;
+    PhysPhantom* phantom = m_world->allocPhantom(info);
+    ASSERT_NE(phantom, nullptr);
+    phantom->updateAABB();
+    m_world->insertPhantom(phantom, 0.0f);
+
+    for (const Vec2d& speed : {Vec2d(0.0f, 0.0f), Vec2d(0.0f, -2.0f)})
+    {
+        answer.speed = speed;
+        frame(); // spends the torques
+        hinge->updateMovingPolylines();
+        // Across the bone as it lies now (the rows sag a little in the first
+        // frames): about -100.
+        const Vec2d along = hinge->getRows()[1].m_polyline->getEdgeAt(0).m_direction;
+        EXPECT_NEAR(hinge->getTorques()[1], (along.x * speed.y - along.y * speed.x) * 100.0f * 0.5f, 1e-3f);
+        EXPECT_NEAR(hinge->getTorques()[1], speed.y * 100.0f * 0.5f, 0.5f) << speed.y;
+        EXPECT_EQ(hinge->getTorques()[0], 0.0f) << "b2 carries no part of the arm";
+    }
+    m_world->removePhantom(phantom);
+    m_world->deallocPhantom(phantom);
+    walker->unregisterEvent(EventQueryPhysicsData::GetClassCRCStatic(), &answer);
 }
 } // namespace

@@ -7,7 +7,9 @@
 #include "../trigger/TriggerTestSupport.h"
 #include "SkeletalRig.h"
 
+#include "engine/animation/AnimBone.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMeshScene.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
@@ -722,6 +724,47 @@ TEST_F(TurningPlatformTest, TheAxisAngleNeverLeavesItsLimitHoweverHeavyTheLoadOr
         lowest = std::min(lowest, angle);
     }
     EXPECT_NEAR(lowest, -0.3f, 1e-5f) << "pressed onto the limit";
+}
+
+// The pivot on a chain whose bones sit off their parents' starts and turn:
+// the axis bone's start and angle in the skeleton's space (y down), read
+// from the pose, equal the walk down the chain's records as this engine
+// keeps them: each start is its parent's start plus its local position
+// (scaled by the parent, turned by the parent's angle), the local angles
+// add up. The walk that would add each parent's length (local positions
+// taken from the parent's end) lands elsewhere: (8.0, 2.05) here.
+TEST_F(TurningPlatformTest, ThePivotOfATurnedChainIsTheAxisBonesStartAndAngle)
+{
+    m_rig = std::make_unique<test::SkeletalRig>(
+        std::vector<const char*>{"root", "arm", "wrist", "plank"}, true,
+        std::vector<test::RigPolyline>{{"deck", {{"plank", -2.0f}, {"plank", 2.0f}}}});
+    test::RigTrackDesc show;
+    show.name = "show";
+    show.bones = {{{0, 0, 0, 0}}, {{0, 2, 1, 2048}}, {{0, 1, -1, -3072}}, {{0, 3, 2, 1500}}};
+    show.lastFrame = 10;
+    show.polylines = {"deck"};
+    m_rig->addTrack(show);
+    AxisPolylineComponent* component = axis();
+    const auto& state = component->getAxisStates()[0];
+    ASSERT_EQ(state.m_boneIndex, 3u);
+
+    AnimMeshScene* scene = m_anim->getMeshScene();
+    const AnimBoneDyn* bones = scene->m_info.m_frames[scene->m_info.m_current].m_bones.data();
+    Vec2d start(0.0f, 0.0f);
+    f32 a = bones[0].m_angleLocal;
+    for (u32 b = 1; b < 4; ++b)
+    {
+        const f32 lx = bones[b].m_posLocal.x * bones[b - 1].m_scale.x;
+        const f32 ly = bones[b].m_posLocal.y * bones[b - 1].m_scale.y;
+        start += Vec2d(std::cos(a) * lx + std::sin(a) * ly, std::cos(a) * ly - std::sin(a) * lx);
+        a += bones[b].m_angleLocal;
+    }
+    EXPECT_NEAR(start.x, 5.0933704f, 1e-4f);
+    EXPECT_NEAR(start.y, 2.2402780f, 1e-4f);
+    EXPECT_NEAR(state.m_pivot.x, start.x, 1e-4f);
+    EXPECT_NEAR(state.m_pivot.y, start.y, 1e-4f);
+    EXPECT_NEAR(state.m_pivotAngle, a, 1e-5f);
+    EXPECT_NEAR(state.m_pivotAngle, 0.0912718f, 1e-5f);
 }
 
 TEST_F(TurningPlatformTest, LandingsAndTransferredForcesKickTheAxisAndBadEdgesAddNothing)

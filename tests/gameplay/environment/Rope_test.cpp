@@ -10,6 +10,7 @@
 #include "core/math/Transform3d.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/physics/PhysBody.h"
+#include "engine/resources/ResourceContainer.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/physics/PhysWorld.h"
@@ -19,6 +20,7 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/Rope/Rope.h"
 #include "gameplay/Components/Misc/Rope/RopeComponent.h"
+#include "gameplay/GameMaterial_Template.h"
 
 #include <cmath>
 #include <memory>
@@ -653,6 +655,25 @@ TEST_F(RopeComponentTest, ACheckpointedCutRebuildsTheLeftPieceOrNothing)
     built->GetActor()->onBecomeInactive();
     built->GetActor()->onBecomeActive();
     EXPECT_NEAR(built->getRope().getLength(), 6.0f, 1e-4f);
+}
+
+// Finalising ties the resources of every game material the template loaded
+// to the actor's, so they stay loaded with it: one more child than a rope
+// without game materials.
+TEST_F(RopeComponentTest, TheGameMaterialsResourcesFollowTheActor)
+{
+    GameMaterial_Template material;
+    writeCooked("world/materials/ropeend.gmt", cookObject(material, ESerialize_Data_Load));
+    const u32 plain = rope(nullptr)->GetActor()->getResourceContainer().getChildCount();
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl)
+                                    { tpl.m_endPieceGameMaterialPath = Path("world/materials/ropeend.gmt"); });
+    const auto* tpl = static_cast<const RopeComponent_Template*>(component->getTemplate());
+    const GameMaterial_Template* loaded = tpl->m_gameMaterials[3];
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->getResourceContainer(), nullptr);
+    const ResourceContainer& resources = component->GetActor()->getResourceContainer();
+    EXPECT_EQ(resources.getChildCount(), plain + 1);
+    EXPECT_TRUE(resources.hasChild(loaded->getResourceContainer()));
 }
 
 TEST_F(RopeComponentTest, ASwipeCutsRecordsTheCutAndWarnsOneChildPerCut)

@@ -801,6 +801,11 @@ protected:
         if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
             m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
                 AnimLightComponent_Template::GetClassCRCStatic());
+        if (m_components.getClassInfo(RenderSimpleAnimComponent::GetClassCRCStatic()) == nullptr)
+            m_components.RegisterObject<RenderSimpleAnimComponent>(RenderSimpleAnimComponent::GetClassCRCStatic());
+        if (m_componentTemplates.getClassInfo(RenderSimpleAnimComponent_Template::GetClassCRCStatic()) == nullptr)
+            m_componentTemplates.RegisterObject<RenderSimpleAnimComponent_Template>(
+                RenderSimpleAnimComponent_Template::GetClassCRCStatic());
         // root, b1, b2, b3: each bone 1 long, lying straight to the right.
         m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "b1", "b2", "b3"});
         test::RigTrackDesc pose;
@@ -829,7 +834,7 @@ protected:
     // The chain's actor at (10, 20): bodies on the root (static), b1, b2, b3
     // and b3's end, linked in that order, plus a link naming b3's end
     // without its star.
-    SoftPlatformComponent* skinned()
+    SoftPlatformComponent* skinned(bool withRenderer = false)
     {
         auto* tpl = new SoftPlatformComponent_Template();
         for (auto b : {body("root", true), body("b1", false), body("b2", false), body("b3", false), body("b3*", false)})
@@ -837,7 +842,12 @@ protected:
         for (auto c : {link("root", "b1"), link("b1", "b2"), link("b2", "b3"), link("b3", "b3*"), link("b3", "b4")})
             tpl->m_constraints.push_back(c);
         auto* component = new SoftPlatformComponent();
-        m_skinned = owner("skinned", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});
+        if (withRenderer)
+            m_skinned = owner("skinned", {new AnimLightComponent_Template(), tpl, new RenderSimpleAnimComponent_Template()},
+                              {new AnimLightComponent(), component, new RenderSimpleAnimComponent()});
+        else
+            m_skinned =
+                owner("skinned", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});
         m_skinned->setPos(Vec3d(10.0f, 20.0f, 0.0f));
         m_anim = m_skinned->GetComponent<AnimLightComponent>();
         m_rig->attach(*m_anim);
@@ -904,6 +914,34 @@ TEST_F(SoftPlatformComponentTest, BodiesSitOnTheirBonesAndDriveThemBack)
     {
         EXPECT_NEAR(p->getBody(i)->m_pos.x, 30.0f + static_cast<f32>(i), 1e-4f) << i;
         EXPECT_NEAR(p->getBody(i)->m_pos.y, 20.0f, 1e-4f) << i;
+    }
+}
+
+// With a simple-animation renderer, the soft platform has it rebuild the
+// world bones from the records the bodies rewrote: the drawn b3 turns a
+// quarter of a half turn down towards its pulled end body (without the
+// rebuild it would stay as animated).
+TEST_F(SoftPlatformComponentTest, TheRendererDrawsTheBonesWhereTheBodiesPutThem)
+{
+    for (bool rebuild : {true, false})
+    {
+        SCOPED_TRACE(rebuild ? "rebuilt" : "as animated");
+        SoftPlatformComponent* component = skinned(true);
+        auto* renderer = m_skinned->GetComponent<RenderSimpleAnimComponent>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->getRecomputeBones());
+        renderer->setRecomputeBones(rebuild);
+        component->getSoftPlatform()->getBody(4)->setPos(Vec2d(14.0f, 19.0f));
+        m_anim->Update(1.0f / 60.0f);
+        component->Update(0.0f);
+        renderer->Update(1.0f / 60.0f);
+        Vec2d start, end;
+        ASSERT_TRUE(m_anim->getBonePos(3, start, false));
+        ASSERT_TRUE(m_anim->getBonePos(3, end, true));
+        EXPECT_NEAR(start.x, 13.0f, 1e-3f);
+        EXPECT_NEAR(start.y, 20.0f, 1e-3f);
+        EXPECT_NEAR(end.x, rebuild ? 13.7071068f : 14.0f, 1e-3f);
+        EXPECT_NEAR(end.y, rebuild ? 19.2928932f : 20.0f, 1e-3f);
     }
 }
 } // namespace

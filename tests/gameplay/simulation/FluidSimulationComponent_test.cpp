@@ -10,8 +10,12 @@
 #include "engine/display/View.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace ZOR
 {
@@ -133,5 +137,58 @@ TEST_F(FluidComponentTest, ParticleMeshIsSizedForTheCapacity)
     fluid->batchPrimitives(views);
     EXPECT_EQ(mesh.m_elements[0].m_count, 4u) << "nothing drawn without particles";
     (void)actor;
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+// The main character's fluid list as the character keeps it: each fluid once.
+std::vector<QD2_SoftCollisionSimulationFluid*> s_characterFluids;
+bool listInCharacter(Actor*, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    if (std::find(s_characterFluids.begin(), s_characterFluids.end(), fluid) == s_characterFluids.end())
+        s_characterFluids.push_back(fluid);
+    return true;
+}
+void unlistFromCharacter(Actor*, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    s_characterFluids.erase(std::remove(s_characterFluids.begin(), s_characterFluids.end(), fluid),
+                            s_characterFluids.end());
+}
+} // namespace
+
+// The character empties its fluid list at a checkpoint load; the pool is
+// listed again the next time it becomes active.
+TEST_F(FluidComponentTest, APoolIsListedForTheCharacterAgainAfterItsCheckpointLoad)
+{
+    GameManager game;
+    GameManager* previousGame = GameManager::s_instance;
+    GameManager::s_instance = &game;
+    QD2_FluidCharacterHooks::s_listFluid = &listInCharacter;
+    QD2_FluidCharacterHooks::s_unlistFluid = &unlistFromCharacter;
+    s_characterFluids.clear();
+
+    Actor* actor = nullptr;
+    QD2_FluidSimulationComponent* fluid = makeFluid(actor);
+    Actor character;
+    game.setMainActivePlayer(ActorRef(character.getRef()));
+
+    fluid->onBecomeActive();
+    std::vector<size_t> counts{s_characterFluids.size()};
+    fluid->onBecomeActive();
+    counts.push_back(s_characterFluids.size());
+    s_characterFluids.clear(); // the character's checkpoint load
+    fluid->onBecomeInactive();
+    fluid->onBecomeActive();
+    counts.push_back(s_characterFluids.size());
+    EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 1}));
+
+    (void)actor;
+    game.setMainActivePlayer(ActorRef());
+    QD2_FluidCharacterHooks::s_listFluid = nullptr;
+    QD2_FluidCharacterHooks::s_unlistFluid = nullptr;
+    GameManager::s_instance = previousGame;
 }
 } // namespace ZOR

@@ -83,7 +83,7 @@ void QD2_BezierNode::advance(Transform3d& chain, bool withBend) const
 
 void QD2_BezierNode::initTransform(Transform3d& chain)
 {
-    m_worldPos = chain.transformPos(m_pos);
+    m_worldPos = chain.transformPosAddDepth(m_pos);
     m_worldTangent = withDepth(chain.transformVector(m_tangent), 0.0f);
     m_worldScale = m_scale;
     advance(chain, false);
@@ -141,7 +141,7 @@ void QD2_BezierNode::update(Transform3d& chain, f32 dt, bool tweensRunning)
             placeOnTarget(*target);
         break;
     default:
-        m_worldPos = chain.transformPos(m_pos);
+        m_worldPos = chain.transformPosAddDepth(m_pos);
         m_worldTangent = withDepth(chain.transformVector(m_tangent), 0.0f);
         m_worldScale = m_scale;
         break;

@@ -175,11 +175,10 @@ void QD2_FluidSimulationComponent::onBecomeActive()
     Actor* character = game->getMainActivePlayer().getActor();
     if (character == nullptr)
         return;
-    // Listed once: a second activation does not append it again.
-    Actor* listed = m_listedCharacter.getActor();
-    if (listed == character)
-        return;
-    unlistFromCharacter();
+    // Listed once: the character's list skips a fluid it holds already, and
+    // takes it back after a checkpoint load has emptied the list.
+    if (m_listedCharacter.getActor() != character)
+        unlistFromCharacter();
     if (QD2_FluidCharacterHooks::s_listFluid(character, &m_simulation))
         m_listedCharacter = ActorRef(character->getRef());
 }

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/string/UTF8.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
@@ -115,7 +116,9 @@ void BalloonComponent::processLine(Box& box, EventInstructionDialog& line, bool 
             area.setArea(m_textAreaSize);
         box.setIsDisplay(true);
         m_textScaler->m_resizeEnabled = true;
-        area.setDisplayedCharCount(static_cast<i32>(line.getText().m_literal.getLen()));
+        // The area counts characters: the revealed text's bytes are not its length.
+        const String8& shown = line.getText().m_literal;
+        area.setDisplayedCharCount(static_cast<i32>(utf8CharacterCount(shown.cStr(), shown.getLen())));
         line.setHandled(true);
     }
     m_displaying = true;

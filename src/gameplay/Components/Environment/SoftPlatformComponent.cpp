@@ -9,6 +9,7 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysBody.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -144,6 +145,10 @@ void SoftPlatformComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_animComponent = m_actor->GetComponent<AnimLightComponent>();
     if (m_animComponent != nullptr)
         m_animComponent->setFlag(AnimLightComponent::Flag_AllBones, true);
+    // The bodies rewrite the bones' local records: the renderer rebuilds the
+    // world bones from them, from the default placement, before each draw.
+    if (RenderSimpleAnimComponent* renderer = m_actor->GetComponent<RenderSimpleAnimComponent>())
+        renderer->setRecomputeBones(true);
     createSoftPlatform();
     m_softPlatform->setOwner(m_actor);
     m_actor->setUpdateGroup(0);

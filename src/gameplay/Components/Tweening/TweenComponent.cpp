@@ -588,7 +588,7 @@ void TweenComponent::applyCoordinates(const Transform3d& world, const TweenCoord
         return;
     const Transform3d local = makeTransform(m_actor->getBoundLocalInitialPos(), m_actor->getBoundLocalInitialAngle(),
                                             m_actor->getLocalInitialFlip());
-    const Vec3d pos = local.transformPos(k.m_pos);
+    const Vec3d pos = local.transformPosAddDepth(k.m_pos);
     const f32 theta = k.m_angle + setAngle + k_tweenHalfPi;
     const f32 angle = mapAngle(local, theta);
     const Vec2d scale = m_actor->getLocalInitialScale() * k.m_scale;
@@ -598,7 +598,7 @@ void TweenComponent::applyCoordinates(const Transform3d& world, const TweenCoord
         m_actor->setBoundLocalAngle(angle);
     if (hasFlag(Flag_ApplyScale))
         m_actor->setScale(scale);
-    m_anchorPos = world.transformPos(k.m_pos);
+    m_anchorPos = world.transformPosAddDepth(k.m_pos);
     m_anchorAngle = mapAngle(world, theta);
 }
 

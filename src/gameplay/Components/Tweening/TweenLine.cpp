@@ -47,8 +47,8 @@ Vec3d TweenLine_Template::getPosInternal(f32 u) const
 
 void TweenLine_Template::samplePositions(const Transform3d& frame, f32 step, vector<Vec3d>& out) const
 {
-    const Vec3d a = frame.transformPos(Vec3d::Zero());
-    const Vec3d b = frame.transformPos(m_offset);
+    const Vec3d a = frame.transformPosAddDepth(Vec3d::Zero());
+    const Vec3d b = frame.transformPosAddDepth(m_offset);
     if (step < 0.0f)
     {
         out.push_back(a);

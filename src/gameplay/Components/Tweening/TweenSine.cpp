@@ -86,6 +86,6 @@ void TweenSine_Template::samplePositions(const Transform3d& frame, f32, vector<V
     // At least one segment, so that a very low frequency still samples.
     const u32 n = std::max(1u, static_cast<u32>(std::floor(m_frequency * 16.0f + 0.5f)));
     for (u32 i = 0; i <= n; ++i)
-        out.push_back(frame.transformPos(getPosInternal(static_cast<f32>(i) / static_cast<f32>(n))));
+        out.push_back(frame.transformPosAddDepth(getPosInternal(static_cast<f32>(i) / static_cast<f32>(n))));
 }
 } // namespace ZOR

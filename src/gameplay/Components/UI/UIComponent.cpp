@@ -32,28 +32,22 @@ const UIMenuManager* menuManager()
     return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
 }
 
-// Calls f on the UI component of every child object of every stacked menu,
-// in list order, until f returns false.
+// Calls f on the UI component of every entry of the menu manager's stacked
+// child objects (the stacked menus' children, top menu first, and what menus
+// added), in list order, until f returns false.
 template <typename F>
 void forEachStackedChild(F&& f)
 {
     const UIMenuManager* manager = menuManager();
     if (manager == nullptr)
         return;
-    const auto& menus = manager->getStackedMenus();
-    for (u32 m = 0; m < menus.size(); ++m)
+    const vector<ObjectRef>& children = manager->getStackedChildObjectsList();
+    for (u32 i = 0; i < children.size(); ++i)
     {
-        const Actor* menuActor = menus[m] != nullptr ? menus[m]->getActor() : nullptr;
-        if (menuActor == nullptr)
-            continue;
-        const BindHandler::ChildList& children = menuActor->getBindHandler().getChildren();
-        for (u32 i = 0; i < children.size(); ++i)
+        if (UIComponent* child = UIComponent::getUIComponent(children[i]))
         {
-            if (UIComponent* child = UIComponent::getUIComponent(children[i]))
-            {
-                if (!f(*child))
-                    return;
-            }
+            if (!f(*child))
+                return;
         }
     }
 }

@@ -177,6 +177,10 @@ u32 PushPullState::readInput() const
         return player.m_wantedDirection;
     if (!SubStateSupport::isMainControllerTouch())
         return TavishDirection::None;
+    // A touch asks while it is down, or in the update where its swipe ends;
+    // the place of a touch that has ended asks for no further step.
+    if (player.m_touchHoldTime < 0.0f && !player.m_swipeFlag)
+        return TavishDirection::None;
     const f32 selfX = player.GetActor()->get2DPos().x;
     if (player.m_touchWorldPos.x < selfX - 0.1f)
         return TavishDirection::Left;

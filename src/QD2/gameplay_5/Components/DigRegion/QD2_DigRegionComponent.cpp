@@ -349,9 +349,11 @@ void QD2_DigRegionComponent::initParams()
     const f32 g = 0.001f / m_cellSize;
     m_insetRatio = std::min(std::max(m_insetRatio, g), 0.5f - g);
 
-    // Sized in 64 bits: a huge width or height is refused, not wrapped.
-    const f64 colsF = static_cast<f64>(m_width) / m_cellSize;
-    const f64 rowsF = static_cast<f64>(m_height) / m_cellSize;
+    // The quotients are floats (20 / 0.1 gives 20 columns, where a double
+    // quotient gives 19.9999997); the counts are sized in 64 bits, so a huge
+    // width or height is refused, not wrapped.
+    const f64 colsF = static_cast<f64>(m_width / m_cellSize);
+    const f64 rowsF = static_cast<f64>(m_height / m_cellSize);
     const f64 cap = static_cast<f64>(k_maxCellCount);
     const u64 cols = colsF <= 3.0 ? 3u : Math::checkedFloatToInt<u64>(std::min(colsF, cap + 1.0));
     const u64 rows = rowsF <= 3.0 ? 3u : Math::checkedFloatToInt<u64>(std::min(rowsF, cap + 1.0));

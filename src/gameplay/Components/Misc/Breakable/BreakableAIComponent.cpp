@@ -143,6 +143,10 @@ u32 BreakableAIComponent::computeStagesReached() const
     // divide by: the damage reaches no stage.
     if (stages == 0 || initial <= 0.0f)
         return 0;
+    // No health left reaches the last stage: the float quotient may fall
+    // just short of the stage count (64 health over 7 stages gives 6.9999995).
+    if (m_health <= 0)
+        return stages;
     const f32 perStage = initial / static_cast<f32>(stages);
     const f32 reached = (initial - static_cast<f32>(m_health)) / perStage;
     if (!(reached > 0.0f))

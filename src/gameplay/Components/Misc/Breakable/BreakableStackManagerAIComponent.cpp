@@ -1763,8 +1763,8 @@ void BreakableStackManagerAIComponent::receiveDRCInteract(EventDRCInteract* even
         const f32 h = block->m_cellSize * static_cast<f32>(block->m_height);
         Vec3d s0;
         Vec3d s1;
-        adapter->compute3DTo2D(transform.transformPos(Vec3d(block->m_x, block->m_y, 0.0f)), s0);
-        adapter->compute3DTo2D(transform.transformPos(Vec3d(block->m_x + w, block->m_y + h, 0.0f)), s1);
+        adapter->compute3DTo2D(transform.transformPosAddDepth(Vec3d(block->m_x, block->m_y, 0.0f)), s0);
+        adapter->compute3DTo2D(transform.transformPosAddDepth(Vec3d(block->m_x + w, block->m_y + h, 0.0f)), s1);
         if (s0.x <= touch.x && touch.x <= s1.x && s1.y <= touch.y && touch.y <= s0.y)
         {
             hitBlock(*block, Vec2d(1.0f, 0.0f), 1, ObjectRef(), ObjectRef());

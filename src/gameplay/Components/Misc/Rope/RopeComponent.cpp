@@ -27,6 +27,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/Player.h"
@@ -277,6 +278,15 @@ void RopeComponent::onFinalizeLoad()
     GraphicComponent::onFinalizeLoad();
     if (m_actor == nullptr)
         return;
+    // The game materials' resources stay loaded with the actor.
+    if (const RopeComponent_Template* tpl = ropeTemplate())
+    {
+        for (const GameMaterial_Template* material : tpl->m_gameMaterials)
+        {
+            if (material != nullptr && material->getResourceContainer() != nullptr)
+                m_actor->getResourceContainer().addChild(material->getResourceContainer());
+        }
+    }
     WorldUpdate* update = WorldUpdate::getptr();
     AABB box = m_actor->getAABB();
     if (m_link != nullptr)
