@@ -1,4 +1,5 @@
 #include "common/social/UserProfileManager.h"
+#include "common/social/SocialAnswers.h"
 
 #include "common/Init.h"
 #include "common/SDKHttpRequest.h"
@@ -140,14 +141,7 @@ const char* UserProfileManager::SendRequest(msdk_HttpRequest& request, bool retr
     Common_Log(MSDK_LOG_DEBUG, "[UserProfile] Request result : %s", response ? response : "(null)");
     if (response == nullptr || !retry)
         return response;
-    bool refused = false;
-    if (json_value* root = Social::ParseJson(response, request.GetResultLength()))
-    {
-        const char* reason = Social::JsonText(Social::JsonMember(root, "reason"));
-        refused = reason && (std::strstr(reason, "Vorrin Auth Token") || std::strstr(reason, "Vozovadev Access Token"));
-        json_value_free(root);
-    }
-    if (!refused)
+    if (!SocialAnswers::ProfileTokenRefused(response, request.GetResultLength()))
     {
         Common_Log(MSDK_LOG_DEBUG, "UserProfile request succes");
         return response;
@@ -709,3 +703,18 @@ void UserProfile_SetGameCenterIdentitySource(msdk_GameCenterIdentitySource sourc
 {
     MergeProfile::SetGameCenterIdentitySource(source);
 }
+
+namespace MobileSDKAPI
+{
+bool SocialAnswers::ProfileTokenRefused(const char* text, size_t length)
+{
+    bool refused = false;
+    if (json_value* root = Social::ParseJson(text, length))
+    {
+        const char* reason = Social::JsonText(Social::JsonMember(root, "reason"));
+        refused = reason && (std::strstr(reason, "Vorrin Auth Token") || std::strstr(reason, "Vozovadev Access Token"));
+        json_value_free(root);
+    }
+    return refused;
+}
+} // namespace MobileSDKAPI
