@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as the answers of the social services: the account
-// service's profile answer and its token refusal, the Facebook friends,
+// service's profile answer, its token refusal and its playing friends, the Facebook friends,
 // "me", like, app-request, request-data, score and achievement answers, and
 // the Sina Weibo user, uid, post and friends answers. Linked accounts always
 // carry an id and one of the known networks; every list's records are
@@ -12,6 +12,7 @@
 #include "common/social/SinaWeibo.h"
 #include "common/social/SocialAnswers.h"
 #include "common/social/SocialSupport.h"
+#include "common/social/UserProfileManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   account.first == MSDK_GAME_SERVICES);
         }
     (void)Answers::ProfileTokenRefused(text.data(), text.size());
+    if (Answers::ProfilePlayingFriends(text.data(), text.size()))
+        for (uint32_t i = 0; i < MobileSDKAPI::UserProfileManager::s_friendCount; ++i)
+        {
+            const MobileSDKAPI::UserProfileManager::ServerFriend& server = MobileSDKAPI::UserProfileManager::s_friends[i];
+            for (uint32_t k = 0; k < server.accountCount; ++k)
+                check(server.accounts[k].network == MSDK_FACEBOOK || server.accounts[k].network == MSDK_GAME_CENTER);
+        }
+    Answers::FreeProfileFriends();
 
     json_value* root = MobileSDKAPI::Social::ParseJson(text.data(), text.size());
     msdk_UserInfo* info = UserInfo_Create();

@@ -49,6 +49,12 @@ void FreeScores(Array_msdk_Score* list);
 // Account service: whether the answer refuses the access token (its
 // "reason" names it), so that the request is sent again after a new sign-in.
 bool ProfileTokenRefused(const char* text, size_t length);
+// Account service playing friends: an array answer replaces the server's
+// friends list (UserProfileManager::s_friends); false, nothing changed, for
+// any other answer.
+bool ProfilePlayingFriends(const char* text, size_t length);
+// Frees the server's friends list.
+void FreeProfileFriends();
 // Sina Weibo: the "uid" of the account answer ("" when none).
 std::string WeiboUid(const std::string& body);
 // Sina Weibo post: MSDK_SUCCESS for a JSON answer without "error".
