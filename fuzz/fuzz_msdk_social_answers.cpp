@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (Answers::ProfilePlayingFriends(text.data(), text.size()))
         for (uint32_t i = 0; i < MobileSDKAPI::UserProfileManager::s_friendCount; ++i)
         {
-            const MobileSDKAPI::UserProfileManager::ServerFriend& server = MobileSDKAPI::UserProfileManager::s_friends[i];
+            const auto& server = MobileSDKAPI::UserProfileManager::s_friends[i];
             for (uint32_t k = 0; k < server.accountCount; ++k)
                 check(server.accounts[k].network == MSDK_FACEBOOK || server.accounts[k].network == MSDK_GAME_CENTER);
         }

@@ -366,7 +366,8 @@ void dumpState(std::FILE* out)
         {
             std::string playtime;
             const bool known = MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_GLOBAL_PLAYTIME, playtime);
-            std::fprintf(out, "mobile SDK preference %s: %s\n", MSDK_GLOBAL_PLAYTIME, known ? playtime.c_str() : "none");
+            std::fprintf(out, "mobile SDK preference %s: %s\n", MSDK_GLOBAL_PLAYTIME,
+                         known ? playtime.c_str() : "none");
         }
     }
     // The main view's camera, which the camera controller manager drives.

@@ -346,8 +346,8 @@ bool PrepareFile(const char* source, msdk_FileArea area, const char* target)
     std::string partPath;
     std::string targetPath;
     bool written = fileSystemPath(partName.c_str(), area, partPath) && fileSystemPath(target, area, targetPath);
-    msdk_File* out =
-        written ? msdk_FileOpen(partName.c_str(), MSDK_FILE_WRITE | MSDK_FILE_BINARY | MSDK_FILE_CREATE, area) : nullptr;
+    const int32_t writeMode = MSDK_FILE_WRITE | MSDK_FILE_BINARY | MSDK_FILE_CREATE;
+    msdk_File* out = written ? msdk_FileOpen(partName.c_str(), writeMode, area) : nullptr;
     written = out != nullptr;
     if (written && size > 0)
         written = msdk_FileWrite(out, block, static_cast<unsigned long long>(size)) == size;

@@ -521,7 +521,8 @@ namespace MobileSDKAPI
 msdk_UserInfo* SocialAnswers::FacebookMe(const std::string& body)
 {
     json_value* root = Social::ParseJson(body.c_str());
-    msdk_UserInfo* info = root != nullptr && root->type == json_object ? FacebookBinding::facebookParseMe(root) : nullptr;
+    msdk_UserInfo* info =
+        root != nullptr && root->type == json_object ? FacebookBinding::facebookParseMe(root) : nullptr;
     if (root)
         json_value_free(root);
     return info;

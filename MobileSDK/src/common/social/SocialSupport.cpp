@@ -114,7 +114,8 @@ std::string EscapePath(const char* path)
     while (true)
     {
         const size_t slash = text.find('/', start);
-        escaped += EscapeComponent(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start).c_str());
+        const size_t length = slash == std::string::npos ? std::string::npos : slash - start;
+        escaped += EscapeComponent(text.substr(start, length).c_str());
         if (slash == std::string::npos)
             break;
         escaped += '/';
