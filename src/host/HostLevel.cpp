@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "appFramework/ApplicationFramework.h"
+#include "common/Init.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/math/Vec3d.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <string>
 
 namespace ZOR
 {
@@ -374,6 +376,15 @@ void dumpState(std::FILE* out)
         {
             if (const DOGController* controller = dog->GetComponent<DOGController>())
                 std::fprintf(out, "dog activity: %u\n", static_cast<u32>(controller->getActivity()));
+        }
+        // The mobile SDK's preferences, kept in the home's Documents folder
+        // from one run to the next: the play time it books at each pause.
+        if (MobileSDKAPI::Init::IsInitialized())
+        {
+            std::string playtime;
+            const bool known = MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_GLOBAL_PLAYTIME, playtime);
+            std::fprintf(out, "mobile SDK preference %s: %s\n", MSDK_GLOBAL_PLAYTIME,
+                         known ? playtime.c_str() : "none");
         }
     }
     // The main view's camera, which the camera controller manager drives.

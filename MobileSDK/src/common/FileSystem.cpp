@@ -6,6 +6,8 @@
 #include "common/ios/Device.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -304,28 +306,67 @@ void FileSystem_Register(msdk_FileSystem* table, msdk_Permissions* permissions)
         msdk_DirectoryGetNext = table->directoryGetNext;
 }
 
-void PrepareFile(const char* source, msdk_FileArea area, const char* target)
+namespace
 {
-    if (!msdk_FileExist(source, MSDK_AREA_PUBLIC_GAME_DATA))
-        return;
+// Flushes a file's bytes (or a folder's entries) to the storage; false when
+// the system refused.
+bool fileSystemSync(const std::string& path, bool folder)
+{
+    const int fd = ::open(path.c_str(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+} // namespace
+
+bool PrepareFile(const char* source, msdk_FileArea area, const char* target)
+{
+    if (source == nullptr || target == nullptr || !msdk_FileExist(source, MSDK_AREA_PUBLIC_GAME_DATA))
+        return false;
     msdk_File* in = msdk_FileOpen(source, MSDK_FILE_READ | MSDK_FILE_BINARY, MSDK_AREA_PUBLIC_GAME_DATA);
     if (in == nullptr)
-        return;
+        return false;
     const long long size = msdk_FileSize ? msdk_FileSize(in) : -1;
-    void* block = size >= 0 ? msdk_Alloc(static_cast<size_t>(size)) : nullptr;
-    const bool read = block != nullptr && msdk_FileRead(in, block, static_cast<unsigned long long>(size)) == size;
+    // At least one byte, so that an empty file has a block too.
+    void* block = size >= 0 ? msdk_Alloc(static_cast<size_t>(size) + 1) : nullptr;
+    const bool read =
+        block != nullptr && (size == 0 || msdk_FileRead(in, block, static_cast<unsigned long long>(size)) == size);
     msdk_FileClose(in);
-    if (read)
+    if (!read)
     {
-        msdk_File* out = msdk_FileOpen(target, MSDK_FILE_WRITE | MSDK_FILE_BINARY | MSDK_FILE_CREATE, area);
-        if (out != nullptr)
-        {
-            if (size > 0 && msdk_FileWrite(out, block, static_cast<unsigned long long>(size)) != size)
-                Common_Log(MSDK_LOG_ERROR, "[PrepareFile] cannot write %s", target);
-            msdk_FileClose(out);
-        }
-    }
-    else
         Common_Log(MSDK_LOG_ERROR, "[PrepareFile] cannot read %s", source);
+        msdk_Free(block);
+        return false;
+    }
+    // The copy is written beside the target, flushed, then renamed over it:
+    // a stop or a full disk midway leaves the target as it was.
+    const std::string partName = std::string(target) + ".part";
+    std::string partPath;
+    std::string targetPath;
+    bool written = fileSystemPath(partName.c_str(), area, partPath) && fileSystemPath(target, area, targetPath);
+    const int32_t writeMode = MSDK_FILE_WRITE | MSDK_FILE_BINARY | MSDK_FILE_CREATE;
+    msdk_File* out = written ? msdk_FileOpen(partName.c_str(), writeMode, area) : nullptr;
+    written = out != nullptr;
+    if (written && size > 0)
+        written = msdk_FileWrite(out, block, static_cast<unsigned long long>(size)) == size;
+    if (out != nullptr && !msdk_FileClose(out))
+        written = false;
     msdk_Free(block);
+    if (written && !fileSystemSync(partPath, false))
+        written = false;
+    if (written && std::rename(partPath.c_str(), targetPath.c_str()) != 0)
+        written = false;
+    if (!written)
+    {
+        Common_Log(MSDK_LOG_ERROR, "[PrepareFile] cannot write %s: it is left as it was", target);
+        if (!partPath.empty())
+            std::remove(partPath.c_str());
+        return false;
+    }
+    const size_t slash = targetPath.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        fileSystemSync(targetPath.substr(0, slash), true);
+    return true;
 }

@@ -100,6 +100,7 @@ msdk_Permissions* GetDefaultPermissions();
 // Installs the table's operations (null ones are kept, except the size
 // operation) and keeps both records, freeing those registered before.
 void FileSystem_Register(msdk_FileSystem* table, msdk_Permissions* permissions);
-// Copies the shipped file source (area 0) to target in area; nothing when
-// the source is missing.
-void PrepareFile(const char* source, msdk_FileArea area, const char* target);
+// Copies the shipped file source (area 0) to target in area through a
+// temporary file that is flushed and then renamed over the target; false
+// (the target as it was) when the source is missing or the copy failed.
+bool PrepareFile(const char* source, msdk_FileArea area, const char* target);

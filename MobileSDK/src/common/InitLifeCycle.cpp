@@ -65,6 +65,50 @@ bool initIsUnscrambled()
     return read == 13 && std::memcmp(head, "SQLite format", 13) == 0;
 }
 
+// Whether the working file opens with the key as the SDK's database: its
+// product table there and every table read to its end. A file cut short by a
+// stop or a full disk, or scrambled with another key, does not.
+bool initOpensAsDatabase(const std::string& path)
+{
+    sqlite3* db = DBManager::OpenScrambled(path.c_str());
+    if (db == nullptr)
+        return false;
+    std::vector<std::string> tables;
+    bool sound = false;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &statement, nullptr) ==
+        SQLITE_OK)
+    {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        {
+            const unsigned char* name = sqlite3_column_text(statement, 0);
+            if (name != nullptr)
+                tables.emplace_back(reinterpret_cast<const char*>(name));
+        }
+        sound = step == SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    bool product = false;
+    for (const std::string& table : tables)
+    {
+        if (!sound)
+            break;
+        product = product || table == "ProductPreferences";
+        // Counting walks every page of the table.
+        std::string query = "SELECT count(*) FROM \"";
+        for (const char c : table)
+            query += c == '"' ? std::string("\"\"") : std::string(1, c);
+        query += '"';
+        statement = nullptr;
+        sound = sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return sound && product;
+}
+
 void initMergeShippedVersion(const char* appVersion)
 {
     Common_Log(MSDK_LOG_INFO, "msdk file was written by another game version: it is merged with the shipped one");
@@ -105,11 +149,6 @@ std::string initOrigin(const std::string& url)
     if (scheme == std::string::npos)
         return std::string();
     return url.substr(0, url.find('/', scheme + 3));
-}
-
-bool initIsHttps(const std::string& url)
-{
-    return url.compare(0, 8, "https://") == 0;
 }
 
 // Keys that say where tokens go and which authorities are trusted: a
@@ -165,7 +204,7 @@ void initRefreshConfiguration(const std::string& product, const std::string& por
     if (body == nullptr)
         return;
     const ConfigurationAnswer answer =
-        ApplyConfigurationAnswer(body, request.GetResultLength(), initIsHttps(serverUrl));
+        ApplyConfigurationAnswer(body, request.GetResultLength(), request.IsVerified());
     std::string environment;
     if (answer == CONFIGURATION_APPLIED && s_ProductPreferences.GetValue(MSDK_ENVIRONMENT, environment) &&
         environment == "development")
@@ -280,6 +319,13 @@ void CommonInit(const msdk_InitializationFields* fields)
     {
         if (initIsUnscrambled())
             Common_Log(MSDK_LOG_INFO, "msdk file was written by the msdk version 1.0.4. We override it.");
+        else if (!initOpensAsDatabase(path))
+        {
+            // Taken for missing: kept, it would refuse every later save.
+            Common_Log(MSDK_LOG_ERROR,
+                       "msdk file does not open as the SDK's database: it is replaced by the shipped one");
+            std::remove(path.c_str());
+        }
         else
         {
             fresh = false;

@@ -9,9 +9,10 @@
 
 // A fixed pool of request slots: every asynchronous SDK service keeps the
 // state and result of its requests in one. A request id is the slot's index
-// (signed 8-bit), −1 for none. Adding, setting and releasing take the pool's
-// recursive lock; reading takes none (state and type are single words, and
-// a result is stored before its state becomes MSDK_ENDED).
+// (signed 8-bit), −1 for none. Every access takes the pool's recursive lock:
+// a worker stores or fills a result under it (SetRequestResult,
+// UpdateRequestResult) before it sets MSDK_ENDED, and a caller that reads the
+// state as MSDK_ENDED then reads the whole result.
 
 namespace MobileSDKAPI
 {
@@ -79,6 +80,16 @@ public:
             m_slots[id].result = result;
     }
 
+    // Runs update on the slot's result under the pool's lock (a worker
+    // filling a result in place); nothing for an id outside the pool.
+    template <typename Update>
+    void UpdateRequestResult(signed char id, Update&& update)
+    {
+        CriticalSectionLock lock(m_lock);
+        if (inRange(id))
+            update(m_slots[id].result);
+    }
+
     msdk_Status GetRequestState(const signed char& id)
     {
         if (!inRange(id))
@@ -86,22 +97,23 @@ public:
             Common_Log(MSDK_LOG_ERROR, "RequestPool::GetRequestState invalid request Id = %d", id);
             return MSDK_ID_OUT_OF_RANGE;
         }
+        CriticalSectionLock lock(m_lock);
         if (m_slots[id].requestType != type)
             Common_Log(MSDK_LOG_ERROR, "RequestPool::GetRequestState Type mismatch: %d != %d",
                        static_cast<int>(m_slots[id].requestType), static_cast<int>(type));
         return m_slots[id].state;
     }
 
-    // The slot's result. An id outside the pool gives an empty result (a
-    // value-initialised T of the pool's own) after an error line.
-    T& GetRequestResult(signed char id)
+    // A copy of the slot's result. An id outside the pool gives an empty
+    // result (a value-initialised T) after an error line.
+    T GetRequestResult(signed char id)
     {
         if (!inRange(id))
         {
             Common_Log(MSDK_LOG_ERROR, "RequestPool::GetRequestResult invalid request Id = %d", id);
-            m_empty = T();
-            return m_empty;
+            return T();
         }
+        CriticalSectionLock lock(m_lock);
         if (m_slots[id].requestType != type)
             Common_Log(MSDK_LOG_ERROR, "RequestPool::GetRequestResult Type mismatch: %d != %d",
                        static_cast<int>(m_slots[id].requestType), static_cast<int>(type));
@@ -110,7 +122,10 @@ public:
 
     bool IsRequestIDValid(signed char id)
     {
-        return inRange(id) && m_slots[id].state != MSDK_NOT_ALLOCATED && m_slots[id].requestType != MSDK_REQUEST_FREE;
+        if (!inRange(id))
+            return false;
+        CriticalSectionLock lock(m_lock);
+        return m_slots[id].state != MSDK_NOT_ALLOCATED && m_slots[id].requestType != MSDK_REQUEST_FREE;
     }
 
     void ReleaseRequest(const signed char& id)
@@ -131,6 +146,5 @@ private:
     unsigned char m_capacity;
     Slot* m_slots;
     CriticalSectionStruct m_lock;
-    T m_empty{};
 };
 } // namespace MobileSDKAPI

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "common/Init.h"
 #include "common/SDKLog.h"
@@ -31,6 +32,11 @@ struct CurlHttpTransport
     curl_mime* form = nullptr;
     bool overLimit = false; // the response passed msdk_HttpRequest::MaxResponseLength()
 };
+
+bool CurlHttp_IsHttpsUrl(const char* url)
+{
+    return url != nullptr && strncasecmp(url, "https://", 8) == 0;
+}
 
 CurlHttpTransport* CurlHttp_Transport(msdk_HttpInterface* record)
 {
@@ -336,6 +342,7 @@ void Curl_Start(msdk_HttpInterface* record)
     record->content = nullptr;
     record->contentLength = 0;
     transport->overLimit = false;
+    record->verified = false;
     if (record->url == nullptr)
     {
         Common_Log(MSDK_LOG_ERROR, "[Curl] request started without a URL");
@@ -354,7 +361,10 @@ void Curl_Start(msdk_HttpInterface* record)
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request begun over TLS never continues in the clear: a redirect from
+    // https to http fails the request instead of being followed.
+    const bool overTls = CurlHttp_IsHttpsUrl(record->url);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, overTls ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -439,8 +449,17 @@ void Curl_Start(msdk_HttpInterface* record)
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
 
     const CURLcode result = curl_easy_perform(easy);
-    if (result != CURLE_OK)
+    if (result == CURLE_OK)
     {
+        // Peer verification is always on, so a last hop over TLS is verified.
+        const char* scheme = nullptr;
+        record->verified = curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme != nullptr &&
+                           strcasecmp(scheme, "https") == 0;
+    }
+    else
+    {
+        if (result == CURLE_UNSUPPORTED_PROTOCOL && overTls)
+            Common_Log(MSDK_LOG_ERROR, "[Curl] a redirect from https to another scheme was refused");
         if (transport->overLimit)
             Common_Log(MSDK_LOG_ERROR, "[Curl] response larger than %u bytes refused", msdk_HttpRequest::MaxResponseLength());
         Common_Log(MSDK_LOG_WARNING, "An error occured during the HTTP request : %d %s", static_cast<int>(result),

@@ -105,3 +105,8 @@ unsigned int msdk_HttpRequest::GetResultLength() const
 {
     return m_record != nullptr ? m_record->contentLength : 0;
 }
+
+bool msdk_HttpRequest::IsVerified() const
+{
+    return m_record != nullptr && m_record->content != nullptr && m_record->verified;
+}

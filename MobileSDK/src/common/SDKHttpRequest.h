@@ -46,6 +46,9 @@ struct msdk_HttpInterface
     unsigned int contentLength;
     void* transport;
     int bodyMode; // msdk_HttpBodyMode
+    // Whether the answer arrived over TLS with a verified peer on its last
+    // hop (false for plain HTTP, a failed transfer or nothing started).
+    bool verified;
 };
 
 class msdk_HttpRequest
@@ -78,6 +81,9 @@ public:
     // received or the transfer failed.
     const char* GetResult() const;
     unsigned int GetResultLength() const;
+    // True when the answer's last hop was TLS with a verified peer: what an
+    // answer may change that says where secrets go or whom to trust.
+    bool IsVerified() const;
 
     static msdk_HttpInterface* s_interface;
 

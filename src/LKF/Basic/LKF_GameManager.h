@@ -214,6 +214,12 @@ public:
     void ClearManagers();
     const MapConfig* getCurrentMapConfig() const { return m_currentMapConfig; }
     const Path& getCurrentMapPath() const { return m_currentMapPath; }
+    // The level id of a map path (the invalid id for none).
+    static StringID levelIdOf(const Path& path);
+    // The universe's record of the level, without making one; null when
+    // there is none.
+    static const LKF_PersistentGameData_Level* findLevel(const LKF_PersistentGameData_Universe* universe,
+                                                         const StringID& levelId);
     // The current map runs as the arcade sequence.
     bool isArcadeSequence() const { return m_arcadeSequence; }
     void setArcadeSequence(bool arcade) { m_arcadeSequence = arcade; }
@@ -463,12 +469,6 @@ protected:
     void deleteAllScreens();
     // The persistent universe of the game data manager, or null.
     static const LKF_PersistentGameData_Universe* universe();
-    // The level id of a map path (the invalid id for none).
-    static StringID levelIdOf(const Path& path);
-    // The universe's record of the level, without making one; null when
-    // there is none.
-    static const LKF_PersistentGameData_Level* findLevel(const LKF_PersistentGameData_Universe* universe,
-                                                         const StringID& levelId);
     // Books a finished level: statistics, completed in the universe and the
     // level state, checkpoint data dropped, level state committed.
     void completeLevel(const StringID& levelId);

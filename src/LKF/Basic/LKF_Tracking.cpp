@@ -86,6 +86,15 @@ String8 trackingLastMap()
         manager->getPreviousMapPath().toString8(text);
     return text.getLen() == 0 ? String8("Menu") : text;
 }
+
+// Whether the save holds a record of the current map's level.
+bool trackingCurrentLevelSaved()
+{
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    return manager != nullptr &&
+           LKF_GameManager::findLevel(GameManagerServices::gameUniverse(),
+                                      LKF_GameManager::levelIdOf(manager->getCurrentMapPath())) != nullptr;
+}
 } // namespace
 
 LKF_Tracking::LKF_Tracking()
@@ -549,6 +558,9 @@ void LKF_Tracking::sendProgression(u32 type, u32 chapter, u32 sequenceId, bool f
 
 void LKF_Tracking::sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 checkpointId)
 {
+    // The bookkeeping serves the analytics alone.
+    if (trackingSink() == nullptr)
+        return;
     if (reason == TrackingCheckpointStop_Reached && checkpointId == m_currentCheckpointId)
         return;
     if (m_currentCheckpointId == NoCheckpoint)
@@ -558,10 +570,15 @@ void LKF_Tracking::sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 
     }
     m_lastCheckpointId = m_currentCheckpointId;
     m_currentCheckpointId = checkpointId;
-    appendTime();
-    // The checkpoint's record is kept to the bookkeeping: no tag is sent
-    // with it (the analytics report sequences, not checkpoints).
-    ++m_checkpointRecords;
+    // Only a map whose level the save knows makes a checkpoint record and
+    // flushes the time; otherwise the time stays pending for the next flush.
+    if (trackingCurrentLevelSaved())
+    {
+        appendTime();
+        // The checkpoint's record is kept to the bookkeeping: no tag is sent
+        // with it (the analytics report sequences, not checkpoints).
+        ++m_checkpointRecords;
+    }
     if (reason != TrackingCheckpointStop_Reached && m_clueZoneId != NoCheckpoint)
         exitClueZone(reason == TrackingCheckpointStop_SubSequenceEnd ? ClueZone_Completed : ClueZone_Quit);
     m_checkpointPlaytime = 0.0;

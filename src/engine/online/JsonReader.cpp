@@ -25,7 +25,9 @@ JsonReader::JsonReader(const String8& text)
         return;
     std::memcpy(copy, text.cStr(), length);
     copy[length] = 0;
-    // Anything but white space after the value makes the text invalid.
+    // Anything but white space after the value makes the text invalid: text
+    // that goes on after its value is a cut or spliced download, and taking
+    // its first value alone would hide that.
     cJSON* root = cJSON_ParseWithOpts(copy, nullptr, 1);
     Memory::free(copy);
     if (!root)
@@ -122,7 +124,7 @@ vector<JsonReader> JsonReader::getValueArray() const
 vector<JsonReader> JsonReader::getItems() const
 {
     vector<JsonReader> result;
-    if (!isTypeObject())
+    if (!isTypeObject() && !isTypeArray())
         return result;
     for (const cJSON* child = m_item->child; child; child = child->next)
         result.push_back(JsonReader(m_tree, child));

@@ -17,7 +17,8 @@ class JsonReader
 {
 public:
     JsonReader() = default;
-    // Parses a copy of the text; isValid tells whether it parsed.
+    // Parses a copy of the text; isValid tells whether it parsed. Text that
+    // goes on after its value (anything but white space) does not parse.
     explicit JsonReader(const String8& text);
     JsonReader(const JsonReader& other);
     JsonReader(JsonReader&& other) noexcept;
@@ -30,7 +31,8 @@ public:
     bool isTypeObject() const;
     // One reader per element of an array (none for anything else).
     vector<JsonReader> getValueArray() const;
-    // One reader per member of an object (none for anything else).
+    // One reader per member of an object or element of an array, in
+    // document order (none for anything else).
     vector<JsonReader> getItems() const;
     // The member name of the item; empty when it has none.
     String8 getNameString() const;

@@ -125,7 +125,24 @@ TEST_F(HttpRequestFixture, RedirectsFollowOnlyToWebSchemes)
 {
     server().route("/moved", 302, "", true, false, "Location: /echo\r\n");
     const std::string moved = server().url("/moved");
-    EXPECT_EQ(run([&](msdk_HttpRequest& request) { request.SetUrl(moved.c_str()); }).body, "echoed");
+    const Answer followed = run([&](msdk_HttpRequest& request) { request.SetUrl(moved.c_str()); });
+    EXPECT_EQ(followed.body, "echoed");
+    EXPECT_TRUE(followed.verified);
+    // A request begun over TLS does not continue in the clear; a plain
+    // request answers, unverified.
+    LoopbackHttpServer plain;
+    ASSERT_TRUE(plain.ready());
+    plain.route("/echo", 200, "in the clear");
+    const std::string plainEcho = plain.url("/echo");
+    server().route("/downgrade", 302, "", true, false, "Location: " + plainEcho + "\r\n");
+    const std::string downgrade = server().url("/downgrade");
+    logs().clear();
+    EXPECT_FALSE(run([&](msdk_HttpRequest& request) { request.SetUrl(downgrade.c_str()); }).received);
+    EXPECT_TRUE(logs().contains("[Curl] a redirect from https to another scheme was refused")) << logs().text();
+    EXPECT_TRUE(plain.received().empty());
+    const Answer clear = run([&](msdk_HttpRequest& request) { request.SetUrl(plainEcho.c_str()); });
+    EXPECT_EQ(clear.body, "in the clear");
+    EXPECT_FALSE(clear.verified);
     // Other schemes are refused before any connection (libcurl's
     // "unsupported protocol"), whatever libcurl would follow by default.
     for (const std::string& target : {std::string("file:///etc/hostname"),

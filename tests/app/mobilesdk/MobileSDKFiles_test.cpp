@@ -149,8 +149,24 @@ TEST_F(MobileSDKFilesTest, PrepareFileCopiesTheShippedFileWhole)
     EXPECT_EQ(read(documents("/target")), "an older and longer content");
 
     write(bundle("/shipped"), std::string("new\0data", 8));
-    PrepareFile("/shipped", MSDK_AREA_PRIVATE_USER_DATA, "/target");
+    EXPECT_TRUE(PrepareFile("/shipped", MSDK_AREA_PRIVATE_USER_DATA, "/target"));
     EXPECT_EQ(read(documents("/target")), std::string("new\0data", 8));
+
+    // A write that stops midway (a full disk) leaves the target as it was
+    // and no scratch file behind.
+    msdk_FileSystem* table = GetDefaultFileSystem();
+    ASSERT_NE(table, nullptr);
+    table->fileWrite = [](msdk_File* file, const void* data, unsigned long long count) -> long long
+    {
+        FileWrite(file, data, count / 2);
+        return -1;
+    };
+    FileSystem_Register(table, GetDefaultPermissions());
+    write(bundle("/shipped"), "a longer shipped content");
+    EXPECT_FALSE(PrepareFile("/shipped", MSDK_AREA_PRIVATE_USER_DATA, "/target"));
+    FileSystem_Register(GetDefaultFileSystem(), GetDefaultPermissions());
+    EXPECT_EQ(read(documents("/target")), std::string("new\0data", 8));
+    EXPECT_FALSE(FileExist("/target.part", MSDK_AREA_PRIVATE_USER_DATA));
 }
 
 TEST_F(MobileSDKFilesTest, RegisteredTablesReplaceTheOperations)

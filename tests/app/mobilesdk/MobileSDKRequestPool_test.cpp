@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -53,7 +54,7 @@ TEST(MobileSDKRequestPool, InvalidIdsAreRefusedWithoutTouchingTheSlots)
         EXPECT_EQ(pool.GetRequestState(id), MSDK_ID_OUT_OF_RANGE) << int(id);
         EXPECT_FALSE(pool.IsRequestIDValid(id));
         // An empty result, never memory outside the pool.
-        const SdkPoolResult& result = pool.GetRequestResult(id);
+        const SdkPoolResult result = pool.GetRequestResult(id);
         EXPECT_EQ(result.value, 0);
         EXPECT_EQ(result.text, nullptr);
         pool.SetRequestState(id, MSDK_ENDED);
@@ -64,9 +65,31 @@ TEST(MobileSDKRequestPool, InvalidIdsAreRefusedWithoutTouchingTheSlots)
     ZOR::PlatformLog::stopCapture();
     EXPECT_EQ(pool.GetRequestState(0), MSDK_IN_PROGRESS);
     EXPECT_STREQ(pool.GetRequestResult(0).text, "kept");
-    // A result read out of range and then changed leaves the next one empty.
-    pool.GetRequestResult(-1).value = 5;
-    EXPECT_EQ(pool.GetRequestResult(-1).value, 0);
+}
+
+TEST(MobileSDKRequestPool, AResultFilledByAWorkerIsWholeOnceEnded)
+{
+    // A worker fills the result in place under the pool's lock and then ends
+    // the request; the caller polls the state and then reads the result.
+    SdkTestPool pool(4);
+    const signed char id = pool.AddRequest();
+    ASSERT_EQ(id, 0);
+    std::thread worker([&] {
+        for (int i = 1; i <= 1000; ++i)
+            pool.UpdateRequestResult(id, [i](SdkPoolResult& result) {
+                result.value = i;
+                result.text = "filled";
+            });
+        pool.SetRequestState(id, MSDK_ENDED);
+    });
+    while (pool.GetRequestState(id) != MSDK_ENDED)
+        std::this_thread::yield();
+    const SdkPoolResult result = pool.GetRequestResult(id);
+    worker.join();
+    EXPECT_EQ(result.value, 1000);
+    EXPECT_STREQ(result.text, "filled");
+    pool.UpdateRequestResult(-1, [](SdkPoolResult& result) { result.value = -5; }); // ignored
+    EXPECT_EQ(pool.GetRequestResult(0).value, 1000);
 }
 
 TEST(MobileSDKRequestPool, IdManagerGivesTheLowestFreeId)

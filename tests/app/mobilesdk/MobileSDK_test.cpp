@@ -333,6 +333,31 @@ TEST_F(MobileSDKTest, PlainHttpConfigurationCannotMoveTokensOrTrust)
     EXPECT_EQ(product("cacert_hash"), shippedHash);
 }
 
+TEST_F(MobileSDKTest, AnHttpsAnswerRedirectedToPlainHttpChangesNothing)
+{
+    // The HTTPS configuration server sends the client on to a plain server
+    // whose answer would move the account service and the trusted bundle.
+    startConfigurationServer(true);
+    LoopbackHttpServer plain;
+    ASSERT_TRUE(plain.ready());
+    plain.route("/", 200,
+                initTestGzip("{\"portal\":\"plain\",\"user_profile\":\"http://127.0.0.1:9/steal\","
+                             "\"cacert_hash\":\"1\"}"));
+    m_server->route("/", 302, "", true, false, "Location: " + plain.url("/") + "\r\n");
+    Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
+    ZOR::PlatformLog::startCapture();
+    init();
+    const std::string shippedHash = product("cacert_hash");
+    waitForInitThread();
+    EXPECT_EQ(m_server->received().size(), 1u);
+    EXPECT_TRUE(plain.received().empty()); // never followed into the clear
+    EXPECT_NE(ZOR::PlatformLog::captured().find("a redirect from https to another scheme was refused"),
+              std::string::npos);
+    EXPECT_EQ(product("user_profile"), "https://127.0.0.1/profile");
+    EXPECT_EQ(product("cacert_hash"), shippedHash);
+    EXPECT_EQ(product("portal"), "zor");
+}
+
 TEST_F(MobileSDKTest, FirstStartCopiesTheShippedDatabaseScrambled)
 {
     shipDatabase({{"vor_product_id", "42"}, {"portal", "zor"}});
@@ -423,8 +448,22 @@ TEST_F(MobileSDKTest, AVersionChangeMergesTheShippedPreferences)
 
 TEST_F(MobileSDKTest, AnotherKeyIsReportedAndInitialisationGoesOn)
 {
+    // A working file of another key does not open as the SDK's database: it
+    // is taken for missing and replaced by the shipped one.
     shipDatabase({{"portal", "zor"}});
     writeScrambledDatabase(documents("/msdk"), {{"portal", "other"}}, s_initOtherKey);
+    ZOR::PlatformLog::startCapture();
+    init();
+    EXPECT_NE(ZOR::PlatformLog::captured().find("msdk file does not open as the SDK's database"), std::string::npos);
+    EXPECT_EQ(product("portal"), "zor");
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey("u", "kept");
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist());
+
+    // A shipped database of another key: the mismatch is logged once and
+    // initialisation completes.
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    std::remove(documents("/msdk").c_str());
+    writeScrambledDatabase(m_root.path() + "bundle/msdk", {{"portal", "other"}}, s_initOtherKey);
     ZOR::PlatformLog::startCapture();
     init();
     const std::string log = ZOR::PlatformLog::captured();
@@ -432,10 +471,40 @@ TEST_F(MobileSDKTest, AnotherKeyIsReportedAndInitialisationGoesOn)
     ASSERT_NE(log.find(line), std::string::npos);
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos); // once
     EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
-    // Unreadable, it counts as another version: the shipped values merge in.
-    EXPECT_EQ(product("portal"), "zor");
     ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
     EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_NOT_ALLOCATED);
+}
+
+TEST_F(MobileSDKTest, AWorkingFileCutShortIsReplacedAndSavesAgain)
+{
+    // A working file cut by a stop or a full disk mid-copy: taken for
+    // missing, replaced by the shipped one, and preferences save again.
+    shipDatabase({{"portal", "zor"}, {"filler", std::string(6000, 'f')}});
+    init();
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey("u", "first");
+    ASSERT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist());
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    std::ifstream in(documents("/msdk"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(whole.size(), 6144u);
+    for (const size_t cut : {0u, 13u, 100u, 4096u, 6144u})
+    {
+        std::ofstream(documents("/msdk"), std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
+        ZOR::PlatformLog::startCapture();
+        init();
+        EXPECT_NE(ZOR::PlatformLog::captured().find("msdk file does not open as the SDK's database"),
+                  std::string::npos)
+            << cut;
+        EXPECT_EQ(product("portal"), "zor") << cut;
+        MobileSDKAPI::Init::s_UserPreferences.UpdateKey("k", std::to_string(cut).c_str());
+        EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist()) << cut;
+        ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+        ZOR::PlatformLog::startCapture();
+        init();
+        EXPECT_EQ(user("k"), std::to_string(cut));
+        EXPECT_EQ(ZOR::PlatformLog::captured().find("does not open"), std::string::npos) << cut;
+        ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    }
 }
 
 TEST_F(MobileSDKTest, PauseAndResumeKeepThePlayTime)

@@ -137,6 +137,7 @@ public:
         bool received = false;
         std::string body;
         unsigned int length = 0;
+        bool verified = false;
     };
 
 protected:
@@ -202,6 +203,7 @@ protected:
                 answer.body.assign(result, request.GetResultLength());
             }
             answer.length = request.GetResultLength();
+            answer.verified = request.IsVerified();
         });
         worker.join();
         return answer;

@@ -32,9 +32,12 @@
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Friends/FriendsModule.h"
 #include "MobileSDK.h"
+#include "platform/files/HomeFolders.h"
+#include "platform/files/PhotoAlbum.h"
 #include "platform/gamecenter/GameCenter.h"
 #include "platform/social/SocialLoginClient.h"
 #include "platform/social/WeiboClient.h"
+#include "platform/system/PlatformServices.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -693,6 +696,83 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
     Wall_CallPublish(anonymous);
     EXPECT_TRUE(logs().contains("Wall_CallPublish recipient is null !!"));
     Message_Release(anonymous);
+}
+
+TEST_F(SocialFixture, VideoPostsShareFromThePhotoAlbum)
+{
+    MSDK_Internal_Social_Init();
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.network = MSDK_FACEBOOK;
+    user.userId = const_cast<char*>("1001");
+    const std::string folder = ZOR::HomeFolders::getHome() + "/Documents";
+    const std::string movie = folder + "/clip.mp4";
+    std::ofstream(movie, std::ios::binary) << "not really a movie";
+    std::ofstream(folder + "/notes.txt") << "text";
+    struct Case
+    {
+        const char* name;
+        std::string video;
+        const char* refusal;
+        msdk_Result result;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"saved and shared", movie, nullptr, MSDK_SUCCESS, true},
+        {"as a file URL", "file://" + movie, nullptr, MSDK_SUCCESS, true},
+        {"the album refuses the write", movie, "the disk is full", MSDK_UNKNOW_ERROR, false},
+        {"not a movie", folder + "/notes.txt", nullptr, MSDK_UNKNOW_ERROR, false},
+        {"missing file", folder + "/missing.mov", nullptr, MSDK_UNKNOW_ERROR, false},
+        {"no video", "", nullptr, MSDK_BAD_PARAMETER, false},
+    };
+    MobileSDKAPI::Social::s_waitTimeoutMs = 2000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ZOR::PhotoAlbum::reset();
+        ZOR::PhotoAlbum::refuseWrites(c.refusal);
+        msdk_Message* message = Message_Create("Title", "Text", &user);
+        Message_AddShareType(message, MSDK_FACEBOOK_VIDEO);
+        if (!c.video.empty())
+            Message_AddVideo(message, c.video.c_str());
+        Login::DialogOutcome outcome;
+        outcome.canShow = true;
+        outcome.result = 0;
+        Login::pushDialogOutcome(outcome);
+        const size_t shownBefore = Login::shownDialogs().size();
+        Wall_CallPublish(message);
+        ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+        EXPECT_EQ(Wall_ResultPublish(), c.result);
+        EXPECT_EQ(Login::shownDialogs().size(), shownBefore + (c.shown ? 1 : 0));
+        EXPECT_EQ(ZOR::PhotoAlbum::getSavedCount(), c.shown ? 1u : 0u);
+        if (c.shown)
+        {
+            const Login::DialogContent shown = Login::shownDialogs().back();
+            EXPECT_EQ(shown.kind, "video");
+            EXPECT_EQ(shown.field("video_url").rfind("assets-library://asset/asset.mp4?id=", 0), 0u);
+        }
+        if (c.refusal)
+            EXPECT_TRUE(logs().contains("Error writing image with metadata to Video Library: the disk is full"));
+        Wall_ReleasePublish();
+        Message_Release(message);
+        Login::reset();
+    }
+    ZOR::PhotoAlbum::reset();
+}
+
+TEST_F(SocialFixture, WallOpenUsesTheAppWhenItCanOpenIt)
+{
+    ZOR::URLOpener::reset();
+    EXPECT_EQ(Facebook_WallOpen("lkf.game"), 0);
+    ZOR::URLOpener::setAppInstalled("fb", true);
+    EXPECT_EQ(Facebook_WallOpen("12345/posts"), 0);
+    ZOR::URLOpener::setAppInstalled("fb", false);
+    EXPECT_EQ(Facebook_WallOpen("a b"), 0);
+    ASSERT_EQ(ZOR::URLOpener::getOpenedCount(), 3u);
+    EXPECT_STREQ(ZOR::URLOpener::getOpened(0), "https://www.facebook.com/lkf.game");
+    EXPECT_STREQ(ZOR::URLOpener::getOpened(1), "fb://profile/12345/posts");
+    EXPECT_STREQ(ZOR::URLOpener::getOpened(2), "https://www.facebook.com/a%20b");
+    ZOR::URLOpener::reset();
 }
 
 TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)

@@ -95,9 +95,14 @@ TEST_F(OnlineTest, JsonReaderWalksObjectsAndArrays)
     EXPECT_EQ(files[0].getMember("filesize").getValueInteger(), 1024);
     EXPECT_EQ(files[0].getMember("name").getValueInteger(), 0); // a string is not a number
     EXPECT_FALSE(files[1].getMember("filesize").isValid());
-    // Asking an array for members, or an object for elements, gives nothing.
-    EXPECT_EQ(items[1].getItems().size(), 0u);
+    // The items of an array are its elements, in order; an object has no
+    // elements.
+    const vector<JsonReader> elements = items[1].getItems();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_TRUE(elements[0].getMember("name").getValueString() == "ep3.ipk");
+    EXPECT_TRUE(elements[1].getMember("name").getValueString() == "a");
     EXPECT_EQ(reader.getValueArray().size(), 0u);
+    EXPECT_EQ(items[0].getItems().size(), 0u); // a number has no items
 }
 
 TEST_F(OnlineTest, JsonReaderRefusesBrokenText)

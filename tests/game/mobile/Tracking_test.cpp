@@ -140,6 +140,9 @@ protected:
 TEST_F(TrackingTags, AScriptedSessionSendsTheExactTagList)
 {
     connectTracking();
+    game.addMap("played", "world/played.isc", 1, EpisodeID_2, 0);
+    game.level("played");
+    game.manager->setCurrentMapPath(Path("world/played.isc"));
     // Before the game starts: the session start and stop wait, the social
     // sign-ins are queued, the share is lost.
     EventStartSession sessionStart;
@@ -247,6 +250,38 @@ TEST_F(TrackingTags, AScriptedSessionSendsTheExactTagList)
               }));
     EXPECT_EQ(tracking.getCheckpointRecordCount(), 2u);
     EXPECT_EQ(tracking.getClueZoneId(), 0xFFFFFFFFu);
+}
+
+// A checkpoint flushes the play time and keeps a record only on a map whose
+// level the save holds; the time of a map it does not hold waits for the
+// next flush. Without a tracking module there is no bookkeeping at all.
+TEST_F(TrackingTags, ACheckpointFlushesOnlyOnAMapWhoseLevelIsSaved)
+{
+    game.addMap("saved", "world/saved.isc", 1, EpisodeID_1, 0);
+    game.addMap("unsaved", "world/unsaved.isc", 2, EpisodeID_1, 0);
+    game.level("saved");
+    game.manager->setCurrentMapPath(Path("world/unsaved.isc"));
+    LKF_EventStartSequence sequence;
+    sequence.setCheckpointCount(6);
+    send(sequence);
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 1);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 0xFFFFFFFFu); // no tracking module
+
+    connectTracking();
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 1);
+    system.now += 10.4;
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 2);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 2u);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 1u);
+    EXPECT_EQ(universe().m_globalPlayTime, 100u);
+    EXPECT_EQ(tracking.getCheckpointRecordCount(), 0u);
+
+    game.manager->setCurrentMapPath(Path("world/saved.isc"));
+    system.now += 2.4;
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 3);
+    EXPECT_EQ(universe().m_globalPlayTime, 113u); // 12.8 s, none lost
+    EXPECT_EQ(tracking.getCheckpointRecordCount(), 1u);
+    EXPECT_TRUE(takeTags().empty());
 }
 
 // Without a tracking module nothing is sent and the game does not count as

@@ -1,4 +1,5 @@
 #include "common/social/FacebookBinding.h"
+#include "common/social/SocialAnswers.h"
 
 #include "common/Init.h"
 #include "common/MainThread.h"
@@ -417,19 +418,16 @@ void Facebook_RetrieveUserInfo()
     Common_LogT(kFacebookTag, MSDK_LOG_DEBUG, "[Facebook] access token is not null");
     Common_LogT(kFacebookTag, MSDK_LOG_DEBUG, "[Facebook] infos, starting request");
     const GraphAnswer answer = RunGraph("/me?fields=id,name,age_range,gender,picture", {}, nullptr);
-    json_value* root = answer.completed && !answer.error ? Social::ParseJson(answer.body.c_str()) : nullptr;
-    if (root == nullptr || root->type != json_object)
+    msdk_UserInfo* info =
+        answer.completed && !answer.error ? SocialAnswers::FacebookMe(answer.body) : nullptr;
+    if (info == nullptr)
         Common_Log(MSDK_LOG_DEBUG, "An error occured during the retrieve of info : %s", answer.errorText.c_str());
     else
     {
         Common_Log(MSDK_LOG_DEBUG, "facebook co response %s", answer.body.c_str());
-        msdk_UserInfo* info = facebookParseMe(root);
         std::lock_guard<std::mutex> lock(facebookInfoMutex());
-        if (info)
-            UserInfo_Release(_userInfos.exchange(info));
+        UserInfo_Release(_userInfos.exchange(info));
     }
-    if (root)
-        json_value_free(root);
     infoRetrieved().set();
 }
 
@@ -517,3 +515,16 @@ msdk_PermissionList* Facebook_GetUserPermissions()
     _permissions = list;
     return list;
 }
+
+namespace MobileSDKAPI
+{
+msdk_UserInfo* SocialAnswers::FacebookMe(const std::string& body)
+{
+    json_value* root = Social::ParseJson(body.c_str());
+    msdk_UserInfo* info =
+        root != nullptr && root->type == json_object ? FacebookBinding::facebookParseMe(root) : nullptr;
+    if (root)
+        json_value_free(root);
+    return info;
+}
+} // namespace MobileSDKAPI

@@ -4,6 +4,7 @@
 #include "common/SDKMemory.h"
 #include "common/SDKThread.h"
 #include "common/social/FacebookBinding.h"
+#include "common/social/SocialAnswers.h"
 #include "common/social/SocialConnection.h"
 #include "common/social/SocialSupport.h"
 #include "common/social/UserProfileManager.h"
@@ -45,62 +46,13 @@ namespace
 {
 void facebookFriendsFree(Array_msdk_UserInfo* list)
 {
-    if (list == nullptr)
-        return;
-    for (uint32_t i = 0; i < list->count; ++i)
-    {
-        msdk_UserInfo& info = list->values[i];
-        msdk_Free(info.userId);
-        msdk_Free(info.username);
-        msdk_Free(info.pictureUrl);
-        msdk_Free(info.birthday);
-        msdk_Free(info.federatedId);
-        msdk_Free(info.email);
-    }
-    msdk_Free(list->values);
-    msdk_Free(list);
+    SocialAnswers::FreeFriends(list);
 }
 
 // Appends the answer's first "data" page to the list.
 void facebookFriendsAppend(Array_msdk_UserInfo* list, const std::string& body, uint32_t friendType)
 {
-    json_value* root = Social::ParseJson(body.c_str());
-    const json_value* data = Social::JsonMember(root, "data");
-    if (data && data->type == json_array && data->u.array.length > 0 && list)
-    {
-        const uint32_t added = data->u.array.length;
-        auto* grown =
-            static_cast<msdk_UserInfo*>(msdk_Realloc(list->values, sizeof(msdk_UserInfo) * (list->count + added)));
-        if (grown != nullptr)
-        {
-            list->values = grown;
-            for (uint32_t i = 0; i < added; ++i)
-            {
-                const json_value* entry = data->u.array.values[i];
-                msdk_UserInfo& info = list->values[list->count + i];
-                UserInfo_Init(&info);
-                const json_value* id = Social::JsonMember(entry, "id");
-                if (id)
-                {
-                    info.userId = Social::CopyText(Social::JsonScalarText(id));
-                    info.pictureUrl = Social::CopyText(PictureUrl(info.userId));
-                }
-                info.username = Social::JsonCopyText(Social::JsonMember(entry, "name"));
-                info.email = Social::JsonCopyText(Social::JsonMember(entry, "email"));
-                info.birthday = Social::JsonCopyText(Social::JsonMember(entry, "birthday"));
-                const json_value* gender = Social::JsonMember(entry, "gender");
-                const char* genderText = Social::JsonText(gender);
-                info.gender = gender == nullptr ? 2 : (genderText && std::strcmp(genderText, "male") == 0 ? 0 : 1);
-                info.friendType = friendType;
-                info.network = MSDK_FACEBOOK;
-                info.ageMin = 0;
-                info.ageMax = 100;
-            }
-            list->count += added;
-        }
-    }
-    if (root)
-        json_value_free(root);
+    SocialAnswers::FacebookFriends(list, body, friendType);
 }
 
 void facebookAchievementsFree(Array_msdk_UserAchievement* list)
@@ -514,3 +466,65 @@ void FriendList_ReleaseFriendsList(msdk_Service service)
         UserProfileManager::Instance().ReleaseFriendsList(network->friends);
     Common_Log(MSDK_LOG_TRACE, "Leave FriendList_ReleaseFriendsList");
 }
+
+namespace MobileSDKAPI
+{
+void SocialAnswers::FreeFriends(Array_msdk_UserInfo* list)
+{
+    if (list == nullptr)
+        return;
+    for (uint32_t i = 0; i < list->count; ++i)
+    {
+        msdk_UserInfo& info = list->values[i];
+        msdk_Free(info.userId);
+        msdk_Free(info.username);
+        msdk_Free(info.pictureUrl);
+        msdk_Free(info.birthday);
+        msdk_Free(info.federatedId);
+        msdk_Free(info.email);
+    }
+    msdk_Free(list->values);
+    msdk_Free(list);
+}
+
+void SocialAnswers::FacebookFriends(Array_msdk_UserInfo* list, const std::string& body, uint32_t friendType)
+{
+    json_value* root = Social::ParseJson(body.c_str());
+    const json_value* data = Social::JsonMember(root, "data");
+    if (data && data->type == json_array && data->u.array.length > 0 && list)
+    {
+        const uint32_t added = data->u.array.length;
+        auto* grown =
+            static_cast<msdk_UserInfo*>(msdk_Realloc(list->values, sizeof(msdk_UserInfo) * (list->count + added)));
+        if (grown != nullptr)
+        {
+            list->values = grown;
+            for (uint32_t i = 0; i < added; ++i)
+            {
+                const json_value* entry = data->u.array.values[i];
+                msdk_UserInfo& info = list->values[list->count + i];
+                UserInfo_Init(&info);
+                const json_value* id = Social::JsonMember(entry, "id");
+                if (id)
+                {
+                    info.userId = Social::CopyText(Social::JsonScalarText(id));
+                    info.pictureUrl = Social::CopyText(FacebookBinding::PictureUrl(info.userId));
+                }
+                info.username = Social::JsonCopyText(Social::JsonMember(entry, "name"));
+                info.email = Social::JsonCopyText(Social::JsonMember(entry, "email"));
+                info.birthday = Social::JsonCopyText(Social::JsonMember(entry, "birthday"));
+                const json_value* gender = Social::JsonMember(entry, "gender");
+                const char* genderText = Social::JsonText(gender);
+                info.gender = gender == nullptr ? 2 : (genderText && std::strcmp(genderText, "male") == 0 ? 0 : 1);
+                info.friendType = friendType;
+                info.network = MSDK_FACEBOOK;
+                info.ageMin = 0;
+                info.ageMax = 100;
+            }
+            list->count += added;
+        }
+    }
+    if (root)
+        json_value_free(root);
+}
+} // namespace MobileSDKAPI

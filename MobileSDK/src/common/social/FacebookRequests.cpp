@@ -5,6 +5,7 @@
 #include "common/SDKMemory.h"
 #include "common/SDKThread.h"
 #include "common/social/FacebookBinding.h"
+#include "common/social/SocialAnswers.h"
 #include "common/social/SocialSupport.h"
 
 #include <atomic>
@@ -225,35 +226,17 @@ unsigned int facebookReadRequestThread(void* param)
     else
     {
         Common_Log(MSDK_LOG_DEBUG, "[Facebook][ReadRequest] Read Request Result is : %s", text);
-        json_value* root = Social::ParseJson(text, request.GetResultLength());
-        if (const char* data = Social::JsonText(Social::JsonMember(root, "data")))
-        {
-            std::string unescaped;
-            for (const char* p = data; *p; ++p)
-                if (*p != '\\')
-                    unescaped += *p;
-            json_value* inner = Social::ParseJson(unescaped.c_str(), unescaped.size());
-            Array_msdk_key_value* pairs = readRequestPool.GetRequestResult(job->slot);
-            if (inner && inner->type == json_object && pairs && inner->u.object.length > 0)
+        // Built apart, then handed to the slot under the pool's lock.
+        Array_msdk_key_value read{};
+        SocialAnswers::FacebookRequestData(text, request.GetResultLength(), read);
+        readRequestPool.UpdateRequestResult(job->slot, [&](Array_msdk_key_value* pairs) {
+            if (pairs != nullptr && pairs->values == nullptr)
             {
-                pairs->values =
-                    static_cast<msdk_key_value*>(msdk_Alloc(sizeof(msdk_key_value) * inner->u.object.length));
-                if (pairs->values)
-                {
-                    pairs->count = inner->u.object.length;
-                    for (unsigned int k = 0; k < inner->u.object.length; ++k)
-                        if (const char* value = Social::JsonText(inner->u.object.values[k].value))
-                        {
-                            pairs->values[k].key = Social::CopyText(inner->u.object.values[k].name);
-                            pairs->values[k].value = Social::CopyText(value);
-                        }
-                }
+                *pairs = read;
+                read = Array_msdk_key_value{};
             }
-            if (inner)
-                json_value_free(inner);
-        }
-        if (root)
-            json_value_free(root);
+        });
+        facebookFreePairs(read);
     }
     g_readBusy = false;
     readRequestPool.SetRequestState(job->slot, MSDK_ENDED);
@@ -484,13 +467,7 @@ void Facebook_CallIsLiked(const char* pageId)
         likeStatus = MSDK_IN_PROGRESS;
         StartGraph("/me/likes/" + Social::EscapeComponent(page.c_str()) + "?fields=id", {}, nullptr,
                    [](const GraphAnswer& answer) {
-                       msdk_Result result = MSDK_NOT_LIKED;
-                       json_value* root = answer.error ? nullptr : Social::ParseJson(answer.body.c_str());
-                       if (root && root->type == json_object && root->u.object.length >= 2)
-                           result = MSDK_LIKED;
-                       if (root)
-                           json_value_free(root);
-                       likeResult = result;
+                       likeResult = answer.error ? MSDK_NOT_LIKED : SocialAnswers::FacebookLike(answer.body);
                        likeStatus = MSDK_ENDED;
                    });
     });
@@ -597,56 +574,8 @@ void Facebook_CallGetRequests()
             getRequestsStatus = MSDK_ENDED;
             return;
         }
-        json_value* root = Social::ParseJson(answer.body.c_str());
-        if (root == nullptr)
-        {
+        if (!SocialAnswers::FacebookAppRequests(answer.body, list))
             Common_Log(MSDK_LOG_ERROR, "Error : Result is NULL");
-            getRequestsStatus = MSDK_ENDED;
-            return;
-        }
-        const json_value* data = Social::JsonMember(root, "data");
-        if (list && data && data->type == json_array && data->u.array.length > 0)
-        {
-            list->values = static_cast<msdk_AppRequest*>(msdk_Alloc(sizeof(msdk_AppRequest) * data->u.array.length));
-            if (list->values)
-                list->count = data->u.array.length;
-            for (uint32_t i = 0; i < list->count; ++i)
-            {
-                const json_value* entry = data->u.array.values[i];
-                msdk_AppRequest& record = list->values[i];
-                record.requestId = Social::CopyText(Social::JsonScalarText(Social::JsonMember(entry, "id")));
-                record.message = Social::JsonCopyText(Social::JsonMember(entry, "message"));
-                const json_value* from = Social::JsonMember(entry, "from");
-                record.sender = static_cast<msdk_RecipientList*>(msdk_Alloc(sizeof(msdk_RecipientList)));
-                if (record.sender)
-                {
-                    record.sender->values = static_cast<msdk_UserInfo**>(msdk_Alloc(sizeof(msdk_UserInfo*)));
-                    msdk_UserInfo* sender = UserInfo_Create();
-                    if (record.sender->values && sender)
-                    {
-                        if (const json_value* senderId = Social::JsonMember(from, "id"))
-                            sender->userId = Social::CopyText(Social::JsonScalarText(senderId));
-                        sender->username = Social::JsonCopyText(Social::JsonMember(from, "name"));
-                        record.sender->values[0] = sender;
-                        record.sender->count = 1;
-                    }
-                    else
-                        UserInfo_Release(sender);
-                }
-                const char* action = Social::JsonText(Social::JsonMember(entry, "action_type"));
-                record.actionType = !action ? 0
-                                    : std::strcmp(action, "send") == 0   ? 1
-                                    : std::strcmp(action, "turn") == 0   ? 2
-                                    : std::strcmp(action, "askfor") == 0 ? 3
-                                                                         : 0;
-                const json_value* object = Social::JsonMember(entry, "object");
-                if (const json_value* objectId = Social::JsonMember(object, "id"))
-                    record.objectId = Social::CopyText(Social::JsonScalarText(objectId));
-                record.objectTitle = Social::JsonCopyText(Social::JsonMember(object, "title"));
-                facebookParseDataText(Social::JsonText(Social::JsonMember(entry, "data")), record.data);
-            }
-        }
-        json_value_free(root);
         getRequestsStatus = MSDK_ENDED;
     });
 }
@@ -754,3 +683,109 @@ void Facebook_ReleaseReadRequest(signed char id)
     readRequestPool.SetRequestResult(id, nullptr);
     readRequestPool.ReleaseRequest(id);
 }
+
+namespace MobileSDKAPI
+{
+msdk_Result SocialAnswers::FacebookLike(const std::string& body)
+{
+    msdk_Result result = MSDK_NOT_LIKED;
+    json_value* root = Social::ParseJson(body.c_str());
+    if (root && root->type == json_object && root->u.object.length >= 2)
+        result = MSDK_LIKED;
+    if (root)
+        json_value_free(root);
+    return result;
+}
+
+bool SocialAnswers::FacebookAppRequests(const std::string& body, Array_msdk_AppRequest* list)
+{
+    json_value* root = Social::ParseJson(body.c_str());
+    if (root == nullptr)
+        return false;
+    const json_value* data = Social::JsonMember(root, "data");
+    if (list && data && data->type == json_array && data->u.array.length > 0)
+    {
+        list->values = static_cast<msdk_AppRequest*>(msdk_Alloc(sizeof(msdk_AppRequest) * data->u.array.length));
+        if (list->values)
+            list->count = data->u.array.length;
+        for (uint32_t i = 0; i < list->count; ++i)
+        {
+            const json_value* entry = data->u.array.values[i];
+            msdk_AppRequest& record = list->values[i];
+            record.requestId = Social::CopyText(Social::JsonScalarText(Social::JsonMember(entry, "id")));
+            record.message = Social::JsonCopyText(Social::JsonMember(entry, "message"));
+            const json_value* from = Social::JsonMember(entry, "from");
+            record.sender = static_cast<msdk_RecipientList*>(msdk_Alloc(sizeof(msdk_RecipientList)));
+            if (record.sender)
+            {
+                record.sender->values = static_cast<msdk_UserInfo**>(msdk_Alloc(sizeof(msdk_UserInfo*)));
+                msdk_UserInfo* sender = UserInfo_Create();
+                if (record.sender->values && sender)
+                {
+                    if (const json_value* senderId = Social::JsonMember(from, "id"))
+                        sender->userId = Social::CopyText(Social::JsonScalarText(senderId));
+                    sender->username = Social::JsonCopyText(Social::JsonMember(from, "name"));
+                    record.sender->values[0] = sender;
+                    record.sender->count = 1;
+                }
+                else
+                    UserInfo_Release(sender);
+            }
+            const char* action = Social::JsonText(Social::JsonMember(entry, "action_type"));
+            record.actionType = !action ? 0
+                                : std::strcmp(action, "send") == 0   ? 1
+                                : std::strcmp(action, "turn") == 0   ? 2
+                                : std::strcmp(action, "askfor") == 0 ? 3
+                                                                     : 0;
+            const json_value* object = Social::JsonMember(entry, "object");
+            if (const json_value* objectId = Social::JsonMember(object, "id"))
+                record.objectId = Social::CopyText(Social::JsonScalarText(objectId));
+            record.objectTitle = Social::JsonCopyText(Social::JsonMember(object, "title"));
+            FacebookBinding::facebookParseDataText(Social::JsonText(Social::JsonMember(entry, "data")), record.data);
+        }
+    }
+    json_value_free(root);
+    return true;
+}
+
+void SocialAnswers::FacebookRequestData(const char* text, size_t length, Array_msdk_key_value& pairs)
+{
+    json_value* root = Social::ParseJson(text, length);
+    if (const char* data = Social::JsonText(Social::JsonMember(root, "data")))
+    {
+        std::string unescaped;
+        for (const char* p = data; *p; ++p)
+            if (*p != '\\')
+                unescaped += *p;
+        json_value* inner = Social::ParseJson(unescaped.c_str(), unescaped.size());
+        if (inner && inner->type == json_object && inner->u.object.length > 0)
+        {
+            pairs.values = static_cast<msdk_key_value*>(msdk_Alloc(sizeof(msdk_key_value) * inner->u.object.length));
+            if (pairs.values)
+            {
+                pairs.count = inner->u.object.length;
+                for (unsigned int k = 0; k < pairs.count; ++k)
+                    if (const char* value = Social::JsonText(inner->u.object.values[k].value))
+                    {
+                        pairs.values[k].key = Social::CopyText(inner->u.object.values[k].name);
+                        pairs.values[k].value = Social::CopyText(value);
+                    }
+            }
+        }
+        if (inner)
+            json_value_free(inner);
+    }
+    if (root)
+        json_value_free(root);
+}
+
+void SocialAnswers::FreePairs(Array_msdk_key_value& pairs)
+{
+    FacebookBinding::facebookFreePairs(pairs);
+}
+
+void SocialAnswers::FreeAppRequests(Array_msdk_AppRequest* list)
+{
+    FacebookBinding::facebookFreeAppRequests(list);
+}
+} // namespace MobileSDKAPI

@@ -2,8 +2,10 @@
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
 #include "common/social/FacebookBinding.h"
+#include "common/social/SocialAnswers.h"
 #include "common/social/SocialSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -119,47 +121,17 @@ void facebookFetchScores(bool window, unsigned int count)
                [window, count, appId](const GraphAnswer& answer) {
                    auto* list = static_cast<Array_msdk_Score*>(msdk_Alloc(sizeof(Array_msdk_Score)));
                    facebookFreeScores((window ? _surroundingScores : _userScores).exchange(list));
-                   json_value* root = answer.error ? nullptr : Social::ParseJson(answer.body.c_str());
-                   const json_value* data = Social::JsonMember(root, "data");
                    if (answer.error)
                        Common_Log(MSDK_LOG_ERROR, "Error : %s", answer.errorText.c_str());
-                   else if (data == nullptr || data->type != json_array)
-                       Common_Log(MSDK_LOG_ERROR, "Error : Value missinterpreted, plz contact MSDK support");
-                   else if (list != nullptr)
+                   else
                    {
-                       const unsigned int n = data->u.array.length;
-                       unsigned int start = 0;
-                       unsigned int slots = n;
-                       if (window)
-                       {
-                           msdk_UserInfo* me = MyInfo();
-                           int position = -1;
-                           for (unsigned int i = 0; i < n && me && me->userId; ++i)
-                               if (Social::JsonScalarText(Social::JsonMember(
-                                       Social::JsonMember(data->u.array.values[i], "user"), "id")) == me->userId)
-                                   position = static_cast<int>(i);
-                           if (position >= 0)
-                               start = position > static_cast<int>(count / 2) ? position - count / 2 : 0;
-                           slots = n > start ? std::min(n - start, count) : 0;
-                       }
-                       if (slots > 0)
-                           list->values = static_cast<msdk_Score*>(msdk_Alloc(sizeof(msdk_Score) * slots));
-                       if (list->values)
-                       {
-                           list->count = slots;
-                           unsigned int next = 0;
-                           for (unsigned int j = start; j < n && j < start + slots; ++j)
-                           {
-                               msdk_Score& record = list->values[window ? next : j];
-                               if (facebookFillScore(data->u.array.values[j], record, static_cast<int>(j) + 1, appId,
-                                                     window) &&
-                                   window)
-                                   ++next;
-                           }
-                       }
+                       json_value* root = Social::ParseJson(answer.body.c_str());
+                       msdk_UserInfo* me = window ? MyInfo() : nullptr;
+                       if (!SocialAnswers::FacebookScores(root, window, count, appId, me ? me->userId : nullptr, list))
+                           Common_Log(MSDK_LOG_ERROR, "Error : Value missinterpreted, plz contact MSDK support");
+                       if (root)
+                           json_value_free(root);
                    }
-                   if (root)
-                       json_value_free(root);
                    _scoresStatus = MSDK_ENDED;
                });
 }
@@ -265,3 +237,51 @@ void Facebook_ReleaseScoresList()
 {
     _scoresStatus = MSDK_NOT_ALLOCATED;
 }
+
+namespace MobileSDKAPI
+{
+bool SocialAnswers::FacebookScores(const json_value* root, bool window, unsigned int count, const std::string& appId,
+                                   const char* myId, Array_msdk_Score* list)
+{
+    const json_value* data = Social::JsonMember(root, "data");
+    if (data == nullptr || data->type != json_array)
+        return false;
+    if (list == nullptr)
+        return true;
+    const unsigned int n = data->u.array.length;
+    unsigned int start = 0;
+    unsigned int slots = n;
+    if (window)
+    {
+        int position = -1;
+        for (unsigned int i = 0; i < n && myId; ++i)
+            if (Social::JsonScalarText(Social::JsonMember(Social::JsonMember(data->u.array.values[i], "user"), "id")) ==
+                myId)
+                position = static_cast<int>(i);
+        if (position >= 0)
+            start = position > static_cast<int>(count / 2) ? position - count / 2 : 0;
+        slots = n > start ? std::min(n - start, count) : 0;
+    }
+    if (slots > 0)
+        list->values = static_cast<msdk_Score*>(msdk_Alloc(sizeof(msdk_Score) * slots));
+    if (list->values)
+    {
+        list->count = slots;
+        unsigned int next = 0;
+        for (unsigned int j = start; j < n && j < start + slots; ++j)
+        {
+            msdk_Score& record = list->values[window ? next : j];
+            if (FacebookBinding::facebookFillScore(data->u.array.values[j], record, static_cast<int>(j) + 1, appId,
+                                                   window) &&
+                window)
+                ++next;
+        }
+    }
+    return true;
+}
+
+void SocialAnswers::FreeScores(Array_msdk_Score* list)
+{
+    FacebookBinding::facebookFreeScores(list);
+}
+} // namespace MobileSDKAPI

@@ -3,12 +3,18 @@
 #include "common/social/FacebookBinding.h"
 #include "common/social/Message.h"
 #include "common/social/SocialSupport.h"
+#include "platform/files/PhotoAlbum.h"
+#include "platform/system/PlatformServices.h"
 
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace SocialLoginClient = ZOR::SocialLoginClient;
+
+// The web site's base address of Facebook_WallOpen.
+static const char* const FACEBOOK_WEB_ADDRESS = "https://www.facebook.com/";
 
 namespace MobileSDKAPI
 {
@@ -127,17 +133,35 @@ void facebookWallJob(msdk_Message* message)
         break;
     }
     case MSDK_FACEBOOK_VIDEO:
+    {
         Common_Log(MSDK_LOG_DEBUG, "WallPost MSDK_FACEBOOK_VIDEO");
-        if (extras == nullptr || extras->videoCount == 0)
+        if (extras == nullptr || extras->videoCount == 0 || extras->videos[0] == nullptr)
         {
             Common_Log(MSDK_LOG_ERROR, "WallPost MSDK_FACEBOOK_VIDEO : no video");
             facebookEndPost(MSDK_BAD_PARAMETER);
             return;
         }
-        // This host has no photo album to save the video to.
-        Common_Log(MSDK_LOG_ERROR, "Error writing image with metadata to Video Library: %s", "no photo album");
-        facebookEndPost(MSDK_UNKNOW_ERROR);
-        return;
+        // The video is shared from the saved-photos album.
+        const char* video = extras->videos[0];
+        if (!ZOR::PhotoAlbum::isVideoCompatible(video))
+        {
+            Common_Log(MSDK_LOG_ERROR, "WallPost MSDK_FACEBOOK_VIDEO : the photo album does not take the video");
+            facebookEndPost(MSDK_UNKNOW_ERROR);
+            return;
+        }
+        std::string asset;
+        std::string error;
+        if (!ZOR::PhotoAlbum::writeVideo(video, asset, error))
+        {
+            Common_Log(MSDK_LOG_ERROR, "Error writing image with metadata to Video Library: %s", error.c_str());
+            facebookEndPost(MSDK_UNKNOW_ERROR);
+            return;
+        }
+        content.kind = "video";
+        content.fields.emplace_back("video_url", asset);
+        failure = "WallPost MSDK_FACEBOOK_VIDEO : failed";
+        break;
+    }
     case MSDK_FACEBOOK_OPEN_GRAPH:
         if (extras == nullptr || extras->openGraph == nullptr)
         {
@@ -229,8 +253,12 @@ void Facebook_EndCommunication()
 
 int Facebook_WallOpen(const char* path)
 {
-    // No application of the network on this host: the web site is opened.
-    Common_Log(MSDK_LOG_INFO, "Facebook_WallOpen: opening https://www.facebook.com/%s",
-               Social::EscapeComponent(path).c_str());
+    // The network's app when it is installed, its web site otherwise.
+    const std::string page = Social::EscapePath(path);
+    const std::string app = "fb://profile/" + page;
+    const std::string url = ZOR::URLOpener::canOpenURL(app.c_str()) ? app : std::string(FACEBOOK_WEB_ADDRESS) + page;
+    Common_Log(MSDK_LOG_INFO, "Facebook_WallOpen: opening %s", url.c_str());
+    if (!ZOR::URLOpener::openURL(url.c_str()))
+        Common_Log(MSDK_LOG_WARNING, "Facebook_WallOpen: the page could not be opened");
     return 0;
 }

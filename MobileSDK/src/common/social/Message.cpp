@@ -142,6 +142,17 @@ void Message_AddPicture(msdk_Message* message, const char* path)
     Common_Log(MSDK_LOG_DEBUG, "Leave Message_AddPicture");
 }
 
+void Message_AddVideo(msdk_Message* message, const char* location)
+{
+    if (message == nullptr || location == nullptr)
+        return;
+    InitExtras(message);
+    char* copy = CopyText(location);
+    if (message->extras == nullptr || copy == nullptr ||
+        !messageAppend(message->extras->videos, message->extras->videoCount, copy))
+        msdk_Free(copy);
+}
+
 void Message_AddShareType(msdk_Message* message, uint32_t type)
 {
     if (message)

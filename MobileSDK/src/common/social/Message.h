@@ -56,6 +56,9 @@ msdk_Message* Message_Create(const char* title, const char* text, const msdk_Use
 void Message_AddLink(msdk_Message* message, const char* url);
 void Message_AddLinkFacebook(msdk_Message* message, const char* name, const char* caption, const char* description);
 void Message_AddPicture(msdk_Message* message, const char* path);
+// Appends a video (a file path or a "file://" URL) to the extras; a video
+// post shares the first.
+void Message_AddVideo(msdk_Message* message, const char* location);
 void Message_AddShareType(msdk_Message* message, uint32_t type);
 void Message_UseFacebookDialog(msdk_Message* message, int32_t flag);
 void Message_Release(msdk_Message* message);

@@ -1,4 +1,5 @@
 #include "common/social/SinaWeibo.h"
+#include "common/social/SocialAnswers.h"
 #include <cstring>
 
 #include "common/Init.h"
@@ -149,10 +150,7 @@ unsigned int weiboThreadAutoConnection(void*)
         return 0;
     }
     Common_Log(MSDK_LOG_DEBUG, "[Weibo][AutoConnect] uid result : %s", answer.c_str());
-    json_value* root = Social::ParseJson(answer.c_str(), answer.size());
-    const std::string uid = Social::JsonScalarText(Social::JsonMember(root, "uid"));
-    if (root)
-        json_value_free(root);
+    const std::string uid = SocialAnswers::WeiboUid(answer);
     if (uid.empty())
     {
         weiboEndAutoConnection();
@@ -232,12 +230,7 @@ unsigned int weiboPostThread(void* param)
     if (const char* answer = request.GetResult())
     {
         Common_Log(MSDK_LOG_DEBUG, "Result %s", answer);
-        if (json_value* root = Social::ParseJson(answer, request.GetResultLength()))
-        {
-            if (!(root->type == json_object && Social::JsonMember(root, "error")))
-                result = MSDK_SUCCESS;
-            json_value_free(root);
-        }
+        result = SocialAnswers::WeiboPostResult(answer, request.GetResultLength());
     }
     weiboState().wallPublishResult = result;
     weiboState().wallPublishStatus = MSDK_ENDED;
@@ -585,20 +578,7 @@ Array_msdk_UserInfo* GetFriends()
         return list;
     }
     Common_Log(MSDK_LOG_DEBUG, "[Weibo] Friends feed is : %s", answer.c_str());
-    json_value* root = Social::ParseJson(answer.c_str(), answer.size());
-    const json_value* users = Social::JsonMember(root, "users");
-    if (users && users->type == json_array && users->u.array.length > 0)
-    {
-        list->values = static_cast<msdk_UserInfo*>(msdk_Alloc(sizeof(msdk_UserInfo) * users->u.array.length));
-        if (list->values)
-        {
-            list->count = users->u.array.length;
-            for (uint32_t i = 0; i < list->count; ++i)
-                ParseUserInfo(users->u.array.values[i], &list->values[i]);
-        }
-    }
-    if (root)
-        json_value_free(root);
+    SocialAnswers::WeiboFriends(answer, list);
     return list;
 }
 
@@ -776,4 +756,48 @@ void ResetForTests()
     msdk_Free(state.requestResult.exchange(nullptr));
 }
 } // namespace SinaWeibo
+} // namespace MobileSDKAPI
+
+namespace MobileSDKAPI
+{
+std::string SocialAnswers::WeiboUid(const std::string& body)
+{
+    json_value* root = Social::ParseJson(body.c_str(), body.size());
+    const std::string uid = Social::JsonScalarText(Social::JsonMember(root, "uid"));
+    if (root)
+        json_value_free(root);
+    return uid;
+}
+
+msdk_Result SocialAnswers::WeiboPostResult(const char* text, size_t length)
+{
+    msdk_Result result = MSDK_NETWORK_ERROR;
+    if (json_value* root = Social::ParseJson(text, length))
+    {
+        if (!(root->type == json_object && Social::JsonMember(root, "error")))
+            result = MSDK_SUCCESS;
+        json_value_free(root);
+    }
+    return result;
+}
+
+void SocialAnswers::WeiboFriends(const std::string& body, Array_msdk_UserInfo* list)
+{
+    if (list == nullptr)
+        return;
+    json_value* root = Social::ParseJson(body.c_str(), body.size());
+    const json_value* users = Social::JsonMember(root, "users");
+    if (users && users->type == json_array && users->u.array.length > 0)
+    {
+        list->values = static_cast<msdk_UserInfo*>(msdk_Alloc(sizeof(msdk_UserInfo) * users->u.array.length));
+        if (list->values)
+        {
+            list->count = users->u.array.length;
+            for (uint32_t i = 0; i < list->count; ++i)
+                SinaWeibo::ParseUserInfo(users->u.array.values[i], &list->values[i]);
+        }
+    }
+    if (root)
+        json_value_free(root);
+}
 } // namespace MobileSDKAPI

@@ -104,6 +104,26 @@ std::string EscapeComponent(const char* text)
     return std::string(escaped.cStr(), escaped.getLen());
 }
 
+std::string EscapePath(const char* path)
+{
+    std::string escaped;
+    if (path == nullptr)
+        return escaped;
+    const std::string text = path;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t slash = text.find('/', start);
+        const size_t length = slash == std::string::npos ? std::string::npos : slash - start;
+        escaped += EscapeComponent(text.substr(start, length).c_str());
+        if (slash == std::string::npos)
+            break;
+        escaped += '/';
+        start = slash + 1;
+    }
+    return escaped;
+}
+
 std::string RedactedToken(const char* token)
 {
     return "<" + std::to_string(token ? std::strlen(token) : 0) + " characters>";

@@ -49,6 +49,9 @@ char* CopyText(const std::string& text);
 // Percent-encodes every byte but the unreserved ones (letters, digits,
 // "-._~"), for ids from outside put into URLs and paths.
 std::string EscapeComponent(const char* text);
+// A page path with each of its '/'-separated parts percent-encoded (the
+// slashes kept); "" for null.
+std::string EscapePath(const char* path);
 // A token as it may be logged: its length only.
 std::string RedactedToken(const char* token);
 

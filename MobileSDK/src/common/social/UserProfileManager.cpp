@@ -1,4 +1,5 @@
 #include "common/social/UserProfileManager.h"
+#include "common/social/SocialAnswers.h"
 
 #include "common/Init.h"
 #include "common/SDKHttpRequest.h"
@@ -140,14 +141,7 @@ const char* UserProfileManager::SendRequest(msdk_HttpRequest& request, bool retr
     Common_Log(MSDK_LOG_DEBUG, "[UserProfile] Request result : %s", response ? response : "(null)");
     if (response == nullptr || !retry)
         return response;
-    bool refused = false;
-    if (json_value* root = Social::ParseJson(response, request.GetResultLength()))
-    {
-        const char* reason = Social::JsonText(Social::JsonMember(root, "reason"));
-        refused = reason && (std::strstr(reason, "Vorrin Auth Token") || std::strstr(reason, "Vozovadev Access Token"));
-        json_value_free(root);
-    }
-    if (!refused)
+    if (!SocialAnswers::ProfileTokenRefused(response, request.GetResultLength()))
     {
         Common_Log(MSDK_LOG_DEBUG, "UserProfile request succes");
         return response;
@@ -471,66 +465,8 @@ unsigned int UserProfileManager::FriendsThread(void* param)
         request.AddParameter("portal", profilePreference(Init::s_ProductPreferences, MSDK_PORTAL).c_str());
         const char* feed = self->SendRequest(request, true);
         Common_Log(MSDK_LOG_DEBUG, "[userProfile][Friends] feed : %s", feed ? feed : "(null)");
-        json_value* root = feed ? Social::ParseJson(feed, request.GetResultLength()) : nullptr;
-        if (root == nullptr)
-            continue;
-        if (root->type == json_object)
-        {
-            for (unsigned int i = 0; i < root->u.object.length; ++i)
-                if (std::strcmp(root->u.object.values[i].name, "reason") == 0)
-                {
-                    const char* reason = Social::JsonText(root->u.object.values[i].value);
-                    if (reason)
-                        Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::FriendsThread : ERROR %s", reason);
-                    else
-                        Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::FriendsThread : ERROR");
-                }
-        }
-        if (root->type != json_array)
-        {
-            json_value_free(root);
-            continue;
-        }
-        profileFreeServerFriends();
-        const unsigned int count = root->u.array.length;
-        s_friends = static_cast<ServerFriend*>(msdk_Alloc(sizeof(ServerFriend) * (count ? count : 1)));
-        s_friendCount = s_friends ? count : 0;
-        for (unsigned int i = 0; i < s_friendCount; ++i)
-        {
-            const json_value* element = root->u.array.values[i];
-            if (element->type != json_object)
-                continue;
-            ServerFriend& server = s_friends[i];
-            for (unsigned int k = 0; k < element->u.object.length; ++k)
-            {
-                const char* name = element->u.object.values[k].name;
-                const json_value* value = element->u.object.values[k].value;
-                msdk_Service network = MSDK_NOT_A_NETWORK;
-                if (std::strcmp(name, "federated_id") == 0)
-                {
-                    msdk_Free(server.federatedId);
-                    server.federatedId = Social::JsonCopyText(value);
-                }
-                else if (std::strcmp(name, "facebook") == 0)
-                    network = MSDK_FACEBOOK;
-                else if (std::strcmp(name, "gamecenter") == 0)
-                    network = MSDK_GAME_CENTER;
-                if (network == MSDK_NOT_A_NETWORK || value->type != json_object)
-                    continue;
-                auto* grown = static_cast<msdk_UserInfo*>(
-                    msdk_Realloc(server.accounts, sizeof(msdk_UserInfo) * (server.accountCount + 1)));
-                if (grown == nullptr)
-                    continue;
-                server.accounts = grown;
-                msdk_UserInfo& account = server.accounts[server.accountCount++];
-                UserInfo_Init(&account);
-                account.network = network;
-                account.userId = Social::CopyText(Social::JsonScalarText(Social::JsonMember(value, "id")));
-                account.username = Social::JsonCopyText(Social::JsonMember(value, "name"));
-            }
-        }
-        json_value_free(root);
-        break;
+        if (feed != nullptr && SocialAnswers::ProfilePlayingFriends(feed, request.GetResultLength()))
+            break;
     }
     self->m_friendsStatus = MSDK_ENDED;
     return 0;
@@ -709,3 +645,88 @@ void UserProfile_SetGameCenterIdentitySource(msdk_GameCenterIdentitySource sourc
 {
     MergeProfile::SetGameCenterIdentitySource(source);
 }
+
+namespace MobileSDKAPI
+{
+bool SocialAnswers::ProfilePlayingFriends(const char* text, size_t length)
+{
+    json_value* root = Social::ParseJson(text, length);
+    if (root == nullptr)
+        return false;
+    if (root->type == json_object)
+    {
+        for (unsigned int i = 0; i < root->u.object.length; ++i)
+            if (std::strcmp(root->u.object.values[i].name, "reason") == 0)
+            {
+                const char* reason = Social::JsonText(root->u.object.values[i].value);
+                if (reason)
+                    Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::FriendsThread : ERROR %s", reason);
+                else
+                    Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::FriendsThread : ERROR");
+            }
+    }
+    if (root->type != json_array)
+    {
+        json_value_free(root);
+        return false;
+    }
+    profileFreeServerFriends();
+    const unsigned int count = root->u.array.length;
+    UserProfileManager::s_friends = static_cast<UserProfileManager::ServerFriend*>(
+        msdk_Alloc(sizeof(UserProfileManager::ServerFriend) * (count ? count : 1)));
+    UserProfileManager::s_friendCount = UserProfileManager::s_friends ? count : 0;
+    for (unsigned int i = 0; i < UserProfileManager::s_friendCount; ++i)
+    {
+        const json_value* element = root->u.array.values[i];
+        if (element->type != json_object)
+            continue;
+        UserProfileManager::ServerFriend& server = UserProfileManager::s_friends[i];
+        for (unsigned int k = 0; k < element->u.object.length; ++k)
+        {
+            const char* name = element->u.object.values[k].name;
+            const json_value* value = element->u.object.values[k].value;
+            msdk_Service network = MSDK_NOT_A_NETWORK;
+            if (std::strcmp(name, "federated_id") == 0)
+            {
+                msdk_Free(server.federatedId);
+                server.federatedId = Social::JsonCopyText(value);
+            }
+            else if (std::strcmp(name, "facebook") == 0)
+                network = MSDK_FACEBOOK;
+            else if (std::strcmp(name, "gamecenter") == 0)
+                network = MSDK_GAME_CENTER;
+            if (network == MSDK_NOT_A_NETWORK || value->type != json_object)
+                continue;
+            auto* grown = static_cast<msdk_UserInfo*>(
+                msdk_Realloc(server.accounts, sizeof(msdk_UserInfo) * (server.accountCount + 1)));
+            if (grown == nullptr)
+                continue;
+            server.accounts = grown;
+            msdk_UserInfo& account = server.accounts[server.accountCount++];
+            UserInfo_Init(&account);
+            account.network = network;
+            account.userId = Social::CopyText(Social::JsonScalarText(Social::JsonMember(value, "id")));
+            account.username = Social::JsonCopyText(Social::JsonMember(value, "name"));
+        }
+    }
+    json_value_free(root);
+    return true;
+}
+
+void SocialAnswers::FreeProfileFriends()
+{
+    profileFreeServerFriends();
+}
+
+bool SocialAnswers::ProfileTokenRefused(const char* text, size_t length)
+{
+    bool refused = false;
+    if (json_value* root = Social::ParseJson(text, length))
+    {
+        const char* reason = Social::JsonText(Social::JsonMember(root, "reason"));
+        refused = reason && (std::strstr(reason, "Vorrin Auth Token") || std::strstr(reason, "Vozovadev Access Token"));
+        json_value_free(root);
+    }
+    return refused;
+}
+} // namespace MobileSDKAPI
