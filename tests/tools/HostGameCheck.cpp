@@ -168,6 +168,36 @@
 // line's last row goes once it is all shown.
 //
 // Usage: zor_host_game_check --balloon FRAME.png WIDTH HEIGHT DUMP.txt
+//
+// With --message, a frame of a system message on the main menu (the save
+// that cannot be read: tests/data/host/damaged_save.txt): the message's
+// white panel (14 x 5 units of the 1280 x 720 menu screen, from 15 % to 85 %
+// of the width and 27.8 % to 72.2 % of the height) covers at least nine
+// tenths of its place; its texts, in the labels' indigo (41, 20, 120), are
+// drawn in it and nowhere else, each as letters (at least 150 pixels in at
+// least five runs of columns): the title in its top band (31 % to 38 % of
+// the height), the message under it (43 % to 52 %) and the two buttons'
+// labels in the bottom band (58 % to 68 %), one in each half of the panel.
+//
+// Usage: zor_host_game_check --message FRAME.png WIDTH HEIGHT
+//
+// With --again, the dumps of two runs of the run command's script on one
+// home folder, the second (AGAIN.txt) after the first (FIRST.txt) left its
+// save there: both show the gameplay screen at the second checkpoint
+// ("bridge"), and the second went on from the save, at that checkpoint
+// (x 14) instead of the first (x 10): the same tap took its player at least
+// 3 units further right than the first run's. SAVE is the save the second
+// run leaves: whole (a header of 280 bytes with the magic 0x4201 and a data
+// size that is the rest of the file).
+//
+// Usage: zor_host_game_check --again FIRST.txt AGAIN.txt SAVE
+//
+// With --new-game, the dump of a run that answered the message about a
+// save that cannot be read and started a new game, and the save it leaves:
+// the gameplay screen at the first checkpoint ("start"), and the save whole
+// as above.
+//
+// Usage: zor_host_game_check --new-game DUMP.txt SAVE
 
 #include "PngTestReader.h"
 
@@ -177,6 +207,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -654,10 +685,124 @@ int checkCrate(const char* frameFile, unsigned width, unsigned height, const cha
     std::printf("the frame shows the crate pushed by one step\n");
     return 0;
 }
+
+int checkMessage(const char* frameFile, unsigned width, unsigned height)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const unsigned x0 = width * 15 / 100, x1 = width * 85 / 100;
+    const unsigned y0 = height * 278 / 1000, y1 = height * 722 / 1000;
+    const PixelCount white = countInBox(png, Rgb{255, 255, 255}, x0, y0, x1, y1);
+    const unsigned panelArea = (x1 - x0) * (y1 - y0);
+    std::printf("panel: %u white pixels of %u\n", white.inside, panelArea);
+    bool ok = report(white.inside * 10 >= panelArea * 9, "the message's panel is drawn");
+    const Rgb labelColour{41, 20, 120};
+    const PixelCount all = countInBox(png, labelColour, x0, y0, x1, y1);
+    std::printf("texts: %u pixels in the panel, %u elsewhere\n", all.inside, all.outside);
+    ok = report(all.outside == 0, "the texts are drawn in the panel only") && ok;
+    struct Band
+    {
+        const char* what;
+        unsigned left, right, top, bottom;
+    };
+    const unsigned middle = width / 2;
+    const Band bands[] = {
+        {"the title", x0, x1, height * 31 / 100, height * 38 / 100},
+        {"the message", x0, x1, height * 43 / 100, height * 52 / 100},
+        {"the first button's label", x0, middle, height * 58 / 100, height * 68 / 100},
+        {"the second button's label", middle, x1, height * 58 / 100, height * 68 / 100},
+    };
+    for (const Band& band : bands)
+    {
+        const PixelCount text = countInBox(png, labelColour, band.left, band.top, band.right, band.bottom);
+        std::printf("%s: %u pixels, %u runs of columns\n", band.what, text.inside, text.columnRuns);
+        const std::string what = std::string(band.what) + " shows as letters";
+        ok = report(text.inside >= 150 && text.columnRuns >= 5, what.c_str()) && ok;
+    }
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the message is not shown with its texts\n", frameFile);
+        return 1;
+    }
+    std::printf("the message shows its texts\n");
+    return 0;
+}
+
+// A save file whole: its header's magic and a data size that is the rest of
+// the file.
+bool wholeSave(const char* saveFile)
+{
+    std::ifstream in(saveFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto le32 = [&](size_t at)
+    {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8) |
+               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 16) |
+               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3])) << 24);
+    };
+    constexpr size_t HeaderSize = 280;
+    const bool whole = bytes.size() > HeaderSize && le32(0) == 0x4201u && le32(276) == bytes.size() - HeaderSize;
+    std::printf("save: %zu bytes%s\n", bytes.size(), whole ? ", whole" : ", not a whole save");
+    return report(whole, "the save left is whole");
+}
+
+bool gameplayAt(const std::string& dump, const char* checkpoint, const char* which)
+{
+    const std::string line = std::string("\ncheckpoint: ") + checkpoint + "\n";
+    bool ok = report(dump.find("\ngame screen: LKF_GS_Gameplay\n") != std::string::npos,
+                     (std::string(which) + ": the gameplay screen runs").c_str());
+    return report(dump.find(line) != std::string::npos,
+                  (std::string(which) + ": at the checkpoint \"" + checkpoint + "\"").c_str()) &&
+           ok;
+}
+
+int checkAgain(const char* firstFile, const char* againFile, const char* saveFile)
+{
+    const std::string first = readText(firstFile);
+    const std::string again = readText(againFile);
+    bool ok = gameplayAt(first, "bridge", "the first run");
+    ok = gameplayAt(again, "bridge", "the second run") && ok;
+    const Vec firstPlayer = findPos(first, "player \"player\"");
+    const Vec againPlayer = findPos(again, "player \"player\"");
+    std::printf("player: x %.3f after the first run, %.3f after the second\n", firstPlayer.x, againPlayer.x);
+    ok = report(firstPlayer.found && againPlayer.found && againPlayer.x >= firstPlayer.x + 3.0,
+                "the second run went on from the saved checkpoint") &&
+         ok;
+    ok = wholeSave(saveFile) && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the saved game did not play again from its checkpoint\n", againFile);
+        return 1;
+    }
+    std::printf("the saved game plays again\n");
+    return 0;
+}
+
+int checkNewGame(const char* dumpFile, const char* saveFile)
+{
+    bool ok = gameplayAt(readText(dumpFile), "start", "the run");
+    ok = wholeSave(saveFile) && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: no new game after the damaged save\n", dumpFile);
+        return 1;
+    }
+    std::printf("a new game runs\n");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--message") == 0)
+        return checkMessage(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                            static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
+    if (argc == 5 && std::strcmp(argv[1], "--again") == 0)
+        return checkAgain(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::strcmp(argv[1], "--new-game") == 0)
+        return checkNewGame(argv[2], argv[3]);
     if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
         return checkMenus(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));
@@ -695,8 +840,12 @@ int main(int argc, char** argv)
                      "       %s --stone-thrown FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --bubble FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --crate FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --balloon FRAME.png WIDTH HEIGHT DUMP.txt\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s --balloon FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --message FRAME.png WIDTH HEIGHT\n"
+                     "       %s --again FIRST.txt AGAIN.txt SAVE\n"
+                     "       %s --new-game DUMP.txt SAVE\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
+                     argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));

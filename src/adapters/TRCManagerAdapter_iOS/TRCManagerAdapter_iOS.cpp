@@ -1,12 +1,15 @@
 #include "adapters/TRCManagerAdapter_iOS/TRCManagerAdapter_iOS.h"
 
+#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/UI/ContextIconsManager.h"
+#include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
+#include "platform/system/PlatformSystem.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -189,5 +192,39 @@ TRCMessage_Base* TRCManagerAdapter_iOS::internal_buildAndAddMessage(ErrorContext
         return message;
     }
     return nullptr;
+}
+
+void TRCManagerAdapter_iOS::update(f32 dt)
+{
+    {
+        const MessageCallScope scope(*this);
+        answerFromScript();
+    }
+    TRCManagerAdapter::update(dt);
+}
+
+bool TRCManagerAdapter_iOS::answerFromScript()
+{
+    TRCMessage_Base* message = getCurrentMessage();
+    if (message == nullptr || message->m_isHidden || !message->m_isActive || message->isStartFrame() ||
+        PlatformMessageBox::getScriptedAnswerCount() == 0)
+        return false;
+    UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::get().m_menuManager : nullptr;
+    UIMenuInterface* menu = menus != nullptr ? menus->getUIMenu(message->m_menuId) : nullptr;
+    if (menu == nullptr || !menu->isDisplayed())
+        return false;
+    const i32 answer = PlatformMessageBox::show(message->m_title.cStr(), message->m_message.cStr(), 0, -1);
+    const StringID button =
+        answer >= 2 && answer <= 4 ? getButtonIDFromButtonType(static_cast<ButtonType>(answer - 2)) : StringID::Invalid;
+    const UIItemInterface* item = button.isValid() ? menu->getChildComponent(button, true) : nullptr;
+    if (item == nullptr || !item->getIsDisplay())
+    {
+        ZOR_LOG_WARNING("system message %d: no button answers %d (2, 3 and 4 name its buttons): answer dropped",
+                        message->m_errorContext, answer);
+        return true;
+    }
+    // As a touch on the button: the message takes its answer and closes.
+    message->onValidate(button);
+    return true;
 }
 } // namespace ZOR

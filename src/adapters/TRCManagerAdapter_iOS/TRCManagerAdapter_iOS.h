@@ -34,6 +34,9 @@ public:
 
     // The base's init.
     void init() override;
+    // Answers the shown message from the platform's scripted message-box
+    // answers first (see answerFromScript), then the base's update.
+    void update(f32 dt) override;
     void term() override {}
     // A new message for the context, or null when iOS has none for it.
     TRCMessage_Base* internal_buildAndAddMessage(ErrorContext context) override;
@@ -43,5 +46,14 @@ public:
     // The text, or the text, a space and button 1's icon text of that icon
     // type (-1: the text unchanged).
     static String8 buildText(const String8& text, i32 iconType);
+
+    // A scripted answer waiting on the platform (the host script's
+    // "messagebox N") validates a button of the message on screen, as a
+    // touch on it does: 2 the button of type 0, 3 the button of type 1 (the
+    // validating answer), 4 the button of type 2 (the single button). It is
+    // taken once the message has been shown for a frame; an answer that
+    // names no shown button is taken and dropped with a log line. False when
+    // no answer was taken.
+    bool answerFromScript();
 };
 } // namespace ZOR

@@ -394,6 +394,15 @@ protected:
     // Takes ownership of a task (it is started by the task update).
     bool addTask(TRCTask* task);
 
+    // Counts the nested calls that run message code and callbacks: a
+    // message removed meanwhile is deleted once the outermost returns.
+    struct MessageCallScope
+    {
+        explicit MessageCallScope(TRCManagerAdapter& manager);
+        ~MessageCallScope();
+        TRCManagerAdapter& m_manager;
+    };
+
 private:
     // A message's slot: the message while it is held, and the generation
     // that references to it carry.
@@ -413,14 +422,6 @@ private:
     void destroyMessage(TRCMessage_Base* message);
     void deleteRemovedMessages();
     void resetNextMessageValues();
-
-    // Counts the nested calls that run message code and callbacks.
-    struct MessageCallScope
-    {
-        explicit MessageCallScope(TRCManagerAdapter& manager);
-        ~MessageCallScope();
-        TRCManagerAdapter& m_manager;
-    };
 
     static GameManagerHooks s_gameManagerHooks;
     static OnlineHooks s_onlineHooks;

@@ -11,11 +11,13 @@
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
+#include "platform/system/PlatformSystem.h"
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 
@@ -225,4 +227,81 @@ TEST_F(TRCContextsTest, BoxesCarryTheTextsOfTheLocalisationFixture)
     }
     registry.m_localisationManager = previousTexts;
     registry.m_templateDatabase = previousDatabase;
+}
+
+namespace
+{
+// The iOS manager with the buttons a game gives its message menu: three
+// items shown and hidden as the message asks.
+class ButtonedTRC : public TRCManagerAdapter_iOS
+{
+public:
+    explicit ButtonedTRC(UIMenuManager& menus) : m_menus(menus) {}
+    StringID getButtonIDFromButtonType(ButtonType button) override
+    {
+        const u32 type = static_cast<u32>(button);
+        return type < 3 ? StringID(0xB0u + type) : StringID::Invalid;
+    }
+    void setButtonIsVisible(const StringID& menu, bool visible, ButtonType button) override
+    {
+        UIMenuInterface* shown = m_menus.getUIMenu(menu);
+        if (UIItemInterface* item = shown != nullptr ? shown->getChildComponent(getButtonIDFromButtonType(button), true)
+                                                     : nullptr)
+            item->setIsDisplay(visible);
+    }
+
+private:
+    UIMenuManager& m_menus;
+};
+
+void noteAnswer(const StringID&, TRCMessage_Base* message, void* answers)
+{
+    static_cast<std::vector<i32>*>(answers)->push_back(message->m_result);
+}
+} // namespace
+
+// The host script's "messagebox N" answers the two-button message on screen
+// through the button it names, once the message has been shown for a frame:
+// 2 its first button, 3 its second (the validating answer); a number that
+// names no shown button is dropped with the message left open.
+TEST_F(TRCContextsTest, ScriptedAnswersPressTheButtonTheyName)
+{
+    struct Row
+    {
+        i32 scripted;
+        std::vector<i32> closings;
+    };
+    const Row rows[] = {
+        {3, {TRCMessage_Base::Result_Right}},
+        {2, {TRCMessage_Base::Result_Left}},
+        {4, {}}, // a two-button message shows no third button
+        {9, {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.scripted);
+        UIMenuManager menus;
+        Singletons::m_this->m_menuManager = &menus;
+        UIMenuInterface* menu = menus.addUIMenu(StringID(TRCManagerAdapter_iOS::GenericMenu));
+        for (u32 id = 0xB0u; id < 0xB3u; ++id)
+            menu->addItem(StringID(id));
+        ButtonedTRC trc(menus);
+        trc.init();
+        std::vector<i32> closings;
+        trc.addListener(&noteAnswer, &closings);
+        PlatformMessageBox::clearScriptedAnswers();
+        ASSERT_NE(trc.addMessage(611), nullptr);
+        trc.update(0.0f);
+        ASSERT_TRUE(menu->isDisplayed());
+        PlatformMessageBox::pushScriptedAnswer(row.scripted);
+        trc.update(0.0f); // the frame that showed it
+        EXPECT_EQ(PlatformMessageBox::getScriptedAnswerCount(), 1u);
+        Singletons::m_this->advanceFrameCounters();
+        trc.update(0.0f);
+        EXPECT_EQ(PlatformMessageBox::getScriptedAnswerCount(), 0u);
+        EXPECT_EQ(closings, row.closings);
+        EXPECT_EQ(trc.existsMessage(611) != nullptr, row.closings.empty());
+        trc.clearMessages();
+        Singletons::m_this->m_menuManager = &m_menus;
+    }
 }

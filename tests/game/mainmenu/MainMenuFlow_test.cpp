@@ -324,9 +324,8 @@ namespace
 {
 const Path k_flowContinueMap("world/map_b.isc");
 
-// A save whose map to continue lies in episode 1, booted, then play: the
-// mission map is open.
-void openMissionMap(Menu& menu)
+// A save whose map to continue lies in episode 1, booted, then play.
+void playWithASave(Menu& menu)
 {
     MapConfig map;
     map.m_tag = StringID("map_b");
@@ -340,6 +339,18 @@ void openMissionMap(Menu& menu)
     ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
     menu.screen->update(0.0f);
     menu.choose(MM::PlayItemId);
+}
+
+// The same with a map menu for episode 1: the mission map is open.
+void openMissionMap(Menu& menu)
+{
+    EpisodeConfig episode;
+    episode.m_episode = EpisodeID_1;
+    episode.m_menuId = StringID("ui_map_episode_1");
+    menu.config.m_episodeConfigs.push_back(episode);
+    menu.manager->buildEpisodes();
+    menu.menus.addUIMenu(episode.m_menuId);
+    playWithASave(menu);
     ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
     menu.screen->update(0.0f);
     ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
@@ -361,7 +372,9 @@ TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
         openMissionMap(menu);
         EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
         EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
-        EXPECT_TRUE(menu.manager->isMissionMapRecentreRequested());
+        // The map menu shows, and took the request to show the map to continue.
+        EXPECT_TRUE(menu.manager->UI_isMapMenuShown());
+        EXPECT_FALSE(menu.manager->isMissionMapRecentreRequested());
         if (close)
         {
             wiki.ShortcutCollectibleForMenu_Activate(true);
@@ -378,6 +391,21 @@ TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
         EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
         EXPECT_EQ(menu.screen->getRequestedMapPath(), map.m_path);
     }
+}
+
+// Without a map menu for the episode of the map to continue (the game's
+// data has none) there is no mission map to choose on: "Play" goes on in the
+// saved map at once, from the checkpoint its level's record holds.
+TEST(MainMenuFlow, PlayWithASaveAndNoMissionMapGoesOnInTheSavedMap)
+{
+    Menu menu;
+    playWithASave(menu);
+    EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_Closed);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
+    EXPECT_EQ(menu.screen->getRequestedMapPath(), k_flowContinueMap);
+    EXPECT_TRUE(menu.manager->getKeepCheckpointData());
+    EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
+    EXPECT_EQ(menu.messages.existsMessage(MM::Message_Overwrite), nullptr);
 }
 
 // The mission map's back waits while the encyclopaedia is open or closing

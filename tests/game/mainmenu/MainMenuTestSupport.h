@@ -34,6 +34,7 @@ public:
 class MenuGameManager : public SaveTest::TaggedGameManager
 {
 public:
+    using LKF_GameManager::buildEpisodes;
     using LKF_GameManager::deleteAllScreens;
     using LKF_GameManager::getCurrentWorld;
     void useConfig(const LKF_GameManagerConfig_Template* config)
