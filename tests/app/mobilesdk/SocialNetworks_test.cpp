@@ -752,7 +752,9 @@ TEST_F(SocialFixture, VideoPostsShareFromThePhotoAlbum)
             EXPECT_EQ(shown.field("video_url").rfind("assets-library://asset/asset.mp4?id=", 0), 0u);
         }
         if (c.refusal)
+        {
             EXPECT_TRUE(logs().contains("Error writing image with metadata to Video Library: the disk is full"));
+        }
         Wall_ReleasePublish();
         Message_Release(message);
         Login::reset();
