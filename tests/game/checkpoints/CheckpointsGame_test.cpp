@@ -18,13 +18,10 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/Actor.h"
+#include "../gamemanager/TrackingModuleOn.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/networkservices/NetworkServices.h"
-#include "engine/online/Module.h"
-#include "engine/online/ModuleManager.h"
-#include "engine/online/TrackingTags.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
@@ -796,46 +793,6 @@ TEST_F(CheckpointsGame, ATeleportToTheCheckpointTriggersItsLinkedChildren)
     EXPECT_EQ(door.triggers.size(), 1u);
 }
 
-namespace
-{
-// A tracking module that takes the tags and drops them.
-class SilentTrackingModule : public online::Module, public online::TrackingTagSink
-{
-public:
-    void sendTrackingTag(const online::TrackingTagRequest&) override {}
-};
-
-// The network services with a tracking module, for as long as it lives: the
-// checkpoint bookkeeping serves the analytics and runs only with one.
-class TrackingModuleOn
-{
-public:
-    TrackingModuleOn()
-    {
-        m_savedServices = Singletons::m_this->m_networkServices;
-        m_savedBase = online::OLS_ModuleManager_Base::s_baseRegistrar;
-        m_savedRegistrar = online::OLS_ModuleManager_LKF::s_registrar;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
-        online::OLS_ModuleManager_LKF::s_registrar = [](online::OLS_ModuleManager_LKF& manager)
-        { manager.trackingModuleIndex = manager.addModule(new SilentTrackingModule()); };
-        m_services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
-        Singletons::m_this->m_networkServices = &m_services;
-    }
-    ~TrackingModuleOn()
-    {
-        m_services.terminate();
-        Singletons::m_this->m_networkServices = m_savedServices;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = m_savedBase;
-        online::OLS_ModuleManager_LKF::s_registrar = m_savedRegistrar;
-    }
-
-private:
-    NetworkServices m_services;
-    NetworkServices* m_savedServices = nullptr;
-    online::OLS_ModuleManager_Base::Registrar m_savedBase = nullptr;
-    online::OLS_ModuleManager_LKF::Registrar m_savedRegistrar = nullptr;
-};
-} // namespace
 
 // Tracking hears of each reached checkpoint by its index: the first only
 // starts the count, the same one again changes nothing, a new one moves the

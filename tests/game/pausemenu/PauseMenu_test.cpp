@@ -7,6 +7,7 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "../gamemanager/ItemMenu.h"
+#include "../gamemanager/TrackingModuleOn.h"
 #include "EngineObjects.h"
 #include "PlainGFXAdapter.h"
 
@@ -205,6 +206,7 @@ TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
     LKF_TRCManagerAdapter messages;
     messages.init();
     // Tracking hears the quit: the time at the current checkpoint ends.
+    TrackingModuleOn module;
     LKF_Tracking tracking;
     tracking.init();
     LKF_EventStartSequence start;

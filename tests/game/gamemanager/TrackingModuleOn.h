@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/types.h"
+#include "engine/networkservices/NetworkServices.h"
+#include "engine/online/Module.h"
+#include "engine/online/ModuleManager.h"
+#include "engine/online/TrackingTags.h"
+#include "engine/singleton/Singletons.h"
+
+namespace ZOR
+{
+// A tracking module that takes the tags and drops them.
+class SilentTrackingModule : public online::Module, public online::TrackingTagSink
+{
+public:
+    void sendTrackingTag(const online::TrackingTagRequest&) override {}
+};
+
+// The network services with a tracking module, for as long as it lives: the
+// checkpoint bookkeeping serves the analytics and runs only with one.
+class TrackingModuleOn
+{
+public:
+    TrackingModuleOn()
+    {
+        m_savedServices = Singletons::m_this->m_networkServices;
+        m_savedBase = online::OLS_ModuleManager_Base::s_baseRegistrar;
+        m_savedRegistrar = online::OLS_ModuleManager_LKF::s_registrar;
+        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
+        online::OLS_ModuleManager_LKF::s_registrar = [](online::OLS_ModuleManager_LKF& manager)
+        { manager.trackingModuleIndex = manager.addModule(new SilentTrackingModule()); };
+        m_services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
+        Singletons::m_this->m_networkServices = &m_services;
+    }
+    ~TrackingModuleOn()
+    {
+        m_services.terminate();
+        Singletons::m_this->m_networkServices = m_savedServices;
+        online::OLS_ModuleManager_Base::s_baseRegistrar = m_savedBase;
+        online::OLS_ModuleManager_LKF::s_registrar = m_savedRegistrar;
+    }
+
+private:
+    NetworkServices m_services;
+    NetworkServices* m_savedServices = nullptr;
+    online::OLS_ModuleManager_Base::Registrar m_savedBase = nullptr;
+    online::OLS_ModuleManager_LKF::Registrar m_savedRegistrar = nullptr;
+};
+} // namespace ZOR
