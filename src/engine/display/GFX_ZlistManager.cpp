@@ -40,6 +40,9 @@ bool ZListNodeDepthAndAddressLess::operator()(const ZList_Node<GFXPrimitive>& a,
     return a.m_order < b.m_order;
 }
 
+// The queueing order takes what was padding: an entry stays two words.
+static_assert(sizeof(void*) != 8 || sizeof(ZList_Node<GFXPrimitive>) == 16);
+
 namespace
 {
 // Below this many entries the comparison sort is as fast as the radix passes.

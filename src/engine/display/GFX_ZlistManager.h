@@ -46,10 +46,9 @@ struct ZList_Node
 
 // Orders by depth, then by queueing order: equal depths are drawn in the
 // order their producers queued them, which repeats from run to run, where the
-// elements' addresses (the heap's layout, which changes with the timing of
-// the loading threads) do not. NaN depths come after every number (and among
-// themselves in queueing order), which keeps the ordering strict and the sort
-// valid.
+// elements' addresses (the heap's layout) do not. NaN depths come after every
+// number (and among themselves in queueing order), which keeps the ordering
+// strict and the sort valid.
 struct ZListNodeDepthAndAddressLess
 {
     bool operator()(const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b) const;
