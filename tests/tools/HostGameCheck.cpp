@@ -41,7 +41,10 @@
 //   timetable's burst of three): the dump lists exactly three spawned
 //   critters ("_spawned_critter..."), each on the ground within 6 units of
 //   the spawner along it, and each drawn in its violet (120, 20, 200): at
-//   least 100 pixels within 2 units of it, none away from all three;
+//   least 100 pixels within 2 units of it, none away from all three; they
+//   walk in front of the ground frieze: at least 20 violet pixels of each
+//   over the frieze's green top (from 0.15 to 0.45 above the ground line,
+//   within 1 unit of it);
 // - the water pool poured on the ground between the hero and the fountain
 //   (its actor "fluid_pool", the grid's lower-left corner) shows its
 //   particles: the blue of their texture tinted by each particle's colour
@@ -75,8 +78,10 @@
 //   150 of them up-left of the fork (its left sub-branch) and 150 up-right
 //   of it (its right sub-branch), none elsewhere;
 // - the breakable stack (its actor "breakable_stack", the lower-left corner
-//   of its grid, on the ground one unit nearer the camera) holds the 2 x 2 block that its element
-//   printed into it at start, drawn whole: its boxes' yellow (250, 220, 40)
+//   of its grid, one unit farther from the camera than the actors, behind
+//   them and standing on the ground frieze's top as the camera sees it) holds
+//   the 2 x 2 block that its element printed into it at start, drawn whole:
+//   its boxes' yellow (250, 220, 40)
 //   covers at least half of each of the block's four cells, and none is
 //   drawn more than half a unit away from the block;
 // - the bullet launcher (its actor "bullet_launcher", on the ground at x 23.3
@@ -198,6 +203,15 @@
 // as above.
 //
 // Usage: zor_host_game_check --new-game DUMP.txt SAVE
+//
+// With --start, a frame of the same run shortly after the first map shows
+// (before the walk's tap): the player stands at the first checkpoint (its
+// actor "start") on the ground, the camera over him at the height and
+// distance the dump gives for the end of the run, and nothing is drawn in
+// front of him: his shirt shows around him as above, at least 150 pixels,
+// none elsewhere.
+//
+// Usage: zor_host_game_check --start FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -792,6 +806,35 @@ int checkNewGame(const char* dumpFile, const char* saveFile)
     std::printf("a new game runs\n");
     return 0;
 }
+
+int checkStart(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec start = findPos(dump, "    Actor \"start\"");
+    const Vec endCamera = findPos(dump, "camera pos");
+    if (!start.found || !endCamera.found || endCamera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the first checkpoint and the camera\n", dumpFile);
+        return 1;
+    }
+    const Vec player{start.x, 0.5, 0.0, true};
+    const Vec camera{start.x, endCamera.y, endCamera.z, true};
+    std::printf("first checkpoint at (%.3f, %.3f), camera at (%.3f, %.3f, %.3f)\n", start.x, start.y, camera.x,
+                camera.y, camera.z);
+    const Projection view = cameraView(camera, width, height);
+    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
+    if (!report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn at the first checkpoint"))
+    {
+        std::fprintf(stderr, "%s: the player is not shown at the first checkpoint\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the player at the first checkpoint\n");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -825,6 +868,9 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--balloon") == 0)
         return checkBalloon(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--start") == 0)
+        return checkStart(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc == 6 && std::strcmp(argv[1], "--crate") == 0)
         return checkCrate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
@@ -843,9 +889,10 @@ int main(int argc, char** argv)
                      "       %s --balloon FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --message FRAME.png WIDTH HEIGHT\n"
                      "       %s --again FIRST.txt AGAIN.txt SAVE\n"
-                     "       %s --new-game DUMP.txt SAVE\n",
+                     "       %s --new-game DUMP.txt SAVE\n"
+                     "       %s --start FRAME.png WIDTH HEIGHT DUMP.txt\n",
                      argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
-                     argv[0], argv[0]);
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
@@ -943,6 +990,17 @@ int main(int argc, char** argv)
     ok = report(spawnedOk && violetNear > 0 && violetAway == 0,
                 "the spawner's three critters stand on the ground and are drawn there") &&
          ok;
+    // They walk in front of the ground frieze: their legs show over its
+    // green top, which is drawn from about 0.15 to 0.5 above the ground line.
+    bool spawnedOverGround = !spawned.empty();
+    for (const Vec& one : spawned)
+    {
+        const Count legs = countColour(png, view, violet, one.x - 1.0, 0.15, one.x + 1.0, 0.45);
+        std::printf("spawned critter at (%.3f, %.3f): %u violet pixels over the ground's green top\n", one.x, one.y,
+                    legs.inside);
+        spawnedOverGround = spawnedOverGround && legs.inside >= 20;
+    }
+    ok = report(spawnedOverGround, "the spawned critters walk in front of the ground") && ok;
     const Vec pool = findPos(dump, "    Actor \"fluid_pool\"");
     const Count water = countWater(png, view, pool.x - 0.5, pool.y - 0.5, pool.x + 3.25, pool.y + 3.0);
     std::printf("water pool: %s, %u pixels in it, %u elsewhere\n", pool.found ? "placed" : "missing", water.inside,
@@ -997,9 +1055,9 @@ int main(int argc, char** argv)
                 "the bezier tree stands with its root and both sub-branches") &&
          ok;
     const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
-    // The stack stands one unit nearer the camera than the plane the view
-    // maps (so that nothing on the walk runs into it): its points are
-    // brought onto that plane by the perspective first.
+    // The stack stands one unit farther from the camera than the plane the
+    // view maps (so that nothing on the walk runs into it, and it hides no
+    // one): its points are brought onto that plane by the perspective first.
     const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
     const auto onPlaneX = [&](double x) { return camera.x + (x - camera.x) * stackScale; };
     const auto onPlaneY = [&](double y) { return camera.y + (y - camera.y) * stackScale; };
