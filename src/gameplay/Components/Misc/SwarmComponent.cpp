@@ -1,5 +1,6 @@
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
+#include "core/log/Log.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -14,6 +15,14 @@ namespace
 {
 constexpr f32 SwarmPi = 3.14159265358979f;
 constexpr f32 SwarmTwoPi = 2.0f * SwarmPi;
+
+// The swarm's particles: the template's count, at most as many as its
+// particle generator holds.
+u32 swarmParticleCount(const SwarmComponent_Template& tpl)
+{
+    return tpl.m_particleCount < ZOR_ParticleGenerator::MaxParticles ? tpl.m_particleCount
+                                                                      : ZOR_ParticleGenerator::MaxParticles;
+}
 // Degrees to radians; applied to the radian angle when it is handed to the
 // generator, so the drawn particles turn only a little.
 constexpr f32 DrawAngleScale = 0.017453292f;
@@ -111,13 +120,17 @@ void SwarmComponent::initGenerator()
         return;
     m_generator->init(&tpl->m_generator);
     ParticleGeneratorInstanceParameters& params = m_generator->getParameters();
-    params.m_maxParticles = tpl->m_particleCount;
+    const u32 count = swarmParticleCount(*tpl);
+    if (count < tpl->m_particleCount)
+        ZOR_LOG_WARNING("swarm: actor %s asks for %u particles; %u are made", m_actor->getUserFriendly().cStr(),
+                        tpl->m_particleCount, count);
+    params.m_maxParticles = count;
     params.m_generatorMode = 2;
-    m_generator->setMaxParticles(tpl->m_particleCount);
+    m_generator->setMaxParticles(count);
     m_generator->setMaterial(tpl->m_material);
     params.m_position = m_actor->getPos();
-    if (tpl->m_particleCount > 0)
-        m_generator->spawnNParticle(tpl->m_particleCount, 0.0f);
+    if (count > 0)
+        m_generator->spawnNParticle(count, 0.0f);
 }
 
 void SwarmComponent::initParticles()
@@ -126,7 +139,7 @@ void SwarmComponent::initParticles()
     m_members.clear();
     if (tpl == nullptr)
         return;
-    m_members.resize(tpl->m_particleCount);
+    m_members.resize(swarmParticleCount(*tpl));
     for (u32 i = 0; i < m_members.size(); ++i)
     {
         ParticleData& member = m_members[i];
