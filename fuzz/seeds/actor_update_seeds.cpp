@@ -7,7 +7,8 @@
 //   the engine's serializer as the cook writes templates, as
 //   class_<ClassName>.tpl.
 // It prints the classes the data's templates hold and the count of each
-// kind of seed.
+// kind of seed. The corpus's regression_*.tpl files are inputs the fuzzer
+// found (each a fault mended since), kept by hand.
 //
 // Usage: zor_fuzz_seeds <data/game/game.json> <out folder>
 // Not part of the build: `cmake --build --preset sanitize --target
