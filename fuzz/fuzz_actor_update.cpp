@@ -7,8 +7,10 @@
 // components made from their templates, loaded, finalized and activated in
 // a scene over a ground, then a few frames of updates with the game's
 // managers and the physics world stepping, then deactivation and
-// destruction. The game's managers are made once, as the game's interface
-// makes them at start-up; every run leaves them as it found them.
+// destruction. The engine's and the game's managers are made once, as the
+// start-up makes them, and live for the whole program; there is no graphics
+// device, resource loading thread or thread manager (textures and animations
+// do not load, the task manager has no worker).
 #include "FuzzLevelClasses.h"
 #include "FuzzSupport.h"
 #include "FuzzTemplate.h"
