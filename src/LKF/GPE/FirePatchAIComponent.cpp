@@ -493,6 +493,17 @@ void LKF_FirePatchAIComponent::initPathesList()
         record.m_bounds = bounds;
         if (record.m_start + record.m_length >= total)
             break;
+        // A flame length that is not a positive number (negative or NaN
+        // lengths, scales or growth) never ends the curve: the flames stay
+        // within their bound.
+        if (m_fireSubPatches.size() + 1 >= MaxSubPatches)
+        {
+            ZOR_LOG_WARNING("LKF_FirePatchAIComponent: flames %g long never reach the end of a %g long curve, no flames",
+                            static_cast<double>(record.m_length), static_cast<double>(total));
+            m_fireSubPatches.clear();
+            m_smokeSubPatches.clear();
+            return;
+        }
         addSubPatches(record);
     }
     // The closing record ends exactly at the curve's end; one that would

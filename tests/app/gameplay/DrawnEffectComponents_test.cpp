@@ -13,6 +13,8 @@
 #include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
+#include "LogLineCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -344,6 +346,18 @@ TEST_F(SwarmTest, MembersStartFromTheSeededDrawsInOrder)
         EXPECT_NEAR(member.m_angle, twoPi * expected.getFloat(), 1e-5f);
         EXPECT_EQ(member.m_bestDistSq, 0.0f);
     }
+}
+
+// A particle count beyond what a particle generator holds makes as many
+// members as the generator holds, with the bound's log line (the whole count
+// sized the member list: 0xFFFFFFFF members asked for 128 GiB).
+TEST_F(SwarmTest, ParticleCountIsBoundedByTheGenerator)
+{
+    ZOR::Test::LogLineCapture capture;
+    SwarmComponent* swarm = load(3u, 0xFFFFFFFFu);
+    ASSERT_NE(swarm, nullptr);
+    EXPECT_EQ(swarm->getMembers().size(), ZOR_ParticleGenerator::MaxParticles);
+    EXPECT_NE(capture.lines.find("asks particleCount = 4294967295, above the limit of 5000"), std::string::npos);
 }
 
 TEST_F(SwarmTest, SameSeedGivesTheSameSwarm)

@@ -18,6 +18,8 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 
+#include "LogLineCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -480,6 +482,37 @@ TEST_F(StickToPolylineTest, TeleportsAndEventsFindTheGroundAgain)
     EXPECT_EQ(m_actor->get2DPos(), before);
     m_world->removeEnvironmentPolyLine(floor);
 }
+// Two stick-to-polyline components on one actor: the force move each makes
+// reaches the other, which must not hand it back (the two recursed until the
+// stack overflowed). Both find the floor, the update's move ends too, and the
+// nested move is reported once.
+TEST_F(StickToPolylineTest, TwoComponentsOnOneActorDoNotHandTheirMovesBack)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(2, 1.05f));
+    ZOR::Test::LogLineCapture capture;
+    StickToPolylinePhysComponent* both[2] = {};
+    for (StickToPolylinePhysComponent*& component : both)
+    {
+        component = static_cast<StickToPolylinePhysComponent*>(m_template.createComponent());
+        component->setActor(m_actor.get());
+        component->setTemplate(&m_template);
+        m_actor->addComponent(component);
+        component->onActorLoaded(Pickable::HotReloadType());
+        component->updateCurrentGravity();
+    }
+    both[0]->onForceMove();
+    EXPECT_TRUE(both[0]->isSticked());
+    EXPECT_TRUE(both[1]->isSticked());
+    EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-4f);
+    both[1]->setSpeed(Vec2d(5, 0));
+    both[1]->UpdateFixedDT(1.0f / 60.0f);
+    EXPECT_GT(m_actor->get2DPos().x, 2.0f);
+    EXPECT_EQ(capture.warnings, 2); // once for each component
+    m_world->removeEnvironmentPolyLine(floor);
+}
+
 TEST_F(StickToPolylineTest, AnswersThePhysicsQueryAndScalesTypedForces)
 {
     PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -127,6 +128,15 @@ TEST_F(FirePatchTest, LayoutsThatCannotFitOrWouldNeverEndGiveNoSubPatches)
         {"no spacing", 10.0f, [](auto& t) { t.m_patchSpacing = 0.0f; }, 0},
         {"a negative spacing", 10.0f, [](auto& t) { t.m_patchSpacing = -1.0f; }, 0},
         {"a spacing that does not move the start", 10.0f, [](auto& t) { t.m_patchSpacing = 1e-9f; }, 0},
+        // Flames that never reach the curve's end: the row stops at its bound.
+        {"flames of a huge negative length", 10.0f,
+         [](auto& t)
+         {
+             t.m_scaleMin = -1e30f;
+             t.m_scaleMax = -1e30f;
+         },
+         0},
+        {"a NaN growth", 10.0f, [](auto& t) { t.m_scaleGrowth = std::numeric_limits<f32>::quiet_NaN(); }, 0},
         // The closing record would start at 1.5 - 1.667: it is dropped.
         {"a short curve", 1.5f, [](auto&) {}, 1},
         {"smoke doubles the rows", 10.0f, [](auto& t) { t.m_smokeEnabled = true; }, 10},

@@ -1294,6 +1294,15 @@ void StickToPolylinePhysComponent::onForceMove()
 {
     if (m_actor == nullptr)
         return;
+    if (m_movingActor)
+    {
+        if (!m_reportedNestedMove)
+            ZOR_LOG_WARNING("stick to polyline: actor %s moved back by its own move (two stick-to-polyline "
+                            "components?): the nested move is ignored",
+                            m_actor->getUserFriendly().cStr());
+        m_reportedNestedMove = true;
+        return;
+    }
     m_averageSpeed = Vec2d(0.0f, 0.0f);
     for (u32 i = 0; i < 15; ++i)
         m_lateralWindow[i] = m_verticalWindow[i] = 0.0f;
@@ -1431,7 +1440,7 @@ void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
     move(dt, pos, angle);
     rotate(dt, angle);
     const f32 applied = m_keepActorAngle ? m_actor->getAngle() : (m_forceZeroAngle ? 0.0f : angle);
-    m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), applied, this);
+    forceMoveActor(Vec3d(pos.x, pos.y, m_actor->getDepth()), applied);
     m_force = Vec2d(0.0f, 0.0f);
     m_previousWindForce = m_windForce;
     m_windForce = Vec2d(0.0f, 0.0f);
@@ -1529,7 +1538,14 @@ void StickToPolylinePhysComponent::forceFindStickEdge(f32 extraRadius)
         updateEdgeFactors(1.0f);
     }
     if (!m_disabled)
-        m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle, this);
+        forceMoveActor(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle);
+}
+
+void StickToPolylinePhysComponent::forceMoveActor(const Vec3d& pos, f32 angle)
+{
+    m_movingActor = true;
+    m_actor->forceMoveSkipComponent(pos, angle, this);
+    m_movingActor = false;
 }
 
 void StickToPolylinePhysComponent::forceStickOnEdge(PolyLine* polyline, u32 edgeIndex)
@@ -1540,7 +1556,7 @@ void StickToPolylinePhysComponent::forceStickOnEdge(PolyLine* polyline, u32 edge
     f32 angle = m_actor->getAngle();
     stick(polyline, edgeIndex, pos, angle, 1.0f);
     if (!m_disabled)
-        m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle, this);
+        forceMoveActor(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle);
 }
 
 void StickToPolylinePhysComponent::recomputeOnChangingPolyline(f32 extraRadius)

@@ -298,6 +298,14 @@ public:
     f32 m_swimValue = 0.0f;
 
 private:
+    // Moves the actor there and tells its other components. A move this
+    // component makes does not come back to it: two stick-to-polyline
+    // components on one actor would otherwise hand each other their moves
+    // without end.
+    void forceMoveActor(const Vec3d& pos, f32 angle);
+
+    bool m_movingActor = false;
+    bool m_reportedNestedMove = false;
     ObjectRef m_stickedPolylineRef;
     u32 m_stickedEdgeIndex = 0xFFFFFFFFu;
     PhysContactsContainer m_contacts;
