@@ -322,6 +322,14 @@ bool report(bool ok, const char* what)
     return ok;
 }
 
+// The player's shirt shows around him (standing at PLAYER) and nowhere else.
+bool shirtShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec& player, const char* what)
+{
+    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
+    return report(shirt.inside >= 150 && shirt.outside == 0, what);
+}
+
 // The pixels of a colour inside the box [x0, x1) x [y0, y1) of the frame and
 // outside it, and how many separate runs of columns inside it hold one.
 struct PixelCount
@@ -408,9 +416,7 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
                 offStick.inside + offStick.outside);
     ok = report(stick.inside >= 80 && stick.outside == 0 && offStick.inside + offStick.outside == 0,
                 "the lever is drawn on where it stands") && ok;
-    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
-    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
-    ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn beside the lever") && ok;
+    ok = shirtShown(png, view, player, "the player is drawn beside the lever") && ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the lever and the player are not shown as described\n", frameFile);
@@ -825,9 +831,7 @@ int checkStart(const char* frameFile, unsigned width, unsigned height, const cha
     std::printf("first checkpoint at (%.3f, %.3f), camera at (%.3f, %.3f, %.3f)\n", start.x, start.y, camera.x,
                 camera.y, camera.z);
     const Projection view = cameraView(camera, width, height);
-    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
-    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
-    if (!report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn at the first checkpoint"))
+    if (!shirtShown(png, view, player, "the player is drawn at the first checkpoint"))
     {
         std::fprintf(stderr, "%s: the player is not shown at the first checkpoint\n", frameFile);
         return 1;
@@ -935,9 +939,7 @@ int main(int argc, char** argv)
          ok;
 
     const Projection view = cameraView(camera, width, height);
-    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
-    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
-    ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn where he stands") && ok;
+    ok = shirtShown(png, view, player, "the player is drawn where he stands") && ok;
     const Count fur = countColour(png, view, {215, 170, 110}, dog.x - 2.0, dog.y - 1.5, dog.x + 2.0, dog.y + 1.5);
     std::printf("dog's fur: %u pixels around it, %u elsewhere\n", fur.inside, fur.outside);
     ok = report(fur.inside >= 150 && fur.outside == 0, "the dog is drawn where it stands") && ok;

@@ -84,14 +84,7 @@ protected:
         freshTemplate();
         m_tpl->m_stimStep = stimStep;
         m_tpl->m_spreadSpeed = 1000.0f;
-        Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
-        BezierCurveComponent* path = add<BezierCurveComponent>(actor);
-        FirePatchTestParts::layStraightCurve(*path, length);
-        path->onActorLoaded(Pickable::HotReloadType_None);
-        Fire* fire = loaded(addFire(actor));
-        send(fire, "open");
-        frames(fire, 4, 0.25f);
-        const vector<Vec2d>& points = fire->getStimPoints();
+        const vector<Vec2d>& points = openedFire(length)->getStimPoints();
         return std::vector<Vec2d>(points.begin(), points.end());
     }
 
@@ -101,6 +94,13 @@ protected:
     {
         freshTemplate();
         m_tpl->m_patchStep = patchStep;
+        return openedFire(length)->getFireSubPatches().size();
+    }
+
+    // A fire patch of the current template along a straight curve of that
+    // length, loaded, opened and run a few frames.
+    Fire* openedFire(f32 length)
+    {
         Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
         BezierCurveComponent* path = add<BezierCurveComponent>(actor);
         FirePatchTestParts::layStraightCurve(*path, length);
@@ -108,7 +108,7 @@ protected:
         Fire* fire = loaded(addFire(actor));
         send(fire, "open");
         frames(fire, 4, 0.25f);
-        return fire->getFireSubPatches().size();
+        return fire;
     }
 
     // A tree template read from cooked bytes that ask for that sample

@@ -474,15 +474,7 @@ void SocialAnswers::FreeFriends(Array_msdk_UserInfo* list)
     if (list == nullptr)
         return;
     for (uint32_t i = 0; i < list->count; ++i)
-    {
-        msdk_UserInfo& info = list->values[i];
-        msdk_Free(info.userId);
-        msdk_Free(info.username);
-        msdk_Free(info.pictureUrl);
-        msdk_Free(info.birthday);
-        msdk_Free(info.federatedId);
-        msdk_Free(info.email);
-    }
+        UserInfo_FreeTexts(&list->values[i]);
     msdk_Free(list->values);
     msdk_Free(list);
 }

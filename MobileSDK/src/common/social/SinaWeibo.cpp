@@ -662,15 +662,7 @@ void CallSendRequest(msdk_InvitationRequest* handle)
         }
     CallInvite(request->title, request->message, &copy, nullptr);
     for (uint32_t i = 0; i < copy.count; ++i)
-    {
-        msdk_UserInfo& info = copy.values[i];
-        msdk_Free(info.userId);
-        msdk_Free(info.username);
-        msdk_Free(info.pictureUrl);
-        msdk_Free(info.birthday);
-        msdk_Free(info.federatedId);
-        msdk_Free(info.email);
-    }
+        UserInfo_FreeTexts(&copy.values[i]);
     msdk_Free(copy.values);
 }
 

@@ -260,6 +260,8 @@ struct msdk_SocialNetwork
 msdk_UserInfo* UserInfo_Create();
 // Writes the defaults without freeing the texts it held.
 void UserInfo_Init(msdk_UserInfo* info);
+// Frees the record's texts (not the record); null is ignored.
+void UserInfo_FreeTexts(msdk_UserInfo* info);
 // Frees the texts and the record; null is ignored.
 void UserInfo_Release(msdk_UserInfo* info);
 // Copies each text only where the target's is still null, then the numbers.

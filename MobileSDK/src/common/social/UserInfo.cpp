@@ -35,7 +35,7 @@ void UserInfo_Init(msdk_UserInfo* info)
     info->email = nullptr;
 }
 
-void UserInfo_Release(msdk_UserInfo* info)
+void UserInfo_FreeTexts(msdk_UserInfo* info)
 {
     if (info == nullptr)
         return;
@@ -45,6 +45,13 @@ void UserInfo_Release(msdk_UserInfo* info)
     msdk_Free(info->birthday);
     msdk_Free(info->federatedId);
     msdk_Free(info->email);
+}
+
+void UserInfo_Release(msdk_UserInfo* info)
+{
+    if (info == nullptr)
+        return;
+    UserInfo_FreeTexts(info);
     msdk_Free(info);
 }
 
