@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Vec2d.h"
 #include "core/types.h"
 
@@ -125,8 +126,18 @@ public:
         m_lastObstacleCount = -1;
     }
     // Cell coordinate of a position, truncated towards zero.
-    i32 cellX(f32 x) const { return static_cast<i32>((x - m_origin.x) * m_invCellSize); }
-    i32 cellY(f32 y) const { return static_cast<i32>((y - m_origin.y) * m_invCellSize); }
+    i32 cellX(f32 x) const { return cellOf((x - m_origin.x) * m_invCellSize); }
+    i32 cellY(f32 y) const { return cellOf((y - m_origin.y) * m_invCellSize); }
+    // No grid reaches this many cells from its origin: a coordinate beyond
+    // (or not finite: NaN gives 0) is held there, so a line's walk over the
+    // cells stays bounded and its sums cannot overflow.
+    static constexpr f32 MaxCellReach = 1048576.0f;
+    static i32 cellOf(f32 cells)
+    {
+        return Math::checkedFloatToInt<i32>(cells < -MaxCellReach ? -MaxCellReach
+                                            : cells > MaxCellReach ? MaxCellReach
+                                                                   : cells);
+    }
 
 private:
     Vec2d m_origin = Vec2d(0.0f, 0.0f);
