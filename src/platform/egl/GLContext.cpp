@@ -16,24 +16,6 @@ namespace ZOR
 {
 namespace
 {
-// Whether a space-separated extension string names 'extension' exactly.
-bool hasExtension(const char* extensions, const char* extension)
-{
-    if (!extensions)
-        return false;
-    const size_t length = std::strlen(extension);
-    const char* at = extensions;
-    while ((at = std::strstr(at, extension)) != nullptr)
-    {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == '\0' || at[length] == ' ';
-        if (startsWord && endsWord)
-            return true;
-        at += length;
-    }
-    return false;
-}
-
 struct ConfigRequest
 {
     const EGLint* attributes;
@@ -145,6 +127,23 @@ const char* GLContext::errorName(i32 code)
     }
 }
 
+bool GLContext::namesExtension(const char* extensions, const char* extension)
+{
+    if (!extensions)
+        return false;
+    const size_t length = std::strlen(extension);
+    const char* at = extensions;
+    while ((at = std::strstr(at, extension)) != nullptr)
+    {
+        const bool startsWord = at == extensions || at[-1] == ' ';
+        const bool endsWord = at[length] == '\0' || at[length] == ' ';
+        if (startsWord && endsWord)
+            return true;
+        at += length;
+    }
+    return false;
+}
+
 bool GLContext::fail(Failure failure)
 {
     destroy();
@@ -168,8 +167,8 @@ bool GLContext::create()
         ZOR_LOG_ERROR("EGL: no client extensions (%s 0x%04X): EGL is unavailable", errorName(error), unsigned(error));
         return fail(Failure::NoDisplay);
     }
-    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") ||
-        !hasExtension(clientExtensions, "EGL_EXT_platform_base"))
+    if (!GLContext::namesExtension(clientExtensions, "EGL_MESA_platform_surfaceless") ||
+        !GLContext::namesExtension(clientExtensions, "EGL_EXT_platform_base"))
     {
         ZOR_LOG_ERROR("EGL: EGL_MESA_platform_surfaceless is not supported (%s 0x%04X)", errorName(EGL_BAD_DISPLAY),
                       unsigned(EGL_BAD_DISPLAY));
@@ -246,7 +245,7 @@ bool GLContext::create()
     }
     m_context = context;
 
-    if (!hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+    if (!GLContext::namesExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
     {
         ZOR_LOG_ERROR("EGL: EGL_KHR_surfaceless_context is not supported (%s 0x%04X)", errorName(EGL_BAD_MATCH),
                       unsigned(EGL_BAD_MATCH));

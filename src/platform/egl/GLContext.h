@@ -49,6 +49,10 @@ public:
     // Name of an EGL error code ("EGL_BAD_DISPLAY"), or "EGL_UNKNOWN_ERROR".
     static const char* errorName(i32 code);
 
+    // Whether a space-separated extension list (EGL's or GL's; null: none)
+    // names 'extension' as a whole word.
+    static bool namesExtension(const char* extensions, const char* extension);
+
 private:
     bool fail(Failure failure);
 

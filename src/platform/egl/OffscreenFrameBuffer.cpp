@@ -1,5 +1,7 @@
 #include "platform/egl/OffscreenFrameBuffer.h"
 
+#include "platform/egl/GLContext.h"
+
 #include "core/log/Log.h"
 
 #include <GLES2/gl2.h>
@@ -11,24 +13,6 @@ namespace ZOR
 {
 namespace
 {
-bool hasGLExtension(const char* extension)
-{
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions)
-        return false;
-    const size_t length = std::strlen(extension);
-    const char* at = extensions;
-    while ((at = std::strstr(at, extension)) != nullptr)
-    {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == '\0' || at[length] == ' ';
-        if (startsWord && endsWord)
-            return true;
-        at += length;
-    }
-    return false;
-}
-
 const char* statusName(GLenum status)
 {
     switch (status)
@@ -121,7 +105,8 @@ bool OffscreenFrameBuffer::create(u32 width, u32 height)
     // Depth and stencil: one packed 24/8 buffer where the driver has it, else
     // separate 16-bit depth and 8-bit stencil, else depth alone.
     GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
-    if (hasGLExtension("GL_OES_packed_depth_stencil"))
+    if (GLContext::namesExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                                   "GL_OES_packed_depth_stencil"))
     {
         m_depth = makeRenderbuffer(GL_DEPTH24_STENCIL8_OES, w, h);
         m_stencil = m_depth;

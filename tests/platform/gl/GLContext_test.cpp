@@ -57,6 +57,30 @@ TEST(GLSetupRule, SkipsOnlyWithoutDisplayOutsideCI)
             << "failure " << int(c.failure) << ", CI " << (c.ci ? c.ci : "(unset)");
 }
 
+// An extension counts only as a whole word of the list: a longer name that
+// starts or ends with it does not.
+TEST(GLContextExtensions, NamesOnlyWholeWords)
+{
+    struct Case
+    {
+        const char* list;
+        const char* extension;
+        bool named;
+    };
+    const Case cases[] = {
+        {"EGL_KHR_a EGL_KHR_b", "EGL_KHR_b", true},
+        {"EGL_KHR_a EGL_KHR_b", "EGL_KHR_a", true},
+        {"EGL_KHR_ab EGL_KHR_b", "EGL_KHR_a", false},
+        {"XEGL_KHR_a", "EGL_KHR_a", false},
+        {"EGL_KHR_ab EGL_KHR_a", "EGL_KHR_a", true},
+        {"", "EGL_KHR_a", false},
+        {nullptr, "EGL_KHR_a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GLContext::namesExtension(c.list, c.extension), c.named)
+            << (c.list ? c.list : "(null)") << " / " << c.extension;
+}
+
 TEST(GLContextNoDisplay, FailsCleanlyAndNamesTheError)
 {
     // A process whose EGL loader finds no vendor library has no display at
