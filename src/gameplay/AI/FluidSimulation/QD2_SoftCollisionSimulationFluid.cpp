@@ -69,14 +69,9 @@ bool QD2_SoftCollisionSimulationFluid::initSimulation(Actor* owner, f32 cellSize
 void QD2_SoftCollisionSimulationFluid::initData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
                                                 f32 maxRadiusFactor, bool flag)
 {
-    // A second activation starts over instead of leaking the first arrays
-    // and keeping stale cell links.
-    clearData();
-    QD2_SoftCollisionSteps::storeActivation(*this, maxParticles, gravity, density, minRadiusFactor, maxRadiusFactor,
-                                            flag);
-    if (!m_gridValid)
+    if (!QD2_SoftCollisionSteps::beginActivation(*this, maxParticles, gravity, density, minRadiusFactor,
+                                                 maxRadiusFactor, flag))
         return;
-    m_particles.reserve(maxParticles);
     m_actorsInShape.reserve(20);
     m_particleStorage = new QD2_FluidSimulationParticle[maxParticles > 0 ? maxParticles : 1];
     QD2_SoftCollisionSteps::allocateArrays(*this, maxParticles);

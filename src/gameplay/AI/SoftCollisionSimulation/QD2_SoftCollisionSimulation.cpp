@@ -153,14 +153,9 @@ bool QD2_SoftCollisionSimulation::initSimulation(Actor* owner, f32 cellSize)
 void QD2_SoftCollisionSimulation::initData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
                                            f32 maxRadiusFactor, bool flag)
 {
-    // A second activation starts over: the arrays and particles of the
-    // first are released, not leaked with stale cell links.
-    clearData();
-    QD2_SoftCollisionSteps::storeActivation(*this, maxParticles, gravity, density, minRadiusFactor, maxRadiusFactor,
-                                            flag);
-    if (!m_gridValid)
+    if (!QD2_SoftCollisionSteps::beginActivation(*this, maxParticles, gravity, density, minRadiusFactor,
+                                                 maxRadiusFactor, flag))
         return;
-    m_particles.reserve(maxParticles);
     m_swarmParticles.reserve(maxParticles);
     m_pairs.reserve(maxParticles);
     QD2_SoftCollisionSteps::allocateArrays(*this, maxParticles);

@@ -29,11 +29,16 @@ struct QD2_SoftCollisionSteps
 
     // ---- activation and release
 
-    // Stores what initData is given (gravity points down).
+    // The start of initData: what a former activation made is released (a
+    // second activation starts over instead of leaking the first arrays and
+    // keeping stale cell links), what initData is given is stored (gravity
+    // points down) and room is made for the particle list. False when the
+    // grid was refused: nothing more is made then.
     template <class Sim>
-    static void storeActivation(Sim& sim, u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
+    static bool beginActivation(Sim& sim, u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
                                 f32 maxRadiusFactor, bool flag)
     {
+        sim.clearData();
         sim.m_maxParticles = maxParticles;
         sim.m_deletedCount = 0;
         sim.m_gravity = Vec2d(0.0f, -gravity);
@@ -41,6 +46,10 @@ struct QD2_SoftCollisionSteps
         sim.m_minRadiusFactor = minRadiusFactor;
         sim.m_maxRadiusFactor = maxRadiusFactor;
         sim.m_initFlag = flag;
+        if (!sim.isGridValid())
+            return false;
+        sim.m_particles.reserve(maxParticles);
+        return true;
     }
 
     // The two force buffers (cleared), the empty cell lists and the obstacle
@@ -394,6 +403,17 @@ struct QD2_SoftCollisionSteps
         }
         if (!before && sim.m_caughtCount != 0)
             sim.DRCJustCaughtParticles();
+    }
+
+    // The host actor's box: its position, grown over the grid rectangle.
+    template <class Host, class Sim>
+    static void growHostBox(Host* actor, const Sim& sim)
+    {
+        const Vec2d pos = actor->get2DPos();
+        actor->setAABB(AABB(pos));
+        const Vec2d a = sim.m_gridOrigin;
+        const Vec2d b = a + Vec2d(static_cast<f32>(sim.m_gridWidth), static_cast<f32>(sim.m_gridHeight)) * sim.m_cellSize;
+        actor->growAABB(AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y))));
     }
 
     // Lets go of every caught particle.
