@@ -1,6 +1,7 @@
 #include "engine/display/AFXPostProcess.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/serializer/CSerializerObject.h"
 
@@ -15,31 +16,65 @@ f32 blend(f32 p, f32 w, f32 q, f32 f)
 }
 
 // Unsigned fields blend in float and are truncated back.
-u32 blendUnsigned(u32 p, f32 w, u32 q, f32 f)
+u32 blend(u32 p, f32 w, u32 q, f32 f)
 {
     const f32 v = blend(static_cast<f32>(p), w, static_cast<f32>(q), f);
     return v > 0.0f ? static_cast<u32>(v) : 0u;
 }
 
-// Applies the merge rule shared by every block: a block off here is copied
-// with weight f; a block on in both has other's weight set to f, its fields
-// blended by 'mix' with this block's weight w, then this weight set to
-// 'newWeight(w, f)'.
-template <typename Block, typename Mix, typename NewWeight>
-void mergeBlock(Block& self, Block& other, f32 f, Mix mix, NewWeight newWeight)
+Vec2d blend(const Vec2d& p, f32 w, const Vec2d& q, f32 f)
 {
-    if (!other.m_use)
-        return;
-    if (!self.m_use)
-    {
-        self = other;
-        self.m_weight = f;
-        return;
-    }
-    other.m_weight = f;
-    const f32 w = self.m_weight;
-    mix(self, other, w, f);
-    self.m_weight = newWeight(w, f);
+    return Vec2d(blend(p.x, w, q.x, f), blend(p.y, w, q.y, f));
+}
+
+Color blend(const Color& p, f32 w, const Color& q, f32 f)
+{
+    return Color(blend(p.m_r, w, q.m_r, f), blend(p.m_g, w, q.m_g, f), blend(p.m_b, w, q.m_b, f),
+                 blend(p.m_a, w, q.m_a, f));
+}
+
+// A block's table lists its cooked fields in cooked order, each with the
+// part it takes in the merge: kept as it is, blended, or blended only when
+// this block's flag `condition` is set; and the block's weight rule.
+template <typename Block, typename T>
+struct Kept
+{
+    const char* m_name;
+    T Block::*m_member;
+};
+
+template <typename Block, typename T>
+struct Blended
+{
+    const char* m_name;
+    T Block::*m_member;
+    bool Block::*m_condition;
+};
+
+template <typename Block, typename T>
+constexpr Kept<Block, T> kept(const char* name, T Block::*member)
+{
+    return {name, member};
+}
+
+template <typename Block, typename T>
+constexpr Blended<Block, T> blended(const char* name, T Block::*member, bool Block::*condition = nullptr)
+{
+    return {name, member, condition};
+}
+
+template <typename... Fields>
+struct BlockTable
+{
+    // The block's weight after a blend, from its weight w and the fade f.
+    f32 (*m_newWeight)(f32 w, f32 f);
+    std::tuple<Fields...> m_fields;
+};
+
+template <typename... Fields>
+constexpr BlockTable<Fields...> table(f32 (*newWeight)(f32, f32), Fields... fields)
+{
+    return {newWeight, std::tuple<Fields...>(fields...)};
 }
 
 f32 weightOne(f32, f32)
@@ -55,12 +90,143 @@ f32 weightMax(f32 w, f32 f)
     return std::max(w, f);
 }
 
-// The fields of a block inside its object group: the switch first.
-template <typename Fields>
-void serializeBlock(CSerializerObject* serializer, bool& use, Fields fields)
+// ---- the thirteen blocks
+
+constexpr auto tableOf(const AFX_BlurParam*)
 {
-    serializer->Serialize("use", use);
-    fields();
+    using B = AFX_BlurParam;
+    return table(weightOne, blended("size", &B::m_size), blended("quality", &B::m_quality));
+}
+
+constexpr auto tableOf(const AFX_GlowParam*)
+{
+    using B = AFX_GlowParam;
+    return table(weightOne, kept("intensity", &B::m_intensity), blended("size", &B::m_size),
+                 blended("quality", &B::m_quality), kept("useRange", &B::m_useRange),
+                 blended("rangeStart", &B::m_rangeStart, &B::m_useRange),
+                 blended("rangeEnd", &B::m_rangeEnd, &B::m_useRange));
+}
+
+constexpr auto tableOf(const AFX_ColorSettingParam*)
+{
+    using B = AFX_ColorSettingParam;
+    return table(weightOne, blended("saturation", &B::m_saturation), blended("brightness", &B::m_brightness),
+                 blended("contrast", &B::m_contrast), blended("contrastOffset", &B::m_contrastOffset),
+                 blended("tint", &B::m_tint));
+}
+
+constexpr auto tableOf(const AFX_RefractionParam*)
+{
+    return table(weightAverage);
+}
+
+constexpr auto tableOf(const AFX_TileParam*)
+{
+    return table(weightOne, blended("count", &AFX_TileParam::m_count));
+}
+
+constexpr auto tableOf(const AFX_MosaicParam*)
+{
+    return table(weightOne, blended("pixelSize", &AFX_MosaicParam::m_pixelSize));
+}
+
+constexpr auto tableOf(const AFX_NegatifParam*)
+{
+    return table(weightAverage);
+}
+
+constexpr auto tableOf(const AFX_KaleiParam*)
+{
+    using B = AFX_KaleiParam;
+    return table(weightOne, blended("amount", &B::m_amount), kept("pointA", &B::m_pointA),
+                 kept("pointB", &B::m_pointB), kept("pointC", &B::m_pointC));
+}
+
+constexpr auto tableOf(const AFX_EyeFishParam*)
+{
+    using B = AFX_EyeFishParam;
+    return table(weightMax, blended("strength", &B::m_strength), blended("scale", &B::m_scale));
+}
+
+constexpr auto tableOf(const AFX_MirrorParam*)
+{
+    using B = AFX_MirrorParam;
+    return table(weightOne, blended("axisX", &B::m_axisX), blended("axisY", &B::m_axisY));
+}
+
+constexpr auto tableOf(const AFX_OldTVParam*)
+{
+    using B = AFX_OldTVParam;
+    return table(weightOne, blended("intensity", &B::m_intensity), kept("option", &B::m_option),
+                 blended("scale", &B::m_scale), blended("period", &B::m_period), blended("grain", &B::m_grain));
+}
+
+constexpr auto tableOf(const AFX_NoiseParam*)
+{
+    using B = AFX_NoiseParam;
+    return table(weightOne, blended("amount", &B::m_amount), blended("size", &B::m_size));
+}
+
+// Cooked order: centre, strength, radius (in memory the radius comes first).
+constexpr auto tableOf(const AFX_RadialParam*)
+{
+    using B = AFX_RadialParam;
+    return table(weightOne, blended("center", &B::m_center), blended("strength", &B::m_strength),
+                 blended("radius", &B::m_radius));
+}
+
+template <typename Block>
+constexpr auto tableOf()
+{
+    return tableOf(static_cast<const Block*>(nullptr));
+}
+
+// ---- merge and cooking, driven by the tables
+
+template <typename Block, typename T>
+void blendField(Block&, const Block&, const Kept<Block, T>&, f32, f32)
+{
+}
+
+template <typename Block, typename T>
+void blendField(Block& self, const Block& other, const Blended<Block, T>& field, f32 w, f32 f)
+{
+    if (field.m_condition != nullptr && !(self.*field.m_condition))
+        return;
+    self.*field.m_member = blend(self.*field.m_member, w, other.*field.m_member, f);
+}
+
+// Applies the merge rule shared by every block: a block off here is copied
+// with weight f; a block on in both has other's weight set to f, its
+// blended fields mixed with this block's weight w, then this weight set by
+// the block's rule.
+template <typename Block>
+void mergeBlock(Block& self, Block& other, f32 f)
+{
+    if (!other.m_use)
+        return;
+    if (!self.m_use)
+    {
+        self = other;
+        self.m_weight = f;
+        return;
+    }
+    other.m_weight = f;
+    const f32 w = self.m_weight;
+    constexpr auto blockTable = tableOf<Block>();
+    std::apply([&](const auto&... field) { (blendField(self, other, field, w, f), ...); }, blockTable.m_fields);
+    self.m_weight = blockTable.m_newWeight(w, f);
+}
+
+// The fields of a block inside its object group: the switch first, then the
+// table's fields in order.
+template <typename Block>
+void serializeBlock(CSerializerObject* serializer, Block& block)
+{
+    serializer->Serialize("use", block.m_use);
+    constexpr auto blockTable = tableOf<Block>();
+    std::apply([&](const auto&... field) { (serializer->Serialize(field.m_name, block.*field.m_member), ...); },
+               blockTable.m_fields);
 }
 } // namespace
 
@@ -79,227 +245,84 @@ void AFXPostProcess::mergePostProcess(AFXPostProcess& other)
     // Also rejects a NaN fade, which would poison every weight.
     if (!(f > 0.0f))
         return;
-
-    mergeBlock(
-        m_blur, other.m_blur, f,
-        [](AFX_BlurParam& a, const AFX_BlurParam& b, f32 w, f32 f)
-        {
-            a.m_size = blend(a.m_size, w, b.m_size, f);
-            a.m_quality = blendUnsigned(a.m_quality, w, b.m_quality, f);
-        },
-        weightOne);
-    mergeBlock(
-        m_glow, other.m_glow, f,
-        [](AFX_GlowParam& a, const AFX_GlowParam& b, f32 w, f32 f)
-        {
-            a.m_size = blendUnsigned(a.m_size, w, b.m_size, f);
-            a.m_quality = blendUnsigned(a.m_quality, w, b.m_quality, f);
-            if (a.m_useRange)
-            {
-                a.m_rangeStart = blend(a.m_rangeStart, w, b.m_rangeStart, f);
-                a.m_rangeEnd = blend(a.m_rangeEnd, w, b.m_rangeEnd, f);
-            }
-        },
-        weightOne);
-    mergeBlock(
-        m_colorSetting, other.m_colorSetting, f,
-        [](AFX_ColorSettingParam& a, const AFX_ColorSettingParam& b, f32 w, f32 f)
-        {
-            a.m_saturation = blend(a.m_saturation, w, b.m_saturation, f);
-            a.m_brightness = blend(a.m_brightness, w, b.m_brightness, f);
-            a.m_contrast = blend(a.m_contrast, w, b.m_contrast, f);
-            a.m_contrastOffset = blend(a.m_contrastOffset, w, b.m_contrastOffset, f);
-            a.m_tint = Color(blend(a.m_tint.m_r, w, b.m_tint.m_r, f), blend(a.m_tint.m_g, w, b.m_tint.m_g, f),
-                             blend(a.m_tint.m_b, w, b.m_tint.m_b, f), blend(a.m_tint.m_a, w, b.m_tint.m_a, f));
-        },
-        weightOne);
-    mergeBlock(
-        m_refraction, other.m_refraction, f, [](AFX_RefractionParam&, const AFX_RefractionParam&, f32, f32) {},
-        weightAverage);
-    mergeBlock(
-        m_tile, other.m_tile, f,
-        [](AFX_TileParam& a, const AFX_TileParam& b, f32 w, f32 f) { a.m_count = blend(a.m_count, w, b.m_count, f); },
-        weightOne);
-    mergeBlock(
-        m_mosaic, other.m_mosaic, f,
-        [](AFX_MosaicParam& a, const AFX_MosaicParam& b, f32 w, f32 f)
-        { a.m_pixelSize = blend(a.m_pixelSize, w, b.m_pixelSize, f); },
-        weightOne);
-    mergeBlock(
-        m_negatif, other.m_negatif, f, [](AFX_NegatifParam&, const AFX_NegatifParam&, f32, f32) {}, weightAverage);
-    mergeBlock(
-        m_kalei, other.m_kalei, f,
-        [](AFX_KaleiParam& a, const AFX_KaleiParam& b, f32 w, f32 f)
-        { a.m_amount = blend(a.m_amount, w, b.m_amount, f); },
-        weightOne);
-    mergeBlock(
-        m_eyeFish, other.m_eyeFish, f,
-        [](AFX_EyeFishParam& a, const AFX_EyeFishParam& b, f32 w, f32 f)
-        {
-            a.m_strength = blend(a.m_strength, w, b.m_strength, f);
-            a.m_scale = blend(a.m_scale, w, b.m_scale, f);
-        },
-        weightMax);
-    mergeBlock(
-        m_mirror, other.m_mirror, f,
-        [](AFX_MirrorParam& a, const AFX_MirrorParam& b, f32 w, f32 f)
-        {
-            a.m_axisX = blend(a.m_axisX, w, b.m_axisX, f);
-            a.m_axisY = blend(a.m_axisY, w, b.m_axisY, f);
-        },
-        weightOne);
-    mergeBlock(
-        m_oldTV, other.m_oldTV, f,
-        [](AFX_OldTVParam& a, const AFX_OldTVParam& b, f32 w, f32 f)
-        {
-            a.m_intensity = blend(a.m_intensity, w, b.m_intensity, f);
-            a.m_scale = blend(a.m_scale, w, b.m_scale, f);
-            a.m_period = blend(a.m_period, w, b.m_period, f);
-            a.m_grain = blend(a.m_grain, w, b.m_grain, f);
-        },
-        weightOne);
-    mergeBlock(
-        m_noise, other.m_noise, f,
-        [](AFX_NoiseParam& a, const AFX_NoiseParam& b, f32 w, f32 f)
-        {
-            a.m_amount = blend(a.m_amount, w, b.m_amount, f);
-            a.m_size = blend(a.m_size, w, b.m_size, f);
-        },
-        weightOne);
-    mergeBlock(
-        m_radial, other.m_radial, f,
-        [](AFX_RadialParam& a, const AFX_RadialParam& b, f32 w, f32 f)
-        {
-            a.m_center = Vec2d(blend(a.m_center.x, w, b.m_center.x, f), blend(a.m_center.y, w, b.m_center.y, f));
-            a.m_strength = blend(a.m_strength, w, b.m_strength, f);
-            a.m_radius = blend(a.m_radius, w, b.m_radius, f);
-        },
-        weightOne);
-
+    mergeBlock(m_blur, other.m_blur, f);
+    mergeBlock(m_glow, other.m_glow, f);
+    mergeBlock(m_colorSetting, other.m_colorSetting, f);
+    mergeBlock(m_refraction, other.m_refraction, f);
+    mergeBlock(m_tile, other.m_tile, f);
+    mergeBlock(m_mosaic, other.m_mosaic, f);
+    mergeBlock(m_negatif, other.m_negatif, f);
+    mergeBlock(m_kalei, other.m_kalei, f);
+    mergeBlock(m_eyeFish, other.m_eyeFish, f);
+    mergeBlock(m_mirror, other.m_mirror, f);
+    mergeBlock(m_oldTV, other.m_oldTV, f);
+    mergeBlock(m_noise, other.m_noise, f);
+    mergeBlock(m_radial, other.m_radial, f);
     m_fadeFactor = (m_fadeFactor + f) * 0.5f;
 }
 
 void AFX_BlurParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("size", m_size);
-                       s->Serialize("quality", m_quality);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_GlowParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("intensity", m_intensity);
-                       s->Serialize("size", m_size);
-                       s->Serialize("quality", m_quality);
-                       s->Serialize("useRange", m_useRange);
-                       s->Serialize("rangeStart", m_rangeStart);
-                       s->Serialize("rangeEnd", m_rangeEnd);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_ColorSettingParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("saturation", m_saturation);
-                       s->Serialize("brightness", m_brightness);
-                       s->Serialize("contrast", m_contrast);
-                       s->Serialize("contrastOffset", m_contrastOffset);
-                       s->Serialize("tint", m_tint);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_RefractionParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use, [] {});
+    serializeBlock(s, *this);
 }
 
 void AFX_TileParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use, [&] { s->Serialize("count", m_count); });
+    serializeBlock(s, *this);
 }
 
 void AFX_MosaicParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use, [&] { s->Serialize("pixelSize", m_pixelSize); });
+    serializeBlock(s, *this);
 }
 
 void AFX_NegatifParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use, [] {});
+    serializeBlock(s, *this);
 }
 
 void AFX_KaleiParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("amount", m_amount);
-                       s->Serialize("pointA", m_pointA);
-                       s->Serialize("pointB", m_pointB);
-                       s->Serialize("pointC", m_pointC);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_EyeFishParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("strength", m_strength);
-                       s->Serialize("scale", m_scale);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_MirrorParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("axisX", m_axisX);
-                       s->Serialize("axisY", m_axisY);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_OldTVParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("intensity", m_intensity);
-                       s->Serialize("option", m_option);
-                       s->Serialize("scale", m_scale);
-                       s->Serialize("period", m_period);
-                       s->Serialize("grain", m_grain);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_NoiseParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("amount", m_amount);
-                       s->Serialize("size", m_size);
-                   });
+    serializeBlock(s, *this);
 }
 
 void AFX_RadialParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    // Cooked order: centre, strength, radius.
-    serializeBlock(s, m_use,
-                   [&]
-                   {
-                       s->Serialize("center", m_center);
-                       s->Serialize("strength", m_strength);
-                       s->Serialize("radius", m_radius);
-                   });
+    serializeBlock(s, *this);
 }
 } // namespace ZOR

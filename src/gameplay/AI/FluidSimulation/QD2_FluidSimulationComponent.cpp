@@ -1,6 +1,5 @@
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 
-#include "core/math/AABB.h"
 #include "core/math/DataBounds.h"
 #include "core/math/Matrix44.h"
 #include "core/serializer/CSerializerObject.h"
@@ -12,6 +11,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSteps.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/DRCInteractManager.h"
@@ -215,12 +215,7 @@ void QD2_FluidSimulationComponent::onEvent(Event* event)
 
 void QD2_FluidSimulationComponent::GrowAABB()
 {
-    const Vec2d pos = m_actor->get2DPos();
-    m_actor->setAABB(AABB(pos));
-    const Vec2d a = m_simulation.m_gridOrigin;
-    const Vec2d b = a + Vec2d(static_cast<f32>(m_simulation.m_gridWidth), static_cast<f32>(m_simulation.m_gridHeight)) *
-                            m_simulation.m_cellSize;
-    m_actor->growAABB(AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y))));
+    QD2_SoftCollisionSteps::growHostBox(m_actor, m_simulation);
 }
 
 void QD2_FluidSimulationComponent::Update(f32 dt)

@@ -3,14 +3,11 @@
 #include "core/container/SafeArray.h"
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
-#include "core/math/Vec3d.h"
-#include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
-#include "engine/scheduler/Scheduler.h"
-#include "engine/zinput/TouchData.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSteps.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
 
@@ -22,18 +19,19 @@ namespace ZOR
 {
 namespace
 {
-f32 fluidBaseLengthSq(const Vec2d& v)
-{
-    return v.x * v.x + v.y * v.y;
-}
-
-f32 fluidBaseDot(const Vec2d& a, const Vec2d& b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 constexpr f32 FluidBaseFloatMax = 3.4028235e38f;
 constexpr f32 FluidBasePi = 3.14159265f;
+
+// Collision here is two-sided: a contact's normal is its segment's
+// direction turned a quarter clockwise, whichever side was met.
+auto segmentNormal(const QD2_SoftCollisionObstacleGrid& grid)
+{
+    return [&grid](const QD2_SoftCollisionObstacleGrid::Hit&, u32 segment)
+    {
+        const Vec2d& dir = grid.getSegments()[segment].m_dir;
+        return Vec2d(dir.y, -dir.x);
+    };
+}
 } // namespace
 
 QD2_SoftCollisionSimulationFluid::QD2_SoftCollisionSimulationFluid()
@@ -71,50 +69,19 @@ bool QD2_SoftCollisionSimulationFluid::initSimulation(Actor* owner, f32 cellSize
 void QD2_SoftCollisionSimulationFluid::initData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
                                                 f32 maxRadiusFactor, bool flag)
 {
-    // A second activation starts over instead of leaking the first arrays
-    // and keeping stale cell links.
-    clearData();
-    m_maxParticles = maxParticles;
-    m_deletedCount = 0;
-    m_gravity = Vec2d(0.0f, -gravity);
-    m_density = density;
-    m_minRadiusFactor = minRadiusFactor;
-    m_maxRadiusFactor = maxRadiusFactor;
-    m_initFlag = flag;
-    if (!m_gridValid)
+    if (!QD2_SoftCollisionSteps::beginActivation(*this, maxParticles, gravity, density, minRadiusFactor,
+                                                 maxRadiusFactor, flag))
         return;
-    m_particles.reserve(maxParticles);
     m_actorsInShape.reserve(20);
     m_particleStorage = new QD2_FluidSimulationParticle[maxParticles > 0 ? maxParticles : 1];
-    for (Vec2d*& buffer : m_forceBuffers)
-    {
-        buffer = new Vec2d[maxParticles > 0 ? maxParticles : 1];
-        for (u32 i = 0; i < maxParticles; ++i)
-            buffer[i] = Vec2d(0.0f, 0.0f);
-    }
-    m_cellParticles = new QD2_FluidSimulationParticle*[static_cast<u32>(m_cellCount)];
-    for (i32 i = 0; i < m_cellCount; ++i)
-        m_cellParticles[i] = nullptr;
-    m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
-    m_obstacleGrid.allocate();
+    QD2_SoftCollisionSteps::allocateArrays(*this, maxParticles);
 }
 
 void QD2_SoftCollisionSimulationFluid::clearData()
 {
-    delete[] m_cellParticles;
-    m_cellParticles = nullptr;
-    m_obstacleGrid.release();
     delete[] m_particleStorage;
     m_particleStorage = nullptr;
-    m_particles.clear();
-    for (Vec2d*& buffer : m_forceBuffers)
-    {
-        delete[] buffer;
-        buffer = nullptr;
-    }
-    m_deletedCount = 0;
-    m_touchCaught = false;
-    m_caughtCount = 0;
+    QD2_SoftCollisionSteps::releaseArrays(*this);
 }
 
 void QD2_SoftCollisionSimulationFluid::cellRange(const Vec2d& lo, const Vec2d& hi, i32& x0, i32& x1, i32& y0,
@@ -161,14 +128,7 @@ void QD2_SoftCollisionSimulationFluid::borderReplacement(QD2_FluidSimulationPart
 
 void QD2_SoftCollisionSimulationFluid::update(f32 dt)
 {
-    if (!(dt > 0.0f) || m_cellParticles == nullptr)
-        return;
-    m_dt = dt;
-    m_dtSquared = dt * dt;
-    m_invDt = 1.0f / dt;
-    getObstaclesGrid();
-    m_obstacleGrid.refreshIfDue(m_staticObstacles, m_depthRange.getValue());
-    updateParticles();
+    QD2_SoftCollisionSteps::update(*this, dt);
 }
 
 void QD2_SoftCollisionSimulationFluid::updateParticles()
@@ -183,26 +143,12 @@ void QD2_SoftCollisionSimulationFluid::updateParticles()
 
 void QD2_SoftCollisionSimulationFluid::updateSpawn()
 {
-    Seeder& seeder = Seeder::getSharedSeeder();
-    const f32 m = m_maxRadiusFactor;
-    for (u32 made = 0; made < 10 && m_particles.size() < m_maxParticles; ++made)
-    {
-        const f32 radius = m_cellSize * (0.7f * m + 0.3f * m * seeder.getFloat());
-        const f32 u2 = seeder.getFloat();
-        const f32 u3 = seeder.getFloat();
-        const u32 green = static_cast<u32>(seeder.getFloat() * 0.2f * 256.0f);
-        const u32 blue = static_cast<u32>(seeder.getFloat() * 0.2f * 256.0f);
-        if (addParticle(m_spawnPoint + Vec2d(u2 - 0.5f, u3 - 0.5f), radius, Vec2d(0.0f, 0.0f),
-                        0xFF0000FFu | (green << 8) | (blue << 16)) == nullptr)
-            break;
-    }
+    QD2_SoftCollisionSteps::spawn(*this);
 }
 
 void QD2_SoftCollisionSimulationFluid::allAtStartAddParticle()
 {
-    const f32 u = Seeder::getSharedSeeder().getFloat();
-    addParticle(m_startPos, m_cellSize * (m_minRadiusFactor + (m_maxRadiusFactor - m_minRadiusFactor) * u),
-                Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
+    QD2_SoftCollisionSteps::addAtStart(*this);
 }
 
 QD2_FluidSimulationParticle* QD2_SoftCollisionSimulationFluid::addParticle(const Vec2d& pos, f32,
@@ -245,30 +191,10 @@ void QD2_SoftCollisionSimulationFluid::delParticle(QD2_FluidSimulationParticle* 
 
 void QD2_SoftCollisionSimulationFluid::computeParticlesForce()
 {
-    if (m_forceBuffers[0] == nullptr)
+    if (!QD2_SoftCollisionSteps::clearForceBuffers(*this))
         return;
-    for (u32 i = 0; i < m_maxParticles; ++i)
-    {
-        m_forceBuffers[0][i] = Vec2d(0.0f, 0.0f);
-        m_forceBuffers[1][i] = Vec2d(0.0f, 0.0f);
-    }
-    const u32 n = m_particles.size();
-    const u32 h = n - n / 2;
-    contextFluidExecuteForce first;
-    first.m_start = 0;
-    first.m_end = h;
-    first.m_bufferIndex = 0;
     contextFluidExecuteForce second;
-    second.m_start = h;
-    second.m_end = n;
-    second.m_bufferIndex = 1;
-    m_forceJobs[1].setup(this, second);
-    // The scheduler runs the job to completion inside pushJob.
-    if (Scheduler* scheduler = Scheduler::getSingleton())
-        scheduler->pushJob(&m_forceJobs[1]);
-    else
-        executeForce(second);
-    executeForce(first);
+    const u32 n = QD2_SoftCollisionSteps::runForceHalves(*this, second);
     for (u32 i = 0; i < n; ++i)
     {
         Vec2d f(0.0f, 0.0f);
@@ -280,9 +206,9 @@ void QD2_SoftCollisionSimulationFluid::computeParticlesForce()
 
 void QD2_SoftCollisionSimulationFluid::executeForce(const contextFluidExecuteForce& context)
 {
-    if (m_cellParticles == nullptr || context.m_bufferIndex > 1 || m_forceBuffers[context.m_bufferIndex] == nullptr)
+    Vec2d* buffer = QD2_SoftCollisionSteps::forceBuffer(*this, context);
+    if (buffer == nullptr)
         return;
-    Vec2d* buffer = m_forceBuffers[context.m_bufferIndex];
     const u32 end = std::min(context.m_end, m_particles.size());
     for (u32 i = context.m_start; i < end; ++i)
     {
@@ -294,11 +220,8 @@ void QD2_SoftCollisionSimulationFluid::executeForce(const contextFluidExecuteFor
         // unbinned one has no neighbours.
         if (!p->m_binned || x < 1 || y < 1 || x > m_gridWidth - 2 || y > m_gridHeight - 2)
             continue;
-        QD2_FluidSimulationParticle* cells[9] = {getCellHead(x - 1, y + 1), getCellHead(x, y + 1),
-                                                 getCellHead(x + 1, y + 1), getCellHead(x - 1, y),
-                                                 getCellHead(x, y),         getCellHead(x + 1, y),
-                                                 getCellHead(x - 1, y - 1), getCellHead(x, y - 1),
-                                                 getCellHead(x + 1, y - 1)};
+        QD2_FluidSimulationParticle* cells[9];
+        QD2_SoftCollisionSteps::neighbourCells(*this, x, y, cells);
         computeRepulseForce(m_interactionDistSq, p, cells, buffer);
     }
 }
@@ -315,7 +238,7 @@ void QD2_SoftCollisionSimulationFluid::computeRepulseForce(f32 distSq, QD2_Fluid
                 continue;
             ++counted;
             const Vec2d d = q->m_pos - p->m_pos;
-            const f32 dSq = fluidBaseLengthSq(d);
+            const f32 dSq = QD2_SoftCollisionSteps::lengthSq(d);
             if (dSq <= distSq)
                 buffer[q->m_index] += d * ((distSq - dSq) * p->m_repulsion / std::sqrt(dSq + 1e-5f));
         }
@@ -333,33 +256,13 @@ void QD2_SoftCollisionSimulationFluid::updateParticlesPosition()
         p->m_prevPos = p->m_pos;
         p->m_speedDelta = p->m_force * m_dt;
         p->m_speed += p->m_speedDelta;
-        if ((p->m_flags & QD2_FluidSimulationParticle::Flag_Caught) != 0)
-        {
-            p->m_maxSpeed[0] = std::fabs(p->m_speed.x);
-            p->m_maxSpeed[1] = std::fabs(p->m_speed.y);
-            p->m_maxSpeed[2] = std::fabs(p->m_speed.y);
-        }
-        else
-        {
-            p->m_maxSpeed[0] += m_dt * (m_maxSpeedX - p->m_maxSpeed[0]);
-            p->m_maxSpeed[1] += m_dt * (m_maxSpeedUp - p->m_maxSpeed[1]);
-            p->m_maxSpeed[2] += m_dt * (m_maxSpeedDown - p->m_maxSpeed[2]);
-            p->m_speed.x = std::clamp(p->m_speed.x, -p->m_maxSpeed[0], p->m_maxSpeed[0]);
-            p->m_speed.y = std::clamp(p->m_speed.y, -p->m_maxSpeed[2], p->m_maxSpeed[1]);
-        }
-        p->m_pos += p->m_speed * m_dt;
-        p->m_speed = p->m_speed * (1.0f - 0.5f * m_dt);
-        p->m_force = Vec2d(0.0f, 0.0f);
+        QD2_SoftCollisionSteps::limitAndMove(*this, p);
     }
 }
 
 void QD2_SoftCollisionSimulationFluid::getObstaclesGrid()
 {
-    m_gridMax = m_gridOrigin + Vec2d(m_gridWidthF, m_gridHeightF) * m_cellSize;
-    m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
-    AABB box;
-    m_gridShape.calculateAABB(m_gridOrigin, m_gridOrigin, 0.0f, box);
-    m_obstacleGrid.getObstaclesGrid(box, m_ownerActor != nullptr ? m_ownerActor->getDepth() : 0.0f);
+    QD2_SoftCollisionSteps::findObstacles(*this);
 }
 
 void QD2_SoftCollisionSimulationFluid::updateCollision()
@@ -368,11 +271,7 @@ void QD2_SoftCollisionSimulationFluid::updateCollision()
     m_particleMax = Vec2d(-FluidBaseFloatMax, -FluidBaseFloatMax);
     for (QD2_FluidSimulationParticle* p : m_particles)
     {
-        p->m_collisionStart = p->m_prevPos;
-        if (fluidBaseLengthSq(p->m_pos - p->m_prevPos) > m_cellSizeSq)
-            computeCollisionIntersection(p);
-        else if (p->m_binned)
-            computeSimpleCollisionIntersection(p, static_cast<u32>(p->m_cellX + p->m_cellY * m_gridWidth));
+        QD2_SoftCollisionSteps::collide(*this, p);
         m_particleMin.x = std::min(m_particleMin.x, p->m_pos.x);
         m_particleMin.y = std::min(m_particleMin.y, p->m_pos.y);
         m_particleMax.x = std::max(m_particleMax.x, p->m_pos.x);
@@ -382,84 +281,19 @@ void QD2_SoftCollisionSimulationFluid::updateCollision()
 
 void QD2_SoftCollisionSimulationFluid::computeCollisionIntersection(QD2_FluidSimulationParticle* p)
 {
-    for (u32 pass = 0; pass < QD2_SoftCollisionObstacleGrid::PassMax; ++pass)
-    {
-        m_obstacleGrid.rasterizeCollisionLineSimple(p->m_collisionStart, p->m_pos);
-        if (m_obstacleGrid.getLineCells().empty())
-            break;
-        bool hit = false;
-        for (u32 cell : m_obstacleGrid.getLineCells())
-        {
-            QD2_SoftCollisionObstacleGrid::Hit contact;
-            if (m_obstacleGrid.getNearestCollision(contact, cell, p->m_collisionStart, p->m_pos, m_particleRadius,
-                                                   true))
-            {
-                const Vec2d& dir = m_obstacleGrid.getSegments()[contact.m_segment].m_dir;
-                updateCollisionReplacement(contact.m_point, Vec2d(dir.y, -dir.x), p);
-                hit = true;
-                break;
-            }
-        }
-        if (!hit)
-            break;
-    }
-    m_obstacleGrid.clearLineCells();
+    QD2_SoftCollisionSteps::sweepLine(*this, p, m_particleRadius, true, segmentNormal(m_obstacleGrid));
 }
 
 void QD2_SoftCollisionSimulationFluid::computeSimpleCollisionIntersection(QD2_FluidSimulationParticle* p,
                                                                           u32 cellIndex)
 {
-    m_obstacleGrid.setArrayOrderComputation(cellIndex, p->m_collisionStart, p->m_pos, m_particleRadius, true);
-    for (u32 segment : m_obstacleGrid.getOrderedSegments())
-    {
-        f32 t = 0.0f;
-        QD2_SoftCollisionObstacleGrid::Hit contact;
-        if (m_obstacleGrid.sweepSegment(segment, p->m_collisionStart, p->m_pos, m_particleRadius, true, t, contact))
-        {
-            const Vec2d& dir = m_obstacleGrid.getSegments()[segment].m_dir;
-            updateCollisionReplacement(contact.m_point, Vec2d(dir.y, -dir.x), p);
-        }
-    }
+    QD2_SoftCollisionSteps::sweepCell(*this, p, cellIndex, m_particleRadius, true, segmentNormal(m_obstacleGrid));
 }
 
 void QD2_SoftCollisionSimulationFluid::updateCollisionReplacement(const Vec2d& point, const Vec2d& normal,
                                                                   QD2_FluidSimulationParticle* p)
 {
-    using P = QD2_FluidSimulationParticle;
-    p->m_flags &= static_cast<u8>(~(P::Flag_OnGround | P::Flag_Collided));
-    if (normal.y < -0.5f)
-        p->m_flags |= P::Flag_OnGround;
-    p->m_flags |= P::Flag_Collided;
-    p->m_contactNormal = normal;
-    const f32 r = m_particleRadius;
-    const Vec2d centre = point - normal * r;
-    const Vec2d start = p->m_collisionStart;
-    p->m_collisionStart = centre;
-    const Vec2d move = p->m_pos - start;
-    if (fluidBaseLengthSq(move) < 1e-5f || std::fabs(fluidBaseDot(move, normal)) < 1e-5f)
-    {
-        p->m_pos = centre;
-        return;
-    }
-    const f32 loss = m_friction * ((p->m_flags & P::Flag_Caught) != 0 ? 0.0f : 1.0f);
-    const f32 keep = std::max(loss < 0.0f ? 1.0f : 1.0f - loss, 0.0f);
-    if (fluidBaseDot(move, normal) > 0.0f)
-    {
-        const Vec2d rel = p->m_pos - centre;
-        const Vec2d tangent = (rel - normal * fluidBaseDot(rel, normal)) * keep;
-        const f32 nv = fluidBaseDot(normal, p->m_speed);
-        if (nv >= 0.0f)
-            p->m_speed = p->m_speed - normal * ((m_restitution + 1.0f) * nv);
-        p->m_pos = centre + tangent;
-        return;
-    }
-    if (fluidBaseLengthSq(point - p->m_pos) > r * r)
-        return;
-    const Vec2d rel = centre - p->m_pos;
-    const Vec2d w = rel - normal * fluidBaseDot(rel, normal);
-    const Vec2d moved = centre - w * keep;
-    p->m_speed += (moved - p->m_pos) * m_invDt;
-    p->m_pos = moved;
+    QD2_SoftCollisionSteps::replaceOnContact(*this, p, point, normal, m_particleRadius, true);
 }
 
 bool QD2_SoftCollisionSimulationFluid::checkOverlap(QD2_FluidSimulationParticle* p, Actor* actor,
@@ -519,11 +353,7 @@ void QD2_SoftCollisionSimulationFluid::getActorsInSimulationShape(Actor*)
 
 bool QD2_SoftCollisionSimulationFluid::computeDRCData(EventDRCInteract* event)
 {
-    if (event == nullptr)
-        return m_touchCaught;
-    const TouchData& touch = event->getTouch();
-    const Vec3d world = TouchData::getWorldPos(touch.screenPos, m_ownerActor != nullptr ? m_ownerActor->getDepth() : 0.0f);
-    return computeDRCDataAt(touch.state, Vec2d(world.x, world.y), event);
+    return QD2_SoftCollisionSteps::touchFromEvent(*this, event);
 }
 
 bool QD2_SoftCollisionSimulationFluid::computeDRCDataAt(u32 state, const Vec2d& point, EventDRCInteract* event)
@@ -533,47 +363,13 @@ bool QD2_SoftCollisionSimulationFluid::computeDRCDataAt(u32 state, const Vec2d& 
 
 void QD2_SoftCollisionSimulationFluid::rasterizeDRCAttractionPoint()
 {
-    if (m_cellParticles == nullptr || m_caughtCount >= m_maxCaught)
-        return;
-    const bool before = m_caughtCount != 0;
-    const Vec2d& t = m_touchPoint;
-    const f32 r = m_touchRadius;
-    i32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    cellRange(t - Vec2d(r, r), t + Vec2d(r, r), x0, x1, y0, y1);
-    const f32 reachSq = 2.0f * m_cellSizeSq + r * r;
-    for (i32 y = y0; y < y1; ++y)
-    {
-        for (i32 x = x0; x < x1; ++x)
-        {
-            const Vec2d centre = m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * m_cellSize + m_halfCell;
-            if (!(fluidBaseLengthSq(centre - t) < reachSq))
-                continue;
-            for (QD2_FluidSimulationParticle* p = getCellHead(x, y); p != nullptr && m_caughtCount < m_maxCaught;
-                 p = p->m_nextInCell)
-            {
-                if ((p->m_flags & QD2_FluidSimulationParticle::Flag_Caught) != 0 ||
-                    !(fluidBaseLengthSq(p->m_pos - t) < r * r))
-                    continue;
-                m_touchCaught = true;
-                ++m_caughtCount;
-                p->m_flags |= QD2_FluidSimulationParticle::Flag_Caught;
-            }
-        }
-    }
-    if (!before && m_caughtCount != 0)
-        DRCJustCaughtParticles();
+    QD2_SoftCollisionSteps::catchNearTouch(
+        *this, [](QD2_FluidSimulationParticle*) { return true; }, [](QD2_FluidSimulationParticle*) {});
 }
 
 void QD2_SoftCollisionSimulationFluid::releaseSimulationDRC()
 {
-    if (m_caughtCount != 0 || m_touchCaught)
-    {
-        DRCJustReleaseParticles();
-        for (QD2_FluidSimulationParticle* p : m_particles)
-            p->m_flags &= static_cast<u8>(~QD2_FluidSimulationParticle::Flag_Caught);
-    }
-    m_caughtCount = 0;
-    m_touchCaught = false;
+    QD2_SoftCollisionSteps::releaseTouch(*this);
 }
 
 void QD2_SoftCollisionSimulationFluid::forceReleaseDRCInteraction()

@@ -22,7 +22,9 @@
 //
 // It is a class of its own (not derived from the soft-collision simulation);
 // both use the same particle cell grid code (set-up and refusal, border
-// zone, binning, shared parameters) and each owns an obstacle segment grid.
+// zone, binning, shared parameters) and the same steps (update, spawning,
+// force halves, integration, swept collision, touch catching), and each owns
+// an obstacle segment grid.
 
 namespace ZOR
 {

@@ -1,14 +1,12 @@
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionComponent.h"
 
-#include "core/math/AABB.h"
 #include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSteps.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameplayEvents.h"
-
-#include <algorithm>
 
 namespace ZOR
 {
@@ -94,12 +92,7 @@ void QD2_SoftCollisionComponent::Update(f32 dt)
 
 void QD2_SoftCollisionComponent::GrowAABB()
 {
-    const Vec2d pos = m_actor->get2DPos();
-    m_actor->setAABB(AABB(pos));
-    const Vec2d a = m_simulation.m_gridOrigin;
-    const Vec2d b = a + Vec2d(static_cast<f32>(m_simulation.m_gridWidth), static_cast<f32>(m_simulation.m_gridHeight)) *
-                            m_simulation.m_cellSize;
-    m_actor->growAABB(AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y))));
+    QD2_SoftCollisionSteps::growHostBox(m_actor, m_simulation);
 }
 
 void QD2_SoftCollisionComponent::batchPrimitives(const vector<View*>& views)

@@ -1,7 +1,6 @@
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSimulation.h"
 
 #include "core/log/Log.h"
-#include "core/math/AABB.h"
 #include "core/math/Vec3d.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
@@ -9,9 +8,8 @@
 #include "engine/display/AtlasDynamicObject.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/physics/PolyLine.h"
-#include "engine/scheduler/Scheduler.h"
-#include "engine/zinput/TouchData.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSteps.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -36,6 +34,12 @@ Vec2d softCollisionNormalized(const Vec2d& v)
 f32 softCollisionDot(const Vec2d& a, const Vec2d& b)
 {
     return a.x * b.x + a.y * b.y;
+}
+
+// Collision here is one-sided: the contact gives its own normal.
+Vec2d contactNormal(const QD2_SoftCollisionObstacleGrid::Hit& contact, u32)
+{
+    return contact.m_normal;
 }
 } // namespace
 
@@ -62,9 +66,7 @@ void QD2_SoftCollisionParticle::update(f32 dt)
 
 void QD2_SoftCollisionParticle::updateSpeedLimit(f32 dt, f32 maxX, f32 maxUp, f32 maxDown)
 {
-    m_maxSpeed[0] += dt * (maxX - m_maxSpeed[0]);
-    m_maxSpeed[1] += dt * (maxUp - m_maxSpeed[1]);
-    m_maxSpeed[2] += dt * (maxDown - m_maxSpeed[2]);
+    QD2_SoftCollisionSteps::easeSpeedLimits(m_maxSpeed, dt, maxX, maxUp, maxDown);
 }
 
 void QD2_SoftCollisionParticle::updateOrientation(f32 dt)
@@ -151,51 +153,21 @@ bool QD2_SoftCollisionSimulation::initSimulation(Actor* owner, f32 cellSize)
 void QD2_SoftCollisionSimulation::initData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
                                            f32 maxRadiusFactor, bool flag)
 {
-    // A second activation starts over: the arrays and particles of the
-    // first are released, not leaked with stale cell links.
-    clearData();
-    m_maxParticles = maxParticles;
-    m_deletedCount = 0;
-    m_gravity = Vec2d(0.0f, -gravity);
-    m_density = density;
-    m_minRadiusFactor = minRadiusFactor;
-    m_maxRadiusFactor = maxRadiusFactor;
-    m_initFlag = flag;
-    if (!m_gridValid)
+    if (!QD2_SoftCollisionSteps::beginActivation(*this, maxParticles, gravity, density, minRadiusFactor,
+                                                 maxRadiusFactor, flag))
         return;
-    m_particles.reserve(maxParticles);
     m_swarmParticles.reserve(maxParticles);
     m_pairs.reserve(maxParticles);
-    for (Vec2d*& buffer : m_forceBuffers)
-    {
-        buffer = new Vec2d[maxParticles > 0 ? maxParticles : 1];
-        for (u32 i = 0; i < maxParticles; ++i)
-            buffer[i] = Vec2d(0.0f, 0.0f);
-    }
-    m_cellParticles = new QD2_SoftCollisionParticle*[static_cast<u32>(m_cellCount)];
-    for (i32 i = 0; i < m_cellCount; ++i)
-        m_cellParticles[i] = nullptr;
-    m_obstacleGrid.allocate();
+    QD2_SoftCollisionSteps::allocateArrays(*this, maxParticles);
 }
 
 void QD2_SoftCollisionSimulation::clearData()
 {
-    delete[] m_cellParticles;
-    m_cellParticles = nullptr;
-    m_obstacleGrid.release();
     for (QD2_SoftCollisionParticle* particle : m_particles)
         delete particle;
-    m_particles.clear();
     m_swarmParticles.clear();
     m_pairs.clear();
-    for (Vec2d*& buffer : m_forceBuffers)
-    {
-        delete[] buffer;
-        buffer = nullptr;
-    }
-    m_deletedCount = 0;
-    m_touchCaught = false;
-    m_caughtCount = 0;
+    QD2_SoftCollisionSteps::releaseArrays(*this);
 }
 
 // ---------------------------------------------------------------- grid
@@ -238,14 +210,7 @@ bool QD2_SoftCollisionSimulation::isInEdgeZone(const Vec2d& p) const
 
 void QD2_SoftCollisionSimulation::update(f32 dt)
 {
-    if (!(dt > 0.0f) || m_cellParticles == nullptr)
-        return;
-    m_dt = dt;
-    m_dtSquared = dt * dt;
-    m_invDt = 1.0f / dt;
-    getObstaclesGrid();
-    m_obstacleGrid.refreshIfDue(m_staticObstacles, m_depthRange.getValue());
-    updateParticles();
+    QD2_SoftCollisionSteps::update(*this, dt);
 }
 
 void QD2_SoftCollisionSimulation::updateParticles()
@@ -264,31 +229,12 @@ void QD2_SoftCollisionSimulation::updateParticles()
 
 void QD2_SoftCollisionSimulation::updateSpawn()
 {
-    Seeder& seeder = Seeder::getSharedSeeder();
-    const f32 m = m_maxRadiusFactor;
-    const f32 c = m_cellSize;
-    for (u32 made = 0; made < 10 && m_particles.size() < m_maxParticles; ++made)
-    {
-        const f32 u1 = seeder.getFloat();
-        const f32 radius = c * (0.7f * m + 0.3f * m * u1);
-        const f32 u2 = seeder.getFloat();
-        const f32 u3 = seeder.getFloat();
-        const Vec2d pos = m_spawnPoint + Vec2d(u2 - 0.5f, u3 - 0.5f);
-        const f32 u4 = seeder.getFloat();
-        const f32 u5 = seeder.getFloat();
-        const u32 green = static_cast<u32>(u4 * 0.2f * 256.0f);
-        const u32 blue = static_cast<u32>(u5 * 0.2f * 256.0f);
-        const u32 color = 0xFFu | (green << 8) | (blue << 16) | 0xFF000000u;
-        if (addParticle(pos, radius, Vec2d(0.0f, 0.0f), color) == nullptr)
-            break;
-    }
+    QD2_SoftCollisionSteps::spawn(*this);
 }
 
 void QD2_SoftCollisionSimulation::allAtStartAddParticle()
 {
-    const f32 u = Seeder::getSharedSeeder().getFloat();
-    const f32 radius = m_cellSize * (m_minRadiusFactor + (m_maxRadiusFactor - m_minRadiusFactor) * u);
-    addParticle(m_startPos, radius, Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
+    QD2_SoftCollisionSteps::addAtStart(*this);
 }
 
 QD2_SoftCollisionParticle* QD2_SoftCollisionSimulation::addParticle(const Vec2d& pos, f32 radius,
@@ -324,31 +270,10 @@ void QD2_SoftCollisionSimulation::delParticle(QD2_SoftCollisionParticle* p)
 
 void QD2_SoftCollisionSimulation::computeParticlesForce()
 {
-    if (m_forceBuffers[0] == nullptr)
+    if (!QD2_SoftCollisionSteps::clearForceBuffers(*this))
         return;
-    for (u32 i = 0; i < m_maxParticles; ++i)
-    {
-        m_forceBuffers[0][i] = Vec2d(0.0f, 0.0f);
-        m_forceBuffers[1][i] = Vec2d(0.0f, 0.0f);
-    }
     preForceComputation();
-    const u32 n = m_particles.size();
-    const u32 h = n - n / 2;
-    contextSoftCollisionExecuteForce first;
-    first.m_start = 0;
-    first.m_end = h;
-    first.m_bufferIndex = 0;
-    m_jobContext.m_start = h;
-    m_jobContext.m_end = n;
-    m_jobContext.m_bufferIndex = 1;
-    m_forceJobs[1].setup(this, m_jobContext);
-    // The scheduler runs the job to completion inside pushJob (no worker
-    // threads); without a scheduler the half runs here.
-    if (Scheduler* scheduler = Scheduler::getSingleton())
-        scheduler->pushJob(&m_forceJobs[1]);
-    else
-        executeForce(m_jobContext);
-    executeForce(first);
+    const u32 n = QD2_SoftCollisionSteps::runForceHalves(*this, m_jobContext);
     for (u32 i = 0; i < n; ++i)
     {
         QD2_SoftCollisionParticle* p = m_particles[i];
@@ -362,22 +287,17 @@ void QD2_SoftCollisionSimulation::computeParticlesForce()
 
 void QD2_SoftCollisionSimulation::executeForce(const contextSoftCollisionExecuteForce& context)
 {
-    if (m_cellParticles == nullptr || context.m_bufferIndex > 1 || m_forceBuffers[context.m_bufferIndex] == nullptr)
+    Vec2d* buffer = QD2_SoftCollisionSteps::forceBuffer(*this, context);
+    if (buffer == nullptr)
         return;
-    Vec2d* buffer = m_forceBuffers[context.m_bufferIndex];
     const u32 end = std::min(context.m_end, m_particles.size());
     for (u32 i = context.m_start; i < end; ++i)
     {
         QD2_SoftCollisionParticle* p = m_particles[i];
         if (!p->m_binned)
             continue;
-        const i32 x = p->m_cellX;
-        const i32 y = p->m_cellY;
-        QD2_SoftCollisionParticle* cells[9] = {getCellHead(x - 1, y + 1), getCellHead(x, y + 1),
-                                               getCellHead(x + 1, y + 1), getCellHead(x - 1, y),
-                                               getCellHead(x, y),         getCellHead(x + 1, y),
-                                               getCellHead(x - 1, y - 1), getCellHead(x, y - 1),
-                                               getCellHead(x + 1, y - 1)};
+        QD2_SoftCollisionParticle* cells[9];
+        QD2_SoftCollisionSteps::neighbourCells(*this, p->m_cellX, p->m_cellY, cells);
         computeRepulseForce(p, cells, buffer);
         specificComputationFromParticleState(p);
     }
@@ -532,21 +452,7 @@ void QD2_SoftCollisionSimulation::updateParticlesPosition()
         p->update(m_dt);
         p->m_prevPos = p->m_pos;
         p->m_speed += p->m_force * m_dt;
-        if ((p->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0)
-        {
-            p->m_maxSpeed[0] = std::fabs(p->m_speed.x);
-            p->m_maxSpeed[1] = std::fabs(p->m_speed.y);
-            p->m_maxSpeed[2] = std::fabs(p->m_speed.y);
-        }
-        else
-        {
-            p->updateSpeedLimit(m_dt, m_maxSpeedX, m_maxSpeedUp, m_maxSpeedDown);
-            p->m_speed.x = std::clamp(p->m_speed.x, -p->m_maxSpeed[0], p->m_maxSpeed[0]);
-            p->m_speed.y = std::clamp(p->m_speed.y, -p->m_maxSpeed[2], p->m_maxSpeed[1]);
-        }
-        p->m_pos += p->m_speed * m_dt;
-        p->m_speed = p->m_speed * (1.0f - 0.5f * m_dt);
-        p->m_force = Vec2d(0.0f, 0.0f);
+        QD2_SoftCollisionSteps::limitAndMove(*this, p);
     }
 }
 
@@ -554,11 +460,7 @@ void QD2_SoftCollisionSimulation::updateParticlesPosition()
 
 void QD2_SoftCollisionSimulation::getObstaclesGrid()
 {
-    m_gridMax = m_gridOrigin + Vec2d(m_gridWidthF, m_gridHeightF) * m_cellSize;
-    m_obstacleGrid.setGeometry(m_gridOrigin, m_cellSize, m_gridWidth, m_gridHeight);
-    AABB box;
-    m_gridShape.calculateAABB(m_gridOrigin, m_gridOrigin, 0.0f, box);
-    m_obstacleGrid.getObstaclesGrid(box, m_ownerActor != nullptr ? m_ownerActor->getDepth() : 0.0f);
+    QD2_SoftCollisionSteps::findObstacles(*this);
 }
 
 void QD2_SoftCollisionSimulation::refreshObstaclesGrid()
@@ -569,102 +471,30 @@ void QD2_SoftCollisionSimulation::refreshObstaclesGrid()
 void QD2_SoftCollisionSimulation::updateCollision()
 {
     for (QD2_SoftCollisionParticle* p : m_particles)
-    {
-        p->m_collisionStart = p->m_prevPos;
-        if (softCollisionLengthSq(p->m_pos - p->m_prevPos) > m_cellSizeSq)
-            computeCollisionIntersection(p);
-        else if (p->m_binned)
-            computeSimpleCollisionIntersection(p, static_cast<u32>(p->m_cellX + p->m_cellY * m_gridWidth));
-    }
+        QD2_SoftCollisionSteps::collide(*this, p);
 }
 
 void QD2_SoftCollisionSimulation::computeCollisionIntersection(QD2_SoftCollisionParticle* p)
 {
-    for (u32 pass = 0; pass < QD2_SoftCollisionObstacleGrid::PassMax; ++pass)
-    {
-        m_obstacleGrid.rasterizeCollisionLineSimple(p->m_collisionStart, p->m_pos);
-        if (m_obstacleGrid.getLineCells().empty())
-            break;
-        bool hit = false;
-        for (u32 cell : m_obstacleGrid.getLineCells())
-        {
-            QD2_SoftCollisionObstacleGrid::Hit contact;
-            if (m_obstacleGrid.getNearestCollision(contact, cell, p->m_collisionStart, p->m_pos, p->m_radius, false))
-            {
-                updateCollisionReplacement(contact.m_point, contact.m_normal, p);
-                hit = true;
-                break;
-            }
-        }
-        if (!hit)
-            break;
-    }
-    m_obstacleGrid.clearLineCells();
+    QD2_SoftCollisionSteps::sweepLine(*this, p, p->m_radius, false, contactNormal);
 }
 
 void QD2_SoftCollisionSimulation::computeSimpleCollisionIntersection(QD2_SoftCollisionParticle* p, u32 cellIndex)
 {
-    m_obstacleGrid.setArrayOrderComputation(cellIndex, p->m_collisionStart, p->m_pos, p->m_radius, false);
-    for (u32 segment : m_obstacleGrid.getOrderedSegments())
-    {
-        f32 t = 0.0f;
-        QD2_SoftCollisionObstacleGrid::Hit contact;
-        if (m_obstacleGrid.sweepSegment(segment, p->m_collisionStart, p->m_pos, p->m_radius, false, t, contact))
-            updateCollisionReplacement(contact.m_point, contact.m_normal, p);
-    }
+    QD2_SoftCollisionSteps::sweepCell(*this, p, cellIndex, p->m_radius, false, contactNormal);
 }
 
 void QD2_SoftCollisionSimulation::updateCollisionReplacement(const Vec2d& point, const Vec2d& normal,
                                                              QD2_SoftCollisionParticle* p)
 {
-    p->m_flags &= static_cast<u8>(~(QD2_SoftCollisionParticle::Flag_OnGround | QD2_SoftCollisionParticle::Flag_Collided));
-    if (normal.y < -0.5f)
-        p->m_flags |= QD2_SoftCollisionParticle::Flag_OnGround;
-    p->m_flags |= QD2_SoftCollisionParticle::Flag_Collided;
-    p->m_contactNormal = normal;
-    const Vec2d centre = point - normal * p->m_radius;
-    const Vec2d start = p->m_collisionStart;
-    p->m_collisionStart = centre;
-    const Vec2d move = p->m_pos - start;
-    if (softCollisionLengthSq(move) < 1e-5f || std::fabs(softCollisionDot(move, normal)) < 1e-5f)
-    {
-        p->m_pos = centre;
-        return;
-    }
-    const bool caught = (p->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0;
-    f32 keep = 1.0f - m_friction * (caught ? 0.0f : 1.0f);
-    if (m_friction * (caught ? 0.0f : 1.0f) < 0.0f)
-        keep = 1.0f;
-    keep = std::max(keep, 0.0f);
-    if (softCollisionDot(move, normal) > 0.0f)
-    {
-        const Vec2d rel = p->m_pos - centre;
-        const Vec2d tangent = (rel - normal * softCollisionDot(rel, normal)) * keep;
-        const f32 nv = softCollisionDot(normal, p->m_speed);
-        if (nv >= 0.0f)
-            p->m_speed = p->m_speed - normal * ((m_restitution + 1.0f) * nv);
-        p->m_pos = centre + tangent;
-        return;
-    }
-    if (softCollisionLengthSq(point - p->m_pos) > p->m_radius * p->m_radius)
-        return;
-    const Vec2d rel = centre - p->m_pos;
-    const Vec2d w = rel - normal * softCollisionDot(rel, normal);
-    const Vec2d moved = centre - w * keep;
-    p->m_speed += moved - p->m_pos;
-    p->m_pos = moved;
+    QD2_SoftCollisionSteps::replaceOnContact(*this, p, point, normal, p->m_radius, false);
 }
 
 // ---------------------------------------------------------------- touch
 
 bool QD2_SoftCollisionSimulation::computeDRCData(EventDRCInteract* event)
 {
-    if (event == nullptr)
-        return m_touchCaught;
-    const TouchData& touch = event->getTouch();
-    const f32 z = m_ownerActor != nullptr ? m_ownerActor->getDepth() : 0.0f;
-    const Vec3d world = TouchData::getWorldPos(touch.screenPos, z);
-    return computeDRCDataAt(touch.state, Vec2d(world.x, world.y), event);
+    return QD2_SoftCollisionSteps::touchFromEvent(*this, event);
 }
 
 bool QD2_SoftCollisionSimulation::computeDRCDataAt(u32 state, const Vec2d& point, EventDRCInteract* event)
@@ -674,49 +504,14 @@ bool QD2_SoftCollisionSimulation::computeDRCDataAt(u32 state, const Vec2d& point
 
 void QD2_SoftCollisionSimulation::rasterizeDRCAttractionPoint()
 {
-    if (m_cellParticles == nullptr || m_caughtCount >= m_maxCaught)
-        return;
-    const bool before = m_caughtCount != 0;
-    const Vec2d& t = m_touchPoint;
-    const f32 r = m_touchRadius;
-    const Vec2d extent(r, r);
-    i32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    cellRange(t - extent, t + extent, x0, x1, y0, y1);
-    const f32 reachSq = 2.0f * m_cellSizeSq + r * r;
-    for (i32 y = y0; y < y1; ++y)
-    {
-        for (i32 x = x0; x < x1; ++x)
-        {
-            const Vec2d centre = m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * m_cellSize + m_halfCell;
-            if (!(softCollisionLengthSq(centre - t) < reachSq))
-                continue;
-            for (QD2_SoftCollisionParticle* p = getCellHead(x, y); p != nullptr && m_caughtCount < m_maxCaught;
-                 p = p->m_nextInCell)
-            {
-                if ((p->m_flags & QD2_SoftCollisionParticle::Flag_Caught) != 0 ||
-                    !(softCollisionLengthSq(p->m_pos - t) < r * r) || !p->canBeGrabByDRC())
-                    continue;
-                m_touchCaught = true;
-                ++m_caughtCount;
-                p->m_flags |= QD2_SoftCollisionParticle::Flag_Caught;
-                p->JustCaughtByDRC();
-            }
-        }
-    }
-    if (!before && m_caughtCount != 0)
-        DRCJustCaughtParticles();
+    QD2_SoftCollisionSteps::catchNearTouch(
+        *this, [](QD2_SoftCollisionParticle* p) { return p->canBeGrabByDRC(); },
+        [](QD2_SoftCollisionParticle* p) { p->JustCaughtByDRC(); });
 }
 
 void QD2_SoftCollisionSimulation::releaseSimulationDRC()
 {
-    if (m_caughtCount != 0 || m_touchCaught)
-    {
-        DRCJustReleaseParticles();
-        for (QD2_SoftCollisionParticle* p : m_particles)
-            p->m_flags &= static_cast<u8>(~QD2_SoftCollisionParticle::Flag_Caught);
-    }
-    m_caughtCount = 0;
-    m_touchCaught = false;
+    QD2_SoftCollisionSteps::releaseTouch(*this);
 }
 
 // ---------------------------------------------------------------- drawing

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
+#include "gameplay/Components/Environment/SoftPlatformParams.h"
 #include "gameplay/Components/Environment/SwingSoftPlatform.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -95,21 +96,11 @@ void ProceduralSoftPlatformComponent_Template::SerializeImpl(CSerializerObject* 
     serializer->Serialize("startCapSize", m_startCapSize);
     serializer->Serialize("endCapSize", m_endCapSize);
     serializer->Serialize("gameMaterial", m_gameMaterial);
-    serializer->Serialize("movingPolylineForceMultiplier", m_movingPolylineForceMultiplier);
-    serializer->Serialize("weightMultiplier", m_weightMultiplier);
-    serializer->Serialize("landingMultiplier", m_landingMultiplier);
-    serializer->Serialize("hitMultiplier", m_hitMultiplier);
-    serializer->Serialize("impulseMultiplier", m_impulseMultiplier);
-    serializer->Serialize("usePhantom", m_usePhantom);
+    SoftPlatformParams::serializeActorForces(serializer, *this);
     serializer->Serialize("flipPolyline", m_flipPolyline);
     serializer->Serialize("windMultiplier", m_windMultiplier);
     serializer->Serialize("gravityMultiplier", m_gravityMultiplier);
-    serializer->Serialize("minAngle", m_minAngle);
-    serializer->Serialize("maxAngle", m_maxAngle);
-    serializer->Serialize("minLengthOffset", m_minLengthOffset);
-    serializer->Serialize("maxLengthOffset", m_maxLengthOffset);
-    serializer->Serialize("stiffness", m_stiffness);
-    serializer->Serialize("damping", m_damping);
+    SoftPlatformParams::serializeConstraintLimits(serializer, *this);
     serializer->Serialize("limitAngle", m_limitAngle);
     serializer->Serialize("elastic", m_elastic);
     serializer->SerializeEnum("constraintPrecision", m_constraintPrecision);

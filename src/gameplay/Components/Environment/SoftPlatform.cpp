@@ -67,6 +67,27 @@ void softPlatformRemoveActor(vector<Entry>& entries, const ObjectRef& actor)
     }
 }
 
+// The actors on the platform, its users then the hanging ones, up to
+// MaxDetached: gathered before any is told to leave, since telling them can
+// change the lists.
+template <class Users, class Hangings>
+FixedArray<ObjectRef, SoftPlatform::MaxDetached> softPlatformAttachedActors(const Users& users,
+                                                                          const Hangings& hangings)
+{
+    FixedArray<ObjectRef, SoftPlatform::MaxDetached> refs;
+    for (const auto& user : users)
+    {
+        if (refs.size() < SoftPlatform::MaxDetached)
+            refs.push_back(user.m_actor);
+    }
+    for (const auto& hanging : hangings)
+    {
+        if (refs.size() < SoftPlatform::MaxDetached)
+            refs.push_back(hanging.m_actor);
+    }
+    return refs;
+}
+
 // An edge an event names must be one of the platform's; others are logged
 // with what the actor did there.
 bool softPlatformIsValidEdge(u32 edge, u32 bodyCount, const char* what)
@@ -398,17 +419,7 @@ void SoftPlatform::registerPhysics(bool on)
     if (on)
         return;
     // The actors are told, the lists stay until they report leaving.
-    FixedArray<ObjectRef, MaxDetached> refs;
-    for (const User& user : m_users)
-    {
-        if (refs.size() < MaxDetached)
-            refs.push_back(user.m_actor);
-    }
-    for (const Hanging& hanging : m_hangingActors)
-    {
-        if (refs.size() < MaxDetached)
-            refs.push_back(hanging.m_actor);
-    }
+    const FixedArray<ObjectRef, MaxDetached> refs = softPlatformAttachedActors(m_users, m_hangingActors);
     for (const ObjectRef& ref : refs)
         softPlatformSendDetach(ref);
 }
@@ -429,17 +440,7 @@ void SoftPlatform::setDepth(f32 depth, bool moveBodies)
 
 void SoftPlatform::detachActors()
 {
-    FixedArray<ObjectRef, MaxDetached> refs;
-    for (const User& user : m_users)
-    {
-        if (refs.size() < MaxDetached)
-            refs.push_back(user.m_actor);
-    }
-    for (const Hanging& hanging : m_hangingActors)
-    {
-        if (refs.size() < MaxDetached)
-            refs.push_back(hanging.m_actor);
-    }
+    const FixedArray<ObjectRef, MaxDetached> refs = softPlatformAttachedActors(m_users, m_hangingActors);
     m_users.clear();
     m_hangingActors.clear();
     for (const ObjectRef& ref : refs)

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysBody.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
+#include "gameplay/Components/Environment/SoftPlatformParams.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 
@@ -65,12 +66,7 @@ void SoftPlatformComponent_Template::ConstraintData::SerializeImpl(CSerializerOb
 {
     serializer->Serialize("bodyAName", m_bodyAName);
     serializer->Serialize("bodyBName", m_bodyBName);
-    serializer->Serialize("minAngle", m_minAngle);
-    serializer->Serialize("maxAngle", m_maxAngle);
-    serializer->Serialize("minLengthOffset", m_minLengthOffset);
-    serializer->Serialize("maxLengthOffset", m_maxLengthOffset);
-    serializer->Serialize("stiffness", m_stiffness);
-    serializer->Serialize("damping", m_damping);
+    SoftPlatformParams::serializeConstraintLimits(serializer, *this);
     serializer->Serialize("limitAngle", m_limitAngle);
     serializer->Serialize("elastic", m_elastic);
 }

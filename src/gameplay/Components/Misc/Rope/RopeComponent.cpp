@@ -23,6 +23,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
+#include "gameplay/Components/Environment/SoftPlatformParams.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/DRCInteractManager.h"
@@ -96,20 +97,10 @@ void RopeComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 fl
     serializer->Serialize("freeGameMaterialPath", m_freeGameMaterialPath);
     serializer->Serialize("startPieceGameMaterialPath", m_startPieceGameMaterialPath);
     serializer->Serialize("endPieceGameMaterialPath", m_endPieceGameMaterialPath);
-    serializer->Serialize("movingPolylineForceMultiplier", m_movingPolylineForceMultiplier);
-    serializer->Serialize("weightMultiplier", m_weightMultiplier);
-    serializer->Serialize("landingMultiplier", m_landingMultiplier);
-    serializer->Serialize("hitMultiplier", m_hitMultiplier);
-    serializer->Serialize("impulseMultiplier", m_impulseMultiplier);
-    serializer->Serialize("usePhantom", m_usePhantom);
+    SoftPlatformParams::serializeActorForces(serializer, *this);
     serializer->Serialize("windMultiplier", m_windMultiplier);
     serializer->Serialize("gravityMultiplier", m_gravityMultiplier);
-    serializer->Serialize("minAngle", m_minAngle);
-    serializer->Serialize("maxAngle", m_maxAngle);
-    serializer->Serialize("minLengthOffset", m_minLengthOffset);
-    serializer->Serialize("maxLengthOffset", m_maxLengthOffset);
-    serializer->Serialize("stiffness", m_stiffness);
-    serializer->Serialize("damping", m_damping);
+    SoftPlatformParams::serializeConstraintLimits(serializer, *this);
     serializer->Serialize("swayAmplitude", m_swayAmplitude);
     serializer->Serialize("swaySpeed", m_swaySpeed);
     serializer->Serialize("cutImpulse", m_cutImpulse);
