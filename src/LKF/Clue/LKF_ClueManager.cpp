@@ -1,4 +1,5 @@
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Clue/LKF_PauseMenuAccess.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
@@ -322,14 +323,7 @@ bool LKF_ClueManager::canBeOpenInGame() const
 
 bool LKF_ClueManager::canBeOpenInPause() const
 {
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    if (game == nullptr || game->isLoadingScreenActive())
-        return false;
-    const Actor* player = game->getMainActivePlayer().getActor();
-    if (player == nullptr)
-        return true;
-    LKF_Tavish* tavish = clueTavishOf(player);
-    return tavish != nullptr && tavish->isOkToOpenClue();
+    return pauseMenuAllowed(&LKF_Tavish::isOkToOpenClue);
 }
 
 bool LKF_ClueManager::getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const
