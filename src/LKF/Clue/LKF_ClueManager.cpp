@@ -1,11 +1,11 @@
 #include "LKF/Clue/LKF_ClueManager.h"
-#include "LKF/Clue/LKF_PauseMenuAccess.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_PauseMenuAccess.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/memory/Memory.h"
