@@ -1,18 +1,4 @@
 #pragma once
 
-// A payload field of a gameplay event: the member m_<name> with its
-// constructor default, a getter and a setter. Events carry no behaviour:
-// senders fill fields, receivers read them (and answer into query fields).
-#define ZOR_EVENT_FIELD(Type, Name, name, ...)                                                                         \
-public:                                                                                                                \
-    Type const& get##Name() const                                                                                      \
-    {                                                                                                                  \
-        return m_##name;                                                                                               \
-    }                                                                                                                  \
-    void set##Name(Type const& value)                                                                                  \
-    {                                                                                                                  \
-        m_##name = value;                                                                                              \
-    }                                                                                                                  \
-                                                                                                                       \
-protected:                                                                                                             \
-    Type m_##name = __VA_ARGS__;
+// The gameplay events declare their payload fields with ZOR_EVENT_FIELD.
+#include "engine/events/EventField.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LKF/Basic/LKF_GameplayEvents_Frame.h"
+#include "engine/events/EventField.h"
 #include "engine/events/GameFlowEvents.h"
 
 // The game as a whole: requests to the game manager (pad rumble, the pad
@@ -43,12 +44,7 @@ public:
         rumble13 = 13,
         rumble14 = 14,
     };
-
-    ePadRumble getRumble() const { return m_rumble; }
-    void setRumble(ePadRumble rumble) { m_rumble = rumble; }
-
-protected:
-    ePadRumble m_rumble = rumble7;
+    ZOR_EVENT_FIELD(ePadRumble, Rumble, rumble, rumble7)
 };
 
 // Shows or hides the game-pad button icons of the comic-strip pages; iconSet
@@ -57,16 +53,8 @@ class LKF_EventBDDisplayInputIcons : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventBDDisplayInputIcons, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getDisplay() const { return m_display; }
-    void setDisplay(bool display) { m_display = display; }
-    u32 getIconSet() const { return m_iconSet; }
-    void setIconSet(u32 iconSet) { m_iconSet = iconSet; }
-
-protected:
-    bool m_display = false;
-    u32 m_iconSet = 1;
+    ZOR_EVENT_FIELD(bool, Display, display, false)
+    ZOR_EVENT_FIELD(u32, IconSet, iconSet, 1)
 };
 
 // The page of a comic strip now shown.
@@ -74,13 +62,7 @@ class LKF_EventComicStrip : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventComicStrip, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getPage() const { return m_page; }
-    void setPage(u32 page) { m_page = page; }
-
-protected:
-    u32 m_page = 0;
+    ZOR_EVENT_FIELD(u32, Page, page, 0)
 };
 
 // The player finished a map and moved on; the map fields are the finished
@@ -98,25 +80,12 @@ public:
         episodeCompleted = 2,  // it is in a later episode
         gameCompleted = 3,
     };
-
-    ProgressionType getKind() const { return m_kind; }
-    void setKind(ProgressionType kind) { m_kind = kind; }
-    u32 getMapOrder() const { return m_mapOrder; }
-    void setMapOrder(u32 order) { m_mapOrder = order; }
-    u32 getSequence() const { return m_sequence; }
-    void setSequence(u32 sequence) { m_sequence = sequence; }
-    u32 getEpisode() const { return m_episode; }
-    void setEpisode(u32 episode) { m_episode = episode; }
-    bool getFirstCompletion() const { return m_firstCompletion; }
-    void setFirstCompletion(bool first) { m_firstCompletion = first; }
-
-protected:
     // All runtime.
-    ProgressionType m_kind = nextMap;
-    u32 m_mapOrder = 0;
-    u32 m_sequence = 0;
-    u32 m_episode = 0;
-    bool m_firstCompletion = false;
+    ZOR_EVENT_FIELD(ProgressionType, Kind, kind, nextMap)
+    ZOR_EVENT_FIELD(u32, MapOrder, mapOrder, 0)
+    ZOR_EVENT_FIELD(u32, Sequence, sequence, 0)
+    ZOR_EVENT_FIELD(u32, Episode, episode, 0)
+    ZOR_EVENT_FIELD(bool, FirstCompletion, firstCompletion, false)
 };
 
 // An encyclopedia entry was read for the first time.
@@ -124,16 +93,8 @@ class LKF_EventWikiReadItemFirstTime : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(LKF_EventWikiReadItemFirstTime, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getEntryId() const { return m_entryId; }
-    void setEntryId(u32 entryId) { m_entryId = entryId; }
-    u32 getReadCount() const { return m_readCount; }
-    void setReadCount(u32 count) { m_readCount = count; }
-
-protected:
-    u32 m_entryId = 0xFFFFFFFFu; // runtime
-    u32 m_readCount = 0;         // runtime: entries read so far
+    ZOR_EVENT_FIELD(u32, EntryId, entryId, 0xFFFFFFFFu) // runtime
+    ZOR_EVENT_FIELD(u32, ReadCount, readCount, 0)       // runtime: entries read so far
 };
 
 // A collectible was found.
@@ -141,16 +102,8 @@ class LKF_EventCollectibleFound : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(LKF_EventCollectibleFound, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getCollectibleId() const { return m_collectibleId; }
-    void setCollectibleId(u32 id) { m_collectibleId = id; }
-    u32 getFoundCount() const { return m_foundCount; }
-    void setFoundCount(u32 count) { m_foundCount = count; }
-
-protected:
-    u32 m_collectibleId = 0xFFFFFFFFu; // runtime: its encyclopedia id
-    u32 m_foundCount = 0;              // runtime: collectibles found so far
+    ZOR_EVENT_FIELD(u32, CollectibleId, collectibleId, 0xFFFFFFFFu) // runtime: its encyclopedia id
+    ZOR_EVENT_FIELD(u32, FoundCount, foundCount, 0)                 // runtime: collectibles found so far
 };
 
 // The player left the sequence being played (the session's end).
@@ -161,15 +114,8 @@ class LKF_EventQuitSequence : public EventPlayerSession
 
 public:
     LKF_EventQuitSequence() { m_end = true; }
-
-    u32 getMapOrder() const { return m_mapOrder; }
-    void setMapOrder(u32 order) { m_mapOrder = order; }
-    u32 getEpisode() const { return m_episode; }
-    void setEpisode(u32 episode) { m_episode = episode; }
-
-protected:
-    u32 m_mapOrder = 0; // runtime
-    u32 m_episode = 0;  // runtime
+    ZOR_EVENT_FIELD(u32, MapOrder, mapOrder, 0) // runtime
+    ZOR_EVENT_FIELD(u32, Episode, episode, 0)   // runtime
 };
 
 // The player restarted the sequence. Nothing creates it yet: it exists for
@@ -206,23 +152,11 @@ class LKF_EventStartSequence : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(LKF_EventStartSequence, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getSequence() const { return m_sequence; }
-    void setSequence(u32 sequence) { m_sequence = sequence; }
-    u32 getMapOrder() const { return m_mapOrder; }
-    void setMapOrder(u32 order) { m_mapOrder = order; }
-    u32 getEpisode() const { return m_episode; }
-    void setEpisode(u32 episode) { m_episode = episode; }
-    u32 getCheckpointCount() const { return m_checkpointCount; }
-    void setCheckpointCount(u32 count) { m_checkpointCount = count; }
-
-protected:
     // All runtime.
-    u32 m_sequence = 0;
-    u32 m_mapOrder = 0;
-    u32 m_episode = 0;
-    u32 m_checkpointCount = 0xFFFFFFFFu;
+    ZOR_EVENT_FIELD(u32, Sequence, sequence, 0)
+    ZOR_EVENT_FIELD(u32, MapOrder, mapOrder, 0)
+    ZOR_EVENT_FIELD(u32, Episode, episode, 0)
+    ZOR_EVENT_FIELD(u32, CheckpointCount, checkpointCount, 0xFFFFFFFFu)
 };
 
 // The player character died on a map.
@@ -230,16 +164,8 @@ class LKF_EventPlayerDeath : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(LKF_EventPlayerDeath, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getMapOrder() const { return m_mapOrder; }
-    void setMapOrder(u32 order) { m_mapOrder = order; }
-    u32 getEpisode() const { return m_episode; }
-    void setEpisode(u32 episode) { m_episode = episode; }
-
-protected:
-    u32 m_mapOrder = 0; // runtime
-    u32 m_episode = 0;  // runtime
+    ZOR_EVENT_FIELD(u32, MapOrder, mapOrder, 0) // runtime
+    ZOR_EVENT_FIELD(u32, Episode, episode, 0)   // runtime
 };
 
 // An input setting changed. Data may name it; nothing sends or handles it.

@@ -4,6 +4,7 @@
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
+#include "engine/events/EventField.h"
 #include "engine/events/TriggerEvents.h"
 
 // The characters that the player does not control and the lights that can
@@ -21,18 +22,10 @@ class LKF_EventTeleportDog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventTeleportDog, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getDogActive() const { return m_dogActive; }
-    void setDogActive(bool active) { m_dogActive = active; }
-    const Vec3d& getPosition() const { return m_position; }
-    void setPosition(const Vec3d& position) { m_position = position; }
-
-protected:
-    bool m_dogActive = false;
+    ZOR_EVENT_FIELD(bool, DogActive, dogActive, false)
     // Set by code senders. An event from data carries none and keeps the
     // origin, which the player character reads as "next to me".
-    Vec3d m_position = Vec3d(0.0f, 0.0f, 0.0f); // runtime
+    ZOR_EVENT_FIELD(Vec3d, Position, position, Vec3d(0.0f, 0.0f, 0.0f)) // runtime
 };
 
 // The game's generic signal: the id and flag of EventGeneric and a number.
@@ -41,13 +34,7 @@ class LKF_EventGeneric : public EventGeneric
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventGeneric, EventGeneric)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    f32 getFloatValue() const { return m_floatValue; }
-    void setFloatValue(f32 value) { m_floatValue = value; }
-
-protected:
-    f32 m_floatValue = 0.0f;
+    ZOR_EVENT_FIELD(f32, FloatValue, floatValue, 0.0f)
 };
 
 // Switches off (disable) or back on the collision between the non-player
@@ -56,13 +43,7 @@ class LKF_EventDisableNPCCollision : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventDisableNPCCollision, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getDisable() const { return m_disable; }
-    void setDisable(bool disable) { m_disable = disable; }
-
-protected:
-    bool m_disable = false;
+    ZOR_EVENT_FIELD(bool, Disable, disable, false)
 };
 
 // Starts (roam) or stops the roaming of a non-player character. The roaming
@@ -73,16 +54,10 @@ class LKF_EventNPCRoaming : public Event
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    bool getRoam() const { return m_roam; }
-    void setRoam(bool roam) { m_roam = roam; }
-    bool getForce() const { return m_force; }
-    void setForce(bool force) { m_force = force; }
     const StringID& getRoamingTag() const { return m_roamingTag; }
     void setRoamingTag(const StringID& tag) { m_roamingTag = tag; }
-
-protected:
-    bool m_roam = false;
-    bool m_force = true;
+    ZOR_EVENT_FIELD(bool, Roam, roam, false)
+    ZOR_EVENT_FIELD(bool, Force, force, true)
     StringID m_roamingTag; // only when m_roam
 };
 
@@ -91,13 +66,7 @@ class LKF_EventNPCEnable : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventNPCEnable, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getEnable() const { return m_enable; }
-    void setEnable(bool enable) { m_enable = enable; }
-
-protected:
-    bool m_enable = false;
+    ZOR_EVENT_FIELD(bool, Enable, enable, false)
 };
 
 // An effect over a circle (center, or the sender's position when the center
@@ -113,18 +82,12 @@ public:
         Reactive = 0,
     };
 
-    f32 getRadius() const { return m_radius; }
-    void setRadius(f32 radius) { m_radius = radius; }
-    Kind getKind() const { return m_kind; }
-    void setKind(Kind kind) { m_kind = kind; }
     const Vec2d& getCenter() const { return m_center; }
     void setCenter(const Vec2d& center) { m_center = center; }
     const Vec2d& getExtraVector() const { return m_extraVector; }
     void setExtraVector(const Vec2d& vector) { m_extraVector = vector; }
-
-protected:
-    f32 m_radius = 1.0f;
-    Kind m_kind = Reactive;
+    ZOR_EVENT_FIELD(f32, Radius, radius, 1.0f)
+    ZOR_EVENT_FIELD(Kind, Kind, kind, Reactive)
     Vec2d m_center;
     Vec2d m_extraVector; // carried, read by no receiver
 };
@@ -143,12 +106,7 @@ public:
         Faction2 = 2,
         Faction3 = 3,
     };
-
-    Faction getFaction() const { return m_faction; }
-    void setFaction(Faction faction) { m_faction = faction; }
-
-protected:
-    Faction m_faction = Faction0;
+    ZOR_EVENT_FIELD(Faction, Faction, faction, Faction0)
 };
 
 // Allows or forbids the dog to follow the player character.
@@ -156,13 +114,7 @@ class LKF_DogCanFollowEvent : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_DogCanFollowEvent, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getCanFollow() const { return m_canFollow; }
-    void setCanFollow(bool canFollow) { m_canFollow = canFollow; }
-
-protected:
-    bool m_canFollow = true;
+    ZOR_EVENT_FIELD(bool, CanFollow, canFollow, true)
 };
 
 // A frightening blast (sender: the grenade or shell).
@@ -170,13 +122,7 @@ class LKF_EventFear : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventFear, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    i32 getLevel() const { return m_level; }
-    void setLevel(i32 level) { m_level = level; }
-
-protected:
-    i32 m_level = 0;
+    ZOR_EVENT_FIELD(i32, Level, level, 0)
 };
 
 // Hides (occlude) the far light of a torch and stops its far detection, or
@@ -185,13 +131,7 @@ class LKF_EventOccludeFarTorchLight : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventOccludeFarTorchLight, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getOcclude() const { return m_occlude; }
-    void setOcclude(bool occlude) { m_occlude = occlude; }
-
-protected:
-    bool m_occlude = false;
+    ZOR_EVENT_FIELD(bool, Occlude, occlude, false)
 };
 
 // Data may name it; nothing handles it.
@@ -199,13 +139,7 @@ class LKF_EventInvertFarTorchLight : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventInvertFarTorchLight, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getInvert() const { return m_invert; }
-    void setInvert(bool invert) { m_invert = invert; }
-
-protected:
-    bool m_invert = false;
+    ZOR_EVENT_FIELD(bool, Invert, invert, false)
 };
 
 // Switches a torch light on or off.
@@ -213,13 +147,7 @@ class LKF_EventActivateTorchLight : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventActivateTorchLight, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getLightOn() const { return m_lightOn; }
-    void setLightOn(bool on) { m_lightOn = on; }
-
-protected:
-    bool m_lightOn = false;
+    ZOR_EVENT_FIELD(bool, LightOn, lightOn, false)
 };
 
 // Asks an active flare generator for one flare now.
@@ -234,13 +162,7 @@ class LKF_EventFlareGeneratorActivator : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventFlareGeneratorActivator, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
-
-protected:
-    bool m_active = false;
+    ZOR_EVENT_FIELD(bool, Active, active, false)
 };
 
 // The light of a burning flare: its screen effect, its intensity, whether
@@ -249,19 +171,9 @@ class LKF_EventFlare_AfxPostEffet : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventFlare_AfxPostEffet, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getPostEffect() const { return m_postEffect; }
-    void setPostEffect(bool postEffect) { m_postEffect = postEffect; }
-    f32 getIntensity() const { return m_intensity; }
-    void setIntensity(f32 intensity) { m_intensity = intensity; }
-    bool getLightOut() const { return m_lightOut; }
-    void setLightOut(bool lightOut) { m_lightOut = lightOut; }
-
-protected:
-    bool m_postEffect = false;
-    f32 m_intensity = 0.0f;
-    bool m_lightOut = false;
+    ZOR_EVENT_FIELD(bool, PostEffect, postEffect, false)
+    ZOR_EVENT_FIELD(f32, Intensity, intensity, 0.0f)
+    ZOR_EVENT_FIELD(bool, LightOut, lightOut, false)
 };
 
 // The player character was seen in a flare's light.
@@ -277,16 +189,8 @@ class LKF_EventFlare_EffectLightStatus : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventFlare_EffectLightStatus, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getInLight() const { return m_inLight; }
-    void setInLight(bool inLight) { m_inLight = inLight; }
-    f32 getDetectionDelay() const { return m_detectionDelay; }
-    void setDetectionDelay(f32 delay) { m_detectionDelay = delay; }
-
-protected:
-    bool m_inLight = false;
-    f32 m_detectionDelay = 0.0f;
+    ZOR_EVENT_FIELD(bool, InLight, inLight, false)
+    ZOR_EVENT_FIELD(f32, DetectionDelay, detectionDelay, 0.0f)
 };
 
 // Which hit animation a reactive animal plays next.
@@ -294,13 +198,7 @@ class LKF_EventActorRea_HitPlay : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventActorRea_HitPlay, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getAlternateHit() const { return m_alternateHit; }
-    void setAlternateHit(bool alternate) { m_alternateHit = alternate; }
-
-protected:
-    bool m_alternateHit = false;
+    ZOR_EVENT_FIELD(bool, AlternateHit, alternateHit, false)
 };
 
 // A reactive background character waits where it is (wait), or ends its
@@ -313,20 +211,12 @@ class LKF_EventActorRea_Wait : public Event
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    bool getWait() const { return m_wait; }
-    void setWait(bool wait) { m_wait = wait; }
     const StringID& getAnimation() const { return m_animation; }
     void setAnimation(const StringID& animation) { m_animation = animation; }
-    bool getUntilAnimationEnd() const { return m_untilAnimationEnd; }
-    void setUntilAnimationEnd(bool untilEnd) { m_untilAnimationEnd = untilEnd; }
-    f32 getDuration() const { return m_duration; }
-    void setDuration(f32 duration) { m_duration = duration; }
-
-protected:
-    bool m_wait = true;
-    StringID m_animation;             // only when m_wait
-    bool m_untilAnimationEnd = false; // only when m_wait
-    f32 m_duration = -1.0f;           // only when m_wait and not m_untilAnimationEnd; negative: no limit
+    ZOR_EVENT_FIELD(bool, Wait, wait, true)
+    StringID m_animation;                                              // only when m_wait
+    ZOR_EVENT_FIELD(bool, UntilAnimationEnd, untilAnimationEnd, false) // only when m_wait
+    ZOR_EVENT_FIELD(f32, Duration, duration, -1.0f) // only when m_wait and not m_untilAnimationEnd; negative: no limit
 };
 
 // The speed given at a navigation node (above 0 only) and, at a fork, the
@@ -339,12 +229,10 @@ class LKF_EventActorRea_ChangeSpeedDirection : public Event
 public:
     const StringID& getBranchTag() const { return m_branchTag; }
     void setBranchTag(const StringID& tag) { m_branchTag = tag; }
-    f32 getSpeed() const { return m_speed; }
-    void setSpeed(f32 speed) { m_speed = speed; }
 
 protected:
     StringID m_branchTag;
-    f32 m_speed = -1.0f;
+    ZOR_EVENT_FIELD(f32, Speed, speed, -1.0f)
 };
 
 // Asks for a reactive character to be spawned.

@@ -4,6 +4,7 @@
 #include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/events/EventField.h"
 
 // Control of the player character and what surrounds it: special states,
 // the checkpoint flags, locking, an animation played while locked, game
@@ -27,12 +28,7 @@ public:
         exoticB = 1,
         stop = 2,
     };
-
-    ExoticKind getExoticKind() const { return m_exoticKind; }
-    void setExoticKind(ExoticKind kind) { m_exoticKind = kind; }
-
-protected:
-    ExoticKind m_exoticKind = exoticA;
+    ZOR_EVENT_FIELD(ExoticKind, ExoticKind, exoticKind, exoticA)
 };
 
 // Asks the player character to recompute its contact with the ground that
@@ -88,21 +84,10 @@ public:
         faceLeft = 1,
         keep = 2,
     };
-
-    bool getLock() const { return m_lock; }
-    void setLock(bool lock) { m_lock = lock; }
-    bool getHide() const { return m_hide; }
-    void setHide(bool hide) { m_hide = hide; }
-    Facing getFacing() const { return m_facing; }
-    void setFacing(Facing facing) { m_facing = facing; }
-    bool getAllowMenusWhileLocked() const { return m_allowMenusWhileLocked; }
-    void setAllowMenusWhileLocked(bool allow) { m_allowMenusWhileLocked = allow; }
-
-protected:
-    bool m_lock = false;
-    bool m_hide = false;
-    Facing m_facing = keep;
-    bool m_allowMenusWhileLocked = false;
+    ZOR_EVENT_FIELD(bool, Lock, lock, false)
+    ZOR_EVENT_FIELD(bool, Hide, hide, false)
+    ZOR_EVENT_FIELD(Facing, Facing, facing, keep)
+    ZOR_EVENT_FIELD(bool, AllowMenusWhileLocked, allowMenusWhileLocked, false)
 };
 
 // Locks the player character and plays one of its animations.
@@ -142,12 +127,7 @@ public:
         death = 1,
         deathDetected = 5,
     };
-
-    DeathKind getDeathKind() const { return m_deathKind; }
-    void setDeathKind(DeathKind kind) { m_deathKind = kind; }
-
-protected:
-    DeathKind m_deathKind = restart;
+    ZOR_EVENT_FIELD(DeathKind, DeathKind, deathKind, restart)
 };
 
 // Removes the actor that the last checkpoint bound to the player character.
@@ -161,19 +141,9 @@ class LKF_EventDropItem : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventDropItem, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getDropInPlace() const { return m_dropInPlace; }
-    void setDropInPlace(bool inPlace) { m_dropInPlace = inPlace; }
-    bool getDeactivateItem() const { return m_deactivateItem; }
-    void setDeactivateItem(bool deactivate) { m_deactivateItem = deactivate; }
-    bool getDestroyItem() const { return m_destroyItem; }
-    void setDestroyItem(bool destroy) { m_destroyItem = destroy; }
-
-protected:
-    bool m_dropInPlace = true;
-    bool m_deactivateItem = false;
-    bool m_destroyItem = false;
+    ZOR_EVENT_FIELD(bool, DropInPlace, dropInPlace, true)
+    ZOR_EVENT_FIELD(bool, DeactivateItem, deactivateItem, false)
+    ZOR_EVENT_FIELD(bool, DestroyItem, destroyItem, false)
 };
 
 // Switches a viewport (an extra view drawn over the game) on or off.
@@ -181,13 +151,7 @@ class LKF_EventActivateViewport : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventActivateViewport, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
-
-protected:
-    bool m_active = true;
+    ZOR_EVENT_FIELD(bool, Active, active, true)
 };
 
 // A game pad was connected (true) or disconnected (false): menus, the dog's
@@ -196,12 +160,6 @@ class LKF_EventActivateGamePad : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_EventActivateGamePad, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getConnected() const { return m_connected; }
-    void setConnected(bool connected) { m_connected = connected; }
-
-protected:
-    bool m_connected = true;
+    ZOR_EVENT_FIELD(bool, Connected, connected, true)
 };
 } // namespace ZOR

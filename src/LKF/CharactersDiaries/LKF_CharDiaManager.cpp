@@ -10,6 +10,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaNavigation.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Clue/LKF_PauseMenuAccess.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/Components/LKF_HudBottomFade.h"
 #include "LKF/Components/LKF_MenuScreenUtils.h"
@@ -565,14 +566,7 @@ void LKF_CharDiaManager::onEvent(Event* event)
 
 bool LKF_CharDiaManager::canBeOpenInPause()
 {
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    if (game == nullptr || game->isLoadingScreenActive())
-        return false;
-    const Actor* player = game->getMainActivePlayer().getActor();
-    if (player == nullptr)
-        return true;
-    LKF_Tavish* tavish = player->GetComponent<LKF_Tavish>();
-    return tavish != nullptr && tavish->isOkToOpenCharactersDiaries();
+    return pauseMenuAllowed(&LKF_Tavish::isOkToOpenCharactersDiaries);
 }
 
 bool LKF_CharDiaManager::canBeOpenInGame() const

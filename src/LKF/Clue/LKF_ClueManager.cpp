@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_PauseMenuAccess.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/memory/Memory.h"
@@ -322,14 +323,7 @@ bool LKF_ClueManager::canBeOpenInGame() const
 
 bool LKF_ClueManager::canBeOpenInPause() const
 {
-    const LKF_GameManager* game = LKF_GameManager::getInstance();
-    if (game == nullptr || game->isLoadingScreenActive())
-        return false;
-    const Actor* player = game->getMainActivePlayer().getActor();
-    if (player == nullptr)
-        return true;
-    LKF_Tavish* tavish = clueTavishOf(player);
-    return tavish != nullptr && tavish->isOkToOpenClue();
+    return pauseMenuAllowed(&LKF_Tavish::isOkToOpenClue);
 }
 
 bool LKF_ClueManager::getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const

@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/NPC/LKF_BossSpawns.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "core/random/Seeder.h"
@@ -137,12 +138,7 @@ void BossComponent::advanceState()
 
 void BossComponent::onFinalizeLoad()
 {
-    for (bool& registered : m_poolRegistered)
-        registered = false;
-    if (m_actor == nullptr)
-        return;
-    m_actor->registerEvent(LKF_EventHit::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
+    bossSpawns::listenAtLoad(m_poolRegistered, m_actor, this);
 }
 
 void BossComponent::onBecomeActive()
@@ -179,12 +175,7 @@ void BossComponent::onBecomeActive()
 
 void BossComponent::onStartDestroy(bool)
 {
-    for (ActorSpawner& spawner : m_spawners)
-        spawner.clear();
-    for (const SpawnedData& item : m_spawned)
-        if (Actor* actor = item.m_actor.getActor())
-            actor->requestDestruction();
-    m_spawned.clear();
+    bossSpawns::destroyAll(m_spawners, m_spawned);
 }
 
 // ---- spawning
@@ -420,20 +411,10 @@ void BossComponent::Update(f32 dt)
         UpdateScroll(dt);
 
     const ObjectRef self = m_actor->getRef();
-    for (u32 i = 0; i < m_spawned.size();)
-    {
-        SpawnedData& item = m_spawned[i];
-        Actor* actor = item.m_actor.getActor();
-        if (actor == nullptr)
+    bossSpawns::update(
+        m_spawned,
+        [&](SpawnedData& item, Actor* actor)
         {
-            m_spawned.erase(m_spawned.begin() + i);
-            continue;
-        }
-        if (!item.m_placed && !actor->hasStatus(Pickable::Status_Loading))
-        {
-            actor->setPos(item.m_pos);
-            actor->setEnabled(true);
-            item.m_placed = true;
             if (item.m_type == Spawn_Shot0 || item.m_type == Spawn_Shot1)
                 bossSendGeneric(actor, ShotPlacedSignal, self);
             else if (item.m_type == Spawn_Shell)
@@ -445,19 +426,21 @@ void BossComponent::Update(f32 dt)
                 direction.setSender(self);
                 actor->onEvent(&direction);
             }
-        }
-        else if (item.m_placed && (item.m_type == Spawn_Shot0 || item.m_type == Spawn_Shot1) &&
-                 (item.m_direction == SensTir_0 || item.m_direction == SensTir_1))
+        },
+        [&](SpawnedData& item, Actor* actor)
         {
-            item.m_delay -= dt;
-            if (item.m_delay < 0.0f)
+            // A placed shot counts its delay down, then fires.
+            if (item.m_placed && (item.m_type == Spawn_Shot0 || item.m_type == Spawn_Shot1) &&
+                (item.m_direction == SensTir_0 || item.m_direction == SensTir_1))
             {
-                bossSendGeneric(actor, ShotFireSignal, self);
-                m_shotFired = true;
+                item.m_delay -= dt;
+                if (item.m_delay < 0.0f)
+                {
+                    bossSendGeneric(actor, ShotFireSignal, self);
+                    m_shotFired = true;
+                }
             }
-        }
-        ++i;
-    }
+        });
 
     switch (m_state)
     {

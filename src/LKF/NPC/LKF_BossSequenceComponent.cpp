@@ -3,6 +3,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/GPE/Grenade.h"
+#include "LKF/NPC/LKF_BossSpawns.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -153,12 +154,8 @@ void LKF_BossSequenceComponent::sendTrigger(Actor* receiver, bool activate)
 
 void LKF_BossSequenceComponent::onFinalizeLoad()
 {
-    for (bool& registered : m_poolRegistered)
-        registered = false;
-    if (m_actor == nullptr)
+    if (!bossSpawns::listenAtLoad(m_poolRegistered, m_actor, this))
         return;
-    m_actor->registerEvent(LKF_EventHit::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
     if (m_linkComponent != nullptr)
     {
@@ -226,12 +223,7 @@ void LKF_BossSequenceComponent::onBecomeInactive()
 
 void LKF_BossSequenceComponent::onStartDestroy(bool)
 {
-    for (ActorSpawner& spawner : m_spawners)
-        spawner.clear();
-    for (const SpawnedData& item : m_spawned)
-        if (Actor* actor = item.m_actor.getActor())
-            actor->requestDestruction();
-    m_spawned.clear();
+    bossSpawns::destroyAll(m_spawners, m_spawned);
 }
 
 // ---- spawning
@@ -495,40 +487,29 @@ void LKF_BossSequenceComponent::Update(f32 dt)
     for (ActorSpawner& spawner : m_spawners)
         spawner.update(scene);
 
-    for (u32 i = 0; i < m_spawned.size();)
+    // A placed item hears what it is: the second stage is activated, a
+    // grenade gets its signal.
+    const auto onPlaced = [](SpawnedData& item, Actor* actor)
     {
-        SpawnedData& item = m_spawned[i];
-        Actor* actor = item.m_actor.getActor();
-        if (actor == nullptr)
+        if (item.m_type == Spawn_Second)
         {
-            m_spawned.erase(m_spawned.begin() + i);
-            continue;
+            EventActivate activate;
+            activate.setSender(item.m_target);
+            actor->onEvent(&activate);
         }
-        if (!item.m_placed && !actor->hasStatus(Pickable::Status_Loading))
+        else
         {
-            actor->setPos(item.m_pos);
-            actor->setEnabled(true);
-            item.m_placed = true;
-            if (item.m_type == Spawn_Second)
-            {
-                EventActivate activate;
-                activate.setSender(item.m_target);
-                actor->onEvent(&activate);
-            }
-            else
-            {
-                EventGeneric signal;
-                signal.setId(StringID(GrenadeSignal));
-                signal.setValue(item.m_type == Spawn_Grenade);
-                signal.setSender(item.m_target);
-                actor->onEvent(&signal);
-                if (item.m_type == Spawn_HeavyGrenade)
-                    if (LKF_Grenade* grenade = actor->GetComponent<LKF_Grenade>())
-                        grenade->setStartArmed(false);
-            }
+            EventGeneric signal;
+            signal.setId(StringID(GrenadeSignal));
+            signal.setValue(item.m_type == Spawn_Grenade);
+            signal.setSender(item.m_target);
+            actor->onEvent(&signal);
+            if (item.m_type == Spawn_HeavyGrenade)
+                if (LKF_Grenade* grenade = actor->GetComponent<LKF_Grenade>())
+                    grenade->setStartArmed(false);
         }
-        ++i;
-    }
+    };
+    bossSpawns::update(m_spawned, onPlaced);
 
     UpdateWind(dt);
 

@@ -367,19 +367,7 @@ void Wendle::onBecomeActive()
             m_pointsCollision->setCollisionFilter(WendleSightFilter);
             sendDisableCollision(true);
         }
-        for (DetectorComponent* detector :
-             {static_cast<DetectorComponent*>(m_phantomDetector), static_cast<DetectorComponent*>(m_hitPhantomDetector)})
-            if (detector != nullptr)
-            {
-                detector->m_disabled = true;
-                detector->m_actorsInside.clear();
-            }
-        if (m_phantom != nullptr)
-        {
-            EventDisableCollision off;
-            off.setDisable(true);
-            m_phantom->onEvent(&off);
-        }
+        disablePhantoms();
         usableStatus(LKF_InteractiveGenComponent::Status_Taken);
         if (m_actor != nullptr)
             if (TouchScreenInputComponent* touch = m_actor->GetComponent<TouchScreenInputComponent>())

@@ -269,6 +269,13 @@ protected:
     void playSlot(u32 slot);
     void deliverHitToPlayer(i32 kind, bool firstFlag, const Vec2d& direction);
     void knockOut(u32 stateId);
+    // Knocked out: both phantom detectors stop and forget who was inside, and
+    // the phantom's collision is switched off.
+    void disablePhantoms();
+    // The point to flee to from a target: where the guard stands when the
+    // target is beyond the flee distance, else that distance from the target
+    // towards the farthest edge; the guard then faces it.
+    void chooseFleePoint(const Vec2d& self, const Vec2d& targetPos, f32 fleeDistance);
     void usableStatus(u32 status);
     const RoamingLimit& limitInFront() const { return m_facingLeft ? m_leftLimit : m_rightLimit; }
     const RoamingLimit& limitBehind() const { return m_facingLeft ? m_rightLimit : m_leftLimit; }

@@ -617,6 +617,23 @@ void Wendle::updateStand(f32 dt)
     }
 }
 
+void Wendle::disablePhantoms()
+{
+    for (DetectorComponent* detector :
+         {static_cast<DetectorComponent*>(m_phantomDetector), static_cast<DetectorComponent*>(m_hitPhantomDetector)})
+        if (detector != nullptr)
+        {
+            detector->m_disabled = true;
+            detector->m_actorsInside.clear();
+        }
+    if (m_phantom != nullptr)
+    {
+        EventDisableCollision off;
+        off.setDisable(true);
+        m_phantom->onEvent(&off);
+    }
+}
+
 void Wendle::knockOut(u32 stateId)
 {
     const bool wasKnockedOut = m_knockedOut;
@@ -628,19 +645,7 @@ void Wendle::knockOut(u32 stateId)
     {
         if (m_physComponent != nullptr)
             m_physComponent->setDisabled(true);
-        for (DetectorComponent* detector :
-             {static_cast<DetectorComponent*>(m_phantomDetector), static_cast<DetectorComponent*>(m_hitPhantomDetector)})
-            if (detector != nullptr)
-            {
-                detector->m_disabled = true;
-                detector->m_actorsInside.clear();
-            }
-        if (m_phantom != nullptr)
-        {
-            EventDisableCollision off;
-            off.setDisable(true);
-            m_phantom->onEvent(&off);
-        }
+        disablePhantoms();
         sendDisableCollision(true);
     }
     if (!wasKnockedOut)
@@ -933,6 +938,20 @@ Vec2d Wendle::CheckMostFarEdgePoint() const
     return (a - targetPos).sqrnorm() >= (b - targetPos).sqrnorm() ? a : b;
 }
 
+void Wendle::chooseFleePoint(const Vec2d& self, const Vec2d& targetPos, f32 fleeDistance)
+{
+    if ((targetPos - self).norm() > fleeDistance)
+        m_fleePoint = self;
+    else
+    {
+        Vec2d d = CheckMostFarEdgePoint() - self;
+        const f32 length = d.norm();
+        d = length > 0.0f ? d * (1.0f / length) : Vec2d(0.0f, 0.0f);
+        m_fleePoint = targetPos + d * fleeDistance;
+    }
+    m_facingLeft = m_fleePoint.x < self.x;
+}
+
 void Wendle::RunScared(f32 dt)
 {
     const Wendle_Template* tpl = getWendleTemplate();
@@ -949,17 +968,7 @@ void Wendle::RunScared(f32 dt)
     }
     if (const Actor* target = m_target.getActor(); m_fleePoint == Vec2d(0.0f, 0.0f) && target != nullptr)
     {
-        const Vec2d targetPos = target->get2DPos();
-        if ((targetPos - self).norm() > tpl->m_fleeDistance)
-            m_fleePoint = self;
-        else
-        {
-            Vec2d d = CheckMostFarEdgePoint() - self;
-            const f32 length = d.norm();
-            d = length > 0.0f ? d * (1.0f / length) : Vec2d(0.0f, 0.0f);
-            m_fleePoint = targetPos + d * tpl->m_fleeDistance;
-        }
-        m_facingLeft = m_fleePoint.x < self.x;
+        chooseFleePoint(self, target->get2DPos(), tpl->m_fleeDistance);
     }
     if (std::fabs(self.x - m_fleePoint.x) < 0.1f)
     {
@@ -996,17 +1005,7 @@ void Wendle::RunFear(f32 dt)
     }
     if (const Actor* target = m_target.getActor())
     {
-        const Vec2d targetPos = target->get2DPos();
-        if ((targetPos - self).norm() > tpl->m_fleeDistance)
-            m_fleePoint = self;
-        else
-        {
-            Vec2d d = CheckMostFarEdgePoint() - self;
-            const f32 length = d.norm();
-            d = length > 0.0f ? d * (1.0f / length) : Vec2d(0.0f, 0.0f);
-            m_fleePoint = targetPos + d * tpl->m_fleeDistance;
-        }
-        m_facingLeft = m_fleePoint.x < self.x;
+        chooseFleePoint(self, target->get2DPos(), tpl->m_fleeDistance);
     }
     if (std::fabs(self.x - m_fleePoint.x) < 0.1f)
     {

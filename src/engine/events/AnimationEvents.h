@@ -2,6 +2,7 @@
 
 #include "core/string/StringID.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventField.h"
 
 // Events that change what an actor shows: which animation plays, which bank,
 // patch or substitution template the animation uses, the drawing mask mode,
@@ -24,18 +25,12 @@ class EventPlayAnim : public Event
 public:
     const StringID& getAnim() const { return m_anim; }
     void setAnim(const StringID& anim) { m_anim = anim; }
-    u32 getBlendFrames() const { return m_blendFrames; }
-    void setBlendFrames(u32 blendFrames) { m_blendFrames = blendFrames; }
-    bool getRestart() const { return m_restart; }
-    void setRestart(bool restart) { m_restart = restart; }
-    u32 getPriority() const { return m_priority; }
-    void setPriority(u32 priority) { m_priority = priority; }
 
 protected:
     StringID m_anim;
-    u32 m_blendFrames = 0xFFFFFFFFu;
-    bool m_restart = true;
-    u32 m_priority = 0;
+    ZOR_EVENT_FIELD(u32, BlendFrames, blendFrames, 0xFFFFFFFFu)
+    ZOR_EVENT_FIELD(bool, Restart, restart, true)
+    ZOR_EVENT_FIELD(u32, Priority, priority, 0)
 };
 
 // Tells the actor that an animation it was playing has been left.
@@ -56,13 +51,7 @@ protected:
 class EventAnimUpdated : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventAnimUpdated, Event, 0x85E40D29u)
-
-public:
-    f32 getDt() const { return m_dt; }
-    void setDt(f32 dt) { m_dt = dt; }
-
-protected:
-    f32 m_dt = 0.0f; // runtime
+    ZOR_EVENT_FIELD(f32, Dt, dt, 0.0f) // runtime
 };
 
 // Tells the actor that its 3D animation is being modified from outside.
@@ -84,12 +73,7 @@ public:
         GfxMaskInfo_1 = 1,
         GfxMaskInfo_2 = 2,
     };
-
-    GfxMaskInfo getGfxMaskInfo() const { return m_gfxMaskInfo; }
-    void setGfxMaskInfo(GfxMaskInfo info) { m_gfxMaskInfo = info; }
-
-protected:
-    GfxMaskInfo m_gfxMaskInfo = GfxMaskInfo_0;
+    ZOR_EVENT_FIELD(GfxMaskInfo, GfxMaskInfo, gfxMaskInfo, GfxMaskInfo_0)
 };
 
 // Turns the receiver's reflections on or off.
@@ -97,13 +81,7 @@ class EventActivateReflections : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventActivateReflections, Event, 0x95F380DDu)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
-
-protected:
-    bool m_active = true;
+    ZOR_EVENT_FIELD(bool, Active, active, true)
 };
 
 // Switches the texture bank of the receiver's animation (an invalid id is
@@ -133,13 +111,11 @@ public:
     void setPatchId(const StringID& patchId) { m_patchId = patchId; }
     const StringID& getNewPatchId() const { return m_newPatchId; }
     void setNewPatchId(const StringID& newPatchId) { m_newPatchId = newPatchId; }
-    bool getClearAll() const { return m_clearAll; }
-    void setClearAll(bool clearAll) { m_clearAll = clearAll; }
 
 protected:
     StringID m_patchId;
     StringID m_newPatchId;
-    bool m_clearAll = false;
+    ZOR_EVENT_FIELD(bool, ClearAll, clearAll, false)
 };
 
 // Selects the substitution template of the receiver's animations (none, -1,
@@ -148,16 +124,8 @@ class EventChangeSubstitutionTemplateAnim : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventChangeSubstitutionTemplateAnim, Event, 0x547A1E5Bu)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getEnable() const { return m_enable; }
-    void setEnable(bool enable) { m_enable = enable; }
-    u32 getTemplateIndex() const { return m_templateIndex; }
-    void setTemplateIndex(u32 index) { m_templateIndex = index; }
-
-protected:
-    bool m_enable = false;
-    u32 m_templateIndex = 0xFFFFFFFFu;
+    ZOR_EVENT_FIELD(bool, Enable, enable, false)
+    ZOR_EVENT_FIELD(u32, TemplateIndex, templateIndex, 0xFFFFFFFFu)
 };
 
 // Restarts the receiver's after-effect alpha fade.
@@ -171,13 +139,7 @@ class EventEnableShadow : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventEnableShadow, Event, 0xF1CB5691u)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getEnable() const { return m_enable; }
-    void setEnable(bool enable) { m_enable = enable; }
-
-protected:
-    bool m_enable = false;
+    ZOR_EVENT_FIELD(bool, Enable, enable, false)
 };
 
 // Sets the view mask of the receiver's graphic components: the views their
@@ -190,12 +152,7 @@ class EventViewportVisibility : public Event
 public:
     EventViewportVisibility() = default;
     explicit EventViewportVisibility(u32 viewMask) : m_viewMask(viewMask) {}
-
-    u32 getViewMask() const { return m_viewMask; }
-    void setViewMask(u32 viewMask) { m_viewMask = viewMask; }
-
-protected:
-    u32 m_viewMask = 0xFFFFu;
+    ZOR_EVENT_FIELD(u32, ViewMask, viewMask, 0xFFFFu)
 };
 
 // A viewport of the user interface was switched on or off; viewport is the
@@ -206,13 +163,9 @@ class EventViewport : public Event
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    bool getActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
     ActorComponent* getViewport() const { return m_viewport; }
     void setViewport(ActorComponent* viewport) { m_viewport = viewport; }
-
-protected:
-    bool m_active = false;
+    ZOR_EVENT_FIELD(bool, Active, active, false)
     ActorComponent* m_viewport = nullptr; // runtime
 };
 
@@ -220,13 +173,7 @@ protected:
 class EventUiMask : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventUiMask, Event, 0x6CA3E2DAu)
-
-public:
-    bool getMasked() const { return m_masked; }
-    void setMasked(bool masked) { m_masked = masked; }
-
-protected:
-    bool m_masked = false; // runtime
+    ZOR_EVENT_FIELD(bool, Masked, masked, false) // runtime
 };
 
 // Asks whether the background box of a text may be resized; a receiver that
@@ -234,12 +181,6 @@ protected:
 class EventQueryBackgroundBoxResizeAllowed : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventQueryBackgroundBoxResizeAllowed, Event, 0x10EF4980u)
-
-public:
-    bool getAllowed() const { return m_allowed; }
-    void setAllowed(bool allowed) { m_allowed = allowed; }
-
-protected:
-    bool m_allowed = true; // runtime
+    ZOR_EVENT_FIELD(bool, Allowed, allowed, true) // runtime
 };
 } // namespace ZOR

@@ -4,6 +4,7 @@
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventField.h"
 
 // Events that push, stop or re-stick physical actors, tell stuck actors and
 // fluids that collision polylines moved, register camera subjects and start
@@ -21,16 +22,10 @@ class EventAddForce : public Event
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    const Vec2d& getForce() const { return m_force; }
-    void setForce(const Vec2d& force) { m_force = force; }
     // Type 1 asks the receiver to apply its template's force multiplier.
     // Set by code only: the cooked form holds the force alone.
-    u32 getType() const { return m_type; }
-    void setType(u32 type) { m_type = type; }
-
-protected:
-    Vec2d m_force = Vec2d(0.f, 0.f);
-    u32 m_type = 0;
+    ZOR_EVENT_FIELD(Vec2d, Force, force, Vec2d(0.f, 0.f))
+    ZOR_EVENT_FIELD(u32, Type, type, 0)
 };
 
 // Sets the receiver's speed.
@@ -38,13 +33,7 @@ class EventSetSpeed : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventSetSpeed, Event, 0xAE569AD3u)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    const Vec2d& getSpeed() const { return m_speed; }
-    void setSpeed(const Vec2d& speed) { m_speed = speed; }
-
-protected:
-    Vec2d m_speed = Vec2d(0.f, 0.f);
+    ZOR_EVENT_FIELD(Vec2d, Speed, speed, Vec2d(0.f, 0.f))
 };
 
 // Detaches the receiver from the polyline it stands on.
@@ -58,13 +47,7 @@ class EventStickDisable : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventStickDisable, Event, 0xBB2DF121u)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getDisable() const { return m_disable; }
-    void setDisable(bool disable) { m_disable = disable; }
-
-protected:
-    bool m_disable = true;
+    ZOR_EVENT_FIELD(bool, Disable, disable, true)
 };
 
 // The polyline the receiver stands on changed shape: it searches again for
@@ -72,13 +55,7 @@ protected:
 class EventPolylineChanged : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventPolylineChanged, Event, 0x1EEC7477u)
-
-public:
-    f32 getSearchDistance() const { return m_searchDistance; }
-    void setSearchDistance(f32 distance) { m_searchDistance = distance; }
-
-protected:
-    f32 m_searchDistance = 0.1f; // runtime
+    ZOR_EVENT_FIELD(f32, SearchDistance, searchDistance, 0.1f) // runtime
 };
 
 // The collision polylines of a fluid string moved.
@@ -92,13 +69,7 @@ class EventFluidModifier : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventFluidModifier, Event, 0xB8C04557u)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
-
-protected:
-    bool m_active = false;
+    ZOR_EVENT_FIELD(bool, Active, active, false)
 };
 
 // Links a wave generator to the receiving water frieze (true) or unlinks it.
@@ -106,16 +77,8 @@ protected:
 class EventOnLinkedToWaveGenerator : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventOnLinkedToWaveGenerator, Event, 0xE4DC7879u)
-
-public:
-    bool getLinked() const { return m_linked; }
-    void setLinked(bool linked) { m_linked = linked; }
-    const ObjectRef& getWaveGenerator() const { return m_waveGenerator; }
-    void setWaveGenerator(ObjectRef waveGenerator) { m_waveGenerator = waveGenerator; }
-
-protected:
-    bool m_linked = false;
-    ObjectRef m_waveGenerator = ObjectRef::InvalidRef;
+    ZOR_EVENT_FIELD(bool, Linked, linked, false)
+    ZOR_EVENT_FIELD(ObjectRef, WaveGenerator, waveGenerator, ObjectRef::InvalidRef)
 };
 
 // Adds actors to the camera subjects or removes them: the activator by
@@ -135,18 +98,9 @@ public:
 
     ObjectRef getActivator() const override { return m_activator; }
     void setActivator(ObjectRef activator) override { m_activator = activator; }
-
-    Action getActivatorAction() const { return m_activatorAction; }
-    void setActivatorAction(Action action) { m_activatorAction = action; }
-    Action getChildrenAction() const { return m_childrenAction; }
-    void setChildrenAction(Action action) { m_childrenAction = action; }
-    f32 getSubjectFactor() const { return m_subjectFactor; }
-    void setSubjectFactor(f32 factor) { m_subjectFactor = factor; }
-
-protected:
-    Action m_activatorAction = Action_None;
-    Action m_childrenAction = Action_None;
-    f32 m_subjectFactor = 1.f;
+    ZOR_EVENT_FIELD(Action, ActivatorAction, activatorAction, Action_None)
+    ZOR_EVENT_FIELD(Action, ChildrenAction, childrenAction, Action_None)
+    ZOR_EVENT_FIELD(f32, SubjectFactor, subjectFactor, 1.f)
     ObjectRef m_activator = ObjectRef::InvalidRef; // runtime
 };
 
@@ -169,13 +123,7 @@ class EventCameraIgnoreShake : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventCameraIgnoreShake, Event, 0x6D2CA7CBu)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getIgnore() const { return m_ignore; }
-    void setIgnore(bool ignore) { m_ignore = ignore; }
-
-protected:
-    bool m_ignore = true;
+    ZOR_EVENT_FIELD(bool, Ignore, ignore, true)
 };
 
 // Starts a named pad rumble.
@@ -203,13 +151,7 @@ class EventDisablePadCursor : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventDisablePadCursor, Event, 0x5B0A456Du)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getDisable() const { return m_disable; }
-    void setDisable(bool disable) { m_disable = disable; }
-
-protected:
-    bool m_disable = false;
+    ZOR_EVENT_FIELD(bool, Disable, disable, false)
 };
 
 } // namespace ZOR

@@ -31,22 +31,16 @@ constexpr f32 k_headBoxHalf = 0.05f;
 // that selects no state.
 i32 doActionOfLDOrder(i32 orderKind)
 {
+    // Stay and Bark are chosen only here: an order of those kinds met under
+    // the do-action state keeps its kind.
     switch (orderKind)
     {
-    case 2:
-        return DOG_DoAction_GoSit;
-    case 5:
-        return DOG_DoAction_BarkUp;
-    case 6:
-        return DOG_DoAction_Scent;
     case 7:
         return DOG_DoAction_Stay;
     case 8:
         return DOG_DoAction_Bark;
-    case 9:
-        return DOG_DoAction_LDAnim;
     default:
-        return -1;
+        return DOG_State_DoAction::kindForOrder(orderKind, -1);
     }
 }
 } // namespace
@@ -197,6 +191,13 @@ void DOG_State::aimAt(const Vec2d& p)
 void DOG_State::lookAt(const Vec2d& p)
 {
     m_controller->SetTargetVision(p);
+}
+
+void DOG_State::approachStandPoint(const Vec2d& standPoint)
+{
+    lookAt(standPoint);
+    if (isTargetReached())
+        setPhase(1);
 }
 
 bool DOG_State::isTargetReached()

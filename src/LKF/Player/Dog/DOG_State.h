@@ -75,6 +75,9 @@ protected:
     void lookAt(const Vec2d& p);
     // The point distance ahead of the dog along its facing, at its height.
     Vec2d aheadOfDog(f32 distance) const;
+    // The walk to a stand point (phase 0 of the states that work a
+    // mechanism from one): looks at it, and goes to phase 1 once there.
+    void approachStandPoint(const Vec2d& standPoint);
 
     Actor* dogActor() const { return m_actor; }
     Vec2d dogPos() const;

@@ -906,9 +906,7 @@ void DOG_State_Activate::updateState(f32 dt)
     switch (m_phase)
     {
     case 0:
-        lookAt(m_standPoint);
-        if (isTargetReached())
-            setPhase(1);
+        approachStandPoint(m_standPoint);
         return;
     case 1:
     {
@@ -995,9 +993,7 @@ void DOG_State_Exchange::updateState(f32 dt)
     switch (m_phase)
     {
     case 0:
-        lookAt(m_standPoint);
-        if (isTargetReached())
-            setPhase(1);
+        approachStandPoint(m_standPoint);
         return;
     case 1:
     {

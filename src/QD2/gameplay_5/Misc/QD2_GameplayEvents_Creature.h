@@ -5,6 +5,7 @@
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventField.h"
 
 // Reused events of level objects and creatures: ropes, cages and stacks, leaf
 // screws, a magic curve, prisoners, a dragon, a sling shot, the character
@@ -28,26 +29,14 @@ class QD2_EventSetHideCage : public Event
 class QD2_EventQueryCanStack : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryCanStack, Event)
-
-public:
-    bool getCanStack() const { return m_canStack; }
-    void setCanStack(bool canStack) { m_canStack = canStack; }
-
-protected:
-    bool m_canStack = false; // answer
+    ZOR_EVENT_FIELD(bool, CanStack, canStack, false) // answer
 };
 
 // Whether the character Pimble can interact with the receiver.
 class QD2_EventQueryPimbleCanInteract : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryPimbleCanInteract, Event)
-
-public:
-    bool getCanInteract() const { return m_canInteract; }
-    void setCanInteract(bool canInteract) { m_canInteract = canInteract; }
-
-protected:
-    bool m_canInteract = false; // answer
+    ZOR_EVENT_FIELD(bool, CanInteract, canInteract, false) // answer
 };
 
 class QD2_EventStack : public Event
@@ -77,29 +66,15 @@ class QD2_EventReleasePrisoner : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventReleasePrisoner, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    ObjectRef getReleaser() const { return m_releaser; }
-    void setReleaser(ObjectRef releaser) { m_releaser = releaser; }
-    bool getReleaseFlag() const { return m_releaseFlag; }
-    void setReleaseFlag(bool flag) { m_releaseFlag = flag; }
-
-protected:
-    ObjectRef m_releaser = ObjectRef::InvalidRef;
-    bool m_releaseFlag = false;
+    ZOR_EVENT_FIELD(ObjectRef, Releaser, releaser, ObjectRef::InvalidRef)
+    ZOR_EVENT_FIELD(bool, ReleaseFlag, releaseFlag, false)
 };
 
 class QD2_EventTicklePrisoner : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventTicklePrisoner, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getTickle() const { return m_tickle; }
-    void setTickle(bool tickle) { m_tickle = tickle; }
-
-protected:
-    bool m_tickle = false;
+    ZOR_EVENT_FIELD(bool, Tickle, tickle, false)
 };
 
 class QD2_EventSnap : public Event
@@ -111,26 +86,14 @@ class QD2_EventSwitchDragonState : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventSwitchDragonState, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getState() const { return m_state; }
-    void setState(u32 state) { m_state = state; }
-
-protected:
-    u32 m_state = 1;
+    ZOR_EVENT_FIELD(u32, State, state, 1)
 };
 
 class QD2_EventDragonDeathZoneActivation : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventDragonDeathZoneActivation, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    bool getActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
-
-protected:
-    bool m_active = false;
+    ZOR_EVENT_FIELD(bool, Active, active, false)
 };
 
 class QD2_EventDragonSwitchAnimation : public Event
@@ -170,13 +133,7 @@ class QD2_EventQuerySimulationInfo : public Event
 class QD2_EventQueryCanReceiveHit : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryCanReceiveHit, Event)
-
-public:
-    bool getCanReceiveHit() const { return m_canReceiveHit; }
-    void setCanReceiveHit(bool canReceiveHit) { m_canReceiveHit = canReceiveHit; }
-
-protected:
-    bool m_canReceiveHit = true; // answer
+    ZOR_EVENT_FIELD(bool, CanReceiveHit, canReceiveHit, true) // answer
 };
 
 class QD2_EventRequestInteractivity : public Event
@@ -203,26 +160,14 @@ class QD2_EventSlingShotRelease : public Event
 class QD2_EventQueryIsAnimFinished : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryIsAnimFinished, Event)
-
-public:
-    bool getFinished() const { return m_finished; }
-    void setFinished(bool finished) { m_finished = finished; }
-
-protected:
-    bool m_finished = false; // answer
+    ZOR_EVENT_FIELD(bool, Finished, finished, false) // answer
 };
 
 // Whether the receiver may be attacked. Held in data exactly as a plain Event.
 class QD2_EventQueryCanBeAttacked : public Event
 {
     ZOR_DECLARE_EVENT_WITH_BASE_SERIALIZE(QD2_EventQueryCanBeAttacked)
-
-public:
-    bool getCanBeAttacked() const { return m_canBeAttacked; }
-    void setCanBeAttacked(bool canBeAttacked) { m_canBeAttacked = canBeAttacked; }
-
-protected:
-    bool m_canBeAttacked = true; // answer
+    ZOR_EVENT_FIELD(bool, CanBeAttacked, canBeAttacked, true) // answer
 };
 
 // Tells an attacker whether its attack is granted. Held in data exactly as a
@@ -236,12 +181,6 @@ class QD2_EventSetSpikyFlower : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventSetSpikyFlower, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getState() const { return m_state; }
-    void setState(u32 state) { m_state = state; }
-
-protected:
-    u32 m_state = 0;
+    ZOR_EVENT_FIELD(u32, State, state, 0)
 };
 } // namespace ZOR
