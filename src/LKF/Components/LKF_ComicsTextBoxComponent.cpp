@@ -191,6 +191,18 @@ f32 LKF_ComicsTextBoxComponent::scaleFitFactor() const
     return scaleToFitFactor(m_textArea, m_area);
 }
 
+void LKF_ComicsTextBoxComponent::applyScaleFit()
+{
+    if (m_fitMode != Fit_Scale)
+        return;
+    const f32 s = scaleFitFactor();
+    if (s == 1.0f)
+        return;
+    m_textScale = m_textScale * s;
+    m_textArea.setLocalScale(m_textScale);
+    m_textArea.Update(0.0f);
+}
+
 void LKF_ComicsTextBoxComponent::fitFontSize()
 {
     shrinkFontToBox(m_textArea, m_fitDirty, m_baseFontSize, m_area, FitSteps);
@@ -206,16 +218,7 @@ void LKF_ComicsTextBoxComponent::updateText(f32 dt)
     m_textArea.Update(dt);
     if (m_fitMode == Fit_ShrinkFont)
         fitFontSize();
-    if (m_fitMode == Fit_Scale)
-    {
-        const f32 s = scaleFitFactor();
-        if (s != 1.0f)
-        {
-            m_textScale = m_textScale * s;
-            m_textArea.setLocalScale(m_textScale);
-            m_textArea.Update(0.0f);
-        }
-    }
+    applyScaleFit();
     m_actor->growAABB(m_textArea.getAABB(false));
 }
 
@@ -240,16 +243,7 @@ void LKF_ComicsTextBoxComponent::onScaleChanged(const Vec2d& oldScale, const Vec
     m_textScale = localScale();
     m_textArea.setLocalScale(m_textScale);
     m_textArea.Update(0.0f);
-    if (m_fitMode == Fit_Scale)
-    {
-        const f32 s = scaleFitFactor();
-        if (s != 1.0f)
-        {
-            m_textScale = m_textScale * s;
-            m_textArea.setLocalScale(m_textScale);
-            m_textArea.Update(0.0f);
-        }
-    }
+    applyScaleFit();
     m_actor->growAABB(m_textArea.getAABB(false));
 }
 
