@@ -350,14 +350,10 @@ void UITextBox::onEvent(Event* event)
     UIComponent::onEvent(event);
     if (event == nullptr)
         return;
-    if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
-    {
-        const EventShow* show = static_cast<const EventShow*>(event);
-        m_fade.start(show->getAlpha(), show->getFadeDuration());
+    if (m_fade.startOnShow(event))
         applyAreaAlpha();
-        return;
-    }
-    takeTextAreaEvent(m_textArea, event, m_actor);
+    else
+        takeTextAreaEvent(m_textArea, event, m_actor);
 }
 
 // ---- per frame
@@ -375,6 +371,15 @@ void TextFade::start(f32 target, f32 duration)
     m_left = 0.0f;
     m_alpha = target;
     m_start = target;
+}
+
+bool TextFade::startOnShow(Event* event)
+{
+    if (!event->IsClassCRC(EventShow::GetClassCRCStatic()))
+        return false;
+    const EventShow* show = static_cast<const EventShow*>(event);
+    start(show->getAlpha(), show->getFadeDuration());
+    return true;
 }
 
 bool TextFade::step(f32 dt)
@@ -796,14 +801,10 @@ void TextBoxComponent::onEvent(Event* event)
     UIComponent::onEvent(event);
     if (event == nullptr)
         return;
-    if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
-    {
-        const EventShow* show = static_cast<const EventShow*>(event);
-        m_fade.start(show->getAlpha(), show->getFadeDuration());
+    if (m_fade.startOnShow(event))
         m_textArea.m_alpha = m_fade.m_alpha;
-        return;
-    }
-    takeTextAreaEvent(m_textArea, event, m_actor);
+    else
+        takeTextAreaEvent(m_textArea, event, m_actor);
 }
 
 void TextBoxComponent::place(f32 fitFactor)

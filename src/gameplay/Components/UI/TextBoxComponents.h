@@ -54,6 +54,8 @@ struct TextFade
     f32 m_duration = 0.0f;
 
     void start(f32 target, f32 duration);
+    // Starts the fade an EventShow asks for; false for any other event.
+    bool startOnShow(Event* event);
     // Advances a running fade; true when the alpha changed.
     bool step(f32 dt);
     // Sets the alpha at once, ending any fade.
