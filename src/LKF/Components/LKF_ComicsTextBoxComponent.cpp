@@ -61,7 +61,8 @@ LKF_ComicsTextBoxComponent::~LKF_ComicsTextBoxComponent()
 
 void LKF_ComicsTextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeTextBoxFields(*this, serializer, flags, [&] {
+    const auto fields = [&]
+    {
         serializeTextBoxPlacement(serializer, m_styleIndex, m_offset, m_scale, m_area, m_maxWidth);
         m_text.Serialize(serializer, flags);
         // Older data asked for the scaling fit by a flag of its own.
@@ -80,7 +81,8 @@ void LKF_ComicsTextBoxComponent::SerializeImpl(CSerializerObject* serializer, u3
         serializer->SerializeEnum("hAlignment", m_hAlignment);
         serializer->SerializeEnum("vAlignment", m_vAlignment);
         serializer->Serialize("instanceDepthOffset", m_instanceDepthOffset);
-    });
+    };
+    serializeTextBoxFields(*this, serializer, flags, fields);
 }
 
 const LKF_ComicsTextBoxComponent_Template* LKF_ComicsTextBoxComponent::getComicsTemplate() const

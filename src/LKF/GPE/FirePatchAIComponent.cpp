@@ -323,9 +323,8 @@ void LKF_FirePatchAIComponent::fillMaterialInfos()
         return;
     m_fireMaterialInfo.m_material = &tpl->m_fireMaterial;
     m_smokeMaterialInfo.m_material = &tpl->m_smokeMaterial;
-    FirePatchParts::readAtlas(m_fireMaterialInfo);
-    FirePatchParts::readAtlas(m_smokeMaterialInfo);
-    m_invTessellation = FirePatchParts::setTessellation(tpl->m_tessellationLength, m_fireContainer, m_smokeContainer);
+    m_invTessellation = FirePatchParts::readRows(m_fireMaterialInfo, m_smokeMaterialInfo, tpl->m_tessellationLength,
+                                                 m_fireContainer, m_smokeContainer);
 }
 
 void LKF_FirePatchAIComponent::onResourceLoaded()
@@ -719,10 +718,9 @@ void LKF_FirePatchAIComponent::onEvent(Event* event)
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     // Without a template no marker or hit asks anything.
     const StringID none;
-    const FirePatchParts::Request request =
-        FirePatchParts::readRequest(event, k_snuffEventId, tpl != nullptr ? tpl->m_igniteAnimEvent : none,
-                                    tpl != nullptr ? tpl->m_extinguishAnimEvent : none,
-                                    tpl != nullptr && tpl->m_extinguishable);
+    const FirePatchParts::Request request = FirePatchParts::readRequest(
+        event, k_snuffEventId, tpl != nullptr ? tpl->m_igniteAnimEvent : none,
+        tpl != nullptr ? tpl->m_extinguishAnimEvent : none, tpl != nullptr && tpl->m_extinguishable);
     // The snuff puts out a fire that has not yet burnt 40 % of its length.
     const auto snuff = [this]
     {

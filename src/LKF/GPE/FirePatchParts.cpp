@@ -74,6 +74,14 @@ void serializeRowMaterials(CSerializerObject* serializer, u32 flags, GFXMaterial
     }
 }
 
+f32 readRows(RowMaterial& fire, RowMaterial& smoke, f32 tessellationLength, BezierPatchContainer& fireContainer,
+             BezierPatchContainer& smokeContainer)
+{
+    readAtlas(fire);
+    readAtlas(smoke);
+    return setTessellation(tessellationLength, fireContainer, smokeContainer);
+}
+
 void readAtlas(RowMaterial& row)
 {
     const Texture* texture = row.m_material != nullptr ? row.m_material->getTexture(TEXSET_ID_DIFFUSE) : nullptr;

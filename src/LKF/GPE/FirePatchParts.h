@@ -119,6 +119,10 @@ void serializeRowMaterials(CSerializerObject* serializer, u32 flags, GFXMaterial
                            GFXMaterialSerializable& smoke);
 // Reads the atlas of the row's material (none without a material).
 void readAtlas(RowMaterial& row);
+// Reads both rows' atlases and readies both containers' tessellation;
+// returns the inverse of the tessellation length (as setTessellation).
+f32 readRows(RowMaterial& fire, RowMaterial& smoke, f32 tessellationLength, BezierPatchContainer& fireContainer,
+             BezierPatchContainer& smokeContainer);
 // The inverse of a tessellation length (0 when it is not positive); both
 // containers subdivide per patch with a positive inverse, else 2x8.
 f32 setTessellation(f32 tessellationLength, BezierPatchContainer& fire, BezierPatchContainer& smoke);

@@ -15,8 +15,7 @@ msdk_SocialNetwork* CreateSocialNetwork(bool connection, bool friends, bool achi
     if (friends)
         network->friends = static_cast<msdk_FriendsInterface*>(msdk_Alloc(sizeof(msdk_FriendsInterface)));
     if (achievements)
-        network->achievements =
-            static_cast<msdk_AchievementInterface*>(msdk_Alloc(sizeof(msdk_AchievementInterface)));
+        network->achievements = static_cast<msdk_AchievementInterface*>(msdk_Alloc(sizeof(msdk_AchievementInterface)));
     if (communication)
         network->communication =
             static_cast<msdk_CommunicationInterface*>(msdk_Alloc(sizeof(msdk_CommunicationInterface)));

@@ -214,9 +214,8 @@ void QD2_FirePatchAIComponent::initTexture()
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
-    FirePatchParts::readAtlas(m_fireMaterialEntry);
-    FirePatchParts::readAtlas(m_smokeMaterialEntry);
-    m_invTessellationStep = FirePatchParts::setTessellation(tpl->m_tessellationStep, m_firePatches, m_smokePatches);
+    m_invTessellationStep = FirePatchParts::readRows(m_fireMaterialEntry, m_smokeMaterialEntry, tpl->m_tessellationStep,
+                                                     m_firePatches, m_smokePatches);
 }
 
 void QD2_FirePatchAIComponent::onResourceLoaded()
@@ -490,8 +489,8 @@ void QD2_FirePatchAIComponent::onEvent(Event* event)
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (event == nullptr || tpl == nullptr)
         return;
-    const FirePatchParts::Request request = FirePatchParts::readRequest(
-        event, k_snuffEventId, tpl->m_igniteMarker, tpl->m_extinguishMarker, tpl->m_extinguishable);
+    const FirePatchParts::Request request = FirePatchParts::readRequest(event, k_snuffEventId, tpl->m_igniteMarker,
+                                                                        tpl->m_extinguishMarker, tpl->m_extinguishable);
     // The snuff puts out a fire that has not yet burnt 40 % of its length.
     const auto snuff = [this]
     {

@@ -111,7 +111,8 @@ UITextBox::~UITextBox()
 
 void UITextBox::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeTextBoxFields(*this, serializer, flags, [&] {
+    const auto fields = [&]
+    {
         serializer->Serialize("styleIndex", m_styleIndex);
         serializer->Serialize("offset", m_offset);
         serializer->Serialize("depthOffset", m_depthOffset);
@@ -138,7 +139,8 @@ void UITextBox::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->SerializeEnum("hAlignOverride", m_hAlignOverride);
         serializer->SerializeEnum("vAlignOverride", m_vAlignOverride);
         serializer->SerializeEnum("anchorOverride", m_anchorOverride);
-    });
+    };
+    serializeTextBoxFields(*this, serializer, flags, fields);
 }
 
 const UITextBox_Template* UITextBox::getTextBoxTemplate() const
@@ -486,8 +488,8 @@ void serializeTextBoxFields(UIComponent& box, CSerializerObject* serializer, u32
     serializer->endMeetsConditionFlags();
 }
 
-void serializeTextBoxPlacement(CSerializerObject* serializer, u32& styleIndex, Vec2d& offset, Vec2d& scale,
-                               Vec2d& area, f32& maxWidth)
+void serializeTextBoxPlacement(CSerializerObject* serializer, u32& styleIndex, Vec2d& offset, Vec2d& scale, Vec2d& area,
+                               f32& maxWidth)
 {
     serializer->Serialize("styleIndex", styleIndex);
     serializer->Serialize("offset", offset);
@@ -701,7 +703,8 @@ TextBoxComponent::~TextBoxComponent()
 
 void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeTextBoxFields(*this, serializer, flags, [&] {
+    const auto fields = [&]
+    {
         serializeTextBoxPlacement(serializer, m_styleIndex, m_offset, m_scale, m_area, m_maxWidth);
         serializer->Serialize("text", m_text);
         m_locId.Serialize(serializer, "locId");
@@ -712,7 +715,8 @@ void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->SerializeEnum("hAlignOverride", m_hAlignOverride);
         serializer->SerializeEnum("vAlignOverride", m_vAlignOverride);
         serializer->Serialize("drawDepthOffset", m_drawDepthOffset);
-    });
+    };
+    serializeTextBoxFields(*this, serializer, flags, fields);
 }
 
 const TextBoxComponent_Template* TextBoxComponent::getTextBoxTemplate() const

@@ -93,8 +93,8 @@ void serializeTextBoxFields(UIComponent& box, CSerializerObject* serializer, u32
                             const std::function<void()>& fields);
 // The leading fields of a world text box: style index, offset, scale, area
 // and most width.
-void serializeTextBoxPlacement(CSerializerObject* serializer, u32& styleIndex, Vec2d& offset, Vec2d& scale,
-                               Vec2d& area, f32& maxWidth);
+void serializeTextBoxPlacement(CSerializerObject* serializer, u32& styleIndex, Vec2d& offset, Vec2d& scale, Vec2d& area,
+                               f32& maxWidth);
 
 // Readies a world text area on its loaded actor: world space, at the actor's
 // position plus the offset turned by the actor (keeping the area's depth),
