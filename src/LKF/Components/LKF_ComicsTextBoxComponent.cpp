@@ -3,44 +3,16 @@
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorComponentHooks.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventShow.h"
-#include "engine/localisation/LocalisationManager.h"
-#include "engine/scene/WorldUpdateElement.h"
-#include "engine/singleton/Singletons.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/GameplayEvents.h"
 
 namespace ZOR
 {
-namespace
-{
-void comicsSetAlpha(ActorComponent* component, f32 alpha)
-{
-    static_cast<LKF_ComicsTextBoxComponent*>(component)->setAlpha(alpha);
-}
-
-void comicsSetColor(ActorComponent* component, const Color& color)
-{
-    static_cast<LKF_ComicsTextBoxComponent*>(component)->setColor(color);
-}
-
-String8 localisedText(const LocalisationId& id)
-{
-    Singletons* registry = Singletons::m_this;
-    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
-    return localisation != nullptr ? localisation->getText(id) : String8("<INVALID>");
-}
-} // namespace
-
 void installLKFComponentHooks()
 {
-    ColorAlphaReceiver receiver;
-    receiver.classId = LKF_ComicsTextBoxComponent::GetClassCRCStatic();
-    receiver.setAlpha = &comicsSetAlpha;
-    receiver.setColor = &comicsSetColor;
-    addColorAlphaReceiver(receiver);
+    addTextColorReceiver<LKF_ComicsTextBoxComponent>();
     installGenericDetectorHooks();
 }
 
@@ -89,16 +61,9 @@ LKF_ComicsTextBoxComponent::~LKF_ComicsTextBoxComponent()
 
 void LKF_ComicsTextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->OpenGroupSuper("UIComponent");
-    UIComponent::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("UIComponent");
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+    const auto fields = [&]
     {
-        serializer->Serialize("styleIndex", m_styleIndex);
-        serializer->Serialize("offset", m_offset);
-        serializer->Serialize("scale", m_scale);
-        serializer->Serialize("area", m_area);
-        serializer->Serialize("maxWidth", m_maxWidth);
+        serializeTextBoxPlacement(serializer, m_styleIndex, m_offset, m_scale, m_area, m_maxWidth);
         m_text.Serialize(serializer, flags);
         // Older data asked for the scaling fit by a flag of its own.
         if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
@@ -116,8 +81,8 @@ void LKF_ComicsTextBoxComponent::SerializeImpl(CSerializerObject* serializer, u3
         serializer->SerializeEnum("hAlignment", m_hAlignment);
         serializer->SerializeEnum("vAlignment", m_vAlignment);
         serializer->Serialize("instanceDepthOffset", m_instanceDepthOffset);
-    }
-    serializer->endMeetsConditionFlags();
+    };
+    serializeTextBoxFields(*this, serializer, flags, fields);
 }
 
 const LKF_ComicsTextBoxComponent_Template* LKF_ComicsTextBoxComponent::getComicsTemplate() const
@@ -132,20 +97,11 @@ void LKF_ComicsTextBoxComponent::onActorLoaded(Pickable::HotReloadType hotReload
     UIComponent::onActorLoaded(hotReload);
     if (m_actor == nullptr)
         return;
-    m_textArea.m_screenSpace = false;
-    Vec2d offset = m_offset;
-    m_actor->transformLocalVectorToWorld(offset);
-    const Vec2d position = m_actor->get2DPos() + offset;
-    m_textArea.setPosition(Vec3d(position.x, position.y, m_textArea.getPosition().z));
+    loadWorldTextArea(m_textArea, *m_actor, m_offset, m_area, m_fitMode == Fit_Scale, m_maxWidth, m_scrollSpeed,
+                      m_scrollPause);
     m_actorHost.setOwner(m_actor);
-    m_textArea.setArea(m_fitMode == Fit_Scale ? Vec2d(-1.0f, -1.0f) : m_area);
-    m_textArea.setMaxWidth(m_maxWidth);
-    m_textArea.m_autoScrollSpeed = m_scrollSpeed;
-    m_textArea.m_autoScrollPause = m_scrollPause;
     m_textArea.setText(m_text.getText(m_actor));
-    m_actor->registerEvent(EventViewportVisibility::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventShow::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventSetText::GetClassCRCStatic(), this);
+    registerTextBoxEvents(*m_actor, this);
 }
 
 void LKF_ComicsTextBoxComponent::onFinalizeLoad()
@@ -220,7 +176,7 @@ void LKF_ComicsTextBoxComponent::setText(const String8& text)
 
 void LKF_ComicsTextBoxComponent::setLoc(const LocalisationId& locId)
 {
-    m_textArea.setText(localisedText(locId));
+    m_textArea.setText(textBoxLocalisedText(locId));
     m_fitDirty = true;
 }
 
@@ -234,63 +190,44 @@ Vec2d LKF_ComicsTextBoxComponent::localScale() const
 
 f32 LKF_ComicsTextBoxComponent::scaleFitFactor() const
 {
-    const AABB box = m_textArea.getLocalAABB();
-    const f32 w = box.getWidth();
-    const f32 h = box.getHeight();
-    const f32 sx = m_area.x >= 0.0f && m_area.x < w ? m_area.x / w : 1.0f;
-    const f32 sy = m_area.y >= 0.0f && m_area.y < h ? m_area.y / h : sx;
-    return sy <= sx ? sy : sx;
+    return scaleToFitFactor(m_textArea, m_area);
+}
+
+void LKF_ComicsTextBoxComponent::applyScaleFit()
+{
+    if (m_fitMode != Fit_Scale)
+        return;
+    const f32 s = scaleFitFactor();
+    if (s == 1.0f)
+        return;
+    m_textScale = m_textScale * s;
+    m_textArea.setLocalScale(m_textScale);
+    m_textArea.Update(0.0f);
 }
 
 void LKF_ComicsTextBoxComponent::fitFontSize()
 {
-    if (!m_fitDirty || m_area.x < 0.0f || m_area.y < 0.0f || m_textArea.isWorkPending())
-        return;
-    if (m_baseFontSize == 0.0f)
-        m_baseFontSize = m_textArea.getSize();
-    m_fitDirty = false;
-    m_textArea.shrinkToHeight(m_baseFontSize, m_area.y, FitSteps);
+    shrinkFontToBox(m_textArea, m_fitDirty, m_baseFontSize, m_area, FitSteps);
 }
 
 void LKF_ComicsTextBoxComponent::updateText(f32 dt)
 {
     if (m_actor == nullptr)
         return;
-    Vec2d offset(m_offset.x * m_offsetFactor.x + m_extraOffset.x, m_offset.y * m_offsetFactor.y + m_extraOffset.y);
-    m_actor->transformLocalVectorToWorld(offset);
-    const Vec3d pos = m_actor->getPos();
-    m_textArea.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, pos.z + 0.001f));
     m_textScale = localScale();
-    m_textArea.setLocalScale(m_textScale);
-    m_textArea.setLocalAngle(m_actor->getAngle() + m_angleOffset);
-    if (const WorldUpdateElement* element = m_actor->getWorldUpdateElement())
-        m_textArea.m_ownerUpdateState = element->m_viewMask;
+    placeTextAreaOnActor(m_textArea, *m_actor, m_offset, m_offsetFactor, m_extraOffset, 0.001f, m_textScale,
+                         m_actor->getAngle() + m_angleOffset);
     m_textArea.Update(dt);
     if (m_fitMode == Fit_ShrinkFont)
         fitFontSize();
-    if (m_fitMode == Fit_Scale)
-    {
-        const f32 s = scaleFitFactor();
-        if (s != 1.0f)
-        {
-            m_textScale = m_textScale * s;
-            m_textArea.setLocalScale(m_textScale);
-            m_textArea.Update(0.0f);
-        }
-    }
+    applyScaleFit();
     m_actor->growAABB(m_textArea.getAABB(false));
 }
 
 void LKF_ComicsTextBoxComponent::updateAlpha(f32 dt)
 {
-    if (!(m_fadeTimer > 0.0f && m_fadeDuration > 0.0f))
-        return;
-    m_fadeTimer -= dt;
-    if (m_fadeTimer <= 0.0f)
-        m_alpha = m_alphaTarget;
-    else
-        m_alpha = m_alphaStart + (1.0f - m_fadeTimer / m_fadeDuration) * (m_alphaTarget - m_alphaStart);
-    m_textArea.m_alpha = m_alpha;
+    if (stepFade(m_alpha, m_alphaStart, m_alphaTarget, m_fadeTimer, m_fadeDuration, dt))
+        m_textArea.m_alpha = m_alpha;
 }
 
 void LKF_ComicsTextBoxComponent::Update(f32 dt)
@@ -308,16 +245,7 @@ void LKF_ComicsTextBoxComponent::onScaleChanged(const Vec2d& oldScale, const Vec
     m_textScale = localScale();
     m_textArea.setLocalScale(m_textScale);
     m_textArea.Update(0.0f);
-    if (m_fitMode == Fit_Scale)
-    {
-        const f32 s = scaleFitFactor();
-        if (s != 1.0f)
-        {
-            m_textScale = m_textScale * s;
-            m_textArea.setLocalScale(m_textScale);
-            m_textArea.Update(0.0f);
-        }
-    }
+    applyScaleFit();
     m_actor->growAABB(m_textArea.getAABB(false));
 }
 
@@ -347,15 +275,10 @@ void LKF_ComicsTextBoxComponent::onEvent(Event* event)
             return;
         }
         m_fadeDuration = m_fadeTimer = show->getFadeDuration();
+        return;
     }
-    else if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
-    {
-        m_textArea.setViewportVisibility(static_cast<const EventViewportVisibility*>(event)->getViewMask());
-    }
-    else if (event->IsClassCRC(EventSetText::GetClassCRCStatic()))
-    {
-        // The size found for the previous text stays (no refit).
-        m_textArea.setText(static_cast<const EventSetText*>(event)->getText().getText(m_actor));
-    }
+    // A text set by event keeps the size found for the previous text (no
+    // refit).
+    takeTextAreaEvent(m_textArea, event, m_actor);
 }
 } // namespace ZOR

@@ -97,6 +97,8 @@ private:
     Vec2d localScale() const;
     // The fit factor of mode 1 for the area's current local box.
     f32 scaleFitFactor() const;
+    // Fit mode 1: the text's scale times the fit factor, laid out again.
+    void applyScaleFit();
     void fitFontSize();
 
     FontTextArea m_textArea;

@@ -180,16 +180,7 @@ void LKF_FirePatchAIComponent_Template::SerializeImpl(CSerializerObject* seriali
     serializer->Serialize("smokeEnabled", m_smokeEnabled);
     serializer->Serialize("smokeLead", m_smokeLead);
     serializer->Serialize("smokeTrail", m_smokeTrail);
-    if (serializer->OpenGroup("fireMaterial"))
-    {
-        m_fireMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("smokeMaterial"))
-    {
-        m_smokeMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    FirePatchParts::serializeRowMaterials(serializer, flags, m_fireMaterial, m_smokeMaterial);
     serializer->Serialize("tessellationLength", m_tessellationLength);
     serializer->Serialize("tessellationReserved", m_unusedCount);
     serializer->Serialize("stimDelay", m_stimDelay);
@@ -332,9 +323,8 @@ void LKF_FirePatchAIComponent::fillMaterialInfos()
         return;
     m_fireMaterialInfo.m_material = &tpl->m_fireMaterial;
     m_smokeMaterialInfo.m_material = &tpl->m_smokeMaterial;
-    FirePatchParts::readAtlas(m_fireMaterialInfo);
-    FirePatchParts::readAtlas(m_smokeMaterialInfo);
-    m_invTessellation = FirePatchParts::setTessellation(tpl->m_tessellationLength, m_fireContainer, m_smokeContainer);
+    m_invTessellation = FirePatchParts::readRows(m_fireMaterialInfo, m_smokeMaterialInfo, tpl->m_tessellationLength,
+                                                 m_fireContainer, m_smokeContainer);
 }
 
 void LKF_FirePatchAIComponent::onResourceLoaded()
@@ -726,28 +716,13 @@ void LKF_FirePatchAIComponent::onEvent(Event* event)
     if (event == nullptr)
         return;
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
-    const auto request = [this](bool start)
-    {
-        m_pendingRequest = true;
-        m_requestStart = start;
-    };
     // Without a template no marker or hit asks anything.
     const StringID none;
-    switch (FirePatchParts::readRequest(event, k_snuffEventId, tpl != nullptr ? tpl->m_igniteAnimEvent : none,
-                                        tpl != nullptr ? tpl->m_extinguishAnimEvent : none,
-                                        tpl != nullptr && tpl->m_extinguishable))
-    {
-    case FirePatchParts::Request_Light:
-        request(true);
-        break;
-    case FirePatchParts::Request_PutOut:
-        request(false);
-        break;
-    case FirePatchParts::Request_Reset:
-        if (m_state != State_Out && m_state != State_GoingOut)
-            request(false);
-        break;
-    case FirePatchParts::Request_Snuff:
+    const FirePatchParts::Request request = FirePatchParts::readRequest(
+        event, k_snuffEventId, tpl != nullptr ? tpl->m_igniteAnimEvent : none,
+        tpl != nullptr ? tpl->m_extinguishAnimEvent : none, tpl != nullptr && tpl->m_extinguishable);
+    // The snuff puts out a fire that has not yet burnt 40 % of its length.
+    const auto snuff = [this]
     {
         const f32 total = getCurve().getTotalLength();
         if (m_burnFront < 0.4f * total)
@@ -759,11 +734,9 @@ void LKF_FirePatchAIComponent::onEvent(Event* event)
                 record.m_phase = Phase_Out;
             goOut();
         }
-        break;
-    }
-    default:
-        break;
-    }
+    };
+    FirePatchParts::takeRequest(request, m_state == State_Out || m_state == State_GoingOut, m_pendingRequest,
+                                m_requestStart, snuff);
 }
 
 void LKF_FirePatchAIComponent::Update(f32 dt)

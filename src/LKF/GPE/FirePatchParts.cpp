@@ -3,6 +3,7 @@
 #include "core/math/BezierCurve.h"
 #include "core/math/DataBounds.h"
 #include "core/math/Transform3d.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/Camera.h"
@@ -56,6 +57,29 @@ void listenForRequests(Actor& actor, IEventListener* listener, bool extinguishab
     actor.registerEvent(AnimGameplayEvent::GetClassCRCStatic(), listener);
     if (extinguishable)
         actor.registerEvent(EventHitSuccessful::GetClassCRCStatic(), listener);
+}
+
+void serializeRowMaterials(CSerializerObject* serializer, u32 flags, GFXMaterialSerializable& fire,
+                           GFXMaterialSerializable& smoke)
+{
+    if (serializer->OpenGroup("fireMaterial"))
+    {
+        fire.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    if (serializer->OpenGroup("smokeMaterial"))
+    {
+        smoke.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+}
+
+f32 readRows(RowMaterial& fire, RowMaterial& smoke, f32 tessellationLength, BezierPatchContainer& fireContainer,
+             BezierPatchContainer& smokeContainer)
+{
+    readAtlas(fire);
+    readAtlas(smoke);
+    return setTessellation(tessellationLength, fireContainer, smokeContainer);
 }
 
 void readAtlas(RowMaterial& row)

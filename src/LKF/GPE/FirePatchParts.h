@@ -21,6 +21,7 @@ class BezierCurve;
 class Event;
 class IEventListener;
 class Camera;
+class CSerializerObject;
 class GFXPrimitiveParam;
 class Transform3d;
 class View;
@@ -81,12 +82,47 @@ enum Request : u32
 };
 Request readRequest(Event* event, u32 snuffId, const StringID& igniteMarker, const StringID& extinguishMarker,
                     bool extinguishable);
+// Turns a request into what the fire is to do: a light or put-out request is
+// left pending as a start (true) or stop (false); a reset leaves a stop
+// pending only for a fire neither out nor going out; a snuff runs snuff().
+template <typename Snuff>
+void takeRequest(Request request, bool outOrGoingOut, bool& pending, bool& start, Snuff&& snuff)
+{
+    switch (request)
+    {
+    case Request_Light:
+    case Request_PutOut:
+        pending = true;
+        start = request == Request_Light;
+        break;
+    case Request_Reset:
+        if (!outOrGoingOut)
+        {
+            pending = true;
+            start = false;
+        }
+        break;
+    case Request_Snuff:
+        snuff();
+        break;
+    default:
+        break;
+    }
+}
 // Has the listener hear, on the actor, every event that may ask something
 // (triggers too); successful hits only when extinguishable.
 void listenForRequests(Actor& actor, IEventListener* listener, bool extinguishable);
 
+// Visits the two rows' materials, each in a group of its own ("fireMaterial",
+// then "smokeMaterial").
+void serializeRowMaterials(CSerializerObject* serializer, u32 flags, GFXMaterialSerializable& fire,
+                           GFXMaterialSerializable& smoke);
 // Reads the atlas of the row's material (none without a material).
 void readAtlas(RowMaterial& row);
+// Reads both rows' atlases and readies both containers' tessellation;
+// returns the inverse of the tessellation length (as setTessellation).
+f32 readRows(RowMaterial& fire, RowMaterial& smoke, f32 tessellationLength, BezierPatchContainer& fireContainer,
+             BezierPatchContainer& smokeContainer);
 // The inverse of a tessellation length (0 when it is not positive); both
 // containers subdivide per patch with a positive inverse, else 2x8.
 f32 setTessellation(f32 tessellationLength, BezierPatchContainer& fire, BezierPatchContainer& smoke);

@@ -1,12 +1,12 @@
 #include "common/social/FacebookBinding.h"
 #include "common/social/SocialAnswers.h"
+#include "common/social/SocialNetworkRecord.h"
 
 #include "common/Init.h"
 #include "common/MainThread.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
 #include "common/SDKThread.h"
-#include "common/social/SocialConnection.h"
 #include "common/social/SocialSupport.h"
 
 #include <atomic>

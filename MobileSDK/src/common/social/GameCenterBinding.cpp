@@ -6,6 +6,7 @@
 #include "common/SDKMemory.h"
 #include "common/SDKUtils.h"
 #include "common/ios/Device.h"
+#include "common/social/SocialNetworkRecord.h"
 #include "common/social/UserProfileManager.h"
 #include "platform/gamecenter/GameCenter.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/social/SocialNetworkRecord.h"
 #include "common/social/SocialTypes.h"
-
-#include <map>
 
 // The social connection front: the registered social networks, each one
 // record of five operation tables, kept in one map by network id and created
@@ -10,15 +9,10 @@
 
 namespace MobileSDKAPI
 {
-using SocialNetworkMap = std::map<msdk_Service, msdk_SocialNetwork*>;
 // The registered networks (empty until the first initialisation).
 extern SocialNetworkMap& s_networkInterfaces;
 // The network's record, or null.
 msdk_SocialNetwork* FindSocialNetwork(msdk_Service service);
-// A new zero-filled record and tables (msdk_Alloc); a table is made only for
-// a set flag.
-msdk_SocialNetwork* CreateSocialNetwork(bool connection, bool friends, bool achievements, bool communication,
-                                        bool scores);
 namespace SocialConnection
 {
 // Empties the map and forgets the initialisation (tests: a new launch).

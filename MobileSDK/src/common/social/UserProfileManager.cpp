@@ -8,6 +8,7 @@
 #include "common/SDKUtils.h"
 #include "common/ios/Device.h"
 #include "common/social/MergeProfile.h"
+#include "common/social/SocialConnection.h"
 #include "common/social/SocialSupport.h"
 
 #include <chrono>

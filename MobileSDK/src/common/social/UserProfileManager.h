@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SDKThread.h"
-#include "common/social/SocialConnection.h"
+#include "common/social/SocialNetworkRecord.h"
 #include "common/social/SocialTypes.h"
 
 #include <atomic>

@@ -94,16 +94,7 @@ void QD2_FirePatchAIComponent_Template::SerializeImpl(CSerializerObject* seriali
     serializer->Serialize("smoke", m_smoke);
     serializer->Serialize("smokeLead", m_smokeLead);
     serializer->Serialize("smokeTrail", m_smokeTrail);
-    if (serializer->OpenGroup("fireMaterial"))
-    {
-        m_fireMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("smokeMaterial"))
-    {
-        m_smokeMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    FirePatchParts::serializeRowMaterials(serializer, flags, m_fireMaterial, m_smokeMaterial);
     serializer->Serialize("tessellationStep", m_tessellationStep);
     serializer->Serialize("faction", m_faction);
     serializer->Serialize("stimStep", m_stimStep);
@@ -223,9 +214,8 @@ void QD2_FirePatchAIComponent::initTexture()
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (tpl == nullptr)
         return;
-    FirePatchParts::readAtlas(m_fireMaterialEntry);
-    FirePatchParts::readAtlas(m_smokeMaterialEntry);
-    m_invTessellationStep = FirePatchParts::setTessellation(tpl->m_tessellationStep, m_firePatches, m_smokePatches);
+    m_invTessellationStep = FirePatchParts::readRows(m_fireMaterialEntry, m_smokeMaterialEntry, tpl->m_tessellationStep,
+                                                     m_firePatches, m_smokePatches);
 }
 
 void QD2_FirePatchAIComponent::onResourceLoaded()
@@ -499,25 +489,10 @@ void QD2_FirePatchAIComponent::onEvent(Event* event)
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (event == nullptr || tpl == nullptr)
         return;
-    const auto request = [this](bool ignite)
-    {
-        m_pendingEvent = true;
-        m_pendingIgnite = ignite;
-    };
-    switch (FirePatchParts::readRequest(event, k_snuffEventId, tpl->m_igniteMarker, tpl->m_extinguishMarker,
-                                        tpl->m_extinguishable))
-    {
-    case FirePatchParts::Request_Light:
-        request(true);
-        break;
-    case FirePatchParts::Request_PutOut:
-        request(false);
-        break;
-    case FirePatchParts::Request_Reset:
-        if (m_state != State_Out && m_state != State_Extinguishing)
-            request(false);
-        break;
-    case FirePatchParts::Request_Snuff:
+    const FirePatchParts::Request request = FirePatchParts::readRequest(event, k_snuffEventId, tpl->m_igniteMarker,
+                                                                        tpl->m_extinguishMarker, tpl->m_extinguishable);
+    // The snuff puts out a fire that has not yet burnt 40 % of its length.
+    const auto snuff = [this]
     {
         const f32 total = getLength();
         if (m_front < 0.4f * total)
@@ -529,11 +504,9 @@ void QD2_FirePatchAIComponent::onEvent(Event* event)
             for (SubPatch& s : m_fireSubPatches)
                 s.m_state = SubPatch_Off;
         }
-        break;
-    }
-    default:
-        break;
-    }
+    };
+    FirePatchParts::takeRequest(request, m_state == State_Out || m_state == State_Extinguishing, m_pendingEvent,
+                                m_pendingIgnite, snuff);
 }
 
 void QD2_FirePatchAIComponent::receiveEvent(bool ignite)

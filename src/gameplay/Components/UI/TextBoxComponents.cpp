@@ -34,15 +34,6 @@ ActorSpawnPoolManager* spawnPools()
     return actors != nullptr ? ActorSpawnPoolManager::of(*actors) : nullptr;
 }
 
-String8 localisedText(const LocalisationId& id)
-{
-    Singletons* registry = Singletons::m_this;
-    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
-    if (localisation != nullptr)
-        return localisation->getText(id);
-    return String8("<INVALID>");
-}
-
 u32 currentLanguage()
 {
     Singletons* registry = Singletons::m_this;
@@ -120,10 +111,7 @@ UITextBox::~UITextBox()
 
 void UITextBox::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->OpenGroupSuper("UIComponent");
-    UIComponent::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("UIComponent");
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+    const auto fields = [&]
     {
         serializer->Serialize("styleIndex", m_styleIndex);
         serializer->Serialize("offset", m_offset);
@@ -151,8 +139,8 @@ void UITextBox::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->SerializeEnum("hAlignOverride", m_hAlignOverride);
         serializer->SerializeEnum("vAlignOverride", m_vAlignOverride);
         serializer->SerializeEnum("anchorOverride", m_anchorOverride);
-    }
-    serializer->endMeetsConditionFlags();
+    };
+    serializeTextBoxFields(*this, serializer, flags, fields);
 }
 
 const UITextBox_Template* UITextBox::getTextBoxTemplate() const
@@ -175,7 +163,7 @@ bool UITextBox::isColorSet(const Color& color)
 
 String8 UITextBox::getInitText() const
 {
-    return m_locId.isValid() ? localisedText(m_locId) : m_text;
+    return m_locId.isValid() ? textBoxLocalisedText(m_locId) : m_text;
 }
 
 void UITextBox::onActorLoaded(Pickable::HotReloadType kind)
@@ -195,9 +183,7 @@ void UITextBox::onActorLoaded(Pickable::HotReloadType kind)
     m_textArea.m_autoScrollPause = m_scrollPause;
     m_textArea.setAutoScrollXLoop(m_scrollLoop);
     m_textArea.setAutoScrollXLoopGap(m_scrollLoopGap);
-    m_actor->registerEvent(EventViewportVisibility::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventShow::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventSetText::GetClassCRCStatic(), this);
+    registerTextBoxEvents(*m_actor, this);
     m_textArea.setText(getInitText());
     if (currentLanguage() == ZOR_LANGUAGE_SIMPLIFIEDCHINESE &&
         std::strstr(m_actor->getUserFriendly().cStr(), "privacy") != nullptr)
@@ -355,7 +341,7 @@ void UITextBox::setText(const String8& text)
 
 void UITextBox::setLoc(const LocalisationId& locId)
 {
-    m_textArea.setText(localisedText(locId));
+    m_textArea.setText(textBoxLocalisedText(locId));
     m_refit = true;
 }
 
@@ -366,20 +352,10 @@ void UITextBox::onEvent(Event* event)
     UIComponent::onEvent(event);
     if (event == nullptr)
         return;
-    if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
-    {
-        const EventShow* show = static_cast<const EventShow*>(event);
-        m_fade.start(show->getAlpha(), show->getFadeDuration());
+    if (m_fade.startOnShow(event))
         applyAreaAlpha();
-    }
-    else if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
-    {
-        m_textArea.setViewportVisibility(static_cast<const EventViewportVisibility*>(event)->getViewMask());
-    }
-    else if (event->IsClassCRC(EventSetText::GetClassCRCStatic()))
-    {
-        m_textArea.setText(static_cast<const EventSetText*>(event)->getText().getText(m_actor));
-    }
+    else
+        takeTextAreaEvent(m_textArea, event, m_actor);
 }
 
 // ---- per frame
@@ -399,15 +375,29 @@ void TextFade::start(f32 target, f32 duration)
     m_start = target;
 }
 
+bool TextFade::startOnShow(Event* event)
+{
+    if (!event->IsClassCRC(EventShow::GetClassCRCStatic()))
+        return false;
+    const EventShow* show = static_cast<const EventShow*>(event);
+    start(show->getAlpha(), show->getFadeDuration());
+    return true;
+}
+
 bool TextFade::step(f32 dt)
 {
-    if (!(m_left > 0.0f && m_duration > 0.0f))
+    return stepFade(m_alpha, m_start, m_target, m_left, m_duration, dt);
+}
+
+bool stepFade(f32& alpha, f32 start, f32 target, f32& left, f32 duration, f32 dt)
+{
+    if (!(left > 0.0f && duration > 0.0f))
         return false;
-    m_left -= dt;
-    if (m_left <= 0.0f)
-        m_alpha = m_target;
+    left -= dt;
+    if (left <= 0.0f)
+        alpha = target;
     else
-        m_alpha = m_start + (1.0f - m_left / m_duration) * (m_target - m_start);
+        alpha = start + (1.0f - left / duration) * (target - start);
     return true;
 }
 
@@ -447,16 +437,11 @@ f32 scaleToFitFactor(const FontTextArea& area, const Vec2d& box)
 
 void UITextBox::place(const Vec2d& scaleFactor)
 {
-    Vec2d offset(m_offset.x * m_animScale.x + m_animOffset.x, m_offset.y * m_animScale.y + m_animOffset.y);
-    m_actor->transformLocalVectorToWorld(offset);
-    const Vec3d pos = m_actor->getPos();
-    m_textArea.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, pos.z + m_depthOffset));
     const Vec2d actorScale = m_actor->getScale();
-    m_textArea.setLocalScale(Vec2d(m_scale.x * actorScale.x * m_animScale.x * scaleFactor.x,
-                                   m_scale.y * actorScale.y * m_animScale.y * scaleFactor.y));
-    m_textArea.setLocalAngle(m_actor->getAngle());
-    if (const WorldUpdateElement* element = m_actor->getWorldUpdateElement())
-        m_textArea.m_ownerUpdateState = element->m_viewMask;
+    placeTextAreaOnActor(m_textArea, *m_actor, m_offset, m_animScale, m_animOffset, m_depthOffset,
+                         Vec2d(m_scale.x * actorScale.x * m_animScale.x * scaleFactor.x,
+                               m_scale.y * actorScale.y * m_animScale.y * scaleFactor.y),
+                         m_actor->getAngle());
 }
 
 void UITextBox::fitScale(f32 dt)
@@ -470,12 +455,96 @@ void UITextBox::fitScale(f32 dt)
 
 void UITextBox::fitFontSize()
 {
-    if (!m_refit || m_area.x < 0.0f || m_area.y < 0.0f || m_textArea.isWorkPending())
+    shrinkFontToBox(m_textArea, m_refit, m_referenceFontSize, m_area, FitSteps);
+}
+
+void shrinkFontToBox(FontTextArea& area, bool& refit, f32& referenceSize, const Vec2d& box, u32 steps)
+{
+    if (!refit || box.x < 0.0f || box.y < 0.0f || area.isWorkPending())
         return;
-    if (m_referenceFontSize == 0.0f)
-        m_referenceFontSize = m_textArea.getSize();
-    m_refit = false;
-    m_textArea.shrinkToHeight(m_referenceFontSize, m_area.y, FitSteps);
+    if (referenceSize == 0.0f)
+        referenceSize = area.getSize();
+    refit = false;
+    area.shrinkToHeight(referenceSize, box.y, steps);
+}
+
+String8 textBoxLocalisedText(const LocalisationId& id)
+{
+    Singletons* registry = Singletons::m_this;
+    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
+    if (localisation != nullptr)
+        return localisation->getText(id);
+    return String8("<INVALID>");
+}
+
+void serializeTextBoxFields(UIComponent& box, CSerializerObject* serializer, u32 flags,
+                            const std::function<void()>& fields)
+{
+    serializer->OpenGroupSuper("UIComponent");
+    box.UIComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIComponent");
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+        fields();
+    serializer->endMeetsConditionFlags();
+}
+
+void serializeTextBoxPlacement(CSerializerObject* serializer, u32& styleIndex, Vec2d& offset, Vec2d& scale, Vec2d& area,
+                               f32& maxWidth)
+{
+    serializer->Serialize("styleIndex", styleIndex);
+    serializer->Serialize("offset", offset);
+    serializer->Serialize("scale", scale);
+    serializer->Serialize("area", area);
+    serializer->Serialize("maxWidth", maxWidth);
+}
+
+void loadWorldTextArea(FontTextArea& area, const Actor& actor, const Vec2d& offset, const Vec2d& box, bool scaleToFit,
+                       f32 maxWidth, f32 scrollSpeed, f32 scrollPause)
+{
+    area.m_screenSpace = false;
+    Vec2d worldOffset = offset;
+    actor.transformLocalVectorToWorld(worldOffset);
+    const Vec3d pos = actor.getPos();
+    area.setPosition(Vec3d(pos.x + worldOffset.x, pos.y + worldOffset.y, area.getPosition().z));
+    area.setArea(scaleToFit ? Vec2d(-1.0f, -1.0f) : box);
+    area.setMaxWidth(maxWidth);
+    area.m_autoScrollSpeed = scrollSpeed;
+    area.m_autoScrollPause = scrollPause;
+}
+
+void registerTextBoxEvents(Actor& actor, IEventListener* listener)
+{
+    actor.registerEvent(EventViewportVisibility::GetClassCRCStatic(), listener);
+    actor.registerEvent(EventShow::GetClassCRCStatic(), listener);
+    actor.registerEvent(EventSetText::GetClassCRCStatic(), listener);
+}
+
+void placeTextAreaOnActor(FontTextArea& area, const Actor& actor, const Vec2d& offset, const Vec2d& offsetScale,
+                          const Vec2d& offsetShift, f32 depthOffset, const Vec2d& scale, f32 angle)
+{
+    Vec2d worldOffset(offset.x * offsetScale.x + offsetShift.x, offset.y * offsetScale.y + offsetShift.y);
+    actor.transformLocalVectorToWorld(worldOffset);
+    const Vec3d pos = actor.getPos();
+    area.setPosition(Vec3d(pos.x + worldOffset.x, pos.y + worldOffset.y, pos.z + depthOffset));
+    area.setLocalScale(scale);
+    area.setLocalAngle(angle);
+    if (const WorldUpdateElement* element = actor.getWorldUpdateElement())
+        area.m_ownerUpdateState = element->m_viewMask;
+}
+
+bool takeTextAreaEvent(FontTextArea& area, Event* event, const Actor* actor)
+{
+    if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
+    {
+        area.setViewportVisibility(static_cast<const EventViewportVisibility*>(event)->getViewMask());
+        return true;
+    }
+    if (event->IsClassCRC(EventSetText::GetClassCRCStatic()))
+    {
+        area.setText(static_cast<const EventSetText*>(event)->getText().getText(actor));
+        return true;
+    }
+    return false;
 }
 
 void UITextBox::Update(f32 dt)
@@ -634,16 +703,9 @@ TextBoxComponent::~TextBoxComponent()
 
 void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->OpenGroupSuper("UIComponent");
-    UIComponent::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("UIComponent");
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+    const auto fields = [&]
     {
-        serializer->Serialize("styleIndex", m_styleIndex);
-        serializer->Serialize("offset", m_offset);
-        serializer->Serialize("scale", m_scale);
-        serializer->Serialize("area", m_area);
-        serializer->Serialize("maxWidth", m_maxWidth);
+        serializeTextBoxPlacement(serializer, m_styleIndex, m_offset, m_scale, m_area, m_maxWidth);
         serializer->Serialize("text", m_text);
         m_locId.Serialize(serializer, "locId");
         serializer->Serialize("scaleToFit", m_scaleToFit);
@@ -653,8 +715,8 @@ void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->SerializeEnum("hAlignOverride", m_hAlignOverride);
         serializer->SerializeEnum("vAlignOverride", m_vAlignOverride);
         serializer->Serialize("drawDepthOffset", m_drawDepthOffset);
-    }
-    serializer->endMeetsConditionFlags();
+    };
+    serializeTextBoxFields(*this, serializer, flags, fields);
 }
 
 const TextBoxComponent_Template* TextBoxComponent::getTextBoxTemplate() const
@@ -669,19 +731,9 @@ void TextBoxComponent::onActorLoaded(Pickable::HotReloadType kind)
     UIComponent::onActorLoaded(kind);
     if (m_actor == nullptr)
         return;
-    m_textArea.m_screenSpace = false;
-    Vec2d offset = m_offset;
-    m_actor->transformLocalVectorToWorld(offset);
-    const Vec3d pos = m_actor->getPos();
-    m_textArea.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, m_textArea.getPosition().z));
-    m_textArea.setArea(m_scaleToFit ? Vec2d(-1.0f, -1.0f) : m_area);
-    m_textArea.setMaxWidth(m_maxWidth);
-    m_textArea.m_autoScrollSpeed = m_scrollSpeed;
-    m_textArea.m_autoScrollPause = m_scrollPause;
-    m_actor->registerEvent(EventViewportVisibility::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventShow::GetClassCRCStatic(), this);
-    m_actor->registerEvent(EventSetText::GetClassCRCStatic(), this);
-    m_textArea.setText(m_locId.isValid() ? localisedText(m_locId) : m_text);
+    loadWorldTextArea(m_textArea, *m_actor, m_offset, m_area, m_scaleToFit, m_maxWidth, m_scrollSpeed, m_scrollPause);
+    registerTextBoxEvents(*m_actor, this);
+    m_textArea.setText(m_locId.isValid() ? textBoxLocalisedText(m_locId) : m_text);
 }
 
 void TextBoxComponent::onFinalizeLoad()
@@ -745,7 +797,7 @@ void TextBoxComponent::setText(const String8& text)
 
 void TextBoxComponent::setLoc(const LocalisationId& locId)
 {
-    m_textArea.setText(localisedText(locId));
+    m_textArea.setText(textBoxLocalisedText(locId));
 }
 
 void TextBoxComponent::onEvent(Event* event)
@@ -753,34 +805,19 @@ void TextBoxComponent::onEvent(Event* event)
     UIComponent::onEvent(event);
     if (event == nullptr)
         return;
-    if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
-    {
-        const EventShow* show = static_cast<const EventShow*>(event);
-        m_fade.start(show->getAlpha(), show->getFadeDuration());
+    if (m_fade.startOnShow(event))
         m_textArea.m_alpha = m_fade.m_alpha;
-    }
-    else if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
-    {
-        m_textArea.setViewportVisibility(static_cast<const EventViewportVisibility*>(event)->getViewMask());
-    }
-    else if (event->IsClassCRC(EventSetText::GetClassCRCStatic()))
-    {
-        m_textArea.setText(static_cast<const EventSetText*>(event)->getText().getText(m_actor));
-    }
+    else
+        takeTextAreaEvent(m_textArea, event, m_actor);
 }
 
 void TextBoxComponent::place(f32 fitFactor)
 {
-    Vec2d offset(m_offset.x * m_animScale.x + m_animOffset.x, m_offset.y * m_animScale.y + m_animOffset.y);
-    m_actor->transformLocalVectorToWorld(offset);
-    const Vec3d pos = m_actor->getPos();
-    m_textArea.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, pos.z + 0.001f));
     const Vec2d actorScale = m_actor->getScale();
-    m_textArea.setLocalScale(Vec2d(m_scale.x * actorScale.x * m_animScale.x * fitFactor,
-                                   m_scale.y * actorScale.y * m_animScale.y * fitFactor));
-    m_textArea.setLocalAngle(m_actor->getAngle() + m_animAngle);
-    if (const WorldUpdateElement* element = m_actor->getWorldUpdateElement())
-        m_textArea.m_ownerUpdateState = element->m_viewMask;
+    placeTextAreaOnActor(m_textArea, *m_actor, m_offset, m_animScale, m_animOffset, 0.001f,
+                         Vec2d(m_scale.x * actorScale.x * m_animScale.x * fitFactor,
+                               m_scale.y * actorScale.y * m_animScale.y * fitFactor),
+                         m_actor->getAngle() + m_animAngle);
 }
 
 f32 TextBoxComponent::fitFactor() const
@@ -836,41 +873,9 @@ void TextBoxComponent::batchPrimitives(const vector<View*>& views)
     m_textArea.Draw(views, (tpl != nullptr ? tpl->m_depth : 0.0f) + m_drawDepthOffset, m_actor->getRef());
 }
 
-namespace
-{
-void uiTextBoxSetAlpha(ActorComponent* component, f32 alpha)
-{
-    static_cast<UITextBox*>(component)->setAlpha(alpha);
-}
-
-void uiTextBoxSetColor(ActorComponent* component, const Color& color)
-{
-    static_cast<UITextBox*>(component)->setColor(color);
-}
-
-void textBoxSetAlpha(ActorComponent* component, f32 alpha)
-{
-    static_cast<TextBoxComponent*>(component)->setAlpha(alpha);
-}
-
-void textBoxSetColor(ActorComponent* component, const Color& color)
-{
-    static_cast<TextBoxComponent*>(component)->setColor(color);
-}
-} // namespace
-
 void installTextBoxColorReceivers()
 {
-    ColorAlphaReceiver uiTextBox;
-    uiTextBox.classId = UITextBox::GetClassCRCStatic();
-    uiTextBox.setAlpha = &uiTextBoxSetAlpha;
-    uiTextBox.setColor = &uiTextBoxSetColor;
-    addColorAlphaReceiver(uiTextBox);
-
-    ColorAlphaReceiver textBox;
-    textBox.classId = TextBoxComponent::GetClassCRCStatic();
-    textBox.setAlpha = &textBoxSetAlpha;
-    textBox.setColor = &textBoxSetColor;
-    addColorAlphaReceiver(textBox);
+    addTextColorReceiver<UITextBox>();
+    addTextColorReceiver<TextBoxComponent>();
 }
 } // namespace ZOR

@@ -7,10 +7,13 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/actors/ActorComponentHooks.h"
 #include "engine/display/FontTextArea.h"
 #include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/TextAreaActorHost.h"
 #include "gameplay/Components/UI/UIComponent.h"
+
+#include <functional>
 
 // The user-interface text boxes. UITextBox shows one styled text on a UI
 // actor through its own text area: it picks the style, places and scales the
@@ -51,6 +54,8 @@ struct TextFade
     f32 m_duration = 0.0f;
 
     void start(f32 target, f32 duration);
+    // Starts the fade an EventShow asks for; false for any other event.
+    bool startOnShow(Event* event);
     // Advances a running fade; true when the alpha changed.
     bool step(f32 dt);
     // Sets the alpha at once, ending any fade.
@@ -65,6 +70,65 @@ void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded, const Act
 // The scale-to-fit factor (at most 1) of a text area against a box; a
 // negative side is not fitted.
 f32 scaleToFitFactor(const FontTextArea& area, const Vec2d& box);
+
+// Moves a running fade on by dt: the alpha goes from start to target as the
+// time left runs down over the duration, and is the target once none is
+// left. False, and nothing changes, when no fade runs (no time left or no
+// duration).
+bool stepFade(f32& alpha, f32 start, f32 target, f32& left, f32 duration, f32 dt);
+
+// The shrinking fit of a text area to a box's height: when asked (refit) and
+// the box has both sides and the area has no work pending, the font shrinks
+// from the reference size (taken from the area when 0) until the lines fit,
+// over the given halving steps; the ask is then spent.
+void shrinkFontToBox(FontTextArea& area, bool& refit, f32& referenceSize, const Vec2d& box, u32 steps);
+
+// The text of a localisation id in the current language ("<INVALID>" without
+// a localisation manager).
+String8 textBoxLocalisedText(const LocalisationId& id);
+
+// Visits a text box's UIComponent group, then, when the flags meet the
+// editable condition, the box's own fields.
+void serializeTextBoxFields(UIComponent& box, CSerializerObject* serializer, u32 flags,
+                            const std::function<void()>& fields);
+// The leading fields of a world text box: style index, offset, scale, area
+// and most width.
+void serializeTextBoxPlacement(CSerializerObject* serializer, u32& styleIndex, Vec2d& offset, Vec2d& scale, Vec2d& area,
+                               f32& maxWidth);
+
+// Readies a world text area on its loaded actor: world space, at the actor's
+// position plus the offset turned by the actor (keeping the area's depth),
+// with the box (unbounded when the text is scaled to fit), the most width and
+// the automatic scrolling.
+void loadWorldTextArea(FontTextArea& area, const Actor& actor, const Vec2d& offset, const Vec2d& box, bool scaleToFit,
+                       f32 maxWidth, f32 scrollSpeed, f32 scrollPause);
+// Has the listener hear the events a text box takes on its actor: viewport
+// visibility, EventShow and EventSetText.
+void registerTextBoxEvents(Actor& actor, IEventListener* listener);
+// Puts a text area on its actor for the frame: at the actor's position plus
+// the offset (scaled, shifted, then turned by the actor) with the depth
+// raised by depthOffset, with the scale and angle given; the area hands the
+// actor's view mask on to the actors its text embeds.
+void placeTextAreaOnActor(FontTextArea& area, const Actor& actor, const Vec2d& offset, const Vec2d& offsetScale,
+                          const Vec2d& offsetShift, f32 depthOffset, const Vec2d& scale, f32 angle);
+// The events every text box takes alike: the viewport visibility sets the
+// area's view mask and EventSetText the text it resolves to (for the actor).
+// True when the event was one of them.
+bool takeTextAreaEvent(FontTextArea& area, Event* event, const Actor* actor);
+
+// Registers the engine's colour and alpha receiver of a text component
+// class: the engine's tint reaches its setColor and setAlpha.
+template <typename TextComponent>
+void addTextColorReceiver()
+{
+    ColorAlphaReceiver receiver;
+    receiver.classId = TextComponent::GetClassCRCStatic();
+    receiver.setAlpha = [](ActorComponent* component, f32 alpha)
+    { static_cast<TextComponent*>(component)->setAlpha(alpha); };
+    receiver.setColor = [](ActorComponent* component, const Color& color)
+    { static_cast<TextComponent*>(component)->setColor(color); };
+    addColorAlphaReceiver(receiver);
+}
 
 class TextBoxComponent_Template;
 
