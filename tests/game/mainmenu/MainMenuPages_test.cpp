@@ -468,6 +468,39 @@ TEST(MainMenuPages, CreditsPageLeavesByCloseOrBack)
     EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Inactive);
 }
 
+// The credits started from the options page end by the credits page's close
+// button or a back action on it, back on the options page; other buttons
+// keep them running.
+TEST(MainMenuPages, CreditsPageCloseEndsTheCredits)
+{
+    using CreditsPage = PageWithId<LKF_CreditsMenu, MM::CreditsMenuId>;
+    Menu menu;
+    PageActors<CreditsPage> credits(menu, new CreditsPage());
+    UIItem* other = credits.add(0x12345678u);
+    UIItem* close = credits.add(LKF_CreditsMenu::CloseButtonId);
+    credits.load();
+    menu.boot();
+    menu.screen->update(0.0f);
+
+    for (bool byBack : {false, true})
+    {
+        SCOPED_TRACE(byBack ? "back" : "close");
+        menu.screen->startCredits();
+        ASSERT_EQ(menu.screen->getCurrentMenu(), credits.page());
+        credits.show();
+        credits.press(other);
+        menu.screen->update(0.1f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Credits);
+        if (byBack)
+            credits.pressBack();
+        else
+            credits.press(close);
+        menu.screen->update(0.1f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_ChoseOption);
+        EXPECT_EQ(menu.screen->getCurrentMenu()->getFriendlyID(), StringID(MM::LKF_Mobile_UI_MENU_OPTION_ID));
+    }
+}
+
 // The French localisation shows only the French pair; a game pad's
 // "menu_back" leaves the main state and is ignored in any other.
 TEST(MainMenuPages, ArtWorksPageFrenchPairAndPadBack)
