@@ -200,6 +200,32 @@ TEST(MainMenuPages, ArtWorksPageLoadsTheComicStripMaps)
     EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Leaving);
 }
 
+// A game whose configuration names no artworks maps: the album buttons load
+// nothing and leave the comic-strip mode off, and the page stays open.
+TEST(MainMenuPages, ArtWorksPageWithoutMapsLoadsNothing)
+{
+    Menu menu;
+    PageActors<ArtWorksPage> artworks(menu, new ArtWorksPage());
+    UIItem* buttons[] = {artworks.add(LKF_ArtWorksMenu::FirstMapButtonId),
+                         artworks.add(LKF_ArtWorksMenu::SecondMapButtonId)};
+    artworks.load();
+    menu.boot();
+    menu.screen->update(0.0f);
+    menu.choose(MM::ArtWorksItemId);
+    ASSERT_EQ(menu.screen->getCurrentMenu(), artworks.page());
+    artworks.show();
+    for (UIItem* button : buttons)
+    {
+        artworks.press(button);
+        menu.screen->update(0.0f);
+        EXPECT_FALSE(menu.manager->isInBDMode());
+        EXPECT_EQ(menu.screen->getState(), MM::State_ArtWorksMenu);
+        EXPECT_TRUE(menu.screen->getRequestedMapPath().isEmpty());
+        EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Main);
+    }
+    SystemAdapter_iOS::setSaveForGameBdWasSeen(false);
+}
+
 // The social page leaves by its close button or a back action, and the main
 // menu then returns to its main page; other buttons keep it open.
 TEST(MainMenuPages, SocialPageLeavesByCloseOrBack)
