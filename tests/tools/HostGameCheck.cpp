@@ -632,8 +632,8 @@ int checkPages(const char* framesDir, unsigned width, unsigned height)
                 }
                 continue;
             }
-            std::printf("  %s: %u pixels in its place, %u elsewhere, %u runs of columns\n", mark->what,
-                        count.inside, count.outside, count.columnRuns);
+            std::printf("  %s: %u pixels in its place, %u elsewhere, %u runs of columns\n", mark->what, count.inside,
+                        count.outside, count.columnRuns);
             ok = report(count.inside >= 300 && count.outside == 0 && count.columnRuns >= 3, mark->what) && ok;
         }
     }
