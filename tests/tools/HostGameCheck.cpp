@@ -116,6 +116,21 @@
 //
 // Usage: zor_host_game_check --menu TITLE.png MAIN.png WIDTH HEIGHT
 //
+// With --pages, the frames of the run that taps through the front end's
+// pages (tests/data/host/front_end_pages.txt, frames written every 20th):
+// each page draws its title in a colour of its own, in the game's bitmap
+// font, and each frame shows the one page the taps led to: its colour in its
+// place, at least 300 pixels and none elsewhere, and none of the colours of
+// the other pages (the page it was opened from is gone). The main page is
+// told by its "Play" label in the labels' indigo (41, 20, 120) in the middle
+// fifth of the screen and the social banner's title (217, 64, 115) in the top
+// right corner; every other page by its title over the middle half of the
+// width, from 5 % to 25 % of the height: the options (153, 26, 26), the help
+// (51, 102, 204), the credits (140, 51, 153), the social connection page
+// (115, 89, 26), the artworks (204, 115, 0) and the social page (0, 128, 128).
+//
+// Usage: zor_host_game_check --pages FRAMES_DIR WIDTH HEIGHT
+
 // With --lever, a run that taps the first map's lever, taps it again once
 // the player stands at it and swipes left across it
 // (tests/data/host/lever_walk.txt): the dump places the lever (its actor
@@ -553,6 +568,84 @@ int checkMenus(const char* titleFile, const char* mainFile, unsigned width, unsi
     return 0;
 }
 
+// A page's mark: its colour in a box given in hundredths of the width and
+// height.
+struct PageMark
+{
+    const char* what;
+    Rgb colour;
+    unsigned x0, y0, x1, y1;
+};
+
+int checkPages(const char* framesDir, unsigned width, unsigned height)
+{
+    const PageMark play{"the main page's \"Play\" label", {41, 20, 120}, 40, 40, 60, 60};
+    const PageMark banner{"the social banner's title", {217, 64, 115}, 75, 0, 100, 30};
+    const PageMark options{"the options page's title", {153, 26, 26}, 25, 5, 75, 25};
+    const PageMark help{"the help page's title", {51, 102, 204}, 25, 5, 75, 25};
+    const PageMark credits{"the credits page's title", {140, 51, 153}, 25, 5, 75, 25};
+    const PageMark accounts{"the social connection page's title", {115, 89, 26}, 25, 5, 75, 25};
+    const PageMark artworks{"the artworks page's title", {204, 115, 0}, 25, 5, 75, 25};
+    const PageMark social{"the social page's title", {0, 128, 128}, 25, 5, 75, 25};
+    const PageMark* const all[] = {&play, &banner, &options, &help, &credits, &accounts, &artworks, &social};
+    struct Shown
+    {
+        unsigned frame;
+        const char* page;
+        std::vector<const PageMark*> marks;
+    };
+    const Shown frames[] = {
+        {320, "main page", {&play, &banner}},
+        {340, "options", {&options}},
+        {360, "help", {&help}},
+        {380, "options, back from the help", {&options}},
+        {400, "credits", {&credits}},
+        {420, "options, back from the credits", {&options}},
+        {440, "social connection page", {&accounts}},
+        {460, "options, back from the social connection page", {&options}},
+        {480, "main page, back from the options", {&play, &banner}},
+        {500, "artworks", {&artworks}},
+        {520, "main page, back from the artworks", {&play, &banner}},
+        {540, "social page", {&social}},
+        {560, "main page, back from the social page", {&play, &banner}},
+    };
+    bool ok = true;
+    for (const Shown& shown : frames)
+    {
+        char file[1024];
+        std::snprintf(file, sizeof file, "%s/frame_%06u.png", framesDir, shown.frame);
+        const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(file, width, height);
+        if (!png.ok)
+            return 1;
+        std::printf("frame %u, %s:\n", shown.frame, shown.page);
+        for (const PageMark* mark : all)
+        {
+            const bool expected = std::find(shown.marks.begin(), shown.marks.end(), mark) != shown.marks.end();
+            const PixelCount count = countInBox(png, mark->colour, width * mark->x0 / 100, height * mark->y0 / 100,
+                                                width * mark->x1 / 100, height * mark->y1 / 100);
+            if (!expected)
+            {
+                if (count.inside + count.outside != 0)
+                {
+                    std::printf("  %s: %u pixels\n", mark->what, count.inside + count.outside);
+                    ok = report(false, "a page that is not shown is drawn") && ok;
+                }
+                continue;
+            }
+            std::printf("  %s: %u pixels in its place, %u elsewhere, %u runs of columns\n", mark->what, count.inside,
+                        count.outside, count.columnRuns);
+            ok = report(count.inside >= 300 && count.outside == 0 && count.columnRuns >= 3, mark->what) && ok;
+        }
+    }
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the taps do not lead through the front end's pages\n", framesDir);
+        return 1;
+    }
+    std::printf("each tap shows its page\n");
+    return 0;
+}
+
 // With --bubble, the default run's frame: the tutorial bubble (pale yellow)
 // hangs over the player's head, and the comic text box (its actor
 // "comic_caption") prints its line in cyan around its place.
@@ -850,6 +943,9 @@ int main(int argc, char** argv)
         return checkAgain(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "--new-game") == 0)
         return checkNewGame(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--pages") == 0)
+        return checkPages(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
     if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
         return checkMenus(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));
@@ -894,9 +990,10 @@ int main(int argc, char** argv)
                      "       %s --message FRAME.png WIDTH HEIGHT\n"
                      "       %s --again FIRST.txt AGAIN.txt SAVE\n"
                      "       %s --new-game DUMP.txt SAVE\n"
-                     "       %s --start FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     "       %s --start FRAME.png WIDTH HEIGHT DUMP.txt\n"
+                     "       %s --pages FRAMES_DIR WIDTH HEIGHT\n",
                      argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
-                     argv[0], argv[0], argv[0]);
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));

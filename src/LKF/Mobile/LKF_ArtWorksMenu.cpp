@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Mobile/LKF_MobilePageAnswer.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
@@ -102,6 +103,14 @@ void LKF_ArtWorksMenu::loadComicStripMap(bool second)
     if (config == nullptr)
         return;
     const Path path = second ? config->m_comicStripMapPathB : config->m_comicStripMapPathA;
+    // A game whose configuration names no such map has no album to show:
+    // the comic-strip mode is left off, or the next map played would run in
+    // it.
+    if (path.isEmpty())
+    {
+        ZOR_LOG_WARNING("[LKF_ArtWorksMenu] no artworks map configured: nothing to load");
+        return;
+    }
     manager->setIsInBDMode(true);
     EventLoadMap load;
     load.setMap(path);

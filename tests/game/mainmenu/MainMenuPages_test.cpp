@@ -200,6 +200,32 @@ TEST(MainMenuPages, ArtWorksPageLoadsTheComicStripMaps)
     EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Leaving);
 }
 
+// A game whose configuration names no artworks maps: the album buttons load
+// nothing and leave the comic-strip mode off, and the page stays open.
+TEST(MainMenuPages, ArtWorksPageWithoutMapsLoadsNothing)
+{
+    Menu menu;
+    PageActors<ArtWorksPage> artworks(menu, new ArtWorksPage());
+    UIItem* buttons[] = {artworks.add(LKF_ArtWorksMenu::FirstMapButtonId),
+                         artworks.add(LKF_ArtWorksMenu::SecondMapButtonId)};
+    artworks.load();
+    menu.boot();
+    menu.screen->update(0.0f);
+    menu.choose(MM::ArtWorksItemId);
+    ASSERT_EQ(menu.screen->getCurrentMenu(), artworks.page());
+    artworks.show();
+    for (UIItem* button : buttons)
+    {
+        artworks.press(button);
+        menu.screen->update(0.0f);
+        EXPECT_FALSE(menu.manager->isInBDMode());
+        EXPECT_EQ(menu.screen->getState(), MM::State_ArtWorksMenu);
+        EXPECT_TRUE(menu.screen->getRequestedMapPath().isEmpty());
+        EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Main);
+    }
+    SystemAdapter_iOS::setSaveForGameBdWasSeen(false);
+}
+
 // The social page leaves by its close button or a back action, and the main
 // menu then returns to its main page; other buttons keep it open.
 TEST(MainMenuPages, SocialPageLeavesByCloseOrBack)
@@ -466,6 +492,39 @@ TEST(MainMenuPages, CreditsPageLeavesByCloseOrBack)
     EXPECT_EQ(credits.page()->getBackItem(false), nullptr);
     credits.hide();
     EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Inactive);
+}
+
+// The credits started from the options page end by the credits page's close
+// button or a back action on it, back on the options page; other buttons
+// keep them running.
+TEST(MainMenuPages, CreditsPageCloseEndsTheCredits)
+{
+    using CreditsPage = PageWithId<LKF_CreditsMenu, MM::CreditsMenuId>;
+    Menu menu;
+    PageActors<CreditsPage> credits(menu, new CreditsPage());
+    UIItem* other = credits.add(0x12345678u);
+    UIItem* close = credits.add(LKF_CreditsMenu::CloseButtonId);
+    credits.load();
+    menu.boot();
+    menu.screen->update(0.0f);
+
+    for (bool byBack : {false, true})
+    {
+        SCOPED_TRACE(byBack ? "back" : "close");
+        menu.screen->startCredits();
+        ASSERT_EQ(menu.screen->getCurrentMenu(), credits.page());
+        credits.show();
+        credits.press(other);
+        menu.screen->update(0.1f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Credits);
+        if (byBack)
+            credits.pressBack();
+        else
+            credits.press(close);
+        menu.screen->update(0.1f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_ChoseOption);
+        EXPECT_EQ(menu.screen->getCurrentMenu()->getFriendlyID(), StringID(MM::LKF_Mobile_UI_MENU_OPTION_ID));
+    }
 }
 
 // The French localisation shows only the French pair; a game pad's

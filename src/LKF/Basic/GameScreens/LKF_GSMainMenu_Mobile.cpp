@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+#include "LKF/Mobile/UI/LKF_CreditsMenu.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -702,6 +703,11 @@ void LKF_GS_MainMenu_Mobile::update(f32 dt)
     case State_Credits:
         m_timer += dt;
         resetSkipCineCredits();
+        // The credits page's close button (or a back action on it) ends the
+        // credits as a skip does.
+        if (const auto* page = dynamic_cast<const LKF_CreditsMenu*>(m_currentMenu);
+            page != nullptr && page->getState() == LKF_CreditsMenu::State_Leaving)
+            leaveCredits();
         break;
     case State_SocialMenu:
         updateSocialMenu();
