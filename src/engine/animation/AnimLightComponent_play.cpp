@@ -1,4 +1,5 @@
 #include "core/math/Matrix44.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimManager.h"
@@ -6,9 +7,8 @@
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimTrack.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
-#include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Camera.h"
+#include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/ShadowMesh.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
@@ -26,6 +26,24 @@ constexpr f32 Epsilon = 0.00001f;
 GFXAdapter* currentAdapter()
 {
     return GFXAdapter::getptr();
+}
+
+// The scene drawing the mesh scene's given pass, made on first use and
+// handed the mesh scene's common parameters; null when the list cannot grow.
+AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animation>& passScenes,
+                               AnimMeshScene* meshScene, u32 pass)
+{
+    while (passScenes.size() <= pass)
+        if (!passScenes.push_back(nullptr))
+            return nullptr;
+    if (passScenes[pass] == nullptr)
+    {
+        passScenes[pass] = new AnimMeshScenePass(meshScene, pass);
+        passScenes[pass]->setPassFilterFlag(meshScene->getPassFilterFlag());
+    }
+    AnimMeshScenePass* scene = passScenes[pass];
+    scene->setCommonParam(meshScene->getCommonParam());
+    return scene;
 }
 } // namespace
 
@@ -195,7 +213,7 @@ void AnimLightComponent::computeVisiblePrediction()
                 continue;
             judged = true;
             if (view->getCamera()->getViewFrustum().isBoxInside(Vec3d(box.m_min.x, box.m_min.y, z),
-                                                                 Vec3d(box.m_max.x, box.m_max.y, z)))
+                                                                Vec3d(box.m_max.x, box.m_max.y, z)))
             {
                 inside = true;
                 break;
@@ -242,7 +260,8 @@ bool AnimLightComponent::fillAnimInfo()
     const AnimLightComponent_Template* tpl = getTemplate();
     info.m_subAnimSet = &m_subAnimSet;
     const bool notFlipped = m_actor == nullptr || !m_actor->isFlipped();
-    const bool mirror = (((m_flags & Flag_SubAnimMirror) != 0) != notFlipped) != (tpl != nullptr && tpl->m_mirrorDefault);
+    const bool mirror =
+        (((m_flags & Flag_SubAnimMirror) != 0) != notFlipped) != (tpl != nullptr && tpl->m_mirrorDefault);
     if (mirror != m_lastMirror && info.m_prevFactor > 0.0f)
         info.clearPrev();
     m_lastMirror = mirror;
@@ -264,9 +283,8 @@ bool AnimLightComponent::fillAnimInfo()
     else
         info.m_minimalUpdate = tpl == nullptr || !tpl->m_allBonesWhenHidden;
     info.m_globalData.reset();
-    info.m_splitIndex = ((m_flags & Flag_TwoLayers) != 0 && tpl != nullptr && tpl->m_backLayerZ != tpl->m_frontLayerZ)
-                            ? 0
-                            : -1;
+    info.m_splitIndex =
+        ((m_flags & Flag_TwoLayers) != 0 && tpl != nullptr && tpl->m_backLayerZ != tpl->m_frontLayerZ) ? 0 : -1;
     if ((m_flags & Flag_Scissor) != 0)
         updateScissor();
     return !m_frameInfos.empty();
@@ -359,8 +377,8 @@ bool AnimLightComponent::getCurrentSubAnimDefaultRight(bool trackFlagOnly) const
                 u32 k = first;
                 while (k + 1 < first + count && static_cast<f32>(track->m_pasKeys[k].m_frame) < info.m_time)
                     ++k;
-                const f32 angle = static_cast<f32>(track->m_pasKeys[k].m_angle) * track->m_angleRange *
-                                  (1.0f / 32768.0f);
+                const f32 angle =
+                    static_cast<f32>(track->m_pasKeys[k].m_angle) * track->m_angleRange * (1.0f / 32768.0f);
                 return std::cos(angle) > 0.0f;
             }
         }
@@ -376,7 +394,8 @@ void AnimLightComponent::updateAnimTime(f32 dt)
         for (AnimLightFrameInfo& entry : m_subAnimsToPlay)
         {
             const SubAnim* subAnim = entry.m_subAnimFrameInfo.getSubAnim();
-            if (subAnim == nullptr || subAnim->getTemplate() == nullptr || subAnim->getTemplate()->getTrack() == nullptr)
+            if (subAnim == nullptr || subAnim->getTemplate() == nullptr ||
+                subAnim->getTemplate()->getTrack() == nullptr)
                 continue;
             entry.m_subAnimFrameInfo.updateAnimTime(dt, &m_frameEvents);
         }
@@ -740,16 +759,9 @@ void AnimLightComponent::updateEvents()
 
 void AnimLightComponent::addMeshSceneForRenderPass(const vector<View*>& views, u32 pass, f32 z)
 {
-    while (m_passScenes.size() <= pass)
-        if (!m_passScenes.push_back(nullptr))
-            return;
-    if (m_passScenes[pass] == nullptr)
-    {
-        m_passScenes[pass] = new AnimMeshScenePass(m_meshScene, pass);
-        m_passScenes[pass]->setPassFilterFlag(m_meshScene->getPassFilterFlag());
-    }
-    AnimMeshScenePass* scene = m_passScenes[pass];
-    scene->setCommonParam(m_meshScene->getCommonParam());
+    AnimMeshScenePass* scene = passSceneOf(m_passScenes, m_meshScene, pass);
+    if (scene == nullptr)
+        return;
     if (!m_drawEnabled)
         return;
     if (GFXAdapter* adapter = currentAdapter())
@@ -758,16 +770,9 @@ void AnimLightComponent::addMeshSceneForRenderPass(const vector<View*>& views, u
 
 void AnimLightComponent::addMeshSceneForRenderPass2d(const vector<View*>& views, u32 pass, f32 z)
 {
-    while (m_passScenes.size() <= pass)
-        if (!m_passScenes.push_back(nullptr))
-            return;
-    if (m_passScenes[pass] == nullptr)
-    {
-        m_passScenes[pass] = new AnimMeshScenePass(m_meshScene, pass);
-        m_passScenes[pass]->setPassFilterFlag(m_meshScene->getPassFilterFlag());
-    }
-    AnimMeshScenePass* scene = m_passScenes[pass];
-    scene->setCommonParam(m_meshScene->getCommonParam());
+    AnimMeshScenePass* scene = passSceneOf(m_passScenes, m_meshScene, pass);
+    if (scene == nullptr)
+        return;
     if (GFXAdapter* adapter = currentAdapter())
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_2D>(views, scene, z, m_actor->getRef());
 }

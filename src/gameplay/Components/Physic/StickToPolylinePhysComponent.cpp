@@ -1736,6 +1736,29 @@ const PhysShapeMovingPolyline* movedShape(const PolyLine* polyline)
     const PhysShapeMovingPolyline* moving = static_cast<const PhysShapeMovingPolyline*>(shape);
     return moving->isMoved() ? moving : nullptr;
 }
+
+// The edge's game material, its cache filled first.
+const GameMaterial_Template* edgeMaterialOf(const PolyLineEdge& edge)
+{
+    if (edge.getGameMaterial() == nullptr)
+        edge.updateMaterialCache();
+    return edge.getGameMaterial();
+}
+
+// Whether the owner of the polyline lets the actor stick on it (or, when
+// not `stick`, collide with it), asked with EventQueryCanStickOrCollide; yes
+// without an owner.
+bool polylineOwnerAllows(const PolyLine& polyline, const Actor* actor, bool stick)
+{
+    Actor* owner = AIUtils::getActorFromContact(polyline.getRef());
+    if (owner == nullptr)
+        return true;
+    EventQueryCanStickOrCollide query;
+    if (actor != nullptr)
+        query.setSender(actor->getRef());
+    owner->onEvent(&query);
+    return stick ? query.getCanStick() : query.getCanCollide();
+}
 } // namespace
 
 void StickToPolylinePhysComponent::processContactsDynamicEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
@@ -1997,20 +2020,11 @@ bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContac
     if (polyline == nullptr || !polyline->isCollisionActive() || contact.m_edgeIndex >= polyline->getEdgeCount())
         return false;
     const PolyLineEdge& edge = polyline->getEdgeAt(contact.m_edgeIndex);
-    if (edge.getGameMaterial() == nullptr)
-        edge.updateMaterialCache();
-    const GameMaterial_Template* material = edge.getGameMaterial();
+    const GameMaterial_Template* material = edgeMaterialOf(edge);
     if (material != nullptr && (material->getNoStick() || (!material->isSolid() && hasFlag(Flag_IgnoreOneWayEdges))))
         return false;
-    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
-    {
-        EventQueryCanStickOrCollide query;
-        if (m_actor != nullptr)
-            query.setSender(m_actor->getRef());
-        owner->onEvent(&query);
-        if (!query.getCanStick())
-            return false;
-    }
+    if (!polylineOwnerAllows(*polyline, m_actor, true))
+        return false;
     const bool onCurrent = contact.m_ownerRef == m_stickedPolylineRef && contact.m_edgeIndex == m_stickedEdgeIndex;
     if (!onCurrent)
     {
@@ -2107,20 +2121,11 @@ bool StickToPolylinePhysComponent::isContactBlockingObstacle(const SCollidableCo
     AIUtils::getPolyLine(contact.m_ownerRef, contact.m_edgeIndex, polyline, edge);
     if (edge == nullptr)
         return false;
-    if (edge->getGameMaterial() == nullptr)
-        edge->updateMaterialCache();
-    const GameMaterial_Template* material = edge->getGameMaterial();
+    const GameMaterial_Template* material = edgeMaterialOf(*edge);
     if (material != nullptr && !material->isSolid() && hasFlag(Flag_IgnoreOneWayEdges))
         return false;
-    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
-    {
-        EventQueryCanStickOrCollide query;
-        if (m_actor != nullptr)
-            query.setSender(m_actor->getRef());
-        owner->onEvent(&query);
-        if (!query.getCanCollide())
-            return false;
-    }
+    if (!polylineOwnerAllows(*polyline, m_actor, false))
+        return false;
     if (PolyLine* current = getStickedPolyline())
     {
         const PolyLine::Connection& links = current->getConnection();
