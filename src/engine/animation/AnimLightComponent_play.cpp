@@ -28,6 +28,19 @@ GFXAdapter* currentAdapter()
     return GFXAdapter::getptr();
 }
 
+// The cursor of the sub-animation played at `index` when that one has a
+// template (handed in t); null otherwise (t then null too).
+template <typename List>
+auto* playedCursorAt(List& subAnims, u32 index, const SubAnim_Template*& t)
+{
+    t = nullptr;
+    auto* cursor = index < subAnims.size() ? &subAnims[index].m_subAnimFrameInfo : nullptr;
+    const SubAnim* subAnim = cursor != nullptr ? cursor->getSubAnim() : nullptr;
+    if (subAnim != nullptr)
+        t = subAnim->getTemplate();
+    return t != nullptr ? cursor : nullptr;
+}
+
 // The scene drawing the mesh scene's given pass, made on first use and
 // handed the mesh scene's common parameters; null when the list cannot grow.
 AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animation>& passScenes,
@@ -585,13 +598,11 @@ i32 AnimLightComponent::addSubAnimToPlay(const SubAnimFrameInfo& cursor, f32 wei
 
 void AnimLightComponent::setFrameForSubAnim(u32 index, f32 offset, MarkerList* events)
 {
-    if (index >= m_subAnimsToPlay.size())
+    const SubAnim_Template* t = nullptr;
+    SubAnimFrameInfo* cursor = playedCursorAt(m_subAnimsToPlay, index, t);
+    if (cursor == nullptr)
         return;
-    SubAnimFrameInfo& cursor = m_subAnimsToPlay[index].m_subAnimFrameInfo;
-    const SubAnim* subAnim = cursor.getSubAnim();
-    if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
-        return;
-    cursor.setCurTime(subAnim->getTemplate()->m_startTime + offset, events);
+    cursor->setCurTime(t->m_startTime + offset, events);
 }
 
 void AnimLightComponent::resetCurTime(bool)
@@ -614,26 +625,20 @@ void AnimLightComponent::setAnimLoop(bool loop)
 
 f32 AnimLightComponent::getCurTime(u32 index) const
 {
-    if (index >= m_subAnimsToPlay.size())
+    const SubAnim_Template* t = nullptr;
+    const SubAnimFrameInfo* cursor = playedCursorAt(m_subAnimsToPlay, index, t);
+    if (cursor == nullptr)
         return 0.0f;
-    const SubAnimFrameInfo& cursor = m_subAnimsToPlay[index].m_subAnimFrameInfo;
-    const SubAnim* subAnim = cursor.getSubAnim();
-    if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
-        return 0.0f;
-    const SubAnim_Template* t = subAnim->getTemplate();
-    return cursor.m_reverse ? t->m_stopTime - cursor.m_curTime : cursor.m_curTime - t->m_startTime;
+    return cursor->m_reverse ? t->m_stopTime - cursor->m_curTime : cursor->m_curTime - t->m_startTime;
 }
 
 void AnimLightComponent::setCurTime(f32 time, u32 index)
 {
-    if (index >= m_subAnimsToPlay.size())
+    const SubAnim_Template* t = nullptr;
+    SubAnimFrameInfo* cursor = playedCursorAt(m_subAnimsToPlay, index, t);
+    if (cursor == nullptr)
         return;
-    SubAnimFrameInfo& cursor = m_subAnimsToPlay[index].m_subAnimFrameInfo;
-    const SubAnim* subAnim = cursor.getSubAnim();
-    if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
-        return;
-    const SubAnim_Template* t = subAnim->getTemplate();
-    cursor.setCurTime(cursor.m_reverse ? t->m_stopTime - time : t->m_startTime + time, nullptr);
+    cursor->setCurTime(cursor->m_reverse ? t->m_stopTime - time : t->m_startTime + time, nullptr);
 }
 
 bool AnimLightComponent::isSubAnimFinished() const

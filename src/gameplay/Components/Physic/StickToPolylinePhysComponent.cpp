@@ -1737,6 +1737,21 @@ const PhysShapeMovingPolyline* movedShape(const PolyLine* polyline)
     return moving->isMoved() ? moving : nullptr;
 }
 
+// Refills the contacts with what a circle of the radius meets on the move
+// from `from` to `to` at the actor's depth; left empty when collision is off
+// or there is no world or actor.
+void queryMoveContacts(PhysContactsContainer& contacts, bool collisionEnabled, const Actor* actor, f32 radius,
+                       u32 filter, const Vec2d& from, const Vec2d& to, f32 angle)
+{
+    contacts.clear();
+    const PhysWorld* world = PhysWorld::getptr();
+    if (collisionEnabled && world != nullptr && actor != nullptr)
+    {
+        const PhysShapeCircle circle(radius);
+        world->checkEncroachment(from, to, angle, &circle, filter, actor->getDepth(), contacts);
+    }
+}
+
 // The edge's game material, its cache filled first.
 const GameMaterial_Template* edgeMaterialOf(const PolyLineEdge& edge)
 {
@@ -1764,13 +1779,8 @@ bool polylineOwnerAllows(const PolyLine& polyline, const Actor* actor, bool stic
 void StickToPolylinePhysComponent::processContactsDynamicEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
                                                              bool& blocked, Vec2d& speed, f32 time, f32 t)
 {
-    m_contacts.clear();
-    const PhysWorld* world = PhysWorld::getptr();
-    if (hasFlag(Flag_CollisionEnabled) && world != nullptr && m_actor != nullptr)
-    {
-        const PhysShapeCircle circle(getRadius() + extraRadius);
-        world->checkEncroachment(from, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
-    }
+    queryMoveContacts(m_contacts, hasFlag(Flag_CollisionEnabled), m_actor, getRadius() + extraRadius, m_collisionFilter,
+                      from, to, angle);
     processContactsUpdateStickPlatforms();
     const SCollidableContact* moving[CollidableContactMax];
     u32 count = 0;
@@ -1950,13 +1960,8 @@ void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, V
     const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (!skipQuery)
     {
-        m_contacts.clear();
-        const PhysWorld* world = PhysWorld::getptr();
-        if (hasFlag(Flag_CollisionEnabled) && world != nullptr && m_actor != nullptr)
-        {
-            const PhysShapeCircle circle(getRadius() + extraRadius);
-            world->checkEncroachment(from, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
-        }
+        queryMoveContacts(m_contacts, hasFlag(Flag_CollisionEnabled), m_actor, getRadius() + extraRadius,
+                          m_collisionFilter, from, to, angle);
         processContactsUpdateStickPlatforms();
     }
     blocked = false;
