@@ -154,6 +154,13 @@ bool rootOrBoneFrame(const Actor* owner, const Bind* bind, RootFrame& frame)
     return true;
 }
 
+// The procedural bone of the owner a bind of that type follows; null when
+// the owner has none of its id.
+const ProceduralBone* boneOfBind(const Actor* owner, const Bind& bind)
+{
+    return ProceduralBone::getBone(owner, StringID(bind.m_boneId));
+}
+
 // Position through a matrix frame (axes X, Y, translation t, depth tz).
 Vec3d matrixToWorld(const Transform3d& t, const Vec3d& l)
 {
@@ -225,12 +232,13 @@ bool BindHandler::computeWorldCoordinates(const Bind* bind, const Vec3d& localPo
         return false;
     if (bind->m_type == Bind::Type_ProceduralBone)
     {
-        const ProceduralBone* bone = ProceduralBone::getBone(m_owner, StringID(bind->m_boneId));
-        if (bone == nullptr)
-            return false;
-        worldPos = matrixToWorld(bone->getTransform(), localPos);
-        worldAngle = matrixAngleToWorld(bone->getTransform(), localAngle);
-        return true;
+        const ProceduralBone* bone = boneOfBind(m_owner, *bind);
+        if (bone != nullptr)
+        {
+            worldPos = matrixToWorld(bone->getTransform(), localPos);
+            worldAngle = matrixAngleToWorld(bone->getTransform(), localAngle);
+        }
+        return bone != nullptr;
     }
     if (bind->m_type != Bind::Type_Root && bind->m_type != Bind::Type_AnimBone)
         return false;
@@ -264,11 +272,10 @@ bool BindHandler::computeLocalCoordinates(const Bind* bind, const Vec3d& worldPo
         return false;
     if (bind->m_type == Bind::Type_ProceduralBone)
     {
-        const ProceduralBone* bone = ProceduralBone::getBone(m_owner, StringID(bind->m_boneId));
-        if (bone == nullptr)
-            return false;
-        matrixToLocal(bone->getTransform(), worldPos, worldAngle, localPos, localAngle);
-        return true;
+        const ProceduralBone* bone = boneOfBind(m_owner, *bind);
+        if (bone != nullptr)
+            matrixToLocal(bone->getTransform(), worldPos, worldAngle, localPos, localAngle);
+        return bone != nullptr;
     }
     Vec3d p;
     f32 theta = 0.0f;
@@ -309,7 +316,7 @@ bool BindHandler::getTransform(const Bind* bind, Vec3d& pos, f32& angle) const
             break;
         }
         case Bind::Type_ProceduralBone:
-            if (const ProceduralBone* bone = ProceduralBone::getBone(m_owner, StringID(bind->m_boneId)))
+            if (const ProceduralBone* bone = boneOfBind(m_owner, *bind))
             {
                 const Transform3d& t = bone->getTransform();
                 pos = t.m_pos;
@@ -357,7 +364,7 @@ bool BindHandler::getInitialTransform(const Bind* bind, Transform3d& out) const
         return true;
     }
     case Bind::Type_ProceduralBone:
-        if (const ProceduralBone* bone = ProceduralBone::getBone(m_owner, StringID(bind->m_boneId)))
+        if (const ProceduralBone* bone = boneOfBind(m_owner, *bind))
         {
             out = bone->getTransform();
             return true;

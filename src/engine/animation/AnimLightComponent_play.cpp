@@ -1,4 +1,5 @@
 #include "core/math/Matrix44.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimManager.h"
@@ -6,9 +7,8 @@
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimTrack.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
-#include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Camera.h"
+#include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/ShadowMesh.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
@@ -26,6 +26,37 @@ constexpr f32 Epsilon = 0.00001f;
 GFXAdapter* currentAdapter()
 {
     return GFXAdapter::getptr();
+}
+
+// The cursor of the sub-animation played at `index` when that one has a
+// template (handed in t); null otherwise (t then null too).
+template <typename List>
+auto* playedCursorAt(List& subAnims, u32 index, const SubAnim_Template*& t)
+{
+    t = nullptr;
+    auto* cursor = index < subAnims.size() ? &subAnims[index].m_subAnimFrameInfo : nullptr;
+    const SubAnim* subAnim = cursor != nullptr ? cursor->getSubAnim() : nullptr;
+    if (subAnim != nullptr)
+        t = subAnim->getTemplate();
+    return t != nullptr ? cursor : nullptr;
+}
+
+// The scene drawing the mesh scene's given pass, made on first use and
+// handed the mesh scene's common parameters; null when the list cannot grow.
+AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animation>& passScenes,
+                               AnimMeshScene* meshScene, u32 pass)
+{
+    while (passScenes.size() <= pass)
+        if (!passScenes.push_back(nullptr))
+            return nullptr;
+    if (passScenes[pass] == nullptr)
+    {
+        passScenes[pass] = new AnimMeshScenePass(meshScene, pass);
+        passScenes[pass]->setPassFilterFlag(meshScene->getPassFilterFlag());
+    }
+    AnimMeshScenePass* scene = passScenes[pass];
+    scene->setCommonParam(meshScene->getCommonParam());
+    return scene;
 }
 } // namespace
 
@@ -195,7 +226,7 @@ void AnimLightComponent::computeVisiblePrediction()
                 continue;
             judged = true;
             if (view->getCamera()->getViewFrustum().isBoxInside(Vec3d(box.m_min.x, box.m_min.y, z),
-                                                                 Vec3d(box.m_max.x, box.m_max.y, z)))
+                                                                Vec3d(box.m_max.x, box.m_max.y, z)))
             {
                 inside = true;
                 break;
@@ -242,7 +273,8 @@ bool AnimLightComponent::fillAnimInfo()
     const AnimLightComponent_Template* tpl = getTemplate();
     info.m_subAnimSet = &m_subAnimSet;
     const bool notFlipped = m_actor == nullptr || !m_actor->isFlipped();
-    const bool mirror = (((m_flags & Flag_SubAnimMirror) != 0) != notFlipped) != (tpl != nullptr && tpl->m_mirrorDefault);
+    const bool mirror =
+        (((m_flags & Flag_SubAnimMirror) != 0) != notFlipped) != (tpl != nullptr && tpl->m_mirrorDefault);
     if (mirror != m_lastMirror && info.m_prevFactor > 0.0f)
         info.clearPrev();
     m_lastMirror = mirror;
@@ -264,9 +296,8 @@ bool AnimLightComponent::fillAnimInfo()
     else
         info.m_minimalUpdate = tpl == nullptr || !tpl->m_allBonesWhenHidden;
     info.m_globalData.reset();
-    info.m_splitIndex = ((m_flags & Flag_TwoLayers) != 0 && tpl != nullptr && tpl->m_backLayerZ != tpl->m_frontLayerZ)
-                            ? 0
-                            : -1;
+    info.m_splitIndex =
+        ((m_flags & Flag_TwoLayers) != 0 && tpl != nullptr && tpl->m_backLayerZ != tpl->m_frontLayerZ) ? 0 : -1;
     if ((m_flags & Flag_Scissor) != 0)
         updateScissor();
     return !m_frameInfos.empty();
@@ -359,8 +390,8 @@ bool AnimLightComponent::getCurrentSubAnimDefaultRight(bool trackFlagOnly) const
                 u32 k = first;
                 while (k + 1 < first + count && static_cast<f32>(track->m_pasKeys[k].m_frame) < info.m_time)
                     ++k;
-                const f32 angle = static_cast<f32>(track->m_pasKeys[k].m_angle) * track->m_angleRange *
-                                  (1.0f / 32768.0f);
+                const f32 angle =
+                    static_cast<f32>(track->m_pasKeys[k].m_angle) * track->m_angleRange * (1.0f / 32768.0f);
                 return std::cos(angle) > 0.0f;
             }
         }
@@ -376,7 +407,8 @@ void AnimLightComponent::updateAnimTime(f32 dt)
         for (AnimLightFrameInfo& entry : m_subAnimsToPlay)
         {
             const SubAnim* subAnim = entry.m_subAnimFrameInfo.getSubAnim();
-            if (subAnim == nullptr || subAnim->getTemplate() == nullptr || subAnim->getTemplate()->getTrack() == nullptr)
+            if (subAnim == nullptr || subAnim->getTemplate() == nullptr ||
+                subAnim->getTemplate()->getTrack() == nullptr)
                 continue;
             entry.m_subAnimFrameInfo.updateAnimTime(dt, &m_frameEvents);
         }
@@ -566,13 +598,11 @@ i32 AnimLightComponent::addSubAnimToPlay(const SubAnimFrameInfo& cursor, f32 wei
 
 void AnimLightComponent::setFrameForSubAnim(u32 index, f32 offset, MarkerList* events)
 {
-    if (index >= m_subAnimsToPlay.size())
+    const SubAnim_Template* t = nullptr;
+    SubAnimFrameInfo* cursor = playedCursorAt(m_subAnimsToPlay, index, t);
+    if (cursor == nullptr)
         return;
-    SubAnimFrameInfo& cursor = m_subAnimsToPlay[index].m_subAnimFrameInfo;
-    const SubAnim* subAnim = cursor.getSubAnim();
-    if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
-        return;
-    cursor.setCurTime(subAnim->getTemplate()->m_startTime + offset, events);
+    cursor->setCurTime(t->m_startTime + offset, events);
 }
 
 void AnimLightComponent::resetCurTime(bool)
@@ -595,26 +625,20 @@ void AnimLightComponent::setAnimLoop(bool loop)
 
 f32 AnimLightComponent::getCurTime(u32 index) const
 {
-    if (index >= m_subAnimsToPlay.size())
+    const SubAnim_Template* t = nullptr;
+    const SubAnimFrameInfo* cursor = playedCursorAt(m_subAnimsToPlay, index, t);
+    if (cursor == nullptr)
         return 0.0f;
-    const SubAnimFrameInfo& cursor = m_subAnimsToPlay[index].m_subAnimFrameInfo;
-    const SubAnim* subAnim = cursor.getSubAnim();
-    if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
-        return 0.0f;
-    const SubAnim_Template* t = subAnim->getTemplate();
-    return cursor.m_reverse ? t->m_stopTime - cursor.m_curTime : cursor.m_curTime - t->m_startTime;
+    return cursor->m_reverse ? t->m_stopTime - cursor->m_curTime : cursor->m_curTime - t->m_startTime;
 }
 
 void AnimLightComponent::setCurTime(f32 time, u32 index)
 {
-    if (index >= m_subAnimsToPlay.size())
+    const SubAnim_Template* t = nullptr;
+    SubAnimFrameInfo* cursor = playedCursorAt(m_subAnimsToPlay, index, t);
+    if (cursor == nullptr)
         return;
-    SubAnimFrameInfo& cursor = m_subAnimsToPlay[index].m_subAnimFrameInfo;
-    const SubAnim* subAnim = cursor.getSubAnim();
-    if (subAnim == nullptr || subAnim->getTemplate() == nullptr)
-        return;
-    const SubAnim_Template* t = subAnim->getTemplate();
-    cursor.setCurTime(cursor.m_reverse ? t->m_stopTime - time : t->m_startTime + time, nullptr);
+    cursor->setCurTime(cursor->m_reverse ? t->m_stopTime - time : t->m_startTime + time, nullptr);
 }
 
 bool AnimLightComponent::isSubAnimFinished() const
@@ -740,16 +764,9 @@ void AnimLightComponent::updateEvents()
 
 void AnimLightComponent::addMeshSceneForRenderPass(const vector<View*>& views, u32 pass, f32 z)
 {
-    while (m_passScenes.size() <= pass)
-        if (!m_passScenes.push_back(nullptr))
-            return;
-    if (m_passScenes[pass] == nullptr)
-    {
-        m_passScenes[pass] = new AnimMeshScenePass(m_meshScene, pass);
-        m_passScenes[pass]->setPassFilterFlag(m_meshScene->getPassFilterFlag());
-    }
-    AnimMeshScenePass* scene = m_passScenes[pass];
-    scene->setCommonParam(m_meshScene->getCommonParam());
+    AnimMeshScenePass* scene = passSceneOf(m_passScenes, m_meshScene, pass);
+    if (scene == nullptr)
+        return;
     if (!m_drawEnabled)
         return;
     if (GFXAdapter* adapter = currentAdapter())
@@ -758,16 +775,9 @@ void AnimLightComponent::addMeshSceneForRenderPass(const vector<View*>& views, u
 
 void AnimLightComponent::addMeshSceneForRenderPass2d(const vector<View*>& views, u32 pass, f32 z)
 {
-    while (m_passScenes.size() <= pass)
-        if (!m_passScenes.push_back(nullptr))
-            return;
-    if (m_passScenes[pass] == nullptr)
-    {
-        m_passScenes[pass] = new AnimMeshScenePass(m_meshScene, pass);
-        m_passScenes[pass]->setPassFilterFlag(m_meshScene->getPassFilterFlag());
-    }
-    AnimMeshScenePass* scene = m_passScenes[pass];
-    scene->setCommonParam(m_meshScene->getCommonParam());
+    AnimMeshScenePass* scene = passSceneOf(m_passScenes, m_meshScene, pass);
+    if (scene == nullptr)
+        return;
     if (GFXAdapter* adapter = currentAdapter())
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_2D>(views, scene, z, m_actor->getRef());
 }

@@ -43,6 +43,24 @@ CheckpointComponent* checkpointOf(Actor* actor)
     return actor != nullptr ? actor->GetComponent<CheckpointComponent>() : nullptr;
 }
 
+// Calls visit(actor, checkpoint index) for every live checkpoint registered
+// in the world, in registration order, until visit answers false.
+template <typename Entries, typename Visit>
+void visitWorldCheckpoints(const Entries& checkpoints, ObjectRef world, Visit&& visit)
+{
+    for (u32 i = 0; i < checkpoints.size(); ++i)
+    {
+        if (!(checkpoints[i].world == world))
+            continue;
+        Actor* actor = ActorRef(checkpoints[i].checkpoint).getActor();
+        const CheckpointComponent* component = checkpointOf(actor);
+        if (component == nullptr)
+            continue;
+        if (!visit(actor, component->getIndex()))
+            return;
+    }
+}
+
 u32 distance(u32 a, u32 b)
 {
     return a > b ? a - b : b - a;
@@ -83,23 +101,17 @@ Actor* GameManager::getCheckpointFromIndex(ObjectRef world, u32 index) const
 {
     Actor* best = nullptr;
     u32 bestDistance = 0;
-    for (u32 i = 0; i < m_checkpoints.size(); ++i)
-    {
-        if (!(m_checkpoints[i].world == world))
-            continue;
-        Actor* actor = ActorRef(m_checkpoints[i].checkpoint).getActor();
-        const CheckpointComponent* component = checkpointOf(actor);
-        if (component == nullptr)
-            continue;
-        const u32 d = distance(component->getIndex(), index);
-        if (best == nullptr || d < bestDistance)
-        {
-            best = actor;
-            bestDistance = d;
-            if (d == 0)
-                break;
-        }
-    }
+    visitWorldCheckpoints(m_checkpoints, world,
+                          [&](Actor* actor, u32 at)
+                          {
+                              const u32 d = distance(at, index);
+                              if (best == nullptr || d < bestDistance)
+                              {
+                                  best = actor;
+                                  bestDistance = d;
+                              }
+                              return d != 0;
+                          });
     return best;
 }
 
@@ -109,31 +121,26 @@ Actor* GameManager::getNextCheckpointFromIndex(ObjectRef world, u32 index, bool 
     u32 bestDistance = 0;
     Actor* wrap = nullptr;
     u32 wrapIndex = 0;
-    for (u32 i = 0; i < m_checkpoints.size(); ++i)
-    {
-        if (!(m_checkpoints[i].world == world))
-            continue;
-        Actor* actor = ActorRef(m_checkpoints[i].checkpoint).getActor();
-        const CheckpointComponent* component = checkpointOf(actor);
-        if (component == nullptr)
-            continue;
-        const u32 at = component->getIndex();
-        const bool onSide = forward ? at >= index : at <= index;
-        if (onSide)
-        {
-            const u32 d = distance(at, index);
-            if (best == nullptr || d < bestDistance)
-            {
-                best = actor;
-                bestDistance = d;
-            }
-        }
-        if (wrap == nullptr || (forward ? at < wrapIndex : at > wrapIndex))
-        {
-            wrap = actor;
-            wrapIndex = at;
-        }
-    }
+    visitWorldCheckpoints(m_checkpoints, world,
+                          [&](Actor* actor, u32 at)
+                          {
+                              const bool onSide = forward ? at >= index : at <= index;
+                              if (onSide)
+                              {
+                                  const u32 d = distance(at, index);
+                                  if (best == nullptr || d < bestDistance)
+                                  {
+                                      best = actor;
+                                      bestDistance = d;
+                                  }
+                              }
+                              if (wrap == nullptr || (forward ? at < wrapIndex : at > wrapIndex))
+                              {
+                                  wrap = actor;
+                                  wrapIndex = at;
+                              }
+                              return true;
+                          });
     return best != nullptr ? best : wrap;
 }
 

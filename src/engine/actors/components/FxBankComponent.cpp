@@ -4,6 +4,7 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/ParticleComponentShared.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Camera.h"
@@ -491,19 +492,8 @@ void FxBankComponent::growActorAABB(const FxInstance& instance)
     if (m_actor == nullptr || instance.generator == nullptr)
         return;
     const ZOR_ParticleGenerator& generator = *instance.generator;
-    const AABB& box = generator.getBoundingBox();
-    if (generator.computesBoundsFromParticles())
-    {
-        m_actor->growAABB(box);
-        return;
-    }
-    const Vec2d scale = m_actor->getScale();
-    const Vec2d a(box.m_min.x * scale.x, box.m_min.y * scale.y);
-    const Vec2d b(box.m_max.x * scale.x, box.m_max.y * scale.y);
-    AABB placed(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
     const Vec3d& at = generator.getParameters().m_position;
-    placed.Translate(Vec2d(at.x, at.y));
-    m_actor->growAABB(placed);
+    growActorAABBByGenerator(*m_actor, generator, Vec2d(at.x, at.y));
 }
 
 void FxBankComponent::updateInstance(FxInstance& instance, f32 dt)
@@ -686,14 +676,7 @@ void FxBankComponent::batchPrimitives2D(const vector<View*>& views)
 template <typename T>
 void FxBankComponent::setInput(StringID id, T value)
 {
-    for (Input& input : m_inputs)
-    {
-        if (input.getId() == id)
-        {
-            input.setValue(value);
-            return;
-        }
-    }
+    setInputInList(m_inputs, id, value);
 }
 
 void FxBankComponent::setInputValue(StringID id, f32 value)
@@ -721,16 +704,8 @@ void FxBankComponent::onEvent(Event* event)
     }
     else if (event->IsClassCRC(EventReset::GetClassCRCStatic()))
         clearAllInstances();
-    else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
-    {
-        const EventSetFloatInput* input = static_cast<const EventSetFloatInput*>(event);
-        setInput(input->getInputId(), input->getValue());
-    }
-    else if (event->IsClassCRC(EventSetUintInput::GetClassCRCStatic()))
-    {
-        const EventSetUintInput* input = static_cast<const EventSetUintInput*>(event);
-        setInput(input->getInputId(), input->getValue());
-    }
+    else
+        applySetInputEvent(m_inputs, event);
 }
 
 // ---------------------------------------------------------------- template

@@ -2,6 +2,7 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/ParticleComponentShared.h"
 #include "engine/display/FxDescriptor.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/SequenceEvents.h"
@@ -106,18 +107,7 @@ void ParticleGeneratorComponent::updateAABB()
 {
     if (m_actor == nullptr)
         return;
-    const AABB& published = m_generator.getBoundingBox();
-    if (m_generator.computesBoundsFromParticles())
-    {
-        m_actor->growAABB(published);
-        return;
-    }
-    const Vec2d scale = m_actor->getScale();
-    const Vec2d a(published.m_min.x * scale.x, published.m_min.y * scale.y);
-    const Vec2d b(published.m_max.x * scale.x, published.m_max.y * scale.y);
-    AABB box(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
-    box.Translate(m_actor->get2DPos());
-    m_actor->growAABB(box);
+    growActorAABBByGenerator(*m_actor, m_generator, m_actor->get2DPos());
 }
 
 void ParticleGeneratorComponent::batchPrimitives(const vector<View*>& views)
@@ -141,14 +131,7 @@ bool ParticleGeneratorComponent::keepAlive()
 template <typename T>
 void ParticleGeneratorComponent::setInput(StringID id, T value)
 {
-    for (Input& input : m_inputs)
-    {
-        if (input.getId() == id)
-        {
-            input.setValue(value);
-            return;
-        }
-    }
+    setInputInList(m_inputs, id, value);
 }
 
 void ParticleGeneratorComponent::onEvent(Event* event)
@@ -162,16 +145,8 @@ void ParticleGeneratorComponent::onEvent(Event* event)
         m_noEmission = true;
     else if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
         m_generator.reInit();
-    else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
-    {
-        const EventSetFloatInput* input = static_cast<const EventSetFloatInput*>(event);
-        setInput(input->getInputId(), input->getValue());
-    }
-    else if (event->IsClassCRC(EventSetUintInput::GetClassCRCStatic()))
-    {
-        const EventSetUintInput* input = static_cast<const EventSetUintInput*>(event);
-        setInput(input->getInputId(), input->getValue());
-    }
+    else
+        applySetInputEvent(m_inputs, event);
 }
 
 void ParticleGeneratorComponent::onResourceLoaded()

@@ -2,6 +2,7 @@
 
 #include "engine/animation/SubAnimSet.h"
 #include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
+#include "engine/blendTree/PlayAnimLeaf.h"
 
 #include <cmath>
 
@@ -37,16 +38,7 @@ void AnimTreeNodePlayAnim_Template::SerializeImpl(CSerializerObject* serializer,
     serializer->Serialize("animName", m_animName);
     serializer->Serialize("usePatches", m_usePatches);
     serializer->Serialize("useEvents", m_useEvents);
-    if (serializer->OpenGroup("cursorInput"))
-    {
-        m_cursorInput.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("playRateInput"))
-    {
-        m_playRateInput.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializePlayAnimInputs(serializer, flags, m_cursorInput, m_playRateInput);
     serializer->Serialize("weight", m_weight);
 }
 
@@ -89,13 +81,7 @@ bool AnimTreeNodePlayAnim::validate() const
 
 f32 AnimTreeNodePlayAnim::wrapOrClamp(f32 v, bool loop)
 {
-    if (loop)
-        return std::fmod(v, 1.0f);
-    if (v < 0.0f)
-        return 0.0f;
-    if (v - 1.0f >= 0.0f)
-        return 1.0f;
-    return v;
+    return wrapOrClampPlayCursor(v, loop);
 }
 
 f32 AnimTreeNodePlayAnim::cursorTarget(f32 dt, const InputList& inputs) const

@@ -2,6 +2,7 @@
 
 #include "engine/animation3D/Animation3DSet.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTree.h"
+#include "engine/blendTree/PlayAnimLeaf.h"
 
 #include <cmath>
 
@@ -14,19 +15,6 @@ Animation3DTreeResultLeaf& scratchLeaf()
 {
     static Animation3DTreeResultLeaf s_leaf;
     return s_leaf;
-}
-
-// A looping cursor wraps (keeping the sign, as fmodf), another is held in
-// 0..1.
-f32 wrapCursor(f32 v, bool loop)
-{
-    if (loop)
-        return std::fmod(v, 1.0f);
-    if (v < 0.0f)
-        return 0.0f;
-    if (v - 1.0f >= 0.0f)
-        return 1.0f;
-    return v;
 }
 
 const StringID& frameStartOffsetName()
@@ -47,16 +35,7 @@ void Animation3DTreeNodePlayAnim_Template::SerializeImpl(CSerializerObject* seri
     BlendTreeNodeTemplate<Animation3DTreeResult>::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("BlendTreeNodeTemplate");
     serializer->Serialize("animName", m_animName);
-    if (serializer->OpenGroup("cursorInput"))
-    {
-        m_cursorInput.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("playRateInput"))
-    {
-        m_playRateInput.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializePlayAnimInputs(serializer, flags, m_cursorInput, m_playRateInput);
     serializer->Serialize("weight", m_weight);
 }
 
@@ -74,7 +53,8 @@ void Animation3DTreeNodePlayAnim::SerializeImpl(CSerializerObject* serializer, u
 bool Animation3DTreeNodePlayAnim::isFrameStartOffset() const
 {
     const Animation3DTreeNodePlayAnim_Template* tpl = getPlayAnimTemplate();
-    return tpl != nullptr && tpl->m_cursorInput.isValid() && tpl->m_cursorInput.getInputName() == frameStartOffsetName();
+    return tpl != nullptr && tpl->m_cursorInput.isValid() &&
+           tpl->m_cursorInput.getInputName() == frameStartOffsetName();
 }
 
 void Animation3DTreeNodePlayAnim::onLoadResource(BlendTreeLoadResourceBase* data)
@@ -109,7 +89,7 @@ void Animation3DTreeNodePlayAnim::onBecomeActive(const InputList& inputs)
     if (isFrameStartOffset())
     {
         const f32 v = getPlayAnimTemplate()->m_cursorInput.getValue(0.0f, 0.0f, inputs);
-        m_playerNode.m_cursor = wrapCursor(v, m_playerNode.m_loop);
+        m_playerNode.m_cursor = wrapOrClampPlayCursor(v, m_playerNode.m_loop);
         return;
     }
     m_playerNode.resetTime();
@@ -134,7 +114,7 @@ void Animation3DTreeNodePlayAnim::setCursorPos(f32 dt, const InputList& inputs)
     {
         v = tpl->m_cursorInput.getValue(m_playerNode.calculateT(), dt, inputs);
     }
-    m_playerNode.m_cursor = wrapCursor(v, m_playerNode.m_loop);
+    m_playerNode.m_cursor = wrapOrClampPlayCursor(v, m_playerNode.m_loop);
 }
 
 void Animation3DTreeNodePlayAnim::setPlayRate(f32 dt, const InputList& inputs)

@@ -22,6 +22,18 @@ Vec2d unitOrZero(const Vec2d& v)
     const f32 length = v.norm();
     return length < 0.00001f ? Vec2d(0.0f, 0.0f) : v / length;
 }
+
+// Calls visit(edge, previous edge) for the edges of the run past its first
+// one, less the given counts skipped at each end; nothing without edges.
+template <typename Visit>
+void forEachInnerRunEdge(const std::vector<edgeFrieze>& edges, const edgeRun& run, u32 edgeCount, u32 skipStart,
+                         u32 skipStop, Visit&& visit)
+{
+    if (edgeCount == 0)
+        return;
+    for (u32 i = skipStart + 1; i + skipStop < run.m_edgeCount; ++i)
+        visit(edges[(run.m_idEdgeStart + i) % edgeCount], edges[(run.m_idEdgeStart + i - 1) % edgeCount]);
+}
 } // namespace
 
 u32 FriseBuilder::getCornerStepNb(f32 angle, f32 factor, f32 scale)
@@ -164,40 +176,32 @@ void FriseBuilder::buildOutline_EdgeRunWithCornerSquare(std::vector<Vec2d>& out,
                                                         const edgeRun& run, f32 ratio, u32 skipStart, u32 skipStop,
                                                         bool collision) const
 {
-    const u32 n = m_rd.m_edgeCount;
-    if (n == 0)
-        return;
-    for (u32 i = skipStart + 1; i + skipStop < run.m_edgeCount; ++i)
-    {
-        const edgeFrieze& edge = edges[(run.m_idEdgeStart + i) % n];
-        const edgeFrieze& prev = edges[(run.m_idEdgeStart + i - 1) % n];
-        if (buildOutlineFromHole(out, edge, prev, ratio, ratio, collision))
-            continue;
-        if (edge.m_cornerAngle != 0.0f)
-            buildOutline_CornerSquare(out, edge, prev, ratio);
-        else
-            out.push_back(getPosStartOnNormalEdge(edge, ratio));
-    }
+    forEachInnerRunEdge(edges, run, m_rd.m_edgeCount, skipStart, skipStop,
+                        [&](const edgeFrieze& edge, const edgeFrieze& prev)
+                        {
+                            if (buildOutlineFromHole(out, edge, prev, ratio, ratio, collision))
+                                return;
+                            if (edge.m_cornerAngle != 0.0f)
+                                buildOutline_CornerSquare(out, edge, prev, ratio);
+                            else
+                                out.push_back(getPosStartOnNormalEdge(edge, ratio));
+                        });
 }
 
 void FriseBuilder::buildOutline_EdgeRunWithCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                          const edgeRun& run, f32 ratio, f32 smoothness, u32 skipStart,
                                                          u32 skipStop, bool collision) const
 {
-    const u32 n = m_rd.m_edgeCount;
-    if (n == 0)
-        return;
-    for (u32 i = skipStart + 1; i + skipStop < run.m_edgeCount; ++i)
-    {
-        const edgeFrieze& edge = edges[(run.m_idEdgeStart + i) % n];
-        const edgeFrieze& prev = edges[(run.m_idEdgeStart + i - 1) % n];
-        if (buildOutlineFromHole(out, edge, prev, ratio, ratio, collision))
-            continue;
-        if (edge.m_cornerAngle != 0.0f)
-            buildOutline_CornerRounder(out, edge, prev, ratio, smoothness);
-        else
-            out.push_back(getPosStartOnNormalEdge(edge, ratio));
-    }
+    forEachInnerRunEdge(edges, run, m_rd.m_edgeCount, skipStart, skipStop,
+                        [&](const edgeFrieze& edge, const edgeFrieze& prev)
+                        {
+                            if (buildOutlineFromHole(out, edge, prev, ratio, ratio, collision))
+                                return;
+                            if (edge.m_cornerAngle != 0.0f)
+                                buildOutline_CornerRounder(out, edge, prev, ratio, smoothness);
+                            else
+                                out.push_back(getPosStartOnNormalEdge(edge, ratio));
+                        });
 }
 
 void FriseBuilder::buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,

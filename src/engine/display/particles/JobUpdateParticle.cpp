@@ -39,6 +39,17 @@ u32 effectivePhaseCount(const ZOR_ParticleGenerator* g)
     return params.m_phaseCount < params.m_phases.size() ? params.m_phaseCount : params.m_phases.size();
 }
 
+// Moves the generator's clock on by dt and returns its loaded texture;
+// without one nothing is drawn.
+const Texture* advanceGeneratorClock(ZOR_ParticleGenerator* g, f32 dt)
+{
+    g->m_time += dt;
+    const Texture* texture = g->getLoadedTexture();
+    if (texture == nullptr)
+        g->m_quadCount = 0;
+    return texture;
+}
+
 Vec2d uvScaleOf(const Texture* texture)
 {
     return Vec2d(texture->getDoubleUFlag() == 1 ? 2.0f : 1.0f, texture->getDoubleVFlag() == 1 ? 2.0f : 1.0f);
@@ -857,13 +868,9 @@ void updateBlendings(ZOR_Particle* p, ZOR_ParticleGenerator* g)
 
 void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 {
-    g->m_time += dt;
-    const Texture* texture = g->getLoadedTexture();
+    const Texture* texture = advanceGeneratorClock(g, dt);
     if (texture == nullptr)
-    {
-        g->m_quadCount = 0;
         return;
-    }
     const Vec2d uvScale = uvScaleOf(texture);
     ParticleGeneratorInstanceParameters& params = g->m_params;
 
@@ -931,13 +938,9 @@ void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
 void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 {
-    g->m_time += dt;
-    const Texture* texture = g->getLoadedTexture();
+    const Texture* texture = advanceGeneratorClock(g, dt);
     if (texture == nullptr)
-    {
-        g->m_quadCount = 0;
         return;
-    }
     const Vec2d uvScale = uvScaleOf(texture);
     ParticleGeneratorInstanceParameters& params = g->m_params;
     const ZOR_ParticleGenerator_Template* tpl = g->getTemplate();
@@ -1073,13 +1076,9 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
 void updateModeManual(ZOR_ParticleGenerator* g, f32 dt)
 {
-    g->m_time += dt;
-    const Texture* texture = g->getLoadedTexture();
+    const Texture* texture = advanceGeneratorClock(g, dt);
     if (texture == nullptr)
-    {
-        g->m_quadCount = 0;
         return;
-    }
     const Vec2d uvScale = uvScaleOf(texture);
     const SizeScale sizeScale(sizeScaleAt(g));
     const BlendSetup blend = makeBlendSetup(g);

@@ -130,19 +130,32 @@ void setParticleFromPhaseInfo(ZOR_Particle* p, const ParPhase& phase, f32 scale)
         (phase.m_duration + ZOR_ParticleGenerator::randomLCG.getSymmetric(phase.m_durationVariation)) * scale;
 }
 
-void ParticleGeneratorInstanceParameters::initFromPhase(ZOR_Particle* p, f32 t, const Color& colorFactor) const
+namespace
+{
+// Starts the particle's phase at t: its timing and flags from its phase (the
+// last one past the end). Null without phases (the phase then never ends) or
+// when the phases do not set colour and size.
+const ParPhase* startParticlePhase(const ParticleGeneratorInstanceParameters& params, ZOR_Particle* p, f32 t)
 {
     p->m_phaseStartTime = t;
-    if (m_phaseCount == 0 || m_phases.empty())
+    if (params.m_phaseCount == 0 || params.m_phases.empty())
     {
         p->m_phaseDuration = ZOR_Particle::NoPhaseDuration;
-        return;
+        return nullptr;
     }
-    const u32 last = (m_phaseCount < m_phases.size() ? m_phaseCount : m_phases.size()) - 1;
-    const ParPhase& phase = m_phases[p->m_phase <= last ? p->m_phase : last];
-    setParticleFromPhaseInfo(p, phase, m_phaseTimeScale);
-    if (!m_usePhaseColorAndSize)
+    const u32 last = (params.m_phaseCount < params.m_phases.size() ? params.m_phaseCount : params.m_phases.size()) - 1;
+    const ParPhase& phase = params.m_phases[p->m_phase <= last ? p->m_phase : last];
+    setParticleFromPhaseInfo(p, phase, params.m_phaseTimeScale);
+    return params.m_usePhaseColorAndSize ? &phase : nullptr;
+}
+} // namespace
+
+void ParticleGeneratorInstanceParameters::initFromPhase(ZOR_Particle* p, f32 t, const Color& colorFactor) const
+{
+    const ParPhase* started = startParticlePhase(*this, p, t);
+    if (started == nullptr)
         return;
+    const ParPhase& phase = *started;
     p->m_sizeStart = randomPhaseSize(phase, m_sizeRatio);
     const f32 w = ZOR_ParticleGenerator::randomLCG.getUnit();
     Color color;
@@ -160,16 +173,7 @@ void ParticleGeneratorInstanceParameters::initFromPhase(ZOR_Particle* p, f32 t, 
 
 void ParticleGeneratorInstanceParameters::initToNextPhase(ZOR_Particle* p, f32 t, const Color& colorFactor) const
 {
-    p->m_phaseStartTime = t;
-    if (m_phaseCount == 0 || m_phases.empty())
-    {
-        p->m_phaseDuration = ZOR_Particle::NoPhaseDuration;
-        return;
-    }
-    const u32 last = (m_phaseCount < m_phases.size() ? m_phaseCount : m_phases.size()) - 1;
-    const ParPhase& phase = m_phases[p->m_phase <= last ? p->m_phase : last];
-    setParticleFromPhaseInfo(p, phase, m_phaseTimeScale);
-    if (!m_usePhaseColorAndSize)
+    if (startParticlePhase(*this, p, t) == nullptr)
         return;
     p->m_sizeStart = p->m_sizeEnd;
     p->m_colorStart = p->m_colorEnd;

@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "gameplay/AI/BTs/BTGroundComponents.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -37,19 +38,13 @@ void BTActionJumpToBack::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void BTActionJumpToBack::init(BehaviorTree* tree, const BTNode_Template* nodeTemplate)
 {
     BTAction::init(tree, nodeTemplate);
-    Actor* actor = getActor();
-    if (actor == nullptr)
-        return;
-    m_stickPhys = actor->GetComponent<StickToPolylinePhysComponent>();
-    m_animComponent = actor->GetComponent<AnimLightComponent>();
-    m_groundController = actor->GetComponent<GroundAIControllerComponent>();
+    getBTGroundComponents(getActor(), m_stickPhys, m_animComponent, m_groundController);
 }
 
 bool BTActionJumpToBack::validate(Actor* actor) const
 {
     (void)actor;
-    return m_animComponent != nullptr && m_groundController != nullptr && tpl() != nullptr &&
-           tpl()->m_anim.isValid();
+    return m_animComponent != nullptr && m_groundController != nullptr && tpl() != nullptr && tpl()->m_anim.isValid();
 }
 
 void BTActionJumpToBack::onActivate()

@@ -12,9 +12,7 @@ void BTActionSetFact_Template::SerializeImpl(CSerializerObject* serializer, u32 
     serializer->OpenGroupSuper("BTAction_Template");
     BTAction_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("BTAction_Template");
-    serializer->Serialize("fact", m_fact);
-    serializer->Serialize("value", m_value);
-    serializer->SerializeEnum("type", m_type);
+    serializeBTFactField(serializer, m_fact, m_value, m_type);
 }
 
 BTNode* BTActionSetFact_Template::createBTNode() const

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
+#include "gameplay/AI/BTs/BTGroundComponents.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -69,12 +70,7 @@ void BTActionWalkToTarget::SerializeImpl(CSerializerObject* serializer, u32 flag
 void BTActionWalkToTarget::init(BehaviorTree* tree, const BTNode_Template* nodeTemplate)
 {
     BTAction::init(tree, nodeTemplate);
-    Actor* actor = getActor();
-    if (actor == nullptr)
-        return;
-    m_stickPhys = actor->GetComponent<StickToPolylinePhysComponent>();
-    m_animComponent = actor->GetComponent<AnimLightComponent>();
-    m_groundController = actor->GetComponent<GroundAIControllerComponent>();
+    getBTGroundComponents(getActor(), m_stickPhys, m_animComponent, m_groundController);
 }
 
 bool BTActionWalkToTarget::validate(Actor* actor) const

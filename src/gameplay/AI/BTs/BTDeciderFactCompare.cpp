@@ -12,9 +12,7 @@ void BTDeciderFactCompare_Template::SerializeImpl(CSerializerObject* serializer,
     serializer->OpenGroupSuper("BTDecider_Template");
     BTDecider_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("BTDecider_Template");
-    serializer->Serialize("fact", m_fact);
-    serializer->Serialize("value", m_value);
-    serializer->SerializeEnum("type", m_type);
+    serializeBTFactField(serializer, m_fact, m_value, m_type);
     serializer->SerializeEnum("operator", m_operator);
 }
 

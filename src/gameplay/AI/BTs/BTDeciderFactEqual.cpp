@@ -25,9 +25,7 @@ void BTDeciderFactEqual_Template::SerializeImpl(CSerializerObject* serializer, u
     serializer->OpenGroupSuper("BTDecider_Template");
     BTDecider_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("BTDecider_Template");
-    serializer->Serialize("fact", m_fact);
-    serializer->Serialize("value", m_value);
-    serializer->SerializeEnum("type", m_type);
+    serializeBTFactField(serializer, m_fact, m_value, m_type);
     serializeFlag(serializer, "greaterOrEqual", m_greaterOrEqual);
     serializeFlag(serializer, "lessOrEqual", m_lessOrEqual);
 }

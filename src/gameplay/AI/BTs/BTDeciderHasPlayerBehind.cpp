@@ -7,6 +7,7 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
+#include "gameplay/AI/BTs/BTLivePlayers.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include <algorithm>
 #include <cmath>
@@ -85,44 +86,36 @@ bool BTDeciderHasPlayerBehind::decide(f32 dt)
     f32 behindDistSq = 0.0f;
     const f32 radiusSq = t->m_radius * t->m_radius;
     const bool noMin = t->m_minDistance == 0.0f;
-    const DepthRange range(self->getDepth());
-    const GameManager* game = GameManager::s_instance;
-    const u32 slots = game != nullptr ? std::max(game->getMaxLocalPlayers(), game->getMaxPlayers()) : 0;
-    for (u32 slot = 0; slot < slots; ++slot)
-    {
-        Actor* player = game->getActivePlayer(slot);
-        if (player == nullptr || !(DepthRange(player->getDepth()) == range))
-            continue;
-        EventQueryIsDead query;
-        player->onEvent(&query);
-        if (query.getIsDead())
-            continue;
-        ++considered;
-        const Vec2d delta = player->get2DPos() - selfPos;
-        const f32 distSq = delta.x * delta.x + delta.y * delta.y;
-        const f32 along = level.x * delta.x + level.y * delta.y;
-        bool passes;
-        if (along > 0.0f)
+    forEachLivePlayerAtDepth(
+        GameManager::s_instance, *self,
+        [&](Actor* player)
         {
-            passes = t->m_ahead ? (noMin || along >= t->m_minDistance) : (distSq < radiusSq && noMin);
-            if (!ahead.isValid() || distSq < aheadDistSq)
+            ++considered;
+            const Vec2d delta = player->get2DPos() - selfPos;
+            const f32 distSq = delta.x * delta.x + delta.y * delta.y;
+            const f32 along = level.x * delta.x + level.y * delta.y;
+            bool passes;
+            if (along > 0.0f)
             {
-                ahead = player->getRef();
-                aheadDistSq = distSq;
+                passes = t->m_ahead ? (noMin || along >= t->m_minDistance) : (distSq < radiusSq && noMin);
+                if (!ahead.isValid() || distSq < aheadDistSq)
+                {
+                    ahead = player->getRef();
+                    aheadDistSq = distSq;
+                }
             }
-        }
-        else
-        {
-            passes = t->m_ahead ? (distSq < radiusSq && noMin) : (noMin || -along >= t->m_minDistance);
-            if (!behind.isValid() || distSq < behindDistSq)
+            else
             {
-                behind = player->getRef();
-                behindDistSq = distSq;
+                passes = t->m_ahead ? (distSq < radiusSq && noMin) : (noMin || -along >= t->m_minDistance);
+                if (!behind.isValid() || distSq < behindDistSq)
+                {
+                    behind = player->getRef();
+                    behindDistSq = distSq;
+                }
             }
-        }
-        if (passes)
-            ++passed;
-    }
+            if (passes)
+                ++passed;
+        });
     blackboard.setInternalFact<ObjectRef>(StringID(AheadFact), ahead);
     blackboard.setInternalFact<ObjectRef>(StringID(BehindFact), behind);
     if (getChildCount() == 0)

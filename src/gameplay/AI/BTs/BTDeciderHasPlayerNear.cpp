@@ -8,6 +8,7 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
+#include "gameplay/AI/BTs/BTLivePlayers.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include <algorithm>
 
@@ -80,24 +81,16 @@ bool BTDeciderHasPlayerNear::decide(f32 dt)
                     consider(candidate);
             }
     }
-    else if (game != nullptr)
+    else
     {
-        const DepthRange range(self->getDepth());
         const f32 radiusSq = t->m_radius * t->m_radius;
-        const u32 slots = std::max(game->getMaxLocalPlayers(), game->getMaxPlayers());
-        for (u32 slot = 0; slot < slots; ++slot)
-        {
-            Actor* player = game->getActivePlayer(slot);
-            if (player == nullptr || !(DepthRange(player->getDepth()) == range))
-                continue;
-            EventQueryIsDead query;
-            player->onEvent(&query);
-            if (query.getIsDead())
-                continue;
-            const Vec2d delta = player->get2DPos() - selfPos;
-            if (delta.x * delta.x + delta.y * delta.y < radiusSq)
-                consider(player);
-        }
+        forEachLivePlayerAtDepth(game, *self,
+                                 [&](Actor* player)
+                                 {
+                                     const Vec2d delta = player->get2DPos() - selfPos;
+                                     if (delta.x * delta.x + delta.y * delta.y < radiusSq)
+                                         consider(player);
+                                 });
     }
 
     if (t->m_resultFact.isValid())

@@ -1,6 +1,7 @@
 #include "gameplay/AI/BTs/BTFactValue.h"
 
 #include "core/object/ObjectRef.h"
+#include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/AI/BTs/Blackboard.h"
@@ -10,6 +11,13 @@
 
 namespace ZOR
 {
+void serializeBTFactField(CSerializerObject* serializer, StringID& fact, String8& value, u32& type)
+{
+    serializer->Serialize("fact", fact);
+    serializer->Serialize("value", value);
+    serializer->SerializeEnum("type", type);
+}
+
 bool readBTTypedValue(const String8& text, u32 type, BTTypedValue& out)
 {
     out = BTTypedValue();

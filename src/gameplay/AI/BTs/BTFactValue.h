@@ -13,7 +13,12 @@
 namespace ZOR
 {
 class Actor;
+class CSerializerObject;
 class String8;
+
+// The fact a node template names with its value text and type code, as
+// "fact", "value" and "type".
+void serializeBTFactField(CSerializerObject* serializer, StringID& fact, String8& value, u32& type);
 
 // A value text read by its type code. Only the member of that type is set.
 struct BTTypedValue

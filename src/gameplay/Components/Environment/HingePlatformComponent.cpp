@@ -460,6 +460,16 @@ u32 HingePlatformComponent::rowOfBone(u32 boneIndex) const
     return InvalidIndex;
 }
 
+HingePlatformComponent::ProceduralPolyline* HingePlatformComponent::platformPolylineOf(const ObjectRef& polylineRef,
+                                                                                       u32& k) const
+{
+    ProceduralPolyline* polyline = getProcPolylineFromObjRef(polylineRef);
+    if (polyline == nullptr || polyline->m_polyline == nullptr)
+        return nullptr;
+    k = platformOf(polyline->m_animRef);
+    return k == InvalidIndex ? nullptr : polyline;
+}
+
 u32 HingePlatformComponent::platformOf(const StringID& polylineId) const
 {
     const HingePlatformComponent_Template* tpl = getHingeTemplate();
@@ -971,11 +981,9 @@ void HingePlatformComponent::processNewUser(EventStickOnPolyline* event)
     PolylineComponent::processNewUser(event);
     if (!event->getIsSticked())
         return;
-    ProceduralPolyline* polyline = getProcPolylineFromObjRef(event->getPolyline());
-    if (polyline == nullptr || polyline->m_polyline == nullptr)
-        return;
-    const u32 k = platformOf(polyline->m_animRef);
-    if (k == InvalidIndex)
+    u32 k = InvalidIndex;
+    ProceduralPolyline* polyline = platformPolylineOf(event->getPolyline(), k);
+    if (polyline == nullptr)
         return;
     if (event->getEdgeIndex() >= polyline->m_polyline->getEdgeCount())
     {
@@ -991,11 +999,9 @@ void HingePlatformComponent::processNewHanging(EventHanging* event)
     PolylineComponent::processNewHanging(event);
     if (!event->getIsHanging())
         return;
-    ProceduralPolyline* polyline = getProcPolylineFromObjRef(event->getPolyline());
-    if (polyline == nullptr || polyline->m_polyline == nullptr)
-        return;
-    const u32 k = platformOf(polyline->m_animRef);
-    if (k == InvalidIndex)
+    u32 k = InvalidIndex;
+    ProceduralPolyline* polyline = platformPolylineOf(event->getPolyline(), k);
+    if (polyline == nullptr)
         return;
     // The edge is checked before it is read (the base has logged it).
     Vec2d position;

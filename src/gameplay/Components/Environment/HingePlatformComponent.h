@@ -131,6 +131,9 @@ private:
     // The first row whose bone is boneIndex (missing bones match each other).
     u32 rowOfBone(u32 boneIndex) const;
     u32 platformOf(const StringID& polylineId) const;
+    // The procedural polyline of a platform the reference names, with its
+    // platform index in k; null when it names none (or has no polyline).
+    ProceduralPolyline* platformPolylineOf(const ObjectRef& polylineRef, u32& k) const;
     // The animated local angle of the bone in the current pose (0 without).
     f32 poseLocalAngle(u32 boneIndex) const;
     Vec2d toActorFrame(const Vec2d& v) const;

@@ -1736,18 +1736,51 @@ const PhysShapeMovingPolyline* movedShape(const PolyLine* polyline)
     const PhysShapeMovingPolyline* moving = static_cast<const PhysShapeMovingPolyline*>(shape);
     return moving->isMoved() ? moving : nullptr;
 }
+
+// Refills the contacts with what a circle of the radius meets on the move
+// from `from` to `to` at the actor's depth; left empty when collision is off
+// or there is no world or actor.
+void queryMoveContacts(PhysContactsContainer& contacts, bool collisionEnabled, const Actor* actor, f32 radius,
+                       u32 filter, const Vec2d& from, const Vec2d& to, f32 angle)
+{
+    contacts.clear();
+    const PhysWorld* world = PhysWorld::getptr();
+    if (collisionEnabled && world != nullptr && actor != nullptr)
+    {
+        const PhysShapeCircle circle(radius);
+        world->checkEncroachment(from, to, angle, &circle, filter, actor->getDepth(), contacts);
+    }
+}
+
+// The edge's game material, its cache filled first.
+const GameMaterial_Template* edgeMaterialOf(const PolyLineEdge& edge)
+{
+    if (edge.getGameMaterial() == nullptr)
+        edge.updateMaterialCache();
+    return edge.getGameMaterial();
+}
+
+// Whether the owner of the polyline lets the actor stick on it (or, when
+// not `stick`, collide with it), asked with EventQueryCanStickOrCollide; yes
+// without an owner.
+bool polylineOwnerAllows(const PolyLine& polyline, const Actor* actor, bool stick)
+{
+    Actor* owner = AIUtils::getActorFromContact(polyline.getRef());
+    if (owner == nullptr)
+        return true;
+    EventQueryCanStickOrCollide query;
+    if (actor != nullptr)
+        query.setSender(actor->getRef());
+    owner->onEvent(&query);
+    return stick ? query.getCanStick() : query.getCanCollide();
+}
 } // namespace
 
 void StickToPolylinePhysComponent::processContactsDynamicEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
                                                              bool& blocked, Vec2d& speed, f32 time, f32 t)
 {
-    m_contacts.clear();
-    const PhysWorld* world = PhysWorld::getptr();
-    if (hasFlag(Flag_CollisionEnabled) && world != nullptr && m_actor != nullptr)
-    {
-        const PhysShapeCircle circle(getRadius() + extraRadius);
-        world->checkEncroachment(from, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
-    }
+    queryMoveContacts(m_contacts, hasFlag(Flag_CollisionEnabled), m_actor, getRadius() + extraRadius, m_collisionFilter,
+                      from, to, angle);
     processContactsUpdateStickPlatforms();
     const SCollidableContact* moving[CollidableContactMax];
     u32 count = 0;
@@ -1927,13 +1960,8 @@ void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, V
     const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (!skipQuery)
     {
-        m_contacts.clear();
-        const PhysWorld* world = PhysWorld::getptr();
-        if (hasFlag(Flag_CollisionEnabled) && world != nullptr && m_actor != nullptr)
-        {
-            const PhysShapeCircle circle(getRadius() + extraRadius);
-            world->checkEncroachment(from, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
-        }
+        queryMoveContacts(m_contacts, hasFlag(Flag_CollisionEnabled), m_actor, getRadius() + extraRadius,
+                          m_collisionFilter, from, to, angle);
         processContactsUpdateStickPlatforms();
     }
     blocked = false;
@@ -1997,20 +2025,11 @@ bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContac
     if (polyline == nullptr || !polyline->isCollisionActive() || contact.m_edgeIndex >= polyline->getEdgeCount())
         return false;
     const PolyLineEdge& edge = polyline->getEdgeAt(contact.m_edgeIndex);
-    if (edge.getGameMaterial() == nullptr)
-        edge.updateMaterialCache();
-    const GameMaterial_Template* material = edge.getGameMaterial();
+    const GameMaterial_Template* material = edgeMaterialOf(edge);
     if (material != nullptr && (material->getNoStick() || (!material->isSolid() && hasFlag(Flag_IgnoreOneWayEdges))))
         return false;
-    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
-    {
-        EventQueryCanStickOrCollide query;
-        if (m_actor != nullptr)
-            query.setSender(m_actor->getRef());
-        owner->onEvent(&query);
-        if (!query.getCanStick())
-            return false;
-    }
+    if (!polylineOwnerAllows(*polyline, m_actor, true))
+        return false;
     const bool onCurrent = contact.m_ownerRef == m_stickedPolylineRef && contact.m_edgeIndex == m_stickedEdgeIndex;
     if (!onCurrent)
     {
@@ -2107,20 +2126,11 @@ bool StickToPolylinePhysComponent::isContactBlockingObstacle(const SCollidableCo
     AIUtils::getPolyLine(contact.m_ownerRef, contact.m_edgeIndex, polyline, edge);
     if (edge == nullptr)
         return false;
-    if (edge->getGameMaterial() == nullptr)
-        edge->updateMaterialCache();
-    const GameMaterial_Template* material = edge->getGameMaterial();
+    const GameMaterial_Template* material = edgeMaterialOf(*edge);
     if (material != nullptr && !material->isSolid() && hasFlag(Flag_IgnoreOneWayEdges))
         return false;
-    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
-    {
-        EventQueryCanStickOrCollide query;
-        if (m_actor != nullptr)
-            query.setSender(m_actor->getRef());
-        owner->onEvent(&query);
-        if (!query.getCanCollide())
-            return false;
-    }
+    if (!polylineOwnerAllows(*polyline, m_actor, false))
+        return false;
     if (PolyLine* current = getStickedPolyline())
     {
         const PolyLine::Connection& links = current->getConnection();

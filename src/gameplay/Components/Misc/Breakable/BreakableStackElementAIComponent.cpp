@@ -17,6 +17,7 @@
 #include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/Breakable/BreakableMaterials.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
@@ -51,22 +52,7 @@ void BreakableStackElementAIComponent_Template::SerializeImpl(CSerializerObject*
     }
     serializer->Serialize("gameMaterialPath", m_gameMaterialPath);
     serializer->Serialize("hitPoints", m_hitPoints);
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-    {
-        serializer->Serialize("blockTexture", m_blockMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-        serializer->Serialize("fragmentTexture", m_fragmentMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-    }
-    serializer->endMeetsConditionFlags();
-    if (serializer->OpenGroup("blockMaterial"))
-    {
-        m_blockMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("fragmentMaterial"))
-    {
-        m_fragmentMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializeBreakableMaterials(serializer, flags, m_blockMaterial, m_fragmentMaterial);
     serializer->Serialize("hitCooldown", m_hitCooldown);
     serializer->Serialize("fragmentGravity", m_fragmentGravity);
     serializer->Serialize("flyDuration", m_flyDuration);

@@ -18,6 +18,7 @@
 #include "engine/scene/DepthRange.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/Breakable/BreakableMaterials.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameplayEvents.h"
@@ -84,22 +85,7 @@ void BreakableStackManagerAIComponent_Template::SerializeImpl(CSerializerObject*
     serializer->Serialize("hitCooldown", m_hitCooldown);
     serializer->Serialize("fragmentGravity", m_fragmentGravity);
     serializer->Serialize("flyDuration", m_flyDuration);
-    if (serializer->meetsConditionFlags(flags, 0x100))
-    {
-        serializer->Serialize("blockTexture", m_blockMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-        serializer->Serialize("fragmentTexture", m_fragmentMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-        serializer->endMeetsConditionFlags();
-    }
-    if (serializer->OpenGroup("blockMaterial"))
-    {
-        m_blockMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
-    if (serializer->OpenGroup("fragmentMaterial"))
-    {
-        m_fragmentMaterial.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializeBreakableMaterials(serializer, flags, m_blockMaterial, m_fragmentMaterial);
     serializer->Serialize("cellSize", m_cellSize);
     serializer->Serialize("reservedValue", m_reservedValue);
 }
