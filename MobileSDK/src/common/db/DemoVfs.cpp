@@ -286,9 +286,10 @@ int demoDelete(sqlite3_vfs*, const char* path, int syncDirectory)
     if (syncDirectory)
     {
         const char* slash = std::strrchr(path, '/');
-        std::string folder = slash ? std::string(path, static_cast<size_t>(slash - path)) : std::string(".");
-        if (folder.empty())
-            folder = "/";
+        // The folder of the file: "." for a bare name, "/" for a file at the root.
+        const std::string folder = !slash          ? std::string(".")
+                                   : slash == path ? std::string("/")
+                                                   : std::string(path, static_cast<size_t>(slash - path));
         const int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return SQLITE_IOERR_DELETE;

@@ -126,7 +126,10 @@ std::string EscapePath(const char* path)
 
 std::string RedactedToken(const char* token)
 {
-    return "<" + std::to_string(token ? std::strlen(token) : 0) + " characters>";
+    std::string redacted = "<";
+    redacted += std::to_string(token ? std::strlen(token) : 0);
+    redacted += " characters>";
+    return redacted;
 }
 
 json_value* ParseJson(const char* text)

@@ -27,10 +27,10 @@ bool localWebCacheIsInteger(const char* text)
 
 std::string getCachesDirectory()
 {
-    std::string home = ShellPlatform::options().homeFolder;
-    if (home.empty())
-        home = ".";
-    return home + "/Library/Caches";
+    const char* home = ShellPlatform::options().homeFolder;
+    std::string caches = home[0] != '\0' ? home : ".";
+    caches += "/Library/Caches";
+    return caches;
 }
 
 std::string getCachePathForNewsTag(const char* tag, const char* newsId)
