@@ -98,21 +98,6 @@ void serializeItemType(CSerializerObject* serializer, const char* name, u32& typ
     type = static_cast<u32>(raw);
 }
 
-// An enumeration stored as u32 with its declared values.
-template <u32 N>
-void serializeEnum(CSerializerObject* serializer, const char* name, u32& value, const i32 (&values)[N])
-{
-    i32 raw = static_cast<i32>(value);
-    serializer->SerializeEnumBegin(name, raw);
-    if (serializer->IamDescriptor())
-    {
-        for (i32 v : values)
-            serializer->SerializeEnumVar(v, "");
-    }
-    serializer->SerializeEnumEnd();
-    value = static_cast<u32>(raw);
-}
-
 LKF_Tavish* mainTavish()
 {
     if (GameManager::s_instance == nullptr)
@@ -133,6 +118,20 @@ u32 deviceKind()
     return system != nullptr ? system->getDeviceInfo().sizeClass : 0u;
 }
 } // namespace
+
+void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32* values,
+                             u32 count)
+{
+    i32 raw = static_cast<i32>(value);
+    serializer->SerializeEnumBegin(name, raw);
+    if (serializer->IamDescriptor())
+    {
+        for (u32 i = 0; i < count; ++i)
+            serializer->SerializeEnumVar(values[i], "");
+    }
+    serializer->SerializeEnumEnd();
+    value = static_cast<u32>(raw);
+}
 
 LKF_InteractiveGenComponent* LKF_InteractiveGenComponent::of(const ActorRef& ref)
 {
@@ -158,7 +157,7 @@ void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u
     serializer->CloseGroupSuper("ActorComponent");
 
     static constexpr i32 kinds[] = {10, 8, 9, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24};
-    serializeEnum(serializer, "interactKind", m_interactKind, kinds);
+    serializeEnumWithValues(serializer, "interactKind", m_interactKind, kinds);
     serializer->Serialize("actionAnim", m_ownActionAnim);
     serializeItemType(serializer, "itemType", m_itemType);
     if (m_itemType == ItemType_Generic)
@@ -168,13 +167,13 @@ void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u
         serializer->Serialize("genericExitAnim", m_exitAnim);
         serializer->Serialize("dogActivateAnim", m_dogAnims[0]);
         static constexpr i32 modes[] = {3, 4};
-        serializeEnum(serializer, "genericMode", m_actionDirection, modes);
+        serializeEnumWithValues(serializer, "genericMode", m_actionDirection, modes);
     }
     if (m_interactKind == Kind_GoDepth)
     {
         serializer->Serialize("goDepthFlag", m_masterDepthOption);
         static constexpr i32 swipes[] = {0, 1, 2};
-        serializeEnum(serializer, "verticalSwipe", m_verticalSwipe, swipes);
+        serializeEnumWithValues(serializer, "verticalSwipe", m_verticalSwipe, swipes);
         for (f32& param : m_goDepthParams)
             serializer->Serialize("goDepthParam", param);
     }
@@ -204,11 +203,11 @@ void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u
     serializer->Serialize("useOption", m_walkTo);
     serializer->Serialize("waistOption", m_waistOption);
     static constexpr i32 grabFlips[] = {0, 1, 2, 3};
-    serializeEnum(serializer, "grabFlipMode", m_grabFlipMode, grabFlips);
+    serializeEnumWithValues(serializer, "grabFlipMode", m_grabFlipMode, grabFlips);
     serializer->Serialize("waistCarryAngle", m_waistCarryAngle);
     serializer->Serialize("handCarryAngle", m_handCarryAngle);
     static constexpr i32 symmetries[] = {0, 1, 2};
-    serializeEnum(serializer, "symmetry", m_symmetry, symmetries);
+    serializeEnumWithValues(serializer, "symmetry", m_symmetry, symmetries);
     serializer->Serialize("teleportToEntry", m_teleportToEntry);
     serializer->Serialize("buttonOffsetX", m_touchButtonOffset.x);
     serializer->Serialize("buttonOffsetY", m_touchButtonOffset.y);
@@ -241,14 +240,14 @@ void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u
     serializer->Serialize("coolDownDuration", m_coolDownDuration);
     serializer->Serialize("dogOrderRange", m_dogOrderRange);
     static constexpr i32 feedbackModes[] = {1, 2, 3};
-    serializeEnum(serializer, "feedbackMode", m_displayMode, feedbackModes);
+    serializeEnumWithValues(serializer, "feedbackMode", m_displayMode, feedbackModes);
     serializer->Serialize("feedbackActorOffset", m_feedbackActorOffset);
     serializer->Serialize("feedbackOption", m_feedbackOption);
     static constexpr i32 feedbackKinds[] = {3, 2, 5, 6};
-    serializeEnum(serializer, "feedbackKind", m_feedbackKind, feedbackKinds);
+    serializeEnumWithValues(serializer, "feedbackKind", m_feedbackKind, feedbackKinds);
     serializer->Serialize("sendGenericFromSelf", m_sendGenericFromSelf);
     static constexpr i32 dogSlots[] = {-1, 0, 1, 2, 3};
-    serializeEnum(serializer, "dogButtonSlot", m_dogButtonIndex, dogSlots);
+    serializeEnumWithValues(serializer, "dogButtonSlot", m_dogButtonIndex, dogSlots);
     serializer->Serialize("activeDuration", m_activeDuration);
     serializer->Serialize("displayActorPath", m_displayActorPath);
     serializer->Serialize("highlightAlpha", m_highlightColor.m_a);
@@ -260,11 +259,11 @@ void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u
     serializer->Serialize("waistOffset", m_waistOffset);
     serializer->Serialize("mouthCarryParam", m_mouthCarryParam);
     static constexpr i32 rumbles[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    serializeEnum(serializer, "rumble", m_rumbleId, rumbles);
+    serializeEnumWithValues(serializer, "rumble", m_rumbleId, rumbles);
     i32 icon = m_touchIcon;
     static constexpr i32 icons[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     u32 rawIcon = static_cast<u32>(icon);
-    serializeEnum(serializer, "feedbackIconOverride", rawIcon, icons);
+    serializeEnumWithValues(serializer, "feedbackIconOverride", rawIcon, icons);
     m_touchIcon = static_cast<i32>(rawIcon);
     if (serializer->isReading())
     {

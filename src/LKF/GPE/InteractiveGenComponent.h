@@ -24,8 +24,19 @@
 namespace ZOR
 {
 class Actor;
+class CSerializerObject;
 class Event;
 class PhysShape;
+
+// A u32 enumeration cooked through the i32 form; a descriptor serializer is
+// given the declared values. The game's interactive templates share it.
+void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32* values,
+                             u32 count);
+template <u32 N>
+void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32 (&values)[N])
+{
+    serializeEnumWithValues(serializer, name, value, values, N);
+}
 
 class LKF_InteractiveGenComponent : public ActorComponent
 {

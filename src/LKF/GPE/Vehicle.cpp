@@ -79,20 +79,6 @@ Vec2d vehicleRotated(const Vec2d& v, f32 a)
     return Vec2d(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-template <size_t N>
-void vehicleSerializeEnum(CSerializerObject* serializer, const char* name, u32& value, const i32 (&values)[N])
-{
-    i32 raw = static_cast<i32>(value);
-    serializer->SerializeEnumBegin(name, raw);
-    if (serializer->IamDescriptor())
-    {
-        for (i32 v : values)
-            serializer->SerializeEnumVar(v, "");
-    }
-    serializer->SerializeEnumEnd();
-    value = static_cast<u32>(raw);
-}
-
 // One wheel's ground ray.
 struct VehicleGroundProbe
 {
@@ -161,7 +147,7 @@ void LKF_Vehicle::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("hitPoints", m_hitPoints);
         serializer->Serialize("maxTilt", m_maxTilt);
         static constexpr i32 shakes[] = {0, 1, 5, 2, 3, 4};
-        vehicleSerializeEnum(serializer, "fireShake", m_fireShake, shakes);
+        serializeEnumWithValues(serializer, "fireShake", m_fireShake, shakes);
         EventSender::serializeGroup(serializer, "onEnter", m_onEnter, flags);
         EventSender::serializeGroup(serializer, "onExit", m_onExit, flags);
         EventSender::serializeGroup(serializer, "onHitNoDamage", m_onHitNoDamage, flags);
@@ -186,7 +172,7 @@ void LKF_Vehicle::SerializePersistent(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("hitCount", m_hitCount);
     serializer->Serialize("driverInside", m_driverInside);
     static constexpr i32 hitTypes[] = {0, 1, 2, 4, 8, 12, 14, 16, 32, 33, 64, 128, -1};
-    vehicleSerializeEnum(serializer, "hitMask", m_hitMask, hitTypes);
+    serializeEnumWithValues(serializer, "hitMask", m_hitMask, hitTypes);
     serializer->Serialize("canDrive", m_canDrive);
     serializer->Serialize("canAim", m_canAim);
     serializer->Serialize("weaponEnabled", m_weaponEnabled);

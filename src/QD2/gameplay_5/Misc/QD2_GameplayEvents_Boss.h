@@ -5,6 +5,7 @@
 #include "core/object/ObjectRef.h"
 #include "core/types.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventField.h"
 
 // Reused events of bosses, creatures and prisoners, climbing, physics
 // switches, the automatic character Pimble, and the bullet platforms and
@@ -25,16 +26,8 @@ class QD2_EventShooterBossDataSet : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventShooterBossDataSet, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    i32 getNumber() const { return m_number; }
-    void setNumber(i32 number) { m_number = number; }
-    f32 getValue() const { return m_value; }
-    void setValue(f32 value) { m_value = value; }
-
-protected:
-    i32 m_number = 0;
-    f32 m_value = 0.0f;
+    ZOR_EVENT_FIELD(i32, Number, number, 0)
+    ZOR_EVENT_FIELD(f32, Value, value, 0.0f)
 };
 
 class QD2_EventHurtBounce : public Event
@@ -46,13 +39,7 @@ class QD2_EventBossOceanFireMissile : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventBossOceanFireMissile, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getNumber() const { return m_number; }
-    void setNumber(u32 number) { m_number = number; }
-
-protected:
-    u32 m_number = 0;
+    ZOR_EVENT_FIELD(u32, Number, number, 0)
 };
 
 class QD2_EventDisablePhysic : public Event
@@ -65,13 +52,7 @@ class QD2_EventDisablePhysic : public Event
 class QD2_EventQueryPrisoner : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryPrisoner, Event)
-
-public:
-    bool getIsPrisoner() const { return m_isPrisoner; }
-    void setIsPrisoner(bool isPrisoner) { m_isPrisoner = isPrisoner; }
-
-protected:
-    bool m_isPrisoner = false; // answer
+    ZOR_EVENT_FIELD(bool, IsPrisoner, isPrisoner, false) // answer
 };
 
 class QD2_EventCommandAttackStart : public Event
@@ -88,16 +69,8 @@ class QD2_EventEjection : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventEjection, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    const Vec2d& getVector() const { return m_vector; }
-    void setVector(const Vec2d& vector) { m_vector = vector; }
-    bool getOption() const { return m_option; }
-    void setOption(bool option) { m_option = option; }
-
-protected:
-    Vec2d m_vector = Vec2d(0.0f, 0.0f);
-    bool m_option = false;
+    ZOR_EVENT_FIELD(Vec2d, Vector, vector, Vec2d(0.0f, 0.0f))
+    ZOR_EVENT_FIELD(bool, Option, option, false)
 };
 
 class QD2_EventPreparePrisonerSpawning : public Event
@@ -157,13 +130,7 @@ class QD2_EventTickleRewarded : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventTickleRewarded, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    u32 getNumber() const { return m_number; }
-    void setNumber(u32 number) { m_number = number; }
-
-protected:
-    u32 m_number = 0;
+    ZOR_EVENT_FIELD(u32, Number, number, 0)
 };
 
 class QD2_EventAutoPimbleAction : public Event
@@ -182,13 +149,7 @@ class QD2_EventDrcInsensitive : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(QD2_EventDrcInsensitive, Event)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    f32 getValue() const { return m_value; }
-    void setValue(f32 value) { m_value = value; }
-
-protected:
-    f32 m_value = 0.0f;
+    ZOR_EVENT_FIELD(f32, Value, value, 0.0f)
 };
 
 // Tells an actor that it is grabbed and dragged by touch, and where. Only

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
+#include "gameplay/Components/Misc/MaterialPathCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +34,7 @@ bool isPerPatchDivMode(u32 mode)
 
 void FlexMeshData::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    if (serializer->meetsConditionFlags(flags, 0x100))
-        serializer->Serialize("materialPathCopy", m_materialPathCopy);
-    serializer->endMeetsConditionFlags();
-    if (serializer->OpenGroup("material"))
-    {
-        m_material.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializeMaterialWithPathCopy(serializer, flags, m_materialPathCopy, m_material);
     serializer->Serialize("name", m_name);
     serializer->Serialize("fixedDirection", m_fixedDirection);
     serializer->Serialize("directionBlend", m_directionBlend);

@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "gameplay/Components/Misc/MaterialPathCopy.h"
 
 #include <cmath>
 
@@ -13,14 +14,7 @@ void PatchCurveComponent_Template::SerializeImpl(CSerializerObject* serializer, 
     serializer->OpenGroupSuper("GraphicComponent_Template");
     GraphicComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("GraphicComponent_Template");
-    if (serializer->meetsConditionFlags(flags, 0x100))
-        serializer->Serialize("materialPathCopy", m_materialPathCopy);
-    serializer->endMeetsConditionFlags();
-    if (serializer->OpenGroup("material"))
-    {
-        m_material.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializeMaterialWithPathCopy(serializer, flags, m_materialPathCopy, m_material);
     serializer->Serialize("startWidth", m_startWidth);
     serializer->Serialize("endWidth", m_endWidth);
     serializer->Serialize("tileLength", m_tileLength);

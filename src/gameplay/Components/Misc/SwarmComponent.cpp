@@ -6,6 +6,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
+#include "gameplay/Components/Misc/MaterialPathCopy.h"
 
 #include <cmath>
 
@@ -30,14 +31,7 @@ void SwarmComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 f
     serializer->OpenGroupSuper("GraphicComponent_Template");
     GraphicComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("GraphicComponent_Template");
-    if (serializer->meetsConditionFlags(flags, 0x100))
-        serializer->Serialize("materialPathCopy", m_materialPathCopy);
-    serializer->endMeetsConditionFlags();
-    if (serializer->OpenGroup("material"))
-    {
-        m_material.Serialize(serializer, flags);
-        serializer->CloseGroup();
-    }
+    serializeMaterialWithPathCopy(serializer, flags, m_materialPathCopy, m_material);
     serializer->Serialize("particleCount", m_particleCount);
     serializer->Serialize("spawnRadius", m_spawnRadius);
     serializer->Serialize("initialSpeed", m_initialSpeed);
