@@ -16,6 +16,7 @@
 #include "LKF/NPC/Npc.h"
 #include "LKF/NPC/Wendle.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "core/random/Seeder.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/View.h"
 #include "engine/events/CollisionEvents.h"
