@@ -8,6 +8,7 @@
 #include "core/archive/CRC.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
@@ -28,6 +29,19 @@ Adapter_Savegame* savegameAdapter()
 bool usableAdapter(const Adapter_Savegame* adapter)
 {
     return adapter != nullptr && adapter->canUseSaveSystem();
+}
+
+// The platform's message that a save failed (the cloud page shows it too).
+constexpr ErrorContext SaveFailedMessage = 814;
+
+// A save meant to keep the progress was not written: the player is told, so
+// that he does not play on believing it kept. The message is queued once
+// while it is up; each failure is logged once.
+void tellSaveNotWritten(const char* why)
+{
+    ZOR_LOG_ERROR("[LKF_GameManager] the progress was not saved (%s)", why);
+    if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
+        messages->addMessage(SaveFailedMessage);
 }
 } // namespace
 
@@ -115,7 +129,9 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
     {
         // A save the adapter would refuse to read back must not replace the
         // one on disk.
-        ZOR_LOG_ERROR("[LKF_GameManager] save content of %u bytes exceeds %u: not saved", size, getSavegameMaxSize());
+        char why[96];
+        std::snprintf(why, sizeof(why), "content of %u bytes exceeds %u", size, getSavegameMaxSize());
+        tellSaveNotWritten(why);
         return refused();
     }
     adapter->setCurrentVersionWord(computeSaveCodeCRC());
@@ -123,7 +139,12 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
     const u32 code =
         adapter->startSave(m_mainControllerId, slot, fileName, displayed, archive.getData(), size, false, tag);
     if (code != Adapter_Savegame::Result_Done && code != Adapter_Savegame::Result_DoneAsync)
+    {
+        char why[48];
+        std::snprintf(why, sizeof(why), "the save answered %u", code);
+        tellSaveNotWritten(why);
         return refused();
+    }
     return true;
 }
 

@@ -49,9 +49,25 @@ size_t readAll(int fd, void* buffer, size_t size)
     return done;
 }
 
+// The file name whose opens fail (tests), empty when none.
+char s_unopenable[Adapter_Savegame_iOS::FileNameSize] = {};
+
+bool openRefused(const char* path)
+{
+    if (s_unopenable[0] == 0)
+        return false;
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash ? slash + 1 : path, s_unopenable) == 0;
+}
+
 // Opens a regular file for reading, following no link at the last step.
 int openRegularFile(const char* path, struct stat& info)
 {
+    if (openRefused(path))
+    {
+        errno = EACCES;
+        return -1;
+    }
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return -1;
@@ -61,6 +77,28 @@ int openRegularFile(const char* path, struct stat& info)
         return -1;
     }
     return fd;
+}
+
+// Reads and checks the header of an open save: Result_Done, or
+// Result_Damaged (logged) when it is cut short or its magic is not a save's.
+// 'decoded' tells whether a whole header was read into 'header'.
+u32 readHeader(const char* path, int fd, Adapter_Savegame_iOS::SaveHeader& header, bool& decoded)
+{
+    u8 headerBytes[Adapter_Savegame_iOS::HeaderSize];
+    const size_t got = readAll(fd, headerBytes, sizeof(headerBytes));
+    decoded = got == sizeof(headerBytes);
+    if (!decoded)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %zu bytes, shorter than a header", path, got);
+        return Adapter_Savegame::Result_Damaged;
+    }
+    header.decode(headerBytes);
+    if (header.magic != Adapter_Savegame_iOS::Magic)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", path, header.magic);
+        return Adapter_Savegame::Result_Damaged;
+    }
+    return Adapter_Savegame::Result_Done;
 }
 
 struct FileCloser
@@ -180,11 +218,9 @@ u32 Adapter_Savegame_iOS::writeSave(bool cloud, const String8& baseName, const S
     u8 headerBytes[HeaderSize];
     header.encode(headerBytes);
     const SafeFileWrite::Piece pieces[2] = {{headerBytes, HeaderSize}, {data, header.dataSize}};
+    // A failed write has logged its path and reason.
     if (!SafeFileWrite::write(path.cStr(), pieces, header.dataSize ? 2u : 1u))
-    {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] save %s not written", path.cStr());
         return Result_CannotWrite;
-    }
     return Result_Done;
 }
 
@@ -212,20 +248,13 @@ u32 Adapter_Savegame_iOS::readSave(const String8& path, vector<u8>& out)
         return Result_NoSuchSave;
     FileCloser closer{fd};
 
-    u8 headerBytes[HeaderSize];
-    if (readAll(fd, headerBytes, HeaderSize) != HeaderSize)
-    {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: header cut short", path.cStr());
-        return Result_Damaged;
-    }
     SaveHeader header;
-    header.decode(headerBytes);
-    m_currentHeader = header;
-    if (header.magic != Magic)
-    {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", path.cStr(), header.magic);
-        return Result_Damaged;
-    }
+    bool decoded = false;
+    const u32 headerResult = readHeader(path.cStr(), fd, header, decoded);
+    if (decoded)
+        m_currentHeader = header;
+    if (headerResult != Result_Done)
+        return headerResult;
     if (m_maxSaveSize != 0 && header.dataSize > m_maxSaveSize)
     {
         ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %u data bytes, more than the %u a save may hold", path.cStr(),
@@ -257,12 +286,17 @@ u32 Adapter_Savegame_iOS::readSave(const String8& path, vector<u8>& out)
 u32 Adapter_Savegame_iOS::startLoad(u32 player, u32 slot, const String8& baseName)
 {
     (void)player, (void)slot;
-    if (findBasenameAmongEnumerated(baseName) < 0)
-        return Result_NoSuchSave;
+    const i32 found = findBasenameAmongEnumerated(baseName);
     String8 path;
-    if (!createSaveFilename(path, baseName, false))
-        return Result_NoSuchSave;
-    return readSave(path, m_loadedData);
+    u32 result = Result_NoSuchSave;
+    if (found >= 0 && m_saves[static_cast<u32>(found)].unreadable != Result_Done)
+        result = m_saves[static_cast<u32>(found)].unreadable;
+    else if (found >= 0 && createSaveFilename(path, baseName, false))
+        result = readSave(path, m_loadedData);
+    // What an earlier load left must not pass for this save.
+    if (result != Result_Done)
+        m_loadedData.clear();
+    return result;
 }
 
 u32 Adapter_Savegame_iOS::startiCloudLoadLocal(u32 player, u32 slot, const String8& baseName, vector<u8>& out)
@@ -320,31 +354,15 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
             ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: path too long, skipped", name);
             continue;
         }
-        // Only regular files of this folder itself: no folder, no link.
         struct stat info{};
-        if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-            continue;
+        if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since the folder was read
         ZOR_LOG_INFO("[Adapter_Savegame_iOS]   %s", name);
-        struct stat opened{};
-        const int fd = openRegularFile(path, opened);
-        if (fd < 0)
-            continue;
-        u8 headerBytes[HeaderSize];
-        const size_t got = readAll(fd, headerBytes, HeaderSize);
-        ::close(fd);
-        if (got != HeaderSize)
-        {
-            // Not even a header: a save cut short, never to be read again.
-            ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: %zu bytes, shorter than a header: deleted", name, got);
-            if (::unlinkat(dirFd, name, 0) != 0)
-                ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: cannot delete: %s", name, std::strerror(errno));
-            continue;
-        }
         iOS_Savegame record;
-        record.header.decode(headerBytes);
-        if (record.header.magic != Magic || record.header.versionWord != m_currentVersionWord)
-            continue; // another version's save, or not a save: left on disk
         std::memcpy(record.fileName, name, length + 1);
+        record.unreadable = readListedHeader(path, S_ISREG(info.st_mode), record.header);
+        if (record.unreadable != Result_Done)
+            record.header = SaveHeader();
         if (!m_saves.push_back(record))
         {
             ZOR_LOG_ERROR("[Adapter_Savegame_iOS] no memory to list %s", name);
@@ -365,6 +383,36 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
     return Result_Done;
 }
 
+u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, SaveHeader& header) const
+{
+    // Only regular files of the folder itself are read: a folder or a link
+    // in a save's place is not a save the game wrote, yet it holds the name.
+    if (!regularFile)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s is not a file: the save cannot be read", path);
+        return Result_NoSuchSave;
+    }
+    struct stat opened{};
+    const int fd = openRegularFile(path, opened);
+    if (fd < 0)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s cannot be opened: %s", path, std::strerror(errno));
+        return Result_NoSuchSave;
+    }
+    FileCloser closer{fd};
+    bool decoded = false;
+    if (const u32 result = readHeader(path, fd, header, decoded); result != Result_Done)
+        return result;
+    if (header.versionWord != m_currentVersionWord)
+    {
+        // The game has one version of its data and reads no other.
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: version word %u, this game reads %u", path, header.versionWord,
+                      m_currentVersionWord);
+        return Result_Damaged;
+    }
+    return Result_Done;
+}
+
 u32 Adapter_Savegame_iOS::getEnumeratedContentCount(u32 player) const
 {
     (void)player;
@@ -381,8 +429,15 @@ bool Adapter_Savegame_iOS::getEnumeratedContent(u32 player, u32 index, String8& 
     const iOS_Savegame& save = m_saves[static_cast<u32>(found)];
     name = save.fileName;
     displayName = save.header.displayName;
-    isEmpty = save.header.dataSize == 0;
+    isEmpty = save.unreadable == Result_Done && save.header.dataSize == 0;
     return true;
+}
+
+void Adapter_Savegame_iOS::injectOpenFailure(const char* fileName)
+{
+    s_unopenable[0] = 0;
+    if (fileName != nullptr && std::strlen(fileName) < sizeof(s_unopenable))
+        std::strcpy(s_unopenable, fileName);
 }
 
 bool Adapter_Savegame_iOS::checkDataCRCForCurrentSave(u32 crc) const

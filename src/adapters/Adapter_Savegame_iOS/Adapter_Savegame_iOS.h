@@ -20,11 +20,14 @@
 // Every operation runs to completion inside the call on the main thread.
 // A save replaces the file in one step (temporary file, sync, rename), so a
 // failed or interrupted save leaves the previous one whole. The listing looks
-// only at regular files directly in the Documents folder whose name ends in
-// ".sav"; such a file shorter than a header is deleted, others of another
-// version or with a wrong magic are left alone, unlisted. Loads check the
-// magic, the size against the largest save allowed and the file's length
-// before reading the data.
+// at the entries directly in the Documents folder whose name ends in ".sav"
+// and never changes one: an entry that is not a readable save of this
+// version (a folder or a link, a file that cannot be opened, one shorter
+// than a header, with a wrong magic or another version word) is listed as
+// unreadable with a log line, so that the game tells the player and lets
+// him choose; loading it answers 4 or 5. Loads check the magic, the size
+// against the largest save allowed and the file's length before reading the
+// data.
 
 namespace ZOR
 {
@@ -51,11 +54,14 @@ public:
         void decode(const u8 (&bytes)[HeaderSize]);
     };
 
-    // One listed save: the file's name and a copy of its header.
+    // One listed save: the file's name, a copy of its header (zero for an
+    // unreadable save) and what loading it answers when the listing could
+    // not read it (Result_Done for a save of this version).
     struct iOS_Savegame
     {
         char fileName[FileNameSize] = {};
         SaveHeader header;
+        u32 unreadable = Result_Done;
     };
 
     Adapter_Savegame_iOS() = default;
@@ -71,14 +77,15 @@ public:
     u32 startSave(u32 player, u32 slot, const String8& baseName, const String8& displayName, const void* data,
                   u32 size, bool flag, u32 reason) override;
     // Loads a listed save into the loaded data: 0, 4 (not listed or cannot be
-    // opened) or 5 (damaged).
+    // opened) or 5 (damaged); a failed load leaves no loaded data.
     u32 startLoad(u32 player, u32 slot, const String8& baseName) override;
     // Deletes nothing; 0.
     u32 startDelete(u32 player, u32 slot) override;
     u32 getEnumeratedContentCount(u32 player) const override;
     // Finds the listed save of that base name (the index is ignored): the
     // name becomes the file name, the display name comes from its header and
-    // a save holding no data is reported empty.
+    // a readable save holding no data is reported empty (an unreadable one
+    // is not: something the player must decide about is there).
     bool getEnumeratedContent(u32 player, u32 index, String8& name, String8& displayName, bool& isEmpty) override;
     void update() override {}
     // True when the CRC is the one of the current header (the last save or load).
@@ -112,6 +119,11 @@ public:
     const SaveHeader& getCurrentHeader() const { return m_currentHeader; }
     const iOS_Savegame& getEnumerated(u32 index) const { return m_saves[index]; }
 
+    // While set, every save file of this name (e.g. "Larkfall_0.sav") cannot
+    // be opened for reading, as when the system refuses it (tests run as
+    // root, whom the file system never refuses). Null clears it.
+    static void injectOpenFailure(const char* fileName);
+
 private:
     // The local Documents folder of the system adapter's device information.
     String8 localFolder() const;
@@ -119,6 +131,10 @@ private:
                   u32 reason);
     // Steps shared by the loads: open, header, checks, data.
     u32 readSave(const String8& path, vector<u8>& out);
+    // The header of a listed folder entry (a regular file or not, links not
+    // followed): Result_Done for a save of this version, else what a load of
+    // it answers (logged).
+    u32 readListedHeader(const char* path, bool regularFile, SaveHeader& header) const;
 
     SaveHeader m_currentHeader;
     vector<iOS_Savegame> m_saves;

@@ -74,6 +74,7 @@ protected:
     }
     ~SavegameIOS() override
     {
+        Adapter_Savegame_iOS::injectOpenFailure(nullptr);
         CloudContainer::setFolder(nullptr);
         system.reset();
         fs::remove_all(home);
@@ -180,23 +181,52 @@ TEST_F(SavegameIOS, ListedSavesLoadBackAndAnswerTheirCrc)
     EXPECT_TRUE(fs::exists(documents + "LKF_1.sav"));
 }
 
-TEST_F(SavegameIOS, ListingTouchesOnlyShortSaveFilesOfTheFolderItself)
+// The listing changes no file. Every entry named like a save that is not a
+// readable save of this version is listed as unreadable, with something in
+// it (so the game tells the player), and loading it answers 4 or 5 without
+// leaving loaded data behind; entries not named like a save are not listed.
+TEST_F(SavegameIOS, ListingChangesNothingAndListsEverySaveItCannotRead)
 {
     const Bytes good = saveFile(0x4201, "ok", 30, 1, 0.0, 2, {7, 8});
-    writeFile(documents + "GOOD.sav", good);
-    writeFile(documents + "OLD.sav", saveFile(0x4201, "old", 29, 1, 0.0, 0, {}));
-    writeFile(documents + "ALIEN.sav", saveFile(0x1234, "?", 30, 1, 0.0, 0, {}));
-    writeFile(documents + "LONG.sav", saveFile(0x4201, "long", 30, 1, 0.0, 2, {7, 8, 9}));
-    writeFile(documents + "CUT.sav", Bytes(279, 0));
-    // Short files that are not saves of this folder stay whatever their name.
-    writeFile(documents + "notes.txt", Bytes(10, 1));
-    writeFile(documents + "X.sav.bak", Bytes(10, 1));
-    writeFile(documents + "Y.savings", Bytes(10, 1));
-    fs::create_directories(documents + "sub.sav");
+    Bytes flippedMagic = good;
+    flippedMagic[2] ^= 0xFF;
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        u32 load;
+    };
+    const Case cases[] = {
+        {"GOOD.sav", good, 0},
+        {"ERASED.sav", saveFile(0x4201, "erased", 30, 0, 0.0, 0, {}), 0},
+        {"LONG.sav", saveFile(0x4201, "long", 30, 1, 0.0, 2, {7, 8, 9}), 5},
+        {"CUTDATA.sav", Bytes(good.begin(), good.end() - 1), 5},
+        {"CUT0.sav", {}, 5},
+        {"CUT1.sav", Bytes(good.begin(), good.begin() + 1), 5},
+        {"CUT279.sav", Bytes(good.begin(), good.begin() + 279), 5},
+        {"FLIPPEDMAGIC.sav", flippedMagic, 5},
+        {"ALIEN.sav", saveFile(0x1234, "?", 30, 1, 0.0, 0, {}), 5},
+        {"OLD.sav", saveFile(0x4201, "old", 29, 1, 0.0, 0, {}), 5},
+        {"NEWER.sav", saveFile(0x4201, "newer", 31, 1, 0.0, 2, {7, 8}), 5},
+        {"LOCKED.sav", good, 4}, // cannot be opened
+        {"sub.sav", {}, 4},      // a folder
+        {"LINK.sav", {}, 4},     // a link to a save elsewhere
+    };
+    for (const Case& c : cases)
+    {
+        if (std::strcmp(c.name, "sub.sav") == 0)
+            fs::create_directories(documents + c.name);
+        else if (std::strcmp(c.name, "LINK.sav") != 0)
+            writeFile(documents + c.name, c.bytes);
+    }
     writeFile(documents + "sub.sav/INNER.sav", Bytes(10, 1));
     fs::create_directories(home + "/elsewhere");
-    writeFile(home + "/elsewhere/LINKED.sav", Bytes(10, 1));
+    writeFile(home + "/elsewhere/LINKED.sav", good);
     fs::create_symlink(home + "/elsewhere/LINKED.sav", documents + "LINK.sav");
+    Adapter_Savegame_iOS::injectOpenFailure("LOCKED.sav");
+    // Files not named like a save are not looked at, however short.
+    for (const char* other : {"notes.txt", "X.sav.bak", "Y.savings"})
+        writeFile(documents + other, Bytes(10, 1));
 
     char cwdBefore[4096];
     ASSERT_NE(getcwd(cwdBefore, sizeof(cwdBefore)), nullptr);
@@ -205,22 +235,51 @@ TEST_F(SavegameIOS, ListingTouchesOnlyShortSaveFilesOfTheFolderItself)
     ASSERT_NE(getcwd(cwdAfter, sizeof(cwdAfter)), nullptr);
     EXPECT_STREQ(cwdBefore, cwdAfter);
 
-    EXPECT_EQ(listed(), (std::vector<std::string>{"GOOD.sav", "LONG.sav"}));
-    EXPECT_FALSE(fs::exists(documents + "CUT.sav"));
-    for (const char* kept : {"OLD.sav", "ALIEN.sav", "notes.txt", "X.sav.bak", "Y.savings", "sub.sav/INNER.sav"})
-        EXPECT_TRUE(fs::exists(documents + kept)) << kept;
-    EXPECT_TRUE(fs::exists(home + "/elsewhere/LINKED.sav"));
-    EXPECT_EQ(readFile(documents + "notes.txt").size(), 10u);
-
-    struct Case
-    {
-        const char* base;
-        u32 result;
-    } cases[] = {
-        {"GOOD", 0}, {"LONG", 5}, {"OLD", 4}, {"ALIEN", 4}, {"CUT", 4}, {"../Documents/GOOD", 4}, {"", 4},
-    };
+    std::vector<std::string> expected;
     for (const Case& c : cases)
-        EXPECT_EQ(saves.startLoad(0, 0, String8(c.base)), c.result) << c.base;
+        expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed(), expected);
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string base(c.name, std::strlen(c.name) - 4);
+        // What a good load left must not pass for the next save.
+        ASSERT_EQ(saves.startLoad(0, 0, String8("GOOD")), 0u);
+        EXPECT_EQ(saves.startLoad(0, 0, String8(base.c_str())), c.load);
+        if (c.load != 0)
+        {
+            EXPECT_TRUE(loaded().empty());
+        }
+        String8 name(base.c_str());
+        String8 display;
+        bool isEmpty = true;
+        ASSERT_TRUE(saves.getEnumeratedContent(0, 0, name, display, isEmpty));
+        EXPECT_EQ(isEmpty, std::strcmp(c.name, "ERASED.sav") == 0);
+    }
+
+    // Nothing was deleted or changed.
+    for (const Case& c : cases)
+    {
+        if (std::strcmp(c.name, "sub.sav") == 0 || std::strcmp(c.name, "LINK.sav") == 0)
+            continue;
+        EXPECT_EQ(readFile(documents + c.name), c.bytes) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(documents + "sub.sav"));
+    EXPECT_TRUE(fs::is_symlink(documents + "LINK.sav"));
+    EXPECT_EQ(readFile(home + "/elsewhere/LINKED.sav"), good);
+    for (const char* kept : {"notes.txt", "X.sav.bak", "Y.savings", "sub.sav/INNER.sav"})
+        EXPECT_EQ(readFile(documents + kept), Bytes(10, 1)) << kept;
+
+    // Once it can be opened again, the next listing reads it.
+    Adapter_Savegame_iOS::injectOpenFailure(nullptr);
+    saves.startSavegameEnumerationUpdate(0);
+    EXPECT_EQ(saves.startLoad(0, 0, String8("LOCKED")), 0u);
+    EXPECT_EQ(loaded(), (Bytes{7, 8}));
+
+    for (const char* base : {"../Documents/GOOD", "", "MISSING"})
+        EXPECT_EQ(saves.startLoad(0, 0, String8(base)), 4u) << base;
 }
 
 TEST_F(SavegameIOS, BaseNamesMatchWholeFileNames)

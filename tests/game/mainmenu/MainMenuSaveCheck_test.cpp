@@ -1,6 +1,8 @@
 #include "MainMenuTestSupport.h"
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 using namespace ZOR;
 using namespace ZOR::MainMenuTest;
@@ -94,6 +96,174 @@ TEST(MainMenuSaveCheck, SlotZeroDecidesThePageTheFlagsAndTheMessage)
         if (row.slot == Slot::Valid)
         {
             EXPECT_EQ(menu.world.universe().m_mapToContinue, Path("world/map_b.isc"));
+        }
+    }
+}
+
+namespace
+{
+using SaveTest::Bytes;
+
+Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Slot 0 as the test left it: the file's bytes, or nothing for a folder.
+struct SlotState
+{
+    bool folder = false;
+    Bytes bytes;
+    bool operator==(const SlotState& other) const { return folder == other.folder && bytes == other.bytes; }
+};
+
+SlotState slotState(const Menu& menu)
+{
+    const std::string path = menu.world.slotFile(0);
+    SlotState state;
+    state.folder = std::filesystem::is_directory(path);
+    if (!state.folder)
+        state.bytes = readBytes(path);
+    return state;
+}
+
+struct Damage
+{
+    const char* name;
+    // Damages the good save that slot 0 holds.
+    void (*apply)(const std::string& path);
+};
+
+void cutTo(const std::string& path, size_t length)
+{
+    Bytes bytes = readBytes(path);
+    bytes.resize(length);
+    writeBytes(path, bytes);
+}
+
+void flipByte(const std::string& path, size_t at)
+{
+    Bytes bytes = readBytes(path);
+    bytes[at] ^= 0x5A;
+    writeBytes(path, bytes);
+}
+
+const Damage Damages[] = {
+    {"cut to nothing", [](const std::string& path) { cutTo(path, 0); }},
+    {"cut inside the header", [](const std::string& path) { cutTo(path, 100); }},
+    {"cut one byte short of the header", [](const std::string& path) { cutTo(path, 279); }},
+    {"cut inside the data", [](const std::string& path) { cutTo(path, readBytes(path).size() - 1); }},
+    {"magic byte flipped", [](const std::string& path) { flipByte(path, 2); }},
+    {"version word changed", [](const std::string& path) { flipByte(path, 260); }},
+    {"CRC flipped", [](const std::string& path) { flipByte(path, 264); }},
+    {"data size flipped", [](const std::string& path) { flipByte(path, 276); }},
+    {"data byte flipped", [](const std::string& path) { flipByte(path, readBytes(path).size() - 1); }},
+    {"a folder in its place",
+     [](const std::string& path)
+     {
+         std::filesystem::remove(path);
+         std::filesystem::create_directories(path);
+     }},
+    {"cannot be opened", [](const std::string&) { Adapter_Savegame_iOS::injectOpenFailure("Larkfall_0.sav"); }},
+};
+
+bool isFolderDamage(const Damage& damage)
+{
+    return std::strcmp(damage.name, "a folder in its place") == 0;
+}
+
+// A menu whose slot 0 holds a save so damaged, taken through the title page.
+void bootOnDamagedSave(Menu& menu, const Damage& damage, SlotState& damaged)
+{
+    menu.world.universe().m_mapToContinue = Path("world/map_b.isc");
+    menu.writeSave();
+    damage.apply(menu.world.slotFile(0));
+    damaged = slotState(menu);
+    menu.boot();
+}
+
+// Slot 0 lists, loads and is read by the game.
+bool slotLoads(Menu& menu)
+{
+    menu.saves.startSavegameEnumerationUpdate(0);
+    return menu.saves.startLoad(0, 0, String8("Larkfall_0")) == Adapter_Savegame::Result_Done &&
+           menu.manager->loadGameState();
+}
+
+// An injected open failure lasts only as long as the case.
+struct OpenFailureCleared
+{
+    ~OpenFailureCleared() { Adapter_Savegame_iOS::injectOpenFailure(nullptr); }
+};
+} // namespace
+
+// Every save in slot 0 that cannot be read is told ("Damaged save", 1001)
+// and stays as it is while the player answers: continuing without it keeps
+// it until the next complete save (the new game's) replaces it; erasing it
+// after confirming leaves an erased slot. A folder cannot be replaced: the
+// new game's save fails and the player is told so (814).
+TEST(MainMenuSaveCheck, EveryUnreadableSaveIsToldAndKeptUntilThePlayerAnswers)
+{
+    const i32 other = TRCMessage_Base::Result_Left;
+    for (const Damage& damage : Damages)
+    {
+        SCOPED_TRACE(damage.name);
+        {
+            OpenFailureCleared cleared;
+            Menu menu;
+            SlotState damaged;
+            bootOnDamagedSave(menu, damage, damaged);
+            EXPECT_EQ(menu.screen->getState(), MM::State_DisplayCorruptedSaveData);
+            EXPECT_NE(menu.messages.existsMessage(MM::Message_LoadFailed), nullptr);
+            EXPECT_FALSE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
+            EXPECT_TRUE(slotState(menu) == damaged);
+
+            menu.answer(MM::Message_LoadFailed, MM::ValidatingAnswer);
+            ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+            EXPECT_TRUE(slotState(menu) == damaged);
+
+            // The new game: its first complete save replaces the damaged one.
+            Adapter_Savegame_iOS::injectOpenFailure(nullptr);
+            menu.screen->update(0.0f);
+            menu.choose(MM::NewGameItemId);
+            EXPECT_EQ(menu.screen->getState(), MM::State_WaitingForNewGame);
+            if (isFolderDamage(damage))
+            {
+                EXPECT_TRUE(slotState(menu) == damaged);
+                EXPECT_NE(menu.messages.existsMessage(814), nullptr);
+            }
+            else
+            {
+                EXPECT_TRUE(slotLoads(menu));
+                EXPECT_EQ(menu.messages.existsMessage(814), nullptr);
+            }
+        }
+        {
+            OpenFailureCleared cleared;
+            Menu menu;
+            SlotState damaged;
+            bootOnDamagedSave(menu, damage, damaged);
+            menu.answer(MM::Message_LoadFailed, other);
+            ASSERT_EQ(menu.screen->getState(), MM::State_DisplayDeleteConfirmation);
+            EXPECT_TRUE(slotState(menu) == damaged);
+            menu.answer(MM::Message_EraseConfirm, MM::ValidatingAnswer);
+            menu.screen->update(0.0f);
+            EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+            if (isFolderDamage(damage))
+            {
+                EXPECT_TRUE(slotState(menu) == damaged);
+            }
+            else
+            {
+                EXPECT_EQ(std::filesystem::file_size(menu.world.slotFile(0)), 280u);
+            }
         }
     }
 }

@@ -2,12 +2,15 @@
 // savegame adapter: what is refused, what the tags change, play time, the
 // checks of a loaded save, and option saves.
 
+#include "../../support/ErrorLogCapture.h"
 #include "SaveTestSupport.h"
+#include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "core/archive/CRC.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -280,6 +283,49 @@ TEST(SaveGame, AFailedWriteLeavesTheOldSaveLoadable)
         ASSERT_TRUE(world.listAndLoad());
         EXPECT_EQ(world.universe().m_cluesOpened, 1u);
     }
+}
+
+// A checkpoint's save that cannot be written (a folder holds the save's
+// name) tells the player with the platform's save-failed message (814) and
+// logs it once; a second failure while the message is up adds no second
+// message. Saves that are refused on purpose tell nothing.
+TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
+{
+    World world;
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    constexpr ErrorContext SaveFailed = 814;
+    auto toldLines = [](const std::vector<std::string>& errors)
+    {
+        return std::count_if(errors.begin(), errors.end(), [](const std::string& line)
+                             { return line.find("[LKF_GameManager] the progress was not saved") != std::string::npos; });
+    };
+
+    world.manager->setSaveAllowed(false);
+    EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+    EXPECT_EQ(messages.existsMessage(SaveFailed), nullptr);
+    world.manager->setSaveAllowed(true);
+
+    fs::create_directories(world.slotFile(0));
+    std::vector<std::string> errors;
+    {
+        ZOR::Test::ErrorLogCapture capture(errors);
+        EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+    }
+    EXPECT_EQ(toldLines(errors), 1);
+    TRCMessage_Base* told = messages.existsMessage(SaveFailed);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->m_isActive);
+    EXPECT_TRUE(fs::is_directory(world.slotFile(0)));
+
+    {
+        ZOR::Test::ErrorLogCapture capture(errors);
+        EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+    }
+    EXPECT_EQ(toldLines(errors), 2);
+    EXPECT_EQ(messages.existsMessage(SaveFailed), told);
+    EXPECT_EQ(messages.getLiveMessageCount(), 1u);
+    messages.clearMessages();
 }
 
 // A save built but not written (the adapter refuses it, or it is too large)
