@@ -3,8 +3,8 @@
 // checks of a loaded save, and option saves.
 
 #include "../../support/ErrorLogCapture.h"
-#include "SaveTestSupport.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
+#include "SaveTestSupport.h"
 #include "core/archive/CRC.h"
 #include "platform/files/SafeFileWrite.h"
 
@@ -297,8 +297,10 @@ TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
     constexpr ErrorContext SaveFailed = 814;
     auto toldLines = [](const std::vector<std::string>& errors)
     {
-        return std::count_if(errors.begin(), errors.end(), [](const std::string& line)
-                             { return line.find("[LKF_GameManager] the progress was not saved") != std::string::npos; });
+        return std::count_if(errors.begin(), errors.end(),
+                             [](const std::string& line) {
+                                 return line.find("[LKF_GameManager] the progress was not saved") != std::string::npos;
+                             });
     };
 
     world.manager->setSaveAllowed(false);
