@@ -408,6 +408,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (run.showcase && run.dataGiven)
+    {
+        std::fprintf(stderr, "zor_host: --showcase shows the built-in showcase level: it takes no --data\n");
+        return 1;
+    }
     {
         const std::string reason = unwritableReason(run.out);
         if (!reason.empty())
@@ -415,11 +420,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zor_host: cannot write the last frame to '%s': %s\n", run.out, reason.c_str());
             return 1;
         }
-    }
-    if (run.showcase && run.dataGiven)
-    {
-        std::fprintf(stderr, "zor_host: --showcase shows the built-in showcase level: it takes no --data\n");
-        return 1;
     }
     if (options.framesOut)
     {
