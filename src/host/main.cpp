@@ -38,6 +38,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 using namespace ZOR;
 
 namespace
@@ -72,7 +74,8 @@ void printUsage(const char* program)
                 "                    (enginedata/shaders_dev/compiled/ios/*.fxb) the built-in ones are used\n"
                 "  --map PATH        the map to load (the map option; the game loads it through its\n"
                 "                    loading screen); needed with a data folder that has no game\n"
-                "  --showcase        show the built-in engine showcase level instead of the game\n"
+                "  --showcase        show the built-in engine showcase level instead of the game (a script\n"
+                "                    whose first line starts with '# showcase:' is run with it only)\n"
                 "  --home DIR        the application's home folder (default $TMPDIR/zor_home)\n"
                 "  --window          show the frames in a desktop window (X11 or Wayland), the mouse as\n"
                 "                    touch 0; without a display the run goes on headless after one warning.\n"
@@ -294,6 +297,43 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
     return 0;
 }
 
+// The last frame is written only after the whole run: its folder is made (as
+// the frames folder is) and a file or folder that cannot take it is found
+// before the first frame instead. Returns the reason, empty when the file can
+// be written.
+std::string unwritableReason(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, error))
+        return "it is a folder";
+    if (std::filesystem::exists(file, error))
+        return access(path, W_OK) == 0 ? std::string() : std::string(std::strerror(errno));
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot make the folder '" + folder.string() + "': " + error.message();
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder '" + folder.string() + "' cannot be written (" + std::strerror(errno) + ")";
+    return std::string();
+}
+
+// A script written for the showcase level starts with this mark: its taps
+// aim at the showcase's actors, so on the game it would end on a frame of
+// something else.
+constexpr char ShowcaseScriptMark[] = "# showcase:";
+
+bool isShowcaseScript(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    char line[sizeof(ShowcaseScriptMark)] = {};
+    const bool read = std::fgets(line, sizeof(line), file) != nullptr;
+    std::fclose(file);
+    return read && std::strcmp(line, ShowcaseScriptMark) == 0;
+}
+
 // After the run: the engine is stopped, the last frame is still in the shell's
 // frame buffer.
 void writeLastFrame(AppDelegate&, void* user)
@@ -361,11 +401,25 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zor_host: cannot run the script '%s'\n", options.script);
             return 1;
         }
+        if (!run.showcase && !run.dataGiven && isShowcaseScript(options.script))
+        {
+            std::fprintf(stderr, "zor_host: the script '%s' is written for the showcase level: run it with --showcase\n",
+                         options.script);
+            return 1;
+        }
     }
     if (run.showcase && run.dataGiven)
     {
         std::fprintf(stderr, "zor_host: --showcase shows the built-in showcase level: it takes no --data\n");
         return 1;
+    }
+    {
+        const std::string reason = unwritableReason(run.out);
+        if (!reason.empty())
+        {
+            std::fprintf(stderr, "zor_host: cannot write the last frame to '%s': %s\n", run.out, reason.c_str());
+            return 1;
+        }
     }
     if (options.framesOut)
     {

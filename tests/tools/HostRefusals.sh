@@ -2,7 +2,9 @@
 # The host refuses, with exit status 1, no frame written and one line naming
 # the fault last on its standard error, every run that cannot show what it
 # was asked for (a damaged bundle and a missing script among them); --help
-# exits 0 with the options and the script syntax.
+# exits 0 with the options and the script syntax. A frame file that cannot
+# be written and a showcase script given to the game are refused before the
+# engine starts.
 #
 # Usage: HostRefusals.sh HOST COOKED_LEVEL SHADER_GROUPS WORK
 #   COOKED_LEVEL   a data folder cooked from the showcase level without shader groups
@@ -12,6 +14,7 @@ host=$1
 cooked=$2
 shaders=$3
 work=$4
+scripts=$(cd "$(dirname "$0")/../data/host" && pwd)
 map=world/default/default_level.isc
 shader_folder=enginedata/shaders_dev/compiled/ios
 failures=0
@@ -72,6 +75,30 @@ expect missing_shader_group 1 "zor_host: cannot show the run: shader group movie
 expect shader_does_not_compile 1 "zor_host: cannot show the run: shader group movie.fx ($shader_folder/movie.fx.fxb): pixel entry PS_Movie (defines 0x0) does not compile" -- \
   --data "$work/broken" --map "$map"
 expect missing_script 1 "zor_host: cannot run the script '$work/none.txt'" -- --showcase --script "$work/none.txt"
+
+# Refused before the engine starts: nothing on the standard output (where a
+# run prints its state dump) and the one closing line alone on the error
+# stream.
+before_start() {
+  name=$1
+  if [ -s "$work/$name.out" ] || [ "$(wc -l <"$work/$name.err")" -ne 1 ]; then
+    echo "$name: the run started before the refusal"; cat "$work/$name.err"; failures=$((failures + 1))
+  fi
+}
+: >"$work/plain_file"
+expect out_folder_is_a_file 1 "zor_host: cannot write the last frame to '$work/plain_file/f.png': cannot make the folder '$work/plain_file'" -- \
+  --showcase --out "$work/plain_file/f.png"
+before_start out_folder_is_a_file
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$work/read_only" && chmod a-w "$work/read_only"
+  expect out_folder_read_only 1 "zor_host: cannot write the last frame to '$work/read_only/f.png': the folder '$work/read_only' cannot be written" -- \
+    --showcase --out "$work/read_only/f.png"
+  before_start out_folder_read_only
+  chmod u+w "$work/read_only"
+fi
+expect showcase_script_on_the_game 1 "zor_host: the script '$scripts/menu_touch.txt' is written for the showcase level: run it with --showcase" -- \
+  --script "$scripts/menu_touch.txt"
+before_start showcase_script_on_the_game
 
 # The damaged bundle: the reason logged once, the closing line names the
 # bundle and the entry that reason names, no frame claimed written.
