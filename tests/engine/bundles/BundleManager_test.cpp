@@ -5,6 +5,7 @@
 
 #include "BundleTestSupport.h"
 #include "LogLineCapture.h"
+#include "PackageResources.h"
 #include "TestData.h"
 
 #include <filesystem>
@@ -290,16 +291,7 @@ std::string s_packageFolder;
 
 bool findInPackage(const char* name, const char* extension, const char* subdirectory, String8& fullPath)
 {
-    std::string path = s_packageFolder;
-    if (subdirectory[0] != 0)
-        path += std::string(subdirectory) + "/";
-    path += name;
-    if (extension[0] != 0)
-        path += std::string(".") + extension;
-    if (!std::filesystem::is_regular_file(path))
-        return false;
-    fullPath = path.c_str();
-    return true;
+    return ZOR::Test::findPackageResource(s_packageFolder, name, extension, subdirectory, fullPath);
 }
 
 struct PackageLookup
