@@ -168,8 +168,9 @@ public:
     // An episode bundle (priority 2) that lies in the device folders, where
     // downloads land, and not in the application package is not kept here:
     // its registration is dropped (or its damaged entry not read) with a
-    // warning and the game goes on without the episode. A missing global file table is no problem either
-    // (a warning: files are then found in the registered bundles only).
+    // warning and the game goes on without the episode. A missing global
+    // file table is no problem either (a warning: files are then found in
+    // the registered bundles only).
     String8 getOpenProblem();
     // The folder holding the file of that problem (no trailing '/').
     String8 getOpenProblemFolder();
