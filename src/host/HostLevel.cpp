@@ -215,8 +215,18 @@ void failOnDamagedBundles()
     if (!bundles)
         return;
     const String8 problem = bundles->getOpenProblem();
-    if (!problem.isEmpty())
+    if (problem.isEmpty())
+        return;
+    // The folder the damaged file lies in: the data folder, or another one
+    // (the built-in fallback, the home's Documents).
+    std::string folder = bundles->getOpenProblemFolder().cStr();
+    std::string data = ShellPlatform::options().dataFolder;
+    while (data.size() > 1 && data.back() == '/')
+        data.pop_back();
+    if (folder.empty() || folder == data)
         fail(std::string(problem.cStr()) + ", in the data folder " + ShellPlatform::options().dataFolder);
+    else
+        fail(std::string(problem.cStr()) + ", in the folder " + folder);
 }
 
 void install(const std::string& map, std::FILE* out)

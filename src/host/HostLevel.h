@@ -39,7 +39,10 @@ void fail(const std::string& reason);
 // The first reason given to fail ("" when the run can go on).
 const std::string& failure();
 // Fails the run when a bundle of the data could not be opened (a truncated
-// or damaged one): the reason naming the bundle and the part at fault.
+// or damaged one) or its global file table is damaged: the reason naming the
+// file, the part at fault and the folder the file lies in. A damaged episode
+// downloaded into the home's folders fails nothing: the game goes on
+// without it.
 void failOnDamagedBundles();
 
 // Installs the framework's map-loading hooks: the command line given to the

@@ -1,10 +1,11 @@
 #!/bin/sh
 # The host refuses, with exit status 1, no frame written and one line naming
 # the fault last on its standard error, every run that cannot show what it
-# was asked for (a damaged bundle and a missing script among them); --help
-# exits 0 with the options and the script syntax. A frame file that cannot
-# be written and a showcase script given to the game are refused before the
-# engine starts.
+# was asked for (a damaged bundle or global file table and a missing script
+# among them); a damaged downloaded episode or a missing global file table it
+# plays on without; --help exits 0 with the options and the script syntax. A
+# frame file that cannot be written and a showcase script given to the game
+# are refused before the engine starts.
 #
 # Usage: HostRefusals.sh HOST COOKED_LEVEL SHADER_GROUPS WORK
 #   COOKED_LEVEL   a data folder cooked from the showcase level without shader groups
@@ -39,15 +40,31 @@ if [ "$(wc -c <"$work/truncated/bundle_ios.ipk")" -le 8000 ]; then
 fi
 truncate -s 8000 "$work/truncated/bundle_ios.ipk" || exit 1
 
-# expect NAME STATUS TEXT -- ARGS: runs the host with ARGS; its exit status
-# must be STATUS and its last line on standard error must hold TEXT.
+# A data folder without its global file table, and one whose table is cut
+# to 50 bytes.
+mkdir -p "$work/no_table" "$work/cut_table"
+cp "$cooked"/bundle_ios.ipk "$work/no_table/" && cp "$cooked"/* "$work/cut_table/" || exit 1
+truncate -s 50 "$work/cut_table/secure_fat.gf" || exit 1
+
+# Homes whose Documents hold a bundle cut short as a download cut off would
+# leave it: an episode (downloaded content), and the game's base data with a
+# data folder that holds only the file table.
+mkdir -p "$work/episode_home/Documents" "$work/base_home/Documents" "$work/table_only"
+head -c 8000 "$cooked/bundle_ios.ipk" >"$work/episode_home/Documents/maps_ep2_ios.ipk" || exit 1
+head -c 8000 "$cooked/bundle_ios.ipk" >"$work/base_home/Documents/bundle_ios.ipk" || exit 1
+cp "$cooked/secure_fat.gf" "$work/table_only/" || exit 1
+
+# expect NAME STATUS TEXT -- ARGS: runs the host with ARGS (in the home
+# $home, default $work/home); its exit status must be STATUS and its last
+# line on standard error must hold TEXT.
+home=$work/home
 expect() {
   name=$1
   status=$2
   text=$3
   shift 4
   rm -f "$work/frame.png"
-  "$host" --home "$work/home" --out "$work/frame.png" --frames 20 "$@" >"$work/$name.out" 2>"$work/$name.err"
+  "$host" --home "$home" --out "$work/frame.png" --frames 20 "$@" >"$work/$name.out" 2>"$work/$name.err"
   got=$?
   last=$(tail -n 1 "$work/$name.err")
   if [ "$got" -ne "$status" ]; then
@@ -114,6 +131,44 @@ if ! tail -n 1 "$work/truncated_bundle.err" | grep -qF "at its entry $entry, in 
 fi
 if grep -q "wrote the last frame" "$work/truncated_bundle.err"; then
   echo "truncated_bundle: a frame is claimed written"; failures=$((failures + 1))
+fi
+
+# A damaged bundle of the game's data outside the data folder: the closing
+# line names the folder it lies in.
+home=$work/base_home
+expect damaged_bundle_in_documents 1 \
+  "zor_host: cannot show the run: the bundle bundle_ios.ipk is damaged at its entry " -- \
+  --data "$work/table_only" --map "$map"
+if ! tail -n 1 "$work/damaged_bundle_in_documents.err" | grep -qF ", in the folder $work/base_home/Documents"; then
+  echo "damaged_bundle_in_documents: the closing line does not name $work/base_home/Documents"
+  failures=$((failures + 1))
+fi
+
+# A global file table cut short is damage: the run fails naming it.
+home=$work/home
+expect cut_table 1 "zor_host: cannot show the run: the global file table secure_fat.gf is damaged, in the data folder $work/cut_table" -- \
+  --data "$work/cut_table" --map "$map"
+
+# A damaged downloaded episode is left out with its reason as the one error
+# line and a warning naming it; a missing global file table is one warning,
+# no error: the level is shown whole from its bundle and the run ends well.
+home=$work/episode_home
+expect episode_left_out 0 "zor_host: wrote the last frame" -- --data "$work/no_table" --map "$map"
+home=$work/home
+err=$work/episode_left_out.err
+errors=$(grep -c '\[ERROR\]' "$err")
+if [ "$errors" -ne 1 ] || ! grep -q '\[ERROR\] bundle maps_ep2_ios.ipk: ' "$err"; then
+  echo "episode_left_out: $errors error lines, expected the episode's reason alone"; cat "$err"; failures=$((failures + 1))
+fi
+left_out="downloaded episode: the bundle maps_ep2_ios.ipk is damaged at its entry .*, in the folder $work/episode_home/Documents: not registered, the game goes on without it"
+if [ "$(grep -c "\[WARNING\] $left_out" "$err")" -ne 1 ]; then
+  echo "episode_left_out: no single warning '$left_out'"; cat "$err"; failures=$((failures + 1))
+fi
+if [ "$(grep -c '\[WARNING\] no global file table secure_fat.gf: files are found in the registered bundles only' "$err")" -ne 1 ]; then
+  echo "episode_left_out: no single warning on the missing global file table"; cat "$err"; failures=$((failures + 1))
+fi
+if ! grep -q 'scene "default_level_4" world/default/default_level.isc: 24 pickable(s)' "$work/episode_left_out.out"; then
+  echo "episode_left_out: the level is not shown whole"; failures=$((failures + 1))
 fi
 
 # The help: every option and the script syntax, exit 0.

@@ -59,8 +59,8 @@ bool isFileName(const String8& name)
 }
 
 // Opens the first of Documents + name, Application Support + name that opens
-// for reading; null when none does.
-FILE* openInDeviceFolders(const String8& name)
+// for reading (its full path into opened when given); null when none does.
+FILE* openInDeviceFolders(const String8& name, String8* opened = nullptr)
 {
     if (!DeviceFolders::hasFolders() || !isFileName(name))
         return nullptr;
@@ -72,13 +72,18 @@ FILE* openInDeviceFolders(const String8& name)
     String8 folder;
     DeviceFolders::getDocumentsFolder(folder);
     String8 fullPath = folder + name;
-    if (FILE* stream = s_stdio.open(fullPath.cStr(), "rb"))
-        return stream;
-    DeviceFolders::getApplicationSupportFolder(folder);
-    if (folder.isEmpty())
-        return nullptr;
-    fullPath = folder + name;
-    return s_stdio.open(fullPath.cStr(), "rb");
+    FILE* stream = s_stdio.open(fullPath.cStr(), "rb");
+    if (!stream)
+    {
+        DeviceFolders::getApplicationSupportFolder(folder);
+        if (folder.isEmpty())
+            return nullptr;
+        fullPath = folder + name;
+        stream = s_stdio.open(fullPath.cStr(), "rb");
+    }
+    if (stream && opened)
+        *opened = fullPath;
+    return stream;
 }
 
 // Size of an open stream, its position left as it was; 0 with a log line
@@ -139,12 +144,18 @@ bool hwFile::openStream(const char* fullPath, const char* mode)
     return m_handle != nullptr;
 }
 
-bool hwFile::open(const Path& path, u32 mode, u32)
+String8 hwFile::openName(const Path& path)
 {
     String8 name;
     DownloadContentLookup download = s_downloadContentLookup.load();
     if (!(download && download(path, name)))
         name = platformName(path);
+    return name;
+}
+
+bool hwFile::open(const Path& path, u32 mode, u32)
+{
+    const String8 name = openName(path);
 
     // A stream still open from an earlier open is closed, not dropped.
     close();
@@ -318,6 +329,25 @@ bool hwFile::exists(const Path& path)
     FILE* stream = openInDeviceFolders(name);
     if (!stream)
         return false;
+    s_stdio.close(stream);
+    return true;
+}
+
+bool hwFile::locate(const Path& path, String8& fullPath, bool& inPackage)
+{
+    inPackage = false;
+    const String8 name = openName(path);
+    if (getFileResourcePath(name, fullPath))
+    {
+        inPackage = true;
+        return true;
+    }
+    FILE* stream = openInDeviceFolders(name, &fullPath);
+    if (!stream)
+    {
+        fullPath.clear();
+        return false;
+    }
     s_stdio.close(stream);
     return true;
 }

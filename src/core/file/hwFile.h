@@ -70,6 +70,11 @@ public:
     // The package resource, or a file that opens for reading in Documents or
     // else Application Support. False before the device folders are known.
     static bool exists(const Path& path);
+    // The file a read of the path opens (a downloaded copy first, then the
+    // package, Documents, Application Support): its full path, and whether it
+    // is a resource of the application package (false: it lies in a device
+    // folder, where downloads land). False, fullPath empty, when none opens.
+    static bool locate(const Path& path, String8& fullPath, bool& inPackage);
     // Size of the file found in the same order; 0 when none opens.
     static u64 getFileSize(const Path& path);
     // Removes Documents + name. Package resources are never removed; names
@@ -89,6 +94,9 @@ public:
     static bool isSafeDeviceName(const char* name);
 
 private:
+    // The name a read of the path opens: a downloaded copy's location, else
+    // the path's platform text.
+    static String8 openName(const Path& path);
     bool openStream(const char* fullPath, const char* mode);
 
     FILE* m_handle = nullptr;

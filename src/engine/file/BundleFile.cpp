@@ -384,7 +384,7 @@ bool BundleFile::fileRead(u64 offset, void* destination, u32 length, u32& count)
 void BundleFile::noteDamagedEntry(const Path& entry)
 {
     if (m_manager)
-        m_manager->noteDamagedEntry(m_path, entry);
+        m_manager->noteDamagedEntry(m_path, entry, m_priority);
 }
 
 bool BundleFile::fileExists(const Path& path) const

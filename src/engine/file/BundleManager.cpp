@@ -25,6 +25,22 @@ u64 sortKey(const FilesPosition* position)
 {
     return position->globalPosition + position->offset;
 }
+
+// The folder a read of the file opens it from (its full path up to the last
+// '/', without it), and whether that is the application package; empty
+// when no such file opens.
+String8 folderOf(const Path& file, bool& inPackage)
+{
+    String8 fullPath;
+    if (!hwFile::locate(file, fullPath, inPackage))
+        return String8();
+    for (u32 i = fullPath.getLen(); i-- > 0;)
+    {
+        if (fullPath[i] == '/')
+            return fullPath.substr(0, i);
+    }
+    return String8(".");
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -216,13 +232,24 @@ bool BundleManager::loadSecureFat()
     ScopeLock<Mutex> lock(m_tableLock);
     if (m_globalFat)
         return true;
+    const Path table(SecureFatName);
+    bool inPackage = false;
+    const String8 folder = folderOf(table, inPackage);
+    if (folder.isEmpty())
+    {
+        // The table is an index over the bundles: without it every file is
+        // still served by the bundle registered for it.
+        ZOR_LOG_WARNING("no global file table %s: files are found in the registered bundles only", SecureFatName);
+        return false;
+    }
     m_globalFat = new (MemoryId::mId_System) GlobalFat();
     if (!m_globalFat)
         return false;
-    if (!m_globalFat->load(Path(SecureFatName)))
+    if (!m_globalFat->load(table))
     {
         delete m_globalFat;
         m_globalFat = nullptr;
+        keepProblem(String8("the global file table ") + SecureFatName + " is damaged", folder);
         return false;
     }
     return true;
@@ -407,30 +434,62 @@ String8 BundleManager::getOpenProblem()
     return m_openProblem;
 }
 
-void BundleManager::noteOpenFailure(const Path& bundleFile, const BundleFile* handle)
+String8 BundleManager::getOpenProblemFolder()
 {
     ScopeLock<Mutex> lock(m_problemLock);
-    for (u32 i = 0; i < m_failedBundles.size(); ++i)
-    {
-        if (m_failedBundles[i] == bundleFile)
-            return;
-    }
-    m_failedBundles.push_back(bundleFile);
-    if (!m_openProblem.isEmpty())
-        return;
-    m_openProblem = String8("the bundle ") + bundleFile.getBasename();
-    if (handle && !handle->getProblemPart().isEmpty())
-        m_openProblem += String8(" is damaged at its ") + handle->getProblemPart();
-    else
-        m_openProblem += " cannot be opened";
+    return m_openProblemFolder;
 }
 
-void BundleManager::noteDamagedEntry(const Path& bundleFile, const Path& entry)
+void BundleManager::keepProblem(const String8& problem, const String8& folder)
 {
     ScopeLock<Mutex> lock(m_problemLock);
-    if (m_openProblem.isEmpty())
-        m_openProblem =
-            String8("the bundle ") + bundleFile.getBasename() + " is damaged at its entry " + entry.getBasename();
+    if (!m_openProblem.isEmpty())
+        return;
+    m_openProblem = problem;
+    m_openProblemFolder = folder;
+}
+
+void BundleManager::noteOpenFailure(const Path& bundleFile, const BundleFile* handle, u32 priority)
+{
+    {
+        ScopeLock<Mutex> lock(m_problemLock);
+        for (u32 i = 0; i < m_failedBundles.size(); ++i)
+        {
+            if (m_failedBundles[i] == bundleFile)
+                return;
+        }
+        m_failedBundles.push_back(bundleFile);
+    }
+    String8 problem = String8("the bundle ") + bundleFile.getBasename();
+    if (handle && !handle->getProblemPart().isEmpty())
+        problem += String8(" is damaged at its ") + handle->getProblemPart();
+    else
+        problem += " cannot be opened";
+    keepOrLeaveOut(problem, bundleFile, priority, "not registered");
+}
+
+void BundleManager::noteDamagedEntry(const Path& bundleFile, const Path& entry, u32 priority)
+{
+    keepOrLeaveOut(String8("the bundle ") + bundleFile.getBasename() + " is damaged at its entry " +
+                       entry.getBasename(),
+                   bundleFile, priority, "the entry is not read");
+}
+
+void BundleManager::keepOrLeaveOut(const String8& problem, const Path& bundleFile, u32 priority,
+                                   const char* leftOut)
+{
+    bool inPackage = false;
+    const String8 folder = folderOf(bundleFile, inPackage);
+    // An episode downloaded into the device folders is content the game can
+    // do without: the run goes on without it. The application's own data
+    // cannot be done without: the problem is kept for the run to tell.
+    if (priority == EpisodePriority && !folder.isEmpty() && !inPackage)
+    {
+        ZOR_LOG_WARNING("downloaded episode: %s, in the folder %s: %s, the game goes on without it", problem.cStr(),
+                        folder.cStr(), leftOut);
+        return;
+    }
+    keepProblem(problem, folder);
 }
 
 void BundleManager::clearOpenFailure(const Path& bundleFile)
@@ -473,7 +532,7 @@ BundleFile* BundleManager::openBundle(const BundleInfo& info, bool track, bool s
         handle->setManager(this);
     if (!handle || !handle->openBundle(info.bundleFile, info.type, header, isNew, buildNumber))
     {
-        noteOpenFailure(info.bundleFile, handle);
+        noteOpenFailure(info.bundleFile, handle, info.priority);
         delete handle;
         if (isNew)
             delete header;

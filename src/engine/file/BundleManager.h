@@ -89,6 +89,8 @@ class BundleManager
 public:
     static constexpr u64 GlobalPositionStep = 0x1F400000u; // 500 MiB
     static constexpr const char* SecureFatName = "secure_fat.gf";
+    // The priority of episode data (start-up's and downloaded episodes).
+    static constexpr BundlePriority EpisodePriority = 2;
 
     BundleManager();
     virtual ~BundleManager();
@@ -155,20 +157,38 @@ public:
     u32 getTableHandleCount();
 
     // The first bundle whose file exists but could not be opened (or the
-    // first damaged entry, see noteDamagedEntry), as "the
-    // bundle <file> cannot be opened" or "the bundle <file> is damaged at
-    // its <part>" (the reason was logged when it happened); empty while every
-    // bundle opened. A bundle that failed once is not opened again for the
-    // global table (its fault is logged once), only when registered anew.
+    // first damaged entry, see noteDamagedEntry, or a global file table that
+    // exists but does not load), as "the bundle <file> cannot be opened",
+    // "the bundle <file> is damaged at its <part>" or "the global file table
+    // secure_fat.gf is damaged" (the reason was logged when it happened);
+    // empty while every bundle opened. A bundle that failed once is not
+    // opened again for the global table (its fault is logged once), only when
+    // registered anew.
+    //
+    // An episode bundle (priority 2) that lies in the device folders, where
+    // downloads land, and not in the application package is not kept here:
+    // its registration is dropped (or its damaged entry not read) with a
+    // warning and the game goes on without the episode. A missing global
+    // file table is no problem either (a warning: files are then found in
+    // the registered bundles only).
     String8 getOpenProblem();
-    // An entry of an open bundle whose stored bytes cannot be read or
-    // inflated: kept as "the bundle <file> is damaged at its entry <name>"
-    // when no problem is kept yet.
-    void noteDamagedEntry(const Path& bundleFile, const Path& entry);
+    // The folder holding the file of that problem (no trailing '/').
+    String8 getOpenProblemFolder();
+    // An entry of an open bundle (of that priority) whose stored bytes
+    // cannot be read or inflated: kept as "the bundle <file> is damaged at
+    // its entry <name>" when no problem is kept yet (a downloaded episode's
+    // is only warned of).
+    void noteDamagedEntry(const Path& bundleFile, const Path& entry, u32 priority);
 
 private:
     i32 findRegistration(const Path& name);
-    void noteOpenFailure(const Path& bundleFile, const BundleFile* handle);
+    void noteOpenFailure(const Path& bundleFile, const BundleFile* handle, u32 priority);
+    // Keeps the problem and its folder unless one is kept already.
+    void keepProblem(const String8& problem, const String8& folder);
+    // Keeps the problem of the bundle file, or, for an episode downloaded
+    // into the device folders, warns that it is left out ("<leftOut>, the
+    // game goes on without it").
+    void keepOrLeaveOut(const String8& problem, const Path& bundleFile, u32 priority, const char* leftOut);
     void clearOpenFailure(const Path& bundleFile);
     bool hasOpenFailed(const Path& bundleFile);
     BundleFile* findTrackedHandle(const Path& bundleFile, u32 threadId);
@@ -187,6 +207,7 @@ private:
     Mutex m_positionLock;
     vector<Path, MemoryId::mId_Vector> m_failedBundles; // under m_problemLock
     String8 m_openProblem;                              // under m_problemLock
+    String8 m_openProblemFolder;                        // under m_problemLock
     Mutex m_problemLock;
 };
 } // namespace ZOR

@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "PackageResources.h"
 
 #include "core/file/DeviceFolders.h"
 #include "core/file/File.h"
@@ -28,16 +29,7 @@ std::vector<LookupRecord> g_lookups;
 bool testLookup(const char* name, const char* extension, const char* subdirectory, String8& fullPath)
 {
     g_lookups.push_back({name, extension, subdirectory});
-    std::string path = g_packageFolder + "/";
-    if (subdirectory[0] != 0)
-        path += std::string(subdirectory) + "/";
-    path += name;
-    if (extension[0] != 0)
-        path += std::string(".") + extension;
-    if (!std::filesystem::is_regular_file(path))
-        return false;
-    fullPath.setText(path.c_str());
-    return true;
+    return ZOR::Test::findPackageResource(g_packageFolder + "/", name, extension, subdirectory, fullPath);
 }
 
 class HwFileTest : public ::testing::Test
@@ -146,6 +138,37 @@ TEST_F(HwFileTest, ReadsDocumentsBeforeApplicationSupport)
     EXPECT_FALSE(file.open("missing.txt", File::Mode_Read, 0));
     EXPECT_FALSE(hwFile::exists(Path("missing.txt")));
     EXPECT_EQ(hwFile::getFileSize(Path("missing.txt")), 0u);
+}
+
+// Where a read opens a file: the package first, then Documents, then
+// Application Support; whether it is a package resource is told apart.
+TEST_F(HwFileTest, LocateNamesTheFileAReadOpens)
+{
+    writeFileText(package() + "/shipped.txt", "package");
+    writeFileText(documents() + "/shipped.txt", "documents");
+    writeFileText(documents() + "/both.txt", "documents");
+    writeFileText(applicationSupport() + "/both.txt", "support");
+    writeFileText(applicationSupport() + "/support.txt", "support");
+    struct Case
+    {
+        const char* name;
+        std::string fullPath; // empty: not found
+        bool inPackage;
+    };
+    const Case cases[] = {
+        {"shipped.txt", package() + "/shipped.txt", true},
+        {"both.txt", documents() + "/both.txt", false},
+        {"support.txt", applicationSupport() + "/support.txt", false},
+        {"missing.txt", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        String8 fullPath("stale");
+        bool inPackage = !c.inPackage;
+        EXPECT_EQ(hwFile::locate(Path(c.name), fullPath, inPackage), !c.fullPath.empty()) << c.name;
+        EXPECT_EQ(std::string(fullPath.cStr()), c.fullPath) << c.name;
+        EXPECT_EQ(inPackage, c.inPackage) << c.name;
+    }
 }
 
 TEST_F(HwFileTest, SaveLandsInDocumentsAndIsFoundAfterwards)

@@ -5,6 +5,7 @@
 
 #include "BundleTestSupport.h"
 #include "LogLineCapture.h"
+#include "PackageResources.h"
 #include "TestData.h"
 
 #include <filesystem>
@@ -260,6 +261,177 @@ TEST_F(ManagerFixture, ADamagedBundleIsRefusedAndItsFaultToldOnce)
     }
     EXPECT_STREQ(other.getOpenProblem().cStr(),
                  (std::string("the bundle ") + packedFile.getBasename() + " is damaged at its entry c.txt").c_str());
+
+    // The same damage in an episode downloaded into the device folders is
+    // warned of and fails nothing.
+    Path episodeFile("maps_ep4");
+    BundleManager::FmtBundleFilename(episodeFile);
+    std::filesystem::copy_file(folder.path() + packedFile.getBasename(), folder.path() + episodeFile.getBasename());
+    BundleManager third;
+    ASSERT_TRUE(third.registerBundle(Path("maps_ep4"), BundleType_Default, 2, nullptr, HddCachingPriority_Normal));
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_EQ(third.fileOpen(Path("c.txt"), 0), nullptr);
+        EXPECT_EQ(log.warnings, 1) << log.lines;
+        EXPECT_NE(log.lines.find(std::string("downloaded episode: the bundle ") + episodeFile.getBasename() +
+                                 " is damaged at its entry c.txt, in the folder " +
+                                 folder.path().substr(0, folder.path().size() - 1) +
+                                 ": the entry is not read, the game goes on without it"),
+                  std::string::npos)
+            << log.lines;
+    }
+    EXPECT_TRUE(third.getOpenProblem().isEmpty()) << third.getOpenProblem().cStr();
+}
+
+namespace
+{
+// The application package of a test: the files of this folder are its
+// resources (every other file lies in the device folders).
+std::string s_packageFolder;
+
+bool findInPackage(const char* name, const char* extension, const char* subdirectory, String8& fullPath)
+{
+    return ZOR::Test::findPackageResource(s_packageFolder, name, extension, subdirectory, fullPath);
+}
+
+struct PackageLookup
+{
+    explicit PackageLookup(const std::string& folder)
+    {
+        s_packageFolder = folder;
+        std::filesystem::create_directories(folder);
+        m_previous = DeviceFolders::setResourceLookup(&findInPackage);
+    }
+    ~PackageLookup() { DeviceFolders::setResourceLookup(m_previous); }
+    PackageLookup(const PackageLookup&) = delete;
+    PackageLookup& operator=(const PackageLookup&) = delete;
+
+    DeviceFolders::ResourceLookup m_previous = nullptr;
+};
+
+std::string withoutSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+} // namespace
+
+// A damaged episode bundle downloaded into the device folders is not
+// registered, with the reason as one error line and a warning naming it, and
+// fails nothing: the other bundles serve on. A damaged bundle of the
+// application's own data (an episode in the package, the base data wherever
+// it lies) is kept for the run to tell, with the folder it really lies in.
+TEST_F(ManagerFixture, ADamagedDownloadedEpisodeIsLeftOutWhileDamagedGameDataIsKept)
+{
+    const std::string package = folder.path() + "package/";
+    PackageLookup lookup(package);
+    struct Case
+    {
+        const char* name;
+        const char* bundle;
+        u32 priority;
+        bool inPackage;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a downloaded episode", "maps_ep2", 2, false, false},
+        {"an episode of the package", "maps_ep2", 2, true, true},
+        {"the base data in Documents", "maps_ep1", 1, false, true},
+    };
+    Cook::BundleWriter whole;
+    whole.setCompression(false);
+    addFile(whole, "ep.txt", bytesOf("episode text"));
+    addFile(whole, "more.txt", bytesOf("more episode text"));
+    write("bundle", "a.txt", "base a");
+    for (const Case& c : cases)
+    {
+        Path file(c.bundle);
+        BundleManager::FmtBundleFilename(file);
+        const std::string where = c.inPackage ? package : folder.path();
+        std::filesystem::remove(folder.path() + file.getBasename());
+        std::filesystem::remove(package + file.getBasename());
+        ASSERT_TRUE(whole.writeToFile(where + file.getBasename())) << c.name;
+        std::filesystem::resize_file(where + file.getBasename(),
+                                     std::filesystem::file_size(where + file.getBasename()) - 3);
+
+        BundleManager manager;
+        ASSERT_TRUE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+        ZOR::Test::LogLineCapture log;
+        EXPECT_FALSE(manager.registerBundle(Path(c.bundle), BundleType_Default, c.priority, nullptr,
+                                            HddCachingPriority_Normal))
+            << c.name;
+        EXPECT_FALSE(manager.isRegistered(Path(c.bundle))) << c.name;
+        EXPECT_EQ(manager.getBundleCount(), 1u) << c.name;
+        EXPECT_EQ(manager.fileOpen(Path("ep.txt"), 0), nullptr) << c.name;
+        EXPECT_EQ(contentOf(manager.fileOpen(Path("a.txt"), 0)), "base a") << c.name;
+        EXPECT_EQ(log.errors, 1) << c.name << ": " << log.lines;
+        EXPECT_NE(log.lines.find(std::string("bundle ") + file.getBasename() + ": entry more.txt"), std::string::npos)
+            << c.name << ": " << log.lines;
+        const std::string problem = std::string("the bundle ") + file.getBasename() + " is damaged at its entry more.txt";
+        if (c.kept)
+        {
+            EXPECT_EQ(log.warnings, 0) << c.name << ": " << log.lines;
+            EXPECT_STREQ(manager.getOpenProblem().cStr(), problem.c_str()) << c.name;
+            EXPECT_STREQ(manager.getOpenProblemFolder().cStr(), withoutSlash(where).c_str()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(manager.getOpenProblem().isEmpty()) << c.name << ": " << manager.getOpenProblem().cStr();
+        EXPECT_EQ(log.warnings, 1) << c.name << ": " << log.lines;
+        EXPECT_NE(log.lines.find("downloaded episode: " + problem + ", in the folder " + withoutSlash(where) +
+                                 ": not registered, the game goes on without it"),
+                  std::string::npos)
+            << c.name << ": " << log.lines;
+        // Downloaded again whole, it registers and serves.
+        ASSERT_TRUE(whole.writeToFile(where + file.getBasename()));
+        ASSERT_TRUE(manager.registerBundle(Path(c.bundle), BundleType_Default, c.priority, nullptr,
+                                           HddCachingPriority_Normal));
+        EXPECT_EQ(contentOf(manager.fileOpen(Path("ep.txt"), 0)), "episode text");
+        EXPECT_TRUE(manager.getOpenProblem().isEmpty());
+    }
+}
+
+// The global file table is an index over the bundles: without one the
+// registered bundles serve every file, after one warning and no error. A
+// table that is there but does not load is damage, kept for the run to tell.
+TEST_F(ManagerFixture, AMissingGlobalTableWarnsWhileADamagedOneIsKept)
+{
+    write("bundle", "a.txt", "base a");
+    {
+        BundleManager manager;
+        ZOR::Test::LogLineCapture log;
+        EXPECT_FALSE(manager.loadSecureFat());
+        EXPECT_EQ(manager.getGlobalFat(), nullptr);
+        EXPECT_EQ(log.errors, 0) << log.lines;
+        EXPECT_EQ(log.warnings, 1) << log.lines;
+        EXPECT_NE(log.lines.find("no global file table secure_fat.gf: files are found in the registered bundles only"),
+                  std::string::npos)
+            << log.lines;
+        EXPECT_TRUE(manager.getOpenProblem().isEmpty());
+        ASSERT_TRUE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+        EXPECT_TRUE(manager.fileExists(Path("a.txt")));
+        EXPECT_EQ(contentOf(manager.fileOpen(Path("a.txt"), 0)), "base a");
+    }
+
+    Cook::GlobalFatWriter fat;
+    const u8 id = fat.addBundle("bundle");
+    for (u32 i = 0; i < 20; ++i)
+        fat.addFile(0x1000u + i, id);
+    ASSERT_TRUE(fat.writeToFile(folder.path() + "secure_fat.gf"));
+    std::filesystem::resize_file(folder.path() + "secure_fat.gf", 50);
+    BundleManager manager;
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_FALSE(manager.loadSecureFat());
+        EXPECT_GE(log.errors, 1) << log.lines;
+        EXPECT_NE(log.lines.find("20 files do not fit in the"), std::string::npos) << log.lines;
+    }
+    EXPECT_EQ(manager.getGlobalFat(), nullptr);
+    EXPECT_STREQ(manager.getOpenProblem().cStr(), "the global file table secure_fat.gf is damaged");
+    EXPECT_STREQ(manager.getOpenProblemFolder().cStr(), withoutSlash(folder.path()).c_str());
+    // The bundles still serve without it.
+    ASSERT_TRUE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+    EXPECT_EQ(contentOf(manager.fileOpen(Path("a.txt"), 0)), "base a");
 }
 
 TEST_F(ManagerFixture, PatchAndHigherPrioritiesServeFirst)
