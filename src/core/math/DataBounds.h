@@ -11,7 +11,9 @@
 // boundDataSteps with the limit of its kind, named where the value is read;
 // a value above the limit is cut to it with one log line naming the owner
 // (the actor, or the template where no actor exists yet), the field and the
-// value asked. Every float converted to an integer where the float comes
+// value asked. Where a value above the limit is refused instead of cut
+// (the caller then uses none of it), checkDataCount or checkDataSteps says
+// so in the same line. Every float converted to an integer where the float comes
 // from data goes through Math::checkedFloatToInt.
 
 namespace ZOR
@@ -24,6 +26,16 @@ u32 boundDataCount(u64 value, u32 limit, const char* owner, const char* field);
 // a sample step), fraction kept: NaN or a value below 0 gives 0; a value
 // above `limit` (infinity too) gives `limit`, with the same line.
 f32 boundDataSteps(f32 steps, u32 limit, const char* owner, const char* field);
+
+// True when `value` is at most `limit`; otherwise false, and one error line
+// naming the owner, the field, the value asked and the limit, saying that
+// the value is refused.
+bool checkDataCount(u64 value, u32 limit, const char* owner, const char* field);
+
+// The same for a number of steps carried by a float: NaN, infinity and a
+// value above `limit` are refused with the line; a value at or below 0 is
+// accepted (the caller decides what no steps mean).
+bool checkDataSteps(f32 steps, u32 limit, const char* owner, const char* field);
 
 namespace Math
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ZOR
@@ -44,6 +45,40 @@ TEST(DataBounds, StepCountsKeepTheirFractionUpToTheLimit)
         EXPECT_EQ(log.errors - before, c.lines) << c.steps;
     }
     EXPECT_NE(log.lines.find("\"gun\" asks fire steps = 4e+12"), std::string::npos) << log.lines;
+}
+
+// A value the caller refuses is said to be refused, not cut to the limit.
+TEST(DataBounds, RefusedValuesSayRefusedInTheirOneLine)
+{
+    ZOR::Test::LogLineCapture log;
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    struct Case
+    {
+        std::function<bool()> check;
+        bool accepted;
+        const char* line; // empty: no line
+    } cases[] = {
+        {[] { return checkDataCount(16, 16, "stack", "columns x rows"); }, true, ""},
+        {[] { return checkDataCount(0, 16, "stack", "columns x rows"); }, true, ""},
+        {[] { return checkDataCount(70000ull * 70000ull, 1u << 20, "stack", "columns x rows"); }, false,
+         "\"stack\" asks columns x rows = 4900000000, above the limit of 1048576; refused"},
+        {[] { return checkDataSteps(64.0f, 64, "fire", "sub-patches"); }, true, ""},
+        {[] { return checkDataSteps(-2.0f, 64, "fire", "sub-patches"); }, true, ""},
+        {[] { return checkDataSteps(64.5f, 64, "fire", "sub-patches"); }, false,
+         "\"fire\" asks sub-patches = 64.5, above the limit of 64; refused"},
+        {[&] { return checkDataSteps(inf, 64, "fire", "sub-patches"); }, false, "asks sub-patches = inf"},
+        {[&] { return checkDataSteps(nan, 64, "fire", "sub-patches"); }, false, "asks sub-patches = nan"},
+    };
+    for (const Case& c : cases)
+    {
+        const int before = log.errors;
+        const size_t from = log.lines.size();
+        EXPECT_EQ(c.check(), c.accepted) << c.line;
+        EXPECT_EQ(log.errors - before, c.line[0] != '\0' ? 1 : 0) << c.line;
+        EXPECT_NE(log.lines.find(c.line, from), std::string::npos) << log.lines;
+    }
+    EXPECT_EQ(log.lines.find(" used"), std::string::npos) << log.lines;
 }
 
 TEST(DataBounds, CheckedFloatToIntTruncatesSaturatesAndGivesTheStatedNaNResult)
