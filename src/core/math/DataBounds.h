@@ -59,5 +59,17 @@ constexpr Int checkedFloatToInt(f64 value, Int nanResult = 0)
         return high;
     return static_cast<Int>(value);
 }
+
+// The largest float below 2^31: frame numbers are held within +/- this.
+constexpr i32 FrameHoldLimit = 2147483520;
+
+// A frame number from a float (a time times a frame rate): as
+// checkedFloatToInt<i32>, held within +/- FrameHoldLimit, so that a step of
+// up to 127 frames either way stays in range.
+constexpr i32 checkedFloatToFrame(f64 value)
+{
+    const i32 frame = checkedFloatToInt<i32>(value);
+    return frame > FrameHoldLimit ? FrameHoldLimit : (frame < -FrameHoldLimit ? -FrameHoldLimit : frame);
+}
 } // namespace Math
 } // namespace ZOR

@@ -102,6 +102,15 @@ TEST(DataBounds, CheckedFloatToIntTruncatesSaturatesAndGivesTheStatedNaNResult)
     EXPECT_EQ(Math::checkedFloatToInt<i64>(9.3e18), std::numeric_limits<i64>::max());
     EXPECT_EQ(Math::checkedFloatToInt<i64>(-9.3e18), std::numeric_limits<i64>::min());
     EXPECT_EQ(Math::checkedFloatToInt<i64>(-1073741824.0), -1073741824);
+
+    // Frames keep room for a step of a few frames at either end.
+    EXPECT_EQ(Math::checkedFloatToFrame(59.9), 59);
+    EXPECT_EQ(Math::checkedFloatToFrame(-2.5), -2);
+    EXPECT_EQ(Math::checkedFloatToFrame(nan), 0);
+    EXPECT_EQ(Math::checkedFloatToFrame(2147483520.0), 2147483520);
+    EXPECT_EQ(Math::checkedFloatToFrame(2147483521.0), 2147483520);
+    EXPECT_EQ(Math::checkedFloatToFrame(inf), 2147483520);
+    EXPECT_EQ(Math::checkedFloatToFrame(-1.0e30), -2147483520);
 }
 } // namespace
 } // namespace ZOR

@@ -449,10 +449,14 @@ TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
         LKF_CharDiaNavigation::getGoodListIndexCharacter(row.limit, skips, pages, "diary");
         ASSERT_EQ(pages.size(), row.pages) << row.limit;
         if (row.pages > 0)
+        {
             EXPECT_EQ(pages[pages.size() - 1], row.last) << row.limit;
+        }
         EXPECT_EQ(log.errors, row.lines) << log.lines;
         if (row.lines > 0)
+        {
             EXPECT_NE(log.lines.find("\"diary\" asks diaryValues = "), std::string::npos) << log.lines;
+        }
     }
 }
 
