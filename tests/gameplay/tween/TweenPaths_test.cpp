@@ -20,30 +20,39 @@ using namespace ZOR;
 
 namespace
 {
-TweenTranslation_Template* lineOf(f32 length)
+// A shape of the kind, set up by `setup` and loaded.
+template <typename Shape, typename Setup>
+TweenTranslation_Template* loadedShape(Setup setup)
 {
-    auto* shape = new TweenLine_Template();
-    shape->m_offset = Vec3d(length, 0.0f, 0.0f);
+    auto* shape = new Shape();
+    setup(*shape);
     shape->onTemplateLoaded();
     return shape;
+}
+
+TweenTranslation_Template* lineOf(f32 length)
+{
+    return loadedShape<TweenLine_Template>([&](TweenLine_Template& s) { s.m_offset = Vec3d(length, 0.0f, 0.0f); });
 }
 
 TweenTranslation_Template* sineOf(f32 frequency)
 {
-    auto* shape = new TweenSine_Template();
-    shape->m_offset = Vec3d(4.0f, 0.0f, 0.0f);
-    shape->m_frequency = frequency;
-    shape->onTemplateLoaded();
-    return shape;
+    return loadedShape<TweenSine_Template>(
+        [&](TweenSine_Template& s)
+        {
+            s.m_offset = Vec3d(4.0f, 0.0f, 0.0f);
+            s.m_frequency = frequency;
+        });
 }
 
 TweenTranslation_Template* circleOf(f32 turns)
 {
-    auto* shape = new TweenCircle_Template();
-    shape->m_center = Vec3d(1.0f, 0.0f, 0.0f);
-    shape->m_turns = turns;
-    shape->onTemplateLoaded();
-    return shape;
+    return loadedShape<TweenCircle_Template>(
+        [&](TweenCircle_Template& s)
+        {
+            s.m_center = Vec3d(1.0f, 0.0f, 0.0f);
+            s.m_turns = turns;
+        });
 }
 
 struct GoldenRow
