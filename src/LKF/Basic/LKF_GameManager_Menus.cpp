@@ -17,6 +17,7 @@
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
@@ -484,7 +485,10 @@ void LKF_GameManager::runOfferOverlay()
     m_sliderMenuTimer = m_config->m_offerDuration;
     const f32 chance = m_config->m_offerChance;
     f32 draw = 0.0f;
-    if (chance > 0.0f && static_cast<f32>(m_offersSkipped + 1) <= static_cast<f32>(static_cast<u32>(100.0f / chance)))
+    // A tiny chance gives a quotient beyond the integers: it saturates, so
+    // every opening still draws.
+    if (chance > 0.0f && static_cast<f32>(m_offersSkipped + 1) <=
+                             static_cast<f32>(Math::checkedFloatToInt<u32>(100.0f / chance)))
         draw = Seeder::getSharedSeeder().getFloat(0.0f, 99.0f);
     UIMenuManager* menus = menuManager();
     if (chance > draw && menus != nullptr)

@@ -29,9 +29,6 @@ namespace
 {
 // The row length of the page-text table.
 constexpr u32 PagesPerCharacter = 14;
-// Upper bound of a map's diary page limit (pages past the character's row
-// of texts show nothing).
-constexpr u32 MaxDiaryPageLimit = 1024;
 
 void playDiarySound(u32 kind)
 {
@@ -296,16 +293,19 @@ void LKF_CharDiaNavigation::BuildArrayIndexJumpbyCharacters(PageList (&skips)[Ch
     }
 }
 
-void LKF_CharDiaNavigation::getGoodListIndexCharacter(u32 limit, const PageList& skips, PageList& available)
+void LKF_CharDiaNavigation::getGoodListIndexCharacter(u32 limit, const PageList& skips, PageList& available,
+                                                      const char* owner)
 {
     available.clear();
-    for (u32 page = 0; page <= limit; ++page)
+    const u32 last = boundDataCount(limit, MaxDiaryPageLimit, owner, "diaryValues");
+    // Counted in 64 bits: the last page is included whatever its value.
+    for (u64 page = 0; page <= last; ++page)
     {
         bool skipped = false;
         for (u32 s = 0; s < skips.size() && !skipped; ++s)
             skipped = skips[s] == page;
         if (!skipped)
-            available.push_back(page);
+            available.push_back(static_cast<u32>(page));
     }
 }
 
@@ -342,10 +342,8 @@ void LKF_CharDiaNavigation::SelectionAndDisplay()
     }
     PageList available[CharacterCount];
     for (u32 c = 0; c < CharacterCount; ++c)
-        getGoodListIndexCharacter(boundDataCount(limits->m_diaryValues[c], MaxDiaryPageLimit,
-                                                 m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "",
-                                                 "diaryValues"),
-                                  skips[c], available[c]);
+        getGoodListIndexCharacter(limits->m_diaryValues[c], skips[c], available[c],
+                                  m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "");
 
     const u32 character = characterOf(m_selected);
     const u32 n = character < CharacterCount ? available[character].size() : 0u;

@@ -72,8 +72,12 @@ public:
 
     // The page indices each character skips (from the configuration).
     static void BuildArrayIndexJumpbyCharacters(PageList (&skips)[CharacterCount]);
-    // Page indices 0 to limit inclusive, ascending, minus the skip list.
-    static void getGoodListIndexCharacter(u32 limit, const PageList& skips, PageList& available);
+    // Page indices 0 to limit inclusive, ascending, minus the skip list; a
+    // limit from data above MaxDiaryPageLimit is cut to it with one log line
+    // naming `owner` (pages past the character's row of texts show nothing).
+    static constexpr u32 MaxDiaryPageLimit = 1024;
+    static void getGoodListIndexCharacter(u32 limit, const PageList& skips, PageList& available,
+                                          const char* owner = "");
 
     i32 getSelected() const { return m_selected; }
     i32 getCurrentPage() const { return m_currentPage; }

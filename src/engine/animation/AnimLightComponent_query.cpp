@@ -1,4 +1,5 @@
 #include "engine/actors/Actor.h"
+#include "core/math/DataBounds.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimPolyline.h"
@@ -13,9 +14,10 @@ namespace
 {
 constexpr f32 FrameDuration = 0.016666668f;
 
+// Frames from times of the data, held so that a frame's neighbours exist.
 i32 timeToKeyFrame(f32 seconds)
 {
-    return static_cast<i32>(std::floor(seconds / FrameDuration + 0.5f));
+    return Math::checkedFloatToFrame(std::floor(seconds / FrameDuration + 0.5f));
 }
 
 // The root key of frame f, the frame clamped to the keys.
@@ -337,7 +339,7 @@ Vec2d AnimLightComponent::getRootDelta(u32 index, bool* valid) const
     const SubAnim_Template* t = subAnim->getTemplate();
     const i32 startFrame = timeToKeyFrame(t->m_startTime);
     const i32 endFrame = timeToKeyFrame(t->m_stopTime);
-    const i32 f = static_cast<i32>(info.m_time + 0.5f);
+    const i32 f = Math::checkedFloatToFrame(info.m_time + 0.5f);
     i32 previous = t->m_reverse ? f + 1 : f - 1;
     i32 current = f;
     if (!t->m_reverse && previous < startFrame)
@@ -392,16 +394,16 @@ Vec2d AnimLightComponent::getRootDeltaCumulated(bool interpolate, bool absolute,
     Vec2d value;
     if (interpolate)
     {
-        const i32 w = static_cast<i32>(std::floor(tt + 0.5f));
+        const i32 w = Math::checkedFloatToFrame(std::floor(tt + 0.5f));
         const f32 u = tt - static_cast<f32>(w);
-        i32 second = (w == endFrame && u <= 0.00001f) ? w : static_cast<i32>(std::ceil(tt + 0.5f));
+        i32 second = (w == endFrame && u <= 0.00001f) ? w : Math::checkedFloatToFrame(std::ceil(tt + 0.5f));
         const i32 a = clampFrame(w);
         second = clampFrame(second);
         value = rootKey(*track, a) * (1.0f - u) + rootKey(*track, second) * u;
     }
     else
     {
-        value = rootKey(*track, clampFrame(static_cast<i32>(tt + 0.5f)));
+        value = rootKey(*track, clampFrame(Math::checkedFloatToFrame(tt + 0.5f)));
     }
     if (!absolute)
         value = value - rootKey(*track, startFrame);

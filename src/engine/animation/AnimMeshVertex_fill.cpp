@@ -1,5 +1,6 @@
 // The vertex fill of anim-mesh-vertex instances: what the animation
 // manager's fill jobs write into the batches' locked vertex buffers.
+#include "core/math/DataBounds.h"
 #include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/VertexFormat.h"
 
@@ -24,8 +25,7 @@ const AlphaTable gs_alphaFloat4Array;
 // A channel in 0..1 (NaN as 0) times 255, toward zero.
 inline u32 channelByte(f32 value)
 {
-    const f32 clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-    return static_cast<u32>(clamped * 255.0f);
+    return Math::checkedFloatToInt<u8>(value * 255.0f);
 }
 } // namespace
 

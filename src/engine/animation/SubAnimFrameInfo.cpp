@@ -1,5 +1,6 @@
 #include "engine/animation/SubAnimFrameInfo.h"
 
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/animation/SubAnimSet.h"
@@ -40,15 +41,7 @@ void SubAnimFrameInfo::SerializeImpl(CSerializerObject* serializer, u32)
 
 i32 SubAnimFrameInfo::timeToFrame(f32 t)
 {
-    const f32 frame = std::floor(t / FrameDuration + 0.5f);
-    if (!(frame == frame))
-        return 0;
-    // 2^31 is the first f32 past the i32 range.
-    if (frame >= 2147483648.0f)
-        return 0x7FFFFFFF;
-    if (frame < -2147483648.0f)
-        return static_cast<i32>(0x80000000u);
-    return static_cast<i32>(frame);
+    return Math::checkedFloatToInt<i32>(std::floor(t / FrameDuration + 0.5f));
 }
 
 SubAnim* SubAnimFrameInfo::getSubAnim() const

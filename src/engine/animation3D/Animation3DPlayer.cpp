@@ -1,6 +1,7 @@
 #include "engine/animation3D/Animation3DPlayer.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DSet.h"
 #include "engine/animation3D/Skeleton3D.h"
@@ -124,10 +125,8 @@ void Animation3DPlayer::updateTimer(f32 dt)
     else
     {
         m_time += dt;
-        const f32 frame = m_time * rate;
-        // Frames beyond the 32-bit range are held at its ends.
-        m_frame =
-            frame >= 2147483520.0f ? 2147483520 : (frame <= -2147483520.0f ? -2147483520 : static_cast<i32>(frame));
+        // Frames beyond the 32-bit range are held near its ends.
+        m_frame = Math::checkedFloatToFrame(m_time * rate);
         const i32 endFrame = m_animation->m_endFrame;
         if (m_frame > endFrame)
         {

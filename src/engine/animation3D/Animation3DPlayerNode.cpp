@@ -1,5 +1,6 @@
 #include "engine/animation3D/Animation3DPlayerNode.h"
 
+#include "core/math/DataBounds.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DSet.h"
 
@@ -154,8 +155,7 @@ void Animation3DPlayerNode::updateProperties(UserPropertyList& out)
     {
         // Times are never negative here; a negative frame samples frame 0.
         const f32 frame = frameOf(m_time, static_cast<f32>(animation->m_frequency));
-        const u32 unsignedFrame = frame > 0.0f ? (frame < 4294967040.0f ? static_cast<u32>(frame) : 4294967040u) : 0u;
-        animation->computeUserProperties(out, unsignedFrame);
+        animation->computeUserProperties(out, Math::checkedFloatToInt<u32>(frame));
     }
     m_currentKeys = out;
 }

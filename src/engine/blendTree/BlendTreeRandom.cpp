@@ -1,5 +1,7 @@
 #include "engine/blendTree/BlendTreeRandom.h"
 
+#include "core/math/DataBounds.h"
+
 #include <cstdlib>
 
 namespace ZOR
@@ -32,9 +34,7 @@ i32 drawSequenceLoopCount(u32 minLoopCount, u32 maxLoopCount)
     if (count > static_cast<f64>(high))
         count = static_cast<f64>(high);
     // Beyond the signed range the count would read as "without end" or
-    // negative: hold it at the largest finite count.
-    if (count > 2147483647.0)
-        count = 2147483647.0;
-    return static_cast<i32>(count);
+    // negative: it is held at the largest finite count.
+    return Math::checkedFloatToInt<i32>(count);
 }
 } // namespace ZOR

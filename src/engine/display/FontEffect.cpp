@@ -1,5 +1,6 @@
 #include "engine/display/FontEffect.h"
 
+#include "core/math/DataBounds.h"
 #include "engine/UI/FontEffect_Template.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ void FontEffect::zoomAlphaApply(Vec3d* corners, u32& color, f32 r) const
         zoom = t.amplitudeMin * (1.0f - q * q);
     }
     scaleAbout(corners, 1.0f + zoom);
-    const u32 a = static_cast<u32>(std::min(std::max(alpha, 0.0f), 255.0f));
+    const u32 a = Math::checkedFloatToInt<u8>(alpha);
     color = (color & 0x00FFFFFFu) | (a << 24);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/display/FxDescriptor.h"
 
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 
@@ -14,11 +15,7 @@ constexpr f32 s_degToRad = 0.01745329238474369f;
 
 u32 countFromFloat(f32 value)
 {
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 4294967296.0f)
-        return 0xFFFFFFFFu;
-    return static_cast<u32>(value);
+    return Math::checkedFloatToInt<u32>(value);
 }
 
 void FxDescriptor_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -3,6 +3,7 @@
 #include "core/archive/ByteOrder.h"
 #include "core/system/Platform.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Primitives/ZOR_Mesh.h"
@@ -319,9 +320,7 @@ void Mesh3D::writeSkinnedVertex(u32 index, u32 influenceCount, const IndexWeight
         u32 others = 0;
         for (u32 k = 1; k < influenceCount; ++k)
         {
-            const f32 scaled = influences[k].m_weight * 255.0f;
-            // Written so that a NaN also lands on 0.
-            weights[k] = !(scaled > 0.0f) ? 0 : (scaled >= 255.0f ? 255 : static_cast<u8>(scaled));
+            weights[k] = Math::checkedFloatToInt<u8>(influences[k].m_weight * 255.0f);
             others += weights[k];
         }
         weights[0] = others >= 255 ? 0 : static_cast<u8>(255 - others);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace ZOR;
@@ -95,6 +96,17 @@ TEST_F(AudioVoiceTools, ParametersAndSettingsTakeOnlyValuesInRange)
     EXPECT_FLOAT_EQ(audio.getCaptureParameters().smoothing, 0.0f);
     EXPECT_TRUE(audio.Capture_setParameter(P(2), 42.9f));
     EXPECT_EQ(audio.getCaptureParameters().decayRate, 42u);
+    // Values without an integer saturate; not a number is 0.
+    const struct
+    {
+        f32 value;
+        u32 decay;
+    } reals[] = {{std::numeric_limits<f32>::quiet_NaN(), 0u}, {-3.0f, 0u}, {1.0e20f, 0xFFFFFFFFu}};
+    for (const auto& c : reals)
+    {
+        EXPECT_TRUE(audio.Capture_setParameter(P(2), c.value));
+        EXPECT_EQ(audio.getCaptureParameters().decayRate, c.decay) << c.value;
+    }
     // Which ids each form answers true for.
     const struct
     {

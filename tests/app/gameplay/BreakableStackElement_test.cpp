@@ -5,6 +5,7 @@
 // block's size, and the checkpoint record.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
@@ -264,7 +265,12 @@ TEST_F(BreakableStackElementTest, AnAbsurdBlockSizeGivesAnEmptyBlock)
 {
     m_tpl.m_width = 0x10000;
     m_tpl.m_height = 0x10001;
+    ZOR::Test::LogLineCapture log;
     Element* element = build();
+    EXPECT_NE(log.lines.find("asks width x height boxes = 4295032832, above the limit of 65536; refused"),
+              std::string::npos)
+        << log.lines;
+    EXPECT_EQ(log.errors, 1) << log.lines;
     EXPECT_TRUE(element->getBlock().m_boxes.empty());
     EXPECT_EQ(element->getBlock().m_width, 0u);
     hit(element, Vec2d(1, 0), 2);

@@ -325,8 +325,10 @@ TEST_F(BreakableStackTest, HostileCellSizesPositionsAndGridsHaveStatedResults)
     ASSERT_NE(m_stack, nullptr);
     m_stack->Update(1.0f / 60.0f);
     EXPECT_EQ(m_stack->getGrid().size(), 0u);
-    EXPECT_NE(log.lines.find("asks columns x rows = 4900000000, above the limit of 1048576"), std::string::npos)
+    EXPECT_NE(log.lines.find("asks columns x rows = 4900000000, above the limit of 1048576; refused"),
+              std::string::npos)
         << log.lines;
+    EXPECT_EQ(log.errors, 1) << log.lines;
 }
 
 TEST_F(BreakableStackTest, ElementDataShorterThanTheBlockIsReadNoFurther)

@@ -6,6 +6,7 @@
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
 
+#include "LogLineCapture.h"
 #include "ScrollMenuScene.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,35 @@ TEST_F(UIScrollMenuFixture, ClearingPooledEntriesDestroysTheirActorsAndRests)
     EXPECT_EQ(m_scroll->getCurrentOffset(), Vec2d(0, 0));
     EXPECT_EQ(m_scroll->getFirstItemCursor(), 0.0f);
     EXPECT_EQ(m_scroll->getDragScrolling().m_transition, DragScrolling::Transition_None);
+}
+
+// The window's size comes from data: a huge one is cut to the bound with one
+// line (it sizes the item pools), a negative one shows nothing.
+TEST_F(UIScrollMenuFixture, AWindowFromDataIsBoundedAtLoad)
+{
+    struct Row
+    {
+        i32 asked;
+        i32 used;
+        const char* logged; // empty: no line
+    } rows[] = {{0x7FFFFFFF, static_cast<i32>(UIMenuScroll::MaxVisibleItemCount),
+                 "\"menu\" asks visibleItemCount = 2147483647, above the limit of 256; 256 used"},
+                {257, 256, "asks visibleItemCount = 257"},
+                {256, 256, ""},
+                {-0x7FFFFFFF - 1, 0, ""},
+                {4, 4, ""}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.asked);
+        ZOR::Test::LogLineCapture log;
+        auto* scroll = new UIMenuScroll();
+        scroll->setVisibleItemCount(row.asked);
+        makeActor("menu", Vec2d(0, 0), scroll, &m_scrollTemplate);
+        scroll->onActorLoaded(Pickable::HotReloadType_None);
+        EXPECT_EQ(scroll->getVisibleItemCount(), row.used);
+        EXPECT_EQ(log.errors, row.logged[0] != '\0' ? 1 : 0) << log.lines;
+        EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+    }
 }
 
 TEST(UIScrollMenuOffset, EntryOffsetsReturnAtTheirSpeeds)

@@ -22,8 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace ZOR;
@@ -392,6 +393,19 @@ TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
         EXPECT_NEAR(sum.y, c.cumulated.y, 1e-4f) << c.anim << " " << c.frame;
         EXPECT_EQ(anim->canGetRootDelta(0), std::string(c.anim) != "none") << c.anim;
         EXPECT_EQ(subAnim == 0xFFFFFFFFu, std::string(c.anim) == "none") << c.anim;
+    }
+
+    // A time far past the frame range reads the last key, one that is not a
+    // number the first.
+    ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, false, 0));
+    anim->Update(0.0f);
+    anim->commitSubAnimsToPlay();
+    for (const auto& [time, x] : {std::pair<f32, f32>{1.0e30f, 10.0f}, {-1.0e30f, 0.0f},
+                                  {std::numeric_limits<f32>::quiet_NaN(), 0.0f}})
+    {
+        const Vec2d sum = anim->getRootDeltaCumulated(false, false, 0, nullptr, nullptr, &time);
+        EXPECT_NEAR(sum.x, x, 1e-4f) << time;
+        EXPECT_NEAR(sum.y, 2.0f * x, 1e-4f) << time;
     }
 
     // Scaled by the actor per axis (twice: once as drawn, once for the

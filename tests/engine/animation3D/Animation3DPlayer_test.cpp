@@ -1,6 +1,7 @@
 #include "core/archive/ByteOrder.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/string/String8.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayer.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -434,6 +436,17 @@ TEST_F(Animation3DPlayerTest, ClockWrapsPastTheEndFrame)
     EXPECT_EQ(player.m_rootMatrixAtLoop, player.m_lastRootMatrix);
     EXPECT_NEAR(player.m_frameTime, 1.0f / 30.0f, 1e-6f);
     player.updateTimer(0.01f);
+    EXPECT_FALSE(player.m_looped);
+
+    // A clock beyond the frame range holds its frame near the range's end
+    // (a frame count can still be taken off); one that is not a number is
+    // at frame 0.
+    player.m_time = 0.0f;
+    player.updateTimer(1.0e30f);
+    EXPECT_EQ(player.m_frame, Math::FrameHoldLimit - 30);
+    EXPECT_TRUE(player.m_looped);
+    player.updateTimer(std::numeric_limits<f32>::quiet_NaN());
+    EXPECT_EQ(player.m_frame, 0);
     EXPECT_FALSE(player.m_looped);
 
     // A clip without a frame rate keeps frame 0 instead of dividing by 0.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/UI/FontEffect_Template.h"
 #include "engine/display/FontEffect.h"
 #include "engine/display/FontText.h"
@@ -142,4 +144,15 @@ TEST(FontEffect, WeightsFollowFadeInFadeOutAndForcedFinish)
     EXPECT_FALSE(appear.m_isFinished);
     appear.update(0.01f);
     EXPECT_TRUE(appear.m_isFinished);
+
+    // An endless appearance (a duration of data that is not finite) gives an
+    // alpha that is not a number: the text stays transparent.
+    FontEffect_Template endless = zoom;
+    endless.frequencyMax = std::numeric_limits<f32>::infinity();
+    FontEffect endlessAppear(&endless);
+    endlessAppear.activate(true);
+    endlessAppear.update(1.0f);
+    color = 0x00FFFFFFu;
+    endlessAppear.apply(tl, tr, br, bl, color, 0.3f, Vec2d(0, 0));
+    EXPECT_EQ(color, 0x00FFFFFFu);
 }

@@ -431,6 +431,33 @@ TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
     skips.push_back(2);
     LKF_CharDiaNavigation::getGoodListIndexCharacter(3, skips, pages);
     EXPECT_EQ(std::vector<u32>(pages.begin(), pages.end()), (std::vector<u32>{1, 3}));
+
+    // Any limit ends, the largest ones cut to the bound with one line.
+    struct Row
+    {
+        u32 limit;
+        u32 pages;
+        u32 last;
+        int lines;
+    } rows[] = {{0u, 0u, 0u, 0}, // page 0 skipped: none left
+                {LKF_CharDiaNavigation::MaxDiaryPageLimit, 1023u, 1024u, 0},
+                {LKF_CharDiaNavigation::MaxDiaryPageLimit + 1u, 1023u, 1024u, 1},
+                {0xFFFFFFFFu, 1023u, 1024u, 1}};
+    for (const Row& row : rows)
+    {
+        ZOR::Test::LogLineCapture log;
+        LKF_CharDiaNavigation::getGoodListIndexCharacter(row.limit, skips, pages, "diary");
+        ASSERT_EQ(pages.size(), row.pages) << row.limit;
+        if (row.pages > 0)
+        {
+            EXPECT_EQ(pages[pages.size() - 1], row.last) << row.limit;
+        }
+        EXPECT_EQ(log.errors, row.lines) << log.lines;
+        if (row.lines > 0)
+        {
+            EXPECT_NE(log.lines.find("\"diary\" asks diaryValues = "), std::string::npos) << log.lines;
+        }
+    }
 }
 
 // ---- page dots

@@ -7,6 +7,7 @@
 #include "../../support/AllocationCounter.h"
 #include "EngineObjects.h"
 #include "FxPlayRecorder.h"
+#include "LogLineCapture.h"
 
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
@@ -459,12 +460,16 @@ TEST_F(DigRegionTest, AGridAboveTheLimitIsRefusedNotWrapped)
     for (const Vec2d& size : {Vec2d(7000.0f, 7000.0f), Vec2d(1e30f, 10.0f), Vec2d(10.0f, 1e30f),
                               Vec2d(std::numeric_limits<f32>::infinity(), 10.0f)})
     {
+        ZOR::Test::LogLineCapture log;
         QD2_DigRegionComponent grid;
         grid.m_width = size.x;
         grid.m_height = size.y;
         grid.m_cellSize = 0.1f;
         grid.initParams();
         EXPECT_EQ(grid.getCellCount(), 0u) << size.x << " x " << size.y;
+        EXPECT_NE(log.lines.find("cells = "), std::string::npos) << log.lines;
+        EXPECT_NE(log.lines.find(", above the limit of 4194304; refused"), std::string::npos) << log.lines;
+        EXPECT_EQ(log.errors, 1) << log.lines;
         EXPECT_EQ(grid.getCols(), 0u);
         Vec2d at;
         EXPECT_FALSE(grid.getGridCoordFromGlobalPos(Vec2d(0.5f, 0.5f), at));
@@ -696,7 +701,13 @@ TEST_F(DigRegionTest, TheMirrorFramesThePolygonAndItsLinesLeaveOutTheirEnd)
     points.push_back(Vec2d(std::numeric_limits<f32>::quiet_NaN(), 1.0f));
     EXPECT_FALSE(m_manager.initMirrorFromPoints());
     points.back() = Vec2d(1e8f, 1e8f);
-    EXPECT_FALSE(m_manager.initMirrorFromPoints());
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_FALSE(m_manager.initMirrorFromPoints("digger"));
+        EXPECT_NE(log.lines.find("\"digger\" asks dig polygon step mirror cells = "), std::string::npos) << log.lines;
+        EXPECT_NE(log.lines.find("above the limit of 4194304; refused"), std::string::npos) << log.lines;
+        EXPECT_EQ(log.errors, 1) << log.lines;
+    }
 
     // Unregistering a region that was never registered changes nothing.
     QD2_DigRegionComponent stranger;

@@ -188,7 +188,7 @@ TEST_F(HostileLevelData, EachRowIsBoundedWithItsLogLineAndOrdinaryValuesKeepThei
          }},
         {"fire patch: patchStep 1e-5 on a 100-unit curve (the flame pieces' own bound)",
          [&] { EXPECT_EQ(fireSubPatches(1e-5f, 100.0f), 0u) << "a step laying too many lays none"; },
-         "\"fire\" asks patchStep sub-patches = 9.99999e+06, above the limit of 4096",
+         "\"fire\" asks patchStep sub-patches = 9.99999e+06, above the limit of 4096; refused",
          [&] { EXPECT_EQ(fireSubPatches(1.0f, 100.0f), 100u); }},
         {"bezier tree: sampleCount 20,000,000",
          [&] { EXPECT_EQ(bezierSamples(20000000), QD2_BezierTree_Template::MaxSampleCount); },

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -340,6 +341,27 @@ TEST_F(PauseMenuTest, ASkippedOfferShowsTheBannerWhichTheQuitItemHides)
     frame();
     EXPECT_FALSE(promotion.bannerVisible);
     EXPECT_NE(game().getQuitConfirmMessage(), nullptr);
+}
+
+// The chance's quotient 100 / chance has no integer for a tiny chance: it
+// saturates, so every opening draws, and a drawn value (at least 0) stays
+// above so small a chance: the banner shows, no offer.
+TEST_F(PauseMenuTest, ATinyOfferChanceDrawsWithoutOverflowAndShowsTheBanner)
+{
+    BannerPromotion promotion;
+    m_game.config.m_offerEvery = 1;
+    UIMenuInterface* offer = menu(StringID(LKF_GameManager::OfferMenuId), {StringID(0xA9C56A1Eu)});
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    for (const f32 chance : {1e-30f, std::numeric_limits<f32>::denorm_min()})
+    {
+        m_game.config.m_offerChance = chance;
+        ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner)) << chance;
+        EXPECT_FALSE(offer->getIsDisplay()) << chance;
+        EXPECT_TRUE(promotion.bannerVisible) << chance;
+        ASSERT_TRUE(game().resume(GamePauseLevel_SystemMessage, true, AnyOwner)) << chance;
+        frame();
+    }
 }
 
 TEST_F(PauseMenuTest, TheOfferOverlayShowsOnEveryNthOpeningAndItsQuitItemAsksToQuit)

@@ -69,9 +69,9 @@ TEST(SoftCollisionSimulation, GridsAboveTheCellLimitAreRefusedWithALogLine)
         i32 height;
         bool accepted;
         const char* logged; // empty: no log line
-    } cases[] = {{70000, 70000, false, "asks gridWidth x gridHeight = 4900000000, above the limit of 1048576"},
-                 {46341, 46341, false, "asks gridWidth x gridHeight = 2147488281"},
-                 {1025, 1024, false, "asks gridWidth x gridHeight = 1049600"},
+    } cases[] = {{70000, 70000, false, "asks gridWidth x gridHeight = 4900000000, above the limit of 1048576; refused"},
+                 {46341, 46341, false, "asks gridWidth x gridHeight = 2147488281, above the limit of 1048576; refused"},
+                 {1025, 1024, false, "asks gridWidth x gridHeight = 1049600, above the limit of 1048576; refused"},
                  {1024, 1024, true, ""},
                  {20, 10, true, ""}};
     for (const Case& c : cases)

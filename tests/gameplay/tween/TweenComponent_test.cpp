@@ -5,6 +5,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "FxPlayRecorder.h"
+#include "LogLineCapture.h"
 #include "SkeletalRig.h"
 
 #include "engine/animation/AnimLightComponent.h"
@@ -153,35 +154,104 @@ TEST_F(TweenComponentTest, CheckpointReplayRunsTheRetriggeredSetToItsEnd)
     EXPECT_TRUE(tween->hasFlag(TweenComponent::Flag_ApplyActions));
 }
 
+// A counted set is replayed at once at a checkpoint reload: its pass count
+// from data is cut so that the replay ends (0 alone means forever, which is
+// not replayed); ordinary counts replay exactly.
+TEST_F(TweenComponentTest, CheckpointReplayOfAHugePassCountEnds)
+{
+    struct Row
+    {
+        u32 iterations;
+        u32 steps; // lines per pass
+        f32 x;     // where the replay ends
+        const char* logged;
+    } rows[] = {{0xFFFFFFFFu, 1u, 65536.0f,
+                 "\"tween\" asks m_iterations = 4294967295, above the limit of 65536; 65536 used"},
+                {0xFFFFFFFFu, 2u, 65536.0f, "asks m_iterations = 4294967295, above the limit of 32768; 32768 used"},
+                {65536u, 1u, 65536.0f, ""},
+                {3u, 2u, 6.0f, ""}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.iterations);
+        auto* tpl = new TweenComponent_Template();
+        tpl->m_instructionSets.push_back(set("a", {line(1.0f, 0.0f)}, row.iterations));
+        for (u32 i = 1; i < row.steps; ++i)
+            tpl->m_instructionSets.back().m_instructions.push_back(line(1.0f, 0.0f));
+        auto* tween = new TweenComponent();
+        tween->m_autoStart = false;
+        const std::string path = freshTemplatePath("tween");
+        cookTemplate(path.c_str(), {tpl});
+        m_actor = loadActor(path.c_str(), {tween});
+        m_actor->setUserFriendly(String8("tween"));
+        EventTrigger trigger;
+        trigger.setActivated(true);
+        trigger.setFromRetriggerOnCheckpoint(true);
+        m_actor->onEvent(&trigger);
+        ZOR::Test::LogLineCapture log;
+        tween->onSceneActive();
+        EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+        expectPos(row.x, 0.0f);
+        EXPECT_EQ(log.errors, row.logged[0] != '\0' ? 1 : 0) << log.lines;
+        EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+    }
+}
+
 TEST_F(TweenComponentTest, UnsoundSetsNeitherHangNorOverrun)
 {
+    // A pass far shorter than an update: its time no longer decreases when
+    // the pass is subtracted, so only the bound of one update ends the loop.
+    const char* passBound = "asks passes in one update = ";
     struct Case
     {
         const char* what;
         std::function<void(TweenComponent_Template&)> build;
+        const char* logged; // empty: no line
     } cases[] = {
-        {"empty set", [](TweenComponent_Template& t) { t.m_instructionSets.push_back(set("none", {}, 0)); }},
+        {"empty set", [](TweenComponent_Template& t) { t.m_instructionSets.push_back(set("none", {}, 0)); }, ""},
         {"endless zero-duration set",
          [](TweenComponent_Template& t)
          {
              auto* jump = new TweenTeleport_Template();
              jump->m_position = Vec3d(1.0f, 1.0f, 0.0f);
              t.m_instructionSets.push_back(set("jump", {jump}, 0));
-         }},
+         },
+         ""},
         {"endless zero-duration pre-set",
          [](TweenComponent_Template& t)
          {
              t.m_preInstructionSets.push_back(set("pre", {new TweenTeleport_Template()}, 0));
              t.m_instructionSets.push_back(set("main", {line(1.0f, 0.0f)}, 0));
-         }},
+         },
+         ""},
+        {"endless set of a 1e-12 s line",
+         [](TweenComponent_Template& t) { t.m_instructionSets.push_back(set("fast", {line(1.0f, 0.0f, 1e-12f)}, 0)); },
+         passBound},
+        {"0xFFFFFFFF passes of a 1e-12 s line",
+         [](TweenComponent_Template& t)
+         { t.m_instructionSets.push_back(set("fast", {line(1.0f, 0.0f, 1e-12f)}, 0xFFFFFFFFu)); },
+         passBound},
+        {"endless pre-set of a 1e-12 s line",
+         [](TweenComponent_Template& t)
+         {
+             t.m_preInstructionSets.push_back(set("pre", {line(1.0f, 0.0f, 1e-12f)}, 0));
+             t.m_instructionSets.push_back(set("main", {line(1.0f, 0.0f)}, 0));
+         },
+         passBound},
+        {"endless set of a 0.01 s line (100 passes a second)",
+         [](TweenComponent_Template& t) { t.m_instructionSets.push_back(set("quick", {line(1.0f, 0.0f, 0.01f)}, 0)); },
+         ""},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.what);
         auto* tpl = new TweenComponent_Template();
         c.build(*tpl);
+        ZOR::Test::LogLineCapture log;
         TweenComponent* tween = load(tpl);
         run(tween, 1.0f); // returns at all
-        SCOPED_TRACE(c.what);
+        // One line for the component, however many updates it cuts.
+        EXPECT_EQ(log.errors, c.logged[0] != '\0' ? 1 : 0) << log.lines;
+        EXPECT_NE(log.lines.find(c.logged), std::string::npos) << log.lines;
         if (std::string(c.what) == "empty set")
         {
             EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);

@@ -6,16 +6,55 @@
 #include "gameplay/Components/Tweening/TweenInterpreter.h"
 #include "gameplay/Components/Tweening/TweenTranslation.h"
 
+#include "LogLineCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 
 using namespace ZOR;
 
 namespace
 {
+// A shape of the kind, set up by `setup` and loaded.
+template <typename Shape, typename Setup>
+TweenTranslation_Template* loadedShape(Setup setup)
+{
+    auto* shape = new Shape();
+    setup(*shape);
+    shape->onTemplateLoaded();
+    return shape;
+}
+
+TweenTranslation_Template* lineOf(f32 length)
+{
+    return loadedShape<TweenLine_Template>([&](TweenLine_Template& s) { s.m_offset = Vec3d(length, 0.0f, 0.0f); });
+}
+
+TweenTranslation_Template* sineOf(f32 frequency)
+{
+    return loadedShape<TweenSine_Template>(
+        [&](TweenSine_Template& s)
+        {
+            s.m_offset = Vec3d(4.0f, 0.0f, 0.0f);
+            s.m_frequency = frequency;
+        });
+}
+
+TweenTranslation_Template* circleOf(f32 turns)
+{
+    return loadedShape<TweenCircle_Template>(
+        [&](TweenCircle_Template& s)
+        {
+            s.m_center = Vec3d(1.0f, 0.0f, 0.0f);
+            s.m_turns = turns;
+        });
+}
+
 struct GoldenRow
 {
     const char* shape;
@@ -237,6 +276,43 @@ TEST(TweenPaths, SamplingNeverDividesByZero)
     tiny.samplePositions(frame, 0.3f, points);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_TRUE(std::isfinite(points[1].y));
+}
+
+// Sample counts come from data (a line's length, a sine's frequency, a
+// circle's turns): a huge one is cut to the bound with one line, a negative
+// or not-a-number one samples a single segment.
+TEST(TweenPaths, SampleCountsFromDataAreBounded)
+{
+    const u32 most = TweenTranslation_Template::MaxPathSegments + 1u;
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    struct Row
+    {
+        const char* what;
+        std::function<TweenTranslation_Template*()> make;
+        u32 points;
+        const char* logged; // empty: no line
+    } rows[] = {
+        {"line a million units long", [] { return lineOf(1.0e6f); }, most,
+         "\"TweenLine_Template\" asks path segments = 3.33333e+06, above the limit of 4096; 4096 used"},
+        {"line 3 units long", [] { return lineOf(3.0f); }, 11u, ""},
+        {"sine of frequency 1e30", [] { return sineOf(1.0e30f); }, most, "\"TweenSine_Template\" asks path segments"},
+        {"sine of frequency -5", [] { return sineOf(-5.0f); }, 2u, ""},
+        {"sine of frequency 2", [] { return sineOf(2.0f); }, 33u, ""},
+        {"circle of 1e9 turns", [] { return circleOf(1.0e9f); }, most, "\"TweenCircle_Template\" asks path segments"},
+        {"circle of NaN turns", [&] { return circleOf(nan); }, 2u, ""},
+        {"circle of one turn", [] { return circleOf(1.0f); }, 33u, ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<TweenTranslation_Template> shape(row.make());
+        ZOR::Test::LogLineCapture log;
+        vector<Vec3d> points;
+        shape->samplePositions(Transform3d::Identity(), 0.3f, points);
+        EXPECT_EQ(points.size(), row.points);
+        EXPECT_EQ(log.errors, row.logged[0] != '\0' ? 1 : 0) << log.lines;
+        EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+    }
 }
 
 TEST(TweenPaths, CircleInPlaceTurnsWithoutMoving)

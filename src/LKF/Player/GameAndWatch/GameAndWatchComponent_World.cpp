@@ -1,6 +1,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/GPE/ThrowableObject.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/SubSceneActor.h"
@@ -455,7 +456,7 @@ u32 GameAndWatchComponent::beatAt(f32 elapsedTime, f32 beatDuration)
     if (!(beatDuration > 0.0f) || !(elapsedTime > 0.0f))
         return 0;
     const f64 beats = std::floor(f64(elapsedTime) / f64(beatDuration));
-    return beats >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<u32>(beats);
+    return Math::checkedFloatToInt<u32>(beats);
 }
 
 f32 GameAndWatchComponent::targetScrollSpeed(f32 beatDuration, f32 minSpeed, f32 maxSpeed)

@@ -329,7 +329,7 @@ void QD2_FirePatchAIComponent::initPathesList()
     // One sub-patch per step and the last one ending at the curve's end; a
     // step laying more than MaxSubPatches lays none.
     const f32 subPatches = total / tpl->m_patchStep + 1.0f;
-    if (boundDataSteps(subPatches, MaxSubPatches, actorName(), "patchStep sub-patches") < subPatches)
+    if (!checkDataSteps(subPatches, MaxSubPatches, actorName(), "patchStep sub-patches"))
         return;
 
     Seeder& seeder = Seeder::getSharedSeeder();

@@ -1,6 +1,7 @@
 #include "adapters/Adapter_WWISE/AudioSDK/CaptureSettings.h"
 
 #include "adapters/Adapter_WWISE/AudioSDK/WavCleaner.h"
+#include "core/math/DataBounds.h"
 
 namespace ZOR::AudioSDK
 {
@@ -23,7 +24,7 @@ bool CaptureParameters::set(u32 id, f32 value)
         return true;
     }
     // Truncated toward zero; negative and huge values saturate.
-    const u32 whole = value <= 0.0f ? 0u : (value >= 4294967040.0f ? 0xFFFFFFFFu : static_cast<u32>(value));
+    const u32 whole = Math::checkedFloatToInt<u32>(value);
     return set(id, whole);
 }
 

@@ -1,7 +1,9 @@
 #include "adapters/Adapter_WWISE/AudioSDK/WavCleaner.h"
 
 #include "adapters/Adapter_WWISE/AudioSDK/WavFile.h"
+#include "core/math/DataBounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,7 +17,7 @@ u32 framesOf(u32 sampleRate, f32 seconds)
     // In single precision, as the settings are: 48000 x 0.01 gives 480.
     const f32 frames = std::trunc(static_cast<f32>(sampleRate) * seconds);
     // At least one frame: a window or fade of none would divide by zero.
-    return frames < 1.0f ? 1u : (frames >= 4294967040.0f ? 0xFFFFFFFFu : static_cast<u32>(frames));
+    return std::max(1u, Math::checkedFloatToInt<u32>(frames));
 }
 
 i16 loadSample(const u8* bytes)

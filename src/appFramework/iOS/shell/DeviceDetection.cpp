@@ -5,6 +5,7 @@
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/memory/Memory.h"
 #include "platform/shell/ShellDevice.h"
 #include "platform/shell/ShellGL.h"
@@ -128,11 +129,7 @@ u32 classOfModel(const char* model)
 // and out-of-range values give 0 and the largest value).
 u32 toUnsigned(f32 value)
 {
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 4294967040.0f)
-        return 0xFFFFFFFFu;
-    return u32(value);
+    return Math::checkedFloatToInt<u32>(value);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMeshVertexResource.h"
@@ -27,9 +28,7 @@ AABB emptyBox()
 // the largest u32 above it).
 u32 wholeFrames(f32 value)
 {
-    if (!(value >= 1.0f))
-        return 0;
-    return value < 4294967040.0f ? static_cast<u32>(value) : 0xFFFFFF00u;
+    return Math::checkedFloatToInt<u32>(value);
 }
 
 // The four corners of box, placed by placement, grow result; started tells

@@ -1,6 +1,7 @@
 #include "engine/actors/components/AtlasAnimationComponent.h"
 
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Transform2d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -95,7 +96,7 @@ void AtlasAnimationComponent::updateAnimation(f32 dt)
     const f32 steps = m_frameTime / dt;
     if (!(steps >= 1.0f))
         return;
-    const u32 n = steps < 4294967040.0f ? static_cast<u32>(steps) : 0xFFFFFF00u;
+    const u32 n = Math::checkedFloatToInt<u32>(steps);
     m_frameTime = std::fmod(m_frameTime, static_cast<f32>(n) * dt);
     m_frameIndex = static_cast<u32>((static_cast<u64>(m_frameIndex) + n) % m_frameCount);
 }

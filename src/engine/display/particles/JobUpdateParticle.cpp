@@ -1,5 +1,6 @@
 #include "engine/display/particles/JobUpdateParticle.h"
 
+#include "core/math/DataBounds.h"
 #include "core/math/MathTools.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Texture.h"
@@ -784,7 +785,7 @@ void updateBlend(ZOR_Particle* p, f32 e)
         const f32 end = static_cast<f32>(colorByte(p->m_colorEnd, k));
         const f32 value = start + (end - start) * f;
         // Kept within a byte when the phase runs past its end.
-        const u32 byte = !(value > 0.0f) ? 0u : (value >= 255.0f ? 255u : static_cast<u32>(value));
+        const u32 byte = Math::checkedFloatToInt<u8>(value);
         color |= byte << (8u * k);
     }
     p->m_color = color;

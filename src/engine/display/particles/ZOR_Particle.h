@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/DataBounds.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/types.h"
@@ -74,11 +75,6 @@ struct ZOR_Particle
 // above 255.
 inline u32 particleClamp255(f32 x)
 {
-    const f32 v = x * 256.0f;
-    if (!(v > 0.0f))
-        return 0;
-    if (v >= 255.0f)
-        return 255;
-    return static_cast<u32>(v);
+    return Math::checkedFloatToInt<u8>(x * 256.0f);
 }
 } // namespace ZOR

@@ -1,6 +1,7 @@
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/MathTools.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/BezierTree/BezierBranch.h"
@@ -27,19 +28,6 @@ constexpr u32 PCTStride = 24;
 static_assert(sizeof(VertexPCT) == PCTStride, "particle quads are packed 24-byte PCT vertices");
 // Frames the adapter waits before deleting the removed buffer pair.
 constexpr u32 s_vertexBufferRemoveDelay = 1;
-
-// A float as an integer, truncated toward zero and kept in the i32 range
-// (not-a-number gives 0).
-i32 truncateToInt(f32 value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483520.0f)
-        return 0x7FFFFFFF;
-    if (value <= -2147483648.0f)
-        return static_cast<i32>(0x80000000u);
-    return static_cast<i32>(value);
-}
 } // namespace
 
 // Pool -----------------------------------------------------------------------
@@ -566,7 +554,7 @@ void ZOR_ParticleGenerator::updateParticleAnim(ZOR_Particle* p, f32 e) const
     {
         Vec3d v;
         frameCurve->getValue(v, getLifeFraction(p));
-        i32 frame = truncateToInt(v.x + p->seedByte(0) * (v.y - v.x));
+        i32 frame = Math::checkedFloatToInt<i32>(v.x + p->seedByte(0) * (v.y - v.x));
         if (m_atlasFrameCount > 0 && frame > static_cast<i32>(m_atlasFrameCount) - 1)
             frame = static_cast<i32>(m_atlasFrameCount) - 1;
         p->m_frame = frame;
@@ -579,13 +567,13 @@ void ZOR_ParticleGenerator::updateParticleAnim(ZOR_Particle* p, f32 e) const
         const i64 lo = start < end ? start : end;
         const i64 hi = start < end ? end : start;
         const f32 fraction = p->m_phaseDuration != 0.0f ? e / p->m_phaseDuration : 0.0f;
-        i64 frame = lo + truncateToInt(fraction * static_cast<f32>(hi + 1 - lo));
+        i64 frame = lo + Math::checkedFloatToInt<i32>(fraction * static_cast<f32>(hi + 1 - lo));
         frame = frame < lo ? lo : (frame > hi ? hi : frame);
         p->m_frame = static_cast<i32>(frame);
         return;
     }
     const f32 rate = m_template != nullptr ? m_template->m_frameRate : 1.0f;
-    i64 c = truncateToInt(rate * e);
+    i64 c = Math::checkedFloatToInt<i32>(rate * e);
     if (c < 0)
         c = 0;
     if (start <= end)

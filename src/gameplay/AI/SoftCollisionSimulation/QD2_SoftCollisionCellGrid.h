@@ -51,8 +51,8 @@ struct QD2_SoftCollisionCellGrid
             return false;
         }
         const u64 cells = static_cast<u64>(sim.m_gridWidth) * static_cast<u64>(sim.m_gridHeight);
-        if (boundDataCount(cells, MaxCells, owner != nullptr ? owner->getUserFriendly().cStr() : who,
-                           "gridWidth x gridHeight") < cells)
+        if (!checkDataCount(cells, MaxCells, owner != nullptr ? owner->getUserFriendly().cStr() : who,
+                            "gridWidth x gridHeight"))
         {
             sim.m_cellCount = 0;
             return false;

@@ -1,5 +1,6 @@
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
@@ -109,7 +110,7 @@ u32 ViewportUIComponent::getPriorityKey() const
         return 0u;
     // Data can hold any float: keys past the last one stay the last one.
     const f64 key = std::floor(static_cast<f64>(m_priority) * 1000.0 + 0.5);
-    return key < 4294967295.0 ? static_cast<u32>(key) : 0xFFFFFFFFu;
+    return Math::checkedFloatToInt<u32>(key);
 }
 
 void ViewportUIComponent::registerView()

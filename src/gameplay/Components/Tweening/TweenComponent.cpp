@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -669,7 +670,10 @@ void TweenComponent::executeCurrentSetFull()
         if (set.m_input.isValid() || set.m_iterations == 0)
             return;
         const vector<TweenInstruction*>& instructions = m_instructionSets[m_currentSet].m_instructions;
-        for (u32 pass = 0; pass < set.m_iterations; ++pass)
+        // The pass count comes from data and is played here all at once.
+        const u32 passLimit = std::max(1u, MaxReplayedInstructions / std::max(1u, set.m_instructions.size()));
+        const u32 passes = boundDataCount(set.m_iterations, passLimit, ownerName(), "m_iterations");
+        for (u32 pass = 0; pass < passes; ++pass)
         {
             for (u32 j = 0; j < set.m_instructions.size(); ++j)
             {
@@ -832,6 +836,8 @@ void TweenComponent::Update(f32 dt)
                 m_instructionTime = 0.0f;
                 break;
             }
+            if (passLimitReached(passesThisUpdate, set->m_duration))
+                break;
             continue;
         }
         current = (*instructions)[m_instructionIndex];
@@ -843,6 +849,22 @@ void TweenComponent::Update(f32 dt)
     applyCoordinates(world, k, set->m_angle.ToRadians());
     if (set->m_isBounded)
         growAABB(world);
+}
+
+const char* TweenComponent::ownerName() const
+{
+    return m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName();
+}
+
+bool TweenComponent::passLimitReached(u32 passes, f32 setDuration)
+{
+    if (passes < MaxPassesPerUpdate || !(m_instructionTime > 0.0f))
+        return false;
+    const f32 asked = static_cast<f32>(passes) + m_instructionTime / setDuration;
+    if (!m_passLimitLogged)
+        m_passLimitLogged = boundDataSteps(asked, MaxPassesPerUpdate, ownerName(), "passes in one update") < asked;
+    m_instructionTime = 0.0f;
+    return true;
 }
 
 TweenInstruction* TweenComponent::getPreSetInstruction(u32 index)
@@ -913,12 +935,14 @@ void TweenComponent::updatePreInstructionSets(f32 dt)
         if (!current)
             return;
         current->onBecomeActive(m_currentCoordinates);
-        // The same bound as the main sets: one pass of zero duration at most.
+        // The same bounds as the main sets: one pass of zero duration at most.
         if (passesThisUpdate >= 1 && preSet.m_duration <= 0.0f)
         {
             m_instructionTime = 0.0f;
             break;
         }
+        if (m_instructionIndex == 0 && passLimitReached(passesThisUpdate, preSet.m_duration))
+            break;
     }
     TweenCoordinates k = m_currentCoordinates;
     const f32 duration = current->getDuration();

@@ -28,6 +28,13 @@ class TweenComponent : public ActorComponent
 
 public:
     static constexpr u32 None = 0xFFFFFFFFu;
+    // A checkpoint replay runs a set's passes at once: at most this many
+    // instructions per set (its pass count is cut to fit).
+    static constexpr u32 MaxReplayedInstructions = 65536;
+    // Passes one update may complete; the time beyond them is dropped (a
+    // pass far shorter than the update's time, or an input asking a time
+    // far beyond the set, would otherwise hold the frame).
+    static constexpr u32 MaxPassesPerUpdate = 1024;
 
     enum Flag : u16
     {
@@ -147,8 +154,15 @@ public:
     InputList m_inputs;
     vector<u32> m_replayedSets;
     vector<TweenInstruction*> m_preSetInstructions;
+    // The pass bound of one update has been logged for this component.
+    bool m_passLimitLogged = false;
 
 private:
+    const char* ownerName() const;
+    // True when `passes` completed passes of a set of that (positive)
+    // duration reach the bound of one update with time left: the time is
+    // dropped, once per component with the shared bound's line.
+    bool passLimitReached(u32 passes, f32 setDuration);
     // Whether set i can run: an instance set mirroring a template set with
     // at least one instruction.
     bool isRunnable(u32 set) const;

@@ -62,7 +62,7 @@ void TweenLine_Template::samplePositions(const Transform3d& frame, f32 step, vec
         out.push_back(a);
         return;
     }
-    const u32 n = static_cast<u32>(std::ceil(length / step));
+    const u32 n = pathSegments(std::ceil(length / step));
     for (u32 i = 0; i <= n; ++i)
         out.push_back(a + (b - a) * (static_cast<f32>(i) / static_cast<f32>(n)));
 }

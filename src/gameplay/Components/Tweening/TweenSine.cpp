@@ -84,7 +84,7 @@ void TweenSine_Template::growAABB(const TweenCoordinates& start, AABB& box) cons
 void TweenSine_Template::samplePositions(const Transform3d& frame, f32, vector<Vec3d>& out) const
 {
     // At least one segment, so that a very low frequency still samples.
-    const u32 n = std::max(1u, static_cast<u32>(std::floor(m_frequency * 16.0f + 0.5f)));
+    const u32 n = pathSegments(std::floor(m_frequency * 16.0f + 0.5f));
     for (u32 i = 0; i <= n; ++i)
         out.push_back(frame.transformPosAddDepth(getPosInternal(static_cast<f32>(i) / static_cast<f32>(n))));
 }

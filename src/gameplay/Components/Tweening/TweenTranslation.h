@@ -21,10 +21,17 @@ class TweenTranslation_Template : public TweenInstruction_Template
     ZOR_DECLARE_SERIALIZE()
 
 public:
+    // Most segments one sampled path may have; a longer line, a higher
+    // frequency or more turns are sampled more sparsely.
+    static constexpr u32 MaxPathSegments = 4096;
+
     void onTemplateLoaded() override;
     void execute(f32 u, TweenCoordinates& k) const override;
     void executeEnd(TweenCoordinates& k) const override;
     void growAABB(const TweenCoordinates& start, AABB& box) const override;
+    // The segment count of a sampled path from its float count (from data),
+    // cut to MaxPathSegments with the shared bound's line; at least one.
+    u32 pathSegments(f32 segments) const;
     virtual Vec3d getPosInternal(f32 u) const = 0;
     virtual f32 getAngleInternal(f32 u) const = 0;
 

@@ -1,6 +1,8 @@
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "gameplay/Components/Tweening/TweenTranslation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZOR
@@ -46,6 +48,12 @@ void TweenTranslation_Template::applyIntermediate(TweenCoordinates& k, const Vec
     k.m_scale = k.m_scale + m_scaleDelta * progress;
     k.m_angle += m_followCurve ? a : m_rotation.ToRadians() * progress;
     k.m_angle += m_angleOffset.ToRadians();
+}
+
+u32 TweenTranslation_Template::pathSegments(f32 segments) const
+{
+    const f32 bounded = boundDataSteps(segments, MaxPathSegments, GetObjectClassName(), "path segments");
+    return std::max(1u, Math::checkedFloatToInt<u32>(bounded));
 }
 
 void TweenTranslation_Template::applyEnd(TweenCoordinates& k, const Vec3d& end, f32 directionAngle, f32 curveEndAngle,

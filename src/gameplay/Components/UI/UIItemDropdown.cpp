@@ -31,7 +31,7 @@ UIMenu* UIItemDropdown::getParentMenu() const
 
 void UIItemDropdown::onActorLoaded(Pickable::HotReloadType hotReload)
 {
-    UIMenuBasic::onActorLoaded(hotReload);
+    UIMenuScroll::onActorLoaded(hotReload);
     m_openVisibleCount = m_visibleItemCount;
     m_visibleItemCount = 1;
 }

@@ -1,5 +1,6 @@
 #include "gameplay/Components/UI/UIMenuScroll.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
@@ -376,6 +377,17 @@ void UIMenuScroll::clearItems()
 }
 
 // ---------------------------------------------------------------- lifecycle
+
+void UIMenuScroll::onActorLoaded(Pickable::HotReloadType hotReload)
+{
+    UIMenuBasic::onActorLoaded(hotReload);
+    // The window comes from data and sizes the item pools; a negative one
+    // shows nothing, as an empty window does.
+    const u64 asked = m_visibleItemCount > 0 ? static_cast<u64>(m_visibleItemCount) : 0u;
+    m_visibleItemCount = static_cast<i32>(boundDataCount(
+        asked, MaxVisibleItemCount, m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(),
+        "visibleItemCount"));
+}
 
 void UIMenuScroll::onFinalizeLoad()
 {

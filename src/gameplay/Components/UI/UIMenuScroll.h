@@ -62,6 +62,9 @@ public:
     static constexpr u32 SoundReleaseMask5 = 0x536D0DACu;
     static constexpr u32 SoundSettle = 0x69538489u;
     static constexpr u32 SoundSettleMask5 = 0x9CA900A0u;
+    // Largest window the data may ask: each item pool pre-spawns that many
+    // actors.
+    static constexpr u32 MaxVisibleItemCount = 256;
 
     struct ItemObject
     {
@@ -79,6 +82,7 @@ public:
     ~UIMenuScroll() override = default;
 
     void Update(f32 dt) override;
+    void onActorLoaded(Pickable::HotReloadType hotReload) override;
     void onFinalizeLoad() override;
     void onStartDestroy(bool hotReload) override;
     void onBecomeActive() override;

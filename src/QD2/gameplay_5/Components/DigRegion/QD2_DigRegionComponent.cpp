@@ -358,9 +358,9 @@ void QD2_DigRegionComponent::initParams()
     const u64 cols = colsF <= 3.0 ? 3u : Math::checkedFloatToInt<u64>(std::min(colsF, cap + 1.0));
     const u64 rows = rowsF <= 3.0 ? 3u : Math::checkedFloatToInt<u64>(std::min(rowsF, cap + 1.0));
     const u64 cells = cols * rows;
-    if (boundDataCount(cells, static_cast<u32>(k_maxCellCount),
-                       m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(),
-                       "width x height cells") < cells)
+    if (!checkDataCount(cells, static_cast<u32>(k_maxCellCount),
+                        m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(),
+                        "width x height cells"))
     {
         // The region has no cells.
         m_cols = 0;

@@ -3,6 +3,8 @@
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
+#include "engine/actors/Actor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,7 @@ bool QD2_DigRegionManager::initMirror(const Vec2d& pos, const QD2_DigRegionCompo
     m_points.clear();
     if (region == nullptr || shape == nullptr)
         return initMirrorFromPoints();
+    const Actor* owner = region->getActor();
     const auto* polygon = shape->getDigShapePointList();
     Transform2d xf;
     shape->getDigShapeTransformFromPos(xf, pos);
@@ -56,10 +59,10 @@ bool QD2_DigRegionManager::initMirror(const Vec2d& pos, const QD2_DigRegionCompo
             m_points.push_back(
                 QD2_DigRegionComponent::inverseTransformPos(region->getGridToWorld(), xf.transformPos(p)));
     }
-    return initMirrorFromPoints();
+    return owner != nullptr ? initMirrorFromPoints(owner->getUserFriendly().cStr()) : initMirrorFromPoints();
 }
 
-bool QD2_DigRegionManager::initMirrorFromPoints()
+bool QD2_DigRegionManager::initMirrorFromPoints(const char* owner)
 {
     f32 minX = 3.4028235e38f;
     f32 minY = 3.4028235e38f;
@@ -93,10 +96,9 @@ bool QD2_DigRegionManager::initMirrorFromPoints()
     const i64 y1 = static_cast<i64>(maxY);
     const i64 cols = x1 + 3 - x0;
     const i64 rows = y1 + 3 - y0;
-    if (cols * rows > k_maxMirrorCells)
+    if (!checkDataCount(static_cast<u64>(cols) * static_cast<u64>(rows), k_maxMirrorCells, owner,
+                        "dig polygon step mirror cells"))
     {
-        ZOR_LOG_WARNING("QD2_DigRegionManager: a dig polygon step of %lld x %lld cells is above the limit and skipped",
-                        static_cast<long long>(cols), static_cast<long long>(rows));
         m_mirror.clear();
         m_mirrorCols = m_mirrorRows = 0;
         return false;

@@ -25,8 +25,8 @@ public:
     static constexpr u32 k_mirrorFree = 0;
     static constexpr u32 k_mirrorOutline = 1;
     static constexpr u32 k_mirrorOutside = 2;
-    // Largest mirror a polygon step may need; a bigger one is skipped.
-    static constexpr i64 k_maxMirrorCells = i64(1) << 22;
+    // Largest mirror a polygon step may need; a bigger one is refused.
+    static constexpr u32 k_maxMirrorCells = 1u << 22;
 
     struct PointCoord
     {
@@ -64,8 +64,9 @@ public:
     i32 getMirrorOriginX() const { return m_mirrorOriginX; }
     i32 getMirrorOriginY() const { return m_mirrorOriginY; }
     // Sizes the mirror from the points as initMirror does once they are in
-    // grid coordinates.
-    bool initMirrorFromPoints();
+    // grid coordinates; `owner` names the digging region in the log line of
+    // a mirror above the limit.
+    bool initMirrorFromPoints(const char* owner = "QD2_DigRegionManager");
 
 private:
     void markMirror(i32 x, i32 y);

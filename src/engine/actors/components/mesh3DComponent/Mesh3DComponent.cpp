@@ -1,6 +1,7 @@
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
@@ -571,11 +572,7 @@ void Mesh3DComponent::setVisibilityTree(const Animation3DTreeResult& result)
             if (!property.m_keys.empty())
             {
                 const f32 frame = std::floor(leaf.m_time * static_cast<f32>(animation->m_frequency) + 0.5f);
-                // Frames beyond the 32-bit range are held at its ends.
-                const i32 whole = frame >= 2147483520.0f
-                                      ? 2147483520
-                                      : (frame > -2147483520.0f ? static_cast<i32>(frame) : -2147483520);
-                m_meshVisible[i] = keyValueAt(property, whole) != 0;
+                m_meshVisible[i] = keyValueAt(property, Math::checkedFloatToFrame(frame)) != 0;
             }
             break;
         }

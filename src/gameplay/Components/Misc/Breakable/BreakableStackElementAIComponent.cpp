@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -32,7 +33,7 @@ namespace
 {
 constexpr f32 k_stackElementPi = 3.14159265f;
 // More boxes than this in one block is taken for corrupt data.
-constexpr u64 k_stackElementMaxBoxes = 65536;
+constexpr u32 k_stackElementMaxBoxes = 65536;
 } // namespace
 
 // ---- template
@@ -201,10 +202,10 @@ void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hot
     m_cellSize = t->m_cellSize;
     m_width = t->m_width;
     m_height = t->m_height;
-    if (static_cast<u64>(m_width) * static_cast<u64>(m_height) > k_stackElementMaxBoxes)
+    if (!checkDataCount(static_cast<u64>(m_width) * static_cast<u64>(m_height), k_stackElementMaxBoxes,
+                        m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(),
+                        "width x height boxes"))
     {
-        ZOR_LOG_ERROR("BreakableStackElementAIComponent: a block of %u x %u boxes is refused; the element has none",
-                      m_width, m_height);
         m_width = 0;
         m_height = 0;
     }

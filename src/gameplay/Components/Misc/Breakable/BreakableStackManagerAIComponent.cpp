@@ -495,10 +495,9 @@ void BreakableStackManagerAIComponent::gridInit()
     // Both sizes are cooked data: a grid whose cell count overflows is
     // refused (no cells) rather than wrapped to a wrong size.
     const u64 cells = static_cast<u64>(m_columns) * static_cast<u64>(m_rows);
-    if (boundDataCount(cells, MaxGridCells, m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "",
-                       "columns x rows") < cells)
+    if (!checkDataCount(cells, MaxGridCells, m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "",
+                        "columns x rows"))
     {
-        ZOR_LOG_ERROR("breakable stack: grid %u x %u refused", m_columns, m_rows);
         m_columns = 0;
         m_rows = 0;
     }
