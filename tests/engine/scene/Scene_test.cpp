@@ -484,8 +484,8 @@ TEST_F(SceneTest, NamesAndLookups)
 // The unique-name search follows what is registered: a number freed by a
 // removal or by a rename is given again, names are taken whatever their
 // case, a name read from cooked fields into a registered actor is taken and
-// the one it replaced is free, and a long base keeps its whole text before
-// the number.
+// the one it replaced is free, a reserved name is skipped only while it is
+// reserved, and a long base keeps its whole text before the number.
 TEST_F(SceneTest, UniqueNamesFollowRemovalsRenamesAndReadNames)
 {
     Scene scene;
@@ -535,6 +535,13 @@ TEST_F(SceneTest, UniqueNamesFollowRemovalsRenamesAndReadNames)
     ASSERT_STREQ(second->getUserFriendly().cStr(), "door@3");
     EXPECT_EQ(next("door"), "door@4");
     EXPECT_EQ(next("lamp"), "lamp");
+    // A reserved name is passed over without counting as taken afterwards.
+    vector<String8> reserved;
+    reserved.push_back(String8("door@4"));
+    String8 out;
+    Pickable::computeUniqueName(out, &scene, "door", &reserved);
+    EXPECT_STREQ(out.cStr(), "door@5");
+    EXPECT_EQ(next("door"), "door@4");
 
     const std::string longBase(3000, 'w');
     EXPECT_EQ(add(longBase)->getUserFriendly().cStr(), longBase);
