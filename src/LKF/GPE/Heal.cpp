@@ -11,6 +11,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Player/LKF_MainCharacter.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -116,6 +117,9 @@ void LKF_Heal_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("gaugeSegmentPaths", m_gaugeSegmentPaths, flags);
     serializer->Serialize("reservedPath2", m_reservedPath2);
     serializer->Serialize("inputs", m_inputs, flags);
+    // Read before any actor uses the template: the template names the owner.
+    if (serializer->isReading())
+        m_inputs.resize(boundDataCount(m_inputs.size(), MaxInputCount, "LKF_Heal_Template", "inputs"));
     serializer->Serialize("expectedButtonScale", m_expectedButtonScale);
     serializer->Serialize("otherButtonScale", m_otherButtonScale);
     serializer->Serialize("expectedButtonColor", m_expectedButtonColor);

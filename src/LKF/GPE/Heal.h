@@ -341,6 +341,11 @@ public:
 
     LKF_Heal_Template();
 
+    // Inputs read from data: each is a pad action with its own on-screen
+    // button (two actors spawned when the game starts), and a pad has far
+    // fewer buttons. A longer list is cut to this many when read.
+    static constexpr u32 MaxInputCount = 32;
+
     Path m_buttonPath;
     Path m_buttonFeedbackPath;
     Path m_framePath;

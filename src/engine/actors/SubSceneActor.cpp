@@ -75,6 +75,8 @@ void SubSceneActor::SerializeImpl(CSerializerObject* serializer, u32 flags)
     {
         serializeParentBind(serializer, flags);
         serializer->Serialize("USERFRIENDLY", m_userFriendly);
+        if (serializer->isReading() && getScene() != nullptr)
+            getScene()->onPickableRenamed(this);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneNameIndex.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
@@ -63,6 +64,8 @@ void Pickable::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("SCALE", m_localInitialScale);
         serializer->Serialize("xFLIPPED", m_localInitialFlip);
         serializer->Serialize("USERFRIENDLY", m_userFriendly);
+        if (serializer->isReading() && m_scene != nullptr)
+            m_scene->onPickableRenamed(this);
         serializer->SerializeContainerDesc("updateDependencies", 0, nullptr, "ObjectPath", false);
         serializer->Serialize("updateDependencies", m_dependencies, flags);
         serializer->Serialize("STARTPAUSE", m_startPaused);
@@ -482,6 +485,8 @@ void Pickable::setUserFriendly(const String8& name)
 {
     m_userFriendly = name;
     m_userFriendlyId = StringID(m_userFriendly);
+    if (m_scene != nullptr)
+        m_scene->onPickableRenamed(this);
 }
 
 void Pickable::computeUniqueName(String8& out, const Scene* scene, const String8& base, const vector<String8>* reserved)
@@ -490,11 +495,16 @@ void Pickable::computeUniqueName(String8& out, const Scene* scene, const String8
     const i32 at = cut.find('@');
     if (at >= 0)
         cut = cut.substr(0, static_cast<u32>(at));
-    out = cut;
-    for (i32 n = 1;; ++n)
+    // Number 0 is the cut text itself, n is the cut text "@" n. The scene
+    // gives the first number it leaves free; the reserved names may still
+    // refuse it.
+    for (u32 number = 0;; ++number)
     {
-        bool taken = scene != nullptr && scene->getPickableFromUserFriendly(out) != nullptr;
-        if (!taken && reserved != nullptr)
+        if (scene != nullptr)
+            number = scene->findFreeNameNumber(cut, number);
+        SceneNameIndex::makeNumberedName(out, cut, number);
+        bool taken = false;
+        if (reserved != nullptr)
         {
             for (const String8& name : *reserved)
             {
@@ -507,7 +517,6 @@ void Pickable::computeUniqueName(String8& out, const Scene* scene, const String8
         }
         if (!taken)
             return;
-        out.setTextFormat("%s@%i", cut.cStr(), n);
     }
 }
 

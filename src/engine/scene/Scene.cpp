@@ -13,6 +13,7 @@
 #include "engine/display/frieze/MetaFrieze.h"
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/FileManager.h"
+#include "engine/scene/SceneNameIndex.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
@@ -208,6 +209,7 @@ void FriezeConnectionResult::SerializeImpl(CSerializerObject* serializer, u32 fl
 // ---------------------------------------------------------------- construction
 
 Scene::Scene()
+    : m_nameIndex(std::make_unique<SceneNameIndex>())
 {
     setObjectKind(SceneObjectKind);
 }
@@ -229,6 +231,7 @@ void Scene::deleteContent()
     m_actorsToUnregister.clear();
     m_metaFriezesToUnregister.clear();
     m_pickables.clear();
+    m_nameIndex->clear();
     m_subSceneActors.clear();
     restoreUnserializableFromLists();
     // Objects that went through the life cycle leave it first (a scene
@@ -462,7 +465,7 @@ void Scene::registerPickable(Pickable* pickable)
     }
 
     pickable->setStatusBits(Pickable::Status_BeingRemoved, false);
-    m_pickables.push_back(pickable);
+    addRegistered(pickable);
     pickable->setScene(this);
 
     if (isLoaded() && !pickable->hasStatus(Pickable::Status_Loaded))
@@ -477,6 +480,12 @@ void Scene::registerPickable(Pickable* pickable)
         if (isFinalized() && m_world->isActive())
             pickable->onSceneActive();
     }
+}
+
+void Scene::addRegistered(Pickable* pickable)
+{
+    m_pickables.push_back(pickable);
+    m_nameIndex->add(pickable);
 }
 
 Scene::PendingList* Scene::pendingListOf(const Pickable* pickable)
@@ -592,7 +601,8 @@ void Scene::processUnregisterPending(bool deleteThroughManager)
                 pickable->setStatusBits(Pickable::Status_BeingRemoved, false);
                 if (!removed)
                     continue;
-                eraseOrdered(m_pickables, pickable);
+                if (eraseOrdered(m_pickables, pickable))
+                    m_nameIndex->remove(pickable);
                 if (pending[i].m_delete)
                     toDelete.push_back(pickable);
                 else
@@ -668,6 +678,30 @@ Pickable* Scene::getPickableFromUserFriendly(const String8& name) const
             return m_friezes[i];
     }
     return nullptr;
+}
+
+u32 Scene::findFreeNameNumber(const String8& base, u32 from) const
+{
+    if (m_pickables.size() != 0)
+        return m_nameIndex->findFreeNumber(base, from);
+    String8 name;
+    for (u32 number = from;; ++number)
+    {
+        SceneNameIndex::makeNumberedName(name, base, number);
+        ++m_unindexedNameProbes;
+        if (getPickableFromUserFriendly(name) == nullptr)
+            return number;
+    }
+}
+
+void Scene::onPickableRenamed(const Pickable* pickable)
+{
+    m_nameIndex->rename(pickable);
+}
+
+u64 Scene::getNameProbeCount() const
+{
+    return m_nameIndex->getProbeCount() + m_unindexedNameProbes;
 }
 
 void Scene::getContainedPickables(PickableList& list, bool sceneContentOnly) const
@@ -796,6 +830,7 @@ void Scene::onLoaded()
     // Every registered pickable is in one of the serialized lists: the
     // registered list is rebuilt from them.
     m_pickables.clear();
+    m_nameIndex->clear();
     m_subSceneActors.clear();
     for (u32 i = 0; i < m_friezes.size();)
     {
@@ -809,7 +844,7 @@ void Scene::onLoaded()
         if (matchesPlatform(frise))
         {
             registerSnapshot(frise);
-            m_pickables.push_back(frise);
+            addRegistered(frise);
         }
         else
         {
@@ -827,7 +862,7 @@ void Scene::onLoaded()
             continue;
         }
         if (matchesPlatform(metaFrieze))
-            m_pickables.push_back(metaFrieze);
+            addRegistered(metaFrieze);
         else
             metaFrieze->setIsSkipped(true);
         ++i;
@@ -843,7 +878,7 @@ void Scene::onLoaded()
         }
         if (matchesPlatform(actor))
         {
-            m_pickables.push_back(actor);
+            addRegistered(actor);
             if (isSubSceneActor(actor))
                 m_subSceneActors.push_back(static_cast<SubSceneActor*>(actor));
         }

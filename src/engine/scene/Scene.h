@@ -10,6 +10,8 @@
 #include "core/types.h"
 #include "engine/scene/SceneConfigs.h"
 
+#include <memory>
+
 // A scene: the in-memory form of one scene file (".isc") or of a scene
 // embedded in a sub-scene actor. It owns the friezes, meta-friezes and actors
 // placed in it (its serialized lists), keeps the list of every pickable
@@ -41,6 +43,7 @@ class CSerializerObject;
 class Frise;
 class MetaFrieze;
 class Pickable;
+class SceneNameIndex;
 class SubSceneActor;
 class World;
 
@@ -147,6 +150,17 @@ public:
     // searched in the registered pickables, or, while none is registered, in
     // the actors and then the friezes.
     Pickable* getPickableFromUserFriendly(const String8& name) const;
+    // For the unique-name search: the first number n at or above `from`
+    // such that no pickable is found under the name made from `base` (0:
+    // `base` itself; n: `base` "@" n). `base` holds no "@". Registered
+    // pickables are looked up in the scene's name index, one hash look-up
+    // per name tried; while none is registered, by getPickableFromUserFriendly.
+    u32 findFreeNameNumber(const String8& base, u32 from) const;
+    // A pickable's user-friendly name changed: the name index follows
+    // (nothing when the pickable is not registered here).
+    void onPickableRenamed(const Pickable* pickable);
+    // Names tried by findFreeNameNumber in this scene so far.
+    u64 getNameProbeCount() const;
     void getContainedPickables(PickableList& list, bool sceneContentOnly) const;
     void getContainedPickables(ActorList& actors, FriseList& friezes, bool sceneContentOnly) const;
     void collectPickablesSaveCheckpoint(PickableList& list) const;
@@ -226,6 +240,8 @@ private:
     // Deletes everything read (a failed read) and logs.
     void discardAfterFailedRead(CSerializerObject* serializer);
     void deleteContent();
+    // Appends to m_pickables and its name index.
+    void addRegistered(Pickable* pickable);
     PendingList* pendingListOf(const Pickable* pickable);
     void recordPending(PendingList& list, Pickable* pickable, bool deleteIt);
     void destroyAndDelete(Pickable* pickable);
@@ -235,6 +251,10 @@ private:
     ActorList m_actors;
     MetaFriezeList m_metaFriezes;
     PickableList m_pickables;
+    // The names of m_pickables, kept with it.
+    std::unique_ptr<SceneNameIndex> m_nameIndex;
+    // Names tried while no pickable was registered.
+    mutable u64 m_unindexedNameProbes = 0;
     String8 m_name;
     Path m_path;
     PendingList m_friezesToUnregister;

@@ -1,6 +1,7 @@
 // The pooled actor spawner: pending spawns placed in request order once
 // loaded, placement fields, queued events and the callback, spawns whose
-// actor is gone, a missing target scene, and clear().
+// actor is gone, a missing target scene, clear(), and the naming of many
+// spawns of one base.
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -140,5 +142,32 @@ TEST_F(ActorSpawnerTest, GoneActorsAndMissingScenesEndTheirSpawns)
     EXPECT_EQ(m_spawner.getPendingCount(), 0u);
     EXPECT_FALSE(m_spawner.isRegistered());
     EXPECT_TRUE(m_pools.getPool(SpawnPath)->requests.empty());
+}
+
+// Each spawn is named after the ones before it ("_label", "_label@1", ...),
+// and naming one tries a few names however many copies the scene holds:
+// 1,024 spawns of one base take at most 3 names tried each, where trying
+// every taken name in turn would make half a million.
+TEST_F(ActorSpawnerTest, ManySpawnsOfOneBaseAreNamedInOrderInAFewTriesEach)
+{
+    constexpr u32 Count = 1024;
+    m_spawner.registerInPool(ObjectRef(7u), nullptr, SpawnPath, Count, Count);
+    std::vector<Actor*> spawned;
+    for (u32 i = 0; i < Count; ++i)
+    {
+        spawned.push_back(m_spawner.spawnActor(Vec3d(), 0.0f, false, &m_spawnScene).m_actor);
+        ASSERT_NE(spawned.back(), nullptr);
+        loaded(spawned.back());
+    }
+    const u64 before = m_spawnScene.getNameProbeCount();
+    m_spawner.update(nullptr);
+    EXPECT_EQ(m_spawner.getPendingCount(), 0u);
+    EXPECT_LE(m_spawnScene.getNameProbeCount() - before, 3u * Count);
+    for (u32 i = 0; i < Count; ++i)
+    {
+        const std::string expected = i == 0 ? std::string("_label") : "_label@" + std::to_string(i);
+        ASSERT_EQ(spawned[i]->getUserFriendly().cStr(), expected);
+        ASSERT_EQ(spawned[i]->getScene(), &m_spawnScene);
+    }
 }
 } // namespace

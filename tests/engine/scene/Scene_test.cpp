@@ -481,6 +481,73 @@ TEST_F(SceneTest, NamesAndLookups)
     EXPECT_EQ(door->getInstanceNumber(), 12u);
 }
 
+// The unique-name search follows what is registered: a number freed by a
+// removal or by a rename is given again, names are taken whatever their
+// case, a name read from cooked fields into a registered actor is taken and
+// the one it replaced is free, a reserved name is skipped only while it is
+// reserved, and a long base keeps its whole text before the number.
+TEST_F(SceneTest, UniqueNamesFollowRemovalsRenamesAndReadNames)
+{
+    Scene scene;
+    const auto next = [&scene](const std::string& base)
+    {
+        String8 out;
+        Pickable::computeUniqueName(out, &scene, String8(base.c_str()), nullptr);
+        return std::string(out.cStr());
+    };
+    const auto add = [&scene](const std::string& base)
+    {
+        Actor* actor = makeActor("");
+        actor->generateUniqueName(&scene, String8(base.c_str()), nullptr);
+        scene.registerPickable(actor);
+        return actor;
+    };
+    add("door");
+    Actor* first = add("door");
+    Actor* second = add("door@4");
+    EXPECT_STREQ(first->getUserFriendly().cStr(), "door@1");
+    EXPECT_STREQ(second->getUserFriendly().cStr(), "door@2");
+
+    scene.unregisterPickable(first, true);
+    scene.processUnregisterPending(false);
+    EXPECT_EQ(next("door"), "door@1");
+    second->setUserFriendly("lamp");
+    EXPECT_STREQ(add("door")->getUserFriendly().cStr(), "door@1");
+    EXPECT_EQ(next("door"), "door@2");
+    EXPECT_EQ(next("lamp"), "lamp@1");
+
+    scene.registerPickable(makeActor("DOOR@2"));
+    EXPECT_EQ(next("Door@9"), "Door@3") << "the base's own case is kept";
+
+    Actor cooked;
+    cooked.setUserFriendly("door@3");
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        cooked.Serialize(&writer, ESerialize_Data_Save);
+        ASSERT_FALSE(writer.hasFailed());
+    }
+    const Bytes bytes(archive.getData(), archive.getData() + archive.getLength());
+    ArchiveMemory input(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary reader(&input, false);
+    second->Serialize(&reader, ESerialize_Data_Load);
+    ASSERT_FALSE(reader.hasFailed());
+    ASSERT_STREQ(second->getUserFriendly().cStr(), "door@3");
+    EXPECT_EQ(next("door"), "door@4");
+    EXPECT_EQ(next("lamp"), "lamp");
+    // A reserved name is passed over without counting as taken afterwards.
+    vector<String8> reserved;
+    reserved.push_back(String8("door@4"));
+    String8 out;
+    Pickable::computeUniqueName(out, &scene, "door", &reserved);
+    EXPECT_STREQ(out.cStr(), "door@5");
+    EXPECT_EQ(next("door"), "door@4");
+
+    const std::string longBase(3000, 'w');
+    EXPECT_EQ(add(longBase)->getUserFriendly().cStr(), longBase);
+    EXPECT_EQ(next(longBase), longBase + "@1");
+}
+
 // ---------------------------------------------------------------- factory
 
 TEST_F(SceneTest, BaseObjectFactoryClasses)

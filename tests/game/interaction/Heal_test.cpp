@@ -4,7 +4,9 @@
 // terms of zero, the perfect-heal flags, the display's hiding reasons and
 // the sequence labels the end of a game jumps to.
 
+#include "ArchiveBytes.h"
 #include "CombatWorld.h"
+#include "LogLineCapture.h"
 
 #include "../../support/NullAudioMiddleware.h"
 
@@ -565,6 +567,55 @@ TEST_F(HealTest, DataReadsBackWholeWithTheOptionOnlyWhenAnItemIsNeeded)
     cut.resize(cut.size() - 3);
     LKF_Heal_Template broken;
     EXPECT_FALSE(read(cut, broken));
+}
+
+// Each input has its own button, two actors spawned when the game starts:
+// a template read with far more inputs than a pad has buttons keeps the
+// first ones, with one log line, and the game spawns the buttons of those
+// only; a list at the limit reads whole and silently.
+TEST_F(HealTest, AnInputListAboveTheLimitIsCutWhenRead)
+{
+    struct Row
+    {
+        u32 count;
+        u32 kept;
+        const char* logged; // empty: no log line
+    } rows[] = {
+        {LKF_Heal_Template::MaxInputCount, LKF_Heal_Template::MaxInputCount, ""},
+        {20000u, LKF_Heal_Template::MaxInputCount,
+         "\"LKF_Heal_Template\" asks inputs = 20000, above the limit of 32"},
+    };
+    for (const Row& row : rows)
+    {
+        LKF_Heal_Template source;
+        source.m_inputs.resize(row.count);
+        for (u32 i = 0; i < row.count; ++i)
+        {
+            source.m_inputs[i].inputId = StringID(0x1000u + i);
+            source.m_inputs[i].sequenceKey = static_cast<f32>(i + 1);
+        }
+        const std::vector<u8> bytes = cookedBytesOf(source);
+        ZOR::Test::LogLineCapture log;
+        ASSERT_TRUE(readCookedBytes(m_template, bytes)) << row.count;
+        ASSERT_EQ(m_template.m_inputs.size(), row.kept) << row.count;
+        EXPECT_EQ(m_template.m_inputs.back().inputId, StringID(0x1000u + row.kept - 1));
+        if (row.logged[0] != '\0')
+        {
+            EXPECT_NE(log.lines.find(row.logged), std::string::npos) << log.lines;
+            EXPECT_EQ(log.errors, 1);
+        }
+        else
+        {
+            EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+    }
+
+    // The list cut by the last row drives the game.
+    m_template.m_buttonPath = Path("actors/heal_button.act");
+    m_template.m_buttonFeedbackPath = Path("actors/heal_buttonfeedback.act");
+    heal();
+    EXPECT_EQ(pools().spawnedOf("heal_button.act").size(), LKF_Heal_Template::MaxInputCount);
+    EXPECT_EQ(pools().spawnedOf("heal_buttonfeedback.act").size(), LKF_Heal_Template::MaxInputCount);
 }
 
 // A play with a label jumps to it when stopped, or while playing only with
