@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZOR;
@@ -584,4 +586,73 @@ TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
     const std::string offline = proxyTestGet(url);
     EXPECT_EQ(proxyTestStatus(offline), "504") << offline;
     EXPECT_EQ(offline.find("version two"), std::string::npos);
+}
+
+// Six clients fetch one address at once and the origin gives each another
+// body: whichever answers are stored, the address keeps one whole copy (served
+// once the origin is gone, and one of the bodies served), and no partial file
+// is left in the cache.
+TEST_F(HTTPProxyTest, ConcurrentFetchesOfOneAddressKeepAWholeStoredCopy)
+{
+    constexpr int kClients = 6;
+    for (int run = 0; run < 20; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::string url;
+        std::vector<std::string> answers(kClients);
+        {
+            LoopbackHttpServer origin;
+            origin.route("/n.txt", 200, std::string(30000, 'n') + " answer ");
+            origin.setHeaders("/n.txt", "Content-Type: text/plain\r\n");
+            origin.numberBodies("/n.txt");
+            url = origin.url("/n.txt");
+            std::vector<std::thread> clients;
+            for (int i = 0; i < kClients; ++i)
+                clients.emplace_back([&answers, &url, i] { answers[i] = proxyTestGet(url); });
+            for (std::thread& client : clients)
+                client.join();
+        }
+        std::vector<std::string> served;
+        for (const std::string& answer : answers)
+        {
+            EXPECT_EQ(proxyTestStatus(answer), "200") << answer.substr(0, 200);
+            served.push_back(proxyTestBody(answer));
+        }
+        const std::string offline = proxyTestGet(url);
+        ASSERT_EQ(proxyTestStatus(offline), "200") << offline.substr(0, 200);
+        EXPECT_NE(std::find(served.begin(), served.end(), proxyTestBody(offline)), served.end());
+    }
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(ProxyHttpRequest::getCacheFolder(), ignored))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.ends_with(".body") || name.ends_with(".headers")) << name;
+    }
+}
+
+// Thirty-two local clients that send their heads a byte now and then take no
+// place a complete request needs: a normal GET among them is answered.
+TEST_F(HTTPProxyTest, TricklingClientsDoNotKeepANormalRequestOut)
+{
+    LoopbackHttpServer origin;
+    origin.route("/a", 200, "served");
+    std::vector<int> slow;
+    for (size_t i = 0; i < HTTPServer::kDefaultMaxConnections; ++i)
+    {
+        slow.push_back(proxyTestConnect());
+        ASSERT_GE(slow.back(), 0);
+        send(slow.back(), "GET /?url=", 10, MSG_NOSIGNAL);
+    }
+    ASSERT_TRUE(proxyTestWaitForIncoming(slow.size()));
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int s : slow)
+            send(s, "x", 1, MSG_NOSIGNAL);
+        const std::string good = proxyTestGet(origin.url("/a"));
+        EXPECT_EQ(proxyTestStatus(good), "200") << good;
+        EXPECT_EQ(proxyTestBody(good), "served");
+    }
+    for (int s : slow)
+        close(s);
+    EXPECT_TRUE(proxyTestWaitForIncoming(0));
 }
