@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -655,4 +656,66 @@ TEST_F(HTTPProxyTest, TricklingClientsDoNotKeepANormalRequestOut)
     for (int s : slow)
         close(s);
     EXPECT_TRUE(proxyTestWaitForIncoming(0));
+}
+
+// A commit stopped after any of its steps (as a kill would stop it) leaves
+// the old copy or the new one whole; the next start removes the partial files
+// a stopped run left (and nothing else) and puts a body left beside its entry
+// into place.
+TEST_F(HTTPProxyTest, ACommitStoppedAfterAnyStepLeavesAWholeCopy)
+{
+    const std::string url = "http://o.test/kept.txt";
+    const std::string folder = ProxyHttpRequest::getCacheFolder();
+    const std::string stem = ProxyHttpRequest::md5Hex(url);
+    const std::string oldBody = "version one";
+    const std::string newBody = "version two, of another length";
+    const auto commit = [&url](const std::string& body, const char* type, int part)
+    {
+        ProxyHttpRequest request;
+        request.url = url;
+        request.statusCode = 200;
+        request.responseHeaders = {{"Content-Type", type}};
+        request.downloadPath = ProxyHttpRequest::storagePathForURL(url) + ".part" + std::to_string(part);
+        std::ofstream(request.downloadPath, std::ios::binary) << body;
+        return request.commitToCache();
+    };
+    struct Case
+    {
+        int stopAfter;
+        bool kept; // the new copy is the one stored
+    };
+    const Case cases[] = {{1, false}, {2, false}, {3, true}, {0, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("stopped after step " + std::to_string(c.stopAfter));
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::create_directories(folder, ignored);
+        ASSERT_TRUE(commit(oldBody, "text/plain", 1));
+        ProxyHttpRequest::setCommitStopsAfterStep(c.stopAfter);
+        EXPECT_EQ(commit(newBody, "text/x-new", 2), c.stopAfter == 0);
+        ProxyHttpRequest::setCommitStopsAfterStep(0);
+        // What other runs left: partial files, and a file of someone else.
+        std::ofstream(folder + "/" + stem + ".body.page12") << "cut";
+        std::ofstream(folder + "/" + ProxyHttpRequest::md5Hex("http://o.test/b") + ".headers.part3") << "cut";
+        std::ofstream(folder + "/notes.txt") << "not the cache's";
+
+        const std::string& expected = c.kept ? newBody : oldBody;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            i32 status = 0;
+            HTTPHeaderList headers;
+            std::string body;
+            ASSERT_TRUE(ProxyHttpRequest::readCacheEntry(url, status, headers, body)) << "pass " << pass;
+            EXPECT_EQ(body, expected);
+            EXPECT_EQ(*ProxyHttpRequest::findHeader(headers, "Content-Type"), c.kept ? "text/x-new" : "text/plain");
+            HTTPServer::sharedHTTPServer().stop();
+            ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+        }
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{stem + ".body", stem + ".headers", "notes.txt"}));
+        EXPECT_EQ(proxyTestReadFile(ProxyHttpRequest::storagePathForURL(url)), expected);
+    }
 }

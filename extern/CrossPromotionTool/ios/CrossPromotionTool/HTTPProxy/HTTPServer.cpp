@@ -178,6 +178,8 @@ bool HTTPServer::start()
         return m_state == HTTPServerStateRunning;
     setLastError("");
     ProxyHttpRequest::initialize();
+    // What a stopped run left in the cache goes first.
+    ProxyHttpRequest::recoverCacheFolder();
     setState(HTTPServerStateStarting);
     m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_socket < 0)
