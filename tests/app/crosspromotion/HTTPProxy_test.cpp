@@ -104,6 +104,7 @@ protected:
         HTTPServer::setIdleTimeoutMilliseconds(HTTPServer::kDefaultIdleTimeoutMilliseconds);
         HTTPServer::setHeadDeadlineMilliseconds(HTTPServer::kDefaultHeadDeadlineMilliseconds);
         HTTPServer::setMaxConnections(0);
+        HTTPServer::setMaxIncomingConnections(0);
         HTTPServer::setThreadCreationFails(false);
         ProxyHttpRequest::setCacheFolder("");
         ShellPlatform::copyText(ShellPlatform::options().homeFolder, ShellOptions::kPathCapacity, "home");
@@ -377,16 +378,22 @@ std::string proxyTestReadAll(int s)
     return answer;
 }
 
-// Waits (up to two seconds) until the proxy reads as many heads.
-bool proxyTestWaitForIncoming(size_t count)
+// Waits (up to two seconds) until the server's count is the one given.
+bool proxyTestWaitFor(size_t (HTTPServer::*count)() const, size_t expected)
 {
     for (int i = 0; i < 400; ++i)
     {
-        if (HTTPServer::sharedHTTPServer().getIncomingCount() == count)
+        if ((HTTPServer::sharedHTTPServer().*count)() == expected)
             return true;
         usleep(5000);
     }
     return false;
+}
+
+// Waits until the proxy reads as many heads.
+bool proxyTestWaitForIncoming(size_t count)
+{
+    return proxyTestWaitFor(&HTTPServer::getIncomingCount, count);
 }
 
 std::string proxyTestStatus(const std::string& answer)
@@ -523,27 +530,63 @@ TEST_F(HTTPProxyTest, HostileRequestsAreAnsweredAndTheOriginSeesOnlyWhatWasDecla
     EXPECT_EQ(proxyTestBody(good), "first");
 }
 
-// Connections over the limit, and one whose thread cannot be made, are
-// answered 503; the server goes on and serves once a place is free.
+// Only requests being answered take the places: with every place taken a
+// whole request is answered 503, and clients still sending their heads wait
+// aside. When the waiting room is full, the client that has waited longest is
+// let go with a 503 and the newcomer is served. A request whose thread cannot
+// be made is refused too. The server goes on and serves once a place is free.
 TEST_F(HTTPProxyTest, ConnectionsOverTheLimitOrWithoutAThreadAreRefused)
 {
     LoopbackHttpServer origin;
     origin.route("/a", 200, "served");
-    HTTPServer::setMaxConnections(3);
+    HTTPServer::setMaxConnections(2);
+    HTTPServer::setMaxIncomingConnections(3);
+    // Two requests whose origins hold them without an answer, and a head that
+    // stops coming.
+    std::vector<std::unique_ptr<LoopbackHttpServer>> stalling;
     std::vector<int> held;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
     {
+        stalling.push_back(std::make_unique<LoopbackHttpServer>());
+        stalling.back()->route("/slow", 200, "late", true, true);
         held.push_back(proxyTestConnect());
         ASSERT_GE(held.back(), 0);
-        send(held.back(), "GET /", 5, MSG_NOSIGNAL);
+        const std::string request =
+            "GET /?url=" + ContentParser::escapeURL(stalling.back()->url("/slow")) + " HTTP/1.1\r\n\r\n";
+        send(held.back(), request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    ASSERT_TRUE(proxyTestWaitFor(&HTTPServer::getHandlerCount, 2));
+    const int waiting = proxyTestConnect();
+    ASSERT_GE(waiting, 0);
+    send(waiting, "GET /", 5, MSG_NOSIGNAL);
+    ASSERT_TRUE(proxyTestWaitForIncoming(1));
+    const std::string refused = proxyTestGet(origin.url("/a"));
+    EXPECT_EQ(proxyTestStatus(refused), "503") << refused;
+    EXPECT_EQ(origin.requests(), 0);
+    for (auto& server : stalling)
+        server->release();
+    for (int s : held)
+    {
+        proxyTestReadAll(s);
+        close(s);
+    }
+    ASSERT_TRUE(proxyTestWaitFor(&HTTPServer::getHandlerCount, 0));
+
+    // The waiting room: the head sent first is let go for the newcomer.
+    std::vector<int> heads{waiting};
+    for (int i = 0; i < 2; ++i)
+    {
+        heads.push_back(proxyTestConnect());
+        ASSERT_GE(heads.back(), 0);
+        send(heads.back(), "GET /", 5, MSG_NOSIGNAL);
     }
     ASSERT_TRUE(proxyTestWaitForIncoming(3));
-    const int over = proxyTestConnect();
-    ASSERT_GE(over, 0);
-    const std::string refused = proxyTestReadAll(over);
-    close(over);
-    EXPECT_EQ(proxyTestStatus(refused), "503") << refused;
-    for (int s : held)
+    const std::string newcomer = proxyTestGet(origin.url("/a"));
+    EXPECT_EQ(proxyTestBody(newcomer), "served") << newcomer;
+    const std::string letGo = proxyTestReadAll(heads.front());
+    EXPECT_EQ(proxyTestStatus(letGo), "503") << letGo;
+    EXPECT_TRUE(proxyTestWaitForIncoming(2));
+    for (int s : heads)
         close(s);
     ASSERT_TRUE(proxyTestWaitForIncoming(0));
 
@@ -551,12 +594,35 @@ TEST_F(HTTPProxyTest, ConnectionsOverTheLimitOrWithoutAThreadAreRefused)
     const std::string noThread =
         proxyTestExchange("GET /?url=" + ContentParser::escapeURL(origin.url("/a")) + " HTTP/1.1\r\n\r\n");
     HTTPServer::setThreadCreationFails(false);
-    EXPECT_TRUE(noThread.empty() || proxyTestStatus(noThread) == "503") << noThread;
-    EXPECT_EQ(origin.requests(), 0);
+    EXPECT_EQ(proxyTestStatus(noThread), "503") << noThread;
+    EXPECT_EQ(origin.requests(), 1);
 
     EXPECT_EQ(HTTPServer::sharedHTTPServer().getState(), HTTPServer::HTTPServerStateRunning);
     const std::string good = proxyTestGet(origin.url("/a"));
     EXPECT_EQ(proxyTestBody(good), "served") << good;
+}
+
+// A handler told to stop from another thread leaves its connection alone (by
+// then its owner may have closed it, and the number may name another file):
+// what the handler waits for gives up at once, and the connection is shut
+// only when the handler closes it.
+TEST(HTTPResponseHandlerStop, AnAbortLeavesTheConnectionToItsOwner)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    HTTPRequestHead request;
+    request.method = "GET";
+    request.url = "http://127.0.0.1/x";
+    HTTPResponseHandler handler(std::move(request), ends[0], HTTPServer::sharedHTTPServer());
+    handler.abort();
+    char byte = 0;
+    EXPECT_EQ(recv(ends[1], &byte, 1, MSG_DONTWAIT), -1) << "the connection was shut by the abort";
+    EXPECT_EQ(errno, EAGAIN);
+    // The answer gives up without writing; the handler then closes.
+    handler.startResponse();
+    handler.endResponse();
+    EXPECT_EQ(recv(ends[1], &byte, 1, MSG_DONTWAIT), 0);
+    close(ends[1]);
 }
 
 // A stop between the two steps of storing an answer leaves a new body beside
