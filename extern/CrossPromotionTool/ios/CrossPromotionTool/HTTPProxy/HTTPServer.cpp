@@ -208,7 +208,7 @@ bool HTTPServer::start()
     // What a stopped run left in the cache goes first.
     ProxyHttpRequest::recoverCacheFolder();
     setState(HTTPServerStateStarting);
-    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_socket < 0)
     {
         errorWithName("Unable to create socket.");
@@ -226,7 +226,7 @@ bool HTTPServer::start()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_socket, 16) != 0)
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_socket, 128) != 0)
     {
         errorWithName("Unable to bind socket to address.");
         return false;
@@ -304,10 +304,18 @@ void HTTPServer::acceptLoop()
     while (!m_stopping)
     {
         reapFinished();
+        // Woken by what arrives, the next time limit, or now and then to
+        // see whether the server stops.
         polled.assign(1, pollfd{m_socket, POLLIN, 0});
+        auto wakeAt = httpServerAfter(50);
         for (const Incoming& waiting : incoming)
+        {
             polled.push_back(pollfd{waiting.socket, POLLIN, 0});
-        if (poll(polled.data(), polled.size(), 20) < 0)
+            wakeAt = std::min({wakeAt, waiting.quietUntil, waiting.lingering ? wakeAt : waiting.deadline});
+        }
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - HTTPServerClock::now()).count() + 1;
+        if (poll(polled.data(), polled.size(), static_cast<int>(std::max<long long>(wait, 0))) < 0)
             continue;
         // What arrived, and who ran out of time.
         const auto now = HTTPServerClock::now();
@@ -336,47 +344,45 @@ void HTTPServer::acceptLoop()
             else
                 ++it;
         }
-        if ((polled[0].revents & POLLIN) != 0)
+        // The connections waiting to be accepted (a few at a time).
+        for (int accepted = 0; (polled[0].revents & POLLIN) != 0 && accepted < 64; ++accepted)
         {
             sockaddr_in peer{};
             socklen_t length = sizeof(peer);
             const int client = accept4(m_socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-            if (client >= 0)
+            if (client < 0)
+                break;
+            char text[INET_ADDRSTRLEN] = "";
+            if (peer.sin_family != AF_INET || !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text)))
+                ZOR_LOG_WARNING("Could not get remote IP");
+            if (std::strcmp(text, "127.0.0.1") != 0)
             {
-                char text[INET_ADDRSTRLEN] = "";
-                if (peer.sin_family != AF_INET || !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text)))
-                    ZOR_LOG_WARNING("Could not get remote IP");
-                if (std::strcmp(text, "127.0.0.1") != 0)
-                {
-                    ZOR_LOG_WARNING("Request not local, ignoring");
-                    close(client);
-                }
-                else
-                {
-                    // When the waiting room is full, the one that has waited
-                    // longest leaves (one already answered first).
-                    if (incoming.size() >= getMaxIncomingConnections())
-                    {
-                        auto oldest = std::find_if(incoming.begin(), incoming.end(),
-                                                   [](const Incoming& waiting) { return waiting.lingering; });
-                        if (oldest == incoming.end())
-                        {
-                            oldest = incoming.begin();
-                            ZOR_LOG_WARNING("[Proxy] %zu connections wait for their requests; the longest waiting "
-                                            "one is let go",
-                                            incoming.size());
-                            const std::string busy = answerText(503, "The proxy is busy.");
-                            send(oldest->socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                        }
-                        close(oldest->socket);
-                        incoming.erase(oldest);
-                    }
-                    Incoming& arrived = incoming.emplace_back();
-                    arrived.socket = client;
-                    arrived.deadline = httpServerAfter(getHeadDeadlineMilliseconds());
-                    arrived.quietUntil = httpServerAfter(getIdleTimeoutMilliseconds());
-                }
+                ZOR_LOG_WARNING("Request not local, ignoring");
+                close(client);
+                continue;
             }
+            // When the waiting room is full, the one that has waited longest
+            // leaves (one already answered first).
+            if (incoming.size() >= getMaxIncomingConnections())
+            {
+                auto oldest = std::find_if(incoming.begin(), incoming.end(),
+                                           [](const Incoming& waiting) { return waiting.lingering; });
+                if (oldest == incoming.end())
+                {
+                    oldest = incoming.begin();
+                    ZOR_LOG_WARNING("[Proxy] %zu connections wait for their requests; the longest waiting one is "
+                                    "let go",
+                                    incoming.size());
+                    const std::string busy = answerText(503, "The proxy is busy.");
+                    send(oldest->socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                }
+                close(oldest->socket);
+                incoming.erase(oldest);
+            }
+            Incoming& arrived = incoming.emplace_back();
+            arrived.socket = client;
+            arrived.deadline = httpServerAfter(getHeadDeadlineMilliseconds());
+            arrived.quietUntil = httpServerAfter(getIdleTimeoutMilliseconds());
         }
         m_incomingCount = static_cast<size_t>(
             std::count_if(incoming.begin(), incoming.end(), [](const Incoming& waiting) { return !waiting.lingering; }));
