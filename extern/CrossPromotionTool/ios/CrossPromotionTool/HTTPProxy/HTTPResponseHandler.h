@@ -47,7 +47,6 @@ public:
     // The server is stopping: whatever the handler waits for gives up (from
     // any thread; the connection itself is left to the handler).
     virtual void abort();
-    bool isAborted() const { return m_aborted; }
 
     const std::string& getURL() const { return m_request.url; }
     const std::string& getRequestMethod() const { return m_request.method; }

@@ -69,7 +69,8 @@ public:
     // (and while an answer is written to it).
     static void setIdleTimeoutMilliseconds(int milliseconds);
     static int getIdleTimeoutMilliseconds();
-    // How long the whole request head may take to arrive.
+    // How long the whole request (its head, and the body it declares) may
+    // take to arrive.
     static void setHeadDeadlineMilliseconds(int milliseconds);
     static int getHeadDeadlineMilliseconds();
     // How many requests are answered at once (0 restores the default).
