@@ -407,10 +407,13 @@ void proxyHttpRequestUnclaim(const std::string& path)
         g_proxyHttpRequestClaimed.erase(at);
 }
 
-bool proxyHttpRequestIsClaimed(const std::string& path)
+// Removes a partial file unless a request claims it (a request claims its
+// file before making it, so none is removed from under its request).
+bool proxyHttpRequestRemoveUnclaimed(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
-    return g_proxyHttpRequestClaimed.count(path) > 0;
+    std::error_code ignored;
+    return g_proxyHttpRequestClaimed.count(path) == 0 && std::filesystem::remove(path, ignored);
 }
 
 // The header file written aside during a commit, claimed while it exists.
@@ -549,12 +552,8 @@ void ProxyHttpRequest::recoverCacheFolder()
         std::string stem;
         const std::string suffix = proxyHttpRequestEntrySuffix(name, stem);
         const std::string path = folder + "/" + name;
-        if (proxyHttpRequestIsPartialSuffix(suffix) && !proxyHttpRequestIsClaimed(path))
-        {
-            std::error_code ignored;
-            if (std::filesystem::remove(path, ignored))
-                ++removed;
-        }
+        if (proxyHttpRequestIsPartialSuffix(suffix))
+            removed += proxyHttpRequestRemoveUnclaimed(path) ? 1 : 0;
         else if (suffix == ".body.next")
         {
             std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(stem));
