@@ -719,9 +719,18 @@ TEST_F(HTTPProxyTest, TricklingClientsDoNotKeepANormalRequestOut)
         EXPECT_EQ(proxyTestStatus(good), "200") << good;
         EXPECT_EQ(proxyTestBody(good), "served");
     }
+    // A stop closes them all, and the server starts again.
+    HTTPServer::sharedHTTPServer().stop();
+    EXPECT_EQ(HTTPServer::sharedHTTPServer().getIncomingCount(), 0u);
     for (int s : slow)
+    {
+        pollfd p{s, POLLIN, 0};
+        char byte = 0;
+        EXPECT_TRUE(poll(&p, 1, 2000) == 1 && recv(s, &byte, 1, 0) == 0) << "still open";
         close(s);
-    EXPECT_TRUE(proxyTestWaitForIncoming(0));
+    }
+    ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+    EXPECT_EQ(proxyTestBody(proxyTestGet(origin.url("/a"))), "served");
 }
 
 // A commit stopped after any of its steps (as a kill would stop it) leaves
