@@ -41,7 +41,7 @@ public:
         std::string body;
         bool sendLength = true;
         bool stallFirst = false;
-        std::string headers; // extra header lines, each ending with "\r\n"
+        std::string headers;   // extra header lines, each ending with "\r\n"
         bool numbered = false; // the body is followed by the number of earlier answers
         int served = 0;
     };

@@ -120,7 +120,8 @@ bool HTTPResponseHandler::waitForConnection(short events)
         // Without a wake-up descriptor the abort flag is looked at now and
         // then.
         pollfd p[2] = {{m_connection, events, 0}, {m_wake, POLLIN, 0}};
-        const int ready = poll(p, m_wake >= 0 ? 2 : 1, static_cast<int>(m_wake >= 0 ? left : std::min<long long>(left, 50)));
+        const int ready =
+            poll(p, m_wake >= 0 ? 2 : 1, static_cast<int>(m_wake >= 0 ? left : std::min<long long>(left, 50)));
         if (ready < 0 && errno != EINTR)
             return false;
         if (ready > 0 && p[1].revents == 0)

@@ -384,8 +384,8 @@ void HTTPServer::acceptLoop()
             arrived.deadline = httpServerAfter(getHeadDeadlineMilliseconds());
             arrived.quietUntil = httpServerAfter(getIdleTimeoutMilliseconds());
         }
-        m_incomingCount = static_cast<size_t>(
-            std::count_if(incoming.begin(), incoming.end(), [](const Incoming& waiting) { return !waiting.lingering; }));
+        m_incomingCount = static_cast<size_t>(std::count_if(
+            incoming.begin(), incoming.end(), [](const Incoming& waiting) { return !waiting.lingering; }));
     }
     for (Incoming& waiting : incoming)
         close(waiting.socket);
