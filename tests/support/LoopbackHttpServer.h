@@ -41,7 +41,8 @@ public:
         std::string body;
         bool sendLength = true;
         bool stallFirst = false;
-        std::string headers; // extra header lines, each ending with "\r\n"
+        std::string headers;   // extra header lines, each ending with "\r\n"
+        bool numbered = false; // the body is followed by the number of earlier answers
         int served = 0;
     };
 
@@ -111,6 +112,13 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_routes[path].headers = headers;
+    }
+    // Makes each answer of a route differ: its body is followed by the number
+    // of answers the route gave before it.
+    void numberBodies(const char* path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_routes[path].numbered = true;
     }
     void release() { m_released = true; }
     int requests() const { return m_requests; }
@@ -322,6 +330,8 @@ private:
                 usleep(50000);
             return;
         }
+        if (r.numbered)
+            r.body += std::to_string(r.served);
         if (!found)
         {
             r.status = 404;

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZOR;
@@ -101,6 +104,7 @@ protected:
         HTTPServer::setIdleTimeoutMilliseconds(HTTPServer::kDefaultIdleTimeoutMilliseconds);
         HTTPServer::setHeadDeadlineMilliseconds(HTTPServer::kDefaultHeadDeadlineMilliseconds);
         HTTPServer::setMaxConnections(0);
+        HTTPServer::setMaxIncomingConnections(0);
         HTTPServer::setThreadCreationFails(false);
         ProxyHttpRequest::setCacheFolder("");
         ShellPlatform::copyText(ShellPlatform::options().homeFolder, ShellOptions::kPathCapacity, "home");
@@ -374,16 +378,22 @@ std::string proxyTestReadAll(int s)
     return answer;
 }
 
-// Waits (up to two seconds) until the proxy reads as many heads.
-bool proxyTestWaitForIncoming(size_t count)
+// Waits (up to two seconds) until the server's count is the one given.
+bool proxyTestWaitFor(size_t (HTTPServer::*count)() const, size_t expected)
 {
     for (int i = 0; i < 400; ++i)
     {
-        if (HTTPServer::sharedHTTPServer().getIncomingCount() == count)
+        if ((HTTPServer::sharedHTTPServer().*count)() == expected)
             return true;
         usleep(5000);
     }
     return false;
+}
+
+// Waits until the proxy reads as many heads.
+bool proxyTestWaitForIncoming(size_t count)
+{
+    return proxyTestWaitFor(&HTTPServer::getIncomingCount, count);
 }
 
 std::string proxyTestStatus(const std::string& answer)
@@ -520,27 +530,63 @@ TEST_F(HTTPProxyTest, HostileRequestsAreAnsweredAndTheOriginSeesOnlyWhatWasDecla
     EXPECT_EQ(proxyTestBody(good), "first");
 }
 
-// Connections over the limit, and one whose thread cannot be made, are
-// answered 503; the server goes on and serves once a place is free.
+// Only requests being answered take the places: with every place taken a
+// whole request is answered 503, and clients still sending their heads wait
+// aside. When the waiting room is full, the client that has waited longest is
+// let go with a 503 and the newcomer is served. A request whose thread cannot
+// be made is refused too. The server goes on and serves once a place is free.
 TEST_F(HTTPProxyTest, ConnectionsOverTheLimitOrWithoutAThreadAreRefused)
 {
     LoopbackHttpServer origin;
     origin.route("/a", 200, "served");
-    HTTPServer::setMaxConnections(3);
+    HTTPServer::setMaxConnections(2);
+    HTTPServer::setMaxIncomingConnections(3);
+    // Two requests whose origins hold them without an answer, and a head that
+    // stops coming.
+    std::vector<std::unique_ptr<LoopbackHttpServer>> stalling;
     std::vector<int> held;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
     {
+        stalling.push_back(std::make_unique<LoopbackHttpServer>());
+        stalling.back()->route("/slow", 200, "late", true, true);
         held.push_back(proxyTestConnect());
         ASSERT_GE(held.back(), 0);
-        send(held.back(), "GET /", 5, MSG_NOSIGNAL);
+        const std::string request =
+            "GET /?url=" + ContentParser::escapeURL(stalling.back()->url("/slow")) + " HTTP/1.1\r\n\r\n";
+        send(held.back(), request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    ASSERT_TRUE(proxyTestWaitFor(&HTTPServer::getHandlerCount, 2));
+    const int waiting = proxyTestConnect();
+    ASSERT_GE(waiting, 0);
+    send(waiting, "GET /", 5, MSG_NOSIGNAL);
+    ASSERT_TRUE(proxyTestWaitForIncoming(1));
+    const std::string refused = proxyTestGet(origin.url("/a"));
+    EXPECT_EQ(proxyTestStatus(refused), "503") << refused;
+    EXPECT_EQ(origin.requests(), 0);
+    for (auto& server : stalling)
+        server->release();
+    for (int s : held)
+    {
+        proxyTestReadAll(s);
+        close(s);
+    }
+    ASSERT_TRUE(proxyTestWaitFor(&HTTPServer::getHandlerCount, 0));
+
+    // The waiting room: the head sent first is let go for the newcomer.
+    std::vector<int> heads{waiting};
+    for (int i = 0; i < 2; ++i)
+    {
+        heads.push_back(proxyTestConnect());
+        ASSERT_GE(heads.back(), 0);
+        send(heads.back(), "GET /", 5, MSG_NOSIGNAL);
     }
     ASSERT_TRUE(proxyTestWaitForIncoming(3));
-    const int over = proxyTestConnect();
-    ASSERT_GE(over, 0);
-    const std::string refused = proxyTestReadAll(over);
-    close(over);
-    EXPECT_EQ(proxyTestStatus(refused), "503") << refused;
-    for (int s : held)
+    const std::string newcomer = proxyTestGet(origin.url("/a"));
+    EXPECT_EQ(proxyTestBody(newcomer), "served") << newcomer;
+    const std::string letGo = proxyTestReadAll(heads.front());
+    EXPECT_EQ(proxyTestStatus(letGo), "503") << letGo;
+    EXPECT_TRUE(proxyTestWaitForIncoming(2));
+    for (int s : heads)
         close(s);
     ASSERT_TRUE(proxyTestWaitForIncoming(0));
 
@@ -548,12 +594,35 @@ TEST_F(HTTPProxyTest, ConnectionsOverTheLimitOrWithoutAThreadAreRefused)
     const std::string noThread =
         proxyTestExchange("GET /?url=" + ContentParser::escapeURL(origin.url("/a")) + " HTTP/1.1\r\n\r\n");
     HTTPServer::setThreadCreationFails(false);
-    EXPECT_TRUE(noThread.empty() || proxyTestStatus(noThread) == "503") << noThread;
-    EXPECT_EQ(origin.requests(), 0);
+    EXPECT_EQ(proxyTestStatus(noThread), "503") << noThread;
+    EXPECT_EQ(origin.requests(), 1);
 
     EXPECT_EQ(HTTPServer::sharedHTTPServer().getState(), HTTPServer::HTTPServerStateRunning);
     const std::string good = proxyTestGet(origin.url("/a"));
     EXPECT_EQ(proxyTestBody(good), "served") << good;
+}
+
+// A handler told to stop from another thread leaves its connection alone (by
+// then its owner may have closed it, and the number may name another file):
+// what the handler waits for gives up at once, and the connection is shut
+// only when the handler closes it.
+TEST(HTTPResponseHandlerStop, AnAbortLeavesTheConnectionToItsOwner)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    HTTPRequestHead request;
+    request.method = "GET";
+    request.url = "http://127.0.0.1/x";
+    HTTPResponseHandler handler(std::move(request), ends[0], HTTPServer::sharedHTTPServer());
+    handler.abort();
+    char byte = 0;
+    EXPECT_EQ(recv(ends[1], &byte, 1, MSG_DONTWAIT), -1) << "the connection was shut by the abort";
+    EXPECT_EQ(errno, EAGAIN);
+    // The answer gives up without writing; the handler then closes.
+    handler.startResponse();
+    handler.endResponse();
+    EXPECT_EQ(recv(ends[1], &byte, 1, MSG_DONTWAIT), 0);
+    close(ends[1]);
 }
 
 // A stop between the two steps of storing an answer leaves a new body beside
@@ -584,4 +653,144 @@ TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
     const std::string offline = proxyTestGet(url);
     EXPECT_EQ(proxyTestStatus(offline), "504") << offline;
     EXPECT_EQ(offline.find("version two"), std::string::npos);
+}
+
+// Six clients fetch one address at once and the origin gives each another
+// body: whichever answers are stored, the address keeps one whole copy (served
+// once the origin is gone, and one of the bodies served), and no partial file
+// is left in the cache.
+TEST_F(HTTPProxyTest, ConcurrentFetchesOfOneAddressKeepAWholeStoredCopy)
+{
+    constexpr int kClients = 6;
+    for (int run = 0; run < 20; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::string url;
+        std::vector<std::string> answers(kClients);
+        {
+            LoopbackHttpServer origin;
+            origin.route("/n.txt", 200, std::string(30000, 'n') + " answer ");
+            origin.setHeaders("/n.txt", "Content-Type: text/plain\r\n");
+            origin.numberBodies("/n.txt");
+            url = origin.url("/n.txt");
+            std::vector<std::thread> clients;
+            for (int i = 0; i < kClients; ++i)
+                clients.emplace_back([&answers, &url, i] { answers[i] = proxyTestGet(url); });
+            for (std::thread& client : clients)
+                client.join();
+        }
+        std::vector<std::string> served;
+        for (const std::string& answer : answers)
+        {
+            EXPECT_EQ(proxyTestStatus(answer), "200") << answer.substr(0, 200);
+            served.push_back(proxyTestBody(answer));
+        }
+        const std::string offline = proxyTestGet(url);
+        ASSERT_EQ(proxyTestStatus(offline), "200") << offline.substr(0, 200);
+        EXPECT_NE(std::find(served.begin(), served.end(), proxyTestBody(offline)), served.end());
+    }
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(ProxyHttpRequest::getCacheFolder(), ignored))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.ends_with(".body") || name.ends_with(".headers")) << name;
+    }
+}
+
+// Thirty-two local clients that send their heads a byte now and then take no
+// place a complete request needs: a normal GET among them is answered.
+TEST_F(HTTPProxyTest, TricklingClientsDoNotKeepANormalRequestOut)
+{
+    LoopbackHttpServer origin;
+    origin.route("/a", 200, "served");
+    std::vector<int> slow;
+    for (size_t i = 0; i < HTTPServer::kDefaultMaxConnections; ++i)
+    {
+        slow.push_back(proxyTestConnect());
+        ASSERT_GE(slow.back(), 0);
+        send(slow.back(), "GET /?url=", 10, MSG_NOSIGNAL);
+    }
+    ASSERT_TRUE(proxyTestWaitForIncoming(slow.size()));
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int s : slow)
+            send(s, "x", 1, MSG_NOSIGNAL);
+        const std::string good = proxyTestGet(origin.url("/a"));
+        EXPECT_EQ(proxyTestStatus(good), "200") << good;
+        EXPECT_EQ(proxyTestBody(good), "served");
+    }
+    // A stop closes them all, and the server starts again.
+    HTTPServer::sharedHTTPServer().stop();
+    EXPECT_EQ(HTTPServer::sharedHTTPServer().getIncomingCount(), 0u);
+    for (int s : slow)
+    {
+        pollfd p{s, POLLIN, 0};
+        char byte = 0;
+        EXPECT_TRUE(poll(&p, 1, 2000) == 1 && recv(s, &byte, 1, 0) == 0) << "still open";
+        close(s);
+    }
+    ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+    EXPECT_EQ(proxyTestBody(proxyTestGet(origin.url("/a"))), "served");
+}
+
+// A commit stopped after any of its steps (as a kill would stop it) leaves
+// the old copy or the new one whole; the next start removes the partial files
+// a stopped run left (and nothing else) and puts a body left beside its entry
+// into place.
+TEST_F(HTTPProxyTest, ACommitStoppedAfterAnyStepLeavesAWholeCopy)
+{
+    const std::string url = "http://o.test/kept.txt";
+    const std::string folder = ProxyHttpRequest::getCacheFolder();
+    const std::string stem = ProxyHttpRequest::md5Hex(url);
+    const std::string oldBody = "version one";
+    const std::string newBody = "version two, of another length";
+    const auto commit = [&url](const std::string& body, const char* type, int part)
+    {
+        ProxyHttpRequest request;
+        request.url = url;
+        request.statusCode = 200;
+        request.responseHeaders = {{"Content-Type", type}};
+        request.downloadPath = ProxyHttpRequest::storagePathForURL(url) + ".part" + std::to_string(part);
+        std::ofstream(request.downloadPath, std::ios::binary) << body;
+        return request.commitToCache();
+    };
+    struct Case
+    {
+        int stopAfter;
+        bool kept; // the new copy is the one stored
+    };
+    const Case cases[] = {{1, false}, {2, false}, {3, true}, {0, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("stopped after step " + std::to_string(c.stopAfter));
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::create_directories(folder, ignored);
+        ASSERT_TRUE(commit(oldBody, "text/plain", 1));
+        ProxyHttpRequest::setCommitStopsAfterStep(c.stopAfter);
+        EXPECT_EQ(commit(newBody, "text/x-new", 2), c.stopAfter == 0);
+        ProxyHttpRequest::setCommitStopsAfterStep(0);
+        // What other runs left: partial files, and a file of someone else.
+        std::ofstream(folder + "/" + stem + ".body.page12") << "cut";
+        std::ofstream(folder + "/" + ProxyHttpRequest::md5Hex("http://o.test/b") + ".headers.part3") << "cut";
+        std::ofstream(folder + "/notes.txt") << "not the cache's";
+
+        const std::string& expected = c.kept ? newBody : oldBody;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            i32 status = 0;
+            HTTPHeaderList headers;
+            std::string body;
+            ASSERT_TRUE(ProxyHttpRequest::readCacheEntry(url, status, headers, body)) << "pass " << pass;
+            EXPECT_EQ(body, expected);
+            EXPECT_EQ(*ProxyHttpRequest::findHeader(headers, "Content-Type"), c.kept ? "text/x-new" : "text/plain");
+            HTTPServer::sharedHTTPServer().stop();
+            ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+        }
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{stem + ".body", stem + ".headers", "notes.txt"}));
+        EXPECT_EQ(proxyTestReadFile(ProxyHttpRequest::storagePathForURL(url)), expected);
+    }
 }

@@ -4,9 +4,13 @@
 #include "core/log/Log.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -56,15 +60,15 @@ std::unique_ptr<HTTPResponseHandler> HTTPResponseHandler::handlerForRequest(HTTP
 HTTPResponseHandler::HTTPResponseHandler(HTTPRequestHead&& request, int connection, HTTPServer& server)
     : m_request(std::move(request)), m_server(&server), m_connection(connection)
 {
-    const int idle = HTTPServer::getIdleTimeoutMilliseconds();
-    timeval limit{idle / 1000, (idle % 1000) * 1000};
-    setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 HTTPResponseHandler::~HTTPResponseHandler()
 {
     if (m_connection >= 0)
         HTTPResponseHandler::endResponse();
+    if (m_wake >= 0)
+        close(m_wake);
 }
 
 void HTTPResponseHandler::startResponse()
@@ -80,7 +84,8 @@ void HTTPResponseHandler::startResponse()
 
 void HTTPResponseHandler::endResponse()
 {
-    const int connection = m_connection.exchange(-1);
+    const int connection = m_connection;
+    m_connection = -1;
     if (connection >= 0)
     {
         shutdown(connection, SHUT_RDWR);
@@ -90,35 +95,70 @@ void HTTPResponseHandler::endResponse()
 
 void HTTPResponseHandler::abort()
 {
-    const int connection = m_connection.load();
-    if (connection >= 0)
-        shutdown(connection, SHUT_RDWR);
+    // Another thread may be here while the handler closes its connection:
+    // only the handler's wake-up is touched, never the connection.
+    m_aborted = true;
+    if (m_wake >= 0)
+    {
+        const u64 one = 1;
+        [[maybe_unused]] const ssize_t ignored = write(m_wake, &one, sizeof(one));
+    }
+}
+
+bool HTTPResponseHandler::waitForConnection(short events)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(HTTPServer::getIdleTimeoutMilliseconds());
+    for (;;)
+    {
+        if (m_aborted)
+            return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        // Without a wake-up descriptor the abort flag is looked at now and
+        // then.
+        pollfd p[2] = {{m_connection, events, 0}, {m_wake, POLLIN, 0}};
+        const int ready =
+            poll(p, m_wake >= 0 ? 2 : 1, static_cast<int>(m_wake >= 0 ? left : std::min<long long>(left, 50)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && p[1].revents == 0)
+            return !m_aborted;
+    }
 }
 
 bool HTTPResponseHandler::writeToConnection(const void* bytes, size_t length)
 {
-    const int connection = m_connection.load();
     const char* data = static_cast<const char*>(bytes);
-    while (connection >= 0 && length > 0)
+    while (m_connection >= 0 && length > 0)
     {
-        const ssize_t sent = send(connection, data, length, MSG_NOSIGNAL);
+        if (!waitForConnection(POLLOUT))
+            return false;
+        const ssize_t sent = send(m_connection, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
         if (sent <= 0)
             return false;
         data += sent;
         length -= static_cast<size_t>(sent);
     }
-    return connection >= 0;
+    return m_connection >= 0;
 }
 
 ssize_t HTTPResponseHandler::readFromConnection(char* buffer, size_t capacity)
 {
-    const int connection = m_connection.load();
-    if (connection < 0)
+    if (m_connection < 0)
         return 0;
-    pollfd p{connection, POLLIN, 0};
-    if (poll(&p, 1, HTTPServer::getIdleTimeoutMilliseconds()) <= 0)
-        return -1;
-    const ssize_t got = recv(connection, buffer, capacity, 0);
-    return got < 0 ? -1 : got;
+    for (;;)
+    {
+        if (!waitForConnection(POLLIN))
+            return -1;
+        const ssize_t got = recv(m_connection, buffer, capacity, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        return got < 0 ? -1 : got;
+    }
 }
 } // namespace ZOR

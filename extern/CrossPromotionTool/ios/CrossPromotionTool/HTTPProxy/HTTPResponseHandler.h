@@ -41,9 +41,11 @@ public:
 
     // Answers (on the connection's thread).
     virtual void startResponse();
-    // Closes the connection; the handler is done.
+    // Closes the connection; the handler is done. Only the handler's own
+    // thread closes it.
     virtual void endResponse();
-    // The server is stopping: unblock whatever the handler waits for.
+    // The server is stopping: whatever the handler waits for gives up (from
+    // any thread; the connection itself is left to the handler).
     virtual void abort();
 
     const std::string& getURL() const { return m_request.url; }
@@ -51,16 +53,24 @@ public:
     bool hasEnded() const { return m_connection < 0; }
 
 protected:
-    // Writes all bytes; false when the client went away.
+    // Writes all bytes; false when the client went away, took none of them
+    // for the server's idle time, or the handler was aborted.
     bool writeToConnection(const void* bytes, size_t length);
     // Reads what arrives next: > 0 bytes read, 0 the client closed, -1 nothing
-    // came within the server's idle time (or the read failed).
+    // came within the server's idle time (or the read failed, or the handler
+    // was aborted).
     ssize_t readFromConnection(char* buffer, size_t capacity);
 
     HTTPRequestHead m_request;
     HTTPServer* m_server;
 
 private:
-    std::atomic<int> m_connection;
+    // Waits until the connection is ready for 'events' (false: the idle
+    // time ran out, or the handler was aborted).
+    bool waitForConnection(short events);
+
+    int m_connection;
+    int m_wake = -1; // readable once aborted
+    std::atomic<bool> m_aborted{false};
 };
 } // namespace ZOR

@@ -17,19 +17,63 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace ZOR
 {
+namespace
+{
+using HTTPServerClock = std::chrono::steady_clock;
+
+HTTPServerClock::time_point httpServerAfter(int milliseconds)
+{
+    return HTTPServerClock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+// How long an answered connection is read and dropped from, at most (so that
+// the answer is not lost to a reset of the bytes the client still sends).
+constexpr int kHTTPServerLingerQuietMilliseconds = 100;
+constexpr size_t kHTTPServerLingerBytes = 256 * 1024;
+} // namespace
+
+// A request being answered: the connection, owned by its handler from the
+// moment it is made.
 struct HTTPServer::Connection
 {
     int socket = -1;
+    HTTPRequestHead request;
     std::thread thread;
     std::atomic<bool> done{false};
-    std::atomic<bool> answering{false};
     std::unique_ptr<HTTPResponseHandler> handler;
+};
+
+// A connection whose request is arriving, owned by the accepting thread.
+// Once answered (refused) it is read and dropped from until the client
+// closes or goes quiet.
+struct HTTPServer::Incoming
+{
+    int socket = -1;
+    HTTPRequestHeadReader reader;
+    HTTPServerClock::time_point deadline; // for the whole request
+    HTTPServerClock::time_point quietUntil;
+    bool readingBody = false;
+    bool lingering = false;
+    size_t lingered = 0;
+
+    // Answers and stops reading the request.
+    void answer(i32 status, const char* text)
+    {
+        const std::string bytes = HTTPServer::answerText(status, text);
+        // A fresh connection's send buffer holds a short answer whole.
+        send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        shutdown(socket, SHUT_WR);
+        lingering = true;
+        quietUntil = httpServerAfter(kHTTPServerLingerQuietMilliseconds);
+    }
 };
 
 HTTPServer& HTTPServer::sharedHTTPServer()
@@ -83,7 +127,17 @@ void HTTPServer::setThreadCreationFails(bool fails)
     s_threadCreationFails = fails;
 }
 
-void HTTPServer::answerAndClose(int socket, i32 status, const char* text, bool wait)
+void HTTPServer::setMaxIncomingConnections(size_t count)
+{
+    s_maxIncomingConnections = count > 0 ? count : kDefaultMaxIncomingConnections;
+}
+
+size_t HTTPServer::getMaxIncomingConnections()
+{
+    return s_maxIncomingConnections;
+}
+
+std::string HTTPServer::answerText(i32 status, const char* text)
 {
     const std::string body = text;
     std::string answer =
@@ -92,29 +146,7 @@ void HTTPServer::answerAndClose(int socket, i32 status, const char* text, bool w
         answer += "Allow: GET, HEAD, POST\r\n";
     answer += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
               "\r\nConnection: close\r\n\r\n" + body;
-    const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
-    size_t sent = 0;
-    while (sent < answer.size())
-    {
-        const ssize_t n = send(socket, answer.data() + sent, answer.size() - sent, flags);
-        if (n <= 0)
-            break;
-        sent += static_cast<size_t>(n);
-    }
-    // What the client still sends is read and dropped before the socket
-    // closes, so that the answer is not lost to a reset; bounded in bytes
-    // and time.
-    shutdown(socket, SHUT_WR);
-    char buffer[4096];
-    for (int round = 0; round < 64; ++round)
-    {
-        pollfd p{socket, POLLIN, 0};
-        if (poll(&p, 1, wait ? 100 : 0) <= 0)
-            break;
-        if (recv(socket, buffer, sizeof(buffer), MSG_DONTWAIT) <= 0)
-            break;
-    }
-    close(socket);
+    return answer;
 }
 
 void HTTPServer::setState(State state)
@@ -154,12 +186,7 @@ void HTTPServer::errorWithName(const char* text)
 
 size_t HTTPServer::getIncomingCount() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    size_t count = 0;
-    for (const auto& connection : m_connections)
-        if (!connection->done && !connection->answering)
-            ++count;
-    return count;
+    return m_incomingCount;
 }
 
 size_t HTTPServer::getHandlerCount() const
@@ -167,7 +194,7 @@ size_t HTTPServer::getHandlerCount() const
     std::lock_guard<std::mutex> lock(m_lock);
     size_t count = 0;
     for (const auto& connection : m_connections)
-        if (!connection->done && connection->answering)
+        if (!connection->done)
             ++count;
     return count;
 }
@@ -178,8 +205,10 @@ bool HTTPServer::start()
         return m_state == HTTPServerStateRunning;
     setLastError("");
     ProxyHttpRequest::initialize();
+    // What a stopped run left in the cache goes first.
+    ProxyHttpRequest::recoverCacheFolder();
     setState(HTTPServerStateStarting);
-    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_socket < 0)
     {
         errorWithName("Unable to create socket.");
@@ -197,7 +226,7 @@ bool HTTPServer::start()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_socket, 16) != 0)
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_socket, 128) != 0)
     {
         errorWithName("Unable to bind socket to address.");
         return false;
@@ -222,18 +251,16 @@ void HTTPServer::stop()
         return;
     setState(HTTPServerStateStopping);
     m_stopping = true;
+    // The accepting thread closes the connections still arriving.
     if (m_acceptThread.joinable())
         m_acceptThread.join();
     std::list<std::unique_ptr<Connection>> connections;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // Handlers are told to stop; each closes its own connection.
         for (auto& connection : m_connections)
-        {
             if (connection->handler)
                 connection->handler->abort();
-            else if (!connection->done)
-                shutdown(connection->socket, SHUT_RDWR);
-        }
         connections.swap(m_connections);
     }
     for (auto& connection : connections)
@@ -272,34 +299,147 @@ void HTTPServer::reapFinished()
 
 void HTTPServer::acceptLoop()
 {
+    std::list<Incoming> incoming;
+    std::vector<pollfd> polled;
     while (!m_stopping)
     {
         reapFinished();
-        pollfd p{m_socket, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
-            continue;
-        sockaddr_in peer{};
-        socklen_t length = sizeof(peer);
-        const int client = accept4(m_socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        char text[INET_ADDRSTRLEN] = "";
-        if (peer.sin_family != AF_INET || !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text)))
-            ZOR_LOG_WARNING("Could not get remote IP");
-        if (std::strcmp(text, "127.0.0.1") != 0)
+        // Woken by what arrives, the next time limit, or now and then to
+        // see whether the server stops.
+        polled.assign(1, pollfd{m_socket, POLLIN, 0});
+        auto wakeAt = httpServerAfter(50);
+        for (const Incoming& waiting : incoming)
         {
-            ZOR_LOG_WARNING("Request not local, ignoring");
-            close(client);
-            continue;
+            polled.push_back(pollfd{waiting.socket, POLLIN, 0});
+            wakeAt = std::min({wakeAt, waiting.quietUntil, waiting.lingering ? wakeAt : waiting.deadline});
         }
-        admit(client);
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - HTTPServerClock::now()).count() + 1;
+        if (poll(polled.data(), polled.size(), static_cast<int>(std::max<long long>(wait, 0))) < 0)
+            continue;
+        // What arrived, and who ran out of time.
+        const auto now = HTTPServerClock::now();
+        size_t at = 1;
+        for (auto it = incoming.begin(); it != incoming.end(); ++at)
+        {
+            Incoming& waiting = *it;
+            bool open = true;
+            if (polled[at].revents != 0)
+                open = readIncoming(waiting);
+            else if (waiting.lingering && now >= waiting.quietUntil)
+                open = false;
+            else if (!waiting.lingering && (now >= waiting.deadline || now >= waiting.quietUntil))
+            {
+                ZOR_LOG_WARNING("[Proxy] a connection sent no whole request in time; closed");
+                waiting.answer(408, waiting.readingBody ? "The request body did not arrive in time."
+                                                        : "The request did not arrive in time.");
+            }
+            if (!open)
+            {
+                close(waiting.socket);
+                it = incoming.erase(it);
+            }
+            else if (waiting.socket < 0)
+                it = incoming.erase(it); // handed to a handler
+            else
+                ++it;
+        }
+        // The connections waiting to be accepted (a few at a time).
+        for (int accepted = 0; (polled[0].revents & POLLIN) != 0 && accepted < 64; ++accepted)
+        {
+            sockaddr_in peer{};
+            socklen_t length = sizeof(peer);
+            const int client = accept4(m_socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+            if (client < 0)
+                break;
+            char text[INET_ADDRSTRLEN] = "";
+            if (peer.sin_family != AF_INET || !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text)))
+                ZOR_LOG_WARNING("Could not get remote IP");
+            if (std::strcmp(text, "127.0.0.1") != 0)
+            {
+                ZOR_LOG_WARNING("Request not local, ignoring");
+                close(client);
+                continue;
+            }
+            // When the waiting room is full, the one that has waited longest
+            // leaves (one already answered first).
+            if (incoming.size() >= getMaxIncomingConnections())
+            {
+                auto oldest = std::find_if(incoming.begin(), incoming.end(),
+                                           [](const Incoming& waiting) { return waiting.lingering; });
+                if (oldest == incoming.end())
+                {
+                    oldest = incoming.begin();
+                    ZOR_LOG_WARNING("[Proxy] %zu connections wait for their requests; the longest waiting one is "
+                                    "let go",
+                                    incoming.size());
+                    const std::string busy = answerText(503, "The proxy is busy.");
+                    send(oldest->socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                }
+                close(oldest->socket);
+                incoming.erase(oldest);
+            }
+            Incoming& arrived = incoming.emplace_back();
+            arrived.socket = client;
+            arrived.deadline = httpServerAfter(getHeadDeadlineMilliseconds());
+            arrived.quietUntil = httpServerAfter(getIdleTimeoutMilliseconds());
+        }
+        m_incomingCount = static_cast<size_t>(std::count_if(
+            incoming.begin(), incoming.end(), [](const Incoming& waiting) { return !waiting.lingering; }));
     }
+    for (Incoming& waiting : incoming)
+        close(waiting.socket);
+    m_incomingCount = 0;
 }
 
-void HTTPServer::admit(int client)
+bool HTTPServer::readIncoming(Incoming& incoming)
+{
+    char buffer[4096];
+    const ssize_t got = recv(incoming.socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return true;
+    if (incoming.lingering)
+    {
+        incoming.lingered += got > 0 ? static_cast<size_t>(got) : 0;
+        incoming.quietUntil = httpServerAfter(kHTTPServerLingerQuietMilliseconds);
+        return got > 0 && incoming.lingered < kHTTPServerLingerBytes;
+    }
+    if (got <= 0)
+    {
+        // The client closed (or the read failed) before its head was whole:
+        // nobody to answer. One that closes during its body is told by its
+        // handler that the body is incomplete.
+        if (incoming.readingBody)
+            dispatch(incoming);
+        return incoming.readingBody;
+    }
+    incoming.quietUntil = httpServerAfter(getIdleTimeoutMilliseconds());
+    HTTPRequestHeadReader& reader = incoming.reader;
+    HTTPRequestHead& request = reader.getRequest();
+    if (incoming.readingBody)
+        request.body.append(buffer, static_cast<size_t>(got));
+    else if (reader.feed(buffer, static_cast<size_t>(got)) == HTTPRequestHeadReader::Result::Refused)
+    {
+        ZOR_LOG_WARNING("[Proxy] request refused (%d): %s", reader.getRefusalStatus(), reader.getRefusalReason());
+        incoming.answer(reader.getRefusalStatus(), reader.getRefusalReason());
+        return true;
+    }
+    else if (reader.getResult() == HTTPRequestHeadReader::Result::NeedMore)
+        return true;
+    // The declared body is read here too (a body too large to be taken is
+    // refused by the handler without being read).
+    incoming.readingBody = request.contentLength <= ProxyRequestResponseHandler::kMaxRequestBodyBytes &&
+                           request.body.size() < request.contentLength;
+    if (!incoming.readingBody)
+        dispatch(incoming);
+    return true;
+}
+
+void HTTPServer::dispatch(Incoming& incoming)
 {
     auto connection = std::make_unique<Connection>();
-    connection->socket = client;
+    connection->socket = incoming.socket;
+    connection->request = std::move(incoming.reader.getRequest());
     Connection* raw = connection.get();
     bool admitted = false;
     {
@@ -316,8 +456,8 @@ void HTTPServer::admit(int client)
     }
     if (!admitted)
     {
-        ZOR_LOG_WARNING("[Proxy] %zu connections are served already; a new one is refused", getMaxConnections());
-        answerAndClose(client, 503, "Too many connections.", false);
+        ZOR_LOG_WARNING("[Proxy] %zu requests are answered already; a new one is refused", getMaxConnections());
+        incoming.answer(503, "Too many connections.");
         return;
     }
     try
@@ -333,60 +473,19 @@ void HTTPServer::admit(int client)
             std::lock_guard<std::mutex> lock(m_lock);
             m_connections.remove_if([raw](const std::unique_ptr<Connection>& c) { return c.get() == raw; });
         }
-        answerAndClose(client, 503, "The proxy is busy.", false);
+        incoming.answer(503, "The proxy is busy.");
+        return;
     }
+    // The connection is the handler's now.
+    incoming.socket = -1;
 }
 
 void HTTPServer::serveConnection(Connection& connection)
 {
-    HTTPRequestHeadReader reader;
-    char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(getHeadDeadlineMilliseconds());
-    while (reader.getResult() == HTTPRequestHeadReader::Result::NeedMore)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || m_stopping)
-            break;
-        pollfd p{connection.socket, POLLIN, 0};
-        const int ready =
-            poll(&p, 1, static_cast<int>(std::min<long long>(getIdleTimeoutMilliseconds(), left.count())));
-        if (ready == 0)
-            break;
-        const ssize_t got = ready > 0 ? recv(connection.socket, buffer, sizeof(buffer), 0) : -1;
-        if (got <= 0)
-        {
-            // The client closed (or the read failed): nobody to answer.
-            close(connection.socket);
-            connection.done = true;
-            return;
-        }
-        reader.feed(buffer, static_cast<size_t>(got));
-    }
-    if (reader.getResult() == HTTPRequestHeadReader::Result::NeedMore)
-    {
-        if (m_stopping)
-            close(connection.socket);
-        else
-        {
-            ZOR_LOG_WARNING("[Proxy] a connection sent no whole request in time; closed");
-            answerAndClose(connection.socket, 408, "The request did not arrive in time.", true);
-        }
-        connection.done = true;
-        return;
-    }
-    if (reader.getResult() == HTTPRequestHeadReader::Result::Refused)
-    {
-        ZOR_LOG_WARNING("[Proxy] request refused (%d): %s", reader.getRefusalStatus(), reader.getRefusalReason());
-        answerAndClose(connection.socket, reader.getRefusalStatus(), reader.getRefusalReason(), true);
-        connection.done = true;
-        return;
-    }
     {
         std::lock_guard<std::mutex> lock(m_lock);
         connection.handler =
-            HTTPResponseHandler::handlerForRequest(std::move(reader.getRequest()), connection.socket, *this);
-        connection.answering = true;
+            HTTPResponseHandler::handlerForRequest(std::move(connection.request), connection.socket, *this);
     }
     if (!m_stopping)
         connection.handler->startResponse();

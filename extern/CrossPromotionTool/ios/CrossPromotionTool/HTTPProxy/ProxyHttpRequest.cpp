@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -374,35 +375,227 @@ bool proxyHttpRequestReadFile(const std::string& path, std::string& bytes)
 }
 } // namespace
 
-bool ProxyHttpRequest::readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body)
+namespace
 {
-    std::ifstream in(headerPathForURL(url));
+// Commits and reads of one entry take turns; entries share the locks by the
+// hash of their name.
+std::mutex g_proxyHttpRequestEntryLocks[32];
+std::mutex& proxyHttpRequestEntryLock(const std::string& stem)
+{
+    return g_proxyHttpRequestEntryLocks[std::hash<std::string>{}(stem) % std::size(g_proxyHttpRequestEntryLocks)];
+}
+
+// The partial files requests of this process are writing (never removed by
+// the recovery), and the folders already recovered.
+std::mutex g_proxyHttpRequestClaimLock;
+std::multiset<std::string> g_proxyHttpRequestClaimed;
+std::set<std::string> g_proxyHttpRequestRecoveredFolders;
+std::atomic<int> g_proxyHttpRequestCommitStop{0};
+std::atomic<u64> g_proxyHttpRequestPartCounter{0};
+
+void proxyHttpRequestClaim(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
+    g_proxyHttpRequestClaimed.insert(path);
+}
+
+void proxyHttpRequestUnclaim(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
+    const auto at = g_proxyHttpRequestClaimed.find(path);
+    if (at != g_proxyHttpRequestClaimed.end())
+        g_proxyHttpRequestClaimed.erase(at);
+}
+
+// Removes a partial file unless a request claims it (a request claims its
+// file before making it, so none is removed from under its request).
+bool proxyHttpRequestRemoveUnclaimed(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
+    std::error_code ignored;
+    return g_proxyHttpRequestClaimed.count(path) == 0 && std::filesystem::remove(path, ignored);
+}
+
+// The header file written aside during a commit, claimed while it exists.
+struct ProxyHttpRequestAsideFile
+{
+    explicit ProxyHttpRequestAsideFile(std::string file) : path(std::move(file)) { proxyHttpRequestClaim(path); }
+    ~ProxyHttpRequestAsideFile() { proxyHttpRequestUnclaim(path); }
+    ProxyHttpRequestAsideFile(const ProxyHttpRequestAsideFile&) = delete;
+    ProxyHttpRequestAsideFile& operator=(const ProxyHttpRequestAsideFile&) = delete;
+    std::string path;
+};
+
+// The first line of a header file, "status length digest", and its fields.
+struct ProxyHttpRequestStoredHead
+{
+    i32 status = 0;
+    u64 length = 0;
+    std::string digest;
+    HTTPHeaderList headers;
+};
+
+bool proxyHttpRequestReadHead(const std::string& path, ProxyHttpRequestStoredHead& head)
+{
+    std::ifstream in(path);
     std::string line;
     if (!in || !std::getline(in, line))
         return false;
-    // "status length digest"
     std::istringstream first(line);
-    i32 storedStatus = 0;
-    u64 storedLength = 0;
-    std::string storedDigest;
-    if (!(first >> storedStatus >> storedLength >> storedDigest) || storedStatus < 100 || storedStatus > 599 ||
-        storedLength > kMaxResponseBytes)
+    if (!(first >> head.status >> head.length >> head.digest) || head.status < 100 || head.status > 599 ||
+        head.length > ProxyHttpRequest::kMaxResponseBytes)
         return false;
-    HTTPHeaderList stored;
     while (std::getline(in, line))
     {
         const size_t colon = line.find(':');
         if (colon != std::string::npos)
-            stored.emplace_back(line.substr(0, colon), proxyHttpRequestTrim(line.substr(colon + 1)));
+            head.headers.emplace_back(line.substr(0, colon), proxyHttpRequestTrim(line.substr(colon + 1)));
     }
-    std::string bytes;
-    if (!proxyHttpRequestReadFile(storagePathForURL(url), bytes) || bytes.size() != storedLength ||
-        md5Hex(bytes) != storedDigest)
+    return true;
+}
+
+// The body at the path when it is the one the header file names.
+bool proxyHttpRequestReadMatchingBody(const std::string& path, const ProxyHttpRequestStoredHead& head,
+                                      std::string& bytes)
+{
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    if (failed || size != head.length || !proxyHttpRequestReadFile(path, bytes))
         return false;
-    status = storedStatus;
-    headers = std::move(stored);
+    return bytes.size() == head.length && ProxyHttpRequest::md5Hex(bytes) == head.digest;
+}
+
+std::string proxyHttpRequestNextPath(const std::string& bodyPath)
+{
+    return bodyPath + ".next";
+}
+
+// A body that a stopped commit left beside the entry goes into place when it
+// is the one the header file names, and away when not (the entry's lock
+// held).
+void proxyHttpRequestSettleEntry(const std::string& bodyPath, const std::string& headerPath)
+{
+    const std::string next = proxyHttpRequestNextPath(bodyPath);
+    std::error_code failed;
+    if (!std::filesystem::exists(next, failed))
+        return;
+    ProxyHttpRequestStoredHead head;
+    std::string bytes;
+    if (proxyHttpRequestReadHead(headerPath, head) && proxyHttpRequestReadMatchingBody(next, head, bytes))
+    {
+        std::filesystem::rename(next, bodyPath, failed);
+        if (!failed)
+            return;
+    }
+    std::filesystem::remove(next, failed);
+}
+
+// "<32 hexadecimal digits><suffix>": the suffix, or "" for another name.
+std::string proxyHttpRequestEntrySuffix(const std::string& name, std::string& stem)
+{
+    if (name.size() <= 32)
+        return std::string();
+    for (size_t i = 0; i < 32; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return std::string();
+    stem = name.substr(0, 32);
+    return name.substr(32);
+}
+
+// ".body.partN", ".body.pageN", ".headers.partN": the partial files.
+bool proxyHttpRequestIsPartialSuffix(const std::string& suffix)
+{
+    for (const char* kind : {".body.part", ".body.page", ".headers.part"})
+    {
+        const size_t length = std::strlen(kind);
+        if (suffix.size() > length && suffix.compare(0, length, kind) == 0 &&
+            std::all_of(suffix.begin() + static_cast<std::ptrdiff_t>(length), suffix.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool ProxyHttpRequest::readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body)
+{
+    const std::string bodyPath = storagePathForURL(url);
+    std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(md5Hex(url)));
+    ProxyHttpRequestStoredHead head;
+    if (!proxyHttpRequestReadHead(headerPathForURL(url), head))
+        return false;
+    std::string bytes;
+    // The stored body, or the one a stopped commit left beside it.
+    if (!proxyHttpRequestReadMatchingBody(bodyPath, head, bytes) &&
+        !proxyHttpRequestReadMatchingBody(proxyHttpRequestNextPath(bodyPath), head, bytes))
+        return false;
+    status = head.status;
+    headers = std::move(head.headers);
     body = std::move(bytes);
     return true;
+}
+
+void ProxyHttpRequest::recoverCacheFolder()
+{
+    const std::string folder = getCacheFolder();
+    {
+        std::lock_guard<std::mutex> lock(g_proxyHttpRequestFolderLock);
+        g_proxyHttpRequestRecoveredFolders.insert(folder);
+    }
+    std::error_code failed;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed))
+        names.push_back(it->path().filename().string());
+    u32 removed = 0;
+    for (const std::string& name : names)
+    {
+        std::string stem;
+        const std::string suffix = proxyHttpRequestEntrySuffix(name, stem);
+        const std::string path = folder + "/" + name;
+        if (proxyHttpRequestIsPartialSuffix(suffix))
+            removed += proxyHttpRequestRemoveUnclaimed(path) ? 1 : 0;
+        else if (suffix == ".body.next")
+        {
+            std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(stem));
+            proxyHttpRequestSettleEntry(folder + "/" + stem + ".body", folder + "/" + stem + ".headers");
+        }
+    }
+    if (removed > 0)
+        ZOR_LOG_INFO("[Proxy] %u partial files of a stopped run removed from the cache", removed);
+}
+
+void ProxyHttpRequest::setCommitStopsAfterStep(int step)
+{
+    g_proxyHttpRequestCommitStop = step;
+}
+
+ProxyHttpRequest::~ProxyHttpRequest()
+{
+    releaseDownloadFile(true);
+}
+
+void ProxyHttpRequest::claimDownloadFile()
+{
+    if (m_claimedPath == downloadPath)
+        return;
+    releaseDownloadFile(false);
+    if (downloadPath.empty())
+        return;
+    m_claimedPath = downloadPath;
+    proxyHttpRequestClaim(m_claimedPath);
+}
+
+void ProxyHttpRequest::releaseDownloadFile(bool remove)
+{
+    if (m_claimedPath.empty())
+        return;
+    if (remove)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_claimedPath, ignored);
+    }
+    proxyHttpRequestUnclaim(m_claimedPath);
+    m_claimedPath.clear();
 }
 
 bool ProxyHttpRequest::loadFromCache()
@@ -429,6 +622,7 @@ bool ProxyHttpRequest::loadFromCache()
         std::error_code ignored;
         std::filesystem::remove(downloadPath, ignored);
     }
+    releaseDownloadFile(false);
     downloadPath.clear();
     rawData = std::move(stored);
     error.clear();
@@ -441,39 +635,68 @@ bool ProxyHttpRequest::commitToCache()
         return false;
     std::error_code failed;
     std::filesystem::create_directories(getCacheFolder(), failed);
+    const std::string stem = md5Hex(url);
     const std::string stored = storagePathForURL(url);
     const std::string headerPath = headerPathForURL(url);
+    const std::string next = proxyHttpRequestNextPath(stored);
+    const auto refused = [this](const char* why)
+    {
+        ZOR_LOG_WARNING("[Proxy] could not store '%s' in the cache: %s", url.c_str(), why);
+        return false;
+    };
+    // A stop of the test's choosing: the files stay as they are.
+    const auto stopsAfter = [this](int step)
+    {
+        if (g_proxyHttpRequestCommitStop != step)
+            return false;
+        proxyHttpRequestUnclaim(m_claimedPath);
+        m_claimedPath.clear();
+        return true;
+    };
     std::string bytes;
     if (!proxyHttpRequestReadFile(downloadPath, bytes) || !proxyHttpRequestSync(downloadPath))
-    {
-        ZOR_LOG_WARNING("[Proxy] could not store '%s' in the cache", url.c_str());
-        return false;
-    }
-    // The body first; then the header file that vouches for it.
-    std::filesystem::rename(downloadPath, stored, failed);
-    if (failed)
-    {
-        ZOR_LOG_WARNING("[Proxy] could not store '%s' in the cache", url.c_str());
-        return false;
-    }
-    downloadPath = stored;
+        return refused("the download cannot be read");
     std::ostringstream head;
     head << statusCode << " " << bytes.size() << " " << md5Hex(bytes) << "\n";
     for (const auto& field : responseHeaders)
         head << field.first << ": " << field.second << "\n";
-    static std::atomic<u64> s_partCounter{0};
-    const std::string partial = headerPath + ".part" + std::to_string(++s_partCounter);
-    if (!proxyHttpRequestWriteSynced(partial, head.str()))
+    // 1. The header file, written and synced aside.
+    const ProxyHttpRequestAsideFile aside(headerPath + ".part" + std::to_string(++g_proxyHttpRequestPartCounter));
+    if (!proxyHttpRequestWriteSynced(aside.path, head.str()))
     {
-        std::filesystem::remove(partial, failed);
-        return false;
+        std::filesystem::remove(aside.path, failed);
+        return refused("the header file cannot be written");
     }
-    std::filesystem::rename(partial, headerPath, failed);
+    if (stopsAfter(1))
+        return false;
+    std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(stem));
+    proxyHttpRequestSettleEntry(stored, headerPath);
+    // 2. The body beside the stored one: the stored pair is still whole.
+    std::filesystem::rename(downloadPath, next, failed);
     if (failed)
     {
-        std::filesystem::remove(partial, failed);
-        return false;
+        std::filesystem::remove(aside.path, failed);
+        return refused("the body cannot be moved");
     }
+    releaseDownloadFile(false);
+    downloadPath = next;
+    if (stopsAfter(2))
+        return false;
+    // 3. The header file into place: readers now take the body beside.
+    std::filesystem::rename(aside.path, headerPath, failed);
+    if (failed)
+    {
+        std::filesystem::remove(aside.path, failed);
+        std::filesystem::remove(next, failed);
+        downloadPath.clear();
+        return refused("the header file cannot be moved");
+    }
+    if (stopsAfter(3))
+        return false;
+    // 4. The body into place.
+    std::filesystem::rename(next, stored, failed);
+    if (!failed)
+        downloadPath = stored;
     proxyHttpRequestSync(getCacheFolder());
     return true;
 }
@@ -495,6 +718,16 @@ bool ProxyHttpRequest::run(Listener* listener)
     m_badHead = false;
     m_notModified = false;
     m_headersDone = false;
+    {
+        // The first request in a folder puts it in order.
+        const std::string folder = getCacheFolder();
+        std::unique_lock<std::mutex> lock(g_proxyHttpRequestFolderLock);
+        const bool recovered = g_proxyHttpRequestRecoveredFolders.count(folder) > 0;
+        lock.unlock();
+        if (!recovered)
+            recoverCacheFolder();
+    }
+    claimDownloadFile();
     if (!isWebURL(url) || !CurlTransferTransport::isURLAllowed(url.c_str(), true))
     {
         error = "only https, or plain http to this device, is fetched";

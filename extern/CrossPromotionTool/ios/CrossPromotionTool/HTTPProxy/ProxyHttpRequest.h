@@ -19,11 +19,18 @@
 // (its ETag and Last-Modified), and served when the server says it has not
 // changed or when loading fails. Answers are written to a partial file while
 // they arrive; commitToCache() keeps them once the proxy has rewritten them.
-// A stored entry is a body file and a header file that names the body's
-// length and digest; the header file is written last, synced and renamed
-// into place, and a copy whose body does not match its header file is no
-// copy (so a stop in the middle of a commit never pairs a body with the
-// headers of another answer).
+// A partial file goes with its request (or with the process: the next start
+// removes what a stopped process left).
+//
+// A stored entry is a body file and a header file whose first line is
+// "status length digest" of the body; a body that does not match its header
+// file is no copy. Commits and reads of one entry take turns (within the
+// process), and a commit goes in an order that leaves a whole copy, the old
+// or the new, wherever the process stops: the new header file is written
+// and synced aside, the new body is put beside the stored one (".next"), the
+// header file is renamed into place (the commit point), and the body follows
+// it. A reader whose body does not match the header file takes the body
+// beside it; the next commit or start puts that one into place.
 
 namespace ZOR
 {
@@ -116,6 +123,12 @@ public:
     std::string rawData;     // the body when there is no download path
     std::string error;       // why it failed
 
+    ProxyHttpRequest() = default;
+    // Removes the download file unless it was stored.
+    ~ProxyHttpRequest();
+    ProxyHttpRequest(const ProxyHttpRequest&) = delete;
+    ProxyHttpRequest& operator=(const ProxyHttpRequest&) = delete;
+
     // Sets up libcurl (and the TLS library under it) once, on the calling
     // thread: call it from the main thread before requests run elsewhere.
     static void initialize();
@@ -133,10 +146,24 @@ public:
     // could not be stored.
     bool commitToCache();
 
-private:
-    bool loadFromCache();
     // The stored copy of the URL when its body matches its header file.
     static bool readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body);
+    // Puts the cache folder in order after a stopped process: partial files
+    // that no request of this process writes are removed, and a body that a
+    // stopped commit left beside its entry goes into place when it matches
+    // the header file (and away when not). Run once per folder before the
+    // first request, and by the proxy's start.
+    static void recoverCacheFolder();
+    // Makes commits stop after the given step (1: header file written aside,
+    // 2: body put beside the stored one, 3: header file in place; 0: never),
+    // leaving the files as a process killed there would (tests).
+    static void setCommitStopsAfterStep(int step);
+
+private:
+    bool loadFromCache();
+    // The download file is this request's until it is stored or removed.
+    void claimDownloadFile();
+    void releaseDownloadFile(bool remove);
 
     std::atomic<bool> m_cancelled{false};
     std::string m_statusLine;
@@ -148,6 +175,7 @@ private:
     u64 m_received = 0;
     Listener* m_listener = nullptr;
     void* m_file = nullptr;
+    std::string m_claimedPath;
 
     friend struct ProxyHttpRequestCallbacks;
 };

@@ -405,17 +405,24 @@ void ProxyRequestResponseHandler::handleRequestFinished()
             return;
         }
     }
-    // Only GET answers of the statuses that may be reused are stored.
-    const bool stored =
-        request.useCache && !request.fromCache && isCacheableStatus(request.statusCode) && request.commitToCache();
-    if (m_responseNeedsParsing || request.fromCache)
+    // The body sent is this answer's, read before it is stored (another
+    // answer of the address may be stored over it meanwhile).
+    const bool sendsWhole = m_responseNeedsParsing || request.fromCache;
+    std::string bytes;
+    if (sendsWhole)
     {
-        std::string bytes = request.rawData;
+        bytes = request.rawData;
         if (!request.downloadPath.empty())
         {
             std::ifstream in(request.downloadPath, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+    }
+    // Only GET answers of the statuses that may be reused are stored.
+    const bool stored =
+        request.useCache && !request.fromCache && isCacheableStatus(request.statusCode) && request.commitToCache();
+    if (sendsWhole)
+    {
         // The port goes in over the whole body, so a placeholder is never
         // split between two writes, and the length announced is that of the
         // bytes sent.

@@ -277,9 +277,9 @@ bool WebPageRequest::fetch(const std::string& address, u64 maxBytes, Fetched& ou
             why = "status " + std::to_string(status);
             return false;
         }
-        // A fresh answer is kept in the shared cache, so that it can stand
-        // in when loading fails later.
-        const bool kept = request.fromCache || request.commitToCache();
+        // The body is read first (another answer of the address may be
+        // stored over it); a fresh answer is then kept in the shared cache,
+        // so that it can stand in when loading fails later.
         if (request.downloadPath.empty())
             out.body = std::move(request.rawData);
         else
@@ -287,6 +287,7 @@ bool WebPageRequest::fetch(const std::string& address, u64 maxBytes, Fetched& ou
             std::ifstream in(request.downloadPath, std::ios::binary);
             out.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        const bool kept = request.fromCache || request.commitToCache();
         if (!kept)
             std::filesystem::remove(partial, ignored);
         if (out.body.size() > maxBytes)
