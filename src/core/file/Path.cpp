@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/string/String8.h"
+#include "core/thread/FastMutex.h"
 #include "core/thread/Mutex.h"
 
 #include <atomic>
@@ -24,7 +25,7 @@ struct Path::MapEntry
 struct PathDictionary::Buckets
 {
     map<u32, Path::MapEntry> m_maps[BucketCount];
-    Mutex m_mutex;
+    ZOR_THREAD_FASTMUTEX m_mutex; // never re-entered: nothing below it takes it again
 };
 
 namespace
@@ -113,7 +114,8 @@ Path::MapEntry* PathDictionary::getMapEntry_Unsafe(const char* text, u32 hash)
         return &entry;
     }
     // Texts are compared too: two directories whose hashes collide get an
-    // entry each, chained behind the first one of that hash.
+    // entry each, chained behind the first one of that hash (sharing the
+    // first one's entry would put the second path in the first directory).
     Path::MapEntry* entry = &it->second;
     for (;;)
     {
@@ -136,7 +138,7 @@ Path::MapEntry* PathDictionary::fetchStringEntry(const char* text)
     if (!text || text[0] == 0 || s_dictionaryDestroyed || !m_buckets)
         return nullptr;
     const u32 hash = s_hashFunction.load()(text);
-    ScopeLock<Mutex> lock(m_buckets->m_mutex);
+    ScopeLock<ZOR_THREAD_FASTMUTEX> lock(m_buckets->m_mutex);
     Path::MapEntry* entry = getMapEntry_Unsafe(text, hash);
     if (entry)
         ++entry->m_refCount;
@@ -147,7 +149,7 @@ void PathDictionary::addReference(Path::MapEntry* entry)
 {
     if (!entry || s_dictionaryDestroyed || !m_buckets)
         return;
-    ScopeLock<Mutex> lock(m_buckets->m_mutex);
+    ScopeLock<ZOR_THREAD_FASTMUTEX> lock(m_buckets->m_mutex);
     ++entry->m_refCount;
 }
 
@@ -155,7 +157,7 @@ void PathDictionary::releaseReference(Path::MapEntry* entry)
 {
     if (!entry || s_dictionaryDestroyed || !m_buckets)
         return;
-    ScopeLock<Mutex> lock(m_buckets->m_mutex);
+    ScopeLock<ZOR_THREAD_FASTMUTEX> lock(m_buckets->m_mutex);
     if (entry->m_refCount > 0)
         --entry->m_refCount;
 }
@@ -164,7 +166,7 @@ u32 PathDictionary::getRefCount(const Path::MapEntry* entry)
 {
     if (!entry || !m_buckets)
         return 0;
-    ScopeLock<Mutex> lock(m_buckets->m_mutex);
+    ScopeLock<ZOR_THREAD_FASTMUTEX> lock(m_buckets->m_mutex);
     return entry->m_refCount;
 }
 
@@ -172,7 +174,7 @@ u32 PathDictionary::getEntryCount()
 {
     if (!m_buckets)
         return 0;
-    ScopeLock<Mutex> lock(m_buckets->m_mutex);
+    ScopeLock<ZOR_THREAD_FASTMUTEX> lock(m_buckets->m_mutex);
     u32 count = 0;
     for (u32 i = 0; i < BucketCount; ++i)
     {

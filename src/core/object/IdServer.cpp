@@ -10,7 +10,9 @@ namespace
 constexpr u32 GenerationMask = 0xFFu;
 // Set in m_generation while the slot is handed out; the generation itself is
 // the low 8 bits. Lets a release of a stale or already released handle be
-// told apart from a release of the live one.
+// told apart from a release of the live one: releasing it would clear the
+// pointer of the slot's next object, or queue the slot twice and hand it to
+// two objects.
 constexpr u32 TakenFlag = 0x100u;
 
 inline u32 makeHandle(u32 thread, u32 slot, u32 generation)

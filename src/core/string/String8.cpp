@@ -462,13 +462,16 @@ void String8::addText(const char* text)
 
 void String8::addText(const char* text, u32 length)
 {
+    // A string without buffer takes exactly the given bytes, as one with a
+    // buffer does: reading on to the terminator would take more than asked
+    // (a piece cut from a longer text gets the rest of it) and read past a
+    // text that is not terminated within its length; 0 bytes add nothing.
     if (!text || length == 0)
     {
         if (!m_buffer)
             m_length = 0;
         return;
     }
-    // A string without buffer takes exactly the given bytes.
     if (!m_buffer)
     {
         setBytes(text, length);

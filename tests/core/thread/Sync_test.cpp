@@ -1,3 +1,4 @@
+#include "core/thread/FastMutex.h"
 #include "core/thread/Mutex.h"
 #include "core/thread/Synchronize.h"
 #include "core/thread/ThreadEvent.h"
@@ -13,7 +14,8 @@ using namespace ZOR;
 
 namespace
 {
-bool tryLockFromOtherThread(Mutex& mutex)
+template <typename M>
+bool tryLockFromOtherThread(M& mutex)
 {
     bool locked = false;
     std::thread(
@@ -63,6 +65,19 @@ TEST(Mutex, IsRecursiveAndExclusive)
     EXPECT_FALSE(tryLockFromOtherThread(mutex)); // still held once
     Synchronize::leaveCriticalSection(mutex);
     EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
+// The path dictionary's lock: plain, so even its holder cannot take it again.
+TEST(Mutex, FastMutexIsNotRecursive)
+{
+    ZOR_THREAD_FASTMUTEX mutex;
+    mutex.lock();
+    EXPECT_FALSE(mutex.tryLock());
+    EXPECT_FALSE(tryLockFromOtherThread(mutex));
+    mutex.unlock();
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+    EXPECT_TRUE(mutex.tryLock());
+    mutex.unlock();
 }
 
 TEST(Mutex, CreateAndDestroyThroughSynchronize)
