@@ -112,6 +112,10 @@ public:
     void readGraphicsOptions(const CommandArgs& args);
     // "fps", the configuration's rates and the fixed-step switch.
     void setupFrameRates(const CommandArgs& args);
+    // The screen size when the configuration has none (-1): the system's
+    // full-screen size for a full screen, else (or when the system has none)
+    // 1280 x 720.
+    void resolveScreenSize();
     // "player_nodamage".
     void readCheatOptions(const CommandArgs& args);
     // The data-version check; false when the answer asks to stop.

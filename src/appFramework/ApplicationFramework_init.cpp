@@ -305,6 +305,26 @@ void ApplicationFramework::setupFrameRates(const CommandArgs& args)
     registry.setUseFixDt(config ? config->useFixedDt : false);
 }
 
+void ApplicationFramework::resolveScreenSize()
+{
+    XMLConfig* config = Singletons::m_this->m_config;
+    if (!config || (config->screenWidth != 0xFFFFFFFFu && config->screenHeight != 0xFFFFFFFFu))
+        return;
+    // A full screen takes the system's size when the system can give one;
+    // every other case (windowed, or no full-screen size) gets 1280 x 720.
+    int width = 0;
+    int height = 0;
+    SystemAdapter* system = Singletons::m_this->m_systemAdapter;
+    if (config->fullScreen && system && system->getFullScreenSize(width, height))
+    {
+        config->screenWidth = static_cast<u32>(width);
+        config->screenHeight = static_cast<u32>(height);
+        return;
+    }
+    config->screenWidth = 1280;
+    config->screenHeight = 720;
+}
+
 void ApplicationFramework::readCheatOptions(const CommandArgs& args)
 {
     String8 value;
@@ -515,24 +535,7 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     m_hiddenAtBoot = isOptionSet(args, "hiddenatboot");
 
     // 33. Screen size.
-    if (config.screenWidth == 0xFFFFFFFFu || config.screenHeight == 0xFFFFFFFFu)
-    {
-        int width = 0;
-        int height = 0;
-        if (config.fullScreen)
-        {
-            if (system && system->getFullScreenSize(width, height))
-            {
-                config.screenWidth = static_cast<u32>(width);
-                config.screenHeight = static_cast<u32>(height);
-            }
-        }
-        else
-        {
-            config.screenWidth = 1280;
-            config.screenHeight = 720;
-        }
-    }
+    resolveScreenSize();
 
     // 34. Graphics.
     if (!system || !system->openGraphics(static_cast<int>(config.screenWidth), static_cast<int>(config.screenHeight),
@@ -552,6 +555,8 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     // 37-38. Rewards, game.
     if (registry.m_rewardAdapter)
         registry.m_rewardAdapter->init(config.rewardsEnabled);
+    // A game interface that could not make its managers cannot run a frame:
+    // start-up stops here instead of reporting an engine that is up.
     if (registry.m_gameInterface && !registry.m_gameInterface->init())
     {
         ZOR_LOG_ERROR("[INIT] the game interface could not start");

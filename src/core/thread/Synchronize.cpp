@@ -80,6 +80,9 @@ void Synchronize::waitEvent(ZOR_THREAD_EVENT* event)
 
 bool Synchronize::waitEventWithTimeout(ZOR_THREAD_EVENT* event, u32 milliseconds)
 {
+    // The time-out is honoured: the loaders' fast stop, the decompression
+    // wait and the online modules' alarm loop all count on the wait ending
+    // when nothing sets the event, and would hang forever otherwise.
     timespec deadline;
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     deadline.tv_sec += static_cast<time_t>(milliseconds / 1000);

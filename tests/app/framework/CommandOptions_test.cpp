@@ -236,6 +236,48 @@ TEST_F(CommandOptionsTest, ForcedLanguage)
     EXPECT_EQ(m_framework.getForceLanguage(none), 3u);
 }
 
+TEST_F(CommandOptionsTest, MissingScreenSizeComesFromTheSystemOrIs1280By720)
+{
+    class FullScreenSystem : public RecordingSystemAdapter
+    {
+    public:
+        bool getFullScreenSize(int& w, int& h) override
+        {
+            w = 2732;
+            h = 2048;
+            return m_hasSize;
+        }
+        bool m_hasSize = false;
+    };
+    FullScreenSystem system;
+    Singletons::m_this->m_systemAdapter = &system;
+    struct Case
+    {
+        u32 width;
+        u32 height;
+        bool fullScreen;
+        bool systemHasSize;
+        u32 expectedWidth;
+        u32 expectedHeight;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFFu, 600, true, true, 2732, 2048},
+        {0xFFFFFFFFu, 600, true, false, 1280, 720},
+        {800, 0xFFFFFFFFu, false, true, 1280, 720},
+        {800, 600, true, true, 800, 600},
+    };
+    for (const Case& c : cases)
+    {
+        m_config.screenWidth = c.width;
+        m_config.screenHeight = c.height;
+        m_config.fullScreen = c.fullScreen;
+        system.m_hasSize = c.systemHasSize;
+        m_framework.resolveScreenSize();
+        EXPECT_EQ(m_config.screenWidth, c.expectedWidth) << c.fullScreen << c.systemHasSize;
+        EXPECT_EQ(m_config.screenHeight, c.expectedHeight) << c.fullScreen << c.systemHasSize;
+    }
+}
+
 TEST(VersionText, BetaOrChangeListWithTag)
 {
     EXPECT_STREQ(ApplicationFramework::buildVersionText(0, String8("LKF")).cStr(), " - BETA (LKF)");
