@@ -1,6 +1,7 @@
 #include "cook/BundleWriter.h"
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/string/String8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -242,17 +243,6 @@ void BundleWriter::addFile(const Path& path, const u8* data, u32 size, u64 lastW
     m_files.push_back(entry);
 }
 
-namespace
-{
-// The path's full text (directory and name).
-std::string fullText(const Path& path)
-{
-    char text[Path::TextBufferSize];
-    path.toBuffer(text);
-    return text;
-}
-} // namespace
-
 bool BundleWriter::write(ArchiveMemory& out)
 {
     if (m_idCollision)
@@ -265,7 +255,9 @@ bool BundleWriter::write(ArchiveMemory& out)
     for (size_t i = 0; i < m_files.size(); ++i)
     {
         order[i] = i;
-        texts[i] = fullText(m_paths[i]);
+        String8 text;
+        m_paths[i].toString8(text);
+        texts[i] = text.cStr();
     }
     std::sort(order.begin(), order.end(), [&texts](size_t a, size_t b) { return texts[a] < texts[b]; });
 
