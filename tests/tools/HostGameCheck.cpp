@@ -5,7 +5,9 @@
 // The dump must show the gameplay screen active, the second checkpoint
 // ("bridge") reached, and the player walked right from the first checkpoint
 // (x 10) by at least MIN_WALK units along the ground (y within half a unit
-// of the start's 0.5). Its lines give where the player, the dog and the
+// of the start's 0.5); it holds no date and time ("_MM-DD_HH-MM", as the
+// names made unique by the name generator carry), so that two runs of one
+// script print the same dump. Its lines give where the player, the dog and the
 // camera are; the frame is read through the camera's projection (a vertical
 // field of view of 45 degrees, the eye at the camera's depth in front of the
 // plane z = 0):
@@ -239,6 +241,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1021,6 +1024,8 @@ int main(int argc, char** argv)
     bool ok = report(dump.find("\ngame screen: LKF_GS_Gameplay\n") != std::string::npos, "the gameplay screen runs");
     ok = report(dump.find("\ncheckpoint: bridge\n") != std::string::npos, "the walk reached the second checkpoint") &&
          ok;
+    const bool stamped = std::regex_search(dump, std::regex("_[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}"));
+    ok = report(!stamped, "the dump holds no date and time") && ok;
     const Vec player = findPos(dump, "player \"player\"");
     const Vec dog = findPos(dump, "dog \"dog\"");
     const Vec walker = findPos(dump, "    Actor \"walker\"");
