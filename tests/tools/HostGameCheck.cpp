@@ -683,14 +683,16 @@ int checkBubble(const char* frameFile, unsigned width, unsigned height, const ch
     std::printf("bubble: %u pixels over the player's head, %u elsewhere\n", pale.inside, pale.outside);
     ok = report(pale.inside >= 1500 && pale.outside == 0, "the bubble is drawn over the player's head") && ok;
     // The bubble's box in pixels (rows grow downwards).
-    const auto column = [&view](double x) { return static_cast<unsigned>(std::max(0.0, (x - view.camera.x) * view.k + view.width / 2.0)); };
-    const auto row = [&view](double y) { return static_cast<unsigned>(std::max(0.0, (view.camera.y - y) * view.k + view.height / 2.0)); };
+    const auto column = [&view](double x)
+    { return static_cast<unsigned>(std::max(0.0, (x - view.camera.x) * view.k + view.width / 2.0)); };
+    const auto row = [&view](double y)
+    { return static_cast<unsigned>(std::max(0.0, (view.camera.y - y) * view.k + view.height / 2.0)); };
     const PixelCount hint = countInBox(png, {0, 89, 61}, column(bubble.x - 1.4), row(bubble.y + 0.45),
                                        column(bubble.x + 1.4), row(bubble.y - 0.45));
     std::printf("bubble's hint: %u pixels inside it in %u runs of columns, %u elsewhere\n", hint.inside,
                 hint.columnRuns, hint.outside);
-    ok = report(hint.inside >= 150 && hint.columnRuns >= 5 && hint.outside == 0, "the bubble shows its hint text") &&
-         ok;
+    ok =
+        report(hint.inside >= 150 && hint.columnRuns >= 5 && hint.outside == 0, "the bubble shows its hint text") && ok;
     const Count cyan =
         countColour(png, view, {20, 240, 240}, caption.x - 3.5, caption.y - 0.6, caption.x + 3.5, caption.y + 0.6);
     std::printf("caption: %u cyan pixels around its place, %u elsewhere\n", cyan.inside, cyan.outside);

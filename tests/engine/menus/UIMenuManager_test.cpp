@@ -565,7 +565,8 @@ TEST_F(MenuScript, ATouchThatBeganOnAnItemIsTakenUntilItEnds)
             << "touch " << step.touchId << " state " << step.state << " at " << step.x;
     }
 
-    for (const UIItemInterface::UIState lock : {UIItemInterface::UIState_LockedByGame, UIItemInterface::UIState_LockedByControl})
+    for (const UIItemInterface::UIState lock :
+         {UIItemInterface::UIState_LockedByGame, UIItemInterface::UIState_LockedByControl})
     {
         m_menus["list"]->setIsLocked(true, lock);
         for (const u32 state : {u32(TouchData::State_Began), u32(TouchData::State_Ended)})

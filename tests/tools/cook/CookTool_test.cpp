@@ -209,7 +209,8 @@ std::vector<std::string> tablePaths(const std::vector<u8>& bytes)
     {
         const u32 length = word();
         const size_t end = std::min(bytes.size(), at + length);
-        std::string part(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        std::string part(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
         at = end;
         return part;
     };
@@ -235,7 +236,7 @@ TEST(BundleWriter, ListsItsFilesByTheirPathsTexts)
 {
     // Folders first met in an order that is neither their texts' order nor
     // its reverse.
-    const char* const added[] = {"order_m/one.bin", "order_c/two.bin", "order_x/three.bin",
+    const char* const added[] = {"order_m/one.bin",  "order_c/two.bin",  "order_x/three.bin",
                                  "order_a/four.bin", "order_q/five.bin", "order_c/a.bin"};
     std::vector<Path> paths;
     for (const char* text : added)
