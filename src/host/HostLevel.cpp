@@ -137,6 +137,28 @@ std::string pathText(const Path& path)
     path.toBuffer(buffer);
     return buffer;
 }
+
+// A name as the dump shows it: without the date and time stamp
+// ("_MM-DD_HH-MM") that names made unique by the name generator carry, so
+// that two runs of one script print the same dump.
+std::string withoutTimeStamp(const char* name)
+{
+    std::string text(name);
+    static const char stampForm[] = "_00-00_00-00";
+    const size_t length = sizeof(stampForm) - 1;
+    for (size_t at = 0; at + length <= text.size(); ++at)
+    {
+        bool stamp = true;
+        for (size_t i = 0; i < length && stamp; ++i)
+        {
+            const char c = text[at + i];
+            stamp = stampForm[i] == '0' ? c >= '0' && c <= '9' : c == stampForm[i];
+        }
+        if (stamp)
+            return text.erase(at, length);
+    }
+    return text;
+}
 } // namespace
 
 bool unpack(DataSet set, const std::string& folder)
@@ -317,7 +339,7 @@ void dumpState(std::FILE* out)
             if (!scene)
                 continue;
             const u32 count = scene->getPickableCount();
-            std::fprintf(out, "  scene \"%s\" %s: %u pickable(s)\n", scene->getName().cStr(),
+            std::fprintf(out, "  scene \"%s\" %s: %u pickable(s)\n", withoutTimeStamp(scene->getName().cStr()).c_str(),
                          pathText(scene->getPath()).c_str(), count);
             for (u32 p = 0; p < count; ++p)
             {

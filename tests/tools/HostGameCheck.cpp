@@ -5,7 +5,9 @@
 // The dump must show the gameplay screen active, the second checkpoint
 // ("bridge") reached, and the player walked right from the first checkpoint
 // (x 10) by at least MIN_WALK units along the ground (y within half a unit
-// of the start's 0.5). Its lines give where the player, the dog and the
+// of the start's 0.5); it holds no date and time ("_MM-DD_HH-MM", as the
+// names made unique by the name generator carry), so that two runs of one
+// script print the same dump. Its lines give where the player, the dog and the
 // camera are; the frame is read through the camera's projection (a vertical
 // field of view of 45 degrees, the eye at the camera's depth in front of the
 // plane z = 0):
@@ -21,7 +23,9 @@
 //   (220, 50, 40) or blue (40, 90, 210), none of its scenery's blue
 //   (50, 152, 254) or orange (254, 139, 24);
 // - the HUD's dog button shows white in the bottom right corner, and white
-//   nowhere else;
+//   nowhere else, with its mark (a paw) inside it in its brown
+//   (120, 70, 30): at least 300 pixels within the button's edges, none
+//   elsewhere;
 // - the walker (the map's behaviour-tree actor, teal (0, 200, 170)), which
 //   walks to the player once it detects him, stands on the ground beside
 //   him (its position within 1.5 units of his along the ground) and is drawn
@@ -237,6 +241,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -646,9 +651,12 @@ int checkPages(const char* framesDir, unsigned width, unsigned height)
     return 0;
 }
 
-// With --bubble, the default run's frame: the tutorial bubble (pale yellow)
-// hangs over the player's head, and the comic text box (its actor
-// "comic_caption") prints its line in cyan around its place.
+// With --bubble, the default run's frame: the tutorial bubble (pale yellow,
+// 2.8 x 0.9 units round its place) hangs over the player's head and shows
+// its hint ("Tap to walk") in its dark green (0, 89, 61): at least 150
+// pixels inside the bubble in at least five runs of columns (letters), none
+// elsewhere; and the comic text box (its actor "comic_caption") prints its
+// line in cyan around its place.
 int checkBubble(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
 {
     const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
@@ -671,9 +679,20 @@ int checkBubble(const char* frameFile, unsigned width, unsigned height, const ch
                      "the bubble follows the player, 3 units above him");
     const Projection view = cameraView(camera, width, height);
     const Count pale =
-        countColour(png, view, {250, 250, 170}, player.x - 0.6, player.y + 2.5, player.x + 0.6, player.y + 3.5);
+        countColour(png, view, {250, 250, 170}, bubble.x - 1.5, bubble.y - 0.5, bubble.x + 1.5, bubble.y + 0.5);
     std::printf("bubble: %u pixels over the player's head, %u elsewhere\n", pale.inside, pale.outside);
-    ok = report(pale.inside >= 300 && pale.outside == 0, "the bubble is drawn over the player's head") && ok;
+    ok = report(pale.inside >= 1500 && pale.outside == 0, "the bubble is drawn over the player's head") && ok;
+    // The bubble's box in pixels (rows grow downwards).
+    const auto column = [&view](double x)
+    { return static_cast<unsigned>(std::max(0.0, (x - view.camera.x) * view.k + view.width / 2.0)); };
+    const auto row = [&view](double y)
+    { return static_cast<unsigned>(std::max(0.0, (view.camera.y - y) * view.k + view.height / 2.0)); };
+    const PixelCount hint = countInBox(png, {0, 89, 61}, column(bubble.x - 1.4), row(bubble.y + 0.45),
+                                       column(bubble.x + 1.4), row(bubble.y - 0.45));
+    std::printf("bubble's hint: %u pixels inside it in %u runs of columns, %u elsewhere\n", hint.inside,
+                hint.columnRuns, hint.outside);
+    ok =
+        report(hint.inside >= 150 && hint.columnRuns >= 5 && hint.outside == 0, "the bubble shows its hint text") && ok;
     const Count cyan =
         countColour(png, view, {20, 240, 240}, caption.x - 3.5, caption.y - 0.6, caption.x + 3.5, caption.y + 0.6);
     std::printf("caption: %u cyan pixels around its place, %u elsewhere\n", cyan.inside, cyan.outside);
@@ -1007,6 +1026,8 @@ int main(int argc, char** argv)
     bool ok = report(dump.find("\ngame screen: LKF_GS_Gameplay\n") != std::string::npos, "the gameplay screen runs");
     ok = report(dump.find("\ncheckpoint: bridge\n") != std::string::npos, "the walk reached the second checkpoint") &&
          ok;
+    const bool stamped = std::regex_search(dump, std::regex("_[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}"));
+    ok = report(!stamped, "the dump holds no date and time") && ok;
     const Vec player = findPos(dump, "player \"player\"");
     const Vec dog = findPos(dump, "dog \"dog\"");
     const Vec walker = findPos(dump, "    Actor \"walker\"");
@@ -1249,18 +1270,13 @@ int main(int argc, char** argv)
                 hudBottom = std::max(hudBottom, py);
             }
         }
-    // The button is a plain box: nothing but white inside its edges (no
-    // stray text of another item's template).
-    unsigned hudInk = 0;
-    for (unsigned py = hudTop + 2; py + 2 <= hudBottom; ++py)
-        for (unsigned px = hudLeft + 2; px + 2 <= hudRight; ++px)
-        {
-            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
-            hudInk += near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, {255, 255, 255}) ? 0 : 1;
-        }
-    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere, %u other pixels inside it\n",
-                hudInside, hudOutside, hudInk);
-    ok = report(hudInside >= 1000 && hudOutside == 0 && hudInk == 0, "the HUD shows its dog button") && ok;
+    // The button shows what it is: its mark, inside its edges.
+    const PixelCount hudMark = countInBox(png, {120, 70, 30}, hudLeft, hudTop, hudRight + 1, hudBottom + 1);
+    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere; its mark: %u pixels inside it, %u "
+                "elsewhere\n",
+                hudInside, hudOutside, hudMark.inside, hudMark.outside);
+    ok = report(hudInside >= 1000 && hudOutside == 0, "the HUD shows its dog button") && ok;
+    ok = report(hudMark.inside >= 300 && hudMark.outside == 0, "the dog button shows its mark") && ok;
     // The sequence at load walks the puppet from x 6 to the end of its
     // trajectory, 0.8 to the right, waving; its teal body is drawn there.
     const Vec puppet = findPos(dump, "    Actor \"puppet\"");

@@ -1,7 +1,9 @@
 #include "cook/BundleWriter.h"
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/string/String8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -245,15 +247,29 @@ bool BundleWriter::write(ArchiveMemory& out)
 {
     if (m_idCollision)
         return false;
-    // The table's size does not depend on the offsets' values (u64 each):
-    // lay the table out once to learn where the data area starts.
-    FilePackMaster table;
-    std::vector<std::vector<u8>> stored(m_files.size());
-    std::vector<const Path*> order;
+    // The files go in the order of their paths' texts, so that one set of
+    // files gives the same bytes in every run and build (the runtime's own
+    // path order follows where directory entries were allocated).
+    std::vector<size_t> order(m_files.size());
+    std::vector<std::string> texts(m_files.size());
     for (size_t i = 0; i < m_files.size(); ++i)
     {
-        const Entry& entry = m_files[i];
-        FileHeaderRuntime record;
+        order[i] = i;
+        String8 text;
+        m_paths[i].toString8(text);
+        texts[i] = text.cStr();
+    }
+    std::sort(order.begin(), order.end(), [&texts](size_t a, size_t b) { return texts[a] < texts[b]; });
+
+    // The table's size does not depend on the offsets' values (u64 each):
+    // the records are laid out with their offsets before the table is written.
+    std::vector<FileHeaderRuntime> records(m_files.size());
+    std::vector<std::vector<u8>> stored(m_files.size());
+    u64 offset = 0;
+    for (size_t index : order)
+    {
+        const Entry& entry = m_files[index];
+        FileHeaderRuntime& record = records[index];
         record.size = static_cast<u32>(entry.content.size());
         record.lastWriteTime = entry.lastWriteTime;
         std::vector<u8> packed;
@@ -265,31 +281,28 @@ bool BundleWriter::write(ArchiveMemory& out)
         if (m_compress && !packed.empty() && packed.size() < entry.content.size())
         {
             record.compressedSize = static_cast<u32>(packed.size());
-            stored[i] = packed;
+            stored[index] = packed;
         }
         else
         {
-            stored[i] = entry.content;
+            stored[index] = entry.content;
         }
-        record.offsets.push_back(0);
-        table.getFiles()[m_paths[i]] = record;
-    }
-
-    // Data in table (map) order: find each path's entry index.
-    u64 offset = 0;
-    std::vector<size_t> dataOrder;
-    for (FilePackMaster::FileMap::iterator it = table.getFiles().begin(); it != table.getFiles().end(); ++it)
-    {
-        const size_t index = m_indexById.at(it->first.getStringID().getId());
-        dataOrder.push_back(index);
-        it->second.offsets[0] = offset;
+        record.offsets.push_back(offset);
         offset += stored[index].size();
     }
 
+    // The file table: count, then each file's record and path.
     ArchiveMemory tableBytes;
-    table.serialize(tableBytes);
+    u32 count = static_cast<u32>(order.size());
+    tableBytes.serialize(count);
+    for (size_t index : order)
+    {
+        records[index].serialize(tableBytes);
+        Path path = m_paths[index];
+        path.serialize(tableBytes);
+    }
     const u64 baseOffset = BundleBootHeader::Size + static_cast<u64>(tableBytes.getLength());
-    if (baseOffset + offset > 0x7FFFFFFFu)
+    if (!tableBytes.isValid() || baseOffset + offset > 0x7FFFFFFFu)
         return false;
 
     BundleBootHeader boot = m_boot;
@@ -301,7 +314,7 @@ bool BundleWriter::write(ArchiveMemory& out)
         return false;
     boot.serialize(out);
     out.serializeInternalWrite(tableBytes.getData(), tableBytes.getLength());
-    for (size_t index : dataOrder)
+    for (size_t index : order)
     {
         if (!stored[index].empty())
             out.serializeInternalWrite(stored[index].data(), static_cast<i32>(stored[index].size()));

@@ -19,7 +19,9 @@ namespace Cook
 {
 // Builds one bundle: boot header, file table, then every file's bytes in
 // table order, each stored zlib-compressed when that is smaller (and
-// compression is on), raw otherwise.
+// compression is on), raw otherwise. The table lists the files in the
+// byte order of their paths' texts, whatever the order they were added in,
+// so one set of files always gives the same bytes.
 class BundleWriter
 {
 public:

@@ -879,10 +879,13 @@ void UIMenuManager::Receive(const TouchDataList& touches)
                 (button->getFriendlyID().getId() == ItemCommonHUDBack ||
                  button->getFriendlyID().getId() == ItemCommonHUDExit))
                 menu->onInput(static_cast<i32>(touch.controllerId), 0.0f, menu->switchInputGet(backAction()));
+            // A touch is taken when it begins on an item the menu reacts
+            // to: one that is shown, selectable and not locked.
             if (touch.state == TouchData::State_Began &&
-                menu->getChildComponentFromPosition(touch.screenPos, UIItemInterface::UIState_Item,
-                                                    UIItemInterface::UIState_Hidden |
-                                                        UIItemInterface::UIState_NotSelectable) != nullptr &&
+                menu->getChildComponentFromPosition(
+                    touch.screenPos, UIItemInterface::UIState_Item,
+                    UIItemInterface::UIState_Hidden | UIItemInterface::UIState_NotSelectable |
+                        UIItemInterface::UIState_LockedByGame | UIItemInterface::UIState_LockedByControl) != nullptr &&
                 m_takenTouchIds.find(touch.touchId) == m_takenTouchIds.InvalidIndex)
                 m_takenTouchIds.push_back(touch.touchId);
             menu->onTouchInput(touches, t);

@@ -74,10 +74,12 @@ public:
     }
     void onInput(i32, f32, const StringID& action) override { m_inputs.push_back(action); }
     void onTouchInput(const TouchDataList& touches, u32 index) override { m_touches.push_back(touches[index]); }
-    // The menu is its one item, left of x = m_itemRight.
-    UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32, u32) const override
+    // The menu is its one item, left of x = m_itemRight, found unless it is
+    // locked for a reason the caller excludes.
+    UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32, u32 excluded) const override
     {
-        return position.x < m_itemRight ? const_cast<TestMenu*>(this) : nullptr;
+        const bool excludedLock = (getState() & excluded & LockMask) != 0;
+        return position.x < m_itemRight && !excludedLock ? const_cast<TestMenu*>(this) : nullptr;
     }
 
     // Hidden while masked, as a menu whose masking disables its actor.
@@ -525,7 +527,8 @@ TEST_F(MenuScript, TouchesWalkTheStackFromTheTopThroughPassThroughMenus)
 
 // A touch that begins on an item of a menu that hears touches is taken, with
 // every batch that holds it, until it ends; one that begins elsewhere never
-// is, even when it moves onto an item.
+// is, even when it moves onto an item, nor one that begins on a locked item
+// (the menu does not react to it: it is the game's).
 TEST_F(MenuScript, ATouchThatBeganOnAnItemIsTakenUntilItEnds)
 {
     add("list", 0x2, 0);
@@ -560,6 +563,24 @@ TEST_F(MenuScript, ATouchThatBeganOnAnItemIsTakenUntilItEnds)
         m_manager->Receive(batch);
         EXPECT_EQ(m_manager->isTouchTaken(), step.taken)
             << "touch " << step.touchId << " state " << step.state << " at " << step.x;
+    }
+
+    for (const UIItemInterface::UIState lock :
+         {UIItemInterface::UIState_LockedByGame, UIItemInterface::UIState_LockedByControl})
+    {
+        m_menus["list"]->setIsLocked(true, lock);
+        for (const u32 state : {u32(TouchData::State_Began), u32(TouchData::State_Ended)})
+        {
+            TouchDataList batch;
+            TouchData touch;
+            touch.touchId = 3;
+            touch.state = state;
+            touch.screenPos = Vec2d(50.0f, 20.0f);
+            batch.push_back(touch);
+            m_manager->Receive(batch);
+            EXPECT_FALSE(m_manager->isTouchTaken()) << "locked " << lock << ", state " << state;
+        }
+        m_menus["list"]->setIsLocked(false, lock);
     }
 }
 

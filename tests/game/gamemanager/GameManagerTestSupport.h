@@ -73,6 +73,7 @@ public:
     // A screen of the next frame, as the screen factory's would be.
     void adoptScreen(LKF_GameScreen* screen) { m_newGameScreens.push_back(screen); }
     void setCurrentMapPath(const Path& path) { m_currentMapPath = path; }
+    void useHudMenu(UIMenuInterface* hud) { m_hudMenu = hud; }
 
     std::vector<u32> saves;
 };

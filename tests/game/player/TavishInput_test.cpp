@@ -4,6 +4,7 @@
 // touch list, the pad stick's cones and walk target, the pad actions and
 // the order of a tap in dog-order mode.
 
+#include "../gamemanager/ItemMenu.h"
 #include "TavishFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 using namespace ZOR;
@@ -498,6 +500,53 @@ TEST_F(TavishInputTest, DogViewEntersOrderModeAndItsReleaseLeavesIt)
     pad("DOG_VIEW");
     EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
     EXPECT_EQ(dog.orders.size(), 2u);
+}
+
+// The tap on the HUD's dog button holds it down (locked) and sends
+// "DOG_VIEW": a press that starts no dog-order mode lets it go at once, one
+// that starts the mode leaves it held until the mode ends.
+TEST_F(TavishInputTest, TheHudDogButtonIsHeldOnlyWhileTheOrderModeLasts)
+{
+    addDog();
+    GameManagerTest::ItemMenu hud(StringID(LKF_GameManager::HudMenuId));
+    auto* button = hud.add<GameManagerTest::ShownItem>(StringID(0xDAF7DDA3u));
+    button->shown = true;
+    manager().useHudMenu(&hud);
+    const auto pressButton = [this, button]()
+    {
+        button->setIsLocked(true, UIItemInterface::UIState_LockedByGame);
+        pad("DOG_VIEW");
+    };
+    // The press is refused while aiming, with dog orders switched off by
+    // the level and with a locked dog.
+    const char* const refusals[] = {"aiming", "dog orders off", "locked dog"};
+    const auto refuse = [this](size_t why, bool on)
+    {
+        if (why == 0)
+            setState(on ? STATE_AIM : STATE_IDLE);
+        else if (why == 1)
+            m_tavish->m_optDogOrdersOff = on;
+        else
+            m_dogController->m_activity = on ? DOG_Activity_Locked : DOG_Activity_Waiting;
+    };
+    for (size_t why = 0; why < std::size(refusals); ++why)
+    {
+        refuse(why, true);
+        pressButton();
+        EXPECT_EQ(m_tavish->m_dogOrderMode, 0u) << refusals[why];
+        EXPECT_FALSE(button->getIsLocked()) << refusals[why];
+        refuse(why, false);
+    }
+
+    pressButton();
+    EXPECT_EQ(m_tavish->m_dogOrderMode, 1u);
+    EXPECT_TRUE(button->getIsLocked());
+    pad("DOG_VIEW"); // the mode goes on
+    EXPECT_TRUE(button->getIsLocked());
+    gesture(Vec2d(300.0f, 300.0f), Vec2d(0.0f, 0.0f), 0.1f); // a tap that orders nothing
+    EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
+    EXPECT_FALSE(button->getIsLocked());
+    manager().useHudMenu(nullptr);
 }
 
 TEST_F(TavishInputTest, TapInDogOrderModeTriesTheOrderButtonsThenEndsTheMode)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 using namespace ZOR;
 
@@ -186,6 +188,77 @@ TEST(BundleWriter, RefusesTwoPathsWithOneId)
     EXPECT_TRUE(writer.hasIdCollision());
     std::vector<u8> bytes;
     EXPECT_FALSE(writer.write(bytes));
+    String8::deleteThreadsData();
+}
+
+namespace
+{
+// The paths of a bundle's file table, in the order it lists them (read here
+// from the bytes, apart from the runtime's reader).
+std::vector<std::string> tablePaths(const std::vector<u8>& bytes)
+{
+    size_t at = BundleBootHeader::Size;
+    const auto word = [&bytes, &at]()
+    {
+        u32 value = 0;
+        for (int i = 0; i < 4 && at < bytes.size(); ++i)
+            value = (value << 8) | bytes[at++];
+        return value;
+    };
+    const auto text = [&bytes, &at, &word]()
+    {
+        const u32 length = word();
+        const size_t end = std::min(bytes.size(), at + length);
+        std::string part(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+        return part;
+    };
+    std::vector<std::string> paths;
+    const u32 count = word();
+    for (u32 i = 0; i < count && at < bytes.size(); ++i)
+    {
+        const u32 offsets = word();
+        at += 4 + 4 + 8 + 8 * static_cast<size_t>(offsets); // size, compressed size, time, offsets
+        std::string path = text();
+        path += text();
+        at += 8; // id and flags
+        paths.push_back(path);
+    }
+    return paths;
+}
+} // namespace
+
+// A bundle lists its files by their paths' texts, whatever the order they
+// were added in and the order their folders were first met in this run, so
+// one set of files gives the same bytes every time.
+TEST(BundleWriter, ListsItsFilesByTheirPathsTexts)
+{
+    // Folders first met in an order that is neither their texts' order nor
+    // its reverse.
+    const char* const added[] = {"order_m/one.bin",  "order_c/two.bin",  "order_x/three.bin",
+                                 "order_a/four.bin", "order_q/five.bin", "order_c/a.bin"};
+    std::vector<Path> paths;
+    for (const char* text : added)
+        paths.emplace_back(text);
+    const auto bundle = [&paths](bool reversed)
+    {
+        Cook::BundleWriter writer;
+        for (size_t i = 0; i < paths.size(); ++i)
+        {
+            const size_t index = reversed ? paths.size() - 1 - i : i;
+            const std::string content(100 + 10 * index, static_cast<char>('a' + index));
+            writer.addFile(paths[index], reinterpret_cast<const u8*>(content.data()), static_cast<u32>(content.size()));
+        }
+        std::vector<u8> bytes;
+        EXPECT_TRUE(writer.write(bytes));
+        return bytes;
+    };
+    const std::vector<u8> forward = bundle(false);
+    EXPECT_EQ(tablePaths(forward),
+              (std::vector<std::string>{"order_a/four.bin", "order_c/a.bin", "order_c/two.bin", "order_m/one.bin",
+                                        "order_q/five.bin", "order_x/three.bin"}));
+    EXPECT_TRUE(forward == bundle(true));
     String8::deleteThreadsData();
 }
 

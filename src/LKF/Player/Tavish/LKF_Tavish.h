@@ -438,6 +438,8 @@ public:
     void releaseAimTouch();
     void tapButtonInteractive(const StringID& action);
     void pressButtonA(const StringID& action);
+    // Whether "DOG_VIEW" may start dog-order mode now (not already in it).
+    bool canEnterDogOrderMode() const;
     void pressDogView();
     void updatePadNeutral();
     void useSwipeFromStick(u32 direction);

@@ -945,21 +945,32 @@ void LKF_Tavish::pressButtonA(const StringID& action)
         m_playWithDogTapFlag = true;
 }
 
-void LKF_Tavish::pressDogView()
+bool LKF_Tavish::canEnterDogOrderMode() const
 {
     const u32 state = getCurrentStateId();
     if (state == STATE_AIM || state == STATE_AIM_PREPARE || isOnLadder() || state == STATE_GODEPTH ||
         state == STATE_DRIVE)
-        return;
-    DOGController* controller = LKF_Tavish::getDogController();
+        return false;
+    const DOGController* controller = LKF_Tavish::getDogController();
     if (controller != nullptr && controller->getActivity() == k_dogStateNoView)
-        return;
+        return false;
     const Actor* dog = LKF_Tavish::getDogActor();
     if (m_dogOrderMode != 0 || dog == nullptr || !dog->hasStatus(Pickable::Status_Active) || m_optDogOrdersOff)
-        return;
+        return false;
     const GraphicComponent* graphic = dog->GetComponent<GraphicComponent>();
-    if (graphic != nullptr && graphic->getAlpha() <= 0.0f)
+    return graphic == nullptr || graphic->getAlpha() > 0.0f;
+}
+
+void LKF_Tavish::pressDogView()
+{
+    if (!canEnterDogOrderMode())
+    {
+        // The HUD's dog button, held down by the press that brought this
+        // action, shows the order mode: without one it is let go again.
+        if (m_dogOrderMode == 0)
+            releaseHudDogButton();
         return;
+    }
     m_dogOrderMode = 1;
     startDogOrder(0, ActorRef());
     m_dogOrderTime = 0.0f;
