@@ -9,6 +9,9 @@
 // reassign the same SmartPtr object: the pointer is exchanged under a small
 // lock chosen by the SmartPtr's address, and a copy raises the count while
 // holding that lock, so the object it reads cannot be released under it.
+// (A lock-free copy that reads the pointer, then the object's count, then
+// swaps in the raised count would touch the count of an object that its last
+// holder may free between those steps; the lock closes that gap.)
 // The object is destroyed by the thread that drops its count to 0.
 
 namespace ZOR

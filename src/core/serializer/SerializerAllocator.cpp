@@ -8,6 +8,10 @@ u8* SerializerAlocator::take(u64 size, u32 alignment)
 {
     if (!m_block || m_failed)
         return nullptr;
+    // An empty piece (a vector or map of no elements) leaves the cursor
+    // unaligned: only pieces that hold something are aligned.
+    if (size == 0)
+        return m_block + m_cursor;
     const u32 start = SerializerDetail::alignUp(m_cursor, alignment);
     if (start > m_size || size > static_cast<u64>(m_size - start))
     {

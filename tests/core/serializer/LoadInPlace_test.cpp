@@ -365,6 +365,34 @@ TEST(LoadInPlace, GivenBlockIsUsedWithinItsCapacity)
     }
 }
 
+TEST(LoadInPlace, EmptyPiecesLeaveTheCursorWhereItIs)
+{
+    // An empty vector or map takes no piece: the cursor is aligned only for
+    // a count above 0, so a following piece of smaller alignment starts
+    // right after the string.
+    alignas(16) u8 block[64];
+    SerializerAlocator allocator;
+    allocator.setBlock(block, sizeof(block));
+    String8 text;
+    ASSERT_TRUE(allocator.allocString8(text, 3));
+    EXPECT_EQ(allocator.getCursor(), 4u);
+    vector<u64> none;
+    EXPECT_TRUE(allocator.allocVector(none, 0));
+    EXPECT_TRUE(none.isLoadInPlace());
+    EXPECT_EQ(allocator.getCursor(), 4u);
+    map<u32, u32> noEntries;
+    EXPECT_TRUE(allocator.allocMap(noEntries, 0));
+    EXPECT_EQ(allocator.getCursor(), 4u);
+    vector<Vec2d> one;
+    ASSERT_TRUE(allocator.allocVector(one, 1));
+    EXPECT_EQ(reinterpret_cast<u8*>(one.data()), block + 4);
+    EXPECT_EQ(allocator.getCursor(), 12u);
+    vector<u64> two;
+    ASSERT_TRUE(allocator.allocVector(two, 2));
+    EXPECT_EQ(reinterpret_cast<u8*>(two.data()), block + 16);
+    EXPECT_EQ(allocator.getCursor(), 32u);
+}
+
 TEST(LoadInPlace, WithoutBlockTheAllocatorUsesTheHeap)
 {
     SerializerAlocator allocator;
