@@ -102,8 +102,9 @@ public:
     // True once a piece did not fit in the block.
     bool hasFailed() const { return m_failed; }
 
-    // The next size bytes of the block after aligning the cursor, or null
-    // (and failed) when they pass the block's end.
+    // The next size bytes of the block after aligning the cursor (a piece of
+    // no bytes leaves the cursor where it is), or null (and failed) when they
+    // pass the block's end.
     u8* take(u64 size, u32 alignment);
 
     // With a block: points the string in place at length characters and a
