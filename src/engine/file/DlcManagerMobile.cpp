@@ -64,7 +64,7 @@ String8 manifestName(DlcManager::ContentId id)
 } // namespace
 
 DlcManagerMobile::DlcManagerMobile()
-    : m_portal("NotSet"), m_gameVersion("NotSet"), m_product("NotSet"), m_dlcCheckUrl("NotSet"),
+    : m_gameVersion("NotSet"), m_product("NotSet"), m_dlcCheckUrl("NotSet"),
       m_contentHost("https://dlc-content.invalid"), m_checkHostProduction("https://dlc-check.invalid"),
       m_checkHostDevelopment("https://dlc-check-dev.invalid")
 {

@@ -223,6 +223,7 @@ public:
 class TestDlc : public DlcManagerMobile
 {
 public:
+    using DlcManagerMobile::buildDlcCheckUrl;
     using DlcManagerMobile::wipeDownloadedContent;
 };
 
@@ -315,6 +316,15 @@ TEST_F(Episodes, IdsOutsideTheDownloadableEpisodesAndNoNetwork)
     EXPECT_TRUE(served().requested.empty());
     EXPECT_STREQ(m_dlc->getDlcCheckContentUrl(),
                  "https://dlc-check-dev.invalid/check_dlc.php?product=171&portal=iOS&game_version=1.0.0");
+
+    // Before the game info: the URL is "NotSet", and the portal is empty
+    // until the game info names it (the version and product are "NotSet").
+    TestDlc fresh;
+    EXPECT_STREQ(fresh.getDlcCheckContentUrl(), "NotSet");
+    fresh.setProductionMode(true);
+    fresh.buildDlcCheckUrl();
+    EXPECT_STREQ(fresh.getDlcCheckContentUrl(),
+                 "https://dlc-check.invalid/check_dlc.php?product=NotSet&portal=&game_version=NotSet");
 }
 
 TEST_F(Episodes, EpisodeThreeFetchesManifestsDownwardsThenFilesAndRegistersBothBundles)
