@@ -180,7 +180,8 @@ public:
 
     // Deployment settings: the content host (scheme and host, no trailing
     // slash) in front of each episode's fixed path, and the check service's
-    // hosts. Both default to HTTPS.
+    // hosts. Both default to HTTPS: episode files and the check URL that is
+    // handed out must not be open to change on the way, as over plain HTTP.
     void setContentHost(const char* host);
     void setCheckHosts(const char* production, const char* development);
     // The downloaded-data folder, ending with a slash (default: the device's
