@@ -2,6 +2,7 @@
 
 #include "adapters/DownloadManager_iOS/BackgroundTransfertSessionController.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
 #include "platform/transfer/TransferTransport.h"
@@ -345,8 +346,10 @@ i32 DownloadManager_iOS::getDownLoadCompletion(const char* key)
         return 100;
     if (expected->second == 0)
         return 0;
-    return BackgroundTransfertSessionController::progressionToPercent(static_cast<f32>(received->second) /
-                                                                      static_cast<f32>(expected->second));
+    // Quotient and percent both in single precision: 29 of 100 bytes is 29
+    // percent here (widened before the multiply it would truncate to 28).
+    const f32 percent = static_cast<f32>(received->second) / static_cast<f32>(expected->second) * 100.0f;
+    return Math::checkedFloatToInt<i32>(static_cast<f64>(percent));
 }
 
 const char* DownloadManager_iOS::checkErrorFor(const char* name)

@@ -262,7 +262,10 @@ bool FileManager_ZOR_iOS::fileExist(const char* path)
 {
     if (!path || !path[0])
         return false;
-    // Only the very path found earlier answers from the cache.
+    // Only the very path found earlier answers from the cache: a cached path
+    // that merely contains this one ("a.ipk" in "data.ipk") says nothing of
+    // it, and removals and renames drop their answers, so that a deleted
+    // download is not taken for present.
     for (const String8& known : m_existingFiles)
         if (known == path)
             return true;

@@ -155,10 +155,7 @@ bool MetaPreres::loadFromFile(const Path& path)
         ZOR_LOG_ERROR("map dependencies: \"%s\" could not be read", text.cStr());
         return false;
     }
-    if (!loadFromArchive(content))
-        return false;
-    m_file = path;
-    return true;
+    return loadFromArchive(content);
 }
 
 bool MetaPreres::loadPreresFile(ResourceList& out, const Path& path)

@@ -74,7 +74,6 @@ public:
     // Empties both tables.
     void clear();
 
-    const Path& getLoadedFile() const { return m_file; }
     u32 getMapCount() const { return m_maps.size(); }
     u32 getDependencyCount() const { return m_files.size(); }
 
@@ -90,7 +89,6 @@ public:
     static bool serializeIndices(ArchiveMemory& archive, vector<u32, MemoryId::mId_Vector>& indices);
 
 private:
-    Path m_file;
     MapList m_maps;
     ResourceList m_files;
 };

@@ -67,8 +67,6 @@ public:
     void destroyThread(bool noWait);
     // Asks the thread to stop without waiting (the registry's fast exit).
     void stopThread();
-    // Former name of stopThread, kept for the fast exit's callers.
-    void abandonWorkerThread() { stopThread(); }
 
     // Mounts one content folder: its global file table, atlas container and
     // scene-configuration container; a path naming a file mounts nothing.
@@ -182,7 +180,8 @@ public:
 
     // Deployment settings: the content host (scheme and host, no trailing
     // slash) in front of each episode's fixed path, and the check service's
-    // hosts. Both default to HTTPS.
+    // hosts. Both default to HTTPS: episode files and the check URL that is
+    // handed out must not be open to change on the way, as over plain HTTP.
     void setContentHost(const char* host);
     void setCheckHosts(const char* production, const char* development);
     // The downloaded-data folder, ending with a slash (default: the device's
@@ -220,7 +219,9 @@ protected:
     void getdlcContentById(ContentId id, bool withDetails);
     void buildDlcCheckUrl();
     // Deletes the files the stored manifests name, the manifests and the
-    // episode bundles from the download folder (nothing else), and
+    // episode bundles from the download folder (nothing else: the folder is
+    // the application-support folder, which holds other data too, such as
+    // the screenshot shared to social networks), and
     // unregisters the episode bundles.
     void wipeDownloadedContent();
 

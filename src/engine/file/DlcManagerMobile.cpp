@@ -64,7 +64,7 @@ String8 manifestName(DlcManager::ContentId id)
 } // namespace
 
 DlcManagerMobile::DlcManagerMobile()
-    : m_portal("NotSet"), m_gameVersion("NotSet"), m_product("NotSet"), m_dlcCheckUrl("NotSet"),
+    : m_gameVersion("NotSet"), m_product("NotSet"), m_dlcCheckUrl("NotSet"),
       m_contentHost("https://dlc-content.invalid"), m_checkHostProduction("https://dlc-check.invalid"),
       m_checkHostDevelopment("https://dlc-check-dev.invalid")
 {
@@ -882,14 +882,12 @@ void DlcManagerMobile::registerBundles()
     ZOR_LOG_INFO("DlcManagerMobile::registerBundles() {");
     FileManager* files = FileManager::getptr();
     BundleManager* bundles = bundleManager();
-    // Episodes already asked for in this pass: one registration per episode.
-    u32 asked = 0;
+    // Every entry asks for its episode's bundle unless it is registered by
+    // then: one that failed for an earlier entry is asked for again.
     for (u32 i = 0; i < m_contents.size(); ++i)
     {
-        const ContentId id = m_contents[i].m_contentId;
-        if (id == 0 || id >= 32 || (asked & (1u << id)) != 0)
+        if (m_contents[i].m_contentId == 0)
             continue;
-        asked |= 1u << id;
         String8 name;
         name.setTextFormat("maps_ep%u", m_contents[i].m_contentId);
         if (bundles && bundles->isRegistered(Path(name)))

@@ -275,7 +275,7 @@ void Singletons::fastDestroy()
     if (m_networkServices)
         m_networkServices->terminate();
     if (m_dlcManager)
-        m_dlcManager->abandonWorkerThread();
+        m_dlcManager->stopThread();
 }
 
 void Singletons::setAppLoopFPS(f32 fps)

@@ -223,6 +223,7 @@ public:
 class TestDlc : public DlcManagerMobile
 {
 public:
+    using DlcManagerMobile::buildDlcCheckUrl;
     using DlcManagerMobile::wipeDownloadedContent;
 };
 
@@ -315,6 +316,15 @@ TEST_F(Episodes, IdsOutsideTheDownloadableEpisodesAndNoNetwork)
     EXPECT_TRUE(served().requested.empty());
     EXPECT_STREQ(m_dlc->getDlcCheckContentUrl(),
                  "https://dlc-check-dev.invalid/check_dlc.php?product=171&portal=iOS&game_version=1.0.0");
+
+    // Before the game info: the URL is "NotSet", and the portal is empty
+    // until the game info names it (the version and product are "NotSet").
+    TestDlc fresh;
+    EXPECT_STREQ(fresh.getDlcCheckContentUrl(), "NotSet");
+    fresh.setProductionMode(true);
+    fresh.buildDlcCheckUrl();
+    EXPECT_STREQ(fresh.getDlcCheckContentUrl(),
+                 "https://dlc-check.invalid/check_dlc.php?product=NotSet&portal=&game_version=NotSet");
 }
 
 TEST_F(Episodes, EpisodeThreeFetchesManifestsDownwardsThenFilesAndRegistersBothBundles)
@@ -370,7 +380,10 @@ TEST_F(Episodes, EpisodeThreeFetchesManifestsDownwardsThenFilesAndRegistersBothB
     EXPECT_TRUE(m_files->registered.empty());
     m_system->now += 0.5;
     frame();
-    EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3", "maps_ep2"}));
+    // Each entry asks for its episode's bundle while the bundle manager does
+    // not have it: the recording file manager registers nothing there, so
+    // episode 2's two files both ask (as after a failed registration).
+    EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3", "maps_ep2", "maps_ep2"}));
     // The queued request for episode 4 starts at once; 2 was dropped.
     EXPECT_EQ(m_dlc->getRequestedContent(), 4u);
     EXPECT_EQ(m_dlc->getCurrentState(), 3u);
@@ -602,7 +615,9 @@ TEST_F(Episodes, ResumeFromStoredManifestsIssuesOnlyWhatIsMissing)
     EXPECT_EQ(m_dlc->getCurrentState(), 9u);
     m_system->now += 4.0;
     frame();
-    EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3"}));
+    // Both files of episode 3 ask (the recording file manager registers
+    // nothing with the bundle manager).
+    EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3", "maps_ep3"}));
     EXPECT_EQ(m_dlc->getCurrentState(), 1u);
 }
 

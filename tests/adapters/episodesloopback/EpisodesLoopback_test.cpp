@@ -46,6 +46,8 @@ public:
     f64 now = 0.0;
 };
 
+// Records the registrations and makes none with the bundle manager, which
+// therefore never has the episode: every file entry of an episode asks.
 class LoopbackRecordingFiles : public FileManager_ZOR_iOS
 {
 public:
@@ -153,7 +155,7 @@ TEST_F(EpisodesLoopback, EpisodeThreeBringsEpisodeTwoAndResumesAfterARestart)
     EXPECT_EQ(dlc->getContentState(3), 4u);
     EXPECT_EQ(dlc->getContentState(2), 4u);
     ASSERT_TRUE(runUntil(*dlc, [&] { return dlc->getCurrentState() == 1; }));
-    EXPECT_EQ(files.registered, (std::vector<std::string>{"maps_ep3", "maps_ep2"}));
+    EXPECT_EQ(files.registered, (std::vector<std::string>{"maps_ep3", "maps_ep3", "maps_ep2"}));
     EXPECT_EQ(std::filesystem::file_size(m_support + "maps_ep2_ios.ipk"), two.size());
     EXPECT_TRUE(std::filesystem::exists(m_support + "ep3_manifest.json"));
     dlc.reset();
@@ -170,7 +172,7 @@ TEST_F(EpisodesLoopback, EpisodeThreeBringsEpisodeTwoAndResumesAfterARestart)
     ASSERT_TRUE(runUntil(*dlc, [&] { return dlc->getCurrentState() == 1; }));
     EXPECT_EQ(std::filesystem::file_size(m_support + "sound_ep3.ipk"), sound.size());
     EXPECT_EQ(dlc->getContentState(3), 4u);
-    EXPECT_EQ(files.registered, (std::vector<std::string>{"maps_ep3"}));
+    EXPECT_EQ(files.registered, (std::vector<std::string>{"maps_ep3", "maps_ep3"}));
 }
 
 TEST_F(EpisodesLoopback, AFileFailingItsDigestIsFetchedAgain)

@@ -115,6 +115,15 @@ TEST_F(DownloadManager, CompletionPercentWithoutBackgroundSessions)
     scripted().connectionData(lastConnection(), half.data(), 50);
     dm.update();
     EXPECT_EQ(dm.getDownLoadCompletion("filename0"), 25);
+
+    // Single precision throughout: 29 / 100 is 0.29f, times 100 rounds to
+    // 29.0f (in double it would be 28.99999916 and truncate to 28).
+    dm.downloadFileAsynchronously(kManifestURL);
+    scripted().connectionResponse(lastConnection(), 100);
+    std::vector<u8> part(29, 7);
+    scripted().connectionData(lastConnection(), part.data(), 29);
+    dm.update();
+    EXPECT_EQ(dm.getDownLoadCompletion("filename1"), 29);
 }
 
 TEST_F(DownloadManager, CompletionPercentWithBackgroundSessionsComesFromTheController)
