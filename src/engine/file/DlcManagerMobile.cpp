@@ -893,7 +893,7 @@ void DlcManagerMobile::registerBundles()
         if (bundles && bundles->isRegistered(Path(name)))
             continue;
         ZOR_LOG_INFO("[%d] bundle %s", static_cast<i32>(i), name.cStr());
-        if (!files || !files->registerBundle(Path(name), static_cast<BundleType>(0), static_cast<BundlePriority>(2),
+        if (!files || !files->registerBundle(Path(name), static_cast<BundleType>(0), BundleManager::EpisodePriority,
                                              nullptr, static_cast<HddCachingPriority>(2)))
             ZOR_LOG_INFO("=> failed");
     }
