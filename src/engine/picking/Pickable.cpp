@@ -172,8 +172,13 @@ void Pickable::onLoaded(HotReloadType kind)
     if ((m_status & Status_Loaded) != 0)
         return;
     m_localInitialScale = Vec2d(std::fabs(m_localInitialScale.x), std::fabs(m_localInitialScale.y));
+    // The initial transform comes in the current resolution; a 2D object
+    // keeps its position and scale in the reference space, so it is stored
+    // through the same conversion as every other placement (a 2D object
+    // reloaded on a screen other than 1280 wide would otherwise be scaled
+    // twice).
     if (kind != HotReloadType_KeepTransform)
-        computeInitialWorldTransformFromSerializedData(m_pos, m_angle, m_isFlipped, m_scale);
+        quickSetTransformationToInitial();
     setAABB(AABB(getPos().truncateTo2D()));
     if ((m_status & Status_TemplateAcquired) == 0)
         acquireTemplate();

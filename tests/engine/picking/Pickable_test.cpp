@@ -399,6 +399,23 @@ TEST_F(PickableTest, ReferenceSpaceOf2DObjects)
     p.setScale(Vec2d(3.0f, 3.0f));
     EXPECT_EQ(p.getScale(), Vec2d(3.0f, 3.0f));
     EXPECT_EQ(p.referenceToCurrentResolutionFactor(), Vec2d(1.5f, 1.5f));
+    // Loading stores the initial transform in the reference space too, also
+    // when the object is already 2D (a reload).
+    TestPickable r;
+    r.onCreate();
+    r.setIs2D(true);
+    r.setLocalInitialPos(Vec3d(640.0f, 360.0f, 2.0f));
+    r.setLocalInitialScale(Vec2d(2.0f, 2.0f));
+    r.onLoaded(Pickable::HotReloadType_Default);
+    EXPECT_EQ(r.getPos(), Vec3d(960.0f, 540.0f, 2.0f));
+    EXPECT_EQ(r.getScale(), Vec2d(3.0f, 3.0f));
+    r.set2DPos(Vec2d(30.0f, 45.0f));
+    r.hotReloadReset(true);
+    r.finalizeReload(true, Pickable::HotReloadType_Default);
+    EXPECT_EQ(r.getPos(), Vec3d(960.0f, 540.0f, 2.0f));
+    EXPECT_EQ(r.getScale(), Vec2d(3.0f, 3.0f));
+    r.onDestroy(false);
+
     // A non-2D object is not scaled.
     TestPickable q;
     q.setPos(Vec3d(640.0f, 360.0f, 1.0f));
@@ -563,5 +580,6 @@ TEST_F(PickableTest, VisibilityAndRelocation)
     p.translateBV(Vec3d(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_worldManager->getWorldUpdate().getRelocateCount(), after);
 }
+
 } // namespace
 } // namespace ZOR

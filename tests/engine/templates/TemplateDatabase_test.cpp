@@ -8,6 +8,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/TemplateManager/TemplateObj.h"
 #include "engine/resources/ResourceManager.h"
@@ -85,6 +86,21 @@ class TestBroken_Template : public TemplateObj
 
 public:
     bool onTemplateLoaded(bool) override { return false; }
+};
+
+// Records the message boxes it is asked to show.
+class RecordingSystemAdapter : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+    ZOR_MESSAGEBOX_RESULT messageBox(const String8& title, const String8& text, u32 style) override
+    {
+        boxes.push_back(std::string(title.cStr()) + "|" + text.cStr() + "|" + std::to_string(style));
+        return ZOR_MESSAGEBOX_RESULT_OK;
+    }
+    using SystemAdapter::messageBox;
+    std::vector<std::string> boxes;
 };
 
 // The bytes of a cooked template as the engine's serializer writes them:
@@ -370,10 +386,15 @@ TEST_F(TemplateDatabaseTest, FailedPostLoadKeepsTheTemplateAndLogs)
     TestBroken_Template broken;
     writeCooked("world/broken.tpl", cook(broken));
     LogCapture log;
+    RecordingSystemAdapter system;
     const TestBroken_Template* loaded =
         m_database->requestTemplate<TestBroken_Template>(Path("world/broken.tpl"), ObjectRef());
     EXPECT_NE(loaded, nullptr);
     EXPECT_TRUE(log.contains("Errors in template: world/broken.tpl"));
+    // The box: title, the text with the path on its own line, button set 1.
+    EXPECT_EQ(system.boxes, std::vector<std::string>{"ERROR|Errors in template:\nworld/broken.tpl|1"});
+    // Still handed out on the next request.
+    EXPECT_EQ(m_database->requestTemplate<TestBroken_Template>(Path("world/broken.tpl"), ObjectRef()), loaded);
 }
 
 TEST_F(TemplateDatabaseTest, ClientHandlerReleasesEveryPathOnce)
