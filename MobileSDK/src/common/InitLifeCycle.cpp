@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 const char* MSDK_GAME_CONFIG_URL = "https://config.lkf.invalid/";
 
