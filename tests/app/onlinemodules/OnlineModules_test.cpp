@@ -504,10 +504,12 @@ protected:
         Singletons::m_this->m_eventManager = &m_eventManager;
         m_eventManager.setListening({EventShare::GetClassCRCStatic(), EventSocial::GetClassCRCStatic()}, &events, true);
     }
+    // Its own event manager goes first: what it saved is the base's, which
+    // the base then replaces by the one from before the test.
     void TearDown() override
     {
-        OnlineModules::TearDown();
         Singletons::m_this->m_eventManager = m_savedEvents;
+        OnlineModules::TearDown();
     }
     online::TwitterModule& twitter() { return *static_cast<online::TwitterModule*>(module(&M::twitterModuleIndex)); }
 
