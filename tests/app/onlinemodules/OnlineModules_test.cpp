@@ -126,6 +126,9 @@ protected:
     void SetUp() override
     {
         String8::createThreadsData();
+        // This thread plays the application's main thread, whatever an
+        // earlier test of the program made it.
+        ShellRunLoop::setMainThread();
         GameCenter::reset();
         resetSdkSocial();
         MSDK_Internal_Social_Init();
