@@ -7,6 +7,7 @@
 // registers with the SDK and schedules local notifications.
 
 #include "OnlineServicesHarness.h"
+#include "common/Init.h"
 #include "common/SDKAnalytics.h"
 #include "common/SDKNotification.h"
 #include "common/ios/FlurryBindings.h"
@@ -758,6 +759,9 @@ TEST_F(OnlineModules, GameCentrePostOfAnUnknownAchievementFailsAtStart)
 TEST_F(OnlineModules, NotificationsRegisterAndScheduleLocalNotifications)
 {
     ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    // Not registered yet, whatever registration an earlier test of the
+    // program saw answered.
+    MobileSDKAPI::Init::s_UserPreferences.DeleteKey(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE);
     Notification_Reset();
     NotificationCenter::reset();
     LocalNotifications::reset();
