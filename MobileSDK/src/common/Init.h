@@ -71,7 +71,8 @@ namespace MobileSDKAPI
 namespace Init
 {
 // The database key (a copy of the one given to msdk_Init); set means
-// initialised. Never logged.
+// initialised (cleared again when the working database cannot be written).
+// Never logged.
 extern char* s_sqliteKey;
 extern int32_t s_mode;
 extern msdk_Status s_statusInit;
@@ -103,7 +104,9 @@ enum ConfigurationAnswer
 // over verified TLS), the account-service URL and the certificate checksum
 // are left unchanged.
 ConfigurationAnswer ApplyConfigurationAnswer(const char* body, unsigned int length, bool verified);
-// True once msdk_Init accepted a key.
+// True once msdk_Init accepted a key and made a working database that can be
+// written; an initialisation that could not stays false (and a later
+// msdk_Init tries again).
 bool IsInitialized();
 // Back to "not initialised" (tests: a new launch). Waits for the init thread
 // (at most the given milliseconds; false when it still runs).

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 const char* MSDK_GAME_CONFIG_URL = "https://config.lkf.invalid/";
 
@@ -45,10 +44,40 @@ void initLoadTables()
         Common_Log(MSDK_LOG_ERROR, "Provided msdk encryption key doesn't fit with provided msdk file");
 }
 
-void initConnect(const std::string& path)
+// Connects the database manager to the working file and writes its header
+// again, unchanged: false when the file cannot be kept (no connection, a
+// read-only file or medium, a full disk). A file that does not read as a
+// database at all (another key) is left to the table loads, which report it.
+bool initConnectWritable(const std::string& path)
 {
-    if (!DBManager::GetInstance().Connect(path.c_str()))
+    DBManager& manager = DBManager::GetInstance();
+    if (!manager.Connect(path.c_str()))
+    {
         Common_Log(MSDK_LOG_ERROR, "Unable to load the SQLITE DB at %s", path.c_str());
+        return false;
+    }
+    sqlite3* db = manager.GetHandler();
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+        const int step = rc == SQLITE_OK ? sqlite3_step(statement) : rc;
+        const long long version = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        rc = step == SQLITE_ROW ? SQLITE_OK : step;
+        sqlite3_finalize(statement);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr,
+                              nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        Common_Log(MSDK_LOG_ERROR, "[Init] writing the working database: %s", sqlite3_errstr(rc));
+    manager.ReleaseHandler();
+    return rc == SQLITE_OK || (rc & 0xff) == SQLITE_NOTADB;
 }
 
 // The working file holds an unscrambled database of an earlier SDK.
@@ -66,45 +95,31 @@ bool initIsUnscrambled()
 }
 
 // Whether the working file opens with the key as the SDK's database: its
-// product table there and every table read to its end. A file cut short by a
-// stop or a full disk, or scrambled with another key, does not.
+// product table there and every page of every table and index sound. A file
+// cut short by a stop or a full disk, one with a page overwritten, or one
+// scrambled with another key, does not.
 bool initOpensAsDatabase(const std::string& path)
 {
     sqlite3* db = DBManager::OpenScrambled(path.c_str());
     if (db == nullptr)
         return false;
-    std::vector<std::string> tables;
     bool sound = false;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &statement, nullptr) ==
-        SQLITE_OK)
+    // The check walks every page of every table and index, overflow chains
+    // included; its one row is "ok" for a sound file.
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
     {
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-        {
-            const unsigned char* name = sqlite3_column_text(statement, 0);
-            if (name != nullptr)
-                tables.emplace_back(reinterpret_cast<const char*>(name));
-        }
-        sound = step == SQLITE_DONE;
+        const unsigned char* answer = sqlite3_column_text(statement, 0);
+        sound = answer != nullptr && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0;
     }
     sqlite3_finalize(statement);
+    statement = nullptr;
     bool product = false;
-    for (const std::string& table : tables)
-    {
-        if (!sound)
-            break;
-        product = product || table == "ProductPreferences";
-        // Counting walks every page of the table.
-        std::string query = "SELECT count(*) FROM \"";
-        for (const char c : table)
-            query += c == '"' ? std::string("\"\"") : std::string(1, c);
-        query += '"';
-        statement = nullptr;
-        sound = sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW;
-        sqlite3_finalize(statement);
-    }
+    if (sound && sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='ProductPreferences'",
+                                    -1, &statement, nullptr) == SQLITE_OK)
+        product = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
     sqlite3_close(db);
     return sound && product;
 }
@@ -112,10 +127,13 @@ bool initOpensAsDatabase(const std::string& path)
 void initMergeShippedVersion(const char* appVersion)
 {
     Common_Log(MSDK_LOG_INFO, "msdk file was written by another game version: it is merged with the shipped one");
-    PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, "/msdk_temp");
     const char* folder = DevicePrivateUserDataFolder();
     const std::string tempPath = std::string(folder ? folder : "") + "/msdk_temp";
-    sqlite3* temp = DBManager::OpenScrambled(tempPath.c_str());
+    // A scratch copy left by an earlier version is never merged in place of
+    // this one.
+    sqlite3* temp = PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, "/msdk_temp")
+                        ? DBManager::OpenScrambled(tempPath.c_str())
+                        : nullptr;
     if (temp == nullptr)
     {
         Common_Log(MSDK_LOG_WARNING, "Fail to load msdk_temps: %s", tempPath.c_str());
@@ -315,6 +333,7 @@ void CommonInit(const msdk_InitializationFields* fields)
     Common_Log(MSDK_LOG_DEBUG, "Trying to load db at path: %s", path.c_str());
     const char* appVersion = DeviceGameVersion();
     bool fresh = true;
+    bool kept = true;
     if (msdk_FileExist(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA))
     {
         if (initIsUnscrambled())
@@ -322,33 +341,55 @@ void CommonInit(const msdk_InitializationFields* fields)
         else if (!initOpensAsDatabase(path))
         {
             // Taken for missing: kept, it would refuse every later save.
-            Common_Log(MSDK_LOG_ERROR,
-                       "msdk file does not open as the SDK's database: it is replaced by the shipped one");
+            Common_LogDataFault("msdk file does not open as the SDK's database: it is replaced by the shipped one");
             std::remove(path.c_str());
         }
         else
         {
             fresh = false;
-            initConnect(path);
-            initLoadTables();
-            std::string stored;
-            const bool known = s_ProductPreferences.GetValue(MSDK_GAME_VERSION, stored);
-            Common_Log(MSDK_LOG_DEBUG, "DeviceGameVersion : %s -- DbGameVersion : %s", appVersion,
-                       known ? stored.c_str() : "(null)");
-            if (!known || stored != appVersion)
-                initMergeShippedVersion(appVersion);
+            kept = initConnectWritable(path);
+            if (kept)
+            {
+                initLoadTables();
+                std::string stored;
+                const bool known = s_ProductPreferences.GetValue(MSDK_GAME_VERSION, stored);
+                Common_Log(MSDK_LOG_DEBUG, "DeviceGameVersion : %s -- DbGameVersion : %s", appVersion,
+                           known ? stored.c_str() : "(null)");
+                if (!known || stored != appVersion)
+                    initMergeShippedVersion(appVersion);
+            }
         }
     }
     if (fresh)
     {
         DBManager::GetInstance().Disconnect();
-        PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, MSDK_SQLITE_LOCATION);
-        initConnect(path);
-        DBManager::GetInstance().CreateKeyValueTable("UserPreferences");
-        MergeEntry::CreateTable();
-        initLoadTables();
-        s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
-        s_ProductPreferences.Persist();
+        kept = PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, MSDK_SQLITE_LOCATION) &&
+               initConnectWritable(path);
+        if (kept)
+        {
+            DBManager::GetInstance().CreateKeyValueTable("UserPreferences");
+            MergeEntry::CreateTable();
+            initLoadTables();
+            s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
+            s_ProductPreferences.Persist();
+        }
+    }
+    if (!kept)
+    {
+        // Nothing would be stored: the SDK stays uninitialised (a later
+        // msdk_Init tries again) and the working file, if any, as it was.
+        if (fresh && !msdk_FileExist(MSDK_SQLITE_LOCATION, MSDK_AREA_PUBLIC_GAME_DATA))
+            Common_LogDataFault("[Init] no shipped database to make %s from: MobileSDK is not initialized",
+                                path.c_str());
+        else
+            Common_LogDataFault("[Init] the SDK's database %s cannot be written: MobileSDK is not initialized",
+                                path.c_str());
+        DBManager::GetInstance().Disconnect();
+        msdk_Free(s_sqliteKey);
+        s_sqliteKey = nullptr;
+        s_statusInit = MSDK_NOT_ALLOCATED;
+        Common_Log(MSDK_LOG_TRACE, "Leave Init::CommonInit");
+        return;
     }
     Analytics_ActivateFlurry();
     Analytics_Init();

@@ -15,31 +15,32 @@ namespace
 {
 const char* const s_sdkLogDefaultTag = "MSDK";
 
-// Formats the caller's text into a string of its own size and hands the whole
-// line to the device log in one call.
+// The caller's text, formatted into a string of its own size.
+std::string sdkLogFormat(const char* format, va_list arguments)
+{
+    if (format == nullptr)
+        return std::string();
+    va_list copy;
+    va_copy(copy, arguments);
+    char small[256];
+    const int length = std::vsnprintf(small, sizeof(small), format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return std::string();
+    if (static_cast<size_t>(length) < sizeof(small))
+        return std::string(small, static_cast<size_t>(length));
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    va_copy(copy, arguments);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    va_end(copy);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// Hands the whole line to the device log in one call.
 void sdkLogWrite(const std::string& prefix, const char* format, va_list arguments)
 {
-    std::string line = prefix;
-    if (format != nullptr)
-    {
-        va_list copy;
-        va_copy(copy, arguments);
-        char small[256];
-        const int length = std::vsnprintf(small, sizeof(small), format, copy);
-        va_end(copy);
-        if (length > 0 && static_cast<size_t>(length) < sizeof(small))
-            line += small;
-        else if (length > 0)
-        {
-            std::string text(static_cast<size_t>(length) + 1, '\0');
-            va_copy(copy, arguments);
-            std::vsnprintf(text.data(), text.size(), format, copy);
-            va_end(copy);
-            text.resize(static_cast<size_t>(length));
-            line += text;
-        }
-    }
-    line += '\n';
+    const std::string line = prefix + sdkLogFormat(format, arguments) + '\n';
     ZOR::PlatformLog::write(line.c_str());
 }
 } // namespace
@@ -71,6 +72,17 @@ void DefaultLogTag(const char* tag, int32_t level, const char* format, ...)
     va_list arguments;
     va_start(arguments, format);
     DefaultLogTag_v(tag, level, format, arguments);
+    va_end(arguments);
+}
+
+void Common_LogDataFault(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    if (Common_Log == &DefaultLog)
+        sdkLogWrite(std::string("[") + s_sdkLogDefaultTag + "] ", format, arguments);
+    else // a log of the host's own decides for itself what it shows
+        Common_Log(MSDK_LOG_ERROR, "%s", sdkLogFormat(format, arguments).c_str());
     va_end(arguments);
 }
 

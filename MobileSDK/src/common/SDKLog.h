@@ -36,3 +36,10 @@ void DefaultLogTag(const char* tag, int32_t level, const char* format, ...) __at
 void DefaultLogTag_v(const char* tag, int32_t level, const char* format, va_list arguments)
     __attribute__((format(printf, 3, 0)));
 void DefaultSetMinimalLogLvl(int32_t level);
+
+// A line about the SDK's own stored data that was lost or cannot be kept (a
+// damaged working database replaced, a database that cannot be written). It
+// goes to the log hook at the error level; the default log prints it even
+// when the minimal level silences every other line, as the game's does: the
+// player's data is at stake.
+void Common_LogDataFault(const char* format, ...) __attribute__((format(printf, 1, 2)));

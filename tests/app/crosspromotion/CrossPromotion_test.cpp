@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -273,10 +274,11 @@ f64 testClock()
     return g_now;
 }
 
-u32 g_loading = 0;
+// Counts its own loading reports, from whichever thread: a run of the test
+// starts from none.
 struct CountingObserver : CrossPromotionNews::ObserverInterface
 {
-    void loadingNewsForCrossPromotion(const char*) override { ++g_loading; }
+    void loadingNewsForCrossPromotion(const char*) override { ++loading; }
     void webNewsShown() override {}
     void webNewsOpenURL(const char*) override {}
     void urgentNewsShown(i32) override {}
@@ -284,6 +286,7 @@ struct CountingObserver : CrossPromotionNews::ObserverInterface
     void urgentNewsUserClosed() override {}
     void infoBadgeShownForNewsId(i32) override {}
     void infoBadgeContinuedToURL(const char*) override {}
+    std::atomic<u32> loading{0};
 };
 } // namespace
 
@@ -325,7 +328,7 @@ TEST(CrossPromotionNewsLibrary, InstalledComponentsFetchByDeviceAndInterval)
         // Within the interval: the observer hears of it, no request is made.
         g_now += 3599.9;
         adapter.updateContent();
-        EXPECT_EQ(g_loading, 2u);
+        EXPECT_EQ(counting.loading.load(), 2u);
         EXPECT_EQ(urgent->getRequestCount(), 1u);
         EXPECT_EQ(badge->getRequestCount(), 1u);
         // A clock that went back counts by its distance too.

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
 {
+    g_created = 0; // a repeated run counts from none
     gameplay::setGameInterfaceCreator(&createTestInterface);
     GameInterface* created = gameplay::createGameInterface();
     ASSERT_NE(created, nullptr);

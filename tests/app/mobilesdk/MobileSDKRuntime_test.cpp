@@ -13,6 +13,8 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +35,18 @@ struct SdkRuntimeLogCapture
     }
     std::string text() const { return ZOR::PlatformLog::captured(); }
 };
+
+// What a log hook of the host's own received.
+std::string g_sdkRuntimeHooked;
+void sdkRuntimeHook(int32_t level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    char text[128];
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    g_sdkRuntimeHooked += std::to_string(level) + " " + text + "\n";
+}
 
 std::string sdkRuntimeTake(char* text)
 {
@@ -77,6 +91,15 @@ TEST(MobileSDKRuntime, LogLinesCarryTheirTagsAndRespectTheMinimalLevel)
     ZOR::PlatformLog::clearCaptured();
     Common_Log(MSDK_LOG_ERROR, "silenced");
     EXPECT_EQ(capture.text(), "");
+    // Stored data lost or not kept is told whatever the level; a hook of the
+    // host's own gets it at the error level.
+    Common_LogDataFault("not kept %d", 7);
+    EXPECT_EQ(capture.text(), "[MSDK] not kept 7\n");
+    g_sdkRuntimeHooked.clear();
+    Common_Log = &sdkRuntimeHook;
+    Common_LogDataFault("lost %s", "here");
+    Common_Log = &DefaultLog;
+    EXPECT_EQ(g_sdkRuntimeHooked, "4 lost here\n");
 }
 
 TEST(MobileSDKRuntime, NumberTexts)

@@ -9,6 +9,7 @@
 #include "common/SDKMemory.h"
 #include "common/SDKNotification.h"
 #include "common/db/DBManager.h"
+#include "common/db/DemoVfs.h"
 #include "common/ios/Device.h"
 #include "cook/MsdkDatabaseWriter.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -115,6 +117,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(MobileSDKAPI::Init::ResetForTests(40000));
+        DemoVfs_SetReadOnlyMedium(false);
         // What the services handed to the main thread (the analytics session).
         ZOR::ShellRunLoop::main().runHandOvers();
         MSDK_GAME_CONFIG_URL = m_savedConfigUrl;
@@ -174,9 +177,9 @@ protected:
         writeScrambledDatabase(m_root.path() + "bundle/msdk", product, s_initTestKey);
     }
 
-    static void init(const char* key = s_initTestKey)
+    static void init(const char* key = s_initTestKey, int32_t logLevel = MSDK_LOG_ERROR)
     {
-        msdk_InitializationFields fields{MSDK_LOG_ERROR, 0, key};
+        msdk_InitializationFields fields{logLevel, 0, key};
         msdk_Init(&fields);
     }
 
@@ -477,8 +480,11 @@ TEST_F(MobileSDKTest, AnotherKeyIsReportedAndInitialisationGoesOn)
 
 TEST_F(MobileSDKTest, AWorkingFileCutShortIsReplacedAndSavesAgain)
 {
-    // A working file cut by a stop or a full disk mid-copy: taken for
-    // missing, replaced by the shipped one, and preferences save again.
+    // A working file cut by a stop or a full disk mid-copy, or with one page
+    // overwritten by zeroes: taken for missing and replaced by the shipped
+    // one, which is said even at the game's log level (it silences every
+    // other line); preferences then save again and are there at the next
+    // start.
     shipDatabase({{"portal", "zor"}, {"filler", std::string(6000, 'f')}});
     init();
     MobileSDKAPI::Init::s_UserPreferences.UpdateKey("u", "first");
@@ -487,24 +493,110 @@ TEST_F(MobileSDKTest, AWorkingFileCutShortIsReplacedAndSavesAgain)
     std::ifstream in(documents("/msdk"), std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(whole.size(), 6144u);
+    std::vector<std::pair<std::string, std::string>> damages;
     for (const size_t cut : {0u, 13u, 100u, 4096u, 6144u})
+        damages.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
+    for (size_t page = 0; page < whole.size(); page += 4096)
     {
-        std::ofstream(documents("/msdk"), std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
+        std::string zeroed = whole;
+        std::fill(zeroed.begin() + static_cast<long>(page),
+                  zeroed.begin() + static_cast<long>(std::min(page + 4096, whole.size())), '\0');
+        damages.emplace_back("page at " + std::to_string(page) + " zeroed", zeroed);
+    }
+    for (const auto& [damage, bytes] : damages)
+    {
+        std::ofstream(documents("/msdk"), std::ios::binary | std::ios::trunc) << bytes;
         ZOR::PlatformLog::startCapture();
-        init();
+        init(s_initTestKey, MSDK_LOG_NONE);
         EXPECT_NE(ZOR::PlatformLog::captured().find("msdk file does not open as the SDK's database"),
                   std::string::npos)
-            << cut;
-        EXPECT_EQ(product("portal"), "zor") << cut;
-        MobileSDKAPI::Init::s_UserPreferences.UpdateKey("k", std::to_string(cut).c_str());
-        EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist()) << cut;
+            << damage;
+        EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized()) << damage;
+        EXPECT_EQ(product("portal"), "zor") << damage;
+        MobileSDKAPI::Init::s_UserPreferences.UpdateKey("k", damage.c_str());
+        EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist()) << damage;
+        MobileSDKAPI::Init::s_ProductPreferences.UpdateKey("chosen", damage.c_str());
+        EXPECT_TRUE(MobileSDKAPI::Init::s_ProductPreferences.Persist()) << damage;
         ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
         ZOR::PlatformLog::startCapture();
-        init();
-        EXPECT_EQ(user("k"), std::to_string(cut));
-        EXPECT_EQ(ZOR::PlatformLog::captured().find("does not open"), std::string::npos) << cut;
+        init(s_initTestKey, MSDK_LOG_DEBUG);
+        const std::string log = ZOR::PlatformLog::captured();
+        EXPECT_EQ(user("k"), damage);
+        EXPECT_EQ(product("chosen"), damage);
+        EXPECT_EQ(log.find("does not open"), std::string::npos) << damage;
+        EXPECT_EQ(log.find("malformed"), std::string::npos) << damage;
         ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
     }
+}
+
+TEST_F(MobileSDKTest, AWorkingDatabaseThatCannotBeWrittenLeavesTheSdkUninitialised)
+{
+    // Said at the game's log level, which silences every other line.
+    const std::string line = "cannot be written: MobileSDK is not initialized";
+    const auto fileBytes = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    shipDatabase({{"portal", "zor"}});
+    // A folder where the working file goes: left as it is.
+    ASSERT_EQ(::mkdir(documents("/msdk").c_str(), 0755), 0);
+    ZOR::PlatformLog::startCapture();
+    init(s_initTestKey, MSDK_LOG_NONE);
+    EXPECT_NE(ZOR::PlatformLog::captured().find(line), std::string::npos);
+    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_NOT_ALLOCATED);
+    struct stat info;
+    EXPECT_TRUE(::stat(documents("/msdk").c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+    // Once it is gone, the next start initialises.
+    ASSERT_EQ(::rmdir(documents("/msdk").c_str()), 0);
+    init();
+    ASSERT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey("u", "kept");
+    ASSERT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist());
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+
+    // A sound working file on a read-only medium: neither used as if it were
+    // kept nor replaced; once writable again, all it held is there.
+    const std::string before = fileBytes(documents("/msdk"));
+    DemoVfs_SetReadOnlyMedium(true);
+    ZOR::PlatformLog::startCapture();
+    init(s_initTestKey, MSDK_LOG_NONE);
+    DemoVfs_SetReadOnlyMedium(false);
+    EXPECT_NE(ZOR::PlatformLog::captured().find(line), std::string::npos);
+    EXPECT_EQ(ZOR::PlatformLog::captured().find("does not open"), std::string::npos);
+    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_EQ(fileBytes(documents("/msdk")), before);
+    init();
+    ASSERT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_EQ(user("u"), "kept");
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+
+    // An update whose scratch copy cannot be written: the one an earlier
+    // update left is not merged in its place, and the merge waits.
+    writeScrambledDatabase(documents("/msdk_temp"), {{"portal", "stale"}}, s_initTestKey);
+    ASSERT_EQ(::mkdir(documents("/msdk_temp.part").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(documents("/msdk_temp.part/in").c_str(), 0755), 0);
+    shipDatabase({{"portal", "new"}});
+    setAppVersion("2.0");
+    init();
+    EXPECT_EQ(product("portal"), "zor");
+    EXPECT_EQ(product("game_version"), "1.0");
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    ASSERT_EQ(::rmdir(documents("/msdk_temp.part/in").c_str()), 0);
+    ASSERT_EQ(::rmdir(documents("/msdk_temp.part").c_str()), 0);
+    init();
+    EXPECT_EQ(product("portal"), "new");
+    EXPECT_EQ(product("game_version"), "2.0");
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+
+    // Nothing shipped to make it from.
+    std::remove(documents("/msdk").c_str());
+    std::remove((m_root.path() + "bundle/msdk").c_str());
+    ZOR::PlatformLog::startCapture();
+    init(s_initTestKey, MSDK_LOG_NONE);
+    EXPECT_NE(ZOR::PlatformLog::captured().find("no shipped database"), std::string::npos);
+    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
 }
 
 TEST_F(MobileSDKTest, PauseAndResumeKeepThePlayTime)

@@ -111,6 +111,7 @@ protected:
         SdkTest::setProductPreference(MSDK_PORTAL, "apple");
         SdkTest::setProductPreference(MSDK_WEIBO_APP_ID, "wb-app");
         SdkTest::setProductPreference(MSDK_WEIBO_REDIRECT_URI, "https://example.invalid/back");
+        m_preferencesSet = true;
         SdkTest::removeProductPreference(MSDK_SINA_WEIBO_ACTIVATION);
         SdkTest::removeProductPreference(MSDK_FACEBOOK_PERMISSIONS_READ);
         SdkTest::removeProductPreference(MSDK_FACEBOOK_PERMISSIONS_PUBLISH);
@@ -127,6 +128,12 @@ protected:
         }));
         resetSocial();
         DBManager::GetInstance().Disconnect();
+        // Later tests of the program (the online modules) find the networks
+        // as a launch has them: Game Center switched on.
+        if (m_preferencesSet)
+            for (const char* key : {MSDK_GAME_CENTER_ACTIVATION, MSDK_USER_PROFILE_URL, MSDK_PRODUCT_ID, MSDK_PORTAL,
+                                    MSDK_WEIBO_APP_ID, MSDK_WEIBO_REDIRECT_URI})
+                SdkTest::removeProductPreference(key);
         if (m_dbKeySet)
         {
             msdk_Free(MobileSDKAPI::Init::s_sqliteKey);
@@ -212,6 +219,7 @@ protected:
     ZOR::Test::TempFolder m_folder{"msdksocial"};
     char* m_savedKey = nullptr;
     bool m_dbKeySet = false;
+    bool m_preferencesSet = false;
 };
 
 const char* const s_meAnswer =

@@ -7,6 +7,7 @@
 // registers with the SDK and schedules local notifications.
 
 #include "OnlineServicesHarness.h"
+#include "common/Init.h"
 #include "common/SDKAnalytics.h"
 #include "common/SDKNotification.h"
 #include "common/ios/FlurryBindings.h"
@@ -126,6 +127,9 @@ protected:
     void SetUp() override
     {
         String8::createThreadsData();
+        // This thread plays the application's main thread, whatever an
+        // earlier test of the program made it.
+        ShellRunLoop::setMainThread();
         GameCenter::reset();
         resetSdkSocial();
         MSDK_Internal_Social_Init();
@@ -504,10 +508,12 @@ protected:
         Singletons::m_this->m_eventManager = &m_eventManager;
         m_eventManager.setListening({EventShare::GetClassCRCStatic(), EventSocial::GetClassCRCStatic()}, &events, true);
     }
+    // Its own event manager goes first: what it saved is the base's, which
+    // the base then replaces by the one from before the test.
     void TearDown() override
     {
-        OnlineModules::TearDown();
         Singletons::m_this->m_eventManager = m_savedEvents;
+        OnlineModules::TearDown();
     }
     online::TwitterModule& twitter() { return *static_cast<online::TwitterModule*>(module(&M::twitterModuleIndex)); }
 
@@ -753,6 +759,9 @@ TEST_F(OnlineModules, GameCentrePostOfAnUnknownAchievementFailsAtStart)
 TEST_F(OnlineModules, NotificationsRegisterAndScheduleLocalNotifications)
 {
     ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    // Not registered yet, whatever registration an earlier test of the
+    // program saw answered.
+    MobileSDKAPI::Init::s_UserPreferences.DeleteKey(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE);
     Notification_Reset();
     NotificationCenter::reset();
     LocalNotifications::reset();

@@ -29,6 +29,8 @@ struct DemoFile
 
 std::atomic<unsigned long long> s_demoVfsWrites{0};
 std::atomic<unsigned long long> s_demoVfsBytes{0};
+// Tests: every file is on a read-only medium.
+std::atomic<bool> s_demoReadOnlyMedium{false};
 
 int demoDirectWrite(DemoFile* file, const void* data, int count, sqlite3_int64 offset)
 {
@@ -186,9 +188,11 @@ int demoCheckReservedLock(sqlite3_file*, int* reserved)
     return SQLITE_OK;
 }
 
+// No control of its own: SQLite takes an answer of SQLITE_OK to a PRAGMA's
+// control as the PRAGMA handled here, which would swallow every PRAGMA.
 int demoFileControl(sqlite3_file*, int, void*)
 {
-    return SQLITE_OK;
+    return SQLITE_NOTFOUND;
 }
 
 int demoSectorSize(sqlite3_file*)
@@ -255,7 +259,18 @@ int demoOpen(sqlite3_vfs*, const char* path, sqlite3_file* base, int flags, int*
         posixFlags |= O_EXCL;
     if (flags & SQLITE_OPEN_CREATE)
         posixFlags |= O_CREAT;
-    file->fd = open(path, posixFlags | O_CLOEXEC, 0600);
+    const bool refused = s_demoReadOnlyMedium.load() && (posixFlags & O_RDWR) != 0;
+    file->fd = refused ? -1 : open(path, posixFlags | O_CLOEXEC, 0600);
+    const int openError = refused ? EROFS : errno;
+    // A database the system refuses to write (a read-only file or medium) is
+    // opened for reading, as SQLite's own file system does: it reads, and its
+    // writes fail as read-only instead of the file passing for unreadable.
+    if (file->fd < 0 && (flags & SQLITE_OPEN_MAIN_DB) && !(flags & SQLITE_OPEN_CREATE) &&
+        (openError == EACCES || openError == EROFS || openError == EPERM))
+    {
+        file->fd = open(path, O_RDONLY | O_CLOEXEC);
+        flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
+    }
     char head[6];
     ssize_t headCount = -1;
     if (file->fd >= 0)
@@ -397,6 +412,11 @@ sqlite3_vfs* sqlite3_demovfs()
 void DemoVfs_Register()
 {
     sqlite3_vfs_register(sqlite3_demovfs(), 0);
+}
+
+void DemoVfs_SetReadOnlyMedium(bool readOnly)
+{
+    s_demoReadOnlyMedium.store(readOnly);
 }
 
 DemoVfsCounters DemoVfs_Counters()

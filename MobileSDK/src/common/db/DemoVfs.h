@@ -20,6 +20,10 @@ char xor_data(const char* key, unsigned long long keyLength, char byte, long lon
 // Bytes a main journal keeps before writing them out.
 constexpr int DEMO_JOURNAL_BUFFER = 8192;
 
+// Tests (running as root, whom permissions do not stop): while set, the
+// system refuses to open any file for writing, as on a read-only medium.
+void DemoVfs_SetReadOnlyMedium(bool readOnly);
+
 // Counts of what reached the descriptors (tests): direct writes and their
 // bytes.
 struct DemoVfsCounters
