@@ -432,7 +432,6 @@ void BindHandler::updateWorldCoordinates(Actor* child, Bind* bind, bool recursiv
                 alpha = graphic->getAlpha();
             }
             EventShow show(alpha, 0.0f);
-            show.setSender(m_owner->getRef());
             child->onEvent(&show);
         }
         const Actor::ComponentList& components = child->getComponents();
