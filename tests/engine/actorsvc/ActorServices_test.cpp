@@ -11,6 +11,7 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
+#include "engine/events/MultiEvent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
@@ -198,6 +199,37 @@ TEST_F(ActorServicesTest, EventsGoOnToLinkChildrenOnlyWhenTheTemplateForwardsAnd
         EXPECT_EQ(link->m_heard, c.linkListens ? 1u : 0u);
         actor.onDestroy(false);
     }
+}
+
+// Each element of a multi-event goes through the parent's dispatch and is
+// forwarded, and the forwarded multi-event is expanded by the child again:
+// the child hears each element twice.
+TEST_F(ActorServicesTest, MultiEventReachesALinkChildTwicePerElement)
+{
+    struct Counter : IEventListener
+    {
+        u32 heard = 0;
+        void onEvent(Event*) override { ++heard; }
+    } counter;
+    Actor_Template tpl;
+    TestLink_Template* linkTemplate = new TestLink_Template();
+    linkTemplate->m_forward = true;
+    tpl.m_componentTemplates.push_back(linkTemplate);
+    TestActor parent(&tpl);
+    TestLink* link = new TestLink();
+    parent.addComponent(link);
+    parent.onLoaded(Pickable::HotReloadType_None);
+    Actor child;
+    child.registerEvent(EventTrigger::GetClassCRCStatic(), &counter);
+    link->m_child = &child;
+
+    MultiEvent multi;
+    ASSERT_TRUE(multi.addEvent(new (MemoryId::mId_Factory) EventTrigger()));
+    ASSERT_TRUE(multi.addEvent(new (MemoryId::mId_Factory) EventTrigger()));
+    parent.onEvent(&multi);
+    EXPECT_EQ(counter.heard, 4u);
+    EXPECT_EQ(link->m_forwarded, 3u); // each element, then the multi-event
+    parent.onDestroy(false);
 }
 
 TEST_F(ActorServicesTest, LinkRemovedDuringDispatchIsNotForwardedTo)
