@@ -164,6 +164,19 @@ protected:
     ObjectFactory* m_previousEvents = nullptr;
 };
 
+// Gives the actor's template a link entry that forwards events and the actor
+// its link component, then loads the actor.
+TestLink* loadWithForwardingLink(Actor_Template& tpl, TestActor& actor)
+{
+    TestLink_Template* linkTemplate = new TestLink_Template();
+    linkTemplate->m_forward = true;
+    tpl.m_componentTemplates.push_back(linkTemplate);
+    TestLink* link = new TestLink();
+    actor.addComponent(link);
+    actor.onLoaded(Pickable::HotReloadType_None);
+    return link;
+}
+
 struct LinkCase
 {
     const char* name;
@@ -212,13 +225,8 @@ TEST_F(ActorServicesTest, MultiEventReachesALinkChildTwicePerElement)
         void onEvent(Event*) override { ++heard; }
     } counter;
     Actor_Template tpl;
-    TestLink_Template* linkTemplate = new TestLink_Template();
-    linkTemplate->m_forward = true;
-    tpl.m_componentTemplates.push_back(linkTemplate);
     TestActor parent(&tpl);
-    TestLink* link = new TestLink();
-    parent.addComponent(link);
-    parent.onLoaded(Pickable::HotReloadType_None);
+    TestLink* link = loadWithForwardingLink(tpl, parent);
     Actor child;
     child.registerEvent(EventTrigger::GetClassCRCStatic(), &counter);
     link->m_child = &child;
@@ -241,12 +249,8 @@ TEST_F(ActorServicesTest, LinkRemovedDuringDispatchIsNotForwardedTo)
         void onEvent(Event*) override { actor->ClearComponents(true, false); }
     } clearer;
     Actor_Template tpl;
-    TestLink_Template* linkTemplate = new TestLink_Template();
-    linkTemplate->m_forward = true;
-    tpl.m_componentTemplates.push_back(linkTemplate);
     TestActor actor(&tpl);
-    actor.addComponent(new TestLink());
-    actor.onLoaded(Pickable::HotReloadType_None);
+    loadWithForwardingLink(tpl, actor);
     clearer.actor = &actor;
     actor.registerEvent(EventTrigger::GetClassCRCStatic(), &clearer);
     EventTrigger trigger;
