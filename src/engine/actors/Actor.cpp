@@ -9,6 +9,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
@@ -139,8 +140,7 @@ Actor::~Actor()
         delete component;
     }
     m_components.clear();
-    // The physics shape is only ever set by the physics code, which releases
-    // it with the actor before this.
+    delete m_physShape;
     m_physShape = nullptr;
     // A run-time bind still in force is owned too; the initial bind always.
     if (m_parentBind != nullptr && m_parentBind != m_parentBindInitial)

@@ -432,7 +432,6 @@ void BindHandler::updateWorldCoordinates(Actor* child, Bind* bind, bool recursiv
                 alpha = graphic->getAlpha();
             }
             EventShow show(alpha, 0.0f);
-            show.setSender(m_owner->getRef());
             child->onEvent(&show);
         }
         const Actor::ComponentList& components = child->getComponents();
@@ -510,6 +509,8 @@ void BindHandler::addChild(Actor* child, bool updateChildren)
     if (m_owner == nullptr || child == nullptr)
         return;
     const ObjectRef ref = child->getRef();
+    // A child attached again is not listed twice: a second entry would move
+    // it twice a frame and outlive its removal (which takes one entry).
     if (m_children.find(ref) == ChildList::InvalidIndex)
         m_children.push_back(ref);
     Bind* bind = child->getParentBind();

@@ -12,8 +12,8 @@ class Event;
 class IEventForwarder
 {
 public:
-    virtual ~IEventForwarder() = default;
     virtual void ForwardEvent(ActorComponent* component, Event* event) = 0;
+    virtual ~IEventForwarder() = default;
 };
 
 // Hands the event to the component's handling on the master.

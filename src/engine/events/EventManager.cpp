@@ -18,8 +18,6 @@ u32 EventManager::findEntry(u32 classId) const
 
 void EventManager::registerEvent(u32 classId, IEventListener* listener)
 {
-    if (!listener)
-        return;
     u32 index = findEntry(classId);
     if (index == m_registeredEvents.size())
     {
@@ -35,8 +33,6 @@ void EventManager::registerEvent(u32 classId, IEventListener* listener)
 
 void EventManager::unregisterEvent(u32 classId, IEventListener* listener)
 {
-    if (!listener)
-        return;
     const u32 index = findEntry(classId);
     if (index == m_registeredEvents.size())
         return;

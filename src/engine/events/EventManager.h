@@ -42,7 +42,7 @@ public:
     // Appends the listener to the entry of exactly this class id (created at
     // the end when absent), unless it is already there. No class-hierarchy
     // processing: an entry for a base class simply receives its subclasses.
-    // A null listener is not registered.
+    // A null listener is held like any other and skipped by broadcasts.
     void registerEvent(u32 classId, IEventListener* listener);
     // Removes the listener from the entry of this class id, keeping the order
     // of the others; the entry stays, even when empty. Unknown ids or

@@ -11,6 +11,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -443,3 +444,163 @@ TEST_F(ActorTest, ListenersMayUnregisterDuringDispatch)
     EXPECT_TRUE(m_journal.empty());
 }
 } // namespace
+
+// ---- update, drawing, notifications
+
+namespace
+{
+template <const char* Name, bool Updates>
+class RelayComp : public ActorComponent
+{
+public:
+    bool needsUpdate() const override { return Updates; }
+    // Both draw answers true: the actor draws it through batchPrimitives only.
+    bool needsDraw() const override { return true; }
+    bool needsDraw2D() const override { return true; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void Update(f32) override { note(tag() + "update"); }
+    void onWorldUpdate() override { note(tag() + "world"); }
+    void batchPrimitives(const vector<View*>&) override { note(tag() + "draw"); }
+    void batchPrimitives2D(const vector<View*>&) override { note(tag() + "draw2D"); }
+    void onPosChanged(const Vec3d& from, const Vec3d& to) override
+    {
+        note(tag() + "pos " + std::to_string(int(from.x)) + ">" + std::to_string(int(to.x)));
+    }
+    void onDepthChanged(f32 from, f32 to) override
+    {
+        note(tag() + "depth " + std::to_string(int(from)) + ">" + std::to_string(int(to)));
+    }
+    void onScaleChanged(const Vec2d&, const Vec2d& to) override { note(tag() + "scale " + std::to_string(int(to.x))); }
+    void onFlipChanged() override { note(tag() + "flip"); }
+    void onForceMove() override { note(tag() + "force"); }
+    void onCheckpointLoaded() override { note(tag() + "checkpoint"); }
+    static std::string tag() { return std::string(Name) + ":"; }
+};
+
+constexpr char NameR[] = "R";
+constexpr char NameS[] = "S";
+
+#define RELAY_COMPONENT(Class, Name, Updates)                                                                          \
+    class Class : public RelayComp<Name, Updates>                                                                      \
+    {                                                                                                                  \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Class, ActorComponent)                                                           \
+    };                                                                                                                 \
+    class Class##_Template : public ActorComponent_Template                                                             \
+    {                                                                                                                  \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Class##_Template, ActorComponent_Template)                                        \
+        ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(Class)                                                                 \
+    };
+
+// R updates, S does not.
+RELAY_COMPONENT(RelayR, NameR, true)
+RELAY_COMPONENT(RelayS, NameS, false)
+} // namespace
+
+TEST_F(ActorTest, UpdateDrawAndNotificationsReachTheComponentsThatAskedForThem)
+{
+    const std::vector<std::string> noTemplate = {"R:scale 2", "S:scale 2", "R:flip", "S:flip", "S:force", "R:world"};
+    const std::vector<std::string> withTemplate = {"R:pos 0>3",   "S:pos 0>3", "R:pos 3>5", "S:pos 3>5",
+                                                   "R:depth 0>7", "S:depth 0>7", "R:scale 2", "S:scale 2",
+                                                   "R:flip",      "S:flip",      "R:pos 5>4", "S:pos 5>4",
+                                                   "S:force",     "R:world"};
+    m_componentTemplates.RegisterObject<RelayR_Template>(RelayR_Template::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<RelayS_Template>(RelayS_Template::GetClassCRCStatic());
+    for (bool templated : {false, true})
+    {
+        Actor actor;
+        auto* r = new RelayR;
+        actor.addComponent(r);
+        actor.addComponent(new RelayS);
+        if (templated)
+        {
+            Actor_Template source;
+            source.m_componentTemplates.push_back(new RelayR_Template());
+            source.m_componentTemplates.push_back(new RelayS_Template());
+            writeCooked("world/relay.tpl", cook(source, ESerialize_Data_Load));
+            actor.setTemplatePath(Path("world/relay.tpl"));
+        }
+        actor.onLoaded(Pickable::HotReloadType_None);
+        ASSERT_EQ(actor.getActorTemplate() != nullptr, templated);
+        ASSERT_EQ(actor.getComponents().size(), 2u);
+        EXPECT_EQ(actor.getDrawComponents().size(), 2u);
+        EXPECT_TRUE(actor.getDraw2DComponents().empty());
+        ASSERT_EQ(actor.getUpdateComponents().size(), 1u);
+        EXPECT_EQ(actor.getUpdateComponents()[0], r);
+
+        m_journal.clear();
+        // Position and depth reach the components only with a template; an
+        // angle change alone reaches nobody.
+        actor.setPos(Vec3d(3.f, 0.f, 0.f));
+        actor.setAngleAndPos(0.5f, Vec3d(5.f, 0.f, 0.f));
+        actor.setAngle(1.f);
+        actor.setDepth(7.f);
+        actor.setScale(Vec2d(2.f, 2.f));
+        actor.setIsFlipped(true);
+        // The component that moved its actor is not told.
+        actor.forceMoveSkipComponent(Vec3d(4.f, 0.f, 7.f), 0.f, r);
+        EXPECT_FLOAT_EQ(actor.getPos().x, 4.f);
+        // Update-disabled components miss Update but not onWorldUpdate;
+        // components that do not update get neither.
+        r->setUpdateDisabled(true);
+        actor.update(0.1f);
+        actor.onWorldUpdate();
+        EXPECT_EQ(m_journal, templated ? withTemplate : noTemplate) << templated;
+
+        m_journal.clear();
+        r->setUpdateDisabled(false);
+        actor.update(0.1f);
+        actor.batchPrimitives(vector<View*>());
+        actor.batchPrimitives2D(vector<View*>());
+        r->onPersistentLoaded();
+        EXPECT_EQ(m_journal, (std::vector<std::string>{"R:update", "R:draw", "S:draw", "R:checkpoint"}));
+        actor.onDestroy(false);
+    }
+}
+
+TEST_F(ActorTest, BaseIsOneRadiusBelowTheCentreAlongTheActorsDown)
+{
+    struct Case
+    {
+        Vec3d pos;
+        f32 angle;
+        f32 radius;
+        Vec3d expected;
+    };
+    const Case cases[] = {
+        {Vec3d(0.f, 0.f, 0.f), 0.f, 1.f, Vec3d(0.f, -1.f, 0.f)},
+        {Vec3d(0.f, 0.f, 0.f), 1.5707964f, 1.f, Vec3d(1.f, 0.f, 0.f)},
+        // sin 30 deg = 0.5, cos 30 deg = 0.8660254: (3 + 1, 4 - 1.7320508, 5).
+        {Vec3d(3.f, 4.f, 5.f), 0.5235988f, 2.f, Vec3d(4.f, 2.2679492f, 5.f)},
+        {Vec3d(3.f, 4.f, 5.f), 0.5235988f, 0.f, Vec3d(3.f, 4.f, 5.f)},
+    };
+    for (const Case& c : cases)
+    {
+        Actor actor;
+        actor.setPos(c.pos);
+        actor.setAngle(c.angle);
+        actor.setRadius(c.radius);
+        const Vec3d base = actor.getBase();
+        EXPECT_NEAR(base.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(base.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(base.z, c.expected.z, 1e-5f);
+    }
+}
+
+TEST_F(ActorTest, ThePhysicsShapeGoesWithTheActor)
+{
+    static int deleted = 0;
+    struct CountedShape : PhysShapeCircle
+    {
+        ~CountedShape() override { ++deleted; }
+    };
+    struct ShapedActor : Actor
+    {
+        void give(PhysShape* shape) { m_physShape = shape; }
+    };
+    {
+        ShapedActor actor;
+        actor.give(new CountedShape);
+        EXPECT_NE(actor.getPhysShape(), nullptr);
+    }
+    EXPECT_EQ(deleted, 1);
+}

@@ -11,6 +11,7 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
+#include "engine/events/MultiEvent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
@@ -163,6 +164,19 @@ protected:
     ObjectFactory* m_previousEvents = nullptr;
 };
 
+// Gives the actor's template a link entry that forwards events and the actor
+// its link component, then loads the actor.
+TestLink* loadWithForwardingLink(Actor_Template& tpl, TestActor& actor)
+{
+    TestLink_Template* linkTemplate = new TestLink_Template();
+    linkTemplate->m_forward = true;
+    tpl.m_componentTemplates.push_back(linkTemplate);
+    TestLink* link = new TestLink();
+    actor.addComponent(link);
+    actor.onLoaded(Pickable::HotReloadType_None);
+    return link;
+}
+
 struct LinkCase
 {
     const char* name;
@@ -200,6 +214,32 @@ TEST_F(ActorServicesTest, EventsGoOnToLinkChildrenOnlyWhenTheTemplateForwardsAnd
     }
 }
 
+// Each element of a multi-event goes through the parent's dispatch and is
+// forwarded, and the forwarded multi-event is expanded by the child again:
+// the child hears each element twice.
+TEST_F(ActorServicesTest, MultiEventReachesALinkChildTwicePerElement)
+{
+    struct Counter : IEventListener
+    {
+        u32 heard = 0;
+        void onEvent(Event*) override { ++heard; }
+    } counter;
+    Actor_Template tpl;
+    TestActor parent(&tpl);
+    TestLink* link = loadWithForwardingLink(tpl, parent);
+    Actor child;
+    child.registerEvent(EventTrigger::GetClassCRCStatic(), &counter);
+    link->m_child = &child;
+
+    MultiEvent multi;
+    ASSERT_TRUE(multi.addEvent(new (MemoryId::mId_Factory) EventTrigger()));
+    ASSERT_TRUE(multi.addEvent(new (MemoryId::mId_Factory) EventTrigger()));
+    parent.onEvent(&multi);
+    EXPECT_EQ(counter.heard, 4u);
+    EXPECT_EQ(link->m_forwarded, 3u); // each element, then the multi-event
+    parent.onDestroy(false);
+}
+
 TEST_F(ActorServicesTest, LinkRemovedDuringDispatchIsNotForwardedTo)
 {
     // A listener that clears the actor's components while the event runs.
@@ -209,12 +249,8 @@ TEST_F(ActorServicesTest, LinkRemovedDuringDispatchIsNotForwardedTo)
         void onEvent(Event*) override { actor->ClearComponents(true, false); }
     } clearer;
     Actor_Template tpl;
-    TestLink_Template* linkTemplate = new TestLink_Template();
-    linkTemplate->m_forward = true;
-    tpl.m_componentTemplates.push_back(linkTemplate);
     TestActor actor(&tpl);
-    actor.addComponent(new TestLink());
-    actor.onLoaded(Pickable::HotReloadType_None);
+    loadWithForwardingLink(tpl, actor);
     clearer.actor = &actor;
     actor.registerEvent(EventTrigger::GetClassCRCStatic(), &clearer);
     EventTrigger trigger;

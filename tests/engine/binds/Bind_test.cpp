@@ -51,9 +51,16 @@ public:
     void onEvent(Event* event) override
     {
         if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
-            alphas.push_back(static_cast<EventShow*>(event)->getAlpha());
+        {
+            const EventShow* show = static_cast<EventShow*>(event);
+            alphas.push_back(show->getAlpha());
+            // Everything but the alpha keeps the event's defaults.
+            defaults.push_back(!show->getSender().isValid() && show->getFadeDuration() == 0.0f &&
+                               show->getColor() == Color(1.0f, 1.0f, 1.0f, 1.0f));
+        }
     }
     std::vector<f32> alphas;
+    std::vector<bool> defaults;
 };
 
 // Draws in 2D: makes its actor a 2D object.
@@ -373,6 +380,7 @@ TEST_F(BindTest, RootAlphaComesFromTheGraphicComponentElseOne)
     parent->update(0.0f);
     ASSERT_EQ(listener->alphas.size(), 2u);
     EXPECT_FLOAT_EQ(listener->alphas[1], 0.4f);
+    EXPECT_EQ(listener->defaults, (std::vector<bool>{true, true}));
 }
 
 TEST_F(BindTest, DetachingAndDestructionRequests)

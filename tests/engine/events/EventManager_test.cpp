@@ -46,7 +46,9 @@ TEST(EventManagerTest, BroadcastReachesTheClassAndItsBasesInRegistrationOrder)
     manager.registerEvent(kTrigger, &c);
     manager.registerEvent(kGeneric, &d);
     manager.registerEvent(kTrigger, &a); // already there: kept once
-    manager.registerEvent(kEvent, nullptr);
+    manager.registerEvent(kEvent, nullptr); // held, and skipped by broadcasts
+    ASSERT_EQ(manager.getRegisteredEventCount(), 3u);
+    EXPECT_EQ(manager.getRegisteredEvent(1).listeners.size(), 2u);
 
     EventTrigger trigger;
     manager.broadcastEvent(&trigger);
