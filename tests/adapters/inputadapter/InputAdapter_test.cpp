@@ -336,3 +336,37 @@ TEST(TouchScreenAdapter, RawPointsGoThroughTheScreenMatrixRows)
     EXPECT_EQ(touch.resolution.x, 200.0f);
     EXPECT_EQ(touch.resolution.y, 100.0f);
 }
+
+namespace
+{
+// A touch space of its own (41 x 37) on a 2048 x 1536 screen.
+class ScaledScreen : public TouchScreenAdapter
+{
+public:
+    u32 getScreenWidth() const override { return 2048; }
+    u32 getScreenHeight() const override { return 1536; }
+    Vec2d getTouchResolution() const override { return Vec2d(41.0f, 37.0f); }
+};
+} // namespace
+
+TEST(TouchScreenAdapter, RawCornerOfTheTouchResolutionLandsOnTheScreenCorner)
+{
+    ScaledScreen screen;
+    MatrixOnlyGraphics gfx; // identity screen matrix
+    TouchData pushed;
+    pushed.state = TouchData::State_Began;
+    pushed.rawPos = Vec2d(41.0f, 37.0f);
+    pushed.rawPrevPos = Vec2d(20.5f, 18.5f);
+    screen.pushCookedTouchCoordinates(pushed);
+    ASSERT_EQ(screen.getTouchCount(), 1u);
+    const TouchData& touch = screen.getTouch(0);
+    // (W * x / rw, H * y / rh), in single precision.
+    EXPECT_EQ(touch.screenPos.x, 2048.0f);
+    EXPECT_EQ(touch.screenPos.y, 1536.0f);
+    EXPECT_EQ(touch.screenPrevPos.x, 1024.0f);
+    EXPECT_EQ(touch.screenPrevPos.y, 768.0f);
+    EXPECT_EQ(touch.screenDelta.x, 1024.0f);
+    EXPECT_EQ(touch.screenDelta.y, 768.0f);
+    EXPECT_EQ(touch.resolution.x, 41.0f);
+    EXPECT_EQ(touch.resolution.y, 37.0f);
+}

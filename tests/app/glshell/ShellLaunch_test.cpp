@@ -234,3 +234,25 @@ TEST_F(ShellLaunch, LayoutRebuildsTheFrameBufferAndLowTierKeepsRGBA8)
     EXPECT_EQ(after.format, ShellColourFormat::RGBA8);
     EXPECT_TRUE(after.retained);
 }
+
+// Handing the driver the context it already keeps changes nothing, not even
+// the current context; another context replaces it and becomes current.
+TEST_F(ShellLaunch, SettingTheKeptContextAgainChangesNothing)
+{
+    ShellGLContext kept;
+    ShellGLContext other;
+    ASSERT_TRUE(kept.create());
+    ASSERT_TRUE(other.create());
+    MXL_IOSEngine::m_context = &kept;
+    ASSERT_TRUE(ShellGLContext::setCurrentContext(&other));
+    MXL_IOSEngine::setContext(&kept);
+    EXPECT_EQ(MXL_IOSEngine::m_context, &kept);
+    EXPECT_EQ(ShellGLContext::currentContext(), &other);
+
+    ASSERT_TRUE(ShellGLContext::setCurrentContext(nullptr));
+    MXL_IOSEngine::setContext(&other);
+    EXPECT_EQ(MXL_IOSEngine::m_context, &other);
+    EXPECT_EQ(ShellGLContext::currentContext(), &other);
+    ShellGLContext::setCurrentContext(nullptr);
+    MXL_IOSEngine::m_context = nullptr;
+}

@@ -2,9 +2,11 @@
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "core/log/Log.h"
+#include "platform/system/PlatformException.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,19 @@ TEST(ShellEngine, HomeDirectoryIsCutAt1023Bytes)
     EXPECT_STREQ(MXL_GetDefaultDeviceInfo()->documentsDirectory.cStr(), "/home/app/Documents/");
     MXL_IOSEngine::setAppHomeDirectory("");
     MXL_IOSEngine::resetState();
+}
+
+TEST(ShellEngine, OnlyThePlatformExceptionIsCaughtAndLogged)
+{
+    LogCapture log;
+    EXPECT_TRUE(MXL_IOSEngine::runGuarded("INIT", [] {}));
+    EXPECT_FALSE(MXL_IOSEngine::runGuarded("UPDATE", [] { throw PlatformException(); }));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], std::string("\n[EXCEPTION][MXL][UPDATE]: ") + PlatformException().what() + "\n");
+    // Another kind of exception is not the shell's to swallow.
+    EXPECT_THROW(MXL_IOSEngine::runGuarded("INIT", [] { throw std::runtime_error("not the platform's"); }),
+                 std::runtime_error);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(ShellDelegate, SoundEngineWakeUpResultsAreNamed)
