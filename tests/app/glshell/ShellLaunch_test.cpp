@@ -11,6 +11,7 @@
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellProcess.h"
+#include "platform/system/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,13 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
                             "0123456789abcdef0123456789abcdef");
     LogCapture log;
     AfterRun after;
+    NotificationCenter::reset();
     const u64 before = ShellGLLayer::totalPresents();
     EXPECT_EQ(run(after), 0);
+    // The launch asked for alert notifications only, then for remote ones.
+    EXPECT_EQ(NotificationCenter::getSettingsRequestCount(), 1u);
+    EXPECT_EQ(NotificationCenter::currentAllowedTypes(), NotificationCenter::kTypeAlert);
+    EXPECT_GE(NotificationCenter::getRemoteRegistrationCount(), 1u);
 
     ASSERT_TRUE(after.called);
     EXPECT_EQ(after.presents, 3u);

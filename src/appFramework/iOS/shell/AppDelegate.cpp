@@ -109,9 +109,12 @@ bool AppDelegate::loadInterface()
 
 bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
 {
-    // 1. Notifications: alert only, no categories, then remote notifications.
+    // 1. Notifications: alert only, no categories, then remote notifications
+    // (the platform here has the newer notification interface).
     ZOR_LOG_INFO("registering for notifications (types %u)", kNotificationTypeAlert);
     NotificationCenter::setRegistrationHandler(&appDelegateRegistrationAnswer, this);
+    NotificationCenter::registerUserNotificationSettings(kNotificationTypeAlert);
+    NotificationCenter::registerForRemoteNotifications();
 
     // 2. The sound-alert delegate: it observes the audio session's
     // interruptions and resumes the audio after them.
