@@ -12,6 +12,7 @@
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellProcess.h"
 #include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,7 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     LogCapture log;
     AfterRun after;
     NotificationCenter::reset();
+    InstallTracker::reset();
     const u64 before = ShellGLLayer::totalPresents();
     EXPECT_EQ(run(after), 0);
     // The launch asked for alert notifications only, then for remote ones.
@@ -181,6 +183,9 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     EXPECT_EQ(log.count("Using color depth: kEAGLColorFormatRGBA8"), 1u);
     EXPECT_EQ(log.count("[MSDK_Adapter] call to msdk_Uninit()"), 1u);
     EXPECT_EQ(log.count("install tracker set up"), 1u);
+    // Then the device's advertising identity (none on this host).
+    EXPECT_TRUE(InstallTracker::hasAdvertisingIdentifier());
+    EXPECT_FALSE(InstallTracker::isAdvertisingTrackingEnabled());
     // The tracker's settings are never logged.
     EXPECT_EQ(log.count("0123456789abcdef"), 0u);
     EXPECT_EQ(log.count("4321"), 0u);

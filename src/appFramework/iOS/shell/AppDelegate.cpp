@@ -152,6 +152,8 @@ bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
     Notification_OnLaunch(nullptr);
     const ShellOptions& settings = ShellPlatform::options();
     InstallTracker::setUp(settings.trackerAdvertiserId, settings.trackerConversionKey);
+    InstallTracker::setAdvertisingIdentifier(AdvertisingIdentifier::identifier(),
+                                             AdvertisingIdentifier::isTrackingEnabled());
     Facebook_DidFinishLaunchingWithOptions(nullptr, nullptr);
     return true;
 }
