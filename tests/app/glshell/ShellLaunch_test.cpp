@@ -7,14 +7,17 @@
 #include "appFramework/iOS/shell/EAGLView.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
+#include "common/ios/AppleNotification.h"
 #include "core/log/Log.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellProcess.h"
+#include "platform/system/LocalNotifications.h"
 #include "platform/system/NotificationCenter.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
+#include <json.h>
 
 #include <unistd.h>
 
@@ -157,12 +160,28 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     ShellPlatform::copyText(options.trackerAdvertiserId, ShellOptions::kTextCapacity, "4321");
     ShellPlatform::copyText(options.trackerConversionKey, ShellOptions::kTextCapacity,
                             "0123456789abcdef0123456789abcdef");
+    // Launched from a remote notification: the launch options carry its payload.
+    const char launchText[] = R"({"UIApplicationLaunchOptionsRemoteNotificationKey":{"msg":"launch"}})";
+    json_value* launchValues = json_parse(launchText, sizeof(launchText) - 1);
+    ASSERT_NE(launchValues, nullptr);
+    NSDictionary launchOptions;
+    launchOptions.values = launchValues;
+    options.launchRemoteNotification = true;
+    options.launchOptions = &launchOptions;
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    LocalNotifications::setApplicationBadgeNumber(7);
     LogCapture log;
     AfterRun after;
     NotificationCenter::reset();
     InstallTracker::reset();
     const u64 before = ShellGLLayer::totalPresents();
     EXPECT_EQ(run(after), 0);
+    options.launchOptions = nullptr;
+    // The mobile SDK got the launch options and handled their payload, which
+    // clears the application's badge.
+    EXPECT_EQ(LocalNotifications::getApplicationBadgeNumber(), 0);
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    json_value_free(launchValues);
     // The launch asked for alert notifications only, then for remote ones.
     EXPECT_EQ(NotificationCenter::getSettingsRequestCount(), 1u);
     EXPECT_EQ(NotificationCenter::currentAllowedTypes(), NotificationCenter::kTypeAlert);

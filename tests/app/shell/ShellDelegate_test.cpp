@@ -1,10 +1,14 @@
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
+#include "common/ios/AppleNotification.h"
 #include "core/log/Log.h"
+#include "platform/system/LocalNotifications.h"
+#include "platform/system/NotificationCenter.h"
 #include "platform/system/PlatformException.h"
 
 #include <gtest/gtest.h>
+#include <json.h>
 
 #include <stdexcept>
 #include <string>
@@ -117,6 +121,28 @@ TEST(ShellDelegate, BackgroundSessionHandlerIsKept)
     ASSERT_NE(delegate.backgroundSessionCompletionHandler, nullptr);
     delegate.backgroundSessionCompletionHandler(delegate.backgroundSessionCompletionUser);
     EXPECT_EQ(calls, 1);
-    delegate.handleActionForLocalNotification([](void* user) { ++*static_cast<int*>(user); }, &calls);
+}
+
+TEST(ShellDelegate, NotificationActionsHandTheirPayloadToTheSDKThenComplete)
+{
+    AppDelegate delegate;
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    const char text[] = R"({"msg":"hi"})";
+    json_value* payload = json_parse(text, sizeof(text) - 1);
+    ASSERT_NE(payload, nullptr);
+    NSDictionary userInfo;
+    userInfo.values = payload;
+    int calls = 0;
+    auto complete = [](void* user) { ++*static_cast<int*>(user); };
+    delegate.handleActionForRemoteNotification(&userInfo, complete, &calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(MobileSDKAPI::Notifications::AppleNotification_WaitingPushPayload(), R"([{"msg":"hi"}])");
+
+    UILocalNotification local;
+    local.alertBody = "Fact";
+    delegate.handleActionForLocalNotification(&local, complete, &calls);
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(MobileSDKAPI::Notifications::AppleNotification_WaitingLocalPayload().rfind(R"([{"body":"Fact")", 0), 0u);
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    json_value_free(payload);
 }

@@ -149,12 +149,12 @@ bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
     ZOR_LOG_INFO("rating prompt configured: latest version only off, prompt at launch off, 1 event until prompt");
 
     // 9. to 11.
-    Notification_OnLaunch(nullptr);
+    Notification_OnLaunch(options.dictionary);
     const ShellOptions& settings = ShellPlatform::options();
     InstallTracker::setUp(settings.trackerAdvertiserId, settings.trackerConversionKey);
     InstallTracker::setAdvertisingIdentifier(AdvertisingIdentifier::identifier(),
                                              AdvertisingIdentifier::isTrackingEnabled());
-    Facebook_DidFinishLaunchingWithOptions(nullptr, nullptr);
+    Facebook_DidFinishLaunchingWithOptions(nullptr, options.dictionary);
     return true;
 }
 
@@ -290,16 +290,17 @@ void AppDelegate::didRegisterUserNotificationSettings()
     Notification_RegisterForPush();
 }
 
-void AppDelegate::handleActionForRemoteNotification(CompletionHandler handler, void* user)
+void AppDelegate::handleActionForRemoteNotification(NSDictionary* userInfo, CompletionHandler handler, void* user)
 {
-    Notification_OnRemote(nullptr);
+    Notification_OnRemote(userInfo);
     if (handler)
         handler(user);
 }
 
-void AppDelegate::handleActionForLocalNotification(CompletionHandler handler, void* user)
+void AppDelegate::handleActionForLocalNotification(UILocalNotification* notification, CompletionHandler handler,
+                                                   void* user)
 {
-    Notification_OnLocal(nullptr);
+    Notification_OnLocal(notification);
     if (handler)
         handler(user);
 }
