@@ -12,8 +12,10 @@
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellProcess.h"
+#include "platform/system/ApplicationInfo.h"
 #include "platform/system/LocalNotifications.h"
 #include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformServices.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,12 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     EXPECT_EQ(log.count("Using color depth: kEAGLColorFormatRGBA8"), 1u);
     EXPECT_EQ(log.count("[MSDK_Adapter] call to msdk_Uninit()"), 1u);
     EXPECT_EQ(log.count("install tracker set up"), 1u);
+    // The rating prompt as the launch set it up.
+    const RatingPrompt::Settings rating = RatingPrompt::getSettings();
+    EXPECT_EQ(rating.appIdentifier, ApplicationInfo::get().bundleIdentifier);
+    EXPECT_FALSE(rating.onlyPromptLatestVersion);
+    EXPECT_FALSE(rating.promptAtLaunch);
+    EXPECT_EQ(rating.eventsUntilPrompt, 1u);
     // Then the device's advertising identity (none on this host).
     EXPECT_TRUE(InstallTracker::hasAdvertisingIdentifier());
     EXPECT_FALSE(InstallTracker::isAdvertisingTrackingEnabled());

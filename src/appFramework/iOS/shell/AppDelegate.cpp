@@ -12,8 +12,10 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "platform/shell/ShellOptions.h"
-#include "platform/system/NotificationCenter.h"
 #include "platform/soundengine/SoundEngine.h"
+#include "platform/system/ApplicationInfo.h"
+#include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformServices.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <new>
@@ -144,9 +146,14 @@ bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
     if (SystemAdapter_iOS* adapter = systemAdapter())
         adapter->setViewController(viewController);
 
-    // 8. The rating prompt: no prompt for the latest version only, none at
-    // launch, one event until the prompt.
-    ZOR_LOG_INFO("rating prompt configured: latest version only off, prompt at launch off, 1 event until prompt");
+    // 8. The rating prompt: the application's own identifier, no prompt for
+    // the latest version only, none at launch, one event until the prompt.
+    RatingPrompt::Settings rating;
+    rating.appIdentifier = ApplicationInfo::get().bundleIdentifier;
+    rating.onlyPromptLatestVersion = false;
+    rating.promptAtLaunch = false;
+    rating.eventsUntilPrompt = 1;
+    RatingPrompt::configure(rating);
 
     // 9. to 11.
     Notification_OnLaunch(options.dictionary);
