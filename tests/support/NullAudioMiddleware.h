@@ -52,7 +52,7 @@ public:
     void seek(SoundPlayingID, f32) override {}
     void pause(SoundPlayingID) override {}
     void resume(SoundPlayingID) override {}
-    void playInstanceAfterDestroy(SoundPlayingID) override {}
+    bool playInstanceAfterDestroy(SoundPlayingID) override { return false; }
     i32 getSourcePlayPosition(SoundPlayingID) override { return i32(0); }
     void setRtpc(u32, f32, ObjectRef) override {}
     void setRtpc(u32, u32, ObjectRef) override {}

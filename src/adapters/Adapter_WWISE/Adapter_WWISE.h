@@ -124,9 +124,8 @@ public:
     void seek(SoundPlayingID id, f32 position) override;
     void pause(SoundPlayingID id) override;
     void resume(SoundPlayingID id) override;
-    void playInstanceAfterDestroy(SoundPlayingID id) override { (void)id; }
     // Recorded and not stopped with its owner.
-    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const override;
+    bool playInstanceAfterDestroy(SoundPlayingID id) override;
     i32 getSourcePlayPosition(SoundPlayingID id) override;
     void setRtpc(u32 rtpc, f32 value, ObjectRef object) override;
     void setRtpc(u32 group, u32 value, ObjectRef object) override;

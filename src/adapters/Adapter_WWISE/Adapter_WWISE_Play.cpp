@@ -229,7 +229,7 @@ SoundEventID Adapter_WWISE::getEventIDFromPlayingID(SoundPlayingID id) const
     return it == m_playRequests.end() ? 0 : it->second.soundId;
 }
 
-bool Adapter_WWISE::doesPlayInstanceAfterDestroy(SoundPlayingID id) const
+bool Adapter_WWISE::playInstanceAfterDestroy(SoundPlayingID id)
 {
     auto it = m_playRequests.find(id);
     return it != m_playRequests.end() && !it->second.playOption;

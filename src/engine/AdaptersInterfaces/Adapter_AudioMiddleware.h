@@ -123,13 +123,8 @@ public:
     virtual void seek(SoundPlayingID id, f32 position) = 0;
     virtual void pause(SoundPlayingID id) = 0;
     virtual void resume(SoundPlayingID id) = 0;
-    virtual void playInstanceAfterDestroy(SoundPlayingID id) = 0;
     // Whether the sound was started to outlive its owner (not stopped with it).
-    virtual bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const
-    {
-        (void)id;
-        return false;
-    }
+    virtual bool playInstanceAfterDestroy(SoundPlayingID id) = 0;
     virtual i32 getSourcePlayPosition(SoundPlayingID id) = 0;
     virtual void setRtpc(u32 rtpc, f32 value, ObjectRef object) = 0;
     virtual void setRtpc(u32 rtpc, u32 value, ObjectRef object) = 0;

@@ -25,11 +25,14 @@ void TouchScreenAdapter::updateScreenCoordinatesFromRaw(TouchData& touch)
     const f32 width = static_cast<f32>(getScreenWidth());
     const f32 height = static_cast<f32>(getScreenHeight());
     const Vec2d resolution = getTouchResolution();
-    // A zero resolution maps nothing (no division by zero).
-    const f32 sx = resolution.x != 0.0f ? width / resolution.x : 0.0f;
-    const f32 sy = resolution.y != 0.0f ? height / resolution.y : 0.0f;
-    touch.screenPos = applyScreenMatrix(Vec2d(touch.rawPos.x * sx, touch.rawPos.y * sy));
-    touch.screenPrevPos = applyScreenMatrix(Vec2d(touch.rawPrevPos.x * sx, touch.rawPrevPos.y * sy));
+    // Screen size times the raw point, over the touch resolution: a touch at
+    // the resolution's corner lands exactly on the screen's. A zero
+    // resolution maps to 0 (no division by zero).
+    auto scale = [](f32 size, f32 raw, f32 touchSize) { return touchSize != 0.0f ? size * raw / touchSize : 0.0f; };
+    touch.screenPos = applyScreenMatrix(
+        Vec2d(scale(width, touch.rawPos.x, resolution.x), scale(height, touch.rawPos.y, resolution.y)));
+    touch.screenPrevPos = applyScreenMatrix(
+        Vec2d(scale(width, touch.rawPrevPos.x, resolution.x), scale(height, touch.rawPrevPos.y, resolution.y)));
     touch.screenDelta = touch.screenPos - touch.screenPrevPos;
     touch.resolution = resolution;
 }

@@ -249,10 +249,9 @@ bool SoundComponent::playInstanceAfterDestroy(SoundPlayingID& id)
     Adapter_AudioMiddleware* audio = audioAdapter();
     if (id == SoundPlayingID_Invalid || !audio)
         return false;
-    audio->playInstanceAfterDestroy(id);
     // Only a sound started to outlive its owner is left playing by a caller
     // stopping its sounds; every other one must still be stopped.
-    return audio->doesPlayInstanceAfterDestroy(id);
+    return audio->playInstanceAfterDestroy(id);
 }
 
 void SoundComponent::releaseAllInstances()
@@ -265,7 +264,7 @@ void SoundComponent::releaseAllInstances()
         {
             // A sound started to outlive its owner keeps playing.
             SoundPlayingID id = m_playingIds[i];
-            if (id != SoundPlayingID_Invalid && !audio->doesPlayInstanceAfterDestroy(id))
+            if (id != SoundPlayingID_Invalid && !audio->playInstanceAfterDestroy(id))
                 audio->stop(id);
         }
     }

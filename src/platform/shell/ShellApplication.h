@@ -20,14 +20,17 @@
 // every presented frame.
 // Without a script the loop runs until 'frames' frames were presented.
 
+struct NSDictionary;
+
 namespace ZOR
 {
 class ShellWindow;
 
 struct ShellLaunchOptions
 {
-    bool remoteNotification = false; // launched from a remote notification
-    bool localNotification = false;  // launched from a local notification
+    bool remoteNotification = false;    // launched from a remote notification
+    bool localNotification = false;     // launched from a local notification
+    NSDictionary* dictionary = nullptr; // the launch options as the platform gives them (null: none)
 };
 
 // What the platform calls on the application: the delegate's callbacks and,

@@ -7,6 +7,8 @@
 // it pretends to be, and how the run loop runs. One global record, filled by
 // the host (or a test) before the shell starts.
 
+struct NSDictionary;
+
 namespace ZOR
 {
 struct ShellOptions
@@ -32,9 +34,12 @@ struct ShellOptions
     bool answersIdiom = true; // whether the device answers 'userInterfaceIdiom'
     i32 idiom = 0;            // 0 phone, 1 tablet
 
-    // Launch options handed to the delegate.
+    // Launch options handed to the delegate: whether the launch came from a
+    // remote or a local notification, and the options' dictionary as the
+    // platform gives it (with the notification's payload; null: none).
     bool launchRemoteNotification = false;
     bool launchLocalNotification = false;
+    NSDictionary* launchOptions = nullptr;
 
     // Install tracker configuration; empty means "not configured".
     char trackerAdvertiserId[kTextCapacity] = "";

@@ -123,6 +123,7 @@ bool hasControlCharacters(const char* url)
 
 std::atomic<u32> g_ratingEvents{0};
 std::atomic<bool> g_ratingStopped{false};
+RatingPrompt::Settings g_ratingSettings;
 } // namespace
 
 // ---------------------------------------------------------------- AlertView
@@ -409,6 +410,20 @@ void URLOpener::reset()
 }
 
 // ---------------------------------------------------------------- RatingPrompt
+void RatingPrompt::configure(const Settings& settings)
+{
+    g_ratingSettings = settings;
+    ZOR_LOG_INFO("[platform] rating prompt configured: latest version only %s, prompt at launch %s, %u event(s) "
+                 "until prompt",
+                 settings.onlyPromptLatestVersion ? "on" : "off", settings.promptAtLaunch ? "on" : "off",
+                 settings.eventsUntilPrompt);
+}
+
+RatingPrompt::Settings RatingPrompt::getSettings()
+{
+    return g_ratingSettings;
+}
+
 void RatingPrompt::appLaunched(bool canPrompt)
 {
     ++g_ratingEvents;

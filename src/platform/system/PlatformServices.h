@@ -2,6 +2,8 @@
 
 #include "core/types.h"
 
+#include <string>
+
 // The device services behind the iOS system adapter, on a Linux host: alerts
 // with a button, the device's locale and system version, the user defaults,
 // the opening of links and apps, and the rating prompt. Tests script what
@@ -90,6 +92,17 @@ void reset();
 
 namespace RatingPrompt
 {
+// How the application sets the component up at launch.
+struct Settings
+{
+    std::string appIdentifier; // the application's own bundle identifier
+    bool onlyPromptLatestVersion = true;
+    bool promptAtLaunch = true;
+    u32 eventsUntilPrompt = 0;
+};
+void configure(const Settings& settings);
+// The settings given last (the defaults above until configured).
+Settings getSettings();
 // Counts a launch or a return to the foreground toward the prompt.
 void appLaunched(bool canPrompt);
 void appEnteredForeground(bool canPrompt);

@@ -27,6 +27,8 @@ MessageBoxState& boxState()
 }
 
 std::atomic<bool> g_trackerSetUp{false};
+std::atomic<bool> g_trackerHasIdentifier{false};
+std::atomic<bool> g_trackerTrackingEnabled{false};
 
 const char* loggedText(const char* text)
 {
@@ -106,6 +108,22 @@ bool InstallTracker::isSetUp()
     return g_trackerSetUp;
 }
 
+void InstallTracker::setAdvertisingIdentifier(const char* identifier, bool trackingEnabled)
+{
+    g_trackerHasIdentifier = identifier != nullptr && *identifier != '\0';
+    g_trackerTrackingEnabled = trackingEnabled;
+}
+
+bool InstallTracker::hasAdvertisingIdentifier()
+{
+    return g_trackerHasIdentifier;
+}
+
+bool InstallTracker::isAdvertisingTrackingEnabled()
+{
+    return g_trackerTrackingEnabled;
+}
+
 void InstallTracker::trackLaunch()
 {
     if (g_trackerSetUp)
@@ -115,6 +133,18 @@ void InstallTracker::trackLaunch()
 void InstallTracker::reset()
 {
     g_trackerSetUp = false;
+    g_trackerHasIdentifier = false;
+    g_trackerTrackingEnabled = false;
+}
+
+const char* AdvertisingIdentifier::identifier()
+{
+    return "00000000-0000-0000-0000-000000000000";
+}
+
+bool AdvertisingIdentifier::isTrackingEnabled()
+{
+    return false;
 }
 
 bool ComposeSheet::isAvailable()

@@ -32,11 +32,26 @@ namespace InstallTracker
 // logged.
 bool setUp(const char* advertiserId, const char* conversionKey);
 bool isSetUp();
+// Gives the tracker the device's advertising identifier and whether
+// advertising tracking is enabled (kept, never logged).
+void setAdvertisingIdentifier(const char* identifier, bool trackingEnabled);
+// What the tracker was given (tests): whether an identifier came, and the flag.
+bool hasAdvertisingIdentifier();
+bool isAdvertisingTrackingEnabled();
 // Reports the launch (logged only when set up).
 void trackLaunch();
-// Forgets the configuration (tests).
+// Forgets the configuration and the identifier (tests).
 void reset();
 } // namespace InstallTracker
+
+// The device's advertising-identifier manager. A Linux host has no
+// advertising identity: the identifier is all zeros and tracking is off, as
+// on a device whose user limited ad tracking.
+namespace AdvertisingIdentifier
+{
+const char* identifier();
+bool isTrackingEnabled();
+} // namespace AdvertisingIdentifier
 
 namespace ComposeSheet
 {

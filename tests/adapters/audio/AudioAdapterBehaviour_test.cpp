@@ -343,8 +343,8 @@ TEST_F(AudioPlayback, GameObjectsFollowTheirOwnersAndGoWithThem)
     AudioPlayRequest outlives(21, owner->getRef(), false, MetronomeType_None, 0, StringID(), false);
     const SoundPlayingID a = audio.play(stopped);
     const SoundPlayingID b = audio.play(outlives);
-    EXPECT_FALSE(audio.doesPlayInstanceAfterDestroy(a));
-    EXPECT_TRUE(audio.doesPlayInstanceAfterDestroy(b));
+    EXPECT_FALSE(audio.playInstanceAfterDestroy(a));
+    EXPECT_TRUE(audio.playInstanceAfterDestroy(b));
     // Small moves send nothing; a real move sends once.
     owner->setPos(Vec3d(1.00005f, 2.0f, 3.0f));
     Stage::clearJournal();

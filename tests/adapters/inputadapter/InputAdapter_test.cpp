@@ -306,6 +306,40 @@ public:
     void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
     void drawViewFrame(ZOR::View&) override {}
 };
+
+// A touch space of its own (41 x 37) on a 2048 x 1536 screen.
+class ScaledScreen : public TouchScreenAdapter
+{
+public:
+    u32 getScreenWidth() const override { return 2048; }
+    u32 getScreenHeight() const override { return 1536; }
+    Vec2d getTouchResolution() const override { return Vec2d(41.0f, 37.0f); }
+};
+
+struct MappedTouch
+{
+    Vec2d pos, prev, delta, resolution;
+};
+
+// Pushes one raw touch (previous, current) and checks what it became.
+void expectMapped(TouchScreenAdapter& screen, const Vec2d& rawPrev, const Vec2d& raw, const MappedTouch& expected)
+{
+    TouchData pushed;
+    pushed.state = TouchData::State_Began;
+    pushed.rawPrevPos = rawPrev;
+    pushed.rawPos = raw;
+    screen.pushCookedTouchCoordinates(pushed);
+    ASSERT_EQ(screen.getTouchCount(), 1u);
+    const TouchData& touch = screen.getTouch(0);
+    EXPECT_EQ(touch.screenPos.x, expected.pos.x);
+    EXPECT_EQ(touch.screenPos.y, expected.pos.y);
+    EXPECT_EQ(touch.screenPrevPos.x, expected.prev.x);
+    EXPECT_EQ(touch.screenPrevPos.y, expected.prev.y);
+    EXPECT_EQ(touch.screenDelta.x, expected.delta.x);
+    EXPECT_EQ(touch.screenDelta.y, expected.delta.y);
+    EXPECT_EQ(touch.resolution.x, expected.resolution.x);
+    EXPECT_EQ(touch.resolution.y, expected.resolution.y);
+}
 } // namespace
 
 TEST(TouchScreenAdapter, RawPointsGoThroughTheScreenMatrixRows)
@@ -319,20 +353,13 @@ TEST(TouchScreenAdapter, RawPointsGoThroughTheScreenMatrixRows)
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             gfx.m_screenMatrix[r][c] = rows[r][c];
+    expectMapped(screen, Vec2d(0, 0), Vec2d(4, 6), {{21, 38}, {10, 20}, {11, 18}, {200, 100}});
+}
 
-    TouchData pushed;
-    pushed.state = TouchData::State_Began;
-    pushed.rawPrevPos = Vec2d(0, 0);
-    pushed.rawPos = Vec2d(4, 6);
-    screen.pushCookedTouchCoordinates(pushed);
-    ASSERT_EQ(screen.getTouchCount(), 1u);
-    const TouchData& touch = screen.getTouch(0);
-    EXPECT_EQ(touch.screenPos.x, 21.0f);
-    EXPECT_EQ(touch.screenPos.y, 38.0f);
-    EXPECT_EQ(touch.screenPrevPos.x, 10.0f);
-    EXPECT_EQ(touch.screenPrevPos.y, 20.0f);
-    EXPECT_EQ(touch.screenDelta.x, 11.0f);
-    EXPECT_EQ(touch.screenDelta.y, 18.0f);
-    EXPECT_EQ(touch.resolution.x, 200.0f);
-    EXPECT_EQ(touch.resolution.y, 100.0f);
+TEST(TouchScreenAdapter, RawCornerOfTheTouchResolutionLandsOnTheScreenCorner)
+{
+    ScaledScreen screen;
+    MatrixOnlyGraphics gfx; // identity screen matrix
+    // (W * x / rw, H * y / rh), in single precision.
+    expectMapped(screen, Vec2d(20.5f, 18.5f), Vec2d(41, 37), {{2048, 1536}, {1024, 768}, {1024, 768}, {41, 37}});
 }

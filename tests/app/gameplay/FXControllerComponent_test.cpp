@@ -83,7 +83,7 @@ public:
         m_playing.erase(id);
     }
     bool isPlaying(SoundPlayingID id) const override { return m_playing.count(id) != 0; }
-    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const override { return m_outliving.count(id) != 0; }
+    bool playInstanceAfterDestroy(SoundPlayingID id) override { return m_outliving.count(id) != 0; }
 
     u32 m_plays = 0;
     // Sounds started to outlive their owner.

@@ -7,12 +7,19 @@
 #include "appFramework/iOS/shell/EAGLView.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
+#include "common/ios/AppleNotification.h"
 #include "core/log/Log.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellProcess.h"
+#include "platform/system/ApplicationInfo.h"
+#include "platform/system/LocalNotifications.h"
+#include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformServices.h"
+#include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
+#include <json.h>
 
 #include <unistd.h>
 
@@ -155,10 +162,32 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     ShellPlatform::copyText(options.trackerAdvertiserId, ShellOptions::kTextCapacity, "4321");
     ShellPlatform::copyText(options.trackerConversionKey, ShellOptions::kTextCapacity,
                             "0123456789abcdef0123456789abcdef");
+    // Launched from a remote notification: the launch options carry its payload.
+    const char launchText[] = R"({"UIApplicationLaunchOptionsRemoteNotificationKey":{"msg":"launch"}})";
+    json_value* launchValues = json_parse(launchText, sizeof(launchText) - 1);
+    ASSERT_NE(launchValues, nullptr);
+    NSDictionary launchOptions;
+    launchOptions.values = launchValues;
+    options.launchRemoteNotification = true;
+    options.launchOptions = &launchOptions;
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    LocalNotifications::setApplicationBadgeNumber(7);
     LogCapture log;
     AfterRun after;
+    NotificationCenter::reset();
+    InstallTracker::reset();
     const u64 before = ShellGLLayer::totalPresents();
     EXPECT_EQ(run(after), 0);
+    options.launchOptions = nullptr;
+    // The mobile SDK got the launch options and handled their payload, which
+    // clears the application's badge.
+    EXPECT_EQ(LocalNotifications::getApplicationBadgeNumber(), 0);
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    json_value_free(launchValues);
+    // The launch asked for alert notifications only, then for remote ones.
+    EXPECT_EQ(NotificationCenter::getSettingsRequestCount(), 1u);
+    EXPECT_EQ(NotificationCenter::currentAllowedTypes(), NotificationCenter::kTypeAlert);
+    EXPECT_GE(NotificationCenter::getRemoteRegistrationCount(), 1u);
 
     ASSERT_TRUE(after.called);
     EXPECT_EQ(after.presents, 3u);
@@ -175,6 +204,15 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     EXPECT_EQ(log.count("Using color depth: kEAGLColorFormatRGBA8"), 1u);
     EXPECT_EQ(log.count("[MSDK_Adapter] call to msdk_Uninit()"), 1u);
     EXPECT_EQ(log.count("install tracker set up"), 1u);
+    // The rating prompt as the launch set it up.
+    const RatingPrompt::Settings rating = RatingPrompt::getSettings();
+    EXPECT_EQ(rating.appIdentifier, ApplicationInfo::get().bundleIdentifier);
+    EXPECT_FALSE(rating.onlyPromptLatestVersion);
+    EXPECT_FALSE(rating.promptAtLaunch);
+    EXPECT_EQ(rating.eventsUntilPrompt, 1u);
+    // Then the device's advertising identity (none on this host).
+    EXPECT_TRUE(InstallTracker::hasAdvertisingIdentifier());
+    EXPECT_FALSE(InstallTracker::isAdvertisingTrackingEnabled());
     // The tracker's settings are never logged.
     EXPECT_EQ(log.count("0123456789abcdef"), 0u);
     EXPECT_EQ(log.count("4321"), 0u);
@@ -233,4 +271,26 @@ TEST_F(ShellLaunch, LayoutRebuildsTheFrameBufferAndLowTierKeepsRGBA8)
     EXPECT_EQ(log.count("Using color depth: kEAGLColorFormatRGB565"), 1u);
     EXPECT_EQ(after.format, ShellColourFormat::RGBA8);
     EXPECT_TRUE(after.retained);
+}
+
+// Handing the driver the context it already keeps changes nothing, not even
+// the current context; another context replaces it and becomes current.
+TEST_F(ShellLaunch, SettingTheKeptContextAgainChangesNothing)
+{
+    ShellGLContext kept;
+    ShellGLContext other;
+    ASSERT_TRUE(kept.create());
+    ASSERT_TRUE(other.create());
+    MXL_IOSEngine::m_context = &kept;
+    ASSERT_TRUE(ShellGLContext::setCurrentContext(&other));
+    MXL_IOSEngine::setContext(&kept);
+    EXPECT_EQ(MXL_IOSEngine::m_context, &kept);
+    EXPECT_EQ(ShellGLContext::currentContext(), &other);
+
+    ASSERT_TRUE(ShellGLContext::setCurrentContext(nullptr));
+    MXL_IOSEngine::setContext(&other);
+    EXPECT_EQ(MXL_IOSEngine::m_context, &other);
+    EXPECT_EQ(ShellGLContext::currentContext(), &other);
+    ShellGLContext::setCurrentContext(nullptr);
+    MXL_IOSEngine::m_context = nullptr;
 }

@@ -179,6 +179,9 @@ TEST_F(DeviceDetection, LogNamesTheDevice)
     EXPECT_STREQ(MXL_IOSEngine::deviceName(0), "Simulator");
     EXPECT_STREQ(MXL_IOSEngine::deviceName(11), "iPhone 5S");
     EXPECT_STREQ(MXL_IOSEngine::deviceName(17), "iPodTouch 4");
+    // "iPhone7,2" (class 12) is the smaller phone, "iPhone7,1" (class 13, 401 dpi) the larger one.
+    EXPECT_STREQ(MXL_IOSEngine::deviceName(12), "iPhone 6");
+    EXPECT_STREQ(MXL_IOSEngine::deviceName(13), "iPhone 6 Plus");
     EXPECT_STREQ(MXL_IOSEngine::deviceName(26), "iPad Air");
     EXPECT_STREQ(MXL_IOSEngine::deviceName(99), "Unknown");
 }

@@ -1,10 +1,16 @@
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
+#include "common/ios/AppleNotification.h"
 #include "core/log/Log.h"
+#include "platform/system/LocalNotifications.h"
+#include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformException.h"
 
 #include <gtest/gtest.h>
+#include <json.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,19 @@ TEST(ShellEngine, HomeDirectoryIsCutAt1023Bytes)
     EXPECT_STREQ(MXL_GetDefaultDeviceInfo()->documentsDirectory.cStr(), "/home/app/Documents/");
     MXL_IOSEngine::setAppHomeDirectory("");
     MXL_IOSEngine::resetState();
+}
+
+TEST(ShellEngine, OnlyThePlatformExceptionIsCaughtAndLogged)
+{
+    LogCapture log;
+    EXPECT_TRUE(MXL_IOSEngine::runGuarded("INIT", [] {}));
+    EXPECT_FALSE(MXL_IOSEngine::runGuarded("UPDATE", [] { throw PlatformException(); }));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], std::string("\n[EXCEPTION][MXL][UPDATE]: ") + PlatformException().what() + "\n");
+    // Another kind of exception is not the shell's to swallow.
+    EXPECT_THROW(MXL_IOSEngine::runGuarded("INIT", [] { throw std::runtime_error("not the platform's"); }),
+                 std::runtime_error);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(ShellDelegate, SoundEngineWakeUpResultsAreNamed)
@@ -102,6 +121,28 @@ TEST(ShellDelegate, BackgroundSessionHandlerIsKept)
     ASSERT_NE(delegate.backgroundSessionCompletionHandler, nullptr);
     delegate.backgroundSessionCompletionHandler(delegate.backgroundSessionCompletionUser);
     EXPECT_EQ(calls, 1);
-    delegate.handleActionForLocalNotification([](void* user) { ++*static_cast<int*>(user); }, &calls);
+}
+
+TEST(ShellDelegate, NotificationActionsHandTheirPayloadToTheSDKThenComplete)
+{
+    AppDelegate delegate;
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    const char text[] = R"({"msg":"hi"})";
+    json_value* payload = json_parse(text, sizeof(text) - 1);
+    ASSERT_NE(payload, nullptr);
+    NSDictionary userInfo;
+    userInfo.values = payload;
+    int calls = 0;
+    auto complete = [](void* user) { ++*static_cast<int*>(user); };
+    delegate.handleActionForRemoteNotification(&userInfo, complete, &calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(MobileSDKAPI::Notifications::AppleNotification_WaitingPushPayload(), R"([{"msg":"hi"}])");
+
+    UILocalNotification local;
+    local.alertBody = "Fact";
+    delegate.handleActionForLocalNotification(&local, complete, &calls);
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(MobileSDKAPI::Notifications::AppleNotification_WaitingLocalPayload().rfind(R"([{"body":"Fact")", 0), 0u);
+    MobileSDKAPI::Notifications::AppleNotification_Reset();
+    json_value_free(payload);
 }

@@ -52,7 +52,7 @@ public:
         m_playing.erase(id);
     }
     bool isPlaying(SoundPlayingID id) const override { return m_playing.count(id) != 0; }
-    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const override { return m_afterDestroy.count(id) != 0; }
+    bool playInstanceAfterDestroy(SoundPlayingID id) override { return m_afterDestroy.count(id) != 0; }
     void setRtpc(u32 rtpc, f32 value, ObjectRef object) override
     {
         m_sent.push_back("f " + std::to_string(rtpc) + " " + std::to_string(value) + (object.isValid() ? " obj" : ""));

@@ -12,8 +12,10 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "platform/shell/ShellOptions.h"
-#include "platform/system/NotificationCenter.h"
 #include "platform/soundengine/SoundEngine.h"
+#include "platform/system/ApplicationInfo.h"
+#include "platform/system/NotificationCenter.h"
+#include "platform/system/PlatformServices.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <new>
@@ -109,9 +111,12 @@ bool AppDelegate::loadInterface()
 
 bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
 {
-    // 1. Notifications: alert only, no categories, then remote notifications.
+    // 1. Notifications: alert only, no categories, then remote notifications
+    // (the platform here has the newer notification interface).
     ZOR_LOG_INFO("registering for notifications (types %u)", kNotificationTypeAlert);
     NotificationCenter::setRegistrationHandler(&appDelegateRegistrationAnswer, this);
+    NotificationCenter::registerUserNotificationSettings(kNotificationTypeAlert);
+    NotificationCenter::registerForRemoteNotifications();
 
     // 2. The sound-alert delegate: it observes the audio session's
     // interruptions and resumes the audio after them.
@@ -141,15 +146,22 @@ bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
     if (SystemAdapter_iOS* adapter = systemAdapter())
         adapter->setViewController(viewController);
 
-    // 8. The rating prompt: no prompt for the latest version only, none at
-    // launch, one event until the prompt.
-    ZOR_LOG_INFO("rating prompt configured: latest version only off, prompt at launch off, 1 event until prompt");
+    // 8. The rating prompt: the application's own identifier, no prompt for
+    // the latest version only, none at launch, one event until the prompt.
+    RatingPrompt::Settings rating;
+    rating.appIdentifier = ApplicationInfo::get().bundleIdentifier;
+    rating.onlyPromptLatestVersion = false;
+    rating.promptAtLaunch = false;
+    rating.eventsUntilPrompt = 1;
+    RatingPrompt::configure(rating);
 
     // 9. to 11.
-    Notification_OnLaunch(nullptr);
+    Notification_OnLaunch(options.dictionary);
     const ShellOptions& settings = ShellPlatform::options();
     InstallTracker::setUp(settings.trackerAdvertiserId, settings.trackerConversionKey);
-    Facebook_DidFinishLaunchingWithOptions(nullptr, nullptr);
+    InstallTracker::setAdvertisingIdentifier(AdvertisingIdentifier::identifier(),
+                                             AdvertisingIdentifier::isTrackingEnabled());
+    Facebook_DidFinishLaunchingWithOptions(nullptr, options.dictionary);
     return true;
 }
 
@@ -285,16 +297,17 @@ void AppDelegate::didRegisterUserNotificationSettings()
     Notification_RegisterForPush();
 }
 
-void AppDelegate::handleActionForRemoteNotification(CompletionHandler handler, void* user)
+void AppDelegate::handleActionForRemoteNotification(NSDictionary* userInfo, CompletionHandler handler, void* user)
 {
-    Notification_OnRemote(nullptr);
+    Notification_OnRemote(userInfo);
     if (handler)
         handler(user);
 }
 
-void AppDelegate::handleActionForLocalNotification(CompletionHandler handler, void* user)
+void AppDelegate::handleActionForLocalNotification(UILocalNotification* notification, CompletionHandler handler,
+                                                   void* user)
 {
-    Notification_OnLocal(nullptr);
+    Notification_OnLocal(notification);
     if (handler)
         handler(user);
 }

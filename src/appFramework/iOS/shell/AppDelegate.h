@@ -7,6 +7,9 @@
 // remote-control and notification callbacks into calls on the engine driver,
 // the sound engine, the mobile SDK and the system adapter.
 
+struct NSDictionary;
+struct UILocalNotification;
+
 namespace ZOR
 {
 class AudioInterrupt;
@@ -50,8 +53,10 @@ public:
     void didRegisterForRemoteNotifications(const u8* token, u32 size);
     void didFailToRegisterForRemoteNotifications(const char* error);
     void didRegisterUserNotificationSettings();
-    void handleActionForRemoteNotification(CompletionHandler handler, void* user);
-    void handleActionForLocalNotification(CompletionHandler handler, void* user);
+    // The notification's payload (user info) and the local notification go
+    // to the mobile SDK, then the completion handler is called.
+    void handleActionForRemoteNotification(NSDictionary* userInfo, CompletionHandler handler, void* user);
+    void handleActionForLocalNotification(UILocalNotification* notification, CompletionHandler handler, void* user);
     void handleEventsForBackgroundURLSession(CompletionHandler handler, void* user);
 
     // Rating-prompt outcomes, forwarded to the system adapter.

@@ -19,10 +19,10 @@ namespace
 constexpr u32 kUnknown = 1;
 
 const char* const kDeviceNames[] = {
-    "Simulator",   "Unknown",     "iPadGeneric", "iPhoneGeneric", "iPhone 2G",   "iPhone 3G",     "iPhone 3GS",
-    "iPhone 4",    "iPhone 4S",   "iPhone 5",    "iPhone 5C",     "iPhone 5S",   "iPhone 6 Plus", "iPhone 6",
-    "iPodTouch 1", "iPodTouch 2", "iPodTouch 3", "iPodTouch 4",   "iPodTouch 5", "iPad Mini",     "iPad Mini2",
-    "iPad Mini3",  "iPad 1",      "iPad 2",      "iPad 3",        "iPad 4",      "iPad Air",      "iPad Air 2",
+    "Simulator",   "Unknown",     "iPadGeneric", "iPhoneGeneric", "iPhone 2G",   "iPhone 3G", "iPhone 3GS",
+    "iPhone 4",    "iPhone 4S",   "iPhone 5",    "iPhone 5C",     "iPhone 5S",   "iPhone 6",  "iPhone 6 Plus",
+    "iPodTouch 1", "iPodTouch 2", "iPodTouch 3", "iPodTouch 4",   "iPodTouch 5", "iPad Mini", "iPad Mini2",
+    "iPad Mini3",  "iPad 1",      "iPad 2",      "iPad 3",        "iPad 4",      "iPad Air",  "iPad Air 2",
 };
 
 struct ModelClass

@@ -12,16 +12,18 @@
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/localisation/SmartLocId.h"
+#include "engine/online/ModuleManager.h"
 #include "engine/singleton/Singletons.h"
+#include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Module.h"
 #include "platform/files/MainBundle.h"
 #include "platform/media/PlatformMoviePlayer.h"
 #include "platform/shell/ShellGL.h"
+#include "platform/system/PlatformException.h"
 
 #include <GLES2/gl2.h>
 
 #include <cstring>
-#include <exception>
 
 namespace ZOR
 {
@@ -98,15 +100,8 @@ void MXL_IOSEngine::initGraphicContext(ShellView* view, bool)
     setContext(m_context);
     setFramebuffer();
     MXL_SetDefaultFrameBuffer(int(m_defaultFramebuffer), int(m_engineDeviceWidth), int(m_engineDeviceHeight));
-    try
-    {
-        MXL_Start(0, nullptr);
-    }
-    catch (const std::exception& exception)
-    {
-        ZOR_LOG_ERROR("\n[EXCEPTION][MXL][INIT]: %s\n", exception.what());
+    if (!runGuarded("INIT", [] { MXL_Start(0, nullptr); }))
         return;
-    }
     m_MXLInitComplete = 1;
     if (m_moviePlayerRequested)
     {
@@ -117,10 +112,9 @@ void MXL_IOSEngine::initGraphicContext(ShellView* view, bool)
 
 void MXL_IOSEngine::setContext(ShellGLContext* context)
 {
-    if (context == ShellGLContext::currentContext() && context == m_context)
+    if (context == m_context)
         return;
-    if (context != m_context)
-        deleteFramebuffer();
+    deleteFramebuffer();
     m_context = context;
     ShellGLContext::setCurrentContext(context);
 }
@@ -218,17 +212,29 @@ void MXL_IOSEngine::executeFrame()
 {
     if (m_isClosing || !m_isForeground)
         return;
+    runGuarded("UPDATE",
+               []
+               {
+                   startFrame();
+                   MXL_UpdateOnce();
+                   presentFramebuffer();
+                   MXL_EndDrawFrame();
+               });
+}
+
+bool MXL_IOSEngine::runGuarded(const char* stage, void (*step)())
+{
+    // Only the platform's exception is caught; any other kind passes on.
     try
     {
-        startFrame();
-        MXL_UpdateOnce();
-        presentFramebuffer();
-        MXL_EndDrawFrame();
+        step();
     }
-    catch (const std::exception& exception)
+    catch (const PlatformException& exception)
     {
-        ZOR_LOG_ERROR("\n[EXCEPTION][MXL][UPDATE]: %s\n", exception.what());
+        ZOR_LOG_ERROR("\n[EXCEPTION][MXL][%s]: %s\n", stage, exception.what());
+        return false;
     }
+    return true;
 }
 
 void MXL_IOSEngine::setForeground()
@@ -238,10 +244,14 @@ void MXL_IOSEngine::setForeground()
         return;
     if (m_soundAlertDelegate)
         m_soundAlertDelegate->resumeAudio();
-    // The social-network module's resume comes with the network services'
-    // module manager.
     SystemAdapter::getptr()->setForeground();
     online::MobileSDKModule::resume();
+    // The social-network module of the network services, when it runs.
+    if (online::OLS_ModuleManager_LKF* modules = online::getModuleManager())
+    {
+        if (auto* facebook = dynamic_cast<online::FacebookModule*>(modules->getModule(modules->facebookModuleIndex)))
+            facebook->resume();
+    }
 }
 
 void MXL_IOSEngine::setBackground()

@@ -51,6 +51,11 @@ public:
     static void presentFramebuffer();
     static void startFrame();
     static void executeFrame();
+    // Runs one engine step of the given stage ("INIT", "UPDATE"): the
+    // platform's exception is caught and logged as
+    // "\n[EXCEPTION][MXL][<stage>]: <description>\n" and answers false; any
+    // other exception passes on.
+    static bool runGuarded(const char* stage, void (*step)());
 
     // ---- Life cycle.
     static void setForeground();

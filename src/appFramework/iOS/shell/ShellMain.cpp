@@ -116,6 +116,7 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
     settings.script = options.script ? &script : nullptr;
     settings.launch.remoteNotification = options.launchRemoteNotification;
     settings.launch.localNotification = options.launchLocalNotification;
+    settings.launch.dictionary = options.launchOptions;
     settings.messageBoxAnswer = &PlatformMessageBox::pushScriptedAnswer;
     settings.window = window.isOpen() ? &window : nullptr;
     const int result = ShellApplication::run(delegate, settings);
