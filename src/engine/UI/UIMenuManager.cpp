@@ -25,6 +25,7 @@
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
@@ -211,7 +212,10 @@ UIMenuManager::~UIMenuManager()
         if (TouchSurfacesManager* touches = touchSurfaces())
             touches->removeListener(this, TouchSurfacesManager::Environment_Interface);
         if (EventManager* events = eventManager())
+        {
             events->unregisterEvent(EventDisablePadCursor::GetClassCRCStatic(), this);
+            events->unregisterEvent(EventMobileCallbacks::GetClassCRCStatic(), this);
+        }
     }
     for (DeviceState* state : m_deviceStates)
         delete state;
@@ -332,15 +336,23 @@ void UIMenuManager::registerListeners()
             m_deviceStates.push_back(new (MemoryId::mId_MenuManager) DeviceState(i));
     }
     if (EventManager* events = eventManager())
+    {
         events->registerEvent(EventDisablePadCursor::GetClassCRCStatic(), this);
+        events->registerEvent(EventMobileCallbacks::GetClassCRCStatic(), this);
+    }
     if (TouchSurfacesManager* touches = touchSurfaces())
         touches->addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Interface);
 }
 
 void UIMenuManager::onEvent(Event* event)
 {
-    if (event != nullptr && event->IsClassCRC(EventDisablePadCursor::GetClassCRCStatic()))
+    if (event == nullptr)
+        return;
+    if (event->IsClassCRC(EventDisablePadCursor::GetClassCRCStatic()))
         m_padCursorDisabled = static_cast<EventDisablePadCursor*>(event)->getDisable();
+    else if (event->IsClassCRC(EventMobileCallbacks::GetClassCRCStatic()))
+        m_padCursorDisabled =
+            static_cast<EventMobileCallbacks*>(event)->getCallback() == EventMobileCallbacks::Callback_Background;
 }
 
 void UIMenuManager::update(f32 dt)

@@ -28,7 +28,8 @@
 //
 // Updated once per world update; the lists follow a hide at that update.
 // Pad actions are ignored while the pad cursor is disabled (by
-// EventDisablePadCursor), the cross-promotion web news is on screen, the
+// EventDisablePadCursor, or while the application is in the background, told
+// by EventMobileCallbacks), the cross-promotion web news is on screen, the
 // input adapter's input is off, or the game's pause level is above 2; touches
 // while a screen transition runs (the first batch of it cancels the touches
 // in progress) and at pause levels 3, 4 and above 5. Every mask refresh
@@ -173,7 +174,9 @@ public:
     // listeners, which hear the batch after the interface, leave it alone.
     bool isTouchTaken() const { return m_touchTaken; }
     void updateDevices(f32 dt);
-    // EventDisablePadCursor sets the pad cursor's disabled flag.
+    // EventDisablePadCursor sets the pad cursor's disabled flag;
+    // EventMobileCallbacks sets it while the application is in the background
+    // (callback 0) and clears it for any other callback.
     void onEvent(Event* event) override;
 
     UIMenuInterface* getCommonMenu() const { return m_commonMenu; }

@@ -73,7 +73,6 @@ void registerEngineEventClasses(ObjectFactory& factory)
     registerEvent<EventUnstick>(factory);
     registerEvent<EventStickDisable>(factory);
     registerEvent<EventAnimChanged>(factory);
-    registerEvent<EventAnimUpdated>(factory);
     registerEvent<EventDie>(factory);
     registerEvent<EventRegisterCameraSubject>(factory);
     registerEvent<EventCameraShake>(factory);
@@ -134,6 +133,9 @@ void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
     registerEvent<EventViewportVisibility>(factory);
     registerEvent<EventShow>(factory);
     registerEvent<EventQueryPhysicsData>(factory);
+    // The frame-updated notice of animated components (polylines and
+    // platforms follow the new pose in it).
+    registerEvent<EventAnimUpdated>(factory);
     // The shape query (water asks actors for their shape) and the collision
     // switch (friezes handle it); the polyline and water events that friezes
     // also handle are sent by code only and stay out.

@@ -26,7 +26,8 @@ void registerEngineEventClasses(ObjectFactory& factory);
 
 // Registers the gameplay events whose classes the engine holds because its
 // components listen for them: EventViewportVisibility and EventShow (graphic
-// components), EventQueryPhysicsData (physics components), EventQueryPhysShape
+// components), EventQueryPhysicsData (physics components), EventAnimUpdated
+// (animated components to their actor), EventQueryPhysShape
 // and EventDisableCollision (water and friezes) and the animation
 // frame events AnimFXEvent, AnimAnimationEvent, AnimGameplayEvent and
 // AnimPolylineEvent (sent to actors by animations; cooked data names them

@@ -136,6 +136,8 @@ bool FileManager::Cache::readFile(const Path& path, u64 size, u32 mode)
         delete file;
         return false;
     }
+    // A file the cache refuses has no other owner here: it is deleted, and
+    // the answer is false, as for a file that could not be read.
     if (!addFile(path, file))
     {
         delete file;

@@ -373,6 +373,13 @@ TEST_F(Mesh3DComponentTest, PlacementBoneQueriesAndRootMotion)
     component.onEvent(&get);
     ASSERT_TRUE(get.getTransformValid());
     expectNear(get.getTransform().getRow3(2), Vec3d(0, 0, 4));
+    // The answer to a get gives the matrix and no scale, also in a query
+    // that carried one.
+    scaleQuery.setGet(true);
+    component.onEvent(&scaleQuery);
+    EXPECT_TRUE(scaleQuery.getTransformValid());
+    EXPECT_FALSE(scaleQuery.getScaleValid());
+    EXPECT_EQ(component.m_depthScale, 4.0f);
     component.m_depthScale = 0.0f;
 
     // Cine: the world matrix is bone 0's global times the actor matrix.

@@ -22,6 +22,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/blendTree/InputCriterias.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/TriggerEvents.h"
@@ -125,7 +126,10 @@ protected:
             UIMenuSoundComponent_Template::GetClassCRCStatic());
         setComponentFactories(&m_components, &m_componentTemplates);
         registerEngineEventClasses(m_events);
+        // Gameplay events the engine's components listen for (the game
+        // interface registers them with the gameplay library's).
         m_events.RegisterObject<EventQueryPhysicsData>(EventQueryPhysicsData::GetClassCRCStatic());
+        m_events.RegisterObject<EventAnimUpdated>(EventAnimUpdated::GetClassCRCStatic());
         m_previousEvents = getEventFactory();
         setEventFactory(&m_events);
         registerActorTemplateClass();

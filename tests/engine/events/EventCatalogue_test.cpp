@@ -189,8 +189,6 @@ const CatalogueCase kCatalogue[] = {
     CAT_CASE(EventStickDisable, 0xBB2DF121u, true, 4, FILL(EventStickDisable, x.setDisable(false)), nullptr),
     CAT_CASE(EventAnimChanged, 0x091EBDD8u, true, 0, FILL(EventAnimChanged, x.setAnim(kId1)),
              RUNTIME(EventAnimChanged, EXPECT_FALSE(x.getAnim().isValid()))),
-    CAT_CASE(EventAnimUpdated, 0x85E40D29u, true, 0, FILL(EventAnimUpdated, x.setDt(0.5f)),
-             RUNTIME(EventAnimUpdated, EXPECT_EQ(x.getDt(), 0.0f))),
     CAT_CASE(EventDie, 0x771044C1u, true, 0, FILL(EventDie, x.setBlockNew(true)),
              RUNTIME(EventDie, EXPECT_FALSE(x.getBlockNew()))),
     CAT_CASE(EventRegisterCameraSubject, 0x645157D0u, true, 12,
@@ -357,8 +355,8 @@ TEST_F(EventCatalogue, RegistersTheEngineClassesInOrder)
         EXPECT_EQ(list[registered].m_classCRC, c.givenId) << "registration position " << registered;
         ++registered;
     }
-    EXPECT_EQ(registered, 87u);
-    EXPECT_EQ(list.size(), 87u);
+    EXPECT_EQ(registered, 86u);
+    EXPECT_EQ(list.size(), 86u);
 }
 
 TEST_F(EventCatalogue, EveryClassRoundTripsThroughAListAndAClone)
@@ -598,11 +596,12 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     // graphic and physics components can listen for them on their actors.
     EXPECT_EQ(getEventClassInfo(EventShow::GetClassCRCStatic()), nullptr);
     EXPECT_EQ(getEventClassInfo(EventViewportVisibility::GetClassCRCStatic()), nullptr);
+    EXPECT_EQ(getEventClassInfo(EventAnimUpdated::GetClassCRCStatic()), nullptr);
     registerEngineHeldGameplayEventClasses(m_factory);
     EXPECT_EQ(m_factory.getClassList().size(), 96u);
     EXPECT_EQ(EventViewportVisibility::GetClassCRCStatic(), 0x6CBBD40Fu);
     for (const char* name :
-         {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "EventQueryPhysShape",
+         {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "EventAnimUpdated", "EventQueryPhysShape",
           "EventDisableCollision", "AnimFXEvent", "AnimAnimationEvent", "AnimGameplayEvent", "AnimPolylineEvent"})
     {
         SCOPED_TRACE(name);

@@ -145,7 +145,7 @@ TEST(EventIdentity, ClassIdsAreTheGivenNumbersAndTheNameHashes)
     }
     // The engine event classes, in registration order.
     const ObjectFactory::ClassList& list = scope.factory.getClassList();
-    ASSERT_EQ(list.size(), 87u);
+    ASSERT_EQ(list.size(), 86u);
     EXPECT_EQ(list[0].m_classCRC, Event::GetClassCRCStatic());
     EXPECT_EQ(list[1].m_classCRC, MultiEvent::GetClassCRCStatic());
     EXPECT_EQ(list[2].m_classCRC, EventTeleport::GetClassCRCStatic());

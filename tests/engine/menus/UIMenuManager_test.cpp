@@ -11,6 +11,7 @@
 //   touch A? B?                   (a touch batch; "expect touches" names the
 //   expect touches A B            menus it reached, "-" for none)
 //   padcursor on|off              (EventDisablePadCursor broadcast)
+//   app background|foreground     (EventMobileCallbacks broadcast, 0 or 1)
 //   pauselevel N | input on|off | webnews on|off | transition on|off
 //   expect uimask on|off          (the last EventUiMask broadcast)
 
@@ -32,6 +33,7 @@
 #include "engine/UI/UIMenu.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -206,6 +208,12 @@ protected:
             {
                 EventDisablePadCursor event;
                 event.setDisable(!on(rest));
+                m_events.broadcastEvent(&event);
+            }
+            else if (op == "app")
+            {
+                EventMobileCallbacks event;
+                event.setCallback(rest == "background" ? 0 : 1);
                 m_events.broadcastEvent(&event);
             }
             else if (op == "transition")
@@ -596,6 +604,12 @@ TEST_F(MenuScript, PadAndTouchInputStopWhileTheGameOrThePlatformHoldsThem)
         press 0 MENU_VALID 1
         expect inputs list -
         padcursor on
+        app background
+        press 0 MENU_VALID 1
+        expect inputs list -
+        app foreground
+        press 0 MENU_VALID 1
+        expect inputs list MENU_VALID
         webnews on
         press 0 MENU_VALID 1
         expect inputs list -

@@ -807,6 +807,7 @@ void Mesh3DComponent::onEvent(Event* event)
             Matrix44 matrix;
             ComputeMatrix(matrix);
             query->setTransform(matrix);
+            query->setScaleValid(false);
         }
         else if (query->getScaleValid())
         {
