@@ -30,7 +30,11 @@ void Camera::setUpDir(const Vec3d& up)
 
 void Camera::update(f32)
 {
+    // Near plane and near fade are set again by whoever steers them this
+    // frame; until then the defaults hold.
     m_near = 1.0f;
+    m_nearFade = 0.0f;
+    m_nearFadeScale = 0.0f;
 }
 
 void Camera::apply()

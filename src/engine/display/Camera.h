@@ -54,7 +54,7 @@ public:
     void setLookAtDir(const Vec3d& direction);
     void setUpDir(const Vec3d& up);
     void setDeltaFogZ(f32 offset) { m_deltaFogZ = offset; }
-    // Restores the near plane for the next frame.
+    // Restores the near plane (1) and clears the near fade for the next frame.
     void update(f32 dt);
     // Hands the camera to the graphics adapter (setCamera).
     void apply();

@@ -68,6 +68,9 @@ View* View::createView(const char* name, i32 maskId, bool makeMain, u32 priority
     if (m_mainView == nullptr && makeMain)
         m_mainView = view;
 
+    // The view itself is never its own parent, even when it is the first
+    // view with that name: a sub-view of itself would be drawn inside its
+    // own scene pass without end.
     if (parentName != nullptr)
     {
         for (View* candidate : m_views)

@@ -403,6 +403,21 @@ TEST_F(CameraTest, MirrorFlagsNegateTheViewRowsAndAspectAdaptationWidensTheField
     }
 }
 
+// What a frame's steering set on the camera's near side lasts one frame: the
+// update puts back the near plane 1 and no near fade.
+TEST_F(CameraTest, UpdateRestoresTheNearPlaneAndClearsTheNearFade)
+{
+    m_camera->setNear(4.0f);
+    m_camera->setFar(700.0f);
+    m_camera->setNearFade(8.0f);
+    ASSERT_EQ(m_camera->getNearFadeScale(), 0.125f);
+    m_camera->update(1.0f / 30.0f);
+    EXPECT_EQ(m_camera->getNear(), 1.0f);
+    EXPECT_EQ(m_camera->getNearFade(), 0.0f);
+    EXPECT_EQ(m_camera->getNearFadeScale(), 0.0f);
+    EXPECT_EQ(m_camera->getFar(), 700.0f);
+}
+
 TEST(GFXZlistManager, NodesAreReusedFromFrameToFrame)
 {
     GFX_ZlistManager manager;

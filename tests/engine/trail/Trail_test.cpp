@@ -4,6 +4,7 @@
 // and the template's cooked form.
 
 #include "BigEndianBytes.h"
+#include "ErrorLogCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
@@ -77,6 +78,17 @@ TEST(Trail, TheRingKeepsTheNewestPoints)
     TrailFixture empty(0);
     empty.addX({0, 1});
     EXPECT_EQ(empty.trail.getCount(), 0u);
+
+    // A damaged template's point count does not size the ring beyond the
+    // bound; the cut is logged.
+    std::vector<std::string> errors;
+    {
+        ZOR::Test::ErrorLogCapture capture(errors);
+        TrailFixture huge(100000);
+        EXPECT_EQ(huge.trail.getPoints().size(), Trail::MaxPoints);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nbFrames"), std::string::npos) << errors[0];
 }
 
 TEST(Trail, APointTooCloseToTheHeadIsDroppedWithoutTouchingTheRing)
@@ -133,12 +145,24 @@ TEST(Trail, LongJumpsAreSubdividedAlongTheCatmullRomSegment)
         EXPECT_NEAR(got[6 - i], catmullRom(0.2f * f32(i), 0, 1, 5, 6), 1e-5f) << "m = " << 0.2f * f32(i);
     EXPECT_EQ(got[6], 1.0f);
     EXPECT_EQ(got[7], 0.0f);
-    // Subdivision skips the minimum-distance rule.
-    TrailFixture both(16);
-    both.tpl.m_splineStep = 10.0f;
-    both.tpl.m_minDistance = 100.0f;
-    both.addX({0, 1, 2});
-    EXPECT_EQ(both.trail.getCount(), 3u);
+    // With a spline step the minimum-distance rule still holds while the
+    // trail has fewer than three points (0.5 is replaced by 0.8), and gives
+    // way to subdivision from three points on (5.5 stays though 5.8 lies
+    // within 1 of 5).
+    const struct
+    {
+        std::vector<f32> added;
+        std::vector<f32> kept; // from the head
+    } withBoth[] = {{{0, 0.5f, 0.8f}, {0.8f, 0}}, {{0, 5, 5.5f, 5.8f}, {5.8f, 5.5f, 5, 0}}};
+    for (const auto& c : withBoth)
+    {
+        TrailFixture both(16);
+        both.tpl.m_splineStep = 10.0f;
+        both.tpl.m_minDistance = 1.0f;
+        for (f32 x : c.added)
+            both.addX({x});
+        EXPECT_EQ(both.xsFromHead(), c.kept) << "last added " << c.added.back();
+    }
 }
 
 TEST(Trail, HugeJumpsInsertNoMoreThanTheRingHolds)

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Spline.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/DrawCallContext.h"
@@ -63,7 +64,7 @@ bool Trail::initData()
 {
     if (m_template != nullptr)
         m_currentColor = m_template->getColor();
-    const u32 n = m_template ? m_template->getNbFrames() : 0;
+    const u32 n = m_template ? boundDataCount(m_template->getNbFrames(), MaxPoints, "trail template", "nbFrames") : 0;
     m_points.clear();
     if (!m_points.resize(n))
     {
@@ -128,39 +129,38 @@ void Trail::addPoint(const Vec3d& pos, f32 angle)
     const u32 n = m_points.size();
     if (m_template == nullptr || n == 0)
         return;
+    // Subdivision needs three points; until the trail holds them the minimum
+    // distance rule applies even with a spline step.
     const f32 step = m_template->getSplineStep();
-    if (step != Trail_Template::NoSplineStep && step > 1e-5f)
+    if (step != Trail_Template::NoSplineStep && step > 1e-5f && m_count > 2)
     {
-        if (m_count > 2)
+        // Copies: storing below overwrites ring entries.
+        const Vec3d p2 = m_points[ringIndex(m_head)].m_pos;
+        const Vec3d p1 = m_points[ringIndex(m_head - 1)].m_pos;
+        const Vec3d p0 = m_points[ringIndex(m_head - 2)].m_pos;
+        const f32 d = (p2 - p1).norm();
+        if (d > step)
         {
-            // Copies: storing below overwrites ring entries.
-            const Vec3d p2 = m_points[ringIndex(m_head)].m_pos;
-            const Vec3d p1 = m_points[ringIndex(m_head - 1)].m_pos;
-            const Vec3d p0 = m_points[ringIndex(m_head - 2)].m_pos;
-            const f32 d = (p2 - p1).norm();
-            if (d > step)
+            removeHead();
+            const f32 segments = d / step + 1.0f;
+            const f32 h = 1.0f / segments;
+            // The ring keeps at most n points: of a jump that would insert
+            // more, only the last n (those next to P2) are inserted, which
+            // leaves the ring as inserting all of them would. A jump too
+            // long to count (h lost in rounding) inserts none.
+            u32 first = 1;
+            if (!(segments < MaxSubdivisionSegments))
+                first = 0xFFFFFFFFu;
+            else if (segments > static_cast<f32>(n) + 1.0f)
+                first = static_cast<u32>(segments) - n;
+            for (u32 i = first; i != 0xFFFFFFFFu; ++i)
             {
-                removeHead();
-                const f32 segments = d / step + 1.0f;
-                const f32 h = 1.0f / segments;
-                // The ring keeps at most n points: of a jump that would insert
-                // more, only the last n (those next to P2) are inserted, which
-                // leaves the ring as inserting all of them would. A jump too
-                // long to count (h lost in rounding) inserts none.
-                u32 first = 1;
-                if (!(segments < MaxSubdivisionSegments))
-                    first = 0xFFFFFFFFu;
-                else if (segments > static_cast<f32>(n) + 1.0f)
-                    first = static_cast<u32>(segments) - n;
-                for (u32 i = first; i != 0xFFFFFFFFu; ++i)
-                {
-                    const f32 m = static_cast<f32>(i) * h;
-                    if (!(m < 1.0f))
-                        break;
-                    storePoint(Spline::Eq(m, p0, p1, p2, pos), 0.0f);
-                }
-                storePoint(p2, 0.0f);
+                const f32 m = static_cast<f32>(i) * h;
+                if (!(m < 1.0f))
+                    break;
+                storePoint(Spline::Eq(m, p0, p1, p2, pos), 0.0f);
             }
+            storePoint(p2, 0.0f);
         }
     }
     else

@@ -43,6 +43,9 @@ public:
     // Jumps of this many spline steps or more are not subdivided (the step
     // between inserted points would be lost in rounding).
     static constexpr f32 MaxSubdivisionSegments = 1e7f;
+    // Most points a ring holds, whatever the template asks (the adapter draws
+    // at most 64 of them).
+    static constexpr u32 MaxPoints = 1024;
 
     Trail() : GFXPrimitive(Type_Default) {}
     ~Trail() = default;
