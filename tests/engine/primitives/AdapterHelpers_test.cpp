@@ -267,6 +267,8 @@ TEST_F(AdapterHelpersTest, RotatedSubViewIsColouredAndItsCornersBlocked)
         EXPECT_EQ(m_adapter.m_calls.back(), "end2D");
 
         m_adapter.clearLog();
+        // Whatever colour the last primitive left.
+        m_adapter.setGlobalColor(Color(0.0f, 1.0f, 0.0f, 0.5f));
         m_adapter.renderViewportMask(*parent, *sub);
         if (c.blocked)
         {
