@@ -335,7 +335,7 @@ void GFXAdapter_OpenGLES2::depthMask(u32 write)
 
 void GFXAdapter_OpenGLES2::depthFunc(u32 func)
 {
-    m_requestedDepthStencil.m_depthFunc = func;
+    m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
     sendDepthStencil(false);
 }
 
@@ -353,7 +353,7 @@ void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, f32, f32)
 
 void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, u32 func, f32, f32)
 {
-    m_requestedDepthStencil.m_depthFunc = func;
+    m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
     depthSet(test, write);
 }
 
@@ -365,7 +365,7 @@ void GFXAdapter_OpenGLES2::depthStencil(bool enable, GFX_CMPFUNC func, GFX_STENC
 {
     DepthStencilControl& control = m_requestedDepthStencil;
     control.m_stencilTest = enable;
-    control.m_stencilFunc = GLStateMapping::stencilFunction(func);
+    control.m_stencilFunc = GLStateMapping::compareFunction(func);
     control.m_stencilPassOp = GLStateMapping::stencilOperation(passOp);
     control.m_stencilDepthFailOp = GLStateMapping::stencilOperation(depthFailOp);
     control.m_stencilFailOp = GLStateMapping::stencilOperation(failOp);
@@ -404,7 +404,7 @@ void GFXAdapter_OpenGLES2::SetDrawCallState(DrawCallStateCache& state, u32 group
     }
     if (force || (groups & DrawCallStateCache::Group_Depth))
     {
-        m_requestedDepthStencil.m_depthFunc = state.m_depthFunc;
+        m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(state.m_depthFunc);
         depthSet(state.m_depthTestEnable, state.m_depthWriteEnable);
     }
     if (force || (groups & DrawCallStateCache::Group_Stencil))

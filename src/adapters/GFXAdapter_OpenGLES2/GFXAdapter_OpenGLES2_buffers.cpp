@@ -272,6 +272,10 @@ void GFXAdapter_OpenGLES2::UnlockVertexBuffer(ZOR_VertexBuffer* buffer)
 {
     if (buffer == nullptr)
         return;
+    // No GL buffer and none to come: nothing to upload, and nothing queued
+    // that could outlive the buffer (which need not come back here first).
+    if (buffer->m_deviceHandle == 0 && buffer->m_pendingCreation != StatePendingCreation)
+        return;
     // A buffer whose creation is queued is uploaded by the flush that creates it.
     if (onGraphicsThread() && buffer->m_pendingCreation != StatePendingCreation)
     {
@@ -414,6 +418,9 @@ void GFXAdapter_OpenGLES2::LockIndexBuffer(ZOR_IndexBuffer* buffer, void** out)
 void GFXAdapter_OpenGLES2::UnlockIndexBuffer(ZOR_IndexBuffer* buffer)
 {
     if (buffer == nullptr)
+        return;
+    // No GL buffer and none to come: nothing to upload or to queue.
+    if (buffer->m_deviceHandle == 0 && buffer->m_platformValue != StatePendingCreation)
         return;
     if (onGraphicsThread() && buffer->m_platformValue != StatePendingCreation)
     {

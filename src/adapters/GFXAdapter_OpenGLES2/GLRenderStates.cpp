@@ -193,7 +193,7 @@ u32 stencilOperation(u32 op)
     }
 }
 
-u32 stencilFunction(u32 func)
+u32 compareFunction(u32 func)
 {
     return func >= GL_NEVER && func <= GL_GEQUAL ? func : GL_ALWAYS;
 }

@@ -87,8 +87,9 @@ namespace GLStateMapping
 {
 // 2..8 to zero, replace, incr, decr, invert, incr-wrap, decr-wrap; else keep.
 u32 stencilOperation(u32 op);
-// A comparison outside never..not-equal (0x200..0x206) becomes always.
-u32 stencilFunction(u32 func);
+// A depth or stencil comparison outside never..greater-equal (0x200..0x206)
+// becomes always.
+u32 compareFunction(u32 func);
 // 0: no culling (0); 1: back; anything else: front.
 u32 cullFace(u32 mode);
 } // namespace GLStateMapping

@@ -72,6 +72,9 @@ void GFXAdapter::destroyResources()
     removePatchGridInternalBuffers();
     removeSpriteIndexBuffer();
     m_shaderManager.destroyAll();
+    // Every delayed removal is carried out now, however many frames it still
+    // had to wait (ten end-of-frame passes would leave those of ten frames or
+    // more, and their buffers would never be freed).
     m_vertexBufferManager.flushDelayedRemovals();
 }
 
@@ -707,6 +710,9 @@ void GFXAdapter::setCamera(Camera* camera)
     View* view = View::m_currentView;
     if (view == nullptr)
         return;
+    // The camera's startFrame reaches here before the view's apply: after a
+    // change of resolution the viewport is computed again first, so that the
+    // rectangle and the frustums are those of the screen being drawn.
     view->computeViewportIfScreenChanged();
     GFX_RECT rect;
     rect.left = static_cast<i32>(view->getViewportX());

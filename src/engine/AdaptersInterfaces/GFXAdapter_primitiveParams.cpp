@@ -348,6 +348,9 @@ void GFXAdapter::renderViewportMask(View& parent, View& sub)
     const Vec3d top = unitOrZero(Vec3d(c1.x - c0.x, c1.y - c0.y, 0.0f));
     if (std::fabs(top.x) > AxisAlignedLimit || std::fabs(top.y) > AxisAlignedLimit)
     {
+        // Nothing to block, but the sub-view is made current again all the
+        // same: its regular pass follows, and drawn under the parent's
+        // camera it would show the parent's framing.
         sub.setCurrentView();
         m_currentPass = GFX_ZLIST_PASS_REGULAR;
         setCamera(sub.getCamera());
@@ -421,9 +424,9 @@ void GFXAdapter::drawSubViewOverlay(View& sub, VertexPCT* vertices, u32 count, b
     bindTexture(0, m_whiteOpaqueTexture, true, GFXTADDRESS_CLAMP, GFXTADDRESS_CLAMP);
     setVertexFormat(VertexFormat_PCT);
     setDefaultGFXPrimitiveParam();
-    // Written directly: the sub-view's clear colour, opaque.
-    if (colour)
-        m_currentGlobalColor = Color(m_currentClearColor.m_r, m_currentClearColor.m_g, m_currentClearColor.m_b, 1.0f);
+    // Written directly: the sub-view's clear colour, opaque (the corner draw
+    // writes no colour but sets the constant all the same).
+    m_currentGlobalColor = Color(m_currentClearColor.m_r, m_currentClearColor.m_g, m_currentClearColor.m_b, 1.0f);
     DrawPrimitive(drawCall, GFX_TRIANGLES, vertices, count);
     end2DRender();
 

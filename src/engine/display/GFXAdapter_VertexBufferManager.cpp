@@ -52,7 +52,17 @@ void GFXAdapter_VertexBufferManager::removeVertexBuffer(ZOR_VertexBuffer* buffer
 
 void GFXAdapter_VertexBufferManager::removeIndexBuffer(ZOR_IndexBuffer* buffer)
 {
-    // The buffer releases what the adapter holds for it.
+    if (buffer == nullptr)
+        return;
+    // Always handed back: the platform may hold work for a buffer whose own
+    // fields show nothing (a creation or an upload queued for the render
+    // thread), and must drop it before the buffer goes.
+    if (GFXAdapter* adapter = GFXAdapter::getptr())
+        adapter->releaseIndexBuffer(buffer);
+    // Released: the destructor has nothing left to hand back.
+    buffer->m_deviceHandle = 0;
+    buffer->m_platformValue = 0;
+    buffer->m_platformData = nullptr;
     delete buffer;
 }
 

@@ -25,7 +25,9 @@ public:
     static constexpr u64 NoAlias = ~0ull;
     static constexpr u8 InvalidEntry = 255;
     static constexpr u64 InvalidDefine = ~0ull;
-    // Entry ids fill the top 8 bits of a key, so define bits stop below them.
+    // Entry ids fill the top 8 bits of a key, so define bits stop below them:
+    // a group file with more than 56 defines is refused, since its higher
+    // define bits would read as entry ids and select other programs.
     static constexpr u32 EntryShift = 56;
     static constexpr u32 MaxDefines = EntryShift;
     static constexpr u32 MaxEntries = InvalidEntry;

@@ -451,6 +451,17 @@ TEST_F(GLBuffersTest, GLErrorOnCreationLeavesNoBuffer)
             m_adapter.LockVertexBuffer(&vertices, &out, 0, 24, 0);
         }
         EXPECT_EQ(out, nullptr);
+        // An upload asked for on another thread queues nothing: there is no
+        // GL buffer to take it, and a queued upload could outlive the buffer.
+        runOnOtherThread(
+            [&]
+            {
+                if (index)
+                    m_adapter.UnlockIndexBuffer(&indices);
+                else
+                    m_adapter.UnlockVertexBuffer(&vertices);
+            });
+        EXPECT_FALSE(m_adapter.hasPendingBufferWork());
         m_adapter.releaseIndexBuffer(&indices);
     }
 }

@@ -319,6 +319,19 @@ TEST_F(GLStateTest, DepthSettersReachGL)
     m_adapter.depthBias(1.0f, 2.0f);
     m_adapter.depthSet(1, 1, 3.0f, 4.0f);
     EXPECT_EQ(counter.total(), 0u);
+
+    // A comparison outside 0x200..0x207 compares as always, whichever way it
+    // arrives.
+    m_adapter.depthFunc(0x1FF);
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    m_adapter.depthSet(1, 1, GL_LESS, 0.0f, 0.0f);
+    m_adapter.depthSet(1, 1, 0x208, 0.0f, 0.0f);
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    m_adapter.depthFunc(GL_LESS);
+    DrawCallStateCache state;
+    state.m_depthFunc = GFX_CMPFUNC(0);
+    m_adapter.SetDrawCallState(state, DrawCallStateCache::Group_Depth, false);
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
 }
 
 TEST_F(GLStateTest, CullModesMapToGL)

@@ -61,6 +61,21 @@ TEST(VertexBuffer, CreationLockAndRelease)
     EXPECT_EQ(queued.m_pendingCreation, 0u);
     EXPECT_EQ(adapter.m_calls, std::vector<std::string>{"dropPendingVB"});
 
+    // Removing an index buffer always hands it to the platform first, even
+    // when nothing in the buffer shows what the platform holds for it (a
+    // creation or an upload queued for the render thread), and only once.
+    ZOR_IndexBuffer* ib = adapter.createIndexBuffer(6, false);
+    ASSERT_NE(ib, nullptr);
+    std::free(ib->m_platformData);
+    ib->m_platformData = nullptr;
+    ib->m_deviceHandle = 0;
+    adapter.m_calls.clear();
+    adapter.removeIndexBuffer(ib);
+    EXPECT_EQ(adapter.m_calls, std::vector<std::string>{"releaseIB"});
+    adapter.m_calls.clear();
+    adapter.removeIndexBuffer(adapter.createIndexBuffer(6, false));
+    EXPECT_EQ(adapter.m_calls, (std::vector<std::string>{"createIB", "releaseIB"}));
+
     // Null removals are ignored.
     adapter.removeVertexBuffer(nullptr);
     adapter.removeIndexBuffer(nullptr);

@@ -189,6 +189,22 @@ TEST(ExtrudeTriangle, MovesTheVerticesOutward)
         EXPECT_EQ(t[i].m_uv, Vec2d(0.5f, 0.25f)) << i;
     }
 
+    // Edge directions within 0.5 of an axis snap to it before the corner
+    // moves: A = (0, 0), B = (10, 1), C = (0, 10) give u' = (-1, 0),
+    // w' = (0, -1), e = (10, -9) / |(10, -9)|, so A moves by (-1, -1), B by
+    // e / |w'.e| = (10 / 9, -1) and C by -e / |u'.e| = (-1, 0.9).
+    VertexPCT slanted[3];
+    slanted[0].m_pos = Vec3d(0, 0, -1);
+    slanted[1].m_pos = Vec3d(10, 1, -1);
+    slanted[2].m_pos = Vec3d(0, 10, -1);
+    extrudeTriangle(slanted, 1.0f);
+    const Vec3d moved[3] = {Vec3d(-1, -1, -1), Vec3d(10 + 10.0f / 9.0f, 0, -1), Vec3d(-1, 10.9f, -1)};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(slanted[i].m_pos.x, moved[i].x, 1e-4f) << i;
+        EXPECT_NEAR(slanted[i].m_pos.y, moved[i].y, 1e-4f) << i;
+    }
+
     // A triangle collapsed to a point stays finite.
     VertexPCT point[3];
     for (VertexPCT& v : point)
@@ -251,6 +267,8 @@ TEST_F(AdapterHelpersTest, RotatedSubViewIsColouredAndItsCornersBlocked)
         EXPECT_EQ(m_adapter.m_calls.back(), "end2D");
 
         m_adapter.clearLog();
+        // Whatever colour the last primitive left.
+        m_adapter.setGlobalColor(Color(0.0f, 1.0f, 0.0f, 0.5f));
         m_adapter.renderViewportMask(*parent, *sub);
         if (c.blocked)
         {
@@ -264,6 +282,8 @@ TEST_F(AdapterHelpersTest, RotatedSubViewIsColouredAndItsCornersBlocked)
             EXPECT_EQ(maskState.m_depthFunc, GFX_CMP_ALWAYS);
             for (const VertexPCT& v : m_adapter.m_drawnVertices[0])
                 EXPECT_FLOAT_EQ(v.m_pos.z, -1.0f);
+            // The constant is the clear colour, opaque, for this draw too.
+            expectColor(m_adapter.m_drawGlobalColors[0], Color(0.25f, 0.5f, 0.75f, 1.0f), "corner draw colour");
         }
         else
         {
