@@ -375,8 +375,9 @@ TEST_F(SceneTest, LoadKeepsThisPlatformsObjectsAndPositivesScales)
     EXPECT_TRUE(door->hasStatus(Pickable::Status_Loaded));
     EXPECT_TRUE(scene.getFrises()[0]->hasStatus(Pickable::Status_Loaded));
     EXPECT_EQ(door->getScene(), &scene);
+    // Every actor of the scene has its snapshot, the skipped lamp too.
     EXPECT_TRUE(m_engine->actors->isActorRegistered(scene.getActors()[0]));
-    EXPECT_FALSE(m_engine->actors->isActorRegistered(lamp));
+    EXPECT_TRUE(m_engine->actors->isActorRegistered(lamp));
     // The same scene on the lamp's platform: a cooked scale of (-2, 3) loads
     // as (2, 3).
     system.setPlatformMask(2);
