@@ -9,6 +9,7 @@
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/resources/PreloadManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -297,6 +298,33 @@ TEST_F(WorldManagerTest, DeletingALiveWorldTakesItApartInSlicesThenDeletesIt)
     EXPECT_FALSE(world->isFinalized());
     runUntilIdle();
     EXPECT_EQ(ref.getObject(), nullptr);
+}
+
+// A world loaded with its resources locked hands its path and its root
+// scene's objects to the preload manager when it goes live, and unlocks them
+// under the same name when it is deleted; a world without the flag locks
+// nothing.
+TEST_F(WorldManagerTest, AWorldWithLockedResourcesLocksThemWhileItLives)
+{
+    PreloadManager::create();
+    PreloadManager* preload = PreloadManager::getInstance();
+    ASSERT_NE(preload, nullptr);
+    World* plain = handBackLoadedWorld(2);
+    plain->setPath(Path("maps/plain.isc"));
+    World* locked = handBackLoadedWorld(3);
+    locked->setPath(Path("maps/keep.isc"));
+    locked->setFlag(World::Flag_LockResources, true);
+    m_manager->update(0.016f);
+    ASSERT_EQ(m_manager->getWorldCount(), 2u);
+    ASSERT_EQ(preload->getLockedSetCount(), 1u);
+    EXPECT_TRUE(preload->getLockedSet(0)->name == Path("maps/keep.isc"));
+
+    m_manager->deleteWorld(plain);
+    EXPECT_EQ(preload->getLockedSetCount(), 1u);
+    m_manager->deleteWorld(locked);
+    EXPECT_EQ(preload->getLockedSetCount(), 0u);
+    runUntilIdle();
+    PreloadManager::destroy();
 }
 
 TEST_F(WorldManagerTest, AnEmptyWorldIsLiveAtOnce)
