@@ -338,6 +338,56 @@ TEST_F(WorldManagerTest, AnEmptyWorldIsLiveAtOnce)
     EXPECT_FALSE(m_manager->isLoadingPending());
 }
 
+// Every registered listener hears of an object's scene activation and
+// deactivation and of the root scene's deletion, in the order the listeners
+// joined.
+TEST_F(WorldManagerTest, ListenersHearSceneAndObjectEventsInTheirOrder)
+{
+    struct Recorder : Interface_WorldEventsListener
+    {
+        Recorder(std::vector<std::string>& events, const char* name) : m_events(events), m_name(name) {}
+        void onWorldRootSceneLoaded(Scene*) override { m_events.push_back(m_name + " root"); }
+        void onSceneDelete(const Scene* scene) override
+        {
+            m_events.push_back(m_name + (scene == m_root ? " delete root" : " delete other"));
+        }
+        void onPickableSceneEnabled(const Scene* scene, Pickable* pickable) override
+        {
+            m_events.push_back(m_name + " enabled " + pickable->getUserFriendly().cStr() +
+                               (scene == m_root ? " in root" : " elsewhere"));
+        }
+        void onPickableSceneDisabled(const Scene* scene, Pickable* pickable) override
+        {
+            m_events.push_back(m_name + " disabled " + pickable->getUserFriendly().cStr() +
+                               (scene == m_root ? " in root" : " elsewhere"));
+        }
+        std::vector<std::string>& m_events;
+        std::string m_name;
+        const Scene* m_root = nullptr;
+    };
+    std::vector<std::string> events;
+    Recorder first(events, "first");
+    Recorder second(events, "second");
+    m_manager->addWorldEventsListener(&second);
+    m_manager->addWorldEventsListener(&first);
+    World* world = createEmptyWorld();
+    first.m_root = second.m_root = world->getRootScene();
+    Actor* lamp = new Actor();
+    lamp->setUserFriendly("lamp");
+    lamp->onCreate();
+    world->getRootScene()->registerPickable(lamp);
+    world->setActive(true);
+    world->setActive(false);
+    m_manager->deleteWorld(world);
+    runUntilIdle();
+    const std::vector<std::string> expected = {"second enabled lamp in root",  "first enabled lamp in root",
+                                               "second disabled lamp in root", "first disabled lamp in root",
+                                               "second delete root",           "first delete root"};
+    EXPECT_EQ(events, expected);
+    m_manager->removeWorldEventsListener(&first);
+    m_manager->removeWorldEventsListener(&second);
+}
+
 TEST_P(WorldManagerTest, AWorldDeletedWhileLoadingNeverGoesLive)
 {
     startThread(GetParam());
