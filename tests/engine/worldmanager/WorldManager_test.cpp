@@ -544,6 +544,10 @@ TEST_F(WorldManagerTest, ASpawnedSubSceneActorIsNamedAfterItsSceneFile)
     EXPECT_EQ(info.path, slot.m_path);
     EXPECT_EQ(actor->getScene(), root);
     EXPECT_STREQ(actor->getUserFriendly().cStr(), "room_spawned");
+    // Its sub scene, read without a world, joins the world of its scene.
+    ASSERT_NE(actor->getSubScene(), nullptr);
+    EXPECT_EQ(actor->getSubScene()->getWorld(), world);
+    EXPECT_EQ(world->getSceneCount(), 2u);
 }
 
 TEST_F(WorldManagerTest, ASpawnWithoutFileOrArchiveIsRefusedAtOnce)
