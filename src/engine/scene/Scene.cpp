@@ -410,7 +410,7 @@ void Scene::restoreUnserializableFromLists()
     m_unserializedFriezes.clear();
 }
 
-bool Scene::PrefetchScene(const Path& path, void* params)
+bool Scene::PrefetchScene(const Path& path, PrefetchFactory::Params& params)
 {
     (void)path;
     (void)params;
