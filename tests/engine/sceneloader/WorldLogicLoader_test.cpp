@@ -229,6 +229,19 @@ protected:
         m_engine.reset();
     }
 
+    // A new world whose scene file is read here as the loading thread reads
+    // it, with World::onLoaded run.
+    static World* loadWorldHere(const char* path)
+    {
+        World* world = new World();
+        LoadWorldInfo info;
+        info.path = Path(path);
+        info.world = world;
+        info.flags = LoadWorldInfo::Flag_LoadOnThread;
+        WorldLogicLoaderInterface::loadWorld(info);
+        return world;
+    }
+
     bool logged(const char* part)
     {
         std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
@@ -326,12 +339,7 @@ TEST_F(SceneLoaderTest, ASubSceneFileUsedThreeTimesIsReadOnce)
     m_files->m_files["maps/top.isc"] = sceneFile({"first", "maps/sub.isc", "maps/sub.isc", "maps/sub.isc"});
     m_files->m_files["maps/sub.isc"] = sceneFile({"inner"});
 
-    World* world = new World();
-    LoadWorldInfo info;
-    info.path = Path("maps/top.isc");
-    info.world = world;
-    info.flags = LoadWorldInfo::Flag_LoadOnThread;
-    WorldLogicLoaderInterface::loadWorld(info);
+    World* world = loadWorldHere("maps/top.isc");
     EXPECT_TRUE(world->isLoaded());
 
     EXPECT_EQ(m_files->opens("maps/top.isc"), 1);
@@ -390,18 +398,13 @@ TEST_F(SceneLoaderTest, UnreadableOrDamagedSceneFilesLeaveAnEmptyRootScene)
     for (const char* path : {"maps/missing.isc", "maps/damaged.isc", "maps/empty.isc"})
     {
         SCOPED_TRACE(path);
-        World* world = new World();
         u32 size = 0;
         Scene* probe = WorldLogicLoaderInterface::createScene(Path(path), nullptr);
         EXPECT_FALSE(WorldLogicLoaderInterface::serializeScene(Path(path), probe, size));
         EXPECT_EQ(probe->getActors().size(), 0u);
         delete probe;
 
-        LoadWorldInfo info;
-        info.path = Path(path);
-        info.world = world;
-        info.flags = LoadWorldInfo::Flag_LoadOnThread;
-        WorldLogicLoaderInterface::loadWorld(info);
+        World* world = loadWorldHere(path);
         ASSERT_NE(world->getRootScene(), nullptr);
         EXPECT_EQ(world->getRootScene()->getActors().size(), 0u);
         EXPECT_TRUE(world->isLoaded());
@@ -425,12 +428,7 @@ TEST_F(SceneLoaderTest, AWorldLoadRegistersItsMapBundleAndItsRootSceneGivesItBac
         SCOPED_TRACE(accepted ? "registered" : "refused");
         m_files->m_bundleCalls.clear();
         m_files->m_acceptBundles = accepted;
-        World* world = new World();
-        LoadWorldInfo info;
-        info.path = Path("maps/harbour.isc");
-        info.world = world;
-        info.flags = LoadWorldInfo::Flag_LoadOnThread;
-        WorldLogicLoaderInterface::loadWorld(info);
+        World* world = loadWorldHere("maps/harbour.isc");
         ASSERT_NE(world->getRootScene(), nullptr);
         EXPECT_EQ(world->getRootScene()->ownsMapBundle(), accepted);
         ASSERT_EQ(m_files->m_bundleCalls.size(), 1u);
