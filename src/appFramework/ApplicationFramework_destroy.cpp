@@ -22,7 +22,7 @@
 #include "engine/file/FileManager.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/scene/ScenePrefetch.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/singleton/Singletons.h"
@@ -43,10 +43,12 @@ struct PrefetchEntry
 };
 
 const PrefetchEntry s_prefetchTable[] = {
-    {"tpl", PrefetchAct},       {"dep", PrefetchDep},      {"fcg", PrefetchFcg},        {"mcg", PrefetchMcg},
-    {"gmt", PrefetchGmt},       {"isc", PrefetchScene},    {"tsc", PrefetchScene},      {"png", PrefetchTexture},
-    {"tga", PrefetchTexture},   {"skl", PrefetchSkeleton}, {"anm", PrefetchAnim},       {"asc", PrefetchAnimMeshVertex},
-    {"pbk", PrefetchPatchBank}, {"m3d", PrefetchMesh3D},   {"s3d", PrefetchSkeleton3D}, {"a3d", PrefetchAnimation3D},
+    {"tpl", PrefetchAct},          {"dep", PrefetchDep},     {"fcg", PrefetchFcg},
+    {"mcg", PrefetchMcg},          {"gmt", PrefetchGmt},     {"isc", Scene::PrefetchScene},
+    {"tsc", Scene::PrefetchScene}, {"png", PrefetchTexture}, {"tga", PrefetchTexture},
+    {"skl", PrefetchSkeleton},     {"anm", PrefetchAnim},    {"asc", PrefetchAnimMeshVertex},
+    {"pbk", PrefetchPatchBank},    {"m3d", PrefetchMesh3D},  {"s3d", PrefetchSkeleton3D},
+    {"a3d", PrefetchAnimation3D},
 };
 
 // Bundles released at shutdown. "fullLogic" is never registered by start-up;

@@ -410,7 +410,7 @@ void Scene::restoreUnserializableFromLists()
     m_unserializedFriezes.clear();
 }
 
-bool Scene::PrefetchScene(const Path& path, void* params)
+bool Scene::PrefetchScene(const Path& path, PrefetchFactory::Params& params)
 {
     (void)path;
     (void)params;
@@ -896,11 +896,10 @@ void Scene::onLoaded()
         pickable->setScene(this);
         pickable->onLoaded(Pickable::HotReloadType_Default);
     }
+    // Every actor the scene owns keeps its snapshot, this platform's or not
+    // (unlike the friezes above, registered only when they take part).
     for (u32 i = 0; i < m_actors.size(); ++i)
-    {
-        if (!m_actors[i]->isSkipped())
-            registerSnapshot(m_actors[i]);
-    }
+        registerSnapshot(m_actors[i]);
     flushPending(false, false);
     m_flags |= Flag_Loaded;
 }

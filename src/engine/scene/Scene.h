@@ -8,6 +8,7 @@
 #include "core/object/ObjectPath.h"
 #include "core/string/String8.h"
 #include "core/types.h"
+#include "engine/boot/PrefetchFactory.h"
 #include "engine/scene/SceneConfigs.h"
 
 #include <memory>
@@ -232,8 +233,9 @@ public:
     void deleteSpawnedActors();
     void replaceReinitDataByCurrent();
 
-    // The prefetch function of scene files: prefetches nothing.
-    static bool PrefetchScene(const Path& path, void* params);
+    // The prefetch function of scene files ("isc", "tsc"): prefetches
+    // nothing and answers false.
+    static bool PrefetchScene(const Path& path, PrefetchFactory::Params& params);
 
 private:
     void releaseIdServerEntry();

@@ -174,6 +174,7 @@ void World::onLoaded()
 
 void World::finalizeLoad()
 {
+    // The slice in progress is finished by its own operation, whichever it is.
     while (isSlicedOperationInProgress())
     {
         switch (m_delayedOperation)
@@ -237,6 +238,9 @@ void World::finalizeLoadDelayed()
 
 void World::setActive(bool active)
 {
+    // Only an activation change under way is finished here: the slices of a
+    // finalize or a start-destroy walk their own list, which an activation
+    // step must not consume.
     while (isSlicedOperationInProgress() && m_delayedOperation == Operation_Activation)
         setActiveDelayed(!isActive());
     if (active == isActive())
@@ -318,7 +322,9 @@ void World::onStartDestroyDelayed()
         Scene* root = getRootScene();
         if (root == nullptr)
         {
-            // Nothing to take apart: the start-destroy ends at once.
+            // Nothing to take apart: the start-destroy ends at once, and
+            // finalized is cleared as at the end of any start-destroy (the
+            // world manager waits for exactly that before it deletes).
             setFlag(Flag_Finalized, false);
             markDestroyed();
             return;

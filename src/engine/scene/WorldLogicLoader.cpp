@@ -522,6 +522,8 @@ bool WorldLogicLoaderInterface::serializeScene(const Path& path, Scene* scene, u
     ArchiveMemory archive;
     if (!readWholeFile(path, archive, size))
         return false;
+    // A file that opens but does not read is reported as a failure too (the
+    // scene is left empty either way).
     const bool ok = scene->readSceneFile(archive);
     scene->setPath(path);
     return ok;

@@ -695,8 +695,10 @@ void WorldManager::internalDeletePickable(Pickable* pickable)
     if (!pickable->hasStatus(Pickable::Status_DestructionRequested))
     {
         // A pickable its scene still lists comes back through the scene's
-        // pending unregistration. Any other is marked here (an actor's own
-        // request would only come back to this manager).
+        // pending unregistration: queuing it now as well would leave that
+        // pending entry pointing at an object the loading thread frees. Any
+        // other is marked here (an actor's own request would only come back
+        // to this manager).
         Scene* scene = pickable->getScene();
         if (scene != nullptr && contains(scene->getPickableList(), pickable))
         {

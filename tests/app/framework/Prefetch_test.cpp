@@ -4,7 +4,7 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/boot/PrefetchFactory.h"
 #include "engine/display/DisplayPrefetch.h"
-#include "engine/scene/ScenePrefetch.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,14 @@ TEST(PrefetchRegistration, SixteenExtensionsWithSharedFunctions)
         for (const char* extension : extensions)
             EXPECT_NE(PrefetchFactory::getCallback(String8(extension)), nullptr) << extension;
         EXPECT_EQ(PrefetchFactory::getCallback(String8("tpl")), &PrefetchAct);
-        EXPECT_EQ(PrefetchFactory::getCallback(String8("isc")), &PrefetchScene);
-        EXPECT_EQ(PrefetchFactory::getCallback(String8("tsc")), &PrefetchScene);
+        EXPECT_EQ(PrefetchFactory::getCallback(String8("isc")), &Scene::PrefetchScene);
+        EXPECT_EQ(PrefetchFactory::getCallback(String8("tsc")), &Scene::PrefetchScene);
         EXPECT_EQ(PrefetchFactory::getCallback(String8("png")), &PrefetchTexture);
         EXPECT_EQ(PrefetchFactory::getCallback(String8("tga")), &PrefetchTexture);
         EXPECT_EQ(PrefetchFactory::getCallback(String8("xyz")), nullptr);
+        // A scene file prefetches nothing.
+        PrefetchFactory::Params params;
+        EXPECT_FALSE(PrefetchFactory::prefetch(Path("maps/harbour.isc"), params));
         PrefetchFactory::clear();
     }
     String8::deleteThreadsData();

@@ -375,8 +375,9 @@ TEST_F(SceneTest, LoadKeepsThisPlatformsObjectsAndPositivesScales)
     EXPECT_TRUE(door->hasStatus(Pickable::Status_Loaded));
     EXPECT_TRUE(scene.getFrises()[0]->hasStatus(Pickable::Status_Loaded));
     EXPECT_EQ(door->getScene(), &scene);
+    // Every actor of the scene has its snapshot, the skipped lamp too.
     EXPECT_TRUE(m_engine->actors->isActorRegistered(scene.getActors()[0]));
-    EXPECT_FALSE(m_engine->actors->isActorRegistered(lamp));
+    EXPECT_TRUE(m_engine->actors->isActorRegistered(lamp));
     // The same scene on the lamp's platform: a cooked scale of (-2, 3) loads
     // as (2, 3).
     system.setPlatformMask(2);
@@ -434,6 +435,75 @@ TEST_F(SceneTest, RegisteringIntoAFinalizedSceneOfAnActiveWorldCatchesUp)
     EXPECT_EQ(late->getScene(), scene);
     world.setActive(false);
     EXPECT_FALSE(late->hasStatus(Pickable::Status_SceneActive));
+}
+
+// What the scene queries gather from a tree of scenes: all registered
+// objects or only scene content, objects on their way out left out or not,
+// and for a checkpoint every scene of the world except those held by a
+// sub-scene actor on its way out.
+TEST_F(SceneTest, ContainedObjectsAndCheckpointObjectsThroughSubScenes)
+{
+    using Names = std::vector<std::string>;
+    const auto names = [](const auto& list)
+    {
+        Names out;
+        for (const Pickable* p : list)
+            out.push_back(p->getUserFriendly().cStr());
+        return out;
+    };
+    // Registered in scene, scene content or not, on its way out or not.
+    const auto place = [](Scene& scene, Pickable* p, const char* name, bool content, bool leaving)
+    {
+        p->setUserFriendly(name);
+        scene.registerPickable(p);
+        p->setStatusBits(Pickable::Status_LevelData, content);
+        p->setStatusBits(Pickable::Status_DestructionRequested, leaving);
+    };
+    const auto holder = [&place](Scene& scene, const char* name, f32 z, bool leaving)
+    {
+        SubSceneActor* actor = new SubSceneActor();
+        actor->setLocalInitialPos(Vec3d(0.0f, 0.0f, z));
+        actor->quickSetTransformationToInitial();
+        place(scene, actor, name, true, leaving);
+        actor->setLoadedSubScene(new Scene);
+        return actor->getSubScene();
+    };
+    World world;
+    Scene* top = new Scene;
+    world.addScene(top);
+    place(*top, new Actor(), "door", true, false);
+    place(*top, new Actor(), "ghost", false, false);
+    place(*top, new Actor(), "gone", true, true);
+    place(*top, new Frise(), "wall", true, false);
+    Scene* room = holder(*top, "room", 4.0f, false);
+    Scene* ruin = holder(*top, "ruin", 0.0f, true);
+    place(*room, new Actor(), "chair", true, false);
+    place(*room, new Actor(), "mouse", false, false);
+    place(*ruin, new Actor(), "brick", true, false);
+
+    Scene::PickableList all;
+    top->getContainedPickables(all, false);
+    EXPECT_EQ(names(all), (Names{"door", "ghost", "gone", "wall", "room", "ruin", "chair", "mouse", "brick"}));
+    Scene::PickableList content;
+    top->getContainedPickables(content, true);
+    EXPECT_EQ(names(content), (Names{"door", "gone", "wall", "room", "ruin", "chair", "brick"}));
+    for (const bool contentOnly : {false, true})
+    {
+        SCOPED_TRACE(contentOnly);
+        Scene::ActorList actors;
+        Scene::FriseList friezes;
+        top->getContainedPickables(actors, friezes, contentOnly);
+        EXPECT_EQ(names(actors),
+                  contentOnly ? (Names{"door", "room", "chair"}) : (Names{"door", "ghost", "room", "chair", "mouse"}));
+        EXPECT_EQ(names(friezes), (Names{"wall"}));
+    }
+    Scene::PickableList checkpoint;
+    room->collectPickablesSaveCheckpoint(checkpoint);
+    EXPECT_EQ(names(checkpoint), (Names{"door", "wall", "room", "chair"}));
+    EXPECT_EQ(top->getReferenceDepth(), 0.0f);
+    EXPECT_EQ(room->getReferenceDepth(), 4.0f);
+    top->destroy();
+    delete top;
 }
 
 TEST_F(SceneTest, DeletingTheSceneDeletesWhatItOwns)

@@ -96,6 +96,27 @@ public:
     }
     void takeExclusiveAccess() override { ++m_exclusive; }
     void releaseExclusiveAccess() override { --m_exclusive; }
+    // Map bundles: every registration and unregistration is recorded; a
+    // registration succeeds when m_acceptBundles is set.
+    Path getMapBundle(const Path& mapPath) override
+    {
+        return Path(("bundles/" + std::string(mapPath.getBasenameWithoutExtension().cStr()) + "_map").c_str());
+    }
+    bool registerBundle(const Path& name, BundleType type, BundlePriority priority, const char* tag,
+                        HddCachingPriority caching) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bundleCalls.push_back("register " + text(name) + " type " + std::to_string(type) + " priority " +
+                                std::to_string(priority) + (tag == nullptr ? " no tag" : " tag") + " caching " +
+                                std::to_string(caching));
+        return m_acceptBundles;
+    }
+    bool unregisterBundle(const Path& name) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bundleCalls.push_back("unregister " + text(name));
+        return true;
+    }
 
     int opens(const std::string& path)
     {
@@ -105,6 +126,8 @@ public:
 
     std::map<std::string, Bytes> m_files;
     std::map<std::string, int> m_opens;
+    std::vector<std::string> m_bundleCalls;
+    bool m_acceptBundles = true;
     std::mutex m_lock;
     std::atomic<int> m_exclusive{0};
 };
@@ -206,6 +229,19 @@ protected:
         m_engine.reset();
     }
 
+    // A new world whose scene file is read here as the loading thread reads
+    // it, with World::onLoaded run.
+    static World* loadWorldHere(const char* path)
+    {
+        World* world = new World();
+        LoadWorldInfo info;
+        info.path = Path(path);
+        info.world = world;
+        info.flags = LoadWorldInfo::Flag_LoadOnThread;
+        WorldLogicLoaderInterface::loadWorld(info);
+        return world;
+    }
+
     bool logged(const char* part)
     {
         std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
@@ -303,12 +339,7 @@ TEST_F(SceneLoaderTest, ASubSceneFileUsedThreeTimesIsReadOnce)
     m_files->m_files["maps/top.isc"] = sceneFile({"first", "maps/sub.isc", "maps/sub.isc", "maps/sub.isc"});
     m_files->m_files["maps/sub.isc"] = sceneFile({"inner"});
 
-    World* world = new World();
-    LoadWorldInfo info;
-    info.path = Path("maps/top.isc");
-    info.world = world;
-    info.flags = LoadWorldInfo::Flag_LoadOnThread;
-    WorldLogicLoaderInterface::loadWorld(info);
+    World* world = loadWorldHere("maps/top.isc");
     EXPECT_TRUE(world->isLoaded());
 
     EXPECT_EQ(m_files->opens("maps/top.isc"), 1);
@@ -367,24 +398,49 @@ TEST_F(SceneLoaderTest, UnreadableOrDamagedSceneFilesLeaveAnEmptyRootScene)
     for (const char* path : {"maps/missing.isc", "maps/damaged.isc", "maps/empty.isc"})
     {
         SCOPED_TRACE(path);
-        World* world = new World();
         u32 size = 0;
         Scene* probe = WorldLogicLoaderInterface::createScene(Path(path), nullptr);
         EXPECT_FALSE(WorldLogicLoaderInterface::serializeScene(Path(path), probe, size));
         EXPECT_EQ(probe->getActors().size(), 0u);
         delete probe;
 
-        LoadWorldInfo info;
-        info.path = Path(path);
-        info.world = world;
-        info.flags = LoadWorldInfo::Flag_LoadOnThread;
-        WorldLogicLoaderInterface::loadWorld(info);
+        World* world = loadWorldHere(path);
         ASSERT_NE(world->getRootScene(), nullptr);
         EXPECT_EQ(world->getRootScene()->getActors().size(), 0u);
         EXPECT_TRUE(world->isLoaded());
         EXPECT_EQ(WorldLogicLoaderInterface::getHistorySize(), 0u);
         WorldLogicLoaderInterface::deleteWorld(world);
     }
+}
+
+// A world load registers the bundle of its map (type 0, priority 3, no tag,
+// no caching); destroying the root scene unregisters it again, but only when
+// that registration took place.
+TEST_F(SceneLoaderTest, AWorldLoadRegistersItsMapBundleAndItsRootSceneGivesItBack)
+{
+    m_files->m_files["maps/harbour.isc"] = sceneFile({"crane"});
+    // As in the program, the registry's file manager is the instance.
+    FileManager*& slot = Singletons::get().m_fileManager;
+    FileManager* const previous = slot;
+    slot = m_files.get();
+    for (const bool accepted : {true, false})
+    {
+        SCOPED_TRACE(accepted ? "registered" : "refused");
+        m_files->m_bundleCalls.clear();
+        m_files->m_acceptBundles = accepted;
+        World* world = loadWorldHere("maps/harbour.isc");
+        ASSERT_NE(world->getRootScene(), nullptr);
+        EXPECT_EQ(world->getRootScene()->ownsMapBundle(), accepted);
+        ASSERT_EQ(m_files->m_bundleCalls.size(), 1u);
+        EXPECT_EQ(m_files->m_bundleCalls[0], "register bundles/harbour_map type 0 priority 3 no tag caching 0");
+        WorldLogicLoaderInterface::deleteWorld(world);
+        const std::vector<std::string> expected =
+            accepted ? std::vector<std::string>{"register bundles/harbour_map type 0 priority 3 no tag caching 0",
+                                                "unregister bundles/harbour_map"}
+                     : std::vector<std::string>{"register bundles/harbour_map type 0 priority 3 no tag caching 0"};
+        EXPECT_EQ(m_files->m_bundleCalls, expected);
+    }
+    slot = previous;
 }
 
 TEST_F(SceneLoaderTest, AWorldReadFromAnArchiveReadsNoFile)

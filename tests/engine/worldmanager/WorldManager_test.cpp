@@ -9,6 +9,7 @@
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/resources/PreloadManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -299,6 +300,33 @@ TEST_F(WorldManagerTest, DeletingALiveWorldTakesItApartInSlicesThenDeletesIt)
     EXPECT_EQ(ref.getObject(), nullptr);
 }
 
+// A world loaded with its resources locked hands its path and its root
+// scene's objects to the preload manager when it goes live, and unlocks them
+// under the same name when it is deleted; a world without the flag locks
+// nothing.
+TEST_F(WorldManagerTest, AWorldWithLockedResourcesLocksThemWhileItLives)
+{
+    PreloadManager::create();
+    PreloadManager* preload = PreloadManager::getInstance();
+    ASSERT_NE(preload, nullptr);
+    World* plain = handBackLoadedWorld(2);
+    plain->setPath(Path("maps/plain.isc"));
+    World* locked = handBackLoadedWorld(3);
+    locked->setPath(Path("maps/keep.isc"));
+    locked->setFlag(World::Flag_LockResources, true);
+    m_manager->update(0.016f);
+    ASSERT_EQ(m_manager->getWorldCount(), 2u);
+    ASSERT_EQ(preload->getLockedSetCount(), 1u);
+    EXPECT_TRUE(preload->getLockedSet(0)->name == Path("maps/keep.isc"));
+
+    m_manager->deleteWorld(plain);
+    EXPECT_EQ(preload->getLockedSetCount(), 1u);
+    m_manager->deleteWorld(locked);
+    EXPECT_EQ(preload->getLockedSetCount(), 0u);
+    runUntilIdle();
+    PreloadManager::destroy();
+}
+
 TEST_F(WorldManagerTest, AnEmptyWorldIsLiveAtOnce)
 {
     World* world = createEmptyWorld();
@@ -308,6 +336,56 @@ TEST_F(WorldManagerTest, AnEmptyWorldIsLiveAtOnce)
     EXPECT_FALSE(world->isLoading());
     ASSERT_NE(world->getRootScene(), nullptr);
     EXPECT_FALSE(m_manager->isLoadingPending());
+}
+
+// Every registered listener hears of an object's scene activation and
+// deactivation and of the root scene's deletion, in the order the listeners
+// joined.
+TEST_F(WorldManagerTest, ListenersHearSceneAndObjectEventsInTheirOrder)
+{
+    struct Recorder : Interface_WorldEventsListener
+    {
+        Recorder(std::vector<std::string>& events, const char* name) : m_events(events), m_name(name) {}
+        void onWorldRootSceneLoaded(Scene*) override { m_events.push_back(m_name + " root"); }
+        void onSceneDelete(const Scene* scene) override
+        {
+            m_events.push_back(m_name + (scene == m_root ? " delete root" : " delete other"));
+        }
+        void onPickableSceneEnabled(const Scene* scene, Pickable* pickable) override
+        {
+            m_events.push_back(m_name + " enabled " + pickable->getUserFriendly().cStr() +
+                               (scene == m_root ? " in root" : " elsewhere"));
+        }
+        void onPickableSceneDisabled(const Scene* scene, Pickable* pickable) override
+        {
+            m_events.push_back(m_name + " disabled " + pickable->getUserFriendly().cStr() +
+                               (scene == m_root ? " in root" : " elsewhere"));
+        }
+        std::vector<std::string>& m_events;
+        std::string m_name;
+        const Scene* m_root = nullptr;
+    };
+    std::vector<std::string> events;
+    Recorder first(events, "first");
+    Recorder second(events, "second");
+    m_manager->addWorldEventsListener(&second);
+    m_manager->addWorldEventsListener(&first);
+    World* world = createEmptyWorld();
+    first.m_root = second.m_root = world->getRootScene();
+    Actor* lamp = new Actor();
+    lamp->setUserFriendly("lamp");
+    lamp->onCreate();
+    world->getRootScene()->registerPickable(lamp);
+    world->setActive(true);
+    world->setActive(false);
+    m_manager->deleteWorld(world);
+    runUntilIdle();
+    const std::vector<std::string> expected = {"second enabled lamp in root",  "first enabled lamp in root",
+                                               "second disabled lamp in root", "first disabled lamp in root",
+                                               "second delete root",           "first delete root"};
+    EXPECT_EQ(events, expected);
+    m_manager->removeWorldEventsListener(&first);
+    m_manager->removeWorldEventsListener(&second);
 }
 
 TEST_P(WorldManagerTest, AWorldDeletedWhileLoadingNeverGoesLive)
@@ -466,6 +544,10 @@ TEST_F(WorldManagerTest, ASpawnedSubSceneActorIsNamedAfterItsSceneFile)
     EXPECT_EQ(info.path, slot.m_path);
     EXPECT_EQ(actor->getScene(), root);
     EXPECT_STREQ(actor->getUserFriendly().cStr(), "room_spawned");
+    // Its sub scene, read without a world, joins the world of its scene.
+    ASSERT_NE(actor->getSubScene(), nullptr);
+    EXPECT_EQ(actor->getSubScene()->getWorld(), world);
+    EXPECT_EQ(world->getSceneCount(), 2u);
 }
 
 TEST_F(WorldManagerTest, ASpawnWithoutFileOrArchiveIsRefusedAtOnce)
