@@ -761,7 +761,7 @@ void GFXAdapter_Common<Platform>::drawFluid(PrimitiveContext& pc, const vector<F
     m_shaderGroup = m_defaultShaderGroup;
     // Variant: the levels' side; faces (non-zero) stand across the depth.
     setVertexShaderEntry(renderPCTVertexEntry(variant != 0 ? RenderPCT_VS_fluid2_PCT : RenderPCT_VS_fluid_PCT), 0);
-    setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_fluid_PCT), renderPCTDefine(RenderPCT_TEXTURE));
+    setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_default), renderPCTDefine(RenderPCT_TEXTURE));
     setGlobalColor(getCurrentGlobalColor());
     // The draw-call state is applied once for the batch; each record then
     // sends its matrix and registers and draws.
