@@ -382,8 +382,11 @@ TEST_F(PrimitiveHelpersTest, FluidRecordsFillTheirRegistersAndStopAtTheSampleGro
     expectRegister(95, 5.0f, 5.0f, 5.0f, 5.0f);
     for (u32 i = 0; i < 12; ++i)
         expectRegister(158 + i, f32(i), f32(i), f32(i), f32(i));
-    expectRegister(22, 128.0f, 7.0f, 8.0f, 0.0f);
-    expectRegister(24, 0.0f, 0.0f, 0.5f, 0.25f);
+    // 22: the grid's 128 rows; 23: 128 segments and the two skews; 25: the
+    // last two corners' texture coordinates.
+    expectRegister(22, 128.0f, 128.0f, 128.0f, 128.0f);
+    expectRegister(23, 128.0f, 7.0f, 8.0f, 0.0f);
+    expectRegister(25, 0.0f, 0.0f, 0.5f, 0.25f);
 }
 } // namespace
 } // namespace ZOR
