@@ -104,6 +104,8 @@ u32 compileShader(u32 glType, const char* source, u32 maxLength)
     gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE)
         return shader;
+    // A failed compile stays a failure even when the compiler left no log:
+    // a shader object that did not compile would only fail again at link.
     GLint logLength = 0;
     gGL.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
     char log[512] = "";
