@@ -332,6 +332,8 @@ GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2Pix
 
 GFXAdapter_OpenGLES2::GLES2Program::~GLES2Program()
 {
+    // The GL program goes with its record: left alive, every release of the
+    // programs would leak one GL object per cached pair.
     if (m_program != 0)
         gGL.glDeleteProgram(m_program);
 }
