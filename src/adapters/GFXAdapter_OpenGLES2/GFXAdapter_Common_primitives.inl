@@ -590,6 +590,7 @@ void GFXAdapter_Common<Platform>::shaderPatchSendBuffer(DrawCallContext& dc, GFX
         const u32 alphas = second > start ? std::min(count, second - start) : 0;
         if (alphas != 0)
             setVertexShaderConstantF(PrimitiveSecondListRegister, buffer->m_second + start * 4, alphas);
+        static_cast<Platform*>(this)->setCurrentVertexCount(count * (hDiv + 1) * (vDiv + 1));
         static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * count * 6, 0);
     }
 }
@@ -637,6 +638,7 @@ void GFXAdapter_Common<Platform>::shaderBezierPatchSendBuffer(DrawCallContext& d
         for (u32 start = 0; start < patches; start += step)
         {
             const u32 count = sendFrom(start);
+            platform->setCurrentVertexCount((hDiv + 1) * (vDiv + 1) * count);
             platform->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * count * 6, 0);
         }
         return;
@@ -652,6 +654,7 @@ void GFXAdapter_Common<Platform>::shaderBezierPatchSendBuffer(DrawCallContext& d
         const f32 param[4] = {static_cast<f32>(vDiv) / static_cast<f32>(divisions), closedValue,
                               static_cast<f32>(i % step), 0.0f};
         setVertexShaderConstantF(PrimitiveParamRegister + 1, param, 1);
+        platform->setCurrentVertexCount((hDiv + 1) * (divisions + 1));
         if (!platform->beginDrawCall(dc))
         {
             if (i == 0)
