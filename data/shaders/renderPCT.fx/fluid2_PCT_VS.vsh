@@ -5,8 +5,8 @@
 // spans the extent, its second the columns, its third the height: the face
 // lies at the surface's height (0 at rest).
 // Registers as for fluid_PCT_VS: 0-3 world x view x projection rows; 12
-// global colour; 13 depth-inject value; 22 (N, start skew, end skew, 0); 23
-// (uv0, uv1); 24 (uv2, uv3); from 30 the samples (owner, height, owner,
+// global colour; 13 depth-inject value; 22 the grid rows; 23 (N, start
+// skew, end skew, 0); 24 (uv0, uv1); 25 (uv2, uv3); from 30 the samples (owner, height, owner,
 // height); from 158 four colours per layer.
 
 attribute vec4 _xPOSITION;
@@ -14,7 +14,7 @@ attribute vec4 _xPOSITION;
 uniform vec4 o_x_C0_vs_xWorldViewProj[4];
 uniform vec4 o_x_C12_vs_xGlobalColor;
 uniform vec4 o_x_C13_vs_xZInject;
-uniform vec4 o_x_C22_vs_xFluidParams[3];
+uniform vec4 o_x_C23_vs_xFluidParams[3];
 uniform vec4 o_x_C30_vs_xSamples[65];
 uniform vec4 o_x_C158_vs_xColors[12];
 
@@ -27,7 +27,7 @@ varying vec2 v_fogAlpha;
 
 void main()
 {
-    float n = max(o_x_C22_vs_xFluidParams[0].x, 1.0);
+    float n = max(o_x_C23_vs_xFluidParams[0].x, 1.0);
     float s = min(floor(_xPOSITION.y * 128.0 + 0.5), n);
     int index = int(s + 0.5);
     int group = index / 2;
@@ -47,8 +47,8 @@ void main()
     vec4 lower = mix(o_x_C158_vs_xColors[layer], o_x_C158_vs_xColors[layer + 2], t);
     vec4 upper = mix(o_x_C158_vs_xColors[layer + 1], o_x_C158_vs_xColors[layer + 3], t);
     v_color = mix(upper, lower, _xPOSITION.x) * o_x_C12_vs_xGlobalColor;
-    vec2 uvLower = mix(o_x_C22_vs_xFluidParams[1].xy, o_x_C22_vs_xFluidParams[2].xy, t);
-    vec2 uvUpper = mix(o_x_C22_vs_xFluidParams[1].zw, o_x_C22_vs_xFluidParams[2].zw, t);
+    vec2 uvLower = mix(o_x_C23_vs_xFluidParams[1].xy, o_x_C23_vs_xFluidParams[2].xy, t);
+    vec2 uvUpper = mix(o_x_C23_vs_xFluidParams[1].zw, o_x_C23_vs_xFluidParams[2].zw, t);
     v_uv0 = mix(uvUpper, uvLower, _xPOSITION.x);
     v_uv1 = v_uv0;
     v_fog = vec4(0.0);

@@ -4,8 +4,8 @@
 // down to the lower side (1). The world matrix's first row spans the height,
 // its second row the columns (128 / N of them per edge length).
 // Registers: 0-3 world x view x projection rows; 12 global colour; 13
-// depth-inject value; 22 (N, start skew, end skew, 0); 23 (uv0, uv1); 24
-// (uv2, uv3) - corner UVs: 0 lower start, 1 upper start, 2 lower end, 3
+// depth-inject value; 22 the grid rows (128 each); 23 (N, start skew, end
+// skew, 0); 24 (uv0, uv1); 25 (uv2, uv3) - corner UVs: 0 lower start, 1 upper start, 2 lower end, 3
 // upper end; from 30 the samples two per register (owner, height, owner,
 // height); from 158 four colours per layer in corner order.
 
@@ -14,7 +14,7 @@ attribute vec4 _xPOSITION;
 uniform vec4 o_x_C0_vs_xWorldViewProj[4];
 uniform vec4 o_x_C12_vs_xGlobalColor;
 uniform vec4 o_x_C13_vs_xZInject;
-uniform vec4 o_x_C22_vs_xFluidParams[3];
+uniform vec4 o_x_C23_vs_xFluidParams[3];
 uniform vec4 o_x_C30_vs_xSamples[65];
 uniform vec4 o_x_C158_vs_xColors[12];
 
@@ -27,7 +27,7 @@ varying vec2 v_fogAlpha;
 
 void main()
 {
-    float n = max(o_x_C22_vs_xFluidParams[0].x, 1.0);
+    float n = max(o_x_C23_vs_xFluidParams[0].x, 1.0);
     float s = min(floor(_xPOSITION.y * 128.0 + 0.5), n);
     int index = int(s + 0.5);
     int group = index / 2;
@@ -38,7 +38,7 @@ void main()
     float t = s / n;
     // At rest (height 0.5) the surface lies on the upper side.
     float a = mix(0.5 - height, 1.0, _xPOSITION.x);
-    float skew = mix(o_x_C22_vs_xFluidParams[0].y, o_x_C22_vs_xFluidParams[0].z, t) * n * (1.0 - a);
+    float skew = mix(o_x_C23_vs_xFluidParams[0].y, o_x_C23_vs_xFluidParams[0].z, t) * n * (1.0 - a);
     vec4 position = vec4(a, s / 128.0 + skew, 0.0, 1.0);
     gl_Position = vec4(dot(o_x_C0_vs_xWorldViewProj[0], position), dot(o_x_C0_vs_xWorldViewProj[1], position),
                        dot(o_x_C0_vs_xWorldViewProj[2], position), dot(o_x_C0_vs_xWorldViewProj[3], position));
@@ -49,8 +49,8 @@ void main()
     vec4 lower = mix(o_x_C158_vs_xColors[layer], o_x_C158_vs_xColors[layer + 2], t);
     vec4 upper = mix(o_x_C158_vs_xColors[layer + 1], o_x_C158_vs_xColors[layer + 3], t);
     v_color = mix(upper, lower, _xPOSITION.x) * o_x_C12_vs_xGlobalColor;
-    vec2 uvLower = mix(o_x_C22_vs_xFluidParams[1].xy, o_x_C22_vs_xFluidParams[2].xy, t);
-    vec2 uvUpper = mix(o_x_C22_vs_xFluidParams[1].zw, o_x_C22_vs_xFluidParams[2].zw, t);
+    vec2 uvLower = mix(o_x_C23_vs_xFluidParams[1].xy, o_x_C23_vs_xFluidParams[2].xy, t);
+    vec2 uvUpper = mix(o_x_C23_vs_xFluidParams[1].zw, o_x_C23_vs_xFluidParams[2].zw, t);
     v_uv0 = mix(uvUpper, uvLower, _xPOSITION.x);
     v_uv1 = v_uv0;
     v_fog = vec4(0.0);

@@ -590,6 +590,7 @@ void GFXAdapter_Common<Platform>::shaderPatchSendBuffer(DrawCallContext& dc, GFX
         const u32 alphas = second > start ? std::min(count, second - start) : 0;
         if (alphas != 0)
             setVertexShaderConstantF(PrimitiveSecondListRegister, buffer->m_second + start * 4, alphas);
+        static_cast<Platform*>(this)->setCurrentVertexCount(count * (hDiv + 1) * (vDiv + 1));
         static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * count * 6, 0);
     }
 }
@@ -637,6 +638,7 @@ void GFXAdapter_Common<Platform>::shaderBezierPatchSendBuffer(DrawCallContext& d
         for (u32 start = 0; start < patches; start += step)
         {
             const u32 count = sendFrom(start);
+            platform->setCurrentVertexCount((hDiv + 1) * (vDiv + 1) * count);
             platform->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * count * 6, 0);
         }
         return;
@@ -652,6 +654,7 @@ void GFXAdapter_Common<Platform>::shaderBezierPatchSendBuffer(DrawCallContext& d
         const f32 param[4] = {static_cast<f32>(vDiv) / static_cast<f32>(divisions), closedValue,
                               static_cast<f32>(i % step), 0.0f};
         setVertexShaderConstantF(PrimitiveParamRegister + 1, param, 1);
+        platform->setCurrentVertexCount((hDiv + 1) * (divisions + 1));
         if (!platform->beginDrawCall(dc))
         {
             if (i == 0)
@@ -761,7 +764,7 @@ void GFXAdapter_Common<Platform>::drawFluid(PrimitiveContext& pc, const vector<F
     m_shaderGroup = m_defaultShaderGroup;
     // Variant: the levels' side; faces (non-zero) stand across the depth.
     setVertexShaderEntry(renderPCTVertexEntry(variant != 0 ? RenderPCT_VS_fluid2_PCT : RenderPCT_VS_fluid_PCT), 0);
-    setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_fluid_PCT), renderPCTDefine(RenderPCT_TEXTURE));
+    setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_default), renderPCTDefine(RenderPCT_TEXTURE));
     setGlobalColor(getCurrentGlobalColor());
     // The draw-call state is applied once for the batch; each record then
     // sends its matrix and registers and draws.
@@ -791,11 +794,14 @@ void GFXAdapter_Common<Platform>::drawFluid(PrimitiveContext& pc, const vector<F
             GFXAdapterCommonDetail::writeMatrixColumns(m_worldViewProj.getWorld(), &m_vertexBlock[VReg_World], 4);
             setVertexShaderConstantF(0, m_vertexBlock[0], VertexBlockRegisters);
         }
-        const f32 params[3][4] = {
+        // Register 22 holds the grid's 128 rows, 23 the segment count and the
+        // skews, 24 and 25 the corner texture coordinates.
+        const f32 params[4][4] = {
+            {128.0f, 128.0f, 128.0f, 128.0f},
             {static_cast<f32>(samples - 1), fluid.m_startSkew, fluid.m_endSkew, 0.0f},
             {fluid.m_uvs[0].x, fluid.m_uvs[0].y, fluid.m_uvs[1].x, fluid.m_uvs[1].y},
             {fluid.m_uvs[2].x, fluid.m_uvs[2].y, fluid.m_uvs[3].x, fluid.m_uvs[3].y}};
-        setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 3);
+        setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 4);
         setVertexShaderConstantF(PrimitiveFirstListRegister, &fluid.m_sampleGroups[0][0], groups);
         setVertexShaderConstantF(PrimitiveSecondListRegister, &fluid.m_colors[0][0], FluidToDraw::ColorCount);
         if (!platform->flushCurrentProgram())

@@ -258,6 +258,10 @@ public:
     bool beginDrawCall(DrawCallContext& dc);
     void endDrawCall(DrawCallContext& dc);
     u32 getCurrentVertexFormat() const { return m_currentVertexFormat; }
+    // Vertices the current draw reads: the bound buffer's count, or what a
+    // patch-grid draw covers of the grid.
+    u32 getCurrentVertexCount() const { return m_currentVertexCount; }
+    void setCurrentVertexCount(u32 count) { m_currentVertexCount = count; }
     u32 getCurrentVertexStructSize() const { return m_currentVertexStructSize; }
     const VertexAttribSlot& getVertexAttribSlot(u32 slot) const { return m_vertexAttribSlots[slot]; }
     // Bit n: slot n is fed by the current format.

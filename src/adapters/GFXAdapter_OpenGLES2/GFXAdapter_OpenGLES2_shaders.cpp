@@ -104,6 +104,8 @@ u32 compileShader(u32 glType, const char* source, u32 maxLength)
     gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE)
         return shader;
+    // A failed compile stays a failure even when the compiler left no log:
+    // a shader object that did not compile would only fail again at link.
     GLint logLength = 0;
     gGL.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
     char log[512] = "";
@@ -330,6 +332,8 @@ GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2Pix
 
 GFXAdapter_OpenGLES2::GLES2Program::~GLES2Program()
 {
+    // The GL program goes with its record: left alive, every release of the
+    // programs would leak one GL object per cached pair.
     if (m_program != 0)
         gGL.glDeleteProgram(m_program);
 }

@@ -82,7 +82,10 @@ public:
         Attribute_BlendWeight,
         AttributeCount
     };
-    // Attribute slot of the vertex formats that feeds each attribute.
+    // Attribute slot of the vertex formats that feeds each attribute. The
+    // blend weights that the skinned formats carry in slot 4 feed
+    // "_xBLENDWEIGHT": without them a vertex shared by several bones could
+    // only follow one of them.
     static constexpr u8 AttributeSlots[AttributeCount] = {0, 2, 3, 5, 6, 7, 8, 4};
 
     // Links the pair; a failed link leaves GL name 0 and no bindings. So

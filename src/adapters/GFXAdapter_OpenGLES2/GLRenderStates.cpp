@@ -121,27 +121,15 @@ void RenderStates::SetBlendControl(const BlendControl& control, bool force)
 {
     if (!force && control == m_blend)
         return;
-    // Once a request has been sent, blending is on and only the parts that
-    // change need sending.
-    const bool known = !force && m_blend.m_srcColor != NotSent;
-    const BlendControl& sent = m_blend;
-    if (!known)
-        gGL.glEnable(GL_BLEND);
-    if (!known || control.m_colorEquation != sent.m_colorEquation)
-        gGL.glBlendEquation(control.m_colorEquation);
-    // The alpha equation is always add: it is compared but never sent.
-    const bool sameFactors =
-        control.m_srcColor == sent.m_srcColor && control.m_dstColor == sent.m_dstColor &&
-        control.m_separateAlpha == sent.m_separateAlpha &&
-        (!control.m_separateAlpha || (control.m_srcAlpha == sent.m_srcAlpha && control.m_dstAlpha == sent.m_dstAlpha));
-    if (!known || !sameFactors)
-    {
-        if (control.m_separateAlpha)
-            gGL.glBlendFuncSeparate(control.m_srcColor, control.m_dstColor, control.m_srcAlpha, control.m_dstAlpha);
-        else
-            gGL.glBlendFunc(control.m_srcColor, control.m_dstColor);
-    }
     m_blend = control;
+    // A change sends the whole control: blending on, the equation and the
+    // factors. The alpha equation is always add: it is compared but never sent.
+    gGL.glEnable(GL_BLEND);
+    gGL.glBlendEquation(control.m_colorEquation);
+    if (control.m_separateAlpha)
+        gGL.glBlendFuncSeparate(control.m_srcColor, control.m_dstColor, control.m_srcAlpha, control.m_dstAlpha);
+    else
+        gGL.glBlendFunc(control.m_srcColor, control.m_dstColor);
 }
 
 void RenderStates::SetDepthStencilControl(const DepthStencilControl& control, bool force)

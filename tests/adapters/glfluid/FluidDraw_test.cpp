@@ -10,6 +10,7 @@
 #include "engine/display/FluidToDraw.h"
 #include "engine/display/FullFluidToDraw.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/ShaderIds.h"
 #include "engine/display/View.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
@@ -129,6 +130,16 @@ TEST_F(FluidDrawTest, LevelFillsItsQuadUpToTheSampledSurface)
         {4, 10, false}, {60, 10, false}, {20, 2, false}, {20, 26, false}, {44, 22, false}, // around it
     };
     expectWater(pixels, probes);
+    // Both variants draw with the default pixel program and its texture define.
+    const ShaderGroupIds& pct = m_adapter->getShaderIds().getGroup(ShaderGroup_RenderPCT);
+    for (u32 variant = 0; variant < 2; ++variant)
+    {
+        m_adapter->drawFluid(m_primitive, records, variant);
+        EXPECT_EQ(m_adapter->getPixelShaderEntry(), pct.m_pixelEntries[RenderPCT_PS_default]) << variant;
+        EXPECT_EQ(m_adapter->getPixelShaderDefines(), pct.m_defines[RenderPCT_TEXTURE]) << variant;
+    }
+    for (const std::string& line : m_errors)
+        ADD_FAILURE() << line;
 }
 TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
 {

@@ -295,8 +295,11 @@ TEST_F(PrimitiveHelpersTest, BezierRibbonIsDrawnInOneDrawOrPerPatch)
     {
         bool perPatch;
         u32 indices;
+        u32 vertices;
     };
-    const Case cases[] = {{false, 2 * 8 * 6}, {true, 2 * 6 * 4}};
+    // The draw covers (h + 1) x (v + 1) grid vertices, with the patch's own
+    // rows per patch.
+    const Case cases[] = {{false, 2 * 8 * 6, 3 * 9}, {true, 2 * 6 * 4, 3 * 5}};
     for (const Case& c : cases)
     {
         clearToBlue();
@@ -314,6 +317,7 @@ TEST_F(PrimitiveHelpersTest, BezierRibbonIsDrawnInOneDrawOrPerPatch)
         m_adapter->shaderBezierPatchSendBuffer(dc, &buffer, material, hDiv, vDiv, false,
                                                c.perPatch ? divisions : nullptr);
         EXPECT_EQ(recorder.m_counts, std::vector<u32>{c.indices}) << "per patch " << c.perPatch;
+        EXPECT_EQ(m_adapter->getCurrentVertexCount(), c.vertices) << "per patch " << c.perPatch;
         expectRegister(23, c.perPatch ? 2.0f : 1.0f, 0.0f, 0.0f, 0.0f);
         const std::vector<u8> pixels = readBack();
         EXPECT_EQ(pixel(pixels, 32, 16), Red) << "per patch " << c.perPatch;
@@ -352,6 +356,7 @@ TEST_F(PrimitiveHelpersTest, PatchListsFromDataStayInTheirRegisterRanges)
     expectRegister(22, 0.5f, 0.5f, 0.5f, 0.5f);
     expectRegister(23, 1.0f, 1.0f, 0.0f, 0.0f);
     EXPECT_EQ(recorder.m_counts, std::vector<u32>{2 * 2 * 16 * 6});
+    EXPECT_EQ(m_adapter->getCurrentVertexCount(), 16u * 3 * 3);
 }
 TEST_F(PrimitiveHelpersTest, FluidRecordsFillTheirRegistersAndStopAtTheSampleGroups)
 {
@@ -382,8 +387,11 @@ TEST_F(PrimitiveHelpersTest, FluidRecordsFillTheirRegistersAndStopAtTheSampleGro
     expectRegister(95, 5.0f, 5.0f, 5.0f, 5.0f);
     for (u32 i = 0; i < 12; ++i)
         expectRegister(158 + i, f32(i), f32(i), f32(i), f32(i));
-    expectRegister(22, 128.0f, 7.0f, 8.0f, 0.0f);
-    expectRegister(24, 0.0f, 0.0f, 0.5f, 0.25f);
+    // 22: the grid's 128 rows; 23: 128 segments and the two skews; 25: the
+    // last two corners' texture coordinates.
+    expectRegister(22, 128.0f, 128.0f, 128.0f, 128.0f);
+    expectRegister(23, 128.0f, 7.0f, 8.0f, 0.0f);
+    expectRegister(25, 0.0f, 0.0f, 0.5f, 0.25f);
 }
 } // namespace
 } // namespace ZOR

@@ -248,6 +248,29 @@ TEST_F(GLStateTest, AFreshCacheSendsItsFirstRequest)
     EXPECT_EQ(counter.count(Fn::glBlendFunc), 1u);
 }
 
+// A changed blend request sends the whole control, even the parts that
+// match what was sent before: GL may have been changed behind the cache.
+TEST_F(GLStateTest, AChangedBlendSendsTheWholeControl)
+{
+    m_adapter.setAlphaBlend(GFX_BLENDMODE(2), GFX_ALPHAMASK(0));
+    // Mode 3 keeps the add equation and changes only the source factor.
+    GLCallCounter counter;
+    m_adapter.setAlphaBlend(GFX_BLENDMODE(3), GFX_ALPHAMASK(0));
+    EXPECT_EQ(counter.count(Fn::glEnable), 1u);
+    EXPECT_EQ(counter.count(Fn::glBlendEquation), 1u);
+    EXPECT_EQ(counter.count(Fn::glBlendFunc), 1u);
+    EXPECT_EQ(counter.count(Fn::glBlendFuncSeparate), 0u);
+    // Only the alpha mask changes: blending, equation and all four factors.
+    counter.reset();
+    m_adapter.setAlphaBlend(GFX_BLENDMODE(3), GFX_ALPHAMASK(1));
+    EXPECT_EQ(counter.count(Fn::glEnable), 1u);
+    EXPECT_EQ(counter.count(Fn::glBlendEquation), 1u);
+    EXPECT_EQ(counter.count(Fn::glBlendFuncSeparate), 1u);
+    EXPECT_TRUE(glOn(GL_BLEND));
+    EXPECT_EQ(glInt(GL_BLEND_SRC_RGB), GL_ONE);
+    EXPECT_EQ(glInt(GL_BLEND_DST_ALPHA), GL_ONE);
+}
+
 TEST_F(GLStateTest, StencilOperationsAndComparisonsMapToGL)
 {
     struct Row
