@@ -344,6 +344,7 @@ void Mesh3D::MeshComputeVertexBuffer(Mesh3DResource* resource, ZOR_Mesh& mesh)
     if (resource == nullptr || m_vertices.empty() || m_elements.empty() ||
         resource->getIndexBufferCount() < m_elements.size())
         return;
+    mesh.m_2DTransform = Matrix44::Identity();
     while (mesh.m_elements.size() < m_elements.size())
     {
         const u32 before = mesh.m_elements.size();
@@ -557,6 +558,10 @@ bool Mesh3DResource::tryLoadFile()
     return tryLoadFileByPlatform(getCookPlatform());
 }
 
+// A file that cannot be read answers false, so that the resource manager
+// marks the resource failed: reporting it loaded would hide the failure
+// behind an empty mesh. The empty mesh and its empty buffers are still made,
+// so owners that look draw nothing.
 bool Mesh3DResource::tryLoadFileByPlatform(const Platform& platform)
 {
     const bool read = loadFile(getPath(), platform);

@@ -173,8 +173,11 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
 
     // The drawable mesh takes the resource's buffers; unloading queues them
     // for delayed release.
+    // It also starts from the identity transform, whatever it held before.
     ZOR_Mesh drawable;
+    drawable.m_2DTransform.setTranslation(Vec3d(4.0f, 5.0f, 6.0f));
     resource.getMesh()->MeshGenerate(&resource, drawable);
+    EXPECT_TRUE(drawable.m_2DTransform == Matrix44::Identity());
     ASSERT_EQ(drawable.m_elements.size(), 1u);
     EXPECT_EQ(drawable.m_elements[0].m_indexBuffer, resource.getIndexBuffer(0));
     EXPECT_EQ(drawable.m_elements[0].m_count, 6u);
