@@ -1,5 +1,6 @@
 #include "engine/display/Mesh3D.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/system/Platform.h"
 #include "core/log/Log.h"
@@ -201,6 +202,25 @@ bool Mesh3D::readFromBytes(const u8* bytes, u32 size)
     if (!m_skinElements.empty() && !m_vertices.empty())
         MeshComputeSkinning();
     return true;
+}
+
+bool Mesh3D::serialize(ArchiveMemory& archive, bool)
+{
+    if (archive.hasFailed())
+        return false;
+    if (archive.isReading())
+    {
+        const i32 left = archive.getBytesLeft();
+        const u8* bytes = archive.getData() != nullptr ? archive.getData() + archive.getPosition() : nullptr;
+        if (!readFromBytes(bytes, static_cast<u32>(left)))
+            return false;
+        archive.setPosition(archive.getPosition() + left);
+        return true;
+    }
+    vector<u8, MemoryId::mId_Mesh3D> bytes;
+    writeToBytes(bytes);
+    archive.serializeInternalWrite(bytes.data(), static_cast<i32>(bytes.size()));
+    return !archive.hasFailed();
 }
 
 void Mesh3D::writeToBytes(vector<u8, MemoryId::mId_Mesh3D>& out) const

@@ -1,6 +1,7 @@
 #include "../gfxbuffers/BufferTestAdapter.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
@@ -245,11 +246,22 @@ TEST_F(Mesh3DTest, SkinnedFixtureReducesInfluencesAndPacksThem)
         EXPECT_EQ(floatAt(p + 36), fixtureVertices[i].v);
     }
 
-    // Writing gives back the file as read.
-    vector<u8, MemoryId::mId_Mesh3D> written;
-    mesh.writeToBytes(written);
-    ASSERT_EQ(written.size(), bytes.size());
-    EXPECT_EQ(std::memcmp(written.data(), bytes.data(), bytes.size()), 0);
+    // Writing gives back the file as read; reading it back from an archive
+    // that holds other data first steps over the whole file.
+    ArchiveMemory archive;
+    u32 lead = 7;
+    archive.serialize(lead);
+    ASSERT_TRUE(resource.getMesh()->serialize(archive));
+    ASSERT_EQ(static_cast<size_t>(archive.getLength()), 4 + bytes.size());
+    EXPECT_EQ(std::memcmp(archive.getData() + 4, bytes.data(), bytes.size()), 0);
+    archive.rewindForReading();
+    archive.serialize(lead);
+    Mesh3D reread;
+    ASSERT_TRUE(reread.serialize(archive));
+    EXPECT_EQ(archive.getBytesLeft(), 0);
+    ASSERT_EQ(reread.m_skinFourMatrices.size(), mesh.m_skinFourMatrices.size());
+    EXPECT_EQ(reread.m_skinOneMatrix.size(), mesh.m_skinOneMatrix.size());
+    EXPECT_EQ(reread.m_matrixCount, mesh.m_matrixCount);
 }
 
 TEST_F(Mesh3DTest, MoreThanThreeInfluencesKeepTheHeaviestNormalized)
