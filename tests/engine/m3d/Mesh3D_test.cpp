@@ -171,6 +171,20 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
     EXPECT_EQ(mesh.getBVMax().x, 3.0f);
     EXPECT_EQ(mesh.getBVMax().y, 5.0f);
     EXPECT_EQ(mesh.getBVMax().z, 2.0f);
+    // Its box under a quarter turn about z then a move: (x, y, z) goes to
+    // (10 - y, 20 + x, 30 + z) for row vectors.
+    Matrix44 turn = Matrix44::Identity();
+    turn.m[0][0] = 0.0f;
+    turn.m[0][1] = 1.0f;
+    turn.m[1][0] = -1.0f;
+    turn.m[1][1] = 0.0f;
+    turn.m[3][0] = 10.0f;
+    turn.m[3][1] = 20.0f;
+    turn.m[3][2] = 30.0f;
+    AABB3d turned;
+    mesh.BVtoAABB3d(turned, turn);
+    EXPECT_EQ(turned.m_min, Vec3d(5.0f, 19.0f, 26.0f));
+    EXPECT_EQ(turned.m_max, Vec3d(12.0f, 23.0f, 32.0f));
 
     // The drawable mesh takes the resource's buffers; unloading queues them
     // for delayed release.
