@@ -559,8 +559,12 @@ Mesh3DResource::~Mesh3DResource()
 bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
     const Path cooked = getCookedPathFor(path, platform);
+    // A fresh empty mesh, also when one is attached already: a read that
+    // fails leaves it empty rather than showing what was read before.
     if (m_mesh == nullptr)
         m_mesh = new (MemoryId::mId_Mesh3D) Mesh3D();
+    else
+        *m_mesh = Mesh3D();
     if (m_mesh == nullptr)
         return false;
     const bool read = m_mesh->openBinary(cooked, true);

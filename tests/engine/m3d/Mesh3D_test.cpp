@@ -5,6 +5,7 @@
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
+#include "core/system/Platform.h"
 #include "engine/display/Mesh3D.h"
 #include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
@@ -200,6 +201,15 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
     Mesh3D::MeshDestroyContent(drawable);
     EXPECT_TRUE(drawable.m_elements.empty());
     EXPECT_EQ(drawable.m_vertexBuffer, nullptr);
+
+    // Read again from a file that is now empty: the mesh left attached is an
+    // empty one, not the mesh read before.
+    files.put(resource.getCookedPath(), Bytes());
+    errors = 0;
+    EXPECT_FALSE(resource.loadFile(resource.getPath(), Platform()));
+    EXPECT_GE(errors, 1);
+    ASSERT_NE(resource.getMesh(), nullptr);
+    EXPECT_TRUE(resource.getMesh()->m_elements.empty() && resource.getMesh()->m_vertices.empty());
 
     resource.flushPhysicalData();
     EXPECT_EQ(resource.getMesh(), nullptr);
