@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 
 namespace ZOR
@@ -15,11 +16,12 @@ f32 blend(f32 p, f32 w, f32 q, f32 f)
     return (w * p + f * q) / (w + f);
 }
 
-// Unsigned fields blend in float and are truncated back.
+// Unsigned fields blend in float and are truncated back; a blend of cooked
+// values near the top of the range can round past it and keeps the largest
+// value.
 u32 blend(u32 p, f32 w, u32 q, f32 f)
 {
-    const f32 v = blend(static_cast<f32>(p), w, static_cast<f32>(q), f);
-    return v > 0.0f ? static_cast<u32>(v) : 0u;
+    return Math::checkedFloatToInt<u32>(blend(static_cast<f32>(p), w, static_cast<f32>(q), f));
 }
 
 Vec2d blend(const Vec2d& p, f32 w, const Vec2d& q, f32 f)

@@ -74,7 +74,6 @@ void FogParam::updateInternalValue()
 
 void FogManager::startFrame()
 {
-    ++m_frameCount;
     m_boxes.clear();
 }
 
@@ -86,7 +85,6 @@ void FogManager::addFogBox(const FogParam& box)
 
 bool FogManager::computeBVVisibility(const AABB& o)
 {
-    m_currentVolume = o;
     m_visibleBoxes.clear();
     m_insideInner.clear();
     for (u32 i = 0; i < m_boxes.size(); ++i)

@@ -97,16 +97,11 @@ public:
     u32 getVisibleBoxCount() const { return m_visibleBoxes.size(); }
     u32 getVisibleBox(u32 index) const { return m_visibleBoxes[index]; }
     bool isInsideInner(u32 index) const { return m_insideInner[index] != 0; }
-    bool isCurrentVolumeVisible() const { return m_visibleBoxes.size() != 0; }
-    const AABB& getCurrentVolume() const { return m_currentVolume; }
-    u32 getFrameCount() const { return m_frameCount; }
 
 private:
     bool m_enabled = true;
     SafeArray<FogParam, 8> m_boxes;
     SafeArray<u32> m_visibleBoxes;
     SafeArray<u8> m_insideInner;
-    AABB m_currentVolume = AABB(Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f));
-    u32 m_frameCount = 0;
 };
 } // namespace ZOR

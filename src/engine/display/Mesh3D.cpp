@@ -1,5 +1,6 @@
 #include "engine/display/Mesh3D.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/system/Platform.h"
 #include "core/log/Log.h"
@@ -203,6 +204,25 @@ bool Mesh3D::readFromBytes(const u8* bytes, u32 size)
     return true;
 }
 
+bool Mesh3D::serialize(ArchiveMemory& archive, bool)
+{
+    if (archive.hasFailed())
+        return false;
+    if (archive.isReading())
+    {
+        const i32 left = archive.getBytesLeft();
+        const u8* bytes = archive.getData() != nullptr ? archive.getData() + archive.getPosition() : nullptr;
+        if (!readFromBytes(bytes, static_cast<u32>(left)))
+            return false;
+        archive.setPosition(archive.getPosition() + left);
+        return true;
+    }
+    vector<u8, MemoryId::mId_Mesh3D> bytes;
+    writeToBytes(bytes);
+    archive.serializeInternalWrite(bytes.data(), static_cast<i32>(bytes.size()));
+    return !archive.hasFailed();
+}
+
 void Mesh3D::writeToBytes(vector<u8, MemoryId::mId_Mesh3D>& out) const
 {
     putU32(out, Version);
@@ -344,6 +364,7 @@ void Mesh3D::MeshComputeVertexBuffer(Mesh3DResource* resource, ZOR_Mesh& mesh)
     if (resource == nullptr || m_vertices.empty() || m_elements.empty() ||
         resource->getIndexBufferCount() < m_elements.size())
         return;
+    mesh.m_2DTransform = Matrix44::Identity();
     while (mesh.m_elements.size() < m_elements.size())
     {
         const u32 before = mesh.m_elements.size();
@@ -538,8 +559,12 @@ Mesh3DResource::~Mesh3DResource()
 bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
     const Path cooked = getCookedPathFor(path, platform);
+    // A fresh empty mesh, also when one is attached already: a read that
+    // fails leaves it empty rather than showing what was read before.
     if (m_mesh == nullptr)
         m_mesh = new (MemoryId::mId_Mesh3D) Mesh3D();
+    else
+        *m_mesh = Mesh3D();
     if (m_mesh == nullptr)
         return false;
     const bool read = m_mesh->openBinary(cooked, true);
@@ -557,6 +582,10 @@ bool Mesh3DResource::tryLoadFile()
     return tryLoadFileByPlatform(getCookPlatform());
 }
 
+// A file that cannot be read answers false, so that the resource manager
+// marks the resource failed: reporting it loaded would hide the failure
+// behind an empty mesh. The empty mesh and its empty buffers are still made,
+// so owners that look draw nothing.
 bool Mesh3DResource::tryLoadFileByPlatform(const Platform& platform)
 {
     const bool read = loadFile(getPath(), platform);

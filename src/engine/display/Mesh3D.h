@@ -24,6 +24,7 @@
 
 namespace ZOR
 {
+class ArchiveMemory;
 class GFXAdapter;
 class GFXMaterialSerializable;
 class Mesh3DResource;
@@ -99,6 +100,10 @@ public:
     // file the manager does not know answers false. False for a missing,
     // empty or malformed file.
     bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool unused = false);
+    // Reading (the rest of the archive is the file): decodes it as
+    // readFromBytes does and steps over it; false, with the archive's
+    // position unchanged, when it is refused. Writing: appends the file form.
+    bool serialize(ArchiveMemory& archive, bool unused = false);
     // Decodes the bytes of a file (and runs the skinning preparation); false,
     // with a log line, when a count or index does not fit the bytes or a
     // skin weight is negative, infinite or NaN.

@@ -195,7 +195,7 @@ TEST(AnimDraw, TheFrameBoxChoosesTheFogBoxes)
     {
         f.m_scene.m_info.m_aabb = c.frame;
         f.m_scene.m_draw.Draw(&f.m_scene, pass, &adapter, 0.0f, 0.0f, 0.0f);
-        EXPECT_EQ(adapter.getFogManager().isCurrentVolumeVisible(), c.fogged) << c.frame.m_min.x;
+        EXPECT_EQ(adapter.getFogManager().getVisibleBoxCount() != 0, c.fogged) << c.frame.m_min.x;
         EXPECT_EQ(f.m_scene.getCommonParam().m_fogVolume, c.frame);
     }
 }

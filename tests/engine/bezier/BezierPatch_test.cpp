@@ -242,6 +242,9 @@ TEST(BezierPatchContainer, FadesSplitIntoPiecesWithScaledSegmentCounts)
         {0.0f, 0.5f, 8, {5, 5}},
         {0.25f, 0.75f, 0xFFFFFFFFu, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}},
         {1.0f, 1.0f, 8, {9, 1}},
+        // A fade-in ending just short of the end still leaves room for a
+        // fade-out halfway through what is left: e = 0.0000025 / 0.000005.
+        {0.999995f, 0.9999975f, 8, {8, 1, 1}},
     };
     for (const Case& k : cases)
     {

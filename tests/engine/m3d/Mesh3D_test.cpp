@@ -1,9 +1,11 @@
 #include "../gfxbuffers/BufferTestAdapter.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
+#include "core/system/Platform.h"
 #include "engine/display/Mesh3D.h"
 #include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
@@ -170,11 +172,28 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
     EXPECT_EQ(mesh.getBVMax().x, 3.0f);
     EXPECT_EQ(mesh.getBVMax().y, 5.0f);
     EXPECT_EQ(mesh.getBVMax().z, 2.0f);
+    // Its box under a quarter turn about z then a move: (x, y, z) goes to
+    // (10 - y, 20 + x, 30 + z) for row vectors.
+    Matrix44 turn = Matrix44::Identity();
+    turn.m[0][0] = 0.0f;
+    turn.m[0][1] = 1.0f;
+    turn.m[1][0] = -1.0f;
+    turn.m[1][1] = 0.0f;
+    turn.m[3][0] = 10.0f;
+    turn.m[3][1] = 20.0f;
+    turn.m[3][2] = 30.0f;
+    AABB3d turned;
+    mesh.BVtoAABB3d(turned, turn);
+    EXPECT_EQ(turned.m_min, Vec3d(5.0f, 19.0f, 26.0f));
+    EXPECT_EQ(turned.m_max, Vec3d(12.0f, 23.0f, 32.0f));
 
     // The drawable mesh takes the resource's buffers; unloading queues them
     // for delayed release.
+    // It also starts from the identity transform, whatever it held before.
     ZOR_Mesh drawable;
+    drawable.m_2DTransform.setTranslation(Vec3d(4.0f, 5.0f, 6.0f));
     resource.getMesh()->MeshGenerate(&resource, drawable);
+    EXPECT_TRUE(drawable.m_2DTransform == Matrix44::Identity());
     ASSERT_EQ(drawable.m_elements.size(), 1u);
     EXPECT_EQ(drawable.m_elements[0].m_indexBuffer, resource.getIndexBuffer(0));
     EXPECT_EQ(drawable.m_elements[0].m_count, 6u);
@@ -182,6 +201,15 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
     Mesh3D::MeshDestroyContent(drawable);
     EXPECT_TRUE(drawable.m_elements.empty());
     EXPECT_EQ(drawable.m_vertexBuffer, nullptr);
+
+    // Read again from a file that is now empty: the mesh left attached is an
+    // empty one, not the mesh read before.
+    files.put(resource.getCookedPath(), Bytes());
+    errors = 0;
+    EXPECT_FALSE(resource.loadFile(resource.getPath(), Platform()));
+    EXPECT_GE(errors, 1);
+    ASSERT_NE(resource.getMesh(), nullptr);
+    EXPECT_TRUE(resource.getMesh()->m_elements.empty() && resource.getMesh()->m_vertices.empty());
 
     resource.flushPhysicalData();
     EXPECT_EQ(resource.getMesh(), nullptr);
@@ -242,11 +270,22 @@ TEST_F(Mesh3DTest, SkinnedFixtureReducesInfluencesAndPacksThem)
         EXPECT_EQ(floatAt(p + 36), fixtureVertices[i].v);
     }
 
-    // Writing gives back the file as read.
-    vector<u8, MemoryId::mId_Mesh3D> written;
-    mesh.writeToBytes(written);
-    ASSERT_EQ(written.size(), bytes.size());
-    EXPECT_EQ(std::memcmp(written.data(), bytes.data(), bytes.size()), 0);
+    // Writing gives back the file as read; reading it back from an archive
+    // that holds other data first steps over the whole file.
+    ArchiveMemory archive;
+    u32 lead = 7;
+    archive.serialize(lead);
+    ASSERT_TRUE(resource.getMesh()->serialize(archive));
+    ASSERT_EQ(static_cast<size_t>(archive.getLength()), 4 + bytes.size());
+    EXPECT_EQ(std::memcmp(archive.getData() + 4, bytes.data(), bytes.size()), 0);
+    archive.rewindForReading();
+    archive.serialize(lead);
+    Mesh3D reread;
+    ASSERT_TRUE(reread.serialize(archive));
+    EXPECT_EQ(archive.getBytesLeft(), 0);
+    ASSERT_EQ(reread.m_skinFourMatrices.size(), mesh.m_skinFourMatrices.size());
+    EXPECT_EQ(reread.m_skinOneMatrix.size(), mesh.m_skinOneMatrix.size());
+    EXPECT_EQ(reread.m_matrixCount, mesh.m_matrixCount);
 }
 
 TEST_F(Mesh3DTest, MoreThanThreeInfluencesKeepTheHeaviestNormalized)

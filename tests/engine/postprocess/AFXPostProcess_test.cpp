@@ -118,6 +118,23 @@ TEST(AFXPostProcessTest, FirstMergeCopiesTheBlockWithTheFadeAsWeight)
     EXPECT_EQ(merged.m_blur.m_weight, 1.0f);
 }
 
+// Unsigned fields blend in float: a blend that rounds past the largest
+// unsigned value (2^32 - 1 is not a float) keeps the largest value.
+TEST(AFXPostProcessTest, UnsignedFieldsAtTheirLargestValueStayThere)
+{
+    constexpr u32 Largest = std::numeric_limits<u32>::max();
+    AFXPostProcess merged;
+    AFXPostProcess a = withBlur(8.0f, Largest, 1.0f);
+    AFXPostProcess b = withBlur(8.0f, Largest, 1.0f);
+    a.m_glow.m_use = true;
+    a.m_glow.m_size = Largest;
+    b.m_glow = a.m_glow;
+    merged.mergePostProcess(a);
+    merged.mergePostProcess(b);
+    EXPECT_EQ(merged.m_blur.m_quality, Largest);
+    EXPECT_EQ(merged.m_glow.m_size, Largest);
+}
+
 // Blocks on in both sides: which fields blend and the weight each block
 // keeps afterwards (w = 0.5 here, f = 1.5).
 TEST(AFXPostProcessTest, EachBlockBlendsItsFieldsAndKeepsItsWeightRule)

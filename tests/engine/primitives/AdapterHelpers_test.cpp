@@ -105,8 +105,14 @@ TEST_F(AdapterHelpersTest, PrimitiveFogBlendsWithTheOverride)
         EXPECT_EQ(m_adapter.m_calls.back(), c.expectedStatic) << c.name;
         EXPECT_EQ(m_adapter.isUseStaticFog(), c.expectedStatic == "staticFog 1") << c.name;
     }
-    // Without static fog the fog manager is asked about the fog volume.
-    EXPECT_EQ(m_adapter.getFogManager().getCurrentVolume().m_max, Vec2d(3, 4));
+    // Without static fog the fog manager is asked about the fog volume: a
+    // box touching only its maximum corner is found.
+    FogManager& fog = m_adapter.getFogManager();
+    fog.addFogBox(FogParam(AABB(Vec2d(3, 4), Vec2d(5, 6)), Vec2d(0, 0), 0.0f, Color(), 1.0f, Color(), false, 0.0f));
+    GFXPrimitiveParam param;
+    param.m_fogVolume = AABB(Vec2d(1, 2), Vec2d(3, 4));
+    m_adapter.setGFXPrimitiveParameters(&param, pass(GFX_ZLIST_PASS_REGULAR));
+    EXPECT_EQ(fog.getVisibleBoxCount(), 1u);
 }
 
 TEST_F(AdapterHelpersTest, FrontLightBrightnessAddsTheOverrideWhenFollowed)

@@ -15,7 +15,9 @@ namespace
 {
 constexpr f32 Epsilon = 0.00001f;
 
-// trunc(fraction x count) + 1; "no count" stays so.
+// trunc(fraction x count) + 1; "no count" stays so for every piece, the
+// fade-out piece too (scaling it would give a count no patch asked for, and
+// at a fraction of 1 one that does not fit).
 u32 scaledSegmentCount(f32 fraction, u32 count)
 {
     if (count == BezierPatchParams::NoSegmentCount)
@@ -224,7 +226,7 @@ void BezierPatchContainer::addBezierPatchFadeToList(BezierPatchFadeParams& fade)
         rest.m_segmentCount = scaledSegmentCount(1.0f - d, middle.m_segmentCount);
         middle = rest;
         // A fade-in reaching the very end leaves no fade-out to place.
-        fadeOutStart = 1.0f - d >= Epsilon ? (fade.m_fadeOutStart - d) / (1.0f - d) : 1.0f;
+        fadeOutStart = d < 1.0f ? (fade.m_fadeOutStart - d) / (1.0f - d) : 1.0f;
     }
 
     if (fadeOutStart < 0.99999f)

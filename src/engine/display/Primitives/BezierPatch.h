@@ -180,7 +180,9 @@ public:
     void DrawShaderList(const PrimitiveContext& context, GFXAdapter* adapter);
 
     void onResourceLoaded() {}
-    // Releases the buffers' memory (and forgets the patches).
+    // Releases the buffers' memory and forgets the patches too: segment
+    // counts kept without their buffers would no longer line up with the
+    // patches added next.
     void onUnloadResources();
 
     u32 getPatchCount() const { return m_segmentCounts.size(); }
