@@ -81,10 +81,12 @@ void TRCMessage_NoButtonTimer::update(f32 dt)
 
 // --- One button ------------------------------------------------------------------
 
+// A box with buttons can be validated: its menu takes validations only when
+// the box allows them, and nothing else grants it. Back stays refused unless
+// the box's builder allows it (setCanBack).
 TRCMessage_OneButton::TRCMessage_OneButton(const StringID& menuId, ErrorContext context, i32 value)
     : TRCMessage_Base(menuId, context, value)
 {
-    m_canBack = true;
     m_canValidate = true;
 }
 
@@ -194,10 +196,10 @@ void TRCMessage_PadDeconnection::onValidate(UIItemInterface* item)
 
 // --- Two and three buttons ------------------------------------------------------
 
+// Validatable, back refused unless allowed, as the one-button box.
 TRCMessage_TwoButton::TRCMessage_TwoButton(const StringID& menuId, ErrorContext context, i32 value)
     : TRCMessage_Base(menuId, context, value)
 {
-    m_canBack = true;
     m_canValidate = true;
 }
 

@@ -45,7 +45,8 @@ public:
 };
 
 // One button (button type 2). Any validation presses it; with an empty
-// button text no button is shown and validation closes nothing. Neither the
+// button text no button is shown and validation closes nothing. Back
+// reaches the box only where its builder allows it (setCanBack). Neither the
 // button nor back closes the box in the frame it started.
 class TRCMessage_OneButton : public TRCMessage_Base
 {

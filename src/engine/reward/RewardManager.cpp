@@ -134,6 +134,10 @@ void RewardManager::update(f32 dt)
             eventIds.push_back(it->first);
         for (u32 i = 0; i < eventIds.size(); ++i)
         {
+            // The group of the invalid id (rewards without event trigger) is
+            // checked once, below, even when an event was recorded under that
+            // id: checked twice in a frame, a reward the platform still
+            // reports locked would be unlocked and announced twice.
             if (!eventIds[i].isValid())
                 continue;
             if (const DetailList* group = m_rewardsByEvent.getValue(eventIds[i]))

@@ -1,6 +1,7 @@
 #include "engine/reward/RewardTrigger.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/reward/RewardContainer_Template.h"
@@ -115,7 +116,9 @@ bool RewardTrigger_SumWithTimer::check_reward()
     const f32 answer = GetTotalAmountOfVarTypeForCurrentSession(m_statId, RewardGame::getMainPlayerControllerId());
     if (answer == -1.0f)
         return false;
-    const u32 total = answer <= 0.0f ? 0u : static_cast<u32>(answer);
+    // The total may come from a save: a huge or NaN value must not overflow
+    // the conversion (NaN and negatives count as 0, a huge one as the largest).
+    const u32 total = Math::checkedFloatToInt<u32>(answer);
     if (total == m_lastTotal)
         return false;
     if (total < m_lastTotal)

@@ -26,11 +26,7 @@ void Scheduler::initSingleton()
         m_Instance = new (MemoryId::mId_Scheduler) Scheduler();
 }
 
-void Scheduler::stopThreadsSingleton()
-{
-    if (m_Instance != nullptr)
-        m_Instance->m_threadsStopped = true;
-}
+void Scheduler::stopThreadsSingleton() {}
 
 void Scheduler::destroySingleton()
 {

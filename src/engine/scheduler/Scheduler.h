@@ -41,7 +41,7 @@ class Scheduler
 public:
     // Creates the instance when none exists.
     static void initSingleton();
-    // Nothing to stop: there are no worker threads (fast exit).
+    // Does nothing: there are no worker threads to stop (fast exit).
     static void stopThreadsSingleton();
     // Destroys the instance.
     static void destroySingleton();
@@ -53,8 +53,6 @@ public:
     // Deletes the job; null is ignored.
     void destroyJob(Job* job);
 
-    bool areThreadsStopped() const { return m_threadsStopped; }
-
     static inline Scheduler* m_Instance = nullptr;
 
 private:
@@ -62,7 +60,5 @@ private:
     ~Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
-
-    bool m_threadsStopped = false;
 };
 } // namespace ZOR

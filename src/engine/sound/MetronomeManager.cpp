@@ -107,19 +107,21 @@ void MetronomeManager::updateFromMusic(u32 barInPart, u32 barCount, f32 barProgr
     Metronome* m = find(type);
     if (!m || !m->m_running)
         return;
-    if (!(m->m_barDuration > 0.0f))
+    if (m->m_barDuration > 0.0f)
     {
-        // Without a bar length the music's bars are not counted and the
-        // position inside the bar stays at its start.
-        m->m_timeInBar = 0.0f;
-        m->m_barProgress = 0.0f;
-        return;
+        f32 delta = barProgress >= m->m_barProgress ? barProgress - m->m_barProgress
+                                                    : 1.0f - (m->m_barProgress - barProgress);
+        delta *= m->m_barDuration;
+        m->m_totalTime += delta;
+        m->m_timeInBar = std::fmod(m->m_timeInBar + delta, m->m_barDuration);
     }
-    f32 delta =
-        barProgress >= m->m_barProgress ? barProgress - m->m_barProgress : 1.0f - (m->m_barProgress - barProgress);
-    delta *= m->m_barDuration;
-    m->m_totalTime += delta;
-    m->m_timeInBar = std::fmod(m->m_timeInBar + delta, m->m_barDuration);
+    else
+    {
+        // Without a bar length no time passes and the time in bar stays at
+        // the bar's start (the modulo would divide by zero); the music's
+        // position is still followed below.
+        m->m_timeInBar = 0.0f;
+    }
     m->m_barInPart = barInPart;
     m->m_barCount = barCount;
     m->m_barProgress = barProgress;

@@ -11,8 +11,9 @@
 // drive the metronome a track is attached to (updateFromMusic).
 //
 // A bar without length (0 beats per bar, a tempo or note value of 0, a reset
-// metronome) never divides: its time in bar and bar progress stay 0 and no bar
-// is counted.
+// metronome) never divides: its time in bar stays 0, the frame time counts no
+// bar and leaves the bar progress at 0, and the music's position (bar in
+// part, bar count, progress) is taken as the music gives it.
 
 namespace ZOR
 {

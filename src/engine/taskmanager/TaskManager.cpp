@@ -193,8 +193,6 @@ void TaskManager::stopAllTasks()
 {
     if (m_worker != nullptr)
         requestExit();
-    else
-        m_exitRequested = true;
 }
 
 void TaskManager::destroy()
@@ -217,7 +215,9 @@ void TaskManager::destroy()
     }
 
     // Detached first, so that a callback that destroys the manager's work
-    // again does not report it twice.
+    // again does not report it twice. A task handed over while no worker
+    // existed never ran: it is reported as cancelled all the same, since its
+    // owner waits for the callback to take its user data back.
     if (Task* running = m_runningTask)
     {
         m_runningTask = nullptr;

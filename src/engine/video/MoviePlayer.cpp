@@ -41,7 +41,8 @@ videoHandle* MoviePlayer::open(const Path& path, int audioTrack, int videoTrack,
 {
     if (path.isEmpty())
         return getHandle();
-    // One movie at a time: the previous one ends first.
+    // One movie at a time: the previous one ends first (replacing its handle
+    // would leave it open, playing and out of reach).
     if (m_handleId != 0)
         closeMovie();
     videoHandle* handle = nullptr;

@@ -25,6 +25,12 @@ void GameManager::installRewardHooks()
         if (GameManager::s_instance)
             GameManager::s_instance->saveGameState(tag, slot);
     };
+    // 0 without a loaded configuration: the statistics then take their default.
+    hooks.getMaxPlayerCount = []() -> u32
+    {
+        const GameManager* manager = GameManager::s_instance;
+        return manager && manager->getConfig() ? manager->getMaxPlayers() : 0;
+    };
     RewardGame::setHooks(hooks);
 }
 } // namespace ZOR

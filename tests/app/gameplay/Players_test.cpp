@@ -359,6 +359,23 @@ TEST_F(PlayersTest, ActivePlayersOnRealControllersCountInTheStatistics)
     EXPECT_FALSE(counted(0));
 }
 
+// The statistics have a slot per player of the game's configuration, and
+// their default of 5 while no configuration is loaded.
+TEST_F(PlayersTest, StatisticsTakeTheirPlayerSlotsFromTheConfiguration)
+{
+    m_config.maxPlayers = 3;
+    ConfiguredGameManager manager(&m_config);
+    {
+        GameStatsManager stats;
+        stats.init();
+        EXPECT_EQ(stats.getPlayerCount(), 5u);
+    }
+    manager.loadTemplate();
+    GameStatsManager stats;
+    stats.init();
+    EXPECT_EQ(stats.getPlayerCount(), 3u);
+}
+
 TEST_F(PlayersTest, TheCurrentActorIsTheMainActorOfTheModeOnTheScreen)
 {
     const StringID screen("GS_Gameplay");

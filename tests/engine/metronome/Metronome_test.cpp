@@ -133,8 +133,9 @@ TEST(Metronome, PauseKeepsCountersAndStartRestartsTotalTimeOnly)
     expectPosition(m, 0, 0, 0.0f, 0.0f);
 }
 
-// A bar of no length (or a negative one) must not be divided by: the
-// position stays at the bar's start, no bar is counted, nothing turns NaN.
+// A bar of no length (or a negative one) must not be divided by: the frame
+// time leaves the position at the bar's start and counts no bar, the music's
+// position is taken as given without time passing, nothing turns NaN.
 TEST(Metronome, BarsWithoutLengthNeverDivide)
 {
     struct Case
@@ -164,8 +165,8 @@ TEST(Metronome, BarsWithoutLengthNeverDivide)
         EXPECT_FLOAT_EQ(m.m_totalTime, 6.0f);
 
         manager.updateFromMusic(2, 7, 0.5f, kMusic);
-        manager.updateFromMusic(2, 8, 0.25f, kMusic);
-        expectPosition(m, 0, 0, 0.0f, 0.0f);
+        manager.updateFromMusic(3, 8, 0.25f, kMusic);
+        expectPosition(m, 8, 3, 0.0f, 0.25f);
         EXPECT_FLOAT_EQ(m.m_totalTime, 6.0f);
         EXPECT_FLOAT_EQ(manager.getBarPercentage(0.25f, 1.0f, false, kMusic), 0.0f);
     }

@@ -4,6 +4,8 @@
 #include "engine/reward/RewardContainer_Template.h"
 #include "engine/reward/RewardTrigger.h"
 
+#include <limits>
+
 namespace ZOR
 {
 namespace
@@ -65,6 +67,33 @@ TEST_F(SumTrigger, CurrentSessionSumKeepsHoldingUntilReset)
     EXPECT_TRUE(trigger.check_reward());
     m_stats.Reset();
     EXPECT_FALSE(trigger.check_reward());
+}
+
+// The sums ask different players: the plain sum the main player's index, the
+// timed sum the main player's controller id.
+TEST_F(SumTrigger, SumsAskTheMainPlayerIndexAndTheTimedSumItsController)
+{
+    RewardTest::gameState().mainIndex = 1;
+    RewardTest::gameState().controller = 2;
+    m_stats.AddPlayer(1);
+    m_stats.AddPlayer(2);
+    RewardTrigger_Sum sum;
+    sum.m_statId = kStat;
+    sum.m_amount = 3;
+    sum.m_currentSessionOnly = true;
+    RewardTrigger_SumWithTimer timed;
+    timed.m_statId = kStat;
+    timed.m_amount = 3;
+    timed.m_window = 10.0f;
+
+    m_stats.postUpdate();
+    m_stats.ActionAddValue(kStat, 1, 3.0f);
+    EXPECT_TRUE(sum.check_reward());
+    EXPECT_FALSE(timed.check_reward());
+    m_stats.Reset();
+    m_stats.ActionAddValue(kStat, 2, 3.0f);
+    EXPECT_FALSE(sum.check_reward());
+    EXPECT_TRUE(timed.check_reward());
 }
 
 struct RingCase
@@ -137,6 +166,26 @@ TEST_F(SumTrigger, TimedSumFollowsALowerTotalAfterReset)
 
     trigger.free();
     EXPECT_EQ(trigger.getStamps().size(), 0u);
+
+    // Totals beyond the counter's range (a damaged save): a huge one counts as
+    // the largest total, NaN as none.
+    struct Far
+    {
+        f32 amount;
+        bool holds;
+    };
+    for (const Far far : {Far{1e10f, true}, Far{std::numeric_limits<f32>::quiet_NaN(), false}})
+    {
+        SCOPED_TRACE(far.amount);
+        m_stats.Reset();
+        RewardTrigger_SumWithTimer ring;
+        ring.m_statId = kStat;
+        ring.m_amount = 3;
+        ring.m_window = 10.0f;
+        frame(kStat, far.amount);
+        EXPECT_EQ(ring.check_reward(), far.holds);
+        EXPECT_EQ(ring.getLastTotal(), 0u);
+    }
 
     // A damaged amount would need gigabytes of ring: refused, nothing allocated.
     RewardTrigger_SumWithTimer huge;

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
+#include "core/memory/Memory.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -620,6 +621,25 @@ TEST_F(SceneTest, UniqueNamesFollowRemovalsRenamesAndReadNames)
 
 // ---------------------------------------------------------------- factory
 
+namespace
+{
+// The category of the first categorised allocation made while it is set:
+// the new object's own block comes before anything its constructor asks for.
+i32 g_firstCategory = -1;
+void* recordCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+{
+    if (g_firstCategory < 0)
+        g_firstCategory = static_cast<i32>(category);
+    return Memory::defaultMallocCategory(size, category);
+}
+void* recordAlignedCategory(u64 size, u64 alignment, MemoryId::ZOR_ALLOCATOR_IDS category, u32 extra)
+{
+    if (g_firstCategory < 0)
+        g_firstCategory = static_cast<i32>(category);
+    return Memory::defaultAlignedMallocCategory(size, alignment, category, extra);
+}
+} // namespace
+
 TEST_F(SceneTest, BaseObjectFactoryClasses)
 {
     BaseObjectFactory factory;
@@ -630,16 +650,17 @@ TEST_F(SceneTest, BaseObjectFactoryClasses)
         u32 id;
         const char* name;
         std::vector<u32> accepted;
+        i32 category; // memory category of a new object
     };
     const u32 scene = 0x0C75B172u, actor = 0x97CA628Bu, subScene = 0x4FA40F09u, frise = 0x99BA2AA8u,
               polyLine = 0x732A7AA3u, meta = 0xA2E15233u, pickable = 0x2371CC09u, base = 0xBFC64EFBu;
     const Row rows[] = {
-        {scene, "Scene", {scene, base}},
-        {actor, "Actor", {actor, pickable, base}},
-        {subScene, "SubSceneActor", {subScene, actor, pickable, base}},
-        {frise, "Frise", {frise, pickable, base}},
-        {polyLine, "PolyLine", {polyLine, base}},
-        {meta, "MetaFrieze", {meta, pickable, base}},
+        {scene, "Scene", {scene, base}, 6},
+        {actor, "Actor", {actor, pickable, base}, 53},
+        {subScene, "SubSceneActor", {subScene, actor, pickable, base}, 53},
+        {frise, "Frise", {frise, pickable, base}, 29},
+        {polyLine, "PolyLine", {polyLine, base}, 54},
+        {meta, "MetaFrieze", {meta, pickable, base}, 65},
     };
     const u32 all[] = {scene, actor, subScene, frise, polyLine, meta, pickable, base, 0x12345678u};
     ASSERT_EQ(classes.getClassCount(), 6u);
@@ -657,7 +678,13 @@ TEST_F(SceneTest, BaseObjectFactoryClasses)
             const bool expected = std::find(row.accepted.begin(), row.accepted.end(), id) != row.accepted.end();
             EXPECT_EQ(info->m_isClassCRC(id), expected) << std::hex << id;
         }
+        g_firstCategory = -1;
+        Memory::m_mallocCategoryFunction = &recordCategory;
+        Memory::m_alignedMallocCategoryFunction = &recordAlignedCategory;
         IRTTIObject* object = info->m_createFunction();
+        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        Memory::m_alignedMallocCategoryFunction = &Memory::defaultAlignedMallocCategory;
+        EXPECT_EQ(g_firstCategory, row.category);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->GetObjectClassCRC(), row.id);
         delete object;

@@ -57,7 +57,6 @@ TEST(Scheduler, PushedJobsRunAtOnceAndOnlyUnownedOnesAreDeleted)
     EXPECT_EQ(log.events.back(), "dropped deleted");
 
     Scheduler::stopThreadsSingleton();
-    EXPECT_TRUE(scheduler->areThreadsStopped());
     Scheduler::destroySingleton();
     EXPECT_EQ(Scheduler::getSingleton(), nullptr);
 }
@@ -223,11 +222,27 @@ TEST_F(TaskManagerTest, InstanceIsCreatedOnceAndAManagerWithoutWorkerStillCancel
     Gate never;
     never.value = 3;
     ASSERT_TRUE(instance->addTask(&gatedBody, &report, &never, "never"));
-    instance->stopAllTasks();
-    EXPECT_TRUE(instance->areTasksStopped());
+    instance->stopAllTasks(); // no worker: nothing to stop
+    EXPECT_FALSE(instance->areTasksStopped());
     TaskManager::releaseInstance();
     EXPECT_EQ(TaskManager::m_instance, nullptr);
     EXPECT_EQ(m_reports, (std::vector<std::string>{"3:-509"}));
+}
+
+// A fast exit prepared before the worker existed stops nothing: a worker
+// started afterwards still runs the queued tasks.
+TEST_F(TaskManagerTest, StoppingBeforeTheWorkerExistsLeavesItFreeToRun)
+{
+    TaskManager manager;
+    manager.stopAllTasks();
+    ASSERT_FALSE(manager.areTasksStopped());
+    ASSERT_TRUE(manager.init());
+    Gate gate;
+    gate.value = 4;
+    gate.open = true;
+    ASSERT_TRUE(manager.addTask(&gatedBody, &report, &gate, "after"));
+    updateUntilReported(manager, 1);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"4:4"}));
 }
 } // namespace
 } // namespace ZOR

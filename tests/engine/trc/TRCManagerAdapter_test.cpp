@@ -547,7 +547,10 @@ TEST_F(TRCManagerTest, BoxesThatStayOpenTakeAnswersAgain)
 {
     struct StayOnLeft : TRCMessage_TwoButton
     {
-        explicit StayOnLeft(ErrorContext context) : TRCMessage_TwoButton(menuOf(context), context, -1) {}
+        explicit StayOnLeft(ErrorContext context) : TRCMessage_TwoButton(menuOf(context), context, -1)
+        {
+            setCanBack(true);
+        }
         void onLeftButtonAction() override { m_keepOpen = ++m_lefts < 2; }
         int m_lefts = 0;
     };

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,40 @@ TEST_F(TRCMessageBoxTest, BaseRecordsAnswersWithoutClosing)
     EXPECT_TRUE(m_closedResults.empty());
 }
 
+// Boxes with buttons take validations; back only where their builder allows
+// it, so that their menu refuses it until then.
+TEST_F(TRCMessageBoxTest, BoxesWithButtonsTakeValidationsAndBackOnlyWhenAllowed)
+{
+    bool never = false;
+    m_padGame.playerOfPad[1] = 0;
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<TRCMessage_Base> box;
+    };
+    Case cases[] = {
+        {"one button", std::make_unique<TRCMessage_OneButton>(kMenu, 1, 0)},
+        {"one button with condition",
+         std::make_unique<TRCMessage_OneButtonWithCB>(kMenu, 1, 0, new FlagCondition(&never))},
+        {"pad disconnection", std::make_unique<TRCMessage_PadDeconnection>(kMenu, 1, 0, 1)},
+        {"two buttons", std::make_unique<TRCMessage_TwoButton>(kMenu, 1, 0)},
+        {"three buttons", std::make_unique<TRCMessage_ThreeButton>(kMenu, 1, 0)},
+    };
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TRCMessage_Base& box = *c.box;
+        EXPECT_TRUE(box.getCanValidate());
+        EXPECT_FALSE(box.getCanBack());
+        hideMenu();
+        show(box);
+        EXPECT_FALSE(m_menu->back(m_menu->addItem(kOther)));
+        EXPECT_TRUE(m_menu->validate(m_menu->addItem(kOther)));
+        box.setCanBack(true);
+        EXPECT_TRUE(box.getCanBack());
+    }
+}
+
 TEST_F(TRCMessageBoxTest, StartHidesEveryButtonAndUpdateLocksTheAnsweredMenu)
 {
     TRCMessage_Base box(kMenu, 1, 0);
@@ -327,6 +362,7 @@ TEST_F(TRCMessageBoxTest, OneButtonWithoutTextClosesOnlyByBackAfterItsFirstFrame
     EXPECT_TRUE(box.m_isActive);
 
     TRCMessage_OneButton fresh(kMenu, 2, 0);
+    fresh.setCanBack(true);
     hideMenu();
     show(fresh);
     back();
@@ -367,6 +403,7 @@ TEST_F(TRCMessageBoxTest, TwoAndThreeButtonAnswers)
         hideMenu();
         KeepOpenBox box;
         box.m_keepOpenOnLeft = c.keepOpenOnLeft;
+        box.setCanBack(true);
         show(box);
         if (c.backInStartFrame)
             back();
