@@ -91,6 +91,7 @@ protected:
 
 TEST_F(ParticleDrawTest, AQuadShowsInTheColourFactorAndNothingAroundIt)
 {
+    m_template.m_boundsFromParticles = 1;
     ZOR_ParticleGenerator& g = start();
     // The global colour tints the white particle red.
     g.m_globalColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
@@ -101,6 +102,15 @@ TEST_F(ParticleDrawTest, AQuadShowsInTheColourFactorAndNothingAroundIt)
     ASSERT_TRUE(g.drawParticles(nullptr, m_views, false));
     const ZOR_VertexBuffer* first = g.m_mesh.m_vertexBuffer;
     EXPECT_EQ(g.m_mesh.m_elements[0].m_count, 6u);
+    // The fog manager tests the generator's published box: the 16 x 16
+    // particle at (32, 16) spans x 24 to 40 and y 8 to 24 (grown by its
+    // half diagonal).
+    const AABB& fogBox = g.m_mesh.getCommonParam().m_fogVolume;
+    const AABB& published = g.getBoundingBox();
+    EXPECT_LT(published.getMin().x, 24.5f);
+    EXPECT_GT(published.getMax().y, 23.5f);
+    EXPECT_EQ(fogBox.getMin(), published.getMin());
+    EXPECT_EQ(fogBox.getMax(), published.getMax());
     const std::vector<u8> pixels = drawList();
     for (const std::string& line : g_particleDrawErrors)
         ADD_FAILURE() << line;

@@ -210,6 +210,34 @@ TEST_F(StaticMeshTest, ElementIndexingPastItsVerticesIsLeftOut)
     EXPECT_EQ(meshIndices(component.getMeshes()[0]), (std::vector<u16>{0, 1, 2, 5, 4, 3}));
 }
 
+// An element without triangles is an element like any other: it takes its
+// place in the depth order, starts the group at depth 0 (so 0.15 starts a
+// second one), its vertices are written before the next element's (whose
+// indices follow them) and its vertices count in the local box. An element
+// left out for bad indices still counts in the box.
+TEST_F(StaticMeshTest, AnElementWithoutTrianglesStillGroupsAndCountsInTheBox)
+{
+    StaticMeshVertexComponent component;
+    component.getElements().push_back(element(0.08f, 3, {0, 1, 2}));
+    component.getElements().push_back(element(0.0f, 5, {}));
+    component.getElements().push_back(element(0.15f, 3, {2, 1, 0}));
+    component.getElements().push_back(element(-1.0f, 7, {0, 1, 9}));
+    load(component);
+
+    EXPECT_EQ(order(component), (std::vector<u32>{1, 0, 2}));
+    const vector<MeshZData>& groups = component.getGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].m_count, 2u);
+    EXPECT_EQ(groups[0].m_vertexCount, 8u);
+    EXPECT_EQ(groups[0].m_indexCount, 3u);
+    EXPECT_FLOAT_EQ(groups[0].m_depth, 0.0f);
+    EXPECT_FLOAT_EQ(groups[1].m_depth, 0.15f);
+    ASSERT_EQ(component.getMeshes().size(), 2u);
+    EXPECT_EQ(meshIndices(component.getMeshes()[0]), (std::vector<u16>{5, 6, 7}));
+    // Vertex x runs 0 to count - 1 and y is the element's depth.
+    EXPECT_EQ(component.getLocalBox(), AABB(Vec2d(0.0f, -1.0f), Vec2d(6.0f, 0.15f)));
+}
+
 // 16-bit indices address 65536 vertices: a group that would grow past them
 // goes on in a further mesh at the same depth, whose indices start again.
 TEST_F(StaticMeshTest, GroupsPast65536VerticesContinueAtTheSameDepth)

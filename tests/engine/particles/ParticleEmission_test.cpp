@@ -447,5 +447,57 @@ TEST_F(ParticleTest, FourCircleSlotsOverAFullTurnSpawnAQuarterTurnApartInTurn)
         EXPECT_NEAR(newest->m_position.y, e.y, 1e-5f);
     }
 }
+
+// The prewarm draws its burst batch size and each particle's phase as
+// floats, lo + (hi - lo) x u truncated: a burst of 2 to 4 comes in batches
+// of 2 or 3 (a whole batch shares its age, so its birth), and of two
+// candidate phases the first is taken.
+TEST_F(ParticleTest, APrewarmDrawsItsBurstBatchAndPhaseAsFloats)
+{
+    bool sizes[5] = {false, false, false, false, false};
+    for (i64 seed = 1; seed <= 40; ++seed)
+    {
+        resetTemplate();
+        ParticleGeneratorParameters& p = m_template.getParameters();
+        p.m_emitMode = 1;
+        p.m_burstMin = 2;
+        p.m_burstMax = 4;
+        p.m_emitInterval = 0.1f;
+        p.m_phases[0].m_duration = 2.0f;
+        ZOR_ParticleGenerator& g = start();
+        ZOR_ParticleGenerator::randomLCG.setSeed(seed);
+        g.spawnAtTime(1.0f);
+        const std::vector<const ZOR_Particle*> live = alive();
+        ASSERT_GT(live.size(), 8u) << "seed " << seed;
+        u32 batch = 0;
+        while (batch < live.size() && live[batch]->m_birthTime == live[0]->m_birthTime)
+            ++batch;
+        ASSERT_LT(batch, 5u) << "seed " << seed;
+        sizes[batch] = true;
+    }
+    EXPECT_TRUE(sizes[2]);
+    EXPECT_TRUE(sizes[3]);
+    EXPECT_FALSE(sizes[4]);
+
+    // Phase 0 of 1 s (up to 1.5 s) and phase 1 of 1 s: from an age of 0.5 s
+    // on both can hold a particle; the draw takes phase 0, whose duration
+    // runs to its longest end less the variation drawn.
+    resetTemplate();
+    ParticleGeneratorParameters& p = m_template.getParameters();
+    p.m_phases[0].m_durationVariation = 0.5f;
+    p.m_phases.push_back(phaseOf(1.0f));
+    p.m_phaseCount = 2;
+    p.m_emitInterval = 0.05f;
+    ZOR_ParticleGenerator& g = start();
+    g.spawnAtTime(1.0f);
+    const std::vector<const ZOR_Particle*> live = alive();
+    ASSERT_GT(live.size(), 10u);
+    for (const ZOR_Particle* particle : live)
+    {
+        EXPECT_EQ(particle->m_phase, 0u);
+        EXPECT_GT(particle->m_phaseDuration, 1.0f);
+        EXPECT_LE(particle->m_phaseDuration, 1.5f);
+    }
+}
 } // namespace
 } // namespace ZOR::Test

@@ -45,7 +45,10 @@ const FxDescriptor_Template* descriptionOf(const FxBankComponent::FxInstance& in
 }
 
 // The component's primitive parameters, keeping the generator's own colour
-// factor and fog switch.
+// factor and fog switch. The fog switch is the one the generator derived
+// from its template's "ignore static fog" setting (static fog unless set);
+// it is neither taken from the component nor forced on at drawing, either
+// of which could give static fog to an effect whose template ignores it.
 void copyPrimitiveParam(ZOR_ParticleGenerator& generator, const GFXPrimitiveParam& param)
 {
     const Color ownColor = generator.m_primitiveParam.m_colorFactor;

@@ -99,8 +99,6 @@ void StaticMeshVertexComponent::sortElements()
     for (u32 i = 0; i < m_elements.size(); ++i)
     {
         const StaticMeshElement& element = m_elements[i];
-        if (element.m_indices.empty())
-            continue;
         if (!isElementDrawable(element))
         {
             ZOR_LOG_ERROR("StaticMeshVertexComponent: element %u (%u indices) names vertices past its %u or "
@@ -258,10 +256,10 @@ void StaticMeshVertexComponent::clearStaticMesh()
 
 void StaticMeshVertexComponent::computeLocalAABB()
 {
+    // Every element's vertices, drawn or left out.
     m_localBox = AABB(Vec2d(FloatMax, FloatMax), Vec2d(-FloatMax, -FloatMax));
-    for (u32 position = 0; position < m_elementOrder.size(); ++position)
+    for (const StaticMeshElement& element : m_elements)
     {
-        const StaticMeshElement& element = m_elements[m_elementOrder[position]];
         for (u32 v = 0; v < element.m_vertices.size(); ++v)
         {
             const Vec3d& p = element.m_vertices[v].m_pos;

@@ -117,6 +117,7 @@ bool ZOR_ParticleGenerator::drawParticles(const GraphicComponent* owner, const v
 
     GFXPrimitiveParam param = m_primitiveParam;
     param.m_colorFactor = computeColorFactor();
+    param.m_fogVolume = m_params.m_publishedBounds;
     m_mesh.setCommonParam(param);
     m_mesh.adjustZPassFilterFlag(param.m_occludeInfo);
 

@@ -29,6 +29,14 @@ u32 minU32(u32 a, u32 b)
     return a < b ? a : b;
 }
 
+// lo + (hi - lo) x u truncated: the prewarm's batch size and phase, which
+// (unlike the emission's burst count) are drawn as floats, so hi itself is
+// practically never drawn.
+u32 randomCount(u32 lo, u32 hi)
+{
+    return countFromFloat(ZOR_ParticleGenerator::randomLCG.getRange(static_cast<f32>(lo), static_cast<f32>(hi)));
+}
+
 // Random in [x, y] of a curve's value.
 f32 randomInCurve(const ParCurve& curve, f32 t)
 {
@@ -627,7 +635,7 @@ void ZOR_ParticleGenerator::spawnAtTime(f32 T)
     f32 ageStep;
     if (tp.m_emitMode == 1)
     {
-        batch = tp.m_burstMax != 0xFFFFFFFFu ? random.getRangeU32(tp.m_burstMin, tp.m_burstMax) : tp.m_burstMin;
+        batch = tp.m_burstMax != 0xFFFFFFFFu ? randomCount(tp.m_burstMin, tp.m_burstMax) : tp.m_burstMin;
         ageStep = m_params.m_emitInterval;
     }
     else
@@ -663,7 +671,7 @@ void ZOR_ParticleGenerator::spawnAtTime(f32 T)
         u32 phaseIndex = 0;
         if (phaseCount > 0)
         {
-            phaseIndex = random.getRangeU32(lo, hi);
+            phaseIndex = randomCount(lo, hi);
             if (phaseIndex >= phaseCount)
                 phaseIndex = phaseCount - 1;
             const f32 u = random.getUnit();
