@@ -1,6 +1,6 @@
 // The atlas graphic component's mesh (rectangles, own triangles, outlines,
 // per-point depths, clamped entry, placement and box), an atlas read from
-// its cooked container whose bad entry builds nothing, and the atlas
+// its cooked container whose bad entry is left out, and the atlas
 // animation component's flip-book (stepping, wrapping, waiting for its
 // texture) and quad.
 
@@ -294,10 +294,9 @@ TEST_F(AtlasGraphicTest, UnloadReleasesTheMeshAndReloadBuildsIt)
 
 // An atlas entry whose shape has a triangle naming a point the entry lacks
 // would index past the mesh's vertices. The atlas comes from the cooked
-// container, written here by hand; its reader leaves the bad entry out, so
-// the component draws nothing for it (with a log line) and still draws the
-// good entries around it.
-TEST_F(AtlasGraphicTest, EntryWhoseTrianglesNameMissingPointsDrawsNothing)
+// container, written here by hand; its reader leaves the bad entry out (with
+// a log line), so the component draws the atlas's lowest entry in its place.
+TEST_F(AtlasGraphicTest, EntryWhoseTrianglesNameMissingPointsIsLeftOut)
 {
     const Path texturePath("textures/sheet.tga");
     BigEndianBytes atlasRecord;
@@ -326,25 +325,27 @@ TEST_F(AtlasGraphicTest, EntryWhoseTrianglesNameMissingPointsDrawsNothing)
         const Texture* texture = static_cast<const Texture*>(textureId.getResource());
         ASSERT_NE(texture->getUVAtlas(), nullptr);
         {
+            // The atlas keeps entries 0 and 2: the index is clamped by that
+            // count, and the index without entry draws the lowest entry.
             AtlasGraphicComponent_Template tpl;
             tpl.m_atlasMaterial.getTextureSet().setTextureResID(TEXSET_ID_DIFFUSE, textureId);
-            AtlasGraphicComponent bad;
-            load(bad, tpl, 1);
-            EXPECT_FALSE(bad.hasMesh());
-            EXPECT_TRUE(bad.getIndices().empty());
-            EXPECT_TRUE(logged("has no entry 1"));
-            bad.Update(0.1f);
-            bad.batchPrimitives(m_views);
-            EXPECT_EQ(mainList().getCount(), 0u);
-
-            for (u32 entry : {0u, 2u})
+            struct Case
             {
-                SCOPED_TRACE(testing::Message() << "entry " << entry);
-                AtlasGraphicComponent good;
-                load(good, tpl, entry);
-                EXPECT_EQ(good.getAtlasIndex(), entry);
-                expectBuffersHoldTheMesh(good);
-                good.batchPrimitives(m_views);
+                u32 index;
+                u32 stored;
+            };
+            for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{7, 1}})
+            {
+                SCOPED_TRACE(testing::Message() << "index " << c.index);
+                AtlasGraphicComponent component;
+                load(component, tpl, c.index);
+                EXPECT_EQ(component.getAtlasIndex(), c.stored);
+                // Entry 0: (0, 0) to (0.5, 0.5).
+                ASSERT_EQ(component.getVertices().size(), 4u);
+                EXPECT_FLOAT_EQ(component.getVertices()[0].m_uv.y, 0.0f);
+                EXPECT_FLOAT_EQ(component.getVertices()[3].m_uv.y, 0.5f);
+                expectBuffersHoldTheMesh(component);
+                component.batchPrimitives(m_views);
                 EXPECT_EQ(mainList().getCount(), 1u);
                 nextFrame();
             }
