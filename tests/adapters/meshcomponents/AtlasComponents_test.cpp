@@ -169,6 +169,31 @@ TEST_F(AtlasGraphicTest, EntriesBecomeRectanglesTrianglesAndOutlines)
     }
 }
 
+// An index without entry draws the lowest entry, never with a shape filed
+// under that index: its triangles name points of another outline.
+TEST_F(AtlasGraphicTest, AnIndexWithoutEntryDrawsTheLowestEntryWithoutTheShapeOfThatIndex)
+{
+    UVAtlas atlas;
+    for (const Vec2d& p : {Vec2d(0.0f, 0.0f), Vec2d(0.75f, 0.0f), Vec2d(0.0f, 0.375f)})
+        atlas.m_uvData[0].m_uvs.push_back(p);
+    atlas.m_uvData[2].m_uvs.push_back(Vec2d(0.0f, 0.5f));
+    atlas.m_uvData[2].m_uvs.push_back(Vec2d(0.5f, 1.0f));
+    atlas.m_uvParams[1].m_triangles.push_back(UVparameters::Triangle{{0, 1, 5}});
+    AtlasTexture texture(&atlas);
+    AtlasGraphicComponent_Template tpl;
+    tpl.m_atlasScale = Vec2d(8.0f, 8.0f);
+    tpl.m_atlasMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+    AtlasGraphicComponent component;
+    load(component, tpl, 1);
+    EXPECT_EQ(component.getAtlasIndex(), 1u);
+    expectVertices(component.getVertices(),
+                   {{-2, -1, 0, 0.0f, 0.0f}, {4, -1, 0, 0.75f, 0.0f}, {-2, 2, 0, 0.0f, 0.375f}});
+    std::vector<u16> corners = asStd(component.getIndices());
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<u16>{0, 1, 2}));
+    expectBuffersHoldTheMesh(component);
+}
+
 // Nothing to draw from: no texture in the slot, a slot past the eighth, a
 // texture without atlas. No buffer is made and nothing is queued.
 TEST_F(AtlasGraphicTest, NoTextureOrNoAtlasBuildsNothing)

@@ -133,8 +133,11 @@ void AtlasGraphicComponent::createMesh()
         return;
     }
 
-    // Per-point depths, when the shape gives one per point.
-    const UVparameters* shape = atlas->getUvParameterByIndex(index);
+    // Per-point depths, when the shape gives one per point. A shape filed
+    // under an index without entry describes other points than the lowest
+    // entry drawn in its place (its triangles could name points it lacks),
+    // so it is not used.
+    const UVparameters* shape = atlas->isIndexValid(index) ? atlas->getUvParameterByIndex(index) : nullptr;
     vector<f32> depths;
     if (!depths.resize(pointCount, 0.0f))
         return;
