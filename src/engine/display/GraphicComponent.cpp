@@ -373,13 +373,15 @@ void GraphicComponent::onEvent(Event* event)
     }
     else if (event->IsClassCRC(EventResetClassId))
     {
-        // Untinted again, alpha back to its initial value.
+        // Alpha back to its initial value; the event also promises every
+        // graphic receiver its colour factor back, so the tint goes too.
         m_primitiveParam.m_colorFactor = Color(1.0f, 1.0f, 1.0f, 1.0f);
         resetAlpha();
     }
     else if (event->IsClassCRC(EventEnableShadowClassId))
     {
-        // The primitive parameters carry the shadow into what is drawn.
+        // Besides the component's own switch, the event sets the shadow flag
+        // of the primitive parameters, which carry it into what is drawn.
         const bool enable = static_cast<const EventEnableShadow*>(event)->getEnable();
         m_primitiveParam.m_useShadow = enable;
         setGraphicFlag(GraphicFlag_ShadowEnabled, enable);

@@ -1,6 +1,6 @@
 // The atlas graphic component's mesh (rectangles, own triangles, outlines,
 // per-point depths, clamped entry, placement and box), an atlas read from
-// its cooked container whose bad entry builds nothing, and the atlas
+// its cooked container whose bad entry is left out, and the atlas
 // animation component's flip-book (stepping, wrapping, waiting for its
 // texture) and quad.
 
@@ -169,6 +169,31 @@ TEST_F(AtlasGraphicTest, EntriesBecomeRectanglesTrianglesAndOutlines)
     }
 }
 
+// An index without entry draws the lowest entry, never with a shape filed
+// under that index: its triangles name points of another outline.
+TEST_F(AtlasGraphicTest, AnIndexWithoutEntryDrawsTheLowestEntryWithoutTheShapeOfThatIndex)
+{
+    UVAtlas atlas;
+    for (const Vec2d& p : {Vec2d(0.0f, 0.0f), Vec2d(0.75f, 0.0f), Vec2d(0.0f, 0.375f)})
+        atlas.m_uvData[0].m_uvs.push_back(p);
+    atlas.m_uvData[2].m_uvs.push_back(Vec2d(0.0f, 0.5f));
+    atlas.m_uvData[2].m_uvs.push_back(Vec2d(0.5f, 1.0f));
+    atlas.m_uvParams[1].m_triangles.push_back(UVparameters::Triangle{{0, 1, 5}});
+    AtlasTexture texture(&atlas);
+    AtlasGraphicComponent_Template tpl;
+    tpl.m_atlasScale = Vec2d(8.0f, 8.0f);
+    tpl.m_atlasMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+    AtlasGraphicComponent component;
+    load(component, tpl, 1);
+    EXPECT_EQ(component.getAtlasIndex(), 1u);
+    expectVertices(component.getVertices(),
+                   {{-2, -1, 0, 0.0f, 0.0f}, {4, -1, 0, 0.75f, 0.0f}, {-2, 2, 0, 0.0f, 0.375f}});
+    std::vector<u16> corners = asStd(component.getIndices());
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<u16>{0, 1, 2}));
+    expectBuffersHoldTheMesh(component);
+}
+
 // Nothing to draw from: no texture in the slot, a slot past the eighth, a
 // texture without atlas. No buffer is made and nothing is queued.
 TEST_F(AtlasGraphicTest, NoTextureOrNoAtlasBuildsNothing)
@@ -294,10 +319,9 @@ TEST_F(AtlasGraphicTest, UnloadReleasesTheMeshAndReloadBuildsIt)
 
 // An atlas entry whose shape has a triangle naming a point the entry lacks
 // would index past the mesh's vertices. The atlas comes from the cooked
-// container, written here by hand; its reader leaves the bad entry out, so
-// the component draws nothing for it (with a log line) and still draws the
-// good entries around it.
-TEST_F(AtlasGraphicTest, EntryWhoseTrianglesNameMissingPointsDrawsNothing)
+// container, written here by hand; its reader leaves the bad entry out (with
+// a log line), so the component draws the atlas's lowest entry in its place.
+TEST_F(AtlasGraphicTest, EntryWhoseTrianglesNameMissingPointsIsLeftOut)
 {
     const Path texturePath("textures/sheet.tga");
     BigEndianBytes atlasRecord;
@@ -326,25 +350,27 @@ TEST_F(AtlasGraphicTest, EntryWhoseTrianglesNameMissingPointsDrawsNothing)
         const Texture* texture = static_cast<const Texture*>(textureId.getResource());
         ASSERT_NE(texture->getUVAtlas(), nullptr);
         {
+            // The atlas keeps entries 0 and 2: the index is clamped by that
+            // count, and the index without entry draws the lowest entry.
             AtlasGraphicComponent_Template tpl;
             tpl.m_atlasMaterial.getTextureSet().setTextureResID(TEXSET_ID_DIFFUSE, textureId);
-            AtlasGraphicComponent bad;
-            load(bad, tpl, 1);
-            EXPECT_FALSE(bad.hasMesh());
-            EXPECT_TRUE(bad.getIndices().empty());
-            EXPECT_TRUE(logged("has no entry 1"));
-            bad.Update(0.1f);
-            bad.batchPrimitives(m_views);
-            EXPECT_EQ(mainList().getCount(), 0u);
-
-            for (u32 entry : {0u, 2u})
+            struct Case
             {
-                SCOPED_TRACE(testing::Message() << "entry " << entry);
-                AtlasGraphicComponent good;
-                load(good, tpl, entry);
-                EXPECT_EQ(good.getAtlasIndex(), entry);
-                expectBuffersHoldTheMesh(good);
-                good.batchPrimitives(m_views);
+                u32 index;
+                u32 stored;
+            };
+            for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{7, 1}})
+            {
+                SCOPED_TRACE(testing::Message() << "index " << c.index);
+                AtlasGraphicComponent component;
+                load(component, tpl, c.index);
+                EXPECT_EQ(component.getAtlasIndex(), c.stored);
+                // Entry 0: (0, 0) to (0.5, 0.5).
+                ASSERT_EQ(component.getVertices().size(), 4u);
+                EXPECT_FLOAT_EQ(component.getVertices()[0].m_uv.y, 0.0f);
+                EXPECT_FLOAT_EQ(component.getVertices()[3].m_uv.y, 0.5f);
+                expectBuffersHoldTheMesh(component);
+                component.batchPrimitives(m_views);
                 EXPECT_EQ(mainList().getCount(), 1u);
                 nextFrame();
             }

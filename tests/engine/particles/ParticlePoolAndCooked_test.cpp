@@ -282,5 +282,78 @@ TEST_F(ParticleTest, FlipMirrorsTheSettingsTheTemplateNames)
     EXPECT_EQ(params.m_acceleration, Vec3d(2.0f, 1.0f, 0.0f));
     EXPECT_EQ(params.m_uvFlags, 0u);
 }
+
+// Loading maps an emission limit with the top bit set to no limit, and an
+// older uv mode to its flags when no flags are given.
+TEST(ParticleTemplateCooked, NegativeEmissionLimitsAndOlderUVModes)
+{
+    struct Case
+    {
+        u32 maxEmitted, legacy, flags;
+        u32 loadedMaxEmitted, loadedFlags;
+    };
+    const Case cases[] = {
+        {0x80000000u, 6, 0, 0xFFFFFFFFu, 12},
+        {0xFFFFFFFEu, 5, 0, 0xFFFFFFFFu, 8},
+        {0x7FFFFFFFu, 4, 0, 0x7FFFFFFFu, 4},
+        {3, 6, 3, 3, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << c.maxEmitted << ", mode " << c.legacy);
+        ZOR_ParticleGenerator_Template tpl;
+        tpl.getParameters().m_maxEmitted = c.maxEmitted;
+        tpl.getParameters().m_uvModeLegacy = c.legacy;
+        tpl.getParameters().m_uvFlags = c.flags;
+        ZOR_ParticleGenerator_Template loaded;
+        ASSERT_TRUE(readTemplate(writeTemplate(tpl), loaded));
+        EXPECT_EQ(loaded.getParameters().m_maxEmitted, c.loadedMaxEmitted);
+        EXPECT_EQ(loaded.getParameters().m_uvFlags, c.loadedFlags);
+    }
+}
+
+// Frames run once upward over the phase (also for a range given end first)
+// or loop at the template's rate, up or down; the matrix turns and scales
+// about the emitter, or places local space at the scaled offset.
+TEST_F(ParticleTest, FrameAnimationAndTheGeneratorMatrix)
+{
+    m_template.m_frameRate = 10.0f;
+    ZOR_ParticleGenerator& g = start();
+    ZOR_Particle p;
+    p.m_phaseDuration = 1.0f;
+    struct Frames
+    {
+        i32 start, end;
+        bool once;
+        f32 timeInPhase;
+        i32 frame;
+    };
+    const Frames frames[] = {
+        {5, 2, true, 0.5f, 4},   {2, 5, true, 0.99f, 5},   {2, 5, true, 1.5f, 5},    {2, 5, false, 0.35f, 5},
+        {5, 2, false, 0.35f, 2}, {2, 5, false, 0.45f, 2},  {5, 2, false, 0.45f, 5},  {3, 3, false, 0.7f, 3},
+    };
+    for (const Frames& f : frames)
+    {
+        SCOPED_TRACE(testing::Message() << f.start << ".." << f.end << " at " << f.timeInPhase);
+        p.m_frameStart = f.start;
+        p.m_frameEnd = f.end;
+        p.setFlag(ZOR_Particle::PAR_F_FRAMES_ONCE, f.once);
+        g.updateParticleAnim(&p, f.timeInPhase);
+        EXPECT_EQ(p.m_frame, f.frame);
+    }
+
+    g.getParameters().m_transformMode = 1;
+    g.m_rotation = 1.5707964f;
+    g.m_scale = Vec2d(2.0f, 1.0f);
+    g.getParameters().m_position = Vec3d(10.0f, 0.0f, 0.0f);
+    g.getParameters().m_gravity = Vec3d(0.0f, -1.0f, 0.0f);
+    g.computeTransformMatrix();
+    EXPECT_TRUE(g.m_matrix.transformPoint(Vec3d(11.0f, 0.0f, 0.0f)).isEqual(Vec3d(10.0f, 2.0f, 0.0f), 1e-5f));
+    EXPECT_TRUE(g.m_localGravity.isEqual(Vec3d(-1.0f, 0.0f, 0.0f), 1e-5f));
+    g.getParameters().m_localSpace = true;
+    g.getParameters().m_localOffset = Vec2d(1.0f, 3.0f);
+    g.computeTransformMatrix();
+    EXPECT_TRUE(g.m_matrix.transformPoint(Vec3d(1.0f, 0.0f, 0.0f)).isEqual(Vec3d(12.0f, 5.0f, 0.0f), 1e-5f));
+}
 } // namespace
 } // namespace ZOR::Test

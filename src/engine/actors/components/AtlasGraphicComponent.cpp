@@ -26,20 +26,6 @@ constexpr u32 White = 0xFFFFFFFFu;
 // 16-bit indices address this many vertices.
 constexpr u32 MaxIndexedVertices = 65536;
 constexpr f32 FloatMax = 3.4028235e38f;
-
-// The highest entry index of a non-empty atlas.
-i32 lastEntryIndex(const UVAtlas& atlas)
-{
-    i32 last = 0;
-    bool first = true;
-    for (auto it = atlas.m_uvData.begin(); it != atlas.m_uvData.end(); ++it)
-    {
-        if (first || it->first > last)
-            last = it->first;
-        first = false;
-    }
-    return last;
-}
 } // namespace
 
 AtlasGraphicComponent::~AtlasGraphicComponent()
@@ -130,19 +116,12 @@ void AtlasGraphicComponent::createMesh()
     if (atlas == nullptr || atlas->getEntryCount() == 0)
         return;
 
-    // Entries are numbered by their index in the atlas: an index past the
-    // last entry draws the last one (and is kept so).
-    const i32 last = lastEntryIndex(*atlas);
-    if (static_cast<i64>(m_atlasIndex) > static_cast<i64>(last))
-        m_atlasIndex = static_cast<u32>(last);
+    // The index is clamped by the entry count; an index the atlas has no
+    // entry for draws its lowest entry.
+    const u32 last = atlas->getEntryCount() - 1;
+    if (m_atlasIndex > last)
+        m_atlasIndex = last;
     const i32 index = static_cast<i32>(m_atlasIndex);
-    if (!atlas->isIndexValid(index))
-    {
-        // The reader leaves out entries it cannot build from.
-        ZOR_LOG_WARNING("AtlasGraphicComponent: atlas \"%s\" has no entry %d; nothing is drawn",
-                        atlas->getName().cStr(), index);
-        return;
-    }
     const UVdata& entry = atlas->getUVDatabyIndex(index);
     const u32 pointCount = entry.getUVs().size();
     if (pointCount == 0)
@@ -154,8 +133,11 @@ void AtlasGraphicComponent::createMesh()
         return;
     }
 
-    // Per-point depths, when the shape gives one per point.
-    const UVparameters* shape = atlas->getUvParameterByIndex(index);
+    // Per-point depths, when the shape gives one per point. A shape filed
+    // under an index without entry describes other points than the lowest
+    // entry drawn in its place (its triangles could name points it lacks),
+    // so it is not used.
+    const UVparameters* shape = atlas->isIndexValid(index) ? atlas->getUvParameterByIndex(index) : nullptr;
     vector<f32> depths;
     if (!depths.resize(pointCount, 0.0f))
         return;

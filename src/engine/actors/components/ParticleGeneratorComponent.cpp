@@ -72,6 +72,8 @@ void ParticleGeneratorComponent::Update(f32 dt)
         return;
     m_generator.setFlip(m_actor->isFlipped());
     ParticleGeneratorInstanceParameters& params = m_generator.getParameters();
+    // An interval of 0 or less is a rate of 0 (never a division by zero): such
+    // a generator is neither updated nor drawn.
     const f32 rate = params.m_emitInterval > 0.0f ? 1.0f / params.m_emitInterval : 0.0f;
     f32 r = rate;
     if (!tpl->m_rateInput.isValid())
