@@ -144,6 +144,9 @@ bool AnimTemplate::link(AnimPatchBank& bank)
     const ArchiveLinker* linker = bank.m_linker;
     if (linker == nullptr)
         return true;
+    // A patch whose point or bank key resolves to nothing marks a damaged
+    // file: the bank is refused with the cause logged, rather than loaded
+    // with patches that silently draw nothing.
     for (u32 b = 0; b < m_bones.size(); ++b)
     {
         AnimBone& bone = m_bones[b];
