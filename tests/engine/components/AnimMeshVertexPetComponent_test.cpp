@@ -199,15 +199,17 @@ TEST_F(PetTest, PlacedPetsTakeTheirLettersAndVariants)
     EXPECT_EQ(runtime()[0].m_anim, animOf(builder, "idle_head_A")) << "the other pet keeps its animation";
     EXPECT_FALSE(m_pets->setPetAnim(0, StringID("run")));
 
-    // The pet without instances, and pets past the list.
+    // The pet without instances is still a pet: setting its frame or
+    // placement succeeds and touches no instance; pets past the list fail.
     for (u32 pet : {2u, 3u, 0xFFFFFFFFu})
     {
         SCOPED_TRACE(pet);
+        const bool exists = pet == 2u;
         EXPECT_EQ(m_pets->getPetNbFrames(pet), 0xFFFFFFFFu);
         u32 frame = 7;
-        EXPECT_FALSE(m_pets->setPetFrame(pet, frame));
+        EXPECT_EQ(m_pets->setPetFrame(pet, frame), exists);
         EXPECT_EQ(frame, 7u);
-        EXPECT_FALSE(m_pets->setPetTransform(pet, Transform3d::Identity()));
+        EXPECT_EQ(m_pets->setPetTransform(pet, Transform3d::Identity()), exists);
     }
     EXPECT_FALSE(m_pets->setPetAnim(3, StringID("idle")));
     EXPECT_EQ(runtime().size(), 3u);

@@ -392,10 +392,13 @@ u32 AnimMeshVertexPetComponent::getPetNbFrames(u32 pet) const
 
 bool AnimMeshVertexPetComponent::setPetFrame(u32 pet, u32& frame)
 {
+    if (m_meshVertexComponent == nullptr || pet >= m_pets.size())
+        return false;
     u32 first = 0;
     u32 count = 0;
+    // A pet whose parts are all absent has nothing to set; that is no failure.
     if (!getPetRange(pet, first, count))
-        return false;
+        return true;
     const u32 frames = getPetNbFrames(pet);
     if (frames != 0)
         frame %= frames;
@@ -407,10 +410,12 @@ bool AnimMeshVertexPetComponent::setPetFrame(u32 pet, u32& frame)
 
 bool AnimMeshVertexPetComponent::setPetTransform(u32 pet, const Transform3d& placement)
 {
+    if (m_meshVertexComponent == nullptr || pet >= m_pets.size())
+        return false;
     u32 first = 0;
     u32 count = 0;
     if (!getPetRange(pet, first, count))
-        return false;
+        return true;
     AnimMeshVertexComponent::RuntimeList& runtime = m_meshVertexComponent->getRuntime();
     for (u32 k = 0; k < count; ++k)
         runtime[first + k].m_transform = placement;
@@ -460,6 +465,8 @@ void AnimMeshVertexPetComponent::sortPets()
         return;
     // The instances that belong to no pet (authored on the mesh-vertex
     // component) keep their places at the front; the pets follow in order.
+    // Dropping them would make authored instances vanish, and only when the
+    // pets happened to be out of depth order.
     vector<u8> ofAPet;
     if (!ofAPet.resize(runtime.size(), 0))
         return;

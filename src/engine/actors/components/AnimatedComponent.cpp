@@ -244,6 +244,9 @@ void AnimatedComponent::updateAnimTime(f32 dt)
     if (dt != 0.0f || m_frameInfos.empty())
     {
         m_tree->update(dt, m_inputs);
+        // The blend decision belongs to the update that made it: on a paused
+        // frame it is not applied again, which would restart the running
+        // blend from its first pose on every such frame.
         if (m_tree->m_blendFrames != AnimTree::NoBlendDecision)
         {
             setCurrentBlendFrames(m_tree->m_blendFrames);
