@@ -1,6 +1,7 @@
 #include "engine/animation/AnimInfo.h"
 
 #include "core/math/Angle.h"
+#include "engine/animation/AnimPatchList.h"
 #include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/SubAnimSet.h"
@@ -320,13 +321,18 @@ void AnimInfo::updateCurFrameData()
         AnimBMLInfo& bmlInfo = working.m_bmlInfos[i];
         working.m_subAnimIndices[i] = static_cast<u32>(info.m_subAnimIndex);
         bmlInfo.m_bml = nullptr;
-        // Every template of the source is drawn: the per-template selection
-        // from the bone mask belongs to the patch lists.
         bmlInfo.m_computeTab.clear();
         const AnimTrack* track = info.m_usePatches ? getTrack(info) : nullptr;
         if (track == nullptr)
             continue;
         bmlInfo.m_bml = track->GetAnimBMLFrame(info.m_time);
+        // A bone mask draws only the templates that carry one of its bones.
+        if (bmlInfo.m_bml != nullptr && !info.m_computeTab.empty())
+        {
+            static const SubAnimSetTemplateLookup s_setLookup;
+            const AnimTemplateLookup& lookup = m_templateLookup != nullptr ? *m_templateLookup : s_setLookup;
+            bmlInfo.m_bml->setComputeTab(*m_subAnimSet, lookup, info.m_computeTab, bmlInfo.m_computeTab);
+        }
         if (const AnimTrackPolyline* polylines = track->GetAnimPolylineFrame(info.m_time))
         {
             for (const StringID& id : polylines->m_polylines)
@@ -337,6 +343,8 @@ void AnimInfo::updateCurFrameData()
 
 void AnimInfo::copyWorkingToCurrent()
 {
+    // A single-buffered frame is built in place and is already on screen:
+    // swapping would show the other, stale frame.
     if (!m_doubleBuffered)
         return;
     if (!m_frames[1u - m_current].m_bones.empty())

@@ -166,6 +166,9 @@ public:
     AnimGlobalData m_globalData;
     // Copied from the graphic template each frame; nothing reads it.
     Color m_reservedColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // Finds the patch templates a bone mask selects; null: the sub-animation
+    // set's texture banks.
+    const AnimTemplateLookup* m_templateLookup = nullptr;
     // The component's list; null means ms_defaultVecFrameInfo.
     const FrameInfoList* m_frameInfos = nullptr;
     vector<AnimFrameCache, MemoryId::mId_Animation> m_frameCache;

@@ -397,6 +397,7 @@ void AnimLightComponent::createAnimMeshScene()
     }
     m_meshScene->m_info.m_subAnimSet = &m_subAnimSet;
     m_meshScene->m_patches.templateLookup = &m_templateLookup;
+    m_meshScene->m_info.m_templateLookup = &m_templateLookup;
     m_meshScene->setPassFilterFlag(0);
     m_meshScene->setPassFilterFlag(GFXPrimitive::DefaultPassFilterFlags);
     forceSynchronousFrame();

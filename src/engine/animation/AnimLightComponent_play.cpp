@@ -452,6 +452,9 @@ void AnimLightComponent::commitSubAnimsToPlay()
         const SubAnim_Template* t = subAnim != nullptr ? subAnim->getTemplate() : nullptr;
         if (t == nullptr)
             continue;
+        // A sub-animation can split its patches although the component does not.
+        if (t->m_frameFlag)
+            m_flags |= Flag_TwoLayers;
         const AnimTrack* track = t->getTrack();
         if (track == nullptr)
             continue;

@@ -274,6 +274,32 @@ TEST_F(AnimLightComponentTest, TrackTimeIsRoundedUnlessSmooth)
     resetActor();
 }
 
+// The patches split into two layers when both the instance and the template
+// allow it, or when a played sub-animation asks for it.
+TEST_F(AnimLightComponentTest, TwoLayersFromTheComponentOrTheSubAnimation)
+{
+    AnimLightComponent_Template tpl;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig, &tpl);
+    SubAnim_Template& sub = *anim->getSubAnimSet().getSubAnimAt(0)->m_ownedTemplate;
+    struct Case
+    {
+        bool templateAllows;
+        bool subAnimAsks;
+        bool twoLayers;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}})
+    {
+        tpl.m_useTwoLayers = c.templateAllows;
+        sub.m_frameFlag = c.subAnimAsks;
+        anim->commitSubAnimsToPlay();
+        EXPECT_EQ((anim->getFlags() & AnimLightComponent::Flag_TwoLayers) != 0, c.twoLayers)
+            << c.templateAllows << " " << c.subAnimAsks;
+    }
+    resetActor();
+}
+
 // A synchronous frame tells the actor when the template asks for it.
 TEST_F(AnimLightComponentTest, SynchronousFrameSendsAnimUpdated)
 {

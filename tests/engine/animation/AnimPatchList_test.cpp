@@ -6,6 +6,7 @@
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimSkeletonResource.h"
 #include "engine/animation/AnimTrack.h"
+#include "engine/animation/AnimTrackResource.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 
@@ -357,6 +358,59 @@ TEST(AnimTrackBML, SetComputeTabMarksTemplatesOnEnabledBones)
     EXPECT_EQ(tab[0], 1);
     EXPECT_EQ(tab[1], 1);
     EXPECT_EQ(tab[2], 0) << "a template not found";
+}
+
+// A frame entry with a bone mask draws only the templates that carry one
+// of the mask's bones; without a mask every template is drawn.
+TEST(AnimInfo, BoneMaskSelectsTheFrameTemplates)
+{
+    Character c;
+    AnimTemplate& singles = *c.bank.m_templates[1];
+    for (u32 i = 0; i < 3; ++i)
+        singles.m_bones[i].m_name = StringID("elsewhere");
+
+    AnimTrackResource trackResource{Path("anim/masked.anm")};
+    AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
+    for (u32 i = 0; i < BoneCount; ++i)
+        track->m_bonesLists.emplace_back();
+    *track->m_templateKeys.emplace_back() = c.bml;
+    trackResource.setTrack(track);
+    c.set.addSubAnimByPath(Path("anim/masked.anm"), StringID("masked"), -1, -1);
+    const i32 index = static_cast<i32>(c.set.getSubAnimCount()) - 1;
+    c.set.getSubAnimAt(index)->getTemplate()->m_trackResource = ResourceID(&trackResource);
+
+    AnimInfo::FrameInfoList infos;
+    AnimFrameInfo* entry = infos.emplace_back();
+    entry->m_subAnimIndex = index;
+    c.info.m_frameInfos = &infos;
+    c.info.m_templateLookup = &c.lookup;
+
+    struct Case
+    {
+        std::vector<u8> mask;
+        std::vector<u8> tab;
+        u32 patchCount;
+    };
+    const Case cases[] = {
+        {{}, {}, 6},
+        {{0, 1, 0, 0}, {1, 0}, 2},
+        {{0, 0, 0, 1}, {1, 1}, 6},
+    };
+    for (const Case& k : cases)
+    {
+        entry->m_computeTab.clear();
+        for (u8 b : k.mask)
+            entry->m_computeTab.push_back(b);
+        c.info.updateCurFrameData();
+        const AnimFrameData& frame = c.info.getWorkingFrame();
+        ASSERT_EQ(frame.m_bmlInfos.size(), 1u);
+        ASSERT_NE(frame.m_bmlInfos[0].m_bml, nullptr);
+        const vector<u8, MemoryId::mId_Animation>& tab = frame.m_bmlInfos[0].m_computeTab;
+        EXPECT_EQ(std::vector<u8>(tab.begin(), tab.end()), k.tab) << k.mask.size();
+        c.patches.setPatchs(frame.m_bmlInfos, &c.set);
+        EXPECT_EQ(c.patches.patches.size(), k.patchCount) << k.mask.size();
+    }
+    c.info.m_frameInfos = nullptr;
 }
 
 TEST(AnimPatches, UnchangedFramesAllocateNothing)
