@@ -8,6 +8,8 @@ namespace ZOR
 {
 AnimPatchBankResource::~AnimPatchBankResource()
 {
+    // Frees the data still held, as the track resource does: a resource
+    // destroyed without a flush would otherwise leak it.
     flushPhysicalData();
 }
 

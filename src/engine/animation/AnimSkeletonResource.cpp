@@ -9,6 +9,8 @@ namespace ZOR
 {
 AnimSkeletonResource::~AnimSkeletonResource()
 {
+    // Frees the data still held, as the track resource does: a resource
+    // destroyed without a flush would otherwise leak it.
     flushPhysicalData();
 }
 

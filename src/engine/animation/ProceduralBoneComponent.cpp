@@ -30,9 +30,6 @@ ProceduralBoneComponent::~ProceduralBoneComponent()
     for (ProceduralBone* bone : m_bones)
         bone->m_directory = nullptr;
     m_bones.clear();
-    for (ProceduralBone* bone : m_ownBones)
-        delete bone;
-    m_ownBones.clear();
 }
 
 void ProceduralBoneComponent::registerBone(ProceduralBone* bone)
@@ -68,20 +65,5 @@ const ProceduralBone* ProceduralBoneComponent::getBone(const StringID& boneId) c
             return bone;
     }
     return nullptr;
-}
-
-void ProceduralBoneComponent::setBone(const StringID& boneId, const Transform3d& transform)
-{
-    for (ProceduralBone* bone : m_ownBones)
-    {
-        if (bone->getId() == boneId)
-        {
-            bone->setTransform(transform);
-            return;
-        }
-    }
-    ProceduralBone* bone = new ProceduralBone(boneId, transform);
-    m_ownBones.push_back(bone);
-    registerBone(bone);
 }
 } // namespace ZOR

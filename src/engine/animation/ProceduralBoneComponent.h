@@ -89,18 +89,12 @@ public:
     // The first registered record of that name (linear walk in registration
     // order), or null.
     const ProceduralBone* getBone(const StringID& boneId) const;
-    // Sets the frame of a bone the component keeps itself (for producers
-    // without a record of their own): the first call for a name adds it at
-    // the end of the registration order, later calls move it.
-    void setBone(const StringID& boneId, const Transform3d& transform);
     u32 getBoneCount() const { return m_bones.size(); }
     // The i-th registered record, in registration order (i below the count).
     const ProceduralBone* getBoneAt(u32 i) const { return i < m_bones.size() ? m_bones[i] : nullptr; }
 
 private:
     vector<ProceduralBone*, MemoryId::mId_Vector> m_bones;
-    // Records made by setBone, owned here (registered like the others).
-    vector<ProceduralBone*, MemoryId::mId_Vector> m_ownBones;
 };
 
 class ProceduralBoneComponent_Template : public ActorComponent_Template

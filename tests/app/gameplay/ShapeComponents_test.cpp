@@ -570,11 +570,12 @@ TEST_F(ShapeComponentsTest, AProceduralBonePlacesTheShape)
     ProceduralBoneComponent* bones = actor->GetComponent<ProceduralBoneComponent>();
     ShapeComponent* shape = actor->GetComponent<ShapeComponent>();
     ASSERT_NE(bones, nullptr);
-    bones->setBone(StringID("tip"), Transform3d(matrix2d(), Vec3d(3.0f, 4.0f, 0.0f)));
+    ProceduralBone tip(StringID("tip"), Transform3d(matrix2d(), Vec3d(3.0f, 4.0f, 0.0f)));
+    bones->registerBone(&tip);
     shape->onFinalizeLoad();
     shape->Update(kShapeFrameStep);
     EXPECT_EQ(shape->getShapePos(), Vec2d(4.0f, 4.0f));
-    bones->setBone(StringID("tip"), Transform3d(matrix2d(), Vec3d(-2.0f, 1.0f, 0.0f)));
+    tip.setTransform(Transform3d(matrix2d(), Vec3d(-2.0f, 1.0f, 0.0f)));
     shape->Update(kShapeFrameStep);
     EXPECT_EQ(shape->getShapePos(), Vec2d(-1.0f, 1.0f));
 }

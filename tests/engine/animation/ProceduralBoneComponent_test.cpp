@@ -95,21 +95,4 @@ TEST(ProceduralBoneComponent, DestroyedProducersLeaveNoDanglingEntry)
     EXPECT_EQ(a.getBoneCount(), 0u);
     EXPECT_EQ(b.getBone(StringID("moved")), &moved);
 }
-
-TEST(ProceduralBoneComponent, OwnBonesAreMovedInPlace)
-{
-    ActorWithBones owner;
-    ProceduralBone registered(StringID("arm"), frameAt(1.0f, 1.0f, 0.0f, 0.0f));
-    owner.bones->setBone(StringID("tip"), frameAt(1.0f, 2.0f, 0.0f, 0.0f));
-    owner.bones->registerBone(&registered);
-    owner.bones->setBone(StringID("tip"), frameAt(5.0f, 6.0f, 0.0f, 0.0f));
-    EXPECT_EQ(owner.bones->getBoneCount(), 2u);
-    const ProceduralBone* tip = owner.bones->getBone(StringID("tip"));
-    ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->getPos().x, 5.0f);
-    EXPECT_EQ(tip->getPos().y, 6.0f);
-    // setBone of a registered producer's name does not move its record.
-    owner.bones->setBone(StringID("arm"), frameAt(3.0f, 3.0f, 0.0f, 0.0f));
-    EXPECT_EQ(owner.bones->getBone(StringID("arm")), &registered);
-}
 } // namespace ZOR

@@ -304,11 +304,13 @@ TEST_F(BindTest, BoneAndProceduralBoneFrames)
     parent->addComponent(bones);
     Transform3d frame;
     frame.setFrom(Vec3d(5.0f, 5.0f, 1.0f), Vec2d(0.0f, 1.0f), Vec2d(2.0f, 2.0f), false);
-    bones->setBone(StringID("tip"), frame);
+    ProceduralBone tip(StringID("tip"), frame);
+    bones->registerBone(&tip);
     Transform3d flat;
     flat.m_rot.m_xAxis = Vec2d(0.0f, 0.0f);
     flat.m_rot.m_yAxis = Vec2d(0.0f, 1.0f);
-    bones->setBone(StringID("flat"), flat);
+    ProceduralBone flatBone(StringID("flat"), flat);
+    bones->registerBone(&flatBone);
 
     // Bone of the animation: offset (1, 0) along a bone turned a quarter.
     Actor* boneChild = spawn("boneChild");

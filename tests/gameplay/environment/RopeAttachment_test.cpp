@@ -24,6 +24,8 @@ namespace
 struct RopeAttachWorldHolder
 {
     std::unique_ptr<PhysWorld> m_world;
+    // The bones' producer: it owns the records the directories point to.
+    std::vector<std::unique_ptr<ProceduralBone>> m_boneRecords;
 };
 
 class RopeAttachmentTest : public RopeAttachWorldHolder, public TriggerWorld
@@ -73,7 +75,9 @@ protected:
             {
                 Transform3d frame;
                 frame.m_pos = Vec3d(pos.x + bones[i].x, pos.y + bones[i].y, 0.0f);
-                directory->setBone(StringID(("b" + std::to_string(i)).c_str()), frame);
+                m_boneRecords.push_back(
+                    std::make_unique<ProceduralBone>(StringID(("b" + std::to_string(i)).c_str()), frame));
+                directory->registerBone(m_boneRecords.back().get());
             }
         }
         a->onBecomeActive();

@@ -303,7 +303,8 @@ TEST_F(AnimatedShapeDetectorsTest, TheShapeFollowsAProceduralBoneAndItsScale)
     grip.m_rot.m_xAxis = Vec2d(2.0f, 0.0f);
     grip.m_rot.m_yAxis = Vec2d(0.0f, 2.0f);
     grip.m_pos = Vec3d(3.0f, 4.0f, 0.0f);
-    bones->setBone(StringID("grip"), grip);
+    ProceduralBone gripBone(StringID("grip"), grip);
+    bones->registerBone(&gripBone);
     detector->onFinalizeLoad();
     detector->Update(0.0f);
     EXPECT_EQ(detector->getShapePos(), Vec2d(3.0f, 4.0f));
@@ -314,7 +315,7 @@ TEST_F(AnimatedShapeDetectorsTest, TheShapeFollowsAProceduralBoneAndItsScale)
 
     // The bone moves: the shape goes with it.
     grip.m_pos = Vec3d(-1.0f, 0.5f, 0.0f);
-    bones->setBone(StringID("grip"), grip);
+    gripBone.setTransform(grip);
     detector->Update(0.0f);
     EXPECT_EQ(detector->getShapePos(), Vec2d(-1.0f, 0.5f));
 }

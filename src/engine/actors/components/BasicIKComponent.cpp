@@ -222,6 +222,10 @@ void BasicIKComponent::Update(f32)
         computeIK(target);
     }
 
+    // A solved target alone also rebuilds the pose and asks for the
+    // recompute: skipping that when no bone angle is set would leave the
+    // working frame's positions in track space (y down) and draw the
+    // character flipped.
     bool recompute = false;
     if (solved || !m_boneAngles.empty())
     {
