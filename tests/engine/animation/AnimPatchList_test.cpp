@@ -431,3 +431,18 @@ TEST(AnimPatches, UnchangedFramesAllocateNothing)
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(c.patches.rebuildCount, 1u);
 }
+
+// With alternating frame buffers the working buffer is the one the pose
+// update writes; without useWorking the current one is read.
+TEST(AnimPatches, UseWorkingSelectsTheBufferThePoseUpdateWrites)
+{
+    Character c;
+    c.setInfos({{}}); // on buffer 0
+    c.info.m_doubleBuffered = true;
+    c.info.m_current = 1; // buffer 0 is now the working one
+    c.info.getCurrentFrame().m_bmlInfos.clear();
+    c.patches.processPatchs(c.info, false);
+    EXPECT_TRUE(c.patches.patches.empty()) << "the current buffer shows nothing";
+    c.patches.processPatchs(c.info, true);
+    EXPECT_EQ(c.patches.patches.size(), 6u) << "both templates of the working buffer";
+}

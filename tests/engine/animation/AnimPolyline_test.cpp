@@ -76,6 +76,21 @@ TEST(AnimPolylinePoint, NonUniformFrame)
     expectNear(pointAt(1.0f, 0.0f).ComputeGlobalPosInternally(bone(Vec2d(2.0f, 1.0f)), g), Vec2d(3.0f, 0.5f), "tip");
     expectNear(pointAt(0.0f, 1.0f).ComputeGlobalPosInternally(bone(Vec2d(2.0f, 1.0f)), g), Vec2d(1.0f, 1.0f), "across");
 
+    // A turned frame away from the origin: the bone end is stretched along
+    // the frame's y axis, the point squeezed back about the origin.
+    AnimGlobalData turned;
+    turned.m_uniform = false;
+    turned.m_ratio = 2.0f;
+    turned.m_origin = Vec2d(10.0f, 5.0f);
+    turned.m_xAxis = Vec2d(0.6f, 0.8f);
+    turned.m_yAxis = Vec2d(-0.8f, 0.6f);
+    AnimBoneDyn slanted;
+    slanted.m_pos = Vec2d(1.0f, 2.0f);
+    slanted.m_scale = Vec2d(1.0f, 2.0f);
+    slanted.m_boneEnd = Vec2d(4.0f, 3.0f);
+    slanted.m_length = 5.0f;
+    expectNear(pointAt(0.5f, 0.25f).ComputeGlobalPosInternally(slanted, turned), Vec2d(5.04f, 3.72f), "turned");
+
     // An axis of no length leaves a uniform frame rather than a division.
     AnimGlobalData flat;
     flat.m_yAxis = Vec2d(0.0f, 0.0f);
