@@ -478,3 +478,54 @@ TEST(AnimTrackSamplingTest, TemplateAndPolylineListsInForceAtAFrame)
         EXPECT_EQ(found, c.entry < 0 ? nullptr : &track.m_polylineKeys[static_cast<u32>(c.entry)]) << c.t;
     }
 }
+
+TEST(AnimTrackSamplingTest, SearchesStartFromTheHintsTheSlotsKeep)
+{
+    // Keys every 10 frames, x = 1, 2, 3, 4 at frames 10 .. 40.
+    AnimTrack track;
+    addBone(track, {{0, 0, 0, 0, ScaleOne, ScaleOne},
+                    {10, 0, 3277, 0, ScaleOne, ScaleOne},
+                    {20, 0, 6554, 0, ScaleOne, ScaleOne},
+                    {30, 0, 9830, 0, ScaleOne, ScaleOne},
+                    {40, 0, 13107, 0, ScaleOne, ScaleOne}});
+    const f32 x10 = PositionRange * 3277 / 32768.0f;
+    const f32 x20 = PositionRange * 6554 / 32768.0f;
+    // Emptied slots keep their key index: a search hinted at key 10 keeps
+    // it and interpolates; without the hint the same time takes key 10.
+    Sampler hinted{track, {}};
+    hinted.at(15.0f);
+    for (AnimTrackBonePASCut& slot : hinted.slots)
+        slot.setEmpty();
+    EXPECT_FLOAT_EQ(hinted.at(10.5f).m_posX, x10 + 0.05f * (x20 - x10));
+    Sampler cold{track, {}};
+    EXPECT_FLOAT_EQ(cold.at(10.5f).m_posX, x10);
+
+    // Depth keys start from the key the previous depth lookup used: once it
+    // is the key before 20, a time between 20 and 21 stays at key 20.
+    AnimTrack depth;
+    addBone(depth, {}, {{0, 0.0f, 0}, {10, 10.0f, 0}, {20, 20.0f, 0}, {30, 30.0f, 0}});
+    Sampler d{depth, {}};
+    const f32 times[] = {25.0f, 20.5f, 20.5f, 21.0f};
+    const f32 depths[] = {25.0f, 20.0f, 20.0f, 21.0f};
+    const i32 used[] = {2, 1, 1, 2};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(d.at(times[i]).m_z, depths[i]) << times[i];
+        EXPECT_EQ(d.slots[0].m_keyIndex, used[i]) << times[i];
+    }
+
+    // With position keys too, the depth lookup of a cold sample starts from
+    // the position key just decoded (index 2 of the shared key array, here
+    // the depth key at 20), and so interpolates between 20 and 30.
+    AnimTrack both;
+    addBone(both, {{0, 0, 0, 0, ScaleOne, ScaleOne}});
+    addBone(both,
+            {{0, 0, 0, 0, ScaleOne, ScaleOne},
+             {10, 0, 0, 0, ScaleOne, ScaleOne},
+             {20, 0, 0, 0, ScaleOne, ScaleOne},
+             {30, 0, 0, 0, ScaleOne, ScaleOne}},
+            {{0, 0.0f, 0}, {10, 10.0f, 0}, {20, 20.0f, 0}, {30, 30.0f, 0}, {40, 40.0f, 0}});
+    Sampler e{both, {}};
+    EXPECT_FLOAT_EQ(e.at(20.5f, 1).m_z, 20.5f);
+    EXPECT_EQ(e.slots[0].m_keyIndex, 2);
+}
