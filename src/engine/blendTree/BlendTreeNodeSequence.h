@@ -10,15 +10,14 @@
 // activation when randomLoopCount is set. A child that never finishes holds
 // the sequence on it; once over, the sequence keeps updating its last child.
 // SequenceTemplate is the node's template class, which holds those four
-// settings.
+// settings. It has no class identity of its own: a sequence node answers to
+// its own class and to the branch-node chain above, nothing in between.
 
 namespace ZOR
 {
 template <class T, class SequenceTemplate>
 class BlendTreeNodeSequence : public BlendTreeNodeBlend<T>
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(BlendTreeNodeSequence, BlendTreeNodeBlend<T>)
-
 public:
     using typename BlendTreeNode<T>::NodeList;
     static constexpr u32 NoChild = 0xFFFFFFFFu;

@@ -3,6 +3,7 @@
 #include "engine/blendTree/AnimTree/AnimTreeNodeMarchBlend.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeRandomBranch.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeSequence.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodeSequence.h"
 #include "engine/blendTree/BlendTreeRandom.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,26 @@ TEST(AnimTreeNodeSequence, PlaysItsChildrenInOrderForTheLoopCount)
     empty.activate();
     EXPECT_TRUE(empty.update().m_resultLeaves.empty());
     EXPECT_EQ(empty.result.m_playingNodes.size(), 1u);
+}
+
+TEST(AnimTreeNodeSequence, AnswersToItsOwnClassAndTheBranchChainOnly)
+{
+    // The 2D and 3D sequence nodes share their play, not a class: no class
+    // test accepts a name between theirs and the branch node's.
+    AnimTreeNodeSequence flat;
+    Animation3DTreeNodeSequence solid;
+    const IRTTIObject* nodes[] = {&flat, &solid};
+    for (const IRTTIObject* node : nodes)
+    {
+        SCOPED_TRACE(node->GetObjectClassName());
+        EXPECT_TRUE(node->IsClassCRC(node->GetObjectClassCRC()));
+        for (const char* base : {"BlendTreeNodeBlend", "BlendTreeNode"})
+            EXPECT_TRUE(node->IsClassCRC(StringID::StrToCRC(base)) && node->IsClassCmp(base)) << base;
+        EXPECT_FALSE(node->IsClassCRC(StringID::StrToCRC("BlendTreeNodeSequence")));
+        EXPECT_FALSE(node->IsClassCmp("BlendTreeNodeSequence"));
+    }
+    EXPECT_STREQ(flat.GetObjectClassName(), "AnimTreeNodeSequence");
+    EXPECT_STREQ(solid.GetObjectClassName(), "Animation3DTreeNodeSequence");
 }
 
 TEST(AnimTreeNodeSequence, RandomLoopCountsStayWithinTheBoundsInEitherOrder)
