@@ -395,6 +395,18 @@ TEST(AnimTreeNodeMarchBlend, CutsThroughTransitionsAndFadesBackBeforeTheThreshol
     EXPECT_EQ(late.march()->m_transitionLeaf, 3u);
     EXPECT_EQ(late.playing(), -2); // fading from 2 into 3
 
+    // A higher threshold: the same cursor 0.6 still fades straight back.
+    MarchRig high;
+    high.nodeTemplate->m_transitionThreshold = 0.7f;
+    high.update();
+    high.want(1.0f);
+    for (int i = 0; i < 6; ++i)
+        high.update();
+    high.want(0.0f);
+    high.update();
+    EXPECT_EQ(high.march()->getActiveLeaf(), 0u);
+    EXPECT_EQ(high.march()->m_transitionLeaf, AnimTreeNodeMarchBlend::NoLeaf);
+
     // A tree transition makes the next update choose at once.
     late.node->onTransitionPlay();
     late.update();

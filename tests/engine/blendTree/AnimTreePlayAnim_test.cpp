@@ -112,6 +112,48 @@ TEST(AnimTreeNodePlayAnim, CursorInputsClampOrWrap)
     }
 }
 
+TEST(AnimTreeNodePlayAnim, RateInputsIntegrateOverTheStep)
+{
+    // Input 0.25 over 0..1 maps to 0.5 over 0..2; as a rate it adds 0.5 per
+    // second to the cursor it starts from.
+    LeafRig<> speed("walk");
+    ProceduralInputData& cursor = speed.nodeTemplate.m_cursorInput;
+    cursor.setInputName(StringID("c"));
+    cursor.setOutputRange(0.0f, 2.0f);
+    cursor.setFlags(ProceduralInputData::Flag_IsRate);
+    speed.inputs[0].setValue(0.25f);
+    speed.start();
+    EXPECT_NEAR(speed.update(0.1f).m_cursor, 0.05f, 1e-6f);
+    EXPECT_NEAR(speed.update(0.1f).m_cursor, 0.1f, 1e-6f);
+
+    // The play rate: set from the input (0.5 over 0..1 gives 2), or, as a
+    // rate, grown from the current rate (1 + 2 x 0.1, then + 0.2 again).
+    struct Case
+    {
+        u8 flags;
+        f32 firstRate;
+        f32 secondRate;
+        f32 curTime; // after the first frame is shown and one step of 0.1 s
+    };
+    const Case cases[] = {{0, 2.0f, 2.0f, 0.2f}, {ProceduralInputData::Flag_IsRate, 1.2f, 1.4f, 0.14f}};
+    for (const Case& c : cases)
+    {
+        LeafRig<> rig("walk");
+        ProceduralInputData& rate = rig.nodeTemplate.m_playRateInput;
+        rate.setInputName(StringID("c"));
+        rate.setOutputRange(0.0f, 4.0f);
+        rate.setFlags(c.flags);
+        rig.inputs[0].setValue(0.5f);
+        rig.start();
+        rig.update(0.1f);
+        EXPECT_NEAR(rig.node->m_frameInfo.m_playRate, c.firstRate, 1e-6f) << int(c.flags);
+        EXPECT_EQ(rig.node->m_frameInfo.m_curTime, 0.0f);
+        rig.update(0.1f);
+        EXPECT_NEAR(rig.node->m_frameInfo.m_playRate, c.secondRate, 1e-6f) << int(c.flags);
+        EXPECT_NEAR(rig.node->m_frameInfo.m_curTime, c.curTime, 1e-6f) << int(c.flags);
+    }
+}
+
 TEST(AnimTreeNodePlayAnim, UnboundLeavesAppendNothingAndReloadsKeepTheReverseFlag)
 {
     LeafRig<> unbound("nowhere");
@@ -255,6 +297,24 @@ TEST(AnimTreeNodePlayOnOff, SwitchesThroughItsAnimationsAndPlaysThemBack)
     rig.update(); // "off" again, from its first frame
     EXPECT_EQ(rig.result.m_resultLeaves[0].m_frameInfo->m_subAnimIndex, 0);
     EXPECT_FALSE(rig.result.m_isFinished);
+
+    // Off then on again half way: the switch-off animation goes back to
+    // "on" without the switch-on animation.
+    LeverRig back(true);
+    back.update();
+    back.setOn(false);
+    back.update();
+    back.update();
+    back.update(); // at 0.5
+    back.setOn(true);
+    back.update();
+    EXPECT_TRUE(back.node->m_switchOffAnim.getIsReversed());
+    EXPECT_EQ(back.node->m_state, PlayOnOffState_TurningOff);
+    EXPECT_NEAR(back.node->m_switchOffAnim.m_frameInfo.m_curTime, 0.25f, 1e-6f);
+    back.update(); // back at its start
+    EXPECT_EQ(back.node->m_state, PlayOnOffState_On);
+    back.update();
+    EXPECT_EQ(back.result.m_resultLeaves[0].m_frameInfo->m_subAnimIndex, 1); // run
 }
 } // namespace
 } // namespace ZOR
