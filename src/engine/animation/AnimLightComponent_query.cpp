@@ -44,6 +44,9 @@ bool AnimLightComponent::isSkeletonReady() const
     return m_meshScene != nullptr && !m_meshScene->m_info.m_frames[m_meshScene->m_info.m_current].m_bones.empty();
 }
 
+// Answers as soon as the skeleton is bound, before the component's own load
+// step: other components resolve their bone names when their resources are
+// ready, which can come before this component has built its mesh scene.
 i32 AnimLightComponent::getBoneIndex(const StringID& name) const
 {
     const AnimSkeleton* skeleton = m_subAnimSet.getSkeleton();
@@ -341,6 +344,8 @@ Vec2d AnimLightComponent::getRootDelta(u32 index, bool* valid) const
     const i32 endFrame = timeToKeyFrame(t->m_stopTime);
     const i32 f = Math::checkedFloatToFrame(info.m_time + 0.5f);
     i32 previous = t->m_reverse ? f + 1 : f - 1;
+    // A backward cursor never passes below its start frame, so only forward
+    // play can find the previous frame before the start.
     i32 current = f;
     if (!t->m_reverse && previous < startFrame)
     {
