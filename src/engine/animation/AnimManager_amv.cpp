@@ -47,6 +47,8 @@ u32 getAMVInstanceVertexCount(const AnimMeshVertex& data, const SingleAnimDataRu
     return count <= AnimManager::MaxRunVertices ? count : 0;
 }
 
+// The job has nothing to publish afterwards (jobs here have no synchronize
+// step): the batch unlocks its buffer once every run has been filled.
 void JobUpdateAMV::execute(bool)
 {
     mainJobUpdateAMV(m_info, m_run);

@@ -276,19 +276,6 @@ public:
         forEachNode([](Node* node) { node->free(); });
     }
 
-    // True when every node and transition node is valid.
-    virtual bool validate() const
-    {
-        bool valid = true;
-        const_cast<BlendTree*>(this)->forEachNode(
-            [&valid](Node* node)
-            {
-                if (valid && !node->validate())
-                    valid = false;
-            });
-        return valid;
-    }
-
     // One update with the time step dt (seconds) and the owner's inputs:
     // fills result, blendFrames and transitionFlags.
     virtual void update(f32 dt, const InputList& inputs)
@@ -365,6 +352,19 @@ public:
             updateLayer(dt, inputs, layer);
             m_result.addLayer(&layer.m_result);
         }
+    }
+
+    // True when every node and transition node is valid.
+    virtual bool validate() const
+    {
+        bool valid = true;
+        const_cast<BlendTree*>(this)->forEachNode(
+            [&valid](Node* node)
+            {
+                if (valid && !node->validate())
+                    valid = false;
+            });
+        return valid;
     }
 
     // The transition step: starts, keeps running or ends the current

@@ -34,6 +34,9 @@ void InputDesc::SerializeImpl(CSerializerObject* serializer, u32)
     serializer->SerializeEnum("type", m_type);
 }
 
+// The cached position is checked rather than trusted: one mapping or
+// criterion is shared by owners whose input lists need not agree, and a bare
+// index would read another input's value (or past a shorter list).
 const Input* findInput(const InputList& inputs, StringID name, u32& cachedIndex)
 {
     const u32 count = inputs.size();

@@ -184,6 +184,71 @@ TEST_F(SubAnimSetBanksTest, APackageOfItsOwnHoldsTheBanksWhenTheTemplateAsksForI
     EXPECT_EQ(m_manager.getResourceContainer(id), nullptr);
 }
 
+TEST(BankIdChange, ChangesApplyInTheOrderAddedAndALaterRedirectOfAnIdWins)
+{
+    SubAnimSet_Template set;
+    set.m_bankIdChanges.resize(3);
+    set.m_bankIdChanges[0].m_name = StringID("night");
+    set.m_bankIdChanges[0].m_redirects.push_back({StringID("hat"), StringID("hat_dusk")});
+    set.m_bankIdChanges[0].m_redirects.push_back({StringID("hat"), StringID("hat_night")});
+    set.m_bankIdChanges[1].m_name = StringID("rain");
+    set.m_bankIdChanges[1].m_redirects.push_back({StringID("hat"), StringID("hood")});
+    set.m_bankIdChanges[1].m_redirects.push_back({StringID("body"), StringID("coat")});
+    set.m_bankIdChanges[2].m_name = StringID("snow");
+    set.postSerialize(nullptr);
+    EXPECT_EQ(set.getBankIdChangeIndex(StringID("rain")), 1);
+    EXPECT_EQ(set.getBankIdChangeIndex(StringID("fog")), -1);
+
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<u32> applied;
+        const char* id;
+        bool renamed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the later redirect of one id", {0}, "hat", true, "hat_night"},
+        {"first added wins", {1, 0}, "hat", true, "hood"},
+        {"first added wins the other way", {0, 1}, "hat", true, "hat_night"},
+        {"a change that does not rename lets the next one", {2, 0, 1}, "body", true, "coat"},
+        {"no change renames", {0, 2}, "body", false, "body"},
+        {"nothing applied", {}, "hat", false, "hat"},
+    };
+    for (const Case& c : cases)
+    {
+        SafeArray<u32> applied;
+        for (u32 index : c.applied)
+            applied.push_back(index);
+        StringID id(c.id);
+        EXPECT_EQ(set.processBankIdChange(applied, id), c.renamed) << c.what;
+        EXPECT_EQ(id, StringID(c.expected)) << c.what;
+    }
+    set.onTemplateDelete();
+}
+
+TEST(AnimResourcePackage, SwappedInBanksComeFirstAndReplaceThoseOfTheirName)
+{
+    AnimResourcePackage package;
+    package.m_textureBanks.push_back(bankPath("body", "anim/body.pbk", nullptr));
+    package.m_textureBanks.push_back(bankPath("hat", "anim/hat.pbk", nullptr));
+    package.m_textureBanks.push_back(bankPath("cape", "anim/cape.pbk", nullptr));
+    vector<TextureBankPath, MemoryId::mId_Animation> list;
+    list.push_back(bankPath("hat", "anim/hat_night.pbk", nullptr));
+    list.push_back(bankPath("boots", "anim/boots.pbk", nullptr));
+    package.addTextureBankPath(list);
+    const char* expected[][2] = {{"hat", "anim/hat_night.pbk"},
+                                 {"boots", "anim/boots.pbk"},
+                                 {"body", "anim/body.pbk"},
+                                 {"cape", "anim/cape.pbk"}};
+    ASSERT_EQ(package.m_textureBanks.size(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(package.m_textureBanks[i].m_name, StringID(expected[i][0])) << i;
+        EXPECT_EQ(package.m_textureBanks[i].m_bankPath, Path(expected[i][1])) << i;
+    }
+}
+
 TEST_F(SubAnimSetBanksTest, PatchBanksMustFitTheSkeleton)
 {
     m_template.m_package.m_skeletonPath = Path("anim/hero.skl");

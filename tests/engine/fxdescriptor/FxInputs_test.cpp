@@ -71,6 +71,9 @@ TEST(ProceduralInputTest, MapsTheInputAsItsFlagsSay)
          1, 1},
         {"looping wraps values above the range", mapping(0, 1, 0, 1, P::Flag_IsLooping), 2.25f, 0.25f, 0.25f},
         {"looping leaves values below the range", mapping(0, 1, 0, 1, P::Flag_IsLooping), -0.5f, 0, 0},
+        {"sine scales the input by maxInput and offsets it by minInput", mapping(0.5f, 2, 0, 1, P::Flag_IsSine), 0.5f,
+         0.99874749f, 0.99874749f},
+        {"looping wraps from minInput", mapping(1, 3, 10, 20, P::Flag_IsLooping), 6.5f, 0.75f, 17.5f},
         {"absolute value", mapping(0, 4, 0, 1, P::Flag_IsAbsolute), -2, 0.5f, 0.5f},
         {"rate is integrated over the step", mapping(0, 1, 0, 10, P::Flag_IsRate), 0.5f, 0.5f, 5 * 0.5f + 2},
     };
