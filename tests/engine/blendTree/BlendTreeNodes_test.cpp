@@ -271,7 +271,8 @@ TEST(ChooseBranch, ActivationChoosesTheInitialLeafOrByCriteria)
         {ChooseTemplate::NoLeaf, 1.0f, 1},
         {0, 1.0f, 0},
         {2, 1.0f, 2},
-        {7, 1.0f, 1}, // no such leaf: by criteria
+        // No such leaf: it is chosen all the same, and nothing plays.
+        {7, 1.0f, 7},
         {ChooseTemplate::NoLeaf, 5.0f, ChooseTemplate::NoLeaf},
     };
     for (const Case& c : cases)
@@ -284,9 +285,10 @@ TEST(ChooseBranch, ActivationChoosesTheInitialLeafOrByCriteria)
         const TestResult& result = tree.update();
         auto* node = tree.root<BlendTreeNodeChooseBranch<TestResult>>();
         EXPECT_EQ(node->getActiveLeaf(), c.chosen);
-        if (c.chosen == ChooseTemplate::NoLeaf)
+        if (c.chosen >= 3)
         {
             EXPECT_TRUE(result.m_leaves.empty());
+            EXPECT_TRUE(tree.playing().empty());
             continue;
         }
         ASSERT_EQ(result.m_leaves.size(), 1u);
