@@ -35,8 +35,9 @@ public:
 
     // Seconds of cross-fade when the choice changes; 0 switches at once.
     f32 m_blendTime = 0.0f;
-    // The leaf chosen on activation; NoLeaf (or a leaf that does not exist)
-    // chooses by criteria.
+    // The leaf chosen on activation; NoLeaf chooses by criteria. A leaf that
+    // does not exist is chosen as well: every weight goes to 0 and nothing
+    // plays until the choice changes.
     u32 m_initialLeaf = NoLeaf;
     vector<BlendLeaf> m_leaves;
     // Leaves other than the active one are evaluated with a step of 0.
@@ -110,14 +111,14 @@ public:
         }
     }
 
-    // Chooses afresh: the initial leaf when the template names an existing
-    // one, else by criteria (through the derived kind's rule).
+    // Chooses afresh: the initial leaf when the template names one, else by
+    // criteria (through the derived kind's rule).
     void onBecomeActive(const InputList& inputs) override
     {
         m_activeLeaf = NoLeaf;
         const ChooseTemplate* choose = getChooseTemplate();
         const u32 initial = choose != nullptr ? choose->m_initialLeaf : NoLeaf;
-        if (initial == NoLeaf || initial >= leafCount())
+        if (initial == NoLeaf)
             updateActiveChild(inputs, true);
         else
             setActiveLeaf(inputs, initial, true);

@@ -103,6 +103,35 @@ TEST(AddBranch, WeightsAreFixedDrivenOrOneAndNeverNormalised)
     EXPECT_EQ(tree.node("b")->activations, 2u);
 }
 
+TEST(AddBranch, RateWeightsScaleWithTheStepAndEveryChildIsMainAndDominant)
+{
+    // a: a fixed negative weight, used as it is; b: a rate input mapped to 2
+    // per second on top of its base 0.25; c: past the weights, 1.
+    AddTemplate* add = branch<AddTemplate>("root", {leaf("a", 0), leaf("b", 1), leaf("c", 2)});
+    add->m_branchWeights.resize(2);
+    add->m_branchWeights[0].m_weight = -0.5f;
+    add->m_branchWeights[1].m_weight = 0.25f;
+    add->m_branchWeights[1].m_weightInput.setInputName(StringID("w"));
+    add->m_branchWeights[1].m_weightInput.setOutputRange(0.0f, 2.0f);
+    add->m_branchWeights[1].m_weightInput.setFlags(ProceduralInputData::Flag_IsRate);
+    OneNodeTree tree(add, floatInputs({"w"}));
+    tree.set("w", 1.0f);
+    for (f32 dt : {0.1f, 0.25f})
+    {
+        SCOPED_TRACE(::testing::Message() << "step " << dt);
+        const TestResult& result = tree.update(dt);
+        EXPECT_FLOAT_EQ(result.weightOf(0), -0.5f);
+        EXPECT_FLOAT_EQ(result.weightOf(1), 0.25f + 2.0f * dt);
+        EXPECT_FLOAT_EQ(result.weightOf(2), 1.0f);
+        ASSERT_EQ(result.m_leaves.size(), 3u);
+        for (const TestLeafEntry& entry : result.m_leaves)
+        {
+            EXPECT_TRUE(entry.main) << entry.id;
+            EXPECT_TRUE(entry.dominant) << entry.id;
+        }
+    }
+}
+
 TEST(BlendBranches, LeafWeightsAlongTheInput)
 {
     struct Case
@@ -271,7 +300,8 @@ TEST(ChooseBranch, ActivationChoosesTheInitialLeafOrByCriteria)
         {ChooseTemplate::NoLeaf, 1.0f, 1},
         {0, 1.0f, 0},
         {2, 1.0f, 2},
-        {7, 1.0f, 1}, // no such leaf: by criteria
+        // No such leaf: it is chosen all the same, and nothing plays.
+        {7, 1.0f, 7},
         {ChooseTemplate::NoLeaf, 5.0f, ChooseTemplate::NoLeaf},
     };
     for (const Case& c : cases)
@@ -284,9 +314,10 @@ TEST(ChooseBranch, ActivationChoosesTheInitialLeafOrByCriteria)
         const TestResult& result = tree.update();
         auto* node = tree.root<BlendTreeNodeChooseBranch<TestResult>>();
         EXPECT_EQ(node->getActiveLeaf(), c.chosen);
-        if (c.chosen == ChooseTemplate::NoLeaf)
+        if (c.chosen >= 3)
         {
             EXPECT_TRUE(result.m_leaves.empty());
+            EXPECT_TRUE(tree.playing().empty());
             continue;
         }
         ASSERT_EQ(result.m_leaves.size(), 1u);
@@ -378,6 +409,50 @@ TEST(BranchTransition, ListsTheEnteringChildOnceTheFadeStarted)
     EXPECT_EQ(tree.playing(), std::vector<u32>{0});
     EXPECT_EQ(tree.node("from")->activations, 2u);
     EXPECT_EQ(tree.node("to")->activations, 2u);
+}
+
+TEST(BranchKinds, TransitionPlayReachesOnlyTheContributingChildren)
+{
+    struct Case
+    {
+        const char* kind;
+        BlendTreeNodeTemplate<TestResult>* root;
+        std::vector<f32> x; // the input for each update before the call
+        std::vector<const char*> children;
+        std::vector<u32> told;
+    };
+    AddTemplate* add = branch<AddTemplate>("root", {leaf("l0", 0), leaf("l1", 1), leaf("l2", 2)});
+    add->m_branchWeights.resize(2);
+    add->m_branchWeights[0].m_weight = 0.5f;
+    add->m_branchWeights[1].m_weight = 0.0f;
+    BranchesTemplate* branches = branch<BranchesTemplate>("root", {leaf("l0", 0), leaf("l1", 1), leaf("l2", 2)});
+    for (f32 position : {0.0f, 1.0f, 2.0f})
+    {
+        typename BranchesTemplate::BlendLeaf blendLeaf;
+        blendLeaf.m_position = position;
+        branches->m_leaves.push_back(blendLeaf);
+    }
+    branches->m_inputName = StringID("x");
+    // Mid-fade from c0 to c1 both weigh, but only the chosen leaf is told.
+    ChooseTemplate* choose = chooser(0.5f, ChooseTemplate::NoLeaf, 3);
+    const Case cases[] = {
+        {"add", add, {0.0f}, {"l0", "l1", "l2"}, {1, 0, 1}},
+        {"blend-branches", branches, {1.5f}, {"l0", "l1", "l2"}, {0, 1, 1}},
+        {"choose", choose, {0.0f, 1.0f}, {"c0", "c1", "c2"}, {0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        OneNodeTree tree(c.root, floatInputs({"x"}));
+        for (f32 x : c.x)
+        {
+            tree.set("x", x);
+            tree.update();
+        }
+        tree.root<BlendTreeNode<TestResult>>()->onTransitionPlay();
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(tree.node(c.children[i])->transitionPlays, c.told[i]) << "child " << i;
+    }
 }
 } // namespace
 } // namespace ZOR
