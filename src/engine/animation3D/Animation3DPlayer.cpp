@@ -156,6 +156,8 @@ void Animation3DPlayer::updateTree(f32 dt)
         if (m_fadeWeight > 0.0f)
         {
             m_fadeWeight -= m_fadeRate * dt;
+            // A weight that lands exactly on 0 ends the fade too: left at 0 it
+            // would never be stepped again and the transition never released.
             if (m_fadeWeight <= 0.0f)
             {
                 m_fadeWeight = -1.0f;
