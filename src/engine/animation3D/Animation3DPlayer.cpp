@@ -80,7 +80,8 @@ void Animation3DPlayer::setAction(StringID node)
     {
         m_action = node;
         m_tree->m_requestedNode = node;
-        if (m_tree->m_activeNodeName.isValid() && m_tree->m_activeNodeName != node)
+        const StringID active = m_tree->getActiveNodeName();
+        if (active.isValid() && active != node)
             m_tree->m_restartActiveNode = true;
         m_animation = nullptr;
         return;
