@@ -657,6 +657,11 @@ TEST_F(Mesh3DComponentTest, CookedTreeIsReadInPlaceAndPlayed)
     ASSERT_EQ(component.m_inputs.size(), 1u);
     EXPECT_EQ(component.m_inputs[0].getId(), StringID("speed"));
     EXPECT_EQ(playAnim->m_playerNode.m_set, &component.m_animationSet);
+    // The player is handed the tree, the animation list, the set and the inputs.
+    EXPECT_EQ(component.m_player.m_tree, tree);
+    EXPECT_EQ(component.m_player.m_ownerData, &component.m_animationList);
+    EXPECT_EQ(component.m_player.m_set, &component.m_animationSet);
+    EXPECT_EQ(component.m_player.m_inputs, &component.m_inputs);
     ASSERT_TRUE(component.m_player.readyToPlay());
 
     component.m_inputs[0].setValue(0.5f);

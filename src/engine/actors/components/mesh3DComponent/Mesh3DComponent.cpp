@@ -428,6 +428,7 @@ void Mesh3DComponent::onResourceLoaded()
         m_meshVisible.clear();
     }
     m_player.setTree(m_tree, &m_inputs);
+    m_player.m_ownerData = &m_animationList;
     m_player.m_set = &m_animationSet;
 
     const Mesh3DComponent_Template* tpl = getMeshTemplate();
