@@ -80,7 +80,8 @@ void Animation3DPlayer::setAction(StringID node)
     {
         m_action = node;
         m_tree->m_requestedNode = node;
-        if (m_tree->m_activeNodeName.isValid() && m_tree->m_activeNodeName != node)
+        const StringID active = m_tree->getActiveNodeName();
+        if (active.isValid() && active != node)
             m_tree->m_restartActiveNode = true;
         m_animation = nullptr;
         return;
@@ -156,6 +157,8 @@ void Animation3DPlayer::updateTree(f32 dt)
         if (m_fadeWeight > 0.0f)
         {
             m_fadeWeight -= m_fadeRate * dt;
+            // A weight that lands exactly on 0 ends the fade too: left at 0 it
+            // would never be stepped again and the transition never released.
             if (m_fadeWeight <= 0.0f)
             {
                 m_fadeWeight = -1.0f;

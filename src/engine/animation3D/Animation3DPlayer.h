@@ -128,6 +128,8 @@ public:
     Matrix44 m_rootMatrixAtLoop;
     // Root matrix of the last computed pose.
     Matrix44 m_lastRootMatrix;
+    // The owner's data (the mesh component hands its animation list) and
+    // its animation set; not read here.
     void* m_ownerData = nullptr;
     Animation3DSet* m_set = nullptr;
     Animation3DTree* m_tree = nullptr;

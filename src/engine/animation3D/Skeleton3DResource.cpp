@@ -14,6 +14,8 @@ Skeleton3DResource::~Skeleton3DResource()
 
 bool Skeleton3DResource::tryLoadFile()
 {
+    // A skeleton that cannot be read is reported as a failed load, with no
+    // skeleton kept, rather than passing as loaded with no bones.
     return loadFile(getPath(), getCookPlatform());
 }
 

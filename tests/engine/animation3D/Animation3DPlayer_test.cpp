@@ -956,14 +956,14 @@ TEST_F(Animation3DPlayerTest, PlaysARealTreeAndCrossFadesItsTransition)
     player.setAction(StringID("walk"));
     Skeleton3D::MatrixList out;
     ASSERT_TRUE(player.updateEdge(1.0f / 60.0f, out));
-    EXPECT_EQ(real.tree.m_activeNodeName, StringID("walk"));
+    EXPECT_EQ(real.tree.getActiveNodeName(), StringID("walk"));
     ASSERT_EQ(player.getLeaves().size(), 1u);
     EXPECT_EQ(player.getLeaves()[0].m_animData, clip0.animation.getBlock());
 
     // The transition cross-fades over 15 frames.
     player.setAction(StringID("run"));
     ASSERT_TRUE(player.updateEdge(1.0f / 60.0f, out));
-    EXPECT_EQ(real.tree.m_activeNodeName, StringID("run"));
+    EXPECT_EQ(real.tree.getActiveNodeName(), StringID("run"));
     EXPECT_FLOAT_EQ(player.m_fadeRate, 4.0f);
     ASSERT_EQ(player.getLeaves().size(), 2u);
     EXPECT_EQ(player.getLeaves()[0].m_animData, clip1.animation.getBlock());

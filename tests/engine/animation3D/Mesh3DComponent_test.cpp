@@ -350,8 +350,13 @@ TEST_F(Mesh3DComponentTest, PlacementBoneQueriesAndRootMotion)
     // Bone 0 sits 2 units along x in its bind pose, bone 1 one unit above it.
     resources.add("rigs/body.skl3d", skeletonFile({{1, -1, Vec3d(2, 0, 0)}, {2, 0, Vec3d(0, 1, 0)}}));
     resources.add("anims/walk.a3d", clipFile(30, 30, {}));
+    // Bounding volumes (-1, 0, 0)..(1, 2, 0) and (0, 3, 0)..(1, 4, 0).
+    resources.add("meshes/body.m3d", squaresMeshFile({{-1, 0, 2, 0}}, {0}));
+    resources.add("meshes/hat.m3d", squaresMeshFile({{0, 3, 1, 0}}, {1}));
     component.m_skeletonPath = Path("rigs/body.skl3d");
     component.m_animationPath = Path("anims/walk.a3d");
+    component.m_meshPath = Path("meshes/body.m3d");
+    component.m_meshPaths.push_back(Path("meshes/hat.m3d"));
     actor.setPos(Vec3d(10, 0, 0));
     actor.setScale(Vec2d(2, 3));
     load();
@@ -386,6 +391,13 @@ TEST_F(Mesh3DComponentTest, PlacementBoneQueriesAndRootMotion)
     component.Update(0.0f);
     ASSERT_TRUE(component.m_poseComputed);
     expectNear(component.m_worldMatrix.getTranslation(), Vec3d(14, 0, 0));
+    // Each primitive's box: its mesh's volume at the actor's position plus
+    // the root bone's translation (not scaled, not turned).
+    ASSERT_EQ(component.m_extraPrims.size(), 1u);
+    expectNear(component.m_mainPrim.m_bounds.m_min, Vec3d(11, 0, 0));
+    expectNear(component.m_mainPrim.m_bounds.m_max, Vec3d(13, 2, 0));
+    expectNear(component.m_extraPrims[0].m_bounds.m_min, Vec3d(12, 3, 0));
+    expectNear(component.m_extraPrims[0].m_bounds.m_max, Vec3d(13, 4, 0));
     // Bone 0 placed by the initial transform, bone 1 by the world matrix.
     Vec3d bone;
     ASSERT_TRUE(component.getBoneGlobalPos(0, bone));
@@ -645,6 +657,11 @@ TEST_F(Mesh3DComponentTest, CookedTreeIsReadInPlaceAndPlayed)
     ASSERT_EQ(component.m_inputs.size(), 1u);
     EXPECT_EQ(component.m_inputs[0].getId(), StringID("speed"));
     EXPECT_EQ(playAnim->m_playerNode.m_set, &component.m_animationSet);
+    // The player is handed the tree, the animation list, the set and the inputs.
+    EXPECT_EQ(component.m_player.m_tree, tree);
+    EXPECT_EQ(component.m_player.m_ownerData, &component.m_animationList);
+    EXPECT_EQ(component.m_player.m_set, &component.m_animationSet);
+    EXPECT_EQ(component.m_player.m_inputs, &component.m_inputs);
     ASSERT_TRUE(component.m_player.readyToPlay());
 
     component.m_inputs[0].setValue(0.5f);

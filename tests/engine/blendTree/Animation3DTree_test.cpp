@@ -371,7 +371,7 @@ TEST(Animation3DTree, TransitionEndsWhenItsResultFinishesOrThePlayerAsks)
         TransitionRig rig(c.finishedAfter);
         rig.tree.m_requestedNode = StringID("a");
         rig.tree.updateTree(0.1f, &rig.inputs);
-        EXPECT_EQ(rig.tree.m_activeNodeName, StringID("a"));
+        EXPECT_EQ(rig.tree.getActiveNodeName(), StringID("a"));
         EXPECT_EQ(rig.clips(), std::vector<u32>{0});
         rig.tree.m_requestedNode = StringID("b");
         u32 transitionUpdates = 0;
@@ -380,7 +380,7 @@ TEST(Animation3DTree, TransitionEndsWhenItsResultFinishesOrThePlayerAsks)
             if (update == c.requestEndAtUpdate)
                 rig.tree.m_endTransitionRequested = true;
             rig.tree.updateTree(0.1f, &rig.inputs);
-            EXPECT_EQ(rig.tree.m_activeNodeName, StringID("b"));
+            EXPECT_EQ(rig.tree.getActiveNodeName(), StringID("b"));
             if (update == 2)
             {
                 EXPECT_EQ(rig.tree.m_blendFrames, 5u);
@@ -412,7 +412,7 @@ TEST(Animation3DTree, IdentityNamesAndRootCount)
     EXPECT_FALSE(rig.tree.isNodePresent(StringID("c")));
     EXPECT_FALSE(rig.tree.isNodePresent(StringID(StringID::InvalidId)));
     // Before any update no node is active.
-    EXPECT_FALSE(rig.tree.m_activeNodeName.isValid());
+    EXPECT_FALSE(rig.tree.getActiveNodeName().isValid());
     EXPECT_EQ(Animation3DTreeResult::getObjName(), nullptr);
 }
 

@@ -39,12 +39,13 @@ void Animation3DTree::updateTree(f32 dt, vector<Input>* inputs)
 {
     static const InputList s_noInputs;
     update(dt, inputs != nullptr ? *inputs : s_noInputs);
+}
+
+StringID Animation3DTree::getActiveNodeName() const
+{
     const BlendTreeNodeTemplate<Animation3DTreeResult>* active =
         m_activeNode != nullptr ? m_activeNode->getTemplate() : nullptr;
-    if (active != nullptr)
-        m_activeNodeName = active->m_nodeName;
-    else
-        m_activeNodeName.invalidate();
+    return active != nullptr ? active->m_nodeName : StringID(StringID::InvalidId);
 }
 
 bool Animation3DTree::isNodePresent(StringID node) const

@@ -44,13 +44,15 @@ public:
     // Steps the tree by dt with the owner's input values (none when null):
     // fills m_result and m_blendFrames (n > 0: a transition starts that
     // cross-fades over n frames; 0: the playing nodes changed without a
-    // cross-fade) and names the active node.
+    // cross-fade).
     virtual void updateTree(f32 dt, vector<Input>* inputs);
     // True when the tree has a node of that name (false for an invalid name).
     virtual bool isNodePresent(StringID node) const;
     // Binds the play-anim leaves to the owner's animation set once its
     // resources are loaded.
     virtual void onLoadResource(Animation3DSet* set);
+    // Name of the node playing now; invalid when none.
+    StringID getActiveNodeName() const;
     // The number of root nodes of the tree.
     virtual u32 getRootNodeCount() const { return m_nodes.size(); }
 
@@ -60,8 +62,6 @@ public:
                            TransitionList& transitions, Node* activeNode, u32& blendFrames, u32& transitionFlags,
                            Animation3DTreeResult& result) override;
 
-    // Name of the node playing now; invalid when none.
-    StringID m_activeNodeName = StringID(StringID::InvalidId);
     // Set by the player when its stored-pose fade has ended.
     bool m_endTransitionRequested = false;
 };

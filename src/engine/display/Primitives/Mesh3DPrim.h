@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/math/AABB3d.h"
 #include "core/math/Matrix44.h"
 #include "engine/display/Primitives/ZOR_Mesh.h"
 
@@ -21,5 +22,7 @@ public:
     ZOR_Mesh m_mesh;
     vector<Matrix44> m_boneMatrices;
     u32 m_boneCount = 0;
+    // The mesh's box where its owner placed it this frame.
+    AABB3d m_bounds;
 };
 } // namespace ZOR

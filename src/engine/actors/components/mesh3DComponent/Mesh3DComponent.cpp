@@ -428,6 +428,7 @@ void Mesh3DComponent::onResourceLoaded()
         m_meshVisible.clear();
     }
     m_player.setTree(m_tree, &m_inputs);
+    m_player.m_ownerData = &m_animationList;
     m_player.m_set = &m_animationSet;
 
     const Mesh3DComponent_Template* tpl = getMeshTemplate();
@@ -681,18 +682,25 @@ void Mesh3DComponent::updateAABB()
 {
     if (m_actor == nullptr)
         return;
-    auto grow = [this](const ResourceID& id)
+    // The primitive's box: the mesh's bounding volume at the actor's
+    // position, moved with the root bone when a pose was computed.
+    Vec3d offset = m_actor->getPos();
+    if (m_poseComputed && !m_boneMatrices.empty())
+        offset += m_boneMatrices[0].getTranslation();
+    auto grow = [this, &offset](const ResourceID& id, Mesh3DPrim& prim)
     {
         const Mesh3DResource* resource = meshResource(id);
         if (resource == nullptr || resource->getMesh() == nullptr)
             return;
+        const Mesh3D& mesh = *resource->getMesh();
         AABB3d box;
-        resource->getMesh()->BVtoAABB3d(box, m_worldMatrix);
+        mesh.BVtoAABB3d(box, m_worldMatrix);
         m_actor->growAABB3d(box);
+        prim.m_bounds = AABB3d(mesh.getBVMin() + offset, mesh.getBVMax() + offset);
     };
-    grow(m_meshId);
+    grow(m_meshId, m_mainPrim);
     for (u32 i = 0; i < m_meshIds.size() && i < m_extraPrims.size(); ++i)
-        grow(m_meshIds[i]);
+        grow(m_meshIds[i], m_extraPrims[i]);
     AABB forced;
     if (getForcedAABB(forced))
         m_actor->growAABB(forced);
