@@ -179,6 +179,15 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
     config.m_fluid.m_perpNegZ = 0.5f;
     // Waves may rise to twice the band above its upper border.
     config.m_fluid.m_heightMax = 2.0f;
+    // Layers 1 and 2 colour the water edges; a fourth layer gets no colour.
+    config.m_fluid.m_layers.clear();
+    for (const Color& color : {Color(0.3f, 0.3f, 0.3f, 0.3f), Color(1.0f, 0.5f, 0.0f, 1.0f),
+                               Color(0.25f, 0.0f, 1.0f, 0.5f), Color(0.1f, 0.1f, 0.1f, 0.1f)})
+    {
+        FluidFriseLayer layer;
+        layer.m_color = color;
+        config.m_fluid.m_layers.push_back(layer);
+    }
     FriseTextureConfig texture;
     texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
     config.m_textures.push_back(texture);
@@ -209,6 +218,14 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
         EXPECT_LE(corner.x, first.m_localBox.getMax().x);
     }
     EXPECT_GE(first.m_localBox.getMax().y, 2.5f - 1e-4f);
+    // Layer colours: alpha in the top byte, then blue, green and red, each
+    // channel 256 x its value kept within 0..255 (256 x 1 gives 255).
+    for (const EdgeFluid& edge : fluid.m_edgeFluids)
+        for (u32 k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(edge.m_colors[4 + k].getAsU32(), 0xFF0080FFu) << k;
+            EXPECT_EQ(edge.m_colors[8 + k].getAsU32(), 0x80FF0040u) << k;
+        }
 }
 
 TEST(FriseFluidBuild, NewWaterEdgeStartsWithFullSubdivisionAndAnEmptyBox)
