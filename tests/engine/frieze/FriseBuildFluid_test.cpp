@@ -177,6 +177,17 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
     config.m_fluid.m_perpNegEnabled = 1;
     config.m_fluid.m_perpNegExtent = 2.0f;
     config.m_fluid.m_perpNegZ = 0.5f;
+    // Waves may rise to twice the band above its upper border.
+    config.m_fluid.m_heightMax = 2.0f;
+    // Layers 1 and 2 colour the water edges; a fourth layer gets no colour.
+    config.m_fluid.m_layers.clear();
+    for (const Color& color : {Color(0.3f, 0.3f, 0.3f, 0.3f), Color(1.0f, 0.5f, 0.0f, 1.0f),
+                               Color(0.25f, 0.0f, 1.0f, 0.5f), Color(0.1f, 0.1f, 0.1f, 0.1f)})
+    {
+        FluidFriseLayer layer;
+        layer.m_color = color;
+        config.m_fluid.m_layers.push_back(layer);
+    }
     FriseTextureConfig texture;
     texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
     config.m_textures.push_back(texture);
@@ -196,6 +207,39 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
     EXPECT_EQ(fluid.getFrieze(), &frise);
     EXPECT_FLOAT_EQ(frise.m_zMin, -1.5f);
     EXPECT_GT(frise.getMeshFluidData()->m_localAabb.getWidth(), 7.9f);
+    // Each edge's box holds its corners and the height its waves may reach:
+    // the first edge's upper start corner (0, 0.5) lies one band height, 1,
+    // above its lower one, so its box reaches up to 0.5 + 2 x 1.
+    const EdgeFluid& first = fluid.m_edgeFluids[0];
+    for (const Vec2d& corner : first.m_corners)
+    {
+        EXPECT_GE(corner.x, first.m_localBox.getMin().x);
+        EXPECT_GE(corner.y, first.m_localBox.getMin().y);
+        EXPECT_LE(corner.x, first.m_localBox.getMax().x);
+    }
+    EXPECT_GE(first.m_localBox.getMax().y, 2.5f - 1e-4f);
+    // Layer colours: alpha in the top byte, then blue, green and red, each
+    // channel 256 x its value kept within 0..255 (256 x 1 gives 255).
+    for (const EdgeFluid& edge : fluid.m_edgeFluids)
+        for (u32 k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(edge.m_colors[4 + k].getAsU32(), 0xFF0080FFu) << k;
+            EXPECT_EQ(edge.m_colors[8 + k].getAsU32(), 0x80FF0040u) << k;
+        }
+}
+
+TEST(FriseFluidBuild, NewWaterEdgeStartsWithFullSubdivisionAndAnEmptyBox)
+{
+    const EdgeFluid edge;
+    EXPECT_EQ(edge.m_pointCount, 128u);
+    EXPECT_EQ(edge.m_pointCountPow2, 8u);
+    EXPECT_EQ(edge.m_corners.size(), 4u);
+    EXPECT_EQ(edge.m_colors.size(), 12u);
+    EXPECT_EQ(edge.m_collisionLines.size(), 2u);
+    EXPECT_EQ(edge.m_visualLine.m_index, -1);
+    EXPECT_FLOAT_EQ(edge.m_localBox.getMin().x, 3.4028235e38f);
+    EXPECT_FLOAT_EQ(edge.m_localBox.getMax().y, -3.4028235e38f);
+    EXPECT_FLOAT_EQ(edge.m_worldBox.getMax().x, 0.0f);
 }
 } // namespace
 } // namespace ZOR

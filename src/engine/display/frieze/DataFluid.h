@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cfloat>
+
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/ColorInteger.h"
@@ -120,7 +122,7 @@ public:
     u32 m_pointCountPow2 = 8;
     f32 m_baseZ = 0.0f;
     // Segments N: the edge has N + 1 sampled points.
-    u32 m_pointCount = 1;
+    u32 m_pointCount = 128;
     f32 m_length = 0.0f;
     f32 m_faceLength = 0.0f;
     f32 m_faceHeight = 0.0f;
@@ -129,7 +131,8 @@ public:
     Vec2d m_levelUvOffset = Vec2d(0.0f, 0.0f);
     vector<EdgeProcessData, MemoryId::mId_Vector> m_collisionLines;
     EdgeProcessData m_visualLine;
-    AABB m_localBox;
+    // Empty until the edge's corners are taken in.
+    AABB m_localBox = AABB(Vec2d(FLT_MAX, FLT_MAX), Vec2d(-FLT_MAX, -FLT_MAX));
     AABB m_worldBox;
 
     // Not cooked.

@@ -14,7 +14,6 @@ namespace ZOR
 namespace
 {
 constexpr f32 QuarterPi = 0.7853982f;
-constexpr f32 ThreeQuarterPi = 2.3561945f;
 
 struct FrameSideUv
 {
@@ -34,14 +33,8 @@ const FrameSideUv FrameUv[4] = {
 
 u32 FriseBuilder::getZoneId_InFrame(const Vec2d& direction)
 {
-    const f32 angle = std::atan2(direction.y, direction.x);
-    if (angle >= -QuarterPi && angle <= QuarterPi)
-        return 0;
-    if (angle >= -ThreeQuarterPi && angle < -QuarterPi)
-        return 1;
-    if (angle > QuarterPi && angle <= ThreeQuarterPi)
-        return 2;
-    return 3;
+    // The pipe's zone table, whatever the frieze's zone lock says.
+    return getZoneIdByAngle(direction, QuarterPi);
 }
 
 void FriseBuilder::buildFrieze_InFrame(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs)

@@ -369,6 +369,10 @@ void FriseBuilder::buildCollision_JointOnPatch(std::vector<Vec2d>& out, const st
                                                u32 idEdge, const edgeRun& run, const collisionRun&, f32 a, f32 b, f32,
                                                i32 mode) const
 {
+    // At every joint, the stop of a collision run included, the first offset
+    // is that of the run after the joint and the second that of the run
+    // before it: the outline then leaves the edge before the joint at the
+    // offset it was traced at, with no step.
     edgeRun atEdge = run;
     atEdge.m_idEdgeStart = idEdge;
     buildCollision_OnPatch(out, edges, atEdge, mode, a, b);
