@@ -214,7 +214,7 @@ std::vector<PayloadCase> catalogue()
             [](EventInstructionDialog& e)
             {
                 SmartLocId text;
-                text.m_literal = "hey";
+                text.m_literalText = "hey";
                 text.m_useLiteral = true;
                 e.setText(text);
                 e.setMood(2);

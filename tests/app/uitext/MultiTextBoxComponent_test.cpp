@@ -65,7 +65,7 @@ protected:
     static TextBox text(const char* literal, Vec3d offset = Vec3d(0.0f, 0.0f, 0.0f), u32 style = 0)
     {
         TextBox box;
-        box.m_smartText.m_literal = String8(literal);
+        box.m_smartText.m_literalText = String8(literal);
         box.m_smartText.m_useLiteral = true;
         box.m_offset = offset;
         box.m_styleIndex = style;
@@ -329,7 +329,7 @@ TEST_F(MultiTextBoxTest, CookedTextListMatchesBytesLaidOutByHand)
     EXPECT_FALSE(reader.hasFailed());
     ASSERT_EQ(read.getTextBoxCount(), 2u);
     const TextBox& back = read.getTextArea(0);
-    EXPECT_STREQ(back.m_smartText.m_literal.cStr(), "Hi");
+    EXPECT_STREQ(back.m_smartText.m_literalText.cStr(), "Hi");
     EXPECT_EQ(back.m_smartText.m_id, LocalisationId(42));
     EXPECT_EQ(back.m_offset, Vec3d(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(back.m_anchorOverride, AREA_ANCHOR_BOTTOM_LEFT);
