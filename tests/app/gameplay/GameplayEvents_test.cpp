@@ -389,7 +389,7 @@ std::vector<PayloadCase> catalogue()
             [](EventSetText& e)
             {
                 SmartLocId text;
-                text.m_id = LocalisationId(42);
+                text.m_locId = LocalisationId(42);
                 e.setText(text);
             },
             head().u(0).u(42).u(0)),
