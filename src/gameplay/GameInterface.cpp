@@ -662,7 +662,7 @@ void installEngineHooksOntoGameplay()
         if (sender != nullptr)
             line.setSender(sender->getRef());
         SmartLocId literal;
-        literal.m_literal = text;
+        literal.m_literalText = text;
         literal.m_useLiteral = true;
         line.setText(literal);
         line.setMood(styleIndex);

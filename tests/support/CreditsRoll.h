@@ -20,7 +20,7 @@ inline void setCreditsEntries(CreditsComponent_Template& tpl,
     for (const auto& [text, code] : entries)
     {
         CreditsDatum datum;
-        datum.m_text.m_literal = String8(text);
+        datum.m_text.m_literalText = String8(text);
         datum.m_text.m_useLiteral = true;
         datum.m_style = code;
         tpl.m_entries.push_back(datum);

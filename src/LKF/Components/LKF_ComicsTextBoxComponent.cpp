@@ -48,7 +48,7 @@ void LKF_ComicsTextBoxComponent_Template::onTemplateDelete(bool keep)
 
 LKF_ComicsTextBoxComponent::LKF_ComicsTextBoxComponent()
 {
-    m_text.m_literal = String8("Text");
+    m_text.m_literalText = String8("Text");
     m_textArea.setIsActive(false);
     m_textArea.setActorHost(&m_actorHost);
 }

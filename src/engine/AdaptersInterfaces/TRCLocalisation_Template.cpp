@@ -9,11 +9,11 @@ void TRCLocalisation_Detail::SerializeImpl(CSerializerObject* serializer, u32 fl
     serializer->Serialize("errorContext", m_errorContext);
     // The flat fields first; the whole texts that follow overwrite them when
     // read, so the texts' own groups hold the values kept.
-    serializer->Serialize("message", m_message.m_literal);
-    m_message.m_id.Serialize(serializer, "messageId");
-    m_buttonA.m_id.Serialize(serializer, "buttonAId");
-    m_buttonB.m_id.Serialize(serializer, "buttonBId");
-    m_title.m_id.Serialize(serializer, "titleId");
+    serializer->Serialize("message", m_message.m_literalText);
+    m_message.m_locId.Serialize(serializer, "messageId");
+    m_buttonA.m_locId.Serialize(serializer, "buttonAId");
+    m_buttonB.m_locId.Serialize(serializer, "buttonBId");
+    m_title.m_locId.Serialize(serializer, "titleId");
     m_message.Serialize(serializer, flags);
     m_title.Serialize(serializer, flags);
     m_buttonA.Serialize(serializer, flags);

@@ -15,20 +15,20 @@ void LocalisationId::Serialize(CSerializerObject* serializer, const char* name)
 
 void SmartLocId::SerializeImpl(CSerializerObject* serializer, u32)
 {
-    serializer->Serialize("literal", m_literal);
-    m_id.Serialize(serializer, "id");
+    serializer->Serialize("literalText", m_literalText);
+    m_locId.Serialize(serializer, "locId");
     serializer->Serialize("useLiteral", m_useLiteral);
 }
 
 String8 SmartLocId::getText(const BaseObject* context) const
 {
-    if (!m_useLiteral && m_id.isValid())
+    if (!m_useLiteral && m_locId.isValid())
     {
         const LocalisationManager* manager = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
         if (manager)
-            return manager->localisation.getText(m_id, manager->getTextLanguage(), nullptr, context);
-        return Localisation_Template().getText(m_id, static_cast<ZOR_LANGUAGE>(LocalisationManager::NO_LANGUAGE));
+            return manager->localisation.getText(m_locId, manager->getTextLanguage(), nullptr, context);
+        return Localisation_Template().getText(m_locId, static_cast<ZOR_LANGUAGE>(LocalisationManager::NO_LANGUAGE));
     }
-    return m_literal;
+    return m_literalText;
 }
 } // namespace ZOR

@@ -28,8 +28,8 @@ public:
     // missing or empty text gives its marker text); else the literal.
     String8 getText(const BaseObject* owner = nullptr) const;
 
-    String8 m_literal;
-    LocalisationId m_id;
+    String8 m_literalText;
+    LocalisationId m_locId;
     bool m_useLiteral = false;
 };
 } // namespace ZOR

@@ -79,7 +79,7 @@ protected:
         for (u32 i = 0; i < 2; ++i)
         {
             MultiTextBoxComponent::TextBox box;
-            box.m_smartText.m_literal = String8("H");
+            box.m_smartText.m_literalText = String8("H");
             box.m_smartText.m_useLiteral = true;
             box.m_styleIndex = i;
             // 2D actors take the screen's factor to the 1280-wide reference

@@ -81,7 +81,7 @@ protected:
     {
         EventInstructionDialog line;
         SmartLocId literal;
-        literal.m_literal = text;
+        literal.m_literalText = text;
         literal.m_useLiteral = true;
         line.setText(literal);
         line.setIsNewLine(newLine);

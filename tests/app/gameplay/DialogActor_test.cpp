@@ -44,7 +44,7 @@ public:
         if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
         {
             auto* line = static_cast<EventInstructionDialog*>(event);
-            const std::string text = line->getText().m_literal.cStr();
+            const std::string text = line->getText().m_literalText.cStr();
             if (line->getIsNewLine())
                 m_newLines.push_back(text);
             else if (!m_refuse)
@@ -195,7 +195,7 @@ protected:
         EventInstructionDialog line;
         line.setSender(m_dialogActor->getRef());
         SmartLocId literal;
-        literal.m_literal = text;
+        literal.m_literalText = text;
         literal.m_useLiteral = true;
         line.setText(literal);
         line.setMinLineTime(minLineTime);

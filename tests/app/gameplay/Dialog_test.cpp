@@ -40,7 +40,7 @@ public:
     void onEvent(Event* event) override
     {
         if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
-            m_lines.push_back(static_cast<EventInstructionDialog*>(event)->getText().m_literal.cStr());
+            m_lines.push_back(static_cast<EventInstructionDialog*>(event)->getText().m_literalText.cStr());
         else if (event->IsClassCRC(EventAccelDialog::GetClassCRCStatic()))
             m_accels.push_back(static_cast<EventAccelDialog*>(event)->getHurry());
         else if (event->IsClassCRC(EventEndDialog::GetClassCRCStatic()))

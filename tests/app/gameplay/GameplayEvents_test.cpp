@@ -214,7 +214,7 @@ std::vector<PayloadCase> catalogue()
             [](EventInstructionDialog& e)
             {
                 SmartLocId text;
-                text.m_literal = "hey";
+                text.m_literalText = "hey";
                 text.m_useLiteral = true;
                 e.setText(text);
                 e.setMood(2);
@@ -389,7 +389,7 @@ std::vector<PayloadCase> catalogue()
             [](EventSetText& e)
             {
                 SmartLocId text;
-                text.m_id = LocalisationId(42);
+                text.m_locId = LocalisationId(42);
                 e.setText(text);
             },
             head().u(0).u(42).u(0)),

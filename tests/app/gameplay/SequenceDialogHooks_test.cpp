@@ -39,7 +39,7 @@ struct SequenceDialogRecorder : public IEventListener
         else if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
         {
             const auto* line = static_cast<const EventInstructionDialog*>(event);
-            log.push_back(std::string("line ") + line->getText().m_literal.cStr() + " " +
+            log.push_back(std::string("line ") + line->getText().m_literalText.cStr() + " " +
                           std::to_string(line->getMood()) + " " + std::to_string(line->getTextSize()) +
                           (line->getText().m_useLiteral ? " literal" : ""));
         }

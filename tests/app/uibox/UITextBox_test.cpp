@@ -177,7 +177,7 @@ TEST_F(UITextBoxTest, ShrinkFitSettlesOnTheLargestFittingHalvingStep)
     // A text set by event is not refitted until something raises the flag.
     EventSetText event;
     SmartLocId text;
-    text.m_literal = String8("aaaaaaaa");
+    text.m_literalText = String8("aaaaaaaa");
     text.m_useLiteral = true;
     event.setText(text);
     box.getTextArea().setSize(settled);

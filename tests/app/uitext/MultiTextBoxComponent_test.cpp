@@ -65,7 +65,7 @@ protected:
     static TextBox text(const char* literal, Vec3d offset = Vec3d(0.0f, 0.0f, 0.0f), u32 style = 0)
     {
         TextBox box;
-        box.m_smartText.m_literal = String8(literal);
+        box.m_smartText.m_literalText = String8(literal);
         box.m_smartText.m_useLiteral = true;
         box.m_offset = offset;
         box.m_styleIndex = style;
@@ -100,7 +100,7 @@ protected:
 TEST_F(MultiTextBoxTest, EachTextTakesItsLiteralOrItsLocalisedTextAndItsOwnStyle)
 {
     TextBox literal = text("Title");
-    literal.m_smartText.m_id = LocalisationId(42);
+    literal.m_smartText.m_locId = LocalisationId(42);
     TextBox localised = literal;
     localised.m_smartText.m_useLiteral = false;
     localised.m_styleIndex = 1;
@@ -282,7 +282,7 @@ TEST_F(MultiTextBoxTest, CookedTextListMatchesBytesLaidOutByHand)
     MultiTextBoxComponent written;
     written.m_textBoxes.clear();
     TextBox first = text("Hi", Vec3d(1.0f, 2.0f, 3.0f), 1);
-    first.m_smartText.m_id = LocalisationId(42);
+    first.m_smartText.m_locId = LocalisationId(42);
     first.m_area = Vec2d(100.0f, 20.0f);
     first.m_scale = Vec2d(2.0f, 0.5f);
     first.m_scaleToFit = true;
@@ -329,8 +329,8 @@ TEST_F(MultiTextBoxTest, CookedTextListMatchesBytesLaidOutByHand)
     EXPECT_FALSE(reader.hasFailed());
     ASSERT_EQ(read.getTextBoxCount(), 2u);
     const TextBox& back = read.getTextArea(0);
-    EXPECT_STREQ(back.m_smartText.m_literal.cStr(), "Hi");
-    EXPECT_EQ(back.m_smartText.m_id, LocalisationId(42));
+    EXPECT_STREQ(back.m_smartText.m_literalText.cStr(), "Hi");
+    EXPECT_EQ(back.m_smartText.m_locId, LocalisationId(42));
     EXPECT_EQ(back.m_offset, Vec3d(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(back.m_anchorOverride, AREA_ANCHOR_BOTTOM_LEFT);
     EXPECT_TRUE(back.m_scaleToFit);

@@ -182,7 +182,7 @@ TEST_F(TextDraw, TheMultiTextBoxDrawsEachTextInItsStyleAndPlace)
     for (const auto& t : texts)
     {
         MultiTextBoxComponent::TextBox box;
-        box.m_smartText.m_literal = String8(t.text);
+        box.m_smartText.m_literalText = String8(t.text);
         box.m_smartText.m_useLiteral = true;
         box.m_styleIndex = t.style;
         box.m_offset = t.offset;
@@ -469,7 +469,7 @@ TEST_F(CreditsDraw, TheLinesRollUpAndLeaveTheBand)
     for (const char* text : {"ooo", "o"})
     {
         CreditsDatum datum;
-        datum.m_text.m_literal = String8(text);
+        datum.m_text.m_literalText = String8(text);
         datum.m_text.m_useLiteral = true;
         m_tpl.m_entries.push_back(datum);
     }

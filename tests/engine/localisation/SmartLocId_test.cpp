@@ -12,8 +12,8 @@ namespace
 SmartLocId smart(const char* literal, u32 id, bool useLiteral)
 {
     SmartLocId value;
-    value.m_literal = String8(literal);
-    value.m_id = LocalisationId(id);
+    value.m_literalText = String8(literal);
+    value.m_locId = LocalisationId(id);
     value.m_useLiteral = useLiteral;
     return value;
 }
@@ -45,9 +45,9 @@ TEST(SmartLocId, GivesTheLiteralOrTheTextOfTheManagersLanguage)
         {smart("abc", 0xFFFFFFF0u, false), "<MISSING:-16>"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(c.value.getText().cStr(), c.text) << c.value.m_id.m_id;
+        EXPECT_STREQ(c.value.getText().cStr(), c.text) << c.value.m_locId.m_id;
     EXPECT_STREQ(SmartLocId::emptySmartLocId.getText().cStr(), "");
-    EXPECT_FALSE(SmartLocId::emptySmartLocId.m_id.isValid());
+    EXPECT_FALSE(SmartLocId::emptySmartLocId.m_locId.isValid());
 
     Singletons::m_this->m_localisationManager = previous;
 }

@@ -97,12 +97,12 @@ TEST_F(TRCLocalisationTest, RecordsAreFoundByContextThroughTheAlias)
     // The first record of 611 wins; the whole texts overwrite the flat fields.
     const TRCLocalisation_Detail* del = m_manager->getTRCLocalisationDetail(611);
     EXPECT_STREQ(del->m_message.getText().cStr(), "Delete this save?");
-    EXPECT_EQ(del->m_message.m_id.m_id, LocalisationId::InvalidId);
-    EXPECT_EQ(del->m_buttonA.m_id.m_id, LocalisationId::InvalidId);
+    EXPECT_EQ(del->m_message.m_locId.m_id, LocalisationId::InvalidId);
+    EXPECT_EQ(del->m_buttonA.m_locId.m_id, LocalisationId::InvalidId);
     EXPECT_STREQ(del->m_buttonB.getText().cStr(), "No");
     EXPECT_EQ(del->m_defaultButton, ButtonType_A);
     // A title with its literal asked for keeps the literal despite its id.
-    EXPECT_EQ(del->m_title.m_id.m_id, 100u);
+    EXPECT_EQ(del->m_title.m_locId.m_id, 100u);
     EXPECT_STREQ(del->m_title.getText().cStr(), "Delete");
 
     // A localised message, and a box built from it.
@@ -116,7 +116,7 @@ TEST_F(TRCLocalisationTest, RecordsAreFoundByContextThroughTheAlias)
     // No record: the constructed default.
     const TRCLocalisation_Detail* none = m_manager->getTRCLocalisationDetail(5);
     EXPECT_TRUE(none->m_message.getText().isEmpty());
-    EXPECT_EQ(none->m_title.m_id.m_id, LocalisationId::InvalidId);
+    EXPECT_EQ(none->m_title.m_locId.m_id, LocalisationId::InvalidId);
     EXPECT_EQ(none->m_defaultButton, ButtonType_B);
 
     // The engine's writer and reader agree: what is written reads back into
@@ -137,9 +137,9 @@ TEST_F(TRCLocalisationTest, RecordsAreFoundByContextThroughTheAlias)
     copy.Serialize(&reader, ESerialize_Data_Load);
     ASSERT_FALSE(reader.hasFailed());
     ASSERT_EQ(copy.m_details.size(), 3u);
-    EXPECT_STREQ(copy.m_details[0].m_title.m_literal.cStr(), "Delete");
+    EXPECT_STREQ(copy.m_details[0].m_title.m_literalText.cStr(), "Delete");
     EXPECT_TRUE(copy.m_details[0].m_title.m_useLiteral);
-    EXPECT_EQ(copy.m_details[1].m_message.m_id.m_id, 200u);
+    EXPECT_EQ(copy.m_details[1].m_message.m_locId.m_id, 200u);
     EXPECT_EQ(copy.m_details[2].m_defaultButton, ButtonType_C);
     EXPECT_EQ(write(copy), written);
 }

@@ -292,15 +292,15 @@ TEST_F(TRCMessageBoxTest, StartHidesEveryButtonAndUpdateLocksTheAnsweredMenu)
 TEST_F(TRCMessageBoxTest, LocalisationRecordFillsTextsAndButtons)
 {
     TRCLocalisation_Detail detail;
-    detail.m_title.m_literal = "Title";
+    detail.m_title.m_literalText = "Title";
     detail.m_title.m_useLiteral = true;
-    detail.m_message.m_literal = "Body";
+    detail.m_message.m_literalText = "Body";
     detail.m_message.m_useLiteral = true;
-    detail.m_buttonA.m_literal = "Yes";
+    detail.m_buttonA.m_literalText = "Yes";
     detail.m_buttonA.m_useLiteral = true;
-    detail.m_buttonB.m_literal = "No";
+    detail.m_buttonB.m_literalText = "No";
     detail.m_buttonB.m_useLiteral = true;
-    detail.m_buttonC.m_literal = "Later";
+    detail.m_buttonC.m_literalText = "Later";
     detail.m_buttonC.m_useLiteral = true;
     detail.m_defaultButton = ButtonType_A;
 

@@ -279,7 +279,7 @@ protected:
                                      Color color = Color(0.0f, 0.0f, 0.0f, 0.0f))
     {
         m_box = std::make_unique<LKF_ComicsTextBoxComponent>();
-        m_box->m_text.m_literal = String8(text);
+        m_box->m_text.m_literalText = String8(text);
         m_box->m_fitMode = fitMode;
         m_box->m_area = area;
         m_box->m_styleIndex = style;
@@ -359,7 +359,7 @@ TEST_F(ComicsTextBoxTest, ShrinkFitSettlesOnTheLargestFittingStep)
 
     EventSetText event;
     SmartLocId text;
-    text.m_literal = String8("aa");
+    text.m_literalText = String8("aa");
     text.m_useLiteral = true;
     event.setText(text);
     box.onEvent(&event);

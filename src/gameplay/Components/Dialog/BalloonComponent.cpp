@@ -92,7 +92,7 @@ void BalloonComponent::processLine(Box& box, EventInstructionDialog& line, bool 
         area.setArea(Vec2d(line.getMaxWidth() * unit, -1.0f));
         if (screenSpace)
             box.setSize(box.getSize() * unit);
-        box.setText(line.getText().m_literal);
+        box.setText(line.getText().m_literalText);
         box.setActorScaleFactor(line.getScale());
         line.setHandled(true);
         m_measurePending = true;
@@ -117,7 +117,7 @@ void BalloonComponent::processLine(Box& box, EventInstructionDialog& line, bool 
         box.setIsDisplay(true);
         m_textScaler->m_resizeEnabled = true;
         // The area counts characters: the revealed text's bytes are not its length.
-        const String8& shown = line.getText().m_literal;
+        const String8& shown = line.getText().m_literalText;
         area.setDisplayedCharCount(static_cast<i32>(utf8CharacterCount(shown.cStr(), shown.getLen())));
         line.setHandled(true);
     }

@@ -507,7 +507,7 @@ bool DialogActorComponent::sendIntructionTextToBalloon(const String8& text, bool
     if (m_actor != nullptr)
         message.setSender(m_actor->getRef());
     SmartLocId literal;
-    literal.m_literal = text;
+    literal.m_literalText = text;
     literal.m_useLiteral = true;
     message.setText(literal);
     message.setMood(m_mood);

@@ -106,7 +106,7 @@ void DialogComponent::processInstructionDialogText(const InstructionDialogText& 
     if (tpl->m_useLocalisedText)
     {
         SmartLocId localised;
-        localised.m_id = instruction.m_textId;
+        localised.m_locId = instruction.m_textId;
         text = localised.getText(m_actor);
     }
     else
@@ -116,9 +116,9 @@ void DialogComponent::processInstructionDialogText(const InstructionDialogText& 
     if (m_actor != nullptr)
         line.setSender(m_actor->getRef());
     SmartLocId literal;
-    literal.m_literal = text;
+    literal.m_literalText = text;
     literal.m_useLiteral = true;
-    literal.m_id = LocalisationId::Invalid;
+    literal.m_locId = LocalisationId::Invalid;
     line.setText(literal);
     line.setMood(instruction.m_mood);
     line.setTextSize(instruction.m_textSize);

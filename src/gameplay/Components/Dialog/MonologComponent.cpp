@@ -65,13 +65,13 @@ bool MonologComponent::goToNextInstruction()
     if (tpl->m_useLocalisedText)
     {
         SmartLocId localised;
-        localised.m_id = chosen->m_textId;
-        literal.m_literal = localised.getText(m_actor);
+        localised.m_locId = chosen->m_textId;
+        literal.m_literalText = localised.getText(m_actor);
     }
     else
-        literal.m_literal = chosen->m_text;
+        literal.m_literalText = chosen->m_text;
     literal.m_useLiteral = true;
-    literal.m_id = LocalisationId::Invalid;
+    literal.m_locId = LocalisationId::Invalid;
 
     EventInstructionDialog line;
     if (m_actor != nullptr)

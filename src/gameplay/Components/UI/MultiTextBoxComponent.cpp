@@ -41,7 +41,7 @@ void MultiTextBoxComponent_Template::onTemplateDelete(bool keep)
 
 MultiTextBoxComponent::TextBox::TextBox()
 {
-    m_smartText.m_literal = String8("Text");
+    m_smartText.m_literalText = String8("Text");
 }
 
 void MultiTextBoxComponent::TextBox::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -13,7 +13,7 @@ namespace
 SmartLocId literalLabel(const char* text)
 {
     SmartLocId label;
-    label.m_literal = String8(text);
+    label.m_literalText = String8(text);
     label.m_useLiteral = true;
     return label;
 }
