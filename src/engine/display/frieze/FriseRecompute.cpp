@@ -413,6 +413,9 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
     const FriseBuildShape shape = makeBuildShape(m_pointList);
     FriseBuilder builder(settings, shape);
     builder.build(forCooking);
+    // Vertex animation without a phase step starts from phase 0.
+    if (builder.m_rd.hasFlag(RecomputeData::FlagVertexAnim) && config.m_vtxAnim.m_globalRotSpeed == 0.0f)
+        m_animPhase = 0.0f;
     m_atlasIndex = builder.m_atlasIndex;
     m_atlasSubIndex = builder.m_atlasSubIndex;
     m_uvXStart = builder.m_uvXStart;
