@@ -691,6 +691,20 @@ TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
     loaded.forceRecomputeData(false);
     EXPECT_EQ(loaded.nextRandom(), a);
     loaded.setConfig(nullptr);
+
+    // Builds without a configuration, or of a 3D frieze, choose no seed.
+    FriseConfig curve;
+    curve.m_buildMethod = FriseConfig::BuildMethod_Frieze3D;
+    const FriseConfig* const configs[] = {nullptr, &curve};
+    for (const FriseConfig* other : configs)
+    {
+        TestFrise unseeded;
+        unseeded.setConfig(other);
+        unseeded.m_pointList = pointList({Vec2d(0, 0), Vec2d(4, 0)});
+        unseeded.forceRecomputeData(false);
+        EXPECT_EQ(unseeded.getSeed(), 0u) << (other != nullptr ? "3D" : "no configuration");
+        unseeded.setConfig(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- water events

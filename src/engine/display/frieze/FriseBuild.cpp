@@ -119,8 +119,6 @@ void Frise::executeRecomputeData(bool forCooking)
     unregisterPhysic();
     unregisterRegion();
     clearComputedData();
-    // The seed is taken at the first build, with or without a configuration.
-    initRandomState();
     if (const FriseConfig* config = getConfig())
     {
         const StringID material = config->m_gameMaterial.getStringID();

@@ -409,6 +409,9 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
         buildFrieze3D(config, forCooking);
         return;
     }
+    // The seed is taken at the first build that makes 2D geometry; every
+    // such build restarts the generator from it.
+    initRandomState();
     const FriseBuildSettings settings = makeBuildSettings(config, *this);
     const FriseBuildShape shape = makeBuildShape(m_pointList);
     FriseBuilder builder(settings, shape);
