@@ -168,6 +168,34 @@ TEST(FriseFilling, NeighboursShareWorldFixedTextureCoordinates)
     EXPECT_NEAR(dv, std::round(dv), 1e-4f);
 }
 
+TEST(FriseFilling, TextureCoordinatesTurnShiftAndScaleThePoint)
+{
+    // Point (1, 2) moved by the frieze's fill offset (0.5, 0) is (1.5, 2);
+    // the UV offset (0.25, 0.5) then the size scale it; a zero size gives 0.
+    struct Case
+    {
+        f32 angle;
+        Vec2d size;
+        Vec2d uv;
+    };
+    const Case cases[] = {
+        {0.0f, {2.0f, 4.0f}, {0.875f, -0.625f}},
+        {1.5707964f, {2.0f, 4.0f}, {-0.875f, -0.5f}},
+        {1.5707964f, {0.0f, 4.0f}, {0.0f, -0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        FriseBuildSettings settings = makeSettings(true);
+        settings.m_fillOffset = Vec2d(0.5f, 0.0f);
+        settings.m_fillUvOffset = Vec2d(0.25f, 0.5f);
+        settings.m_fillUvAngle = c.angle;
+        settings.m_fillSize = c.size;
+        const FriseBuildShape shape;
+        const FriseBuilder builder(settings, shape);
+        expectNear(builder.getFillUv(Vec2d(1.0f, 2.0f)), c.uv);
+    }
+}
+
 TEST(FriseFilling, BorderOffsetSwitchesTheCollinearMerge)
 {
     for (f32 borderOffset : {0.0f, 0.5f})

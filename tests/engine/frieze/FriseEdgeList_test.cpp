@@ -145,6 +145,35 @@ TEST(FriseEdgeList, ShortLastEdgeOfOpenFriezeIsDroppedOrSnapped)
     EXPECT_EQ(edges[1].m_norm, 0.0f);
 }
 
+TEST(FriseEdgeList, ShortEdgeBeforeACornerIsSnappedAtTheAverageScale)
+{
+    // A 0.05 edge before a right turn, the line on the lower border. With
+    // scales 1 and 2 the two edges first take 1.5 each, then the short one
+    // is snapped; equal scales snap at once. The snapped edge's start height
+    // is lowered by 1e-5 below the height where the edge before it stops.
+    struct Case
+    {
+        f32 turnScale;
+        f32 scale;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f}, Case{2.0f, 1.5f}})
+    {
+        EdgeListRun r;
+        r.settings.m_visualOffset = 0.0f;
+        r.shape = makeShape({{0, 0}, {4, 0}, {4.05f, 0}, {4.05f, -4}});
+        r.shape.m_points[2].m_scale = c.turnScale;
+        const auto& edges = r.run();
+        ASSERT_EQ(edges.size(), 3u) << c.turnScale;
+        EXPECT_TRUE(edges[1].isSnap()) << c.turnScale;
+        EXPECT_FLOAT_EQ(edges[1].m_scaleCur, c.scale) << c.turnScale;
+        EXPECT_FLOAT_EQ(edges[2].m_scaleCur, c.scale) << c.turnScale;
+        EXPECT_FLOAT_EQ(edges[0].m_heightStop, c.scale) << c.turnScale;
+        EXPECT_FLOAT_EQ(edges[1].m_heightStart, c.scale - 1e-5f) << c.turnScale;
+        // The edge after the snapped one is moved back onto the corner.
+        expectNear(edges[2].m_pos, {4.0f, 0.0f});
+    }
+}
+
 TEST(FriseEdgeList, TinyLoopBecomesTheFourEdgeFigureAroundItsCentroid)
 {
     EdgeListRun r;

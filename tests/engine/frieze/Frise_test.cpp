@@ -691,6 +691,20 @@ TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
     loaded.forceRecomputeData(false);
     EXPECT_EQ(loaded.nextRandom(), a);
     loaded.setConfig(nullptr);
+
+    // Builds without a configuration, or of a 3D frieze, choose no seed.
+    FriseConfig curve;
+    curve.m_buildMethod = FriseConfig::BuildMethod_Frieze3D;
+    const FriseConfig* const configs[] = {nullptr, &curve};
+    for (const FriseConfig* other : configs)
+    {
+        TestFrise unseeded;
+        unseeded.setConfig(other);
+        unseeded.m_pointList = pointList({Vec2d(0, 0), Vec2d(4, 0)});
+        unseeded.forceRecomputeData(false);
+        EXPECT_EQ(unseeded.getSeed(), 0u) << (other != nullptr ? "3D" : "no configuration");
+        unseeded.setConfig(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- water events
@@ -884,4 +898,71 @@ TEST_F(FriseTest, WaterDataListsEachActorInTheWaterOnce)
     EXPECT_EQ(fluid.getActors()[0].m_actor, other.getRef());
     fluid.clear();
     EXPECT_TRUE(fluid.getActors().empty());
+}
+
+TEST_F(FriseTest, BuildBoxesCoverThePointsAndTheDepthOffsetsAndTheRegionFollowsTheLoop)
+{
+    // No texture: nothing is drawn, the boxes come from the points alone.
+    FriseConfig config;
+    config.m_regionId = StringID("Cave");
+    config.m_gameMaterial = Path("world/ground.gmt");
+    config.m_zVtxUp = 0.5f;
+    config.m_zVtxDown = -0.2f;
+    TestFrise frise;
+    frise.setConfig(&config);
+    frise.m_pointList = pointList({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, 4), Vec2d(0, 4)});
+    frise.m_pointList.forceLoop(true);
+    frise.setPos(Vec3d(10.0f, 0.0f, 3.0f));
+    frise.setScale(Vec2d(2.0f, 1.0f));
+    frise.forceRecomputeData(false);
+
+    expectNear(frise.getAABB().m_min, Vec2d(10.0f, 0.0f), "2D box min");
+    expectNear(frise.getAABB().m_max, Vec2d(18.0f, 4.0f), "2D box max");
+    // Depth from the frieze's depth, the offsets scaled by the mean scale 1.5.
+    EXPECT_NEAR(frise.getAABB3d().m_min.z, 2.7f, 1e-5f);
+    EXPECT_NEAR(frise.getAABB3d().m_max.z, 3.75f, 1e-5f);
+    EXPECT_NEAR(frise.getAABB3d().m_max.x, 18.0f, 1e-5f);
+
+    const StringID material = config.m_gameMaterial.getStringID();
+    EXPECT_EQ(frise.m_pointList.m_points[1].m_gameMaterial, material);
+    const PolyLine& visual = frise.getVisualPolyline();
+    ASSERT_EQ(visual.getPosCount(), 4u);
+    EXPECT_TRUE(visual.isLooping());
+    EXPECT_FLOAT_EQ(visual.getDepth(), 3.0f);
+    for (u32 k = 0; k < visual.getPosCount(); ++k)
+        EXPECT_EQ(visual.getEdgeAt(k).m_gameMaterial, material) << k;
+
+    // Without a region there is no visual polyline: the points alone.
+    config.m_regionId = StringID();
+    frise.forceRecomputeData(false);
+    EXPECT_EQ(frise.getVisualPolyline().getPosCount(), 0u);
+    expectNear(frise.getAABB().m_min, Vec2d(10.0f, 0.0f), "2D box min, no region");
+    expectNear(frise.getAABB().m_max, Vec2d(18.0f, 4.0f), "2D box max, no region");
+    frise.setConfig(nullptr);
+}
+
+TEST_F(FriseTest, VertexAnimationWithoutPhaseStepRestartsThePhaseAtEachBuild)
+{
+    struct Case
+    {
+        f32 speed;
+        f32 phaseStep;
+        f32 expected;
+    };
+    // Vertex animation on (speed and the default amplitudes not 0) and no
+    // phase step: phase 0. A phase step, or no vertex animation: kept.
+    const Case cases[] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.3f, 2.0f}, {0.0f, 0.0f, 2.0f}};
+    for (const Case& test : cases)
+    {
+        FriseConfig config;
+        config.m_vtxAnim.m_globalSpeed = test.speed;
+        config.m_vtxAnim.m_globalRotSpeed = test.phaseStep;
+        TestFrise frise;
+        frise.setConfig(&config);
+        frise.m_pointList = pointList({Vec2d(0, 0), Vec2d(4, 0)});
+        frise.m_animPhase = 2.0f;
+        frise.forceRecomputeData(false);
+        EXPECT_FLOAT_EQ(frise.m_animPhase, test.expected) << test.speed << " " << test.phaseStep;
+        frise.setConfig(nullptr);
+    }
 }

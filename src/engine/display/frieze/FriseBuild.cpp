@@ -1,5 +1,7 @@
 #include "engine/display/frieze/Frise.h"
 
+#include <algorithm>
+
 #include "core/object/ObjectPath.h"
 #include "core/random/Seeder.h"
 #include "core/string/String8.h"
@@ -117,10 +119,10 @@ void Frise::executeRecomputeData(bool forCooking)
     unregisterPhysic();
     unregisterRegion();
     clearComputedData();
-    // The seed is taken at the first build, with or without a configuration.
-    initRandomState();
     if (const FriseConfig* config = getConfig())
     {
+        const StringID material = config->m_gameMaterial.getStringID();
+        m_pointList.setGameMaterial(material);
         buildFromConfig(*config, forCooking);
         if (config->hasRegion())
         {
@@ -128,6 +130,10 @@ void Frise::executeRecomputeData(bool forCooking)
             // outlined the water surface.
             if (m_visualPoints.getPosCount() == 0)
                 m_visualPoints = m_pointList;
+            m_visualPolyline.forceLoop(m_visualPoints.isLooping());
+            m_visualPolyline.setDepth(getDepth());
+            updateVisualPolyline(getCurrentTransform());
+            m_visualPolyline.getPointList().setGameMaterial(material);
             if (hasStatus(Status_Active))
                 registerRegion(config);
         }
@@ -170,16 +176,25 @@ void Frise::executeRecomputeDataCooked()
 
 void Frise::updateAABB(const Transform2d& transform)
 {
-    (void)transform;
-    AABB box(get2DPos());
+    AABB box(transform.m_pos);
+    for (u32 i = 0; i < m_pointList.getPosCount(); ++i)
+        box.grow(transform.transformPos(m_pointList.getPosAt(i)));
+    if (m_meshFluidData != nullptr)
+    {
+        box.grow(m_meshFluidData->m_worldAabb);
+        // The water's effect actor covers the water.
+        if (BaseObject* object = m_meshFluidData->m_fluid.getFxActor().getObject())
+        {
+            if (Pickable* attached = object->DynamicCast<Pickable>(Pickable::GetClassCRCStatic()))
+                attached->growAABB(m_meshFluidData->m_worldAabb);
+        }
+    }
     if (m_meshStaticData != nullptr)
         box.grow(m_meshStaticData->m_worldAabb);
     if (m_meshAnimData != nullptr)
         box.grow(m_meshAnimData->m_worldAabb);
     if (m_meshOverlayData != nullptr)
         box.grow(m_meshOverlayData->m_worldAabb);
-    if (m_meshFluidData != nullptr)
-        box.grow(m_meshFluidData->m_worldAabb);
     if (m_frieze3DRuntimeData != nullptr && m_frieze3DRuntimeData->m_meshes.size() != 0)
         box.grow(m_frieze3DRuntimeData->m_aabbWorld);
     if (m_collisionData != nullptr)
@@ -193,5 +208,35 @@ void Frise::updateAABB(const Transform2d& transform)
     if (m_visualPolyline.getPosCount() != 0)
         box.grow(m_visualPolyline.getAABB());
     setAABB(box);
+
+    // The depth range: the 3D pieces' own, else the vertex depth offsets of
+    // the configuration and the depths the build reached, scaled.
+    const FriseConfig* config = getConfig();
+    if (config == nullptr)
+        return;
+    const f32 depth = getDepth();
+    if (m_frieze3DRuntimeData != nullptr)
+    {
+        setAABB3d(AABB3d(Vec3d(box.m_min, depth + m_frieze3DRuntimeData->m_zMin),
+                         Vec3d(box.m_max, depth + m_frieze3DRuntimeData->m_zMax)));
+        return;
+    }
+    const f32 offsets[] = {config->m_zVtxUp,          config->m_zVtxDown,           config->m_zVtxExtrudeStart,
+                           config->m_zVtxExtrudeStop, config->m_zVtxExtremityStart, config->m_zVtxExtremityStop};
+    f32 low = std::min(0.0f, m_zMin);
+    f32 high = std::max(0.0f, m_zMax);
+    bool flat = m_zMin == 0.0f && m_zMax == 0.0f;
+    for (const f32 offset : offsets)
+    {
+        low = std::min(low, offset);
+        high = std::max(high, offset);
+        flat = flat && offset == 0.0f;
+    }
+    if (flat)
+        return;
+    const Vec2d scale = getScale();
+    const f32 s = (scale.x + scale.y) * 0.5f;
+    setAABB3d(AABB3d(Vec3d(box.m_min, depth + s * low), Vec3d(box.m_max, depth + s * high)));
 }
+
 } // namespace ZOR

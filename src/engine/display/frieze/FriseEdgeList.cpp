@@ -291,6 +291,9 @@ void FriseBuilder::buildEdgeList(std::vector<edgeFrieze>& edges, bool removeSmal
         edge.m_interUp = edge.m_points[1];
         edge.m_cornerNormal = edge.m_normal;
         edge.m_cornerAngle = 0.0f;
+        // The open-end pass is not run on a single edge: it would drop a
+        // snapped one (its drawn length is 0), and the capped methods draw
+        // their caps on that snapped edge.
         finalizeEdgeFriezeList(edges);
         return;
     }

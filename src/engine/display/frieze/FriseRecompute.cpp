@@ -409,10 +409,16 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
         buildFrieze3D(config, forCooking);
         return;
     }
+    // The seed is taken at the first build that makes 2D geometry; every
+    // such build restarts the generator from it.
+    initRandomState();
     const FriseBuildSettings settings = makeBuildSettings(config, *this);
     const FriseBuildShape shape = makeBuildShape(m_pointList);
     FriseBuilder builder(settings, shape);
     builder.build(forCooking);
+    // Vertex animation without a phase step starts from phase 0.
+    if (builder.m_rd.hasFlag(RecomputeData::FlagVertexAnim) && config.m_vtxAnim.m_globalRotSpeed == 0.0f)
+        m_animPhase = 0.0f;
     m_atlasIndex = builder.m_atlasIndex;
     m_atlasSubIndex = builder.m_atlasSubIndex;
     m_uvXStart = builder.m_uvXStart;
