@@ -283,7 +283,8 @@ void PhysIsland::update(f32 dt)
 void PhysIsland::postUpdate(f32 dt)
 {
     // A dynamic body may sit in both lists: it ends its step with the dynamic
-    // ones, once, so that its speed is not zeroed by a second call.
+    // ones, once, so that its speed is not zeroed by a second call (which
+    // would start every step from rest: the body could never gather speed).
     for (PhysBody* body = m_bodyHead; body != nullptr; body = body->nextBody())
         if (body->m_isStatic)
             body->postUpdate(dt);
