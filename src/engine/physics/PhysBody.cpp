@@ -1,9 +1,8 @@
 #include "engine/physics/PhysBody.h"
 
-#include "core/object/IdServer.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
-#include "engine/picking/Pickable.h"
+#include "engine/actors/Actor.h"
 #include "engine/physics/PhysWorld.h"
 
 namespace ZOR
@@ -284,7 +283,8 @@ void PhysIsland::update(f32 dt)
 void PhysIsland::postUpdate(f32 dt)
 {
     // A dynamic body may sit in both lists: it ends its step with the dynamic
-    // ones, once, so that its speed is not zeroed by a second call.
+    // ones, once, so that its speed is not zeroed by a second call (which
+    // would start every step from rest: the body could never gather speed).
     for (PhysBody* body = m_bodyHead; body != nullptr; body = body->nextBody())
         if (body->m_isStatic)
             body->postUpdate(dt);
@@ -296,11 +296,11 @@ void PhysIsland::postUpdate(f32 dt)
 
 namespace
 {
-const Pickable* livingActor(ObjectRef ref)
+// The registering actor, or null when it is gone or the reference names an
+// object that is not an actor.
+const Actor* livingActor(ObjectRef ref)
 {
-    const IdServer* ids = IdServer::getptr();
-    BaseObject* object = ids != nullptr ? ids->getObject(ref.getValue()) : nullptr;
-    return object != nullptr ? object->DynamicCast<Pickable>(Pickable::GetClassCRCStatic()) : nullptr;
+    return ActorRef(ref).getActor<Actor, BaseObject>();
 }
 
 void removeFirst(vector<ActorForceModifier*, MemoryId::mId_Physics>& list, ActorForceModifier* modifier)
@@ -331,7 +331,7 @@ bool PhysIsland::placeGravityZones()
     m_placedGravity.clear();
     for (const ActorForceModifier* reg : m_gravityModifiers)
     {
-        const Pickable* actor = livingActor(reg->m_actor);
+        const Actor* actor = livingActor(reg->m_actor);
         if (actor == nullptr)
             continue;
         PlacedZone zone;
@@ -354,7 +354,7 @@ bool PhysIsland::getGravityModifier(const Vec2d& pos, Vec2d& gravity, Vec2d& sec
     }
     for (const ActorForceModifier* reg : m_gravityModifiers)
     {
-        const Pickable* actor = livingActor(reg->m_actor);
+        const Actor* actor = livingActor(reg->m_actor);
         if (actor == nullptr)
             continue;
         if (reg->m_modifier->checkForce(actor->get2DPos(), actor->getAngle(), actor->getScale(), actor->isFlipped(),
@@ -370,7 +370,7 @@ void PhysIsland::getWindForces(const Vec2d& pos, const Vec2d& speed, PhysActorFo
     {
         if (out.full())
             return;
-        const Pickable* actor = livingActor(reg->m_actor);
+        const Actor* actor = livingActor(reg->m_actor);
         if (actor == nullptr)
             continue;
         PhysActorForce found;

@@ -64,7 +64,8 @@ void PhysShape::CopyShapeScaled(const PhysShape* src, PhysShape* dst, const Vec2
     {
     case PhysShapeCircle::GetClassCRCStatic():
     {
-        // A mirrored owner (negative scale) still gets a positive radius.
+        // A mirrored owner (negative scale) still gets a positive radius: a
+        // negative one would make the circle invalid and its bounds inverted.
         const f32 factor = std::fabs(std::max(scale.x, scale.y));
         static_cast<PhysShapeCircle*>(dst)->setRadius(static_cast<const PhysShapeCircle*>(src)->getRadius() * factor);
         break;

@@ -25,7 +25,8 @@ constexpr f32 SmallValue = 1e-5f;
 // (crossing >= p.A for the right and up rays, <= for the left and down ones).
 // The half-open range makes a ray through a vertex where the line passes
 // through count once, and a ray touching a vertex where the line turns back
-// count zero or two times.
+// count zero or two times. (Ranges closed at both ends would meet both edges
+// of such a vertex: two crossings, and a point inside would read outside.)
 template <f32 Vec2d::*A, f32 Vec2d::*B, bool Forward>
 bool castRayInside(const vector<PolyLineEdge, MemoryId::mId_Vector>& points, const Vec2d& p)
 {

@@ -369,6 +369,43 @@ TEST_F(CollisionTest, CirclesAgainstMovingPolylines)
     expectContact(m_contacts[0], {Vec2d(0, 3), Vec2d(0, 1.5f), Vec2d(0, 1), 0, 0.5f});
 }
 
+// A small resting circle deep inside the area an edge swept, far from the
+// triangles' sides: only the point-in-triangle test finds it, so each
+// triangle must be put in clockwise order. The edge rises 10, or turns about
+// its middle (the old and new edges cross there: two triangles meeting at
+// the crossing).
+TEST_F(CollisionTest, AMovingPolylineSweepsItsEdgesAsClockwiseTriangles)
+{
+    struct Case
+    {
+        const char* name;
+        Vec2d newStart;
+        Vec2d newEnd;
+        Vec2d centre;
+        Expected contact;
+    };
+    const Case cases[] = {
+        {"risen", Vec2d(-2, 10), Vec2d(2, 10), Vec2d(-1, 5), {Vec2d(-1, 10), Vec2d(-1, 5), Vec2d(0, 1), 0, 0.0f}},
+        {"turned", Vec2d(-2, -1), Vec2d(2, 1), Vec2d(1.5f, 0.2f),
+         {Vec2d(1.28f, 0.64f), Vec2d(1.5f, 0.2f), Vec2d(-0.4472136f, 0.8944272f), 0, 0.0f}},
+    };
+    const PhysShapeCircle small(0.05f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PolyLine& platform = polyline({Vec2d(-2, 0), Vec2d(2, 0)});
+        PhysShapeMovingPolyline shape(&platform);
+        platform.setPosAt(c.newStart, 0);
+        platform.setPosAt(c.newEnd, 1);
+        platform.executeRecomputeData();
+        shape.updateMoved();
+        m_contacts.clear();
+        ASSERT_TRUE(PhysCollisionSolver::collide(at(small, c.centre), at(shape, Vec2d(0, 0)), m_contacts));
+        ASSERT_EQ(m_contacts.size(), 1u);
+        expectContact(m_contacts[0], c.contact);
+    }
+}
+
 TEST_F(CollisionTest, AMovingPolylineWhosePointCountChangedSweepsTheEdgesBothHave)
 {
     PolyLine& platform = polyline({Vec2d(-2, 0), Vec2d(0, 0)});

@@ -354,7 +354,8 @@ TEST_F(PhysWorldTest, SweptContactsAreSortedByTimeAndFiltered)
 TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTen)
 {
     // Two box zones 4 x 4 around actors at x = 0 and x = 10; the first actor
-    // is destroyed, so only the second one's zone counts.
+    // is destroyed, so only the second one's zone counts. A zone registered
+    // by a placed object that is not an actor (at x = 20) never counts.
     PhysForceModifierBox_Template upZone;
     upZone.m_width = upZone.m_height = 4.0f;
     upZone.m_forceVector = Vec2d(0, 7);
@@ -365,7 +366,17 @@ TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTe
     here.set2DPos(Vec2d(10, 0));
     m_world->addGravityModifier(gone->getRef(), &up, 0.0f);
     m_world->addGravityModifier(here.getRef(), &up, 0.0f);
+    Pickable notAnActor;
+    notAnActor.set2DPos(Vec2d(20, 0));
+    m_world->addGravityModifier(notAnActor.getRef(), &up, 0.0f);
+    m_world->addWindForce(notAnActor.getRef(), &up, 0.0f, 0);
     EXPECT_EQ(m_world->getGravity(Vec2d(0, 0), 0.0f), Vec2d(0, 7));
+    EXPECT_EQ(m_world->getGravity(Vec2d(20, 1), 0.0f), PhysWorld::DefaultGravity);
+    PhysActorForces notActorWinds;
+    m_world->getWindForces(Vec2d(20, 0), Vec2d(0, 0), 0.0f, notActorWinds);
+    EXPECT_EQ(notActorWinds.size(), 0u);
+    m_world->removeGravityModifier(notAnActor.getRef(), &up);
+    m_world->removeWindForce(notAnActor.getRef(), &up);
     gone.reset();
     EXPECT_EQ(m_world->getGravity(Vec2d(0, 0), 0.0f), PhysWorld::DefaultGravity);
     EXPECT_EQ(m_world->getGravity(Vec2d(10, 1), 0.0f), Vec2d(0, 7));

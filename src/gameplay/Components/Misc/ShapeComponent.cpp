@@ -135,7 +135,8 @@ void ShapeComponent::onActorLoaded(Pickable::HotReloadType)
     if (!m_polylineName.isValid())
         m_polylineName = tpl->m_defaultPolylineName;
 
-    // A reload makes the copies again: the ones held so far go first.
+    // A reload makes the copies again: the ones held so far go first (only
+    // emptying the map would leak them).
     destroyListShapes();
     const Vec2d listScale = m_scale * m_actor->getScale();
     for (u32 i = 0; i < tpl->m_shapeList.size(); ++i)
