@@ -26,6 +26,15 @@ void placeSquare(AnimPatchFixture& f, f32 alpha = 1.0f)
              {Vec2d(2.0f, 0.0f), Vec2d(0.0f, -1.0f), alpha}});
 }
 
+// One square patch of material, batched.
+void batchOneSquare(AnimPatchFixture& f, GFX_MATERIAL& material)
+{
+    placeSquare(f);
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, 0.0f}});
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+}
+
 Vec2d controlPoint(const AnimSingleDrawData& batch, u32 patch, u32 k)
 {
     const f32* f = batch.m_buffer.m_first + patch * 32 + k * 4;
@@ -170,11 +179,8 @@ TEST(AnimDraw, LayersAndDepthGroupsGiveThePasses)
 TEST(AnimDraw, TheFrameBoxChoosesTheFogBoxes)
 {
     AnimPatchFixture f;
-    placeSquare(f);
     GFX_MATERIAL material;
-    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
-    f.setList({{patch, &material, 0.0f}});
-    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    batchOneSquare(f, material);
 
     ZOR::Test::PlainGFXAdapter adapter;
     FogParam fog;
@@ -221,11 +227,8 @@ public:
 TEST(AnimDraw, PatchDrawsStartFromTheDefaultDrawCallState)
 {
     AnimPatchFixture f;
-    placeSquare(f);
     GFX_MATERIAL material;
-    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
-    f.setList({{patch, &material, 0.0f}});
-    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    batchOneSquare(f, material);
     RenderPassContext pass;
     pass.m_pass = GFX_ZLIST_PASS_REGULAR;
 

@@ -17,6 +17,7 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 
+#include "../physics/CookedBytes.h"
 #include "BigEndianBytes.h"
 #include "SkeletalRig.h"
 
@@ -915,26 +916,13 @@ struct AnimLightProbe : AnimLightComponent
     using AnimLightComponent::m_vertexFormat;
 };
 
-// What the binary writer lays out for an object of another block, without
-// the data version word.
+// The bytes the binary writer lays out for an object of another block,
+// without the data version word.
 template <class T>
 std::vector<u8> cookedBody(T& object)
 {
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer;
-    writer.Init(&archive, false);
-    object.Serialize(&writer, ESerialize_Data_Load);
-    return std::vector<u8>(archive.getData() + 4, archive.getData() + archive.getLength());
-}
-
-template <class T>
-bool readAll(const std::vector<u8>& bytes, T& object)
-{
-    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    CSerializerObjectBinary reader;
-    reader.Init(&archive, false);
-    object.Serialize(&reader, ESerialize_Data_Load);
-    return !reader.hasFailed() && reader.getBytesLeft() == 0;
+    const std::vector<u8> bytes = CookedBytes::write(object);
+    return std::vector<u8>(bytes.begin() + 4, bytes.end());
 }
 
 void append(BigEndianWriter& out, const std::vector<u8>& bytes)
@@ -991,7 +979,7 @@ TEST(AnimLightComponentData, CookedTemplateFieldsInOrderAndTheirDefaults)
     cooked.u(1).u(0x7004).u(0x7005);
 
     AnimLightComponent_Template t;
-    ASSERT_TRUE(readAll(cooked.bytes, t));
+    ASSERT_TRUE(CookedBytes::read(cooked.bytes, t));
     EXPECT_TRUE(t.m_useBase);
     EXPECT_FALSE(t.m_smoothTime);
     EXPECT_TRUE(t.m_shortestAngleBlend);
@@ -1061,7 +1049,7 @@ TEST(AnimLightComponentData, CookedInstanceFieldsInOrderAndTheirDefaults)
     cooked.u(0x8001).u(0).u(1).u(0).u(0x8002).u(0);
 
     AnimLightProbe anim;
-    ASSERT_TRUE(readAll(cooked.bytes, anim));
+    ASSERT_TRUE(CookedBytes::read(cooked.bytes, anim));
     EXPECT_EQ(anim.m_syncOffset, 0.5f);
     EXPECT_EQ(anim.m_startOffset, 0.25f);
     ASSERT_EQ(anim.getSubAnimSet().m_localSubAnims.size(), 1u);
