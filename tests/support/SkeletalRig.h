@@ -11,6 +11,8 @@
 #include "engine/animation/AnimTrackResource.h"
 #include "engine/animation/SubAnimSet.h"
 
+#include "OnScreenView.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,6 +103,8 @@ inline AnimTrack* makeRigTrack(const RigTrackDesc& desc)
 }
 
 // Bones named by names, each on the previous one (the first is the root).
+// The animations bound to it are on screen while it lives (leaveTheScreen
+// takes its view away).
 class SkeletalRig
 {
 public:
@@ -137,6 +141,10 @@ public:
         s->postProcess(Path("anim/rig.skl"), Platform(), true);
         m_skeletonResource.setSkeleton(s);
     }
+    SkeletalRig(const SkeletalRig&) = delete;
+    SkeletalRig& operator=(const SkeletalRig&) = delete;
+
+    void leaveTheScreen() { m_screen.leave(); }
 
     AnimSkeleton& skeleton() { return *m_skeletonResource.getSkeleton(); }
 
@@ -182,5 +190,6 @@ private:
     AnimSkeletonResource m_skeletonResource{Path("anim/rig.skl")};
     std::vector<std::unique_ptr<AnimTrackResource>> m_tracks;
     std::vector<std::string> m_names;
+    OnScreenView m_screen;
 };
 } // namespace ZOR::test

@@ -213,26 +213,21 @@ void AnimLightComponent::computeVisiblePrediction()
     bool visible = m_alpha > Epsilon;
     if (visible && !needsDraw2D())
     {
-        // Inside the frustum of at least one active view with a camera. With
-        // no such view there is nothing to judge by: the animation counts as
-        // shown.
-        const AABB& box = m_meshScene->m_info.m_aabb;
-        const f32 z = m_actor->getDepth();
-        bool judged = false;
-        bool inside = false;
+        // Shown only when the actor's box lies inside the frustum of at
+        // least one active view with a camera: with no such view nothing is
+        // on screen.
+        const AABB3d& box = m_actor->getAABB3d();
+        visible = false;
         for (const View* view : View::m_views)
         {
             if (view == nullptr || !view->isActive() || view->getCamera() == nullptr)
                 continue;
-            judged = true;
-            if (view->getCamera()->getViewFrustum().isBoxInside(Vec3d(box.m_min.x, box.m_min.y, z),
-                                                                Vec3d(box.m_max.x, box.m_max.y, z)))
+            if (view->getCamera()->getViewFrustum().isBoxInside(box.m_min, box.m_max))
             {
-                inside = true;
+                visible = true;
                 break;
             }
         }
-        visible = !judged || inside;
     }
     const bool was = (m_flags & Flag_Visible) != 0;
     if (visible != was)
@@ -900,12 +895,9 @@ Vec2d AnimLightComponent::getOffset() const
     Vec2d o = m_offset + m_extraOffset;
     if (m_actor == nullptr)
         return o;
+    // Measured from the actor's base: its radius below the position.
     if (getUseBase())
-    {
-        const Vec3d pos = m_actor->getPos();
-        const Vec3d base = m_actor->getBase();
-        o.y -= (pos - base).norm();
-    }
+        o.y -= m_actor->getRadius();
     const GraphicComponent_Template* gt = getGraphicTemplate();
     const f32 angle = m_actor->getAngle() + (gt != nullptr ? gt->m_angleOffset.ToRadians() : 0.0f);
     const f32 c = std::cos(angle);

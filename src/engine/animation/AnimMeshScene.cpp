@@ -117,7 +117,8 @@ void AnimDraw::computeShaderBuffer(AnimMeshScene* scene)
                 ratio = textureRatio(entry.material);
             }
             const AnimPatch* patch = entry.patch;
-            if (patch == nullptr || patch->m_bank == nullptr || patch->m_templateIndex >= patch->m_bank->m_templates.size())
+            if (patch == nullptr || patch->m_bank == nullptr ||
+                patch->m_templateIndex >= patch->m_bank->m_templates.size())
                 continue;
             const AnimTemplate* tmpl = patch->m_bank->m_templates[patch->m_templateIndex];
             AnimPatchPointDyn* buffer = tmpl != nullptr ? info.getTemplatePatchPointBuffer(tmpl) : nullptr;
@@ -211,6 +212,13 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
     PrimitiveContext context(&pass, &scene->getCommonParam(), depthDelta, depth, absDepthDelta);
     adapter->prepareShaderPatch(context, &scene->m_worldMatrix, passDepth, h, v);
     DrawCallContext drawCall(&context);
+    if (m_renderToTexture)
+    {
+        // Drawn into a texture: alpha is masked, and the blending group is
+        // restored after the draw.
+        drawCall.m_stateCache.m_alphaMaskMode = static_cast<GFX_ALPHAMASK>(1);
+        drawCall.m_stateCache.m_restoreGroups |= DrawCallStateCache::Group_BlendAlpha;
+    }
     const GFX_MATERIAL* previous = nullptr;
     for (AnimSingleDrawData& batch : m_batches)
     {

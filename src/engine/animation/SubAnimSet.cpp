@@ -337,6 +337,8 @@ void SubAnimSet::clear()
     for (u32 i = 0; i < m_subAnims.size(); ++i)
         delete m_subAnims[i];
     m_subAnims.clear();
+    // The local lookups go with the sub-animations they index: kept, they
+    // would name entries of the next template.
     m_localSubAnimIndices.clear();
     m_localSubAnimIndexByName.clear();
     m_markersOk = false;

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimMeshScene.h"
+#include "engine/display/DrawCallContext.h"
 #include "engine/display/FogManager.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/RenderPass.h"
@@ -23,6 +24,15 @@ void placeSquare(AnimPatchFixture& f, f32 alpha = 1.0f)
              {Vec2d(0.0f, 0.0f), Vec2d(0.0f, -1.0f), alpha},
              {Vec2d(2.0f, 2.0f), Vec2d(0.0f, 1.0f), alpha},
              {Vec2d(2.0f, 0.0f), Vec2d(0.0f, -1.0f), alpha}});
+}
+
+// One square patch of material, batched.
+void batchOneSquare(AnimPatchFixture& f, GFX_MATERIAL& material)
+{
+    placeSquare(f);
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, 0.0f}});
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
 }
 
 Vec2d controlPoint(const AnimSingleDrawData& batch, u32 patch, u32 k)
@@ -169,11 +179,8 @@ TEST(AnimDraw, LayersAndDepthGroupsGiveThePasses)
 TEST(AnimDraw, TheFrameBoxChoosesTheFogBoxes)
 {
     AnimPatchFixture f;
-    placeSquare(f);
     GFX_MATERIAL material;
-    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
-    f.setList({{patch, &material, 0.0f}});
-    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    batchOneSquare(f, material);
 
     ZOR::Test::PlainGFXAdapter adapter;
     FogParam fog;
@@ -197,5 +204,97 @@ TEST(AnimDraw, TheFrameBoxChoosesTheFogBoxes)
         f.m_scene.m_draw.Draw(&f.m_scene, pass, &adapter, 0.0f, 0.0f, 0.0f);
         EXPECT_EQ(adapter.getFogManager().getVisibleBoxCount() != 0, c.fogged) << c.frame.m_min.x;
         EXPECT_EQ(f.m_scene.getCommonParam().m_fogVolume, c.frame);
+    }
+}
+
+namespace
+{
+// Takes every material and keeps the draw-call state of each patch draw.
+class StateRecordingAdapter : public ZOR::Test::PlainGFXAdapter
+{
+public:
+    bool setGfxMaterial(DrawCallContext&, const GFX_MATERIAL&) override { return true; }
+    void shaderPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer*, const GFX_MATERIAL&, u32, u32) override
+    {
+        m_states.push_back(dc.m_stateCache);
+    }
+    std::vector<DrawCallStateCache> m_states;
+};
+} // namespace
+
+// Patch draws start from the default draw-call state; drawn into a texture
+// they also mask alpha (mode 1) and mark the blending group for restoring.
+TEST(AnimDraw, PatchDrawsStartFromTheDefaultDrawCallState)
+{
+    AnimPatchFixture f;
+    GFX_MATERIAL material;
+    batchOneSquare(f, material);
+    RenderPassContext pass;
+    pass.m_pass = GFX_ZLIST_PASS_REGULAR;
+
+    for (bool toTexture : {false, true})
+    {
+        StateRecordingAdapter adapter;
+        f.m_scene.m_draw.m_renderToTexture = toTexture;
+        f.m_scene.m_draw.Draw(&f.m_scene, pass, &adapter, 0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(adapter.m_states.size(), 1u) << toTexture;
+        const DrawCallStateCache& s = adapter.m_states[0];
+        EXPECT_EQ(s.m_colorWriteMask, 7u);
+        EXPECT_EQ(static_cast<u32>(s.m_blendMode), 2u);
+        EXPECT_EQ(static_cast<u32>(s.m_alphaMaskMode), toTexture ? 1u : 0u);
+        EXPECT_FALSE(s.m_alphaTestEnable);
+        EXPECT_EQ(s.m_alphaRef, 1u);
+        EXPECT_TRUE(s.m_depthTestEnable);
+        EXPECT_FALSE(s.m_depthWriteEnable);
+        EXPECT_EQ(static_cast<u32>(s.m_depthFunc), 0x203u);
+        EXPECT_EQ(s.m_depthOffset, 0.0f);
+        EXPECT_FALSE(s.m_stencilEnable);
+        EXPECT_EQ(static_cast<u32>(s.m_stencilFunc), 0x200u);
+        EXPECT_EQ(static_cast<u32>(s.m_stencilPassOp), 1u);
+        EXPECT_EQ(static_cast<u32>(s.m_stencilDepthFailOp), 1u);
+        EXPECT_EQ(static_cast<u32>(s.m_stencilFailOp), 1u);
+        EXPECT_EQ(s.m_stencilRef, 0u);
+        EXPECT_EQ(s.m_stencilReadMask, 0u);
+        EXPECT_EQ(s.m_stencilWriteMask, 0u);
+        EXPECT_EQ(static_cast<u32>(s.m_cullMode), 0u);
+        EXPECT_EQ(s.m_setGroups, 0u);
+        EXPECT_EQ(s.m_restoreGroups, toTexture ? 0x4u : 0u) << toTexture;
+    }
+}
+
+// In the 2D pass the world matrix is rebuilt from the 2D placement: scale
+// rows, turned by the angle, and the position measured from the bottom of
+// the target (y down on screen); other passes keep the matrix.
+TEST(AnimDraw, TheTwoDimensionalPassPlacesThePatchesOnTheTarget)
+{
+    const f32 quarter = 1.5707964f;
+    const struct
+    {
+        GFX_ZLIST_PASS_TYPE pass;
+        f32 angle;
+        f32 rows[4][4];
+    } cases[] = {
+        {GFX_ZLIST_PASS_2D, 0.0f, {{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 1, 0}, {100, 450, 0, 1}}},
+        {GFX_ZLIST_PASS_2D, quarter, {{0, 2, 0, 0}, {-3, 0, 0, 0}, {0, 0, 1, 0}, {100, 450, 0, 1}}},
+        {GFX_ZLIST_PASS_REGULAR, 0.0f, {{7, 0, 0, 0}, {0, 7, 0, 0}, {0, 0, 7, 0}, {0, 0, 0, 1}}},
+    };
+    for (const auto& c : cases)
+    {
+        AnimMeshScene scene;
+        scene.m_worldMatrix.setIdentity();
+        for (u32 i = 0; i < 3; ++i)
+            scene.m_worldMatrix.m[i][i] = 7.0f;
+        scene.m_is2D = true;
+        scene.set2DPosAndScale(Vec2d(100.0f, 30.0f), Vec2d(2.0f, 3.0f));
+        scene.m_2DAngle = c.angle;
+        RenderPassContext pass;
+        pass.m_pass = c.pass;
+        pass.m_viewport[0] = 640.0f;
+        pass.m_viewport[1] = 480.0f;
+        scene.compute2DMesh(pass);
+        for (u32 r = 0; r < 4; ++r)
+            for (u32 k = 0; k < 4; ++k)
+                EXPECT_NEAR(scene.m_worldMatrix.m[r][k], c.rows[r][k], 1e-5f)
+                    << "pass " << c.pass << " angle " << c.angle << " [" << r << "][" << k << "]";
     }
 }

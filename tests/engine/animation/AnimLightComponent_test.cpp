@@ -17,11 +17,14 @@
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_events/PlayAnim_evt.h"
 
+#include "../physics/CookedBytes.h"
+#include "BigEndianBytes.h"
 #include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -331,8 +334,8 @@ TEST_F(AnimLightComponentTest, SavedSubAnimationOutsideTheSetIsDropped)
         std::vector<const char*> played;
     };
     const Case cases[] = {
-        {{7}, {"walk"}},         // nothing valid: the first sub-animation plays
-        {{-3, 1}, {"idle"}},     // the valid entry stays
+        {{7}, {"walk"}},     // nothing valid: the first sub-animation plays
+        {{-3, 1}, {"idle"}}, // the valid entry stays
         {{1, 2, 0}, {"idle", "walk"}},
     };
     for (const Case& c : cases)
@@ -395,10 +398,10 @@ TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
         Vec2d cumulated;
     };
     const Case cases[] = {
-        {"walk", 0.0f, {1.0f, 2.0f}, true, {0.0f, 0.0f}},   // frame 0 reads the step to frame 1
+        {"walk", 0.0f, {1.0f, 2.0f}, true, {0.0f, 0.0f}}, // frame 0 reads the step to frame 1
         {"walk", 4.0f, {1.0f, 2.0f}, true, {4.0f, 8.0f}},
         {"walk", 11.0f, {0.0f, 0.0f}, false, {10.0f, 20.0f}}, // the end frame has no step
-        {"short", 6.0f, {0.0f, 0.0f}, true, {2.0f, 4.0f}},  // past the keys: the last key
+        {"short", 6.0f, {0.0f, 0.0f}, true, {2.0f, 4.0f}},    // past the keys: the last key
         {"none", 4.0f, {0.0f, 0.0f}, false, {0.0f, 0.0f}},
     };
     for (const Case& c : cases)
@@ -426,8 +429,8 @@ TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
     ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, false, 0));
     anim->Update(0.0f);
     anim->commitSubAnimsToPlay();
-    for (const auto& [time, x] : {std::pair<f32, f32>{1.0e30f, 10.0f}, {-1.0e30f, 0.0f},
-                                  {std::numeric_limits<f32>::quiet_NaN(), 0.0f}})
+    for (const auto& [time, x] :
+         {std::pair<f32, f32>{1.0e30f, 10.0f}, {-1.0e30f, 0.0f}, {std::numeric_limits<f32>::quiet_NaN(), 0.0f}})
     {
         const Vec2d sum = anim->getRootDeltaCumulated(false, false, 0, nullptr, nullptr, &time);
         EXPECT_NEAR(sum.x, x, 1e-4f) << time;
@@ -559,7 +562,7 @@ TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
         i32 animFrame;
     };
     // The walk's frames 0 to 10 make 11 sequence frames.
-    const Case cases[] = {{1.0f, true, 105, 5},  {1.0f, true, 113, 2},  {1.0f, false, 108, 8},
+    const Case cases[] = {{1.0f, true, 105, 5},   {1.0f, true, 113, 2}, {1.0f, false, 108, 8},
                           {1.0f, false, 113, 11}, {0.5f, true, 103, 2}, {1.0f, false, 99, 0}};
     for (const Case& c : cases)
     {
@@ -642,7 +645,8 @@ TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
 // still computed.
 TEST_F(AnimLightComponentTest, PolylinesOfTheFrameOnScreen)
 {
-    SkeletalRig rig({"root", "arm", "hand"}, true, {{"line", {{"hand", 1.0f}, {"arm", 0.0f}}}, {"spare", {{"arm", 0.0f}}}});
+    SkeletalRig rig({"root", "arm", "hand"}, true,
+                    {{"line", {{"hand", 1.0f}, {"arm", 0.0f}}}, {"spare", {{"arm", 0.0f}}}});
     RigTrackDesc walk;
     walk.name = "walk";
     walk.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 2, 0, QuarterTurn}}};
@@ -783,11 +787,60 @@ TEST_F(AnimLightComponentTest, JobFramesArePublishedBySynchronize)
 
 // Outside every camera view the character is not shown: it computes only
 // its minimal bones (the others read the root) until it comes back in.
+namespace
+{
+struct VisualBoxProbe : AnimLightComponent
+{
+    using AnimLightComponent::m_visualBox;
+};
+} // namespace
+
+// Placement far from the origin: the offset measured from the actor's base
+// is its radius below the position, turned with the actor; the visual box is
+// scaled by the template and the actor (2, 3), mirrored for the flip, turned
+// and moved to the offsetted position.
+TEST_F(AnimLightComponentTest, PlacementFromTheBaseAndTheVisualBox)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent_Template tpl;
+    tpl.m_useBase = true;
+    tpl.m_scale = Vec2d(2.0f, 1.0f);
+    auto* anim = new VisualBoxProbe();
+    anim->setActor(m_actor.get());
+    anim->setTemplate(&tpl);
+    m_actor->addComponent(anim);
+    rig.attach(*anim);
+    anim->m_visualBox = AABB(Vec2d(1.0f, -1.0f), Vec2d(3.0f, 2.0f));
+    m_actor->setPos(Vec3d(1000.3f, -777.7f, 2.0f));
+    m_actor->setAngle(0.1f);
+    m_actor->setRadius(0.5f);
+    m_actor->setScale(Vec2d(1.0f, 3.0f));
+    m_actor->setIsFlipped(true);
+
+    const Vec2d offset = anim->getOffset();
+    EXPECT_NEAR(offset.x, 0.0499167f, 1e-7f);
+    EXPECT_NEAR(offset.y, -0.4975021f, 1e-7f);
+    const Vec3d placed = anim->getOffsettedPos();
+    EXPECT_NEAR(placed.x, 1000.34992f, 1e-4f);
+    EXPECT_NEAR(placed.y, -778.19750f, 1e-4f);
+    EXPECT_EQ(placed.z, 2.0f);
+
+    // (2, 3) x the box: x 2..6, y -3..6; flipped: x -6..-2; turned by 0.1.
+    const AABB box = anim->getVisualAABB();
+    EXPECT_NEAR(box.m_min.x, 1000.34992f - 6.56903f, 1e-3f);
+    EXPECT_NEAR(box.m_max.x, 1000.34992f - 1.69051f, 1e-3f);
+    EXPECT_NEAR(box.m_min.y, -778.19750f - 3.58401f, 1e-3f);
+    EXPECT_NEAR(box.m_max.y, -778.19750f + 5.77036f, 1e-3f);
+    resetActor();
+}
+
 TEST_F(AnimLightComponentTest, OutsideTheViewsOnlyMinimalBonesAreComputed)
 {
     SkeletalRig rig({"root", "arm"});
     rig.addTrack(walkTrack());
     AnimLightComponent* anim = makeComponent(rig);
+    rig.leaveTheScreen();
     View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
     ASSERT_NE(view, nullptr);
     view->createCamera();
@@ -814,7 +867,199 @@ TEST_F(AnimLightComponentTest, OutsideTheViewsOnlyMinimalBonesAreComputed)
         const Vec2d root = bonePos(*anim, "root");
         EXPECT_EQ(arm == root, !c.visible) << c.x;
     }
+    const auto visible = [&] { return (anim->getFlags() & AnimLightComponent::Flag_Visible) != 0; };
+
+    // The actor's box is judged, not the animation's alone: a box that
+    // reaches into the view shows an animation lying outside it.
+    m_actor->setPos(Vec3d(500.0f, 0.0f, 2.0f));
+    anim->Update(Frame);
+    ASSERT_FALSE(visible());
+    m_actor->growAABB(AABB(Vec2d(50.0f, -1.0f), Vec2d(60.0f, 1.0f)));
+    anim->Update(Frame);
+    EXPECT_TRUE(visible());
+
+    // With no active view with a camera nothing is on screen.
+    m_actor->setPos(Vec3d(10.0f, 0.0f, 2.0f));
+    anim->Update(Frame);
+    ASSERT_TRUE(visible());
+    view->setActive(false);
+    anim->Update(Frame);
+    anim->Update(Frame);
+    EXPECT_FALSE(visible());
+    EXPECT_FALSE(anim->isBoneDataOk(1));
+    view->setActive(true);
+    view->deleteCamera();
+    anim->Update(Frame);
+    EXPECT_FALSE(visible());
     View::deleteView(view);
     View::deletePendingViews();
     resetActor();
 }
+
+namespace ZOR
+{
+namespace
+{
+// The fields of an instance block, to see what was read.
+struct AnimLightProbe : AnimLightComponent
+{
+    using AnimLightComponent::m_allowTwoLayers;
+    using AnimLightComponent::m_defaultAnim;
+    using AnimLightComponent::m_drawEnabled;
+    using AnimLightComponent::m_materialShaderOverride;
+    using AnimLightComponent::m_pendingBlendFrames;
+    using AnimLightComponent::m_reservedBool1;
+    using AnimLightComponent::m_reservedBool2;
+    using AnimLightComponent::m_startOffset;
+    using AnimLightComponent::m_subSkeleton;
+    using AnimLightComponent::m_syncOffset;
+    using AnimLightComponent::m_vertexFormat;
+};
+
+// The bytes the binary writer lays out for an object of another block,
+// without the data version word.
+template <class T>
+std::vector<u8> cookedBody(T& object)
+{
+    const std::vector<u8> bytes = CookedBytes::write(object);
+    return std::vector<u8>(bytes.begin() + 4, bytes.end());
+}
+
+void append(BigEndianWriter& out, const std::vector<u8>& bytes)
+{
+    out.bytes.insert(out.bytes.end(), bytes.begin(), bytes.end());
+}
+} // namespace
+
+// The cooked template: the graphic template's block, then the fields in
+// their order and types, the sub-animation set among them; a new template
+// has the defaults of the data.
+TEST(AnimLightComponentData, CookedTemplateFieldsInOrderAndTheirDefaults)
+{
+    AnimLightComponent_Template fresh;
+    EXPECT_FALSE(fresh.m_useBase);
+    EXPECT_FALSE(fresh.m_smoothTime);
+    EXPECT_TRUE(fresh.m_shortestAngleBlend);
+    EXPECT_EQ(fresh.m_defaultBlendFrames, 0u);
+    EXPECT_EQ(fresh.m_draw2D, 0u);
+    EXPECT_FALSE(fresh.m_visualAABBTrack.isValid());
+    EXPECT_FALSE(fresh.m_defaultAnim.isValid());
+    EXPECT_FALSE(fresh.m_defaultSubSkeleton.isValid());
+    EXPECT_EQ(fresh.m_defaultColor, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(fresh.m_mirrorDefault);
+    EXPECT_EQ(fresh.m_backLayerZ, 0.0f);
+    EXPECT_EQ(fresh.m_frontLayerZ, 0.0f);
+    EXPECT_EQ(fresh.m_zSpread, 0.0f);
+    EXPECT_EQ(fresh.m_passZStep, 0.0f);
+    EXPECT_FALSE(fresh.m_restoreOnCheckpoint);
+    EXPECT_FALSE(fresh.m_allBonesWhenHidden);
+    EXPECT_FALSE(fresh.m_sendAnimUpdated);
+    EXPECT_EQ(fresh.m_scale, Vec2d(1.0f, 1.0f));
+    EXPECT_TRUE(fresh.m_useTwoLayers);
+    EXPECT_FALSE(fresh.m_reservedFlag);
+    EXPECT_EQ(fresh.m_reservedValue1, 2048u);
+    EXPECT_EQ(fresh.m_reservedValue2, 2048u);
+    EXPECT_TRUE(fresh.m_boneMappings.empty());
+    EXPECT_EQ(AnimLightComponent::GetClassCRCStatic(), 0xA6E4EFBAu);
+    EXPECT_EQ(fresh.getComponentClassCRC(), 0xA6E4EFBAu);
+
+    GraphicComponent_Template graphic;
+    SubAnimSet_Template set;
+    SubAnim_Template hop;
+    hop.m_name = StringID("hop");
+    set.m_subAnims.push_back(hop);
+    BigEndianWriter cooked;
+    cooked.u(1); // data version
+    append(cooked, cookedBody(graphic));
+    cooked.u(1).u(0).u(1).u(7).u(3).u(0x7001);
+    append(cooked, cookedBody(set));
+    cooked.u(0x7002).u(0x7003);
+    cooked.f(0.25f).f(0.5f).f(0.75f).f(0.125f); // blue, green, red, alpha
+    cooked.u(1).f(-0.25f).f(0.5f).f(0.125f).f(0.01f).u(1).u(0).u(1).v2(2.0f, 3.0f).u(0).u(1).u(5).u(6);
+    cooked.u(1).u(0x7004).u(0x7005);
+
+    AnimLightComponent_Template t;
+    ASSERT_TRUE(CookedBytes::read(cooked.bytes, t));
+    EXPECT_TRUE(t.m_useBase);
+    EXPECT_FALSE(t.m_smoothTime);
+    EXPECT_TRUE(t.m_shortestAngleBlend);
+    EXPECT_EQ(t.m_defaultBlendFrames, 7u);
+    EXPECT_EQ(t.m_draw2D, 3u);
+    EXPECT_EQ(t.m_visualAABBTrack, StringID(0x7001u));
+    ASSERT_EQ(t.m_subAnimSetTemplate.m_subAnims.size(), 1u);
+    EXPECT_EQ(t.m_subAnimSetTemplate.m_subAnims[0].m_name, StringID("hop"));
+    EXPECT_EQ(t.m_defaultAnim, StringID(0x7002u));
+    EXPECT_EQ(t.m_defaultSubSkeleton, StringID(0x7003u));
+    EXPECT_EQ(t.m_defaultColor, Color(0.75f, 0.5f, 0.25f, 0.125f));
+    EXPECT_TRUE(t.m_mirrorDefault);
+    EXPECT_EQ(t.m_backLayerZ, -0.25f);
+    EXPECT_EQ(t.m_frontLayerZ, 0.5f);
+    EXPECT_EQ(t.m_zSpread, 0.125f);
+    EXPECT_EQ(t.m_passZStep, 0.01f);
+    EXPECT_TRUE(t.m_restoreOnCheckpoint);
+    EXPECT_FALSE(t.m_allBonesWhenHidden);
+    EXPECT_TRUE(t.m_sendAnimUpdated);
+    EXPECT_EQ(t.m_scale, Vec2d(2.0f, 3.0f));
+    EXPECT_FALSE(t.m_useTwoLayers);
+    EXPECT_TRUE(t.m_reservedFlag);
+    EXPECT_EQ(t.m_reservedValue1, 5u);
+    EXPECT_EQ(t.m_reservedValue2, 6u);
+    ASSERT_EQ(t.m_boneMappings.size(), 1u);
+    EXPECT_EQ(t.m_boneMappings[0].m_bone, StringID(0x7004u));
+    EXPECT_EQ(t.m_boneMappings[0].m_mappedBone, StringID(0x7005u));
+}
+
+// The cooked instance: the graphic component's block, then the fields in
+// their order; the saved play state is not part of scene data.
+TEST(AnimLightComponentData, CookedInstanceFieldsInOrderAndTheirDefaults)
+{
+    AnimLightProbe fresh;
+    EXPECT_EQ(fresh.m_syncOffset, 0.0f);
+    EXPECT_EQ(fresh.m_startOffset, 0.0f);
+    EXPECT_FALSE(fresh.m_subSkeleton.isValid());
+    EXPECT_TRUE(fresh.m_drawEnabled);
+    EXPECT_FALSE(fresh.m_defaultAnim.isValid());
+    EXPECT_TRUE(fresh.m_allowTwoLayers);
+    EXPECT_EQ(fresh.m_pendingBlendFrames, -1);
+    EXPECT_EQ(fresh.m_vertexFormat, 0x4005u);
+    EXPECT_EQ(fresh.getFlags() & 0x3FFFFu, 0x10414u);
+    EXPECT_EQ(fresh.getAnimScale(), Vec2d(1.0f, 1.0f));
+    EXPECT_EQ(fresh.getTimeScale(), 1.0f);
+    EXPECT_EQ(fresh.getRootBoneIndex(), -1);
+    EXPECT_TRUE(fresh.IsClassCRC(0xA6E4EFBAu));
+    EXPECT_TRUE(fresh.IsClassCRC(0x804757FEu));
+    EXPECT_TRUE(fresh.IsClassCRC(0x9F18A5D3u));
+
+    GraphicComponent graphic;
+    SubAnimSet set;
+    SubAnim_Template local;
+    local.m_name = StringID("local");
+    set.m_localSubAnims.push_back(local);
+    Path shader("shaders/tint.fx");
+    BigEndianWriter cooked;
+    cooked.u(1); // data version
+    append(cooked, cookedBody(graphic));
+    cooked.f(0.5f).f(0.25f);
+    append(cooked, cookedBody(set));
+    {
+        ArchiveMemory archive;
+        shader.serialize(archive);
+        cooked.bytes.insert(cooked.bytes.end(), archive.getData(), archive.getData() + archive.getLength());
+    }
+    cooked.u(0x8001).u(0).u(1).u(0).u(0x8002).u(0);
+
+    AnimLightProbe anim;
+    ASSERT_TRUE(CookedBytes::read(cooked.bytes, anim));
+    EXPECT_EQ(anim.m_syncOffset, 0.5f);
+    EXPECT_EQ(anim.m_startOffset, 0.25f);
+    ASSERT_EQ(anim.getSubAnimSet().m_localSubAnims.size(), 1u);
+    EXPECT_EQ(anim.getSubAnimSet().m_localSubAnims[0].m_name, StringID("local"));
+    EXPECT_EQ(anim.m_materialShaderOverride, shader);
+    EXPECT_EQ(anim.m_subSkeleton, StringID(0x8001u));
+    EXPECT_FALSE(anim.m_reservedBool1);
+    EXPECT_TRUE(anim.m_reservedBool2);
+    EXPECT_FALSE(anim.m_drawEnabled);
+    EXPECT_EQ(anim.m_defaultAnim, StringID(0x8002u));
+    EXPECT_FALSE(anim.m_allowTwoLayers);
+}
+} // namespace ZOR

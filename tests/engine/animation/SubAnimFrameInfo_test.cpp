@@ -1,6 +1,9 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/animation/AnimTrack.h"
+#include "engine/animation/AnimTrackResource.h"
 #include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/singleton/Singletons.h"
@@ -128,6 +131,51 @@ TEST(SubAnimFrameInfo, MovesWrapClampAndCollectTheCrossedFrames)
         EXPECT_NEAR(fixture.cursor.m_curTime, c.expectedTime, 1e-4f) << c.what;
         EXPECT_EQ(rangesOf(ranges), c.expectedRanges) << c.what;
     }
+}
+
+// A move hands the track the crossed ranges in order (the events of the
+// range before the wrap first, animation markers left out), and every event
+// in the caller's list, also those it held already, is stamped with the
+// sub-animation's name.
+TEST(SubAnimFrameInfo, MovesCollectTheTrackEventsOfEachRangeInOrderAndNameThem)
+{
+    AnimTrackResource resource{Path("anim/loop.anm")};
+    AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
+    const auto addFrame = [&](f32 frame, u32 type, u32 name)
+    {
+        AnimTrackFrameEvents* entry = track->m_frameEvents.emplace_back();
+        entry->m_frame = frame;
+        AnimMarkerEvent* event = AnimMarkerEvent::createEvent(type);
+        event->m_name = StringID(name);
+        entry->m_events.push_back(event);
+    };
+    addFrame(1.0f, 1, 0x01);  // in (0, 3)
+    addFrame(3.0f, 3, 0x03);  // the end of (0, 3): not crossed
+    addFrame(56.0f, 1, 0x56); // before the move
+    addFrame(58.0f, 3, 0x58); // in (57, 60)
+    addFrame(59.0f, 2, 0x59); // an animation marker
+    resource.setTrack(track);
+
+    OneSubAnim fixture(0.0f, 1.0f, true, false);
+    fixture.subAnim().m_trackResource = ResourceID(&resource);
+    AnimFXEvent earlier;
+    earlier.m_subAnimName = StringID(0x9999u);
+    SubAnimFrameInfo::MarkerList markers;
+    markers.push_back(&earlier);
+
+    fixture.cursor.m_curTime = 0.95f;
+    fixture.cursor.setCurTime(1.05f, &markers);
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[0], &earlier);
+    EXPECT_EQ(markers[1]->m_name, StringID(0x58u));
+    EXPECT_EQ(markers[2]->m_name, StringID(0x01u));
+    for (u32 i = 0; i < markers.size(); ++i)
+        EXPECT_EQ(markers[i]->m_subAnimName, StringID(0x1234u)) << i;
+
+    // Without a list the cursor still moves.
+    fixture.cursor.m_curTime = 0.95f;
+    fixture.cursor.setCurTime(1.05f, nullptr);
+    EXPECT_NEAR(fixture.cursor.m_curTime, 0.05f, 1e-5f);
 }
 
 TEST(SubAnimFrameInfo, ClockStepsUseBothRatesAndFinishWithoutLooking)

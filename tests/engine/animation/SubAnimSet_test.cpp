@@ -238,6 +238,18 @@ TEST(SubAnimSet, TemplateSubAnimsComeFirstAndWinNameLookups)
     EXPECT_TRUE(swim.m_trackPath == Path("anims/swim.anm"));
     EXPECT_LT(swim.m_startTime, 0.0f);
     EXPECT_LT(swim.m_stopTime, 0.0f);
+    // Everything else keeps the defaults of the data.
+    EXPECT_EQ(swim.m_playRate, 1.0f);
+    EXPECT_EQ(swim.m_auxValue, 0u);
+    EXPECT_TRUE(swim.m_keepRootAngle);
+    EXPECT_FALSE(swim.m_reverse || swim.m_flipFlag || swim.m_procedural || swim.m_metronomeSync);
+    EXPECT_FALSE(swim.m_startMarker.isValid() || swim.m_stopMarker.isValid());
+    EXPECT_EQ(swim.m_beatOffset, 0u);
+    EXPECT_EQ(swim.m_barRate, 1.0f);
+    EXPECT_TRUE(swim.m_useGlobalSyncOffset);
+    EXPECT_EQ(swim.m_shadowScale, 1.0f);
+    EXPECT_EQ(swim.m_metronomeType, 0u);
+    EXPECT_FALSE(swim.m_frameFlag || swim.m_facingFromRoot);
 
     // Set again: the earlier local sub-animations are gone.
     set.setTemplate(&t);

@@ -12,6 +12,8 @@
 #include "engine/animation/AnimTrackResource.h"
 #include "engine/resources/ResourceID.h"
 
+#include "OnScreenView.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -70,8 +72,10 @@ inline AnimTrack* makeTrack(std::initializer_list<BoneKey> bones)
 }
 
 // Owns the resources the sets point at.
+// The animations bound to it are on screen while it lives.
 struct RigResources
 {
+    test::OnScreenView screen;
     AnimSkeletonResource skeleton{Path("rig/chain.skl")};
     std::vector<std::unique_ptr<AnimTrackResource>> tracks;
 
