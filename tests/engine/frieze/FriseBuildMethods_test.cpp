@@ -72,10 +72,13 @@ TEST(FriseExtremityBuild, CapsTakeThePlaceOfTheShortenedEnds)
     };
     const Case cases[] = {
         {"method 2, length 3", MethodExtremity, 3.0f, 0.0f, 0.0f, 0.5f, 2.5f, 3.0f},
-        {"method 2, length 0.6", MethodExtremity, 0.6f, 0.0f, -0.201f, 0.299f, 0.3f, 0.8f},
+        // One snapped edge: the stop cap starts where the start cap ends, at
+        // the edge's point.
+        {"method 2, length 0.6", MethodExtremity, 0.6f, 0.0f, -0.201f, 0.299f, 0.299f, 0.799f},
         {"method 2, overhang 0.25", MethodExtremity, 3.0f, 0.25f, -0.5f, 0.0f, 3.0f, 3.5f},
         {"method 13, overhang 0.25", MethodExtremityQuarter, 3.0f, 0.25f, -0.5f, 0.0f, 3.0f, 3.5f},
-        {"method 6, length 3", MethodExtremitySimple, 3.0f, 0.0f, 0.0f, 1.0f, 2.0f, 3.0f},
+        {"method 6, length 3", MethodExtremitySimple, 3.0f, 0.0f, 0.0f, 1.0f, 1.0f, 2.0f},
+        {"method 6, length 4", MethodExtremitySimple, 4.0f, 0.0f, 0.0f, 1.0f, 3.0f, 4.0f},
     };
     for (const Case& c : cases)
     {
@@ -100,6 +103,27 @@ TEST(FriseExtremityBuild, CapsTakeThePlaceOfTheShortenedEnds)
         EXPECT_FLOAT_EQ(vertices[5].m_uv.y, 0.0f) << c.what;
         expectIndicesInRange(builder.m_mesh);
     }
+
+    // A single snapped edge whose end point has scale 2 (heights 1 and 2,
+    // mean 1.5): the caps' outer sides keep the edge's start and stop
+    // heights, their inner sides take the mean.
+    FriseBuildSettings settings = methodSettings(MethodExtremity, 2.0f);
+    FriseBuildShape shape = makeShape({{0, 0}, {0.05f, 0}});
+    shape.m_points[1].m_scale = 2.0f;
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    const auto& vertices = builder.m_mesh.m_staticVertices;
+    ASSERT_GE(vertices.size(), 8u);
+    const std::vector<VertexPCT> stopCap(vertices.end() - 4, vertices.end());
+    const f32 startCapY[4] = {-0.5f, 0.5f, -0.75f, 0.75f};
+    const f32 stopCapY[4] = {-0.75f, 0.75f, -1.0f, 1.0f};
+    for (u32 k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(vertices[k].m_pos.y, startCapY[k], 1e-4f) << "start cap corner " << k;
+        EXPECT_NEAR(stopCap[k].m_pos.y, stopCapY[k], 1e-4f) << "stop cap corner " << k;
+    }
+    // Both caps meet at the edge's point.
+    EXPECT_NEAR(vertices[2].m_pos.x, stopCap[0].m_pos.x, 1e-5f);
 }
 
 TEST(FriseExtremityBuild, CapUsFollowTheMethodTheSettingsAndTheBand)

@@ -105,18 +105,18 @@ void FriseBuilder::subtractOffsetExtremity(std::vector<edgeFrieze>& edges, f32 s
 void FriseBuilder::setQuadPos_StartExtremity(const edgeFrieze& edge, Vec2d* quad, f32 height, f32 length, bool single,
                                              f32* depths) const
 {
-    Vec2d down = edge.m_points[0];
-    Vec2d up = edge.m_points[1];
+    // The cap reaches length back from the edge's own start border; a single
+    // snapped edge gives its inner side the height passed in.
+    const Vec2d back = edge.m_direction * length;
+    quad[0] = edge.m_points[0] - back;
+    quad[1] = edge.m_points[1] - back;
+    quad[2] = edge.m_points[0];
+    quad[3] = edge.m_points[1];
     if (single)
     {
-        down = edge.m_pos - edge.m_normal * (m_settings.m_visualOffset * height);
-        up = down + edge.m_normal * height;
+        quad[2] = edge.m_pos - edge.m_normal * (m_settings.m_visualOffset * height);
+        quad[3] = quad[2] + edge.m_normal * height;
     }
-    const Vec2d back = edge.m_direction * length;
-    quad[0] = down - back;
-    quad[1] = up - back;
-    quad[2] = down;
-    quad[3] = up;
     depths[0] = depths[1] = m_settings.m_zVtxExtremityStart;
     depths[2] = depths[3] = 0.0f;
 }
@@ -127,12 +127,12 @@ void FriseBuilder::setQuadPos_StopExtremity(const edgeFrieze& edge, Vec2d* quad,
     const Vec2d forward = edge.m_direction * length;
     if (single)
     {
-        // A single snapped edge has no end border of its own: both borders
-        // are rebuilt at its end, the outer one of the stop height.
-        const Vec2d end = edge.m_pos + edge.m_sight;
-        quad[0] = end - edge.m_normal * (m_settings.m_visualOffset * height);
+        // A single snapped edge draws no band: the stop cap starts where the
+        // start cap ends, at the edge's point, with the height passed in,
+        // and its outer side takes the stop height.
+        quad[0] = edge.m_pos - edge.m_normal * (m_settings.m_visualOffset * height);
         quad[1] = quad[0] + edge.m_normal * height;
-        quad[2] = end + forward - edge.m_normal * (m_settings.m_visualOffset * edge.m_heightStop);
+        quad[2] = edge.m_pos + forward - edge.m_normal * (m_settings.m_visualOffset * edge.m_heightStop);
         quad[3] = quad[2] + edge.m_normal * edge.m_heightStop;
     }
     else
