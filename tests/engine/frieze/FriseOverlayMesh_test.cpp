@@ -9,6 +9,7 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
+#include "engine/scene/WorldUpdateElement.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,37 @@ namespace ZOR
 {
 namespace
 {
+TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshClearsAPendingUpdateRequest)
+{
+    // A generic strip, swaying or still: only the animated mesh takes the
+    // request back.
+    for (const bool animated : {true, false})
+    {
+        FriseConfig config;
+        config.m_height = 1.0f;
+        config.m_textures.resize(1);
+        config.m_textures[0].m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("band.tga");
+        if (animated)
+        {
+            config.m_vtxAnim.m_globalSpeed = 1.0f;
+            config.m_vtxAnim.m_amplitudeX = 0.5f;
+        }
+        TestFrise frieze;
+        WorldUpdateElement element;
+        element.setFlag(WorldUpdateElement::Flag_UpdateRequested, true);
+        frieze.setWorldUpdateElement(&element);
+        frieze.setConfig(&config);
+        frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+        frieze.m_pointList.addPoint(Vec2d(4.0f, 0.0f));
+        frieze.forceRecomputeData(true);
+        EXPECT_EQ(frieze.m_meshAnimData != nullptr, animated);
+        EXPECT_EQ(frieze.m_meshStaticData != nullptr, !animated);
+        EXPECT_EQ(element.hasFlag(WorldUpdateElement::Flag_UpdateRequested), !animated) << animated;
+        frieze.setWorldUpdateElement(nullptr);
+        frieze.setConfig(nullptr);
+    }
+}
+
 TEST(FriseOverlayMeshTest, MeshElementsTakeTheTextureConfigurationsUvMotion)
 {
     FriseTextureConfig texture;

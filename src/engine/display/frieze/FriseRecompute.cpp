@@ -17,6 +17,7 @@
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/scene/WorldUpdateElement.h"
 
 // The frieze's side of a build: its configuration and points handed to the
 // builder, the builder's buffers kept as the frieze's mesh build data, the
@@ -564,6 +565,8 @@ void Frise::buildMesh_AnimFinal(const FriseConfig& config)
         return;
     fillMesh(*this, m_meshAnimData->m_mesh, m_meshBuildData->m_animVertices, m_meshBuildData->m_animIndexLists, config,
              VertexFormat_PNC3T, PNC3TStride, AnimMeshKind, true);
+    if (WorldUpdateElement* element = getWorldUpdateElement())
+        element->setFlag(WorldUpdateElement::Flag_UpdateRequested, false);
 }
 
 void Frise::buildWorldCollision(bool forCooking)
