@@ -94,11 +94,14 @@ TEST(FriseOverlayMeshTest, OverlayMethodScattersSpritesIntoTheOverlayMesh)
         bounds.grow(Vec2d(vertices[i].m_pos.x, vertices[i].m_pos.y));
     }
     // The sprites come from either rectangle, at scale 2.
+    u32 tall = 0;
     for (u32 i = 0; i < vertices.size(); i += 4)
     {
         const f32 height = (vertices[i + 1].m_pos - vertices[i].m_pos).norm();
         EXPECT_TRUE(std::fabs(height - 0.5f) < 1e-4f || std::fabs(height - 1.0f) < 1e-4f) << height;
+        tall += std::fabs(height - 1.0f) < 1e-4f ? 1u : 0u;
     }
+    EXPECT_GT(tall, 0u);
 
     // The local box is the sprites' bounds grown by the larger amplitude;
     // the direction is the animation angle's.
@@ -121,8 +124,27 @@ TEST(FriseOverlayMeshTest, OverlayMethodScattersSpritesIntoTheOverlayMesh)
         EXPECT_EQ(second[i].m_pos, vertices[i].m_pos);
         EXPECT_EQ(second[i].m_uv, vertices[i].m_uv);
     }
+
+    // Rectangles are numbered 0 .. entry count - 1 and read by index: with
+    // the second entry stored at index 5, rectangle 1 reads the first entry,
+    // so every sprite is the first entry's, 0.5 high.
+    setup.atlas.m_uvData[5] = setup.atlas.m_uvData[1];
+    setup.atlas.m_uvData.erase(1);
+    TestFrise sparse;
+    setup.build(sparse);
+    ASSERT_NE(sparse.getMeshBuildData(), nullptr);
+    const auto& fromFirst = sparse.getMeshBuildData()->m_overlayVertices;
+    ASSERT_EQ(fromFirst.size() % 4, 0u);
+    ASSERT_GT(fromFirst.size(), 0u);
+    for (u32 i = 0; i < fromFirst.size(); i += 4)
+    {
+        EXPECT_NEAR((fromFirst[i + 1].m_pos - fromFirst[i].m_pos).norm(), 0.5f, 1e-4f) << i;
+        EXPECT_EQ(fromFirst[i].m_uv.y, 0.25f) << i;
+        EXPECT_EQ(fromFirst[i + 1].m_uv.y, 0.0f) << i;
+    }
     frieze.setConfig(nullptr);
     again.setConfig(nullptr);
+    sparse.setConfig(nullptr);
 }
 
 TEST(FriseOverlayMeshTest, NoOverlayWithoutAnimationOrAtlas)
