@@ -3,6 +3,7 @@
 // the displacement table follows the vertex animation, and too little
 // geometry makes no mesh.
 
+#include "PlainGFXAdapter.h"
 #include "TestFrise.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
@@ -307,6 +308,72 @@ TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshClearsAPendingUpdateRequest)
         frieze.setWorldUpdateElement(nullptr);
         frieze.setConfig(nullptr);
     }
+}
+
+TEST(FriseOverlayMeshTest, StaticMeshKeepsTheListsHoldingTrianglesWithTheirTextures)
+{
+    ZOR::Test::PlainGFXAdapter adapter;
+    FriseConfig config;
+    config.m_textures.resize(3);
+    // Each texture configuration's material told apart by its rotation.
+    for (u32 i = 0; i < 3; ++i)
+        config.m_textures[i].m_scrollAngle = 0.5f + f32(i);
+    // Lists for textures 0 (two triangles), 1 (two indices: no triangle)
+    // and 2 (one triangle), over four vertices.
+    const std::vector<std::vector<u16>> lists = {{0, 1, 2, 1, 3, 2}, {0, 1}, {1, 3, 2}};
+    auto build = [&](TestFrise& frieze, const std::vector<u32>& used)
+    {
+        frieze.setConfig(&config);
+        frieze.m_meshBuildData = new Frise::MeshBuildData();
+        for (u32 k = 0; k < 4; ++k)
+        {
+            VertexPCT vertex;
+            vertex.m_pos = Vec3d(f32(k / 2), f32(k % 2), 0.0f);
+            vertex.m_uv = Vec2d(f32(k / 2), f32(k % 2));
+            frieze.m_meshBuildData->m_staticVertices.push_back(vertex);
+        }
+        for (u32 i : used)
+        {
+            Frise::IndexList list;
+            for (u16 index : lists[i])
+                list.m_indices.push_back(index);
+            list.m_textureConfigIndex = i;
+            frieze.m_meshBuildData->m_staticIndexLists.push_back(list);
+        }
+        frieze.buildMesh_Static(config);
+    };
+    struct Case
+    {
+        bool invert;
+        f32 first;
+        u32 firstCount;
+        f32 second;
+        u32 secondCount;
+    };
+    for (const Case& c : {Case{false, 0.5f, 6, 2.5f, 3}, Case{true, 2.5f, 3, 0.5f, 6}})
+    {
+        config.m_invertMeshOrder = c.invert;
+        TestFrise frieze;
+        build(frieze, {0, 1, 2});
+        ASSERT_NE(frieze.m_meshStaticData, nullptr);
+        const ZOR_Mesh& mesh = frieze.m_meshStaticData->m_mesh;
+        ASSERT_EQ(mesh.m_elements.size(), 2u) << c.invert;
+        const GFX_MATERIAL& first = mesh.m_materials[mesh.m_elements[0].m_materialIndex];
+        const GFX_MATERIAL& second = mesh.m_materials[mesh.m_elements[1].m_materialIndex];
+        EXPECT_EQ(first.getUVAnim(0).m_rotationSpeed, c.first) << c.invert;
+        EXPECT_EQ(second.getUVAnim(0).m_rotationSpeed, c.second) << c.invert;
+        EXPECT_EQ(mesh.m_elements[0].m_count, c.firstCount) << c.invert;
+        EXPECT_EQ(mesh.m_elements[1].m_count, c.secondCount) << c.invert;
+        EXPECT_EQ(frieze.m_meshStaticData->m_localAabb.m_max, Vec2d(1.0f, 1.0f));
+        frieze.setConfig(nullptr);
+    }
+    // Only a list without a triangle: no mesh, and the vertices are let go.
+    TestFrise degenerate;
+    build(degenerate, {1});
+    EXPECT_EQ(degenerate.m_meshStaticData, nullptr);
+    EXPECT_EQ(degenerate.m_meshBuildData->m_staticVertices.size(), 0u);
+    EXPECT_EQ(degenerate.m_meshBuildData->m_staticIndexLists.size(), 0u);
+    degenerate.setConfig(nullptr);
 }
 
 TEST(FriseOverlayMeshTest, MeshElementsTakeTheTextureConfigurationsUvMotion)
