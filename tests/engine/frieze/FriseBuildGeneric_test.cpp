@@ -72,6 +72,39 @@ TEST(FriseGenericBuild, LoopSpansAWholeNumberOfTextureRepeats)
     EXPECT_EQ(builder.m_mesh.m_staticVertices.size(), 5u * 2u + 3u * 2u);
 }
 
+TEST(FriseGenericBuild, ClosedRunTakesTheNearestWholeNumberOfTextureParts)
+{
+    // One edge going round, 2 wide texture, band height 1: the run's UV
+    // length is its edge length, so g = length / 2 texture lengths.
+    struct Case
+    {
+        f32 length;
+        f32 uvRatio;
+        f32 parts; // texture lengths the run spans
+    };
+    const Case cases[] = {
+        {6.8f, 1.0f, 3.0f}, {7.2f, 1.0f, 4.0f}, {0.4f, 1.0f, 1.0f}, {6.8f, 0.25f, 3.5f}, {0.4f, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        const FriseBuildShape shape = makeShape({{0, 0}, {c.length, 0}}, true);
+        FriseBuilder builder(makeSettings(), shape);
+        builder.m_rd.m_edgeCount = 1;
+        builder.m_rd.m_height = 1.0f;
+        builder.m_rd.m_width = 2.0f;
+        builder.m_rd.m_edgeLengthFactor = c.uvRatio;
+        std::vector<edgeFrieze> edges(1);
+        edges[0].m_norm = c.length;
+        edges[0].m_heightStart = edges[0].m_heightStop = 1.0f;
+        edgeRun run;
+        run.m_edgeCount = 1;
+        run.m_idTex = 0;
+        builder.setEdgeRunCoeffUv(edges, run);
+        EXPECT_NEAR(edges[0].m_normUv, c.length, 1e-5f);
+        EXPECT_NEAR(edges[0].m_normUv * run.m_coeffUv, c.parts, 1e-5f) << c.length << " " << c.uvRatio;
+    }
+}
+
 TEST(FriseGenericBuild, WithoutUsableTextureOnlyTheGradientFillIsDrawn)
 {
     FriseBuildSettings settings = makeSettings(true);
