@@ -279,10 +279,11 @@ namespace ZOR
 {
 namespace
 {
-TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshClearsAPendingUpdateRequest)
+TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshEndsUpdatesOnRequestOnly)
 {
-    // A generic strip, swaying or still: only the animated mesh takes the
-    // request back.
+    // A generic strip, swaying or still, of a frieze that was updated on
+    // request: the animated mesh makes it update every frame; a pending
+    // request stays either way.
     for (const bool animated : {true, false})
     {
         FriseConfig config;
@@ -296,6 +297,7 @@ TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshClearsAPendingUpdateRequest)
         }
         TestFrise frieze;
         WorldUpdateElement element;
+        element.setFlag(WorldUpdateElement::Flag_UpdateOnRequest, true);
         element.setFlag(WorldUpdateElement::Flag_UpdateRequested, true);
         frieze.setWorldUpdateElement(&element);
         frieze.setConfig(&config);
@@ -304,7 +306,8 @@ TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshClearsAPendingUpdateRequest)
         frieze.forceRecomputeData(true);
         EXPECT_EQ(frieze.m_meshAnimData != nullptr, animated);
         EXPECT_EQ(frieze.m_meshStaticData != nullptr, !animated);
-        EXPECT_EQ(element.hasFlag(WorldUpdateElement::Flag_UpdateRequested), !animated) << animated;
+        EXPECT_EQ(element.hasFlag(WorldUpdateElement::Flag_UpdateOnRequest), !animated) << animated;
+        EXPECT_TRUE(element.hasFlag(WorldUpdateElement::Flag_UpdateRequested)) << animated;
         frieze.setWorldUpdateElement(nullptr);
         frieze.setConfig(nullptr);
     }

@@ -565,8 +565,11 @@ void Frise::buildMesh_AnimFinal(const FriseConfig& config)
         return;
     fillMesh(*this, m_meshAnimData->m_mesh, m_meshBuildData->m_animVertices, m_meshBuildData->m_animIndexLists, config,
              VertexFormat_PNC3T, PNC3TStride, AnimMeshKind, true);
+    // An animated frieze moves every frame: it no longer waits for update
+    // requests (the flag in front of the request bit; clearing the request
+    // itself would leave a frieze that became animated unmoving).
     if (WorldUpdateElement* element = getWorldUpdateElement())
-        element->setFlag(WorldUpdateElement::Flag_UpdateRequested, false);
+        element->setFlag(WorldUpdateElement::Flag_UpdateOnRequest, false);
 }
 
 void Frise::buildWorldCollision(bool forCooking)
