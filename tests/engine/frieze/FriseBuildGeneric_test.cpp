@@ -72,6 +72,39 @@ TEST(FriseGenericBuild, LoopSpansAWholeNumberOfTextureRepeats)
     EXPECT_EQ(builder.m_mesh.m_staticVertices.size(), 5u * 2u + 3u * 2u);
 }
 
+TEST(FriseGenericBuild, ClosedRunTakesTheNearestWholeNumberOfTextureParts)
+{
+    // One edge going round, 2 wide texture, band height 1: the run's UV
+    // length is its edge length, so g = length / 2 texture lengths.
+    struct Case
+    {
+        f32 length;
+        f32 uvRatio;
+        f32 parts; // texture lengths the run spans
+    };
+    const Case cases[] = {
+        {6.8f, 1.0f, 3.0f}, {7.2f, 1.0f, 4.0f}, {0.4f, 1.0f, 1.0f}, {6.8f, 0.25f, 3.5f}, {0.4f, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        const FriseBuildShape shape = makeShape({{0, 0}, {c.length, 0}}, true);
+        FriseBuilder builder(makeSettings(), shape);
+        builder.m_rd.m_edgeCount = 1;
+        builder.m_rd.m_height = 1.0f;
+        builder.m_rd.m_width = 2.0f;
+        builder.m_rd.m_edgeLengthFactor = c.uvRatio;
+        std::vector<edgeFrieze> edges(1);
+        edges[0].m_norm = c.length;
+        edges[0].m_heightStart = edges[0].m_heightStop = 1.0f;
+        edgeRun run;
+        run.m_edgeCount = 1;
+        run.m_idTex = 0;
+        builder.setEdgeRunCoeffUv(edges, run);
+        EXPECT_NEAR(edges[0].m_normUv, c.length, 1e-5f);
+        EXPECT_NEAR(edges[0].m_normUv * run.m_coeffUv, c.parts, 1e-5f) << c.length << " " << c.uvRatio;
+    }
+}
+
 TEST(FriseGenericBuild, WithoutUsableTextureOnlyTheGradientFillIsDrawn)
 {
     FriseBuildSettings settings = makeSettings(true);
@@ -159,6 +192,46 @@ TEST(FriseGenericBuild, VertexBufferStopsBeforeSixteenBitIndicesOverflow)
     expectWellFormed(builder.m_mesh);
 }
 
+TEST(FriseGenericBuild, ExtremityColoursFadeTheRunEndsAndKeepTheUpperFade)
+{
+    struct Case
+    {
+        u32 color;
+        u8 alphaUp;
+        u8 alphaBorder;
+        bool loop;
+        bool force;
+        u8 upExtremity;
+        u8 downExtremity;
+    };
+    const Case cases[] = {
+        {0xFF336699u, 0, 0, false, false, 0, 0},
+        {0xFF336699u, 255, 40, false, false, 40, 40},
+        {0xFF336699u, 100, 51, false, false, 75, 51},
+        {0xC8336699u, 90, 200, false, false, 90, 200},
+        // A loop has no ends unless they are asked for.
+        {0xFF336699u, 100, 51, true, false, 100, 255},
+        {0xFF336699u, 100, 51, true, true, 75, 51},
+    };
+    for (const Case& c : cases)
+    {
+        FriseBuildTexture texture;
+        texture.m_color = ColorInteger(c.color);
+        texture.m_alphaUp = c.alphaUp;
+        texture.m_alphaBorder = c.alphaBorder;
+        const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, {4, 4}}, c.loop);
+        const FriseBuilder builder(makeSettings(), shape);
+        ColorInteger up, down, upEnd, downEnd;
+        builder.setVtxColorWithExtrem(texture, up, down, upEnd, downEnd, c.force);
+        EXPECT_EQ(down.getAsU32(), c.color) << u32(c.alphaUp) << " " << u32(c.alphaBorder);
+        EXPECT_EQ(up.getAsU32(), (c.color & 0x00FFFFFFu) | (u32(c.alphaUp) << 24));
+        EXPECT_EQ(upEnd.getAsU32(), (c.color & 0x00FFFFFFu) | (u32(c.upExtremity) << 24))
+            << u32(c.alphaUp) << " " << u32(c.alphaBorder) << " " << c.loop;
+        EXPECT_EQ(downEnd.getAsU32(), (c.color & 0x00FFFFFFu) | (u32(c.downExtremity) << 24))
+            << u32(c.alphaUp) << " " << u32(c.alphaBorder) << " " << c.loop;
+    }
+}
+
 TEST(FriseGenericBuild, ExtrudedEndsRampDepthAlongTheLine)
 {
     FriseBuildSettings settings = makeSettings();
@@ -171,6 +244,30 @@ TEST(FriseGenericBuild, ExtrudedEndsRampDepthAlongTheLine)
     ASSERT_EQ(vertices.size(), 4u);
     EXPECT_FLOAT_EQ(vertices[0].m_pos.z, 1.0f);
     EXPECT_FLOAT_EQ(vertices[3].m_pos.z, 3.0f);
+
+    // Along the straight line from (0, 0) to (4, 3), clamped to its ends:
+    // a vertex beyond the last point gets exactly the stop depth.
+    const FriseBuildShape bent = makeShape({{0, 0}, {4, 0}, {4, 3}});
+    FriseBuilder bentBuilder(settings, bent);
+    bentBuilder.build();
+    struct Expected
+    {
+        Vec2d pos;
+        f32 z;
+    };
+    for (const Expected& e : {Expected{{0.0f, -0.5f}, 1.0f}, Expected{{0.0f, 0.5f}, 1.12f},
+                              Expected{{4.5f, 3.0f}, 3.0f}, Expected{{3.5f, 3.0f}, 2.84f}})
+    {
+        bool found = false;
+        for (const VertexPCT& vertex : bentBuilder.m_mesh.m_staticVertices)
+        {
+            if ((Vec2d(vertex.m_pos.x, vertex.m_pos.y) - e.pos).norm() > 1e-4f)
+                continue;
+            found = true;
+            EXPECT_NEAR(vertex.m_pos.z, e.z, 1e-5f) << e.pos.x << " " << e.pos.y;
+        }
+        EXPECT_TRUE(found) << e.pos.x << " " << e.pos.y;
+    }
 
     // A loop is never extruded.
     const FriseBuildShape loop = makeShape({{0, 0}, {4, 0}, {4, 4}}, true);

@@ -78,6 +78,7 @@ TEST(FriseExtremityBuild, CapsTakeThePlaceOfTheShortenedEnds)
         // The 1 long middle is too short for an edge run of width 2: the edge
         // is snapped to its start and the stop cap starts there too.
         {"method 6, length 3", MethodExtremitySimple, 3.0f, 0.0f, 0.0f, 1.0f, 1.0f, 2.0f},
+        {"method 6, length 4", MethodExtremitySimple, 4.0f, 0.0f, 0.0f, 1.0f, 3.0f, 4.0f},
     };
     for (const Case& c : cases)
     {

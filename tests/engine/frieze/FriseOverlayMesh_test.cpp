@@ -3,12 +3,14 @@
 // the displacement table follows the vertex animation, and too little
 // geometry makes no mesh.
 
+#include "PlainGFXAdapter.h"
 #include "TestFrise.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
+#include "engine/scene/WorldUpdateElement.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +95,14 @@ TEST(FriseOverlayMeshTest, OverlayMethodScattersSpritesIntoTheOverlayMesh)
         bounds.grow(Vec2d(vertices[i].m_pos.x, vertices[i].m_pos.y));
     }
     // The sprites come from either rectangle, at scale 2.
+    u32 tall = 0;
     for (u32 i = 0; i < vertices.size(); i += 4)
     {
         const f32 height = (vertices[i + 1].m_pos - vertices[i].m_pos).norm();
         EXPECT_TRUE(std::fabs(height - 0.5f) < 1e-4f || std::fabs(height - 1.0f) < 1e-4f) << height;
+        tall += std::fabs(height - 1.0f) < 1e-4f ? 1u : 0u;
     }
+    EXPECT_GT(tall, 0u);
 
     // The local box is the sprites' bounds grown by the larger amplitude;
     // the direction is the animation angle's.
@@ -120,8 +125,27 @@ TEST(FriseOverlayMeshTest, OverlayMethodScattersSpritesIntoTheOverlayMesh)
         EXPECT_EQ(second[i].m_pos, vertices[i].m_pos);
         EXPECT_EQ(second[i].m_uv, vertices[i].m_uv);
     }
+
+    // Rectangles are numbered 0 .. entry count - 1 and read by index: with
+    // the second entry stored at index 5, rectangle 1 reads the first entry,
+    // so every sprite is the first entry's, 0.5 high.
+    setup.atlas.m_uvData[5] = setup.atlas.m_uvData[1];
+    setup.atlas.m_uvData.erase(1);
+    TestFrise sparse;
+    setup.build(sparse);
+    ASSERT_NE(sparse.getMeshBuildData(), nullptr);
+    const auto& fromFirst = sparse.getMeshBuildData()->m_overlayVertices;
+    ASSERT_EQ(fromFirst.size() % 4, 0u);
+    ASSERT_GT(fromFirst.size(), 0u);
+    for (u32 i = 0; i < fromFirst.size(); i += 4)
+    {
+        EXPECT_NEAR((fromFirst[i + 1].m_pos - fromFirst[i].m_pos).norm(), 0.5f, 1e-4f) << i;
+        EXPECT_EQ(fromFirst[i].m_uv.y, 0.25f) << i;
+        EXPECT_EQ(fromFirst[i + 1].m_uv.y, 0.0f) << i;
+    }
     frieze.setConfig(nullptr);
     again.setConfig(nullptr);
+    sparse.setConfig(nullptr);
 }
 
 TEST(FriseOverlayMeshTest, NoOverlayWithoutAnimationOrAtlas)
@@ -255,6 +279,106 @@ namespace ZOR
 {
 namespace
 {
+TEST(FriseOverlayMeshTest, BuildingTheAnimatedMeshEndsUpdatesOnRequestOnly)
+{
+    // A generic strip, swaying or still, of a frieze that was updated on
+    // request: the animated mesh makes it update every frame; a pending
+    // request stays either way.
+    for (const bool animated : {true, false})
+    {
+        FriseConfig config;
+        config.m_height = 1.0f;
+        config.m_textures.resize(1);
+        config.m_textures[0].m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("band.tga");
+        if (animated)
+        {
+            config.m_vtxAnim.m_globalSpeed = 1.0f;
+            config.m_vtxAnim.m_amplitudeX = 0.5f;
+        }
+        TestFrise frieze;
+        WorldUpdateElement element;
+        element.setFlag(WorldUpdateElement::Flag_UpdateOnRequest, true);
+        element.setFlag(WorldUpdateElement::Flag_UpdateRequested, true);
+        frieze.setWorldUpdateElement(&element);
+        frieze.setConfig(&config);
+        frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+        frieze.m_pointList.addPoint(Vec2d(4.0f, 0.0f));
+        frieze.forceRecomputeData(true);
+        EXPECT_EQ(frieze.m_meshAnimData != nullptr, animated);
+        EXPECT_EQ(frieze.m_meshStaticData != nullptr, !animated);
+        EXPECT_EQ(element.hasFlag(WorldUpdateElement::Flag_UpdateOnRequest), !animated) << animated;
+        EXPECT_TRUE(element.hasFlag(WorldUpdateElement::Flag_UpdateRequested)) << animated;
+        frieze.setWorldUpdateElement(nullptr);
+        frieze.setConfig(nullptr);
+    }
+}
+
+TEST(FriseOverlayMeshTest, StaticMeshKeepsTheListsHoldingTrianglesWithTheirTextures)
+{
+    ZOR::Test::PlainGFXAdapter adapter;
+    FriseConfig config;
+    config.m_textures.resize(3);
+    // Each texture configuration's material told apart by its rotation.
+    for (u32 i = 0; i < 3; ++i)
+        config.m_textures[i].m_scrollAngle = 0.5f + f32(i);
+    // Lists for textures 0 (two triangles), 1 (two indices: no triangle)
+    // and 2 (one triangle), over four vertices.
+    const std::vector<std::vector<u16>> lists = {{0, 1, 2, 1, 3, 2}, {0, 1}, {1, 3, 2}};
+    auto build = [&](TestFrise& frieze, const std::vector<u32>& used)
+    {
+        frieze.setConfig(&config);
+        frieze.m_meshBuildData = new Frise::MeshBuildData();
+        for (u32 k = 0; k < 4; ++k)
+        {
+            VertexPCT vertex;
+            vertex.m_pos = Vec3d(f32(k / 2), f32(k % 2), 0.0f);
+            vertex.m_uv = Vec2d(f32(k / 2), f32(k % 2));
+            frieze.m_meshBuildData->m_staticVertices.push_back(vertex);
+        }
+        for (u32 i : used)
+        {
+            Frise::IndexList list;
+            for (u16 index : lists[i])
+                list.m_indices.push_back(index);
+            list.m_textureConfigIndex = i;
+            frieze.m_meshBuildData->m_staticIndexLists.push_back(list);
+        }
+        frieze.buildMesh_Static(config);
+    };
+    struct Case
+    {
+        bool invert;
+        f32 first;
+        u32 firstCount;
+        f32 second;
+        u32 secondCount;
+    };
+    for (const Case& c : {Case{false, 0.5f, 6, 2.5f, 3}, Case{true, 2.5f, 3, 0.5f, 6}})
+    {
+        config.m_invertMeshOrder = c.invert;
+        TestFrise frieze;
+        build(frieze, {0, 1, 2});
+        ASSERT_NE(frieze.m_meshStaticData, nullptr);
+        const ZOR_Mesh& mesh = frieze.m_meshStaticData->m_mesh;
+        ASSERT_EQ(mesh.m_elements.size(), 2u) << c.invert;
+        const GFX_MATERIAL& first = mesh.m_materials[mesh.m_elements[0].m_materialIndex];
+        const GFX_MATERIAL& second = mesh.m_materials[mesh.m_elements[1].m_materialIndex];
+        EXPECT_EQ(first.getUVAnim(0).m_rotationSpeed, c.first) << c.invert;
+        EXPECT_EQ(second.getUVAnim(0).m_rotationSpeed, c.second) << c.invert;
+        EXPECT_EQ(mesh.m_elements[0].m_count, c.firstCount) << c.invert;
+        EXPECT_EQ(mesh.m_elements[1].m_count, c.secondCount) << c.invert;
+        EXPECT_EQ(frieze.m_meshStaticData->m_localAabb.m_max, Vec2d(1.0f, 1.0f));
+        frieze.setConfig(nullptr);
+    }
+    // Only a list without a triangle: no mesh, and the vertices are let go.
+    TestFrise degenerate;
+    build(degenerate, {1});
+    EXPECT_EQ(degenerate.m_meshStaticData, nullptr);
+    EXPECT_EQ(degenerate.m_meshBuildData->m_staticVertices.size(), 0u);
+    EXPECT_EQ(degenerate.m_meshBuildData->m_staticIndexLists.size(), 0u);
+    degenerate.setConfig(nullptr);
+}
+
 TEST(FriseOverlayMeshTest, MeshElementsTakeTheTextureConfigurationsUvMotion)
 {
     FriseTextureConfig texture;

@@ -171,6 +171,8 @@ void FriseBuilder::buildVB_Static_EdgeRunCorner(CornerBlock& block)
         if (isEdgeWithHoleVisual(*cur))
         {
             m_edgeRunStarted = false;
+            // The hole's advance takes the pending corner halves, as a quad
+            // does; kept, they would come off the next edge a second time.
             block.uvUp->x += advance + block.pendingUp;
             block.uvDown->x += advance + block.pendingDown;
             block.pendingUp = 0.0f;
@@ -349,6 +351,8 @@ void FriseBuilder::buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& e
             if (j < steps)
                 setVertex(u16(base + j - 1), point, Vec2d(cursorStart + l * travelled, cursor.y));
         }
+        // The curve's length in UV units, at l per unit as the fan
+        // vertices' UVs above, so the closing vertex continues them.
         const f32 total = travelled * l;
         updateEdgeCornerUvs(total * 0.5f, total * 0.5f);
         f32 shift = total * 0.5f;

@@ -12,25 +12,22 @@ namespace ZOR
 {
 namespace
 {
-// The rectangles of an atlas in entry order, each the bounds of its
-// entry's points.
+// The rectangles 0 .. entry count - 1 of an atlas, each the bounds of the
+// points of the entry of that index (an absent index reads the atlas's
+// first entry, an entry without points a zero rectangle).
 std::vector<OverlayUvRect> atlasRectangles(const UVAtlas& atlas)
 {
-    std::vector<OverlayUvRect> rects;
-    for (auto it = atlas.m_uvData.begin(); it != atlas.m_uvData.end(); ++it)
+    std::vector<OverlayUvRect> rects(atlas.getEntryCount());
+    for (u32 r = 0; r < rects.size(); ++r)
     {
-        const vector<Vec2d>& uvs = it->second.getUVs();
-        if (uvs.size() == 0)
-            continue;
-        OverlayUvRect rect;
-        rect.m_min = uvs[0];
-        rect.m_max = uvs[0];
-        for (u32 k = 1; k < uvs.size(); ++k)
+        const vector<Vec2d>& uvs = atlas.getUVDatabyIndex(i32(r)).getUVs();
+        OverlayUvRect& rect = rects[r];
+        rect.m_min = rect.m_max = Vec2d(0.0f, 0.0f);
+        for (u32 k = 0; k < uvs.size(); ++k)
         {
-            rect.m_min = Vec2d(std::min(rect.m_min.x, uvs[k].x), std::min(rect.m_min.y, uvs[k].y));
-            rect.m_max = Vec2d(std::max(rect.m_max.x, uvs[k].x), std::max(rect.m_max.y, uvs[k].y));
+            rect.m_min = k == 0 ? uvs[k] : Vec2d(std::min(rect.m_min.x, uvs[k].x), std::min(rect.m_min.y, uvs[k].y));
+            rect.m_max = k == 0 ? uvs[k] : Vec2d(std::max(rect.m_max.x, uvs[k].x), std::max(rect.m_max.y, uvs[k].y));
         }
-        rects.push_back(rect);
     }
     return rects;
 }

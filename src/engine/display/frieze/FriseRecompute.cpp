@@ -17,6 +17,7 @@
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/scene/WorldUpdateElement.h"
 
 // The frieze's side of a build: its configuration and points handed to the
 // builder, the builder's buffers kept as the frieze's mesh build data, the
@@ -570,6 +571,11 @@ void Frise::buildMesh_AnimFinal(const FriseConfig& config)
         return;
     fillMesh(*this, m_meshAnimData->m_mesh, m_meshBuildData->m_animVertices, m_meshBuildData->m_animIndexLists, config,
              VertexFormat_PNC3T, PNC3TStride, AnimMeshKind, true);
+    // An animated frieze moves every frame: it no longer waits for update
+    // requests (the flag in front of the request bit; clearing the request
+    // itself would leave a frieze that became animated unmoving).
+    if (WorldUpdateElement* element = getWorldUpdateElement())
+        element->setFlag(WorldUpdateElement::Flag_UpdateOnRequest, false);
 }
 
 void Frise::buildWorldCollision(bool forCooking)

@@ -33,7 +33,9 @@ void getQuadraticZeros(f32 a, f32 b, f32 c, f32 low, f32 high, f32& first, f32& 
     if (a == 0.0f)
     {
         // A derivative of degree one (a curve of degree two on this axis):
-        // its single zero, or none when it is constant.
+        // its single zero, or none when it is constant. The general formula
+        // would divide by a = 0 and give no zero at all, and the bounds
+        // would then miss the curve's turn on this axis.
         if (b == 0.0f)
         {
             first = low;
