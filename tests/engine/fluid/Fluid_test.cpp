@@ -649,5 +649,18 @@ TEST_F(FluidTest, DrawGroupsKeyLevelsBySideAndDepthAndCullOverTheLevelsDepthRang
         EXPECT_FLOAT_EQ(fluid->m_edgeFluidLevels[0].getTrueDepth(fluid->m_edgeFluids[0]), 1.0f);
         EXPECT_EQ(fluid->fillDrawPrimitives(views, GFXPrimitiveParam()), c.groups) << c.minZ;
     }
+
+    // Cooked water keeps each level's transform but not its edge's world
+    // geometry: restoring it places the edges by those transforms.
+    {
+        TestFrise frise;
+        frise.m_meshFluidData = new Frise::MeshFluidData();
+        std::unique_ptr<DataFluid> cooked = water({0.0f}, 1, identity);
+        cooked->m_edgeFluidLevels[0].m_transform = scaled;
+        frise.m_meshFluidData->m_fluid = *cooked;
+        frise.initDataCooked_InFluid();
+        const DataFluid& restored = frise.m_meshFluidData->m_fluid;
+        EXPECT_FLOAT_EQ(restored.m_edgeFluidLevels[0].getTrueDepth(restored.m_edgeFluids[0]), 1.0f);
+    }
     View::deleteView(view);
 }
