@@ -92,6 +92,11 @@ u32 gameMaterialCollisionFilter(const GameMaterial_Template* material)
 {
     return material != nullptr ? material->getCollisionFilter() : 0;
 }
+
+ResourceContainer* gameMaterialResources(const GameMaterial_Template* material)
+{
+    return material != nullptr ? material->getResourceContainer() : nullptr;
+}
 } // namespace
 
 void installWorldGameplayHooks()
@@ -110,6 +115,7 @@ void installWorldGameplayHooks()
     friezeHooks.addRegion = &addFriezeRegion;
     friezeHooks.removeRegion = &removeFriezeRegion;
     friezeHooks.gameMaterialCollisionFilter = &gameMaterialCollisionFilter;
+    friezeHooks.gameMaterialResources = &gameMaterialResources;
     friezeHooks.fluidEvent = &passFriseFluidEvent;
     friezeHooks.queryWaterPosition = &queryWaterPosition;
     friezeHooks.playFluidFx = &playFluidFx;

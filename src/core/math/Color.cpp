@@ -16,6 +16,17 @@ u8 toByte(f32 channel)
         return 255;
     return static_cast<u8>(channel * 255.0f + 0.5f);
 }
+
+u8 toByteTruncated(f32 channel)
+{
+    const f32 scaled = channel * 256.0f;
+    // NaN fails both tests and ends at 0.
+    if (!(scaled > 0.0f))
+        return 0;
+    if (scaled > 255.0f)
+        return 255;
+    return static_cast<u8>(scaled);
+}
 } // namespace
 
 Color::Color(const ColorInteger& packed)
@@ -40,6 +51,11 @@ const Color& Color::grey() { static const Color c(0.5f, 0.5f, 0.5f, 1.0f); retur
 ColorInteger Color::toColorInteger() const
 {
     return ColorInteger(toByte(m_r), toByte(m_g), toByte(m_b), toByte(m_a));
+}
+
+ColorInteger Color::toColorIntegerTruncated() const
+{
+    return ColorInteger(toByteTruncated(m_r), toByteTruncated(m_g), toByteTruncated(m_b), toByteTruncated(m_a));
 }
 
 void Color::serialize(ArchiveMemory& archive)

@@ -41,6 +41,9 @@ public:
 
     // Each channel clamped to 0..1 and rounded to a byte.
     ColorInteger toColorInteger() const;
+    // Each channel times 256, truncated, held within 0..255 (NaN gives 0):
+    // the packing under which two colours count as the same.
+    ColorInteger toColorIntegerTruncated() const;
 
     constexpr Color operator+(const Color& o) const
     {

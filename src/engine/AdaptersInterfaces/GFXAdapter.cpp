@@ -2,6 +2,7 @@
 
 #include "core/file/Path.h"
 #include "core/log/Log.h"
+#include "core/math/ColorInteger.h"
 #include "core/math/Vec2d.h"
 #include "core/memory/Memory.h"
 #include "core/string/String8.h"
@@ -124,20 +125,6 @@ void GFXAdapter::releaseGenericTextures()
     }
 }
 
-namespace
-{
-u8 monoChromeChannel(f32 component)
-{
-    const f32 value = component * 256.0f;
-    // A NaN component fails both tests and ends as 0 through the first one.
-    if (!(value > 0.0f))
-        return 0;
-    if (value > 255.0f)
-        return 255;
-    return static_cast<u8>(value);
-}
-} // namespace
-
 void GFXAdapter::createTextureMonoChrome(Texture& texture, const Color& color)
 {
     constexpr u32 Side = 16;
@@ -149,8 +136,8 @@ void GFXAdapter::createTextureMonoChrome(Texture& texture, const Color& color)
         ZOR_LOG_ERROR("GFXAdapter: no memory for a %ux%u texture", Side, Side);
         return;
     }
-    const u8 rgba[4] = {monoChromeChannel(color.m_r), monoChromeChannel(color.m_g), monoChromeChannel(color.m_b),
-                        monoChromeChannel(color.m_a)};
+    const ColorInteger packed = color.toColorIntegerTruncated();
+    const u8 rgba[4] = {packed.getRed(), packed.getGreen(), packed.getBlue(), packed.getAlpha()};
     for (u32 i = 0; i < Side * Side; ++i)
         std::memcpy(pixels + 4 * i, rgba, 4);
     loadFromMemory(pixels, Size(static_cast<f32>(Side), static_cast<f32>(Side)), &texture, Texture::PF_RGBA, false, 1);

@@ -1,6 +1,7 @@
 #include "engine/display/GFXPrimitiveParam.h"
 
 #include "core/log/Log.h"
+#include "core/math/ColorInteger.h"
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObject.h"
 
@@ -105,7 +106,9 @@ bool GFXPrimitiveParam::operator==(const GFXPrimitiveParam& o) const
     const bool sameLighting =
         (m_normalLighting == nullptr && o.m_normalLighting == nullptr) ||
         (m_normalLighting != nullptr && o.m_normalLighting != nullptr && *m_normalLighting == *o.m_normalLighting);
-    return m_colorFactor == o.m_colorFactor && m_colorFog == o.m_colorFog &&
+    // The two colours count as equal when they pack to the same bytes.
+    return m_colorFactor.toColorIntegerTruncated() == o.m_colorFactor.toColorIntegerTruncated() &&
+           m_colorFog.toColorIntegerTruncated() == o.m_colorFog.toColorIntegerTruncated() &&
            m_frontLightBrightness == o.m_frontLightBrightness && m_lightingFactor == o.m_lightingFactor &&
            m_shaderValue0 == o.m_shaderValue0 && m_shaderValue1 == o.m_shaderValue1 &&
            m_fogAlphaScale == o.m_fogAlphaScale && m_effectColor == o.m_effectColor &&

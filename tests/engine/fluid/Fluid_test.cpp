@@ -9,7 +9,10 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/StringID.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
 #include "engine/display/FluidToDraw.h"
+#include "engine/display/FullFluidToDraw.h"
+#include "engine/display/View.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -564,4 +567,100 @@ TEST_F(FluidTest, DrawRecordsPackSamplesPlaceTheLevelAndRemapFaceUvs)
             EXPECT_EQ(at.z, 2.0f) << c.what;
         }
     }
+}
+
+TEST_F(FluidTest, DrawGroupsKeyLevelsBySideAndDepthAndCullOverTheLevelsDepthRange)
+{
+    FriseConfig config;
+    // A view that sees the depths from minZ on, everywhere in the plane.
+    View* view = View::createView("fluidDraw", View::MASK_3, false, 0, nullptr);
+    view->createCamera();
+    vector<View*> views;
+    views.push_back(view);
+    const auto seeFrom = [&](f32 minZ)
+    {
+        for (u32 i = 0; i < Camera::FrustumPlaneCount; ++i)
+            view->getCamera()->setFrustumPlane(i, i == 0 ? Plane(Vec3d(0.0f, 0.0f, -1.0f), -minZ) : Plane());
+    };
+    // One edge per base depth (each one unit high), a level of the given
+    // side on each.
+    const auto water = [&](std::initializer_list<f32> bases, i32 side, const Transform2d& placed)
+    {
+        auto fluid = std::make_unique<DataFluid>();
+        for (const f32 base : bases)
+        {
+            EdgeFluid edge = makeEdge(0.0f, 1.0f, 4);
+            edge.m_baseZ = base;
+            edge.m_faceLength = 1.0f;
+            edge.m_faceHeight = 1.0f;
+            edge.m_worldBox = AABB(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
+            edge.updateWorldGeometry(placed);
+            EdgeFluidLevel level;
+            level.m_edgeIndex = fluid->m_edgeFluids.size();
+            level.m_drawData.m_side = side;
+            level.m_drawData.m_depth = 0.5f;
+            level.m_layers.push_back(FluidFriseLayer());
+            fluid->m_edgeFluids.push_back(edge);
+            fluid->m_edgeFluidLevels.push_back(level);
+        }
+        fluid->checkElevationMapInitialization(config.m_fluid);
+        return fluid;
+    };
+    Transform2d identity;
+    identity.setIdentity();
+    seeFrom(-1000.0f);
+
+    // Main levels of one side share a group within 1e-5 of depth.
+    struct Tolerance
+    {
+        f32 secondBase;
+        u32 groups;
+    };
+    for (const Tolerance& c : {Tolerance{0.000005f, 1u}, Tolerance{0.00002f, 2u}})
+    {
+        std::unique_ptr<DataFluid> fluid = water({0.0f, c.secondBase}, 0, identity);
+        EXPECT_EQ(fluid->fillDrawPrimitives(views, GFXPrimitiveParam()), c.groups) << c.secondBase;
+    }
+
+    // A face is batched and queued at its edge's base depth plus its own
+    // depth, whatever its Z offset and extent.
+    {
+        std::unique_ptr<DataFluid> fluid = water({2.0f}, 1, identity);
+        fluid->m_edgeFluidLevels[0].m_drawData.m_zOffset = -1.0f;
+        ASSERT_EQ(fluid->fillDrawPrimitives(views, GFXPrimitiveParam()), 1u);
+        EXPECT_FLOAT_EQ(fluid->getDrawPrimitives()[0]->m_depthKey, 2.5f);
+        EXPECT_EQ(fluid->getDrawPrimitives()[0]->m_side, 1);
+    }
+
+    // A face's true depth grows with the edge's world height: twice the
+    // local one on a frieze scaled 2 in y, so the level reaches 0 + 0.5 x 2.
+    // An edge seen at neither end of the range is not drawn at all.
+    Transform2d scaled;
+    scaled.setFrom(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f), Vec2d(1.0f, 2.0f), false);
+    struct Culling
+    {
+        f32 minZ;
+        u32 groups;
+    };
+    for (const Culling& c : {Culling{0.8f, 1u}, Culling{1.2f, 0u}})
+    {
+        seeFrom(c.minZ);
+        std::unique_ptr<DataFluid> fluid = water({0.0f}, 1, scaled);
+        EXPECT_FLOAT_EQ(fluid->m_edgeFluidLevels[0].getTrueDepth(fluid->m_edgeFluids[0]), 1.0f);
+        EXPECT_EQ(fluid->fillDrawPrimitives(views, GFXPrimitiveParam()), c.groups) << c.minZ;
+    }
+
+    // Cooked water keeps each level's transform but not its edge's world
+    // geometry: restoring it places the edges by those transforms.
+    {
+        TestFrise frise;
+        frise.m_meshFluidData = new Frise::MeshFluidData();
+        std::unique_ptr<DataFluid> cooked = water({0.0f}, 1, identity);
+        cooked->m_edgeFluidLevels[0].m_transform = scaled;
+        frise.m_meshFluidData->m_fluid = *cooked;
+        frise.initDataCooked_InFluid();
+        const DataFluid& restored = frise.m_meshFluidData->m_fluid;
+        EXPECT_FLOAT_EQ(restored.m_edgeFluidLevels[0].getTrueDepth(restored.m_edgeFluids[0]), 1.0f);
+    }
+    View::deleteView(view);
 }

@@ -167,3 +167,37 @@ TEST_F(FriseColorTest, WithoutASavedCheckpointOnlyThePreLoadResetHappens)
     m_engine.actors->unregisterSerializeDataFrise(&m_frise);
 }
 } // namespace
+
+TEST_F(FriseColorTest, AuthoredParametersAreTheDefaultOnesWhenTheirColoursPackToTheSameBytes)
+{
+    // Colours pack as each channel x 256, truncated, held in 0..255; every
+    // other field compares exactly.
+    struct Case
+    {
+        const char* what;
+        Color factor;
+        Color fog;
+        f32 lightingFactor;
+        bool isDefault;
+    };
+    const Case cases[] = {
+        {"alpha 0.999 packs to 255", Color(1.0f, 1.0f, 1.0f, 0.999f), Color(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, true},
+        {"red above 1 is held at 255", Color(1.5f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, true},
+        {"negative fog is held at 0", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(-0.1f, 0.0f, 0.0f, 0.0f), 1.0f, true},
+        {"fog below 1/256 packs to 0", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0039f, 0.0f, 0.0f), 1.0f, true},
+        {"fog of 1/256 and more does not", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.004f, 0.0f, 0.0f), 1.0f,
+         false},
+        {"half green", Color(1.0f, 0.5f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, false},
+        {"another float field", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f), 0.999f, false},
+    };
+    for (const Case& c : cases)
+    {
+        Frise frise;
+        frise.m_primitiveParam.m_colorFactor = c.factor;
+        frise.m_primitiveParam.m_colorFog = c.fog;
+        frise.m_primitiveParam.m_lightingFactor = c.lightingFactor;
+        frise.m_primitiveParamIsDefault = false;
+        frise.onFinalizeLoad(false);
+        EXPECT_EQ(frise.m_primitiveParamIsDefault, c.isDefault) << c.what;
+    }
+}

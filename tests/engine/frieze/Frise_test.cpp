@@ -21,6 +21,9 @@
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/resources/PreloadManager.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -220,6 +223,20 @@ TEST_F(FriseTest, ReadingAnAbsentRecordDropsTheOneHeld)
     EXPECT_EQ(frise.getMeshOverlayData(), nullptr);
     EXPECT_EQ(frise.getMeshBuildData(), nullptr);
     EXPECT_EQ(frise.getCollisionData(), nullptr);
+}
+
+TEST_F(FriseTest, NewWaterDataIsEmptyWithTheUnitInfluenceFactor)
+{
+    const Frise::MeshFluidData data;
+    EXPECT_EQ(data.m_fluid.getFrieze(), nullptr);
+    EXPECT_TRUE(data.m_fluid.m_edgeFluids.empty());
+    EXPECT_TRUE(data.m_fluid.m_edgeFluidLevels.empty());
+    EXPECT_TRUE(data.m_fluid.m_layers.empty());
+    EXPECT_FALSE(data.m_fluid.m_hasCollision);
+    EXPECT_EQ(data.m_fluid.m_weightFactor, 1.0f);
+    const AABB zero(Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(data.m_localAabb, zero);
+    EXPECT_EQ(data.m_worldAabb, zero);
 }
 
 TEST_F(FriseTest, CookedIndexListsNamingNothingAreDroppedWithOneLogLine)
@@ -767,6 +784,72 @@ TEST_F(FriseTest, WaterFriezesHandTheWaterEventsToTheirWaterData)
         else
             EXPECT_TRUE(generators.empty()) << c.buildMethod;
     }
+}
+
+namespace
+{
+// The game materials of a test: each named one is the resource container
+// of the same index, and the frieze's hook gives that container back.
+struct FriseGameMaterials
+{
+    static constexpr u32 Count = 6;
+    const char* paths[Count] = {"ground.gmt", "start.gmt", "stop.gmt", "front.gmt", "back.gmt", "texture.gmt"};
+    ResourceContainer containers[Count];
+};
+FriseGameMaterials* g_friseGameMaterials = nullptr;
+} // namespace
+
+TEST_F(FriseTest, FinalizingTakesInTheResourcesOfEveryGameMaterialOfTheConfiguration)
+{
+    ResourceManager manager;
+    FriseGameMaterials materials;
+    g_friseGameMaterials = &materials;
+    for (ResourceContainer& container : materials.containers)
+        manager.registerResourceContainer(&container, "");
+    const PreloadManager::GameMaterialHooks previousMaterials = PreloadManager::s_gameMaterialHooks;
+    PreloadManager::s_gameMaterialHooks.request = [](const Path& path) -> const void*
+    {
+        for (u32 i = 0; i < FriseGameMaterials::Count; ++i)
+        {
+            if (path == Path(g_friseGameMaterials->paths[i]))
+                return &g_friseGameMaterials->containers[i];
+        }
+        return nullptr;
+    };
+    PreloadManager::s_gameMaterialHooks.release = [](const void*) {};
+    Frise::GameHooks hooks = Frise::getGameHooks();
+    hooks.gameMaterialResources = [](const GameMaterial_Template* material)
+    { return static_cast<ResourceContainer*>(const_cast<void*>(static_cast<const void*>(material))); };
+    Frise::setGameHooks(hooks);
+
+    FriseConfig config;
+    config.m_gameMaterial = Path(materials.paths[0]);
+    config.m_gameMaterialStartExtremity = Path(materials.paths[1]);
+    config.m_gameMaterialStopExtremity = Path(materials.paths[2]);
+    ASSERT_EQ(config.m_fluid.m_layers.size(), 1u);
+    config.m_fluid.m_layers[0].m_gameMaterial = Path(materials.paths[3]);
+    config.m_fluid.m_layers[0].m_gameMaterialBack = Path(materials.paths[4]);
+    // The second texture configuration takes the configuration's material.
+    config.m_textures.resize(2);
+    config.m_textures[0].m_gameMaterial = Path(materials.paths[5]);
+    ASSERT_TRUE(config.onTemplateLoaded(false));
+
+    TestFrise frise;
+    frise.setConfig(&config);
+    frise.onFinalizeLoad(false);
+    for (u32 i = 0; i < FriseGameMaterials::Count; ++i)
+        EXPECT_TRUE(frise.getResourceContainer().hasChild(&materials.containers[i])) << materials.paths[i];
+    // Each once (the second texture's is the ground's), besides the
+    // configuration's own container.
+    EXPECT_EQ(frise.getResourceContainer().getChildCount(), FriseGameMaterials::Count + 1);
+
+    frise.getResourceContainer().removeChildren();
+    frise.setConfig(nullptr);
+    config.onTemplateDelete(false);
+    for (ResourceContainer& container : materials.containers)
+        manager.unregisterResourceContainer(&container);
+    PreloadManager::s_gameMaterialHooks = previousMaterials;
+    g_friseGameMaterials = nullptr;
 }
 
 TEST_F(FriseTest, LoadingResetsTheScaleOfKeptWaterLayers)

@@ -110,6 +110,10 @@ public:
     u32 drawnSet() const { return m_useBlendSet ? 1u : 0u; }
     // N, kept to the sampled arrays whatever was cooked.
     u32 segmentCount() const;
+    // The world length, angle and height (signed distance of the height
+    // point from the line start to end) of the edge placed by the transform;
+    // height 0 for an edge of no length.
+    void updateWorldGeometry(const Transform2d& transform);
     // Fills the record of one drawn level (its draw data, layers, transform
     // and extent factor); false, record untouched, before the first step.
     bool FillFluidToDraw(const EdgeData* data, const vector<FluidFriseLayer, MemoryId::mId_Vector>& layers,
@@ -181,8 +185,13 @@ public:
     f32 m_scale = 1.0f;
 
     // Z of the level: its edge's base Z moved by the level offset (main and
-    // extra levels) or by the face's Z offset and extent (faces).
+    // extra levels) or by the face's Z offset and its depth times its extent
+    // times the edge's world height (faces).
     f32 getTrueDepth(const EdgeFluid& edge) const;
+    // The Z under which the level is batched and queued: its true depth for
+    // the main and extra levels, the edge's base Z plus the level's depth
+    // for faces.
+    f32 getDrawDepth(const EdgeFluid& edge) const;
 };
 
 // One actor registered with a water surface.
@@ -353,7 +362,7 @@ public:
     vector<EdgeFluid, MemoryId::mId_Vector> m_edgeFluids;
     vector<EdgeFluidLevel, MemoryId::mId_Vector> m_edgeFluidLevels;
     bool m_hasCollision = false;
-    f32 m_weightFactor = 0.0f;
+    f32 m_weightFactor = 1.0f;
     vector<FluidFriseLayer, MemoryId::mId_Vector> m_layers;
 
 private:

@@ -159,7 +159,31 @@ f32 EdgeFluidLevel::getTrueDepth(const EdgeFluid& edge) const
 {
     if (m_drawData.m_side == 0)
         return edge.m_baseZ + m_drawData.m_depth * edge.m_levelOffset.z;
-    return edge.m_baseZ + m_drawData.m_zOffset + m_drawData.m_depth * m_drawData.m_extent * edge.m_faceHeight;
+    return edge.m_baseZ + m_drawData.m_zOffset + m_drawData.m_depth * m_drawData.m_extent * edge.m_worldHeight;
+}
+
+f32 EdgeFluidLevel::getDrawDepth(const EdgeFluid& edge) const
+{
+    if (m_drawData.m_side == 0)
+        return getTrueDepth(edge);
+    return edge.m_baseZ + m_drawData.m_depth;
+}
+
+void EdgeFluid::updateWorldGeometry(const Transform2d& transform)
+{
+    if (m_corners.size() < CornerCount)
+        return;
+    const Vec2d start = transform.transformPos(m_corners[0]);
+    const Vec2d height = transform.transformPos(m_corners[1]);
+    const Vec2d along = transform.transformPos(m_corners[2]) - start;
+    m_worldLength = along.norm();
+    m_worldAngle = std::atan2(along.y, along.x);
+    m_worldHeight = 0.0f;
+    if (m_worldLength > 0.0f)
+    {
+        const Vec2d d = along * (1.0f / m_worldLength);
+        m_worldHeight = (height - start).dot(Vec2d(-d.y, d.x));
+    }
 }
 
 // ---------------------------------------------------------------- each step

@@ -71,7 +71,7 @@ u32 DataFluid::fillDrawPrimitives(const vector<View*>& views, const GFXPrimitive
         if (edge.points(edge.drawnSet(), 0).size() != FluidSampleMax || !isSeen(views, edge.m_worldBox, zMin, zMax))
             continue;
         const i32 side = level.m_drawData.m_side;
-        const f32 depth = level.getTrueDepth(edge);
+        const f32 depth = level.getDrawDepth(edge);
         FullFluidToDraw* group = nullptr;
         for (u32 g = 0; g < groups; ++g)
         {

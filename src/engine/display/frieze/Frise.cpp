@@ -61,6 +61,30 @@ u32 Frise::getGameMaterialCollisionFilter(const GameMaterial_Template* material)
     return s_gameHooks.gameMaterialCollisionFilter(material);
 }
 
+void Frise::addGameMaterialResources(const FriseConfig& config)
+{
+    if (s_gameHooks.gameMaterialResources == nullptr)
+        return;
+    const auto add = [this](const GameMaterial_Template* material)
+    {
+        ResourceContainer* resources = material != nullptr ? s_gameHooks.gameMaterialResources(material) : nullptr;
+        // A material used twice (a texture taking the configuration's) is
+        // a child once.
+        if (resources != nullptr && !getResourceContainer().hasChild(resources))
+            getResourceContainer().addChild(resources);
+    };
+    add(config.getGameMaterialTemplate());
+    add(config.getGameMaterialStartExtremityTemplate());
+    add(config.getGameMaterialStopExtremityTemplate());
+    for (const FluidFriseLayer& layer : config.m_fluid.m_layers)
+    {
+        add(layer.getGameMaterialTemplate());
+        add(layer.getGameMaterialBackTemplate());
+    }
+    for (const FriseTextureConfig& texture : config.m_textures)
+        add(texture.getGameMaterialTemplate());
+}
+
 // ---------------------------------------------------------------- construction
 
 Frise::Frise()
@@ -306,10 +330,13 @@ void Frise::onFinalizeLoad(bool hotReload)
     Pickable::onFinalizeLoad(hotReload);
     if (!m_primitiveParamIsDefault)
         m_primitiveParamIsDefault = m_primitiveParam == GFXPrimitiveParam::ms_default;
+    if (const FriseConfig* config = getConfig())
+    {
+        addGameMaterialResources(*config);
+        if (m_meshFluidData != nullptr)
+            m_meshFluidData->m_fluid.spawnFxActor(config->m_fluid.m_fxActorPath);
+    }
     m_movingFrame = Singletons::m_this != nullptr ? Singletons::get().m_frameNumber : 0;
-    const FriseConfig* config = getConfig();
-    if (m_meshFluidData != nullptr && config != nullptr)
-        m_meshFluidData->m_fluid.spawnFxActor(config->m_fluid.m_fxActorPath);
 }
 
 void Frise::onResourceLoaded()
@@ -599,8 +626,8 @@ void Frise::update(f32 dt)
     m_elapsedTime += dt;
     if (isRecomputePending())
         executeRecomputeData(false);
-    syncMovingCollisions();
     processUpdateColor(dt);
+    syncMovingCollisions();
     processUpdateFluid(config, dt);
     if (m_meshAnimData != nullptr || m_meshOverlayData != nullptr)
     {
@@ -615,6 +642,8 @@ void Frise::update(f32 dt)
         else
             setMeshOverlayDataMatrix(config->m_vtxAnim);
     }
+    if (m_meshFluidData != nullptr)
+        m_meshFluidData->m_fluid.bindFxActor();
 }
 
 // ---------------------------------------------------------------- events

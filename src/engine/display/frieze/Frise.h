@@ -61,6 +61,7 @@ class GameMaterial_Template;
 class GFXMaterialShader_Template;
 class Matrix44;
 class RecomputeData;
+class ResourceContainer;
 class View;
 class Frieze3DBuildData;
 class Frieze3DRuntimeData;
@@ -117,6 +118,9 @@ public:
         void (*addRegion)(const ObjectRef& polyline, const StringID& regionId, const DepthRange& depth) = nullptr;
         void (*removeRegion)(const ObjectRef& polyline) = nullptr;
         u32 (*gameMaterialCollisionFilter)(const GameMaterial_Template* material) = nullptr;
+        // The resources a game material brings (its feedback effects'), null
+        // when it has none.
+        ResourceContainer* (*gameMaterialResources)(const GameMaterial_Template* material) = nullptr;
         // Hands a water event of the game's (an actor sticking to or leaving
         // the water's collision, swimming in or out, a splash) to the water
         // data; false when the event is none of those.
@@ -133,6 +137,10 @@ public:
     static const GameHooks& getGameHooks();
     // The collision filter of a game material (0 for none or without hooks).
     static u32 getGameMaterialCollisionFilter(const GameMaterial_Template* material);
+    // The resources of the configuration's game materials become children
+    // of the frieze's own: its three, each water layer's two, then each
+    // texture configuration's; absent ones are skipped.
+    void addGameMaterialResources(const FriseConfig& config);
 
     Frise();
     ~Frise() override;

@@ -316,21 +316,7 @@ void Frise::updateFluidData(const Transform2d& transform)
         if (level.m_edgeIndex >= fluid.m_edgeFluids.size())
             continue;
         EdgeFluid& edge = fluid.m_edgeFluids[level.m_edgeIndex];
-        const Vec2d start = transform.transformPos(edge.m_corners[0]);
-        const Vec2d height = transform.transformPos(edge.m_corners[1]);
-        const Vec2d end = transform.transformPos(edge.m_corners[2]);
-        const Vec2d along = end - start;
-        edge.m_worldLength = along.norm();
-        edge.m_worldAngle = std::atan2(along.y, along.x);
-        if (edge.m_worldLength > 0.0f)
-        {
-            const Vec2d d = along * (1.0f / edge.m_worldLength);
-            edge.m_worldHeight = (height - start).dot(Vec2d(-d.y, d.x));
-        }
-        else
-        {
-            edge.m_worldHeight = 0.0f;
-        }
+        edge.updateWorldGeometry(transform);
         transformLocalAabbToWorld(edge.m_localBox, edge.m_worldBox, transform);
     }
     transformLocalAabbToWorld(m_meshFluidData->m_localAabb, m_meshFluidData->m_worldAabb, transform);
@@ -362,6 +348,13 @@ void Frise::initDataCooked_InFluid()
         return;
     DataFluid& fluid = m_meshFluidData->m_fluid;
     fluid.setFrieze(this);
+    // The edges' world geometry is not cooked: it follows from the
+    // transform each level was cooked with.
+    for (const EdgeFluidLevel& level : fluid.m_edgeFluidLevels)
+    {
+        if (level.m_edgeIndex < fluid.m_edgeFluids.size())
+            fluid.m_edgeFluids[level.m_edgeIndex].updateWorldGeometry(level.m_transform);
+    }
     // Drawn with the first texture configuration that is neither the fill
     // nor the switch texture and has a texture.
     const FriseConfig* config = getConfig();
@@ -391,7 +384,6 @@ void Frise::processUpdateFluid(const FriseConfig* config, f32 dt)
 {
     if (m_meshFluidData == nullptr || config == nullptr)
         return;
-    m_meshFluidData->m_fluid.bindFxActor();
     if (config->m_buildMethod == FriseConfig::BuildMethod_String)
         m_meshFluidData->m_fluid.ProcessEdgeFluidList_InString(dt);
     else if (config->m_buildMethod == FriseConfig::BuildMethod_Fluid)

@@ -58,8 +58,7 @@ constexpr u32 SwimRegionId = 0x4B05AAA2u;
 // byte, red in the low one, each channel value x 256 clamped to 0..255.
 ColorInteger packFluidLayerColor(const Color& color)
 {
-    auto channel = [](f32 value) { return u8(std::min(255.0f, std::max(0.0f, value * 256.0f))); };
-    return ColorInteger(channel(color.m_r), channel(color.m_g), channel(color.m_b), channel(color.m_a));
+    return color.toColorIntegerTruncated();
 }
 
 // The frieze is not changed; its resource container is only searched for
