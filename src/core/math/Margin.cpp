@@ -7,8 +7,8 @@ namespace ZOR
 void Margin::SerializeImpl(CSerializerObject* serializer, u32)
 {
     serializer->Serialize("left", m_left);
-    serializer->Serialize("top", m_top);
     serializer->Serialize("right", m_right);
+    serializer->Serialize("top", m_top);
     serializer->Serialize("bottom", m_bottom);
 }
 } // namespace ZOR

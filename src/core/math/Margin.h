@@ -5,18 +5,19 @@
 
 namespace ZOR
 {
-// Four distances around a rectangle, serialized in declaration order.
+// Four distances around a rectangle, left, right, top and bottom, serialized
+// in that order.
 class Margin
 {
 public:
     f32 m_left = 0.0f;
-    f32 m_top = 0.0f;
     f32 m_right = 0.0f;
+    f32 m_top = 0.0f;
     f32 m_bottom = 0.0f;
 
     constexpr Margin() = default;
-    constexpr Margin(f32 left, f32 top, f32 right, f32 bottom)
-        : m_left(left), m_top(top), m_right(right), m_bottom(bottom)
+    constexpr Margin(f32 left, f32 right, f32 top, f32 bottom)
+        : m_left(left), m_right(right), m_top(top), m_bottom(bottom)
     {
     }
     constexpr bool operator==(const Margin& o) const

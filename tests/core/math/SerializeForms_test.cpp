@@ -65,9 +65,13 @@ TEST(SerializeForms, AABBIsItsTwoCorners)
     EXPECT_EQ(AABB::getObjName(), nullptr);
 }
 
-TEST(SerializeForms, MarginIsFourFloatsInOrder)
+TEST(SerializeForms, MarginIsLeftRightTopBottom)
 {
-    Margin margin(1, 2, 3, 4);
+    Margin margin;
+    margin.m_left = 1;
+    margin.m_right = 2;
+    margin.m_top = 3;
+    margin.m_bottom = 4;
     EXPECT_EQ(roundTrip(margin, stream({1, 2, 3, 4})), margin);
     EXPECT_EQ(Margin::getObjName(), nullptr);
 }

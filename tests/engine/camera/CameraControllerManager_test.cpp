@@ -439,4 +439,17 @@ TEST(CameraShakeConfig, AReadShakeIsSetUpFromItsTiming)
     EXPECT_FLOAT_EQ(boom->m_curveZ.m_blendOut, 0.25f);
     EXPECT_FALSE(read.findShake(StringID("bad"))->m_isValid);
     EXPECT_EQ(read.findShake(StringID("none")), nullptr);
+
+    // A pass that is not a load (a checkpoint read) leaves the shake as read.
+    ArchiveMemory single;
+    CSerializerObjectBinary singleWriter(&single, false);
+    shake.Serialize(&singleWriter, 0x80);
+    single.rewindForReading();
+    CameraShake notLoaded;
+    CSerializerObjectBinary checkpointReader(&single, false);
+    notLoaded.Serialize(&checkpointReader, 0x04);
+    ASSERT_FALSE(checkpointReader.hasFailed());
+    EXPECT_FLOAT_EQ(notLoaded.m_duration, 2.0f);
+    EXPECT_FALSE(notLoaded.m_isValid);
+    EXPECT_FLOAT_EQ(notLoaded.m_curveX.m_xMax, 1.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/actors/components/Camera/Camera3dComponent.h"
 #include "engine/actors/components/Camera/FixedCameraComponent.h"
+#include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
 
@@ -242,4 +243,59 @@ TEST_F(CameraSubjectsTest, ABoneCameraRegistersOnlyForManagerOneAndTriggersToggl
     EXPECT_EQ(data.m_deltaFogZ, 13.0f);
     bone.onStartDestroy(false);
     EXPECT_TRUE(m_manager->getControllers().empty());
+}
+
+namespace
+{
+// A bone camera wired to a mesh and bone by hand (no skeleton resource).
+class RiggedCamera : public Camera3dComponent
+{
+public:
+    void rig(Mesh3DComponent* mesh, i32 bone)
+    {
+        m_meshComponent = mesh;
+        m_boneIndex = bone;
+    }
+};
+} // namespace
+
+TEST_F(CameraSubjectsTest, ABoneJumpOfMoreThanTenUnitsMovesTheCameraAtOnce)
+{
+    Camera3dComponent_Template tpl;
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    Mesh3DComponent mesh;
+    mesh.m_boneMatrices.push_back(Matrix44());
+    mesh.m_boneMatrices.push_back(Matrix44());
+    mesh.m_poseComputed = true; // bone 1 is placed by the (identity) world matrix
+    RiggedCamera bone;
+    bone.setActor(actor);
+    bone.setTemplate(&tpl);
+    bone.rig(&mesh, 1);
+
+    camera()->setPosition(Vec3d(-50.0f, 0.0f, 0.0f));
+    Vec3d place(0.0f, 0.0f, 5.0f);
+    mesh.m_boneMatrices[1].setTranslation(place);
+    bone.Update(1.0f / 30.0f);
+    EXPECT_EQ(camera()->getPosition(), Vec3d(-50.0f, 0.0f, 0.0f)); // 5 units from the start: no cut
+    CameraData data;
+    bone.getCameraData(data);
+    EXPECT_EQ(data.m_position, place);
+    EXPECT_EQ(data.m_lookAtDir, Vec3d(1.0f, 0.0f, 0.0f)); // the bone's x axis
+    EXPECT_EQ(data.m_upDir, Vec3d(0.0f, 1.0f, 0.0f));
+
+    struct Case
+    {
+        f32 moveX;
+        bool cuts;
+    } const cases[] = {{9.0f, false}, {11.0f, true}, {-10.0f, false}, {-10.5f, true}};
+    Vec3d shown = camera()->getPosition();
+    for (const Case& c : cases)
+    {
+        place.x += c.moveX;
+        mesh.m_boneMatrices[1].setTranslation(place);
+        bone.Update(1.0f / 30.0f);
+        if (c.cuts)
+            shown = place;
+        EXPECT_EQ(camera()->getPosition(), shown) << c.moveX;
+    }
 }

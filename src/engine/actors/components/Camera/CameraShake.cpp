@@ -52,7 +52,10 @@ void CameraShake::SerializeImpl(CSerializerObject* serializer, u32 flags)
         m_curveZ.Serialize(serializer, flags);
         serializer->CloseGroup();
     }
-    if (serializer->isReading() && !serializer->hasFailed())
+    // Only a load sets the shake up (not a checkpoint pass, nor a serializer
+    // kind that keeps the data as it is).
+    if (serializer->isReading() && (flags & ESerialize_Data_Load) != 0 && (serializer->getKindFlags() & 0x04u) == 0 &&
+        !serializer->hasFailed())
         setup();
 }
 
