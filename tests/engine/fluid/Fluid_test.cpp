@@ -360,7 +360,7 @@ TEST_F(FluidTest, ActorsPushTheSurfaceOnlyWhileTheLogicStepIsPositive)
         EXPECT_TRUE(std::isfinite(height(fluid, 0, k))) << k;
 }
 
-TEST_F(FluidTest, InfluenceWidthIsBoundedByTheSurface)
+TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkPassesOnce)
 {
     struct Case
     {
@@ -376,8 +376,11 @@ TEST_F(FluidTest, InfluenceWidthIsBoundedByTheSurface)
         {"no spacing", 0.0f, 0.25f, 1},
         {"negative spacing", -0.1f, 0.25f, 1},
         {"NaN spacing", std::nanf(""), 0.25f, 1},
-        {"huge size", 0.1f, 1e30f, 21},
-        {"tiny spacing", 1e-30f, 1.0f, 21},
+        // Wider than the surface: the fall-off keeps the width, the walk
+        // does not pass twice.
+        {"size 3 at spacing 0.1", 0.1f, 3.0f, 30},
+        {"huge size", 0.1f, 1e30f, DataFluid::InfluenceWidthMax},
+        {"tiny spacing", 1e-30f, 1.0f, DataFluid::InfluenceWidthMax},
     };
     for (const Case& c : cases)
     {
@@ -396,9 +399,12 @@ TEST_F(FluidTest, InfluenceWidthIsBoundedByTheSurface)
         const i32 w = fluid.influenceWidth(config.m_fluid, c.size);
         fluid.applyLocalInfluence(true, config.m_fluid, -0.1f, 0, 10, 10, 10 + w, 1, false, w);
         fluid.applyLocalInfluence(true, config.m_fluid, -0.1f, 0, 10, 9, 10 - w, -1, false, w);
-        // Every point is touched at most twice (once per direction) and
-        // the centre gets the full force.
-        EXPECT_FLOAT_EQ(height(fluid, 0, 10), 0.4f) << c.what;
+        // Every point is touched at most twice (once per direction); while
+        // the two walks do not meet, the centre gets the full force once.
+        if (2 * w - 1 <= 21)
+        {
+            EXPECT_FLOAT_EQ(height(fluid, 0, 10), 0.4f) << c.what;
+        }
         for (u32 k = 0; k <= 20; ++k)
             EXPECT_GE(height(fluid, 0, k), 0.3f - 1e-5f) << c.what << " " << k;
     }
@@ -417,6 +423,18 @@ TEST_F(FluidTest, SplashSpreadsWithAParabolicFallOffAndStopsAtOpenEnds)
                             0.5f + (1.0f - 4.0f / 9.0f) * force, 0.5f};
     for (u32 k = 0; k < 5; ++k)
         EXPECT_FLOAT_EQ(height(fluid, 0, k), expected[k]) << k;
+
+    // Size 3 gives a width of 30 on an edge of 21 points: every point is
+    // reached once, weighted by the width of 30, not by the edge's size.
+    DataFluid wide;
+    wide.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 20));
+    wide.checkElevationMapInitialization(config.m_fluid);
+    wide.sendPerturbation(frameOf(config), Vec2d(1.0f, 0.5f), 40.0f, 3.0f, false, 1.0f);
+    for (u32 k = 0; k <= 20; ++k)
+    {
+        const f32 r = (f32(k) - 10.0f) / 30.0f;
+        EXPECT_FLOAT_EQ(height(wide, 0, k), 0.5f + (1.0f - r * r) * force) << k;
+    }
 }
 
 TEST_F(FluidTest, DrawnLevelsFadeAndTheirCountFitsTheFadeTable)

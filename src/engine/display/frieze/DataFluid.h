@@ -298,6 +298,8 @@ public:
                           bool random, f32 weight, i32& edgeIndex, i32& pointIndex);
     void applyLocalInfluence(bool looping, const FluidConfig& config, f32 force, i32 edgeIndex, i32 centre, i32 from,
                              i32 to, i32 step, bool random, i32 width);
+    // Largest influence width W (see influenceWidth).
+    static constexpr i32 InfluenceWidthMax = 1 << 24;
     // Width W of an influence of an actor of the given size.
     i32 influenceWidth(const FluidConfig& config, f32 size) const;
     // Sampled points of all edges.

@@ -53,7 +53,9 @@ bool DataFluid::buildFrame(FluidFrame& frame) const
     {
         const Vec2d d = list.getPosAt(i + 1) - list.getPosAt(i);
         const f32 length = d.norm();
-        if (length > MTH_EPSILON && std::fabs(d.x / length) < 0.995f)
+        // A segment too short to have a direction has none that is
+        // horizontal.
+        if (!(length > MTH_EPSILON) || std::fabs(d.x / length) < 0.995f)
             frame.m_horizontal = false;
     }
     return true;
