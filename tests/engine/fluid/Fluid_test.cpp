@@ -325,6 +325,67 @@ TEST_F(FluidTest, CookedWaterLinesMustLieInsideTheFriezesPolylines)
     }
 }
 
+// Asks for 'height' below 'upTo' along its direction (weight 0.3, owning
+// the points for collision), and 'elsewhere' without acting beyond it.
+class StepShaper : public FluidShaper
+{
+public:
+    StepShaper(f32 upTo, f32 height, f32 elsewhere)
+        : FluidShaper(Vec2d(1.0f, 0.0f)), m_upTo(upTo), m_height(height), m_elsewhere(elsewhere)
+    {
+    }
+    f32 evaluate(f32 projected, bool& hit, f32& weight, bool&, bool& holdsCollision) const override
+    {
+        if (projected > m_upTo)
+            return m_elsewhere;
+        hit = true;
+        weight = 0.3f;
+        holdsCollision = true;
+        return m_height;
+    }
+    f32 m_upTo, m_height, m_elsewhere;
+};
+
+TEST_F(FluidTest, PerturbersBlendTheirLayerTowardsTheHeightsTheyAskFor)
+{
+    FriseConfig config;
+    config.m_fluid.m_layerCount = 2;
+    DataFluid fluid;
+    // Points at x = 0, 0.5, 1, 1.5, 2 of a frieze placed at x = 10.
+    fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 4));
+    fluid.checkElevationMapInitialization(config.m_fluid);
+    FluidFrame frame = frameOf(config);
+    frame.m_position = Vec2d(10.0f, 0.0f);
+    StepShaper* acting = new StepShaper(10.5f, 0.9f, 0.0f);
+    StepShaper* passive = new StepShaper(-1.0f, 0.0f, 0.1f);
+    for (StepShaper* shaper : {acting, passive})
+    {
+        shaper->addRef();
+        shaper->addRef(); // the test's own
+        fluid.m_perturbers[1].push_back(shaper);
+    }
+    fluid.processVirtualPerturbers(frame, config.m_fluid);
+    const EdgeFluid& edge = fluid.m_edgeFluids[0];
+    for (u32 k = 0; k <= 4; ++k)
+    {
+        // Where one hits: weight min(max(0, 2 x 0.3), 1) = 0.6 over the sum
+        // of every height asked (0.9 + 0.1), layer 1 resting at 0.
+        const bool hit = k <= 1;
+        EXPECT_FLOAT_EQ(edge.points(0, 1)[k].m_height, hit ? 0.6f * 1.0f : 0.0f) << k;
+        EXPECT_EQ(edge.m_collisionOwner[k], hit ? 1u : 0u) << k;
+        EXPECT_EQ(edge.m_visualOwner[k], 0u) << k;
+        EXPECT_EQ(edge.points(0, 0)[k].m_height, 0.5f) << k;
+    }
+    // Each list entry holds one reference; deleting the lists drops it.
+    EXPECT_EQ(acting->getRefCount(), 2u);
+    fluid.deleteFluidShapers();
+    EXPECT_TRUE(fluid.m_perturbers[1].empty());
+    EXPECT_EQ(acting->getRefCount(), 1u);
+    EXPECT_EQ(passive->getRefCount(), 1u);
+    acting->releaseRef();
+    passive->releaseRef();
+}
+
 TEST_F(FluidTest, ActorsPushTheSurfaceOnlyWhileTheLogicStepIsPositive)
 {
     FriseConfig config;
