@@ -9,7 +9,9 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/StringID.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
 #include "engine/display/FluidToDraw.h"
+#include "engine/display/View.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -643,4 +645,41 @@ TEST_F(FluidTest, DrawRecordsPackSamplesPlaceTheLevelAndRemapFaceUvs)
             EXPECT_EQ(at.z, 2.0f) << c.what;
         }
     }
+}
+
+TEST_F(FluidTest, LevelsAreDrawnWhereAViewSeesThemAtTheirOwnDepths)
+{
+    FriseConfig config;
+    TestFrise frise;
+    frise.setConfig(&config);
+    DataFluid fluid;
+    fluid.setFrieze(&frise);
+    // Built at Z 5, the frieze since moved to Z 0: the level stays at 5.
+    fluid.m_edgeFluids.push_back(makeEdge(0.0f, 1.0f, 4));
+    fluid.m_edgeFluids[0].m_baseZ = 5.0f;
+    fluid.m_edgeFluids[0].m_worldBox = AABB(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
+    fluid.m_layers.push_back(FluidFriseLayer());
+    fluid.computeEdgeFluidLevels(0, 0, false);
+    fluid.checkElevationMapInitialization(config.m_fluid);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setActive(true);
+    vector<View*> views;
+    views.push_back(view);
+    struct Case
+    {
+        f32 farthestZ; // the view sees z up to this
+        u32 primitives;
+    };
+    for (const Case& c : {Case{1.0f, 0u}, Case{6.0f, 1u}})
+    {
+        FrustumDesc frustum;
+        frustum.m_planes[0].m_normal = Vec3d(0.0f, 0.0f, 1.0f);
+        frustum.m_planes[0].m_dist = c.farthestZ;
+        view->getCamera()->setViewFrustum(frustum);
+        EXPECT_EQ(fluid.fillDrawPrimitives(views, GFXPrimitiveParam()), c.primitives) << c.farthestZ;
+    }
+    View::deleteView(view);
+    View::deletePendingViews();
 }
