@@ -346,8 +346,6 @@ void Frise::buildFluidData(const FriseConfig& config, const FriseBuilder& builde
     DataFluid& fluid = m_meshFluidData->m_fluid;
     const FluidConfig& water = config.m_fluid;
     const FriseTextureConfig* texture = config.getTextureConfig(builder.getFirstNoFillTextureIndex());
-    AABB box;
-    bool hasBox = false;
     for (const FriseFluidEdge& built : builder.m_fluidEdges)
     {
         EdgeFluid edge;
@@ -380,14 +378,6 @@ void Frise::buildFluidData(const FriseConfig& config, const FriseBuilder& builde
         copyLine(edge.m_visualLine, built.m_visualLine);
         for (u32 side = 0; side < EdgeFluid::CollisionLineCount; ++side)
             copyLine(edge.m_collisionLines[side], built.m_collisionLines[side]);
-        edge.m_localBox = AABB(built.m_pos[0]);
-        for (u32 k = 1; k < 4; ++k)
-            edge.m_localBox.grow(built.m_pos[k]);
-        if (hasBox)
-            box.grow(edge.m_localBox);
-        else
-            box = edge.m_localBox;
-        hasBox = true;
         fluid.m_edgeFluids.push_back(edge);
     }
     setFluidMaterials(texture);
@@ -401,7 +391,10 @@ void Frise::buildFluidData(const FriseConfig& config, const FriseBuilder& builde
     if (water.m_perpPosEnabled != 0)
         fluid.addEdgeFluidLevelPerpendicular(1, water.m_perpPosExtent, total, water.m_perpPosHeight, water.m_perpPosZ,
                                              water.m_perpPosDepth);
-    m_meshFluidData->m_localAabb = hasBox ? box : AABB(Vec2d(0.0f, 0.0f));
+    // Each edge's box reaches as far as its surface can rise or fall; the
+    // frieze's holds the corners.
+    m_meshFluidData->m_localAabb = AABB(Vec2d(0.0f, 0.0f));
+    fluid.computeAABB(m_meshFluidData->m_localAabb);
     updateFluidData(getCurrentTransform());
     if (!builder.m_fluidVisualPoints.empty())
     {
