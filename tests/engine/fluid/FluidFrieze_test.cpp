@@ -440,3 +440,44 @@ TEST_F(FluidFriezeTest, AnActorOfQueryPositionPushesWhereItSaysItTouches)
     EXPECT_LT(edge.points(0, 0)[15].m_height, 0.5f);
     EXPECT_GT(edge.points(0, 0)[5].m_height, edge.points(0, 0)[15].m_height);
 }
+
+TEST_F(FluidFriezeTest, ACollidableSurfaceIsSearchedAlongItsUpperSideOnlyWhenEverySegmentIsLevel)
+{
+    // One edge whose upper side is half as long as its lower side: along
+    // the upper side x = 0.5 is half-way (point 10 of 20), along the lower
+    // side a quarter of the way (point 5).
+    struct Case
+    {
+        const char* what;
+        std::vector<Vec2d> points;
+        u32 touched;
+    };
+    const Case cases[] = {
+        {"level segments", {Vec2d(0, 0), Vec2d(1, 0), Vec2d(2, 0)}, 10},
+        {"a slanted segment", {Vec2d(0, 0), Vec2d(1, 0), Vec2d(2, 1)}, 5},
+        // A repeated point: a segment without a direction is not level.
+        {"a zero-length segment", {Vec2d(0, 0), Vec2d(1, 0), Vec2d(1, 0), Vec2d(2, 0)}, 5},
+    };
+    DataFluid& fluid = buildWater(FriseConfig::BuildMethod_Fluid, 1, 2.0f);
+    fluid.m_edgeFluids[0].m_corners[3] = Vec2d(1.0f, 1.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fluid.m_edgeFluids[0].points(0, 0).clear();
+        fluid.checkElevationMapInitialization(m_config.m_fluid);
+        m_frise.m_pointList = PolyPointList();
+        for (const Vec2d& p : c.points)
+            m_frise.m_pointList.addPoint(p);
+        fluid.sendPerturbation(Vec2d(10.5f, 5.5f), 1.0f, 0.25f, false, 1.0f);
+        const vector<FluidPoint, MemoryId::mId_Vector>& heights = fluid.m_edgeFluids[0].points(0, 0);
+        u32 lowest = 0;
+        for (u32 k = 1; k <= 20; ++k)
+        {
+            if (heights[k].m_height < heights[lowest].m_height)
+                lowest = k;
+        }
+        EXPECT_EQ(lowest, c.touched);
+        // Standing weight 1 on a collidable surface: -(1 x 0.03 x 1).
+        EXPECT_FLOAT_EQ(heights[lowest].m_height, 0.5f - 0.03f);
+    }
+}

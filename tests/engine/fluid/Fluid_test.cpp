@@ -328,6 +328,67 @@ TEST_F(FluidTest, CookedWaterLinesMustLieInsideTheFriezesPolylines)
     }
 }
 
+// Asks for 'height' below 'upTo' along its direction (weight 0.3, owning
+// the points for collision), and 'elsewhere' without acting beyond it.
+class StepShaper : public FluidShaper
+{
+public:
+    StepShaper(f32 upTo, f32 height, f32 elsewhere)
+        : FluidShaper(Vec2d(1.0f, 0.0f)), m_upTo(upTo), m_height(height), m_elsewhere(elsewhere)
+    {
+    }
+    f32 evaluate(f32 projected, bool& hit, f32& weight, bool&, bool& holdsCollision) const override
+    {
+        if (projected > m_upTo)
+            return m_elsewhere;
+        hit = true;
+        weight = 0.3f;
+        holdsCollision = true;
+        return m_height;
+    }
+    f32 m_upTo, m_height, m_elsewhere;
+};
+
+TEST_F(FluidTest, PerturbersBlendTheirLayerTowardsTheHeightsTheyAskFor)
+{
+    FriseConfig config;
+    config.m_fluid.m_layerCount = 2;
+    DataFluid fluid;
+    // Points at x = 0, 0.5, 1, 1.5, 2 of a frieze placed at x = 10.
+    fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 4));
+    fluid.checkElevationMapInitialization(config.m_fluid);
+    FluidFrame frame = frameOf(config);
+    frame.m_position = Vec2d(10.0f, 0.0f);
+    StepShaper* acting = new StepShaper(10.5f, 0.9f, 0.0f);
+    StepShaper* passive = new StepShaper(-1.0f, 0.0f, 0.1f);
+    for (StepShaper* shaper : {acting, passive})
+    {
+        shaper->addRef();
+        shaper->addRef(); // the test's own
+        fluid.m_perturbers[1].push_back(shaper);
+    }
+    fluid.processVirtualPerturbers(frame, config.m_fluid);
+    const EdgeFluid& edge = fluid.m_edgeFluids[0];
+    for (u32 k = 0; k <= 4; ++k)
+    {
+        // Where one hits: weight min(max(0, 2 x 0.3), 1) = 0.6 over the sum
+        // of every height asked (0.9 + 0.1), layer 1 resting at 0.
+        const bool hit = k <= 1;
+        EXPECT_FLOAT_EQ(edge.points(0, 1)[k].m_height, hit ? 0.6f * 1.0f : 0.0f) << k;
+        EXPECT_EQ(edge.m_collisionOwner[k], hit ? 1u : 0u) << k;
+        EXPECT_EQ(edge.m_visualOwner[k], 0u) << k;
+        EXPECT_EQ(edge.points(0, 0)[k].m_height, 0.5f) << k;
+    }
+    // Each list entry holds one reference; deleting the lists drops it.
+    EXPECT_EQ(acting->getRefCount(), 2u);
+    fluid.deleteFluidShapers();
+    EXPECT_TRUE(fluid.m_perturbers[1].empty());
+    EXPECT_EQ(acting->getRefCount(), 1u);
+    EXPECT_EQ(passive->getRefCount(), 1u);
+    acting->releaseRef();
+    passive->releaseRef();
+}
+
 TEST_F(FluidTest, ActorsPushTheSurfaceOnlyWhileTheLogicStepIsPositive)
 {
     FriseConfig config;
@@ -363,7 +424,7 @@ TEST_F(FluidTest, ActorsPushTheSurfaceOnlyWhileTheLogicStepIsPositive)
         EXPECT_TRUE(std::isfinite(height(fluid, 0, k))) << k;
 }
 
-TEST_F(FluidTest, InfluenceWidthIsBoundedByTheSurface)
+TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkPassesOnce)
 {
     struct Case
     {
@@ -379,8 +440,11 @@ TEST_F(FluidTest, InfluenceWidthIsBoundedByTheSurface)
         {"no spacing", 0.0f, 0.25f, 1},
         {"negative spacing", -0.1f, 0.25f, 1},
         {"NaN spacing", std::nanf(""), 0.25f, 1},
-        {"huge size", 0.1f, 1e30f, 21},
-        {"tiny spacing", 1e-30f, 1.0f, 21},
+        // Wider than the surface: the fall-off keeps the width, the walk
+        // does not pass twice.
+        {"size 3 at spacing 0.1", 0.1f, 3.0f, 30},
+        {"huge size", 0.1f, 1e30f, DataFluid::InfluenceWidthMax},
+        {"tiny spacing", 1e-30f, 1.0f, DataFluid::InfluenceWidthMax},
     };
     for (const Case& c : cases)
     {
@@ -399,9 +463,12 @@ TEST_F(FluidTest, InfluenceWidthIsBoundedByTheSurface)
         const i32 w = fluid.influenceWidth(config.m_fluid, c.size);
         fluid.applyLocalInfluence(true, config.m_fluid, -0.1f, 0, 10, 10, 10 + w, 1, false, w);
         fluid.applyLocalInfluence(true, config.m_fluid, -0.1f, 0, 10, 9, 10 - w, -1, false, w);
-        // Every point is touched at most twice (once per direction) and
-        // the centre gets the full force.
-        EXPECT_FLOAT_EQ(height(fluid, 0, 10), 0.4f) << c.what;
+        // Every point is touched at most twice (once per direction); while
+        // the two walks do not meet, the centre gets the full force once.
+        if (2 * w - 1 <= 21)
+        {
+            EXPECT_FLOAT_EQ(height(fluid, 0, 10), 0.4f) << c.what;
+        }
         for (u32 k = 0; k <= 20; ++k)
             EXPECT_GE(height(fluid, 0, k), 0.3f - 1e-5f) << c.what << " " << k;
     }
@@ -420,6 +487,18 @@ TEST_F(FluidTest, SplashSpreadsWithAParabolicFallOffAndStopsAtOpenEnds)
                             0.5f + (1.0f - 4.0f / 9.0f) * force, 0.5f};
     for (u32 k = 0; k < 5; ++k)
         EXPECT_FLOAT_EQ(height(fluid, 0, k), expected[k]) << k;
+
+    // Size 3 gives a width of 30 on an edge of 21 points: every point is
+    // reached once, weighted by the width of 30, not by the edge's size.
+    DataFluid wide;
+    wide.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 20));
+    wide.checkElevationMapInitialization(config.m_fluid);
+    wide.sendPerturbation(frameOf(config), Vec2d(1.0f, 0.5f), 40.0f, 3.0f, false, 1.0f);
+    for (u32 k = 0; k <= 20; ++k)
+    {
+        const f32 r = (f32(k) - 10.0f) / 30.0f;
+        EXPECT_FLOAT_EQ(height(wide, 0, k), 0.5f + (1.0f - r * r) * force) << k;
+    }
 }
 
 TEST_F(FluidTest, DrawnLevelsFadeAndTheirCountFitsTheFadeTable)
@@ -663,4 +742,41 @@ TEST_F(FluidTest, DrawGroupsKeyLevelsBySideAndDepthAndCullOverTheLevelsDepthRang
         EXPECT_FLOAT_EQ(restored.m_edgeFluidLevels[0].getTrueDepth(restored.m_edgeFluids[0]), 1.0f);
     }
     View::deleteView(view);
+}
+
+TEST_F(FluidTest, LevelsAreDrawnWhereAViewSeesThemAtTheirOwnDepths)
+{
+    FriseConfig config;
+    TestFrise frise;
+    frise.setConfig(&config);
+    DataFluid fluid;
+    fluid.setFrieze(&frise);
+    // Built at Z 5, the frieze since moved to Z 0: the level stays at 5.
+    fluid.m_edgeFluids.push_back(makeEdge(0.0f, 1.0f, 4));
+    fluid.m_edgeFluids[0].m_baseZ = 5.0f;
+    fluid.m_edgeFluids[0].m_worldBox = AABB(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
+    fluid.m_layers.push_back(FluidFriseLayer());
+    fluid.computeEdgeFluidLevels(0, 0, false);
+    fluid.checkElevationMapInitialization(config.m_fluid);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setActive(true);
+    vector<View*> views;
+    views.push_back(view);
+    struct Case
+    {
+        f32 farthestZ; // the view sees z up to this
+        u32 primitives;
+    };
+    for (const Case& c : {Case{1.0f, 0u}, Case{6.0f, 1u}})
+    {
+        FrustumDesc frustum;
+        frustum.m_planes[0].m_normal = Vec3d(0.0f, 0.0f, 1.0f);
+        frustum.m_planes[0].m_dist = c.farthestZ;
+        view->getCamera()->setViewFrustum(frustum);
+        EXPECT_EQ(fluid.fillDrawPrimitives(views, GFXPrimitiveParam()), c.primitives) << c.farthestZ;
+    }
+    View::deleteView(view);
+    View::deletePendingViews();
 }

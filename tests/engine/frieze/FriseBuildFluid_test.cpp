@@ -177,6 +177,7 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
     config.m_fluid.m_perpNegEnabled = 1;
     config.m_fluid.m_perpNegExtent = 2.0f;
     config.m_fluid.m_perpNegZ = 0.5f;
+    config.m_fluid.m_heightMin = -0.5f;
     // Waves may rise to twice the band above its upper border.
     config.m_fluid.m_heightMax = 2.0f;
     // Layers 1 and 2 colour the water edges; a fourth layer gets no colour.
@@ -207,6 +208,19 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
     EXPECT_EQ(fluid.getFrieze(), &frise);
     EXPECT_FLOAT_EQ(frise.m_zMin, -1.5f);
     EXPECT_GT(frise.getMeshFluidData()->m_localAabb.getWidth(), 7.9f);
+    // Each edge's box: its quad, grown to where the heights may take the
+    // surface (heightMin -0.5 and heightMax 2 of the quad's height).
+    for (const EdgeFluid& edge : fluid.m_edgeFluids)
+    {
+        const Vec2d* c = edge.m_corners.data();
+        const Vec2d up0 = c[1] - c[0];
+        const Vec2d up2 = c[3] - c[2];
+        AABB expected(c[0]);
+        for (const Vec2d& p : {c[1], c[2], c[3], c[0] - up0 * 0.5f, c[1] + up0 * 2.0f, c[2] - up2 * 0.5f, c[3] + up2 * 2.0f})
+            expected.grow(p);
+        expectNear(edge.m_localBox.m_min, expected.m_min, "edge box min");
+        expectNear(edge.m_localBox.m_max, expected.m_max, "edge box max");
+    }
     // Each edge's box holds its corners and the height its waves may reach:
     // the first edge's upper start corner (0, 0.5) lies one band height, 1,
     // above its lower one, so its box reaches up to 0.5 + 2 x 1.

@@ -168,11 +168,42 @@ bool DataFluid::checkPolylines(u32 visualPointCount, const u32* collisionCounts,
     return false;
 }
 
-DataFluid::DataFluid() = default;
+DataFluid::DataFluid()
+{
+    m_actors.reserve(8);
+    for (vector<FluidShaper*, MemoryId::mId_Vector>& list : m_perturbers)
+        list.reserve(8);
+}
 
 DataFluid::~DataFluid()
 {
+    deleteFluidShapers();
     deleteDrawPrimitives();
+}
+
+void DataFluid::deleteFluidShapers()
+{
+    for (vector<FluidShaper*, MemoryId::mId_Vector>& list : m_perturbers)
+    {
+        for (FluidShaper* shaper : list)
+        {
+            if (shaper != nullptr)
+                shaper->releaseRef();
+        }
+        list.clear();
+    }
+}
+
+void DataFluid::holdFluidShapers()
+{
+    for (vector<FluidShaper*, MemoryId::mId_Vector>& list : m_perturbers)
+    {
+        for (FluidShaper* shaper : list)
+        {
+            if (shaper != nullptr)
+                shaper->addRef();
+        }
+    }
 }
 
 // A copy has its own draw primitives, made at its first render.
@@ -182,6 +213,9 @@ DataFluid::DataFluid(const DataFluid& other)
       m_frieze(other.m_frieze), m_actors(other.m_actors), m_waveGenerators(other.m_waveGenerators),
       m_fxActor(other.m_fxActor), m_fxActorBound(other.m_fxActorBound)
 {
+    for (u32 layer = 0; layer < FluidLayerMax; ++layer)
+        m_perturbers[layer] = other.m_perturbers[layer];
+    holdFluidShapers();
 }
 
 DataFluid& DataFluid::operator=(const DataFluid& other)
@@ -198,6 +232,10 @@ DataFluid& DataFluid::operator=(const DataFluid& other)
     m_waveGenerators = other.m_waveGenerators;
     m_fxActor = other.m_fxActor;
     m_fxActorBound = other.m_fxActorBound;
+    deleteFluidShapers();
+    for (u32 layer = 0; layer < FluidLayerMax; ++layer)
+        m_perturbers[layer] = other.m_perturbers[layer];
+    holdFluidShapers();
     return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "core/container/SmartPtr.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/ColorInteger.h"
@@ -225,6 +226,23 @@ struct FluidFrame
     Transform2d m_transform;
 };
 
+// A virtual perturber of one height layer: it asks for a height at the
+// points of the surface, shaping the layer where it hits. Reference
+// counted: each list of the water that holds it holds one reference.
+class FluidShaper : public RefCountedObject
+{
+public:
+    explicit FluidShaper(const Vec2d& direction) : m_direction(direction) {}
+
+    // The height asked at a point whose position projected on the direction
+    // is 'projected'; 'hit' tells whether the shaper acts there, 'weight'
+    // how strongly, and the holds flags whether the layer then owns the
+    // point for drawing and for collision. The outputs arrive false and 0.
+    virtual f32 evaluate(f32 projected, bool& hit, f32& weight, bool& holdsVisual, bool& holdsCollision) const = 0;
+
+    Vec2d m_direction;
+};
+
 class DataFluid
 {
     ZOR_DECLARE_SERIALIZE_STRUCT(DataFluid)
@@ -271,7 +289,11 @@ public:
     // the string's steps (absorption at the ends).
     void processStep(const FluidFrame& frame, bool stringMethod, f32 dt, f32 logicDt);
     void updateUV(f32 dt);
-    void processVirtualPerturbers(const FluidConfig& config);
+    // The owners are reset, then each layer's perturbers shape its heights
+    // (string steps only).
+    void processVirtualPerturbers(const FluidFrame& frame, const FluidConfig& config);
+    // Drops the lists' reference on every perturber and empties the lists.
+    void deleteFluidShapers();
     void checkElevationMapInitialization(const FluidConfig& config);
     void handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config);
     void handlePropagation(const FluidConfig& config, bool looping);
@@ -310,6 +332,8 @@ public:
                           bool random, f32 weight, i32& edgeIndex, i32& pointIndex);
     void applyLocalInfluence(bool looping, const FluidConfig& config, f32 force, i32 edgeIndex, i32 centre, i32 from,
                              i32 to, i32 step, bool random, i32 width);
+    // Largest influence width W (see influenceWidth).
+    static constexpr i32 InfluenceWidthMax = 1 << 24;
     // Width W of an influence of an actor of the given size.
     i32 influenceWidth(const FluidConfig& config, f32 size) const;
     // Sampled points of all edges.
@@ -364,8 +388,13 @@ public:
     bool m_hasCollision = false;
     f32 m_weightFactor = 1.0f;
     vector<FluidFriseLayer, MemoryId::mId_Vector> m_layers;
+    // Not cooked: the perturbers of each height layer, one reference held
+    // per entry. Nothing in the game adds any.
+    vector<FluidShaper*, MemoryId::mId_Vector> m_perturbers[FluidLayerMax];
 
 private:
+    // Takes one reference on every perturber listed (after a copy).
+    void holdFluidShapers();
     bool buildFrame(FluidFrame& frame) const;
     // Edge connection tests: next starts where e ends / previous ends where e starts.
     i32 nextEdge(u32 e, bool looping) const;

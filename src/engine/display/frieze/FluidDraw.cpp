@@ -37,7 +37,11 @@ void multiply(const f32 a[3][3], const f32 b[3][3], f32 out[3][3])
 
 // The record's matrix built in the water's local space, then placed by the
 // level's transform in the plane (a point p of the level goes to T(p), Z
-// unchanged): for a pure translation this is the translation added.
+// unchanged): for a pure translation this is the translation added. The
+// transform turns and scales the rows too: a level carries its frieze's
+// transform, and moving only the origin by it while the quad kept its local
+// orientation and size would draw the water of a turned or scaled frieze
+// away from its own corners.
 void setWorld(Matrix44& world, const f32 r[3][3], const f32 scales[3], const Vec3d& translation,
               const Transform2d& transform)
 {

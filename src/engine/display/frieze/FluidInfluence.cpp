@@ -1,6 +1,7 @@
 // Actors and splashes pushing a water surface: the touched point of the
 // nearest edge and a force spread over the points around it.
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/MathTools.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/DataFluid.h"
@@ -56,10 +57,11 @@ i32 DataFluid::influenceWidth(const FluidConfig& config, f32 size) const
         if (!(w > 0.0f))
             w = 1.0f;
     }
-    // A walk wider than the surface would only pass over it again.
-    const f32 cap = f32(std::max(totalPointCount(), 1u));
-    const f32 width = std::min(std::max(w, 2.0f), cap);
-    return i32(width);
+    // The width shapes the fall-off whatever the surface's size (the walk
+    // itself stops after one pass, applyLocalInfluence); it is only held low
+    // enough that a point index plus it stays in range. Past the hold every
+    // point a walk can reach gets the full force either way.
+    return std::min(Math::checkedFloatToInt<i32>(std::max(w, 2.0f)), InfluenceWidthMax);
 }
 
 void DataFluid::addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32 weight, bool queryPosition, bool noFx)
@@ -258,7 +260,8 @@ void DataFluid::applyLocalInfluence(bool looping, const FluidConfig& config, f32
     const i32 edgeCount = i32(m_edgeFluids.size());
     if (edgeIndex < 0 || edgeIndex >= edgeCount || (step != 1 && step != -1) || width <= 0)
         return;
-    // The walk is never longer than the surface.
+    // The walk is never longer than the surface: on an open one it has left
+    // it by then, on a looping one it would only pass over it again.
     const i32 total = i32(totalPointCount());
     if (std::abs(to - from) > total)
         to = from + step * total;

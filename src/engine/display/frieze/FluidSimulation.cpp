@@ -53,7 +53,9 @@ bool DataFluid::buildFrame(FluidFrame& frame) const
     {
         const Vec2d d = list.getPosAt(i + 1) - list.getPosAt(i);
         const f32 length = d.norm();
-        if (length > MTH_EPSILON && std::fabs(d.x / length) < 0.995f)
+        // A segment too short to have a direction has none that is
+        // horizontal.
+        if (!(length > MTH_EPSILON) || std::fabs(d.x / length) < 0.995f)
             frame.m_horizontal = false;
     }
     return true;
@@ -82,7 +84,7 @@ void DataFluid::processStep(const FluidFrame& frame, bool stringMethod, f32 dt, 
     const FluidConfig& config = frame.m_config->m_fluid;
     updateUV(dt);
     if (stringMethod)
-        processVirtualPerturbers(config);
+        processVirtualPerturbers(frame, config);
     checkElevationMapInitialization(config);
     checkActorInfluence(frame, logicDt);
     if (stringMethod)
@@ -111,15 +113,63 @@ void DataFluid::updateUV(f32 dt)
     }
 }
 
-void DataFluid::processVirtualPerturbers(const FluidConfig&)
+void DataFluid::processVirtualPerturbers(const FluidFrame& frame, const FluidConfig& config)
 {
-    // No perturber kinds exist: only the owners are reset.
     for (EdgeFluid& edge : m_edgeFluids)
     {
         if (!hasPoints(edge, 0, 0))
             continue;
         std::fill(edge.m_visualOwner.begin(), edge.m_visualOwner.end(), u8(0));
         std::fill(edge.m_collisionOwner.begin(), edge.m_collisionOwner.end(), u8(0));
+    }
+    const u32 layers = fluidLayerCount(config);
+    for (u32 layer = 0; layer < layers; ++layer)
+    {
+        const vector<FluidShaper*, MemoryId::mId_Vector>& shapers = m_perturbers[layer];
+        if (shapers.empty())
+            continue;
+        for (EdgeFluid& edge : m_edgeFluids)
+        {
+            if (!hasPoints(edge, 0, layer))
+                continue;
+            const u32 n = edge.segmentCount();
+            const Vec2d along = edge.m_corners[2] - edge.m_corners[0];
+            FluidPoint* p = edge.points(0, layer).data();
+            for (u32 k = 0; k <= n; ++k)
+            {
+                const Vec2d position = frame.m_position + edge.m_corners[0] +
+                                       Vec2d(along.x * f32(k) / f32(n), along.y * f32(k) / f32(n));
+                f32 sum = 0.0f;
+                f32 weight = 0.0f;
+                bool anyHit = false;
+                bool visual = false;
+                bool collision = false;
+                for (const FluidShaper* shaper : shapers)
+                {
+                    if (shaper == nullptr)
+                        continue;
+                    bool hit = false;
+                    f32 hitWeight = 0.0f;
+                    bool holdsVisual = false;
+                    bool holdsCollision = false;
+                    sum += shaper->evaluate(position.dot(shaper->m_direction), hit, hitWeight, holdsVisual,
+                                            holdsCollision);
+                    if (!hit)
+                        continue;
+                    anyHit = true;
+                    weight = std::min(std::max(weight, 2.0f * hitWeight), 1.0f);
+                    visual = visual || holdsVisual;
+                    collision = collision || holdsCollision;
+                }
+                if (!anyHit)
+                    continue;
+                p[k].m_height = weight * sum + (1.0f - weight) * p[k].m_height;
+                if (visual && k < edge.m_visualOwner.size())
+                    edge.m_visualOwner[k] = u8(layer);
+                if (collision && k < edge.m_collisionOwner.size())
+                    edge.m_collisionOwner[k] = u8(layer);
+            }
+        }
     }
 }
 

@@ -391,7 +391,9 @@ void Frise::buildFluidData(const FriseConfig& config, const FriseBuilder& builde
     if (water.m_perpPosEnabled != 0)
         fluid.addEdgeFluidLevelPerpendicular(1, water.m_perpPosExtent, total, water.m_perpPosHeight, water.m_perpPosZ,
                                              water.m_perpPosDepth);
-    // Each edge's box takes in the height its waves may reach.
+    // Each edge's box reaches as far as its surface can rise or fall; the
+    // frieze's holds the corners.
+    m_meshFluidData->m_localAabb = AABB(Vec2d(0.0f, 0.0f));
     fluid.computeAABB(m_meshFluidData->m_localAabb);
     updateFluidData(getCurrentTransform());
     if (!builder.m_fluidVisualPoints.empty())

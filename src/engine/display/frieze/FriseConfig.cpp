@@ -676,6 +676,8 @@ void FriseConfig::processData()
 
 void FriseConfig::setCollisionCorner(CollisionTexture& collision)
 {
+    // An unset corner keeps its marker (converted, it would read as a point
+    // far outside the texture).
     const Vec2d out = collision.m_cornerOut;
     const f32 b = 1.0f - out.x;
     if (!isSet(out.x))
