@@ -115,6 +115,10 @@ TEST(PhysForceModifierTest, CircleZoneRadialInvertedAndSector)
     source.m_endAngle = Angle(3.14159265f * 0.5f);
     EXPECT_TRUE(force(circle, Vec2d(0, 1), f));
     EXPECT_FALSE(force(circle, Vec2d(0, -1), f));
+    // At the centre the direction is (0, 0): its angle is acos(0) = pi/2,
+    // taken negative as the point is not above the centre, so -pi/2 lies
+    // outside [0, pi/2].
+    EXPECT_FALSE(force(circle, Vec2d(0, 0), f));
 }
 
 TEST(PhysForceModifierTest, ZonesOfNoSizeGiveTheUndampedForce)
@@ -169,6 +173,13 @@ TEST(PhysForceModifierTest, PolygonZonePullsSidewaysWithoutALateralSpeed)
     source.m_lateralSpeed = 4.0f;
     ASSERT_TRUE(force(poly, Vec2d(0, 1), f, Vec2d(0, -1)));
     EXPECT_NEAR(f.y, -0.5f, 1e-6f);
+    // A negative strength pushes away from the axis. Moving away from the
+    // axis (v = -1, not above 0) still takes the whole push, -2 x |k0| along
+    // P = (0, -1), whatever the strength.
+    source.m_lateralStrength = -2.0f;
+    ASSERT_TRUE(force(poly, Vec2d(0, 1), f, Vec2d(0, 1)));
+    EXPECT_NEAR(f.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(f.y, 2.0f, 1e-6f);
 }
 
 TEST(PhysForceModifierTest, SpeedLimitationFadesAndBoostsPushes)
