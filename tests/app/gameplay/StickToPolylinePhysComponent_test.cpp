@@ -394,6 +394,42 @@ TEST_F(StickToPolylineTest, PassingCornersAndStoppingInConcaveOnes)
     m_component->setActor(m_actor.get());
 }
 
+TEST_F(StickToPolylineTest, AWallRunnerDoesNotRoundAConvexCornerOntoAWall)
+{
+    // A floor ending in a wall going down (90 degrees, more than the default
+    // largest wall-run turn of 45 degrees), either on one polyline (edge 0
+    // to edge 1) or on a second polyline joined to the first (edge 0 to edge
+    // 0). Passing the middle of the corner arc puts the runner on the wall:
+    // it leaves it at once, its speed along the floor.
+    struct Case
+    {
+        const char* name;
+        bool joined;
+    };
+    for (const Case& c : {Case{"one polyline", false}, Case{"joined polylines", true}})
+    {
+        PolyLine* floor = c.joined ? polyline({Vec2d(0, 0), Vec2d(4, 0)})
+                                   : polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+        PolyLine* wall = c.joined ? polyline({Vec2d(4, 0), Vec2d(4, -4)}) : nullptr;
+        if (c.joined)
+            floor->getConnection().m_next = wall;
+        load();
+        m_component->setFlag(StickToPolylinePhysComponent::Flag_WallRunEnabled, true);
+        m_component->setStickedEdge(floor, 0);
+        m_component->m_relDist = 3.9f;
+        m_component->m_currentGroundDir = Vec2d(1, 0);
+        Vec2d speed(10, 0);
+        Vec2d pos(0, 0);
+        m_component->setSpeed(speed);
+        m_component->moveSticked(0.1f, speed, pos); // 0.9 past the end: half arc 0.785
+        EXPECT_FALSE(m_component->isSticked()) << c.name;
+        EXPECT_GT(speed.x, 0.0f) << c.name;
+        EXPECT_NEAR(speed.y, 0.0f, 1e-5f) << c.name;
+        if (c.joined)
+            floor->getConnection().m_next = nullptr;
+    }
+}
+
 TEST_F(StickToPolylineTest, RePlacingAPushedCircleEndsOnALoopItDidNotStartOn)
 {
     m_template.m_radius = 0.5f;
