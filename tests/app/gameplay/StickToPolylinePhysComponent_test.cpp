@@ -390,6 +390,21 @@ TEST_F(StickToPolylineTest, PassingCornersAndStoppingInConcaveOnes)
     EXPECT_NEAR(m_component->m_relDist, 4.0f - r, 1e-5f);
     EXPECT_EQ(walker.blocked, 1u);
     EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+
+    // The same corner made of two joined polylines: the stop point is the
+    // wall's start (the walker is nearer the floor's end) moved by r times
+    // the mean of the two normals, (4, 20) + r (-0.5, 0.5): 0.5 r further on.
+    PolyLine* floor = polyline({Vec2d(0, 20), Vec2d(4, 20)});
+    PolyLine* wall = polyline({Vec2d(4, 20), Vec2d(4, 24)});
+    floor->getConnection().m_next = wall;
+    walker.setPos(Vec3d(3.5f, 21.0f, 0.0f));
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_relDist = 3.8f;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_NEAR(m_component->m_relDist, 4.0f - 0.5f * r, 1e-5f);
+    EXPECT_EQ(walker.blocked, 2u);
+    EXPECT_EQ(m_component->getStickedPolyline(), floor);
+    floor->getConnection().m_next = nullptr;
     m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
     m_component->setActor(m_actor.get());
 }
@@ -568,6 +583,9 @@ TEST_F(StickToPolylineTest, AnswersThePhysicsQueryAndScalesTypedForces)
     EXPECT_EQ(query.getStickedEdge(), 0u);
     EXPECT_EQ(query.getStickedVec(), Vec2d(1, 0));
     EXPECT_EQ(query.getForce(), m_component->getAverageSpeed());
+    // Cooked data names the classes by these ids.
+    EXPECT_EQ(StickToPolylinePhysComponent::GetClassCRCStatic(), 0xB820D559u);
+    EXPECT_EQ(StickToPolylinePhysComponent_Template::GetClassCRCStatic(), 0xE85B6A29u);
 
     // Type 1 takes the template's multiplier; other types the force as is.
     EventAddForce push;
