@@ -18,10 +18,12 @@ Vec2d normalized(const Vec2d& v)
     return l > 0.00001f ? v / l : Vec2d(0.0f, 0.0f);
 }
 
+// The signed angle of d from the x axis, through d normalised: a point on
+// (or within a hair of) the centre has the direction (0, 0), hence the
+// angle -pi/2.
 f32 signedAngleOf(const Vec2d& d)
 {
-    const f32 l = d.norm();
-    const f32 ratio = l > 0.0f ? d.x / l : 1.0f;
+    const f32 ratio = normalized(d).x;
     const f32 phi = ratio > 1.0f ? 0.0f : (ratio < -1.0f ? 3.14159265f : std::acos(ratio));
     return d.y > 0.0f ? phi : -phi;
 }
@@ -366,7 +368,7 @@ bool PhysForceModifierPolygon::checkForce(const Vec2d& actorPos, f32 actorAngle,
         const f32 ls = t.m_lateralSpeed;
         // Without a lateral speed the pull is not scaled down.
         f32 k = 1.0f;
-        if (v >= t.m_lateralStrength)
+        if (v > 0.0f && v >= t.m_lateralStrength)
             k = 0.0f;
         else if (v > 0.0f && ls != 0.0f)
             k = v / ls;

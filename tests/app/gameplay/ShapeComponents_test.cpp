@@ -409,6 +409,16 @@ TEST_F(ShapeComponentsTest, PhantomsFollowTheActorForItsLife)
     EXPECT_EQ(query.getShape(), first->m_shape);
     EXPECT_EQ(query.getPosition(), Vec2d(13.0f, 20.0f));
     EXPECT_FLOAT_EQ(query.getAngle(), 0.5f);
+    // Moved since the last update, the shape's own answer would be the new
+    // place: the phantom's still stands.
+    actor->set2DPos(Vec2d(15.0f, 20.0f));
+    actor->setAngle(0.7f);
+    EventQueryPhysShape stale;
+    actor->onEvent(&stale);
+    EXPECT_EQ(stale.getPosition(), Vec2d(13.0f, 20.0f));
+    EXPECT_FLOAT_EQ(stale.getAngle(), 0.5f);
+    actor->set2DPos(Vec2d(13.0f, 20.0f));
+    actor->setAngle(0.5f);
 
     // Collision switched off by a cooked event: out at the next update, back
     // when switched on again.

@@ -390,8 +390,59 @@ TEST_F(StickToPolylineTest, PassingCornersAndStoppingInConcaveOnes)
     EXPECT_NEAR(m_component->m_relDist, 4.0f - r, 1e-5f);
     EXPECT_EQ(walker.blocked, 1u);
     EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+
+    // The same corner made of two joined polylines: the stop point is the
+    // wall's start (the walker is nearer the floor's end) moved by r times
+    // the mean of the two normals, (4, 20) + r (-0.5, 0.5): 0.5 r further on.
+    PolyLine* floor = polyline({Vec2d(0, 20), Vec2d(4, 20)});
+    PolyLine* wall = polyline({Vec2d(4, 20), Vec2d(4, 24)});
+    floor->getConnection().m_next = wall;
+    walker.setPos(Vec3d(3.5f, 21.0f, 0.0f));
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_relDist = 3.8f;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_NEAR(m_component->m_relDist, 4.0f - 0.5f * r, 1e-5f);
+    EXPECT_EQ(walker.blocked, 2u);
+    EXPECT_EQ(m_component->getStickedPolyline(), floor);
+    floor->getConnection().m_next = nullptr;
     m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
     m_component->setActor(m_actor.get());
+}
+
+TEST_F(StickToPolylineTest, AWallRunnerDoesNotRoundAConvexCornerOntoAWall)
+{
+    // A floor ending in a wall going down (90 degrees, more than the default
+    // largest wall-run turn of 45 degrees), either on one polyline (edge 0
+    // to edge 1) or on a second polyline joined to the first (edge 0 to edge
+    // 0). Passing the middle of the corner arc puts the runner on the wall:
+    // it leaves it at once, its speed along the floor.
+    struct Case
+    {
+        const char* name;
+        bool joined;
+    };
+    for (const Case& c : {Case{"one polyline", false}, Case{"joined polylines", true}})
+    {
+        PolyLine* floor = c.joined ? polyline({Vec2d(0, 0), Vec2d(4, 0)})
+                                   : polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+        PolyLine* wall = c.joined ? polyline({Vec2d(4, 0), Vec2d(4, -4)}) : nullptr;
+        if (c.joined)
+            floor->getConnection().m_next = wall;
+        load();
+        m_component->setFlag(StickToPolylinePhysComponent::Flag_WallRunEnabled, true);
+        m_component->setStickedEdge(floor, 0);
+        m_component->m_relDist = 3.9f;
+        m_component->m_currentGroundDir = Vec2d(1, 0);
+        Vec2d speed(10, 0);
+        Vec2d pos(0, 0);
+        m_component->setSpeed(speed);
+        m_component->moveSticked(0.1f, speed, pos); // 0.9 past the end: half arc 0.785
+        EXPECT_FALSE(m_component->isSticked()) << c.name;
+        EXPECT_GT(speed.x, 0.0f) << c.name;
+        EXPECT_NEAR(speed.y, 0.0f, 1e-5f) << c.name;
+        if (c.joined)
+            floor->getConnection().m_next = nullptr;
+    }
 }
 
 TEST_F(StickToPolylineTest, RePlacingAPushedCircleEndsOnALoopItDidNotStartOn)
@@ -532,6 +583,9 @@ TEST_F(StickToPolylineTest, AnswersThePhysicsQueryAndScalesTypedForces)
     EXPECT_EQ(query.getStickedEdge(), 0u);
     EXPECT_EQ(query.getStickedVec(), Vec2d(1, 0));
     EXPECT_EQ(query.getForce(), m_component->getAverageSpeed());
+    // Cooked data names the classes by these ids.
+    EXPECT_EQ(StickToPolylinePhysComponent::GetClassCRCStatic(), 0xB820D559u);
+    EXPECT_EQ(StickToPolylinePhysComponent_Template::GetClassCRCStatic(), 0xE85B6A29u);
 
     // Type 1 takes the template's multiplier; other types the force as is.
     EventAddForce push;

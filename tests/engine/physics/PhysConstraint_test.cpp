@@ -103,6 +103,23 @@ TEST(PhysConstraintTest, AngleRangeTurnsBBackBeforeTheDistanceIsCorrected)
     EXPECT_NEAR(p.b.m_pos.y, 2.0f * std::sin(0.5f), 1e-5f);
     // The move shows in B's sweep.
     EXPECT_TRUE(p.b.m_moving);
+
+    // A range of no width is the whole circle to the pass, but the spring
+    // pulls B towards that direction from A's angle: theta = 0.2 + 0.3,
+    // target 2 (cos 0.5, sin 0.5), less B's speed times the damping.
+    info.m_minAngle = 0.3f;
+    info.m_maxAngle = 0.3f;
+    info.m_stiffness = 1.5f;
+    info.m_damping = 0.5f;
+    Pair narrow(Vec2d(0, 0), Vec2d(2, 0), true, false, info);
+    narrow.a.m_angle = 0.2f;
+    narrow.c.solve();
+    EXPECT_EQ(narrow.b.m_pos, Vec2d(2, 0));
+    narrow.b.m_speed = Vec2d(1, 0);
+    narrow.c.preUpdate(0.01f);
+    EXPECT_NEAR(narrow.b.m_force.x, (2.0f * std::cos(0.5f) - 2.0f) * 1.5f - 0.5f, 1e-5f);
+    EXPECT_NEAR(narrow.b.m_force.y, 2.0f * std::sin(0.5f) * 1.5f, 1e-5f);
+    EXPECT_EQ(narrow.a.m_force, Vec2d(0, 0));
 }
 
 TEST(PhysConstraintTest, SolverRunsItsPassesAndUnlinksFromAnyPlace)

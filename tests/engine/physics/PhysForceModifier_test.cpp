@@ -21,6 +21,7 @@ namespace
 {
 const Vec2d One(1.0f, 1.0f);
 const Vec2d Zero(0.0f, 0.0f);
+constexpr f32 Pi = 3.14159265f;
 
 bool force(const PhysForceModifier& m, Vec2d pos, Vec2d& out, Vec2d speed = Zero)
 {
@@ -62,6 +63,28 @@ TEST(PhysForceModifierTest, BoxZoneWithAndWithoutFalloff)
         ASSERT_TRUE(force(box, Vec2d(c.x, 0), f)) << c.x;
         EXPECT_NEAR(f.x, c.fx, 1e-5f) << c.x;
     }
+
+    // Radial with the falloff 0.5: whole inside the inner box of half sizes
+    // 1 x 0.5, fading to 0 at the outer edge along the line from the
+    // centre, the first inner edge crossed (top, right, bottom, left)
+    // choosing the outer edge.
+    source.m_isRadial = true;
+    const struct
+    {
+        Vec2d pos, expected;
+    } radial[] = {
+        {Vec2d(0.5f, 0), Vec2d(10, 0)},
+        {Vec2d(1.5f, 0), Vec2d(5, 0)},
+        {Vec2d(1.5f, 0.5f), Vec2d(1.5f, 0.5f) / std::sqrt(2.5f) * 5.0f},
+        {Vec2d(0.5f, 0.9f), Vec2d(0.5f, 0.9f) / std::sqrt(1.06f) * 2.0f}, // through the top edge
+        {Vec2d(-2, 0), Vec2d(0, 0)},
+    };
+    for (const auto& c : radial)
+    {
+        ASSERT_TRUE(force(box, c.pos, f)) << c.pos.x << " " << c.pos.y;
+        EXPECT_NEAR(f.x, c.expected.x, 1e-4f) << c.pos.x << " " << c.pos.y;
+        EXPECT_NEAR(f.y, c.expected.y, 1e-4f) << c.pos.x << " " << c.pos.y;
+    }
 }
 
 TEST(PhysForceModifierTest, PlacedZonesAnswerAsTheirActorsPlacementBitForBit)
@@ -96,6 +119,58 @@ TEST(PhysForceModifierTest, PlacedZonesAnswerAsTheirActorsPlacementBitForBit)
         }
 }
 
+TEST(PhysForceModifierTest, ZonesFollowTheirActorsTransform)
+{
+    // An actor at (10, 0) turned a quarter turn, scaled (2, 1); the zones sit
+    // one unit along the actor's x axis. The box takes the scale and the
+    // flip: its x axis is (0, 2) (flipped (0, -2)), its centre (10, 2)
+    // (flipped (10, -2)). The circle takes neither: its centre is (10, 1).
+    PhysForceModifierBox_Template boxSource;
+    boxSource.m_width = 4.0f;
+    boxSource.m_height = 2.0f;
+    boxSource.m_forceVector = Vec2d(10, 0);
+    boxSource.m_offset = Vec2d(1, 0);
+    PhysForceModifierCircle_Template circleSource;
+    circleSource.m_forceVector = Vec2d(10, 0);
+    circleSource.m_offset = Vec2d(1, 0);
+    const Zone box(boxSource);
+    const Zone circle(circleSource);
+    const Vec2d actorPos(10, 0);
+    const Vec2d scale(2, 1);
+    const f32 angle = Pi * 0.5f;
+    const struct
+    {
+        const Zone& zone;
+        bool flip;
+        Vec2d pos;
+        bool inside;
+        Vec2d force;
+    } cases[] = {
+        {box, false, Vec2d(10, 5), true, Vec2d(0, 10)},   {box, false, Vec2d(10, 5.9f), true, Vec2d(0, 10)},
+        {box, false, Vec2d(10, 6.5f), false, Vec2d()},    {box, false, Vec2d(11.2f, 2), false, Vec2d()},
+        {box, true, Vec2d(10, 5), false, Vec2d()},        {box, true, Vec2d(10, -5), true, Vec2d(0, -10)},
+        {circle, false, Vec2d(10, 1.9f), true, Vec2d(0, 10)}, {circle, false, Vec2d(10, 2.5f), false, Vec2d()},
+        {circle, true, Vec2d(10, 1.9f), true, Vec2d(0, 10)},
+    };
+    for (const auto& c : cases)
+    {
+        Vec2d f, mult;
+        EXPECT_EQ(c.zone.instance->checkForce(actorPos, angle, scale, c.flip, c.pos, Zero, f, mult), c.inside)
+            << c.pos.x << " " << c.pos.y << " " << c.flip;
+        if (!c.inside)
+            continue;
+        EXPECT_NEAR(f.x, c.force.x, 1e-4f) << c.pos.x << " " << c.pos.y;
+        EXPECT_NEAR(f.y, c.force.y, 1e-4f) << c.pos.x << " " << c.pos.y;
+    }
+    // The box's bounds: its corners through the same transform.
+    AABB bounds(actorPos);
+    box.instance->growAABB(actorPos, angle, scale, false, bounds);
+    EXPECT_NEAR(bounds.getMin().x, 9.0f, 1e-4f);
+    EXPECT_NEAR(bounds.getMax().x, 11.0f, 1e-4f);
+    EXPECT_NEAR(bounds.getMin().y, -2.0f, 1e-4f);
+    EXPECT_NEAR(bounds.getMax().y, 6.0f, 1e-4f);
+}
+
 TEST(PhysForceModifierTest, CircleZoneRadialInvertedAndSector)
 {
     PhysForceModifierCircle_Template source;
@@ -115,6 +190,10 @@ TEST(PhysForceModifierTest, CircleZoneRadialInvertedAndSector)
     source.m_endAngle = Angle(3.14159265f * 0.5f);
     EXPECT_TRUE(force(circle, Vec2d(0, 1), f));
     EXPECT_FALSE(force(circle, Vec2d(0, -1), f));
+    // At the centre the direction is (0, 0): its angle is acos(0) = pi/2,
+    // taken negative as the point is not above the centre, so -pi/2 lies
+    // outside [0, pi/2].
+    EXPECT_FALSE(force(circle, Vec2d(0, 0), f));
 }
 
 TEST(PhysForceModifierTest, ZonesOfNoSizeGiveTheUndampedForce)
@@ -169,6 +248,13 @@ TEST(PhysForceModifierTest, PolygonZonePullsSidewaysWithoutALateralSpeed)
     source.m_lateralSpeed = 4.0f;
     ASSERT_TRUE(force(poly, Vec2d(0, 1), f, Vec2d(0, -1)));
     EXPECT_NEAR(f.y, -0.5f, 1e-6f);
+    // A negative strength pushes away from the axis. Moving away from the
+    // axis (v = -1, not above 0) still takes the whole push, -2 x |k0| along
+    // P = (0, -1), whatever the strength.
+    source.m_lateralStrength = -2.0f;
+    ASSERT_TRUE(force(poly, Vec2d(0, 1), f, Vec2d(0, 1)));
+    EXPECT_NEAR(f.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(f.y, 2.0f, 1e-6f);
 }
 
 TEST(PhysForceModifierTest, SpeedLimitationFadesAndBoostsPushes)

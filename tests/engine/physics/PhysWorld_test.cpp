@@ -253,9 +253,12 @@ TEST_F(PhysWorldTest, FreeingObjectsStillInTheWorldTakesThemOutFirst)
     EXPECT_EQ(island->getFirstPhantom(), nullptr);
     EXPECT_TRUE(phantom->isFree());
 
-    // A constraint is taken from whichever solver lists it.
+    // A constraint is taken from whichever solver lists it. The solvers of
+    // the three precisions make 2, 10 and 100 passes.
+    const u32 passes[] = {2, 10, 100};
     for (u32 p = 0; p < ConstraintSolverIterationPrecision_Count; ++p)
     {
+        EXPECT_EQ(m_world->getSolver(static_cast<ConstraintSolverIterationPrecision>(p)).m_iterations, passes[p]);
         PhysConstraintInitCommonInfo cinfo;
         cinfo.m_bodyA = b;
         cinfo.m_bodyB = c;

@@ -35,6 +35,9 @@ void PhysForceModifierComponent_Template::serializeModifiers(CSerializerObject* 
 
 PhysForceModifierComponent::~PhysForceModifierComponent()
 {
+    // Unregistering is the derived component's (its own destructor clears
+    // first): here its override is gone, so a registration still held is
+    // only reported.
     if (m_registered)
         ZOR_LOG_ERROR("force zones: component destroyed with its zones still registered");
     deleteModifiers();

@@ -1689,7 +1689,8 @@ void StickToPolylinePhysComponent::moveSticked(f32 time, Vec2d& speed, Vec2d& po
 {
     const f32 s = speed.dot(m_currentGroundDir) > 0.0f ? 1.0f : -1.0f;
     m_relDist += speed.norm() * time * s;
-    const u32 edgeBefore = m_stickedEdgeIndex;
+    // The edge, not only its index: a joined polyline's edge may carry the
+    // same index.
     const PolyLineEdge* oldEdge = getStickedEdge();
     const Vec2d oldDir = oldEdge != nullptr ? oldEdge->m_direction : Vec2d(0.0f, 0.0f);
     if (adjustCurrentRelDist(1.0f, speed))
@@ -1698,7 +1699,7 @@ void StickToPolylinePhysComponent::moveSticked(f32 time, Vec2d& speed, Vec2d& po
         return;
     }
     const PolyLineEdge* edge = getStickedEdge();
-    if (edge != nullptr && edgeBefore != m_stickedEdgeIndex && hasFlag(Flag_WallRunEnabled) &&
+    if (edge != nullptr && edge != oldEdge && hasFlag(Flag_WallRunEnabled) &&
         AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground)
     {
         const f32 maxAngle = m_maxWallRunAngle < 0.0f ? MTH_PI * 0.25f : m_maxWallRunAngle;
