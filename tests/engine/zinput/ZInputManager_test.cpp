@@ -61,6 +61,21 @@ protected:
     TextListener m_listener;
 };
 
+// The log's lines with their frames counted from first ("f3 ..." for the
+// third frame after it).
+std::vector<std::string> relativeFrames(const std::vector<std::string>& log, u32 first)
+{
+    std::vector<std::string> relative;
+    for (const std::string& line : log)
+    {
+        unsigned f = 0;
+        char rest[128] = {};
+        std::sscanf(line.c_str(), "f%u %127[^\n]", &f, rest);
+        relative.push_back("f" + std::to_string(f - first) + " " + rest);
+    }
+    return relative;
+}
+
 // A pad script: per frame the state of BUTTON_A and STICK_LX.
 struct PadCase
 {
@@ -131,15 +146,7 @@ TEST_F(InputManagerTest, PadQueriesTriggerInTheirFrames)
         }
         // Frames are numbered from the start of this case.
         const u32 first = Singletons::m_this->m_frameNumber - static_cast<u32>(frames);
-        std::vector<std::string> relative;
-        for (const std::string& line : m_log)
-        {
-            unsigned f = 0;
-            char rest[128] = {};
-            std::sscanf(line.c_str(), "f%u %127[^\n]", &f, rest);
-            relative.push_back("f" + std::to_string(f - first) + " " + rest);
-        }
-        EXPECT_EQ(relative, c.expected);
+        EXPECT_EQ(relativeFrames(m_log, first), c.expected);
         // Idle frames between cases so that no state carries over.
         m_input.buttons[0][0] = Up;
         m_input.axes[0][0] = 0.0f;
@@ -452,15 +459,7 @@ TEST_F(InputManagerTest, TouchGesturesTriggerInTheirFrames)
                 device->Receive(batch);
             m_manager.update();
         }
-        std::vector<std::string> relative;
-        for (const std::string& line : m_log)
-        {
-            unsigned f = 0;
-            char rest[128] = {};
-            std::sscanf(line.c_str(), "f%u %127[^\n]", &f, rest);
-            relative.push_back("f" + std::to_string(f - first) + " " + rest);
-        }
-        EXPECT_EQ(relative, c.expected);
+        EXPECT_EQ(relativeFrames(m_log, first), c.expected);
         m_manager.removeTouchDevice(0);
         EXPECT_EQ(m_manager.getDeviceCount(), 0u);
     }
