@@ -61,6 +61,9 @@ void InputAdapter_iOS::getGamePadButtons(u32 environment, u32 pad, PressStatus* 
 
 void InputAdapter_iOS::VKeyboardOpen(const VKeyboardOpenParams& params)
 {
+    // The device's keyboard opens showing the request's initial text, and the
+    // text field reads that text back while the player edits it: the base's
+    // opening alone would start every edit from an empty text.
     InputAdapter::VKeyboardOpen(params);
     VKeyboardSetText(params.m_initialText);
 }

@@ -173,7 +173,7 @@ void TouchSurface::updateScreenCoordinatesFromRaw(TouchData& touch)
 {
     Vec2d viewport = m_touchResolution;
     if (const View* view = View::m_mainView)
-        viewport = Vec2d(view->getScreenWidth(), view->getScreenHeight());
+        viewport = Vec2d(static_cast<f32>(view->getViewportWidth()), static_cast<f32>(view->getViewportHeight()));
     const Vec2d resolution = getTouchResolution();
     const f32 sx = resolution.x != 0.0f ? viewport.x / resolution.x : 0.0f;
     const f32 sy = resolution.y != 0.0f ? viewport.y / resolution.y : 0.0f;

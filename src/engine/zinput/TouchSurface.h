@@ -50,8 +50,9 @@ public:
     virtual void pushCookedTouchCoordinates(TouchData& touch);
     // The platform's entry; a plain surface ignores it.
     virtual void pushTouchCoordinates(u32 touchIndex, const Vec2d& lookupPos, const Vec2d& pos, bool down);
-    // Screen fields from the raw ones: the main view's size times raw over
-    // the touch resolution, then the graphics adapter's screen matrix.
+    // Screen fields from the raw ones: the main view's viewport size (in
+    // pixels) times raw over the touch resolution, then the graphics
+    // adapter's screen matrix.
     virtual void updateScreenCoordinatesFromRaw(TouchData& touch);
 
     u32 getControllerId() const { return m_controllerId; }

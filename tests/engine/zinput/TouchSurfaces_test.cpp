@@ -1,5 +1,7 @@
+#include "PlainGFXAdapter.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/display/View.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "engine/zinput/TouchSurface.h"
@@ -152,4 +154,28 @@ TEST_F(TouchSurfaces, RawPathEndsATouchAfterFiveUpSamples)
     m_manager.update();
     m_manager.update();
     EXPECT_EQ(m_log, (std::vector<std::string>{"game: 4/1", "game: 4/3"}));
+}
+
+// The base surface scales raw points by the main view's viewport over the
+// touch resolution: a view over the left half of a 1280 x 720 screen is
+// 640 x 720 pixels.
+TEST_F(TouchSurfaces, CookedRecordsAreScaledToTheMainViewsViewport)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1280, 720, true);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->setViewportDefinition(0.0f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f);
+    ASSERT_EQ(view->getViewportWidth(), 640u);
+
+    TouchData touch;
+    touch.rawPos = Vec2d(50.0f, 25.0f);
+    touch.rawPrevPos = Vec2d(10.0f, 10.0f);
+    m_surface.pushCookedTouchCoordinates(touch);
+    const TouchData& pushed = m_surface.getTouch(0);
+    EXPECT_EQ(pushed.screenPos, Vec2d(320.0f, 180.0f));
+    EXPECT_EQ(pushed.screenPrevPos, Vec2d(64.0f, 72.0f));
+    EXPECT_EQ(pushed.screenDelta, Vec2d(256.0f, 108.0f));
+    EXPECT_EQ(pushed.resolution, Vec2d(100.0f, 100.0f));
+    View::deleteAll();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/zinput/TouchSurfacesManager.h"
 #include "engine/zinput/ZInputDevice.h"
+#include "engine/zinput/ZTouchInputDevice.h"
 #include "engine/zinput/iOS/ZPadiOS_common.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,21 @@ protected:
     std::vector<std::string> m_log;
     TextListener m_listener;
 };
+
+// The log's lines with their frames counted from first ("f3 ..." for the
+// third frame after it).
+std::vector<std::string> relativeFrames(const std::vector<std::string>& log, u32 first)
+{
+    std::vector<std::string> relative;
+    for (const std::string& line : log)
+    {
+        unsigned f = 0;
+        char rest[128] = {};
+        std::sscanf(line.c_str(), "f%u %127[^\n]", &f, rest);
+        relative.push_back("f" + std::to_string(f - first) + " " + rest);
+    }
+    return relative;
+}
 
 // A pad script: per frame the state of BUTTON_A and STICK_LX.
 struct PadCase
@@ -130,15 +146,7 @@ TEST_F(InputManagerTest, PadQueriesTriggerInTheirFrames)
         }
         // Frames are numbered from the start of this case.
         const u32 first = Singletons::m_this->m_frameNumber - static_cast<u32>(frames);
-        std::vector<std::string> relative;
-        for (const std::string& line : m_log)
-        {
-            unsigned f = 0;
-            char rest[128] = {};
-            std::sscanf(line.c_str(), "f%u %127[^\n]", &f, rest);
-            relative.push_back("f" + std::to_string(f - first) + " " + rest);
-        }
-        EXPECT_EQ(relative, c.expected);
+        EXPECT_EQ(relativeFrames(m_log, first), c.expected);
         // Idle frames between cases so that no state carries over.
         m_input.buttons[0][0] = Up;
         m_input.axes[0][0] = 0.0f;
@@ -344,4 +352,115 @@ TEST_F(InputManagerTest, SwappedSelectAndBackButtonsSwapTheMenuActionsControls)
     m_input.buttons[0][1] = Down;
     frame();
     EXPECT_EQ(m_log, (std::vector<std::string>{"f1 p0 MENU_VALID 1"}));
+}
+
+namespace
+{
+// One touch record of a gesture script, delivered to the touch device in the
+// given frame of the case (counted from 1).
+struct TouchStep
+{
+    u32 frame;
+    u32 state;
+    Vec2d pos;
+    u32 controller = 0;
+};
+
+struct GestureCase
+{
+    const char* what;
+    ZAction action;
+    u32 frames;
+    std::vector<TouchStep> touches;
+    std::vector<std::string> expected;
+};
+} // namespace
+
+// The touch device reports the last completed touch once, in the refresh
+// after its release; the gestures are judged on that report. Times run at
+// 1/30 s per frame, so a touch pressed in frame 1 and released in frame 7
+// lasted 0.2 s.
+TEST_F(InputManagerTest, TouchGesturesTriggerInTheirFrames)
+{
+    const Vec2d origin(100.0f, 100.0f);
+    const auto swipe = [](const char* control = "TOUCH") {
+        return makeAction("A", {makeInput(control, "Swipe", Vec2d(1, 0), 0.0f, 1.0f, 100.0f, 0.7f)});
+    };
+    const ZAction doubleTap = makeAction("A", {makeInput("TOUCH", "DoubleTap", Vec2d(0, 0), 0.25f, 0.3f, 1000.0f)});
+    const ZAction tap = makeAction("A", {makeInput("TOUCH", "Tap", Vec2d(0, 0), 0.25f, 0.3f)}, true, 3.0f);
+    const GestureCase cases[] = {
+        {"swipe right: 200 points in 0.2 s, cosine 0.9988",
+         swipe(),
+         9,
+         {{1, 1, origin}, {4, 2, Vec2d(500, 500)}, {7, 3, Vec2d(300, 110)}},
+         {"f7 p0 A 1"}},
+        {"swipe upward: cosine 0", swipe(), 9, {{1, 1, origin}, {7, 3, Vec2d(100, 300)}}, {}},
+        {"swipe too slow: 10 points in 0.2 s", swipe(), 9, {{1, 1, origin}, {7, 3, Vec2d(110, 100)}}, {}},
+        {"swipe too long: 1.3 s", swipe(), 42, {{1, 1, origin}, {40, 3, Vec2d(300, 100)}}, {}},
+        {"swipe of another controller's touch", swipe(), 9,
+         {{1, 1, origin, 1}, {7, 3, Vec2d(300, 110), 1}}, {}},
+        {"swipe named on a pad control: no such control on the touch device", swipe("BUTTON_A"), 9,
+         {{1, 1, origin}, {7, 3, Vec2d(300, 110)}}, {}},
+        {"double tap: releases 0.2 s apart, on the second release",
+         doubleTap,
+         12,
+         {{1, 1, origin}, {3, 3, origin}, {7, 1, origin}, {9, 3, origin}},
+         {"f9 p0 A 1"}},
+        {"double tap: a second tap 0.4 s later is a first tap again",
+         doubleTap,
+         20,
+         {{1, 1, origin}, {3, 3, origin}, {13, 1, origin}, {15, 3, origin}, {16, 1, origin}, {18, 3, origin}},
+         {"f18 p0 A 1"}},
+        {"double tap: a tap moving 1500 points per second starts over",
+         doubleTap,
+         12,
+         {{1, 1, origin}, {3, 3, origin}, {7, 1, origin}, {9, 3, Vec2d(200, 100)}},
+         {}},
+        {"double tap: a touch of 0.3 s is no tap",
+         doubleTap,
+         16,
+         {{1, 1, origin}, {3, 3, origin}, {5, 1, origin}, {14, 3, origin}},
+         {}},
+        {"tap: confirmed when the wait passes 0.3 s (nine steps of the float step)",
+         tap,
+         16,
+         {{1, 1, origin}, {3, 3, origin}},
+         {"f11 p0 A -3"}},
+        {"tap: a second tap cancels the wait",
+         tap,
+         20,
+         {{1, 1, origin}, {3, 3, origin}, {7, 1, origin}, {9, 3, origin}},
+         {}},
+        {"tap: a touch of 0.367 s is no tap", tap, 25, {{1, 1, origin}, {12, 3, origin}}, {}},
+    };
+    for (const GestureCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        load({c.action});
+        ZTouchInputDevice* device = m_manager.addDevice<ZTouchInputDevice>(0);
+        ASSERT_NE(device, nullptr);
+        m_log.clear();
+        const u32 first = Singletons::m_this->m_frameNumber;
+        for (u32 f = 1; f <= c.frames; ++f)
+        {
+            advanceFrame(m_clock);
+            TouchDataList batch;
+            for (const TouchStep& step : c.touches)
+            {
+                if (step.frame != f)
+                    continue;
+                TouchData touch;
+                touch.controllerId = step.controller;
+                touch.state = step.state;
+                touch.screenPos = step.pos;
+                batch.push_back(touch);
+            }
+            if (!batch.empty())
+                device->Receive(batch);
+            m_manager.update();
+        }
+        EXPECT_EQ(relativeFrames(m_log, first), c.expected);
+        m_manager.removeTouchDevice(0);
+        EXPECT_EQ(m_manager.getDeviceCount(), 0u);
+    }
 }
