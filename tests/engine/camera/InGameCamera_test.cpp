@@ -113,6 +113,39 @@ TEST_F(InGameCameraTest, SpreadSubjectsBackTheCameraOffUpToTheMaximumDistance)
     EXPECT_EQ(m_camera->getMainSubject(), second);
 }
 
+TEST_F(InGameCameraTest, TheViewEasesTowardsTheMainSubjectNearTheEdgeOfTheWidestView)
+{
+    // Two subjects, the camera backed off; the main (rightmost) subject's
+    // visible margin is tested against the view at the largest distance,
+    // whose half width is 22 tan(fov / 2) around the average target.
+    struct Case
+    {
+        Vec2d margin;
+        f32 x;        // the main subject; the other stands at 0
+        f32 expected; // the camera's x
+    } const cases[] = {
+        // Margin 1 (q = 0.5) within 2q of the edge: the shift is d^2 / 4q.
+        {Vec2d(1.0f, 1.0f), 16.0f, 8.0f + 0.0750012f},
+        // No margin at all (q = 0): the view follows one to one and keeps
+        // the main subject at its edge.
+        {Vec2d(0.0f, 0.0f), 100.0f, 100.0f - 22.0f * kTan},
+    };
+    for (const Case& c : cases)
+    {
+        m_cameraTemplate.m_modifierTemplate.m_visibilityMargin = c.margin;
+        InGameCameraComponent* camera = startCamera();
+        Actor* other = addSubject(Vec3d(0.0f, 0.0f, 0.0f));
+        Actor* main = addSubject(Vec3d(c.x, 0.0f, 0.0f));
+        step(3);
+        EXPECT_EQ(camera->getMainSubject(), main);
+        EXPECT_NEAR(m_manager->getCameraData().m_position.x, c.expected, 1e-3f) << c.x;
+        m_manager->unregisterSubject(other->getRef());
+        m_manager->unregisterSubject(main->getRef());
+        camera->onStartDestroy(false);
+        m_camera.reset();
+    }
+}
+
 TEST_F(InGameCameraTest, ANewSubjectFadesInAlongTheSCurveAndSlidesToItsDepth)
 {
     startCamera();
