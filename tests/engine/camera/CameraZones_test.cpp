@@ -209,7 +209,7 @@ TEST_F(CameraZoneTest, ConstraintExtensionEasesOutHoldsAndRetracts)
     // A request while retracting: a new extension while the old push decays.
     zone->setConstraintExtendedLeft(0.0f);
     EXPECT_EQ(zone->getExtendedParams(S::Side_Left).m_state, u32(S::State_Extending));
-    EXPECT_FLOAT_EQ(zone->getExtendedParams(S::Side_Left).m_decreaseProgress, 0.5f);
+    EXPECT_FLOAT_EQ(zone->getExtendedParams(S::Side_Left).m_decrease.m_progress, 0.5f);
     zone->updateConstraintExtended(0.1f);
     const f32 d = curve.getValue(0.4f) * 4.0f;
     EXPECT_NEAR(zone->getExtensionCur(S::Side_Left), d + curve.getValue(0.1f) * (4.0f - d), 1e-5f);
@@ -218,6 +218,14 @@ TEST_F(CameraZoneTest, ConstraintExtensionEasesOutHoldsAndRetracts)
     EXPECT_EQ(zone->getExtensionCur(S::Side_Left), 0.0f);
     EXPECT_EQ(zone->getExtendedParams(S::Side_Left).m_state, u32(S::State_Idle));
     EXPECT_FLOAT_EQ(zone->getExtensionDest(S::Side_Left), 4.0f);
+
+    // Completed at once (the camera does so on a cut): the edge is out by
+    // the full offset whatever the request asked.
+    zone->setConstraintExtendedLeft(1.0f);
+    zone->setConstraintExtendedLeftToDest();
+    EXPECT_EQ(zone->getExtendedParams(S::Side_Left).m_progress, 1.0f);
+    EXPECT_FLOAT_EQ(zone->getExtensionCur(S::Side_Left), 4.0f);
+    EXPECT_NEAR(zone->getModifierAABBCur().getMin().x, -9.0f, 1e-5f);
 }
 
 TEST_F(CameraZoneTest, LookupRanksByPriorityThenDepthAndSkipsFrozenWorlds)
