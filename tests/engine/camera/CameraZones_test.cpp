@@ -1,12 +1,15 @@
 #include "CameraTestSupport.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB3d.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/display/FrustumDesc.h"
 #include "core/math/MathTools.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace ZOR;
 using namespace ZOR::cameratest;
@@ -55,6 +58,37 @@ TEST(CamModifierUpdate, AZoneWithoutConstraintsLeavesTheCamerasFlags)
     zoneParams.getModifierList(camera);
     EXPECT_TRUE(camera.m_constraintLeftIsActive);
     EXPECT_FALSE(camera.m_constraintTopIsActive);
+}
+
+TEST(ConstraintExtended, IsCookedWithTheHoldTimeBeforeTheRetractTime)
+{
+    ConstraintExtended written;
+    written.m_extensionOffset = 4.0f;
+    written.m_extendTime = 0.5f;
+    written.m_retractTime = 3.0f;
+    written.m_holdTime = 6.0f;
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    written.Serialize(&writer, 0x80);
+    // After the serializer's 4-byte data version, big-endian floats: offset,
+    // extend time, hold time, retract time.
+    ASSERT_EQ(archive.getSize(), 4 + 16);
+    const f32 cooked[] = {4.0f, 0.5f, 6.0f, 3.0f};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        const u8* b = archive.getData() + 4 + 4 * i;
+        const u32 bits = (u32(b[0]) << 24) | (u32(b[1]) << 16) | (u32(b[2]) << 8) | u32(b[3]);
+        f32 value;
+        std::memcpy(&value, &bits, sizeof(value));
+        EXPECT_EQ(value, cooked[i]) << i;
+    }
+    archive.rewindForReading();
+    ConstraintExtended read;
+    CSerializerObjectBinary reader(&archive, false);
+    read.Serialize(&reader, 0x40);
+    ASSERT_FALSE(reader.hasFailed());
+    EXPECT_EQ(read.m_holdTime, 6.0f);
+    EXPECT_EQ(read.m_retractTime, 3.0f);
 }
 
 // ---- zones
