@@ -97,6 +97,29 @@ TEST_F(InGameCameraTest, TheNeutralZoneIsADeadZoneDraggedByItsEdges)
     EXPECT_NEAR(m_camera->getControllers()[0].m_zoneSpeed.x, 30.0f, 1e-3f);
 }
 
+TEST_F(InGameCameraTest, TheCameraBaseFollowsFasterAsItsSubjectMovesFaster)
+{
+    // Follow factor 0.1 at rest, 0.5 from 60 units per second of zone speed
+    // scaled by 6.6274 / the visible height (2 x 13 tan(fov / 2)).
+    CamModifier_Template& t = m_cameraTemplate.m_modifierTemplate;
+    t.m_baseBlendSpeedMax = Vec2d(60.0f, 60.0f);
+    t.m_baseBlendAtSpeedMin = Vec2d(0.1f, 0.1f);
+    t.m_baseBlendAtSpeedMax = Vec2d(0.5f, 0.5f);
+    InGameCameraComponent* camera = startCamera();
+    Actor* subject = addSubject(Vec3d(0.0f, 0.0f, 0.0f));
+    step(3);
+    EXPECT_NEAR(camera->getZoneSpeedFactor(), 6.6274f / (26.0f * kTan), 1e-5f);
+    // Half a unit per update: 30 x 0.615383 = 18.46 units per second gives
+    // the factor 0.1 + 0.4 x 18.46 / 60 = 0.223077 of the gap to the zone.
+    const f32 expected[] = {0.111538f, 0.309733f};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        subject->setPos(Vec3d(0.5f * f32(i + 1), 0.0f, 0.0f));
+        step();
+        EXPECT_NEAR(m_manager->getCameraData().m_position.x, expected[i], 1e-5f) << i;
+    }
+}
+
 TEST_F(InGameCameraTest, SpreadSubjectsBackTheCameraOffUpToTheMaximumDistance)
 {
     startCamera();
