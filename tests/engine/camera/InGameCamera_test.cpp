@@ -314,6 +314,24 @@ TEST_F(InGameCameraTest, NeighbouringConstraintsWithinAQuarterUnitDoNotJump)
 
 // ---- blending
 
+TEST_F(InGameCameraTest, TheFirstSmoothedUpdateStartsFromRest)
+{
+    // A subject that neither teleports nor cuts, in a smoothing zone with its
+    // own field of view: the first update glides the smoothing factor to
+    // 2 / 30 (maximum speed 15) and the field of view from rest by a tenth
+    // of its gap, within the change of speed 2 sqrt(7.5) / 30.
+    m_zoneTemplate.m_modifierTemplate.m_focale = Angle(1.0f);
+    startCamera();
+    CamModifier smooth = openZone();
+    smooth.m_smoothing = 1.0f;
+    addZone(Vec3d(0.0f, 0.0f, 0.0f), Vec2d(40.0f, 40.0f), smooth);
+    Actor* subject = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    m_manager->registerSubject(subject->getRef(), 0.0f, true, false, false, false);
+    step();
+    EXPECT_NEAR(m_camera->getSmoothingFactor(), 2.0f / 30.0f, 1e-6f);
+    EXPECT_NEAR(m_manager->getCameraData().m_focale, 0.7853982f + 0.1f * (1.0f - 0.7853982f), 1e-5f);
+}
+
 TEST_F(InGameCameraTest, EnteringAZoneBlendsOverItsBlendTime)
 {
     startCamera();

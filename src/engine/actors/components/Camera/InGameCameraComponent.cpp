@@ -472,8 +472,7 @@ void InGameCameraComponent::setCameraReal()
 
 void InGameCameraComponent::teleport(const Vec3d& p)
 {
-    m_smoothSpeed = BlendedParam();
-    m_smoothSpeed.m_focale = 0.0f;
+    m_smoothSpeed = BlendedParam::zero();
     removeControllers();
     addControllers(false);
     resetConstraints();
