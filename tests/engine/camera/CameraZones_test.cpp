@@ -1,3 +1,4 @@
+#include "BigEndianBytes.h"
 #include "CameraTestSupport.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -9,7 +10,7 @@
 #include "engine/events/TriggerEvents.h"
 
 #include <cmath>
-#include <cstring>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::cameratest;
@@ -70,18 +71,9 @@ TEST(ConstraintExtended, IsCookedWithTheHoldTimeBeforeTheRetractTime)
     ArchiveMemory archive;
     CSerializerObjectBinary writer(&archive, false);
     written.Serialize(&writer, 0x80);
-    // After the serializer's 4-byte data version, big-endian floats: offset,
-    // extend time, hold time, retract time.
-    ASSERT_EQ(archive.getSize(), 4 + 16);
-    const f32 cooked[] = {4.0f, 0.5f, 6.0f, 3.0f};
-    for (u32 i = 0; i < 4; ++i)
-    {
-        const u8* b = archive.getData() + 4 + 4 * i;
-        const u32 bits = (u32(b[0]) << 24) | (u32(b[1]) << 16) | (u32(b[2]) << 8) | u32(b[3]);
-        f32 value;
-        std::memcpy(&value, &bits, sizeof(value));
-        EXPECT_EQ(value, cooked[i]) << i;
-    }
+    // After the serializer's data version 1: offset, extend, hold, retract.
+    const std::vector<u8> expected = BigEndianWriter().u(1).f(4.0f).f(0.5f).f(6.0f).f(3.0f).bytes;
+    EXPECT_EQ(std::vector<u8>(archive.getData(), archive.getData() + archive.getSize()), expected);
     archive.rewindForReading();
     ConstraintExtended read;
     CSerializerObjectBinary reader(&archive, false);
