@@ -379,3 +379,59 @@ TEST_F(InGameCameraTest, ABorderBandBlendsTheCameraInSpaceAndNoTimeBlendFollows)
     step();
     EXPECT_NEAR(m_manager->getCameraData().m_position.z, 20.0f, 1e-4f);
 }
+namespace
+{
+// A game camera that marks its subjects free in height while asked.
+class FreeInHeightCamera : public InGameCameraComponent
+{
+public:
+    void setSubjectStance(SubjectStance* stance, const AABB&) override
+    {
+        stance->set(SubjectStance::VerticalFree, m_free);
+    }
+    bool m_free = false;
+};
+} // namespace
+
+TEST_F(InGameCameraTest, LandingHoldsTheBaseHeightUntilASlowRiseTurnsFast)
+{
+    // The camera 3 above its subject; the lower half of the view (5.3848
+    // high) is the band where a rise must beat 2 x (band height - height
+    // above the view's bottom) to end the hold.
+    CamModifier_Template& t = m_cameraTemplate.m_modifierTemplate;
+    t.m_lookAtOffset = Vec3d(0.0f, 3.0f, 13.0f);
+    t.m_screenLimitRatio = 0.5f;
+    t.m_screenLimitFactor = 2.0f;
+    m_cameraActor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto owned = std::make_unique<FreeInHeightCamera>();
+    FreeInHeightCamera* camera = owned.get();
+    m_camera = std::move(owned);
+    m_camera->setActor(m_cameraActor);
+    m_camera->setTemplate(&m_cameraTemplate);
+    m_camera->onFinalizeLoad();
+    m_manager->setMainCameraController(m_camera.get(), 1.0f);
+    Actor* subject = addSubject(Vec3d(0.0f, 0.0f, 0.0f));
+    step(3);
+    camera->m_free = true;
+    step(2);
+    camera->m_free = false; // free in height ends: the hold starts
+    step();
+    const InGameCameraComponent::Controller& c = camera->getControllers()[0];
+    EXPECT_TRUE(c.m_holdY);
+    EXPECT_NEAR(c.m_riseSpeedLimit, 6.0f, 1e-4f);
+    struct Case
+    {
+        f32 y;       // the subject's new height
+        bool hold;   // the hold after the update
+        f32 cameraY; // the camera's height
+        f32 limit;   // 2 x (3 - y)
+    } const cases[] = {{0.05f, true, 3.0f, 5.9f}, {0.25f, false, 3.25f, 5.5f}};
+    for (const Case& k : cases)
+    {
+        subject->setPos(Vec3d(0.0f, k.y, 0.0f)); // 3 and then 12 units per second
+        step();
+        EXPECT_EQ(c.m_holdY, k.hold) << k.y;
+        EXPECT_NEAR(m_manager->getCameraData().m_position.y, k.cameraY, 1e-5f) << k.y;
+        EXPECT_NEAR(c.m_riseSpeedLimit, k.limit, 1e-4f) << k.y;
+    }
+}

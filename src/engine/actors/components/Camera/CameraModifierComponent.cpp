@@ -490,8 +490,8 @@ void CameraModifierComponent::updateExtendedParams(u32 side, f32 dt)
     const ConstraintExtended& c = getConstraintExtended(side);
     ExtendedParamsDecrease& decrease = p.m_decrease;
     decrease.m_progress = std::max(0.0f, decrease.m_progress + decrease.m_speed * dt);
-    const f32 d = decrease.m_progress > 0.0f ? m_extensionCurve.getValue(decrease.m_progress) * c.m_extensionOffset
-                                             : 0.0f;
+    const f32 d =
+        decrease.m_progress > 0.0f ? m_extensionCurve.getValue(decrease.m_progress) * c.m_extensionOffset : 0.0f;
     f32 progress = p.m_progress + p.m_speed * dt;
     p.m_progress = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
     if (d == 0.0f && p.m_state == State_Holding)
