@@ -1,12 +1,16 @@
+#include "BigEndianBytes.h"
 #include "CameraTestSupport.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB3d.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/display/FrustumDesc.h"
 #include "core/math/MathTools.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::cameratest;
@@ -55,6 +59,28 @@ TEST(CamModifierUpdate, AZoneWithoutConstraintsLeavesTheCamerasFlags)
     zoneParams.getModifierList(camera);
     EXPECT_TRUE(camera.m_constraintLeftIsActive);
     EXPECT_FALSE(camera.m_constraintTopIsActive);
+}
+
+TEST(ConstraintExtended, IsCookedWithTheHoldTimeBeforeTheRetractTime)
+{
+    ConstraintExtended written;
+    written.m_extensionOffset = 4.0f;
+    written.m_extendTime = 0.5f;
+    written.m_retractTime = 3.0f;
+    written.m_holdTime = 6.0f;
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    written.Serialize(&writer, 0x80);
+    // After the serializer's data version 1: offset, extend, hold, retract.
+    const std::vector<u8> expected = BigEndianWriter().u(1).f(4.0f).f(0.5f).f(6.0f).f(3.0f).bytes;
+    EXPECT_EQ(std::vector<u8>(archive.getData(), archive.getData() + archive.getSize()), expected);
+    archive.rewindForReading();
+    ConstraintExtended read;
+    CSerializerObjectBinary reader(&archive, false);
+    read.Serialize(&reader, 0x40);
+    ASSERT_FALSE(reader.hasFailed());
+    EXPECT_EQ(read.m_holdTime, 6.0f);
+    EXPECT_EQ(read.m_retractTime, 3.0f);
 }
 
 // ---- zones
@@ -209,7 +235,7 @@ TEST_F(CameraZoneTest, ConstraintExtensionEasesOutHoldsAndRetracts)
     // A request while retracting: a new extension while the old push decays.
     zone->setConstraintExtendedLeft(0.0f);
     EXPECT_EQ(zone->getExtendedParams(S::Side_Left).m_state, u32(S::State_Extending));
-    EXPECT_FLOAT_EQ(zone->getExtendedParams(S::Side_Left).m_decreaseProgress, 0.5f);
+    EXPECT_FLOAT_EQ(zone->getExtendedParams(S::Side_Left).m_decrease.m_progress, 0.5f);
     zone->updateConstraintExtended(0.1f);
     const f32 d = curve.getValue(0.4f) * 4.0f;
     EXPECT_NEAR(zone->getExtensionCur(S::Side_Left), d + curve.getValue(0.1f) * (4.0f - d), 1e-5f);
@@ -218,6 +244,14 @@ TEST_F(CameraZoneTest, ConstraintExtensionEasesOutHoldsAndRetracts)
     EXPECT_EQ(zone->getExtensionCur(S::Side_Left), 0.0f);
     EXPECT_EQ(zone->getExtendedParams(S::Side_Left).m_state, u32(S::State_Idle));
     EXPECT_FLOAT_EQ(zone->getExtensionDest(S::Side_Left), 4.0f);
+
+    // Completed at once (the camera does so on a cut): the edge is out by
+    // the full offset whatever the request asked.
+    zone->setConstraintExtendedLeft(1.0f);
+    zone->setConstraintExtendedLeftToDest();
+    EXPECT_EQ(zone->getExtendedParams(S::Side_Left).m_progress, 1.0f);
+    EXPECT_FLOAT_EQ(zone->getExtensionCur(S::Side_Left), 4.0f);
+    EXPECT_NEAR(zone->getModifierAABBCur().getMin().x, -9.0f, 1e-5f);
 }
 
 TEST_F(CameraZoneTest, LookupRanksByPriorityThenDepthAndSkipsFrozenWorlds)

@@ -97,6 +97,29 @@ TEST_F(InGameCameraTest, TheNeutralZoneIsADeadZoneDraggedByItsEdges)
     EXPECT_NEAR(m_camera->getControllers()[0].m_zoneSpeed.x, 30.0f, 1e-3f);
 }
 
+TEST_F(InGameCameraTest, TheCameraBaseFollowsFasterAsItsSubjectMovesFaster)
+{
+    // Follow factor 0.1 at rest, 0.5 from 60 units per second of zone speed
+    // scaled by 6.6274 / the visible height (2 x 13 tan(fov / 2)).
+    CamModifier_Template& t = m_cameraTemplate.m_modifierTemplate;
+    t.m_baseBlendSpeedMax = Vec2d(60.0f, 60.0f);
+    t.m_baseBlendAtSpeedMin = Vec2d(0.1f, 0.1f);
+    t.m_baseBlendAtSpeedMax = Vec2d(0.5f, 0.5f);
+    InGameCameraComponent* camera = startCamera();
+    Actor* subject = addSubject(Vec3d(0.0f, 0.0f, 0.0f));
+    step(3);
+    EXPECT_NEAR(camera->getZoneSpeedFactor(), 6.6274f / (26.0f * kTan), 1e-5f);
+    // Half a unit per update: 30 x 0.615383 = 18.46 units per second gives
+    // the factor 0.1 + 0.4 x 18.46 / 60 = 0.223077 of the gap to the zone.
+    const f32 expected[] = {0.111538f, 0.309733f};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        subject->setPos(Vec3d(0.5f * f32(i + 1), 0.0f, 0.0f));
+        step();
+        EXPECT_NEAR(m_manager->getCameraData().m_position.x, expected[i], 1e-5f) << i;
+    }
+}
+
 TEST_F(InGameCameraTest, SpreadSubjectsBackTheCameraOffUpToTheMaximumDistance)
 {
     startCamera();
@@ -111,6 +134,39 @@ TEST_F(InGameCameraTest, SpreadSubjectsBackTheCameraOffUpToTheMaximumDistance)
     EXPECT_NEAR(m_manager->getCameraData().m_position.z, 22.0f, 1e-4f);
     // The main subject is the one furthest along the direction (rightmost).
     EXPECT_EQ(m_camera->getMainSubject(), second);
+}
+
+TEST_F(InGameCameraTest, TheViewEasesTowardsTheMainSubjectNearTheEdgeOfTheWidestView)
+{
+    // Two subjects, the camera backed off; the main (rightmost) subject's
+    // visible margin is tested against the view at the largest distance,
+    // whose half width is 22 tan(fov / 2) around the average target.
+    struct Case
+    {
+        Vec2d margin;
+        f32 x;        // the main subject; the other stands at 0
+        f32 expected; // the camera's x
+    } const cases[] = {
+        // Margin 1 (q = 0.5) within 2q of the edge: the shift is d^2 / 4q.
+        {Vec2d(1.0f, 1.0f), 16.0f, 8.0f + 0.0750012f},
+        // No margin at all (q = 0): the view follows one to one and keeps
+        // the main subject at its edge.
+        {Vec2d(0.0f, 0.0f), 100.0f, 100.0f - 22.0f * kTan},
+    };
+    for (const Case& c : cases)
+    {
+        m_cameraTemplate.m_modifierTemplate.m_visibilityMargin = c.margin;
+        InGameCameraComponent* camera = startCamera();
+        Actor* other = addSubject(Vec3d(0.0f, 0.0f, 0.0f));
+        Actor* main = addSubject(Vec3d(c.x, 0.0f, 0.0f));
+        step(3);
+        EXPECT_EQ(camera->getMainSubject(), main);
+        EXPECT_NEAR(m_manager->getCameraData().m_position.x, c.expected, 1e-3f) << c.x;
+        m_manager->unregisterSubject(other->getRef());
+        m_manager->unregisterSubject(main->getRef());
+        camera->onStartDestroy(false);
+        m_camera.reset();
+    }
 }
 
 TEST_F(InGameCameraTest, ANewSubjectFadesInAlongTheSCurveAndSlidesToItsDepth)
@@ -258,6 +314,24 @@ TEST_F(InGameCameraTest, NeighbouringConstraintsWithinAQuarterUnitDoNotJump)
 
 // ---- blending
 
+TEST_F(InGameCameraTest, TheFirstSmoothedUpdateStartsFromRest)
+{
+    // A subject that neither teleports nor cuts, in a smoothing zone with its
+    // own field of view: the first update glides the smoothing factor to
+    // 2 / 30 (maximum speed 15) and the field of view from rest by a tenth
+    // of its gap, within the change of speed 2 sqrt(7.5) / 30.
+    m_zoneTemplate.m_modifierTemplate.m_focale = Angle(1.0f);
+    startCamera();
+    CamModifier smooth = openZone();
+    smooth.m_smoothing = 1.0f;
+    addZone(Vec3d(0.0f, 0.0f, 0.0f), Vec2d(40.0f, 40.0f), smooth);
+    Actor* subject = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    m_manager->registerSubject(subject->getRef(), 0.0f, true, false, false, false);
+    step();
+    EXPECT_NEAR(m_camera->getSmoothingFactor(), 2.0f / 30.0f, 1e-6f);
+    EXPECT_NEAR(m_manager->getCameraData().m_focale, 0.7853982f + 0.1f * (1.0f - 0.7853982f), 1e-5f);
+}
+
 TEST_F(InGameCameraTest, EnteringAZoneBlendsOverItsBlendTime)
 {
     startCamera();
@@ -304,4 +378,60 @@ TEST_F(InGameCameraTest, ABorderBandBlendsTheCameraInSpaceAndNoTimeBlendFollows)
     subject->setPos(Vec3d(5.0f, 0.0f, 0.0f)); // past the band: no second blend
     step();
     EXPECT_NEAR(m_manager->getCameraData().m_position.z, 20.0f, 1e-4f);
+}
+namespace
+{
+// A game camera that marks its subjects free in height while asked.
+class FreeInHeightCamera : public InGameCameraComponent
+{
+public:
+    void setSubjectStance(SubjectStance* stance, const AABB&) override
+    {
+        stance->set(SubjectStance::VerticalFree, m_free);
+    }
+    bool m_free = false;
+};
+} // namespace
+
+TEST_F(InGameCameraTest, LandingHoldsTheBaseHeightUntilASlowRiseTurnsFast)
+{
+    // The camera 3 above its subject; the lower half of the view (5.3848
+    // high) is the band where a rise must beat 2 x (band height - height
+    // above the view's bottom) to end the hold.
+    CamModifier_Template& t = m_cameraTemplate.m_modifierTemplate;
+    t.m_lookAtOffset = Vec3d(0.0f, 3.0f, 13.0f);
+    t.m_screenLimitRatio = 0.5f;
+    t.m_screenLimitFactor = 2.0f;
+    m_cameraActor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    auto owned = std::make_unique<FreeInHeightCamera>();
+    FreeInHeightCamera* camera = owned.get();
+    m_camera = std::move(owned);
+    m_camera->setActor(m_cameraActor);
+    m_camera->setTemplate(&m_cameraTemplate);
+    m_camera->onFinalizeLoad();
+    m_manager->setMainCameraController(m_camera.get(), 1.0f);
+    Actor* subject = addSubject(Vec3d(0.0f, 0.0f, 0.0f));
+    step(3);
+    camera->m_free = true;
+    step(2);
+    camera->m_free = false; // free in height ends: the hold starts
+    step();
+    const InGameCameraComponent::Controller& c = camera->getControllers()[0];
+    EXPECT_TRUE(c.m_holdY);
+    EXPECT_NEAR(c.m_riseSpeedLimit, 6.0f, 1e-4f);
+    struct Case
+    {
+        f32 y;       // the subject's new height
+        bool hold;   // the hold after the update
+        f32 cameraY; // the camera's height
+        f32 limit;   // 2 x (3 - y)
+    } const cases[] = {{0.05f, true, 3.0f, 5.9f}, {0.25f, false, 3.25f, 5.5f}};
+    for (const Case& k : cases)
+    {
+        subject->setPos(Vec3d(0.0f, k.y, 0.0f)); // 3 and then 12 units per second
+        step();
+        EXPECT_EQ(c.m_holdY, k.hold) << k.y;
+        EXPECT_NEAR(m_manager->getCameraData().m_position.y, k.cameraY, 1e-5f) << k.y;
+        EXPECT_NEAR(c.m_riseSpeedLimit, k.limit, 1e-4f) << k.y;
+    }
 }

@@ -438,8 +438,8 @@ void CameraModifierComponent::setConstraintExtended(u32 side, f32 amount)
         p.m_progress = 0.0f;
         return;
     case State_Retracting:
-        p.m_decreaseProgress = p.m_progress;
-        p.m_decreaseSpeed = p.m_speed;
+        p.m_decrease.m_progress = p.m_progress;
+        p.m_decrease.m_speed = p.m_speed;
         [[fallthrough]];
     default:
         p.m_progress = std::max(0.0f, fraction);
@@ -469,7 +469,7 @@ void CameraModifierComponent::resetExtension()
     {
         m_extendedParams[side].m_progress = 0.0f;
         m_extendedParams[side].m_state = State_Idle;
-        m_extendedParams[side].m_decreaseProgress = 0.0f;
+        m_extendedParams[side].m_decrease.m_progress = 0.0f;
         m_extensionCur[side] = 0.0f;
     }
 }
@@ -488,9 +488,10 @@ void CameraModifierComponent::updateExtendedParams(u32 side, f32 dt)
     if (p.m_state == State_Idle)
         return;
     const ConstraintExtended& c = getConstraintExtended(side);
-    p.m_decreaseProgress = std::max(0.0f, p.m_decreaseProgress + p.m_decreaseSpeed * dt);
-    const f32 d = p.m_decreaseProgress > 0.0f ? m_extensionCurve.getValue(p.m_decreaseProgress) * c.m_extensionOffset
-                                              : 0.0f;
+    ExtendedParamsDecrease& decrease = p.m_decrease;
+    decrease.m_progress = std::max(0.0f, decrease.m_progress + decrease.m_speed * dt);
+    const f32 d =
+        decrease.m_progress > 0.0f ? m_extensionCurve.getValue(decrease.m_progress) * c.m_extensionOffset : 0.0f;
     f32 progress = p.m_progress + p.m_speed * dt;
     p.m_progress = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
     if (d == 0.0f && p.m_state == State_Holding)

@@ -35,13 +35,18 @@ public:
         State_Holding = 3,
     };
 
+    // A retraction interrupted by a new request, going on in the background.
+    struct ExtendedParamsDecrease
+    {
+        f32 m_progress = 0.0f;
+        f32 m_speed = 0.0f; // progress per second
+    };
     struct ExtendedParams
     {
         f32 m_progress = 0.0f;
         f32 m_speed = 0.0f; // progress per second
         u32 m_state = State_Idle;
-        f32 m_decreaseProgress = 0.0f;
-        f32 m_decreaseSpeed = 0.0f;
+        ExtendedParamsDecrease m_decrease;
     };
     struct Border
     {
@@ -87,6 +92,11 @@ public:
     void setConstraintExtendedRight(f32 amount) { setConstraintExtended(Side_Right, amount); }
     void setConstraintExtendedTop(f32 amount) { setConstraintExtended(Side_Top, amount); }
     void setConstraintExtendedBottom(f32 amount) { setConstraintExtended(Side_Bottom, amount); }
+    // Complete a side's extension at once: progress 1, push at its destination.
+    void setConstraintExtendedLeftToDest() { setConstraintExtendedToDest(Side_Left); }
+    void setConstraintExtendedRightToDest() { setConstraintExtendedToDest(Side_Right); }
+    void setConstraintExtendedTopToDest() { setConstraintExtendedToDest(Side_Top); }
+    void setConstraintExtendedBottomToDest() { setConstraintExtendedToDest(Side_Bottom); }
     void resetExtension();
     void updateConstraintExtended(f32 dt);
 

@@ -385,9 +385,9 @@ namespace
 {
 f32 visibilityShift(f32 vMin, f32 vMax, f32 mMin, f32 mMax)
 {
+    // A visible margin of no size (q <= 0) follows one to one: d is then
+    // above 2q, so the ease, the only division, is never reached.
     const f32 q = (vMax - vMin) * 0.25f;
-    if (q <= 0.0f)
-        return 0.0f;
     if (vMin < mMin + q)
     {
         const f32 d = (mMin + q) - vMin;
@@ -472,8 +472,7 @@ void InGameCameraComponent::setCameraReal()
 
 void InGameCameraComponent::teleport(const Vec3d& p)
 {
-    m_smoothSpeed = BlendedParam();
-    m_smoothSpeed.m_focale = 0.0f;
+    m_smoothSpeed = BlendedParam::zero();
     removeControllers();
     addControllers(false);
     resetConstraints();

@@ -68,6 +68,8 @@ public:
     {
         void blend(const BlendedParam& a, const BlendedParam& b, f32 t);
         void blendSmooth(const BlendedParam& target, BlendedParam& speed, f32 maxSpeed, f32 dt);
+        // Every field 0, the field of view included: speeds at rest.
+        static BlendedParam zero();
 
         Vec3d m_offset{0.0f, 0.0f, 0.0f};
         f32 m_focale = 0.7853982f;
@@ -297,7 +299,7 @@ protected:
     Vec3d m_cameraReal{0.0f, 0.0f, 0.0f};
     BlendedParam m_blendTarget;
     BlendedParam m_blendStart;
-    BlendedParam m_smoothSpeed;
+    BlendedParam m_smoothSpeed = BlendedParam::zero();
     BlendedParam m_smoothed;
     BlendedParam m_borderSource;
     f32 m_blendProgress = 0.0f;

@@ -81,6 +81,13 @@ void InGameCameraComponent::BlendedParam::blend(const BlendedParam& a, const Ble
     m_screenRatioOffset = a.m_screenRatioOffset * u + b.m_screenRatioOffset * w;
 }
 
+InGameCameraComponent::BlendedParam InGameCameraComponent::BlendedParam::zero()
+{
+    BlendedParam p;
+    p.m_focale = 0.0f;
+    return p;
+}
+
 void InGameCameraComponent::BlendedParam::blendSmooth(const BlendedParam& target, BlendedParam& speed, f32 maxSpeed,
                                                       f32 dt)
 {
@@ -184,8 +191,7 @@ void InGameCameraComponent::finalBlending(f32 dt)
     if (cut)
     {
         m_smoothed = m_blendTarget;
-        m_smoothSpeed = BlendedParam();
-        m_smoothSpeed.m_focale = 0.0f;
+        m_smoothSpeed = BlendedParam::zero();
     }
     else if (m_smoothingFactor > 0.00001f)
     {

@@ -208,7 +208,7 @@ void InGameCameraComponent::testConstraintExtendedAxeX()
             zone->setConstraintExtendedLeft(-m);
             if (cut)
             {
-                zone->setConstraintExtendedToDest(Side::Side_Left);
+                zone->setConstraintExtendedLeftToDest();
                 setConstraintAABB();
             }
         }
@@ -227,7 +227,7 @@ void InGameCameraComponent::testConstraintExtendedAxeX()
             zone->setConstraintExtendedRight(m);
             if (cut)
             {
-                zone->setConstraintExtendedToDest(Side::Side_Right);
+                zone->setConstraintExtendedRightToDest();
                 setConstraintAABB();
             }
         }
@@ -253,7 +253,7 @@ void InGameCameraComponent::testConstraintExtendedAxeY()
             zone->setConstraintExtendedBottom(-m);
             if (cut)
             {
-                zone->setConstraintExtendedToDest(Side::Side_Bottom);
+                zone->setConstraintExtendedBottomToDest();
                 setConstraintAABB();
             }
         }
@@ -272,7 +272,7 @@ void InGameCameraComponent::testConstraintExtendedAxeY()
             zone->setConstraintExtendedTop(m);
             if (cut)
             {
-                zone->setConstraintExtendedToDest(Side::Side_Top);
+                zone->setConstraintExtendedTopToDest();
                 setConstraintAABB();
             }
         }
@@ -350,6 +350,8 @@ void InGameCameraComponent::setConstraintZ()
     }
     const f32 at = std::fabs(t);
     m_constraintOffset.z = hasZ ? z / at : 0.0f;
+    // No pair of opposite sides: the distance stays unlimited (the largest
+    // float divided by a tangent below 1 would overflow to infinity).
     if (m_constraintMaxDepth != FLT_MAX)
         m_constraintMaxDepth /= at;
     const CameraModifierComponent* k = m_constraintModifier;
