@@ -16,6 +16,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
 #include "LogLineCapture.h"
@@ -795,6 +796,76 @@ TEST_F(StickToPolylineTest, MovingPlatformsAreMetInSubSteps)
     m_component.reset();
     platform->setPhysShape(staticShape);
     m_world->removeEnvironmentPolyLine(platform);
+}
+TEST_F(StickToPolylineTest, OneWayEdgesAreTrackedInTheAirAndOnHeldWallRunsOnly)
+{
+    constexpr u32 OneWay = 0x0E1A7u;
+    static GameMaterial_Template s_oneWay;
+    s_oneWay.setSolid(false);
+    PolyLineEdge::setGameMaterialLookup([](const StringID& id) -> const GameMaterial_Template*
+                                        { return id == StringID(OneWay) ? &s_oneWay : nullptr; });
+    PolyLine* platform = polyline({Vec2d(0, 0), Vec2d(4, 0)});
+    platform->getPointList().setGameMaterial(StringID(OneWay));
+    platform->executeRecomputeData();
+    PolyLine* floor = polyline({Vec2d(10, 0), Vec2d(14, 0)});
+    PolyLine* wall = polyline({Vec2d(20, 0), Vec2d(20, 4)});
+    load();
+    ASSERT_EQ(m_component->getCurrentGravityDir(), Vec2d(0, -1));
+
+    // A drop through the platform lists it; no contact touches it any more,
+    // so every update that runs lets it go.
+    struct Case
+    {
+        const char* name;
+        PolyLine* standingOn;
+        bool wallRun;
+        bool wallGravity;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in the air", nullptr, false, true, false},
+        {"on a floor", floor, true, false, true},
+        {"on a wall, not wall running", wall, false, false, true},
+        {"wall running with wall gravity", wall, true, true, true},
+        {"wall running held by the input", wall, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (m_component->getPassThroughCount() == 0)
+        {
+            m_component->setStickedEdge(platform, 0);
+            m_component->unstick(true);
+        }
+        ASSERT_EQ(m_component->getPassThroughCount(), 1u) << c.name;
+        m_component->setStickedEdge(c.standingOn, c.standingOn != nullptr ? 0 : AIUtils::NoEdge);
+        m_component->setFlag(StickToPolylinePhysComponent::Flag_WallRunEnabled, c.wallRun);
+        m_component->setFlag(StickToPolylinePhysComponent::Flag_WallGravity, c.wallGravity);
+        ASSERT_TRUE(m_component->getContacts().empty());
+        m_component->processContactsUpdateStickPlatforms();
+        EXPECT_EQ(m_component->getPassThroughCount(), c.kept ? 1u : 0u) << c.name;
+    }
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+
+    // Rising into the platform from below lists it, unless the rise is too
+    // slow to count (the speed against gravity must pass 0.00001).
+    m_world->insertEnvironmentPolyLine(platform, 2, 0.0f);
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled, true);
+    for (const f32 rise : {0.000005f, 0.001f})
+    {
+        ASSERT_EQ(m_component->getPassThroughCount(), 0u);
+        m_component->setSpeed(Vec2d(0, rise));
+        Vec2d to(2, -0.5f);
+        Vec2d speed(0, rise);
+        bool blocked = false;
+        m_component->processContactsStaticEnv(Vec2d(2, -1.5f), to, 0.0f, 0.0f, false, blocked, speed);
+        ASSERT_FALSE(m_component->getContacts().empty());
+        EXPECT_EQ(m_component->getPassThroughCount(), rise > 0.00001f ? 1u : 0u) << rise;
+        // Away from it: no contact, the list empties.
+        Vec2d away(2, -5);
+        m_component->processContactsStaticEnv(away, away, 0.0f, 0.0f, false, blocked, speed);
+    }
+    m_world->removeEnvironmentPolyLine(platform);
+    PolyLineEdge::setGameMaterialLookup(nullptr);
 }
 } // namespace
 } // namespace ZOR
