@@ -453,6 +453,41 @@ TEST_F(StickToPolylineTest, FallsLandsAndWalksOverASlopeAndACorner)
     m_world->removeEnvironmentPolyLine(ground);
 }
 
+TEST_F(StickToPolylineTest, AFrameStepLeavesAPolylineWithoutActiveCollision)
+{
+    // In the world, taken out of it, never given a body.
+    struct Case
+    {
+        const char* name;
+        bool inserted;
+        bool removed;
+        bool staysSticked;
+    };
+    const Case cases[] = {
+        {"in the world", true, false, true},
+        {"taken out of the world", true, true, false},
+        {"without a body", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+        if (c.inserted)
+            m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+        if (c.removed)
+            m_world->removeEnvironmentPolyLine(floor);
+        m_actor->set2DPos(Vec2d(2, 1));
+        load();
+        m_component->setStickedEdge(floor, 0);
+        m_component->m_relDist = 2.0f;
+        m_component->updateEdgeFactors(1.0f);
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+        EXPECT_EQ(m_component->isSticked(), c.staysSticked) << c.name;
+        m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+        if (c.inserted && !c.removed)
+            m_world->removeEnvironmentPolyLine(floor);
+    }
+}
+
 TEST_F(StickToPolylineTest, TeleportsAndEventsFindTheGroundAgain)
 {
     PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});

@@ -1408,7 +1408,7 @@ void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
     f32 angle = m_actor->getAngle();
     if (PolyLine* polyline = getStickedPolyline())
     {
-        if (polyline->isCollisionActive() || polyline->getPhysBody() == nullptr)
+        if (polyline->isCollisionActive())
         {
             m_relDist = getRelDistFromEdgesFactor();
             if (hasFlag(Flag_JustLanded))
