@@ -12,6 +12,7 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,31 @@ TEST_F(BounceOnPolylineTest, TurnsUprightByAFixedShareOfTheDifference)
     load(Vec2d(0, 50));
     m_component->Update(Dt);
     EXPECT_NEAR(m_actor->getAngle(), 0.2f * 3.14159265f / 2.0f, 1e-4f);
+}
+// A game of 3 local players and 13 in all.
+class ThirteenSlotGame : public GameManager
+{
+public:
+    ThirteenSlotGame()
+    {
+        m_config.maxLocalPlayers = 3;
+        m_config.maxPlayers = 13;
+    }
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
+    GameManagerConfig_Template m_config;
+};
+
+TEST_F(BounceOnPolylineTest, LoadMakesRoomForAUserPerPlayerSlot)
+{
+    ThirteenSlotGame game;
+    GameManager::s_instance = &game;
+    game.loadTemplate();
+    game.init();
+    ASSERT_EQ(game.getPlayerSlotCount(), 13u);
+    load(Vec2d(0, 5));
+    EXPECT_GE(m_component->getUserCapacity(), 13u);
+    m_component.reset();
+    GameManager::s_instance = nullptr;
 }
 } // namespace
 } // namespace ZOR
