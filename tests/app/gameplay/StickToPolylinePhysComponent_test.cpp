@@ -902,5 +902,122 @@ TEST_F(StickToPolylineTest, OneWayEdgesAreTrackedInTheAirAndOnHeldWallRunsOnly)
     m_world->removeEnvironmentPolyLine(platform);
     PolyLineEdge::setGameMaterialLookup(nullptr);
 }
+// A polyline owner that may refuse sticking or collision.
+struct RefusingOwner : public Actor
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryCanStickOrCollide::GetClassCRCStatic()))
+        {
+            EventQueryCanStickOrCollide* query = static_cast<EventQueryCanStickOrCollide*>(event);
+            query->setCanStick(canStick);
+            query->setCanCollide(canCollide);
+        }
+        Actor::onEvent(event);
+    }
+    bool canStick = true;
+    bool canCollide = true;
+};
+
+TEST_F(StickToPolylineTest, WhichContactsMayBeStuckToAndWhichBlock)
+{
+    // A floor of three edges ending in the air at (12, 0), and a wall whose
+    // normal faces left, both owned by one actor.
+    PolyLine* floor = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 0), Vec2d(12, 0)});
+    PolyLine* wall = polyline({Vec2d(20, -4), Vec2d(20, 4)});
+    RefusingOwner owner;
+    for (PolyLine* line : {floor, wall})
+    {
+        line->setOwnerActor(&owner);
+        m_world->insertEnvironmentPolyLine(line, 2, 0.0f);
+    }
+    load();
+    ASSERT_EQ(m_component->getRadius(), 1.0f);
+    auto onFloor = [&](u32 edge, Vec2d centre, f32 t)
+    {
+        SCollidableContact contact;
+        contact.m_ownerRef = floor->getRef();
+        contact.m_edgeIndex = edge;
+        contact.m_pos = centre;
+        contact.m_contactPoint = Vec2d(centre.x < 12 ? centre.x : 12, 0);
+        contact.m_normal = (contact.m_contactPoint - centre).normalized();
+        contact.m_t = t;
+        return contact;
+    };
+    SCollidableContact onWall;
+    onWall.m_ownerRef = wall->getRef();
+    onWall.m_edgeIndex = 0;
+    onWall.m_pos = Vec2d(19, 0);
+    onWall.m_contactPoint = Vec2d(20, 0);
+    onWall.m_normal = Vec2d(1, 0);
+    onWall.m_t = 0.5f;
+    using C = StickToPolylinePhysComponent;
+    struct Case
+    {
+        const char* name;
+        SCollidableContact contact;
+        Vec2d speed;
+        f32 extraRadius;
+        u32 flags;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"landing on the floor", onFloor(1, Vec2d(6, 1), 0.5f), Vec2d(0, -5), 0.0f, 0, true},
+        {"already touching, falling", onFloor(1, Vec2d(6, 1), 0.0f), Vec2d(0, -5), 0.0f, 0, true},
+        {"already touching, rising", onFloor(1, Vec2d(6, 1), 0.0f), Vec2d(0, 5), 0.0f, 0, false},
+        {"touching from beyond the radius", onFloor(1, Vec2d(6, 1.2f), 0.0f), Vec2d(1, 0), 0.0f, 0, false},
+        {"within the radius and its extra", onFloor(1, Vec2d(6, 1.2f), 0.0f), Vec2d(1, 0), 0.2f, 0, true},
+        {"past the free end, over the floor's share", onFloor(2, Vec2d(12.5f, 0.8f), 0.5f), Vec2d(0, -5), 0.0f, 0,
+         true},
+        {"past the free end, beside the drop", onFloor(2, Vec2d(12.8f, 0.5f), 0.5f), Vec2d(0, -5), 0.0f, 0, false},
+        {"sticking switched off", onFloor(1, Vec2d(6, 1), 0.5f), Vec2d(0, -5), 0.0f, C::Flag_StickDisabled, false},
+        {"a wall without wall runs", onWall, Vec2d(5, 0), 0.0f, 0, false},
+        {"a wall run from the air", onWall, Vec2d(5, 0), 0.0f, C::Flag_WallRunEnabled | C::Flag_StickToWallsFromAir,
+         true},
+        {"a wall run too slow", onWall, Vec2d(4.9f, 0), 0.0f, C::Flag_WallRunEnabled | C::Flag_StickToWallsFromAir,
+         false},
+    };
+    const u32 plain = m_component->m_flags;
+    for (const Case& c : cases)
+    {
+        m_component->m_flags = plain | c.flags;
+        EXPECT_EQ(m_component->isContactValidToStick(c.contact, 1.0f, c.contact.m_pos, 0.0f, false, c.speed,
+                                                     c.extraRadius),
+                  c.valid)
+            << c.name;
+    }
+    m_component->m_flags = plain;
+
+    // The owner decides: refused sticking still blocks; refused collision
+    // does not.
+    const SCollidableContact landing = onFloor(1, Vec2d(6, 1), 0.5f);
+    EXPECT_TRUE(m_component->isContactBlockingObstacle(onWall, 0.0f, Vec2d(1, 0), 1.0f));
+    owner.canStick = false;
+    EXPECT_FALSE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    EXPECT_TRUE(m_component->isContactBlockingObstacle(onWall, 0.0f, Vec2d(1, 0), 1.0f));
+    owner.canCollide = false;
+    EXPECT_FALSE(m_component->isContactBlockingObstacle(onWall, 0.0f, Vec2d(1, 0), 1.0f));
+    owner.canStick = owner.canCollide = true;
+
+    // Sticked on the first edge: its neighbour is never a candidate, the
+    // edge after it may be.
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_currentGroundDir = Vec2d(1, 0);
+    EXPECT_FALSE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    const SCollidableContact further = onFloor(2, Vec2d(10, 1), 0.5f);
+    EXPECT_TRUE(m_component->isContactValidToStick(further, 1.0f, further.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+
+    // Left: that edge and its neighbours are remembered for 0.1 s, unless
+    // the stick is forced.
+    m_component->unstick(false);
+    EXPECT_FALSE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    EXPECT_TRUE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, true, Vec2d(0, -5), 0.0f));
+    EXPECT_TRUE(m_component->isContactValidToStick(further, 1.0f, further.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    for (PolyLine* line : {floor, wall})
+    {
+        m_world->removeEnvironmentPolyLine(line);
+        line->setOwnerActor(nullptr);
+    }
+}
 } // namespace
 } // namespace ZOR
