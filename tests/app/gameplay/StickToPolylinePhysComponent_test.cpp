@@ -248,11 +248,18 @@ TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
         void onEvent(Event* event) override
         {
             if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
-                sticks.push_back(static_cast<EventStickOnPolyline*>(event)->getIsSticked());
+            {
+                const EventStickOnPolyline* stick = static_cast<EventStickOnPolyline*>(event);
+                sticks.push_back(stick->getIsSticked());
+                edges.push_back(stick->getEdgeIndex());
+                relDists.push_back(stick->getRelDist());
+            }
             else if (event->IsClassCRC(EventStickOnPolylineChangeEdge::GetClassCRCStatic()))
                 ++changes;
         }
         std::vector<bool> sticks;
+        std::vector<u32> edges;
+        std::vector<f32> relDists;
         u32 changes = 0;
     };
     Recorder owner;
@@ -261,12 +268,18 @@ TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
     a->setOwnerActor(&owner);
     b->setOwnerActor(&owner);
     load();
+    m_component->m_relDist = 0.5f;
     m_component->setStickedEdge(a, 0);
     m_component->setStickedEdge(a, 0); // already there: nothing
     m_component->setStickedEdge(a, 1);
+    // Leaving a's last edge for b: told with the distance held before.
+    m_component->m_relDist = 1.75f;
     m_component->setStickedEdge(b, 0);
+    m_component->m_relDist = 0.25f;
     m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
     EXPECT_EQ(owner.sticks, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(owner.edges, (std::vector<u32>{0, 1, 0, 0}));
+    EXPECT_EQ(owner.relDists, (std::vector<f32>{0.5f, 1.75f, 1.75f, 0.25f}));
     EXPECT_EQ(owner.changes, 1u);
     EXPECT_EQ(a->getStickedActors().size(), 0u);
     EXPECT_EQ(b->getStickedActors().size(), 0u);
@@ -1017,6 +1030,74 @@ TEST_F(StickToPolylineTest, WhichContactsMayBeStuckToAndWhichBlock)
     {
         m_world->removeEnvironmentPolyLine(line);
         line->setOwnerActor(nullptr);
+    }
+}
+TEST_F(StickToPolylineTest, LeavingEdgesAndTheAngleAFrameApplies)
+{
+    // Leaving a roof: rising with more than 1 of sideways speed forces the
+    // turn, the other way round from the sideways speed.
+    PolyLine* roof = polyline({Vec2d(4, 5), Vec2d(0, 5)});
+    load();
+    struct Leave
+    {
+        Vec2d speed;
+        bool forced;
+        f32 sign;
+    };
+    const Leave leaves[] = {
+        {Vec2d(2, 3), true, -1.0f},
+        {Vec2d(-2, 3), true, 1.0f},
+        {Vec2d(0.5f, 3), false, 0.0f},
+        {Vec2d(2, -3), false, 0.0f},
+    };
+    for (const Leave& c : leaves)
+    {
+        m_component->m_cornerCaseCooldown = 0.0f;
+        m_component->setStickedEdge(roof, 0);
+        m_component->setSpeed(c.speed);
+        m_component->unstick(false);
+        EXPECT_EQ(m_component->hasFlag(StickToPolylinePhysComponent::Flag_ForcedRotationDirection), c.forced)
+            << c.speed.x << "," << c.speed.y;
+        if (c.forced)
+        {
+            EXPECT_EQ(m_component->m_forcedRotationSign, c.sign);
+        }
+        EXPECT_EQ(m_component->m_cornerCaseCooldown, m_template.m_cornerCaseDelay);
+    }
+
+    // The edge memory forgets after 0.1 s.
+    EXPECT_TRUE(m_component->isEdgeInMemory(roof->getRef(), 0));
+    m_component->setSpeed(Vec2d(0, 0));
+    m_component->UpdateFixedDT(0.05f);
+    EXPECT_TRUE(m_component->isEdgeInMemory(roof->getRef(), 0));
+    m_component->UpdateFixedDT(0.05f);
+    EXPECT_FALSE(m_component->isEdgeInMemory(roof->getRef(), 0));
+
+    // In the air at angle 1: the turn back upright, unless the actor's angle
+    // is kept (which wins over a zero angle).
+    struct Angle
+    {
+        bool keep;
+        bool zero;
+        f32 expected; // below 0: turned back part of the way
+    };
+    for (const Angle& c : {Angle{true, false, 1.0f}, Angle{false, true, 0.0f}, Angle{true, true, 1.0f},
+                           Angle{false, false, -1.0f}})
+    {
+        m_actor->set2DPos(Vec2d(50, 50));
+        m_actor->setAngle(1.0f);
+        m_component->m_keepActorAngle = c.keep;
+        m_component->m_forceZeroAngle = c.zero;
+        m_component->UpdateFixedDT(1.0f / 60.0f);
+        if (c.expected >= 0.0f)
+        {
+            EXPECT_EQ(m_actor->getAngle(), c.expected);
+        }
+        else
+        {
+            EXPECT_GT(m_actor->getAngle(), 0.0f);
+            EXPECT_LT(m_actor->getAngle(), 1.0f);
+        }
     }
 }
 } // namespace
