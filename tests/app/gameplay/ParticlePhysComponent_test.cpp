@@ -89,6 +89,46 @@ TEST_F(ParticlePhysTest, EqualSpeedBoundsTurnAtTheLowerRate)
     EXPECT_NEAR(m_actor->getAngle(), 0.9f, 1e-5f);
 }
 
+TEST_F(ParticlePhysTest, AirFrictionAndATurnRateBetweenItsBounds)
+{
+    // 0.5 of the speed lost per second, after gravity: (10, -4) x 0.95.
+    ParticlePhysComponent_Template tpl;
+    tpl.m_airFriction = 0.5f;
+    auto particle = load<ParticlePhysComponent>(tpl);
+    m_actor->set2DPos(Vec2d(0, 0));
+    particle->setSpeed(Vec2d(10, 0));
+    particle->Update(0.1f);
+    EXPECT_NEAR(particle->getSpeed().x, 9.5f, 1e-5f);
+    EXPECT_NEAR(particle->getSpeed().y, -3.8f, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().x, 0.95f, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().y, -0.38f, 1e-5f);
+
+    // At 5.5, halfway between the speed bounds: 200 rad/s.
+    ParticlePhysComponent_Template still;
+    still.m_gravityMultiplier = 0.0f;
+    auto turning = load<ParticlePhysComponent>(still);
+    turning->setSpeed(Vec2d(5.5f, 0));
+    m_actor->setAngle(1.0f);
+    turning->Update(0.001f);
+    EXPECT_NEAR(m_actor->getAngle(), 0.8f, 1e-4f);
+}
+
+TEST_F(ParticlePhysTest, Phys3DFrictionActsOnTheLastSpeedOverTheMass)
+{
+    Phys3DComponent_Template tpl;
+    tpl.m_mass = 2.0f;
+    m_actor->setPos(Vec3d(0, 0, 3));
+    auto mover = load<Phys3DComponent>(tpl);
+    // From rest: -40 x 0.1 / 2, then -40 x 0.1. Then the force is
+    // -40 + 5 x 6 = -10: -0.5, then -4.
+    mover->Update(0.1f);
+    EXPECT_NEAR(mover->getSpeed().y, -6.0f, 1e-5f);
+    mover->Update(0.1f);
+    EXPECT_NEAR(mover->getSpeed().y, -10.5f, 1e-5f);
+    EXPECT_NEAR(m_actor->getPos().y, -1.65f, 1e-5f);
+    EXPECT_EQ(m_actor->getPos().z, 3.0f);
+}
+
 TEST_F(ParticlePhysTest, Phys3DGravityActsTwiceAndPushesLastOneStep)
 {
     struct Case
