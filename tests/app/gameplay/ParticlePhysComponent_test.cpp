@@ -75,21 +75,41 @@ TEST_F(ParticlePhysTest, FallsUnderGravityAndTurnsUpright)
     EXPECT_NEAR(m_actor->getAngle(), 1.5707964f, 1e-5f);
 }
 
-TEST_F(ParticlePhysTest, EqualSpeedBoundsTurnAtTheLowerRate)
+TEST_F(ParticlePhysTest, TurnRateBetweenItsSpeedBoundsAndAtEqualBounds)
 {
-    ParticlePhysComponent_Template tpl;
-    tpl.m_rotationSpeedMin = 5.0f;
-    tpl.m_rotationSpeedMax = 5.0f;
-    tpl.m_rotationRateMin = 1.0f;
-    tpl.m_rotationRateMax = 9.0f;
-    tpl.m_gravityMultiplier = 0.0f;
-    auto particle = load<ParticlePhysComponent>(tpl);
-    m_actor->setAngle(1.0f);
-    particle->Update(0.1f);
-    EXPECT_NEAR(m_actor->getAngle(), 0.9f, 1e-5f);
+    struct Case
+    {
+        const char* name;
+        f32 speedMin;
+        f32 speedMax;
+        f32 rateMin;
+        f32 rateMax;
+        f32 speed;
+        f32 dt;
+        f32 angle;
+    };
+    const Case cases[] = {
+        // Halfway between the default bounds: 200 rad/s.
+        {"between the bounds", 1.0f, 10.0f, 150.0f, 250.0f, 5.5f, 0.001f, 0.8f},
+        {"equal bounds turn at the lower rate", 5.0f, 5.0f, 1.0f, 9.0f, 0.0f, 0.1f, 0.9f},
+    };
+    for (const Case& c : cases)
+    {
+        ParticlePhysComponent_Template tpl;
+        tpl.m_rotationSpeedMin = c.speedMin;
+        tpl.m_rotationSpeedMax = c.speedMax;
+        tpl.m_rotationRateMin = c.rateMin;
+        tpl.m_rotationRateMax = c.rateMax;
+        tpl.m_gravityMultiplier = 0.0f;
+        auto particle = load<ParticlePhysComponent>(tpl);
+        particle->setSpeed(Vec2d(c.speed, 0));
+        m_actor->setAngle(1.0f);
+        particle->Update(c.dt);
+        EXPECT_NEAR(m_actor->getAngle(), c.angle, 1e-5f) << c.name;
+    }
 }
 
-TEST_F(ParticlePhysTest, AirFrictionAndATurnRateBetweenItsBounds)
+TEST_F(ParticlePhysTest, AirFrictionDampsAfterGravity)
 {
     // 0.5 of the speed lost per second, after gravity: (10, -4) x 0.95.
     ParticlePhysComponent_Template tpl;
@@ -102,15 +122,6 @@ TEST_F(ParticlePhysTest, AirFrictionAndATurnRateBetweenItsBounds)
     EXPECT_NEAR(particle->getSpeed().y, -3.8f, 1e-5f);
     EXPECT_NEAR(m_actor->get2DPos().x, 0.95f, 1e-5f);
     EXPECT_NEAR(m_actor->get2DPos().y, -0.38f, 1e-5f);
-
-    // At 5.5, halfway between the speed bounds: 200 rad/s.
-    ParticlePhysComponent_Template still;
-    still.m_gravityMultiplier = 0.0f;
-    auto turning = load<ParticlePhysComponent>(still);
-    turning->setSpeed(Vec2d(5.5f, 0));
-    m_actor->setAngle(1.0f);
-    turning->Update(0.001f);
-    EXPECT_NEAR(m_actor->getAngle(), 0.8f, 1e-4f);
 }
 
 TEST_F(ParticlePhysTest, Phys3DFrictionActsOnTheLastSpeedOverTheMass)
