@@ -12,6 +12,7 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,78 @@ TEST_F(BounceOnPolylineTest, TurnsUprightByAFixedShareOfTheDifference)
     load(Vec2d(0, 50));
     m_component->Update(Dt);
     EXPECT_NEAR(m_actor->getAngle(), 0.2f * 3.14159265f / 2.0f, 1e-4f);
+}
+TEST_F(BounceOnPolylineTest, BounceAndBoostOffFloorsSlopesAndCeilings)
+{
+    load(Vec2d(0, 5));
+    ASSERT_EQ(m_world->m_defaultGravity.normalized(), Vec2d(0, -1));
+    const f32 c30 = std::cos(3.14159265f / 6), s30 = std::sin(3.14159265f / 6);
+    struct Case
+    {
+        const char* name;
+        Vec2d speed;
+        Vec2d normal;
+        Vec2d pending;
+    };
+    const Case cases[] = {
+        // 0.7 of (2.5, 5) kept, the normal part raised to 15.
+        {"slanting onto a floor", Vec2d(3, -4), Vec2d(0, 1), Vec2d(2.1f, 15.0f)},
+        // Kept (0, 24.5) is faster than the boost aims at.
+        {"fast onto a floor", Vec2d(0, -35), Vec2d(0, 1), Vec2d(0, 24.5f)},
+        {"under a ceiling", Vec2d(0, 10), Vec2d(0, -1), Vec2d(0, -7)},
+        {"moving away", Vec2d(0, 5), Vec2d(0, 1), Vec2d(0, 0)},
+        // Straight down onto a 30 degree slope: reflected about its normal
+        // at 0.7 of 10, then (15 - 6.06) x cos 30 more along the normal.
+        {"onto a slope", Vec2d(0, -10), Vec2d(-s30, c30),
+         Vec2d(-7 * c30, 7 * s30) + Vec2d(-s30, c30) * ((15 - 7 * c30) * c30)},
+    };
+    for (const Case& c : cases)
+    {
+        m_component->computeBouncingSpeed(c.speed, c.normal);
+        EXPECT_NEAR(m_component->getPendingBounceSpeed().x, c.pending.x, 1e-4f) << c.name;
+        EXPECT_NEAR(m_component->getPendingBounceSpeed().y, c.pending.y, 1e-4f) << c.name;
+    }
+
+    // Past the floor's end at (10, 0): put back along its motion to one
+    // radius (0.65) from the floor's line, bounced about the direction from
+    // the end to the object, (0.8, 0.6).
+    m_actor->set2DPos(Vec2d(10.4f, 0.3f));
+    m_component->setSpeed(Vec2d(0, -5));
+    SCollidableContact end;
+    end.m_ownerRef = m_floor->getRef();
+    end.m_edgeIndex = 0;
+    end.m_contactPoint = Vec2d(10, 0);
+    m_component->processContact(end);
+    EXPECT_NEAR(m_actor->get2DPos().x, 10.4f, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().y, 0.39f, 1e-5f);
+    EXPECT_NEAR(m_component->getPendingBounceSpeed().x, 3.36f + 0.8f * 7.74f, 1e-4f);
+    EXPECT_NEAR(m_component->getPendingBounceSpeed().y, -0.98f + 0.6f * 7.74f, 1e-4f);
+}
+
+// A game of 3 local players and 13 in all.
+class ThirteenSlotGame : public GameManager
+{
+public:
+    ThirteenSlotGame()
+    {
+        m_config.maxLocalPlayers = 3;
+        m_config.maxPlayers = 13;
+    }
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
+    GameManagerConfig_Template m_config;
+};
+
+TEST_F(BounceOnPolylineTest, LoadMakesRoomForAUserPerPlayerSlot)
+{
+    ThirteenSlotGame game;
+    GameManager::s_instance = &game;
+    game.loadTemplate();
+    game.init();
+    ASSERT_EQ(game.getPlayerSlotCount(), 13u);
+    load(Vec2d(0, 5));
+    EXPECT_GE(m_component->getUserCapacity(), 13u);
+    m_component.reset();
+    GameManager::s_instance = nullptr;
 }
 } // namespace
 } // namespace ZOR

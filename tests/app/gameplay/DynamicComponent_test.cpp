@@ -132,6 +132,58 @@ TEST_F(DynamicComponentTest, RayTraceAndStickLandOnTheFloorThenStop)
     EXPECT_EQ(m_component->getCollidableContacts().size(), 0u);
 }
 
+TEST_F(DynamicComponentTest, TheRayStartsAtTheTurnedOffsetAndTakesFacingHitsBeforeItsEnd)
+{
+    // Falling at 30 from (0, 2), turned a quarter: the offset (0.5, 0)
+    // starts the ray at (0, 2.5); one step covers 1 of it.
+    const StringID ice("ice");
+    PolyLine facingDown;
+    facingDown.addPoint(Vec2d(10, -0.25f));
+    facingDown.addPoint(Vec2d(-10, -0.25f));
+    facingDown.executeRecomputeData();
+    m_world->insertEnvironmentPolyLine(&facingDown, 2, 0.0f);
+    struct Case
+    {
+        const char* name;
+        f32 extraLength;
+        bool ignoreIce;
+        bool hit;
+        f32 t;
+    };
+    const Case cases[] = {
+        {"short of the floor", 0.5f, false, false, 0.0f},
+        {"ending on the floor", 1.5f, false, false, 0.0f},
+        {"through the floor", 2.0f, false, true, 2.5f / 3.0f},
+        {"through an ignored floor, onto one facing away", 3.0f, true, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        m_floor->getPointList().setGameMaterial(c.ignoreIce ? ice : StringID());
+        m_floor->executeRecomputeData();
+        auto* ray = new DynModifier_ColliderRayTrace();
+        ray->m_offset = Vec2d(0.5f, 0);
+        ray->m_extraLength = c.extraLength;
+        if (c.ignoreIce)
+            ray->m_ignoredGameMaterials.push_back(ice);
+        load(Vec2d(0, 2), ray);
+        m_actor->setAngle(3.14159265f / 2);
+        m_component->speedRef() = Vec2d(0, -30);
+        ray->update(kDynamicStep);
+        ASSERT_EQ(m_component->getCollidableContacts().size(), c.hit ? 1u : 0u) << c.name;
+        if (c.hit)
+        {
+            const SCollidableContact& hit = m_component->getCollidableContacts()[0];
+            EXPECT_NEAR(hit.m_contactPoint.x, 0.0f, 1e-5f) << c.name;
+            EXPECT_NEAR(hit.m_contactPoint.y, 0.0f, 1e-5f) << c.name;
+            EXPECT_NEAR(hit.m_pos.y, 2.5f - c.extraLength, 1e-5f) << c.name;
+            EXPECT_NEAR(hit.m_t, c.t, 1e-5f) << c.name;
+            EXPECT_EQ(hit.m_edgeIndex, 0u) << c.name;
+        }
+    }
+    m_floor->getPointList().setGameMaterial(StringID());
+    m_world->removeEnvironmentPolyLine(&facingDown);
+}
+
 TEST_F(DynamicComponentTest, AZeroStepLeavesTheLandingSpeedAsItIs)
 {
     auto* ray = new DynModifier_ColliderRayTrace();

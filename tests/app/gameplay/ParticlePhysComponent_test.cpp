@@ -75,18 +75,69 @@ TEST_F(ParticlePhysTest, FallsUnderGravityAndTurnsUpright)
     EXPECT_NEAR(m_actor->getAngle(), 1.5707964f, 1e-5f);
 }
 
-TEST_F(ParticlePhysTest, EqualSpeedBoundsTurnAtTheLowerRate)
+TEST_F(ParticlePhysTest, TurnRateBetweenItsSpeedBoundsAndAtEqualBounds)
 {
+    struct Case
+    {
+        const char* name;
+        f32 speedMin;
+        f32 speedMax;
+        f32 rateMin;
+        f32 rateMax;
+        f32 speed;
+        f32 dt;
+        f32 angle;
+    };
+    const Case cases[] = {
+        // Halfway between the default bounds: 200 rad/s.
+        {"between the bounds", 1.0f, 10.0f, 150.0f, 250.0f, 5.5f, 0.001f, 0.8f},
+        {"equal bounds turn at the lower rate", 5.0f, 5.0f, 1.0f, 9.0f, 0.0f, 0.1f, 0.9f},
+    };
+    for (const Case& c : cases)
+    {
+        ParticlePhysComponent_Template tpl;
+        tpl.m_rotationSpeedMin = c.speedMin;
+        tpl.m_rotationSpeedMax = c.speedMax;
+        tpl.m_rotationRateMin = c.rateMin;
+        tpl.m_rotationRateMax = c.rateMax;
+        tpl.m_gravityMultiplier = 0.0f;
+        auto particle = load<ParticlePhysComponent>(tpl);
+        particle->setSpeed(Vec2d(c.speed, 0));
+        m_actor->setAngle(1.0f);
+        particle->Update(c.dt);
+        EXPECT_NEAR(m_actor->getAngle(), c.angle, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(ParticlePhysTest, AirFrictionDampsAfterGravity)
+{
+    // 0.5 of the speed lost per second, after gravity: (10, -4) x 0.95.
     ParticlePhysComponent_Template tpl;
-    tpl.m_rotationSpeedMin = 5.0f;
-    tpl.m_rotationSpeedMax = 5.0f;
-    tpl.m_rotationRateMin = 1.0f;
-    tpl.m_rotationRateMax = 9.0f;
-    tpl.m_gravityMultiplier = 0.0f;
+    tpl.m_airFriction = 0.5f;
     auto particle = load<ParticlePhysComponent>(tpl);
-    m_actor->setAngle(1.0f);
+    m_actor->set2DPos(Vec2d(0, 0));
+    particle->setSpeed(Vec2d(10, 0));
     particle->Update(0.1f);
-    EXPECT_NEAR(m_actor->getAngle(), 0.9f, 1e-5f);
+    EXPECT_NEAR(particle->getSpeed().x, 9.5f, 1e-5f);
+    EXPECT_NEAR(particle->getSpeed().y, -3.8f, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().x, 0.95f, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().y, -0.38f, 1e-5f);
+}
+
+TEST_F(ParticlePhysTest, Phys3DFrictionActsOnTheLastSpeedOverTheMass)
+{
+    Phys3DComponent_Template tpl;
+    tpl.m_mass = 2.0f;
+    m_actor->setPos(Vec3d(0, 0, 3));
+    auto mover = load<Phys3DComponent>(tpl);
+    // From rest: -40 x 0.1 / 2, then -40 x 0.1. Then the force is
+    // -40 + 5 x 6 = -10: -0.5, then -4.
+    mover->Update(0.1f);
+    EXPECT_NEAR(mover->getSpeed().y, -6.0f, 1e-5f);
+    mover->Update(0.1f);
+    EXPECT_NEAR(mover->getSpeed().y, -10.5f, 1e-5f);
+    EXPECT_NEAR(m_actor->getPos().y, -1.65f, 1e-5f);
+    EXPECT_EQ(m_actor->getPos().z, 3.0f);
 }
 
 TEST_F(ParticlePhysTest, Phys3DGravityActsTwiceAndPushesLastOneStep)

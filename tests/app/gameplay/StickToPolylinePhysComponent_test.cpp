@@ -16,6 +16,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
 #include "LogLineCapture.h"
@@ -247,11 +248,18 @@ TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
         void onEvent(Event* event) override
         {
             if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
-                sticks.push_back(static_cast<EventStickOnPolyline*>(event)->getIsSticked());
+            {
+                const EventStickOnPolyline* stick = static_cast<EventStickOnPolyline*>(event);
+                sticks.push_back(stick->getIsSticked());
+                edges.push_back(stick->getEdgeIndex());
+                relDists.push_back(stick->getRelDist());
+            }
             else if (event->IsClassCRC(EventStickOnPolylineChangeEdge::GetClassCRCStatic()))
                 ++changes;
         }
         std::vector<bool> sticks;
+        std::vector<u32> edges;
+        std::vector<f32> relDists;
         u32 changes = 0;
     };
     Recorder owner;
@@ -260,12 +268,18 @@ TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
     a->setOwnerActor(&owner);
     b->setOwnerActor(&owner);
     load();
+    m_component->m_relDist = 0.5f;
     m_component->setStickedEdge(a, 0);
     m_component->setStickedEdge(a, 0); // already there: nothing
     m_component->setStickedEdge(a, 1);
+    // Leaving a's last edge for b: told with the distance held before.
+    m_component->m_relDist = 1.75f;
     m_component->setStickedEdge(b, 0);
+    m_component->m_relDist = 0.25f;
     m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
     EXPECT_EQ(owner.sticks, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(owner.edges, (std::vector<u32>{0, 1, 0, 0}));
+    EXPECT_EQ(owner.relDists, (std::vector<f32>{0.5f, 1.75f, 1.75f, 0.25f}));
     EXPECT_EQ(owner.changes, 1u);
     EXPECT_EQ(a->getStickedActors().size(), 0u);
     EXPECT_EQ(b->getStickedActors().size(), 0u);
@@ -501,6 +515,41 @@ TEST_F(StickToPolylineTest, FallsLandsAndWalksOverASlopeAndACorner)
     }
     EXPECT_GE(highest, 2u);
     m_world->removeEnvironmentPolyLine(ground);
+}
+
+TEST_F(StickToPolylineTest, AFrameStepLeavesAPolylineWithoutActiveCollision)
+{
+    // In the world, taken out of it, never given a body.
+    struct Case
+    {
+        const char* name;
+        bool inserted;
+        bool removed;
+        bool staysSticked;
+    };
+    const Case cases[] = {
+        {"in the world", true, false, true},
+        {"taken out of the world", true, true, false},
+        {"without a body", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+        if (c.inserted)
+            m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+        if (c.removed)
+            m_world->removeEnvironmentPolyLine(floor);
+        m_actor->set2DPos(Vec2d(2, 1));
+        load();
+        m_component->setStickedEdge(floor, 0);
+        m_component->m_relDist = 2.0f;
+        m_component->updateEdgeFactors(1.0f);
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+        EXPECT_EQ(m_component->isSticked(), c.staysSticked) << c.name;
+        m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+        if (c.inserted && !c.removed)
+            m_world->removeEnvironmentPolyLine(floor);
+    }
 }
 
 TEST_F(StickToPolylineTest, TeleportsAndEventsFindTheGroundAgain)
@@ -849,6 +898,261 @@ TEST_F(StickToPolylineTest, MovingPlatformsAreMetInSubSteps)
     m_component.reset();
     platform->setPhysShape(staticShape);
     m_world->removeEnvironmentPolyLine(platform);
+}
+TEST_F(StickToPolylineTest, OneWayEdgesAreTrackedInTheAirAndOnHeldWallRunsOnly)
+{
+    constexpr u32 OneWay = 0x0E1A7u;
+    static GameMaterial_Template s_oneWay;
+    s_oneWay.setSolid(false);
+    PolyLineEdge::setGameMaterialLookup([](const StringID& id) -> const GameMaterial_Template*
+                                        { return id == StringID(OneWay) ? &s_oneWay : nullptr; });
+    PolyLine* platform = polyline({Vec2d(0, 0), Vec2d(4, 0)});
+    platform->getPointList().setGameMaterial(StringID(OneWay));
+    platform->executeRecomputeData();
+    PolyLine* floor = polyline({Vec2d(10, 0), Vec2d(14, 0)});
+    PolyLine* wall = polyline({Vec2d(20, 0), Vec2d(20, 4)});
+    load();
+    ASSERT_EQ(m_component->getCurrentGravityDir(), Vec2d(0, -1));
+
+    // A drop through the platform lists it; no contact touches it any more,
+    // so every update that runs lets it go.
+    struct Case
+    {
+        const char* name;
+        PolyLine* standingOn;
+        bool wallRun;
+        bool wallGravity;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in the air", nullptr, false, true, false},
+        {"on a floor", floor, true, false, true},
+        {"on a wall, not wall running", wall, false, false, true},
+        {"wall running with wall gravity", wall, true, true, true},
+        {"wall running held by the input", wall, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (m_component->getPassThroughCount() == 0)
+        {
+            m_component->setStickedEdge(platform, 0);
+            m_component->unstick(true);
+        }
+        ASSERT_EQ(m_component->getPassThroughCount(), 1u) << c.name;
+        m_component->setStickedEdge(c.standingOn, c.standingOn != nullptr ? 0 : AIUtils::NoEdge);
+        m_component->setFlag(StickToPolylinePhysComponent::Flag_WallRunEnabled, c.wallRun);
+        m_component->setFlag(StickToPolylinePhysComponent::Flag_WallGravity, c.wallGravity);
+        ASSERT_TRUE(m_component->getContacts().empty());
+        m_component->processContactsUpdateStickPlatforms();
+        EXPECT_EQ(m_component->getPassThroughCount(), c.kept ? 1u : 0u) << c.name;
+    }
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+
+    // Rising into the platform from below lists it, unless the rise is too
+    // slow to count (the speed against gravity must pass 0.00001).
+    m_world->insertEnvironmentPolyLine(platform, 2, 0.0f);
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled, true);
+    for (const f32 rise : {0.000005f, 0.001f})
+    {
+        ASSERT_EQ(m_component->getPassThroughCount(), 0u);
+        m_component->setSpeed(Vec2d(0, rise));
+        Vec2d to(2, -0.5f);
+        Vec2d speed(0, rise);
+        bool blocked = false;
+        m_component->processContactsStaticEnv(Vec2d(2, -1.5f), to, 0.0f, 0.0f, false, blocked, speed);
+        ASSERT_FALSE(m_component->getContacts().empty());
+        EXPECT_EQ(m_component->getPassThroughCount(), rise > 0.00001f ? 1u : 0u) << rise;
+        // Away from it: no contact, the list empties.
+        Vec2d away(2, -5);
+        m_component->processContactsStaticEnv(away, away, 0.0f, 0.0f, false, blocked, speed);
+    }
+    m_world->removeEnvironmentPolyLine(platform);
+    PolyLineEdge::setGameMaterialLookup(nullptr);
+}
+// A polyline owner that may refuse sticking or collision.
+struct RefusingOwner : public Actor
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryCanStickOrCollide::GetClassCRCStatic()))
+        {
+            EventQueryCanStickOrCollide* query = static_cast<EventQueryCanStickOrCollide*>(event);
+            query->setCanStick(canStick);
+            query->setCanCollide(canCollide);
+        }
+        Actor::onEvent(event);
+    }
+    bool canStick = true;
+    bool canCollide = true;
+};
+
+TEST_F(StickToPolylineTest, WhichContactsMayBeStuckToAndWhichBlock)
+{
+    // A floor of three edges ending in the air at (12, 0), and a wall whose
+    // normal faces left, both owned by one actor.
+    PolyLine* floor = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 0), Vec2d(12, 0)});
+    PolyLine* wall = polyline({Vec2d(20, -4), Vec2d(20, 4)});
+    RefusingOwner owner;
+    for (PolyLine* line : {floor, wall})
+    {
+        line->setOwnerActor(&owner);
+        m_world->insertEnvironmentPolyLine(line, 2, 0.0f);
+    }
+    load();
+    ASSERT_EQ(m_component->getRadius(), 1.0f);
+    auto onFloor = [&](u32 edge, Vec2d centre, f32 t)
+    {
+        SCollidableContact contact;
+        contact.m_ownerRef = floor->getRef();
+        contact.m_edgeIndex = edge;
+        contact.m_pos = centre;
+        contact.m_contactPoint = Vec2d(centre.x < 12 ? centre.x : 12, 0);
+        contact.m_normal = (contact.m_contactPoint - centre).normalized();
+        contact.m_t = t;
+        return contact;
+    };
+    SCollidableContact onWall;
+    onWall.m_ownerRef = wall->getRef();
+    onWall.m_edgeIndex = 0;
+    onWall.m_pos = Vec2d(19, 0);
+    onWall.m_contactPoint = Vec2d(20, 0);
+    onWall.m_normal = Vec2d(1, 0);
+    onWall.m_t = 0.5f;
+    using C = StickToPolylinePhysComponent;
+    struct Case
+    {
+        const char* name;
+        SCollidableContact contact;
+        Vec2d speed;
+        f32 extraRadius;
+        u32 flags;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"landing on the floor", onFloor(1, Vec2d(6, 1), 0.5f), Vec2d(0, -5), 0.0f, 0, true},
+        {"already touching, falling", onFloor(1, Vec2d(6, 1), 0.0f), Vec2d(0, -5), 0.0f, 0, true},
+        {"already touching, rising", onFloor(1, Vec2d(6, 1), 0.0f), Vec2d(0, 5), 0.0f, 0, false},
+        {"touching from beyond the radius", onFloor(1, Vec2d(6, 1.2f), 0.0f), Vec2d(1, 0), 0.0f, 0, false},
+        {"within the radius and its extra", onFloor(1, Vec2d(6, 1.2f), 0.0f), Vec2d(1, 0), 0.2f, 0, true},
+        {"past the free end, over the floor's share", onFloor(2, Vec2d(12.5f, 0.8f), 0.5f), Vec2d(0, -5), 0.0f, 0,
+         true},
+        {"past the free end, beside the drop", onFloor(2, Vec2d(12.8f, 0.5f), 0.5f), Vec2d(0, -5), 0.0f, 0, false},
+        {"sticking switched off", onFloor(1, Vec2d(6, 1), 0.5f), Vec2d(0, -5), 0.0f, C::Flag_StickDisabled, false},
+        {"a wall without wall runs", onWall, Vec2d(5, 0), 0.0f, 0, false},
+        {"a wall run from the air", onWall, Vec2d(5, 0), 0.0f, C::Flag_WallRunEnabled | C::Flag_StickToWallsFromAir,
+         true},
+        {"a wall run too slow", onWall, Vec2d(4.9f, 0), 0.0f, C::Flag_WallRunEnabled | C::Flag_StickToWallsFromAir,
+         false},
+    };
+    const u32 plain = m_component->m_flags;
+    for (const Case& c : cases)
+    {
+        m_component->m_flags = plain | c.flags;
+        EXPECT_EQ(m_component->isContactValidToStick(c.contact, 1.0f, c.contact.m_pos, 0.0f, false, c.speed,
+                                                     c.extraRadius),
+                  c.valid)
+            << c.name;
+    }
+    m_component->m_flags = plain;
+
+    // The owner decides: refused sticking still blocks; refused collision
+    // does not.
+    const SCollidableContact landing = onFloor(1, Vec2d(6, 1), 0.5f);
+    EXPECT_TRUE(m_component->isContactBlockingObstacle(onWall, 0.0f, Vec2d(1, 0), 1.0f));
+    owner.canStick = false;
+    EXPECT_FALSE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    EXPECT_TRUE(m_component->isContactBlockingObstacle(onWall, 0.0f, Vec2d(1, 0), 1.0f));
+    owner.canCollide = false;
+    EXPECT_FALSE(m_component->isContactBlockingObstacle(onWall, 0.0f, Vec2d(1, 0), 1.0f));
+    owner.canStick = owner.canCollide = true;
+
+    // Sticked on the first edge: its neighbour is never a candidate, the
+    // edge after it may be.
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_currentGroundDir = Vec2d(1, 0);
+    EXPECT_FALSE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    const SCollidableContact further = onFloor(2, Vec2d(10, 1), 0.5f);
+    EXPECT_TRUE(m_component->isContactValidToStick(further, 1.0f, further.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+
+    // Left: that edge and its neighbours are remembered for 0.1 s, unless
+    // the stick is forced.
+    m_component->unstick(false);
+    EXPECT_FALSE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    EXPECT_TRUE(m_component->isContactValidToStick(landing, 1.0f, landing.m_pos, 0.0f, true, Vec2d(0, -5), 0.0f));
+    EXPECT_TRUE(m_component->isContactValidToStick(further, 1.0f, further.m_pos, 0.0f, false, Vec2d(0, -5), 0.0f));
+    for (PolyLine* line : {floor, wall})
+    {
+        m_world->removeEnvironmentPolyLine(line);
+        line->setOwnerActor(nullptr);
+    }
+}
+TEST_F(StickToPolylineTest, LeavingEdgesAndTheAngleAFrameApplies)
+{
+    // Leaving a roof: rising with more than 1 of sideways speed forces the
+    // turn, the other way round from the sideways speed.
+    PolyLine* roof = polyline({Vec2d(4, 5), Vec2d(0, 5)});
+    load();
+    struct Leave
+    {
+        Vec2d speed;
+        bool forced;
+        f32 sign;
+    };
+    const Leave leaves[] = {
+        {Vec2d(2, 3), true, -1.0f},
+        {Vec2d(-2, 3), true, 1.0f},
+        {Vec2d(0.5f, 3), false, 0.0f},
+        {Vec2d(2, -3), false, 0.0f},
+    };
+    for (const Leave& c : leaves)
+    {
+        m_component->m_cornerCaseCooldown = 0.0f;
+        m_component->setStickedEdge(roof, 0);
+        m_component->setSpeed(c.speed);
+        m_component->unstick(false);
+        EXPECT_EQ(m_component->hasFlag(StickToPolylinePhysComponent::Flag_ForcedRotationDirection), c.forced)
+            << c.speed.x << "," << c.speed.y;
+        if (c.forced)
+        {
+            EXPECT_EQ(m_component->m_forcedRotationSign, c.sign);
+        }
+        EXPECT_EQ(m_component->m_cornerCaseCooldown, m_template.m_cornerCaseDelay);
+    }
+
+    // The edge memory forgets after 0.1 s.
+    EXPECT_TRUE(m_component->isEdgeInMemory(roof->getRef(), 0));
+    m_component->setSpeed(Vec2d(0, 0));
+    m_component->UpdateFixedDT(0.05f);
+    EXPECT_TRUE(m_component->isEdgeInMemory(roof->getRef(), 0));
+    m_component->UpdateFixedDT(0.05f);
+    EXPECT_FALSE(m_component->isEdgeInMemory(roof->getRef(), 0));
+
+    // In the air at angle 1: the turn back upright, unless the actor's angle
+    // is kept (which wins over a zero angle).
+    struct Angle
+    {
+        bool keep;
+        bool zero;
+        f32 expected; // below 0: turned back part of the way
+    };
+    for (const Angle& c : {Angle{true, false, 1.0f}, Angle{false, true, 0.0f}, Angle{true, true, 1.0f},
+                           Angle{false, false, -1.0f}})
+    {
+        m_actor->set2DPos(Vec2d(50, 50));
+        m_actor->setAngle(1.0f);
+        m_component->m_keepActorAngle = c.keep;
+        m_component->m_forceZeroAngle = c.zero;
+        m_component->UpdateFixedDT(1.0f / 60.0f);
+        if (c.expected >= 0.0f)
+        {
+            EXPECT_EQ(m_actor->getAngle(), c.expected);
+        }
+        else
+        {
+            EXPECT_GT(m_actor->getAngle(), 0.0f);
+            EXPECT_LT(m_actor->getAngle(), 1.0f);
+        }
+    }
 }
 } // namespace
 } // namespace ZOR

@@ -209,6 +209,35 @@ TEST_F(WindComponentTest, StrengthByStateShownOnTheFrieze)
     }
 }
 
+TEST_F(WindComponentTest, AFriezeLinkedByItsAbsolutePathShowsTheWind)
+{
+    cookTemplate(Vec2d(-300, 0), 0.0f, true);
+    Scene elsewhere;
+    elsewhere.setPath(Path("world/elsewhere.isc"));
+    m_scene->setPath(Path("world/here.isc"));
+    ConfiguredFrise* frieze = new ConfiguredFrise();
+    frieze->setUserFriendly(String8("far fan"));
+    frieze->setConfig(&m_config);
+    frieze->addEventListener(ActorRef(m_listener->getRef()));
+    elsewhere.registerPickable(frieze); // the scene owns it
+    m_actor = std::make_unique<Actor>();
+    m_actor->setScene(m_scene.get());
+    LinkComponent* link = new LinkComponent();
+    link->setActor(m_actor.get());
+    m_actor->addComponent(link);
+    ASSERT_TRUE(link->addRuntimeChild(frieze).m_path.isAbsolute());
+    m_component.reset(static_cast<WindComponent*>(m_template->createComponent()));
+    m_component->setActor(m_actor.get());
+    m_component->setTemplate(m_template.get());
+    m_component->onActorLoaded(Pickable::HotReloadType());
+    m_component->onFinalizeLoad();
+    EXPECT_EQ(scroll(), Vec2d(3, 0));
+    ASSERT_EQ(m_listener->shows.size(), 1u);
+    EXPECT_EQ(m_listener->shows[0], std::make_pair(1.0f, 1.0f));
+    m_component.reset();
+    m_actor.reset();
+}
+
 TEST_F(WindComponentTest, StartingOffRegistersAStillWindAndFadesTheFriezeOut)
 {
     cookTemplate(Vec2d(-300, 0), 0.0f, false);

@@ -13,6 +13,7 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <cmath>
 
@@ -54,7 +55,10 @@ void BounceOnPolylinePhysComponent::SerializeImpl(CSerializerObject* serializer,
 void BounceOnPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     PhysComponent::onActorLoaded(kind);
-    m_users.reserve(PlayerSlotCount);
+    // Room for every player slot, so that landing characters do not grow
+    // the list in the usual case.
+    const u32 slots = GameManager::s_instance != nullptr ? GameManager::s_instance->getPlayerSlotCount() : 0u;
+    m_users.reserve(slots);
     if (const BounceOnPolylinePhysComponent_Template* tpl = bounceOnPolylineTemplateOf(m_template))
         m_windMultiplier = tpl->m_windMultiplier;
     clear();

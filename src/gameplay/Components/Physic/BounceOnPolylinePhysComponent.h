@@ -24,10 +24,6 @@ class BounceOnPolylinePhysComponent : public PhysComponent
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // The room reserved for users at load: the larger of the game's two
-    // player counts.
-    static constexpr u32 PlayerSlotCount = 10;
-
     struct ValidContact
     {
         const SCollidableContact* m_contact = nullptr;
@@ -65,6 +61,7 @@ public:
     const Vec2d& getPendingBounceSpeed() const { return m_pendingBounceSpeed; }
     f32 getUsersWeight() const { return m_usersWeight; }
     u32 getUserCount() const { return m_users.size(); }
+    u32 getUserCapacity() const { return m_users.capacity(); }
     PhysPhantom* getPhantom() const { return m_phantom; }
     const PhysShapeCircle& getShape() const { return m_shape; }
 

@@ -1408,7 +1408,7 @@ void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
     f32 angle = m_actor->getAngle();
     if (PolyLine* polyline = getStickedPolyline())
     {
-        if (polyline->isCollisionActive() || polyline->getPhysBody() == nullptr)
+        if (polyline->isCollisionActive())
         {
             m_relDist = getRelDistFromEdgesFactor();
             if (hasFlag(Flag_JustLanded))
@@ -1525,7 +1525,8 @@ void StickToPolylinePhysComponent::forceFindStickEdge(f32 extraRadius)
     m_passThroughEdges.clear();
     bool blocked = false;
     const Vec2d from = pos;
-    processContacts(from, pos, angle, extraRadius, blocked, m_speed, 1.0f / 30.0f, 1.0f);
+    const f32 logicStep = Singletons::m_this != nullptr ? Singletons::m_this->m_logicDT : 0.0f;
+    processContacts(from, pos, angle, extraRadius, blocked, m_speed, logicStep, 1.0f);
     if (isSticked() && m_stickedPolylineRef == polylineBefore && m_stickedEdgeIndex == edgeBefore)
     {
         f32 relDist = m_relDist;
@@ -2284,6 +2285,15 @@ bool StickToPolylinePhysComponent::isCornerCase(PolyLine* polyline, u32 edgeInde
 
 void StickToPolylinePhysComponent::processContactsUpdateStickPlatforms()
 {
+    // On the ground the one-way edges are left as they are; only a wall
+    // runner held on a wall by its input (no wall gravity) keeps them up to
+    // date.
+    if (const PolyLineEdge* current = getStickedEdge())
+    {
+        if (!hasFlag(Flag_WallRunEnabled) || hasFlag(Flag_WallGravity) ||
+            AIUtils::getEdgeOrientationType(current->m_direction, m_currentGravityDir) != EdgeOrientation_Wall)
+            return;
+    }
     for (u32 i = 0; i < m_passThroughEdges.size();)
     {
         bool touching = false;
@@ -2298,7 +2308,7 @@ void StickToPolylinePhysComponent::processContactsUpdateStickPlatforms()
         else
             ++i;
     }
-    const bool movingUp = m_speed.dot(m_currentGravityDir) < 0.0f;
+    const bool movingUp = m_speed.dot(m_currentGravityDir) < -0.00001f;
     auto known = [&](const ObjectRef& polyline, u32 index)
     {
         for (u32 i = 0; i < m_passThroughEdges.size(); ++i)

@@ -8,7 +8,6 @@
 #include "engine/events/EventShow.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysWorld.h"
-#include "engine/scene/SceneObjectPathUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
 namespace ZOR
@@ -72,7 +71,7 @@ void WindComponent::UpdateWind(u32 state)
         return;
     for (const LinkComponent::ChildEntry& link : links->getChildren())
     {
-        Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, link.m_path);
+        Pickable* child = links->getChildObject(link.m_path);
         if (child == nullptr || !child->IsClassCRC(Frise::GetClassCRCStatic()))
             continue;
         Frise* frieze = static_cast<Frise*>(child);
