@@ -43,7 +43,8 @@ auto* playedCursorAt(List& subAnims, u32 index, const SubAnim_Template*& t)
 }
 
 // The scene drawing the mesh scene's given pass, made on first use and
-// handed the mesh scene's common parameters; null when the list cannot grow.
+// handed the mesh scene's common parameters; null when the list cannot grow
+// or the pass scene cannot be had.
 AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animation>& passScenes,
                                AnimMeshScene* meshScene, u32 pass)
 {
@@ -52,7 +53,9 @@ AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animatio
             return nullptr;
     if (passScenes[pass] == nullptr)
     {
-        passScenes[pass] = new AnimMeshScenePass(meshScene, pass);
+        passScenes[pass] = new (MemoryId::mId_Animation) AnimMeshScenePass(meshScene, pass);
+        if (passScenes[pass] == nullptr)
+            return nullptr;
         passScenes[pass]->setPassFilterFlag(meshScene->getPassFilterFlag());
     }
     AnimMeshScenePass* scene = passScenes[pass];

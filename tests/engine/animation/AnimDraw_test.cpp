@@ -1,4 +1,3 @@
-#include "core/memory/Memory.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/FogManager.h"
@@ -10,6 +9,7 @@
 #include "engine/display/ZOR_IndexBuffer.h"
 
 #include "AnimPatchFixture.h"
+#include "BlockWatch.h"
 #include "PlainGFXAdapter.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 using namespace ZOR;
 using test::AnimPatchFixture;
+using ZOR::Test::BlockWatch;
 
 namespace
 {
@@ -337,115 +338,6 @@ TEST(AnimDraw, PatchesArePlacedByTheFirstMesh)
     ASSERT_EQ(with.m_transforms.size(), 1u);
     EXPECT_EQ(with.m_transforms[0].getTranslation(), Vec3d(5.0f, -3.0f, 2.0f));
 }
-
-namespace
-{
-// Watches the blocks allocated through the engine's hooks while it lives:
-// their size and category and whether they were freed. It may refuse every
-// block of one category, as a full memory would.
-class BlockWatch
-{
-public:
-    explicit BlockWatch(u32 refusedCategory = 0)
-    {
-        s_count = 0;
-        s_refused = refusedCategory;
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
-        Memory::m_freeFunction = &free;
-    }
-    ~BlockWatch()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-        Memory::m_freeFunction = &Memory::defaultFree;
-    }
-    BlockWatch(const BlockWatch&) = delete;
-    BlockWatch& operator=(const BlockWatch&) = delete;
-
-    // The category of the first block of that size; 0 when there was none.
-    static u32 categoryOf(u64 size)
-    {
-        for (u32 i = 0; i < s_count; ++i)
-            if (s_blocks[i].size == size)
-                return s_blocks[i].category;
-        return 0;
-    }
-    // Whether a block of that size was asked for (granted or refused).
-    static bool asked(u64 size) { return categoryOf(size) != 0; }
-    static bool isLive(const void* block)
-    {
-        for (u32 i = 0; i < s_count; ++i)
-            if (s_blocks[i].block == block && s_blocks[i].live)
-                return true;
-        return false;
-    }
-    static u32 liveCount()
-    {
-        u32 live = 0;
-        for (u32 i = 0; i < s_count; ++i)
-            live += s_blocks[i].live ? 1u : 0u;
-        return live;
-    }
-
-private:
-    struct Block
-    {
-        const void* block;
-        u64 size;
-        u32 category;
-        bool live;
-    };
-    static constexpr u32 Capacity = 1024;
-    static inline Block s_blocks[Capacity];
-    static inline u32 s_count = 0;
-    static inline u32 s_refused = 0;
-
-    static void record(const void* block, u64 size, u32 category)
-    {
-        if (s_count < Capacity)
-            s_blocks[s_count++] = Block{block, size, category, block != nullptr};
-    }
-    static void forget(const void* block)
-    {
-        for (u32 i = s_count; i-- > 0;)
-            if (s_blocks[i].block == block && s_blocks[i].live)
-            {
-                s_blocks[i].live = false;
-                return;
-            }
-    }
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        void* block = category == s_refused ? nullptr : Memory::defaultMallocCategory(size, category);
-        record(block, size, category);
-        return block;
-    }
-    static void* malloc(u64 size)
-    {
-        void* block = Memory::defaultMalloc(size);
-        record(block, size, MemoryId::mId_Default);
-        return block;
-    }
-    static void* realloc(void* old, u64 size)
-    {
-        void* block = Memory::defaultRealloc(old, size);
-        if (block != nullptr)
-        {
-            forget(old);
-            record(block, size, MemoryId::mId_Default);
-        }
-        return block;
-    }
-    static void free(void* block)
-    {
-        forget(block);
-        Memory::defaultFree(block);
-    }
-};
-} // namespace
 
 // A new scene draws with its vertex format and holds one mesh: one element
 // on the index buffer (from index 0, the given count) with one material. A
