@@ -2,13 +2,15 @@
 
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimPatchBank.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
 
 #include <initializer_list>
 #include <vector>
 
-// One patch template of four points and the drawable scene of an instance,
-// with the template's placed points written by hand: tests fill the scene's
-// sorted patch list with the template's patches and build the batches.
+// One patch template of four points and the drawable scene of an instance
+// (with the mesh that places its patches), with the template's placed points
+// written by hand: tests fill the scene's sorted patch list with the
+// template's patches and build the batches.
 
 namespace ZOR::test
 {
@@ -33,7 +35,11 @@ public:
         }
         m_bank.m_templates.push_back(m_template);
         m_buffer = m_scene.m_info.addTemplatePatchPointBuffer(m_template);
+        m_scene.AllocAddMesh(nullptr, 0);
     }
+
+    // The world matrix of the mesh that places the patches.
+    Matrix44& worldMatrix() { return m_scene.getFirstMesh()->m_2DTransform; }
 
     // Points 0..3 of the template.
     void place(std::initializer_list<PatchPointPlacement> points)

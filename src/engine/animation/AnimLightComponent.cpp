@@ -8,6 +8,7 @@
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimTrack.h"
 #include "engine/display/ShadowMesh.h"
+#include "engine/display/ZOR_IndexBuffer.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -389,7 +390,9 @@ void AnimLightComponent::updateSubAnimFrameInfoFlag(const SubAnimFrameInfo& curs
 void AnimLightComponent::createAnimMeshScene()
 {
     deleteAnimMesh();
-    m_meshScene = AnimMeshScene::AllocNewMesh(m_vertexFormat);
+    ZOR_IndexBuffer* indices = getMyStaticIndexBuffer();
+    m_meshScene = AnimMeshScene::AllocNewMesh(static_cast<i32>(m_vertexFormat), indices,
+                                              indices != nullptr ? indices->m_nIndices : 0);
     if (m_meshScene == nullptr)
     {
         ZOR_LOG_ERROR("AnimLightComponent: no memory for the mesh scene");

@@ -9,6 +9,7 @@
 #include "engine/animation/AnimTrack.h"
 #include "engine/display/Camera.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/ShadowMesh.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
@@ -42,7 +43,8 @@ auto* playedCursorAt(List& subAnims, u32 index, const SubAnim_Template*& t)
 }
 
 // The scene drawing the mesh scene's given pass, made on first use and
-// handed the mesh scene's common parameters; null when the list cannot grow.
+// handed the mesh scene's common parameters; null when the list cannot grow
+// or the pass scene cannot be had.
 AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animation>& passScenes,
                                AnimMeshScene* meshScene, u32 pass)
 {
@@ -51,7 +53,9 @@ AnimMeshScenePass* passSceneOf(vector<AnimMeshScenePass*, MemoryId::mId_Animatio
             return nullptr;
     if (passScenes[pass] == nullptr)
     {
-        passScenes[pass] = new AnimMeshScenePass(meshScene, pass);
+        passScenes[pass] = new (MemoryId::mId_Animation) AnimMeshScenePass(meshScene, pass);
+        if (passScenes[pass] == nullptr)
+            return nullptr;
         passScenes[pass]->setPassFilterFlag(meshScene->getPassFilterFlag());
     }
     AnimMeshScenePass* scene = passScenes[pass];
@@ -334,11 +338,13 @@ void AnimLightComponent::updateMeshMatrix()
     const GraphicComponent_Template* gt = getGraphicTemplate();
     const f32 angle = m_actor->getAngle() + (gt != nullptr ? gt->m_angleOffset.ToRadians() : 0.0f);
     const Vec3d pos = getOffsettedPos();
-    m_meshScene->m_is2D = needsDraw2D();
-    if (m_meshScene->m_is2D)
+    ZOR_Mesh* mesh = m_meshScene->getFirstMesh();
+    if (mesh == nullptr)
+        return;
+    if (needsDraw2D())
     {
-        m_meshScene->set2DPosAndScale(Vec2d(pos.x, pos.y), s * 64.0f);
-        m_meshScene->m_2DAngle = angle;
+        mesh->set2DPosAndScale(Vec2d(pos.x, pos.y), s * 64.0f);
+        mesh->set2DAngle(angle);
         return;
     }
     Matrix44 m;
@@ -349,7 +355,7 @@ void AnimLightComponent::updateMeshMatrix()
         m.m[1][c] *= s.y;
     }
     m.setRow(3, pos.x, pos.y, pos.z, 1.0f);
-    m_meshScene->m_worldMatrix = m;
+    mesh->m_2DTransform = m;
 }
 
 const AnimTrack* AnimLightComponent::getFrameInfoTrack(const AnimFrameInfo& info) const

@@ -103,7 +103,7 @@ bool AnimLightComponent::getBonePos(u32 index, Vec2d& out, bool addEnd) const
         out = addEnd ? bone->m_pos + bone->m_boneEnd : bone->m_pos;
         return true;
     }
-    const Matrix44& m = m_meshScene->m_worldMatrix;
+    const Matrix44& m = m_meshScene->getWorldMatrix();
     Vec3d p = m.transformPoint(Vec3d(bone->m_pos.x, bone->m_pos.y, 0.0f));
     if (addEnd)
         p = p + m.transformVector(Vec3d(bone->m_boneEnd.x, bone->m_boneEnd.y, 0.0f));
@@ -138,7 +138,7 @@ bool AnimLightComponent::getBoneOrientation(u32 index, Vec2d& out) const
         out = bone->m_boneEnd;
         return true;
     }
-    const Vec3d v = m_meshScene->m_worldMatrix.transformVector(Vec3d(bone->m_boneEnd.x, bone->m_boneEnd.y, 0.0f));
+    const Vec3d v = m_meshScene->getWorldMatrix().transformVector(Vec3d(bone->m_boneEnd.x, bone->m_boneEnd.y, 0.0f));
     const f32 length = std::sqrt(v.x * v.x + v.y * v.y);
     out = length <= 0.00001f ? Vec2d(0.0f, 0.0f) : Vec2d(v.x / length, v.y / length);
     return true;
@@ -244,7 +244,7 @@ Vec2d* AnimLightComponent::getPolylinePoint(const StringID& id)
     if (offset + count > all.size())
         return nullptr;
     const bool is2D = m_actor->getIs2D();
-    const Matrix44& m = m_meshScene->m_worldMatrix;
+    const Matrix44& m = m_meshScene->getWorldMatrix();
     for (u32 k = 0; k < count; ++k)
     {
         const Vec2d p = points[k];

@@ -3,9 +3,14 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/display/DrawCallContext.h"
+#include "engine/display/Camera.h"
 #include "engine/display/GFXMaterial.h"
+#include "engine/display/Primitives/RenderInTexture.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/RenderPass.h"
+#include "engine/display/RenderTarget.h"
 #include "engine/display/Texture.h"
+#include "engine/display/View.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +196,8 @@ void AnimDraw::computeShaderBuffer(AnimMeshScene* scene)
 bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
                     f32 absDepthDelta)
 {
-    if (scene == nullptr || adapter == nullptr)
+    ZOR_Mesh* mesh = scene != nullptr ? scene->getFirstMesh() : nullptr;
+    if (mesh == nullptr || adapter == nullptr)
         return true;
     AnimInfo& info = scene->m_info;
     u32 h = info.m_hSubdivision;
@@ -210,7 +216,7 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
     }
     const bool clipped = mayClip && info.m_scissor.isValid() && setScissor(*scene, adapter);
     PrimitiveContext context(&pass, &scene->getCommonParam(), depthDelta, depth, absDepthDelta);
-    adapter->prepareShaderPatch(context, &scene->m_worldMatrix, passDepth, h, v);
+    adapter->prepareShaderPatch(context, &mesh->m_2DTransform, passDepth, h, v);
     DrawCallContext drawCall(&context);
     if (m_renderToTexture)
     {
@@ -264,7 +270,7 @@ bool AnimDraw::setScissor(const AnimMeshScene& scene, GFXAdapter* adapter)
         for (const Vec2d& corner : corners)
         {
             Vec3d screen;
-            adapter->compute3DTo2D(scene.m_worldMatrix.transformPoint(Vec3d(corner.x, corner.y, 0.0f)), screen);
+            adapter->compute3DTo2D(scene.getWorldMatrix().transformPoint(Vec3d(corner.x, corner.y, 0.0f)), screen);
             lo = Vec2d(std::min(lo.x, screen.x), std::min(lo.y, screen.y));
             hi = Vec2d(std::max(hi.x, screen.x), std::max(hi.y, screen.y));
         }
@@ -281,33 +287,145 @@ bool AnimDraw::setScissor(const AnimMeshScene& scene, GFXAdapter* adapter)
 }
 
 AnimMeshScene::AnimMeshScene() = default;
-AnimMeshScene::~AnimMeshScene() = default;
 
-AnimMeshScene* AnimMeshScene::AllocNewMesh(u32 vertexFormat)
+AnimMeshScene::~AnimMeshScene()
 {
-    AnimMeshScene* scene = new AnimMeshScene();
-    scene->m_vertexFormat = vertexFormat;
-    scene->m_info.m_vertexFormat = vertexFormat;
+    for (ZOR_Mesh* mesh : m_meshes)
+    {
+        mesh->emptyIndexedMesh();
+        delete mesh;
+    }
+    m_meshes.clear();
+    clearRenderTarget();
+}
+
+AnimMeshScene* AnimMeshScene::AllocNewMesh(i32 vertexFormat, ZOR_IndexBuffer* indexBuffer, u32 indexCount)
+{
+    AnimMeshScene* scene = new (MemoryId::mId_Animation3D) AnimMeshScene();
+    if (scene == nullptr)
+        return nullptr;
+    scene->m_vertexFormat = static_cast<u32>(vertexFormat);
+    scene->m_info.m_vertexFormat = static_cast<u32>(vertexFormat);
+    if (!scene->AllocAddMesh(indexBuffer, indexCount))
+    {
+        delete scene;
+        return nullptr;
+    }
     return scene;
+}
+
+bool AnimMeshScene::AllocAddMesh(ZOR_IndexBuffer* indexBuffer, u32 indexCount)
+{
+    if (m_meshes.size() >= MaxMeshes)
+        return false;
+    ZOR_Mesh* mesh = new (MemoryId::mId_Mesh3D) ZOR_Mesh();
+    if (mesh == nullptr)
+        return false;
+    mesh->addElementAndMaterial(GFX_MATERIAL());
+    if (mesh->m_elements.empty() || !m_meshes.push_back(mesh))
+    {
+        delete mesh;
+        return false;
+    }
+    ZOR_MeshElement& element = mesh->m_elements[0];
+    element.m_indexBuffer = indexBuffer;
+    element.m_startIndex = 0;
+    element.m_count = indexCount;
+    return true;
+}
+
+const Matrix44& AnimMeshScene::getWorldMatrix() const
+{
+    static const Matrix44 identity = Matrix44::Identity();
+    const ZOR_Mesh* mesh = getFirstMesh();
+    return mesh != nullptr ? mesh->m_2DTransform : identity;
 }
 
 void AnimMeshScene::compute2DMesh(const RenderPassContext& pass)
 {
-    if (!m_is2D || pass.m_pass != GFX_ZLIST_PASS_2D)
+    ZOR_Mesh* mesh = getFirstMesh();
+    if (mesh == nullptr || pass.m_pass != GFX_ZLIST_PASS_2D)
         return;
     Matrix44 m;
     m.setIdentity();
-    m.m[0][0] = m_2DScale.x;
-    m.m[1][1] = m_2DScale.y;
-    if (m_2DAngle != 0.0f)
+    m.m[0][0] = mesh->m_2DScale.x;
+    m.m[1][1] = mesh->m_2DScale.y;
+    if (mesh->m_2DAngle != 0.0f)
     {
         Matrix44 rotation;
-        rotation.setRotationZ(m_2DAngle);
+        rotation.setRotationZ(mesh->m_2DAngle);
         Matrix44 scaled = m;
         m.mul33(scaled, rotation);
     }
-    m.setRow(3, m_2DPos.x, pass.m_viewport[1] - m_2DPos.y, 0.0f, 1.0f);
-    m_worldMatrix = m;
+    m.setRow(3, mesh->m_2DPos.x, pass.m_viewport[1] - mesh->m_2DPos.y, 0.0f, 1.0f);
+    mesh->m_2DTransform = m;
+}
+
+void AnimMeshScene::clearRenderTarget()
+{
+    delete m_renderTarget;
+    m_renderTarget = nullptr;
+}
+
+void AnimMeshScene::prerendering(GFXAdapter* adapter, f32, u32)
+{
+    if (m_renderTarget == nullptr || m_renderTarget->getTarget() == nullptr || adapter == nullptr)
+        return;
+    RenderTarget* target = m_renderTarget->getTarget();
+    // The pass and the viewport of whatever is being drawn come back after.
+    const GFX_ZLIST_PASS_TYPE savedPass = adapter->getCurrentPass();
+    GFX_Viewport savedViewport;
+    adapter->getViewport(savedViewport);
+
+    // Drawn as 2D: the target's viewport is not taken for the view's.
+    adapter->setCurrentPass(GFX_ZLIST_PASS_2D);
+    adapter->init2DRender();
+    adapter->setDefaultGFXPrimitiveParam();
+    const u32 width = target->getWidth();
+    const u32 height = target->getHeight();
+    RenderContext context(target);
+    context.setViewport(0, 0, width, height, 0.0f, 1.0f);
+    adapter->setRenderContext(context);
+    adapter->clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 0.0f, 0.0f);
+    DrawCallStateCache state;
+    adapter->SetDrawCallState(state, DrawCallStateCache::Group_All, true);
+    WorldViewProj& transforms = adapter->getWorldViewProj();
+    transforms.setWorld(Matrix44::Identity());
+    transforms.setViewLookAtRH(Vec3d(0.0f, 0.0f, 10.0f), Vec3d(0.0f, 0.0f, 0.0f), Vec3d(0.0f, 1.0f, 0.0f));
+    transforms.setProjOrtho(0.0f, static_cast<f32>(width), 0.0f, static_cast<f32>(height), -100.0f, 100.0f);
+
+    RenderPassContext pass;
+    pass.m_pass = GFX_ZLIST_PASS_2D;
+    pass.m_viewport[0] = static_cast<f32>(width);
+    pass.m_viewport[1] = static_cast<f32>(height);
+    f32 viewDepth = 0.0f;
+    if (View::m_currentView != nullptr && View::m_currentView->getCamera() != nullptr)
+        viewDepth = View::m_currentView->getCamera()->getPosition().z;
+    // The picture holds the whole scene: every layer or depth group in
+    // turn, not only the first as a plain draw does.
+    u32 passCount = 1;
+    for (const AnimSingleDrawData& batch : m_draw.m_batches)
+        passCount = std::max(passCount, batch.m_pass + 1);
+    m_draw.m_renderToTexture = true;
+    for (u32 index = 0; index < passCount; ++index)
+    {
+        m_info.m_passIndex = index;
+        m_draw.Draw(this, pass, adapter, -viewDepth, 0.0f, std::fabs(viewDepth));
+    }
+    m_info.m_passIndex = 0;
+    m_draw.m_renderToTexture = false;
+
+    adapter->resolve(target);
+    adapter->end2DRender();
+    // The viewport first, still in the 2D pass: restoring it is not setting
+    // a new viewport for the pass being drawn.
+    GFX_RECT rect;
+    rect.left = savedViewport.m_x;
+    rect.top = savedViewport.m_y;
+    rect.right = savedViewport.m_x + savedViewport.m_width;
+    rect.bottom = savedViewport.m_y + savedViewport.m_height;
+    adapter->setupViewport(&rect);
+    adapter->setCurrentPass(savedPass);
 }
 
 void AnimMeshScene::directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,

@@ -15,13 +15,18 @@
 // tessellates on the patch grid. Each patch is two cubic curves of four
 // control points (x, y, u, v) with the alphas of its four corners; a batch
 // holds up to 16 patches of one material and one depth group or layer.
+// The scene owns up to 64 meshes; the first one places the patches (its
+// world matrix, or its 2D position, scale and angle in the 2D pass).
 
 namespace ZOR
 {
 class AnimMeshScene;
 class GFX_MATERIAL;
 class GFXAdapter;
+class RenderInTexture;
 class RenderPassContext;
+class ZOR_IndexBuffer;
+class ZOR_Mesh;
 struct AnimPatchPoint;
 struct AnimPatchPointDyn;
 
@@ -44,17 +49,18 @@ public:
     // Builds the batches from the scene's sorted patches and the patch-point
     // buffers of its frame state.
     void computeShaderBuffer(AnimMeshScene* scene);
-    // Draws the batches of the scene's current pass, clipped to the frame's
-    // scissor box when it has one (only the layers at or behind the actor);
-    // returns true.
+    // Draws the batches of the scene's current pass, placed by its first
+    // mesh (nothing without one) and clipped to the frame's scissor box when
+    // it has one (only the layers at or behind the actor); returns true.
     bool Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
               f32 absDepthDelta);
+    // Sets the adapter's scissor rectangle from the scene's scissor box: a
+    // fraction of the viewport, or the box's corners placed by the first
+    // mesh's world matrix and projected; clamped to the viewport. True when
+    // set.
+    static bool setScissor(const AnimMeshScene& scene, GFXAdapter* adapter);
     // The two position curves then the two texture curves of a patch, four
     // control points each, from its four computed and template points.
-    // Sets the adapter's scissor rectangle from the scene's scissor box: a
-    // fraction of the viewport, or the box's corners placed by the scene's
-    // world matrix and projected; clamped to the viewport. True when set.
-    static bool setScissor(const AnimMeshScene& scene, GFXAdapter* adapter);
     static void computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* points,
                                                    const AnimPatchPoint* const* templatePoints, u32 flip);
 
@@ -70,36 +76,43 @@ class AnimMeshScene final : public GFXPrimitive
 {
 public:
     static constexpr u32 DefaultVertexFormat = 0x4005u;
+    static constexpr u32 MaxMeshes = 64;
 
     AnimMeshScene();
+    // Empties and frees every mesh, then the render target.
     ~AnimMeshScene();
     AnimMeshScene(const AnimMeshScene&) = delete;
     AnimMeshScene& operator=(const AnimMeshScene&) = delete;
 
-    // A scene drawing with the vertex format.
-    static AnimMeshScene* AllocNewMesh(u32 vertexFormat);
+    // A scene drawing with the vertex format, with one mesh on the index
+    // buffer (AllocAddMesh); null, the scene freed, when the mesh cannot be
+    // added.
+    static AnimMeshScene* AllocNewMesh(i32 vertexFormat, ZOR_IndexBuffer* indexBuffer, u32 indexCount);
+    // Appends a mesh with one element (on the index buffer, from index 0,
+    // indexCount indices) and one default material; false when the scene
+    // holds 64 meshes already or the mesh cannot be allocated.
+    bool AllocAddMesh(ZOR_IndexBuffer* indexBuffer, u32 indexCount);
+    // The mesh that places the patches; null while the scene has none.
+    ZOR_Mesh* getFirstMesh() const { return m_meshes.empty() ? nullptr : m_meshes[0]; }
+    // The first mesh's world matrix (identity without a mesh).
+    const Matrix44& getWorldMatrix() const;
 
-    // In the 2D pass (5) rebuilds the world matrix from the 2D position,
-    // scale and angle (y pointing down on screen).
+    // In the 2D pass (5) rebuilds the first mesh's world matrix from its 2D
+    // position, scale and angle (y pointing down on screen).
     void compute2DMesh(const RenderPassContext& pass);
     // Pass 0 of the scene.
     void directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
                     f32 absDepthDelta) override;
+    // With a render target: the scene drawn into it, every layer, seen
+    // from the front on the target's own rectangle. Nothing without one.
+    void prerendering(GFXAdapter* adapter, f32 dt, u32 zlistIndex) override;
+    // Destroys and frees the render target, if any.
+    void clearRenderTarget();
 
-    // 2D drawing: position and scale in screen units, angle.
-    void set2DPosAndScale(const Vec2d& pos, const Vec2d& scale)
-    {
-        m_2DPos = pos;
-        m_2DScale = scale;
-    }
-
+    vector<ZOR_Mesh*, MemoryId::mId_Animation> m_meshes;
     u32 m_vertexFormat = DefaultVertexFormat;
-    // World placement of the patches (model space to world).
-    Matrix44 m_worldMatrix;
-    Vec2d m_2DPos{0.0f, 0.0f};
-    Vec2d m_2DScale{1.0f, 1.0f};
-    f32 m_2DAngle = 0.0f;
-    bool m_is2D = false;
+    // Owned; null unless a user gives the scene one.
+    RenderInTexture* m_renderTarget = nullptr;
     AnimDraw m_draw;
     AnimPatches m_patches;
     AnimInfo m_info;

@@ -11,6 +11,8 @@
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/Primitives/RenderInTexture.h"
+#include "engine/display/RenderTarget.h"
 
 #include "AnimPatchFixture.h"
 
@@ -23,6 +25,28 @@ namespace
 using Test::kBlue;
 using Test::kRed;
 using Test::kGreen;
+
+// The square (lo, lo)-(hi, hi) as one patch in two layers (split after the
+// first entry), batched, with the second layer's batch moved `shift` to the
+// right; the scene's colour factor is red.
+void batchTwoLayerSquares(test::AnimPatchFixture& f, GFX_MATERIAL& material, f32 lo, f32 hi, f32 shift)
+{
+    f.place({{Vec2d(lo, hi), Vec2d(0.0f, 1.0f)},
+             {Vec2d(lo, lo), Vec2d(0.0f, -1.0f)},
+             {Vec2d(hi, hi), Vec2d(0.0f, 1.0f)},
+             {Vec2d(hi, lo), Vec2d(0.0f, -1.0f)}});
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, -1.0f}, {patch, &material, 1.0f}});
+    f.m_scene.m_info.m_splitIndex = 1;
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 2u);
+    f32* second = f.m_scene.m_draw.m_batches[1].m_buffer.m_first;
+    for (u32 k = 0; k < 8; ++k)
+        second[k * 4] += shift;
+    GFXPrimitiveParam param;
+    param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    f.m_scene.setCommonParam(param);
+}
 
 class AnimPatchDrawTest : public Test::GLAdapterTest
 {
@@ -48,29 +72,14 @@ TEST_F(AnimPatchDrawTest, EachPassDrawsItsLayerOfPatches)
 {
     test::AnimPatchFixture f;
     // Left square (4, 4)-(28, 28); the template has four points, so the
-    // right square is a second placement of the same template: draw it by
-    // moving the points between the two passes' batch builds.
-    f.place({{Vec2d(4.0f, 28.0f), Vec2d(0.0f, 1.0f)},
-             {Vec2d(4.0f, 4.0f), Vec2d(0.0f, -1.0f)},
-             {Vec2d(28.0f, 28.0f), Vec2d(0.0f, 1.0f)},
-             {Vec2d(28.0f, 4.0f), Vec2d(0.0f, -1.0f)}});
+    // right square is the second layer's batch moved to the right half.
     GFX_MATERIAL material;
-    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
-    f.setList({{patch, &material, -1.0f}, {patch, &material, 1.0f}});
-    f.m_scene.m_info.m_splitIndex = 1;
     f.m_scene.m_info.m_hSubdivision = 2;
     f.m_scene.m_info.m_vSubdivision = 2;
-    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
-    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 2u);
-    // Move the second layer's patch to the right half.
-    f32* second = f.m_scene.m_draw.m_batches[1].m_buffer.m_first;
-    for (u32 k = 0; k < 8; ++k)
-        second[k * 4] += 32.0f;
-
-    GFXPrimitiveParam param;
-    param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
-    f.m_scene.setCommonParam(param);
-    f.m_scene.m_worldMatrix = Matrix44::Identity();
+    batchTwoLayerSquares(f, material, 4.0f, 28.0f, 32.0f);
+    if (HasFatalFailure())
+        return;
+    f.worldMatrix() = Matrix44::Identity();
 
     struct Case
     {
@@ -144,7 +153,7 @@ TEST_F(AnimPatchDrawTest, AFullBatchIsDrawnWholeWithinTheUniformLimit)
         GFXPrimitiveParam param;
         param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
         f.m_scene.setCommonParam(param);
-        f.m_scene.m_worldMatrix = Matrix44::Identity();
+        f.worldMatrix() = Matrix44::Identity();
 
         ZOR::Test::LogLineCapture log;
         ZOR::Test::DrawElementsRecorder recorder;
@@ -178,19 +187,12 @@ TEST_F(AnimPatchDrawTest, AFullBatchIsDrawnWholeWithinTheUniformLimit)
 TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
 {
     test::AnimPatchFixture f;
-    f.place({{Vec2d(4.0f, 28.0f), Vec2d(0.0f, 1.0f)},
-             {Vec2d(4.0f, 4.0f), Vec2d(0.0f, -1.0f)},
-             {Vec2d(28.0f, 28.0f), Vec2d(0.0f, 1.0f)},
-             {Vec2d(28.0f, 4.0f), Vec2d(0.0f, -1.0f)}});
     GFX_MATERIAL material;
-    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
-    f.setList({{patch, &material, -1.0f}, {patch, &material, 1.0f}});
-    f.m_scene.m_info.m_splitIndex = 1;
-    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
-    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 2u);
+    batchTwoLayerSquares(f, material, 4.0f, 28.0f, 0.0f);
+    if (HasFatalFailure())
+        return;
     GFXPrimitiveParam param;
     param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
-    f.m_scene.setCommonParam(param);
 
     struct Point
     {
@@ -230,8 +232,8 @@ TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
         viewScreenPixels(m_pass);
         m_adapter->setupViewport(0, 0, 64, 32);
         bindWhiteTexture();
-        f.m_scene.m_worldMatrix = Matrix44::Identity();
-        f.m_scene.m_worldMatrix.setRow(3, c.offsetX, 0.0f, 0.0f, 1.0f);
+        f.worldMatrix() = Matrix44::Identity();
+        f.worldMatrix().setRow(3, c.offsetX, 0.0f, 0.0f, 1.0f);
         f.m_scene.m_info.m_scissor = c.box;
         f.m_scene.m_info.m_scissorInScreenRatio = c.inScreenRatio;
         AnimMeshScenePass pass(&f.m_scene, c.pass);
@@ -240,7 +242,7 @@ TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
         f.m_scene.m_info.m_scissor = AABB(Vec2d(1.0f, 1.0f), Vec2d(-1.0f, -1.0f));
         param.m_colorFactor = Color(0.0f, 1.0f, 0.0f, 1.0f);
         f.m_scene.setCommonParam(param);
-        f.m_scene.m_worldMatrix.setRow(3, c.offsetX, -22.0f, 0.0f, 1.0f);
+        f.worldMatrix().setRow(3, c.offsetX, -22.0f, 0.0f, 1.0f);
         pass.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
         param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
         f.m_scene.setCommonParam(param);
@@ -255,6 +257,57 @@ TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
         const u32 x = static_cast<u32>(c.offsetX) + 26;
         EXPECT_EQ(pixel(pixels, x, 3), kGreen) << "the scissor stayed on";
     }
+}
+
+// A scene with a render target is drawn into it before the views: both of
+// its layers, on the target's own rectangle (pixels, y up), over a target
+// cleared to black; the screen is left alone and the adapter's pass comes
+// back. The target is 32 x 16, the layers' squares cover (4, 4)-(12, 12)
+// and (20, 4)-(28, 12).
+TEST_F(AnimPatchDrawTest, PrerenderingDrawsTheSceneIntoItsRenderTarget)
+{
+    test::AnimPatchFixture f;
+    GFX_MATERIAL material;
+    batchTwoLayerSquares(f, material, 4.0f, 12.0f, 16.0f);
+    if (HasFatalFailure())
+        return;
+
+    // Without a target nothing happens.
+    m_adapter->setCurrentPass(GFX_ZLIST_PASS_3D);
+    f.m_scene.prerendering(m_adapter, 0.0f, 0);
+    EXPECT_EQ(pixel(readBack(), 8, 8), kBlue);
+
+    RenderTargetInfo info;
+    info.m_width = 32;
+    info.m_height = 16;
+    RenderTarget* target = m_adapter->createRenderTarget(info);
+    ASSERT_NE(target, nullptr);
+    f.m_scene.m_renderTarget = new RenderInTexture(target);
+    ASSERT_NE(f.m_scene.m_renderTarget, nullptr);
+    f.m_scene.prerendering(m_adapter, 0.0f, 0);
+    EXPECT_EQ(m_adapter->getCurrentPass(), GFX_ZLIST_PASS_3D);
+    EXPECT_FALSE(f.m_scene.m_draw.m_renderToTexture);
+
+    RenderContext context(target);
+    m_adapter->setRenderContext(context);
+    std::vector<u8> picture(32 * 16 * 4);
+    glReadPixels(0, 0, 32, 16, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    // Red, green and blue only: the patch draws write no alpha.
+    const struct
+    {
+        u32 x, y;
+        u32 rgb;
+    } probes[] = {
+        {8, 8, ZOR::Test::kRedRgb}, {24, 8, ZOR::Test::kRedRgb}, {2, 8, 0u}, {16, 8, 0u}, {8, 14, 0u}, {30, 2, 0u},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(ZOR::Test::pixelAt(picture, 32, p.x, p.y) & 0xFFFFFF00u, p.rgb) << "at " << p.x << ", " << p.y;
+    m_adapter->setRenderBuffers(nullptr, nullptr);
+    EXPECT_EQ(pixel(readBack(), 8, 8), kBlue) << "drawn on the screen";
+
+    f.m_scene.clearRenderTarget();
+    EXPECT_EQ(f.m_scene.m_renderTarget, nullptr);
+    GFXAdapter_OpenGLES2::FlushAllPendingCreateUnlock();
 }
 } // namespace
 } // namespace ZOR

@@ -2,9 +2,14 @@
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/FogManager.h"
 #include "engine/display/GFXMaterial.h"
+#include "engine/display/Primitives/RenderInTexture.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/RenderPass.h"
+#include "engine/display/RenderTarget.h"
+#include "engine/display/ZOR_IndexBuffer.h"
 
 #include "AnimPatchFixture.h"
+#include "BlockWatch.h"
 #include "PlainGFXAdapter.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +18,7 @@
 
 using namespace ZOR;
 using test::AnimPatchFixture;
+using ZOR::Test::BlockWatch;
 
 namespace
 {
@@ -214,11 +220,16 @@ class StateRecordingAdapter : public ZOR::Test::PlainGFXAdapter
 {
 public:
     bool setGfxMaterial(DrawCallContext&, const GFX_MATERIAL&) override { return true; }
+    void prepareShaderPatch(PrimitiveContext&, Matrix44* transform, f32, u32&, u32&) override
+    {
+        m_transforms.push_back(transform != nullptr ? *transform : Matrix44::Zero());
+    }
     void shaderPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer*, const GFX_MATERIAL&, u32, u32) override
     {
         m_states.push_back(dc.m_stateCache);
     }
     std::vector<DrawCallStateCache> m_states;
+    std::vector<Matrix44> m_transforms;
 };
 } // namespace
 
@@ -262,9 +273,9 @@ TEST(AnimDraw, PatchDrawsStartFromTheDefaultDrawCallState)
     }
 }
 
-// In the 2D pass the world matrix is rebuilt from the 2D placement: scale
-// rows, turned by the angle, and the position measured from the bottom of
-// the target (y down on screen); other passes keep the matrix.
+// In the 2D pass the first mesh's world matrix is rebuilt from its 2D
+// placement: scale rows, turned by the angle, and the position measured from
+// the bottom of the target (y down on screen); other passes keep the matrix.
 TEST(AnimDraw, TheTwoDimensionalPassPlacesThePatchesOnTheTarget)
 {
     const f32 quarter = 1.5707964f;
@@ -281,12 +292,12 @@ TEST(AnimDraw, TheTwoDimensionalPassPlacesThePatchesOnTheTarget)
     for (const auto& c : cases)
     {
         AnimMeshScene scene;
-        scene.m_worldMatrix.setIdentity();
+        ASSERT_TRUE(scene.AllocAddMesh(nullptr, 0));
+        ZOR_Mesh& mesh = *scene.getFirstMesh();
         for (u32 i = 0; i < 3; ++i)
-            scene.m_worldMatrix.m[i][i] = 7.0f;
-        scene.m_is2D = true;
-        scene.set2DPosAndScale(Vec2d(100.0f, 30.0f), Vec2d(2.0f, 3.0f));
-        scene.m_2DAngle = c.angle;
+            mesh.m_2DTransform.m[i][i] = 7.0f;
+        mesh.set2DPosAndScale(Vec2d(100.0f, 30.0f), Vec2d(2.0f, 3.0f));
+        mesh.set2DAngle(c.angle);
         RenderPassContext pass;
         pass.m_pass = c.pass;
         pass.m_viewport[0] = 640.0f;
@@ -294,7 +305,138 @@ TEST(AnimDraw, TheTwoDimensionalPassPlacesThePatchesOnTheTarget)
         scene.compute2DMesh(pass);
         for (u32 r = 0; r < 4; ++r)
             for (u32 k = 0; k < 4; ++k)
-                EXPECT_NEAR(scene.m_worldMatrix.m[r][k], c.rows[r][k], 1e-5f)
+                EXPECT_NEAR(mesh.m_2DTransform.m[r][k], c.rows[r][k], 1e-5f)
                     << "pass " << c.pass << " angle " << c.angle << " [" << r << "][" << k << "]";
     }
+}
+
+// The first mesh places the patches: a scene without a mesh draws nothing,
+// and the patch grid is drawn with the first mesh's world matrix, not with
+// those of the meshes after it.
+TEST(AnimDraw, PatchesArePlacedByTheFirstMesh)
+{
+    AnimPatchFixture f;
+    GFX_MATERIAL material;
+    batchOneSquare(f, material);
+    RenderPassContext pass;
+    pass.m_pass = GFX_ZLIST_PASS_REGULAR;
+
+    AnimMeshScene bare;
+    bare.m_draw.m_batches = f.m_scene.m_draw.m_batches;
+    ASSERT_EQ(bare.m_draw.m_batches.size(), 1u);
+    StateRecordingAdapter without;
+    EXPECT_TRUE(bare.m_draw.Draw(&bare, pass, &without, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(without.m_states.empty());
+    EXPECT_TRUE(without.m_transforms.empty());
+
+    f.worldMatrix().setRow(3, 5.0f, -3.0f, 2.0f, 1.0f);
+    ASSERT_TRUE(f.m_scene.AllocAddMesh(nullptr, 0));
+    f.m_scene.m_meshes[1]->m_2DTransform.setRow(3, 40.0f, 40.0f, 40.0f, 1.0f);
+    StateRecordingAdapter with;
+    f.m_scene.m_draw.Draw(&f.m_scene, pass, &with, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(with.m_states.size(), 1u);
+    ASSERT_EQ(with.m_transforms.size(), 1u);
+    EXPECT_EQ(with.m_transforms[0].getTranslation(), Vec3d(5.0f, -3.0f, 2.0f));
+}
+
+// A new scene draws with its vertex format and holds one mesh: one element
+// on the index buffer (from index 0, the given count) with one material. A
+// scene is a block of category 39, a mesh one of category 24. Meshes are
+// added up to 64; the 65th is refused and changes nothing.
+TEST(AnimMeshScene, ANewSceneHasOneMeshAndAtMostSixtyFour)
+{
+    ZOR_IndexBuffer indices;
+    indices.m_nIndices = 96;
+    AnimMeshScene* scene = nullptr;
+    u32 sceneCategory = 0;
+    u32 meshCategory = 0;
+    {
+        BlockWatch watch;
+        scene = AnimMeshScene::AllocNewMesh(7, &indices, 54);
+        sceneCategory = BlockWatch::categoryOf(sizeof(AnimMeshScene));
+        meshCategory = BlockWatch::categoryOf(sizeof(ZOR_Mesh));
+    }
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(sceneCategory, 39u);
+    EXPECT_EQ(meshCategory, 24u);
+    EXPECT_EQ(scene->m_vertexFormat, 7u);
+    EXPECT_EQ(scene->m_info.m_vertexFormat, 7u);
+    EXPECT_EQ(scene->m_renderTarget, nullptr);
+    ASSERT_EQ(scene->m_meshes.size(), 1u);
+    ZOR_Mesh* first = scene->getFirstMesh();
+    ASSERT_EQ(first->m_elements.size(), 1u);
+    EXPECT_EQ(first->m_materials.size(), 1u);
+    EXPECT_EQ(first->m_elements[0].m_indexBuffer, &indices);
+    EXPECT_EQ(first->m_elements[0].m_startIndex, 0u);
+    EXPECT_EQ(first->m_elements[0].m_count, 54u);
+    EXPECT_EQ(first->m_elements[0].m_materialIndex, 0u);
+
+    for (u32 i = 1; i < AnimMeshScene::MaxMeshes; ++i)
+        ASSERT_TRUE(scene->AllocAddMesh(nullptr, 6)) << "mesh " << i;
+    {
+        BlockWatch watch;
+        EXPECT_FALSE(scene->AllocAddMesh(&indices, 6));
+        EXPECT_FALSE(BlockWatch::asked(sizeof(ZOR_Mesh))) << "a 65th mesh was allocated";
+    }
+    EXPECT_EQ(scene->m_meshes.size(), 64u);
+    EXPECT_EQ(scene->getFirstMesh(), first);
+    delete scene;
+}
+
+// When the mesh cannot be had, AllocNewMesh gives null and frees the scene
+// it made: nothing it allocated is left.
+TEST(AnimMeshScene, ASceneWhoseMeshCannotBeHadIsFreed)
+{
+    ZOR_IndexBuffer indices;
+    BlockWatch watch(MemoryId::mId_Mesh3D);
+    EXPECT_EQ(AnimMeshScene::AllocNewMesh(0x4005, &indices, 6), nullptr);
+    EXPECT_EQ(BlockWatch::categoryOf(sizeof(AnimMeshScene)), 39u) << "no scene was made";
+    EXPECT_TRUE(BlockWatch::asked(sizeof(ZOR_Mesh)));
+    EXPECT_EQ(BlockWatch::liveCount(), 0u);
+}
+
+// clearRenderTarget frees the picture and its target (the material lets go
+// of the target first); a second call does nothing. The destructor empties
+// every mesh (their vertex buffers are handed back to the adapter) and frees
+// the render target.
+TEST(AnimMeshScene, TheRenderTargetAndTheMeshesGoWithTheScene)
+{
+    ZOR::Test::PlainGFXAdapter adapter;
+    RenderTargetInfo info;
+    info.m_width = 16;
+    info.m_height = 8;
+    AnimMeshScene* scene = AnimMeshScene::AllocNewMesh(7, nullptr, 0);
+    ASSERT_NE(scene, nullptr);
+    {
+        BlockWatch watch;
+        RenderTarget* target = new RenderTarget(info);
+        ASSERT_NE(target, nullptr);
+        scene->m_renderTarget = new RenderInTexture(target);
+        ASSERT_NE(scene->m_renderTarget, nullptr);
+        EXPECT_EQ(scene->m_renderTarget->getMaterial().getTexture(TEXSET_ID_DIFFUSE), target);
+        EXPECT_EQ(target->getClientCount(), 2);
+        const void* picture = scene->m_renderTarget;
+        scene->clearRenderTarget();
+        EXPECT_EQ(scene->m_renderTarget, nullptr);
+        EXPECT_FALSE(BlockWatch::isLive(target));
+        EXPECT_FALSE(BlockWatch::isLive(picture));
+        EXPECT_EQ(BlockWatch::liveCount(), 0u);
+        scene->clearRenderTarget();
+        EXPECT_EQ(scene->m_renderTarget, nullptr);
+    }
+
+    ASSERT_TRUE(scene->AllocAddMesh(nullptr, 0));
+    for (ZOR_Mesh* mesh : scene->m_meshes)
+        mesh->createVertexBuffer(4, 7, 24, VB_LOCK_DYNAMIC_PAIR, static_cast<dbEnumType>(6));
+    GFXAdapter_VertexBufferManager& buffers = adapter.getVertexBufferManager();
+    ASSERT_EQ(buffers.getPendingVertexRemovals(), 0u);
+    BlockWatch watch;
+    RenderTarget* target = new RenderTarget(info);
+    scene->m_renderTarget = new RenderInTexture(target);
+    const void* picture = scene->m_renderTarget;
+    delete scene;
+    EXPECT_EQ(buffers.getPendingVertexRemovals(), 4u) << "two meshes of two buffers each";
+    EXPECT_FALSE(BlockWatch::isLive(target));
+    EXPECT_FALSE(BlockWatch::isLive(picture));
+    buffers.flushDelayedRemovals();
 }

@@ -19,6 +19,7 @@
 
 #include "../physics/CookedBytes.h"
 #include "BigEndianBytes.h"
+#include "BlockWatch.h"
 #include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,37 @@ TEST_F(AnimLightComponentTest, TwoLayersFromTheComponentOrTheSubAnimation)
         EXPECT_EQ((anim->getFlags() & AnimLightComponent::Flag_TwoLayers) != 0, c.twoLayers)
             << c.templateAllows << " " << c.subAnimAsks;
     }
+    resetActor();
+}
+
+// The scene of an extra pass is an animation block (category 7), made once
+// per pass; when it cannot be had the pass is left out and asked for again
+// the next time.
+TEST_F(AnimLightComponentTest, PassScenesAreAnimationBlocksMadeOncePerPass)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    ASSERT_NE(anim->getMeshScene(), nullptr);
+    const vector<View*> views;
+    {
+        ZOR::Test::BlockWatch refuse(MemoryId::mId_Animation, sizeof(AnimMeshScenePass));
+        anim->addMeshSceneForRenderPass(views, 1, 0.0f);
+        EXPECT_TRUE(ZOR::Test::BlockWatch::asked(sizeof(AnimMeshScenePass)));
+    }
+    ASSERT_EQ(anim->getPassScenes().size(), 2u);
+    EXPECT_EQ(anim->getPassScenes()[1], nullptr);
+    {
+        ZOR::Test::BlockWatch watch;
+        anim->addMeshSceneForRenderPass(views, 1, 0.0f);
+        EXPECT_EQ(ZOR::Test::BlockWatch::categoryOf(sizeof(AnimMeshScenePass)), 7u);
+    }
+    AnimMeshScenePass* pass = anim->getPassScenes()[1];
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->m_scene, anim->getMeshScene());
+    EXPECT_EQ(pass->m_passIndex, 1u);
+    anim->addMeshSceneForRenderPass2d(views, 1, 0.0f);
+    EXPECT_EQ(anim->getPassScenes()[1], pass);
     resetActor();
 }
 

@@ -94,7 +94,7 @@ struct IKCharacter
     Vec3d tip(u32 i)
     {
         const AnimBoneDyn& b = bone(i);
-        return anim->getMeshScene()->m_worldMatrix.transformPoint(
+        return anim->getMeshScene()->getWorldMatrix().transformPoint(
             Vec3d(b.m_pos.x + b.m_boneEnd.x, b.m_pos.y + b.m_boneEnd.y, 0.0f));
     }
     BasicIKComponent::TargetIK& addTarget(u32 boneIndex, const Vec2d& world)

@@ -110,7 +110,7 @@ void BasicIKComponent::computeIK(TargetIK& target)
 
     // The point in track space.
     Matrix44 inverse;
-    inverse.inverse(m_animation->getMeshScene()->m_worldMatrix);
+    inverse.inverse(m_animation->getMeshScene()->getWorldMatrix());
     const f32 depth = m_actor != nullptr ? m_actor->getDepth() : 0.0f;
     const Vec3d p = inverse.transformPoint(Vec3d(target.target.x, target.target.y, depth));
     const Vec2d T(p.x, 1.0f - p.y);

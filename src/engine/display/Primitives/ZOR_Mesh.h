@@ -45,7 +45,7 @@ struct ZOR_MeshElement
     u32 m_paletteCount = 0;
 };
 
-class ZOR_Mesh : public GFXPrimitive
+class ZOR_Mesh final : public GFXPrimitive
 {
 public:
     ZOR_Mesh() = default;
