@@ -5,6 +5,7 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -126,11 +127,15 @@ void ContextIconsManager::setupIcon(i32 icon, UIItemInterface* iconComponent, UI
 {
     const bool visible = icon != -1;
     const i32 depth = m_useFixedDepth ? m_fixedDepth : 0;
+    // The place shows or hides through its actors' display flag (the flag
+    // the world update skips an actor by), not through the components' own
+    // display with its transitions.
     for (UIItemInterface* component : {iconComponent, textComponent})
     {
         if (component == nullptr)
             continue;
-        component->setIsDisplay(visible);
+        if (Actor* actor = component->getActor())
+            actor->setIsRunning(visible);
         component->setAbsoluteDepth(depth);
     }
 }

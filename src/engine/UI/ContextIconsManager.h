@@ -9,8 +9,8 @@
 #include "engine/TemplateManager/TemplateObj.h"
 
 // The context icons: one menu of the configuration holds four places (left,
-// right, top left, top right), each an icon and a text component, which are
-// hidden or shown by the icon of their slot and put at the configured depth
+// right, top left, top right), each an icon and a text component, whose
+// actors are hidden or shown by the icon of their slot and put at the configured depth
 // every frame the menu is displayed. The configuration also gives, per pad
 // type and icon type, the button name that other texts embed.
 

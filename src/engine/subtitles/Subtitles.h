@@ -44,7 +44,6 @@ public:
     // finds the entry shown at t.
     void update(f32 t);
     bool isEndReached() const;
-    // Shows the current entry in the current view.
     // Draws the track into the current view's 2D lists (drawn by the
     // caller); false when there is no current view or graphics adapter.
     bool render(f32 logicDt);

@@ -76,7 +76,6 @@ u32 SubtitlesManager::getOpenTrackCount() const
 
 void SubtitlesManager::update(f32 dt)
 {
-    m_logicDt = dt;
     if (!m_displayEnabled)
         return;
     for (Subtitles*& track : m_tracks)
@@ -113,10 +112,13 @@ void SubtitlesManager::render(bool flush2D)
 {
     if (!m_displayEnabled || (m_renderFilter != nullptr && !m_renderFilter()))
         return;
+    // The text areas advance by the engine's logic step, not by the game's
+    // frame step (which is 0 while paused).
+    const f32 logicDt = Singletons::m_this != nullptr ? Singletons::m_this->m_logicDT : 0.0f;
     bool drawn = false;
     for (Subtitles* track : m_tracks)
         if (track != nullptr)
-            drawn = track->render(m_logicDt) || drawn;
+            drawn = track->render(logicDt) || drawn;
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (flush2D && drawn && adapter != nullptr && View::m_currentView != nullptr)
         adapter->draw2DPrimitives(*View::m_currentView);

@@ -61,6 +61,5 @@ private:
     bool m_displayEnabled = true;
     RenderFilter m_renderFilter = nullptr;
     const FontTemplate* m_font = nullptr;
-    f32 m_logicDt = 0.0f;
 };
 } // namespace ZOR

@@ -5,6 +5,7 @@
 #include "engine/UI/ContextIconsManager.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
 #include "engine/singleton/Singletons.h"
 
 #include <map>
@@ -23,6 +24,15 @@ public:
     bool isBackAndSelectButtonsInverted() const override { return true; }
 };
 
+// One icon or text component of a place, with its actor.
+class PlaceItem : public UIItemInterface
+{
+public:
+    explicit PlaceItem(const char* name) : UIItemInterface(StringID(name)) {}
+    Actor* getActor() const override { return &m_actor; }
+    mutable Actor m_actor;
+};
+
 // The context-icon menu with its eight named children.
 class IconMenu : public UIMenuInterface
 {
@@ -35,7 +45,7 @@ public:
                 return child.get();
         return nullptr;
     }
-    std::map<std::string, std::unique_ptr<UIItemInterface>> children;
+    std::map<std::string, std::unique_ptr<PlaceItem>> children;
 };
 
 class ContextIconsTest : public ::testing::Test
@@ -59,7 +69,7 @@ protected:
         for (const char* name : {"icon_left", "text_left", "icon_right", "text_right", "icon_top_left",
                                  "text_top_left", "icon_top_right", "text_top_right"})
         {
-            m_menu.children[name] = std::make_unique<UIItemInterface>(StringID(name));
+            m_menu.children[name] = std::make_unique<PlaceItem>(name);
             m_menu.children[name]->setIsDisplay(true);
         }
         m_menus.registerUIMenu(&m_menu);
@@ -103,7 +113,7 @@ TEST_F(ContextIconsTest, WhileItsMenuIsShownThePlacesAreHiddenAtTheirDepth)
     m_icons.setTemplate(&m_config);
     m_menus.loadMenus();
     m_icons.update();
-    EXPECT_TRUE(m_menu.children["icon_left"]->getIsDisplay()) << "menu not displayed: nothing set up";
+    EXPECT_TRUE(m_menu.children["icon_left"]->m_actor.isRunning()) << "menu not displayed: nothing set up";
 
     m_menus.showUIMenu(&m_menu);
     ASSERT_TRUE(m_icons.isVisible());
@@ -111,10 +121,13 @@ TEST_F(ContextIconsTest, WhileItsMenuIsShownThePlacesAreHiddenAtTheirDepth)
     m_icons.m_fixedDepth = 40;
     m_icons.m_slotIcons[1] = 3;
     m_icons.update();
+    // The actors' display flag follows the slots; the components' own
+    // display is not touched.
     for (const auto& [name, child] : m_menu.children)
     {
         const bool right = name.find("_right") != std::string::npos && name.find("top") == std::string::npos;
-        EXPECT_EQ(child->getIsDisplay(), right) << name;
+        EXPECT_EQ(child->m_actor.isRunning(), right) << name;
+        EXPECT_TRUE(child->getIsDisplay()) << name;
         EXPECT_EQ(child->getAbsoluteDepth(), 40) << name;
     }
 
@@ -122,5 +135,5 @@ TEST_F(ContextIconsTest, WhileItsMenuIsShownThePlacesAreHiddenAtTheirDepth)
     m_menu.children.erase("text_top_right");
     m_icons.m_slotIcons[1] = -1;
     m_icons.update();
-    EXPECT_TRUE(m_menu.children["icon_right"]->getIsDisplay());
+    EXPECT_TRUE(m_menu.children["icon_right"]->m_actor.isRunning());
 }

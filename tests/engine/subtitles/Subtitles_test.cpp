@@ -4,6 +4,7 @@
 
 #include "core/string/String8.h"
 #include "engine/subtitles/Subtitles.h"
+#include "engine/singleton/Singletons.h"
 #include "engine/subtitles/SubtitlesManager.h"
 
 #include <string>
@@ -144,4 +145,28 @@ TEST_F(SubtitlesTest, TracksFollowTheirSoundAndEndWithItOrWithTheirLastEntry)
     Subtitles* again = manager.openSubtitlesText(srt, static_cast<SoundPlayingID>(0), nullptr);
     EXPECT_EQ(manager.getTracks()[0], again);
     EXPECT_EQ(manager.getTracks().size(), 2u);
+}
+
+// A drawn track's text area advances by the engine's logic step, also in a
+// paused frame whose game step is 0 and in a frame whose game step is scaled.
+TEST_F(SubtitlesTest, DrawnTextAreasAdvanceByTheLogicStep)
+{
+    Singletons& registry = Singletons::get();
+    const f32 savedLogicDt = registry.m_logicDT;
+    registry.m_logicDT = 1.0f / 30.0f;
+    SubtitlesManager manager;
+    Subtitles* track = manager.openSubtitlesText("1\n00:00:00,000 --> 00:01:00,000\nLong\n",
+                                                 static_cast<SoundPlayingID>(0), nullptr);
+    FontTextArea& area = track->getTextArea();
+    area.m_autoScrollRange = 100.0f; // the scroll clock shows the step the area got
+    const f32 gameSteps[] = {0.0f, 0.5f};
+    f32 expected = 0.0f;
+    for (f32 step : gameSteps)
+    {
+        manager.update(step);
+        manager.render(false);
+        expected += 1.0f / 30.0f;
+        EXPECT_FLOAT_EQ(area.m_autoScrollTime, expected) << "game step " << step;
+    }
+    registry.m_logicDT = savedLogicDt;
 }

@@ -99,7 +99,7 @@ void PlayWwise_evt::onBecomeActive()
                 Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
             if (wwise->hasSubtitles() && subtitles != nullptr && localisation != nullptr)
                 subtitles->openSubtitles(wwise->m_subtitleId.m_id, static_cast<SoundPlayingID>(m_playingId), nullptr,
-                                         localisation->getCurrentLanguage());
+                                         localisation->getSubtitleLanguage());
         }
         audio->update(0.0f);
         m_played = wwise->m_oncePerRun;
