@@ -152,6 +152,27 @@ TEST_F(SoundPackages, FilesAreFoundByIdAndLanguage)
     for (const auto& c : cases)
         EXPECT_EQ(readThrough(c.id, c.flags), c.expected) << c.id;
 
+    // The table is chosen by the codec alone: a bank request of any company
+    // searches the bank table, a non-bank one the streamed-file table.
+    const CAkFilePackageLUT& lut = m_device.findPackage(id)->lut;
+    const struct
+    {
+        u32 id;
+        StreamMgr::FileSystemFlags flags;
+        u32 size; // 0: not found
+    } lookups[] = {
+        {GetIDFromString("music"), {StreamMgr::CompanyExternal, StreamMgr::CodecBank, false}, 10},
+        {GetIDFromString("music"), {2, StreamMgr::CodecBank, false}, 10},
+        {1234, {StreamMgr::CompanyExternal, StreamMgr::CodecBank, false}, 0},
+        {1234, {StreamMgr::CompanyExternal, 2, false}, 11},
+    };
+    for (const auto& c : lookups)
+    {
+        CAkFilePackageLUT::FileEntry entry;
+        EXPECT_EQ(lut.LookupFile(c.id, &c.flags, entry), c.size != 0) << c.id << " company " << c.flags.companyID;
+        EXPECT_EQ(entry.fileSize, c.size) << c.id << " company " << c.flags.companyID;
+    }
+
     // Banks by name (the name without extension), externals by their name's
     // 64-bit id.
     StreamMgr::FileDesc desc;
