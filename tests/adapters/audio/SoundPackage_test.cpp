@@ -279,6 +279,37 @@ TEST_F(SoundPackages, LooseFilesComeFromTheBasePaths)
     EXPECT_EQ(m_device.getLocation().getBasePaths().front(), "/no/such/folder/");
 }
 
+// A file opened for writing takes each transfer at its position; a closed
+// file takes none. The device describes itself by its asynchronous-open flag
+// only.
+TEST_F(SoundPackages, TheDeviceWritesAtTheTransfersPosition)
+{
+    StreamMgr::FileDesc desc;
+    bool sync = true;
+    ASSERT_EQ(m_device.Open("written.bin", StreamMgr::OpenMode_WriteOverwrite, nullptr, sync, desc), Result_Success);
+    StreamMgr::Transfer transfer;
+    transfer.filePosition = 4;
+    transfer.requestedSize = 3;
+    EXPECT_EQ(m_device.Write(desc, "xyz", transfer), Result_Success);
+    transfer.filePosition = 0;
+    transfer.requestedSize = 2;
+    EXPECT_EQ(m_device.Write(desc, "ab", transfer), Result_Success);
+    // Flushed by each write: the bytes are in the file before it closes.
+    const std::vector<u8> expected = {'a', 'b', 0, 0, 'x', 'y', 'z'};
+    EXPECT_EQ(readFile(m_folder + "/written.bin"), expected);
+    EXPECT_EQ(m_device.Close(desc), Result_Success);
+    EXPECT_EQ(m_device.Write(desc, "ab", transfer), Result_Fail);
+
+    EXPECT_EQ(m_device.GetDeviceData(), 0u);
+    StreamMgr::DeviceDesc device;
+    device.deviceID = 7;
+    device.canWrite = true;
+    m_device.GetDeviceDesc(device);
+    EXPECT_EQ(device.deviceID, 7);
+    EXPECT_TRUE(device.canWrite);
+    EXPECT_FALSE(device.canRead);
+}
+
 TEST_F(SoundPackages, AShortReadReportsWhatCame)
 {
     const std::string path = m_folder + "/short.bin";
