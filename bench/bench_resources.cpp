@@ -1,6 +1,7 @@
 // Resource benchmarks. Every figure is a ratio against a baseline measured in
 // the same run:
-// - loading 2,000 resources from one bundle, half of them stored compressed,
+// - loading 2,000 resources (movies kept in memory, each holding its file
+//   whole) from one bundle, half of them stored compressed,
 //   through the resource manager (loading thread in bundle order, inflation
 //   on the decompression thread, which the loading thread joins once it has
 //   read everything) against the same work done serially on one worker
@@ -27,10 +28,9 @@
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
 #include "engine/file/FileManager.h"
-#include "engine/resources/ResourceFileData.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
-#include "engine/sound/WWiseSoundBank.h"
+#include "engine/video/VideoResource.h"
 
 #include "../tests/support/CachingFileManager.h"
 #include "../tests/support/TestBundleWriter.h"
@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -175,7 +176,7 @@ double loadThroughManager(bool& complete)
     std::vector<ResourceID> ids;
     ids.reserve(ResourceCount);
     for (u32 i = 0; i < ResourceCount; ++i)
-        ids.push_back(manager.newResourceFromFile(Resource::ResourceType_SoundBank, Path(fileName(i).c_str())));
+        ids.push_back(manager.newResourceFromFile(Resource::ResourceType_Video, Path(fileName(i).c_str())));
     manager.launchAsyncLoad();
     const double seconds = timedCountingFaults(
         [&]
@@ -197,7 +198,7 @@ double loadThroughManager(bool& complete)
         const Resource* resource = id.getResource();
         if (resource == nullptr || resource->getState() != Resource::ResourceState_Ready ||
             !resource->isPhysicallyLoaded() ||
-            static_cast<const WWiseSoundBank*>(resource)->getData().getSize() != FileSize)
+            static_cast<const VideoResource*>(resource)->getVideoSize() != FileSize)
             complete = false;
     }
     for (const ResourceID& id : ids)
@@ -213,7 +214,9 @@ double loadThroughManager(bool& complete)
 double loadSerially()
 {
     Engine engine;
-    std::vector<ResourceFileData> kept(ResourceCount);
+    std::vector<std::unique_ptr<VideoResource>> kept(ResourceCount);
+    for (u32 i = 0; i < ResourceCount; ++i)
+        kept[i] = std::make_unique<VideoResource>(Path(fileName(i).c_str()));
     return onWorkerThread(
         [&]
         {
@@ -221,7 +224,7 @@ double loadSerially()
                 [&]
                 {
                     for (u32 i = 0; i < ResourceCount; ++i)
-                        kept[i].load(Path(fileName(i).c_str()), MemoryId::mId_Animation);
+                        kept[i]->tryLoadFile();
                 });
         });
 }
@@ -232,12 +235,16 @@ double readStoredOnly()
 {
     Engine engine;
     std::vector<Filepack*> kept(ResourceCount, nullptr);
-    std::vector<ResourceFileData> keptRaw(ResourceCount);
+    std::vector<std::unique_ptr<VideoResource>> keptRaw(ResourceCount);
     // Which files are stored compressed is known before (the manager learns
     // it when it orders its batch): each file is opened once, as there.
     std::vector<bool> compressed(ResourceCount);
     for (u32 i = 0; i < ResourceCount; ++i)
+    {
         compressed[i] = engine.m_bundles->fileGetCompressedSize(Path(fileName(i).c_str())) != 0;
+        if (!compressed[i])
+            keptRaw[i] = std::make_unique<VideoResource>(Path(fileName(i).c_str()));
+    }
     const double seconds = onWorkerThread(
         [&]
         {
@@ -253,7 +260,7 @@ double readStoredOnly()
                         if (compressed[i])
                             kept[i] = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
                         else
-                            keptRaw[i].load(path, MemoryId::mId_Animation);
+                            keptRaw[i]->tryLoadFile();
                     }
                 });
         });

@@ -402,7 +402,9 @@ void SoundComponent::setInputIfChanged(StringID name, f32 value)
         return;
     Input& input = m_inputValues[index];
     const f32 current = input.getType() == InputType_Float ? input.getValueF32() : 0.0f;
-    if (std::fabs(current - value) >= std::fabs(current) * 0.000001f)
+    // Relative to the held value as it is: a held value of 0 or below takes
+    // every new value (and so resends the inputs).
+    if (std::fabs(current - value) >= current * 0.000001f)
     {
         input.setValue(value);
         m_inputsDirty = true;

@@ -8,37 +8,30 @@ namespace ZOR
 {
 namespace
 {
-Adapter_AudioMiddleware* soundBankAudioAdapter()
+// The adapter's bank operations do nothing while it is not running and do
+// not count loads by one owner, so a repeated load or an unload without a
+// load needs no bookkeeping here.
+Adapter_AudioMiddleware* soundBankAudioAdapter(const Path& path, char* name)
 {
-    return Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr;
+    Adapter_AudioMiddleware* audio = Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr;
+    if (audio == nullptr || !soundBankNameFromPath(path, name, "sound bank resource"))
+        return nullptr;
+    return audio;
 }
 } // namespace
 
 bool WWiseSoundBank::tryLoadFile()
 {
-    const bool loaded = isPhysicallyLoaded() || m_data.load(getCookedPath(), MemoryId::mId_FileBuffer);
-    Adapter_AudioMiddleware* audio = soundBankAudioAdapter();
-    if (!m_bankHeld && audio && audio->isRunning())
-    {
-        char name[SoundBankNameSize];
-        if (soundBankNameFromPath(getPath(), name, "sound bank resource"))
-        {
-            audio->loadSyncBank(name, this);
-            m_bankHeld = true;
-        }
-    }
-    return loaded;
+    char name[SoundBankNameSize];
+    if (Adapter_AudioMiddleware* audio = soundBankAudioAdapter(getPath(), name))
+        audio->loadSyncBank(name, this);
+    return true;
 }
 
 void WWiseSoundBank::flushPhysicalData()
 {
-    m_data.release();
-    if (!m_bankHeld)
-        return;
-    m_bankHeld = false;
     char name[SoundBankNameSize];
-    Adapter_AudioMiddleware* audio = soundBankAudioAdapter();
-    if (audio && soundBankNameFromPath(getPath(), name, "sound bank resource"))
+    if (Adapter_AudioMiddleware* audio = soundBankAudioAdapter(getPath(), name))
         audio->unloadBank(name, this);
 }
 } // namespace ZOR

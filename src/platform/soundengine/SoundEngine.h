@@ -113,6 +113,14 @@ struct Transfer
     u32 requestedSize = 0;
 };
 
+// What a device tells the engine's monitor about itself.
+struct DeviceDesc
+{
+    DeviceID deviceID = Device_Invalid;
+    bool canRead = false;
+    bool canWrite = false;
+};
+
 // The application's IO: finds files (resolver) and reads them (blocking
 // device). Called from the engine's threads and from the caller of a
 // synchronous load.
@@ -126,8 +134,13 @@ public:
                         FileDesc& desc) = 0;
     // Reads requestedSize bytes at filePosition (absolute in the handle).
     virtual Result Read(FileDesc& desc, void* buffer, const Transfer& transfer) = 0;
+    // Writes requestedSize bytes at filePosition.
+    virtual Result Write(FileDesc& desc, const void* data, const Transfer& transfer) = 0;
     virtual Result Close(FileDesc& desc) = 0;
     virtual u32 GetBlockSize(FileDesc& desc) = 0;
+    virtual void GetDeviceDesc(DeviceDesc& desc) = 0;
+    // The device's own word for the monitor.
+    virtual u32 GetDeviceData() = 0;
 };
 
 void GetDefaultSettings(Settings& settings);

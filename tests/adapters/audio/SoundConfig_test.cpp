@@ -200,8 +200,8 @@ TEST_F(SoundConfigTest, BankResourcesShareOneEngineBank)
     Adapter_WWISE& audio = startAsTheAdapter();
     WWiseSoundBank first(Path("forest.bnk"));
     WWiseSoundBank second(Path("forest"));
-    first.tryLoadFile();
-    second.tryLoadFile();
+    EXPECT_TRUE(first.tryLoadFile());
+    EXPECT_TRUE(second.tryLoadFile());
     EXPECT_EQ(audio.getBankLoaderCount("forest"), 2u);
     EXPECT_EQ(lines("LoadBank").size(), 1u);
     first.flushPhysicalData();
@@ -211,10 +211,15 @@ TEST_F(SoundConfigTest, BankResourcesShareOneEngineBank)
     EXPECT_EQ(audio.getBankLoaderCount("forest"), 0u);
     EXPECT_EQ(lines("UnloadBank").size(), 1u);
 
-    // Not running: nothing is handed over.
+    // A bank the sound engine cannot find, and any bank while the adapter is
+    // not running, still count as loaded: nothing is held.
+    WWiseSoundBank absent(Path("sound/absent.bnk"));
+    EXPECT_TRUE(absent.tryLoadFile());
+    EXPECT_EQ(audio.getBankLoaderCount("sound/absent"), 0u);
+    absent.flushPhysicalData();
     audio.fastDestroy();
     WWiseSoundBank idle(Path("forest.bnk"));
-    idle.tryLoadFile();
+    EXPECT_TRUE(idle.tryLoadFile());
     EXPECT_EQ(audio.getBankLoaderCount("forest"), 0u);
 }
 

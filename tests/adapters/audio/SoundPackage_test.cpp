@@ -152,6 +152,27 @@ TEST_F(SoundPackages, FilesAreFoundByIdAndLanguage)
     for (const auto& c : cases)
         EXPECT_EQ(readThrough(c.id, c.flags), c.expected) << c.id;
 
+    // The table is chosen by the codec alone: a bank request of any company
+    // searches the bank table, a non-bank one the streamed-file table.
+    const CAkFilePackageLUT& lut = m_device.findPackage(id)->lut;
+    const struct
+    {
+        u32 id;
+        StreamMgr::FileSystemFlags flags;
+        u32 size; // 0: not found
+    } lookups[] = {
+        {GetIDFromString("music"), {StreamMgr::CompanyExternal, StreamMgr::CodecBank, false}, 10},
+        {GetIDFromString("music"), {2, StreamMgr::CodecBank, false}, 10},
+        {1234, {StreamMgr::CompanyExternal, StreamMgr::CodecBank, false}, 0},
+        {1234, {StreamMgr::CompanyExternal, 2, false}, 11},
+    };
+    for (const auto& c : lookups)
+    {
+        CAkFilePackageLUT::FileEntry entry;
+        EXPECT_EQ(lut.LookupFile(c.id, &c.flags, entry), c.size != 0) << c.id << " company " << c.flags.companyID;
+        EXPECT_EQ(entry.fileSize, c.size) << c.id << " company " << c.flags.companyID;
+    }
+
     // Banks by name (the name without extension), externals by their name's
     // 64-bit id.
     StreamMgr::FileDesc desc;
@@ -256,6 +277,37 @@ TEST_F(SoundPackages, LooseFilesComeFromTheBasePaths)
     EXPECT_EQ(m_device.AddBasePath(std::string(250, 'b').c_str()), Result_Fail);
     EXPECT_EQ(m_device.AddBasePath("/no/such/folder/"), Result_Fail);
     EXPECT_EQ(m_device.getLocation().getBasePaths().front(), "/no/such/folder/");
+}
+
+// A file opened for writing takes each transfer at its position; a closed
+// file takes none. The device describes itself by its asynchronous-open flag
+// only.
+TEST_F(SoundPackages, TheDeviceWritesAtTheTransfersPosition)
+{
+    StreamMgr::FileDesc desc;
+    bool sync = true;
+    ASSERT_EQ(m_device.Open("written.bin", StreamMgr::OpenMode_WriteOverwrite, nullptr, sync, desc), Result_Success);
+    StreamMgr::Transfer transfer;
+    transfer.filePosition = 4;
+    transfer.requestedSize = 3;
+    EXPECT_EQ(m_device.Write(desc, "xyz", transfer), Result_Success);
+    transfer.filePosition = 0;
+    transfer.requestedSize = 2;
+    EXPECT_EQ(m_device.Write(desc, "ab", transfer), Result_Success);
+    // Flushed by each write: the bytes are in the file before it closes.
+    const std::vector<u8> expected = {'a', 'b', 0, 0, 'x', 'y', 'z'};
+    EXPECT_EQ(readFile(m_folder + "/written.bin"), expected);
+    EXPECT_EQ(m_device.Close(desc), Result_Success);
+    EXPECT_EQ(m_device.Write(desc, "ab", transfer), Result_Fail);
+
+    EXPECT_EQ(m_device.GetDeviceData(), 0u);
+    StreamMgr::DeviceDesc device;
+    device.deviceID = 7;
+    device.canWrite = true;
+    m_device.GetDeviceDesc(device);
+    EXPECT_EQ(device.deviceID, 7);
+    EXPECT_TRUE(device.canWrite);
+    EXPECT_FALSE(device.canRead);
 }
 
 TEST_F(SoundPackages, AShortReadReportsWhatCame)

@@ -252,6 +252,17 @@ TEST_F(SoundComponentTest, InputsResolveByGuidTypeAndAreSentTogetherWhenOneChang
     setFloat(m_actor, "speed", 1.0000001f);
     component->Update(0.0f);
     EXPECT_TRUE(m_audio.m_sent.empty());
+    // The tolerance is the held value times 1e-6, so a held value of 0 or
+    // below takes every value again, even the same one, and resends.
+    for (f32 value : {-2.0f, -2.0f, 0.0f, 0.0f})
+    {
+        SCOPED_TRACE(value);
+        setFloat(m_actor, "speed", value);
+        component->Update(0.0f);
+        EXPECT_EQ(m_audio.m_sent.size(), 4u);
+        m_audio.m_sent.clear();
+    }
+    setFloat(m_actor, "speed", 1.0f);
 
     // A u32 on a float input is stored but the input sends 0.0.
     EventSetUintInput setUint;

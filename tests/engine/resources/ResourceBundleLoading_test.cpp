@@ -8,7 +8,6 @@
 #include "engine/resources/ResourceFileData.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
-#include "engine/sound/WWiseSoundBank.h"
 #include "engine/video/VideoResource.h"
 
 #include "CachingFileManager.h"
@@ -122,14 +121,16 @@ protected:
 
 TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndHandsOverWhatIsInflated)
 {
-    // Kinds whose resources hold their file whole.
-    constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
+    // Movies kept in memory hold their file whole.
+    constexpr Resource::ResourceType Raw = Resource::ResourceType_Video;
     const ResourceID raw1 = request(Raw, "data/raw1.anm");
     const ResourceID raw2 = request(Raw, "data/raw2.anm");
     const ResourceID raw3 = request(Raw, "data/raw3.anm");
-    // Two compressed resources of one cooked file: both must complete.
+    // Two compressed resources of one cooked file: both must complete. The
+    // sound bank reads nothing of its own (its bank goes to the audio
+    // adapter), so the movie is the only reader of the inflated file.
     const ResourceID shared = request(Raw, "data/shared.anm");
-    const ResourceID sharedToo = request(Resource::ResourceType_Video, "data/shared.anm");
+    const ResourceID sharedToo = request(Resource::ResourceType_SoundBank, "data/shared.anm");
     const ResourceID bad = request(Raw, "data/bad.anm");
     m_manager->synchronize();
     ASSERT_EQ(m_manager->getQueuedCount(), 6u);
@@ -139,7 +140,7 @@ TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndHandsOverWhatIsInflated)
     // Raw files are read front to back through the bundle.
     std::vector<std::string> rawOpens;
     for (const std::string& open : m_files->m_opens)
-        if (open.find("raw") != std::string::npos)
+        if (open.find("raw") != std::string::npos && !ResourceTest::isSubtitleFile(open))
             rawOpens.push_back(open);
     EXPECT_EQ(rawOpens, (std::vector<std::string>{"data/raw3.anm", "data/raw1.anm", "data/raw2.anm"}));
     EXPECT_GE(m_files->m_cachedOpens, 1) << "the inflated file waits in the cache";
@@ -149,19 +150,14 @@ TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndHandsOverWhatIsInflated)
         EXPECT_EQ(id.getResource()->getState(), Resource::ResourceState_Ready);
         EXPECT_TRUE(id.getResource()->isPhysicallyLoaded());
     }
-    // The first resource takes the inflated buffer over from the cache, the
-    // second reads the file afresh: both hold the whole content.
-    const ResourceFileData& first = static_cast<WWiseSoundBank*>(shared.getResource())->getData();
-    const VideoResource* second = static_cast<VideoResource*>(sharedToo.getResource());
-    ASSERT_EQ(first.getSize(), kBig.size());
-    ASSERT_EQ(second->getVideoSize(), kBig.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.getData()), first.getSize()), kBig);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second->getVideoData()), second->getVideoSize()), kBig);
+    // The movie takes the inflated file out of the cache and holds the whole
+    // content.
+    const VideoResource* first = static_cast<VideoResource*>(shared.getResource());
+    ASSERT_EQ(first->getVideoSize(), kBig.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first->getVideoData()), first->getVideoSize()), kBig);
     EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
-    EXPECT_EQ(
-        std::string(
-            reinterpret_cast<const char*>(static_cast<WWiseSoundBank*>(raw1.getResource())->getData().getData()), 5),
-        "first");
+    const VideoResource* rawFirst = static_cast<VideoResource*>(raw1.getResource());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rawFirst->getVideoData()), rawFirst->getVideoSize()), "first");
     // A stream that does not inflate to its size fails the resource.
     EXPECT_EQ(bad.getResource()->getState(), Resource::ResourceState_Failed);
 
@@ -203,6 +199,13 @@ TEST_F(ResourceBundleLoadingTest, ACachedFileIsTakenOverCopiedOrInflated)
         }
         EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
         EXPECT_EQ(m_files->m_opens.size(), 0u) << "served from the cache, not reopened";
+        // A second reader of the file, once the cache has handed it out,
+        // reads it afresh and gets the whole content too.
+        ResourceFileData again;
+        ASSERT_TRUE(again.load(path, MemoryId::mId_Animation));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.getData()), again.getSize()), kBig);
+        EXPECT_EQ(m_files->m_opens, std::vector<std::string>{"data/shared.anm"});
+        m_files->m_opens.clear();
     }
 }
 // Counts the engine's blocks of at least a size allocated while it lives.

@@ -7,7 +7,7 @@
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/sound/WWiseSoundBank.h"
+#include "engine/video/VideoResource.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST_F(ResourceManagerTest, OneResourcePerKindAndPath)
     EXPECT_NE(a, other);
     EXPECT_EQ(m_manager.findResource(Path("anim/walk.anm"), Raw), a);
     // The slow search goes through the kinds in order: the skeleton's (3)
-    // comes before the sound bank's (13).
+    // comes before the movie's (11).
     EXPECT_EQ(m_manager.findResourceSlow(Path("anim/walk.anm")), other);
     EXPECT_FALSE(m_manager.findResource(Path("anim/none.anm"), Raw).isValid());
 
@@ -126,7 +126,7 @@ TEST_F(ResourceManagerTest, LoadIsHandedBackBySynchronize)
     m_manager.synchronize();
     EXPECT_TRUE(resource->isPhysicallyLoaded());
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Ready);
-    EXPECT_EQ(static_cast<WWiseSoundBank*>(resource)->getData().getSize(), 10u);
+    EXPECT_EQ(static_cast<VideoResource*>(resource)->getVideoSize(), 10u);
     m_manager.synchronize();
     EXPECT_FALSE(resource->isPending());
 
@@ -160,7 +160,7 @@ TEST_F(ResourceManagerTest, DelayedUnloadCountsDownInLoopPeriods)
     m_manager.synchronize();
     EXPECT_TRUE(resource->isPhysicallyLoaded());
     EXPECT_FALSE(resource->isPending());
-    EXPECT_EQ(m_files.opens().size(), 1u);
+    EXPECT_EQ(m_files.openCount("anim/walk.anm"), 1u);
 
     m_manager.unloadResource(id);
     for (int i = 1; i < 300; ++i)
@@ -172,7 +172,7 @@ TEST_F(ResourceManagerTest, DelayedUnloadCountsDownInLoopPeriods)
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Unloading);
     EXPECT_FALSE(resource->isPhysicallyLoaded());
     m_manager.processPendingLoading();
-    EXPECT_FALSE(static_cast<WWiseSoundBank*>(resource)->getData().isLoaded());
+    EXPECT_EQ(static_cast<VideoResource*>(resource)->getVideoData(), nullptr);
     m_manager.synchronize();
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Ready);
     release(id);
@@ -268,7 +268,8 @@ TEST_F(ResourceManagerTest, WhatIsHandedBackIsFollowedThroughWithNothingElseChan
     m_manager.synchronize();
     EXPECT_TRUE(kept.getResource()->isPhysicallyLoaded());
     EXPECT_EQ(m_manager.getPendingCount(), 0u);
-    EXPECT_EQ(m_files.opens().size(), 3u);
+    EXPECT_EQ(m_files.openCount("anim/walk.anm"), 2u);
+    EXPECT_EQ(m_files.openCount("anim/run.anm"), 1u);
     release(kept);
 }
 

@@ -20,8 +20,14 @@
 
 namespace ZOR::ResourceTest
 {
-// A kind whose resource holds its cooked file whole.
-inline constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
+// A kind whose resource holds its file whole (a movie kept in memory; it
+// also looks for the movie's optional ".srt" subtitles beside it).
+inline constexpr Resource::ResourceType Raw = Resource::ResourceType_Video;
+
+inline bool isSubtitleFile(const std::string& name)
+{
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".srt") == 0;
+}
 
 inline std::string text(const Path& path)
 {
@@ -67,6 +73,15 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_opens;
+    }
+    // How many times the file was opened.
+    size_t openCount(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        size_t count = 0;
+        for (const std::string& open : m_opens)
+            count += open == name ? 1 : 0;
+        return count;
     }
 
     int m_exclusiveTaken = 0;

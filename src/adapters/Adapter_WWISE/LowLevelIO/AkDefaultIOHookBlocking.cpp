@@ -170,6 +170,17 @@ Result CAkDefaultIOHookBlocking::Read(FileDesc& desc, void* buffer, const Stream
                                                                                                   : Result_Fail;
 }
 
+Result CAkDefaultIOHookBlocking::Write(FileDesc& desc, const void* data, const StreamMgr::Transfer& transfer)
+{
+    std::lock_guard<std::mutex> guard(m_readLock);
+    FILE* file = static_cast<FILE*>(desc.handle);
+    if (!file || fseeko(file, off_t(transfer.filePosition), SEEK_SET) != 0)
+        return Result_Fail;
+    const size_t written = std::fwrite(data, 1, transfer.requestedSize, file);
+    std::fflush(file);
+    return written > 0 ? Result_Success : Result_Fail;
+}
+
 Result CAkDefaultIOHookBlocking::Close(FileDesc& desc)
 {
     FILE* file = static_cast<FILE*>(desc.handle);
@@ -181,5 +192,15 @@ u32 CAkDefaultIOHookBlocking::GetBlockSize(FileDesc& desc)
 {
     (void)desc;
     return 1;
+}
+
+void CAkDefaultIOHookBlocking::GetDeviceDesc(StreamMgr::DeviceDesc& desc)
+{
+    (void)desc;
+}
+
+u32 CAkDefaultIOHookBlocking::GetDeviceData()
+{
+    return m_asyncOpen ? 1u : 0u;
 }
 } // namespace ZOR

@@ -70,8 +70,16 @@ public:
                              SoundEngine::StreamMgr::FileDesc& desc) override;
     SoundEngine::Result Read(SoundEngine::StreamMgr::FileDesc& desc, void* buffer,
                              const SoundEngine::StreamMgr::Transfer& transfer) override;
+    // Positions, writes and flushes; fails when positioning fails or nothing
+    // is written.
+    SoundEngine::Result Write(SoundEngine::StreamMgr::FileDesc& desc, const void* data,
+                              const SoundEngine::StreamMgr::Transfer& transfer) override;
     SoundEngine::Result Close(SoundEngine::StreamMgr::FileDesc& desc) override;
     u32 GetBlockSize(SoundEngine::StreamMgr::FileDesc& desc) override;
+    // Leaves the description as the caller filled it.
+    void GetDeviceDesc(SoundEngine::StreamMgr::DeviceDesc& desc) override;
+    // The asynchronous-open flag.
+    u32 GetDeviceData() override;
 
     SoundEngine::DeviceID getDeviceID() const { return m_deviceID; }
     CAkMultipleFileLocation& getLocation() { return m_location; }
@@ -80,7 +88,9 @@ protected:
     SoundEngine::DeviceID m_deviceID = SoundEngine::Device_Invalid;
     bool m_asyncOpen = false;
     CAkMultipleFileLocation m_location;
-    // One file may be read from the engine's thread and a loading thread.
+    // One file may be read from the engine's thread and a loading thread,
+    // and every file of a package shares the package's one handle: a
+    // transfer positions and reads (or writes) it whole under this lock.
     std::mutex m_readLock;
 };
 } // namespace ZOR

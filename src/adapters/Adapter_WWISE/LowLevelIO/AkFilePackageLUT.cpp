@@ -172,7 +172,9 @@ bool CAkFilePackageLUT::LookupFile(u32 fileID, const SoundEngine::StreamMgr::Fil
     if (!flags)
         return false;
     const u32 language = flags->isLanguageSpecific ? (m_curLanguage & 0xFFFF) : 0;
-    if (flags->companyID == 0 && flags->codecID == SoundEngine::StreamMgr::CodecBank && m_bankCount)
+    // The codec alone picks the table; which companies reach a package at
+    // all is the device's choice.
+    if (flags->codecID == SoundEngine::StreamMgr::CodecBank && m_bankCount)
         return search(m_banks, m_bankCount, 20, false, fileID, language, out);
     if (m_streamCount)
         return search(m_streams, m_streamCount, 20, false, fileID, language, out);

@@ -51,7 +51,7 @@ public:
     i32 SetCurLanguage(const char* name);
     u32 getCurLanguage() const { return m_curLanguage; }
 
-    // Sound banks (company 0 codec 0) in the bank table when it has entries,
+    // Bank requests (codec 0) in the bank table when it has entries,
     // everything else in the streamed-file table. False when not found.
     bool LookupFile(u32 fileID, const SoundEngine::StreamMgr::FileSystemFlags* flags, FileEntry& out) const;
     // External sources (company 1) in the external-file table.

@@ -51,11 +51,10 @@ void WwiseEnvironmentComponent::onActorLoaded(Pickable::HotReloadType)
     if (audio && m_auxBusGUID.isValid())
     {
         m_auxBusId = audio->getIDFromGUID(m_auxBusGUID);
-        if (m_auxBusId != 0 && !m_registered)
-        {
+        // The adapter lists an environment once, so a reload registers
+        // nothing twice.
+        if (m_auxBusId != 0)
             audio->registerEnvironment(*this);
-            m_registered = true;
-        }
     }
     // Both radii come from the outer box: its maximum corner gives the
     // outer one, its minimum corner the inner one.
@@ -67,9 +66,7 @@ void WwiseEnvironmentComponent::onActorLoaded(Pickable::HotReloadType)
 
 void WwiseEnvironmentComponent::onStartDestroy(bool)
 {
-    if (!m_registered)
-        return;
-    m_registered = false;
+    // Removing one that was never listed changes nothing.
     if (Adapter_AudioMiddleware* audio = audioAdapter())
         audio->unregisterEnvironment(*this);
 }

@@ -44,7 +44,6 @@ public:
     static void installAudioAdapterHook();
     f32 getInnerRadius() const { return m_innerRadius; }
     f32 getOuterRadius() const { return m_outerRadius; }
-    bool isRegistered() const { return m_registered; }
 
     StringID m_auxBusGUID = StringID(StringID::InvalidId);
     u32 m_mode = Mode_Radial;
@@ -59,7 +58,6 @@ private:
     f32 m_outerRadius = 1.0f;
     u32 m_auxBusId = 0;
     Vec3d m_lastInputPos{0.0f, 0.0f, 0.0f};
-    bool m_registered = false;
 };
 
 class WwiseEnvironmentComponent_Template : public BoxInterpolatorComponent_Template
