@@ -347,6 +347,7 @@ private:
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_defaultBusEffects;
     Listener m_listener;
     f32 m_listenerZOffset = 0.0f;
+    // Keyed by the text of the bank name's path (lower case, '/' separators).
     std::map<std::string, vector<BankLoader, MemoryId::mId_Vector>> m_banks;
     Mutex m_bankLock;
     bool m_headphones = false;

@@ -189,8 +189,7 @@ void Adapter_WWISE::init(bool recordOutput)
     initAudioInputModule();
     WavToolbox_resetSettings();
     Wwise::AkGameObjectFactory::s_createSingleton();
-    if (m_running)
-        Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
+    Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
 }
 
 void Adapter_WWISE::update(f32 dt)
@@ -236,8 +235,9 @@ void Adapter_WWISE::destroy()
 
 void Adapter_WWISE::fastDestroy()
 {
-    if (!m_running)
-        return;
+    // An engine that never started (or stopped on a refused language) still
+    // leaves the voice tools, the game objects and the configuration to let go.
+    const bool running = m_running;
     unregisterListeners();
     termAudioInputModule();
     termCaptureModule();
@@ -249,20 +249,35 @@ void Adapter_WWISE::fastDestroy()
     }
     unloadGlobalBank();
     releaseConfig();
-    std::vector<std::pair<std::string, uPtr>> configBanks;
+    // The engine is already down when the adapter is not running.
+    if (!running)
+        return;
+    // A configuration applied without being held (applyConfig) has its
+    // banks let go here too.
     {
         ScopeLock<Mutex> guard(m_bankLock);
-        for (const auto& entry : m_banks)
+        for (auto entry = m_banks.begin(); entry != m_banks.end();)
         {
-            for (const BankLoader& loader : entry.second)
+            auto& loaders = entry->second;
+            const bool had = !loaders.empty();
+            for (u32 i = 0; i < loaders.size();)
             {
-                if (loader.kind == BankLoader::Kind_Config)
-                    configBanks.emplace_back(entry.first, loader.owner);
+                if (loaders[i].kind == BankLoader::Kind_Config)
+                    loaders.erase(loaders.begin() + i);
+                else
+                    ++i;
+            }
+            if (had && loaders.empty())
+            {
+                SoundEngine::UnloadBank(entry->first.c_str(), nullptr, nullptr);
+                entry = m_banks.erase(entry);
+            }
+            else
+            {
+                ++entry;
             }
         }
     }
-    for (const auto& bank : configBanks)
-        unloadBankOf(bank.first.c_str(), bank.second);
     termWwise();
     m_playRequests.clear();
     m_pauseMask = 0;

@@ -157,6 +157,7 @@ void Adapter_WWISE::MetronomeState::updateTiming()
     if (SoundEngine::MusicEngine::GetPlayingSegmentInfo(tracked, segment, true) != SoundEngine::Result_Success)
         return;
     const BeatInfo beat = m_beats[m_latestBeat.load() % BeatInfoCount];
+    // A beat of length 0 would divide by zero below: it gives no timing either.
     if (beat.bar == 0.0f || segment.activeDuration == 0 || beat.beat == 0.0f)
         return;
     const u32 beatsPerBar = u32(beat.bar / beat.beat);

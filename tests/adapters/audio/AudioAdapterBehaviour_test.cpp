@@ -6,6 +6,8 @@
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/picking/Pickable.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/MetronomeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +32,20 @@ TEST_F(AudioAdapterStart, AFailedStartLeavesTheAdapterSilent)
         // The engine was taken down again.
         EXPECT_FALSE(MemoryMgr::IsInitialized()) << call;
         EXPECT_FALSE(IsInitialized()) << call;
-        // The game-object factory exists all the same; nobody waits for a bank.
-        EXPECT_NE(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
+        // The game-object factory and its global game object exist all the
+        // same; nobody waits for a bank.
+        ASSERT_NE(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
+        EXPECT_NE(Wwise::AkGameObjectFactory::ms_singleton->getAkGameObject(Wwise::AkGameObject::GlobalID), nullptr)
+            << call;
         EXPECT_TRUE(audio.isGlobalBankLoaded()) << call;
         Stage::clearJournal();
         EXPECT_EQ(audio.play(AudioPlayRequest(5)), SoundPlayingID_Invalid);
         audio.setState(1, 2);
         audio.update(0.0f);
         EXPECT_TRUE(Stage::journal().empty()) << call;
-        Wwise::AkGameObjectFactory::s_destroySingleton();
+        // Shutting down still lets the game objects go.
+        audio.fastDestroy();
+        EXPECT_EQ(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
     }
 }
 
@@ -171,6 +178,20 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
     EXPECT_EQ(audio.getBankLoaderCount("music"), 0u);
     EXPECT_FALSE(Stage::isBankLoaded(GetIDFromString("music")));
 
+    // Spellings of one file name one bank: the first owner's unload leaves
+    // it to the second.
+    Stage::clearJournal();
+    audio.loadBank("Sound\\Forest", first);
+    audio.loadBank("sound//forest.bnk", second);
+    EXPECT_EQ(lines("LoadBank ").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount("SOUND/FOREST"), 2u);
+    audio.unloadBank("Sound\\Forest.bnk", first);
+    EXPECT_TRUE(lines("UnloadBank").empty());
+    EXPECT_EQ(audio.getBankLoaderCount("sound/forest"), 1u);
+    audio.unloadBank("sound/forest", second);
+    EXPECT_EQ(lines("UnloadBank").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount("sound/forest"), 0u);
+
     // An object that loads twice needs one unload.
     Pickable owner;
     audio.loadBank("level", owner.getRef());
@@ -281,6 +302,62 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
     EXPECT_EQ(audio.getMetronomeState(MetronomeType_1)->getTrackedId(), SoundPlayingID_Invalid);
 }
 
+// The tracked music's segment and latest beat drive the metronome manager:
+// bars rounded to the nearest whole bar, a position exactly at a bar's end
+// stays in that bar, and a new segment starts a new bar.
+TEST_F(AudioPlayback, MusicTimingDrivesTheMetronomeManager)
+{
+    MetronomeManager metronomes;
+    struct Installed
+    {
+        explicit Installed(MetronomeManager* manager) : previous(Singletons::m_this->m_metronomeManager)
+        {
+            Singletons::m_this->m_metronomeManager = manager;
+        }
+        ~Installed() { Singletons::m_this->m_metronomeManager = previous; }
+        MetronomeManager* previous;
+    } installed(&metronomes);
+    Adapter_WWISE& audio = start();
+    const SoundPlayingID music =
+        audio.play(AudioPlayRequest(50, ObjectRef(), false, MetronomeType_2, 0, StringID(), false));
+    EXPECT_NE(music, SoundPlayingID_Invalid);
+    const struct
+    {
+        f32 beat, bar;        // the beat notification sent first (bar 0: none)
+        i32 position, length; // the segment, ms
+        u32 bars, beatsPerBar;
+        f32 barDuration;
+        u32 barInPart, barCount;
+        f32 progress;
+    } cases[] = {
+        {0.5f, 2.0f, 4000, 8000, 4, 4, 2.0f, 1, 1, 1.0f},
+        {0.0f, 0.0f, 4001, 8000, 4, 4, 2.0f, 2, 2, 0.0005f},
+        {0.0f, 0.0f, 4001, 8000, 4, 4, 2.0f, 2, 2, 0.0005f},
+        {0.5f, 1.5f, 100, 9000, 6, 3, 1.5f, 0, 3, 100.0f / 1500.0f},
+        {0.0f, 0.0f, 1600, 9000, 6, 3, 1.5f, 1, 4, 100.0f / 1500.0f},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.bar > 0.0f)
+            Stage::sendMusicSync(music, Callback_MusicSyncBeat, c.beat, c.bar);
+        Stage::setSegmentInfo(music, c.position, c.length);
+        audio.update(0.0f);
+        const Metronome& metronome = metronomes.getMetronome(MetronomeType_2);
+        EXPECT_EQ(metronome.m_barsPerPart, c.bars) << c.position;
+        EXPECT_EQ(metronome.m_beatsPerBar, c.beatsPerBar) << c.position;
+        EXPECT_FLOAT_EQ(metronome.m_barDuration, c.barDuration) << c.position;
+        EXPECT_EQ(metronome.m_barInPart, c.barInPart) << c.position;
+        EXPECT_EQ(metronome.m_barCount, c.barCount) << c.position;
+        EXPECT_FLOAT_EQ(metronome.m_barProgress, c.progress) << c.position;
+    }
+    // A paused metronome gets no timing.
+    metronomes.pause(MetronomeType_2);
+    Stage::setSegmentInfo(music, 100, 9000);
+    audio.update(0.0f);
+    EXPECT_EQ(metronomes.getMetronome(MetronomeType_2).m_barInPart, 1u);
+    m_audio.reset();
+}
+
 TEST_F(AudioPlayback, PauseIdsAndSignalsPostTheirSlots)
 {
     Adapter_WWISE& audio = start();
@@ -361,6 +438,17 @@ TEST_F(AudioPlayback, GameObjectsFollowTheirOwnersAndGoWithThem)
     EXPECT_EQ(lines("StopPlayingID")[0].find("StopPlayingID " + std::to_string(u32(a)) + " fade=200"), 0u);
     EXPECT_FALSE(Stage::isGameObjectRegistered(id));
     delete owner;
+
+    // An object without owner is placed once, at the origin: that first
+    // placement counts as a move.
+    Wwise::AkGameObject unowned(77, ObjectRef());
+    bool alive = false, moved = false;
+    unowned.updatePosition(&alive, &moved);
+    EXPECT_TRUE(alive);
+    EXPECT_TRUE(moved);
+    unowned.updatePosition(&alive, &moved);
+    EXPECT_TRUE(alive);
+    EXPECT_FALSE(moved);
 }
 
 TEST_F(AudioPlayback, EnvironmentsGiveMovedObjectsTheirAuxSends)
