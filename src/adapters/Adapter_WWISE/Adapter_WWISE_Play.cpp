@@ -4,6 +4,7 @@
 #include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "engine/events/Event.h"
 #include "engine/picking/Pickable.h"
 #include "platform/soundengine/SoundEngine.h"
@@ -239,7 +240,8 @@ void Adapter_WWISE::seek(SoundPlayingID id, f32 position)
 {
     const u32 event = SoundEngine::Query::GetEventIDFromPlayingID(id);
     const u64 object = SoundEngine::Query::GetGameObjectFromPlayingID(id);
-    SoundEngine::SeekOnEvent(event, object, i32(position), false, 0);
+    // Whole milliseconds; a position beyond the engine's range is held at its end.
+    SoundEngine::SeekOnEvent(event, object, Math::checkedFloatToInt<i32>(position), false, 0);
 }
 
 i32 Adapter_WWISE::getSourcePlayPosition(SoundPlayingID id)

@@ -8,6 +8,7 @@
 #include "engine/picking/Pickable.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
+#include "engine/sound/WwiseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,40 @@ TEST_F(AudioPlayback, MusicTimingDrivesTheMetronomeManager)
     audio.update(0.0f);
     EXPECT_EQ(metronomes.getMetronome(MetronomeType_2).m_barInPart, 1u);
     m_audio.reset();
+}
+
+// Seeking truncates to whole milliseconds (held within the engine's range);
+// the play position is known only for a sound posted with the flag and no
+// event to send.
+TEST_F(AudioPlayback, APlayingIdSeeksPausesAndTellsItsPosition)
+{
+    Adapter_WWISE& audio = start();
+    const SoundPlayingID tracked =
+        audio.play(AudioPlayRequest(30, ObjectRef(), false, MetronomeType_None, 0, StringID(), true));
+    ASSERT_NE(tracked, SoundPlayingID_Invalid);
+    const struct
+    {
+        f32 seek;
+        i32 position;
+    } seeks[] = {{1500.9f, 1500}, {-0.5f, 0}, {3.0e9f, 2147483647}, {-3.0e9f, -2147483647 - 1}};
+    for (const auto& c : seeks)
+    {
+        audio.seek(tracked, c.seek);
+        EXPECT_EQ(audio.getSourcePlayPosition(tracked), c.position) << c.seek;
+    }
+    AudioPlayRequest withEvent(31, ObjectRef(), false, MetronomeType_None, 0, StringID(), true);
+    EventHeadphonesPlugged event;
+    withEvent.setOnPlayEvent(&event);
+    const SoundPlayingID untracked = audio.play(withEvent);
+    EXPECT_EQ(audio.getSourcePlayPosition(untracked), -1);
+    // Pause and resume act on every instance of the playing id's event.
+    Stage::clearJournal();
+    audio.pause(tracked);
+    audio.resume(tracked);
+    audio.pause(SoundPlayingID(12345)); // not recorded: nothing
+    EXPECT_EQ(lines("ExecuteActionOnEvent"),
+              (std::vector<std::string>{"ExecuteActionOnEvent 30 action=1 fade=0 curve=4",
+                                        "ExecuteActionOnEvent 30 action=2 fade=0 curve=4"}));
 }
 
 TEST_F(AudioPlayback, PauseIdsAndSignalsPostTheirSlots)
