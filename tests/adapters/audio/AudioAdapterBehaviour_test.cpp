@@ -336,6 +336,8 @@ TEST_F(AudioPlayback, MusicTimingDrivesTheMetronomeManager)
         {0.0f, 0.0f, 4001, 8000, 4, 4, 2.0f, 2, 2, 0.0005f},
         {0.5f, 1.5f, 100, 9000, 6, 3, 1.5f, 0, 3, 100.0f / 1500.0f},
         {0.0f, 0.0f, 1600, 9000, 6, 3, 1.5f, 1, 4, 100.0f / 1500.0f},
+        // A beat too short to count in a bar: held at the largest count.
+        {1.0e-12f, 2.0f, 100, 8000, 4, 4294967295u, 2.0f, 0, 5, 0.05f},
     };
     for (const auto& c : cases)
     {
@@ -353,9 +355,9 @@ TEST_F(AudioPlayback, MusicTimingDrivesTheMetronomeManager)
     }
     // A paused metronome gets no timing.
     metronomes.pause(MetronomeType_2);
-    Stage::setSegmentInfo(music, 100, 9000);
+    Stage::setSegmentInfo(music, 4100, 8000);
     audio.update(0.0f);
-    EXPECT_EQ(metronomes.getMetronome(MetronomeType_2).m_barInPart, 1u);
+    EXPECT_EQ(metronomes.getMetronome(MetronomeType_2).m_barInPart, 0u);
     m_audio.reset();
 }
 
