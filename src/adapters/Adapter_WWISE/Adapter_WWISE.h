@@ -215,10 +215,6 @@ public:
     // engine's thread; they go to metronome 0, 1 and 2 in turn.
     MetronomeState* getMetronomeState(MetronomeType type) const;
 
-    // Releases every request waiting for the metronome, whatever its sync
-    // point, in the order they were made (a sync point of that metronome).
-    void onMetronomeSync(MetronomeType metronome);
-
     // Posts a request now (no metronome wait); used by the metronome states.
     SoundPlayingID priv_play(const AudioPlayRequest& request);
 

@@ -261,29 +261,4 @@ void Adapter_WWISE::MetronomeState::update()
     }
 }
 
-void Adapter_WWISE::MetronomeState::releaseAll()
-{
-    AudioPlayRequest* plays[PendingCount];
-    const u32 playCount = m_playCount;
-    for (u32 i = 0; i < playCount; ++i)
-        plays[i] = m_plays[i];
-    m_playCount = 0;
-    AudioSendEventRequest* sends[PendingCount];
-    const u32 sendCount = m_sendCount;
-    for (u32 i = 0; i < sendCount; ++i)
-        sends[i] = m_sends[i];
-    m_sendCount = 0;
-    for (u32 i = 0; i < playCount; ++i)
-    {
-        plays[i]->metronome = MetronomeType_None;
-        plays[i]->playAt = 0;
-        m_adapter.priv_play(*plays[i]);
-        delete plays[i];
-    }
-    for (u32 i = 0; i < sendCount; ++i)
-    {
-        sendEvent(*sends[i]);
-        delete sends[i];
-    }
-}
 } // namespace ZOR

@@ -119,12 +119,6 @@ SoundPlayingID Adapter_WWISE::priv_play(const AudioPlayRequest& request)
     return SoundPlayingID(id);
 }
 
-void Adapter_WWISE::onMetronomeSync(MetronomeType metronome)
-{
-    if (metronome < MetronomeType_Count)
-        m_metronomes[metronome]->releaseAll();
-}
-
 u32 Adapter_WWISE::getPendingRequestCount() const
 {
     u32 count = 0;

@@ -265,15 +265,18 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
         u32 notification;
         const char* sentCue;
         bool posted;
+        u32 releasedBy; // a request still waiting is released by this one
     } cases[] = {
-        {2, nullptr, Callback_MusicSyncBeat, nullptr, false},
-        {2, nullptr, Callback_MusicSyncBar, nullptr, true},
-        {3, nullptr, Callback_MusicSyncBeat, nullptr, true},
-        {1, nullptr, Callback_MusicSyncGrid, nullptr, true},
-        {6, nullptr, Callback_MusicSyncExit, nullptr, false},
-        {7, nullptr, Callback_MusicSyncExit, nullptr, true},
-        {5, "X", Callback_MusicSyncUserCue, "X", true},
-        {5, "X", Callback_MusicSyncBar, nullptr, false},
+        {2, nullptr, Callback_MusicSyncBeat, nullptr, false, Callback_MusicSyncBar},
+        {2, nullptr, Callback_MusicSyncBar, nullptr, true, 0},
+        {3, nullptr, Callback_MusicSyncBeat, nullptr, true, 0},
+        {1, nullptr, Callback_MusicSyncGrid, nullptr, true, 0},
+        {4, nullptr, Callback_MusicSyncBar, nullptr, false, Callback_MusicSyncEntry},
+        {4, nullptr, Callback_MusicSyncUserCue, "Z", true, 0},
+        {6, nullptr, Callback_MusicSyncExit, nullptr, false, Callback_MusicSyncEntry},
+        {7, nullptr, Callback_MusicSyncExit, nullptr, true, 0},
+        {5, "X", Callback_MusicSyncUserCue, "X", true, 0},
+        {5, "X", Callback_MusicSyncBar, nullptr, false, Callback_MusicSyncUserCue},
     };
     for (const auto& c : cases)
     {
@@ -286,7 +289,11 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
         audio.update(0.0f);
         EXPECT_EQ(lines("PostEvent 60").size(), c.posted ? 1u : 0u) << c.playAt << " " << c.notification;
         if (!c.posted)
-            audio.onMetronomeSync(MetronomeType_1);
+        {
+            Stage::sendMusicSync(music, c.releasedBy, 0.5f, 2.0f, 0.0f, c.cue);
+            audio.update(0.0f);
+            EXPECT_EQ(lines("PostEvent 60").size(), 1u) << c.playAt << " " << c.releasedBy;
+        }
         EXPECT_EQ(audio.getPendingRequestCount(), before);
     }
     // A cue of another name drops the request waiting for X.
