@@ -186,8 +186,9 @@ public:
     void onEvent(Event* event) override;
     bool isInDebugMode() override { return m_debugMode; }
     void setInDebugMode(bool debug) override { m_debugMode = debug; }
-    // Restores the configured default effects of every slot of the bus.
-    void reInitBusEffect(u32 bus, AudioBusSlotID slot);
+    // Restores the configured default effects of every slot of the bus (the
+    // reset event's handling; a derived adapter may restore them its way).
+    virtual void reInitBusEffect(u32 bus, AudioBusSlotID slot);
 
     // ---- Sound configuration (filled by the configuration reader) ----------
     // The GUID's middleware id and type; a later entry replaces an earlier one.
