@@ -65,6 +65,15 @@ void deliverNow(const AudioSendEventRequest& request)
     if (Pickable* receiver = IRTTIObject::SafeDynamicCast<Pickable>(object, Pickable::GetClassCRCStatic()))
         receiver->onEvent(request.onPlayEvent);
 }
+
+// The sound game object a request plays on: its owner's, made when needed,
+// or the global one.
+u64 soundObjectOf(const AudioPlayRequest& request)
+{
+    if (request.object.isValid() && Wwise::AkGameObjectFactory::ms_singleton)
+        return Wwise::AkGameObjectFactory::ms_singleton->create(request.object);
+    return Wwise::AkGameObject::GlobalID;
+}
 } // namespace
 
 SoundPlayingID Adapter_WWISE::play(const AudioPlayRequest& request)
@@ -74,6 +83,9 @@ SoundPlayingID Adapter_WWISE::play(const AudioPlayRequest& request)
     const MetronomeType metronome = metronomeOf(request);
     if (metronome != MetronomeType_None && request.playAt != 0)
     {
+        // The owner's game object exists from the request on, also while
+        // the request waits for its musical point.
+        soundObjectOf(request);
         if (!m_metronomes[metronome]->playOnNext(request))
             ZOR_LOG_ERROR("[Adapter_WWISE] metronome %u holds too many requests: sound %u dropped", u32(metronome),
                           request.soundId);
@@ -86,9 +98,7 @@ SoundPlayingID Adapter_WWISE::priv_play(const AudioPlayRequest& request)
 {
     if (!m_running || request.soundId == 0)
         return SoundPlayingID_Invalid;
-    u64 gameObject = Wwise::AkGameObject::GlobalID;
-    if (request.object.isValid() && Wwise::AkGameObjectFactory::ms_singleton)
-        gameObject = Wwise::AkGameObjectFactory::ms_singleton->create(request.object);
+    const u64 gameObject = soundObjectOf(request);
     const MetronomeType metronome = metronomeOf(request);
     u32 flags = 0;
     SoundEngine::EventCallback callback = nullptr;

@@ -296,6 +296,17 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
         }
         EXPECT_EQ(audio.getPendingRequestCount(), before);
     }
+    // A waiting request's owner has its sound game object at once.
+    Pickable owner;
+    EXPECT_EQ(audio.play(AudioPlayRequest(62, owner.getRef(), false, MetronomeType_1, 2, StringID(), false)),
+              SoundPlayingID_Invalid);
+    EXPECT_TRUE(Stage::isGameObjectRegistered(Wwise::AkGameObject::s_getAkGameObjectID(owner.getRef())));
+    Stage::sendMusicSync(music, Callback_MusicSyncBar, 0.5f, 2.0f);
+    audio.update(0.0f);
+    ASSERT_EQ(lines("PostEvent 62").size(), 1u);
+    EXPECT_EQ(lines("PostEvent 62")[0].find("PostEvent 62 obj=" +
+                                            std::to_string(Wwise::AkGameObject::s_getAkGameObjectID(owner.getRef()))),
+              0u);
     // A cue of another name drops the request waiting for X.
     audio.play(AudioPlayRequest(61, ObjectRef(), false, MetronomeType_1, 5, StringID("X"), false));
     Stage::clearJournal();
