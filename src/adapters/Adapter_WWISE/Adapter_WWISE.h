@@ -136,10 +136,8 @@ public:
     void unregisterEnvironment(WwiseEnvironmentComponent& environment) override;
     // The output recorder (made by init when asked), or null.
     GameAudioCaptureInterface* getGameAudioCaptureInterface() override;
-    void setCurrentLanguage(ZOR_LANGUAGE language) override;
-    // The same, with its result: false (and the engine terminated) when the
-    // engine refuses the language.
-    bool setCurrentLanguageChecked(ZOR_LANGUAGE language);
+    // False (and the engine terminated) when the engine refuses the language.
+    bool setCurrentLanguage(ZOR_LANGUAGE language) override;
     // ---- Voice tools: files are bare names in the temporary folder --------
     // Parameters: 0 channel request, 1 rate request (the recorder takes the
     // hardware's instead), 2 the meters' peak decay rate, 3 their smoothing

@@ -358,7 +358,7 @@ bool Adapter_WWISE::loadPackage(u32 episode)
 
 // ---- Languages ----
 
-bool Adapter_WWISE::setCurrentLanguageChecked(ZOR_LANGUAGE language)
+bool Adapter_WWISE::setCurrentLanguage(ZOR_LANGUAGE language)
 {
     if (!m_running)
         return false;
@@ -369,11 +369,6 @@ bool Adapter_WWISE::setCurrentLanguageChecked(ZOR_LANGUAGE language)
     termWwise();
     m_running = false;
     return false;
-}
-
-void Adapter_WWISE::setCurrentLanguage(ZOR_LANGUAGE language)
-{
-    setCurrentLanguageChecked(language);
 }
 
 ZOR_LANGUAGE Adapter_WWISE::getCurrentLanguage()

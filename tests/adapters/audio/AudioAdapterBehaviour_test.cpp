@@ -88,7 +88,7 @@ TEST_F(AudioAdapterStart, LanguagesMapBothWays)
     };
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(audio.setCurrentLanguageChecked(c.game));
+        EXPECT_TRUE(audio.setCurrentLanguage(c.game));
         EXPECT_STREQ(StreamMgr::GetCurrentLanguage(), c.sound);
         EXPECT_EQ(audio.getCurrentLanguage(), c.back);
     }
@@ -109,7 +109,7 @@ TEST_F(AudioAdapterStart, LanguagesMapBothWays)
     EXPECT_STREQ(Wwise::Helper::getWwisePlatformName(13), "InvalidPlatform");
     // A refused language takes the engine down.
     Stage::failNext("StreamMgr::SetCurrentLanguage");
-    EXPECT_FALSE(audio.setCurrentLanguageChecked(ZOR_LANGUAGE_GERMAN));
+    EXPECT_FALSE(audio.setCurrentLanguage(ZOR_LANGUAGE_GERMAN));
     EXPECT_FALSE(IsInitialized());
 }
 
