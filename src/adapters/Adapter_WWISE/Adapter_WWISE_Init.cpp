@@ -55,7 +55,8 @@ Adapter_WWISE::Adapter_WWISE()
 
 Adapter_WWISE::~Adapter_WWISE()
 {
-    // An adapter that was not shut down takes the engine down with it.
+    // An adapter that was not shut down takes the engine down with it: the
+    // engine's callbacks would otherwise reach a deleted adapter.
     if (m_running)
         fastDestroy();
     // A stopped engine (a refused language) leaves the listeners in place;
@@ -125,7 +126,9 @@ void Adapter_WWISE::termWwise()
 
 void Adapter_WWISE::loadConfig()
 {
-    // The alias is resolved once; an empty path reads nothing.
+    // The alias is resolved once it names a path, and looked up again while
+    // it gives none (the alias table may come after a first adapter); an
+    // empty path reads nothing.
     static Path s_configPath;
     if (s_configPath.isEmpty())
     {
@@ -291,6 +294,8 @@ bool Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
 {
     u32 id = 0;
     const SoundEngine::Result result = m_ioDevice->LoadFilePackage(path, id);
+    // A package without the current language is loaded all the same: its id
+    // is kept, or the next episode would load it a second time.
     if (result != SoundEngine::Result_Success && result != SoundEngine::Result_InvalidLanguage)
     {
         ZOR_LOG_INFO("[Adapter_WWISE] package \"%s\" not loaded (%d)", path, result);
