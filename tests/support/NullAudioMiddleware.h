@@ -62,7 +62,7 @@ public:
     void registerEnvironment(WwiseEnvironmentComponent&) override {}
     void unregisterEnvironment(WwiseEnvironmentComponent&) override {}
     GameAudioCaptureInterface* getGameAudioCaptureInterface() override { return nullptr; }
-    void setCurrentLanguage(ZOR_LANGUAGE) override {}
+    bool setCurrentLanguage(ZOR_LANGUAGE) override { return true; }
     bool Capture_setParameter(CaptureParameterID, u32) override { return false; }
     bool Capture_setParameter(CaptureParameterID, f32) override { return false; }
     void Capture_restoreDefaultParameter() override {}

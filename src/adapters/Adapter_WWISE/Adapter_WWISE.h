@@ -136,10 +136,8 @@ public:
     void unregisterEnvironment(WwiseEnvironmentComponent& environment) override;
     // The output recorder (made by init when asked), or null.
     GameAudioCaptureInterface* getGameAudioCaptureInterface() override;
-    void setCurrentLanguage(ZOR_LANGUAGE language) override;
-    // The same, with its result: false (and the engine terminated) when the
-    // engine refuses the language.
-    bool setCurrentLanguageChecked(ZOR_LANGUAGE language);
+    // False (and the engine terminated) when the engine refuses the language.
+    bool setCurrentLanguage(ZOR_LANGUAGE language) override;
     // ---- Voice tools: files are bare names in the temporary folder --------
     // Parameters: 0 channel request, 1 rate request (the recorder takes the
     // hardware's instead), 2 the meters' peak decay rate, 3 their smoothing
@@ -186,8 +184,9 @@ public:
     void onEvent(Event* event) override;
     bool isInDebugMode() override { return m_debugMode; }
     void setInDebugMode(bool debug) override { m_debugMode = debug; }
-    // Restores the configured default effects of every slot of the bus.
-    void reInitBusEffect(u32 bus, AudioBusSlotID slot);
+    // Restores the configured default effects of every slot of the bus (the
+    // reset event's handling; a derived adapter may restore them its way).
+    virtual void reInitBusEffect(u32 bus, AudioBusSlotID slot);
 
     // ---- Sound configuration (filled by the configuration reader) ----------
     // The GUID's middleware id and type; a later entry replaces an earlier one.
@@ -214,10 +213,6 @@ public:
     // The music callbacks of the engine hand their notifications here, on the
     // engine's thread; they go to metronome 0, 1 and 2 in turn.
     MetronomeState* getMetronomeState(MetronomeType type) const;
-
-    // Releases every request waiting for the metronome, whatever its sync
-    // point, in the order they were made (a sync point of that metronome).
-    void onMetronomeSync(MetronomeType metronome);
 
     // Posts a request now (no metronome wait); used by the metronome states.
     SoundPlayingID priv_play(const AudioPlayRequest& request);
@@ -347,6 +342,7 @@ private:
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_defaultBusEffects;
     Listener m_listener;
     f32 m_listenerZOffset = 0.0f;
+    // Keyed by the text of the bank name's path (lower case, '/' separators).
     std::map<std::string, vector<BankLoader, MemoryId::mId_Vector>> m_banks;
     Mutex m_bankLock;
     bool m_headphones = false;

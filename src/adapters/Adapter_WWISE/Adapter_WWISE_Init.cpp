@@ -55,7 +55,8 @@ Adapter_WWISE::Adapter_WWISE()
 
 Adapter_WWISE::~Adapter_WWISE()
 {
-    // An adapter that was not shut down takes the engine down with it.
+    // An adapter that was not shut down takes the engine down with it: the
+    // engine's callbacks would otherwise reach a deleted adapter.
     if (m_running)
         fastDestroy();
     // A stopped engine (a refused language) leaves the listeners in place;
@@ -125,7 +126,9 @@ void Adapter_WWISE::termWwise()
 
 void Adapter_WWISE::loadConfig()
 {
-    // The alias is resolved once; an empty path reads nothing.
+    // The alias is resolved once it names a path, and looked up again while
+    // it gives none (the alias table may come after a first adapter); an
+    // empty path reads nothing.
     static Path s_configPath;
     if (s_configPath.isEmpty())
     {
@@ -189,8 +192,7 @@ void Adapter_WWISE::init(bool recordOutput)
     initAudioInputModule();
     WavToolbox_resetSettings();
     Wwise::AkGameObjectFactory::s_createSingleton();
-    if (m_running)
-        Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
+    Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
 }
 
 void Adapter_WWISE::update(f32 dt)
@@ -236,8 +238,9 @@ void Adapter_WWISE::destroy()
 
 void Adapter_WWISE::fastDestroy()
 {
-    if (!m_running)
-        return;
+    // An engine that never started (or stopped on a refused language) still
+    // leaves the voice tools, the game objects and the configuration to let go.
+    const bool running = m_running;
     unregisterListeners();
     termAudioInputModule();
     termCaptureModule();
@@ -249,20 +252,35 @@ void Adapter_WWISE::fastDestroy()
     }
     unloadGlobalBank();
     releaseConfig();
-    std::vector<std::pair<std::string, uPtr>> configBanks;
+    // The engine is already down when the adapter is not running.
+    if (!running)
+        return;
+    // A configuration applied without being held (applyConfig) has its
+    // banks let go here too.
     {
         ScopeLock<Mutex> guard(m_bankLock);
-        for (const auto& entry : m_banks)
+        for (auto entry = m_banks.begin(); entry != m_banks.end();)
         {
-            for (const BankLoader& loader : entry.second)
+            auto& loaders = entry->second;
+            const bool had = !loaders.empty();
+            for (u32 i = 0; i < loaders.size();)
             {
-                if (loader.kind == BankLoader::Kind_Config)
-                    configBanks.emplace_back(entry.first, loader.owner);
+                if (loaders[i].kind == BankLoader::Kind_Config)
+                    loaders.erase(loaders.begin() + i);
+                else
+                    ++i;
+            }
+            if (had && loaders.empty())
+            {
+                SoundEngine::UnloadBank(entry->first.c_str(), nullptr, nullptr);
+                entry = m_banks.erase(entry);
+            }
+            else
+            {
+                ++entry;
             }
         }
     }
-    for (const auto& bank : configBanks)
-        unloadBankOf(bank.first.c_str(), bank.second);
     termWwise();
     m_playRequests.clear();
     m_pauseMask = 0;
@@ -276,6 +294,8 @@ bool Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
 {
     u32 id = 0;
     const SoundEngine::Result result = m_ioDevice->LoadFilePackage(path, id);
+    // A package without the current language is loaded all the same: its id
+    // is kept, or the next episode would load it a second time.
     if (result != SoundEngine::Result_Success && result != SoundEngine::Result_InvalidLanguage)
     {
         ZOR_LOG_INFO("[Adapter_WWISE] package \"%s\" not loaded (%d)", path, result);
@@ -343,7 +363,7 @@ bool Adapter_WWISE::loadPackage(u32 episode)
 
 // ---- Languages ----
 
-bool Adapter_WWISE::setCurrentLanguageChecked(ZOR_LANGUAGE language)
+bool Adapter_WWISE::setCurrentLanguage(ZOR_LANGUAGE language)
 {
     if (!m_running)
         return false;
@@ -354,11 +374,6 @@ bool Adapter_WWISE::setCurrentLanguageChecked(ZOR_LANGUAGE language)
     termWwise();
     m_running = false;
     return false;
-}
-
-void Adapter_WWISE::setCurrentLanguage(ZOR_LANGUAGE language)
-{
-    setCurrentLanguageChecked(language);
 }
 
 ZOR_LANGUAGE Adapter_WWISE::getCurrentLanguage()

@@ -1,5 +1,6 @@
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 
+#include "core/math/DataBounds.h"
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
 #include "engine/events/Event.h"
@@ -157,16 +158,19 @@ void Adapter_WWISE::MetronomeState::updateTiming()
     if (SoundEngine::MusicEngine::GetPlayingSegmentInfo(tracked, segment, true) != SoundEngine::Result_Success)
         return;
     const BeatInfo beat = m_beats[m_latestBeat.load() % BeatInfoCount];
+    // A beat of length 0 would divide by zero below: it gives no timing either.
     if (beat.bar == 0.0f || segment.activeDuration == 0 || beat.beat == 0.0f)
         return;
-    const u32 beatsPerBar = u32(beat.bar / beat.beat);
-    const u32 barMs = u32(beat.bar * 1000.0f);
+    // The music's durations are converted checked: a duration out of range
+    // is held at the end of the range.
+    const u32 beatsPerBar = Math::checkedFloatToInt<u32>(beat.bar / beat.beat);
+    const u32 barMs = Math::checkedFloatToInt<u32>(beat.bar * 1000.0f);
     if (beatsPerBar != m_beatsPerBar || u32(segment.activeDuration) != m_segmentLength || barMs != m_barLength)
     {
         m_beatsPerBar = beatsPerBar;
         m_segmentLength = u32(segment.activeDuration);
         m_barLength = barMs;
-        const u32 bars = u32(f32(segment.activeDuration) * 0.001f / beat.bar + 0.5f);
+        const u32 bars = Math::checkedFloatToInt<u32>(f32(segment.activeDuration) * 0.001f / beat.bar + 0.5f);
         metronomes->changePartParameters(bars, beatsPerBar, beat.bar, beat.beat, m_type);
         if (m_barIndex != 0)
             ++m_barCounter;
@@ -257,29 +261,4 @@ void Adapter_WWISE::MetronomeState::update()
     }
 }
 
-void Adapter_WWISE::MetronomeState::releaseAll()
-{
-    AudioPlayRequest* plays[PendingCount];
-    const u32 playCount = m_playCount;
-    for (u32 i = 0; i < playCount; ++i)
-        plays[i] = m_plays[i];
-    m_playCount = 0;
-    AudioSendEventRequest* sends[PendingCount];
-    const u32 sendCount = m_sendCount;
-    for (u32 i = 0; i < sendCount; ++i)
-        sends[i] = m_sends[i];
-    m_sendCount = 0;
-    for (u32 i = 0; i < playCount; ++i)
-    {
-        plays[i]->metronome = MetronomeType_None;
-        plays[i]->playAt = 0;
-        m_adapter.priv_play(*plays[i]);
-        delete plays[i];
-    }
-    for (u32 i = 0; i < sendCount; ++i)
-    {
-        sendEvent(*sends[i]);
-        delete sends[i];
-    }
-}
 } // namespace ZOR

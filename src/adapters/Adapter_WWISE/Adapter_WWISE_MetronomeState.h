@@ -38,8 +38,6 @@ public:
     bool playOnNext(const AudioPlayRequest& request);
     bool sendEventOnNext(const AudioSendEventRequest& request);
     void update();
-    // Releases every waiting request now, in order (a sync of any kind).
-    void releaseAll();
     static void sendEvent(const AudioSendEventRequest& request);
 
     SoundPlayingID getTrackedId() const { return SoundPlayingID(m_tracked.load()); }

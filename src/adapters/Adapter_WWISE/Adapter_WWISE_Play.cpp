@@ -4,6 +4,7 @@
 #include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "engine/events/Event.h"
 #include "engine/picking/Pickable.h"
 #include "platform/soundengine/SoundEngine.h"
@@ -64,6 +65,15 @@ void deliverNow(const AudioSendEventRequest& request)
     if (Pickable* receiver = IRTTIObject::SafeDynamicCast<Pickable>(object, Pickable::GetClassCRCStatic()))
         receiver->onEvent(request.onPlayEvent);
 }
+
+// The sound game object a request plays on: its owner's, made when needed,
+// or the global one.
+u64 soundObjectOf(const AudioPlayRequest& request)
+{
+    if (request.object.isValid() && Wwise::AkGameObjectFactory::ms_singleton)
+        return Wwise::AkGameObjectFactory::ms_singleton->create(request.object);
+    return Wwise::AkGameObject::GlobalID;
+}
 } // namespace
 
 SoundPlayingID Adapter_WWISE::play(const AudioPlayRequest& request)
@@ -73,6 +83,9 @@ SoundPlayingID Adapter_WWISE::play(const AudioPlayRequest& request)
     const MetronomeType metronome = metronomeOf(request);
     if (metronome != MetronomeType_None && request.playAt != 0)
     {
+        // The owner's game object exists from the request on, also while
+        // the request waits for its musical point.
+        soundObjectOf(request);
         if (!m_metronomes[metronome]->playOnNext(request))
             ZOR_LOG_ERROR("[Adapter_WWISE] metronome %u holds too many requests: sound %u dropped", u32(metronome),
                           request.soundId);
@@ -85,9 +98,7 @@ SoundPlayingID Adapter_WWISE::priv_play(const AudioPlayRequest& request)
 {
     if (!m_running || request.soundId == 0)
         return SoundPlayingID_Invalid;
-    u64 gameObject = Wwise::AkGameObject::GlobalID;
-    if (request.object.isValid() && Wwise::AkGameObjectFactory::ms_singleton)
-        gameObject = Wwise::AkGameObjectFactory::ms_singleton->create(request.object);
+    const u64 gameObject = soundObjectOf(request);
     const MetronomeType metronome = metronomeOf(request);
     u32 flags = 0;
     SoundEngine::EventCallback callback = nullptr;
@@ -116,12 +127,6 @@ SoundPlayingID Adapter_WWISE::priv_play(const AudioPlayRequest& request)
     if (metronome != MetronomeType_None)
         m_metronomes[metronome]->attach(SoundPlayingID(id));
     return SoundPlayingID(id);
-}
-
-void Adapter_WWISE::onMetronomeSync(MetronomeType metronome)
-{
-    if (metronome < MetronomeType_Count)
-        m_metronomes[metronome]->releaseAll();
 }
 
 u32 Adapter_WWISE::getPendingRequestCount() const
@@ -239,7 +244,8 @@ void Adapter_WWISE::seek(SoundPlayingID id, f32 position)
 {
     const u32 event = SoundEngine::Query::GetEventIDFromPlayingID(id);
     const u64 object = SoundEngine::Query::GetGameObjectFromPlayingID(id);
-    SoundEngine::SeekOnEvent(event, object, i32(position), false, 0);
+    // Whole milliseconds; a position beyond the engine's range is held at its end.
+    SoundEngine::SeekOnEvent(event, object, Math::checkedFloatToInt<i32>(position), false, 0);
 }
 
 i32 Adapter_WWISE::getSourcePlayPosition(SoundPlayingID id)

@@ -1,5 +1,6 @@
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 
+#include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "platform/soundengine/SoundEngine.h"
 
@@ -27,6 +28,15 @@ bool normalise(const char* name, char (&out)[256])
         *dot = 0;
     return true;
 }
+
+// The table knows a bank by the path of its name, so that two spellings of
+// one file ("Music", "music", "sound\music" and "sound/music") are one bank.
+std::string tableKey(const char* name)
+{
+    char text[Path::TextBufferSize];
+    Path(name).toBuffer(text);
+    return std::string(text);
+}
 } // namespace
 
 void Adapter_WWISE::s_bankCallback(u32 bank, const void* inMemory, i32 result, i32 pool, void* cookie)
@@ -46,10 +56,11 @@ bool Adapter_WWISE::loadBankAs(const char* name, u32 kind, uPtr owner)
         return false;
     if (kind == BankLoader::Kind_Config)
     {
+        const std::string entry = tableKey(key);
         bool first = false;
         {
             ScopeLock<Mutex> guard(m_bankLock);
-            auto& loaders = m_banks[key];
+            auto& loaders = m_banks[entry];
             first = loaders.empty();
             BankLoader loader;
             loader.kind = kind;
@@ -63,15 +74,16 @@ bool Adapter_WWISE::loadBankAs(const char* name, u32 kind, uPtr owner)
         u32 id = 0;
         const bool loaded = SoundEngine::LoadBank(key, SoundEngine::DefaultPool, id) == SoundEngine::Result_Success;
         ScopeLock<Mutex> guard(m_bankLock);
-        for (BankLoader& loader : m_banks[key])
+        for (BankLoader& loader : m_banks[entry])
         {
             if (loader.kind == kind && loader.owner == owner && loader.bankId == 0)
                 loader.bankId = id;
         }
         return loaded;
     }
+    const std::string entry = tableKey(key);
     ScopeLock<Mutex> guard(m_bankLock);
-    auto& loaders = m_banks[key];
+    auto& loaders = m_banks[entry];
     u32 id = 0;
     if (!loaders.empty())
     {
@@ -115,8 +127,9 @@ void Adapter_WWISE::unloadBankOf(const char* name, uPtr owner)
     char key[256];
     if (!normalise(name, key))
         return;
+    const std::string entry = tableKey(key);
     ScopeLock<Mutex> guard(m_bankLock);
-    auto it = m_banks.find(key);
+    auto it = m_banks.find(entry);
     if (it == m_banks.end())
         return;
     auto& loaders = it->second;
@@ -140,8 +153,9 @@ u32 Adapter_WWISE::getBankLoaderCount(const char* name)
     char key[256];
     if (!normalise(name, key))
         return 0;
+    const std::string entry = tableKey(key);
     ScopeLock<Mutex> guard(m_bankLock);
-    auto it = m_banks.find(key);
+    auto it = m_banks.find(entry);
     return it == m_banks.end() ? 0 : it->second.size();
 }
 

@@ -43,6 +43,7 @@ void AudioInterrupt::init()
 {
     if (!m_registered)
         m_registered = AudioSession::addInterruptionObserver(&onSessionInterruption, this);
+    m_interrupted = false;
 }
 
 void AudioInterrupt::onInterruption(i32 type)

@@ -37,7 +37,7 @@ public:
     AudioInterrupt(const AudioInterrupt&) = delete;
     AudioInterrupt& operator=(const AudioInterrupt&) = delete;
 
-    // Registers for the session's interruption notification.
+    // Registers for the session's interruption notification; not interrupted.
     void init();
     // The notification: a beginning (type 1) is logged and suspends the
     // sound engine.

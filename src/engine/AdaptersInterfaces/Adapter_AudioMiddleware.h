@@ -134,7 +134,8 @@ public:
     virtual void registerEnvironment(WwiseEnvironmentComponent& environment) = 0;
     virtual void unregisterEnvironment(WwiseEnvironmentComponent& environment) = 0;
     virtual GameAudioCaptureInterface* getGameAudioCaptureInterface() = 0;
-    virtual void setCurrentLanguage(ZOR_LANGUAGE language) = 0;
+    // Whether the sound engine took the language.
+    virtual bool setCurrentLanguage(ZOR_LANGUAGE language) = 0;
     // Whether the id takes a value of that kind.
     virtual bool Capture_setParameter(CaptureParameterID id, u32 value) = 0;
     virtual bool Capture_setParameter(CaptureParameterID id, f32 value) = 0;

@@ -4,6 +4,7 @@
 #include "core/thread/Thread.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/picking/Pickable.h"
+#include "platform/soundengine/SoundEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,13 @@ TEST_F(AudioAdapter, RequestsPlayAtOnceOrAtTheirMetronomesSyncPoint)
     EXPECT_EQ(audio.getEventIDFromPlayingID(id), 12u);
     EXPECT_EQ(receiver.m_received, 1u);
 
-    // Following metronome 1 at a sync point: a copy waits for that
-    // metronome; the caller's request may go away meanwhile.
+    // Following metronome 1 at a sync point: a copy waits for the next grid
+    // point of that metronome's music; the caller's request may go away
+    // meanwhile.
+    const SoundPlayingID music1 =
+        audio.play(AudioPlayRequest(40, ObjectRef(), false, MetronomeType_1, 0, StringID(), false));
+    const SoundPlayingID music2 =
+        audio.play(AudioPlayRequest(41, ObjectRef(), false, MetronomeType_2, 0, StringID(), false));
     {
         AudioPlayRequest synced(13, ObjectRef(), false, MetronomeType_1, 1, StringID(), false);
         synced.receiver = receiver.getRef();
@@ -74,9 +80,11 @@ TEST_F(AudioAdapter, RequestsPlayAtOnceOrAtTheirMetronomesSyncPoint)
         EXPECT_EQ(audio.play(synced), SoundPlayingID_Invalid);
     }
     EXPECT_EQ(audio.getPendingRequestCount(), 1u);
-    audio.onMetronomeSync(MetronomeType_2);
+    SoundEngine::Stage::sendMusicSync(music2, SoundEngine::Callback_MusicSyncGrid, 0.5f, 2.0f);
+    audio.update(0.0f);
     EXPECT_EQ(receiver.m_received, 1u);
-    audio.onMetronomeSync(MetronomeType_1);
+    SoundEngine::Stage::sendMusicSync(music1, SoundEngine::Callback_MusicSyncGrid, 0.5f, 2.0f);
+    audio.update(0.0f);
     EXPECT_EQ(audio.getPendingRequestCount(), 0u);
     EXPECT_EQ(audio.getLastPostedSoundId(), 13u);
     EXPECT_EQ(receiver.m_received, 2u);

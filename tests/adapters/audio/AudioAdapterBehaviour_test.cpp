@@ -6,6 +6,9 @@
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/picking/Pickable.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/MetronomeManager.h"
+#include "engine/sound/WwiseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +33,20 @@ TEST_F(AudioAdapterStart, AFailedStartLeavesTheAdapterSilent)
         // The engine was taken down again.
         EXPECT_FALSE(MemoryMgr::IsInitialized()) << call;
         EXPECT_FALSE(IsInitialized()) << call;
-        // The game-object factory exists all the same; nobody waits for a bank.
-        EXPECT_NE(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
+        // The game-object factory and its global game object exist all the
+        // same; nobody waits for a bank.
+        ASSERT_NE(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
+        EXPECT_NE(Wwise::AkGameObjectFactory::ms_singleton->getAkGameObject(Wwise::AkGameObject::GlobalID), nullptr)
+            << call;
         EXPECT_TRUE(audio.isGlobalBankLoaded()) << call;
         Stage::clearJournal();
         EXPECT_EQ(audio.play(AudioPlayRequest(5)), SoundPlayingID_Invalid);
         audio.setState(1, 2);
         audio.update(0.0f);
         EXPECT_TRUE(Stage::journal().empty()) << call;
-        Wwise::AkGameObjectFactory::s_destroySingleton();
+        // Shutting down still lets the game objects go.
+        audio.fastDestroy();
+        EXPECT_EQ(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
     }
 }
 
@@ -80,7 +88,7 @@ TEST_F(AudioAdapterStart, LanguagesMapBothWays)
     };
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(audio.setCurrentLanguageChecked(c.game));
+        EXPECT_TRUE(audio.setCurrentLanguage(c.game));
         EXPECT_STREQ(StreamMgr::GetCurrentLanguage(), c.sound);
         EXPECT_EQ(audio.getCurrentLanguage(), c.back);
     }
@@ -101,7 +109,7 @@ TEST_F(AudioAdapterStart, LanguagesMapBothWays)
     EXPECT_STREQ(Wwise::Helper::getWwisePlatformName(13), "InvalidPlatform");
     // A refused language takes the engine down.
     Stage::failNext("StreamMgr::SetCurrentLanguage");
-    EXPECT_FALSE(audio.setCurrentLanguageChecked(ZOR_LANGUAGE_GERMAN));
+    EXPECT_FALSE(audio.setCurrentLanguage(ZOR_LANGUAGE_GERMAN));
     EXPECT_FALSE(IsInitialized());
 }
 
@@ -170,6 +178,20 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
     EXPECT_EQ(lines("UnloadBank music").size(), 1u);
     EXPECT_EQ(audio.getBankLoaderCount("music"), 0u);
     EXPECT_FALSE(Stage::isBankLoaded(GetIDFromString("music")));
+
+    // Spellings of one file name one bank: the first owner's unload leaves
+    // it to the second.
+    Stage::clearJournal();
+    audio.loadBank("Sound\\Forest", first);
+    audio.loadBank("sound//forest.bnk", second);
+    EXPECT_EQ(lines("LoadBank ").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount("SOUND/FOREST"), 2u);
+    audio.unloadBank("Sound\\Forest.bnk", first);
+    EXPECT_TRUE(lines("UnloadBank").empty());
+    EXPECT_EQ(audio.getBankLoaderCount("sound/forest"), 1u);
+    audio.unloadBank("sound/forest", second);
+    EXPECT_EQ(lines("UnloadBank").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount("sound/forest"), 0u);
 
     // An object that loads twice needs one unload.
     Pickable owner;
@@ -243,15 +265,18 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
         u32 notification;
         const char* sentCue;
         bool posted;
+        u32 releasedBy; // a request still waiting is released by this one
     } cases[] = {
-        {2, nullptr, Callback_MusicSyncBeat, nullptr, false},
-        {2, nullptr, Callback_MusicSyncBar, nullptr, true},
-        {3, nullptr, Callback_MusicSyncBeat, nullptr, true},
-        {1, nullptr, Callback_MusicSyncGrid, nullptr, true},
-        {6, nullptr, Callback_MusicSyncExit, nullptr, false},
-        {7, nullptr, Callback_MusicSyncExit, nullptr, true},
-        {5, "X", Callback_MusicSyncUserCue, "X", true},
-        {5, "X", Callback_MusicSyncBar, nullptr, false},
+        {2, nullptr, Callback_MusicSyncBeat, nullptr, false, Callback_MusicSyncBar},
+        {2, nullptr, Callback_MusicSyncBar, nullptr, true, 0},
+        {3, nullptr, Callback_MusicSyncBeat, nullptr, true, 0},
+        {1, nullptr, Callback_MusicSyncGrid, nullptr, true, 0},
+        {4, nullptr, Callback_MusicSyncBar, nullptr, false, Callback_MusicSyncEntry},
+        {4, nullptr, Callback_MusicSyncUserCue, "Z", true, 0},
+        {6, nullptr, Callback_MusicSyncExit, nullptr, false, Callback_MusicSyncEntry},
+        {7, nullptr, Callback_MusicSyncExit, nullptr, true, 0},
+        {5, "X", Callback_MusicSyncUserCue, "X", true, 0},
+        {5, "X", Callback_MusicSyncBar, nullptr, false, Callback_MusicSyncUserCue},
     };
     for (const auto& c : cases)
     {
@@ -264,9 +289,24 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
         audio.update(0.0f);
         EXPECT_EQ(lines("PostEvent 60").size(), c.posted ? 1u : 0u) << c.playAt << " " << c.notification;
         if (!c.posted)
-            audio.onMetronomeSync(MetronomeType_1);
+        {
+            Stage::sendMusicSync(music, c.releasedBy, 0.5f, 2.0f, 0.0f, c.cue);
+            audio.update(0.0f);
+            EXPECT_EQ(lines("PostEvent 60").size(), 1u) << c.playAt << " " << c.releasedBy;
+        }
         EXPECT_EQ(audio.getPendingRequestCount(), before);
     }
+    // A waiting request's owner has its sound game object at once.
+    Pickable owner;
+    EXPECT_EQ(audio.play(AudioPlayRequest(62, owner.getRef(), false, MetronomeType_1, 2, StringID(), false)),
+              SoundPlayingID_Invalid);
+    EXPECT_TRUE(Stage::isGameObjectRegistered(Wwise::AkGameObject::s_getAkGameObjectID(owner.getRef())));
+    Stage::sendMusicSync(music, Callback_MusicSyncBar, 0.5f, 2.0f);
+    audio.update(0.0f);
+    ASSERT_EQ(lines("PostEvent 62").size(), 1u);
+    EXPECT_EQ(lines("PostEvent 62")[0].find("PostEvent 62 obj=" +
+                                            std::to_string(Wwise::AkGameObject::s_getAkGameObjectID(owner.getRef()))),
+              0u);
     // A cue of another name drops the request waiting for X.
     audio.play(AudioPlayRequest(61, ObjectRef(), false, MetronomeType_1, 5, StringID("X"), false));
     Stage::clearJournal();
@@ -279,6 +319,98 @@ TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
     audio.update(0.0f);
     audio.update(0.0f);
     EXPECT_EQ(audio.getMetronomeState(MetronomeType_1)->getTrackedId(), SoundPlayingID_Invalid);
+}
+
+// The tracked music's segment and latest beat drive the metronome manager:
+// bars rounded to the nearest whole bar, a position exactly at a bar's end
+// stays in that bar, and a new segment starts a new bar.
+TEST_F(AudioPlayback, MusicTimingDrivesTheMetronomeManager)
+{
+    MetronomeManager metronomes;
+    struct Installed
+    {
+        explicit Installed(MetronomeManager* manager) : previous(Singletons::m_this->m_metronomeManager)
+        {
+            Singletons::m_this->m_metronomeManager = manager;
+        }
+        ~Installed() { Singletons::m_this->m_metronomeManager = previous; }
+        MetronomeManager* previous;
+    } installed(&metronomes);
+    Adapter_WWISE& audio = start();
+    const SoundPlayingID music =
+        audio.play(AudioPlayRequest(50, ObjectRef(), false, MetronomeType_2, 0, StringID(), false));
+    EXPECT_NE(music, SoundPlayingID_Invalid);
+    const struct
+    {
+        f32 beat, bar;        // the beat notification sent first (bar 0: none)
+        i32 position, length; // the segment, ms
+        u32 bars, beatsPerBar;
+        f32 barDuration;
+        u32 barInPart, barCount;
+        f32 progress;
+    } cases[] = {
+        {0.5f, 2.0f, 4000, 8000, 4, 4, 2.0f, 1, 1, 1.0f},
+        {0.0f, 0.0f, 4001, 8000, 4, 4, 2.0f, 2, 2, 0.0005f},
+        {0.0f, 0.0f, 4001, 8000, 4, 4, 2.0f, 2, 2, 0.0005f},
+        {0.5f, 1.5f, 100, 9000, 6, 3, 1.5f, 0, 3, 100.0f / 1500.0f},
+        {0.0f, 0.0f, 1600, 9000, 6, 3, 1.5f, 1, 4, 100.0f / 1500.0f},
+        // A beat too short to count in a bar: held at the largest count.
+        {1.0e-12f, 2.0f, 100, 8000, 4, 4294967295u, 2.0f, 0, 5, 0.05f},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.bar > 0.0f)
+            Stage::sendMusicSync(music, Callback_MusicSyncBeat, c.beat, c.bar);
+        Stage::setSegmentInfo(music, c.position, c.length);
+        audio.update(0.0f);
+        const Metronome& metronome = metronomes.getMetronome(MetronomeType_2);
+        EXPECT_EQ(metronome.m_barsPerPart, c.bars) << c.position;
+        EXPECT_EQ(metronome.m_beatsPerBar, c.beatsPerBar) << c.position;
+        EXPECT_FLOAT_EQ(metronome.m_barDuration, c.barDuration) << c.position;
+        EXPECT_EQ(metronome.m_barInPart, c.barInPart) << c.position;
+        EXPECT_EQ(metronome.m_barCount, c.barCount) << c.position;
+        EXPECT_FLOAT_EQ(metronome.m_barProgress, c.progress) << c.position;
+    }
+    // A paused metronome gets no timing.
+    metronomes.pause(MetronomeType_2);
+    Stage::setSegmentInfo(music, 4100, 8000);
+    audio.update(0.0f);
+    EXPECT_EQ(metronomes.getMetronome(MetronomeType_2).m_barInPart, 0u);
+    m_audio.reset();
+}
+
+// Seeking truncates to whole milliseconds (held within the engine's range);
+// the play position is known only for a sound posted with the flag and no
+// event to send.
+TEST_F(AudioPlayback, APlayingIdSeeksPausesAndTellsItsPosition)
+{
+    Adapter_WWISE& audio = start();
+    const SoundPlayingID tracked =
+        audio.play(AudioPlayRequest(30, ObjectRef(), false, MetronomeType_None, 0, StringID(), true));
+    ASSERT_NE(tracked, SoundPlayingID_Invalid);
+    const struct
+    {
+        f32 seek;
+        i32 position;
+    } seeks[] = {{1500.9f, 1500}, {-0.5f, 0}, {3.0e9f, 2147483647}, {-3.0e9f, -2147483647 - 1}};
+    for (const auto& c : seeks)
+    {
+        audio.seek(tracked, c.seek);
+        EXPECT_EQ(audio.getSourcePlayPosition(tracked), c.position) << c.seek;
+    }
+    AudioPlayRequest withEvent(31, ObjectRef(), false, MetronomeType_None, 0, StringID(), true);
+    EventHeadphonesPlugged event;
+    withEvent.setOnPlayEvent(&event);
+    const SoundPlayingID untracked = audio.play(withEvent);
+    EXPECT_EQ(audio.getSourcePlayPosition(untracked), -1);
+    // Pause and resume act on every instance of the playing id's event.
+    Stage::clearJournal();
+    audio.pause(tracked);
+    audio.resume(tracked);
+    audio.pause(SoundPlayingID(12345)); // not recorded: nothing
+    EXPECT_EQ(lines("ExecuteActionOnEvent"),
+              (std::vector<std::string>{"ExecuteActionOnEvent 30 action=1 fade=0 curve=4",
+                                        "ExecuteActionOnEvent 30 action=2 fade=0 curve=4"}));
 }
 
 TEST_F(AudioPlayback, PauseIdsAndSignalsPostTheirSlots)
@@ -361,6 +493,17 @@ TEST_F(AudioPlayback, GameObjectsFollowTheirOwnersAndGoWithThem)
     EXPECT_EQ(lines("StopPlayingID")[0].find("StopPlayingID " + std::to_string(u32(a)) + " fade=200"), 0u);
     EXPECT_FALSE(Stage::isGameObjectRegistered(id));
     delete owner;
+
+    // An object without owner is placed once, at the origin: that first
+    // placement counts as a move.
+    Wwise::AkGameObject unowned(77, ObjectRef());
+    bool alive = false, moved = false;
+    unowned.updatePosition(&alive, &moved);
+    EXPECT_TRUE(alive);
+    EXPECT_TRUE(moved);
+    unowned.updatePosition(&alive, &moved);
+    EXPECT_TRUE(alive);
+    EXPECT_FALSE(moved);
 }
 
 TEST_F(AudioPlayback, EnvironmentsGiveMovedObjectsTheirAuxSends)

@@ -162,6 +162,28 @@ TEST_F(AudioEvents, BroadcastEventsEndInTheSoundEngine)
     EXPECT_FALSE(m_events.isEventRegistered(SendMetronomedEvent::GetClassCRCStatic(), &audio));
 }
 
+// The reset event reaches an adapter's own restoring of the bus effects.
+TEST_F(AudioEvents, TheResetEventRestoresTheBusThroughTheAdaptersOwnOperation)
+{
+    struct Counting : Adapter_WWISE
+    {
+        void reInitBusEffect(u32 bus, AudioBusSlotID slot) override
+        {
+            restored.emplace_back(bus, slot);
+            Adapter_WWISE::reInitBusEffect(bus, slot);
+        }
+        std::vector<std::pair<u32, AudioBusSlotID>> restored;
+    } audio;
+    audio.init(false);
+    audio.addConfigItem(StringID("bus.reverb"), 21, 0);
+    EventResetWwiseAuxBusEffect reset;
+    reset.m_busGUID = StringID("bus.reverb");
+    reset.m_slot = 3;
+    m_events.broadcastEvent(&reset);
+    EXPECT_EQ(audio.restored, (std::vector<std::pair<u32, AudioBusSlotID>>{{21, 3}}));
+    audio.destroy();
+}
+
 TEST_F(AudioEvents, APlayEventPlaysOnItsSenderUntilTheOwnerGoes)
 {
     Adapter_WWISE& audio = startConfigured();

@@ -77,12 +77,9 @@ TEST_F(AudioVoiceTools, TheModulesLiveFromInitToShutdownEvenWithoutEngine)
         // The WAV settings are the cleaner's defaults after init.
         EXPECT_NEAR(audio.getWavToolboxSettings().levelDb, 20.0f * std::log10(0.025f), 1e-4f);
         audio.fastDestroy();
-        if (engineStarts)
-        {
-            EXPECT_EQ(audio.getRecorder(), nullptr);
-            EXPECT_EQ(audio.getAudioInput(), nullptr);
-        }
-        Wwise::AkGameObjectFactory::s_destroySingleton();
+        EXPECT_EQ(audio.getRecorder(), nullptr);
+        EXPECT_EQ(audio.getAudioInput(), nullptr);
+        EXPECT_EQ(Wwise::AkGameObjectFactory::ms_singleton, nullptr);
     }
 }
 

@@ -261,6 +261,11 @@ TEST_F(SoundAlert, AnInterruptionShowsTheAlertAndItsEndResumesTheAudio)
     EXPECT_EQ(MXL_IOSEngine::m_soundAlertView, nullptr);
     EXPECT_FALSE(m_delegate.isInterrupted());
     EXPECT_FALSE(SoundEngine::IsSuspended());
+
+    // Initialising the delegate starts it uninterrupted.
+    m_delegate.setIsInterrupted(true);
+    m_delegate.init();
+    EXPECT_FALSE(m_delegate.isInterrupted());
 }
 
 TEST_F(SoundAlert, TheAlertButtonResumesTheAudioOnce)

@@ -68,6 +68,7 @@ void AkGameObject::updatePosition(bool* alive, bool* moved)
     {
         // The global game object is placed once, at the origin.
         m_lastAngle = 0.0f;
+        hasMoved = true;
         SoundEngine::SoundPosition sound;
         sound.orientation[0] = 1.0f;
         SoundEngine::SetPosition(m_id, sound);
