@@ -215,7 +215,7 @@ private:
     f64 m_currentTime = 0.0;
     f64 m_lastPresentTime = 0.0;
     f64 m_lastFpsTime = 0.0;
-    u64 m_mainThreadId = 0;
+    u32 m_mainThreadId = 0;
     void* m_viewController = nullptr;
     NetworkListener* m_networkListener = nullptr;
     int m_twitterState = 4;
