@@ -271,13 +271,11 @@ void broadcastMobileCallback(i32 kind)
 
 void SystemAdapter::setBackground()
 {
-    m_inBackground = true;
     broadcastMobileCallback(EventMobileCallbacks::Callback_Background);
 }
 
 void SystemAdapter::setForeground()
 {
-    m_inBackground = false;
     broadcastMobileCallback(EventMobileCallbacks::Callback_Foreground);
 }
 

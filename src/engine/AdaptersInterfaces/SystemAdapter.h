@@ -238,7 +238,6 @@ public:
     // Compared with each pickable's platform mask by scene loading.
     u32 getPlatformMask() const { return m_platformMask; }
     void setPlatformMask(u32 mask) { m_platformMask = mask; }
-    bool isInBackground() const { return m_inBackground; }
     // Set while the game shows its comic-strip pages.
     bool isInComicStrip() const { return m_inComicStrip; }
     void setIsInComicStrip(bool inComicStrip) { m_inComicStrip = inComicStrip; }
@@ -253,7 +252,6 @@ protected:
     bool m_autoFocus = true;
     bool m_skipDisplay = false;
     bool m_noSocialVersion = false;
-    bool m_inBackground = false;
     bool m_inComicStrip = false;
     u32 m_platformMask = 0x400;
     vector<SystemAdapter_Listener*> m_listeners;

@@ -378,14 +378,12 @@ TEST(SystemAdapter, SoundPausesOncePerAbsenceAndExitRequest)
     system.setBackground();
     EXPECT_TRUE(system.isSoundPaused());
     EXPECT_EQ(audio.getPauseMask(), 1u << 8);
-    EXPECT_TRUE(system.isInBackground());
     Adapter_Savegame_iOS savegame;
     Singletons::m_this->m_savegameAdapter = &savegame;
     system.setForeground();
     Singletons::m_this->m_savegameAdapter = nullptr;
     EXPECT_FALSE(system.isSoundPaused());
     EXPECT_EQ(audio.getPauseMask(), 0u);
-    EXPECT_FALSE(system.isInBackground());
     // The return to the foreground re-checks the cloud container.
     EXPECT_EQ(savegame.getCloudCheckCount(), 1u);
 
