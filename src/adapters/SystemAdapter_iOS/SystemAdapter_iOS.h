@@ -50,9 +50,10 @@ public:
 
     // Creates the network listener (replacing an earlier one); true.
     bool initialize() override;
-    // Takes the default frame-buffer size of the device information, sets
-    // the graphics adapter's resolution and starts it; a failure shows
-    // "Failed to create OpenGL ES2" and returns false.
+    // Takes the default frame-buffer size of the device information, gives
+    // the graphics adapter its resolution, vertical-blank wait and shader
+    // folder, makes its device, then its debug fonts, and starts it; a
+    // failure shows "Failed to create OpenGL ES2" and returns false.
     bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits, bool fullScreen, bool flag,
                       const String8& title, bool waitVBlank, const String8& shadersFolder, bool visible) override;
     void present() override;
