@@ -181,6 +181,8 @@ bool Adapter_Savegame_iOS::createSaveFilename(String8& out, const String8& baseN
 
 i32 Adapter_Savegame_iOS::findBasenameAmongEnumerated(const String8& baseName) const
 {
+    // The whole file name must match: a base name found inside another
+    // ("X_1" in "X_10.sav") would report and load another slot's save.
     if (baseName.isEmpty())
         return -1;
     const u32 baseLength = baseName.getLen();
@@ -205,6 +207,8 @@ u32 Adapter_Savegame_iOS::writeSave(bool cloud, const String8& baseName, const S
     header.magic = Magic;
     header.versionWord = m_currentVersionWord;
     header.dataCrc = m_currentDataCrc;
+    // Without data nothing follows the header, so its size says 0: a size
+    // with no bytes behind it would make the file unreadable.
     header.dataSize = data ? size : 0;
     header.saveTime = SystemAdapter_iOS::getSystemTime();
     m_currentHeader = header;
@@ -340,6 +344,8 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
     {
         const char* name = entry->d_name;
         const size_t length = std::strlen(name);
+        // Only names ending in ".sav": a save being replaced has its
+        // temporary file beside it ("X.sav" and a suffix), which is no save.
         if (!endsWithSaveExtension(name, length))
             continue;
         if (length >= FileNameSize)
@@ -429,6 +435,8 @@ bool Adapter_Savegame_iOS::getEnumeratedContent(u32 player, u32 index, String8& 
     const iOS_Savegame& save = m_saves[static_cast<u32>(found)];
     name = save.fileName;
     displayName = save.header.displayName;
+    // The game erases a slot by saving no data: such a slot holds nothing to
+    // load, so it is reported empty rather than as a save.
     isEmpty = save.unreadable == Result_Done && save.header.dataSize == 0;
     return true;
 }

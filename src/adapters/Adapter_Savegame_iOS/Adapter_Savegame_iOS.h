@@ -25,7 +25,9 @@
 // version (a folder or a link, a file that cannot be opened, one shorter
 // than a header, with a wrong magic or another version word) is listed as
 // unreadable with a log line, so that the game tells the player and lets
-// him choose; loading it answers 4 or 5. Loads check the magic, the size
+// him choose; loading it answers 4 or 5 (deleting it, or leaving it out so
+// that the next save writes over it, would lose the player's progress).
+// Loads check the magic, the size
 // against the largest save allowed and the file's length before reading the
 // data.
 

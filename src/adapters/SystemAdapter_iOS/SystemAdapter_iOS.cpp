@@ -29,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
 #include <string>
 #include <sys/time.h>
 #include <time.h>
@@ -46,9 +45,9 @@ constexpr f64 kOneFrame = 0.03333333507180214;
 constexpr char kTwitterWebPrefix[] = "https://twitter.com/";
 constexpr char kGraphPageURL[] = "https://graph.facebook.com/";
 
-u64 currentThreadId()
+u32 currentThreadId()
 {
-    return static_cast<u64>(pthread_self());
+    return static_cast<u32>(Synchronize::getCurrentThreadId());
 }
 
 EventManager* eventManager()
@@ -174,8 +173,8 @@ bool SystemAdapter_iOS::openGraphics(int width, int height, int colourBits, int 
                                      bool fullScreen, bool flag, const String8& title, bool waitVBlank,
                                      const String8& shadersFolder, bool visible)
 {
-    (void)width, (void)height, (void)colourBits, (void)depthBits, (void)stencilBits, (void)fullScreen, (void)flag;
-    (void)title, (void)waitVBlank, (void)shadersFolder, (void)visible;
+    (void)width, (void)height, (void)colourBits, (void)depthBits, (void)stencilBits, (void)flag;
+    (void)title, (void)visible;
     // The size is the default frame buffer of the device, not the arguments.
     m_windowWidth = static_cast<int>(gDeviceInfo.defaultFrameBufferWidth);
     m_windowHeight = static_cast<int>(gDeviceInfo.defaultFrameBufferHeight);
@@ -184,7 +183,16 @@ bool SystemAdapter_iOS::openGraphics(int width, int height, int colourBits, int 
     if (gfx)
     {
         gfx->setResolution(static_cast<u32>(m_windowWidth), static_cast<u32>(m_windowHeight), false);
-        created = gfx->init();
+        gfx->setWaitVBL(waitVBlank);
+        gfx->setShaderFolder(shadersFolder);
+        if (gfx->createDevice(fullScreen, m_windowHandle))
+        {
+            gfx->createDebugFonts(static_cast<u32>(m_windowWidth), static_cast<u32>(m_windowHeight));
+            // A renderer that cannot start (no graphics context) fails the
+            // start-up like a device that cannot be made: drawing without it
+            // would crash later instead.
+            created = gfx->init();
+        }
     }
     if (!created)
     {
@@ -199,9 +207,12 @@ void SystemAdapter_iOS::present()
 {
     ++m_frameCount;
     ++m_presentCount;
-    getfPs();
+    const f32 fps = getfPs();
     if (GFXAdapter* gfx = GFXAdapter::getptr())
+    {
+        gfx->setDisplayedFps(fps);
         gfx->present();
+    }
     m_lastPresentTime = getTime();
     m_currentTime = now();
 }
@@ -470,6 +481,9 @@ void SystemAdapter_iOS::retrieveiCloudExistingDocument()
     for (u32 i = 0; i < documents.size(); ++i)
     {
         ZOR_LOG_INFO("[SystemAdapter_iOS] iCloud Starting download for URL %s ", documents[i].cStr());
+        // A copy already on the device is left as it is.
+        if (CloudContainer::isDownloaded(documents[i].cStr()))
+            continue;
         if (!CloudContainer::startDownloading(documents[i].cStr()))
             ZOR_LOG_WARNING("[SystemAdapter_iOS] Starting download for URL %s failed", documents[i].cStr());
     }

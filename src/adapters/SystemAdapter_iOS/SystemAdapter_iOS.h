@@ -50,9 +50,10 @@ public:
 
     // Creates the network listener (replacing an earlier one); true.
     bool initialize() override;
-    // Takes the default frame-buffer size of the device information, sets
-    // the graphics adapter's resolution and starts it; a failure shows
-    // "Failed to create OpenGL ES2" and returns false.
+    // Takes the default frame-buffer size of the device information, gives
+    // the graphics adapter its resolution, vertical-blank wait and shader
+    // folder, makes its device, then its debug fonts, and starts it; a
+    // failure shows "Failed to create OpenGL ES2" and returns false.
     bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits, bool fullScreen, bool flag,
                       const String8& title, bool waitVBlank, const String8& shadersFolder, bool visible) override;
     void present() override;
@@ -215,7 +216,7 @@ private:
     f64 m_currentTime = 0.0;
     f64 m_lastPresentTime = 0.0;
     f64 m_lastFpsTime = 0.0;
-    u64 m_mainThreadId = 0;
+    u32 m_mainThreadId = 0;
     void* m_viewController = nullptr;
     NetworkListener* m_networkListener = nullptr;
     int m_twitterState = 4;

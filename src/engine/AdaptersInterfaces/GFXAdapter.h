@@ -6,6 +6,7 @@
 #include "core/math/AABB.h"
 #include "core/math/Color.h"
 #include "core/math/Vec3d.h"
+#include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/GFXAdapter_Types.h"
 #include "engine/display/FogManager.h"
@@ -494,6 +495,16 @@ public:
     // alpha becomes 0.
     void setClearColor(const Color& colour);
 
+    // Written by the system adapter: whether presenting waits for the
+    // vertical blank and the shader folder (when graphics open), and the
+    // frame rate it measured (each frame, for display).
+    void setWaitVBL(bool wait) { m_waitVBL = wait; }
+    bool getWaitVBL() const { return m_waitVBL; }
+    void setShaderFolder(const String8& folder) { m_shaderFolder = folder; }
+    const String8& getShaderFolder() const { return m_shaderFolder; }
+    void setDisplayedFps(f32 fps) { m_displayedFps = fps; }
+    f32 getDisplayedFps() const { return m_displayedFps; }
+
     u32 getScreenWidth() const { return m_screenWidth; }
     u32 getScreenHeight() const { return m_screenHeight; }
     u32 getResolutionWidth() const { return m_resolutionWidth; }
@@ -793,6 +804,9 @@ protected:
     u32 m_resolutionWidth = 0;
     u32 m_resolutionHeight = 0;
     f32 m_viewport2D[4] = {0, 0, 0, 0};
+    bool m_waitVBL = false;
+    String8 m_shaderFolder;
+    f32 m_displayedFps = 0.0f;
     u32 m_screenWidth = 0;
     u32 m_screenHeight = 0;
     u32 m_viewportWidth = 0;

@@ -5,6 +5,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/singleton/Singletons.h"
 
+#include <cstring>
 #include <strings.h>
 #include <time.h>
 
@@ -63,6 +64,8 @@ bool isKnownLanguage(ZOR_LANGUAGE language)
 }
 } // namespace
 
+String8 SystemAdapter::m_szModuleName;
+
 SystemAdapter::SystemAdapter()
 {
     _instance = this;
@@ -112,11 +115,14 @@ ZOR_LANGUAGE SystemAdapter::stringToLanguage(const String8& text)
 {
     if (text.isEmpty())
         return ZOR_LANGUAGE_UNKNOWN;
+    // The whole text is compared, its length included: a text that holds a
+    // terminator ("en-US" and more bytes) is not that name.
+    const auto sameName = [&text](const char* name)
+    { return text.getLen() == std::strlen(name) && strncasecmp(text.cStr(), name, text.getLen()) == 0; };
     for (i32 i = 0; i < ZOR_LANGUAGE_UNKNOWN; ++i)
     {
         const LanguageNames& names = kLanguages[i];
-        if (strcasecmp(text.cStr(), names.fullName) == 0 || strcasecmp(text.cStr(), names.bareName) == 0 ||
-            strcasecmp(text.cStr(), names.localeCode) == 0)
+        if (sameName(names.fullName) || sameName(names.bareName) || sameName(names.localeCode))
             return static_cast<ZOR_LANGUAGE>(i);
     }
     return ZOR_LANGUAGE_UNKNOWN;
@@ -219,6 +225,27 @@ bool SystemAdapter::getFullScreenSize(int& w, int& h)
     return false;
 }
 
+void* SystemAdapter::registerWindow(u32 width, u32 height, const String8& title)
+{
+    (void)width, (void)height, (void)title;
+    return nullptr;
+}
+
+void SystemAdapter::changeDisplayMode(bool fullScreen, int width, int height)
+{
+    (void)fullScreen, (void)width, (void)height;
+}
+
+void SystemAdapter::launchExe(const char* path, const char* arguments, bool wait, bool hidden, const char* folder)
+{
+    (void)path, (void)arguments, (void)wait, (void)hidden, (void)folder;
+}
+
+void SystemAdapter::launchExe(const char* path, const char* arguments, bool wait, bool hidden)
+{
+    (void)path, (void)arguments, (void)wait, (void)hidden;
+}
+
 void SystemAdapter::setSize(int w, int h)
 {
     (void)w, (void)h;
@@ -244,13 +271,11 @@ void broadcastMobileCallback(i32 kind)
 
 void SystemAdapter::setBackground()
 {
-    m_inBackground = true;
     broadcastMobileCallback(EventMobileCallbacks::Callback_Background);
 }
 
 void SystemAdapter::setForeground()
 {
-    m_inBackground = false;
     broadcastMobileCallback(EventMobileCallbacks::Callback_Foreground);
 }
 

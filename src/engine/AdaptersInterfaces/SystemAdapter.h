@@ -58,6 +58,15 @@ enum ZOR_MESSAGEBOX_RESULT : i32
     ZOR_MESSAGEBOX_RESULT_OK = 3,
 };
 
+// The pointer's icons; touch devices show none and keep the default.
+struct CursorIcon
+{
+    enum Type : i32
+    {
+        Default = 0,
+    };
+};
+
 // Receives the new screen size from broadcastEventResize.
 class SystemAdapter_Listener
 {
@@ -116,7 +125,10 @@ public:
     void setIsNoSocial_Version(bool value) { m_noSocialVersion = value; }
     void updatePatchVersion() {}
 
-    // ---- Virtual operations, with the base's harmless defaults.
+    // ---- Virtual operations, in slot order, with the base's harmless
+    // defaults. The operations every platform must give (the clocks, the
+    // platform name, the processor count, the platform's box) keep a body
+    // here too, so that a stand-in only writes what it changes.
     virtual bool initialize() { return false; }
     virtual bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits, bool fullScreen,
                               bool flag, const String8& title, bool waitVBlank, const String8& shadersFolder,
@@ -141,37 +153,19 @@ public:
     virtual f64 getElapsedTime() { return 0.0; }
     virtual f32 getfPs() { return 0.0f; }
     virtual bool isAllowResize() { return true; }
+    virtual void setWindowCloseCb(void* callback) { (void)callback; }
+    virtual void* registerWindow(u32 width, u32 height, const String8& title);
     // Broadcast EventMobileCallbacks with the kind 0 (background) or 1
     // (foreground).
     virtual void setBackground();
     virtual void setForeground();
     virtual void setResignActive() {}
     virtual void resumeSound() {}
-    virtual void setTopmost(bool topmost) { (void)topmost; }
-    virtual void registerClipBoardFormat() {}
-    // Performance counter (ticks) and its frequency (ticks per second).
-    virtual void queryPerformanceCounter(i64* out);
-    virtual void queryPerformanceFrequency(i64* out);
-    virtual const char* getPlatformName() const { return ""; }
-    virtual void getTime(Time& time) const { (void)time; }
-    virtual f64 getEllaspedFromStart() { return 0.0; }
-    // The platform's box; the base shows nothing and answers OK.
-    virtual ZOR_MESSAGEBOX_RESULT messageBox(const String8& title, const String8& text, u32 style);
-    virtual void displayWarningDialog(String8& title, String8& text);
-    // 0 no connection, 1 WiFi, 2 cellular.
-    virtual int getCurrentNetworkConnectionType() { return 0; }
-    // The radio access technology of a cellular connection (0 unknown).
-    virtual int getCurrentRadioAccessTechnology() { return 0; }
-    virtual bool isTwitterAvailable() { return false; }
-    virtual int getTwitterState() { return 4; }
-    virtual void displayTwitter(const char* text, const char* url, const char* image);
-    virtual void disablePadCursor(bool disable) { (void)disable; }
     // Links and social apps.
     virtual void openURL(const String8& url) const { (void)url; }
     virtual void openURLInAppFB(const String8& url) const { (void)url; }
     virtual void openURLInAppTwitter(const String8& url) const { (void)url; }
-    virtual bool openingAppFB() { return false; }
-    virtual bool isAppFBInstalled() { return false; }
+    virtual void disablePadCursor(bool disable) { (void)disable; }
     virtual bool isHDDMode() const { return false; }
     virtual bool isBackAndSelectButtonsInverted() const { return false; }
     // The device's language (the base answers English, arguments ignored).
@@ -180,20 +174,55 @@ public:
     virtual int getSystemCountry() const { return 6; }
     virtual String8 getSystemCountryISO() const { return String8("ZZ"); }
     virtual String8 getOSVersion() { return String8("OS x.x.x"); }
-    virtual String8 getUserSystemName(u32 index) const;
-    virtual f64 getTimeWithoutActivity() { return 0.0; }
-    virtual void* allocatePhysicalMemory(u32 alignment, u32 size);
-    virtual void freePhysicalMemory(void* block) { (void)block; }
-    virtual int getProcessorCount() { return 1; }
-    virtual void hideSplashScreen() {}
-    // Writes the graphics adapter's screenshot capture where the game shares it.
-    virtual void sendScreenShot() {}
-    virtual String8 recordModuleName() { return String8(); }
-
     // Name of the user running the game.
     String8 userName() const override = 0;
+    virtual String8 getUserSystemName(u32 index) const;
     // Local date and time as a short text for generated names.
     String8 dateTime() const override = 0;
+    virtual void getTime(Time& time) const { (void)time; }
+    virtual f64 getEllaspedFromStart() { return 0.0; }
+    virtual f64 getTimeWithoutActivity() { return 0.0; }
+    virtual bool isFakeFullScreenMode() { return false; }
+    virtual bool isFullScreenMode() { return true; }
+    virtual void setTopmost(bool topmost) { (void)topmost; }
+    // Performance counter (ticks) and its frequency (ticks per second).
+    virtual void queryPerformanceCounter(i64* out);
+    virtual void queryPerformanceFrequency(i64* out);
+    virtual void registerClipBoardFormat() {}
+    virtual const char* getPlatformName() const { return ""; }
+    virtual void toggleFakeFullscreen() {}
+    virtual void toggleFullScreen() {}
+    virtual void changeDisplayMode(bool fullScreen, int width, int height);
+    virtual void setCursorIcon(CursorIcon::Type icon) { (void)icon; }
+    virtual CursorIcon::Type getCursorIcon() const { return CursorIcon::Default; }
+    virtual void enableCursor(bool enable) { (void)enable; }
+    virtual bool isCursorEnabled() { return true; }
+    virtual void setMousePos(int x, int y) { (void)x, (void)y; }
+    // The platform's box; the base shows nothing and answers OK.
+    virtual ZOR_MESSAGEBOX_RESULT messageBox(const String8& title, const String8& text, u32 style);
+    virtual void killProcess() {}
+    virtual void* allocatePhysicalMemory(u32 alignment, u32 size);
+    virtual void freePhysicalMemory(void* block) { (void)block; }
+    virtual void launchExe(const char* path, const char* arguments, bool wait, bool hidden, const char* folder);
+    virtual int getProcessorCount() { return 1; }
+    virtual void hideSplashScreen() {}
+    // 0 no connection, 1 WiFi, 2 cellular.
+    virtual int getCurrentNetworkConnectionType() { return 0; }
+    // The radio access technology of a cellular connection (0 unknown).
+    virtual int getCurrentRadioAccessTechnology() { return 0; }
+    virtual bool isTwitterAvailable() { return false; }
+    virtual int getTwitterState() { return 4; }
+    virtual bool openingAppFB() { return false; }
+    virtual bool isAppFBInstalled() { return false; }
+    virtual void displayWarningDialog(String8& title, String8& text);
+    virtual void displayTwitter(const char* text, const char* url, const char* image);
+    // Writes the graphics adapter's capture where the game shares it.
+    virtual void sendScreenShot() {}
+    virtual String8 recordModuleName() { return String8(); }
+    virtual void launchExe(const char* path, const char* arguments, bool wait, bool hidden);
+
+    // Name of the module being recorded (empty).
+    static String8 m_szModuleName;
 
     // ---- Fields the framework reads and writes.
     DeviceInfo& getDeviceInfo() { return m_deviceInfo; }
@@ -209,7 +238,6 @@ public:
     // Compared with each pickable's platform mask by scene loading.
     u32 getPlatformMask() const { return m_platformMask; }
     void setPlatformMask(u32 mask) { m_platformMask = mask; }
-    bool isInBackground() const { return m_inBackground; }
     // Set while the game shows its comic-strip pages.
     bool isInComicStrip() const { return m_inComicStrip; }
     void setIsInComicStrip(bool inComicStrip) { m_inComicStrip = inComicStrip; }
@@ -224,7 +252,6 @@ protected:
     bool m_autoFocus = true;
     bool m_skipDisplay = false;
     bool m_noSocialVersion = false;
-    bool m_inBackground = false;
     bool m_inComicStrip = false;
     u32 m_platformMask = 0x400;
     vector<SystemAdapter_Listener*> m_listeners;

@@ -24,6 +24,9 @@ struct State
     std::mutex lock;
     std::string folder;
     std::string token;
+    // File names of the documents still waiting in the cloud.
+    std::vector<std::string> notDownloaded;
+    u32 downloads = 0;
 };
 
 State& state()
@@ -39,6 +42,11 @@ std::string currentFolder()
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.folder;
+}
+
+std::string fileNameOf(const char* path)
+{
+    return path ? fs::path(path).filename().string() : std::string();
 }
 
 bool endsWith(const std::string& text, const char* suffix)
@@ -92,10 +100,45 @@ void setIdentityToken(const char* token)
     s.token = token ? token : "";
 }
 
+bool isDownloaded(const char* path)
+{
+    const std::string name = fileNameOf(path);
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return std::find(s.notDownloaded.begin(), s.notDownloaded.end(), name) == s.notDownloaded.end();
+}
+
+void setNotDownloaded(const char* fileName)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (fileName && *fileName)
+        s.notDownloaded.push_back(fileName);
+}
+
 bool startDownloading(const char* path)
 {
-    (void)path;
+    const std::string name = fileNameOf(path);
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.notDownloaded.erase(std::remove(s.notDownloaded.begin(), s.notDownloaded.end(), name), s.notDownloaded.end());
+    ++s.downloads;
     return true;
+}
+
+u32 getDownloadCount()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.downloads;
+}
+
+void resetDownloads()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.notDownloaded.clear();
+    s.downloads = 0;
 }
 
 u32 getQueryCount()

@@ -8,7 +8,7 @@
 // stands for the synchronised container (set at process start, or by tests to
 // model a user who signs in or out of the cloud account). No folder: no
 // container, as for a user without a cloud account. Documents in it are
-// always present on the device, so nothing ever waits to be downloaded.
+// present on the device unless a test marks one as waiting in the cloud.
 
 namespace ZOR
 {
@@ -29,8 +29,15 @@ void setIdentityToken(const char* token);
 // The documents of the container whose file name matches "*.sav": their
 // paths, in name order, appended to 'paths'. False when there is no container.
 bool listSaveDocuments(vector<String8>& paths);
-// Asks for a document to be brought to the device; always already there.
+// Whether a document is on the device. Every document is, except those a
+// test marked as waiting in the cloud (by file name, e.g. "Game_0.sav").
+bool isDownloaded(const char* path);
+void setNotDownloaded(const char* fileName);
+// Asks for a document to be brought to the device: it is there afterwards.
 bool startDownloading(const char* path);
+// Downloads started since the process started (or the last reset).
+u32 getDownloadCount();
+void resetDownloads();
 // Document queries run since the process started.
 u32 getQueryCount();
 } // namespace CloudContainer

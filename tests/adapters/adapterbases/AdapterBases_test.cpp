@@ -252,6 +252,9 @@ TEST(SystemAdapter, LanguageNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemAdapter::stringToLanguage(String8(c.text)), c.language) << c.text;
+    // The length counts: a name followed by a terminator and more is no name.
+    EXPECT_EQ(SystemAdapter::stringToLanguage(String8("de-DE\0x", 7)), 18);
+    EXPECT_EQ(SystemAdapter::stringToLanguage(String8("de-DE", 5)), 3);
     String8 out;
     SystemAdapter::languageToString(ZOR_LANGUAGE_UNKNOWN, out);
     EXPECT_STREQ(out.cStr(), "ZOR_LANGUAGE_UNKNOWN");
@@ -266,6 +269,9 @@ TEST(SystemAdapter, LanguageNames)
               ZOR_LANGUAGE_FRENCH);
     EXPECT_EQ(SystemAdapter::filterSupportedLanguages(ZOR_LANGUAGE_GERMAN, nullptr, 2, ZOR_LANGUAGE_FRENCH),
               ZOR_LANGUAGE_GERMAN);
+    const ZOR_LANGUAGE german[] = {ZOR_LANGUAGE_GERMAN};
+    EXPECT_EQ(SystemAdapter::filterSupportedLanguages(ZOR_LANGUAGE_GERMAN, german, 0, ZOR_LANGUAGE_ITALIAN),
+              ZOR_LANGUAGE_ITALIAN);
 }
 
 // The oldest waiting alert as "title|text|button", then pressed away.
@@ -372,14 +378,12 @@ TEST(SystemAdapter, SoundPausesOncePerAbsenceAndExitRequest)
     system.setBackground();
     EXPECT_TRUE(system.isSoundPaused());
     EXPECT_EQ(audio.getPauseMask(), 1u << 8);
-    EXPECT_TRUE(system.isInBackground());
     Adapter_Savegame_iOS savegame;
     Singletons::m_this->m_savegameAdapter = &savegame;
     system.setForeground();
     Singletons::m_this->m_savegameAdapter = nullptr;
     EXPECT_FALSE(system.isSoundPaused());
     EXPECT_EQ(audio.getPauseMask(), 0u);
-    EXPECT_FALSE(system.isInBackground());
     // The return to the foreground re-checks the cloud container.
     EXPECT_EQ(savegame.getCloudCheckCount(), 1u);
 
@@ -405,17 +409,90 @@ namespace
 class LifeCycleGraphics : public GFXAdapter
 {
 public:
-    bool init() override { return true; }
     const char* getRenderName() override { return "life cycle"; }
     void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
     void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
     void drawViewFrame(ZOR::View&) override {}
     void setBackground() override { ++backgrounds; }
     void setForeground() override { ++foregrounds; }
+    bool createDevice(bool fullScreen, void*) override
+    {
+        calls += fullScreen ? "device(full);" : "device;";
+        return deviceMade;
+    }
+    void createDebugFonts(ZOR::u32 width, ZOR::u32 height) override
+    {
+        calls += "fonts(" + std::to_string(width) + "x" + std::to_string(height) + ");";
+    }
+    bool init() override
+    {
+        calls += "init;";
+        return true;
+    }
+    void present() override { presentedFps.push_back(getDisplayedFps()); }
     int backgrounds = 0;
     int foregrounds = 0;
+    bool deviceMade = true;
+    std::string calls;
+    std::vector<float> presentedFps;
 };
 } // namespace
+
+TEST(SystemAdapter, OpenGraphicsStartsTheDeviceAtTheFrameBufferSize)
+{
+    LogCapture capture;
+    AlertView::reset();
+    const DeviceInfo saved = gDeviceInfo;
+    gDeviceInfo.defaultFrameBufferWidth = 1334;
+    gDeviceInfo.defaultFrameBufferHeight = 750;
+    {
+        SystemAdapter_iOS system;
+        LifeCycleGraphics graphics;
+        ASSERT_TRUE(system.openGraphics(640, 480, 16, 0, 0, true, false, String8("title"), true,
+                                        String8("shaders/es2/"), true));
+        // The device first, then the debug fonts at the device's size, then the renderer.
+        EXPECT_EQ(graphics.calls, "device(full);fonts(1334x750);init;");
+        EXPECT_TRUE(graphics.getWaitVBL());
+        EXPECT_STREQ(graphics.getShaderFolder().cStr(), "shaders/es2/");
+        int w = 0, h = 0;
+        system.getWindowSize(w, h);
+        EXPECT_EQ(w, 1334);
+        EXPECT_EQ(h, 750);
+
+        // A device that cannot be made: nothing else starts. Silent, the box
+        // is not shown and the call fails; otherwise the box ends the step.
+        graphics.calls.clear();
+        graphics.deviceMade = false;
+        system.setSilent(true);
+        EXPECT_FALSE(system.openGraphics(640, 480, 16, 0, 0, false, false, String8(), false, String8("s/"), true));
+        EXPECT_EQ(graphics.calls, "device;");
+        EXPECT_FALSE(graphics.getWaitVBL());
+        EXPECT_EQ(AlertView::getWaitingCount(), 0u);
+        system.setSilent(false);
+        EXPECT_THROW(system.openGraphics(640, 480, 16, 0, 0, false, false, String8(), false, String8(), true),
+                     PlatformException);
+        EXPECT_EQ(takeAlert(), "Failed to create OpenGL ES2|Your drivers may be outdated|Ok");
+    }
+    gDeviceInfo = saved;
+}
+
+TEST(SystemAdapter, PresentShowsTheMeasuredFrameRate)
+{
+    g_virtualCounter = 0;
+    SystemAdapter::setPerformanceClock(&readVirtualCounter, 1000, nullptr);
+    {
+        SystemAdapter_iOS system;
+        LifeCycleGraphics graphics;
+        // Measured once more than a second has passed: 2 frames in 1.5 s.
+        for (i64 counter : {500, 1500, 2000})
+        {
+            g_virtualCounter = counter;
+            system.present();
+        }
+        EXPECT_EQ(graphics.presentedFps, (std::vector<float>{0.0f, 2.0f / 1.5f, 2.0f / 1.5f}));
+    }
+    SystemAdapter::setPerformanceClock(nullptr, 0, nullptr);
+}
 
 TEST(SystemAdapter, BackgroundAndForegroundReachTheGraphicsAdapter)
 {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -224,6 +225,33 @@ TEST_F(PlatformServices, UserSettingsAndCloudContainer)
     system.retrieveiCloudExistingDocument();
     EXPECT_FALSE(UserDefaults::hasKey("ubiquityIdentityToken"));
     EXPECT_EQ(system.getCloudQueryCount(), 2u);
+
+    // Only a document still in the cloud is asked for, and only with a
+    // network connection on a system of version 7 or later.
+    std::filesystem::create_directories(container + "/Documents");
+    for (const char* name : {"Game_0.sav", "Game_1.sav", "notes.txt"})
+    {
+        std::FILE* file = std::fopen((container + "/Documents/" + name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    CloudContainer::resetDownloads();
+    CloudContainer::setNotDownloaded("Game_1.sav");
+    Reachability::setStatus(Reachability::NotReachable);
+    ASSERT_TRUE(system.initialize());
+    system.retrieveiCloudExistingDocument();
+    EXPECT_EQ(CloudContainer::getDownloadCount(), 0u);
+    Reachability::setStatus(Reachability::ReachableViaWiFi);
+    DeviceLocale::set("US", "en-US", "6.1");
+    system.retrieveiCloudExistingDocument();
+    EXPECT_EQ(CloudContainer::getDownloadCount(), 0u);
+    DeviceLocale::set("US", "en-US", "7.0");
+    system.retrieveiCloudExistingDocument();
+    EXPECT_EQ(CloudContainer::getDownloadCount(), 1u);
+    EXPECT_TRUE(CloudContainer::isDownloaded((container + "/Documents/Game_1.sav").c_str()));
+    system.retrieveiCloudExistingDocument();
+    EXPECT_EQ(CloudContainer::getDownloadCount(), 1u);
+    CloudContainer::resetDownloads();
     std::filesystem::remove_all(root);
 }
 
