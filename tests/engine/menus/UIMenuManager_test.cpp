@@ -685,6 +685,55 @@ TEST_F(MenuScript, EveryMaskRefreshTellsWhetherAFullScreenMenuCoversTheScene)
     )");
 }
 
+// A menu that listens to one controller hears only that device's actions,
+// held directions and touches, and its cancelled touch carries that
+// controller.
+TEST_F(MenuScript, AMenuListeningToOneControllerHearsOnlyIt)
+{
+    m_input.addPad_device(1); // a second device before the first update
+    ASSERT_GE(m_input.getDeviceCount(), 2u);
+    add("list", 0x2, 0);
+    m_menus["list"]->setListeningControllerId(1);
+    run(R"(
+        show list
+        update 0.05
+        press 0 MENU_VALID 1
+        expect inputs list -
+        press 1 MENU_BACK 1
+        expect inputs list MENU_BACK
+        press 0 MENU_UP_HOLD 1
+        update 0.05
+        expect inputs list -
+        update 0.05
+        press 1 MENU_UP_HOLD 1
+        update 0.05
+        expect inputs list MENU_UP_HOLD
+    )");
+    m_menus["list"]->m_touches.clear();
+    TouchDataList batch;
+    for (const u32 controller : {0u, 1u, 2u})
+    {
+        TouchData touch;
+        touch.touchId = 10 + controller;
+        touch.controllerId = controller;
+        touch.state = TouchData::State_Began;
+        batch.push_back(touch);
+    }
+    m_manager->Receive(batch);
+    ASSERT_EQ(m_menus["list"]->m_touches.size(), 1u);
+    EXPECT_EQ(m_menus["list"]->m_touches[0].touchId, 11u);
+
+    m_menus["list"]->m_touches.clear();
+    m_manager->cancelTouchInput();
+    ASSERT_EQ(m_menus["list"]->m_touches.size(), 1u);
+    const TouchData& cancel = m_menus["list"]->m_touches[0];
+    EXPECT_EQ(cancel.controllerId, 1u);
+    EXPECT_EQ(cancel.touchId, 0u);
+    EXPECT_EQ(cancel.state, u32(TouchData::State_Ended));
+    EXPECT_EQ(cancel.screenPos.x, -1000.0f);
+    EXPECT_EQ(cancel.screenPos.y, -1000.0f);
+}
+
 // A hold action gives the top menu its analog direction: up and right
 // positive, down and left negative; a value of the wrong sign is a full step
 // the right way, and a 0 (nothing held) leaves the direction as it was.
