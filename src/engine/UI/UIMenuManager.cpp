@@ -551,7 +551,6 @@ void UIMenuManager::hideUIMenu(UIMenuInterface* menu)
     if (menu == nullptr)
         return;
     menu->setIsDisplay(false);
-    menu->clearAnswer();
 }
 
 UIMenuInterface* UIMenuManager::prefetchUIMenu(const StringID& menuId)

@@ -362,6 +362,12 @@ TEST_F(MenuScript, StackedMenusGoInDepthOrderAndLeaveAtTheUpdateAfterAHide)
         expect displayed options popup pause
     )");
     m_menus["pause"]->setWorld(nullptr);
+
+    // Hiding leaves a menu's answer for its owner to read and clear.
+    TestMenu* popup = m_menus["popup"].get();
+    ASSERT_TRUE(popup->validate(popup));
+    m_manager->hideUIMenu(StringID("popup"));
+    EXPECT_EQ(popup->getValidateItem(), popup);
 }
 
 TEST_F(MenuScript, FullScreenMenusMaskTheOnesBelowUntilTheUpperOneLeaves)
