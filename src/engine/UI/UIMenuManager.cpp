@@ -279,6 +279,8 @@ void UIMenuManager::loadMenus()
             ((flags & UIMenuManager_Template::Load_OnlyJapanese) != 0 && !japanese) ||
             ((flags & UIMenuManager_Template::Load_OnlyRegion2) != 0 && region != 2))
             continue;
+        // The request's bit 0x10 keeps the world's resources locked, so the
+        // direct activation of an entry is kept here, per menu world.
         LoadWorldInfo request;
         request.path = info.scenePath;
         request.flags = LoadWorldInfo::Flag_LoadOnThread;
@@ -366,14 +368,14 @@ void UIMenuManager::update(f32 dt)
         updateDisplay();
         updateCommon(dt);
         updateDevices(dt);
-    }
-    if (m_maskRefreshDelay > 0.0)
-    {
-        m_maskRefreshDelay -= static_cast<f64>(dt);
-        if (m_maskRefreshDelay < 0.0)
+        if (m_maskRefreshDelay > 0.0)
         {
-            m_maskRefreshDelay = 0.0;
-            refreshMask();
+            m_maskRefreshDelay -= static_cast<f64>(dt);
+            if (m_maskRefreshDelay < 0.0)
+            {
+                m_maskRefreshDelay = 0.0;
+                refreshMask();
+            }
         }
     }
 }
@@ -438,6 +440,8 @@ void UIMenuManager::linkMenuResources(const UIMenuInterface* menu, bool link)
 
 void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
 {
+    // Only the common menu itself lets the common menu go: another menu of
+    // the same friendly id leaving must not orphan the one still in use.
     if (menu != nullptr && menu == m_commonMenu)
     {
         m_commonMenu = nullptr;
@@ -547,7 +551,6 @@ void UIMenuManager::hideUIMenu(UIMenuInterface* menu)
     if (menu == nullptr)
         return;
     menu->setIsDisplay(false);
-    menu->clearAnswer();
 }
 
 UIMenuInterface* UIMenuManager::prefetchUIMenu(const StringID& menuId)
@@ -659,12 +662,16 @@ void UIMenuManager::checkUIComponentState()
 {
     for (UIMenuInterface* menu : m_registeredMenus)
     {
-        if (!menu->getIsDisplay() || (menu->getMenuType() & UIMenuInterface::Type_Stacked) == 0 ||
+        const World* world = menu->getWorld();
+        if (world == nullptr || !world->isActive() || !menu->getIsDisplay() ||
+            (menu->getMenuType() & UIMenuInterface::Type_Stacked) == 0 ||
             m_stackedMenus.find(menu) != m_stackedMenus.InvalidIndex)
             continue;
         insertUIMenu(menu->getAbsoluteDepth(), menu);
+        // Listed once, even when it was shown before it left the stack.
         if (!isDisplayed(menu))
             m_displayedMenus.push_back(menu);
+        menu->setIsDisplay(true);
     }
 }
 
@@ -800,15 +807,17 @@ void UIMenuManager::Receive(u32 device, f32 value, const StringID& action)
         currentPauseLevel() > 2)
         return;
 
+    // Up and right point positive, down and left negative: a value of the
+    // wrong sign becomes a full step the right way; 0 stays 0.
     Vec2d direction(0.0f, 0.0f);
     if (action == MenuLeftHold)
-        direction.x = value < 0.0f ? value : -1.0f;
+        direction.x = value > 0.0f ? -1.0f : value;
     else if (action == MenuRightHold)
-        direction.x = value > 0.0f ? value : 1.0f;
+        direction.x = value < 0.0f ? 1.0f : value;
     else if (action == MenuUpHold)
-        direction.y = value > 0.0f ? value : 1.0f;
+        direction.y = value < 0.0f ? 1.0f : value;
     else if (action == MenuDownHold)
-        direction.y = value < 0.0f ? value : -1.0f;
+        direction.y = value > 0.0f ? -1.0f : value;
     const bool directional = isDirection(action);
     if (directional)
         state->receive(value, action);
@@ -939,18 +948,21 @@ void UIMenuManager::cancelTouchInput()
 
 void UIMenuManager::padCursorTouchInput()
 {
-    // A tap at the pad cursor item's position, delivered to the stacked
-    // menus as the touch surface would.
+    // A tap at the pad cursor item's position, delivered to every listener
+    // of the interface touches as the touch surface would.
     if (m_padCursorItem == nullptr)
+        return;
+    TouchSurfacesManager* surfaces = touchSurfaces();
+    if (surfaces == nullptr)
         return;
     TouchDataList batch;
     TouchData tap;
     tap.state = TouchData::State_Began;
     tap.screenPos = m_padCursorItem->getAbsolutePosition();
     batch.push_back(tap);
-    Receive(batch);
+    surfaces->dispatchToEnvironment(batch, TouchSurfacesManager::Environment_Interface);
     batch[0].state = TouchData::State_Ended;
-    Receive(batch);
+    surfaces->dispatchToEnvironment(batch, TouchSurfacesManager::Environment_Interface);
 }
 } // namespace ZOR
 

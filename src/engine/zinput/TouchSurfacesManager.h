@@ -66,10 +66,11 @@ public:
     const ListenerEntry& getListenerEntry(Environment environment, u32 i) const { return m_listeners[environment][i]; }
     bool isEnvironmentActive(Environment environment) const;
     bool isEnvironmentPaused(Environment environment) const;
-
-private:
+    // Gives the batch to every enabled listener of the environment, in list
+    // order (the pad cursor's tap goes this way too).
     void dispatchToEnvironment(const TouchDataList& batch, Environment environment);
 
+private:
     vector<TouchSurface*, MemoryId::mId_Vector> m_surfaces;
     SafeArray<ListenerEntry, 8, MemoryId::mId_SafeArray> m_listeners[Environment_Count];
     bool m_active[Environment_Count] = {true, true};

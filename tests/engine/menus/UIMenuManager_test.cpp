@@ -347,12 +347,27 @@ TEST_F(MenuScript, StackedMenusGoInDepthOrderAndLeaveAtTheUpdateAfterAHide)
     EXPECT_TRUE(m_manager->isDisplayUIMenu(StringID("popup")));
     EXPECT_EQ(m_manager->getTopUIMenu(0x2, 0), m_menus["popup"].get());
     // A menu shown by its own component is adopted at the next update, above
-    // the stacked menus of equal depth.
+    // the stacked menus of equal depth, once its world is active: not while
+    // it has no world, nor while its world is inactive.
+    World world;
     m_menus["pause"]->setIsDisplay(true);
+    run("update 0.016\nexpect stack options popup");
+    m_menus["pause"]->setWorld(&world);
+    world.setActive(false);
+    run("update 0.016\nexpect stack options popup");
+    world.setActive(true);
     run(R"(
         update 0.016
         expect stack options popup pause
+        expect displayed options popup pause
     )");
+    m_menus["pause"]->setWorld(nullptr);
+
+    // Hiding leaves a menu's answer for its owner to read and clear.
+    TestMenu* popup = m_menus["popup"].get();
+    ASSERT_TRUE(popup->validate(popup));
+    m_manager->hideUIMenu(StringID("popup"));
+    EXPECT_EQ(popup->getValidateItem(), popup);
 }
 
 TEST_F(MenuScript, FullScreenMenusMaskTheOnesBelowUntilTheUpperOneLeaves)
@@ -382,6 +397,11 @@ TEST_F(MenuScript, FullScreenMenusMaskTheOnesBelowUntilTheUpperOneLeaves)
         update 0.5
         expect masked world
     )");
+    // Without an input adapter the update leaves the lists and the delay.
+    m_manager->m_maskRefreshDelay = 0.75;
+    m_adapter.reset();
+    update(0.5f);
+    EXPECT_EQ(m_manager->m_maskRefreshDelay, 0.75);
 }
 
 TEST_F(MenuScript, AMenuHiddenByItsMaskComesBackOnceNothingIsAboveIt)
@@ -669,6 +689,144 @@ TEST_F(MenuScript, EveryMaskRefreshTellsWhetherAFullScreenMenuCoversTheScene)
         update 0.016
         expect uimask off
     )");
+}
+
+// A menu that listens to one controller hears only that device's actions,
+// held directions and touches, and its cancelled touch carries that
+// controller.
+TEST_F(MenuScript, AMenuListeningToOneControllerHearsOnlyIt)
+{
+    m_input.addPad_device(1); // a second device before the first update
+    ASSERT_GE(m_input.getDeviceCount(), 2u);
+    add("list", 0x2, 0);
+    m_menus["list"]->setListeningControllerId(1);
+    run(R"(
+        show list
+        update 0.05
+        press 0 MENU_VALID 1
+        expect inputs list -
+        press 1 MENU_BACK 1
+        expect inputs list MENU_BACK
+        press 0 MENU_UP_HOLD 1
+        update 0.05
+        expect inputs list -
+        update 0.05
+        press 1 MENU_UP_HOLD 1
+        update 0.05
+        expect inputs list MENU_UP_HOLD
+    )");
+    m_menus["list"]->m_touches.clear();
+    TouchDataList batch;
+    for (const u32 controller : {0u, 1u, 2u})
+    {
+        TouchData touch;
+        touch.touchId = 10 + controller;
+        touch.controllerId = controller;
+        touch.state = TouchData::State_Began;
+        batch.push_back(touch);
+    }
+    m_manager->Receive(batch);
+    ASSERT_EQ(m_menus["list"]->m_touches.size(), 1u);
+    EXPECT_EQ(m_menus["list"]->m_touches[0].touchId, 11u);
+
+    m_menus["list"]->m_touches.clear();
+    m_manager->cancelTouchInput();
+    ASSERT_EQ(m_menus["list"]->m_touches.size(), 1u);
+    const TouchData& cancel = m_menus["list"]->m_touches[0];
+    EXPECT_EQ(cancel.controllerId, 1u);
+    EXPECT_EQ(cancel.touchId, 0u);
+    EXPECT_EQ(cancel.state, u32(TouchData::State_Ended));
+    EXPECT_EQ(cancel.screenPos.x, -1000.0f);
+    EXPECT_EQ(cancel.screenPos.y, -1000.0f);
+}
+
+// A hold action gives the top menu its analog direction: up and right
+// positive, down and left negative; a value of the wrong sign is a full step
+// the right way, and a 0 (nothing held) leaves the direction as it was.
+TEST_F(MenuScript, HoldActionsGiveTheTopMenuAnAnalogDirectionOfTheirSign)
+{
+    add("list", 0x2, 0);
+    run("show list\nupdate 0.05");
+    struct Case
+    {
+        const char* action;
+        f32 value;
+        f32 x;
+        f32 y;
+    };
+    const Case cases[] = {
+        {"MENU_LEFT_HOLD", -0.3f, -0.3f, 0.0f}, {"MENU_LEFT_HOLD", 0.6f, -1.0f, 0.0f},
+        {"MENU_RIGHT_HOLD", 0.45f, 0.45f, 0.0f}, {"MENU_RIGHT_HOLD", -0.5f, 1.0f, 0.0f},
+        {"MENU_UP_HOLD", 0.8f, 0.0f, 0.8f},      {"MENU_UP_HOLD", -0.2f, 0.0f, 1.0f},
+        {"MENU_DOWN_HOLD", -0.25f, 0.0f, -0.25f}, {"MENU_DOWN_HOLD", 0.7f, 0.0f, -1.0f},
+        {"MENU_LEFT_HOLD", 0.0f, 7.0f, 7.0f},     {"MENU_RIGHT_HOLD", 0.0f, 7.0f, 7.0f},
+        {"MENU_UP_HOLD", 0.0f, 7.0f, 7.0f},       {"MENU_DOWN_HOLD", 0.0f, 7.0f, 7.0f},
+        {"MENU_VALID", 1.0f, 7.0f, 7.0f},
+    };
+    TestMenu* list = m_menus["list"].get();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.value));
+        list->setAnalogDirection(Vec2d(7.0f, 7.0f));
+        m_manager->Receive(0, c.value, StringID(c.action));
+        EXPECT_EQ(list->getAnalogDirection().x, c.x);
+        EXPECT_EQ(list->getAnalogDirection().y, c.y);
+    }
+}
+
+namespace
+{
+// An item of the pad cursor at a place of the screen.
+class PlacedItem : public UIItemInterface
+{
+public:
+    explicit PlacedItem(const Vec2d& position) : UIItemInterface(StringID("placed")), m_position(position) {}
+    Vec2d getAbsolutePosition() const override { return m_position; }
+    Vec2d m_position;
+};
+
+// Another listener of the interface touches.
+struct TouchRecorder : ITouchListener
+{
+    void Receive(const TouchDataList& touches) override { m_batches.emplace_back(touches.begin(), touches.end()); }
+    std::vector<std::vector<TouchData>> m_batches;
+};
+} // namespace
+
+// The pad's validate taps the pad cursor item: a touch that begins and ends
+// at the item, handed to every listener of the interface touches, the menus
+// among them.
+TEST_F(MenuScript, ThePadCursorTapReachesEveryInterfaceTouchListener)
+{
+    add("list", 0x2, 0);
+    run("show list\nupdate 0.05");
+    m_menus["list"]->m_touches.clear();
+    TouchRecorder recorder;
+    TouchSurfacesManager& surfaces = m_adapter->getTouchSurfacesManager();
+    surfaces.addListener(&recorder, ObjectRef(), 5, TouchSurfacesManager::Environment_Interface);
+
+    m_manager->padCursorTouchInput();
+    EXPECT_TRUE(recorder.m_batches.empty()) << "no pad cursor item, no tap";
+
+    PlacedItem item(Vec2d(120.0f, 340.0f));
+    m_manager->m_padCursorItem = &item;
+    m_manager->padCursorTouchInput();
+    ASSERT_EQ(recorder.m_batches.size(), 2u);
+    const u32 states[] = {TouchData::State_Began, TouchData::State_Ended};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(recorder.m_batches[i].size(), 1u);
+        const TouchData& touch = recorder.m_batches[i][0];
+        EXPECT_EQ(touch.state, states[i]);
+        EXPECT_EQ(touch.touchId, 0u);
+        EXPECT_EQ(touch.controllerId, 0u);
+        EXPECT_EQ(touch.screenPos.x, 120.0f);
+        EXPECT_EQ(touch.screenPos.y, 340.0f);
+    }
+    ASSERT_EQ(m_menus["list"]->m_touches.size(), 2u);
+    EXPECT_EQ(m_menus["list"]->m_touches[1].state, u32(TouchData::State_Ended));
+    m_manager->m_padCursorItem = nullptr;
+    surfaces.removeListener(&recorder, TouchSurfacesManager::Environment_Interface);
 }
 
 namespace
