@@ -333,10 +333,12 @@ void GFXAdapter_Common<Platform>::draw3DQuad(DrawCallContext& dc, Quad3DPrim* qu
     const u32 color = quad->m_color;
     if (quad->m_material != nullptr)
     {
-        const f32 u0 = quad->m_uvStart.x;
-        const f32 v0 = quad->m_uvStart.y;
-        const f32 u1 = quad->m_uvEnd.x;
-        const f32 v1 = quad->m_uvEnd.y;
+        const Vec2d uvStart = quad->getUVStart();
+        const Vec2d uvEnd = quad->getUVEnd();
+        const f32 u0 = uvStart.x;
+        const f32 v0 = uvStart.y;
+        const f32 u1 = uvEnd.x;
+        const f32 v1 = uvEnd.y;
         const Vec2d uvs[4] = {Vec2d(u0, v1), Vec2d(u1, v1), Vec2d(u0, v0), Vec2d(u1, v0)};
         VertexPCT vertices[4];
         for (u32 i = 0; i < 4; ++i)

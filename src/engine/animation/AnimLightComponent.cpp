@@ -401,8 +401,13 @@ void AnimLightComponent::createAnimMeshScene()
     m_meshScene->m_info.m_subAnimSet = &m_subAnimSet;
     m_meshScene->m_patches.templateLookup = &m_templateLookup;
     m_meshScene->m_info.m_templateLookup = &m_templateLookup;
+    // The scene takes part only in the passes its bank materials ask for.
     m_meshScene->setPassFilterFlag(0);
-    m_meshScene->setPassFilterFlag(GFXPrimitive::DefaultPassFilterFlags);
+    for (u32 i = 0; i < m_subAnimSet.m_textureBanks.size(); ++i)
+    {
+        if (const GFX_MATERIAL* material = m_subAnimSet.m_textureBanks.getAt(i).m_material)
+            m_meshScene->addPassFilterFlag(*material, m_primitiveParam.m_occludeInfo);
+    }
     forceSynchronousFrame();
 }
 

@@ -37,8 +37,18 @@ f32 textureRatio(const GFX_MATERIAL* material)
 }
 } // namespace
 
+void AnimSingleDrawData::fillShaderBuffer(GFXAdapter_shaderBuffer& out) const
+{
+    out.m_firstFloatCount = m_floatCount;
+    out.m_secondFloatCount = m_alphaCount;
+    out.m_firstRegisterCount = m_pointCount;
+    out.m_secondRegisterCount = m_patchCount;
+    std::copy(m_controls, m_controls + std::min(m_floatCount, ListFloats), out.m_first);
+    std::copy(m_alphas, m_alphas + std::min(m_alphaCount, ListFloats), out.m_second);
+}
+
 void AnimDraw::computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* p,
-                                                  const AnimPatchPoint* const* t, u32 flip)
+                                                  const AnimPatchPoint* const* t, u32 flip, u32, bool)
 {
     f32 h = distance(p[0]->m_pos, p[1]->m_pos) * 0.5f;
     f32 g = distance(p[2]->m_pos, p[3]->m_pos) * 0.5f;
@@ -171,23 +181,20 @@ void AnimDraw::computeShaderBuffer(AnimMeshScene* scene)
             }
             const u32 flip = info.m_globalData.m_mirror != (p[0]->m_sideFlag != 0) ? 1u : 0u;
             Vec2d curves[16];
-            computePatchControlPoints_Internal(curves, p, t, flip);
-            GFXAdapter_shaderBuffer& out = batch->m_buffer;
+            computePatchControlPoints_Internal(curves, p, t, flip, 0, false);
             for (u32 k = 0; k < 8; ++k)
             {
-                f32* f = out.m_first + out.m_firstFloatCount;
+                f32* f = batch->m_controls + batch->m_floatCount + k * 4;
                 f[0] = curves[k].x;
                 f[1] = curves[k].y;
                 f[2] = curves[8 + k].x;
                 f[3] = curves[8 + k].y * ratio;
-                out.m_firstFloatCount += 4;
             }
             for (u32 k = 0; k < 4; ++k)
-                out.m_second[out.m_secondFloatCount + k] = alphas[k];
-            out.m_secondFloatCount += 4;
-            out.m_firstRegisterCount = out.m_firstFloatCount / 4;
-            out.m_secondRegisterCount = out.m_secondFloatCount / 4;
+                batch->m_alphas[batch->m_alphaCount + k] = alphas[k];
+            batch->m_floatCount += 32;
             batch->m_pointCount += 8;
+            batch->m_alphaCount += 4;
             batch->m_patchCount += 1;
         }
     }
@@ -226,7 +233,8 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
         drawCall.m_stateCache.m_restoreGroups |= DrawCallStateCache::Group_BlendAlpha;
     }
     const GFX_MATERIAL* previous = nullptr;
-    for (AnimSingleDrawData& batch : m_batches)
+    GFXAdapter_shaderBuffer buffer;
+    for (const AnimSingleDrawData& batch : m_batches)
     {
         if (batch.m_pass != info.m_passIndex || batch.m_material == nullptr || batch.m_patchCount == 0)
             continue;
@@ -236,7 +244,8 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
                 continue;
             previous = batch.m_material;
         }
-        adapter->shaderPatchSendBuffer(drawCall, &batch.m_buffer, *batch.m_material, h, v);
+        batch.fillShaderBuffer(buffer);
+        adapter->shaderPatchSendBuffer(drawCall, &buffer, *batch.m_material, h, v);
     }
     if (clipped)
         adapter->setScissorRect(nullptr);

@@ -10,6 +10,8 @@
 #include "engine/display/GFXAdapter_shaderBuffer.h"
 #include "engine/display/Primitives/GFXPrimitive.h"
 
+#include <cstddef>
+
 // The drawable of one skeletal animation instance: its frame state, its
 // sorted patch list and the batches of patch control points the adapter
 // tessellates on the patch grid. Each patch is two cubic curves of four
@@ -30,18 +32,36 @@ class ZOR_Mesh;
 struct AnimPatchPoint;
 struct AnimPatchPointDyn;
 
-// One batch: the adapter's shader buffer (control points in the first list,
-// 8 registers per patch; alphas in the second, one register per patch).
+// One batch of up to 16 patches of one material and one depth group or
+// layer. Its counts and lists have the adapter's shader-buffer layout: the
+// control points fill the first list (one register each, 8 per patch), the
+// corner alphas the second (one register per patch).
 struct AnimSingleDrawData
 {
     static constexpr u32 MaxPatches = 16;
+    static constexpr u32 ListFloats = GFXAdapter_shaderBuffer::ListFloats;
 
-    GFXAdapter_shaderBuffer m_buffer;
+    // Floats written into m_controls and into m_alphas.
+    u32 m_floatCount = 0;
+    u32 m_alphaCount = 0;
+    // Control points written (8 per patch), and patches.
     u32 m_pointCount = 0;
     u32 m_patchCount = 0;
+    // Per patch 8 control points (x, y, u, v).
+    f32 m_controls[ListFloats] = {};
+    // Per patch the alphas of its 4 corners.
+    f32 m_alphas[ListFloats] = {};
     const GFX_MATERIAL* m_material = nullptr;
     u32 m_pass = 0;
+
+    // The counts and the written part of the lists in the shader-buffer
+    // layout the adapter reads.
+    void fillShaderBuffer(GFXAdapter_shaderBuffer& out) const;
 };
+static_assert(offsetof(AnimSingleDrawData, m_controls) == offsetof(GFXAdapter_shaderBuffer, m_first),
+              "a batch keeps the shader buffer's layout");
+static_assert(offsetof(AnimSingleDrawData, m_alphas) == offsetof(GFXAdapter_shaderBuffer, m_second),
+              "a batch keeps the shader buffer's layout");
 
 class AnimDraw
 {
@@ -60,9 +80,11 @@ public:
     // set.
     static bool setScissor(const AnimMeshScene& scene, GFXAdapter* adapter);
     // The two position curves then the two texture curves of a patch, four
-    // control points each, from its four computed and template points.
+    // control points each, from its four computed and template points. The
+    // last two values take no part in the curves.
     static void computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* points,
-                                                   const AnimPatchPoint* const* templatePoints, u32 flip);
+                                                   const AnimPatchPoint* const* templatePoints, u32 flip, u32,
+                                                   bool);
 
     u32 m_reserved1 = 0x100;
     u32 m_reserved2 = 0x100;

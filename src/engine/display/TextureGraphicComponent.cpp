@@ -109,8 +109,7 @@ void TextureGraphicComponent_Template::onTemplateDelete(bool keep)
 TextureGraphicComponent::TextureGraphicComponent()
 {
     m_quad.m_material = &m_drawMaterial;
-    m_quad.m_uvStart = Vec2d(0.0f, 0.0f);
-    m_quad.m_uvEnd = Vec2d(1.0f, 1.0f);
+    m_quad.setUVs(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
 }
 
 const TextureGraphicComponent_Template* TextureGraphicComponent::getTextureTemplate() const
@@ -194,8 +193,7 @@ bool TextureGraphicComponent::setNewSpriteIndex(u32 index)
                         corners.size());
         return false;
     }
-    m_quad.m_uvStart = corners[0];
-    m_quad.m_uvEnd = corners[1];
+    m_quad.setUVs(corners[0], corners[1]);
     return true;
 }
 
@@ -339,10 +337,11 @@ void TextureGraphicComponent::Update(f32 dt)
 
     const GFX_UVANIM& first = m_drawMaterial.getUVAnim(0);
     const GFX_UVANIM& second = m_drawMaterial.getUVAnim(1);
-    m_quad.m_uvStart += Vec2d(first.m_speedU, first.m_speedV) * dt;
-    m_quad.m_uvEnd += Vec2d(second.m_speedU, second.m_speedV) * dt;
-    wrapUVPair(m_quad.m_uvStart.x, m_quad.m_uvEnd.x, UVWrapPeriod);
-    wrapUVPair(m_quad.m_uvStart.y, m_quad.m_uvEnd.y, UVWrapPeriod);
+    Vec2d uvStart = m_quad.getUVStart() + Vec2d(first.m_speedU, first.m_speedV) * dt;
+    Vec2d uvEnd = m_quad.getUVEnd() + Vec2d(second.m_speedU, second.m_speedV) * dt;
+    wrapUVPair(uvStart.x, uvEnd.x, UVWrapPeriod);
+    wrapUVPair(uvStart.y, uvEnd.y, UVWrapPeriod);
+    m_quad.setUVs(uvStart, uvEnd);
 
     if (tpl != nullptr)
         m_currentRotation += Vec3d(tpl->m_spinX, tpl->m_spinY, tpl->m_spinZ) * dt;
@@ -388,8 +387,8 @@ void TextureGraphicComponent::batchPrimitives2D(const vector<View*>& views)
     m_quad2D.m_angle = m_quad.m_angle;
     m_quad2D.m_pivot = centre;
     m_quad2D.m_texture = m_drawMaterial.getTexture(TEXSET_ID_DIFFUSE);
-    m_quad2D.m_uvStart = m_quad.m_uvStart;
-    m_quad2D.m_uvEnd = m_quad.m_uvEnd;
+    m_quad2D.m_uvStart = m_quad.getUVStart();
+    m_quad2D.m_uvEnd = m_quad.getUVEnd();
     if (m_actor->isFlipped())
         std::swap(m_quad2D.m_uvStart.x, m_quad2D.m_uvEnd.x);
     m_quad2D.setCommonParam(m_quad.getCommonParam());

@@ -5,6 +5,7 @@
 #include "core/math/Vec2d.h"
 #include "core/string/String8.h"
 #include "core/types.h"
+#include "engine/display/UVdata.h"
 
 // The sub-images (entries) of one texture, by entry index: each entry's UV
 // points and, for entries with a shape, per-point parameters and triangles.
@@ -19,15 +20,6 @@ namespace ZOR
 {
 class ArchiveMemory;
 class Path;
-
-class UVdata
-{
-public:
-    const vector<Vec2d>& getUVs() const { return m_uvs; }
-    vector<Vec2d>& getUVs() { return m_uvs; }
-
-    vector<Vec2d> m_uvs;
-};
 
 class UVparameters
 {

@@ -40,7 +40,7 @@ void batchTwoLayerSquares(test::AnimPatchFixture& f, GFX_MATERIAL& material, f32
     f.m_scene.m_info.m_splitIndex = 1;
     f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
     ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 2u);
-    f32* second = f.m_scene.m_draw.m_batches[1].m_buffer.m_first;
+    f32* second = f.m_scene.m_draw.m_batches[1].m_controls;
     for (u32 k = 0; k < 8; ++k)
         second[k * 4] += shift;
     GFXPrimitiveParam param;
@@ -143,7 +143,7 @@ TEST_F(AnimPatchDrawTest, AFullBatchIsDrawnWholeWithinTheUniformLimit)
         ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 1u);
         ASSERT_EQ(f.m_scene.m_draw.m_batches[0].m_patchCount, 16u);
         // Patch i goes to column i % 8, row i / 8.
-        f32* controls = f.m_scene.m_draw.m_batches[0].m_buffer.m_first;
+        f32* controls = f.m_scene.m_draw.m_batches[0].m_controls;
         for (u32 i = 0; i < 16; ++i)
             for (u32 k = 0; k < 8; ++k)
             {

@@ -110,8 +110,8 @@ TEST_F(TextureGraphicTest, ScaleFlipColourAndUVScroll)
     scrolling.getUVAnim(1).m_speedU = 7.3f;
     quad->setMaterial(scrolling);
     quad->Update(1.0f);
-    EXPECT_NEAR(quad->getQuad().m_uvStart.x, -0.1f, 1e-5f);
-    EXPECT_NEAR(quad->getQuad().m_uvEnd.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(quad->getQuad().getUVStart().x, -0.1f, 1e-5f);
+    EXPECT_NEAR(quad->getQuad().getUVEnd().x, 0.3f, 1e-5f);
 
     // A flipped 2D actor takes no half turn; its 2D quad swaps u instead.
     TextureGraphicComponent* flat = load(sized(Vec2d(2, 1), true));
@@ -187,11 +187,11 @@ TEST_F(TextureGraphicTest, SpriteIndexPicksTheAtlasRectangle)
     TextureGraphicComponent* quad = load(sized(Vec2d(1, 1)));
     quad->setMaterial(material);
     EXPECT_FALSE(quad->setNewSpriteIndex(7));
-    EXPECT_EQ(quad->getQuad().m_uvStart, Vec2d(0, 0));
+    EXPECT_EQ(quad->getQuad().getUVStart(), Vec2d(0, 0));
     EXPECT_EQ(quad->getCurrentSpriteIndex(), 7u);
     EXPECT_TRUE(quad->setNewSpriteIndex(3));
-    EXPECT_EQ(quad->getQuad().m_uvStart, Vec2d(0.25f, 0.5f));
-    EXPECT_EQ(quad->getQuad().m_uvEnd, Vec2d(0.5f, 1.0f));
+    EXPECT_EQ(quad->getQuad().getUVStart(), Vec2d(0.25f, 0.5f));
+    EXPECT_EQ(quad->getQuad().getUVEnd(), Vec2d(0.5f, 1.0f));
     // The serialized index is applied once the texture has loaded.
     quad->setSpriteIndex(3);
     quad->setMaterial(m_material);
@@ -200,7 +200,7 @@ TEST_F(TextureGraphicTest, SpriteIndexPicksTheAtlasRectangle)
     quad->onActorLoaded(Pickable::HotReloadType_None);
     quad->setMaterial(material);
     quad->onResourceLoaded();
-    EXPECT_EQ(quad->getQuad().m_uvEnd, Vec2d(0.5f, 1.0f));
+    EXPECT_EQ(quad->getQuad().getUVEnd(), Vec2d(0.5f, 1.0f));
     quad->setMaterial(GFX_MATERIAL());
     material.getTextureSet().clean();
 }

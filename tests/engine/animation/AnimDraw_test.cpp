@@ -43,7 +43,7 @@ void batchOneSquare(AnimPatchFixture& f, GFX_MATERIAL& material)
 
 Vec2d controlPoint(const AnimSingleDrawData& batch, u32 patch, u32 k)
 {
-    const f32* f = batch.m_buffer.m_first + patch * 32 + k * 4;
+    const f32* f = batch.m_controls + patch * 32 + k * 4;
     return Vec2d(f[0], f[1]);
 }
 } // namespace
@@ -72,8 +72,8 @@ TEST(AnimDraw, BatchesHoldSixteenPatchesOfOneMaterial)
     {
         EXPECT_EQ(batches[i].m_patchCount, counts[i]) << i;
         EXPECT_EQ(batches[i].m_pointCount, 8 * counts[i]) << i;
-        EXPECT_EQ(batches[i].m_buffer.m_firstRegisterCount, 8 * counts[i]) << i;
-        EXPECT_EQ(batches[i].m_buffer.m_secondRegisterCount, counts[i]) << i;
+        EXPECT_EQ(batches[i].m_floatCount, 32 * counts[i]) << i;
+        EXPECT_EQ(batches[i].m_alphaCount, 4 * counts[i]) << i;
         EXPECT_EQ(batches[i].m_material, materials[i]) << i;
         EXPECT_EQ(batches[i].m_pass, 0u) << i;
     }
@@ -107,7 +107,7 @@ TEST(AnimDraw, ControlPointsFollowThePointOrderAndNormals)
     EXPECT_EQ(controlPoint(batch, 1, 4), Vec2d(2.0f, 2.0f));
     EXPECT_EQ(controlPoint(batch, 1, 7), Vec2d(0.0f, 2.0f));
     // Texture coordinates of the four-point patch: the u, v of p1 and p3.
-    const f32* first = batch.m_buffer.m_first;
+    const f32* first = batch.m_controls;
     EXPECT_EQ(first[2], 1.0f);
     EXPECT_EQ(first[3], 0.0f);
     EXPECT_EQ(first[12 + 2], 1.0f);
@@ -144,7 +144,7 @@ TEST(AnimDraw, TransparentPatchesAreSkippedWithPointAlpha)
         if (c.patches == 1)
         {
             for (u32 k = 0; k < 4; ++k)
-                EXPECT_EQ(batch.m_buffer.m_second[k], c.written) << c.format << " " << c.alpha;
+                EXPECT_EQ(batch.m_alphas[k], c.written) << c.format << " " << c.alpha;
         }
     }
 }
@@ -224,11 +224,14 @@ public:
     {
         m_transforms.push_back(transform != nullptr ? *transform : Matrix44::Zero());
     }
-    void shaderPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer*, const GFX_MATERIAL&, u32, u32) override
+    void shaderPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer* buffer, const GFX_MATERIAL&, u32,
+                               u32) override
     {
         m_states.push_back(dc.m_stateCache);
+        m_buffers.push_back(*buffer);
     }
     std::vector<DrawCallStateCache> m_states;
+    std::vector<GFXAdapter_shaderBuffer> m_buffers;
     std::vector<Matrix44> m_transforms;
 };
 } // namespace
@@ -270,6 +273,48 @@ TEST(AnimDraw, PatchDrawsStartFromTheDefaultDrawCallState)
         EXPECT_EQ(static_cast<u32>(s.m_cullMode), 0u);
         EXPECT_EQ(s.m_setGroups, 0u);
         EXPECT_EQ(s.m_restoreGroups, toTexture ? 0x4u : 0u) << toTexture;
+    }
+}
+
+// The adapter gets each batch of the pass in its shader-buffer layout: the
+// floats and registers written into each list (8 control points and 1 alpha
+// register a patch) and the lists themselves; batches of other passes are
+// not sent.
+TEST(AnimDraw, EachBatchOfThePassReachesTheAdapterAsItsShaderBuffer)
+{
+    AnimPatchFixture f;
+    placeSquare(f, 0.25f);
+    GFX_MATERIAL material;
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, -1.0f}, {patch, &material, -1.0f}, {patch, &material, 2.0f}});
+    f.m_scene.m_info.m_vertexFormat = 7;
+    f.m_scene.m_info.m_splitIndex = 2;
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 2u);
+    RenderPassContext pass;
+    pass.m_pass = GFX_ZLIST_PASS_REGULAR;
+
+    for (u32 layer : {0u, 1u})
+    {
+        const u32 patches = layer == 0 ? 2u : 1u;
+        StateRecordingAdapter adapter;
+        f.m_scene.m_info.m_passIndex = layer;
+        f.m_scene.m_draw.Draw(&f.m_scene, pass, &adapter, 0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(adapter.m_buffers.size(), 1u) << layer;
+        const GFXAdapter_shaderBuffer& sent = adapter.m_buffers[0];
+        EXPECT_EQ(sent.m_firstFloatCount, 32u * patches) << layer;
+        EXPECT_EQ(sent.m_secondFloatCount, 4u * patches) << layer;
+        EXPECT_EQ(sent.m_firstRegisterCount, 8u * patches) << layer;
+        EXPECT_EQ(sent.m_secondRegisterCount, patches) << layer;
+        // The bottom edge p1 -> p3 first: (0, 0) with the uv (1, 0), then the
+        // handle (1, 0); the last point of the top edge is (2, 2).
+        const f32 controls[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
+        for (u32 k = 0; k < 6; ++k)
+            EXPECT_EQ(sent.m_first[k], controls[k]) << layer << " float " << k;
+        EXPECT_EQ(sent.m_first[32 * patches - 4], 2.0f) << layer;
+        EXPECT_EQ(sent.m_first[32 * patches - 3], 2.0f) << layer;
+        for (u32 k = 0; k < 4 * patches; ++k)
+            EXPECT_EQ(sent.m_second[k], 0.25f) << layer << " alpha " << k;
     }
 }
 

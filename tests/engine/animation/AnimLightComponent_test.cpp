@@ -9,6 +9,8 @@
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/display/Camera.h"
+#include "engine/display/GFXMaterial.h"
+#include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
@@ -280,6 +282,61 @@ TEST_F(AnimLightComponentTest, TrackTimeIsRoundedUnlessSmooth)
 
 // The patches split into two layers when both the instance and the template
 // allow it, or when a played sub-animation asks for it.
+// The mesh scene is drawn only in the passes its bank materials ask for,
+// with the component's occlusion setting: a regular material gives its
+// standard passes (0x526), an occluder also the depth pre-pass (0x1), a
+// material drawn only in the front light that pass (0x8); with no bank the
+// scene takes part in no pass.
+TEST_F(AnimLightComponentTest, TheSceneTakesThePassesOfItsBankMaterials)
+{
+    GFXMaterialShader_Template regular;
+    GFXMaterialShader_Template frontLightOnly;
+    frontLightOnly.m_standardPasses = false;
+    frontLightOnly.m_reflection = GFXMaterialShader_Template::Reflection_Never;
+    frontLightOnly.m_frontLight = true;
+    struct Case
+    {
+        std::vector<const GFXMaterialShader_Template*> banks;
+        GFXOccludeInfo occlusion;
+        u32 passes;
+    };
+    const Case cases[] = {
+        {{}, GFX_OCCLUDE_INFO_NOT_OCCLUDER, 0x0u},
+        {{&regular}, GFX_OCCLUDE_INFO_NOT_OCCLUDER, 0x526u},
+        {{&regular}, GFX_OCCLUDE_INFO_OCCLUDER, 0x527u},
+        {{&frontLightOnly}, GFX_OCCLUDE_INFO_OCCLUDER, 0x8u},
+        {{&regular, &frontLightOnly}, GFX_OCCLUDE_INFO_NOT_OCCLUDER, 0x52Eu},
+    };
+    for (const Case& c : cases)
+    {
+        SkeletalRig rig({"root", "arm"});
+        rig.addTrack(walkTrack());
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        m_actor->addComponent(anim);
+        GFXPrimitiveParam param = anim->getGFXPrimitiveParam();
+        param.m_occludeInfo = c.occlusion;
+        anim->setGFXPrimitiveParam(param);
+        std::vector<GFX_MATERIAL*> materials;
+        for (const GFXMaterialShader_Template* shader : c.banks)
+        {
+            GFX_MATERIAL* material = new GFX_MATERIAL();
+            material->setShaderTemplate(shader);
+            materials.push_back(material);
+            TextureBankResourceID bank;
+            bank.m_material = material;
+            anim->getSubAnimSet().m_textureBanks.set(StringID(materials.size() == 1 ? "body" : "head").getId(), bank);
+        }
+        rig.attach(*anim);
+        ASSERT_NE(anim->getMeshScene(), nullptr) << c.passes;
+        EXPECT_EQ(anim->getMeshScene()->getPassFilterFlag(), c.passes);
+        // The set frees its bank materials: they let go of the local shaders.
+        for (GFX_MATERIAL* material : materials)
+            material->setShaderTemplate(nullptr);
+        resetActor();
+    }
+}
+
 TEST_F(AnimLightComponentTest, TwoLayersFromTheComponentOrTheSubAnimation)
 {
     AnimLightComponent_Template tpl;

@@ -235,3 +235,29 @@ TEST_F(PrimitiveDrawTest, WorldQuadsDrawOnlyWithABoundMaterial)
     }
     EXPECT_FLOAT_EQ(m_adapter.m_lastPrimitiveContext.m_depth, 4.0f);
 }
+
+// A new 3D quad covers the whole texture ((0, 0) to (1, 1) as its two UV
+// points) and holds nothing else: no position, size, rotation or colour,
+// blend mode 2 and no material. Its UV rectangle is what its owner sets.
+TEST(Quad3DPrim, ANewQuadCoversTheWholeTextureAndHoldsNothingElse)
+{
+    Quad3DPrim quad;
+    ASSERT_EQ(quad.m_uvData.getUVs().size(), 2u);
+    EXPECT_EQ(quad.m_uvData.getUVs()[0], Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(quad.m_uvData.getUVs()[1], Vec2d(1.0f, 1.0f));
+    EXPECT_EQ(quad.m_pos, Vec3d(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(quad.m_size, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(quad.m_blendMode, 2u);
+    EXPECT_EQ(quad.m_angleX, 0.0f);
+    EXPECT_EQ(quad.m_angleY, 0.0f);
+    EXPECT_EQ(quad.m_angle, 0.0f);
+    EXPECT_EQ(quad.m_color, 0u);
+    EXPECT_EQ(quad.m_material, nullptr);
+
+    quad.setUVs(Vec2d(0.25f, 0.5f), Vec2d(0.75f, 1.0f));
+    ASSERT_EQ(quad.m_uvData.getUVs().size(), 2u);
+    EXPECT_EQ(quad.getUVStart(), Vec2d(0.25f, 0.5f));
+    EXPECT_EQ(quad.getUVEnd(), Vec2d(0.75f, 1.0f));
+    const Quad3DPrim copy = quad;
+    EXPECT_EQ(copy.getUVEnd(), Vec2d(0.75f, 1.0f));
+}

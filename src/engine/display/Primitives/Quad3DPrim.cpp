@@ -4,6 +4,29 @@
 
 namespace ZOR
 {
+Quad3DPrim::Quad3DPrim()
+{
+    setUVs(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
+}
+
+Vec2d Quad3DPrim::getUVStart() const
+{
+    return m_uvData.m_uvs.size() >= 2 ? m_uvData.m_uvs[0] : Vec2d(0.0f, 0.0f);
+}
+
+Vec2d Quad3DPrim::getUVEnd() const
+{
+    return m_uvData.m_uvs.size() >= 2 ? m_uvData.m_uvs[1] : Vec2d(1.0f, 1.0f);
+}
+
+void Quad3DPrim::setUVs(const Vec2d& start, const Vec2d& end)
+{
+    if (m_uvData.m_uvs.size() < 2 && !m_uvData.m_uvs.resize(2))
+        return;
+    m_uvData.m_uvs[0] = start;
+    m_uvData.m_uvs[1] = end;
+}
+
 void Quad3DPrim::directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
                             f32 absDepthDelta)
 {
