@@ -335,7 +335,9 @@ void GameInterface::end()
 
 void GameInterface::preWorldUpdate(f32)
 {
-    // The touches held still this frame reach the touchable actors.
+    // The touches held still this frame reach the touchable actors: the
+    // touch-interaction registry is what feeds them, so this pre-update is
+    // not empty and the game's own pre-update calls it first.
     if (DRCInteractManager::ms_instance != nullptr)
         DRCInteractManager::ms_instance->update();
 }
