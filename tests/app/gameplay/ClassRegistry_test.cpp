@@ -35,6 +35,7 @@
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/SceneConfigs.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
 
 #include <gtest/gtest.h>
@@ -398,7 +399,13 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
         SavingAdapter savegame;
         Adapter_Savegame* previous = Singletons::m_this->m_savegameAdapter;
         Singletons::m_this->m_savegameAdapter = &savegame;
+        // The frame's statistics are the game's to clear, not the base's.
+        GameStatsManager stats;
+        stats.init();
+        const StringID hit("hit");
+        stats.GlobalEvent(hit, 3.0f);
         m_game->postWorldUpdate(0.1f);
+        EXPECT_TRUE(stats.GlobalEventHasFloatValue(hit, 3.0f));
         EXPECT_TRUE(manager.m_notifications.empty());
         savegame.m_saving = true;
         m_game->postWorldUpdate(0.1f);
