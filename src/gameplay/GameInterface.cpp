@@ -30,7 +30,6 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
-#include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Actions/AIAction.h"
@@ -336,7 +335,9 @@ void GameInterface::end()
 
 void GameInterface::preWorldUpdate(f32)
 {
-    // The touches held still this frame reach the touchable actors.
+    // The touches held still this frame reach the touchable actors: the
+    // touch-interaction registry is what feeds them, so this pre-update is
+    // not empty and the game's own pre-update calls it first.
     if (DRCInteractManager::ms_instance != nullptr)
         DRCInteractManager::ms_instance->update();
 }
@@ -346,8 +347,10 @@ void GameInterface::postWorldUpdate(f32 dt)
     // The rewards read this frame's statistics before they are cleared.
     if (RewardManager* rewards = RewardManager::getptr())
         rewards->update(dt);
-    if (GameStatsManager* stats = GameStatsManager::getptr())
-        stats->postUpdate();
+    // A save in progress shows the game manager's save notification.
+    const Adapter_Savegame* savegame = Singletons::m_this != nullptr ? Singletons::m_this->m_savegameAdapter : nullptr;
+    if (savegame != nullptr && savegame->isSaving() && GameManager::s_instance != nullptr)
+        GameManager::s_instance->displaySaveNotification(true, false);
     const bool paused = GameManager::s_instance != nullptr && GameManager::s_instance->isPaused();
     if (!paused && EventDelayHandler::s_instance != nullptr)
         EventDelayHandler::s_instance->update(dt);
@@ -408,9 +411,10 @@ void GameInterface::handleUIComponentOrientation()
 
 void GameInterface::unloadGameResources()
 {
-    // The game manager has no resources of its own to unload yet.
     if (Singletons::m_this != nullptr && Singletons::get().m_menuManager != nullptr)
         Singletons::get().m_menuManager->unloadMenus();
+    if (GameManager::s_instance != nullptr)
+        GameManager::s_instance->unloadGameResources();
 }
 
 namespace gameplay

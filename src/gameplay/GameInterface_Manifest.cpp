@@ -1,9 +1,8 @@
 // The classes each fill step of the game interface registers, per factory,
 // in registration order: the class name, the ids its class-id test accepts
 // besides its own (nearest base first), its record alignment and the
-// subsystem that owns it. Classes that are not built yet stay in the lists:
-// the fill steps register the rows whose class exists and the registry
-// census reports the rest.
+// subsystem that owns it. The fill steps register the rows whose class is
+// staged; the registry census checks that every row was.
 //
 // Generated from the registration lists; edit the rows, not their order.
 

@@ -10,6 +10,7 @@
 #include "engine/UI/UIMenuManager_Template.h"
 #include "engine/UI/UITextManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraShake.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/MetaFrieze.h"
@@ -53,6 +54,7 @@ void GameInterface::fillClassComponents()
     classes.add<Actor_Template>();
     classes.add<FriseConfig>();
     classes.add<MetaFriezeConfig>();
+    classes.add<CameraShakeConfig_Template>();
     classes.add<MetronomeManager_Template>();
     classes.add<ZInputManager_Template>();
     classes.add<ZInputConfig_Template>();

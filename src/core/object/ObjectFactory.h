@@ -69,9 +69,9 @@ public:
         registerClass(makeClassInfo<T>(classId, objNameOf<R>()));
     }
 
-    // A new object of the class registered under the id, or null when the id
-    // is not registered, when the registered class is not a T, or when
-    // allocation fails.
+    // A new object of the id's class; null when the id is not registered, on a failed allocation, and when
+    // the class is not a T (kept although callers ask the factory of the kind they expect: a damaged file
+    // naming a class of another kind would otherwise have it handed on as a T).
     template <typename T>
     T* CreateObject(u32 classId) const
     {

@@ -26,9 +26,9 @@
 //   0x08 checkpoint save, 0x04 checkpoint load,
 //   0x20000 added to 0x80 or 0x40 for persistent data.
 //
-// Reading is checked: a read past the end of the data, a count that the bytes
-// left cannot hold, or a class id the factory does not know marks the
-// serializer failed (hasFailed()), logs the cause once, and every later read
+// Reading is checked: a read past the end of the data, a count that the bytes left cannot hold, or a class
+// id the factory does not know (its object is not made, and the fields after it, stored without sizes, cannot
+// be skipped) marks the serializer failed (hasFailed()), logs the cause once, and every later read
 // yields zeros, empty containers and absent objects.
 
 namespace ZOR

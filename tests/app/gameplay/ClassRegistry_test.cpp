@@ -2,6 +2,7 @@
 // the registration lists (census), start-up and shutdown of the game
 // interface, and the creation rules of the factories.
 
+#include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/CheatManager.h"
@@ -23,6 +24,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/ActorComponent.h"
@@ -33,12 +35,14 @@
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/SceneConfigs.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -156,8 +160,8 @@ TEST(ClassRegistryLists, StepsAreInOrderAndNoListRepeatsAnIdOrNamesAWrongId)
     }
 }
 
-// The census: every registered record against its list row, and what is
-// still missing.
+// The census: every registered record against its list row, and every row
+// registered.
 TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
 {
     m_interface->initFactories();
@@ -215,6 +219,7 @@ TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
         }
         std::printf("[census] %-28s %3zu / %3zu%s%s\n", name, registered.size(), rows.size(),
                     missing.empty() ? "" : "  missing: ", missing.c_str());
+        EXPECT_EQ(missing, "") << "listed but not registered in " << name;
         present += static_cast<u32>(registered.size());
         expected += static_cast<u32>(rows.size());
     }
@@ -314,6 +319,26 @@ GameInterface* createStepRecordingInterface()
     return new StepRecordingInterface();
 }
 
+// Records what the game interface asks of the game manager.
+class RecordingGameManager : public GameManager
+{
+public:
+    void displaySaveNotification(bool show, bool force) override
+    {
+        m_notifications.push_back({show, force});
+    }
+    void unloadGameResources() override { ++m_unloads; }
+    std::vector<std::pair<bool, bool>> m_notifications;
+    int m_unloads = 0;
+};
+
+class SavingAdapter : public Adapter_Savegame
+{
+public:
+    bool isSaving() const override { return m_saving; }
+    bool m_saving = false;
+};
+
 class ClassRegistryStartUpTest : public ::testing::Test
 {
 protected:
@@ -362,6 +387,35 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
         ASSERT_TRUE(manager.isPaused());
         m_game->postWorldUpdate(0.1f);
         EXPECT_EQ(EventDelayHandler::s_instance->getUpdateCount(), 1u);
+        GameManager::s_instance = nullptr;
+    }
+
+    // A save in progress asks the game manager to show (not force) its save
+    // notification, each frame it lasts; at shutdown the game manager
+    // unloads its resources after the menus.
+    {
+        RecordingGameManager manager;
+        GameManager::s_instance = &manager;
+        SavingAdapter savegame;
+        Adapter_Savegame* previous = Singletons::m_this->m_savegameAdapter;
+        Singletons::m_this->m_savegameAdapter = &savegame;
+        // The frame's statistics are the game's to clear, not the base's.
+        GameStatsManager stats;
+        stats.init();
+        const StringID hit("hit");
+        stats.GlobalEvent(hit, 3.0f);
+        m_game->postWorldUpdate(0.1f);
+        EXPECT_TRUE(stats.GlobalEventHasFloatValue(hit, 3.0f));
+        EXPECT_TRUE(manager.m_notifications.empty());
+        savegame.m_saving = true;
+        m_game->postWorldUpdate(0.1f);
+        m_game->postWorldUpdate(0.1f);
+        const std::vector<std::pair<bool, bool>> shown = {{true, false}, {true, false}};
+        EXPECT_EQ(manager.m_notifications, shown);
+        Singletons::m_this->m_savegameAdapter = previous;
+        m_game->unloadGameResources();
+        EXPECT_EQ(manager.m_unloads, 1);
+        GameManager::s_instance = nullptr;
     }
 
     CheatManager* cheats = Singletons::m_this->m_cheatManager;
@@ -554,6 +608,19 @@ TEST_F(ClassRegistryTest, FactoryMadeObjectsAllocateInTheFactoryCategory)
         EXPECT_EQ(g_lastCategory, MemoryId::mId_Factory) << c.className;
         delete object;
     }
+    // The default hit reaction's template makes its behaviour in category 26.
+    TemplateAIBehavior* reaction = m_interface->findFactory("AIBehaviors")
+                                       ->CreateObject<TemplateAIBehavior>(
+                                           StringID::StrToCRC("DefaultCSharpClass_AIReceiveHitBehavior_Template"));
+    ASSERT_NE(reaction, nullptr);
+    g_lastCategory = MemoryId::mId_Default;
+    AIBehavior* behavior = reaction->createAIBehavior();
+    EXPECT_EQ(g_lastCategory, static_cast<MemoryId::ZOR_ALLOCATOR_IDS>(26));
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_TRUE(behavior->IsClassCRC(StringID::StrToCRC("DefaultCSharpClass_AIReceiveHitBehavior")));
+    EXPECT_FALSE(static_cast<AIReceiveHitBehavior*>(behavior)->canReceiveHit(nullptr));
+    delete behavior;
+    delete reaction;
     Memory::m_mallocCategoryFunction = g_previousMalloc;
 }
 

@@ -45,6 +45,13 @@ public:
 class DefaultCSharpClass_AIReceiveHitBehavior_Template : public AIReceiveHitBehavior_Template
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(DefaultCSharpClass_AIReceiveHitBehavior_Template, AIReceiveHitBehavior_Template)
-    ZOR_DECLARE_AIBEHAVIOR_TEMPLATE_CREATION(DefaultCSharpClass_AIReceiveHitBehavior)
+
+public:
+    // The default reaction is made in category 26 (that of AI behaviours),
+    // not in the factory one.
+    AIBehavior* createAIBehavior() const override
+    {
+        return new (MemoryId::mId_File) DefaultCSharpClass_AIReceiveHitBehavior();
+    }
 };
 } // namespace ZOR
