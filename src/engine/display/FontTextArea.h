@@ -365,6 +365,7 @@ private:
     f32 m_maxWidth = -1.0f;
     bool m_autoScrollXLoop = false;
     u32 m_autoScrollXLoopGap = 1;
+    // As many spaces as the gap counts: one, not none, before any gap is set.
     String8 m_loopGapText = String8(" ");
 
     vector<FontTextBlock> m_blocks;

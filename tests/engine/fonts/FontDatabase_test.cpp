@@ -115,7 +115,7 @@ TEST_F(FontDatabaseTest, AStyleRequestsTheFontOfTheTextLanguageAndGivesItBack)
         ZOR_LANGUAGE language;
         bool withSet;
         const char* path; // requested, "" for none
-        f32 lineSpacing;
+        f32 lineSpacing;  // and the gap between a ruby and its base
     } cases[] = {
         {ZOR_LANGUAGE_ENGLISH, true, "fonts/default.tfn", 0.0f},
         {ZOR_LANGUAGE_JAPANESE, true, "fonts/jap.tfn", 9.0f},
@@ -142,6 +142,19 @@ TEST_F(FontDatabaseTest, AStyleRequestsTheFontOfTheTextLanguageAndGivesItBack)
         ASSERT_NE(style.m_font, nullptr);
         EXPECT_EQ(style.m_font, m_database.findTemplate(Path(c.path)));
         EXPECT_FLOAT_EQ(style.m_lineSpacing, c.lineSpacing);
+        {
+            // The gap between a ruby and its base widens the same way.
+            FontTextArea area;
+            area.m_screenSpace = true;
+            area.setStyle(style);
+            area.setText(String8("[ruby:ab]c"));
+            area.Update(0.0f);
+            ASSERT_EQ(area.getBlocks().size(), 2u);
+            const FontTextArea::FontTextBlock& ruby = area.getBlocks()[0];
+            const FontTextArea::FontTextBlock& base = area.getBlocks()[1];
+            ASSERT_GT(base.m_size.y, 0.0f);
+            EXPECT_FLOAT_EQ(-ruby.m_offset.y - base.m_size.y, c.lineSpacing);
+        }
         style.onUnLoaded(nullptr);
         EXPECT_EQ(style.m_font, nullptr);
         m_database.cleanUnusedTemplates();

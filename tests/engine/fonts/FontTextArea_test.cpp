@@ -316,6 +316,36 @@ TEST_F(FontTextAreaTest, SizeTagsBeyondTheBoundAreIgnored)
     EXPECT_TRUE(m_log.contains("size tag \"2000\" ignored"));
 }
 
+// A line's blocks sit on its bottom (y growing down in screen space, up
+// elsewhere); out of screen space a font of negative face size hangs them
+// from the line's top.
+TEST_F(FontTextAreaTest, BlocksSitOnTheirLinesBottomOrHangFromItsTop)
+{
+    const struct
+    {
+        bool screenSpace;
+        i32 faceSize;
+        f32 firstY;
+        f32 secondY;
+    } cases[] = {{true, 10, 10, 20}, {true, -10, 10, 20}, {false, 10, -10, -20}, {false, -10, 0, -10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.screenSpace) + " " + std::to_string(c.faceSize));
+        m_font->m_info.size = c.faceSize;
+        FontTextArea::Style style;
+        style.m_font = m_font.get();
+        style.m_size = 10.0f;
+        FontTextArea area;
+        area.m_screenSpace = c.screenSpace;
+        area.setStyle(style);
+        area.setText(String8("a\nb"));
+        area.Update(0.0f);
+        ASSERT_EQ(area.getBlocks().size(), 2u);
+        EXPECT_FLOAT_EQ(area.getBlocks()[0].m_position.y, c.firstY);
+        EXPECT_FLOAT_EQ(area.getBlocks()[1].m_position.y, c.secondY);
+    }
+}
+
 TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 {
     // "abcd" is 24 x 10; the position is (100, 50).
@@ -526,6 +556,19 @@ TEST_F(EmbeddedActorTest, ActorsArePlacedOnTheirBlocksAndShownWithTheirCharacter
     area.setLocalScale(Vec2d(2.0f, 2.0f));
     area.Update(0.0f);
     EXPECT_FLOAT_EQ(coin.scale.x, 2.0f);
+
+    // While the lines wait for a busy actor the last layout stays drawn; a
+    // new text draws nothing until it is laid out.
+    m_host.readyAfter = 1000;
+    area.setMaxWidth(50.0f);
+    area.Update(0.0f);
+    ASSERT_TRUE(area.isWorkPending());
+    area.Draw(views, 0.0f, ObjectRef());
+    EXPECT_EQ(coin.draws, 2u);
+    area.setText(String8("[icon:coin]ab"));
+    area.Update(0.0f);
+    area.Draw(views, 0.0f, ObjectRef());
+    EXPECT_EQ(coin.draws, 2u);
 }
 
 TEST_F(EmbeddedActorTest, LayoutWaitsForItsActorsAndTextChangesReuseOrDisposeThem)
