@@ -567,7 +567,7 @@ bool FontTextArea::areActorsReady()
     bool ready = true;
     for (const BlockActorData& entry : m_blockActors)
         if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor) &&
-            !m_actorHost->isReady(entry.m_actor, m_position))
+            !m_actorHost->isReady(entry.m_actor, m_position, entry.m_measured))
             ready = false;
     if (!ready)
         return false;

@@ -59,9 +59,11 @@ public:
     virtual u32 spawnActor(const Path& path, const Vec3d& position) = 0;
     // Whether the actor still lives.
     virtual bool isAlive(u32 actor) = 0;
-    // Whether it is created, active in its world and has a valid box (max
-    // not below min); until then the host keeps it hidden at the position.
-    virtual bool isReady(u32 actor, const Vec3d& position) = 0;
+    // Whether it is created and, until the area has measured it, also active
+    // in its world with a valid box (max not below min); an unmeasured actor
+    // is kept hidden at the position until then. A measured actor the area
+    // has disabled is left as it is.
+    virtual bool isReady(u32 actor, const Vec3d& position, bool measured) = 0;
     // Its box relative to its 2D position and its initial world scale, in
     // reference-resolution units.
     virtual void measure(u32 actor, AABB& localBox, Vec2d& initialScale) = 0;

@@ -125,7 +125,7 @@ TEST_F(TextAreaActorHostTest, ActorsWaitHiddenAndBoundUntilTheyAreReady)
     ASSERT_NE(actor, nullptr);
 
     // Still being created: not ready, and not touched.
-    EXPECT_FALSE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f)));
+    EXPECT_FALSE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f), false));
     EXPECT_TRUE(recorder.shows.empty());
     m_host.sendViewportVisibility(handle, 0x2u);
     EXPECT_TRUE(recorder.masks.empty());
@@ -133,14 +133,14 @@ TEST_F(TextAreaActorHostTest, ActorsWaitHiddenAndBoundUntilTheyAreReady)
     // Loaded but not active: kept at the area's place, hidden, bound.
     actor->setStatusBits(Pickable::Status_Loading, false);
     actor->setStatusBits(Pickable::Status_Loaded, true);
-    EXPECT_FALSE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f)));
+    EXPECT_FALSE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f), false));
     EXPECT_EQ(actor->getPos(), Vec3d(7.0f, 8.0f, 0.0f));
     EXPECT_EQ(recorder.shows, std::vector<f32>{0.0f});
     EXPECT_EQ(actor->getBoundParent(), m_owner);
 
     actor->setStatusBits(Pickable::Status_Active, true);
     actor->setAABB(AABB(Vec2d(6.0f, 7.0f), Vec2d(9.0f, 10.0f)));
-    EXPECT_TRUE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f)));
+    EXPECT_TRUE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f), false));
     AABB box;
     Vec2d scale;
     m_host.measure(handle, box, scale);
@@ -154,6 +154,16 @@ TEST_F(TextAreaActorHostTest, ActorsWaitHiddenAndBoundUntilTheyAreReady)
     m_host.place(handle, Vec3d(1.0f, 2.0f, 3.0f), Vec2d(2.0f, 2.0f), 0.5f, 1.0f);
     EXPECT_EQ(actor->getPos(), Vec3d(1.0f, 2.0f, 3.0f));
     EXPECT_FLOAT_EQ(actor->getAngle(), 0.5f);
+
+    // Measured and then hidden by its area: ready as it is, neither moved,
+    // enabled nor shown again.
+    m_host.setEnabled(handle, false);
+    actor->setStatusBits(Pickable::Status_Active, false);
+    const size_t shows = recorder.shows.size();
+    EXPECT_TRUE(m_host.isReady(handle, Vec3d(7.0f, 8.0f, 0.0f), true));
+    EXPECT_EQ(actor->getPos(), Vec3d(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(actor->isEnabled());
+    EXPECT_EQ(recorder.shows.size(), shows);
 
     // Destroyed: the request goes back and the handle is dead.
     m_host.destroyActor(handle);

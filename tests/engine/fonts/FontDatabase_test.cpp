@@ -209,3 +209,23 @@ TEST_F(FontDatabaseTest, AStyleLinksTheFontsPagesUnderItsOwnersResources)
     EXPECT_EQ(m_database.getTemplateCount(), 0u);
     resources.unregisterResourceContainer(&owner);
 }
+
+// A page file named without a directory sits beside the font file; one with
+// a directory is used as written.
+TEST_F(FontDatabaseTest, PageFilesWithoutADirectorySitBesideTheFont)
+{
+    auto font = ZOR::Test::loadFontFixture("twopage.tfn");
+    ASSERT_NE(font, nullptr);
+    font->m_pages[1].file = Path("Textures/Fonts/page1.png");
+    vector<u8> bytes;
+    font->writeFile(bytes);
+    m_files.put(Path("EngineData/Misc/Fonts/two.tfn"), std::string(bytes.begin(), bytes.end()));
+
+    const FontTemplate* loaded =
+        m_database.requestTemplate<FontTemplate>(Path("EngineData/Misc/Fonts/two.tfn"), ObjectRef());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->m_pages.size(), 2u);
+    EXPECT_TRUE(loaded->m_pages[0].file == Path("EngineData/Misc/Fonts/page0.png"));
+    EXPECT_TRUE(loaded->m_pages[1].file == Path("Textures/Fonts/page1.png"));
+    m_database.releaseTemplate(Path("EngineData/Misc/Fonts/two.tfn"), ObjectRef());
+}

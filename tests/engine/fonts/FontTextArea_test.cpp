@@ -373,7 +373,8 @@ TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 namespace
 {
 // Actors of the files "coin.act" (box -4,-8 to 12,8, scale 2) and
-// "gem.act"; each becomes ready after `readyAfter` readiness checks.
+// "gem.act"; each becomes ready after `readyAfter` readiness checks, and
+// stays ready once measured.
 class FakeActorHost : public FontTextAreaActorHost
 {
 public:
@@ -401,7 +402,10 @@ public:
         return lastId;
     }
     bool isAlive(u32 actor) override { return actors.count(actor) != 0 && actors[actor].alive; }
-    bool isReady(u32 actor, const Vec3d&) override { return ++actors[actor].checks > readyAfter; }
+    bool isReady(u32 actor, const Vec3d&, bool measured) override
+    {
+        return measured || ++actors[actor].checks > readyAfter;
+    }
     void measure(u32, AABB& box, Vec2d& scale) override
     {
         box = AABB(Vec2d(-4.0f, -8.0f), Vec2d(12.0f, 8.0f));
@@ -557,10 +561,20 @@ TEST_F(EmbeddedActorTest, ActorsArePlacedOnTheirBlocksAndShownWithTheirCharacter
     area.Update(0.0f);
     EXPECT_FLOAT_EQ(coin.scale.x, 2.0f);
 
-    // While the lines wait for a busy actor the last layout stays drawn; a
-    // new text draws nothing until it is laid out.
+    // Hidden by the area, the measured coin is ready as it is: a new line
+    // pass neither waits for it nor shows it.
     m_host.readyAfter = 1000;
+    area.setIsVisible(false);
     area.setMaxWidth(50.0f);
+    area.Update(0.0f);
+    EXPECT_FALSE(area.isWorkPending());
+    EXPECT_FALSE(coin.enabled);
+    area.setIsVisible(true);
+
+    // While the lines wait for a busy actor (one spawned ahead) the last
+    // layout stays drawn; a new text draws nothing until it is laid out.
+    area.addPreSpawnedActor(Path("gem.act"));
+    area.setMaxWidth(40.0f);
     area.Update(0.0f);
     ASSERT_TRUE(area.isWorkPending());
     area.Draw(views, 0.0f, ObjectRef());

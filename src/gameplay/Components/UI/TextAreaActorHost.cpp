@@ -102,7 +102,7 @@ void TextAreaActorHost::updateSpawners()
     }
 }
 
-bool TextAreaActorHost::isReady(u32 handle, const Vec3d& position)
+bool TextAreaActorHost::isReady(u32 handle, const Vec3d& position, bool measured)
 {
     Entry* entry = const_cast<Entry*>(find(handle));
     Actor* actor = entry != nullptr ? entry->m_actor.getActor() : nullptr;
@@ -110,6 +110,10 @@ bool TextAreaActorHost::isReady(u32 handle, const Vec3d& position)
         return true;
     if (isBeingCreated(*actor))
         return false;
+    // Once measured, an actor hidden by its area (text not shown, characters
+    // not reached yet) stays hidden and where it is.
+    if (measured)
+        return true;
     const AABB& box = actor->getAABB();
     const bool boxValid = !(box.m_min.x > box.m_max.x) && !(box.m_min.y > box.m_max.y);
     if (actor->hasStatus(Pickable::Status_Active) && boxValid)

@@ -39,7 +39,7 @@ public:
     bool actorExists(const Path& path) override;
     u32 spawnActor(const Path& path, const Vec3d& position) override;
     bool isAlive(u32 actor) override { return getActor(actor) != nullptr; }
-    bool isReady(u32 actor, const Vec3d& position) override;
+    bool isReady(u32 actor, const Vec3d& position, bool measured) override;
     void measure(u32 actor, AABB& localBox, Vec2d& initialScale) override;
     void setEnabled(u32 actor, bool enabled) override;
     void place(u32 actor, const Vec3d& position, const Vec2d& scale, f32 angle, f32 alpha) override;
