@@ -8,12 +8,14 @@
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/UI/TextAreaActorHost.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,14 @@ namespace ZOR
 namespace
 {
 const Path IconPath("actors/icon.act");
+
+// A bare actor that can sort the components it was given into its update
+// and draw lists.
+class BareActor : public Actor
+{
+public:
+    void listComponents() { onLoadProcessComponents(HotReloadType_None); }
+};
 
 // Bare actors, still loading; the test deletes them.
 class BarePools : public ActorSpawnPoolManager
@@ -37,7 +47,7 @@ public:
     }
     Actor* spawnActor(SpawnActorInfo&) const override
     {
-        Actor* actor = new Actor();
+        Actor* actor = new BareActor();
         actor->setStatusBits(Pickable::Status_Loading, true);
         m_spawned.push_back(actor);
         return actor;
@@ -66,6 +76,20 @@ public:
     }
     std::vector<f32> shows;
     std::vector<u32> masks;
+};
+
+// Counts the times its actor has it queue its primitives.
+class DrawCounter : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DrawCounter, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return true; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void batchPrimitives(const vector<View*>&) override { ++draws; }
+    u32 draws = 0;
 };
 
 class TextAreaActorHostTest : public ::testing::Test
@@ -171,6 +195,37 @@ TEST_F(TextAreaActorHostTest, ActorsWaitHiddenAndBoundUntilTheyAreReady)
     EXPECT_FALSE(m_host.isAlive(handle));
     const ActorSpawnPoolManager::Pool* pool = m_pools->getPool(IconPath);
     EXPECT_TRUE(pool == nullptr || pool->requests.empty());
+}
+
+// Drawn by its area, an actor's graphic and text box components take the
+// area's depth; an actor its world does not draw queues its primitives once
+// its animation, if it has one, is loaded.
+TEST_F(TextAreaActorHostTest, DrawnActorsTakeTheAreasDepthOnceTheirAnimationIsLoaded)
+{
+    const u32 handle = m_host.spawnActor(IconPath, Vec3d(0.0f, 0.0f, 0.0f));
+    auto* actor = static_cast<BareActor*>(m_host.getActor(handle));
+    ASSERT_NE(actor, nullptr);
+    actor->setStatusBits(Pickable::Status_Loading, false);
+    actor->setStatusBits(Pickable::Status_Loaded, true);
+    auto* counter = new DrawCounter();
+    actor->addComponent(counter);
+    actor->listComponents();
+    auto* box = new TextBoxComponent();
+    actor->addComponent(box);
+
+    const vector<View*> views;
+    m_host.draw(handle, views, 2.5f, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(box->m_drawDepthOffset, 2.5f);
+    EXPECT_EQ(counter->draws, 1u);
+
+    auto* animation = new AnimLightComponent();
+    actor->addComponent(animation);
+    ASSERT_FALSE(animation->isLoaded());
+    m_host.draw(handle, views, 4.0f, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(animation->getInstanceDepthOffset(), 4.0f);
+    EXPECT_FLOAT_EQ(box->m_drawDepthOffset, 4.0f);
+    EXPECT_EQ(counter->draws, 1u) << "an animation not loaded has nothing to draw";
+    m_host.destroyActor(handle);
 }
 
 TEST_F(TextAreaActorHostTest, NothingIsSpawnedWithoutOwnerOrPools)

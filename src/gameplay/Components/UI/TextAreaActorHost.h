@@ -16,6 +16,7 @@
 namespace ZOR
 {
 class Actor;
+class ActorComponent;
 class ActorSpawnPoolManager;
 
 class TextAreaActorHost : public FontTextAreaActorHost
@@ -51,6 +52,13 @@ public:
 
     // Whether the actor is still being created (not loaded yet).
     static bool isBeingCreated(const Actor& actor);
+
+    // A component class that takes the depth of the text area drawing its
+    // actor, as the graphic component and the text box component do; text
+    // boxes of the game register theirs at start-up. A class registered
+    // twice is taken once.
+    using DepthSetter = void (*)(ActorComponent* component, f32 depth);
+    static void addDepthReceiver(u32 classId, DepthSetter setter);
 
 private:
     struct Entry
