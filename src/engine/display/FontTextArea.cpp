@@ -327,6 +327,23 @@ void FontTextArea::setAlignment(i32 h, i32 v)
     setVAlignment(v);
 }
 
+void FontTextArea::setActorHost(FontTextAreaActorHost* host)
+{
+    m_actorHost = host;
+    if (host != nullptr && m_owner != nullptr)
+        host->setOwner(m_owner);
+}
+
+void FontTextArea::setOwner(Actor* owner)
+{
+    if (owner == m_owner)
+        return;
+    m_owner = owner;
+    if (m_actorHost != nullptr)
+        m_actorHost->setOwner(owner);
+    m_layoutDirty = true;
+}
+
 void FontTextArea::setPosition(const Vec3d& position)
 {
     if (position.x != m_position.x || position.y != m_position.y || position.z != m_position.z)

@@ -30,6 +30,7 @@
 
 namespace ZOR
 {
+class Actor;
 class FontTemplate;
 class ResourceContainer;
 class View;
@@ -80,6 +81,9 @@ public:
     // Sends EventViewportVisibility with the mask to the actor, unless it is
     // still being created.
     virtual void sendViewportVisibility(u32 actor, u32 mask) = 0;
+    // The actor whose scene, resources and binds the embedded actors use
+    // (the area's owner).
+    virtual void setOwner(Actor* owner) { (void)owner; }
 };
 
 class FontTextArea
@@ -237,7 +241,12 @@ public:
     void clearFontEffects();
     void clear();
     // The host that spawns embedded actors (not owned); none embeds nothing.
-    void setActorHost(FontTextAreaActorHost* host) { m_actorHost = host; }
+    // It gets the area's owner.
+    void setActorHost(FontTextAreaActorHost* host);
+    // The actor that owns the area: its embedded actors are spawned in its
+    // scene and bound to it. A new owner lays the text out again.
+    void setOwner(Actor* owner);
+    Actor* getOwner() const { return m_owner; }
     // Spawns an actor now so that later texts can use it without waiting.
     void addPreSpawnedActor(const Path& path);
 
@@ -379,6 +388,7 @@ private:
     vector<FontEffect> m_pendingAreaEffects;
     vector<FontEffectChain> m_effectChains;
     FontTextAreaActorHost* m_actorHost = nullptr;
+    Actor* m_owner = nullptr;
     vector<BlockActorData> m_blockActors;
     vector<u32> m_usedActors;
 

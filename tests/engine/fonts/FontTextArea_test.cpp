@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/UI/UITextManager.h"
+#include "engine/actors/Actor.h"
 #include "engine/display/FontTextArea.h"
 #include "engine/singleton/Singletons.h"
 
@@ -426,6 +427,7 @@ public:
         actors[actor].viewMask = mask;
         ++actors[actor].viewMaskSends;
     }
+    void setOwner(Actor* actor) override { owner = actor; }
 
     u32 aliveCount() const
     {
@@ -439,6 +441,7 @@ public:
     u32 lastId = 0;
     u32 readyAfter = 0;
     u32 spawnerSteps = 0;
+    Actor* owner = nullptr;
 };
 
 // The icons "coin" (shown at its own size for font size 20) and "gem"
@@ -648,4 +651,27 @@ TEST_F(EmbeddedActorTest, ReadyActorsTakeTheAreasViewMaskAndAreShown)
     area.setViewportVisibility(0x8u);
     EXPECT_EQ(coin.viewMask, 0x8u);
     EXPECT_EQ(area.getViewportVisibility(), 0x8u);
+}
+
+// The owner reaches the host (also one given later), and a new owner lays the
+// text out again without parsing it.
+TEST_F(EmbeddedActorTest, ANewOwnerReachesTheHostAndLaysTheTextOutAgain)
+{
+    Actor owner;
+    Actor other;
+    FontTextArea area;
+    area.setOwner(&owner);
+    area.setActorHost(&m_host);
+    EXPECT_EQ(m_host.owner, &owner);
+    layOut(area, "ab cd");
+    const u32 parses = area.getParseCount();
+    const u32 passes = area.getLinePassCount();
+    area.setOwner(&owner);
+    area.Update(0.0f);
+    EXPECT_EQ(area.getLinePassCount(), passes);
+    area.setOwner(&other);
+    EXPECT_EQ(m_host.owner, &other);
+    area.Update(0.0f);
+    EXPECT_EQ(area.getParseCount(), parses);
+    EXPECT_EQ(area.getLinePassCount(), passes + 1);
 }

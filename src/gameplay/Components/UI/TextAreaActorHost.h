@@ -28,7 +28,7 @@ public:
     TextAreaActorHost& operator=(const TextAreaActorHost&) = delete;
 
     // The actor whose scene, resources and binds the embedded actors use.
-    void setOwner(Actor* owner) { m_owner = owner; }
+    void setOwner(Actor* owner) override { m_owner = owner; }
     Actor* getOwner() const { return m_owner; }
     // The pools spawned from; by default those of the running actors
     // manager.
