@@ -25,7 +25,7 @@ public:
     bool actorExists(const Path&) override { return true; }
     u32 spawnActor(const Path&, const Vec3d&) override { return ++m_next; }
     bool isAlive(u32 actor) override { return actor != 0; }
-    bool isReady(u32, const Vec3d&) override { return true; }
+    bool isReady(u32, const Vec3d&, bool) override { return true; }
     void measure(u32 actor, AABB& box, Vec2d& scale) override
     {
         box = AABB(Vec2d(-1.0f, -static_cast<f32>(actor % 7)), Vec2d(static_cast<f32>(actor % 5), 2.0f));

@@ -13,6 +13,9 @@ namespace ZOR
 void installLKFComponentHooks()
 {
     addTextColorReceiver<LKF_ComicsTextBoxComponent>();
+    TextAreaActorHost::addDepthReceiver(LKF_ComicsTextBoxComponent::GetClassCRCStatic(),
+                                        [](ActorComponent* component, f32 depth)
+                                        { static_cast<LKF_ComicsTextBoxComponent*>(component)->m_instanceDepthOffset = depth; });
     installGenericDetectorHooks();
 }
 
@@ -99,7 +102,7 @@ void LKF_ComicsTextBoxComponent::onActorLoaded(Pickable::HotReloadType hotReload
         return;
     loadWorldTextArea(m_textArea, *m_actor, m_offset, m_area, m_fitMode == Fit_Scale, m_maxWidth, m_scrollSpeed,
                       m_scrollPause);
-    m_actorHost.setOwner(m_actor);
+    m_textArea.setOwner(m_actor);
     m_textArea.setText(m_text.getText(m_actor));
     registerTextBoxEvents(*m_actor, this);
 }
@@ -120,7 +123,7 @@ void LKF_ComicsTextBoxComponent::onBecomeActive()
 {
     UIComponent::onBecomeActive();
     m_textArea.setIsActive(true);
-    m_actorHost.setOwner(m_actor);
+    m_textArea.setOwner(m_actor);
 }
 
 void LKF_ComicsTextBoxComponent::onBecomeInactive()

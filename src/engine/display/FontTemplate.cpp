@@ -369,7 +369,7 @@ const FontTemplate::Char* FontTemplate::getCharDesc(i32 code) const
         return nullptr;
     if (const Char* found = findChar(static_cast<u32>(code)))
         return found;
-    if (code >= 0 && code < 32)
+    if (code < 32)
         return nullptr;
     return findChar(code == 0xFFE5 ? 0xA5u : static_cast<u32>('?'));
 }

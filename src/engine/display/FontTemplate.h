@@ -108,7 +108,9 @@ public:
     void buildCharMap();
 
     // The record of a code; a missing code of 32 or more falls back to the
-    // yen sign (for U+FFE5) or "?". Null without a record.
+    // yen sign (for U+FFE5) or "?". Null without a record, and for a
+    // missing code below 32 (negative ones too: an advance character of a
+    // byte above 127 names nothing).
     const Char* getCharDesc(i32 code) const;
     // Unscaled width and height of a UTF-8 text in font units.
     void getTextSize(const String8& text, i8 advanceChar, i8 advanceCharMin, i8 advanceCharMax, f32 charSpacing,

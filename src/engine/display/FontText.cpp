@@ -240,8 +240,8 @@ void FontText::computeMeshByPage(GFXAdapter* adapter)
     if (m_advanceChar != 0)
         if (const FontTemplate::Char* c = font.getCharDesc(m_advanceChar))
             fixed = s * static_cast<f32>(c->xadvance);
-    const f32 invW = 1.0f / static_cast<f32>(font.m_common.scaleW);
-    const f32 invH = 1.0f / static_cast<f32>(font.m_common.scaleH);
+    const f32 texW = static_cast<f32>(font.m_common.scaleW);
+    const f32 texH = static_cast<f32>(font.m_common.scaleH);
     const f32 outline = static_cast<f32>(font.m_info.outline);
 
     f32 penX = penStartX;
@@ -265,10 +265,10 @@ void FontText::computeMeshByPage(GFXAdapter* adapter)
         Vec3d tr(right, top, 0.0f);
         Vec3d br(right, bottom, 0.0f);
         Vec3d bl(x0, bottom, 0.0f);
-        const f32 u0 = (static_cast<f32>(c->x) + 0.5f) * invW;
-        const f32 v0 = (static_cast<f32>(c->y) + 0.5f) * invH;
-        const f32 u1 = u0 + static_cast<f32>(c->width) * invW;
-        const f32 v1 = v0 + static_cast<f32>(c->height) * invH;
+        const f32 u0 = (static_cast<f32>(c->x) + 0.5f) / texW;
+        const f32 v0 = (static_cast<f32>(c->y) + 0.5f) / texH;
+        const f32 u1 = u0 + static_cast<f32>(c->width) / texW;
+        const f32 v1 = v0 + static_cast<f32>(c->height) / texH;
         u32 color = 0xFFFFFFFFu;
         if (m_effectChain != nullptr)
         {
@@ -390,6 +390,8 @@ void FontText::drawMesh(const RenderPassContext& pass, GFXAdapter* adapter, f32 
     GFX_Vector4 params;
     if (m_fontShaderEnabled)
     {
+        // A parameter that would divide by zero hands the shader 0, not an
+        // infinity that would poison every pixel of the text.
         const f32 b = m_fontShaderParamB;
         params.m_x = m_fontShaderParamA != 0.0f ? 1.0f / m_fontShaderParamA : 0.0f;
         params.m_y = b != 0.0f ? 1.0f / b : 0.0f;

@@ -77,6 +77,21 @@ bool readColor(const String8& content, Color& out)
     return true;
 }
 
+// The language texts are shown in (unknown without a localisation manager).
+u32 currentTextLanguage()
+{
+    const Singletons* registry = Singletons::m_this;
+    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
+    return static_cast<u32>(localisation != nullptr ? localisation->getTextLanguage() : ZOR_LANGUAGE_UNKNOWN);
+}
+
+// Japanese text in a style with a Japanese font gets a tenth of the style's
+// size more between its lines and between a ruby and its base.
+bool widensForJapanese(const FontTextArea::Style& style, u32 language)
+{
+    return language == ZOR_LANGUAGE_JAPANESE && !style.m_fontSet.m_japanese.isEmpty();
+}
+
 Vec2d transform2D(const Matrix44& m, const Vec2d& p)
 {
     const Vec3d out = m.transformPoint(Vec3d(p.x, p.y, 0.0f));
@@ -153,10 +168,8 @@ void FontTextArea::Style::onLoaded(ResourceContainer* container)
 {
     onUnLoaded(container);
     Singletons* registry = Singletons::m_this;
-    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
-    const u32 language =
-        static_cast<u32>(localisation != nullptr ? localisation->getTextLanguage() : ZOR_LANGUAGE_UNKNOWN);
-    if (language == ZOR_LANGUAGE_JAPANESE && !m_fontSet.m_japanese.isEmpty())
+    const u32 language = currentTextLanguage();
+    if (widensForJapanese(*this, language))
         m_lineSpacing += 0.1f * m_size;
     const Path& path = getFontPath(language);
     TemplateDatabase* database = registry != nullptr ? registry->m_templateDatabase : nullptr;
@@ -260,7 +273,7 @@ void FontTextArea::setStyle(const Style& style)
     m_fontShaderParamA = style.m_fontShaderParamA;
     m_fontShaderParamB = style.m_fontShaderParamB;
     m_fontShaderColor = style.m_fontShaderColor;
-    m_rubySpacing = 0.0f;
+    m_rubySpacing = widensForJapanese(style, currentTextLanguage()) ? 0.1f * style.m_size : 0.0f;
 }
 
 void FontTextArea::setFont(const FontTemplate* font)
@@ -312,6 +325,23 @@ void FontTextArea::setAlignment(i32 h, i32 v)
 {
     setHAlignment(h);
     setVAlignment(v);
+}
+
+void FontTextArea::setActorHost(FontTextAreaActorHost* host)
+{
+    m_actorHost = host;
+    if (host != nullptr && m_owner != nullptr)
+        host->setOwner(m_owner);
+}
+
+void FontTextArea::setOwner(Actor* owner)
+{
+    if (owner == m_owner)
+        return;
+    m_owner = owner;
+    if (m_actorHost != nullptr)
+        m_actorHost->setOwner(owner);
+    m_layoutDirty = true;
 }
 
 void FontTextArea::setPosition(const Vec3d& position)
@@ -437,6 +467,8 @@ void FontTextArea::Update(f32 dt)
         m_fontTexts.clear();
         m_blocks.clear();
         m_lines.clear();
+        // The "[fx:" effects belong to the old blocks: the new text starts
+        // its own, and the list does not grow with every text.
         m_blockEffects.clear();
         parseBlocks();
         disposeUnusedActors();
@@ -552,7 +584,7 @@ bool FontTextArea::areActorsReady()
     bool ready = true;
     for (const BlockActorData& entry : m_blockActors)
         if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor) &&
-            !m_actorHost->isReady(entry.m_actor, m_position))
+            !m_actorHost->isReady(entry.m_actor, m_position, entry.m_measured))
             ready = false;
     if (!ready)
         return false;
@@ -987,6 +1019,8 @@ void FontTextArea::alignBlocks()
         vOffset = bound.y - total;
     else if (m_vAlignment == FONT_ALIGN_MIDDLE)
         vOffset = (bound.y - total) * 0.5f;
+    // Out of screen space, a font of negative face size hangs its glyphs from
+    // the top of the line; screen-space text always sits on the line's bottom.
     const bool topReference = m_font->m_info.size < 0;
 
     i32 currentLine = -1;
@@ -1017,13 +1051,11 @@ void FontTextArea::alignBlocks()
             blockInLine = 0;
         }
         const LineData& line = m_lines[static_cast<u32>(currentLine)];
-        if (topReference)
-            block.m_position.y = -(vOffset + heightsBefore);
+        const f32 bottom = vOffset + heightsBefore + line.m_height;
+        if (m_screenSpace)
+            block.m_position.y = bottom;
         else
-        {
-            const f32 bottom = vOffset + heightsBefore + line.m_height;
-            block.m_position.y = m_screenSpace ? bottom : -bottom;
-        }
+            block.m_position.y = topReference ? -(vOffset + heightsBefore) : -bottom;
         if (annotation)
         {
             block.m_position.x = x;
@@ -1384,7 +1416,9 @@ void FontTextArea::updateScroll(f32 dt)
 
 void FontTextArea::Draw(const vector<View*>& views, f32 depth, const ObjectRef& owner)
 {
-    if (!m_isVisible || !m_isActive || m_blocks.empty() || isWorkPending())
+    // While the lines wait for embedded actors the last layout stays drawn; a
+    // new text's blocks have no line (and no text) until it is laid out.
+    if (!m_isVisible || !m_isActive || m_blocks.empty())
         return;
     GFXAdapter* adapter = GFXAdapter::getptr();
     const Vec2d bound = getTextAreaBound();

@@ -30,6 +30,7 @@
 
 namespace ZOR
 {
+class Actor;
 class FontTemplate;
 class ResourceContainer;
 class View;
@@ -59,9 +60,11 @@ public:
     virtual u32 spawnActor(const Path& path, const Vec3d& position) = 0;
     // Whether the actor still lives.
     virtual bool isAlive(u32 actor) = 0;
-    // Whether it is created, active in its world and has a valid box (max
-    // not below min); until then the host keeps it hidden at the position.
-    virtual bool isReady(u32 actor, const Vec3d& position) = 0;
+    // Whether it is created and, until the area has measured it, also active
+    // in its world with a valid box (max not below min); an unmeasured actor
+    // is kept hidden at the position until then. A measured actor the area
+    // has disabled is left as it is.
+    virtual bool isReady(u32 actor, const Vec3d& position, bool measured) = 0;
     // Its box relative to its 2D position and its initial world scale, in
     // reference-resolution units.
     virtual void measure(u32 actor, AABB& localBox, Vec2d& initialScale) = 0;
@@ -78,6 +81,9 @@ public:
     // Sends EventViewportVisibility with the mask to the actor, unless it is
     // still being created.
     virtual void sendViewportVisibility(u32 actor, u32 mask) = 0;
+    // The actor whose scene, resources and binds the embedded actors use
+    // (the area's owner).
+    virtual void setOwner(Actor* owner) { (void)owner; }
 };
 
 class FontTextArea
@@ -235,7 +241,12 @@ public:
     void clearFontEffects();
     void clear();
     // The host that spawns embedded actors (not owned); none embeds nothing.
-    void setActorHost(FontTextAreaActorHost* host) { m_actorHost = host; }
+    // It gets the area's owner.
+    void setActorHost(FontTextAreaActorHost* host);
+    // The actor that owns the area: its embedded actors are spawned in its
+    // scene and bound to it. A new owner lays the text out again.
+    void setOwner(Actor* owner);
+    Actor* getOwner() const { return m_owner; }
     // Spawns an actor now so that later texts can use it without waiting.
     void addPreSpawnedActor(const Path& path);
 
@@ -365,6 +376,7 @@ private:
     f32 m_maxWidth = -1.0f;
     bool m_autoScrollXLoop = false;
     u32 m_autoScrollXLoopGap = 1;
+    // As many spaces as the gap counts: one, not none, before any gap is set.
     String8 m_loopGapText = String8(" ");
 
     vector<FontTextBlock> m_blocks;
@@ -376,6 +388,7 @@ private:
     vector<FontEffect> m_pendingAreaEffects;
     vector<FontEffectChain> m_effectChains;
     FontTextAreaActorHost* m_actorHost = nullptr;
+    Actor* m_owner = nullptr;
     vector<BlockActorData> m_blockActors;
     vector<u32> m_usedActors;
 

@@ -115,7 +115,7 @@ TEST_F(FontDatabaseTest, AStyleRequestsTheFontOfTheTextLanguageAndGivesItBack)
         ZOR_LANGUAGE language;
         bool withSet;
         const char* path; // requested, "" for none
-        f32 lineSpacing;
+        f32 lineSpacing;  // and the gap between a ruby and its base
     } cases[] = {
         {ZOR_LANGUAGE_ENGLISH, true, "fonts/default.tfn", 0.0f},
         {ZOR_LANGUAGE_JAPANESE, true, "fonts/jap.tfn", 9.0f},
@@ -142,6 +142,19 @@ TEST_F(FontDatabaseTest, AStyleRequestsTheFontOfTheTextLanguageAndGivesItBack)
         ASSERT_NE(style.m_font, nullptr);
         EXPECT_EQ(style.m_font, m_database.findTemplate(Path(c.path)));
         EXPECT_FLOAT_EQ(style.m_lineSpacing, c.lineSpacing);
+        {
+            // The gap between a ruby and its base widens the same way.
+            FontTextArea area;
+            area.m_screenSpace = true;
+            area.setStyle(style);
+            area.setText(String8("[ruby:ab]c"));
+            area.Update(0.0f);
+            ASSERT_EQ(area.getBlocks().size(), 2u);
+            const FontTextArea::FontTextBlock& ruby = area.getBlocks()[0];
+            const FontTextArea::FontTextBlock& base = area.getBlocks()[1];
+            ASSERT_GT(base.m_size.y, 0.0f);
+            EXPECT_FLOAT_EQ(-ruby.m_offset.y - base.m_size.y, c.lineSpacing);
+        }
         style.onUnLoaded(nullptr);
         EXPECT_EQ(style.m_font, nullptr);
         m_database.cleanUnusedTemplates();
@@ -195,4 +208,24 @@ TEST_F(FontDatabaseTest, AStyleLinksTheFontsPagesUnderItsOwnersResources)
     m_database.cleanUnusedTemplates();
     EXPECT_EQ(m_database.getTemplateCount(), 0u);
     resources.unregisterResourceContainer(&owner);
+}
+
+// A page file named without a directory sits beside the font file; one with
+// a directory is used as written.
+TEST_F(FontDatabaseTest, PageFilesWithoutADirectorySitBesideTheFont)
+{
+    auto font = ZOR::Test::loadFontFixture("twopage.tfn");
+    ASSERT_NE(font, nullptr);
+    font->m_pages[1].file = Path("Textures/Fonts/page1.png");
+    vector<u8> bytes;
+    font->writeFile(bytes);
+    m_files.put(Path("EngineData/Misc/Fonts/two.tfn"), std::string(bytes.begin(), bytes.end()));
+
+    const FontTemplate* loaded =
+        m_database.requestTemplate<FontTemplate>(Path("EngineData/Misc/Fonts/two.tfn"), ObjectRef());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->m_pages.size(), 2u);
+    EXPECT_TRUE(loaded->m_pages[0].file == Path("EngineData/Misc/Fonts/page0.png"));
+    EXPECT_TRUE(loaded->m_pages[1].file == Path("Textures/Fonts/page1.png"));
+    m_database.releaseTemplate(Path("EngineData/Misc/Fonts/two.tfn"), ObjectRef());
 }

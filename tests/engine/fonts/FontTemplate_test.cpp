@@ -202,6 +202,10 @@ TEST(FontTemplate, MissingCharactersFallBackAndControlCharactersAddNothing)
     ASSERT_NE(yen.getCharDesc(0xFFE5), nullptr);
     EXPECT_EQ(yen.getCharDesc(0xFFE5)->id, 0xA5);
     EXPECT_EQ(yen.getCharDesc(0x20AC)->id, '?');
+    // Codes below 32, negative ones included, have no fallback.
+    for (i32 code : {0, 31, -1, -23})
+        EXPECT_EQ(yen.getCharDesc(code), nullptr) << code;
+    EXPECT_EQ(yen.getCharDesc(32)->id, '?');
 
     // A later record of the same code wins.
     FontTemplate twice;
@@ -230,6 +234,9 @@ TEST(FontTemplate, MeasuresAdvancesHeightsAndFixedDigitCells)
     EXPECT_FLOAT_EQ(width(font, "18a", '0', '0', '9'), 10 + 10 + 7);
     // Maximum 0 means no upper bound.
     EXPECT_FLOAT_EQ(width(font, "1a", '0', '0', 0), 10 + 10);
+    // An advance character the font has no record for (a byte above 127 as
+    // a signed character) gives no fixed advance, not the advance of "?".
+    EXPECT_FLOAT_EQ(width(font, "1a", static_cast<i8>(-23), 0, 0), 4 + 7);
     // A broken sequence: the lead byte gives U+FFFD ("?"), the next byte is
     // read again as a character of its own.
     EXPECT_FLOAT_EQ(width(font, "\xC3" "a"), 5 + 7);

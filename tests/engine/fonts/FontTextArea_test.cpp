@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/UI/UITextManager.h"
+#include "engine/actors/Actor.h"
 #include "engine/display/FontTextArea.h"
 #include "engine/singleton/Singletons.h"
 
@@ -316,6 +317,36 @@ TEST_F(FontTextAreaTest, SizeTagsBeyondTheBoundAreIgnored)
     EXPECT_TRUE(m_log.contains("size tag \"2000\" ignored"));
 }
 
+// A line's blocks sit on its bottom (y growing down in screen space, up
+// elsewhere); out of screen space a font of negative face size hangs them
+// from the line's top.
+TEST_F(FontTextAreaTest, BlocksSitOnTheirLinesBottomOrHangFromItsTop)
+{
+    const struct
+    {
+        bool screenSpace;
+        i32 faceSize;
+        f32 firstY;
+        f32 secondY;
+    } cases[] = {{true, 10, 10, 20}, {true, -10, 10, 20}, {false, 10, -10, -20}, {false, -10, 0, -10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.screenSpace) + " " + std::to_string(c.faceSize));
+        m_font->m_info.size = c.faceSize;
+        FontTextArea::Style style;
+        style.m_font = m_font.get();
+        style.m_size = 10.0f;
+        FontTextArea area;
+        area.m_screenSpace = c.screenSpace;
+        area.setStyle(style);
+        area.setText(String8("a\nb"));
+        area.Update(0.0f);
+        ASSERT_EQ(area.getBlocks().size(), 2u);
+        EXPECT_FLOAT_EQ(area.getBlocks()[0].m_position.y, c.firstY);
+        EXPECT_FLOAT_EQ(area.getBlocks()[1].m_position.y, c.secondY);
+    }
+}
+
 TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 {
     // "abcd" is 24 x 10; the position is (100, 50).
@@ -343,7 +374,8 @@ TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 namespace
 {
 // Actors of the files "coin.act" (box -4,-8 to 12,8, scale 2) and
-// "gem.act"; each becomes ready after `readyAfter` readiness checks.
+// "gem.act"; each becomes ready after `readyAfter` readiness checks, and
+// stays ready once measured.
 class FakeActorHost : public FontTextAreaActorHost
 {
 public:
@@ -371,7 +403,10 @@ public:
         return lastId;
     }
     bool isAlive(u32 actor) override { return actors.count(actor) != 0 && actors[actor].alive; }
-    bool isReady(u32 actor, const Vec3d&) override { return ++actors[actor].checks > readyAfter; }
+    bool isReady(u32 actor, const Vec3d&, bool measured) override
+    {
+        return measured || ++actors[actor].checks > readyAfter;
+    }
     void measure(u32, AABB& box, Vec2d& scale) override
     {
         box = AABB(Vec2d(-4.0f, -8.0f), Vec2d(12.0f, 8.0f));
@@ -392,6 +427,7 @@ public:
         actors[actor].viewMask = mask;
         ++actors[actor].viewMaskSends;
     }
+    void setOwner(Actor* actor) override { owner = actor; }
 
     u32 aliveCount() const
     {
@@ -405,6 +441,7 @@ public:
     u32 lastId = 0;
     u32 readyAfter = 0;
     u32 spawnerSteps = 0;
+    Actor* owner = nullptr;
 };
 
 // The icons "coin" (shown at its own size for font size 20) and "gem"
@@ -526,6 +563,29 @@ TEST_F(EmbeddedActorTest, ActorsArePlacedOnTheirBlocksAndShownWithTheirCharacter
     area.setLocalScale(Vec2d(2.0f, 2.0f));
     area.Update(0.0f);
     EXPECT_FLOAT_EQ(coin.scale.x, 2.0f);
+
+    // Hidden by the area, the measured coin is ready as it is: a new line
+    // pass neither waits for it nor shows it.
+    m_host.readyAfter = 1000;
+    area.setIsVisible(false);
+    area.setMaxWidth(50.0f);
+    area.Update(0.0f);
+    EXPECT_FALSE(area.isWorkPending());
+    EXPECT_FALSE(coin.enabled);
+    area.setIsVisible(true);
+
+    // While the lines wait for a busy actor (one spawned ahead) the last
+    // layout stays drawn; a new text draws nothing until it is laid out.
+    area.addPreSpawnedActor(Path("gem.act"));
+    area.setMaxWidth(40.0f);
+    area.Update(0.0f);
+    ASSERT_TRUE(area.isWorkPending());
+    area.Draw(views, 0.0f, ObjectRef());
+    EXPECT_EQ(coin.draws, 2u);
+    area.setText(String8("[icon:coin]ab"));
+    area.Update(0.0f);
+    area.Draw(views, 0.0f, ObjectRef());
+    EXPECT_EQ(coin.draws, 2u);
 }
 
 TEST_F(EmbeddedActorTest, LayoutWaitsForItsActorsAndTextChangesReuseOrDisposeThem)
@@ -591,4 +651,27 @@ TEST_F(EmbeddedActorTest, ReadyActorsTakeTheAreasViewMaskAndAreShown)
     area.setViewportVisibility(0x8u);
     EXPECT_EQ(coin.viewMask, 0x8u);
     EXPECT_EQ(area.getViewportVisibility(), 0x8u);
+}
+
+// The owner reaches the host (also one given later), and a new owner lays the
+// text out again without parsing it.
+TEST_F(EmbeddedActorTest, ANewOwnerReachesTheHostAndLaysTheTextOutAgain)
+{
+    Actor owner;
+    Actor other;
+    FontTextArea area;
+    area.setOwner(&owner);
+    area.setActorHost(&m_host);
+    EXPECT_EQ(m_host.owner, &owner);
+    layOut(area, "ab cd");
+    const u32 parses = area.getParseCount();
+    const u32 passes = area.getLinePassCount();
+    area.setOwner(&owner);
+    area.Update(0.0f);
+    EXPECT_EQ(area.getLinePassCount(), passes);
+    area.setOwner(&other);
+    EXPECT_EQ(m_host.owner, &other);
+    area.Update(0.0f);
+    EXPECT_EQ(area.getParseCount(), parses);
+    EXPECT_EQ(area.getLinePassCount(), passes + 1);
 }

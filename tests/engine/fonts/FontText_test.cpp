@@ -68,10 +68,12 @@ TEST(FontText, FixedDigitCellsCentreTheNarrowDigits)
     font.m_info.outline = 0;
     font.m_info.size = 10;
     font.m_common.lineHeight = 10;
-    font.m_common.scaleW = font.m_common.scaleH = 32;
+    // A page 100 texels wide and high: texture coordinates are the texel
+    // centre divided by it, which multiplying by 1/100 misses by a bit.
+    font.m_common.scaleW = font.m_common.scaleH = 100;
     font.m_pages.push_back(FontTemplate::Page{0, Path("p.png")});
     for (const auto& g : {std::pair<i32, i32>{'0', 10}, {'1', 4}, {'8', 9}})
-        font.m_chars.push_back(FontTemplate::Char{g.first, 0, 0, g.second, 8, 0, 0, g.second, 0, 0});
+        font.m_chars.push_back(FontTemplate::Char{g.first, 2, 4, g.second, 8, 0, 0, g.second, 0, 0});
     font.buildCharMap();
 
     FontText text;
@@ -86,6 +88,10 @@ TEST(FontText, FixedDigitCellsCentreTheNarrowDigits)
     EXPECT_FLOAT_EQ(v[0].x, 3.0f);   // "1": (10 - 4) / 2 into its cell
     EXPECT_FLOAT_EQ(v[6].x, 10.5f);  // "8": (10 - 9) / 2 into the second cell
     EXPECT_FLOAT_EQ(v[12].x, 23.0f); // the third cell starts at 20
+    EXPECT_EQ(v[0].u, 2.5f / 100.0f);
+    EXPECT_EQ(v[0].v, 4.5f / 100.0f);
+    EXPECT_EQ(v[2].u, 2.5f / 100.0f + 4.0f / 100.0f);
+    EXPECT_EQ(v[2].v, 4.5f / 100.0f + 8.0f / 100.0f);
 }
 
 TEST(FontEffect, WeightsFollowFadeInFadeOutAndForcedFinish)

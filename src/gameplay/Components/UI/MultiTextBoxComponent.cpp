@@ -186,7 +186,7 @@ void MultiTextBoxComponent::onActorLoaded(Pickable::HotReloadType hotReload)
             continue;
         area->setIsActive(false);
         area->m_screenSpace = screenSpace;
-        m_areas[i]->m_host.setOwner(m_actor);
+        m_areas[i]->m_text.setOwner(m_actor);
         area->setText(box.m_smartText.getText(m_actor));
         area->setArea(box.m_scaleToFit ? Vec2d(-1.0f, -1.0f) : box.m_area);
         area->setMaxWidth(box.m_maxWidth);
@@ -214,7 +214,7 @@ void MultiTextBoxComponent::onBecomeActive()
     for (Area* area : m_areas)
     {
         area->m_text.setIsActive(true);
-        area->m_host.setOwner(m_actor);
+        area->m_text.setOwner(m_actor);
     }
 }
 

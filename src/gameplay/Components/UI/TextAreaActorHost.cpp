@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventShow.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 
 #include <algorithm>
 
@@ -20,12 +22,37 @@ namespace
 {
 GraphicComponent* findGraphicComponent(const Actor& actor)
 {
-    for (ActorComponent* component : actor.getComponents())
-        if (component != nullptr && component->IsClassCRC(GraphicComponent::GetClassCRCStatic()))
-            return static_cast<GraphicComponent*>(component);
-    return nullptr;
+    return actor.GetComponent<GraphicComponent>();
+}
+
+struct DepthReceiver
+{
+    u32 classId;
+    TextAreaActorHost::DepthSetter setter;
+};
+
+vector<DepthReceiver>& depthReceivers()
+{
+    static vector<DepthReceiver> receivers = []
+    {
+        vector<DepthReceiver> own;
+        own.push_back(DepthReceiver{GraphicComponent::GetClassCRCStatic(), [](ActorComponent* c, f32 depth)
+                                    { static_cast<GraphicComponent*>(c)->setInstanceDepthOffset(depth); }});
+        own.push_back(DepthReceiver{TextBoxComponent::GetClassCRCStatic(), [](ActorComponent* c, f32 depth)
+                                    { static_cast<TextBoxComponent*>(c)->m_drawDepthOffset = depth; }});
+        return own;
+    }();
+    return receivers;
 }
 } // namespace
+
+void TextAreaActorHost::addDepthReceiver(u32 classId, DepthSetter setter)
+{
+    for (const DepthReceiver& receiver : depthReceivers())
+        if (receiver.classId == classId)
+            return;
+    depthReceivers().push_back(DepthReceiver{classId, setter});
+}
 
 TextAreaActorHost::~TextAreaActorHost()
 {
@@ -102,7 +129,7 @@ void TextAreaActorHost::updateSpawners()
     }
 }
 
-bool TextAreaActorHost::isReady(u32 handle, const Vec3d& position)
+bool TextAreaActorHost::isReady(u32 handle, const Vec3d& position, bool measured)
 {
     Entry* entry = const_cast<Entry*>(find(handle));
     Actor* actor = entry != nullptr ? entry->m_actor.getActor() : nullptr;
@@ -110,6 +137,10 @@ bool TextAreaActorHost::isReady(u32 handle, const Vec3d& position)
         return true;
     if (isBeingCreated(*actor))
         return false;
+    // Once measured, an actor hidden by its area (text not shown, characters
+    // not reached yet) stays hidden and where it is.
+    if (measured)
+        return true;
     const AABB& box = actor->getAABB();
     const bool boxValid = !(box.m_min.x > box.m_max.x) && !(box.m_min.y > box.m_max.y);
     if (actor->hasStatus(Pickable::Status_Active) && boxValid)
@@ -164,15 +195,21 @@ void TextAreaActorHost::place(u32 handle, const Vec3d& position, const Vec2d& sc
 
 void TextAreaActorHost::draw(u32 handle, const vector<View*>& views, f32 depth, u32 ownerUpdateState)
 {
-    (void)depth;
     Actor* actor = getActor(handle);
     if (actor == nullptr || isBeingCreated(*actor))
         return;
     if (WorldUpdateElement* element = actor->getWorldUpdateElement())
         element->m_viewMask = ownerUpdateState;
-    // An active actor is drawn by its world.
+    for (const DepthReceiver& receiver : depthReceivers())
+        if (ActorComponent* component = actor->getComponentFromStaticClassCRC(receiver.classId))
+            receiver.setter(component, depth);
+    // An active actor is drawn by its world; an animation not loaded yet has
+    // nothing to draw.
     if (actor->hasStatus(Pickable::Status_Active))
         return;
+    if (const AnimLightComponent* animation = actor->GetComponent<AnimLightComponent>())
+        if (!animation->isLoaded())
+            return;
     if (actor->getIs2D())
         actor->batchPrimitives2D(views);
     else

@@ -16,6 +16,7 @@
 namespace ZOR
 {
 class Actor;
+class ActorComponent;
 class ActorSpawnPoolManager;
 
 class TextAreaActorHost : public FontTextAreaActorHost
@@ -27,7 +28,7 @@ public:
     TextAreaActorHost& operator=(const TextAreaActorHost&) = delete;
 
     // The actor whose scene, resources and binds the embedded actors use.
-    void setOwner(Actor* owner) { m_owner = owner; }
+    void setOwner(Actor* owner) override { m_owner = owner; }
     Actor* getOwner() const { return m_owner; }
     // The pools spawned from; by default those of the running actors
     // manager.
@@ -39,7 +40,7 @@ public:
     bool actorExists(const Path& path) override;
     u32 spawnActor(const Path& path, const Vec3d& position) override;
     bool isAlive(u32 actor) override { return getActor(actor) != nullptr; }
-    bool isReady(u32 actor, const Vec3d& position) override;
+    bool isReady(u32 actor, const Vec3d& position, bool measured) override;
     void measure(u32 actor, AABB& localBox, Vec2d& initialScale) override;
     void setEnabled(u32 actor, bool enabled) override;
     void place(u32 actor, const Vec3d& position, const Vec2d& scale, f32 angle, f32 alpha) override;
@@ -51,6 +52,13 @@ public:
 
     // Whether the actor is still being created (not loaded yet).
     static bool isBeingCreated(const Actor& actor);
+
+    // A component class that takes the depth of the text area drawing its
+    // actor, as the graphic component and the text box component do; text
+    // boxes of the game register theirs at start-up. A class registered
+    // twice is taken once.
+    using DepthSetter = void (*)(ActorComponent* component, f32 depth);
+    static void addDepthReceiver(u32 classId, DepthSetter setter);
 
 private:
     struct Entry

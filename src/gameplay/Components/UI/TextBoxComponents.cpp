@@ -176,7 +176,7 @@ void UITextBox::onActorLoaded(Pickable::HotReloadType kind)
     const Vec2d position = getAbsolutePosition() + offset;
     m_textArea.setPosition(Vec3d(position.x, position.y, m_textArea.getPosition().z));
     m_textArea.m_screenSpace = true;
-    m_actorHost.setOwner(m_actor);
+    m_textArea.setOwner(m_actor);
     m_textArea.setArea(m_fitMode == Fit_Scale ? Vec2d(-1.0f, -1.0f) : m_area);
     m_textArea.setMaxWidth(m_maxWidth);
     m_textArea.m_autoScrollSpeed = m_scrollSpeed;
@@ -211,7 +211,7 @@ void UITextBox::onBecomeActive()
 {
     UIComponent::onBecomeActive();
     m_textArea.setIsActive(true);
-    m_actorHost.setOwner(m_actor);
+    m_textArea.setOwner(m_actor);
     if (Actor* icon = iconActor(m_shownIcon))
         icon->setEnabled(true);
 }
