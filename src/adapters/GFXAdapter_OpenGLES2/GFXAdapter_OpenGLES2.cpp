@@ -335,6 +335,9 @@ void GFXAdapter_OpenGLES2::depthMask(u32 write)
 
 void GFXAdapter_OpenGLES2::depthFunc(u32 func)
 {
+    // Checked like the stencil comparison: GL refuses a value it does not
+    // know with an error and keeps whatever function it had, so the cache
+    // would no longer say what GL does.
     m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
     sendDepthStencil(false);
 }

@@ -228,6 +228,7 @@ void AfterFxComponent::updateAlpha(f32 dt)
 
     const f32 to = tpl->m_fadeIn ? 1.0f : 0.0f;
     const f32 from = 1.0f - to;
+    // A fade of no length is over at once (0 / 0 would give no alpha at all).
     f32 progress = tpl->m_alphaDuration != 0.0f ? m_elapsed / tpl->m_alphaDuration : 1.0f;
     progress = std::min(std::max(progress, 0.0f), 1.0f);
     const f32 alpha = from + progress * (to - from);
