@@ -730,6 +730,9 @@ void SystemAdapter_iOS::sendScreenShot()
 bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height)
 {
     // The stream may take as much room as the capture itself (4 bytes a pixel).
+    // It goes to a buffer of its own, bounded by that size, so the capture
+    // keeps its pixels; a failed encoding writes no file, since a stream cut
+    // short would replace the last good screenshot with a broken picture.
     constexpr u32 kMaxSide = 8192;
     if (!capture || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
     {
