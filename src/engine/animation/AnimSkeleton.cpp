@@ -190,9 +190,13 @@ void AnimSkeleton::ComputeBonesOrder()
         const u32 at = m_boneOrder.find(&m_bones[static_cast<u32>(root)]);
         if (at != BonePtrList::InvalidIndex && at != 0)
         {
-            AnimBone* first = m_boneOrder[0];
-            m_boneOrder[0] = m_boneOrder[at];
-            m_boneOrder[at] = first;
+            // Moved to the front, the bones before it one place on: swapped
+            // with the first bone, that bone would land after its own
+            // children and they would be posed from its stale state.
+            AnimBone* root = m_boneOrder[at];
+            for (u32 k = at; k > 0; --k)
+                m_boneOrder[k] = m_boneOrder[k - 1];
+            m_boneOrder[0] = root;
         }
     }
     for (u32 i = 0; i < m_boneOrder.size(); ++i)

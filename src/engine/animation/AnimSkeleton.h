@@ -64,8 +64,8 @@ public:
     // The first bone of the evaluation order, -1 without bones.
     i32 getRootIndex();
 
-    // Every parent before its children; a bone named "root" is swapped to
-    // the front. Also fills m_orderLinks.
+    // Every parent before its children; a bone named "root" is moved to the
+    // front, the others keeping their order. Also fills m_orderLinks.
     void ComputeBonesOrder();
     // The first ordered bone and the parent chains of the bones that carry
     // polyline points, parents first, each marked with Flag_Minimal.

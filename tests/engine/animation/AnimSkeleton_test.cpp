@@ -107,7 +107,7 @@ TEST(AnimSkeletonArchive, NameTableEntriesOutsideTheListAreNotFound)
 }
 
 // "hip" is an independent root stored first; "hand" comes before its
-// parent "arm", which comes before "root"; "root" is swapped to the front.
+// parent "arm", which comes before "root"; "root" is moved to the front.
 TEST(AnimSkeletonArchive, OrderPutsParentsFirstAndRootInFront)
 {
     LoadedSkeleton f;
@@ -115,7 +115,7 @@ TEST(AnimSkeletonArchive, OrderPutsParentsFirstAndRootInFront)
     const AnimSkeleton& s = f.skeleton;
     ASSERT_EQ(s.m_boneOrder.size(), 4u);
     EXPECT_STREQ(f.nameAtOrder(0), "root");
-    EXPECT_STREQ(f.nameAtOrder(1), "hip") << "the bone first in the order takes root's place";
+    EXPECT_STREQ(f.nameAtOrder(1), "hip") << "the bone first in the order comes next";
     EXPECT_STREQ(f.nameAtOrder(2), "arm");
     EXPECT_STREQ(f.nameAtOrder(3), "hand");
     EXPECT_EQ(f.skeleton.getRootIndex(), 3);
@@ -150,6 +150,31 @@ TEST(AnimSkeleton, OrderTable)
     }
     AnimSkeleton empty;
     EXPECT_EQ(empty.getRootIndex(), -1);
+}
+
+// A "root" stored after another root that has a child goes to the front
+// without putting that child before its parent: the child is posed from its
+// parent's pose of this call.
+TEST(AnimSkeleton, RootMovedToTheFrontKeepsParentsFirst)
+{
+    AnimSkeleton s;
+    buildSkeleton(s, {-1, 0, -1});
+    const StringID root("root");
+    s.m_bones[2].m_name = root;
+    s.m_boneNameIndex.set(root.getId(), 2);
+    s.ComputeBonesOrder();
+    std::vector<i32> order;
+    for (const AnimBone* bone : s.m_boneOrder)
+        order.push_back(bone->m_index);
+    EXPECT_EQ(order, (std::vector<i32>{2, 0, 1}));
+    EXPECT_EQ(s.getRootIndex(), 2);
+
+    AnimBoneDyn states[3];
+    states[0].m_posLocal = Vec2d(5.0f, 0.0f);
+    states[1].m_posLocal = Vec2d(1.0f, 0.0f);
+    s.ComputeBonesGlobalPos(states, false);
+    EXPECT_NEAR(states[1].m_pos.x, 6.0f, 1e-5f);
+    EXPECT_NEAR(states[1].m_pos.y, 0.0f, 1e-5f);
 }
 
 // The minimal list holds the first ordered bone and the chains of the bones
