@@ -184,7 +184,7 @@ TEST_F(DynamicComponentTest, TheRayStartsAtTheTurnedOffsetAndTakesFacingHitsBefo
     m_world->removeEnvironmentPolyLine(&facingDown);
 }
 
-TEST_F(DynamicComponentTest, AZeroStepLeavesTheLandingSpeedAsItIs)
+TEST_F(DynamicComponentTest, AZeroStepStopsANearContactAndKeepsALandingSpeed)
 {
     auto* ray = new DynModifier_ColliderRayTrace();
     auto* stick = new DynModifier_OnCollisionStick();
@@ -196,6 +196,15 @@ TEST_F(DynamicComponentTest, AZeroStepLeavesTheLandingSpeedAsItIs)
     EXPECT_EQ(m_component->getSpeed(), Vec2d(0, -30));
     stick->update(kDynamicStep);
     EXPECT_NEAR(m_component->getSpeed().y, -15.0f, 1e-3f);
+
+    // A contact 0.04 away stops the actor even in a zero step.
+    SCollidableContact nearContact = m_component->getCollidableContacts()[0];
+    nearContact.m_pos = nearContact.m_contactPoint + Vec2d(0.0f, 0.04f);
+    m_component->resetCollidableContacts();
+    m_component->addCollidableContact(nearContact);
+    m_component->speedRef() = Vec2d(0, -30);
+    stick->update(0.0f);
+    EXPECT_EQ(m_component->getSpeed(), Vec2d(0, 0));
 }
 
 TEST_F(DynamicComponentTest, RotateFollowSpeedFacesTheMotion)

@@ -148,8 +148,7 @@ void DynModifier_OnCollisionStick::SerializeImpl(CSerializerObject* serializer, 
 void DynModifier_OnCollisionStick::update(f32 dt)
 {
     DynamicComponent* o = m_owner;
-    // A paused step (0) moves nothing: the speed stays as it is.
-    if (o == nullptr || o->getCollidableContacts().size() == 0 || dt == 0.0f)
+    if (o == nullptr || o->getCollidableContacts().size() == 0)
         return;
     const SCollidableContact& c = o->getCollidableContacts()[0];
     const Vec2d d = c.m_contactPoint - c.m_pos;
@@ -158,6 +157,10 @@ void DynModifier_OnCollisionStick::update(f32 dt)
         o->speedRef() = Vec2d(0.0f, 0.0f);
         return;
     }
+    // A paused step (0) has no speed that would reach the contact: the speed
+    // stays as it is instead of becoming d / 0.
+    if (dt == 0.0f)
+        return;
     const Vec2d v = d / dt;
     o->forceRef() = Vec2d(0.0f, 0.0f);
     o->speedRef() = v.dot(o->getSpeed()) > 0.00001f ? v : Vec2d(0.0f, 0.0f);
