@@ -247,6 +247,9 @@ private:
                 continue;
             const f32 a = v > start ? v : start;
             const f32 length = end - start;
+            // Two neighbours at one position (or out of order) would divide
+            // by zero and spread not-a-number weights: the upper leaf takes
+            // the whole weight instead.
             const f32 u = length > 0.0f ? (a - start) / length : 1.0f;
             segment.index = i;
             segment.lowerWeight = 1.0f - u;

@@ -46,6 +46,8 @@ public:
             return;
         }
         const i32 done = m_loopsDone;
+        // An endless sequence counts its passes for ever: the count stops at
+        // the largest one rather than overflowing into a negative count.
         if (m_loopsDone < 0x7FFFFFFF)
             m_loopsDone = done + 1;
         if (m_loopTarget == 0 || (m_loopTarget != -1 && done >= m_loopTarget))

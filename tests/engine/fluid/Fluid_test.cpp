@@ -744,14 +744,15 @@ TEST_F(FluidTest, DrawGroupsKeyLevelsBySideAndDepthAndCullOverTheLevelsDepthRang
     View::deleteView(view);
 }
 
-TEST_F(FluidTest, LevelsAreDrawnWhereAViewSeesThemAtTheirOwnDepths)
+TEST_F(FluidTest, LevelsAreSeenOverTheRangeFromTheFriezesDepthToTheirOwn)
 {
     FriseConfig config;
     TestFrise frise;
     frise.setConfig(&config);
     DataFluid fluid;
     fluid.setFrieze(&frise);
-    // Built at Z 5, the frieze since moved to Z 0: the level stays at 5.
+    // The frieze at Z 0, its level at 5: the level is drawn when a view sees
+    // its box at either end of the range 0..5.
     fluid.m_edgeFluids.push_back(makeEdge(0.0f, 1.0f, 4));
     fluid.m_edgeFluids[0].m_baseZ = 5.0f;
     fluid.m_edgeFluids[0].m_worldBox = AABB(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
@@ -769,7 +770,7 @@ TEST_F(FluidTest, LevelsAreDrawnWhereAViewSeesThemAtTheirOwnDepths)
         f32 farthestZ; // the view sees z up to this
         u32 primitives;
     };
-    for (const Case& c : {Case{1.0f, 0u}, Case{6.0f, 1u}})
+    for (const Case& c : {Case{-1.0f, 0u}, Case{1.0f, 1u}, Case{6.0f, 1u}})
     {
         FrustumDesc frustum;
         frustum.m_planes[0].m_normal = Vec3d(0.0f, 0.0f, 1.0f);

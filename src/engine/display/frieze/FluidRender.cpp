@@ -9,7 +9,6 @@
 #include "engine/display/frieze/Frise.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace ZOR
@@ -51,9 +50,11 @@ u32 DataFluid::fillDrawPrimitives(const vector<View*>& views, const GFXPrimitive
 {
     if (m_edgeFluids.empty() || m_edgeFluidLevels.empty())
         return 0;
-    // The nearest and farthest depths the levels are drawn at.
-    f32 zMin = FLT_MAX;
-    f32 zMax = -FLT_MAX;
+    // The depth range a level is looked for in: from the frieze's own depth
+    // (the edges' base depth, or the first edge's without a frieze) out to
+    // the nearest and farthest depths the levels are drawn at.
+    f32 zMin = m_frieze != nullptr ? m_frieze->getDepth() : m_edgeFluids[0].m_baseZ;
+    f32 zMax = zMin;
     for (const EdgeFluidLevel& level : m_edgeFluidLevels)
     {
         if (level.m_edgeIndex >= m_edgeFluids.size())
@@ -62,8 +63,6 @@ u32 DataFluid::fillDrawPrimitives(const vector<View*>& views, const GFXPrimitive
         zMin = std::min(zMin, z);
         zMax = std::max(zMax, z);
     }
-    if (zMin > zMax)
-        return 0;
 
     u32 groups = 0;
     for (const EdgeFluidLevel& level : m_edgeFluidLevels)
