@@ -46,6 +46,10 @@ public:
     StringID m_ownerTag = StringID(StringID::InvalidId);
 
     // Cooked fields, in cooked order (ownerTag is the 17th).
+    // The four play rules after the name are read only by the FX controller
+    // component, so they carry its names and meanings: animation-bound stop
+    // and once lists, custom primitive parameters for feedback plays, and a
+    // single instance. The feedback tables carry them without reading them.
     StringID m_name = StringID(StringID::InvalidId);
     // Played for an animation: stopped when that animation changes.
     bool m_stopOnAnimChange = false;

@@ -327,6 +327,8 @@ bool LocalisationManager::loadFromFile(const Path& path)
     File* file = openFileForReading(FileServer::getPathNameByContext(path));
     if (!file)
     {
+        // Said once in the log: on screen every text becomes a placeholder,
+        // which names the text but not why it is missing.
         char text[Path::TextBufferSize];
         path.toBuffer(text);
         ZOR_LOG_ERROR("localisation: %s could not be opened: every text is missing", text);
