@@ -409,6 +409,11 @@ private:
     // The first drawn level of an edge (null when it has none).
     const EdgeFluidLevel* firstLevelOf(u32 edgeIndex) const;
 
+    // The owning frieze, held as a plain pointer: the water data lives inside
+    // that frieze's fluid data and is destroyed with it (the frieze sets
+    // itself again when it builds or reads its water), so the pointer cannot
+    // outlive the frieze and no lookup through the id server is needed at
+    // each step.
     Frise* m_frieze = nullptr;
     // Not cooked: filled by the events while the frieze is in play.
     vector<ActorInfo, MemoryId::mId_Vector> m_actors;
