@@ -78,7 +78,9 @@ public:
     // Creates the gameplay managers, fills the factories, loads the default
     // configurations; once, at start-up after graphics are open. False (with
     // the manager's name in the log) when a manager could not be created:
-    // start-up fails.
+    // start-up fails, rather than going on with a null manager that the next
+    // steps (the rumble and task managers are initialised right after they
+    // are made) and every frame would use.
     virtual bool init();
     // Destroys the managers init created (not the cheat manager nor the
     // camera controller managers).

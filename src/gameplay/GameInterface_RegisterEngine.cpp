@@ -92,16 +92,17 @@ void GameInterface::fillTriggerTestFactory()
 
 void GameInterface::fillFactoryForCSharpClasses()
 {
+    // The default hit reaction, in the AI behaviours' factory after the
+    // classic AI's own behaviours; then the default game mode parameters and
+    // scene configuration.
+    ClassStaging behaviors;
+    behaviors.add<DefaultCSharpClass_AIReceiveHitBehavior_Template>();
+    behaviors.commitTo(getFactory(Factory_AIBehaviors), "fillFactoryForCSharpClasses");
     ClassStaging gameModeParameters;
     gameModeParameters.add<DefaultCSharpClass_GameModeParameters>();
     gameModeParameters.commitTo(getFactory(Factory_GameModeParameters), "fillFactoryForCSharpClasses");
     ClassStaging sceneConfigs;
     sceneConfigs.add<DefaultSceneConfig>();
     sceneConfigs.commitTo(getFactory(Factory_SceneConfigs), "fillFactoryForCSharpClasses");
-    // The default hit reaction, in the AI behaviours' factory after the
-    // classic AI's own behaviours.
-    ClassStaging behaviors;
-    behaviors.add<DefaultCSharpClass_AIReceiveHitBehavior_Template>();
-    behaviors.commitTo(getFactory(Factory_AIBehaviors), "fillFactoryForCSharpClasses");
 }
 } // namespace ZOR
