@@ -637,6 +637,15 @@ TEST_F(FriseTest, ListenersGetEventsBeforeTheFrieze)
     EXPECT_TRUE(frise.isCollisionDisabled());
     frise.removeEventListener(listener.getRef());
     EXPECT_TRUE(frise.m_eventListeners.empty());
+
+    // Removing one of several moves the last listener into its place.
+    Listener a, b, c;
+    for (Listener* each : {&a, &b, &c})
+        frise.addEventListener(each->getRef());
+    frise.removeEventListener(a.getRef());
+    ASSERT_EQ(frise.m_eventListeners.size(), 2u);
+    EXPECT_EQ(frise.m_eventListeners[0], ActorRef(c.getRef()));
+    EXPECT_EQ(frise.m_eventListeners[1], ActorRef(b.getRef()));
 }
 
 TEST_F(FriseTest, AnimationPhaseStaysInItsTurn)

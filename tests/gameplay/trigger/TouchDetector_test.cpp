@@ -71,6 +71,22 @@ TEST_F(TouchDetectorTest, PressAndReleaseMakeTwoTaps)
     EXPECT_TRUE(detector->m_actorsInside.empty());
 }
 
+// A recognised gesture is listed only when no interaction follows it before
+// the update: a new press on the shape, though it counts a tap, forgets it.
+TEST_F(TouchDetectorTest, ARecognisedTapLastsUntilTheNextInteraction)
+{
+    auto* detector = new TouchDetectorComponent();
+    detector->m_requiredTaps = 2;
+    make(detector);
+    const Vec2d at(0.5f, 0.5f);
+    touch(TouchData::State_Began, at, at);
+    touch(TouchData::State_Ended, at, at);
+    EXPECT_EQ(touch(TouchData::State_None, at, at), 2u);
+    EXPECT_EQ(touch(TouchData::State_Began, at, at), 0u); // the first tap of the next gesture
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty());
+}
+
 TEST_F(TouchDetectorTest, HoldListsTheActorOncePerHeldInteraction)
 {
     auto* detector = new TouchDetectorComponent();

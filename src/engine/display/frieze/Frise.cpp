@@ -664,7 +664,10 @@ void Frise::removeEventListener(const ActorRef& actor)
     {
         if (m_eventListeners[i] == actor)
         {
-            m_eventListeners.erase(m_eventListeners.begin() + i);
+            // The last entry takes the freed place: the listeners that remove
+            // themselves expect the forwarding order to change that way.
+            m_eventListeners[i] = m_eventListeners[m_eventListeners.size() - 1];
+            m_eventListeners.pop_back();
             return;
         }
     }

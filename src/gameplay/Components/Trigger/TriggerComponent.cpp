@@ -405,7 +405,9 @@ void TriggerComponent::Update(f32 dt)
         copyActorList(m_previousActors, current);
     }
     // Queued sends are counted down on every update, with or without a
-    // detector.
+    // detector: a trigger fired by hits, crushes, EventTrigger or a
+    // checkpoint retrigger without reading a detector would otherwise keep
+    // its delayed sends forever and never deliver them.
     updateDelayedEvents(dt);
 }
 

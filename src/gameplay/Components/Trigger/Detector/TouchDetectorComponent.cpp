@@ -125,13 +125,11 @@ void TouchDetectorComponent::onInteract(EventDRCInteract* interact)
     }
     if (m_tapMode)
     {
-        bool counted = false;
         if (state == TouchData::State_Began)
         {
             if (hits(interact, false))
             {
                 countTap();
-                counted = true;
                 m_tapInteractions = 0;
             }
         }
@@ -143,19 +141,18 @@ void TouchDetectorComponent::onInteract(EventDRCInteract* interact)
         else if (state == TouchData::State_None && m_tapInteractions >= 0)
         {
             if (static_cast<u32>(m_tapInteractions) < m_maxTapInteractions)
-            {
                 countTap();
-                counted = true;
-            }
             m_tapInteractions = -1;
         }
+        // A recognised gesture lasts until the next interaction that does not
+        // complete one, a counted tap included.
         if (m_tapTimer <= 0.0f && m_tapCount != 0)
         {
             interact->setResult(2u);
             m_tapCount = 0;
             m_tapRecognized = true;
         }
-        else if (!counted)
+        else
             m_tapRecognized = false;
         return;
     }

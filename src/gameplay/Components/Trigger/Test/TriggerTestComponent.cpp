@@ -212,6 +212,9 @@ void TriggerTestComponent::SerializeImpl(CSerializerObject* serializer, u32 flag
     serializeEventDataList(serializer, "onActivateEvents", m_onActivateEvents, flags);
     serializeEventDataList(serializer, "onDeactivateEvents", m_onDeactivateEvents, flags);
     serializeEventDataList(serializer, "onPeriodEvents", m_onPeriodEvents, flags);
+    // The period goes with a periodic list. The merged list exists only once
+    // the component is finalized, so the lists it is made of count too: a
+    // component read before that must expect the period its writer wrote.
     const bool periodic = !m_periodEvents.empty() || !m_onPeriodEvents.empty() ||
                           (getTemplate() != nullptr && !getTemplate()->m_onPeriodEvents.empty());
     if (!editable || periodic)
