@@ -460,8 +460,9 @@ public:
     // Empties the map, then stores, for each actor of the list, the archive
     // of its persistent data (flags 0x20080) under its persistent id.
     virtual void RecordPersistentActorData(PersistentActorDataMap& data, PickableList& pickables);
-    // For each scene of the world (up to the first empty slot), each of its
-    // actors, then each player's actor: when the map holds the actor's
+    // Nothing without a world. For each scene of the world, each of its
+    // actors, then each player's actor (an empty slot in the scene list
+    // ends it all there): when the map holds the actor's
     // persistent id, the actor reads it back (flags 0x20040) and is told.
     // Actors without an archive keep their values; a damaged archive is
     // logged and its actor is not told.
