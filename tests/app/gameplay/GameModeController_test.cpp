@@ -186,6 +186,15 @@ TEST_F(GameModeControllerTest, RequestsWaitForAnActorOfTheMode)
     EXPECT_TRUE(m_controllers[0]->getPendingRequests().empty());
     EXPECT_EQ(player(2)->getGameMode(), 0u);
 
+    // A main actor being destroyed does not take the player into its mode.
+    Actor* leaving = giveActor(3, 1);
+    leaving->requestDestruction();
+    m_game->activatePlayer(3);
+    m_game->changePlayerGameMode(player(3), 1, true);
+    EXPECT_EQ(player(3)->getGameMode(), NoMode);
+    EXPECT_EQ(m_controllers[1]->getPendingRequests().size(), 1u);
+    m_game->changePlayerGameMode(player(3), NoMode, false);
+
     // Changing through another controller drops the requests left elsewhere.
     m_game->changePlayerGameMode(player(2), 1, true);
     EXPECT_EQ(m_controllers[1]->getPendingRequests().size(), 1u);
