@@ -188,23 +188,17 @@ public:
 
     // ---- the players' actors
     // Every slot's actors for the screen in the player world's root scene,
-    // then the scene configuration's game modes and the controllers' own.
+    // then the scene configuration's game-mode parameters go to their
+    // controllers, then every controller spawns its own.
     virtual void spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& screenId);
     // The player's identity's actors for the screen (its default entry when
     // the screen is not listed); nothing without an identity.
     virtual void spawnPlayerActorFromIndex(u32 index, u32 playerIndex, const StringID& screenId, Scene* scene,
                                            bool activate);
     void spawnGameModePlayersActors(u32 mode, const StringID& screenId);
+    // The controllers give back the screen's parameters, every player's
+    // actors of the screen go, then every controller is told.
     virtual void removePlayerActors(const StringID& screenId);
-    // The bridge to the scene configuration's game modes and the
-    // controllers: after the players' actors are spawned, before they are
-    // removed.
-    virtual void onPlayerActorsSpawned(const SceneConfig* sceneConfig, const StringID& screenId)
-    {
-        (void)sceneConfig, (void)screenId;
-    }
-    virtual void onPlayerActorsRemoving(const StringID& screenId) { (void)screenId; }
-    virtual void onPlayerActorsRemoved(const StringID& screenId) { (void)screenId; }
 
     // ---- game modes
     void changePlayerGameModeWithControllers(Player* player, u32 mode, bool sendEvent);
@@ -466,8 +460,9 @@ public:
     // Empties the map, then stores, for each actor of the list, the archive
     // of its persistent data (flags 0x20080) under its persistent id.
     virtual void RecordPersistentActorData(PersistentActorDataMap& data, PickableList& pickables);
-    // For each scene of the world (up to the first empty slot), each of its
-    // actors, then each player's actor: when the map holds the actor's
+    // Nothing without a world. For each scene of the world, each of its
+    // actors, then each player's actor (an empty slot in the scene list
+    // ends it all there): when the map holds the actor's
     // persistent id, the actor reads it back (flags 0x20040) and is told.
     // Actors without an archive keep their values; a damaged archive is
     // logged and its actor is not told.

@@ -58,17 +58,17 @@ void GameManager::RecordPersistentActorData(PersistentActorDataMap& data, Pickab
 
 void GameManager::RestorePersistentActorData(PersistentActorDataMap& data, World* world)
 {
-    if (world != nullptr)
+    if (world == nullptr)
+        return;
+    for (u32 s = 0; s < world->getSceneCount(); ++s)
     {
-        for (u32 s = 0; s < world->getSceneCount(); ++s)
-        {
-            Scene* scene = world->getSceneAt(s);
-            if (scene == nullptr)
-                break;
-            const Scene::ActorList& actors = scene->getActors();
-            for (u32 a = 0; a < actors.size(); ++a)
-                restoreActor(data, actors[a]);
-        }
+        // An empty place in the scene list ends the restore, players too.
+        Scene* scene = world->getSceneAt(s);
+        if (scene == nullptr)
+            return;
+        const Scene::ActorList& actors = scene->getActors();
+        for (u32 a = 0; a < actors.size(); ++a)
+            restoreActor(data, actors[a]);
     }
     for (u32 p = 0; p < getPlayerActorCount(); ++p)
         restoreActor(data, getPlayerActor(p));

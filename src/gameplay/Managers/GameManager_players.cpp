@@ -7,12 +7,14 @@
 #include "engine/events/EventManager.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneConfigs.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameModeController.h"
 #include "gameplay/Managers/Player.h"
 #include "gameplay/Managers/PlayerIDInfo.h"
 
@@ -405,7 +407,13 @@ void GameManager::spawnPlayerActors(const SceneConfig* sceneConfig, const String
         for (u32 i = 0; i < m_players.size(); ++i)
             spawnPlayerActorFromIndex(i, i, screenId, root, false);
     }
-    onPlayerActorsSpawned(sceneConfig, screenId);
+    if (sceneConfig != nullptr)
+        registerAllGameModeParameters(sceneConfig->getGameModeParameters(), screenId);
+    for (GameModeController* controller : m_gameModeControllers)
+    {
+        if (controller != nullptr)
+            controller->spawnPlayerActors(screenId);
+    }
 }
 
 void GameManager::spawnPlayerActorFromIndex(u32 index, u32, const StringID& screenId, Scene* scene, bool activate)
@@ -434,7 +442,7 @@ void GameManager::spawnGameModePlayersActors(u32 mode, const StringID& screenId)
 
 void GameManager::removePlayerActors(const StringID& screenId)
 {
-    onPlayerActorsRemoving(screenId);
+    unregisterAllGameModeParameters(screenId);
     if (getPlayerWorld() != nullptr && getPlayerWorld()->getRootScene() != nullptr)
     {
         for (u32 i = 0; i < m_players.size(); ++i)
@@ -443,7 +451,11 @@ void GameManager::removePlayerActors(const StringID& screenId)
                 m_players[i]->removePlayerActors(screenId, false);
         }
     }
-    onPlayerActorsRemoved(screenId);
+    for (GameModeController* controller : m_gameModeControllers)
+    {
+        if (controller != nullptr)
+            controller->onPlayerActorsRemoved(screenId);
+    }
 }
 
 // ---- game modes

@@ -104,8 +104,9 @@ void GameManager::updateScreenShotManager(f32)
     m_currentScreenShotId = findScreenshotToProcess();
     if (release)
     {
+        // The release asked during the capture, now that it can be done:
+        // one reference goes, as with any release.
         request->releaseRequested = false;
-        request->refCount = 0;
         releaseScreenShotData(fetched);
     }
 }

@@ -64,7 +64,9 @@ bool GameModeController::isPlayerCanChangeToCurMode(const Player* player) const
     const GameManager* game = GameManager::s_instance;
     if (player == nullptr || game == nullptr)
         return false;
-    return player->getActorForMode(m_gameMode, game->getCurrentGameScreenClassId(), true).getActor() != nullptr;
+    // A live actor: one being destroyed cannot take the player into the mode.
+    const Actor* actor = player->getActorForMode(m_gameMode, game->getCurrentGameScreenClassId(), true).getActor();
+    return actor != nullptr && !actor->hasStatus(Pickable::Status_DestructionRequested);
 }
 
 bool GameModeController::requestPlayerModeChange(Player* player, bool queue)

@@ -160,7 +160,28 @@ TEST_F(GameManagerPersistentDataTest, DamagedRecordIsLoggedAndTheActorIsNotTold)
     *archive = truncated;
 
     manager.m_player = &door;
-    manager.RestorePersistentActorData(data, nullptr);
+    World empty;
+    manager.RestorePersistentActorData(data, &empty);
     EXPECT_EQ(door.m_told, 0u);
     EXPECT_FALSE(m_errors.empty());
+}
+
+// Without a world there is nothing to restore: the players' actors are left
+// as they are too.
+TEST_F(GameManagerPersistentDataTest, WithoutAWorldNothingIsRestored)
+{
+    PlayersGameManager manager;
+    CountingActor hero;
+    PersistentDataComponent* heroData = addData(hero, "hero", 7);
+    GameManager::PersistentActorDataMap data;
+    GameManager::PickableList pickables;
+    pickables.push_back(&hero);
+    manager.RecordPersistentActorData(data, pickables);
+    ASSERT_EQ(data.size(), 1u);
+    heroData->m_intValues[Key] = 2;
+
+    manager.m_player = &hero;
+    manager.RestorePersistentActorData(data, nullptr);
+    EXPECT_EQ(*heroData->m_intValues.getValue(Key), 2);
+    EXPECT_EQ(hero.m_told, 0u);
 }

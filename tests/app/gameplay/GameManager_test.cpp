@@ -286,6 +286,43 @@ TEST_F(GameManagerTest, ScreenShotRequestsAndTheirRelease)
     Singletons::get().m_gfxAdapter = nullptr;
 }
 
+// A release asked while its capture runs is carried out once the data has
+// come, as any release: one reference goes, so a request held twice keeps its
+// data for the other holder.
+TEST_F(GameManagerTest, ReleaseDuringTheCaptureDropsOneReferenceOnceTheDataHasCome)
+{
+    class CapturingGFXAdapter : public ZOR::Test::PlainGFXAdapter
+    {
+    public:
+        void captureAt(u32 frame) { m_asyncScreenshotFrame = frame; }
+    } gfx;
+    StepsGameManager manager;
+    Singletons::get().m_gfxAdapter = &gfx;
+    const auto savedFrame = Singletons::get().m_frameNumber;
+    Singletons::get().m_frameNumber = 10;
+    EXPECT_TRUE(manager.requestScreenShot(3, 2, 2, 0, 0));
+    EXPECT_TRUE(manager.requestScreenShot(3, 2, 2, 0, 0)); // a second holder
+    manager.updateScreenShotManager(0.0f);
+    ASSERT_TRUE(manager.getScreenShot(3)->requested);
+    EXPECT_TRUE(manager.releaseScreenShotData(3)); // the first holder, during the capture
+
+    gfx.captureAt(8); // two frames ago: the data is there
+    manager.updateScreenShotManager(0.0f);
+    const GameManager::ScreenShotRequest* shot = manager.getScreenShot(3);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->dataReceived);
+    EXPECT_FALSE(shot->inProgress);
+    EXPECT_FALSE(shot->releaseRequested);
+    EXPECT_NE(shot->pixels, nullptr);
+    EXPECT_EQ(shot->size, 16u); // 2 x 2 pixels of 4 bytes
+    EXPECT_EQ(manager.getCurrentScreenShotId(), 0xFFFFFFFFu);
+
+    EXPECT_TRUE(manager.releaseScreenShotData(3)); // the second holder
+    EXPECT_EQ(manager.getScreenShot(3), nullptr);
+    Singletons::get().m_frameNumber = savedFrame;
+    Singletons::get().m_gfxAdapter = nullptr;
+}
+
 TEST_F(GameManagerTest, PresenceFollowsConnectionsAndActivePlayers)
 {
     class Presence : public NetworkServices

@@ -48,6 +48,15 @@ public:
         return m_accept;
     }
     void onGameModeParametersBeforeDestroy() override { m_calls.push_back("destroy"); }
+    void spawnPlayerActors(const StringID& screenId) override { m_calls.push_back("spawn " + screenName(screenId)); }
+    void onPlayerActorsRemoved(const StringID& screenId) override
+    {
+        m_calls.push_back("removed " + screenName(screenId));
+    }
+    static std::string screenName(const StringID& screenId)
+    {
+        return screenId == StringID("ScreenA") ? "A" : screenId == StringID("ScreenB") ? "B" : "?";
+    }
 
     bool m_accept = true;
     std::vector<std::string> m_calls;
@@ -177,6 +186,15 @@ TEST_F(GameModeControllerTest, RequestsWaitForAnActorOfTheMode)
     EXPECT_TRUE(m_controllers[0]->getPendingRequests().empty());
     EXPECT_EQ(player(2)->getGameMode(), 0u);
 
+    // A main actor being destroyed does not take the player into its mode.
+    Actor* leaving = giveActor(3, 1);
+    leaving->requestDestruction();
+    m_game->activatePlayer(3);
+    m_game->changePlayerGameMode(player(3), 1, true);
+    EXPECT_EQ(player(3)->getGameMode(), NoMode);
+    EXPECT_EQ(m_controllers[1]->getPendingRequests().size(), 1u);
+    m_game->changePlayerGameMode(player(3), NoMode, false);
+
     // Changing through another controller drops the requests left elsewhere.
     m_game->changePlayerGameMode(player(2), 1, true);
     EXPECT_EQ(m_controllers[1]->getPendingRequests().size(), 1u);
@@ -248,6 +266,33 @@ TEST_F(GameModeControllerTest, ParametersForAModeWithoutControllerAreSkipped)
 
     m_game->unregisterAllGameModeParameters(StringID("ScreenA"));
     EXPECT_EQ(m_controllers[0]->getParameters(), nullptr);
+}
+// Spawning the players' actors gives the scene configuration's parameters to
+// the controllers of their modes, then lets every controller spawn its own;
+// removing them takes the parameters back before every controller is told.
+TEST_F(GameModeControllerTest, PlayerActorsSpawnAndRemovalReachEveryController)
+{
+    DefaultSceneConfig config;
+    DefaultCSharpClass_GameModeParameters* forMode1 = new DefaultCSharpClass_GameModeParameters();
+    forMode1->gameMode = 1;
+    config.getGameModeParameters().push_back(forMode1);
+    const StringID screenA("ScreenA");
+
+    m_game->spawnPlayerActors(&config, screenA);
+    EXPECT_EQ(m_controllers[0]->getParameters(), nullptr);
+    ASSERT_NE(m_controllers[1]->getParameters(), nullptr);
+    EXPECT_EQ(m_controllers[1]->getParametersScreenId(), screenA);
+    EXPECT_EQ(m_controllers[0]->m_calls, (Calls{"spawn A"}));
+    EXPECT_EQ(m_controllers[1]->m_calls, (Calls{"created", "spawn A"}));
+
+    // Without a configuration the controllers still spawn theirs.
+    m_game->spawnPlayerActors(nullptr, StringID("ScreenB"));
+    EXPECT_EQ(m_controllers[0]->m_calls, (Calls{"spawn A", "spawn B"}));
+
+    m_game->removePlayerActors(screenA);
+    EXPECT_EQ(m_controllers[1]->getParameters(), nullptr);
+    EXPECT_EQ(m_controllers[0]->m_calls, (Calls{"spawn A", "spawn B", "removed A"}));
+    EXPECT_EQ(m_controllers[1]->m_calls, (Calls{"created", "spawn A", "spawn B", "destroy", "removed A"}));
 }
 } // namespace
 } // namespace ZOR
