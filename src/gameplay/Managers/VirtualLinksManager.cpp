@@ -2,18 +2,13 @@
 
 namespace ZOR
 {
-VirtualLinksManager* VirtualLinksManager::s_instance = nullptr;
-
 VirtualLinksManager::VirtualLinksManager()
 {
-    s_instance = this;
+    _instance = this;
 }
 
-VirtualLinksManager::~VirtualLinksManager()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
+// The singleton base forgets the instance when it still is this manager.
+VirtualLinksManager::~VirtualLinksManager() = default;
 
 void VirtualLinksManager::registerVirtualLink(ActorRef actor, StringID channel, bool isReceiver, bool isBroadcaster)
 {

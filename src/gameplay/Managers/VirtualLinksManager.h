@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TemplateSingleton.h"
 #include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/object/ObjectRef.h"
@@ -7,14 +8,15 @@
 #include "core/types.h"
 
 // Groups the actors of virtual links by channel, so that a broadcaster
-// reaches every receiver of its channel without a declared link. One
-// instance is registered at a time: the constructed manager becomes it and
-// its destruction clears it. The game interface creates it at start-up and
-// deletes it at shutdown. Actors are compared by their 32-bit id.
+// reaches every receiver of its channel without a declared link. It is the
+// engine's singleton of its class: the constructed manager becomes the
+// instance and its destruction clears it while it still is. The game
+// interface creates it at start-up and deletes it at shutdown. Actors are
+// compared by their 32-bit id.
 
 namespace ZOR
 {
-class VirtualLinksManager
+class VirtualLinksManager : public TemplateSingleton<VirtualLinksManager>
 {
 public:
     struct VirtualLinkRegister
@@ -33,7 +35,7 @@ public:
     VirtualLinksManager& operator=(const VirtualLinksManager&) = delete;
 
     // The registered manager, or null.
-    static VirtualLinksManager* getInstance() { return s_instance; }
+    static VirtualLinksManager* getInstance() { return _instance; }
 
     // Registers the actor on the channel (nothing without a flag, with an
     // invalid channel, or when the actor is registered already).
@@ -45,8 +47,6 @@ public:
     const VirtualLinkRegister* getRegister(ActorRef actor) const;
 
 private:
-    static VirtualLinksManager* s_instance;
-
     map<u32, VirtualLinkRegister> m_registers;
     map<StringID, vector<ActorRef>> m_receivers;
 };

@@ -499,6 +499,46 @@ TEST(GameplayEvents, QueriesAndStimsStartAtTheirNoAnswerDefaults)
     EXPECT_FALSE(hit.getStopPropagation());
     EXPECT_EQ(hit.getContacts().size(), 0u);
     EXPECT_EQ(hit.getHitValueA(), 5.0f);
+
+    // The defaults that are neither zero nor "nothing": what a sender reads
+    // back when no receiver answers, and what a request means when cooked
+    // data leaves a field out.
+    const auto bits = [](f32 value)
+    {
+        u32 out;
+        std::memcpy(&out, &value, sizeof(out));
+        return out;
+    };
+    EXPECT_TRUE(EventChangeExternBhvValidationQuery().getValid());
+    EXPECT_TRUE(EventQueryCanZoomOnTarget().getCanZoom());
+    EXPECT_TRUE(EventDisableDRCInteraction().getDisable());
+    EXPECT_EQ(EventQueryGetBounceMultiplier().getMultiplier(), 1.0f);
+    EXPECT_EQ(bits(EventGetPolylineConstrainedPosition().getEdgeRatio()), 0xFFFFFFFFu);
+    EXPECT_EQ(bits(EventChangeClimbingPolyine().getEdgeRatio()), 0xFFFFFFFFu);
+    EXPECT_EQ(EventChangeClimbingPolyine().getEdgeIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(EventBouncedOnPolyline().getEdgeIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(EventDiggingGeneration().getRegenLimit(), 3.4028235e38f);
+    EXPECT_EQ(GridFluidDensityResult().getDensity(), 3.4028235e38f);
+    EXPECT_EQ(EventSequenceSetPlayerPos().getPlayerMode(), 0xFFFFFFFFu);
+    EXPECT_EQ(EventCustomStateCheck().getStateIndex(), 0xFFFFFFFFu);
+    EXPECT_TRUE(EventBreakableBreak().getDoBreak());
+    const EventPlayFX play;
+    EXPECT_TRUE(play.getPlay());
+    EXPECT_EQ(play.getFxHandle(), 0xFFFFFFFFu);
+    const EventTimedSpawnerDataSet timetable;
+    EXPECT_EQ(timetable.getSpawnPeriod(), 1.0f);
+    EXPECT_EQ(timetable.getSpawnsPerBurst(), -1);
+    EXPECT_EQ(timetable.getBurstCount(), -1);
+    EventSpawn spawn;
+    EXPECT_EQ(spawn.getCycleCount(), 1);
+    EXPECT_EQ(spawn.getGroupDelay(), 0.5f);
+    // The activator is set apart from the switch that says it travels.
+    spawn.setActivator(kRef);
+    EXPECT_FALSE(spawn.getHasActivator());
+    EXPECT_EQ(spawn.getActivator().getValue(), kRef.getValue());
+    EventActivate activate;
+    activate.setActivator(kRef);
+    EXPECT_FALSE(activate.getActivator().isValid()) << "no activator travels with an activation";
 }
 
 // The map path reads back as written, through an event the factory made.
@@ -571,3 +611,4 @@ TEST(GameplayEvents, CustomStateSetupFindsTheFirstEntryOfAnId)
     EXPECT_EQ(setup.getEventIndex(7), 0u);
     EXPECT_EQ(setup.getEventIndex(9), 0xFFFFFFFFu);
 }
+

@@ -97,6 +97,8 @@ TEST(VirtualLinksManager, ReceiversAreFoundByChannel)
 {
     VirtualLinksManager manager;
     EXPECT_EQ(VirtualLinksManager::getInstance(), &manager);
+    // It is the engine's singleton of its class, reached like the others.
+    EXPECT_EQ(TemplateSingleton<VirtualLinksManager>::getptr(), &manager);
     const StringID channel(0xC0u), other(0xC1u);
     const ActorRef a(1), b(2), c(3), d(4);
     manager.registerVirtualLink(a, channel, false, false);   // no flag

@@ -848,6 +848,9 @@ void SoftPlatform::processBounceEvent(EventBouncedOnPolyline* event)
         ZOR_LOG_WARNING("SoftPlatform: a bounce on edge %u of a platform of %u bodies", edge, m_bodyData.size());
         return;
     }
+    // Like the rope impulses, a bounce goes through the body's accumulated
+    // force scaled by the impulse multiplier, so the next step integrates it
+    // with the rest rather than overwriting the body's speed.
     body->m_force -= event->getBounce() * m_impulseMultiplier;
 }
 
