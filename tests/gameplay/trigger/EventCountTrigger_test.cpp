@@ -1,5 +1,6 @@
 // The event-count trigger: counting a class and its subclasses, the single
-// send to the linked actors, and a threshold of 0.
+// send of one event object, from the counter, to the linked actors, and a
+// threshold of 0.
 
 #include "TriggerTestSupport.h"
 
@@ -42,6 +43,11 @@ TEST_F(EventCountTest, SendsOnceWhenTheCountIsReached)
     Recorder* y = actor("y");
     x->m_prefix = "x ";
     y->m_prefix = "y ";
+    // Every child gets the same event object, sent by the counter.
+    std::vector<std::pair<const Event*, ObjectRef>> received;
+    auto keep = [&received](Event* event) { received.push_back({event, event->getSender()}); };
+    x->m_onGeneric = keep;
+    y->m_onGeneric = keep;
     TriggerEventCountComponent* counter = make(3);
     EventTrigger trigger;
     EventPlayerModeChanged derived;
@@ -58,6 +64,10 @@ TEST_F(EventCountTest, SendsOnceWhenTheCountIsReached)
     EXPECT_TRUE(take().empty()); // sent by the next update
     counter->Update(0.1f);
     EXPECT_EQ(take(), (Sends{"x result:?", "y result:?"}));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].first, received[1].first);
+    EXPECT_EQ(received[0].second, m_counter->getRef());
+    EXPECT_EQ(received[1].second, m_counter->getRef());
     m_counter->onEvent(&trigger);
     counter->Update(0.1f);
     EXPECT_TRUE(take().empty());

@@ -1,9 +1,11 @@
-// The multi-target trigger: enter, stay and exit sends per detected actor,
-// stay periods, send-once, checkpoint policies, children selections and the
-// cooked form of an event entry.
+// The multi-target trigger: enter, stay and exit sends per detected actor
+// (exits when it becomes inactive in an active world), stay periods,
+// send-once, checkpoint policies, children selections and the cooked form of
+// an event entry.
 
 #include "TriggerTestSupport.h"
 
+#include "engine/scene/World.h"
 #include "gameplay/Components/Trigger/TriggerMultiTargetComponent.h"
 
 using namespace ZOR;
@@ -78,6 +80,13 @@ TEST_F(MultiTargetTest, EachActorIsATargetOfItsOwn)
     EXPECT_TRUE(m_multi->getInsideActors().empty());
     step({b});
     EXPECT_EQ(take(), (Sends{"enter:b"}));
+    // While the world stays active, becoming inactive sends the exits at once.
+    World world;
+    world.setActive(true);
+    m_scene.setWorld(&world);
+    m_multi->onBecomeInactive();
+    EXPECT_EQ(take(), (Sends{"exit:b"}));
+    m_scene.setWorld(nullptr);
 }
 
 TEST_F(MultiTargetTest, StayEventsWaitForTheirPeriod)

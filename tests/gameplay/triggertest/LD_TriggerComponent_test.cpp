@@ -1,7 +1,8 @@
 // The level-design trigger: enter and exit sends per actor, in group mode,
 // with the activation delay, the repeat period and the send delay; the once
-// rule and the relayed EventTrigger; disabling; checkpoint resends; the
-// timer; and the queue of delayed sends when a delivery changes it.
+// rule and the relayed EventTrigger; disabling; checkpoint resends (at once,
+// whatever the links' delays); the timer; and the queue of delayed sends
+// when a delivery changes it.
 
 #include "../trigger/TriggerTestSupport.h"
 
@@ -95,6 +96,17 @@ TEST_F(LDTriggerTest, ZoneRulesPerModeDelayAndRepeat)
              t.m_groupMode = true;
          },
          {{{0, 1}, {"enter:a", "enter:b", "enter:zone"}}, {{}, {"exit:zone"}}}},
+        {"group mode in once mode: the zone's sends go on after the trigger",
+         [](LD_TriggerComponent& t) { t.m_groupMode = true; },
+         {{{0}, {"enter:a", "enter:zone"}}, {{0}, {"enter:zone"}}, {{}, {"exit:zone"}}}},
+        {"group mode with a repeat period: the zone's exit on every empty update, no zone enter",
+         [](LD_TriggerComponent& t)
+         {
+             t.m_triggerMode = LD_TriggerComponent::TriggerMode_EveryTime;
+             t.m_groupMode = true;
+             t.m_repeatPeriod = 1.0f;
+         },
+         {{{0}, {"enter:a"}}, {{0}, {}}, {{0}, {}}, {{0}, {"enter:a"}}, {{}, {"exit:zone"}}, {{}, {"exit:zone"}}}},
         // The emptied zone's exits go out once, not on every update after.
         {"repeatable with an activation delay: exits once",
          [](LD_TriggerComponent& t)
@@ -263,13 +275,24 @@ TEST_F(LDTriggerTest, DefaultEnterEventReachesTheUntaggedLinkedChildren)
     tag.m_tag = StringID("kind");
     tag.m_value = String8("x");
     links->addChild(ObjectPath(String8("tagged"))).addTag(tag);
+    Recorder* later = actor("later");
+    later->m_logTriggers = true;
+    later->m_prefix = "later ";
+    LinkComponent::TagValue delay;
+    delay.m_tag = StringID("delay");
+    delay.m_value = String8("1");
+    links->addChild(ObjectPath(String8("later"))).addTag(delay);
     m_detector = new DetectorComponent();
     m_trigger = new LD_TriggerComponent();
+    m_trigger->m_checkpointMode = LD_TriggerComponent::CheckpointMode_Retrigger;
     m_zone = owner("zone",
                    {new LinkComponent_Template(), new DetectorComponent_Template(), new LD_TriggerComponent_Template()},
                    {links, m_detector, m_trigger});
     EXPECT_EQ(step({m_a}), Sends{"on:a"});
     EXPECT_EQ(step({}), Sends{}) << "no exit event";
     EXPECT_EQ(step({m_b}), Sends{}) << "once";
+    // The checkpoint resend goes at once even to the child linked with a delay.
+    m_trigger->onCheckpointLoaded();
+    EXPECT_EQ(take(), (Sends{"on:a:retrigger", "later on:a:retrigger"}));
 }
 } // namespace

@@ -1,6 +1,7 @@
-// The sequence launcher: an activating EventTrigger locks the players; the
-// launch waits until every active player is ready, then the untagged linked
-// children get the template's control event and the players are unlocked.
+// The sequence launcher: an activating EventTrigger locks the players (and
+// the lock's further flags) and asks them to prepare; the launch waits until
+// every active player is ready, then the untagged linked children get the
+// template's control event and the players are unlocked.
 
 #include "../trigger/TriggerTestSupport.h"
 
@@ -8,6 +9,8 @@
 #include "engine/events/SequenceEvents.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "gameplay/Components/Trigger/SequenceLauncherComponent.h"
+
+#include <array>
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -21,16 +24,32 @@ public:
     void onEvent(Event* event) override
     {
         if (const auto* control = event->DynamicCast<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic()))
+        {
             m_controls.push_back(std::string(control->getLabel().cStr()) + "/" + std::to_string(control->getCommand()));
+            if (m_order != nullptr)
+                m_order->push_back("control");
+        }
         Recorder::onEvent(event);
     }
     std::vector<std::string> m_controls;
+    // What the launcher sends, across its receivers, in order.
+    std::vector<std::string>* m_order = nullptr;
 };
 
 struct LockListener : IEventListener
 {
-    void onEvent(Event* event) override { m_locks.push_back(static_cast<EventLockPlayers*>(event)->getLock()); }
+    void onEvent(Event* event) override
+    {
+        const auto* lock = static_cast<EventLockPlayers*>(event);
+        m_locks.push_back(lock->getLock());
+        m_further.push_back({lock->getDeactivateActors(), lock->getLockInputs(), lock->getInputLockOption()});
+        if (m_order != nullptr)
+            m_order->push_back(lock->getLock() ? "lock" : "unlock");
+    }
     std::vector<bool> m_locks;
+    // The three further flags, in their serialized order.
+    std::vector<std::array<bool, 3>> m_further;
+    std::vector<std::string>* m_order = nullptr;
 };
 
 class SequenceLauncherTest : public TriggerWorld
@@ -108,23 +127,32 @@ public:
                      event->DynamicCast<EventSequenceActorPrepare>(EventSequenceActorPrepare::GetClassCRCStatic()))
         {
             m_prepares.push_back(prepare->getPrepare());
+            m_prepareFields.push_back({prepare->getValue(), prepare->getOption()});
+            if (m_order != nullptr)
+                m_order->push_back(prepare->getPrepare() ? "prepare" : "unprepare");
         }
         SequencePlayer::onEvent(event);
     }
     bool m_answers = true;
     bool m_ready = false;
     std::vector<bool> m_prepares;
+    // The float and byte fields of each prepare request.
+    std::vector<std::pair<f32, bool>> m_prepareFields;
 };
 
 TEST_F(SequenceLauncherTest, TheLaunchWaitsForEveryActivePlayerToBeReady)
 {
+    std::vector<std::string> order;
+    m_lockListener.m_order = &order;
     auto* child = loadActor<SequencePlayer>("world/plain.tpl", {}, false);
     child->setUserFriendly(String8("child"));
+    child->m_order = &order;
     m_scene.registerPickable(child);
     ReadyPlayer* players[2] = {};
     for (u32 slot = 0; slot < 2; ++slot)
     {
         players[slot] = loadActor<ReadyPlayer>("world/plain.tpl", {}, false);
+        players[slot]->m_order = &order;
         Player* p = m_manager->getPlayer(slot);
         p->registerActor(ActorRef(players[slot]->getRef()), 0, StringID(), true, true, false, 0);
         p->setCurrentActor(ActorRef(players[slot]->getRef()));
@@ -166,7 +194,16 @@ TEST_F(SequenceLauncherTest, TheLaunchWaitsForEveryActivePlayerToBeReady)
     }
     EXPECT_EQ(child->m_controls, std::vector<std::string>{"go/1"});
     for (ReadyPlayer* player : players)
+    {
         EXPECT_EQ(player->m_prepares, (std::vector<bool>{true, false}));
+        EXPECT_EQ(player->m_prepareFields, (std::vector<std::pair<f32, bool>>{{1.0f, false}, {1.0f, false}}));
+    }
     EXPECT_EQ(m_lockListener.m_locks, (std::vector<bool>{true, false}));
+    const std::array<bool, 3> further = {false, true, false};
+    EXPECT_EQ(m_lockListener.m_further, (std::vector<std::array<bool, 3>>{further, further}));
+    // The control event first, then the unlock and the un-prepare.
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"lock", "prepare", "prepare", "control", "unlock", "unprepare", "unprepare"}));
+    m_lockListener.m_order = nullptr;
 }
 } // namespace

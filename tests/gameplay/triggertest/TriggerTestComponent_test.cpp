@@ -12,6 +12,7 @@
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
 #include "gameplay/Components/Trigger/Test/TriggerTest.h"
 #include "gameplay/Components/Trigger/Test/TriggerTestComponent.h"
 #include "gameplay/GameInterface.h"
@@ -361,6 +362,14 @@ TEST_F(TriggerTestComponentTest, SpeedCountsStickPhysicsSpeeds)
     speed.m_threshold = 2.0f;
     TriggerActorList fast = listOf({list[1]});
     EXPECT_TRUE(speed.test(fast));
+    // The length of the whole vector: (3, 4) moves at exactly 5.
+    Recorder* slanted = actor("slanted");
+    auto* slantedPhysics = new StickToPolylinePhysComponent();
+    slantedPhysics->setSpeed(Vec2d(3.0f, 4.0f));
+    slanted->addComponent(slantedPhysics);
+    speed.m_threshold = 5.0f;
+    TriggerActorList diagonal = listOf({slanted->getRef()});
+    EXPECT_TRUE(speed.test(diagonal));
     TriggerActorList none;
     EXPECT_TRUE(speed.test(none));
     speed.m_minCount = 1;
@@ -415,6 +424,15 @@ TEST_F(TriggerTestComponentTest, SelectionsOfLinksDetectorsAndPolylines)
     TriggerSelection_Detector detector;
     detector.update(zone);
     EXPECT_TRUE(detector.getSelectedActors().empty());
+    // A detector of a derived class counts too; its order is kept.
+    m_components.RegisterObject<PlayerDetectorComponent>(PlayerDetectorComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<PlayerDetectorComponent_Template>(
+        PlayerDetectorComponent_Template::GetClassCRCStatic());
+    auto* players = new PlayerDetectorComponent();
+    Recorder* watched = owner("watched", {new PlayerDetectorComponent_Template()}, {players});
+    setInside(players, {m_c, m_a});
+    detector.update(watched);
+    EXPECT_EQ(names(detector.getSelectedActors()), (std::vector<std::string>{"c", "a"}));
 
     // a stands where two of the zone's polylines meet; b on the platform's.
     auto* first = new PolyLine();
