@@ -389,15 +389,32 @@ TEST_F(TweenRenderTest, OneTrailPerSetSampledFromTheSetStart)
     EXPECT_NEAR(render->getTrailsBox().getWidth(), 1.2f, 0.5f);
 }
 
+// Without a tween, or with a tween of no sets, there is no trail and the
+// actor's box, away from the origin, stays as it was.
 TEST_F(TweenRenderTest, WithoutTweenNothingIsBuiltOrGrown)
 {
-    auto* render = new TweenRenderComponent();
-    const std::string path = freshTemplatePath("render");
-    cookTemplate(path.c_str(), {new TweenRenderComponent_Template()});
-    m_actor = loadActor(path.c_str(), {render});
-    render->onBecomeActive();
-    render->Update(0.1f);
-    EXPECT_TRUE(render->getTrails().empty());
+    for (bool withTween : {false, true})
+    {
+        SCOPED_TRACE(withTween);
+        auto* render = new TweenRenderComponent();
+        const std::string path = freshTemplatePath("render");
+        std::vector<ActorComponent_Template*> templates{new TweenRenderComponent_Template()};
+        std::vector<ActorComponent*> components{render};
+        if (withTween)
+        {
+            templates.push_back(new TweenComponent_Template());
+            components.push_back(new TweenComponent());
+        }
+        cookTemplate(path.c_str(), templates);
+        m_actor = loadActor(path.c_str(), components);
+        m_actor->setAABB(AABB(Vec2d(9.0f, 9.0f), Vec2d(11.0f, 11.0f)));
+        render->onBecomeActive();
+        render->Update(0.1f);
+        EXPECT_TRUE(render->getTrails().empty());
+        EXPECT_FLOAT_EQ(m_actor->getAABB().m_min.x, 9.0f);
+        EXPECT_FLOAT_EQ(m_actor->getAABB().m_min.y, 9.0f);
+        EXPECT_FLOAT_EQ(m_actor->getAABB().m_max.x, 11.0f);
+    }
 }
 } // namespace
 
