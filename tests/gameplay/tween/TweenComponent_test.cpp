@@ -10,11 +10,14 @@
 
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/MetronomeManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Tweening/TweenActions.h"
 #include "gameplay/Components/Tweening/TweenComponent.h"
 #include "gameplay/Components/Tweening/TweenRenderComponent.h"
 #include "gameplay/Components/Tweening/TweenTranslation.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +358,202 @@ TEST_F(TweenComponentTest, StopThenStartWithAStaleIndexRestartsTheSet)
     run(tween, 2.0f);
     EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
 }
+
+// A mirrored, turned initial placement at (10, 5, 2), angle 0.5: the line
+// (2, 0) runs along the mirrored x axis (-cos 0.5, -sin 0.5) and the set's
+// quarter radian turns the other way (0.5 - 0.25). The anchor follows the
+// path whether or not the position is written.
+TEST_F(TweenComponentTest, MirroredPlacementMirrorsThePathAndTheAnchorFollowsIt)
+{
+    m_events.RegisterObject<EventQueryAnchorTransform>(EventQueryAnchorTransform::GetClassCRCStatic());
+    for (bool applyPosition : {true, false})
+    {
+        SCOPED_TRACE(applyPosition);
+        auto* tpl = new TweenComponent_Template();
+        tpl->m_applyPosition = applyPosition;
+        tpl->m_instructionSets.push_back(set("out", {line(2.0f, 0.0f)}, 1));
+        tpl->m_instructionSets.back().m_angle = AngleAmount(0.25f);
+        const std::string path = freshTemplatePath("tween");
+        cookTemplate(path.c_str(), {tpl});
+        auto* tween = new TweenComponent();
+        m_actor = loadActor(path.c_str(), {tween});
+        m_actor->setLocalInitialPos(Vec3d(10.0f, 5.0f, 2.0f));
+        m_actor->setLocalInitialRot(0.5f);
+        m_actor->setLocalInitialFlip(true);
+        m_actor->setPos(Vec3d(10.0f, 5.0f, 2.0f));
+        tween->onSceneActive();
+        tween->Update(0.0f);
+        tween->Update(0.5f);
+        tween->Update(0.75f); // the set ends on the end of the line
+        EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+        if (applyPosition)
+            expectPos(8.2448349f, 4.0411489f);
+        else
+            expectPos(10.0f, 5.0f);
+        EXPECT_NEAR(m_actor->getPos().z, 2.0f, 1e-5f);
+        EXPECT_NEAR(m_actor->getAngle(), 0.25f, 1e-5f);
+        EventQueryAnchorTransform query;
+        m_actor->onEvent(&query);
+        EXPECT_TRUE(query.getHasAnchor());
+        EXPECT_NEAR(query.getAnchorPos().x, 8.2448349f, 1e-4f);
+        EXPECT_NEAR(query.getAnchorPos().y, 4.0411489f, 1e-4f);
+        EXPECT_NEAR(query.getAnchorAngle(), 0.25f, 1e-5f);
+    }
+}
+
+// The default metronome beats 4/4 at 120: a bar lasts 2 s. A synchronised
+// set of 4 s plays one pass every two bars; pausing and resuming through the
+// group keeps its phase although the bars went on meanwhile.
+TEST_F(TweenComponentTest, BeatSynchronisedSetFollowsTheBarsAndResumesInPhase)
+{
+    MetronomeManager metronomes;
+    struct Installed
+    {
+        MetronomeManager* previous;
+        ~Installed() { Singletons::m_this->m_metronomeManager = previous; }
+    } installed{Singletons::m_this->m_metronomeManager};
+    Singletons::m_this->m_metronomeManager = &metronomes;
+    metronomes.start(MetronomeType_Default);
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_syncWithMetronome = true;
+    tpl->m_instructionSets.push_back(set("beat", {line(4.0f, 0.0f, 4.0f)}, 0));
+    auto* tween = new TweenComponent();
+    tween->m_groupId = 7;
+    load(tpl, tween);
+    tween->Update(0.0f);
+    auto advance = [&](f32 seconds)
+    {
+        metronomes.updateFromDT(seconds, MetronomeType_Default);
+        tween->Update(seconds);
+    };
+    advance(1.0f); // a quarter of the pass
+    expectPos(1.0f, 0.0f);
+    advance(2.0f);
+    expectPos(3.0f, 0.0f);
+    advance(2.0f); // the bars wrapped: the pass is completed, then a quarter more
+    expectPos(5.0f, 0.0f);
+    EXPECT_EQ(tween->getLoopCount(), 1u);
+
+    EventGroupAction pause;
+    pause.setGroup(7);
+    pause.setAction(StringID(0x673ED4D0u));
+    tween->onEvent(&pause);
+    advance(2.0f);
+    expectPos(5.0f, 0.0f);
+    EventGroupAction resume = pause;
+    resume.setAction(StringID(0x25CD9A2Du));
+    tween->onEvent(&resume);
+    advance(0.0f);
+    expectPos(5.0f, 0.0f);
+    advance(1.0f);
+    expectPos(6.0f, 0.0f);
+}
+
+// A set driven by an input plays the time the input asks; a time lower
+// than the last one is a wrap: the pass is completed first.
+TEST_F(TweenComponentTest, InputDrivenSetWrapsWhenTheInputGoesBack)
+{
+    auto* tpl = new TweenComponent_Template();
+    InputDesc desc;
+    desc.m_name = StringID("progress");
+    desc.m_type = InputType_Float;
+    tpl->m_inputs.push_back(desc);
+    tpl->m_instructionSets.push_back(set("driven", {line(2.0f, 0.0f, 2.0f)}, 0));
+    tpl->m_instructionSets.back().m_input.setInputName(StringID("progress"));
+    TweenComponent* tween = load(tpl);
+    tween->Update(0.0f);
+    EventSetFloatInput input;
+    input.setInputId(StringID("progress"));
+    for (const f32 value : {0.5f, 0.25f})
+    {
+        input.setValue(value);
+        m_actor->onEvent(&input);
+        tween->Update(0.1f);
+    }
+    expectPos(2.5f, 0.0f);
+    EXPECT_EQ(tween->getLoopCount(), 1u);
+}
+
+// The pre-set plays once from the start; its end drops the time left over
+// and the main set then starts from where the pre-set left the actor.
+TEST_F(TweenComponentTest, PreSetPlaysOnceBeforeTheMainSet)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_preInstructionSets.push_back(set("pre", {line(1.0f, 0.0f)}, 1));
+    tpl->m_instructionSets.push_back(set("main", {line(0.0f, 1.0f)}, 1));
+    TweenComponent* tween = load(tpl);
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    expectPos(0.5f, 0.0f);
+    tween->Update(0.75f);
+    expectPos(1.0f, 0.0f);
+    tween->Update(0.5f);
+    expectPos(1.0f, 0.5f);
+}
+
+// With autoStart off the first trigger only lets the start set play; later
+// triggers cycle the triggable sets (1, 4): from set 4 the cursor wraps to
+// set 1. A trigger that does not activate is not taken as one and can start
+// the set whose start event it matches.
+TEST_F(TweenComponentTest, TriggersStartTheWaitingSetThenCycleTheTriggableSets)
+{
+    m_events.RegisterObject<EventTrigger>(EventTrigger::GetClassCRCStatic());
+    auto* tpl = new TweenComponent_Template();
+    const char* names[] = {"s0", "s1", "s2", "s3", "s4"};
+    for (u32 i = 0; i < 5; ++i)
+    {
+        tpl->m_instructionSets.push_back(set(names[i], {line(static_cast<f32>(i + 1), 0.0f)}, 0));
+        tpl->m_instructionSets.back().m_interruptible = true;
+        tpl->m_instructionSets.back().m_triggable = i == 1 || i == 4;
+    }
+    auto* inactive = new EventTrigger();
+    inactive->setActivated(false);
+    tpl->m_instructionSets[2].m_startEvent = inactive;
+    auto* tween = new TweenComponent();
+    tween->m_autoStart = false;
+    tween->m_startSet = StringID("s4");
+    load(tpl, tween);
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    expectPos(0.0f, 0.0f); // waiting
+    EventTrigger trigger;
+    trigger.setActivated(true);
+    m_actor->onEvent(&trigger);
+    EXPECT_EQ(tween->getCurrentSet(), 4u);
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    expectPos(2.5f, 0.0f);
+    m_actor->onEvent(&trigger);
+    EXPECT_EQ(tween->getCurrentSet(), 1u);
+    EventTrigger off;
+    off.setActivated(false);
+    m_actor->onEvent(&off);
+    EXPECT_EQ(tween->getCurrentSet(), 2u);
+}
+
+// A full reset puts the actor back on its initial position and restarts
+// the start set, continuing from the coordinates the tween kept.
+TEST_F(TweenComponentTest, FullResetReturnsToTheStartButKeepsTheCoordinates)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("slide", {line(2.0f, 0.0f, 2.0f)}, 0));
+    const std::string path = freshTemplatePath("tween");
+    cookTemplate(path.c_str(), {tpl});
+    auto* tween = new TweenComponent();
+    m_actor = loadActor(path.c_str(), {tween});
+    m_actor->setLocalInitialPos(Vec3d(1.0f, 1.0f, 0.0f));
+    m_actor->setPos(Vec3d(1.0f, 1.0f, 0.0f));
+    tween->onSceneActive();
+    tween->Update(0.0f);
+    tween->Update(1.5f);
+    expectPos(2.5f, 1.0f);
+    EventTweeningFullReset reset;
+    m_actor->onEvent(&reset);
+    expectPos(1.0f, 1.0f);
+    EXPECT_EQ(tween->getInstructionIndex(), 0u);
+    tween->Update(0.5f);
+    expectPos(1.5f, 1.0f);
+}
 } // namespace
 
 namespace
@@ -389,15 +588,32 @@ TEST_F(TweenRenderTest, OneTrailPerSetSampledFromTheSetStart)
     EXPECT_NEAR(render->getTrailsBox().getWidth(), 1.2f, 0.5f);
 }
 
+// Without a tween, or with a tween of no sets, there is no trail and the
+// actor's box, away from the origin, stays as it was.
 TEST_F(TweenRenderTest, WithoutTweenNothingIsBuiltOrGrown)
 {
-    auto* render = new TweenRenderComponent();
-    const std::string path = freshTemplatePath("render");
-    cookTemplate(path.c_str(), {new TweenRenderComponent_Template()});
-    m_actor = loadActor(path.c_str(), {render});
-    render->onBecomeActive();
-    render->Update(0.1f);
-    EXPECT_TRUE(render->getTrails().empty());
+    for (bool withTween : {false, true})
+    {
+        SCOPED_TRACE(withTween);
+        auto* render = new TweenRenderComponent();
+        const std::string path = freshTemplatePath("render");
+        std::vector<ActorComponent_Template*> templates{new TweenRenderComponent_Template()};
+        std::vector<ActorComponent*> components{render};
+        if (withTween)
+        {
+            templates.push_back(new TweenComponent_Template());
+            components.push_back(new TweenComponent());
+        }
+        cookTemplate(path.c_str(), templates);
+        m_actor = loadActor(path.c_str(), components);
+        m_actor->setAABB(AABB(Vec2d(9.0f, 9.0f), Vec2d(11.0f, 11.0f)));
+        render->onBecomeActive();
+        render->Update(0.1f);
+        EXPECT_TRUE(render->getTrails().empty());
+        EXPECT_FLOAT_EQ(m_actor->getAABB().m_min.x, 9.0f);
+        EXPECT_FLOAT_EQ(m_actor->getAABB().m_min.y, 9.0f);
+        EXPECT_FLOAT_EQ(m_actor->getAABB().m_max.x, 11.0f);
+    }
 }
 } // namespace
 

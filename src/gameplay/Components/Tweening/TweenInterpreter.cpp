@@ -85,6 +85,10 @@ u32 TweenInterpreter_Template::getSetIndex(const StringID& name) const
     return 0xFFFFFFFFu;
 }
 
+// Only templates take part: a ballistic arc draws no curve here (its
+// template path is empty) but, like every translation, ends at its template
+// offset, the end its unnamed runtime arc reaches too and the one a tween
+// component's set takes for its path box.
 void TweenInterpreter::jumpToTime(f32 t)
 {
     TweenCoordinates k;

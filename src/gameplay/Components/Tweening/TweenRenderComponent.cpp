@@ -92,6 +92,9 @@ void TweenRenderComponent::computeTrailList()
 void TweenRenderComponent::Update(f32 dt)
 {
     GraphicComponent::Update(dt);
+    // Until trails are built the box is still the point (0, 0) it starts as:
+    // valid, but growing by it would stretch the actor's box to the world
+    // origin, so an actor without tween sets keeps its own box.
     if (m_actor && m_trailsBox.isValid() && !m_trails.empty())
         m_actor->growAABB(m_trailsBox);
 }
