@@ -116,6 +116,10 @@ void BezierCurveRenderer_Template::SerializeImpl(CSerializerObject* serializer, 
     serializer->Serialize("startWidth", m_startWidth);
     serializer->Serialize("midWidth", m_midWidth);
     serializer->Serialize("endWidth", m_endWidth);
+    // This condition never holds for the binary serializers (their kind
+    // carries the binary bit), so cooked binary templates hold neither the
+    // alphas nor, further down, the legacy texture path: readers of those
+    // files rely on that layout.
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
     {
         serializer->Serialize("startAlpha", m_startAlpha);

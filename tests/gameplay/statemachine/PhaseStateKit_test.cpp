@@ -234,6 +234,34 @@ TEST_F(PhaseStateKitTest, TheRunawayMessageComesAtTheThousandthTransition)
     EXPECT_FALSE(stateControllerMessageShown());
 }
 
+// Changes to itself until the cap, then to no state at all.
+class VanishingAtTheCap : public State
+{
+public:
+    bool checkStateChange(f32) override
+    {
+        ++m_checks;
+        m_controller->changeState(m_checks < StateController::k_maxTransitions ? this : nullptr);
+        return true;
+    }
+    u32 m_checks = 0;
+};
+
+TEST_F(PhaseStateKitTest, AChainCutAtTheCapWithNoStateLeftUpdatesNothing)
+{
+    VanishingAtTheCap state;
+    StateController controller;
+    controller.m_states.push_back(&state);
+    controller.init(nullptr);
+    controller.changeState(0u);
+    controller.update(0.1f);
+    EXPECT_EQ(state.m_checks, 1000u);
+    EXPECT_TRUE(stateControllerMessageShown());
+    EXPECT_EQ(controller.m_currentState, nullptr);
+    EXPECT_FALSE(controller.m_stateChanged);
+    EXPECT_FLOAT_EQ(state.m_timeInState, 0.f);
+}
+
 TEST_F(PhaseStateKitTest, ActionsRunBesideTheMainState)
 {
     StateActionController controller;

@@ -149,7 +149,10 @@ void StateController::updateCurrentState(f32 dt)
             return;
         }
     }
-    m_currentState->update(dt);
+    // A chain cut at the cap (or a state that cleared the state and still
+    // answered false) can leave no current state: there is nothing to update.
+    if (m_currentState != nullptr)
+        m_currentState->update(dt);
     if (m_currentState != nullptr)
         m_currentState->updateEnd(dt);
     m_stateChanged = false;
