@@ -35,17 +35,18 @@ void addMapEntry(const char* piece, u32 length, CheatManager::MapList& out)
     const String8 pathText(piece, pathLength);
     CheatManager::MapListItem item;
     item.path = Path(pathText);
-    const String8 baseName = item.path.getBasenameWithoutExtension();
-    if (pathLength == 0 || item.path.isEmpty() || baseName.isEmpty())
-    {
-        ZOR_LOG_WARNING("CheatManager: map list entry \"%s\" names no map, skipped", String8(piece, length).cStr());
-        return;
-    }
-    item.name = baseName;
+    item.name = item.path.getBasenameWithoutExtension();
     if (arrow != nullptr && pathLength + 1 < length)
     {
         item.name += ": ";
         item.name.addText(arrow + 1, length - pathLength - 1);
+    }
+    // Only an entry left without a name is dropped: a label alone still
+    // names one.
+    if (item.name.isEmpty())
+    {
+        ZOR_LOG_WARNING("CheatManager: map list entry \"%s\" has no name, skipped", String8(piece, length).cStr());
+        return;
     }
     out.push_back(item);
 }
@@ -120,7 +121,8 @@ bool CheatManager::onKey(int key, InputAdapter::PressStatus status)
 // dropped wherever they stand (inside labels too). Each entry is "path" (its
 // name is the path's base name without extension) or "path>label" (the name
 // is that base name, ": " and the label, or the base name alone for an empty
-// label). Empty entries add nothing.
+// label). Empty entries, and entries whose name comes out empty, add
+// nothing.
 void CheatManager::parseMapList(const char* text, u32 length, MapList& out)
 {
     if (text == nullptr)

@@ -79,8 +79,8 @@ public:
     // listeners.
     bool onKey(int key, InputAdapter::PressStatus status) override;
 
-    // Splits the map list's text into entries (see the .cpp); lines with no
-    // map path or no name are skipped with a log line.
+    // Splits the map list's text into entries (see the .cpp); entries with
+    // no name are skipped with a log line.
     static void parseMapList(const char* text, u32 length, MapList& out);
     const MapList& getMapList() const { return m_mapList; }
 

@@ -91,10 +91,10 @@ TEST_F(CheatManagerTest, MapListEntriesAndTheirNames)
          0},
         {"a second arrow belongs to the label", "m.isc>a>b", {{"m.isc", "m: a>b"}}, 0},
         {"the text ends at a zero byte", std::string("a.isc\0b.isc", 11), {{"a.isc", "a"}}, 0},
-        {"entries that name no map are skipped with a log line",
-         ">label\nmaps/\nmaps/.isc>x\nok.isc",
-         {{"ok.isc", "ok"}},
-         3},
+        {"a label names an entry whose base name is empty; no name at all is skipped with a log line",
+         ">label\nmaps/\nmaps/.isc>x\nmaps/.isc>\nok.isc",
+         {{"", ": label"}, {"maps/.isc", ": x"}, {"ok.isc", "ok"}},
+         2},
     };
     for (const Case& c : cases)
     {
