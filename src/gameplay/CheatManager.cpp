@@ -20,11 +20,6 @@ u32 configuredMaxLocalPlayers()
     return game != nullptr ? game->getMaxLocalPlayers() : GameManager::DefaultMaxLocalPlayers;
 }
 
-bool isDown(InputAdapter::PressStatus status)
-{
-    return status == InputAdapter::Pressed || status == InputAdapter::JustPressed;
-}
-
 // One piece of the map list: "path" or "path>label".
 void addMapEntry(const char* piece, u32 length, CheatManager::MapList& out)
 {
@@ -111,7 +106,7 @@ void CheatManager::teleportToCheckpoint(u32 target)
 bool CheatManager::onKey(int key, InputAdapter::PressStatus status)
 {
     const InputAdapter* input = InputAdapter::getptr();
-    if (key == DebugKey && isDown(status) && input != nullptr && input->isKeyPressed(DebugModifierA) &&
+    if (key == DebugKey && status == InputAdapter::Pressed && input != nullptr && input->isKeyPressed(DebugModifierA) &&
         input->isKeyPressed(DebugModifierB))
         m_debugMode = 2;
     return true;

@@ -75,8 +75,8 @@ public:
     bool onMousePos(int, int) override { return true; }
     bool acceptMouseWheel(String8*) override { return false; }
     bool onMouseWheel(int, int) override { return false; }
-    // The debug chord sets debugMode to 2; every key goes on to later
-    // listeners.
+    // The debug chord (the letter pressed, status 1, while both modifiers
+    // are held) sets debugMode to 2; every key goes on to later listeners.
     bool onKey(int key, InputAdapter::PressStatus status) override;
 
     // Splits the map list's text into entries (see the .cpp); entries with
