@@ -78,23 +78,23 @@ void CheatManager::update(f32)
     }
 }
 
-void CheatManager::teleportToCheckpoint(u32 target)
+void CheatManager::teleportToCheckpoint(GameManager::teleportTarget target)
 {
     GameManager* game = GameManager::s_instance;
     if (game == nullptr || game->getCurrentCheckpoint() == nullptr)
         return;
     switch (target)
     {
-    case TeleportNext:
+    case GameManager::TeleportNext:
         game->requestTeleportToNextCheckpoint(true);
         break;
-    case TeleportPrevious:
+    case GameManager::TeleportPrevious:
         game->requestTeleportToNextCheckpoint(false);
         break;
-    case TeleportWorldFirst:
+    case GameManager::TeleportWorldFirst:
         game->requestTeleportToCurWorldFirstCheckpoint(false);
         break;
-    case TeleportReloadCurrent:
+    case GameManager::TeleportReloadCurrent:
         game->checkpointLoad(); // the state first, then the players
         game->teleportToCurrentCheckpoint(false);
         break;

@@ -6,6 +6,7 @@
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/zinput/ZInputManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 // The cheat manager: debug switches read by the frame loop (pause,
 // single-step, time scale), the camera controllers, the AI hit handling and
@@ -32,15 +33,6 @@ public:
         String8 name;
     };
     using MapList = vector<MapListItem, MemoryId::mId_Vector>;
-
-    // Checkpoint teleports of teleportToCheckpoint.
-    enum TeleportTarget : u32
-    {
-        TeleportNext = 1,
-        TeleportPrevious = 2,
-        TeleportWorldFirst = 3,
-        TeleportReloadCurrent = 4,
-    };
 
     // The debug chord, in the input adapter's key codes (printable keys by
     // their upper-case character code): the letter pressed while both
@@ -69,7 +61,7 @@ public:
     virtual void onReceive(u32, f32, const StringID&) {}
     // Asks the game manager to move the players between checkpoints;
     // nothing without a current checkpoint or for another target.
-    virtual void teleportToCheckpoint(u32 target);
+    virtual void teleportToCheckpoint(GameManager::teleportTarget target);
 
     bool onMouseButton(InputAdapter::MouseButton, InputAdapter::PressStatus) override { return true; }
     bool onMousePos(int, int) override { return true; }

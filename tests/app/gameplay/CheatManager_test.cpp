@@ -198,22 +198,22 @@ TEST_F(CheatManagerTest, TeleportsGoThroughTheGameManager)
         Actor checkpoint;
         TeleportRecorder game;
         CheatManager cheats;
-        cheats.teleportToCheckpoint(CheatManager::TeleportNext); // no current checkpoint
+        cheats.teleportToCheckpoint(GameManager::TeleportNext); // no current checkpoint
         EXPECT_TRUE(game.m_calls.empty());
 
         game.setCurrentCheckpoint(&checkpoint);
         const std::vector<std::pair<u32, std::vector<std::string>>> cases = {
             {0, {}},
-            {CheatManager::TeleportNext, {"next"}},
-            {CheatManager::TeleportPrevious, {"previous"}},
-            {CheatManager::TeleportWorldFirst, {"world first"}},
-            {CheatManager::TeleportReloadCurrent, {"load", "teleport"}}, // the state before the players
+            {GameManager::TeleportNext, {"next"}},
+            {GameManager::TeleportPrevious, {"previous"}},
+            {GameManager::TeleportWorldFirst, {"world first"}},
+            {GameManager::TeleportReloadCurrent, {"load", "teleport"}}, // the state before the players
             {5, {}},
         };
         for (const auto& [target, calls] : cases)
         {
             game.m_calls.clear();
-            cheats.teleportToCheckpoint(target);
+            cheats.teleportToCheckpoint(static_cast<GameManager::teleportTarget>(target));
             EXPECT_EQ(game.m_calls, calls) << target;
         }
     }
