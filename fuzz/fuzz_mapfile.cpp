@@ -23,13 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheatManager::MapList list;
     CheatManager::parseMapList(text, static_cast<u32>(size), list);
     check(list.size() <= size);
+    // A label alone names an entry: its path may be empty, its name never.
     for (const CheatManager::MapListItem& item : list)
-    {
-        String8 path;
-        item.path.toString8(path);
-        check(!path.isEmpty());
-        check(item.name.cStr() != nullptr);
-    }
+        check(!item.name.isEmpty());
     CheatManager::MapList again;
     CheatManager::parseMapList(text, static_cast<u32>(size), again);
     check(again.size() == list.size());

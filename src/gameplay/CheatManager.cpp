@@ -20,11 +20,6 @@ u32 configuredMaxLocalPlayers()
     return game != nullptr ? game->getMaxLocalPlayers() : GameManager::DefaultMaxLocalPlayers;
 }
 
-bool isDown(InputAdapter::PressStatus status)
-{
-    return status == InputAdapter::Pressed || status == InputAdapter::JustPressed;
-}
-
 // One piece of the map list: "path" or "path>label".
 void addMapEntry(const char* piece, u32 length, CheatManager::MapList& out)
 {
@@ -35,17 +30,18 @@ void addMapEntry(const char* piece, u32 length, CheatManager::MapList& out)
     const String8 pathText(piece, pathLength);
     CheatManager::MapListItem item;
     item.path = Path(pathText);
-    const String8 baseName = item.path.getBasenameWithoutExtension();
-    if (pathLength == 0 || item.path.isEmpty() || baseName.isEmpty())
-    {
-        ZOR_LOG_WARNING("CheatManager: map list entry \"%s\" names no map, skipped", String8(piece, length).cStr());
-        return;
-    }
-    item.name = baseName;
+    item.name = item.path.getBasenameWithoutExtension();
     if (arrow != nullptr && pathLength + 1 < length)
     {
         item.name += ": ";
         item.name.addText(arrow + 1, length - pathLength - 1);
+    }
+    // Only an entry left without a name is dropped: a label alone still
+    // names one.
+    if (item.name.isEmpty())
+    {
+        ZOR_LOG_WARNING("CheatManager: map list entry \"%s\" has no name, skipped", String8(piece, length).cStr());
+        return;
     }
     out.push_back(item);
 }
@@ -82,23 +78,23 @@ void CheatManager::update(f32)
     }
 }
 
-void CheatManager::teleportToCheckpoint(u32 target)
+void CheatManager::teleportToCheckpoint(GameManager::teleportTarget target)
 {
     GameManager* game = GameManager::s_instance;
     if (game == nullptr || game->getCurrentCheckpoint() == nullptr)
         return;
     switch (target)
     {
-    case TeleportNext:
+    case GameManager::TeleportNext:
         game->requestTeleportToNextCheckpoint(true);
         break;
-    case TeleportPrevious:
+    case GameManager::TeleportPrevious:
         game->requestTeleportToNextCheckpoint(false);
         break;
-    case TeleportWorldFirst:
+    case GameManager::TeleportWorldFirst:
         game->requestTeleportToCurWorldFirstCheckpoint(false);
         break;
-    case TeleportReloadCurrent:
+    case GameManager::TeleportReloadCurrent:
         game->checkpointLoad(); // the state first, then the players
         game->teleportToCurrentCheckpoint(false);
         break;
@@ -110,7 +106,7 @@ void CheatManager::teleportToCheckpoint(u32 target)
 bool CheatManager::onKey(int key, InputAdapter::PressStatus status)
 {
     const InputAdapter* input = InputAdapter::getptr();
-    if (key == DebugKey && isDown(status) && input != nullptr && input->isKeyPressed(DebugModifierA) &&
+    if (key == DebugKey && status == InputAdapter::Pressed && input != nullptr && input->isKeyPressed(DebugModifierA) &&
         input->isKeyPressed(DebugModifierB))
         m_debugMode = 2;
     return true;
@@ -120,7 +116,8 @@ bool CheatManager::onKey(int key, InputAdapter::PressStatus status)
 // dropped wherever they stand (inside labels too). Each entry is "path" (its
 // name is the path's base name without extension) or "path>label" (the name
 // is that base name, ": " and the label, or the base name alone for an empty
-// label). Empty entries add nothing.
+// label). Empty entries, and entries whose name comes out empty, add
+// nothing.
 void CheatManager::parseMapList(const char* text, u32 length, MapList& out)
 {
     if (text == nullptr)

@@ -6,6 +6,7 @@
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/zinput/ZInputManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 // The cheat manager: debug switches read by the frame loop (pause,
 // single-step, time scale), the camera controllers, the AI hit handling and
@@ -32,15 +33,6 @@ public:
         String8 name;
     };
     using MapList = vector<MapListItem, MemoryId::mId_Vector>;
-
-    // Checkpoint teleports of teleportToCheckpoint.
-    enum TeleportTarget : u32
-    {
-        TeleportNext = 1,
-        TeleportPrevious = 2,
-        TeleportWorldFirst = 3,
-        TeleportReloadCurrent = 4,
-    };
 
     // The debug chord, in the input adapter's key codes (printable keys by
     // their upper-case character code): the letter pressed while both
@@ -69,18 +61,18 @@ public:
     virtual void onReceive(u32, f32, const StringID&) {}
     // Asks the game manager to move the players between checkpoints;
     // nothing without a current checkpoint or for another target.
-    virtual void teleportToCheckpoint(u32 target);
+    virtual void teleportToCheckpoint(GameManager::teleportTarget target);
 
     bool onMouseButton(InputAdapter::MouseButton, InputAdapter::PressStatus) override { return true; }
     bool onMousePos(int, int) override { return true; }
     bool acceptMouseWheel(String8*) override { return false; }
     bool onMouseWheel(int, int) override { return false; }
-    // The debug chord sets debugMode to 2; every key goes on to later
-    // listeners.
+    // The debug chord (the letter pressed, status 1, while both modifiers
+    // are held) sets debugMode to 2; every key goes on to later listeners.
     bool onKey(int key, InputAdapter::PressStatus status) override;
 
-    // Splits the map list's text into entries (see the .cpp); lines with no
-    // map path or no name are skipped with a log line.
+    // Splits the map list's text into entries (see the .cpp); entries with
+    // no name are skipped with a log line.
     static void parseMapList(const char* text, u32 length, MapList& out);
     const MapList& getMapList() const { return m_mapList; }
 

@@ -10,15 +10,17 @@
 // become active and remove it when they become inactive. The game interface
 // creates the one instance in its init and destroys it in its end.
 //
-// It also feeds them: as a listener of the gameplay touch environment it
-// turns every touch record of a frame into one EventDRCInteract of the
-// record's state (an ended touch is followed by an end interaction, state
-// 0), and once per frame (update) sends a held interaction (HeldState) for
-// every touch still down that had no record that frame. Each interaction is
-// offered to the registered actors in priority order until one of them
-// writes a non-zero result; end interactions reach every actor, so that none
-// keeps a touch. While the gameplay touches are paused (the game's pause) or
-// inactive (a modal menu), nothing is sent, and the touches still down end.
+// It also feeds them, since no other code turns the platform's touches into
+// interactions for the registered actors: as a listener of the gameplay
+// touch environment it turns every touch record of a frame into one
+// EventDRCInteract of the record's state (an ended touch is followed by an
+// end interaction, state 0), and once per frame (update) sends a held
+// interaction (HeldState) for every touch still down that had no record that
+// frame. Each interaction is offered to the registered actors in priority
+// order until one of them writes a non-zero result; end interactions reach
+// every actor, so that none keeps a touch. While the gameplay touches are
+// paused (the game's pause) or inactive (a modal menu), nothing is sent, and
+// the touches still down end.
 
 namespace ZOR
 {

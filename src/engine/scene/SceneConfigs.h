@@ -49,7 +49,6 @@ class SceneConfig : public IRTTIObject
 public:
     using ParameterList = vector<GameModeParameters*, MemoryId::mId_Vector>;
 
-    SceneConfig() = default;
     ~SceneConfig() override;
     SceneConfig(const SceneConfig&) = delete;
     SceneConfig& operator=(const SceneConfig&) = delete;
@@ -59,6 +58,11 @@ public:
 
     const ParameterList& getGameModeParameters() const { return m_gameModeParameters; }
     ParameterList& getGameModeParameters() { return m_gameModeParameters; }
+
+protected:
+    // Only the concrete classes are made: creating the base itself (by class
+    // or through CreateNewObject) yields null.
+    SceneConfig() = default;
 
 private:
     ParameterList m_gameModeParameters;

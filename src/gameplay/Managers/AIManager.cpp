@@ -56,7 +56,7 @@ void AIManager::removeLayer(DepthRangeData* layer)
 
 AIData* AIManager::allocateAiData()
 {
-    return new AIData();
+    return new (MemoryId::mId_Blackboard) AIData();
 }
 
 AIData* AIManager::addActor(ActorRef actor, const DepthRange& depth, AIData* data)

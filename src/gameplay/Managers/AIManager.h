@@ -58,6 +58,7 @@ public:
     // Appends the live actors of the layer, in the layer's order.
     void getActorsFromLayer(const DepthRange& depth, SafeArray<Actor*>& out) const;
 
+    // A new record with faction 0, in memory category 18.
     virtual AIData* allocateAiData();
 
     // The AI components' side of registration, each a no-op without a

@@ -277,6 +277,14 @@ public:
     // Moves the active player's actor; the moved actor, or null.
     virtual Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
                                   bool notifyComponents, bool applyFlip, bool flip, bool unused);
+    // The checkpoint teleports offered as one call by the cheat manager.
+    enum teleportTarget : u32
+    {
+        TeleportNext = 1,          // requestTeleportToNextCheckpoint(true)
+        TeleportPrevious = 2,      // requestTeleportToNextCheckpoint(false)
+        TeleportWorldFirst = 3,    // requestTeleportToCurWorldFirstCheckpoint(false)
+        TeleportReloadCurrent = 4, // checkpointLoad, then teleportToCurrentCheckpoint(false)
+    };
     virtual void teleportToCheckpoint(Actor* checkpoint);
     void teleportToCurrentCheckpoint(bool saveAfter);
     void teleportToFirstCheckpoint(ObjectRef world, bool saveAfter);

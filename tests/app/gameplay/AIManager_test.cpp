@@ -1,4 +1,5 @@
 // The AI manager's depth layers and AI data, and the faction answers.
+#include "BlockWatch.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -77,6 +78,18 @@ TEST_F(AIManagerTest, LayersAreWholeDepthsAndLiveWhileTheyHoldActors)
     EXPECT_EQ(listed(3.0f), 0u);
     EXPECT_EQ(m_manager->getAIData(c, DepthRange(3.0f)), nullptr);
     m_manager->removeActor(c, DepthRange(3.0f)); // nothing there: nothing done
+}
+
+TEST_F(AIManagerTest, NewDataIsAllocatedInTheAIDataCategory)
+{
+    std::unique_ptr<AIData> data;
+    {
+        ZOR::Test::BlockWatch watch;
+        data.reset(m_manager->allocateAiData());
+        EXPECT_EQ(ZOR::Test::BlockWatch::categoryOf(sizeof(AIData)), 18u);
+    }
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_faction, 0u);
 }
 
 TEST_F(AIManagerTest, ChangingDepthCarriesTheDataAcrossLayers)

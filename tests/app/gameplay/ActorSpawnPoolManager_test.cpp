@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ZOR
@@ -22,6 +23,7 @@ namespace
 {
 const Path PoolPath("actors/bullet.act");
 const Path OtherPath("actors/balloon.act");
+const Path ThirdPath("actors/crate.act");
 
 // Spawns bare actors, still loading, and records what it was asked; a
 // number of spawns can be made to yield nothing.
@@ -54,7 +56,12 @@ public:
         m_spawns.push_back({info.archive.getSize() > 0, actor});
         return actor;
     }
-    void deleteActor(Actor* actor) const override { m_deleted.push_back(actor); }
+    void deleteActor(Actor* actor) const override
+    {
+        m_deleted.push_back(actor);
+        if (m_onDelete)
+            m_onDelete(actor);
+    }
 
     Actor* source(const Path& path) const { return getPool(path)->sourceActor; }
     void finishLoading(const Path& path) { source(path)->setStatusBits(Pickable::Status_Loading, false); }
@@ -67,6 +74,8 @@ public:
     mutable std::vector<Spawn> m_spawns;
     mutable std::vector<Actor*> m_deleted;
     mutable u32 m_failures = 0;
+    // What deleting an actor does besides (its own spawners leaving pools).
+    std::function<void(Actor*)> m_onDelete;
 };
 
 class ActorSpawnPoolManagerTest : public ::testing::Test
@@ -219,6 +228,37 @@ TEST_F(ActorSpawnPoolManagerTest, PrefillStopsWhenASpawnYieldsNothing)
 
     EXPECT_EQ(m_pools->requestSpawn(PoolPath), nullptr); // the second failure
     EXPECT_EQ(m_pools->held(PoolPath), 3u);             // then the fill succeeds
+}
+
+// The flush deletes the source actors of pools without requests first, since
+// a source actor's own spawners hold requests on other pools; it stops once
+// two passes free nothing, then deletes what is left, and leaves the advance
+// actors to their world.
+TEST_F(ActorSpawnPoolManagerTest, FlushDeletesIdleSourcesBeforeTheOthers)
+{
+    m_pools->registerForRequest(ObjectRef(2u), nullptr, PoolPath, 1, 1); // a spawner of OtherPath's source
+    m_pools->registerForRequest(ObjectRef(1u), nullptr, OtherPath, 1, 1);
+    m_pools->registerForRequest(ObjectRef(3u), nullptr, ThirdPath, 1, 1);
+    m_pools->finishLoading(ThirdPath);
+    m_pools->update(0.1f);
+    ASSERT_EQ(m_pools->held(ThirdPath), 1u);
+    Actor* advance = m_pools->getPool(ThirdPath)->actors[0];
+    m_pools->unregisterForRequest(ObjectRef(1u), OtherPath);
+
+    Actor* idle = m_pools->source(OtherPath);
+    Actor* freed = m_pools->source(PoolPath);
+    Actor* busy = m_pools->source(ThirdPath);
+    m_pools->m_onDelete = [&](Actor* actor)
+    {
+        if (actor == idle)
+            m_pools->unregisterForRequest(ObjectRef(2u), PoolPath);
+    };
+    m_pools->m_deleted.clear();
+    m_pools->flushPools();
+    m_pools->m_onDelete = nullptr;
+    EXPECT_EQ(m_pools->m_deleted, (std::vector<Actor*>{idle, freed, busy}));
+    EXPECT_FALSE(m_pools->deleted(advance));
+    EXPECT_EQ(m_pools->getPoolCount(), 0u);
 }
 } // namespace
 } // namespace ZOR

@@ -91,10 +91,10 @@ TEST_F(CheatManagerTest, MapListEntriesAndTheirNames)
          0},
         {"a second arrow belongs to the label", "m.isc>a>b", {{"m.isc", "m: a>b"}}, 0},
         {"the text ends at a zero byte", std::string("a.isc\0b.isc", 11), {{"a.isc", "a"}}, 0},
-        {"entries that name no map are skipped with a log line",
-         ">label\nmaps/\nmaps/.isc>x\nok.isc",
-         {{"ok.isc", "ok"}},
-         3},
+        {"a label names an entry whose base name is empty; no name at all is skipped with a log line",
+         ">label\nmaps/\nmaps/.isc>x\nmaps/.isc>\nok.isc",
+         {{"", ": label"}, {"maps/.isc", ": x"}, {"ok.isc", "ok"}},
+         2},
     };
     for (const Case& c : cases)
     {
@@ -147,6 +147,9 @@ TEST_F(CheatManagerTest, DebugChordNeedsBothModifiersHeld)
         {"one held", {{A, InputAdapter::Pressed}, {D, InputAdapter::Pressed}}, 0},
         {"the other held", {{B, InputAdapter::Pressed}, {D, InputAdapter::Pressed}}, 0},
         {"released letter", {{A, InputAdapter::Pressed}, {B, InputAdapter::Pressed}, {D, InputAdapter::Released}}, 0},
+        {"letter in another press status",
+         {{A, InputAdapter::Pressed}, {B, InputAdapter::Pressed}, {D, InputAdapter::JustPressed}},
+         0},
         {"modifier let go",
          {{A, InputAdapter::Pressed},
           {B, InputAdapter::Pressed},
@@ -195,22 +198,22 @@ TEST_F(CheatManagerTest, TeleportsGoThroughTheGameManager)
         Actor checkpoint;
         TeleportRecorder game;
         CheatManager cheats;
-        cheats.teleportToCheckpoint(CheatManager::TeleportNext); // no current checkpoint
+        cheats.teleportToCheckpoint(GameManager::TeleportNext); // no current checkpoint
         EXPECT_TRUE(game.m_calls.empty());
 
         game.setCurrentCheckpoint(&checkpoint);
         const std::vector<std::pair<u32, std::vector<std::string>>> cases = {
             {0, {}},
-            {CheatManager::TeleportNext, {"next"}},
-            {CheatManager::TeleportPrevious, {"previous"}},
-            {CheatManager::TeleportWorldFirst, {"world first"}},
-            {CheatManager::TeleportReloadCurrent, {"load", "teleport"}}, // the state before the players
+            {GameManager::TeleportNext, {"next"}},
+            {GameManager::TeleportPrevious, {"previous"}},
+            {GameManager::TeleportWorldFirst, {"world first"}},
+            {GameManager::TeleportReloadCurrent, {"load", "teleport"}}, // the state before the players
             {5, {}},
         };
         for (const auto& [target, calls] : cases)
         {
             game.m_calls.clear();
-            cheats.teleportToCheckpoint(target);
+            cheats.teleportToCheckpoint(static_cast<GameManager::teleportTarget>(target));
             EXPECT_EQ(game.m_calls, calls) << target;
         }
     }

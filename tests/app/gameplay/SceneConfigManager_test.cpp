@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -378,4 +379,17 @@ TEST_F(SceneConfigManagerTest, RemoteFilesAndMissingContainersLoadNothing)
         EXPECT_FALSE(manager.load(Path("dlc/none/sgscontainer"), true));
     }
     EXPECT_TRUE(m_errors.empty());
+}
+
+// The base class is never made itself: only its concrete classes are.
+TEST_F(SceneConfigManagerTest, OnlyConcreteConfigurationClassesAreCreated)
+{
+    std::unique_ptr<SceneConfig> base(SceneConfig::CreateNewObjectStatic());
+    EXPECT_EQ(base, nullptr);
+    DefaultSceneConfig config;
+    std::unique_ptr<IRTTIObject> fromBase(config.SceneConfig::CreateNewObject());
+    EXPECT_EQ(fromBase, nullptr);
+    std::unique_ptr<IRTTIObject> made(config.CreateNewObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetObjectClassCRC(), ConfigId);
 }
