@@ -475,6 +475,39 @@ TEST_F(UIFixture, RenderBoxFollowsSelectionAndSitsOnItsShadowWhileDown)
     EXPECT_EQ(box->m_uvRotation, Angle(-0.25f));
 }
 
+TEST_F(UIFixture, InvertedItemRestsOnItsShadowAndRisesWhenDown)
+{
+    m_itemTemplate.m_animateScale = false;
+    m_itemTemplate.m_invertDownShadow = true;
+    buildMenu();
+    RenderBoxComponent_Template boxTemplate;
+    boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
+    boxTemplate.m_shadowBoxAlpha = 0.5f;
+    auto* box = new RenderBoxComponent();
+    Actor* actor = m_items[0]->getActor();
+    actor->addComponent(box);
+    box->setActor(actor);
+    box->setTemplate(&boxTemplate);
+    box->onActorLoaded(Pickable::HotReloadType_None);
+    // The authored place is (0, 50); the item scale is 2 x 0.5, so the
+    // shadow offset (3, 4) moves it by (6, 2).
+    actor->setScale(Vec2d(2.0f, 0.5f));
+    actor->storeCurrentTransformationToInitial();
+    m_items[0]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->onFinalizeLoad();
+    show();
+    // Up (at load): moved onto its shadow, which is no longer drawn.
+    EXPECT_EQ(actor->get2DPos(), Vec2d(6.0f, 52.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(0.0f, 0.0f, 0.0f));
+    // Down: it rises back to its place and the shadow shows again.
+    ASSERT_TRUE(m_items[0]->onSelected(true));
+    EXPECT_EQ(actor->get2DPos(), Vec2d(0.0f, 50.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(3.0f, 4.0f, 0.0f));
+    ASSERT_TRUE(m_items[0]->onSelected(false));
+    EXPECT_EQ(actor->get2DPos(), Vec2d(6.0f, 52.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(UIFixture, LockingReachesTheSubtree)
 {
     buildMenu();

@@ -234,11 +234,13 @@ bool UIItemBasic::onDown(bool down)
         m_textBox->setStyle(down ? m_downTextStyle : UITextBox::NoStyle);
     if (m_renderBox != nullptr && m_renderBox->isShadowOn() && m_actor != nullptr)
     {
-        // The item sits on its shadow while down (or, inverted, while up).
+        // The item sits on its shadow while down (or, inverted, while up):
+        // moving onto the shadow goes by +offset and hides it, leaving it by
+        // -offset and shows it again.
         const Vec2d scale = m_actor->getScale();
         const Vec2d offset(m_restShadowOffset.x * scale.x, m_restShadowOffset.y * scale.y);
         const bool onShadow = down != getBasicTemplate()->m_invertDownShadow;
-        setAbsolutePosition(getAbsolutePosition() + (down ? offset : offset * -1.0f), false);
+        setAbsolutePosition(getAbsolutePosition() + (onShadow ? offset : offset * -1.0f), false);
         m_renderBox->setShadowOffset(onShadow ? Vec3d(0.0f, 0.0f, 0.0f) : m_restShadowOffset);
     }
     return true;
