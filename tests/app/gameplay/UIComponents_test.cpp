@@ -12,6 +12,8 @@
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/actors/components/ParticleGeneratorComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
@@ -21,6 +23,7 @@
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -562,6 +565,64 @@ TEST_F(UIFixture, LockedLooksTakeColourAndAlpha)
         EXPECT_EQ(slots[i]->getSlotValue(0), expected[i]);
         EXPECT_EQ(slots[i]->getSlotValue(1), expected[i]);
     }
+}
+
+TEST_F(UIFixture, StateColourAndLockedAlphaReachTheNamedComponents)
+{
+    m_itemTemplate.m_lockColor = Color(1, 0, 0, 1);
+    m_itemTemplate.m_lockedAlpha = 0.25f;
+    buildMenu();
+    // a: animation, mesh-vertex and particle components; b the same, told
+    // not to use the locked alphas.
+    AnimLightComponent_Template animTemplate;
+    struct Parts
+    {
+        AnimLightComponent* anim;
+        AnimMeshVertexComponent* amv;
+        ParticleGeneratorComponent* particles;
+    } parts[2];
+    for (u32 i = 0; i < 2; ++i)
+    {
+        Actor* actor = m_items[i]->getActor();
+        parts[i] = {new AnimLightComponent(), new AnimMeshVertexComponent(), new ParticleGeneratorComponent()};
+        for (GraphicComponent* g : {static_cast<GraphicComponent*>(parts[i].anim),
+                                    static_cast<GraphicComponent*>(parts[i].amv),
+                                    static_cast<GraphicComponent*>(parts[i].particles)})
+        {
+            actor->addComponent(g);
+            g->setActor(actor);
+        }
+        parts[i].anim->setTemplate(&animTemplate);
+        m_items[i]->onActorLoaded(Pickable::HotReloadType_None);
+        m_items[i]->setIsLocked(true, S::UIState_LockedByGame);
+    }
+    UITextBox_Template textTemplate;
+    auto* text = new UITextBox();
+    text->setTemplate(&textTemplate);
+    Actor* b = m_items[1]->getActor();
+    b->addComponent(text);
+    text->setActor(b);
+    m_items[1]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[1]->setUseLockedItemTextAlpha(false);
+    parts[1].anim->setAlpha(0.5f);
+    show();
+    text->setAlpha(0.5f);
+    frame(0.016f);
+    for (u32 i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        // The animation component alone takes the state colour.
+        EXPECT_EQ(parts[i].anim->getGFXPrimitiveParam().m_colorFactor, Color(1, 0, 0, 1));
+        EXPECT_EQ(parts[i].amv->getGFXPrimitiveParam().m_colorFactor, Color(1, 1, 1, 1));
+        EXPECT_EQ(parts[i].particles->getGFXPrimitiveParam().m_colorFactor, Color(1, 1, 1, 1));
+        EXPECT_FLOAT_EQ(parts[i].particles->getAlpha(), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(parts[0].anim->getAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(parts[0].amv->getAlpha(), 0.25f);
+    // Without the locked alphas nothing is written.
+    EXPECT_FLOAT_EQ(parts[1].anim->getAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(parts[1].amv->getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(text->getAlpha(), 0.5f);
 }
 
 // ---------------------------------------------------------------- menus
