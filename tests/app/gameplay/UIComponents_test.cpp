@@ -15,6 +15,8 @@
 #include "engine/actors/components/ParticleGeneratorComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/View.h"
+#include "engine/scene/WorldUpdateElement.h"
+#include "engine/display/Camera.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
@@ -32,6 +34,7 @@
 #include "UIScene.h"
 
 #include "GLAdapterFixture.h"
+#include "PlainGFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/RenderPass.h"
@@ -283,6 +286,43 @@ TEST_F(UIFixture, ChildLookupAndHitTest)
     EXPECT_EQ(m_menu->getChildComponentFromPosition(Vec2d(50, 50), S::UIState_Item, 0), nullptr);
     m_items[1]->setIsLocked(true, S::UIState_LockedByGame);
     EXPECT_EQ(m_menu->getChildComponentFromPosition(Vec2d(100, 50), S::UIState_Item, S::UIState_LockedByGame), nullptr);
+}
+
+// A 3D element is hit through the views it is seen in: the main view looks
+// at the origin, a second view at x = 1000 where the element stands.
+TEST_F(UIFixture, ThreeDElementIsHitThroughTheViewsItIsSeenIn)
+{
+    ZOR::Test::PlainGFXAdapter adapter;
+    adapter.setResolution(1280, 720, false);
+    View* mainView = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    View* side = View::createView("side", View::MASK_3, false, 1, nullptr);
+    ASSERT_TRUE(mainView != nullptr && side != nullptr);
+    const Vec3d eyes[2] = {Vec3d(0.0f, 0.0f, 100.0f), Vec3d(1000.0f, 0.0f, 100.0f)};
+    View* views[2] = {mainView, side};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        views[i]->createCamera();
+        views[i]->getCamera()->setPosition(eyes[i]);
+        views[i]->apply();
+    }
+    auto* element = new UIComponent();
+    Actor* actor = makeActor("solid", Vec2d(1000.0f, 0.0f), element);
+    actor->setIs2D(false);
+    actor->setAABB3d(AABB3d(Vec3d(995.0f, -5.0f, -1.0f), Vec3d(1005.0f, 5.0f, 1.0f)));
+    WorldUpdateElement updateElement;
+    actor->setWorldUpdateElement(&updateElement);
+    const Vec2d centre(640.0f, 360.0f);
+    // Seen in the main view only: the screen centre lands on the origin.
+    updateElement.m_visibleViews.push_back(mainView);
+    EXPECT_FALSE(element->contains(centre));
+    // Seen in the second view: the centre lands on the element.
+    updateElement.m_visibleViews.push_back(side);
+    EXPECT_TRUE(element->contains(centre));
+    // Seen in no view: nothing to touch.
+    updateElement.m_visibleViews.clear();
+    EXPECT_FALSE(element->contains(centre));
+    actor->setWorldUpdateElement(nullptr);
+    View::deleteAll();
 }
 
 TEST_F(UIFixture, DirectionalPickTakesTheNearestInsideTheCone)

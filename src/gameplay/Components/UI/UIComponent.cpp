@@ -630,13 +630,21 @@ bool UIComponent::contains(const Vec2d& pos) const
         const AABB& box = m_actor->getAABB();
         return pos.x >= box.getMin().x && pos.x <= box.getMax().x && pos.y >= box.getMin().y && pos.y <= box.getMax().y;
     }
-    const AABB3d& box = m_actor->getAABB3d();
-    View* view = View::m_mainView;
-    Vec3d world;
-    if (view == nullptr || !view->compute2DTo3D(pos, m_actor->getDepth(), world))
+    // A 3D element is touched through each view it is seen in.
+    const WorldUpdateElement* element = m_actor->getWorldUpdateElement();
+    if (element == nullptr)
         return false;
-    return world.x >= box.getMin().x && world.x <= box.getMax().x && world.y >= box.getMin().y &&
-           world.y <= box.getMax().y && world.z >= box.getMin().z && world.z <= box.getMax().z;
+    const AABB3d& box = m_actor->getAABB3d();
+    for (View* view : element->m_visibleViews)
+    {
+        Vec3d world;
+        if (view == nullptr || !view->compute2DTo3D(pos, m_actor->getDepth(), world))
+            continue;
+        if (world.x >= box.getMin().x && world.x <= box.getMax().x && world.y >= box.getMin().y &&
+            world.y <= box.getMax().y && world.z >= box.getMin().z && world.z <= box.getMax().z)
+            return true;
+    }
+    return false;
 }
 
 UIComponent* UIComponent::getChildComponentFromPosition(const Vec2d& pos, u32 required, u32 forbidden) const
