@@ -445,6 +445,9 @@ bool UIComponent::updateTransition(f32 dt)
         scale = Vec2d(std::max(scale.x, k_minScale), std::max(scale.y, k_minScale));
         m_actor->setScale(scale);
         m_baseScale = scale;
+        // The scale curve keeps the alpha at 1, so a comparison with the last
+        // alpha alone would never tell the graphics that the element became
+        // invisible: the first step below the minimum scale sends alpha 0.
         if (factor == 0.0f && current.x > k_minScale && current.y > k_minScale)
             refresh = true;
     }
