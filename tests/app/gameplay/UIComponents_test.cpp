@@ -14,13 +14,13 @@
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/actors/components/ParticleGeneratorComponent.h"
 #include "engine/animation/AnimLightComponent.h"
-#include "engine/display/View.h"
-#include "engine/scene/WorldUpdateElement.h"
 #include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
@@ -625,9 +625,9 @@ TEST_F(UIFixture, StateColourAndLockedAlphaReachTheNamedComponents)
     {
         Actor* actor = m_items[i]->getActor();
         parts[i] = {new AnimLightComponent(), new AnimMeshVertexComponent(), new ParticleGeneratorComponent()};
-        for (GraphicComponent* g : {static_cast<GraphicComponent*>(parts[i].anim),
-                                    static_cast<GraphicComponent*>(parts[i].amv),
-                                    static_cast<GraphicComponent*>(parts[i].particles)})
+        for (GraphicComponent* g :
+             {static_cast<GraphicComponent*>(parts[i].anim), static_cast<GraphicComponent*>(parts[i].amv),
+              static_cast<GraphicComponent*>(parts[i].particles)})
         {
             actor->addComponent(g);
             g->setActor(actor);

@@ -317,9 +317,9 @@ void UIItemBasic::Update(f32 dt)
         {
             m_shownAlpha = alpha;
             GraphicComponent* texture = m_actor->GetComponent<TextureGraphicComponent>();
-            for (GraphicComponent* graphic : {static_cast<GraphicComponent*>(m_animComponent),
-                                              static_cast<GraphicComponent*>(m_renderBox),
-                                              static_cast<GraphicComponent*>(m_amvComponent), texture})
+            for (GraphicComponent* graphic :
+                 {static_cast<GraphicComponent*>(m_animComponent), static_cast<GraphicComponent*>(m_renderBox),
+                  static_cast<GraphicComponent*>(m_amvComponent), texture})
                 if (graphic != nullptr)
                     graphic->setAlpha(m_shownAlpha);
         }
