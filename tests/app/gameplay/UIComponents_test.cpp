@@ -12,15 +12,20 @@
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/actors/components/ParticleGeneratorComponent.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -29,6 +34,7 @@
 #include "UIScene.h"
 
 #include "GLAdapterFixture.h"
+#include "PlainGFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/RenderPass.h"
@@ -282,6 +288,43 @@ TEST_F(UIFixture, ChildLookupAndHitTest)
     EXPECT_EQ(m_menu->getChildComponentFromPosition(Vec2d(100, 50), S::UIState_Item, S::UIState_LockedByGame), nullptr);
 }
 
+// A 3D element is hit through the views it is seen in: the main view looks
+// at the origin, a second view at x = 1000 where the element stands.
+TEST_F(UIFixture, ThreeDElementIsHitThroughTheViewsItIsSeenIn)
+{
+    ZOR::Test::PlainGFXAdapter adapter;
+    adapter.setResolution(1280, 720, false);
+    View* mainView = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    View* side = View::createView("side", View::MASK_3, false, 1, nullptr);
+    ASSERT_TRUE(mainView != nullptr && side != nullptr);
+    const Vec3d eyes[2] = {Vec3d(0.0f, 0.0f, 100.0f), Vec3d(1000.0f, 0.0f, 100.0f)};
+    View* views[2] = {mainView, side};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        views[i]->createCamera();
+        views[i]->getCamera()->setPosition(eyes[i]);
+        views[i]->apply();
+    }
+    auto* element = new UIComponent();
+    Actor* actor = makeActor("solid", Vec2d(1000.0f, 0.0f), element);
+    actor->setIs2D(false);
+    actor->setAABB3d(AABB3d(Vec3d(995.0f, -5.0f, -1.0f), Vec3d(1005.0f, 5.0f, 1.0f)));
+    WorldUpdateElement updateElement;
+    actor->setWorldUpdateElement(&updateElement);
+    const Vec2d centre(640.0f, 360.0f);
+    // Seen in the main view only: the screen centre lands on the origin.
+    updateElement.m_visibleViews.push_back(mainView);
+    EXPECT_FALSE(element->contains(centre));
+    // Seen in the second view: the centre lands on the element.
+    updateElement.m_visibleViews.push_back(side);
+    EXPECT_TRUE(element->contains(centre));
+    // Seen in no view: nothing to touch.
+    updateElement.m_visibleViews.clear();
+    EXPECT_FALSE(element->contains(centre));
+    actor->setWorldUpdateElement(nullptr);
+    View::deleteAll();
+}
+
 TEST_F(UIFixture, DirectionalPickTakesTheNearestInsideTheCone)
 {
     buildMenu();
@@ -475,6 +518,39 @@ TEST_F(UIFixture, RenderBoxFollowsSelectionAndSitsOnItsShadowWhileDown)
     EXPECT_EQ(box->m_uvRotation, Angle(-0.25f));
 }
 
+TEST_F(UIFixture, InvertedItemRestsOnItsShadowAndRisesWhenDown)
+{
+    m_itemTemplate.m_animateScale = false;
+    m_itemTemplate.m_invertDownShadow = true;
+    buildMenu();
+    RenderBoxComponent_Template boxTemplate;
+    boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
+    boxTemplate.m_shadowBoxAlpha = 0.5f;
+    auto* box = new RenderBoxComponent();
+    Actor* actor = m_items[0]->getActor();
+    actor->addComponent(box);
+    box->setActor(actor);
+    box->setTemplate(&boxTemplate);
+    box->onActorLoaded(Pickable::HotReloadType_None);
+    // The authored place is (0, 50); the item scale is 2 x 0.5, so the
+    // shadow offset (3, 4) moves it by (6, 2).
+    actor->setScale(Vec2d(2.0f, 0.5f));
+    actor->storeCurrentTransformationToInitial();
+    m_items[0]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->onFinalizeLoad();
+    show();
+    // Up (at load): moved onto its shadow, which is no longer drawn.
+    EXPECT_EQ(actor->get2DPos(), Vec2d(6.0f, 52.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(0.0f, 0.0f, 0.0f));
+    // Down: it rises back to its place and the shadow shows again.
+    ASSERT_TRUE(m_items[0]->onSelected(true));
+    EXPECT_EQ(actor->get2DPos(), Vec2d(0.0f, 50.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(3.0f, 4.0f, 0.0f));
+    ASSERT_TRUE(m_items[0]->onSelected(false));
+    EXPECT_EQ(actor->get2DPos(), Vec2d(6.0f, 52.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(UIFixture, LockingReachesTheSubtree)
 {
     buildMenu();
@@ -529,6 +605,64 @@ TEST_F(UIFixture, LockedLooksTakeColourAndAlpha)
         EXPECT_EQ(slots[i]->getSlotValue(0), expected[i]);
         EXPECT_EQ(slots[i]->getSlotValue(1), expected[i]);
     }
+}
+
+TEST_F(UIFixture, StateColourAndLockedAlphaReachTheNamedComponents)
+{
+    m_itemTemplate.m_lockColor = Color(1, 0, 0, 1);
+    m_itemTemplate.m_lockedAlpha = 0.25f;
+    buildMenu();
+    // a: animation, mesh-vertex and particle components; b the same, told
+    // not to use the locked alphas.
+    AnimLightComponent_Template animTemplate;
+    struct Parts
+    {
+        AnimLightComponent* anim;
+        AnimMeshVertexComponent* amv;
+        ParticleGeneratorComponent* particles;
+    } parts[2];
+    for (u32 i = 0; i < 2; ++i)
+    {
+        Actor* actor = m_items[i]->getActor();
+        parts[i] = {new AnimLightComponent(), new AnimMeshVertexComponent(), new ParticleGeneratorComponent()};
+        for (GraphicComponent* g :
+             {static_cast<GraphicComponent*>(parts[i].anim), static_cast<GraphicComponent*>(parts[i].amv),
+              static_cast<GraphicComponent*>(parts[i].particles)})
+        {
+            actor->addComponent(g);
+            g->setActor(actor);
+        }
+        parts[i].anim->setTemplate(&animTemplate);
+        m_items[i]->onActorLoaded(Pickable::HotReloadType_None);
+        m_items[i]->setIsLocked(true, S::UIState_LockedByGame);
+    }
+    UITextBox_Template textTemplate;
+    auto* text = new UITextBox();
+    text->setTemplate(&textTemplate);
+    Actor* b = m_items[1]->getActor();
+    b->addComponent(text);
+    text->setActor(b);
+    m_items[1]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[1]->setUseLockedItemTextAlpha(false);
+    parts[1].anim->setAlpha(0.5f);
+    show();
+    text->setAlpha(0.5f);
+    frame(0.016f);
+    for (u32 i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        // The animation component alone takes the state colour.
+        EXPECT_EQ(parts[i].anim->getGFXPrimitiveParam().m_colorFactor, Color(1, 0, 0, 1));
+        EXPECT_EQ(parts[i].amv->getGFXPrimitiveParam().m_colorFactor, Color(1, 1, 1, 1));
+        EXPECT_EQ(parts[i].particles->getGFXPrimitiveParam().m_colorFactor, Color(1, 1, 1, 1));
+        EXPECT_FLOAT_EQ(parts[i].particles->getAlpha(), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(parts[0].anim->getAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(parts[0].amv->getAlpha(), 0.25f);
+    // Without the locked alphas nothing is written.
+    EXPECT_FLOAT_EQ(parts[1].anim->getAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(parts[1].amv->getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(text->getAlpha(), 0.5f);
 }
 
 // ---------------------------------------------------------------- menus

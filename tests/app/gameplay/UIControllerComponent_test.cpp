@@ -161,7 +161,13 @@ TEST_F(UIControllerTest, LabelsSitOnTheirBonesWithTheirTexts)
     m_actor->setEnabled(true);
     // The first update registers the loaded labels in the scene (at their
     // spawn place); from then on every update puts them on their bones.
+    m_template.m_labels[0].m_anchor = 5;
     m_picture->Update(0.016f);
+    // The label's own layout, which the label's values replace, -1 included
+    // (a text area lays -1 out as 0).
+    Actor* spawned = m_picture->getSpawnedLabels()[0].m_actor.getActor();
+    ASSERT_NE(spawned, nullptr);
+    spawned->GetComponent<UITextBox>()->getTextArea().setVAlignment(2);
     m_picture->Update(0.016f);
 
     const i32 bone = m_anim->getBoneIndex(StringID("A_button"));
@@ -177,6 +183,9 @@ TEST_F(UIControllerTest, LabelsSitOnTheirBonesWithTheirTexts)
     const UITextBox* text = a->GetComponent<UITextBox>();
     EXPECT_STREQ(text->getTextArea().getText().cStr(), UIControllerComponent::MissingText);
     EXPECT_EQ(text->getTextArea().getShadowOffset(), Vec2d(2.0f, 2.0f));
+    EXPECT_EQ(text->getTextArea().m_anchor, 5);
+    EXPECT_EQ(text->getTextArea().getHAlignment(), 2);
+    EXPECT_EQ(text->getTextArea().getVAlignment(), -1);
     // No bone "B_button": that label stays where it was spawned, unbound.
     EXPECT_EQ(b->getParentBind(), nullptr);
     m_actor->setEnabled(false);

@@ -445,6 +445,9 @@ bool UIComponent::updateTransition(f32 dt)
         scale = Vec2d(std::max(scale.x, k_minScale), std::max(scale.y, k_minScale));
         m_actor->setScale(scale);
         m_baseScale = scale;
+        // The scale curve keeps the alpha at 1, so a comparison with the last
+        // alpha alone would never tell the graphics that the element became
+        // invisible: the first step below the minimum scale sends alpha 0.
         if (factor == 0.0f && current.x > k_minScale && current.y > k_minScale)
             refresh = true;
     }
@@ -630,13 +633,21 @@ bool UIComponent::contains(const Vec2d& pos) const
         const AABB& box = m_actor->getAABB();
         return pos.x >= box.getMin().x && pos.x <= box.getMax().x && pos.y >= box.getMin().y && pos.y <= box.getMax().y;
     }
-    const AABB3d& box = m_actor->getAABB3d();
-    View* view = View::m_mainView;
-    Vec3d world;
-    if (view == nullptr || !view->compute2DTo3D(pos, m_actor->getDepth(), world))
+    // A 3D element is touched through each view it is seen in.
+    const WorldUpdateElement* element = m_actor->getWorldUpdateElement();
+    if (element == nullptr)
         return false;
-    return world.x >= box.getMin().x && world.x <= box.getMax().x && world.y >= box.getMin().y &&
-           world.y <= box.getMax().y && world.z >= box.getMin().z && world.z <= box.getMax().z;
+    const AABB3d& box = m_actor->getAABB3d();
+    for (View* view : element->m_visibleViews)
+    {
+        Vec3d world;
+        if (view == nullptr || !view->compute2DTo3D(pos, m_actor->getDepth(), world))
+            continue;
+        if (world.x >= box.getMin().x && world.x <= box.getMax().x && world.y >= box.getMin().y &&
+            world.y <= box.getMax().y && world.z >= box.getMin().z && world.z <= box.getMax().z)
+            return true;
+    }
+    return false;
 }
 
 UIComponent* UIComponent::getChildComponentFromPosition(const Vec2d& pos, u32 required, u32 forbidden) const

@@ -155,13 +155,12 @@ void UIControllerComponent::UpdateButtonTextPos()
         else
             textBox->setText(String8(MissingText));
         textBox->setColor(text.m_color);
+        // The label's own values replace the label actor's layout, -1
+        // included (the text area lays -1 out as 0).
         FontTextArea& area = textBox->getTextArea();
-        if (text.m_anchor != -1)
-            area.m_anchor = text.m_anchor;
-        if (text.m_hAlignment != -1)
-            area.setHAlignment(text.m_hAlignment);
-        if (text.m_vAlignment != -1)
-            area.setVAlignment(text.m_vAlignment);
+        area.m_anchor = text.m_anchor;
+        area.setHAlignment(text.m_hAlignment);
+        area.setVAlignment(text.m_vAlignment);
         area.setShadowOffset(Vec2d(2.0f, 2.0f));
     }
 }

@@ -64,8 +64,7 @@ class UIControllerComponent_Template : public UIComponent_Template
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(UIControllerComponent)
 
 public:
-    // One label: the bone it sits on and how its text shows (-1: the
-    // label text box's own alignment or anchor).
+    // One label: the bone it sits on and how its text shows.
     struct ControllerTextObject
     {
         ZOR_DECLARE_SERIALIZE_STRUCT(ControllerTextObject)

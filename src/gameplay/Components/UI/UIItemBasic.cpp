@@ -4,6 +4,7 @@
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
@@ -234,11 +235,13 @@ bool UIItemBasic::onDown(bool down)
         m_textBox->setStyle(down ? m_downTextStyle : UITextBox::NoStyle);
     if (m_renderBox != nullptr && m_renderBox->isShadowOn() && m_actor != nullptr)
     {
-        // The item sits on its shadow while down (or, inverted, while up).
+        // The item sits on its shadow while down (or, inverted, while up):
+        // moving onto the shadow goes by +offset and hides it, leaving it by
+        // -offset and shows it again.
         const Vec2d scale = m_actor->getScale();
         const Vec2d offset(m_restShadowOffset.x * scale.x, m_restShadowOffset.y * scale.y);
         const bool onShadow = down != getBasicTemplate()->m_invertDownShadow;
-        setAbsolutePosition(getAbsolutePosition() + (down ? offset : offset * -1.0f), false);
+        setAbsolutePosition(getAbsolutePosition() + (onShadow ? offset : offset * -1.0f), false);
         m_renderBox->setShadowOffset(onShadow ? Vec3d(0.0f, 0.0f, 0.0f) : m_restShadowOffset);
     }
     return true;
@@ -292,32 +295,37 @@ void UIItemBasic::Update(f32 dt)
         for (u32 slot = 0; slot < m_amvComponent->getSlotCount(); ++slot)
             m_amvComponent->setSlotValue(slot, 1u);
     }
-    // The locked alphas are written when they change only, so that the show
-    // and hide fades keep the graphics' alpha in between.
-    const bool lockedLook = m_useLockedItemTextAlpha && locked && !hasState(UIState_LockedByScreen);
-    const f32 alpha = lockedLook ? t->m_lockedAlpha : 1.0f;
-    const f32 textAlpha = lockedLook ? t->m_lockedTextAlpha : 1.0f;
-    const bool alphaChanged = alpha != m_shownAlpha;
-    m_shownAlpha = alpha;
-    for (ActorComponent* component : m_actor->getComponents())
+    // The state colour tints the animation component (the render box takes
+    // it only through its blend below).
+    if (m_animComponent != nullptr)
     {
-        if (component == nullptr || !component->IsClassCRC(GraphicComponent::GetClassCRCStatic()))
-            continue;
-        auto* graphic = static_cast<GraphicComponent*>(component);
-        // The render box takes the state colour only through its blend.
-        if (graphic != m_renderBox)
-        {
-            GFXPrimitiveParam param = graphic->getGFXPrimitiveParam();
-            param.m_colorFactor = Color(m_shownColor.m_r, m_shownColor.m_g, m_shownColor.m_b, param.m_colorFactor.m_a);
-            graphic->setGFXPrimitiveParam(param);
-        }
-        if (alphaChanged)
-            graphic->setAlpha(m_shownAlpha);
+        GFXPrimitiveParam param = m_animComponent->getGFXPrimitiveParam();
+        param.m_colorFactor = Color(m_shownColor.m_r, m_shownColor.m_g, m_shownColor.m_b, param.m_colorFactor.m_a);
+        m_animComponent->setGFXPrimitiveParam(param);
     }
     if (m_renderBox != nullptr && t->m_renderBoxColorBlend > 0.0f)
         m_renderBox->setColor(m_shownColor, t->m_renderBoxColorBlend);
-    if (m_textBox != nullptr && textAlpha != m_textBox->getAlpha())
-        m_textBox->setAlpha(textAlpha);
+    // An item told not to use the locked alphas leaves its alphas alone.
+    if (m_useLockedItemTextAlpha)
+    {
+        const bool lockedLook = locked && !hasState(UIState_LockedByScreen);
+        const f32 alpha = lockedLook ? t->m_lockedAlpha : 1.0f;
+        const f32 textAlpha = lockedLook ? t->m_lockedTextAlpha : 1.0f;
+        // The graphic alpha is written when it changes only, so that the
+        // show and hide fades keep the graphics' alpha in between.
+        if (alpha != m_shownAlpha)
+        {
+            m_shownAlpha = alpha;
+            GraphicComponent* texture = m_actor->GetComponent<TextureGraphicComponent>();
+            for (GraphicComponent* graphic :
+                 {static_cast<GraphicComponent*>(m_animComponent), static_cast<GraphicComponent*>(m_renderBox),
+                  static_cast<GraphicComponent*>(m_amvComponent), texture})
+                if (graphic != nullptr)
+                    graphic->setAlpha(m_shownAlpha);
+        }
+        if (m_textBox != nullptr && textAlpha != m_textBox->getAlpha())
+            m_textBox->setAlpha(textAlpha);
+    }
 
     if (m_amvRefreshPending && m_amvComponent != nullptr && m_actor->isPhysicalReady())
     {

@@ -49,6 +49,9 @@ bool UIItemDropdown::onValidate(bool pressed, i32 controller)
         return result;
     m_isOpen = true;
     m_visibleItemCount = m_openVisibleCount;
+    // The window is redrawn here for its new size: the scroll below changes
+    // the displayed entries only when the first index moves, and opening on
+    // the entry already first (the usual case) does not move it.
     refreshWindow();
     if (UIMenuManager* manager = menuManager())
     {
@@ -63,6 +66,7 @@ bool UIItemDropdown::close()
 {
     m_isOpen = false;
     m_visibleItemCount = 1;
+    // As on opening: the window shrinks even when the first index stays.
     refreshWindow();
     gotoFirstItemIndex(getItemIndex(getSelectedItem()), false);
     if (UIMenuManager* manager = menuManager())
