@@ -14,6 +14,7 @@
 
 namespace ZOR
 {
+class ResourceContainer;
 class ScreenshotComponent_Template;
 
 class ScreenshotComponent : public ActorComponent
@@ -78,5 +79,8 @@ public:
     Vec2d m_imageSize = Vec2d(0.0f, 0.0f);
     Vec2d m_textPosition = Vec2d(0.0f, 0.0f);
     GFXMaterialSerializable m_imageMaterial;
+
+private:
+    ResourceContainer* getResources() const;
 };
 } // namespace ZOR
