@@ -124,6 +124,39 @@ TEST_F(UICreditsTest, LinesAppearOneAtATimeAndRollOutOfTheBand)
     EXPECT_EQ(m_done.m_count, 1u);
 }
 
+TEST_F(UICreditsTest, LinesAreTheActorsAtScaledSizeSpacedAndBoxed)
+{
+    m_actor->setPos(Vec3d(7.0f, 100.0f, 3.0f));
+    m_actor->setAABB(AABB(Vec2d(7.0f, 100.0f)));
+    m_tpl.m_styles[0].m_hAlignment = 1;
+    CreditsComponent& credits = load({{"A", 0}, {"B", 1}});
+    credits.m_fontScale = 2.0f;
+    credits.m_lineSpacing = 5.0f;
+    credits.Update(0.0f);
+    ASSERT_EQ(credits.getLines().size(), 1u);
+    const FontTextArea* first = credits.getLines()[0].m_areas[0];
+    EXPECT_EQ(first->getOwner(), m_actor.get());
+    EXPECT_FLOAT_EQ(first->getSize(), 20.0f); // 10 x 2
+    EXPECT_EQ(first->getHAlignment(), 1);
+    EXPECT_EQ(first->getVAlignment(), 2);
+    EXPECT_FLOAT_EQ(first->getMaxWidth(), 5.0f);
+    EXPECT_FLOAT_EQ(first->getPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(first->getPosition().y, 90.0f);
+    EXPECT_FLOAT_EQ(first->getPosition().z, 3.0f);
+    // The band above the actor, as wide as a line.
+    EXPECT_FLOAT_EQ(m_actor->getAABB().getMin().x, 4.5f);
+    EXPECT_FLOAT_EQ(m_actor->getAABB().getMin().y, 100.0f);
+    EXPECT_FLOAT_EQ(m_actor->getAABB().getMax().x, 9.5f);
+    EXPECT_FLOAT_EQ(m_actor->getAABB().getMax().y, 150.0f);
+    // The next line needs a rise of 20 + 5: at 115 "B" (40) starts at
+    // 115 - 15 - 20 = 80.
+    credits.Update(2.0f);
+    EXPECT_EQ(credits.getLines().size(), 1u);
+    credits.Update(0.5f);
+    ASSERT_EQ(credits.getLines().size(), 2u);
+    EXPECT_FLOAT_EQ(credits.getLines()[1].m_areas[0]->getPosition().y, 80.0f);
+}
+
 TEST_F(UICreditsTest, EndsAtOnceWithoutEntriesAndNeverWithoutStylesOrSpeed)
 {
     load({}).Update(0.1f);

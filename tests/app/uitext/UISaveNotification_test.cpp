@@ -1,11 +1,13 @@
 // The save notification: which saves show it, the minimum display time, the
-// fades it sends and the boot warning that holds it up.
+// fades it sends (taken by the icon's graphic component) and the boot warning
+// that holds it up.
 
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/GraphicComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/singleton/Singletons.h"
@@ -160,5 +162,25 @@ TEST_F(UISaveNotificationTest, ShowWhileShownRestartsTheTimeWithoutAnotherFade)
     m_actor->setIsRunning(true);
     m_notification->Update(0.1f);
     EXPECT_FALSE(m_notification->isShown());
+}
+
+TEST_F(UISaveNotificationTest, TheIconStartsTransparentAndFadesInAndOut)
+{
+    auto* icon = new GraphicComponent();
+    m_actor->addComponent(icon);
+    icon->setActor(m_actor.get());
+    m_actor->registerEvent(EventShow::GetClassCRCStatic(), icon);
+    m_notification->onBecomeActive();
+    EXPECT_FLOAT_EQ(icon->getAlpha(), 0.0f);
+    m_savegame.save(true);
+    m_notification->Update(0.1f);
+    // Halfway through the 1.5 s fade in.
+    icon->Update(0.75f);
+    EXPECT_FLOAT_EQ(icon->getAlpha(), 0.5f);
+    icon->Update(0.75f);
+    EXPECT_FLOAT_EQ(icon->getAlpha(), 1.0f);
+    m_notification->hide();
+    icon->Update(1.5f);
+    EXPECT_FLOAT_EQ(icon->getAlpha(), 0.0f);
 }
 } // namespace

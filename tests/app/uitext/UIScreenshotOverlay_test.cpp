@@ -1,6 +1,10 @@
 // The screenshot overlay's reference-to-screen factors, including reference
-// resolutions that are not positive (taken in screen units, never divided by).
+// resolutions that are not positive (taken in screen units, never divided by),
+// and its template's image loading with the actor template's resources.
 
+#include "engine/actors/Actor.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "gameplay/Components/Misc/ScreenshotComponent.h"
 
 #include <gtest/gtest.h>
@@ -29,5 +33,22 @@ TEST(UIScreenshotOverlay, ScreenFactorsNeverDivideByZero)
         EXPECT_TRUE(std::isfinite(k.x) && std::isfinite(k.y));
         EXPECT_EQ(k, c.factor) << c.reference.x << " x " << c.reference.y;
     }
+}
+
+TEST(UIScreenshotOverlay, TheImageLoadsWithTheActorTemplatesResources)
+{
+    ResourceManager resources;
+    Actor_Template actor;
+    actor.acquireResourceContainer(false);
+    ScreenshotComponent_Template tpl;
+    tpl.setActorTemplate(&actor);
+    tpl.m_imageMaterial.getTexturePath(TEXSET_ID_DIFFUSE) = Path("overlay/stamp.tga");
+    tpl.onTemplateLoaded(false);
+    ASSERT_NE(tpl.m_imageMaterial.getTexture(TEXSET_ID_DIFFUSE), nullptr);
+    EXPECT_EQ(actor.getResourceContainer()->getResourceCount(), 1u);
+    tpl.onTemplateDelete(false);
+    EXPECT_EQ(actor.getResourceContainer()->getResourceCount(), 0u);
+    EXPECT_EQ(tpl.m_imageMaterial.getTexture(TEXSET_ID_DIFFUSE), nullptr);
+    actor.releaseResourceContainer(false);
 }
 } // namespace

@@ -55,7 +55,9 @@ public:
     static constexpr i32 HoldInteractions = 15;
 
     TouchScreenInputComponent() = default;
-    // Leaves the touch-interaction manager.
+    // Leaves the touch-interaction manager, here and when the actor clears
+    // its components: the manager keeps plain actor pointers and would
+    // otherwise offer touches to a destroyed actor.
     ~TouchScreenInputComponent() override;
 
     bool needsUpdate() const override { return true; }

@@ -166,6 +166,7 @@ void CreditsComponent::continueLastLine(const CreditsDatum& entry)
 FontTextArea* CreditsComponent::newLineArea(const CreditsDatum& entry, const FontTextArea::Style& style, f32 size) const
 {
     auto* area = new FontTextArea();
+    area->setOwner(m_actor);
     area->setMaxWidth(m_lineMaxWidth);
     area->setText(entry.m_text.getText(m_actor));
     area->setStyle(style);

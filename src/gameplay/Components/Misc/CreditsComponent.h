@@ -88,8 +88,9 @@ protected:
     u32 firstUnshownEntry() const;
     // Appends the entry's text, after a space, to the last line's last area.
     void continueLastLine(const CreditsDatum& entry);
-    // A new full-width area for the entry in the style at the given size,
-    // bottom-aligned and with its size from its text; the caller places it.
+    // A new full-width area of the actor for the entry in the style at the
+    // given size, bottom-aligned and with its size from its text; the caller
+    // places it.
     FontTextArea* newLineArea(const CreditsDatum& entry, const FontTextArea::Style& style, f32 size) const;
 
     vector<CreditsDatum> m_entries;

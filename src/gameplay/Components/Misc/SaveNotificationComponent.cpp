@@ -69,9 +69,11 @@ void SaveNotificationComponent::sendShow(f32 alpha, f32 time)
 {
     if (m_actor == nullptr)
         return;
+    // Both alpha flags set: the graphic components (the icon) fade their own
+    // alpha to the target, not only the text box.
     EventShow event(alpha, time);
     event.setApplyAlpha(true);
-    event.setAlphaRelative(false);
+    event.setAlphaRelative(true);
     m_actor->onEvent(&event);
 }
 

@@ -32,17 +32,40 @@ void ScreenshotComponent_Template::SerializeImpl(CSerializerObject* serializer, 
     }
 }
 
+namespace
+{
+bool namesTexture(const GFXMaterialSerializable& material)
+{
+    for (u32 slot = 0; slot < TEXSET_ID_COUNT; ++slot)
+        if (!material.getTexturePathSet().getTexturePath(static_cast<TextureSetSubID>(slot)).isEmpty())
+            return true;
+    return false;
+}
+} // namespace
+
+ResourceContainer* ScreenshotComponent_Template::getResources() const
+{
+    const Actor_Template* actor = getActorTemplate();
+    return actor != nullptr ? actor->getResourceContainer() : nullptr;
+}
+
+// The image's textures and the text's font load with the actor template's
+// resources, so that they are there when a screenshot draws them.
 void ScreenshotComponent_Template::onTemplateLoaded(bool keep)
 {
     ActorComponent_Template::onTemplateLoaded(keep);
-    m_imageMaterial.onLoaded(nullptr);
-    m_textStyle.onLoaded(nullptr);
+    ResourceContainer* resources = getResources();
+    if (namesTexture(m_imageMaterial))
+        m_imageMaterial.onLoaded(resources);
+    m_textStyle.onLoaded(resources);
 }
 
 void ScreenshotComponent_Template::onTemplateDelete(bool keep)
 {
-    m_textStyle.onUnLoaded(nullptr);
-    m_imageMaterial.onUnLoaded(nullptr);
+    ResourceContainer* resources = getResources();
+    m_textStyle.onUnLoaded(resources);
+    if (namesTexture(m_imageMaterial))
+        m_imageMaterial.onUnLoaded(resources);
     ActorComponent_Template::onTemplateDelete(keep);
 }
 

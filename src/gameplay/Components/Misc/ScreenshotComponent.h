@@ -14,6 +14,7 @@
 
 namespace ZOR
 {
+class ResourceContainer;
 class ScreenshotComponent_Template;
 
 class ScreenshotComponent : public ActorComponent
@@ -36,7 +37,8 @@ public:
     void onActorLoaded(Pickable::HotReloadType kind) override;
 
     // The reference-to-screen factors; an axis whose reference size is not
-    // positive is taken in screen units.
+    // positive is taken in screen units, since dividing by a zero size would
+    // place and size the overlay at infinity.
     static Vec2d screenFactor(const Vec2d& reference, const Vec2d& screen);
 
     void setScreenshotRequest(u32 id) { m_requestId = id; }
@@ -78,5 +80,8 @@ public:
     Vec2d m_imageSize = Vec2d(0.0f, 0.0f);
     Vec2d m_textPosition = Vec2d(0.0f, 0.0f);
     GFXMaterialSerializable m_imageMaterial;
+
+private:
+    ResourceContainer* getResources() const;
 };
 } // namespace ZOR

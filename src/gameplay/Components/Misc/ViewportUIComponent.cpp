@@ -182,7 +182,9 @@ void ViewportUIComponent::updateCameraPos(f32 dt)
     if (camera == nullptr || m_actor == nullptr)
         return;
     const Vec3d pos = m_actor->getPos();
-    // A new camera is placed whatever was given to the one before.
+    // A new camera is placed whatever was given to the one before: a view
+    // made again when its scene returns would otherwise leave its fresh
+    // camera where it was made until the actor moves or turns.
     if (!m_cameraPlaced || pos != m_lastCameraPos)
     {
         camera->setPosition(pos);
