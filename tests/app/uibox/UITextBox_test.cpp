@@ -7,9 +7,17 @@
 
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/UI/UITextManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/events/EventShow.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -231,4 +239,104 @@ TEST_F(UITextBoxTest, IconsAreCountedPerUseAndReleasedByTheLastOne)
     box.useActorIcon(pad, false);
     EXPECT_TRUE(box.getActorIcons().empty());
 }
+
+// Spawns bare actors, still loading as a fresh spawn is; whoever takes one
+// owns it (here the scene it ends up in).
+class IconPools : public ActorSpawnPoolManager
+{
+public:
+    static ActorSpawnPoolsBase* make() { return new IconPools(); }
+    ~IconPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        auto* actor = new Actor();
+        actor->setStatusBits(Pickable::Status_Loading, true);
+        return actor;
+    }
+    void deleteActor(Actor* actor) const override { delete actor; }
+};
+
+// The icon "pad" of the UI text configuration, at its own size for a font
+// of 20, spawned through the actor pools for a box in a scene.
+class UITextBoxIconTest : public UITextBoxTest
+{
+protected:
+    void SetUp() override
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        UITextBoxTest::SetUp();
+        ActorsManager::setSpawnPoolsFactory(&IconPools::make);
+        m_world = std::make_unique<WorldManager>();
+        m_actors = std::make_unique<ActorsManager>();
+        m_previousActors = Singletons::get().m_actorsManager;
+        Singletons::get().m_actorsManager = m_actors.get();
+        ActorIcon pad;
+        pad.name = m_pad;
+        pad.actorPath = Path("icons/pad.act");
+        pad.iconSize = 20.0f;
+        m_config.actorIcons.push_back(pad);
+        m_texts.setTemplates(&m_config, nullptr);
+        m_previousTexts = Singletons::get().m_textManager;
+        Singletons::get().m_textManager = &m_texts;
+        m_scene = std::make_unique<Scene>();
+    }
+    void TearDown() override
+    {
+        // The scene deletes what it holds: the owner and the icon.
+        m_box.reset();
+        m_scene.reset();
+        m_actor.release();
+        Singletons::get().m_textManager = m_previousTexts;
+        Singletons::get().m_actorsManager = m_previousActors;
+        m_actors.reset();
+        m_world.reset();
+        ActorsManager::setSpawnPoolsFactory(nullptr);
+        UITextBoxTest::TearDown();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    // A box showing "Hi" at size 10 in the scene, using and showing the icon.
+    Actor* loadWithIcon()
+    {
+        m_scene->registerPickable(m_actor.get());
+        m_world->requestUpdateElement(m_actor.get());
+        UITextBox& box = load("Hi");
+        box.useActorIcon(m_pad, true);
+        EXPECT_EQ(box.getActorIcons().size(), 1u);
+        Actor* icon = box.getActorIcons().empty() ? nullptr : box.getActorIcons()[0].m_actor.getActor();
+        EXPECT_NE(icon, nullptr);
+        if (icon != nullptr)
+            m_world->requestUpdateElement(icon);
+        box.setActorIcon(m_pad);
+        return icon;
+    }
+
+    const StringID m_pad = StringID("pad");
+    std::unique_ptr<WorldManager> m_world;
+    std::unique_ptr<ActorsManager> m_actors;
+    ActorsManager* m_previousActors = nullptr;
+    UITextManager_Template m_config;
+    UITextManager m_texts;
+    UITextManager* m_previousTexts = nullptr;
+    std::unique_ptr<Scene> m_scene;
+};
+
+TEST_F(UITextBoxIconTest, AnIconStillLoadingIsNotPlaced)
+{
+    Actor* icon = loadWithIcon();
+    ASSERT_NE(icon, nullptr);
+    m_box->Update(0.0f);
+    EXPECT_EQ(icon->getScene(), nullptr);
+    EXPECT_EQ(icon->getScale(), Vec2d(1.0f, 1.0f));
+    EXPECT_EQ(icon->getPos(), Vec3d(0.0f, 0.0f, 0.0f));
+
+    // Loaded: in the owner's scene, half its size for a font of 10, left of
+    // the first character by half the font size.
+    icon->setStatusBits(Pickable::Status_Loading, false);
+    m_box->Update(0.0f);
+    EXPECT_EQ(icon->getScene(), m_scene.get());
+    EXPECT_EQ(icon->getScale(), Vec2d(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(icon->get2DPos().x, 95.0f);
+}
 } // namespace
+

@@ -646,7 +646,9 @@ void UITextBox::updateIcons()
         if (entry.m_name == m_wantedIcon)
             icon = &entry;
     Actor* actor = icon != nullptr ? icon->m_actor.getActor() : nullptr;
-    if (actor == nullptr)
+    // A fresh spawn is still loading: it joins the scene and is placed once
+    // it is ready.
+    if (actor == nullptr || actor->hasStatus(Pickable::Status_Loading))
         return;
     if (actor->getScene() == nullptr && m_actor->getScene() != nullptr)
     {
