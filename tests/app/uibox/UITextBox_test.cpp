@@ -340,3 +340,28 @@ TEST_F(UITextBoxIconTest, AnIconStillLoadingIsNotPlaced)
 }
 } // namespace
 
+
+namespace
+{
+// The icon follows the first character, which the box places every update:
+// it is updated with its owner but not bound to it by place, so the owner's
+// bound children (its UI children) do not include it and nothing moves it
+// back.
+TEST_F(UITextBoxIconTest, APlacedIconIsUpdatedWithItsOwnerButNotBoundInPlace)
+{
+    Actor* icon = loadWithIcon();
+    ASSERT_NE(icon, nullptr);
+    icon->setStatusBits(Pickable::Status_Loading, false);
+    m_box->Update(0.0f);
+    ASSERT_EQ(icon->getScene(), m_scene.get());
+    EXPECT_TRUE(AIUtils::isDescendant(m_actor.get(), icon));
+    EXPECT_EQ(icon->getParentBind(), nullptr);
+    EXPECT_TRUE(m_actor->getBindHandler().getChildren().empty());
+
+    // The rest of the owner's update leaves the icon at the first character.
+    const Vec3d placed = icon->getPos();
+    EXPECT_FLOAT_EQ(placed.x, 95.0f);
+    m_actor->getBindHandler().update();
+    EXPECT_EQ(icon->getPos(), placed);
+}
+} // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -653,7 +654,10 @@ void UITextBox::updateIcons()
     if (actor->getScene() == nullptr && m_actor->getScene() != nullptr)
     {
         m_actor->getScene()->registerPickable(actor);
-        actor->createParentBind(true, m_actor, Bind::Type_Root, Bind::InvalidBoneId, false, false, false, true);
+        // Updated with the owner, not bound in place: the placement below
+        // moves it every update, and a parent bind would put it back at
+        // the place it had when bound.
+        AIUtils::bindChild(m_actor, actor);
     }
     const f32 fontSize = m_textArea.getSize();
     const Vec2d offset =
