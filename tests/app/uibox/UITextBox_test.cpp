@@ -3,9 +3,12 @@
 // tests/data/fonts/make_fonts.py): styles and overrides, the two fit modes,
 // the EventShow fade, EventSetText and the icon use counts.
 
+#include "BigEndianBytes.h"
 #include "TestData.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/UI/UITextManager.h"
@@ -106,6 +109,54 @@ TEST(UITextBoxColour, ChannelsBelowOne256thAreUnset)
     EXPECT_FALSE(UITextBox::isColorSet(Color(0.0039f, 0.0f, 0.003f, 0.0f)));
     EXPECT_TRUE(UITextBox::isColorSet(Color(0.0f, 0.0f, 0.0f, 1.0f / 256.0f)));
     EXPECT_TRUE(UITextBox::isColorSet(Color(0.0f, 2.0f, 0.0f, 0.0f)));
+}
+
+// The placed fields after the UI component's, laid out by hand: the older
+// scaling flag is absent from cooked data.
+TEST_F(UITextBoxTest, PlacedFieldsMatchBytesLaidOutByHand)
+{
+    UITextBox box;
+    box.m_styleIndex = 3;
+    box.m_offset = Vec2d(1.0f, 2.0f);
+    box.m_depthOffset = 0.5f;
+    box.m_scale = Vec2d(2.0f, 4.0f);
+    box.m_area = Vec2d(300.0f, 40.0f);
+    box.m_maxWidth = 250.0f;
+    box.m_text = String8("Go");
+    box.m_locId = LocalisationId(77);
+    box.m_colorOverride = Color(0.25f, 0.5f, 0.75f, 1.0f);
+    box.m_fitMode = UITextBox::Fit_ShrinkFont;
+    box.m_scrollSpeed = 8.0f;
+    box.m_scrollPause = 1.5f;
+    box.m_scrollLoop = true;
+    box.m_scrollLoopGap = 4;
+    box.m_hAlignOverride = FONT_ALIGN_RIGHT;
+    box.m_vAlignOverride = FONT_ALIGN_BOTTOM;
+    box.m_anchorOverride = AREA_ANCHOR_TOP_RIGHT;
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    box.Serialize(&writer, ESerialize_Data_Save);
+    const std::string bytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+
+    BigEndianBytes expected;
+    expected.u32be(3).f32be(1.0f).f32be(2.0f).f32be(0.5f).f32be(2.0f).f32be(4.0f).f32be(300.0f).f32be(40.0f);
+    expected.f32be(250.0f).u32be(2);
+    expected.data += "Go";
+    expected.u32be(77);
+    expected.f32be(0.75f).f32be(0.5f).f32be(0.25f).f32be(1.0f); // blue, green, red, alpha
+    expected.u32be(2).f32be(8.0f).f32be(1.5f).u32be(1).u32be(4);
+    expected.u32be(2).u32be(2).u32be(5);
+    ASSERT_GE(bytes.size(), expected.data.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - expected.data.size()), expected.data);
+
+    ArchiveMemory reading(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary reader(&reading, false);
+    UITextBox back;
+    back.Serialize(&reader, ESerialize_Data_Load);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_EQ(back.m_fitMode, static_cast<u32>(UITextBox::Fit_ShrinkFont));
+    EXPECT_EQ(back.m_scrollLoopGap, 4u);
+    EXPECT_EQ(back.m_anchorOverride, AREA_ANCHOR_TOP_RIGHT);
 }
 
 TEST_F(UITextBoxTest, StylesApplyWithTheirOverridesAndOutOfRangeIndicesChangeNothing)
