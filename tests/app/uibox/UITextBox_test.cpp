@@ -391,7 +391,6 @@ TEST_F(UITextBoxIconTest, AnIconStillLoadingIsNotPlaced)
 }
 } // namespace
 
-
 namespace
 {
 // The icon follows the first character, which the box places every update:
