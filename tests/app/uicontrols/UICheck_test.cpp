@@ -85,6 +85,18 @@ TEST_F(UICheckFixture, OneLabelNeverChanges)
     EXPECT_FALSE(m_check->onChecked(0));
 }
 
+TEST_F(UICheckFixture, WithoutLabelsTheTextScaleStillReachesTheBox)
+{
+    m_checkTemplate.m_stateLabels.clear();
+    m_checkTemplate.m_textScale = 2.5f;
+    build();
+    EXPECT_EQ(m_box->getTextArea().m_actorScale, 2.5f);
+    // An empty list just counts up; no label reaches the text.
+    m_check->onValidate(true, 0);
+    EXPECT_EQ(m_check->getCurrentIndex(), 1u);
+    EXPECT_STREQ(text().cStr(), "Music");
+}
+
 TEST_F(UICheckFixture, CheckedIndexOutsideTheLabelsKeepsTheTextUntilThePress)
 {
     build(5);

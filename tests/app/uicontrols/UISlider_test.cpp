@@ -3,6 +3,9 @@
 // walks the cursor toward the finger, dragging the cursor sets the value,
 // and the value shows as a number.
 
+#include "BigEndianBytes.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
@@ -195,5 +198,33 @@ TEST(UISlider, WithoutPartsSlidesAreIgnored)
     EXPECT_EQ(slider.getValue(), 0.0f);
     slider.setValue(3.0f);
     EXPECT_EQ(slider.getValue(), 1.0f);
+}
+
+// The placed fields after the basic item's, laid out by hand: the display
+// scale comes before the pad step.
+TEST(UISlider, PlacedFieldsMatchBytesLaidOutByHand)
+{
+    const bool ownStrings = !String8::threadsDataExist();
+    if (ownStrings)
+        String8::createThreadsData();
+    UISliderComponent slider;
+    slider.setPartIds(StringID(0x11111111u), StringID(0x22222222u));
+    slider.setBarLength(0.75f);
+    slider.setCursorOffset(Vec2d(3.0f, 4.0f));
+    slider.setDisplayScale(100.0f);
+    slider.setPadStep(0.05f);
+    slider.setPadNeedsHold(false);
+    slider.setShowValue(true);
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    slider.Serialize(&writer, ESerialize_Data_Save);
+    const std::string bytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+    BigEndianBytes expected;
+    expected.u32be(0x11111111u).u32be(0x22222222u).f32be(0.75f).f32be(3.0f).f32be(4.0f);
+    expected.f32be(100.0f).f32be(0.05f).u32be(0).u32be(1);
+    ASSERT_GE(bytes.size(), expected.data.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - expected.data.size()), expected.data);
+    if (ownStrings)
+        String8::deleteThreadsData();
 }
 } // namespace ZOR

@@ -2,6 +2,9 @@
 // live typing shown in its text box, cancel restoring the text, the
 // adapter's length and whitespace rules, and presses that open nothing.
 
+#include "BigEndianBytes.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIItemTextField.h"
@@ -131,5 +134,32 @@ TEST_F(UITextFieldFixture, ReleaseOrRefusedPressOpensNothing)
     EXPECT_FALSE(m_field->onValidate(true, 0));
     EXPECT_EQ(m_input.m_opened, 0u);
     EXPECT_FALSE(m_field->isEditing());
+}
+
+// The placed fields after the basic item's, laid out by hand: plain flag,
+// length, whitespace, title, title id, keyboard kind.
+TEST(UITextField, PlacedFieldsMatchBytesLaidOutByHand)
+{
+    const bool ownStrings = !String8::threadsDataExist();
+    if (ownStrings)
+        String8::createThreadsData();
+    UIItemTextField field;
+    field.setPlainText(true);
+    field.setMaxLength(8);
+    field.setAllowWhitespace(false);
+    field.setTitle(String8("Name"));
+    field.setKeyboardType(2);
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    field.Serialize(&writer, ESerialize_Data_Save);
+    const std::string bytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+    BigEndianBytes expected;
+    expected.u32be(1).u32be(8).u32be(0).u32be(4);
+    expected.data += "Name";
+    expected.u32be(0xFFFFFFFFu).u32be(2);
+    ASSERT_GE(bytes.size(), expected.data.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - expected.data.size()), expected.data);
+    if (ownStrings)
+        String8::deleteThreadsData();
 }
 } // namespace ZOR

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -646,12 +647,17 @@ void UITextBox::updateIcons()
         if (entry.m_name == m_wantedIcon)
             icon = &entry;
     Actor* actor = icon != nullptr ? icon->m_actor.getActor() : nullptr;
-    if (actor == nullptr)
+    // A fresh spawn is still loading: it joins the scene and is placed once
+    // it is ready.
+    if (actor == nullptr || actor->hasStatus(Pickable::Status_Loading))
         return;
     if (actor->getScene() == nullptr && m_actor->getScene() != nullptr)
     {
         m_actor->getScene()->registerPickable(actor);
-        actor->createParentBind(true, m_actor, Bind::Type_Root, Bind::InvalidBoneId, false, false, false, true);
+        // Updated with the owner, not bound in place: the placement below
+        // moves it every update, and a parent bind would put it back at
+        // the place it had when bound.
+        AIUtils::bindChild(m_actor, actor);
     }
     const f32 fontSize = m_textArea.getSize();
     const Vec2d offset =

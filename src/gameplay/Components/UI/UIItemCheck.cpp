@@ -58,11 +58,16 @@ void UIItemCheck_Template::SerializeImpl(CSerializerObject* serializer, u32 flag
     serializer->Serialize("stateLabels", m_stateLabels, flags);
 }
 
+const UIItemCheck_Template* UIItemCheck::checkTemplate() const
+{
+    return m_template != nullptr && m_template->IsClassCRC(UIItemCheck_Template::GetClassCRCStatic())
+               ? static_cast<const UIItemCheck_Template*>(m_template)
+               : nullptr;
+}
+
 u32 UIItemCheck::labelCount() const
 {
-    const auto* t = m_template != nullptr && m_template->IsClassCRC(UIItemCheck_Template::GetClassCRCStatic())
-                        ? static_cast<const UIItemCheck_Template*>(m_template)
-                        : nullptr;
+    const UIItemCheck_Template* t = checkTemplate();
     return t != nullptr ? static_cast<u32>(t->m_stateLabels.size()) : 0u;
 }
 
@@ -70,8 +75,10 @@ void UIItemCheck::onFinalizeLoad()
 {
     UIItemBasic::onFinalizeLoad();
     UITextBox* box = m_actor != nullptr ? m_actor->GetComponent<UITextBox>() : nullptr;
-    if (box != nullptr && labelCount() > 0)
-        box->setActorScaleFactor(static_cast<const UIItemCheck_Template*>(m_template)->m_textScale);
+    // The text scale is the template's whether or not it has labels.
+    const UIItemCheck_Template* t = checkTemplate();
+    if (box != nullptr && t != nullptr)
+        box->setActorScaleFactor(t->m_textScale);
     applyChecked(m_checkedIndex);
     m_currentIndex = m_checkedIndex;
 }

@@ -9,6 +9,8 @@
 
 namespace ZOR
 {
+class UIItemCheck_Template;
+
 class UIItemCheck : public UIItemBasic
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(UIItemCheck, UIItemBasic, 0x95681E9Bu)
@@ -33,6 +35,7 @@ public:
 
 private:
     void applyChecked(u32 index);
+    const UIItemCheck_Template* checkTemplate() const;
     u32 labelCount() const;
 
     u32 m_checkedIndex = 0;
