@@ -331,15 +331,40 @@ void TextAnimScaleComponent::moveEdgeActors(const vector<ActorRef>& actors, cons
         Actor* actor = ref.getActor();
         if (actor == nullptr)
             continue;
+        // A bound decoration is where its bind puts it (its own position may
+        // not have followed the parent yet), and keeps its new place only
+        // when its bind offsets follow it: the bind moves it every frame.
+        Bind* bind = actor->getParentBind();
+        Actor* parent = actor->getBoundParent();
+        if (parent == nullptr)
+            bind = nullptr;
         Vec2d local = actor->get2DPos();
+        if (bind != nullptr)
+        {
+            Vec3d bound;
+            f32 boundAngle = 0.0f;
+            if (parent->getBindHandler().computeWorldCoordinates(bind, bind->m_localPos, bind->m_localAngle, bound,
+                                                                 boundAngle))
+                local = Vec2d(bound.x, bound.y);
+        }
         m_actor->transformWorldPosToLocal(local);
         local.x = pushAway(local.x, previousCenter.x, halfGrowth.x);
         local.y = pushAway(local.y, previousCenter.y, halfGrowth.y);
         local = local + delta;
         m_actor->transformLocalPosToWorld(local);
-        const f32 z = actor->getPos().z;
-        actor->setPos(Vec3d(local.x, local.y, z));
-        actor->setWorldInitialPos(Vec3d(local.x, local.y, z), false, nullptr, true);
+        const Vec3d moved(local.x, local.y, actor->getPos().z);
+        actor->setPos(moved);
+        actor->setWorldInitialPos(moved, false, nullptr, true);
+        if (bind != nullptr)
+        {
+            Vec3d offset;
+            f32 offsetAngle = 0.0f;
+            if (parent->getBindHandler().computeLocalCoordinates(bind, moved, actor->getAngle(), offset, offsetAngle))
+                bind->m_localPos = offset;
+            if (parent->getBindHandler().computeLocalInitialCoordinates(bind, moved, actor->getAngle(), offset,
+                                                                        offsetAngle))
+                bind->m_initialLocalPos = offset;
+        }
     }
 }
 
