@@ -8,6 +8,7 @@
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
@@ -114,6 +115,26 @@ TEST_F(TextAnimScaleTest, AnimationScaleFollowsOnlyAxesWithAReferenceSize)
         EXPECT_EQ(anim->getAnimScale(), c.scale) << c.reference.x << " " << c.reference.y;
     }
 }
+// While it is not ready, the background's animation and animated-mesh
+// decorations are not drawn.
+TEST_F(TextAnimScaleTest, NotReadyHidesTheAnimationAndTheMeshDecorations)
+{
+    auto* anim = new AnimLightComponent();
+    auto* meshes = new AnimMeshVertexComponent();
+    for (ActorComponent* component : {static_cast<ActorComponent*>(anim), static_cast<ActorComponent*>(meshes)})
+    {
+        m_actor->addComponent(component);
+        component->setActor(m_actor.get());
+    }
+    load();
+    m_fit->setIsReady(false);
+    EXPECT_TRUE(anim->isHidden());
+    EXPECT_FALSE(meshes->getDrawEnabled());
+    m_fit->setIsReady(true);
+    EXPECT_FALSE(anim->isHidden());
+    EXPECT_TRUE(meshes->getDrawEnabled());
+}
+
 // A decoration bound to the background starts from where its bind puts it
 // and keeps its new place: its bind offsets follow the move.
 TEST_F(TextAnimScaleTest, ABoundDecorationIsPushedFromItsBindAndStaysWhereItIsPushed)

@@ -2,6 +2,7 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
@@ -194,6 +195,8 @@ void TextAnimScaleComponent::setIsReady(bool ready)
         m_animComponent->setHidden(!ready);
     if (m_renderBox != nullptr)
         m_renderBox->m_visible = ready;
+    if (AnimMeshVertexComponent* meshes = m_actor->GetComponent<AnimMeshVertexComponent>())
+        meshes->setDrawEnabled(ready);
     if (UITextBox* textBox = m_actor->GetComponent<UITextBox>())
         textBox->setIsVisible(ready);
     if (TextBoxComponent* textBox = m_actor->GetComponent<TextBoxComponent>())
