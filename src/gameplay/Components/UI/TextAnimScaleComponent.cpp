@@ -301,7 +301,8 @@ void TextAnimScaleComponent::applyFit(const AABB& text)
         const bool noInputs = tpl == nullptr || (!tpl->m_inputX.isValid() && !tpl->m_inputY.isValid());
         if (noInputs)
         {
-            // An axis without a reference size keeps its scale.
+            // An axis without a reference size keeps its scale: dividing by
+            // the zero size would make it infinite.
             Vec2d animScale = m_animComponent->getAnimScale();
             if (reference.x != 0.0f)
                 animScale.x = size.x / reference.x;
@@ -389,6 +390,13 @@ void TextAnimScaleComponent::Update(f32 dt)
         return;
     const bool pending = isLayoutPending();
     // The texts changed size since the last fit once their layout settles.
+    // The measured box itself is compared with the last fitted one rather
+    // than the areas' last transform times with the last fit request: it
+    // fits whenever a fit asked for by those times would change anything
+    // (refitting an unchanged box changes nothing), and also when a text
+    // actor is disabled or enabled again without its area being laid out
+    // anew, which would otherwise leave the frame sized to the texts shown
+    // before.
     if (!pending && !m_textActors.empty() && measure() != m_wantedBox)
         m_fitNeeded = true;
     if (m_resizeEnabled && m_fitNeeded && m_actor->getScale() != Vec2d(0.0f, 0.0f))
