@@ -88,6 +88,20 @@ TEST_F(TextBoxComponentTest, TextFollowsTheActorAndTheBoneValuesInTheWorld)
     EXPECT_FLOAT_EQ(box.getTextArea().getLocalScale().y, 3.0f * 1.0f * 2.0f);
 }
 
+// The area and the host of the actors its text embeds take the actor as
+// owner at load and again at each activation.
+TEST_F(TextBoxComponentTest, TheTextAndItsEmbeddedActorsBelongToTheActor)
+{
+    TextBoxComponent& box = load("Hi");
+    EXPECT_EQ(box.getTextArea().getOwner(), m_actor.get());
+    EXPECT_EQ(box.getActorHost().getOwner(), m_actor.get());
+    box.getTextArea().setOwner(nullptr);
+    box.onBecomeActive();
+    EXPECT_TRUE(box.getTextArea().getIsActive());
+    EXPECT_EQ(box.getTextArea().getOwner(), m_actor.get());
+    EXPECT_EQ(box.getActorHost().getOwner(), m_actor.get());
+}
+
 TEST_F(TextBoxComponentTest, ScaleToFitShrinksAgainstTheBindingSide)
 {
     const struct

@@ -2,6 +2,7 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
@@ -194,6 +195,8 @@ void TextAnimScaleComponent::setIsReady(bool ready)
         m_animComponent->setHidden(!ready);
     if (m_renderBox != nullptr)
         m_renderBox->m_visible = ready;
+    if (AnimMeshVertexComponent* meshes = m_actor->GetComponent<AnimMeshVertexComponent>())
+        meshes->setDrawEnabled(ready);
     if (UITextBox* textBox = m_actor->GetComponent<UITextBox>())
         textBox->setIsVisible(ready);
     if (TextBoxComponent* textBox = m_actor->GetComponent<TextBoxComponent>())
@@ -298,7 +301,8 @@ void TextAnimScaleComponent::applyFit(const AABB& text)
         const bool noInputs = tpl == nullptr || (!tpl->m_inputX.isValid() && !tpl->m_inputY.isValid());
         if (noInputs)
         {
-            // An axis without a reference size keeps its scale.
+            // An axis without a reference size keeps its scale: dividing by
+            // the zero size would make it infinite.
             Vec2d animScale = m_animComponent->getAnimScale();
             if (reference.x != 0.0f)
                 animScale.x = size.x / reference.x;
@@ -331,15 +335,40 @@ void TextAnimScaleComponent::moveEdgeActors(const vector<ActorRef>& actors, cons
         Actor* actor = ref.getActor();
         if (actor == nullptr)
             continue;
+        // A bound decoration is where its bind puts it (its own position may
+        // not have followed the parent yet), and keeps its new place only
+        // when its bind offsets follow it: the bind moves it every frame.
+        Bind* bind = actor->getParentBind();
+        Actor* parent = actor->getBoundParent();
+        if (parent == nullptr)
+            bind = nullptr;
         Vec2d local = actor->get2DPos();
+        if (bind != nullptr)
+        {
+            Vec3d bound;
+            f32 boundAngle = 0.0f;
+            if (parent->getBindHandler().computeWorldCoordinates(bind, bind->m_localPos, bind->m_localAngle, bound,
+                                                                 boundAngle))
+                local = Vec2d(bound.x, bound.y);
+        }
         m_actor->transformWorldPosToLocal(local);
         local.x = pushAway(local.x, previousCenter.x, halfGrowth.x);
         local.y = pushAway(local.y, previousCenter.y, halfGrowth.y);
         local = local + delta;
         m_actor->transformLocalPosToWorld(local);
-        const f32 z = actor->getPos().z;
-        actor->setPos(Vec3d(local.x, local.y, z));
-        actor->setWorldInitialPos(Vec3d(local.x, local.y, z), false, nullptr, true);
+        const Vec3d moved(local.x, local.y, actor->getPos().z);
+        actor->setPos(moved);
+        actor->setWorldInitialPos(moved, false, nullptr, true);
+        if (bind != nullptr)
+        {
+            Vec3d offset;
+            f32 offsetAngle = 0.0f;
+            if (parent->getBindHandler().computeLocalCoordinates(bind, moved, actor->getAngle(), offset, offsetAngle))
+                bind->m_localPos = offset;
+            if (parent->getBindHandler().computeLocalInitialCoordinates(bind, moved, actor->getAngle(), offset,
+                                                                        offsetAngle))
+                bind->m_initialLocalPos = offset;
+        }
     }
 }
 
@@ -361,6 +390,13 @@ void TextAnimScaleComponent::Update(f32 dt)
         return;
     const bool pending = isLayoutPending();
     // The texts changed size since the last fit once their layout settles.
+    // The measured box itself is compared with the last fitted one rather
+    // than the areas' last transform times with the last fit request: it
+    // fits whenever a fit asked for by those times would change anything
+    // (refitting an unchanged box changes nothing), and also when a text
+    // actor is disabled or enabled again without its area being laid out
+    // anew, which would otherwise leave the frame sized to the texts shown
+    // before.
     if (!pending && !m_textActors.empty() && measure() != m_wantedBox)
         m_fitNeeded = true;
     if (m_resizeEnabled && m_fitNeeded && m_actor->getScale() != Vec2d(0.0f, 0.0f))

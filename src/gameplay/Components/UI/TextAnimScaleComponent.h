@@ -48,8 +48,8 @@ public:
     void validate(bool& ok) override { ok = true; }
 
     bool isReady() const { return m_ready; }
-    // On a change, shows or hides the actor's animation, render box and
-    // UI text box with it.
+    // On a change, shows or hides the actor's animation, render box,
+    // animated-mesh decorations and texts with it.
     void setIsReady(bool ready);
     u32 getTextActorCount() const { return m_textActors.size(); }
     void updateAnimInput() override;

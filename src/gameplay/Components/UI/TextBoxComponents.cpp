@@ -700,11 +700,14 @@ void TextBoxComponent_Template::onTemplateDelete(bool keep)
 TextBoxComponent::TextBoxComponent()
 {
     m_textArea.setIsActive(false);
+    m_textArea.setActorHost(&m_actorHost);
 }
 
 TextBoxComponent::~TextBoxComponent()
 {
+    // The area's actors go through the host before it goes.
     m_textArea.clear();
+    m_textArea.setActorHost(nullptr);
 }
 
 void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -738,6 +741,7 @@ void TextBoxComponent::onActorLoaded(Pickable::HotReloadType kind)
     if (m_actor == nullptr)
         return;
     loadWorldTextArea(m_textArea, *m_actor, m_offset, m_area, m_scaleToFit, m_maxWidth, m_scrollSpeed, m_scrollPause);
+    m_textArea.setOwner(m_actor);
     registerTextBoxEvents(*m_actor, this);
     m_textArea.setText(m_locId.isValid() ? textBoxLocalisedText(m_locId) : m_text);
 }
@@ -758,6 +762,7 @@ void TextBoxComponent::onBecomeActive()
 {
     UIComponent::onBecomeActive();
     m_textArea.setIsActive(true);
+    m_textArea.setOwner(m_actor);
 }
 
 void TextBoxComponent::onBecomeInactive()

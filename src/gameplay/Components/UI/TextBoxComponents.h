@@ -279,7 +279,8 @@ public:
 // One styled text attached to an actor in the world (the regular draw pass,
 // y upwards). It shares the UI text box's style record, instance overrides
 // and scale-to-fit rule; it fades directly on EventShow and can be driven by
-// an animation bone through m_animScale, m_animAngle and m_animOffset.
+// an animation bone through m_animScale, m_animAngle and m_animOffset. The
+// actors its text embeds are spawned for its actor through its own host.
 class TextBoxComponent : public UIComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(TextBoxComponent, UIComponent)
@@ -326,6 +327,7 @@ public:
     f32 getSize() const { return m_textArea.getSize(); }
     FontTextArea& getTextArea() { return m_textArea; }
     const FontTextArea& getTextArea() const { return m_textArea; }
+    TextAreaActorHost& getActorHost() { return m_actorHost; }
     const TextBoxComponent_Template* getTextBoxTemplate() const;
     u32 getCurrentStyle() const { return m_currentStyle; }
     f32 getFadeAlpha() const { return m_fade.m_alpha; }
@@ -359,6 +361,7 @@ private:
     void textStep(f32 dt);
 
     FontTextArea m_textArea;
+    TextAreaActorHost m_actorHost;
     u32 m_currentStyle = NoStyle;
     TextFade m_fade;
 };
