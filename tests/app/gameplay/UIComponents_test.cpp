@@ -61,6 +61,23 @@ struct ShowRecorder : IEventListener
 
 class UIFixture : public ::testing::Test, public UIScene
 {
+protected:
+    // A render box with a shadow offset (3, 4) on the first item's actor,
+    // loaded; the item itself is loaded by the case.
+    RenderBoxComponent* addShadowBox()
+    {
+        m_boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
+        m_boxTemplate.m_shadowBoxAlpha = 0.5f;
+        auto* box = new RenderBoxComponent();
+        Actor* actor = m_items[0]->getActor();
+        actor->addComponent(box);
+        box->setActor(actor);
+        box->setTemplate(&m_boxTemplate);
+        box->onActorLoaded(Pickable::HotReloadType_None);
+        return box;
+    }
+
+    RenderBoxComponent_Template m_boxTemplate;
 };
 
 // ---------------------------------------------------------------- display state
@@ -491,15 +508,8 @@ TEST_F(UIFixture, RenderBoxFollowsSelectionAndSitsOnItsShadowWhileDown)
     m_itemTemplate.m_materialAngleUnselected = Angle(-0.25f);
     m_itemTemplate.m_animateScale = false;
     buildMenu();
-    RenderBoxComponent_Template boxTemplate;
-    boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
-    boxTemplate.m_shadowBoxAlpha = 0.5f;
-    auto* box = new RenderBoxComponent();
+    RenderBoxComponent* box = addShadowBox();
     Actor* actor = m_items[0]->getActor();
-    actor->addComponent(box);
-    box->setActor(actor);
-    box->setTemplate(&boxTemplate);
-    box->onActorLoaded(Pickable::HotReloadType_None);
     m_items[0]->onActorLoaded(Pickable::HotReloadType_None);
     m_items[0]->onFinalizeLoad();
     show();
@@ -523,15 +533,8 @@ TEST_F(UIFixture, InvertedItemRestsOnItsShadowAndRisesWhenDown)
     m_itemTemplate.m_animateScale = false;
     m_itemTemplate.m_invertDownShadow = true;
     buildMenu();
-    RenderBoxComponent_Template boxTemplate;
-    boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
-    boxTemplate.m_shadowBoxAlpha = 0.5f;
-    auto* box = new RenderBoxComponent();
+    RenderBoxComponent* box = addShadowBox();
     Actor* actor = m_items[0]->getActor();
-    actor->addComponent(box);
-    box->setActor(actor);
-    box->setTemplate(&boxTemplate);
-    box->onActorLoaded(Pickable::HotReloadType_None);
     // The authored place is (0, 50); the item scale is 2 x 0.5, so the
     // shadow offset (3, 4) moves it by (6, 2).
     actor->setScale(Vec2d(2.0f, 0.5f));
