@@ -6,6 +6,7 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
@@ -499,6 +500,14 @@ TEST(GameplayEvents, QueriesAndStimsStartAtTheirNoAnswerDefaults)
     EXPECT_FALSE(hit.getStopPropagation());
     EXPECT_EQ(hit.getContacts().size(), 0u);
     EXPECT_EQ(hit.getHitValueA(), 5.0f);
+}
+
+// An event built without arguments (as the event factory builds one for a
+// trigger's list) starts at the defaults of its table.
+TEST(GameplayEvents, EventsBuiltWithoutArgumentsStartAtTheirTableDefaults)
+{
+    EventViewportVisibility visibility;
+    EXPECT_EQ(visibility.getViewMask(), 0u);
 }
 
 // The map path reads back as written, through an event the factory made.
