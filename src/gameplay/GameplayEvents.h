@@ -386,12 +386,15 @@ class EventQueryReadyForDialog : public Event
     ZOR_EVENT_FIELD(bool, Ready, ready, false)
 };
 
+// The pace of a running dialogue text: hurry (the accelerated pace) drives
+// the speakers' speed-up input, letterDelay is the time between two
+// characters and holdTime the time the complete text stays, in seconds.
 class EventAccelDialog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventAccelDialog, Event)
     ZOR_EVENT_FIELD(bool, Hurry, hurry, false)
-    ZOR_EVENT_FIELD(f32, LetterDelay, letterDelay, 0.05f)
-    ZOR_EVENT_FIELD(f32, HoldTime, holdTime, 1.0f)
+    ZOR_EVENT_FIELD(f32, LetterDelay, letterDelay, 0.1f)
+    ZOR_EVENT_FIELD(f32, HoldTime, holdTime, 2.0f)
 };
 
 class EventQueryAnchorTransform : public Event

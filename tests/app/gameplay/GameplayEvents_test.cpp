@@ -508,6 +508,15 @@ TEST(GameplayEvents, EventsBuiltWithoutArgumentsStartAtTheirTableDefaults)
 {
     EventViewportVisibility visibility;
     EXPECT_EQ(visibility.getViewMask(), 0u);
+
+    // A dialogue's text pace: 0.1 s between two characters, 2 s on the
+    // complete text, not hurried.
+    std::unique_ptr<Event> pace(stagedFactory().CreateObject<Event>(EventAccelDialog::GetClassCRCStatic()));
+    ASSERT_NE(pace, nullptr);
+    const auto& accel = static_cast<const EventAccelDialog&>(*pace);
+    EXPECT_FALSE(accel.getHurry());
+    EXPECT_EQ(accel.getLetterDelay(), 0.1f);
+    EXPECT_EQ(accel.getHoldTime(), 2.0f);
 }
 
 // The map path reads back as written, through an event the factory made.
