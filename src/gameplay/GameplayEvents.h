@@ -345,8 +345,12 @@ class EventStartDialog : public Event
 };
 
 // A line of a dialogue, from the dialogue to its speaker and from the speaker
-// to its balloon; handled is the balloon's answer. Serialized: text (as a
-// structure), mood, textSize, offset, minLineTime, scale.
+// to its balloon; handled is the balloon's answer. The fields carry the names
+// the dialogue components read them by: mood is the text style, isNewLine
+// prepares the balloon (hidden, styled, sized) before it shows the line,
+// maxWidth is the width of the text area in balloon units of 64 pixels and
+// scale the actor scale factor. Serialized: text (as a structure), mood,
+// textSize, offset, minLineTime, scale.
 class EventInstructionDialog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventInstructionDialog, Event)
@@ -362,6 +366,9 @@ class EventInstructionDialog : public Event
     ZOR_EVENT_FIELD(f32, Scale, scale, 1.0f)
 };
 
+// A dialogue line is over. accepted (sent set) stays set unless a receiver
+// holds the dialogue back; lineTime is the time the line was shown, in
+// seconds, as the dialogue components keep it.
 class EventInstructionDialogIsFinish : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventInstructionDialogIsFinish, Event)
