@@ -8,6 +8,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -197,6 +198,25 @@ std::vector<PayloadCase> catalogue()
         baseOnly<EventInteractionQuery>("EventInteractionQuery"),
         payload<EventTrail>(
             "EventTrail", true, [](EventTrail& e) { e.setTrailIndex(2); }, head()),
+        // The engine holds these two classes (its graphic components listen
+        // for them), so this library's registration does not make them.
+        // Alpha, fade time, the colour switch, the relative switch, the colour
+        // (archived b, g, r, a), the hide-at-end and destroy-at-end flags; the
+        // alpha switch stays out.
+        payload<EventShow>(
+            "EventShow", false,
+            [](EventShow& e)
+            {
+                e.setAlpha(0.5f);
+                e.setFadeDuration(0.25f);
+                e.setApplyAlpha(false);
+                e.setAlphaRelative(false);
+                e.setColor(Color(0.75f, 0.5f, 1.0f, 0.125f));
+                e.setDisplayFlagB(true);
+            },
+            head().f(0.5f).f(0.25f).u(0).u(0).f(1.0f).f(0.5f).f(0.75f).f(0.125f).u(1).u(0)),
+        payload<EventViewportVisibility>(
+            "EventViewportVisibility", false, [](EventViewportVisibility& e) { e.setViewMask(0x12u); }, head().u(0x12u)),
         baseOnly<EventQueryIsDead>("EventQueryIsDead"),
         baseOnly<EventQueryIsCaught>("EventQueryIsCaught"),
         baseOnly<EventSuspendTweening>("EventSuspendTweening"),
