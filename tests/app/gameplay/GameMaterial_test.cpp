@@ -93,6 +93,30 @@ TEST(GameMaterial, ShouldCollideNeedsABitOfTheFirstMaskAndNoneOfTheSecond)
         EXPECT_EQ(material.shouldCollide(c.a, c.b), c.expected) << c.mask << " " << c.a << " " << c.b;
     }
 }
+// Materials are found by the id of their path, the first registered first;
+// an unregistration takes out the first entry of the path, whichever
+// material it names.
+TEST(GameMaterial, LookupsAndUnregistrationsTakeTheFirstEntryOfAPath)
+{
+    GameMaterial_Template first, second, other;
+    first.setFile(Path("world/materials/ice.gmt"));
+    second.setFile(Path("world/materials/ice.gmt"));
+    other.setFile(Path("world/materials/mud.gmt"));
+    const StringID ice = first.getFile().getStringID();
+    const StringID mud = other.getFile().getStringID();
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(StringID::Invalid), nullptr);
+    GameMaterialManager::registerGameMaterial(&other);
+    GameMaterialManager::registerGameMaterial(&first);
+    GameMaterialManager::registerGameMaterial(&second);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(ice), &first);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(mud), &other);
+    GameMaterialManager::unregisterGameMaterial(&second);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(ice), &second);
+    GameMaterialManager::unregisterGameMaterial(&first);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(ice), nullptr);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(mud), &other);
+    GameMaterialManager::unregisterGameMaterial(&other);
+}
 } // namespace
 
 namespace
