@@ -151,7 +151,10 @@ class EventRopeSwingImpulse : public Event
     ZOR_EVENT_FIELD(u32, CharacterSize, characterSize, 1u)
 };
 
-// Tells an actor to leave the polyline it sticks to or hangs on.
+// Tells an actor to leave the polyline it sticks to or hangs on; none and
+// k_noEdge mean any polyline and any edge. Polyline owners send it with no
+// sender; one whose polyline was flipped or deactivated names that polyline
+// (and the user's edge) so that only its users let go.
 class EventDetach : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventDetach, Event)

@@ -684,6 +684,8 @@ void SoftPlatform::forwardForceToParent(const Vec2d& force, const Vec2d& point) 
     const WorldUpdateElement* element = m_owner->getWorldUpdateElement();
     if (element == nullptr || element->m_parent == nullptr)
         return;
+    // Any actor parent but a sub-scene hears of the force, the actor of
+    // another soft platform included.
     Pickable* parent = element->m_parent->m_pickable;
     if (parent == nullptr || !parent->IsClassCRC(Actor::GetClassCRCStatic()) ||
         parent->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
