@@ -35,8 +35,8 @@ public:
     void onTemplateDelete(bool hotReload) override;
 
     // True when the material's collision mask shares a bit with a and none
-    // with b.
-    bool shouldCollide(u32 a, u32 b) const;
+    // with b; a game's material class may decide otherwise.
+    virtual bool shouldCollide(u32 a, u32 b) const;
 
     const vector<StringID>& getFxIds() const { return m_fxIds; }
     bool isSolid() const { return m_isSolid; }
