@@ -15,6 +15,11 @@ namespace ZOR
 {
 namespace
 {
+// The table of loaded materials (path id, material, in registration order)
+// and its recursive lock are shared by the static entry points rather than
+// held by the instance: a game may run without a manager of its own, and
+// materials may finish loading before the game creates it, yet edges must
+// still find them.
 struct RegisteredMaterial
 {
     StringID m_id;

@@ -35,8 +35,8 @@ public:
     void onTemplateDelete(bool hotReload) override;
 
     // True when the material's collision mask shares a bit with a and none
-    // with b.
-    bool shouldCollide(u32 a, u32 b) const;
+    // with b; a game's material class may decide otherwise.
+    virtual bool shouldCollide(u32 a, u32 b) const;
 
     const vector<StringID>& getFxIds() const { return m_fxIds; }
     bool isSolid() const { return m_isSolid; }
@@ -53,7 +53,11 @@ public:
     f32 getRegionFrictionB() const { return m_regionFrictionB; }
     f32 getAirFriction() const { return m_airFriction; }
     u32 getMaterialInt() const { return m_materialInt; }
+    // The collision filter of the physics body that friezes, soft platforms
+    // and collision components make for a polyline of this material; 0 lets
+    // each use its own default.
     u32 getBodyValue() const { return m_bodyValue; }
+    void setBodyValue(u32 value) { m_bodyValue = value; }
     const StringID& getSoundSwitchId() const { return m_soundSwitchId; }
 
     void setSolid(bool solid) { m_isSolid = solid; }
@@ -73,10 +77,6 @@ public:
         m_regionFrictionA = a;
         m_regionFrictionB = b;
     }
-    // Collision filter of the physics bodies of collision drawn with this
-    // material (friezes use 2 where it is 0).
-    u32 getCollisionFilter() const { return m_collisionFilter; }
-    void setCollisionFilter(u32 filter) { m_collisionFilter = filter; }
     // Two ids kept for the subsystems that read them; never cooked, so a
     // load leaves them as they are.
     const StringID& getRuntimeIdA() const { return m_runtimeIdA; }
@@ -118,13 +118,13 @@ private:
     f32 m_regionFrictionB = 0.0f;
     f32 m_airFriction = 0.0f;
     u32 m_materialInt = 0;
-    // Non-zero: polylines of this material get a physics body made with it.
+    // Non-zero: polylines of this material get a physics body with this
+    // collision filter.
     u32 m_bodyValue = 0;
     // Surface sound switch of a character standing on the material.
     StringID m_soundSwitchId;
     // Not serialized; invalid until a reader sets them.
     StringID m_runtimeIdA;
     StringID m_runtimeIdB;
-    u32 m_collisionFilter = 0;
 };
 } // namespace ZOR

@@ -151,7 +151,10 @@ class EventRopeSwingImpulse : public Event
     ZOR_EVENT_FIELD(u32, CharacterSize, characterSize, 1u)
 };
 
-// Tells an actor to leave the polyline it sticks to or hangs on.
+// Tells an actor to leave the polyline it sticks to or hangs on; none and
+// k_noEdge mean any polyline and any edge. Polyline owners send it with no
+// sender; one whose polyline was flipped or deactivated names that polyline
+// (and the user's edge) so that only its users let go.
 class EventDetach : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventDetach, Event)
@@ -345,8 +348,12 @@ class EventStartDialog : public Event
 };
 
 // A line of a dialogue, from the dialogue to its speaker and from the speaker
-// to its balloon; handled is the balloon's answer. Serialized: text (as a
-// structure), mood, textSize, offset, minLineTime, scale.
+// to its balloon; handled is the balloon's answer. The fields carry the names
+// the dialogue components read them by: mood is the text style, isNewLine
+// prepares the balloon (hidden, styled, sized) before it shows the line,
+// maxWidth is the width of the text area in balloon units of 64 pixels and
+// scale the actor scale factor. Serialized: text (as a structure), mood,
+// textSize, offset, minLineTime, scale.
 class EventInstructionDialog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventInstructionDialog, Event)
@@ -362,6 +369,9 @@ class EventInstructionDialog : public Event
     ZOR_EVENT_FIELD(f32, Scale, scale, 1.0f)
 };
 
+// A dialogue line is over. accepted (sent set) stays set unless a receiver
+// holds the dialogue back; lineTime is the time the line was shown, in
+// seconds, as the dialogue components keep it.
 class EventInstructionDialogIsFinish : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventInstructionDialogIsFinish, Event)
@@ -386,12 +396,15 @@ class EventQueryReadyForDialog : public Event
     ZOR_EVENT_FIELD(bool, Ready, ready, false)
 };
 
+// The pace of a running dialogue text: hurry (the accelerated pace) drives
+// the speakers' speed-up input, letterDelay is the time between two
+// characters and holdTime the time the complete text stays, in seconds.
 class EventAccelDialog : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(EventAccelDialog, Event)
     ZOR_EVENT_FIELD(bool, Hurry, hurry, false)
-    ZOR_EVENT_FIELD(f32, LetterDelay, letterDelay, 0.05f)
-    ZOR_EVENT_FIELD(f32, HoldTime, holdTime, 1.0f)
+    ZOR_EVENT_FIELD(f32, LetterDelay, letterDelay, 0.1f)
+    ZOR_EVENT_FIELD(f32, HoldTime, holdTime, 2.0f)
 };
 
 class EventQueryAnchorTransform : public Event

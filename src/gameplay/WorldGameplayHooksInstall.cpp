@@ -90,7 +90,7 @@ void removeFriezeRegion(const ObjectRef& polyline)
 
 u32 gameMaterialCollisionFilter(const GameMaterial_Template* material)
 {
-    return material != nullptr ? material->getCollisionFilter() : 0;
+    return material != nullptr ? material->getBodyValue() : 0;
 }
 
 ResourceContainer* gameMaterialResources(const GameMaterial_Template* material)

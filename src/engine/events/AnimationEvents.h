@@ -144,6 +144,7 @@ class EventEnableShadow : public Event
 
 // Sets the view mask of the receiver's graphic components: the views their
 // primitives are queued for (see the z-list manager's view masks).
+// Senders always give the mask; an event built without one carries 0.
 class EventViewportVisibility : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventViewportVisibility, Event, 0x6CBBD40Fu)
@@ -152,7 +153,7 @@ class EventViewportVisibility : public Event
 public:
     EventViewportVisibility() = default;
     explicit EventViewportVisibility(u32 viewMask) : m_viewMask(viewMask) {}
-    ZOR_EVENT_FIELD(u32, ViewMask, viewMask, 0xFFFFu)
+    ZOR_EVENT_FIELD(u32, ViewMask, viewMask, 0u)
 };
 
 // A viewport of the user interface was switched on or off; viewport is the

@@ -92,6 +92,40 @@ TEST(GameMaterial, ShouldCollideNeedsABitOfTheFirstMaskAndNoneOfTheSecond)
         material.setCollisionMask(c.mask);
         EXPECT_EQ(material.shouldCollide(c.a, c.b), c.expected) << c.mask << " " << c.a << " " << c.b;
     }
+
+    // A game's own material class decides for itself, also when asked as an
+    // engine material (as the ray casts ask).
+    struct AlwaysCollides : GameMaterial_Template
+    {
+        bool shouldCollide(u32, u32) const override { return true; }
+    };
+    const AlwaysCollides always;
+    const GameMaterial_Template& asEngineMaterial = always;
+    EXPECT_TRUE(asEngineMaterial.shouldCollide(0x1u, 0x0u));
+}
+// Materials are found by the id of their path, the first registered first;
+// an unregistration takes out the first entry of the path, whichever
+// material it names.
+TEST(GameMaterial, LookupsAndUnregistrationsTakeTheFirstEntryOfAPath)
+{
+    GameMaterial_Template first, second, other;
+    first.setFile(Path("world/materials/ice.gmt"));
+    second.setFile(Path("world/materials/ice.gmt"));
+    other.setFile(Path("world/materials/mud.gmt"));
+    const StringID ice = first.getFile().getStringID();
+    const StringID mud = other.getFile().getStringID();
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(StringID::Invalid), nullptr);
+    GameMaterialManager::registerGameMaterial(&other);
+    GameMaterialManager::registerGameMaterial(&first);
+    GameMaterialManager::registerGameMaterial(&second);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(ice), &first);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(mud), &other);
+    GameMaterialManager::unregisterGameMaterial(&second);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(ice), &second);
+    GameMaterialManager::unregisterGameMaterial(&first);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(ice), nullptr);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(mud), &other);
+    GameMaterialManager::unregisterGameMaterial(&other);
 }
 } // namespace
 

@@ -6,7 +6,9 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -196,6 +198,25 @@ std::vector<PayloadCase> catalogue()
         baseOnly<EventInteractionQuery>("EventInteractionQuery"),
         payload<EventTrail>(
             "EventTrail", true, [](EventTrail& e) { e.setTrailIndex(2); }, head()),
+        // The engine holds these two classes (its graphic components listen
+        // for them), so this library's registration does not make them.
+        // Alpha, fade time, the colour switch, the relative switch, the colour
+        // (archived b, g, r, a), the hide-at-end and destroy-at-end flags; the
+        // alpha switch stays out.
+        payload<EventShow>(
+            "EventShow", false,
+            [](EventShow& e)
+            {
+                e.setAlpha(0.5f);
+                e.setFadeDuration(0.25f);
+                e.setApplyAlpha(false);
+                e.setAlphaRelative(false);
+                e.setColor(Color(0.75f, 0.5f, 1.0f, 0.125f));
+                e.setDisplayFlagB(true);
+            },
+            head().f(0.5f).f(0.25f).u(0).u(0).f(1.0f).f(0.5f).f(0.75f).f(0.125f).u(1).u(0)),
+        payload<EventViewportVisibility>(
+            "EventViewportVisibility", false, [](EventViewportVisibility& e) { e.setViewMask(0x12u); }, head().u(0x12u)),
         baseOnly<EventQueryIsDead>("EventQueryIsDead"),
         baseOnly<EventQueryIsCaught>("EventQueryIsCaught"),
         baseOnly<EventSuspendTweening>("EventSuspendTweening"),
@@ -539,6 +560,23 @@ TEST(GameplayEvents, QueriesAndStimsStartAtTheirNoAnswerDefaults)
     EventActivate activate;
     activate.setActivator(kRef);
     EXPECT_FALSE(activate.getActivator().isValid()) << "no activator travels with an activation";
+}
+
+// An event built without arguments (as the event factory builds one for a
+// trigger's list) starts at the defaults of its table.
+TEST(GameplayEvents, EventsBuiltWithoutArgumentsStartAtTheirTableDefaults)
+{
+    EventViewportVisibility visibility;
+    EXPECT_EQ(visibility.getViewMask(), 0u);
+
+    // A dialogue's text pace: 0.1 s between two characters, 2 s on the
+    // complete text, not hurried.
+    std::unique_ptr<Event> pace(stagedFactory().CreateObject<Event>(EventAccelDialog::GetClassCRCStatic()));
+    ASSERT_NE(pace, nullptr);
+    const auto& accel = static_cast<const EventAccelDialog&>(*pace);
+    EXPECT_FALSE(accel.getHurry());
+    EXPECT_EQ(accel.getLetterDelay(), 0.1f);
+    EXPECT_EQ(accel.getHoldTime(), 2.0f);
 }
 
 // The map path reads back as written, through an event the factory made.

@@ -13,6 +13,7 @@
 #include "gameplay/WorldGameplayHooksInstall.h"
 #include <gtest/gtest.h>
 
+#include "../../engine/physics/CookedBytes.h"
 #include "WorldGameplayHooksScope.h"
 
 using namespace ZOR;
@@ -87,8 +88,16 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     RegionsManager* previousRegions = registry.m_regionsManager;
     registry.m_regionsManager = &regions;
     Frise::setGameHooks(Frise::GameHooks());
+    // The filter is the material's cooked body value (the last-but-one
+    // value after the effect ids), here 6.
+    CookedBytes::Writer cooked;
+    cooked.u32v(0);                                             // fxIds
+    cooked.u32v(1).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);     // isSolid .. noShadow
+    cooked.f32v(0.0f).f32v(0.0f).f32v(1.0f).f32v(1.0f);         // edgeMoveDistance .. materialValue4
+    cooked.f32v(0.0f).f32v(0.0f).f32v(0.0f);                    // region frictions, airFriction
+    cooked.u32v(0).u32v(6).u32v(0xFFFFFFFFu);                   // materialInt, bodyValue, soundSwitchId
     GameMaterial_Template material;
-    material.setCollisionFilter(6);
+    ASSERT_TRUE(CookedBytes::read(cooked.bytes(), material));
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 0u);
 
     const ZOR::Test::WorldGameplayHooksScope installed;

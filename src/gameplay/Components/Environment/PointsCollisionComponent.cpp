@@ -183,7 +183,7 @@ void PointsCollisionComponent::addPolyline(const PolylineData& entry)
     shape->setPolyline(polyline);
     polyline->setPhysShape(shape);
     const GameMaterial_Template* material = entry.m_gameMaterialTemplate;
-    const u32 filter = material != nullptr && material->getCollisionFilter() != 0 ? material->getCollisionFilter()
+    const u32 filter = material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue()
                                                                                   : k_pointsCollisionFilter;
     polyline->setPhysBody(allocStaticBody(*polyline, filter));
     polyline->getPointList().setGameMaterial(entry.m_gameMaterial.getStringID());

@@ -49,7 +49,7 @@ RegionsManager* regionsManager()
 
 u32 collisionFilterOf(const GameMaterial_Template* material)
 {
-    return material != nullptr && material->getCollisionFilter() != 0 ? material->getCollisionFilter()
+    return material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue()
                                                                       : k_defaultCollisionFilter;
 }
 

@@ -169,13 +169,13 @@ void SoftPlatform::createPhantomAndBody(PolyLine* shapePolyline, const StringID&
         m_phantom->updateAABB();
 
     const GameMaterial_Template* material = GameMaterialManager::getGameMaterial(gameMaterial);
-    if (material != nullptr && material->getCollisionFilter() != 0)
+    if (material != nullptr && material->getBodyValue() != 0)
     {
         PhysBodyInitCommonInfo bodyInfo;
         bodyInfo.m_isStatic = true;
         bodyInfo.m_userScalar = 1.0f;
         bodyInfo.m_owner = m_polyline->getRef();
-        bodyInfo.m_collisionFilter = material->getCollisionFilter();
+        bodyInfo.m_collisionFilter = material->getBodyValue();
         m_polyline->setPhysBody(world->allocBody(m_polyline->getPhysShape(), bodyInfo));
     }
     if (m_physicsRegistered && m_collisionEnabled)
@@ -684,6 +684,8 @@ void SoftPlatform::forwardForceToParent(const Vec2d& force, const Vec2d& point) 
     const WorldUpdateElement* element = m_owner->getWorldUpdateElement();
     if (element == nullptr || element->m_parent == nullptr)
         return;
+    // Any actor parent but a sub-scene hears of the force, the actor of
+    // another soft platform included.
     Pickable* parent = element->m_parent->m_pickable;
     if (parent == nullptr || !parent->IsClassCRC(Actor::GetClassCRCStatic()) ||
         parent->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
