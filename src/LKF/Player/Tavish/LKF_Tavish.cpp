@@ -674,6 +674,8 @@ void LKF_Tavish::Update(f32 dt)
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const Vec2d pos = m_actor->get2DPos();
 
+    m_goDepthState->outOfStateUpdate(dt);
+
     if (View::m_mainView != nullptr)
         m_touchWorldPos = TouchData::getWorldPos(m_touchScreenPos, m_actor->getDepth());
 
@@ -698,7 +700,6 @@ void LKF_Tavish::Update(f32 dt)
     }
 
     m_ownInteractiveOffRequest = false;
-    m_goDepthState->outOfStateUpdate(dt);
     StateMachine_UpdateTransition(dt);
     StateMachine_UpdateStates(dt);
     updateOwnInteractive();
