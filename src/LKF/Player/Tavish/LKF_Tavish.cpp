@@ -987,6 +987,9 @@ void LKF_Tavish::onCheckpointReached(Actor* checkpoint, bool)
         if (m_checkpointItem.isValid())
         {
             m_interactionActor = m_checkpointItem;
+            // The item's path goes to its own field: written over the
+            // accessory's, the next checkpoint would take the accessory for
+            // another one and spawn it again.
             m_checkpointItemPath = itemPath;
             m_carriedItemPending = true;
         }
