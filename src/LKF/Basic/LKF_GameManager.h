@@ -830,6 +830,7 @@ public:
     bool isConfirmPanelShown() const { return m_confirmPanelShown; }
     // A screenshot post started from the share item has not answered yet.
     bool isShareResultPending() const { return m_shareResultPending; }
+    void setShareResultPending(bool pending) { m_shareResultPending = pending; }
     TRCMessage_Base* getQuitConfirmMessage() const { return m_quitConfirmMessage; }
 
 protected:

@@ -204,12 +204,14 @@ TEST(MainMenuFlow, ComingBackFromAGameOpensTheRequestedPage)
         bool credits;
         bool artworks;
         u32 state;
+        // The title page also drops a share still waiting for its answer.
+        bool sharePendingAfter;
     };
     const Row rows[] = {
-        {"first start", false, false, false, MM::State_PressAnyButton},
-        {"back to the menu", true, false, false, MM::State_MainPage},
-        {"final credits", false, true, false, MM::State_FinalCreditsStart},
-        {"art works", false, false, true, MM::State_ArtWorksMenu},
+        {"first start", false, false, false, MM::State_PressAnyButton, false},
+        {"back to the menu", true, false, false, MM::State_MainPage, true},
+        {"final credits", false, true, false, MM::State_FinalCreditsStart, true},
+        {"art works", false, false, true, MM::State_ArtWorksMenu, true},
     };
     for (const Row& row : rows)
     {
@@ -219,6 +221,7 @@ TEST(MainMenuFlow, ComingBackFromAGameOpensTheRequestedPage)
         menu.manager->setBackToMainMenuRequested(row.backRequest);
         menu.manager->setCreditsRequested(row.credits);
         menu.manager->setArtworksRequested(row.artworks);
+        menu.manager->setShareResultPending(true);
         menu.screen = std::make_unique<MM>();
         menu.screen->prepare();
         menu.screen->update(0.0f);
@@ -231,6 +234,7 @@ TEST(MainMenuFlow, ComingBackFromAGameOpensTheRequestedPage)
         EXPECT_EQ(menu.screen->getState(), row.state);
         EXPECT_FALSE(menu.manager->isBackToMainMenuRequested());
         EXPECT_FALSE(menu.manager->isCreditsRequested());
+        EXPECT_EQ(menu.manager->isShareResultPending(), row.sharePendingAfter);
     }
 }
 

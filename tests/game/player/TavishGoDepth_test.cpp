@@ -6,6 +6,7 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/SubStates/GoDepthState.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
@@ -122,6 +123,19 @@ TEST_F(TavishGoDepthTest, LeavingTheStateArmsTheCoolDownThatRunsInEveryState)
     m_tavish->m_goDepthState->outOfStateUpdate(0.3f);
     EXPECT_EQ(m_tavish->m_goDepthCoolDownLeft, 0.0f);
     EXPECT_TRUE(m_tavish->isGoDepthReady());
+}
+
+TEST_F(TavishGoDepthTest, TheCoolDownRunsBeforeAPauseEndsTheMoveInTheSameUpdate)
+{
+    tavishTemplate().m_goDepthCoolDown = 0.5f;
+    makeCharacter(Vec3d(2.0f, 0.0f, 0.0f));
+    start(passage(Vec3d(2.0f, 0.0f, 0.0f), ""));
+    ASSERT_TRUE(manager().GameManager::pause(GamePauseLevel_SystemMessage, false, 0));
+    // The cool-down counts down first; the pause then ends the move and arms
+    // it whole for the next update.
+    step(0.25f);
+    EXPECT_EQ(m_tavish->getCurrentStateId(), STATE_IDLE);
+    EXPECT_FLOAT_EQ(m_tavish->m_goDepthCoolDownLeft, 0.5f);
 }
 } // namespace
 } // namespace ZOR

@@ -285,6 +285,10 @@ void LKF_GS_MainMenu_Mobile::stopWaitDelaiBeforePressAnyButton()
         manager->setBackToMainMenuRequested(false);
     if (!comingBack)
     {
+        // The title page starts afresh: a screenshot share still waiting for
+        // its answer is dropped with the request.
+        if (manager != nullptr)
+            manager->setShareResultPending(false);
         startPressAnyButton();
         return;
     }

@@ -674,6 +674,8 @@ void LKF_Tavish::Update(f32 dt)
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const Vec2d pos = m_actor->get2DPos();
 
+    m_goDepthState->outOfStateUpdate(dt);
+
     if (View::m_mainView != nullptr)
         m_touchWorldPos = TouchData::getWorldPos(m_touchScreenPos, m_actor->getDepth());
 
@@ -698,7 +700,6 @@ void LKF_Tavish::Update(f32 dt)
     }
 
     m_ownInteractiveOffRequest = false;
-    m_goDepthState->outOfStateUpdate(dt);
     StateMachine_UpdateTransition(dt);
     StateMachine_UpdateStates(dt);
     updateOwnInteractive();
@@ -986,6 +987,9 @@ void LKF_Tavish::onCheckpointReached(Actor* checkpoint, bool)
         if (m_checkpointItem.isValid())
         {
             m_interactionActor = m_checkpointItem;
+            // The item's path goes to its own field: written over the
+            // accessory's, the next checkpoint would take the accessory for
+            // another one and spawn it again.
             m_checkpointItemPath = itemPath;
             m_carriedItemPending = true;
         }
