@@ -1196,14 +1196,18 @@ void LKF_InteractiveGenComponent::UpdateFX(f32 dt)
 void LKF_InteractiveGenComponent::LinkBinding_Set(const StringID& tag, bool inheritFlip, bool inheritScale,
                                                   bool inheritAlpha, bool destroyWithParent)
 {
-    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
-    if (link == nullptr)
+    if (m_actor == nullptr)
         return;
-    AIUtils::LinkIterator it(link);
-    Actor* parent = it.getNextActorWithTag(tag);
-    if (parent != nullptr && m_actor->getBoundParent() != parent)
-        m_actor->createParentBind(true, parent, Bind::Type_Root, 0, inheritFlip, inheritScale, inheritAlpha,
-                                  destroyWithParent);
+    // Without links there is nothing to bind to, but the physics still
+    // follows the parent the actor may already have.
+    if (const LinkComponent* link = m_actor->GetComponent<LinkComponent>())
+    {
+        AIUtils::LinkIterator it(link);
+        Actor* parent = it.getNextActorWithTag(tag);
+        if (parent != nullptr && m_actor->getBoundParent() != parent)
+            m_actor->createParentBind(true, parent, Bind::Type_Root, 0, inheritFlip, inheritScale, inheritAlpha,
+                                      destroyWithParent);
+    }
     if (m_actor->getParentBind() != nullptr)
     {
         if (PhysComponent* phys = m_actor->GetComponent<PhysComponent>())
@@ -1213,18 +1217,21 @@ void LKF_InteractiveGenComponent::LinkBinding_Set(const StringID& tag, bool inhe
 
 void LKF_InteractiveGenComponent::LinkBinding_Unset(const StringID& tag)
 {
-    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
-    if (link == nullptr)
+    if (m_actor == nullptr)
         return;
-    AIUtils::LinkIterator it(link);
-    while (m_actor->getParentBind() != nullptr)
+    if (const LinkComponent* link = m_actor->GetComponent<LinkComponent>())
     {
-        Actor* linked = it.getNextActorWithTag(tag);
-        if (linked == nullptr)
-            break;
-        if (m_actor->getBoundParent() == linked)
-            m_actor->unbindFromParent();
+        AIUtils::LinkIterator it(link);
+        while (m_actor->getParentBind() != nullptr)
+        {
+            Actor* linked = it.getNextActorWithTag(tag);
+            if (linked == nullptr)
+                break;
+            if (m_actor->getBoundParent() == linked)
+                m_actor->unbindFromParent();
+        }
     }
+    // An actor still bound to a parent keeps its physics off.
     if (m_actor->getParentBind() == nullptr)
     {
         if (PhysComponent* phys = m_actor->GetComponent<PhysComponent>())

@@ -472,6 +472,8 @@ void LKF_WikiManager::onEventWiki(const LKF_EventWiki& event)
     {
         if (m_navigation != nullptr)
             m_navigation->SetSwitchIncollectible(false);
+        // A letter put away closes the encyclopaedia only when it showed that
+        // letter's entry: another entry the player opened stays open.
         const bool wasCurrent = entry == m_currentItem;
         m_currentItem = nullptr;
         if (!wasCurrent)

@@ -1,15 +1,19 @@
 // The game manager's touch and pad input: the two-finger history, the comic
-// strip's taps and the pause command.
+// strip's taps, the pause command and the pad's rumbles.
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "ClockSystem.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "gameplay/Managers/GameScreens/GameScreen.h"
+#include "gameplay/Managers/PadRumbleManager.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::GameManagerTest;
@@ -135,6 +139,68 @@ public:
     }
     std::vector<bool> opens;
 };
+
+// A game pad that reports the rumbles it is asked for.
+class RumblePad : public InputAdapter
+{
+public:
+    RumblePad() : InputAdapter(false)
+    {
+        m_pad.padCount = 1;
+        addController(&m_pad);
+    }
+    void startRumble(u32 pad, double duration, float, float) override
+    {
+        EXPECT_EQ(pad, 0u);
+        durations.push_back(duration);
+    }
+    Controller m_pad;
+    std::vector<double> durations;
+};
+
+TEST_F(InputTest, ARumbleRequestStartsThePresetOfItsKindOnTheMainPad)
+{
+    // The presets of the kinds 1 to 14, by id or by name; each lasts as many
+    // seconds as its kind, so the duration tells which one started.
+    const StringID presets[] = {
+        StringID(0x24100AA2u),  StringID(0xA43CD4C1u), StringID(0x60DDB8A7u),  StringID("LightShort"),
+        StringID("MediumShort"), StringID("HeavyShort"), StringID(0x1B8FE866u), StringID(0x83DCAE97u),
+        StringID(0xE0FF111Cu),  StringID("LightLong"), StringID(0xC1229731u),  StringID(0xD49557DCu),
+        StringID(0xD225B228u),  StringID(0x35593980u),
+    };
+    vector<PadRumble> table;
+    for (u32 kind = 1; kind <= 14; ++kind)
+    {
+        PadRumble preset;
+        preset.name = presets[kind - 1];
+        preset.intensity = 0.5f;
+        preset.duration = static_cast<f32>(kind);
+        table.push_back(preset);
+    }
+    PadRumbleManager rumbles;
+    rumbles.setRumbles(table);
+    PadRumbleManager::s_instance = &rumbles;
+    RumblePad input;
+
+    const auto request = [this](u32 kind)
+    {
+        LKF_EventPadRumble event;
+        event.setRumble(static_cast<LKF_EventPadRumble::ePadRumble>(kind));
+        game().onEvent(&event);
+    };
+    request(6); // no pad is the main player's yet
+    EXPECT_TRUE(input.durations.empty());
+
+    game().setMainIndexPlayer(0xFFFFFFFFu, 0);
+    for (u32 kind = 0; kind <= 15; ++kind)
+        request(kind);
+    std::vector<double> expected;
+    for (u32 kind = 1; kind <= 14; ++kind)
+        expected.push_back(static_cast<double>(kind));
+    EXPECT_EQ(input.durations, expected); // 0 and 15 start nothing
+
+    PadRumbleManager::s_instance = nullptr;
+}
 
 class ScreenInputTest : public InputTest
 {

@@ -34,6 +34,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/actors/components/PhysComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
@@ -127,6 +128,40 @@ TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
     item->setActive(false);
     item->onBecomeActive();
     EXPECT_EQ(item->getPadCode(), 1) << "activation: 1 when not pushable";
+}
+
+// Binding to a tagged linked actor: an item without links binds to nothing,
+// but its physics still follows whether it has a parent.
+TEST_F(UsableItemsTest, BindingWithoutLinksStillSetsThePhysicsByTheParent)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 14);
+    Actor* actor = item->getActor();
+    auto* phys = add<PhysComponent>(actor);
+    Actor* parent = addActor(3.0f, 0.0f);
+    for (Actor* placed : {parent, actor})
+    {
+        m_scene.registerPickable(placed);
+        m_linked.push_back(placed);
+    }
+    ASSERT_EQ(actor->GetComponent<LinkComponent>(), nullptr);
+
+    LKF_EventSetBindChilds bind;
+    bind.setTag(StringID("CARRIER"));
+    bind.setBind(true);
+    actor->createParentBind(true, parent, Bind::Type_Root, 0, false, false, false, false);
+    ASSERT_NE(actor->getParentBind(), nullptr);
+    item->onEvent(&bind);
+    EXPECT_TRUE(phys->getDisabled()) << "bound to a parent: no physics";
+
+    LKF_EventSetBindChilds release;
+    release.setTag(StringID("CARRIER"));
+    item->onEvent(&release);
+    EXPECT_NE(actor->getParentBind(), nullptr) << "no linked actor to unbind from";
+    EXPECT_TRUE(phys->getDisabled()) << "still bound: still no physics";
+
+    actor->unbindFromParent();
+    item->onEvent(&release);
+    EXPECT_FALSE(phys->getDisabled()) << "free again: physics back";
 }
 
 TEST_F(UsableItemsTest, CarryAnswers)

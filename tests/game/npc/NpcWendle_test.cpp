@@ -506,6 +506,43 @@ TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
     EXPECT_EQ(m_guard->getStateMachine().m_currentState, nullptr);
 }
 
+// An area of effect reaches a guard strictly inside its circle, around its
+// centre or, without one, around its sender; it needs an actor as sender and
+// the reactive kind.
+TEST_F(NpcWorld, AnAreaOfEffectReachesAGuardStrictlyInsideIt)
+{
+    makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    const Actor* source = placeActor(Vec3d(2.0f, 0.0f, 0.0f));
+    const u32 calm = m_guard->getCurrentStateId();
+    ASSERT_NE(calm, STATE_HEAR_SOUND);
+
+    LKF_EventAreaOfEffect onTheEdge;
+    onTheEdge.setSender(ObjectRef(source->getRef()));
+    onTheEdge.setRadius(3.0f); // around the sender, the guard 3 away
+    m_guard->onEvent(&onTheEdge);
+    EXPECT_EQ(m_guard->getCurrentStateId(), calm);
+
+    LKF_EventAreaOfEffect otherKind;
+    otherKind.setSender(ObjectRef(source->getRef()));
+    otherKind.setRadius(3.5f);
+    otherKind.setKind(static_cast<LKF_EventAreaOfEffect::Kind>(1));
+    m_guard->onEvent(&otherKind);
+    EXPECT_EQ(m_guard->getCurrentStateId(), calm);
+
+    LKF_EventAreaOfEffect noSender;
+    noSender.setRadius(100.0f);
+    m_guard->onEvent(&noSender);
+    EXPECT_EQ(m_guard->getCurrentStateId(), calm);
+
+    LKF_EventAreaOfEffect aroundItsCentre;
+    aroundItsCentre.setSender(ObjectRef(source->getRef()));
+    aroundItsCentre.setCenter(Vec2d(5.5f, 0.0f));
+    aroundItsCentre.setRadius(0.6f);
+    m_guard->onEvent(&aroundItsCentre);
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_HEAR_SOUND);
+}
+
 TEST_F(NpcWorld, TheTorchSwitchesItsActorAndTellsItsReach)
 {
     auto* torch = new (MemoryId::mId_Component) LKF_Torchlight();

@@ -293,6 +293,8 @@ void DOGController::onLDOrder(const LKF_EventObeyLD& order)
         }
         break;
     case DOG_LDOrder_Hide:
+        // The "freeze" order of level data hides the dog, as the dog's order
+        // table has it; the dog is not paused and keeps its activity.
         if (m_actor != nullptr)
         {
             EventShow hide(0.0f, 0.0f);
