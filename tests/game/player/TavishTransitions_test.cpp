@@ -456,6 +456,26 @@ TEST_F(TavishTransitionsTest, UTurnAgainstAWallStopsAndWaitsForTheAnimation)
     EXPECT_EQ(physics().m_extraValueA, 1.0f);
 }
 
+// The go marker of a turn ends with it: the next turn, started at rest,
+// stays at rest until its own animation raises the marker.
+TEST_F(TavishTransitionsTest, ATurnsGoMarkerEndsWithTheTurn)
+{
+    place(0.0f, true);
+    enter(STATE_UTURN);
+    m_player->m_moveMode = 2;
+    m_player->m_goMarker = true;
+    m_player->anim.finished = true;
+    transition();
+    ASSERT_EQ(state(), STATE_MOVE);
+
+    m_player->anim.finished = false;
+    enter(STATE_UTURN);
+    m_player->m_moveMode = 2;
+    physics().setSpeed(Vec2d(0.0f, 0.0f));
+    m_player->StateMachine_UpdateStates(1.0f / 60.0f);
+    EXPECT_EQ(physics().getSpeed().x, 0.0f);
+}
+
 TEST_F(TavishTransitionsTest, StatesThatEndOnTheirAnimationOrTouch)
 {
     const StringID cannotUse("CANNOT_USE");
