@@ -652,10 +652,13 @@ TEST_F(TavishTransitionsTest, BlockedOnTheWayToALadderKeepsTheAutomaticWalk)
     EXPECT_FALSE(m_player->m_autoReach);
 }
 
+// The lock waits for the animation it was given, not for one an earlier
+// state left as its own (here a refusal's).
 TEST_F(TavishTransitionsTest, ALockedAnimationEndsOnlyOnceItsBlendIsOver)
 {
-    enter(STATE_LOCK_AND_PLAY_ANIM);
-    m_player->m_stateAnim = StringID("LOOK_UP");
+    m_player->m_stateAnim = StringID("CANNOT_USE");
+    m_player->enterLockAndPlayAnim(StringID("LOOK_UP"));
+    ASSERT_EQ(state(), STATE_LOCK_AND_PLAY_ANIM);
     m_player->anim.id = StringID("LOOK_UP");
     m_player->anim.finished = true;
     m_player->anim.blending = true;
