@@ -60,32 +60,38 @@ protected:
 
 TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
 {
-    Actor* old = item(2, Vec3d(0.0f, 1.0f, 0.0f));
-    Actor* fresh = item(2, Vec3d(1.0f, 0.0f, 0.0f));
-    m_tavish->m_carriedItem = old->getRef();
-    m_tavish->m_carriedInHand = true;
-    interactive(old)->setStatus(1);
-    m_tavish->m_interactionActor = fresh->getRef();
-    m_tavish->m_stateMachine.changeState(STATE_GRAB);
-    m_tavish->getActor()->setDepth(0.25f);
-    m_tavish->enterGrab();
-    EXPECT_EQ(m_anim->getLastAnimSet(), StringID("ITEM_TAKE"));
-    EXPECT_TRUE(m_tavish->m_actionLock);
-    EXPECT_FLOAT_EQ(interactive(fresh)->getDepthOffset(), -0.25f) << "the item's depth from the character's";
-    m_tavish->getActor()->setDepth(0.0f);
+    // The first item is in the hand, or at the waist (the grab takes it in
+    // hand first).
+    for (const bool inHand : {true, false})
+    {
+        SCOPED_TRACE(inHand ? "in the hand" : "at the waist");
+        Actor* old = item(2, Vec3d(0.0f, 1.0f, 0.0f));
+        Actor* fresh = item(2, Vec3d(1.0f, 0.0f, 0.0f));
+        m_tavish->m_carriedItem = old->getRef();
+        m_tavish->m_carriedInHand = inHand;
+        interactive(old)->setStatus(1);
+        m_tavish->m_interactionActor = fresh->getRef();
+        m_tavish->m_stateMachine.changeState(STATE_GRAB);
+        m_tavish->getActor()->setDepth(0.25f);
+        m_tavish->enterGrab();
+        EXPECT_EQ(m_anim->getLastAnimSet(), StringID("ITEM_TAKE"));
+        EXPECT_TRUE(m_tavish->m_actionLock);
+        EXPECT_FLOAT_EQ(interactive(fresh)->getDepthOffset(), -0.25f) << "the item's depth from the character's";
+        m_tavish->getActor()->setDepth(0.0f);
 
-    m_tavish->updateGrab(1.0f / 60.0f);
-    EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(old->getRef())); // nothing before the put marker
-    m_tavish->m_putMarker = true;
-    m_tavish->updateGrab(1.0f / 60.0f);
-    EXPECT_EQ(old->getPos(), Vec3d(1.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(interactive(old)->isFree());
-    EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(fresh->getRef()));
-    EXPECT_TRUE(m_tavish->m_carriedInHand);
-    EXPECT_TRUE(interactive(fresh)->isGrabbed());
+        m_tavish->updateGrab(1.0f / 60.0f);
+        EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(old->getRef())); // nothing before the put marker
+        m_tavish->m_putMarker = true;
+        m_tavish->updateGrab(1.0f / 60.0f);
+        EXPECT_EQ(old->getPos(), Vec3d(1.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(interactive(old)->isFree());
+        EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(fresh->getRef()));
+        EXPECT_TRUE(m_tavish->m_carriedInHand);
+        EXPECT_TRUE(interactive(fresh)->isGrabbed());
 
-    m_tavish->exitGrab();
-    EXPECT_EQ(state(), STATE_IDLE);
+        m_tavish->exitGrab();
+        EXPECT_EQ(state(), STATE_IDLE);
+    }
 }
 
 // Counts the take-it queries (kind 4) its actor receives.

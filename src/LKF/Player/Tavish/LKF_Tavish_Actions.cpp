@@ -125,6 +125,11 @@ void LKF_Tavish::enterGrab()
             m_actor->setIsFlipped(itemLeft);
             m_stateAnim = StringID("ITEM_TAKE");
         }
+        // The hand that takes the new item holds the one carried at the
+        // waist: the grab then puts that one down where the new one lay
+        // instead of leaving it held at the waist, forgotten.
+        if (m_carriedItem.getActor() != nullptr)
+            m_carriedInHand = true;
         m_itemFacingLeft = item->isFlipped();
         m_grabFacingLeft = isFacingLeft();
         interactive->setDepthOffset(item->getDepth() - m_actor->getDepth());
