@@ -310,23 +310,26 @@ TEST_F(TavishActionsTest, CelebrationAnimationComesFromTheSharedGenerator)
 TEST_F(TavishActionsTest, PlayingWithTheDogEndsAfterItsTime)
 {
     addDog();
-    // 1.5 s after the start without requests; 1.0 s after the last request.
-    for (const auto& [requestAt, endsAfter] : {std::pair{-1, 91}, std::pair{30, 92}})
+    // Frames of 0.25 s, timed from the frame after the start (frame 0): the
+    // timer passes 1.5 s at frame 7. A further request (the pad's A button)
+    // sets it to 0.5: one at frame 3 ends the play at frame 8.
+    for (const auto& [requestAt, endFrame] : {std::pair{-1, 7}, std::pair{3, 8}})
     {
         m_tavish->m_stateMachine.changeState(STATE_PLAY_WITH_DOG);
         m_tavish->m_touchHeld = false;
-        m_tavish->enterPlayWithDog();
-        EXPECT_EQ(m_dog->getActivity(), LKF_Tavish::k_dogActivityPlay);
-        int frames = 0;
-        while (state() == STATE_PLAY_WITH_DOG && frames < 400)
+        int frame = 0;
+        for (; state() == STATE_PLAY_WITH_DOG && frame < 400; ++frame)
         {
-            if (frames == requestAt)
-                m_tavish->m_playWithDogRequest = true;
-            m_tavish->updatePlayWithDog(1.0f / 60.0f);
-            ++frames;
+            if (frame == requestAt)
+                m_tavish->Receive(0, 1.0f, StringID("PRESS_BUTTON_A"));
+            m_tavish->StateMachine_UpdateStates(0.25f);
+            if (frame == 0)
+            {
+                EXPECT_EQ(m_dog->getActivity(), LKF_Tavish::k_dogActivityPlay);
+            }
         }
         EXPECT_EQ(state(), STATE_IDLE);
-        EXPECT_NEAR(frames, endsAfter, 1) << requestAt;
+        EXPECT_EQ(frame - 1, endFrame) << requestAt;
     }
     // Already playing: the dog's time restarts, the activity stays.
     m_dog->m_activityTime = 3.0f;

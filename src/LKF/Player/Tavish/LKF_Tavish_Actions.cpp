@@ -421,8 +421,15 @@ void LKF_Tavish::updatePlayWithDog(f32 dt)
     Actor* dog = getDogActor();
     if (dog != nullptr && m_actor != nullptr)
         m_actor->setIsFlipped(dog->get2DPos().x < m_actor->get2DPos().x);
-    m_playTimer = m_playWithDogRequest ? 0.5f : m_playTimer + dt;
+    // A new play request is the one that started the play or a further one:
+    // the pad's A button, or a tap near the playing dog.
+    const bool request = m_playWithDogRequest || m_playWithDogTapFlag;
     m_playWithDogRequest = false;
+    m_playWithDogTapFlag = false;
+    // The play is timed from the frame after its start.
+    if (m_stateMachine.m_stateChanged)
+        return;
+    m_playTimer = request ? 0.5f : m_playTimer + dt;
     const CurrentAnim anim = getCurrentAnim();
     if (anim.finished && m_stateAnim.isValid())
         playAnim(m_stateAnim);
