@@ -282,9 +282,15 @@ TEST_F(TavishActionsTest, HealOffersItselfOnlyWithTheNeededItem)
 TEST_F(TavishActionsTest, HealEndsWhenTheWoundedLeavesItsRunningStates)
 {
     auto* heal = new (MemoryId::mId_Component) LKF_Heal();
+    heal->setInteractionDistance(0.5f);
     m_tavish->m_interactionActor = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {heal})->getRef();
+    m_character->setPos(Vec3d(0.0f, 0.25f, 0.0f));
     m_tavish->m_stateMachine.changeState(STATE_HEAL);
     m_tavish->enterHeal();
+    // Placed at the entry place: from the left, 0.5 on from the wounded, at
+    // its own height.
+    EXPECT_FLOAT_EQ(m_character->getPos().x, 1.5f);
+    EXPECT_FLOAT_EQ(m_character->getPos().y, 0.25f);
     for (u32 s : {1u, 2u, 3u})
     {
         heal->changeState(s);

@@ -316,6 +316,8 @@ void LKF_Tavish::enterHeal()
         startDogOrder(2, ActorRef());
         m_dogButtonUsed = false;
     }
+    // The healer kneels at the wounded's entry place.
+    teleportOnEntryPos();
 }
 
 void LKF_Tavish::updateHeal(f32)
