@@ -429,6 +429,23 @@ TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThem
         EXPECT_EQ(state(), STATE_IDLE);
     }
 }
+
+// The wire's second marker puts the cutters down at the hand and lets them
+// go: they break where they lie and are no longer carried.
+TEST_F(TavishActionsTest, TheWiresSecondMarkerLeavesTheBrokenCuttersWhereTheyLie)
+{
+    Actor* wire = item(15, Vec3d(-1.0f, 0.0f, 0.0f));
+    Actor* cutters = item(19, Vec3d(0.0f, 1.0f, 0.0f));
+    m_tavish->m_interactionActor = wire->getRef();
+    m_tavish->m_carriedItem = cutters->getRef();
+    m_tavish->m_stateMachine.changeState(STATE_USE);
+    m_tavish->enterBarbedWire();
+    m_tavish->m_barbedWireMarker2 = true;
+    m_tavish->updateBarbedWire();
+    EXPECT_FALSE(m_tavish->m_carriedItem.isValid());
+    EXPECT_FALSE(m_tavish->m_carriedInHand);
+    EXPECT_FALSE(m_tavish->m_barbedWireMarker2);
+}
 } // namespace
 } // namespace ZOR
 

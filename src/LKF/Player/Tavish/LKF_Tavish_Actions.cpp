@@ -598,6 +598,10 @@ void LKF_Tavish::updateBarbedWire()
         if (AnimatedComponent* anim = cutters->GetComponent<AnimatedComponent>())
             anim->setAnim(StringID("BREAK"));
         AIUtils::setAlpha(cutters, 1.0f);
+        // The hand lets the broken cutters go: they stay where they were put
+        // down instead of going back to the waist.
+        m_carriedItem = ActorRef();
+        m_carriedItemBox = ActorRef();
         m_carriedInHand = false;
         m_barbedWireMarker2 = false;
     }
