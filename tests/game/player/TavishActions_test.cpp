@@ -60,32 +60,38 @@ protected:
 
 TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
 {
-    Actor* old = item(2, Vec3d(0.0f, 1.0f, 0.0f));
-    Actor* fresh = item(2, Vec3d(1.0f, 0.0f, 0.0f));
-    m_tavish->m_carriedItem = old->getRef();
-    m_tavish->m_carriedInHand = true;
-    interactive(old)->setStatus(1);
-    m_tavish->m_interactionActor = fresh->getRef();
-    m_tavish->m_stateMachine.changeState(STATE_GRAB);
-    m_tavish->getActor()->setDepth(0.25f);
-    m_tavish->enterGrab();
-    EXPECT_EQ(m_anim->getLastAnimSet(), StringID("ITEM_TAKE"));
-    EXPECT_TRUE(m_tavish->m_actionLock);
-    EXPECT_FLOAT_EQ(interactive(fresh)->getDepthOffset(), -0.25f) << "the item's depth from the character's";
-    m_tavish->getActor()->setDepth(0.0f);
+    // The first item is in the hand, or at the waist (the grab takes it in
+    // hand first).
+    for (const bool inHand : {true, false})
+    {
+        SCOPED_TRACE(inHand ? "in the hand" : "at the waist");
+        Actor* old = item(2, Vec3d(0.0f, 1.0f, 0.0f));
+        Actor* fresh = item(2, Vec3d(1.0f, 0.0f, 0.0f));
+        m_tavish->m_carriedItem = old->getRef();
+        m_tavish->m_carriedInHand = inHand;
+        interactive(old)->setStatus(1);
+        m_tavish->m_interactionActor = fresh->getRef();
+        m_tavish->m_stateMachine.changeState(STATE_GRAB);
+        m_tavish->getActor()->setDepth(0.25f);
+        m_tavish->enterGrab();
+        EXPECT_EQ(m_anim->getLastAnimSet(), StringID("ITEM_TAKE"));
+        EXPECT_TRUE(m_tavish->m_actionLock);
+        EXPECT_FLOAT_EQ(interactive(fresh)->getDepthOffset(), -0.25f) << "the item's depth from the character's";
+        m_tavish->getActor()->setDepth(0.0f);
 
-    m_tavish->updateGrab(1.0f / 60.0f);
-    EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(old->getRef())); // nothing before the put marker
-    m_tavish->m_putMarker = true;
-    m_tavish->updateGrab(1.0f / 60.0f);
-    EXPECT_EQ(old->getPos(), Vec3d(1.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(interactive(old)->isFree());
-    EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(fresh->getRef()));
-    EXPECT_TRUE(m_tavish->m_carriedInHand);
-    EXPECT_TRUE(interactive(fresh)->isGrabbed());
+        m_tavish->updateGrab(1.0f / 60.0f);
+        EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(old->getRef())); // nothing before the put marker
+        m_tavish->m_putMarker = true;
+        m_tavish->updateGrab(1.0f / 60.0f);
+        EXPECT_EQ(old->getPos(), Vec3d(1.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(interactive(old)->isFree());
+        EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(fresh->getRef()));
+        EXPECT_TRUE(m_tavish->m_carriedInHand);
+        EXPECT_TRUE(interactive(fresh)->isGrabbed());
 
-    m_tavish->exitGrab();
-    EXPECT_EQ(state(), STATE_IDLE);
+        m_tavish->exitGrab();
+        EXPECT_EQ(state(), STATE_IDLE);
+    }
 }
 
 // Counts the take-it queries (kind 4) its actor receives.
@@ -276,9 +282,15 @@ TEST_F(TavishActionsTest, HealOffersItselfOnlyWithTheNeededItem)
 TEST_F(TavishActionsTest, HealEndsWhenTheWoundedLeavesItsRunningStates)
 {
     auto* heal = new (MemoryId::mId_Component) LKF_Heal();
+    heal->setInteractionDistance(0.5f);
     m_tavish->m_interactionActor = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {heal})->getRef();
+    m_character->setPos(Vec3d(0.0f, 0.25f, 0.0f));
     m_tavish->m_stateMachine.changeState(STATE_HEAL);
     m_tavish->enterHeal();
+    // Placed at the entry place: from the left, 0.5 on from the wounded, at
+    // its own height.
+    EXPECT_FLOAT_EQ(m_character->getPos().x, 1.5f);
+    EXPECT_FLOAT_EQ(m_character->getPos().y, 0.25f);
     for (u32 s : {1u, 2u, 3u})
     {
         heal->changeState(s);
@@ -304,23 +316,26 @@ TEST_F(TavishActionsTest, CelebrationAnimationComesFromTheSharedGenerator)
 TEST_F(TavishActionsTest, PlayingWithTheDogEndsAfterItsTime)
 {
     addDog();
-    // 1.5 s after the start without requests; 1.0 s after the last request.
-    for (const auto& [requestAt, endsAfter] : {std::pair{-1, 91}, std::pair{30, 92}})
+    // Frames of 0.25 s, timed from the frame after the start (frame 0): the
+    // timer passes 1.5 s at frame 7. A further request (the pad's A button)
+    // sets it to 0.5: one at frame 3 ends the play at frame 8.
+    for (const auto& [requestAt, endFrame] : {std::pair{-1, 7}, std::pair{3, 8}})
     {
         m_tavish->m_stateMachine.changeState(STATE_PLAY_WITH_DOG);
         m_tavish->m_touchHeld = false;
-        m_tavish->enterPlayWithDog();
-        EXPECT_EQ(m_dog->getActivity(), LKF_Tavish::k_dogActivityPlay);
-        int frames = 0;
-        while (state() == STATE_PLAY_WITH_DOG && frames < 400)
+        int frame = 0;
+        for (; state() == STATE_PLAY_WITH_DOG && frame < 400; ++frame)
         {
-            if (frames == requestAt)
-                m_tavish->m_playWithDogRequest = true;
-            m_tavish->updatePlayWithDog(1.0f / 60.0f);
-            ++frames;
+            if (frame == requestAt)
+                m_tavish->Receive(0, 1.0f, StringID("PRESS_BUTTON_A"));
+            m_tavish->StateMachine_UpdateStates(0.25f);
+            if (frame == 0)
+            {
+                EXPECT_EQ(m_dog->getActivity(), LKF_Tavish::k_dogActivityPlay);
+            }
         }
         EXPECT_EQ(state(), STATE_IDLE);
-        EXPECT_NEAR(frames, endsAfter, 1) << requestAt;
+        EXPECT_EQ(frame - 1, endFrame) << requestAt;
     }
     // Already playing: the dog's time restarts, the activity stays.
     m_dog->m_activityTime = 3.0f;
@@ -413,6 +428,23 @@ TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThem
         EXPECT_TRUE(m_tavish->m_interactionRepick);
         EXPECT_EQ(state(), STATE_IDLE);
     }
+}
+
+// The wire's second marker puts the cutters down at the hand and lets them
+// go: they break where they lie and are no longer carried.
+TEST_F(TavishActionsTest, TheWiresSecondMarkerLeavesTheBrokenCuttersWhereTheyLie)
+{
+    Actor* wire = item(15, Vec3d(-1.0f, 0.0f, 0.0f));
+    Actor* cutters = item(19, Vec3d(0.0f, 1.0f, 0.0f));
+    m_tavish->m_interactionActor = wire->getRef();
+    m_tavish->m_carriedItem = cutters->getRef();
+    m_tavish->m_stateMachine.changeState(STATE_USE);
+    m_tavish->enterBarbedWire();
+    m_tavish->m_barbedWireMarker2 = true;
+    m_tavish->updateBarbedWire();
+    EXPECT_FALSE(m_tavish->m_carriedItem.isValid());
+    EXPECT_FALSE(m_tavish->m_carriedInHand);
+    EXPECT_FALSE(m_tavish->m_barbedWireMarker2);
 }
 } // namespace
 } // namespace ZOR

@@ -5,6 +5,7 @@
 
 #include "TavishFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
@@ -391,6 +392,20 @@ TEST_F(TavishLadder, SidewaysPadPushEndsAnExitUnlessLocked)
         m_player->m_ladderState->onUpdate(0.1f);
         EXPECT_EQ(m_player->getCurrentStateId(), locked ? STATE_USE : STATE_IDLE);
     }
+}
+
+// A lock that catches the character on a ladder takes it off the ladder
+// first: at the ladder's depth, the ladder no longer in use.
+TEST_F(TavishLadder, ALockTakesTheCharacterOffTheLadder)
+{
+    climbFromBelow();
+    ASSERT_FLOAT_EQ(m_character->getDepth(), 0.0f);
+    LKF_EventLockPlayers lock;
+    lock.setLock(true);
+    m_player->onEvent(&lock);
+    EXPECT_EQ(m_player->getCurrentStateId(), STATE_LOCKED);
+    EXPECT_FLOAT_EQ(m_character->getDepth(), 2.0f);
+    EXPECT_FALSE(m_player->getInteractionActor().isValid());
 }
 
 // ---------------------------------------------------------------- mine

@@ -234,17 +234,19 @@ struct HitCounter : public Actor
 TEST_F(TavishStatesTest, PunchHitsWhatIsInFrontOnce)
 {
     // Facing right from (0, 0.1).
-    HitCounter ahead, behind, high, carried;
+    HitCounter ahead, behind, high, carried, thrown;
     ahead.setPos(Vec3d(0.5f, 0.5f, 0.0f));
     behind.setPos(Vec3d(-0.5f, 0.5f, 0.0f));
     high.setPos(Vec3d(0.5f, 2.5f, 0.0f));
     carried.setPos(Vec3d(0.3f, 0.5f, 0.0f));
+    thrown.setPos(Vec3d(0.8f, 1.0f, 0.0f));
     TavishTest::FilledHitDetector detector;
     for (Actor* actor : {static_cast<Actor*>(&ahead), static_cast<Actor*>(&behind), static_cast<Actor*>(&high),
-                         static_cast<Actor*>(&carried)})
+                         static_cast<Actor*>(&carried), static_cast<Actor*>(&thrown)})
         detector.addActorUnique(actor->getRef());
     m_player->m_hitDetector = &detector;
     m_player->m_carriedItem = carried.getRef();
+    m_player->m_thrownItem = thrown.getRef();
     m_player->m_hitMarker = false;
     EXPECT_FALSE(m_player->checkHit()) << "no hit marker";
     m_player->m_hitMarker = true;
@@ -254,8 +256,17 @@ TEST_F(TavishStatesTest, PunchHitsWhatIsInFrontOnce)
     EXPECT_EQ(behind.hits, 0u);
     EXPECT_EQ(high.hits, 0u);
     EXPECT_EQ(carried.hits, 0u);
+    EXPECT_EQ(thrown.hits, 0u) << "the item the character threw";
+    // A character hidden by the global hide request (which counts nothing)
+    // hits nothing either.
+    m_player->m_punchHitActors.clear();
+    m_player->setHidden(true);
+    EXPECT_TRUE(m_player->checkHit());
+    EXPECT_EQ(ahead.hits, 1u);
+    m_player->setHidden(false);
     m_player->m_hitDetector = nullptr;
     m_player->m_carriedItem = ActorRef();
+    m_player->m_thrownItem = ActorRef();
 }
 
 TEST_F(TavishStatesTest, DeathPlaysItsKindThenAsksForTheRestore)

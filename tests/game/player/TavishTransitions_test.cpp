@@ -456,6 +456,26 @@ TEST_F(TavishTransitionsTest, UTurnAgainstAWallStopsAndWaitsForTheAnimation)
     EXPECT_EQ(physics().m_extraValueA, 1.0f);
 }
 
+// The go marker of a turn ends with it: the next turn, started at rest,
+// stays at rest until its own animation raises the marker.
+TEST_F(TavishTransitionsTest, ATurnsGoMarkerEndsWithTheTurn)
+{
+    place(0.0f, true);
+    enter(STATE_UTURN);
+    m_player->m_moveMode = 2;
+    m_player->m_goMarker = true;
+    m_player->anim.finished = true;
+    transition();
+    ASSERT_EQ(state(), STATE_MOVE);
+
+    m_player->anim.finished = false;
+    enter(STATE_UTURN);
+    m_player->m_moveMode = 2;
+    physics().setSpeed(Vec2d(0.0f, 0.0f));
+    m_player->StateMachine_UpdateStates(1.0f / 60.0f);
+    EXPECT_EQ(physics().getSpeed().x, 0.0f);
+}
+
 TEST_F(TavishTransitionsTest, StatesThatEndOnTheirAnimationOrTouch)
 {
     const StringID cannotUse("CANNOT_USE");
@@ -632,10 +652,13 @@ TEST_F(TavishTransitionsTest, BlockedOnTheWayToALadderKeepsTheAutomaticWalk)
     EXPECT_FALSE(m_player->m_autoReach);
 }
 
+// The lock waits for the animation it was given, not for one an earlier
+// state left as its own (here a refusal's).
 TEST_F(TavishTransitionsTest, ALockedAnimationEndsOnlyOnceItsBlendIsOver)
 {
-    enter(STATE_LOCK_AND_PLAY_ANIM);
-    m_player->m_stateAnim = StringID("LOOK_UP");
+    m_player->m_stateAnim = StringID("CANNOT_USE");
+    m_player->enterLockAndPlayAnim(StringID("LOOK_UP"));
+    ASSERT_EQ(state(), STATE_LOCK_AND_PLAY_ANIM);
     m_player->anim.id = StringID("LOOK_UP");
     m_player->anim.finished = true;
     m_player->anim.blending = true;

@@ -125,6 +125,11 @@ void LKF_Tavish::enterGrab()
             m_actor->setIsFlipped(itemLeft);
             m_stateAnim = StringID("ITEM_TAKE");
         }
+        // The hand that takes the new item holds the one carried at the
+        // waist: the grab then puts that one down where the new one lay
+        // instead of leaving it held at the waist, forgotten.
+        if (m_carriedItem.getActor() != nullptr)
+            m_carriedInHand = true;
         m_itemFacingLeft = item->isFlipped();
         m_grabFacingLeft = isFacingLeft();
         interactive->setDepthOffset(item->getDepth() - m_actor->getDepth());
@@ -311,6 +316,8 @@ void LKF_Tavish::enterHeal()
         startDogOrder(2, ActorRef());
         m_dogButtonUsed = false;
     }
+    // The healer kneels at the wounded's entry place.
+    teleportOnEntryPos();
 }
 
 void LKF_Tavish::updateHeal(f32)
@@ -416,8 +423,15 @@ void LKF_Tavish::updatePlayWithDog(f32 dt)
     Actor* dog = getDogActor();
     if (dog != nullptr && m_actor != nullptr)
         m_actor->setIsFlipped(dog->get2DPos().x < m_actor->get2DPos().x);
-    m_playTimer = m_playWithDogRequest ? 0.5f : m_playTimer + dt;
+    // A new play request is the one that started the play or a further one:
+    // the pad's A button, or a tap near the playing dog.
+    const bool request = m_playWithDogRequest || m_playWithDogTapFlag;
     m_playWithDogRequest = false;
+    m_playWithDogTapFlag = false;
+    // The play is timed from the frame after its start.
+    if (m_stateMachine.m_stateChanged)
+        return;
+    m_playTimer = request ? 0.5f : m_playTimer + dt;
     const CurrentAnim anim = getCurrentAnim();
     if (anim.finished && m_stateAnim.isValid())
         playAnim(m_stateAnim);
@@ -584,6 +598,10 @@ void LKF_Tavish::updateBarbedWire()
         if (AnimatedComponent* anim = cutters->GetComponent<AnimatedComponent>())
             anim->setAnim(StringID("BREAK"));
         AIUtils::setAlpha(cutters, 1.0f);
+        // The hand lets the broken cutters go: they stay where they were put
+        // down instead of going back to the waist.
+        m_carriedItem = ActorRef();
+        m_carriedItemBox = ActorRef();
         m_carriedInHand = false;
         m_barbedWireMarker2 = false;
     }

@@ -12,6 +12,7 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Player/Tavish/SubStates/LadderState.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/BasicIKComponent.h"
@@ -279,6 +280,10 @@ void LKF_Tavish::onLockPlayers(bool lock, bool hide, u32 facing, bool allowMenus
         used->setStatus(LKF_InteractiveGenComponent::Status_Free);
         if (!(used->isSingleUse() && used->isActivated()))
             used->onReset();
+        // A character caught on a ladder leaves it first (exit depth,
+        // physics back, the ladder no longer in use).
+        if (isOnLadder() && m_ladderState != nullptr)
+            m_ladderState->onExit();
     }
     setWantedTarget(ActorRef());
 

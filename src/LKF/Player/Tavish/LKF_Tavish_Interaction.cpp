@@ -607,6 +607,9 @@ void LKF_Tavish::enterLockAndPlayAnim(StringID anim)
     resetTarget();
     m_touchHeld = false;
     m_lockedAnim = anim.getId();
+    // It is also the state animation, which the locked state waits for: an
+    // earlier state's own would keep the character locked.
+    m_stateAnim = anim;
     if (m_animComponent != nullptr)
         m_animComponent->setAnim(anim);
     changeStateWithExit(STATE_LOCK_AND_PLAY_ANIM);

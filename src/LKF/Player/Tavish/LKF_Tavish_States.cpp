@@ -812,7 +812,9 @@ bool LKF_Tavish::checkHit()
         const Vec2d delta = target->get2DPos() - pos;
         if (delta.x * facing < 0.0f || std::fabs(delta.y) > 2.0f)
             continue;
-        if (ref == m_carriedItem || ref == m_heavyItem || m_hideCount > 0 || m_noHit)
+        // Neither the items the character holds nor the one it threw; nothing
+        // while it is hidden, however it was hidden.
+        if (ref == m_carriedItem || ref == m_heavyItem || ref == m_thrownItem || getHidden() || m_noHit)
             continue;
         Vec2d direction = delta;
         direction.normalize();

@@ -414,7 +414,10 @@ void LKF_Tavish::transitionUTurn(f32 dt)
     if (!ends)
         return;
 
+    // Both turn markers belong to this turn: a go marker left raised would
+    // push the next turn backwards from its first frame.
     m_stopMarker = false;
+    m_goMarker = false;
     m_actionLock = false;
     if (m_physComponent != nullptr)
         m_physComponent->m_extraValueA = 1.0f;
