@@ -421,8 +421,12 @@ void BossComponent::Update(f32 dt)
             {
                 if (QD2_BulletAIComponent* bullet = actor->GetComponent<QD2_BulletAIComponent>())
                     bullet->setSpeedOverride(k_bossShellSpeed);
+                // The boss is the shell's activator and also its sender: a
+                // bullet takes the sender as its launcher, which it neither
+                // hits nor dies on, so a shell leaving the boss flies on.
                 QD2_EventSetDirection direction;
                 direction.setDirection(Vec2d(0.0f, -1.0f));
+                direction.setActivator(self);
                 direction.setSender(self);
                 actor->onEvent(&direction);
             }

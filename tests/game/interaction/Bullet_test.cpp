@@ -527,23 +527,32 @@ TEST_F(BulletTest, KillsByTouchAndByDelay)
         EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death));
     }
     // A delayed kill without a delay of its own or the template's: the
-    // death begins in the next update; with one, once it has run out.
-    for (const f32 delay : {0.0f, 0.5f})
+    // death begins in the next update; with one, once it has run out. An
+    // event delay of 0 takes the template's.
+    const struct
+    {
+        f32 delay;
+        f32 templateDelay;
+    } kills[] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 5.0f}};
+    for (const auto& k : kills)
     {
         QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_defaultKillDelay = k.templateDelay;
         QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
         fire(ai, nullptr, Vec2d(1.0f, 0.0f));
         QD2_EventDelayKill kill;
-        kill.setDelay(delay);
+        kill.setDelay(k.delay);
         ai->getActor()->onEvent(&kill);
         EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_DelayedDeath));
-        if (delay > 0.0f)
+        if (k.delay > 0.0f || k.templateDelay > 0.0f)
         {
             ai->Update(0.3f);
-            EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_DelayedDeath));
+            EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_DelayedDeath))
+                << k.delay << " " << k.templateDelay;
         }
         ai->Update(0.3f);
-        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death)) << delay;
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Death))
+            << k.delay << " " << k.templateDelay;
     }
     // Instant kills only when the template accepts them.
     for (const bool accept : {false, true})

@@ -8,6 +8,8 @@
 
 #include "QD2/gameplay_2/AI/Misc/QD2_FixedAIComponent.h"
 #include "QD2/gameplay_4/Chest/QD2_AIChest2Behavior.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
+#include "engine/events/EventManager.h"
 #include "gameplay/Components/Trajectory/TrajectoryFollowerComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryNodeComponent.h"
 #include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
@@ -539,6 +541,46 @@ TEST_F(ChestTest, AWatchingChestLeavesOnlyAfterAPlayerStayedAndTurnsBackFromAWat
     step(0.5f);
     step(0.5f);
     EXPECT_EQ(followerPath().front(), "d");
+}
+
+// While it walks the chest is a camera subject: it tells the bullet platforms
+// so by a broadcast with the status false, and true once it stops being one;
+// the broadcast carries no sender.
+TEST_F(ChestTest, ItsCameraSubjectBroadcastsCarryTheStatusAndNoSender)
+{
+    struct StatusListener : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            const auto* status = static_cast<const QD2_EventUpdateRegisteredSubjectStatus*>(event);
+            statuses.push_back(status->getSubjectStatus());
+            senders.push_back(status->getSender());
+        }
+        std::vector<bool> statuses;
+        std::vector<ObjectRef> senders;
+    } listener;
+    EventManager broadcasts;
+    broadcasts.registerEvent(QD2_EventUpdateRegisteredSubjectStatus::GetClassCRCStatic(), &listener);
+    EventManager* previous = Singletons::get().m_eventManager;
+    Singletons::get().m_eventManager = &broadcasts;
+
+    node("a", 0.0f, 0.0f, {"b"});
+    node("b", 10.0f, 0.0f, {});
+    QD2_AIChest2Behavior_Template* tpl = chestTemplate();
+    tpl->m_useCamera = true;
+    Chest* c = chest("a", tpl);
+    trigger();
+    // The camera follows the state of the update before.
+    step(1.0f);
+    step(0.5f);
+    const Chest::State_t walking = c->getState();
+    c->onActorBecomeInactive();
+    Singletons::get().m_eventManager = previous;
+
+    EXPECT_EQ(walking, Chest::Walk);
+    EXPECT_EQ(listener.statuses, (std::vector<bool>{false, true}));
+    for (const ObjectRef& sender : listener.senders)
+        EXPECT_EQ(sender.getValue(), ObjectRef::InvalidRef.getValue());
 }
 } // namespace
 } // namespace ZOR

@@ -8,6 +8,7 @@
 #include "LKF/NPC/BossComponent.h"
 #include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
 #include "engine/actors/ActorsManager.h"
 #include "core/random/Seeder.h"
 #include "gameplay/ActorSpawnPoolManager.h"
@@ -57,6 +58,7 @@ public:
         }
         auto recorder = std::make_unique<Recorder>();
         actor->registerEvent(EventGeneric::GetClassCRCStatic(), recorder.get());
+        actor->registerEvent(QD2_EventSetDirection::GetClassCRCStatic(), recorder.get());
         recorders[actor] = std::move(recorder);
         paths[actor] = path;
         spawned.push_back(actor);
@@ -205,6 +207,17 @@ TEST_F(BossTest, APhaseFiresOneShotThrowsGrenadesUntilHitFiresFiveShellsThenTheN
         const QD2_BulletAIComponent* bullet = item.m_actor.getActor()->GetComponent<QD2_BulletAIComponent>();
         EXPECT_EQ(bullet->getFlightSpeed(), 6.0f);
         EXPECT_EQ(bullet->getDirection(), Vec2d(0.0f, -1.0f));
+        // Fired once, the boss its activator and its sender (the launcher).
+        const Recorder& fired = *pools().recorders[item.m_actor.getActor()];
+        const ObjectRef self = b->GetActor()->getRef();
+        ASSERT_EQ(fired.count(QD2_EventSetDirection::GetClassCRCStatic()), 1u);
+        for (size_t i = 0; i < fired.classes.size(); ++i)
+        {
+            if (fired.classes[i] != QD2_EventSetDirection::GetClassCRCStatic())
+                continue;
+            EXPECT_EQ(fired.activators[i].getValue(), self.getValue());
+            EXPECT_EQ(fired.senders[i].getValue(), self.getValue());
+        }
     }
     ASSERT_EQ(shellX.size(), 5u);
     for (u32 n = 0; n < 5; ++n)

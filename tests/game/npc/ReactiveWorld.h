@@ -45,6 +45,7 @@ struct Recorder : IEventListener
     {
         classes.push_back(event->GetObjectClassCRC());
         senders.push_back(event->getSender());
+        activators.push_back(event->getActivator());
         const auto* generic = IRTTIObject::SafeDynamicCast<EventGeneric>(event, EventGeneric::GetClassCRCStatic());
         ids.push_back(generic != nullptr ? generic->getId().getId() : 0u);
         const auto* trigger = IRTTIObject::SafeDynamicCast<EventTrigger>(event, EventTrigger::GetClassCRCStatic());
@@ -66,6 +67,7 @@ struct Recorder : IEventListener
     }
     std::vector<u32> classes;
     std::vector<ObjectRef> senders;
+    std::vector<ObjectRef> activators;
     std::vector<u32> ids;
     // Whether each event was an activating trigger.
     std::vector<bool> activations;

@@ -15,6 +15,11 @@ namespace ZOR
 {
 class CameraModifierComponent;
 
+// The members keep the camera's own names. Read as limits: m_limit* are the
+// side limits (enabled, four limits, active sides, value, two options),
+// m_second* the distance limits, m_thirdValue the lead value, m_finalOption
+// the last option, and m_zone* the constraint (box, depth, flags). The
+// answered flag follows the record in the query.
 struct QD2_CameraLimiterData
 {
     // The zone's full rectangle, its actor's depth and its current

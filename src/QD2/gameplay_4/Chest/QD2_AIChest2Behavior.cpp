@@ -453,9 +453,10 @@ void QD2_AIChest2Behavior::setCameraRegistered(bool registered)
         CameraControllerManager::registerSubject(k_cameraMask, m_actor->getRef(), 2.0f, false, false, true, true);
     else
         CameraControllerManager::unregisterSubject(k_cameraMask, m_actor->getRef());
+    // The broadcast names no sender: the bullet platforms that hear it only
+    // take the status.
     QD2_EventUpdateRegisteredSubjectStatus status;
     status.setSubjectStatus(!registered);
-    status.setSender(m_actor->getRef());
     if (Singletons::m_this != nullptr && Singletons::m_this->m_eventManager != nullptr)
         Singletons::m_this->m_eventManager->broadcastEvent(&status);
     m_cameraRegistered = registered;

@@ -482,6 +482,9 @@ void QD2_GeyserPlatformAIComponent::open()
     playAnim(tpl()->m_openAnim);
 }
 
+// Closing only drops the column: the actors on its top fall with it. No jump
+// order to another platform goes out: the column knows of none to send them
+// to, and nothing in the game obeys such an order.
 void QD2_GeyserPlatformAIComponent::close()
 {
     if (m_state == Closed)

@@ -184,6 +184,8 @@ protected:
     bool m_allowed = true; // answer
 };
 
+// Its configuration list never travels and nothing fills or reads it, so the
+// class carries no list.
 class QD2_EventInvasionConfig : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventInvasionConfig, Event)

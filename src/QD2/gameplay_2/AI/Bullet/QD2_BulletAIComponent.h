@@ -301,6 +301,10 @@ public:
     f32 m_roofInnerRatio = 0.0f;
     bool m_dieOnSwipeEnd = false;
     f32 m_touchKillDelay = 0.0f;
+    // The rider settings are read and kept, nothing more: the bullet lays out
+    // no places for the players standing on it and puts no support check to
+    // them, so it never sends a pedestal release (they ride its polyline like
+    // any other).
     bool m_snapRiders = false;
     f32 m_riderSlotHeight = 0.02f;
     StringID m_riderBone;
