@@ -649,8 +649,6 @@ TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
                   PushPullState::Move_None},
              Case{"pull only pulls", 14, LKF_DraggableObject::Move_PullOnly, TavishDirection::Left,
                   PushPullState::Move_Left},
-             Case{"type 24 never moves right", 24, LKF_DraggableObject::Move_Both, TavishDirection::Right,
-                  PushPullState::Move_None},
              Case{"type 24 moves left", 24, LKF_DraggableObject::Move_Both, TavishDirection::Left,
                   PushPullState::Move_Left},
          })
@@ -660,6 +658,27 @@ TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
         request(c.direction);
         EXPECT_EQ(state().getMoveDir(), c.expected);
         EXPECT_EQ(m_player->m_wantedDirection, TavishDirection::None);
+    }
+}
+
+// A right request on an object that never moves right starts the move; the
+// next update refuses it as a blocked end: the object is told and stays.
+TEST_F(TavishPushPull, AnObjectThatNeverMovesRightAnswersARightRequestAsBlocked)
+{
+    for (bool pad : {true, false})
+    {
+        SCOPED_TRACE(pad ? "game pad" : "touch");
+        grab(24);
+        request(TavishDirection::Right);
+        ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
+        EXPECT_EQ(played(), PushPullState::k_animPush);
+        m_input.connected = pad;
+        m_player->m_actionLock = true;
+        m_player->m_pushPullState->onUpdate(0.1f);
+        EXPECT_EQ(m_heard->count("DRAG_BLOCK"), 1u);
+        EXPECT_EQ(m_physics->getSpeed().x, 0.0f);
+        EXPECT_EQ(m_object->GetActor()->get2DPos().x, 1.0f);
+        EXPECT_EQ(m_object->isInUse(), pad) << "touch control lets go at a blocked end";
     }
 }
 

@@ -330,8 +330,10 @@ void PushPullState::onUpdate(float dt)
             m_targetSnap = current > 0 ? current - 1 : 0;
             stopped = false;
         }
-        else if (wanted == TavishDirection::Right && m_draggable->canMoveRight() &&
-                 m_draggable->getItemType() != k_itemTypeNoRight && modeAllows(!right))
+        // An object that never moves right still takes the request: the
+        // move is refused at the next update, which tells the object it is
+        // blocked (and lets go under touch control).
+        else if (wanted == TavishDirection::Right && m_draggable->canMoveRight() && modeAllows(!right))
         {
             m_moveDir = Move_Right;
             m_targetSnap = m_draggable->getNextSnapId();
