@@ -5,6 +5,8 @@
 
 #include "TavishFixture.h"
 
+#include "../../support/SkeletalRig.h"
+
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
@@ -12,6 +14,7 @@
 #include "LKF/Player/Tavish/SubStates/LadderState.h"
 #include "LKF/Player/Tavish/SubStates/MineState.h"
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
+#include "engine/actors/components/BasicIKComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -716,6 +719,30 @@ TEST_F(TavishPushPull, ExitReleasesTheObject)
     EXPECT_TRUE(m_player->m_useReleased);
     EXPECT_FALSE(m_player->m_forcedRelease);
     EXPECT_TRUE(m_player->m_actionLock);
+}
+
+// The bone angles the grip set stay with the IK component until the use
+// ends; letting go hands those bones back to the animation.
+TEST_F(TavishPushPull, LettingGoForgetsTheBoneAnglesOfTheGrip)
+{
+    grab();
+    test::SkeletalRig rig({"root", "arm"});
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}};
+    rig.addTrack(pose);
+    rig.attach(*m_anim);
+    auto* ik = new (MemoryId::mId_Component) BasicIKComponent();
+    ik->setActor(m_character);
+    m_character->addComponent(ik);
+    ik->onActorLoaded(Pickable::HotReloadType_None);
+    m_player->m_ikComponent = ik;
+    ik->setBoneAngle(StringID("arm"), 0.0f);
+    ASSERT_EQ(ik->getBoneAngles().size(), 1u);
+
+    m_player->m_forcedRelease = true;
+    m_player->m_pushPullState->onUpdate(0.1f);
+    ASSERT_FALSE(m_object->isInUse());
+    EXPECT_TRUE(ik->getBoneAngles().empty());
 }
 
 TEST_F(TavishPushPull, TheObjectGetsItsTemplateFrictionBackWhenTheReleaseEnds)

@@ -488,8 +488,12 @@ void PushPullState::onExit()
         m_itemPhys->setDisabled(false);
     }
     if (BasicIKComponent* ik = player.m_ikComponent)
+    {
         for (BasicIKComponent::TargetIK& target : ik->getTargets())
             target.enabled = false;
+        // The arm bones the grip held straight follow the animation again.
+        ik->clearBoneAngles();
+    }
     player.m_tapFlag = false;
     if (m_draggable != nullptr)
         m_draggable->setStatus(0);
