@@ -351,6 +351,8 @@ void GameAndWatchComponent::onBecomeInactive()
 {
     if (m_actor == nullptr)
         return;
+    if (LKF_GameManager* manager = LKF_GameManager::getInstance())
+        manager->setDiariesOpenWhileLocked(false);
     registerEvents(false);
     listenToInput(false);
     CameraControllerManager::unregisterSubject(k_sequenceCamera, m_actor->getRef());
