@@ -178,7 +178,9 @@ u32 PushPullState::readInput() const
     if (!SubStateSupport::isMainControllerTouch())
         return TavishDirection::None;
     // A touch asks while it is down, or in the update where its swipe ends;
-    // the place of a touch that has ended asks for no further step.
+    // the place of a touch that has ended asks for no further step (the
+    // camera keeps moving under that stale place, which would otherwise push
+    // the object on, snap after snap, with no finger on the screen).
     if (player.m_touchHoldTime < 0.0f && !player.m_swipeFlag)
         return TavishDirection::None;
     const f32 selfX = player.GetActor()->get2DPos().x;
@@ -367,6 +369,8 @@ void PushPullState::onUpdate(float dt)
 
     m_draggable->setLastPosition(item->get2DPos());
 
+    // A pad player lets go by releasing the use button: with the action lock
+    // clear alone (as at every rest) the use would end as soon as it began.
     const bool end = blockedEnd || std::fabs(self->get2DPos().y - item->get2DPos().y) > 1.0f ||
                      (player.m_touchHeld && !player.m_actionLock) || player.m_forcedRelease ||
                      m_draggable->isFinished() || checkContacts(!m_pulling, m_itemNormal) || !m_draggable->isActive() ||
