@@ -5,6 +5,7 @@
 // list's ceiling and start order, element events and the perspective's
 // guards.
 
+#include "../gamemanager/GameManagerTestSupport.h"
 #include "../../support/NullAudioMiddleware.h"
 #include "../../support/TestData.h"
 
@@ -273,6 +274,16 @@ TEST_F(GameAndWatchWorld, ActivationDrawsTheDefaultBankAndInvalidBanksChangeNoth
     // A bank the set does not know: nothing is applied any more.
     EXPECT_TRUE(AIUtils::setTexturePack(anim, StringID("Unknown")));
     EXPECT_TRUE(anim->getSubAnimSet().m_appliedBankChanges.empty());
+}
+
+TEST_F(GameAndWatchWorld, TheDiariesOpenWhileLockedOnlyWhileASteeringRunIsActive)
+{
+    GameManagerTest::TestGameManager manager;
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer);
+    gaw.onBecomeActive();
+    EXPECT_TRUE(manager.getDiariesOpenWhileLocked());
+    gaw.onBecomeInactive();
+    EXPECT_FALSE(manager.getDiariesOpenWhileLocked());
 }
 
 TEST_F(GameAndWatchWorld, VehicleHitsCrashAtOnceAndHarmlessOnesAreIgnored)

@@ -113,15 +113,15 @@ TEST_F(TavishGoDepthTest, LeavingTheStateArmsTheCoolDownThatRunsInEveryState)
     start(passage(Vec3d(2.0f, 0.0f, 0.0f), ""));
     m_tavish->m_padNeutral = true;
     m_tavish->changeStateWithExit(STATE_IDLE);
-    EXPECT_FLOAT_EQ(m_tavish->m_goDepthCoolDownLeft, 0.5f);
+    EXPECT_FLOAT_EQ(m_tavish->m_goDepthState->m_coolDown, 0.5f);
     EXPECT_FALSE(m_tavish->m_padNeutral);
     EXPECT_FALSE(m_tavish->isGoDepthReady());
     EXPECT_FLOAT_EQ(m_anim->getAlpha(), 1.0f);
 
     m_tavish->m_goDepthState->outOfStateUpdate(0.3f);
-    EXPECT_NEAR(m_tavish->m_goDepthCoolDownLeft, 0.2f, 1e-6f);
+    EXPECT_NEAR(m_tavish->m_goDepthState->m_coolDown, 0.2f, 1e-6f);
     m_tavish->m_goDepthState->outOfStateUpdate(0.3f);
-    EXPECT_EQ(m_tavish->m_goDepthCoolDownLeft, 0.0f);
+    EXPECT_EQ(m_tavish->m_goDepthState->m_coolDown, 0.0f);
     EXPECT_TRUE(m_tavish->isGoDepthReady());
 }
 
@@ -135,7 +135,7 @@ TEST_F(TavishGoDepthTest, TheCoolDownRunsBeforeAPauseEndsTheMoveInTheSameUpdate)
     // it whole for the next update.
     step(0.25f);
     EXPECT_EQ(m_tavish->getCurrentStateId(), STATE_IDLE);
-    EXPECT_FLOAT_EQ(m_tavish->m_goDepthCoolDownLeft, 0.5f);
+    EXPECT_FLOAT_EQ(m_tavish->m_goDepthState->m_coolDown, 0.5f);
 }
 } // namespace
 } // namespace ZOR

@@ -12,6 +12,7 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 #include "core/math/MathTools.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/IEventListener.h"
@@ -293,7 +294,7 @@ TEST_F(TavishInteraction, CheckInteractionByKind)
         const ActorRef ref = interactive->GetActor()->getRef();
         m_tavish->m_touchedInteractive = c.touched ? ref : ActorRef();
         m_tavish->m_heavyItem = c.heavy ? heavy : ActorRef();
-        m_tavish->m_goDepthCoolDownLeft = c.goDepthCoolDown;
+        m_tavish->m_goDepthState->m_coolDown = c.goDepthCoolDown;
         m_tavish->m_goDepthRequest = false;
         m_tavish->m_pendingKind = 0;
         m_tavish->resetInteraction();

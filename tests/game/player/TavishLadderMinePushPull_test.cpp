@@ -5,6 +5,7 @@
 
 #include "TavishFixture.h"
 
+#include "../../support/SkeletalRig.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -13,6 +14,7 @@
 #include "LKF/Player/Tavish/SubStates/LadderState.h"
 #include "LKF/Player/Tavish/SubStates/MineState.h"
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
+#include "engine/actors/components/BasicIKComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -664,8 +666,6 @@ TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
                   PushPullState::Move_None},
              Case{"pull only pulls", 14, LKF_DraggableObject::Move_PullOnly, TavishDirection::Left,
                   PushPullState::Move_Left},
-             Case{"type 24 never moves right", 24, LKF_DraggableObject::Move_Both, TavishDirection::Right,
-                  PushPullState::Move_None},
              Case{"type 24 moves left", 24, LKF_DraggableObject::Move_Both, TavishDirection::Left,
                   PushPullState::Move_Left},
          })
@@ -675,6 +675,27 @@ TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
         request(c.direction);
         EXPECT_EQ(state().getMoveDir(), c.expected);
         EXPECT_EQ(m_player->m_wantedDirection, TavishDirection::None);
+    }
+}
+
+// A right request on an object that never moves right starts the move; the
+// next update refuses it as a blocked end: the object is told and stays.
+TEST_F(TavishPushPull, AnObjectThatNeverMovesRightAnswersARightRequestAsBlocked)
+{
+    for (bool pad : {true, false})
+    {
+        SCOPED_TRACE(pad ? "game pad" : "touch");
+        grab(24);
+        request(TavishDirection::Right);
+        ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
+        EXPECT_EQ(played(), PushPullState::k_animPush);
+        m_input.connected = pad;
+        m_player->m_actionLock = true;
+        m_player->m_pushPullState->onUpdate(0.1f);
+        EXPECT_EQ(m_heard->count("DRAG_BLOCK"), 1u);
+        EXPECT_EQ(m_physics->getSpeed().x, 0.0f);
+        EXPECT_EQ(m_object->GetActor()->get2DPos().x, 1.0f);
+        EXPECT_EQ(m_object->isInUse(), pad) << "touch control lets go at a blocked end";
     }
 }
 
@@ -712,6 +733,30 @@ TEST_F(TavishPushPull, ExitReleasesTheObject)
     EXPECT_TRUE(m_player->m_useReleased);
     EXPECT_FALSE(m_player->m_forcedRelease);
     EXPECT_TRUE(m_player->m_actionLock);
+}
+
+// The bone angles the grip set stay with the IK component until the use
+// ends; letting go hands those bones back to the animation.
+TEST_F(TavishPushPull, LettingGoForgetsTheBoneAnglesOfTheGrip)
+{
+    grab();
+    test::SkeletalRig rig({"root", "arm"});
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}};
+    rig.addTrack(pose);
+    rig.attach(*m_anim);
+    auto* ik = new (MemoryId::mId_Component) BasicIKComponent();
+    ik->setActor(m_character);
+    m_character->addComponent(ik);
+    ik->onActorLoaded(Pickable::HotReloadType_None);
+    m_player->m_ikComponent = ik;
+    ik->setBoneAngle(StringID("arm"), 0.0f);
+    ASSERT_EQ(ik->getBoneAngles().size(), 1u);
+
+    m_player->m_forcedRelease = true;
+    m_player->m_pushPullState->onUpdate(0.1f);
+    ASSERT_FALSE(m_object->isInUse());
+    EXPECT_TRUE(ik->getBoneAngles().empty());
 }
 
 TEST_F(TavishPushPull, TheObjectGetsItsTemplateFrictionBackWhenTheReleaseEnds)

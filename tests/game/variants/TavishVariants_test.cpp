@@ -484,6 +484,15 @@ TEST_F(TavishVariants, DaskaApproachOffsets)
         EXPECT_NEAR(offset.x, c.expectedX, 1e-5f);
         EXPECT_FLOAT_EQ(offset.y, 0.0f);
     }
+
+    // A target at her side (0.2 away, nearer than the near-side distance
+    // 0.5) while she faces right: the base takes the facing as the approach
+    // side, she keeps where she stands (left of it).
+    LKF_Daska* daska = make<LKF_Daska>(Vec3d(-0.2f, 0.0f, 0.0f));
+    LKF_InteractiveGenComponent* interactive = placeInteractive(0.0f, 26, 9);
+    interactive->setInteractionDistance(0.8f);
+    daska->getInteractionOffset(interactive->GetActor()->getRef(), true);
+    EXPECT_TRUE(daska->m_approachFromLeft);
 }
 } // namespace
 } // namespace ZOR::TavishTest

@@ -56,7 +56,10 @@ Vec2d LKF_Daska::getInteractionOffset(ActorRef target, bool nearSide)
     const Actor* actor = target.getActor();
     if (actor == nullptr || m_actor == nullptr)
         return offset;
+    // Her approach side is where she stands, also when the base took the
+    // facing for a target at her side.
     const bool fromLeft = m_actor->get2DPos().x < actor->get2DPos().x;
+    m_approachFromLeft = fromLeft;
     const LKF_InteractiveGenComponent* interactive = actor->GetComponent<LKF_InteractiveGenComponent>();
     if (interactive == nullptr)
         return offset;

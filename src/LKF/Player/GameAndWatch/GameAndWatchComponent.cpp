@@ -351,6 +351,8 @@ void GameAndWatchComponent::onBecomeInactive()
 {
     if (m_actor == nullptr)
         return;
+    if (LKF_GameManager* manager = LKF_GameManager::getInstance())
+        manager->setDiariesOpenWhileLocked(false);
     registerEvents(false);
     listenToInput(false);
     CameraControllerManager::unregisterSubject(k_sequenceCamera, m_actor->getRef());
@@ -668,6 +670,8 @@ void GameAndWatchComponent::UpdateMove(f32 dt)
         // Without a distance to the vanishing point the element keeps its
         // reference place and scale.
         const f32 share = length > 0.0f ? m_depthDistance / length : 0.0f;
+        // At most the whole way in one update: a fast rate over a long frame
+        // would overshoot the place and swing ever wider round it.
         const f32 k = std::min(1.0f, rate * dt);
         const f32 targetScale = m_referenceScale + (m_referenceScale * m_endScale - m_referenceScale) * share;
         const f32 scale = m_actor->getScale().x;

@@ -116,8 +116,9 @@ void LKF_Keld::onCheckpointLoaded()
 {
     LKF_Tavish::onCheckpointLoaded();
     resetLookAfterLoad();
-    // The checkpoint's look, put on by the base's checkpoint step, comes
-    // back: the gas mask and the pieces the checkpoint lists.
+    // The checkpoint's look, put on by the base's checkpoint step and wiped
+    // by the reset above, comes back: the gas mask and the pieces the
+    // checkpoint lists (otherwise the mask would be worn but not shown).
     if (m_gasMask)
         swapPatches(m_animComponent, GasMaskOn);
     const GameManager* manager = GameManager::s_instance;
@@ -265,6 +266,8 @@ void LKF_Keld::updateDisguise(f32 dt)
     if (itemType == k_itemGasMask)
     {
         putGazMask();
+        // The mask is on: without leaving the state here the character
+        // would stay locked in it for good.
         exitDisguise();
         return;
     }

@@ -408,9 +408,6 @@ public:
 
     // The use state runs an interactive with the heavy item in hand.
     bool m_heavyItemUse = false;
-    // Time left before the next move into depth may start (run by the
-    // go-depth state).
-    f32 m_goDepthCoolDownLeft = 0.0f;
     // Seconds the pad direction has kept its value.
     f32 m_padDirectionHoldTime = 0.0f;
     // A pad button chose a target in dog-order mode.

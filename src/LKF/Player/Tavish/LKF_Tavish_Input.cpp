@@ -1106,7 +1106,7 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
             clearFeedbacks(true);
         }
     }
-    else if (kind == DRCInteract_GoDepth && getCurrentStateId() != STATE_GODEPTH && m_goDepthCoolDownLeft <= 0.0f)
+    else if (kind == DRCInteract_GoDepth && getCurrentStateId() != STATE_GODEPTH && isGoDepthReady())
     {
         const f32 d = halfCone(getTavishTemplate(), &LKF_Tavish_Template::m_padDepthCone);
         u32 direction = TavishDirection::None;

@@ -13,6 +13,7 @@
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
 #include "core/math/Angle.h"
 #include "core/math/MathTools.h"
@@ -112,7 +113,7 @@ LKF_Tavish::BoxMatch LKF_Tavish::matchSpawnerBox(const Actor* actor) const
 
 bool LKF_Tavish::isGoDepthReady() const
 {
-    return m_goDepthCoolDownLeft <= 0.0f;
+    return m_goDepthState == nullptr || m_goDepthState->m_coolDown <= 0.0f;
 }
 
 ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, bool& dropAllowed, bool fromTouch)

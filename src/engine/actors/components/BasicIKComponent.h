@@ -83,6 +83,9 @@ public:
     // Replaces the angle of the bone, or adds the bone when the animation
     // has it; a bone the animation lacks is ignored.
     void setBoneAngle(const StringID& name, f32 angle);
+    // Forgets every bone angle set so far: those bones follow the animation
+    // again.
+    void clearBoneAngles() { m_boneAngles.clear(); }
     // Solves one target on the working frame (its positions in track space).
     void computeIK(TargetIK& target);
 

@@ -362,14 +362,13 @@ void GoDepthState::onExit()
         tavish.m_physComponent->setDisabled(false);
     tavish.m_padNeutral = false;
     const LKF_Tavish_Template* tpl = tavish.getTavishTemplate();
-    tavish.m_goDepthCoolDownLeft = tpl != nullptr ? tpl->m_goDepthCoolDown : 0.0f;
+    m_coolDown = tpl != nullptr ? tpl->m_goDepthCoolDown : 0.0f;
     setCharacterAlpha(tavish, 1.0f);
 }
 
 void GoDepthState::outOfStateUpdate(float dt)
 {
-    f32& coolDown = m_owner->m_goDepthCoolDownLeft;
-    if (coolDown > 0.0f)
-        coolDown = std::max(coolDown - dt, 0.0f);
+    if (m_coolDown > 0.0f)
+        m_coolDown = std::max(m_coolDown - dt, 0.0f);
 }
 } // namespace ZOR

@@ -49,6 +49,9 @@ public:
     f32 m_cameraStartDepth = 0.0f;
     Vec3d m_cameraTargetPos = Vec3d(0.0f, 0.0f, 0.0f);
     f32 m_cameraTargetDepth = 0.0f;
+    // Time left before another go-depth interactive may be chosen (the
+    // player's interaction choice reads it).
+    f32 m_coolDown = 0.0f;
     f32 m_zoomElapsed = 0.0f;
     f32 m_phaseTime = 0.0f;
     GoDepthPhase m_phase = GoDepthPhase::Idle;

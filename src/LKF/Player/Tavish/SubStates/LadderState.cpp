@@ -113,6 +113,10 @@ void LadderState::onEnter()
     player.m_padDirection = 0;
     player.m_actionLock = true;
 
+    // The door the ladder itself found among its links (tagged as its trap
+    // door, resolved from the ladder): the ladder's first link seen from the
+    // character may be one of its other children, or nothing when the two
+    // live in different scenes.
     m_trapDoorActor = ladder != nullptr ? ladder->getTrapDoor().getActor() : nullptr;
 }
 

@@ -178,7 +178,9 @@ u32 PushPullState::readInput() const
     if (!SubStateSupport::isMainControllerTouch())
         return TavishDirection::None;
     // A touch asks while it is down, or in the update where its swipe ends;
-    // the place of a touch that has ended asks for no further step.
+    // the place of a touch that has ended asks for no further step (the
+    // camera keeps moving under that stale place, which would otherwise push
+    // the object on, snap after snap, with no finger on the screen).
     if (player.m_touchHoldTime < 0.0f && !player.m_swipeFlag)
         return TavishDirection::None;
     const f32 selfX = player.GetActor()->get2DPos().x;
@@ -330,8 +332,10 @@ void PushPullState::onUpdate(float dt)
             m_targetSnap = current > 0 ? current - 1 : 0;
             stopped = false;
         }
-        else if (wanted == TavishDirection::Right && m_draggable->canMoveRight() &&
-                 m_draggable->getItemType() != k_itemTypeNoRight && modeAllows(!right))
+        // An object that never moves right still takes the request: the
+        // move is refused at the next update, which tells the object it is
+        // blocked (and lets go under touch control).
+        else if (wanted == TavishDirection::Right && m_draggable->canMoveRight() && modeAllows(!right))
         {
             m_moveDir = Move_Right;
             m_targetSnap = m_draggable->getNextSnapId();
@@ -365,6 +369,8 @@ void PushPullState::onUpdate(float dt)
 
     m_draggable->setLastPosition(item->get2DPos());
 
+    // A pad player lets go by releasing the use button: with the action lock
+    // clear alone (as at every rest) the use would end as soon as it began.
     const bool end = blockedEnd || std::fabs(self->get2DPos().y - item->get2DPos().y) > 1.0f ||
                      (player.m_touchHeld && !player.m_actionLock) || player.m_forcedRelease ||
                      m_draggable->isFinished() || checkContacts(!m_pulling, m_itemNormal) || !m_draggable->isActive() ||
@@ -486,8 +492,12 @@ void PushPullState::onExit()
         m_itemPhys->setDisabled(false);
     }
     if (BasicIKComponent* ik = player.m_ikComponent)
+    {
         for (BasicIKComponent::TargetIK& target : ik->getTargets())
             target.enabled = false;
+        // The arm bones the grip held straight follow the animation again.
+        ik->clearBoneAngles();
+    }
     player.m_tapFlag = false;
     if (m_draggable != nullptr)
         m_draggable->setStatus(0);
