@@ -277,6 +277,22 @@ TEST_F(DogInteractionStates, ICannotReportsDoneOnceItHasActedAndTheActivityStepL
     EXPECT_EQ(state(), &m_dog->m_stateRoaming);
 }
 
+TEST_F(DogInteractionStates, AnInPlaceKindStoppedByARoamingLimitGoesOnActing)
+{
+    // The dog at -3 faces right; a limit at -3.2 stops it short of its
+    // target at -1 (-3 + 0.5 lies beyond the limit): phase 2, where no wait
+    // is started.
+    m_dog->m_targetPos = Vec2d(-1.0f, 0.0f);
+    m_dog->SetRoamingLimit(-FLT_MAX, -3.2f);
+    enter(DOG_Activity_ICannot);
+    ASSERT_EQ(action(), &m_dog->m_actionDoAction);
+    run();
+    EXPECT_EQ(phaseOf(m_dog->m_stateDoAction), 2u);
+    EXPECT_TRUE(m_dog->m_targetBlocked);
+    EXPECT_EQ(action(), &m_dog->m_actionDoAction);
+    EXPECT_TRUE(m_dog->m_stateDoAction.checkStateChange(0.0f)) << "done past phase 0";
+}
+
 TEST_F(DogInteractionStates, InPlaceKindsEndByTheirOwnRule)
 {
     // Bark up or down (an unreachable order) acts for 2 s, then is done.

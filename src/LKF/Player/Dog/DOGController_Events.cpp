@@ -163,6 +163,8 @@ void DOGController::onEvent(Event* event)
     }
 
     // The tapped dog calls the player character that is its master now.
+    // Without a player nobody is called: the controller kept from before a
+    // character switch may belong to a character the switch destroyed.
     if (as<EventDRCTapped>(event) != nullptr)
     {
         Actor* player = mainActivePlayer();

@@ -340,9 +340,10 @@ void DOG_State_DoAction::enterInPlace()
         startDoAction();
         return;
     case 1:
-    case 2:
         startAction(&m_controller->m_actionWait);
         return;
+    // Phase 2 (stopped short by a roaming limit) starts nothing: the action
+    // goes on acting where the dog stands.
     case 3:
         setActivity(DOG_Activity_Waiting);
         return;
