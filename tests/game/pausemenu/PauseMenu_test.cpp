@@ -202,6 +202,21 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_FALSE(m_map->getIsDisplay());
 }
 
+
+// A map menu that goes away under the open map leaves no confirmation panel
+// behind: the state closes as every other way of closing it does.
+TEST_F(PauseMenuTest, TheMapMenuGoneUnderTheOpenMapClosesItsConfirmationPanel)
+{
+    game().UI_StartSelectionMap();
+    frame();
+    ASSERT_EQ(game().getMenuState(), LKF_GameManager::MenuState_MapOpen);
+    ASSERT_TRUE(game().isConfirmPanelShown());
+
+    game().setMapMenus(nullptr, nullptr);
+    frame();
+    EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_Closed);
+    EXPECT_FALSE(game().isConfirmPanelShown());
+}
 TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
 {
     LKF_TRCManagerAdapter messages;
