@@ -939,6 +939,26 @@ TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButton
     game().setHud(nullptr, false);
 }
 
+// The overlay comes back only while no menu is current: hidden when the
+// mission map opens, it stays hidden until the map closes.
+TEST_F(PauseMenuTest, TheOverlayComesBackOnlyOnceTheMissionMapHasClosed)
+{
+    ItemMenu hud(StringID(LKF_GameManager::HudMenuId));
+    game().setHudEnabled(true);
+    game().setHud(&hud, false);
+    game().UI_StartSelectionMap();
+    m_menus.hideUIMenu(&hud);
+    game().UI_UpdateGameplay(Frame);
+    EXPECT_FALSE(hud.getIsDisplay());
+
+    validate(m_side, StringID("ui_pause_back"));
+    frame();
+    ASSERT_EQ(game().getPauseMenu(), nullptr);
+    game().UI_UpdateGameplay(Frame);
+    EXPECT_TRUE(hud.getIsDisplay());
+    game().setHud(nullptr, false);
+}
+
 // The menus take the pad layout with a pad connected or when the main
 // controller is one of the pad types.
 TEST_F(PauseMenuTest, ThePadLayoutFollowsAConnectedPadOrTheMainControllersType)
