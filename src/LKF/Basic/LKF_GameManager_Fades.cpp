@@ -105,6 +105,8 @@ f32 LKF_GameManager::getFadeOutProgress(const StringID& fadeId) const
 }
 
 // Looked up without inserting: an unknown id stays free for registerFade.
+// Claiming it here would make a query asked before the fade's actor loads
+// refuse that actor's registration, and the fade would never show.
 bool LKF_GameManager::isFadeValid(const StringID& fadeId) const
 {
     const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);

@@ -628,8 +628,10 @@ bool LKF_GameManager::UI_UpdateSelectionMap(f32 dt)
         return false;
     if (m_pauseMenu == nullptr && m_menuState != MenuState_Options && m_menuState != MenuState_Help)
     {
+        // The menu went away under an open state: close everything it
+        // showed, the confirmation panel too.
         if (m_menuState != MenuState_Closed)
-            m_menuState = MenuState_Closed;
+            UI_startClosed();
         return false;
     }
     if (m_quitConfirmMessage != nullptr)

@@ -1344,7 +1344,9 @@ void LKF_GameManager::UI_UpdateGameplay(f32 dt)
         menus->hideUIMenu(m_hudMenu);
         return;
     }
-    if (m_hudEnabled)
+    // Over the mission map or a map chosen on it the overlay stays as it is:
+    // it comes back only while no menu is current.
+    if (m_hudEnabled && m_pauseMenu == nullptr)
         menus->showUIMenu(m_hudMenu);
     // The buttons stand back while a cinematic or the comic strip plays; the
     // dog's while the dog takes no order.

@@ -212,8 +212,10 @@ bool LKF_TRCManagerAdapter::isPlayableScreen()
 
 void LKF_TRCManagerAdapter::onBacktoPressStartInMainMenu()
 {
-    if (GameManager* game = GameManager::s_instance)
-        game->setMainIndexPlayer(0xFFFFFFFFu, 0xFFFFFFFFu);
+    // The characters' player stays the main one, without a controller until
+    // a button is pressed again.
+    if (auto* game = dynamic_cast<LKF_GameManager*>(GameManager::s_instance))
+        game->changeController(0xFFFFFFFFu);
 }
 
 bool LKF_TRCManagerAdapter::startLoad(u32 slot) const

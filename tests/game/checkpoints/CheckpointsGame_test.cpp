@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
@@ -494,6 +495,21 @@ TEST_F(CheckpointsGame, ChangingTheControllerReconnectsTheCharactersPlayer)
         EXPECT_EQ(player->getControllerId(), controller);
         EXPECT_TRUE(player->isActive());
     }
+
+    // Back on the press-start page the controller goes, the characters'
+    // player stays the main one, and the next press connects again.
+    TRCManagerAdapter* const previousMessages = TRCManagerAdapter::getptr();
+    {
+        LKF_TRCManagerAdapter messages;
+        messages.onBacktoPressStartInMainMenu();
+    }
+    TRCManagerAdapter::_instance = previousMessages;
+    EXPECT_EQ(manager().getMainPlayerControllerId(), 0xFFFFFFFFu);
+    EXPECT_EQ(manager().getMainIndexPlayer(), 0u);
+    manager().changeController(4);
+    EXPECT_EQ(manager().getMainPlayerControllerId(), 4u);
+    EXPECT_EQ(player->getControllerId(), 4u);
+    EXPECT_TRUE(player->isActive());
 }
 
 // A teleport of the player takes the dog along only when asked and when the

@@ -269,6 +269,59 @@ TEST_F(ScreenInputTest, VeteransGetNoClues)
     EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 1u);
 }
 
+// Each rumble kind starts its own pattern on the main controller's pad;
+// kinds outside 1 to 14 start nothing, nor does any kind without a main
+// controller.
+TEST_F(InputTest, RumbleKindsStartTheirPatternsOnTheMainControllersPad)
+{
+    class RumblePads : public InputAdapter
+    {
+    public:
+        RumblePads() : InputAdapter(false)
+        {
+            m_pads.padCount = 2;
+            addController(&m_pads);
+        }
+        void startRumble(u32 pad, double, float left, float) override { started.push_back({pad, left}); }
+        Controller m_pads;
+        std::vector<std::pair<u32, float>> started;
+    };
+    const StringID patterns[] = {
+        StringID(0x24100AA2u), StringID(0xA43CD4C1u), StringID(0x60DDB8A7u), StringID("LightShort"),
+        StringID("MediumShort"), StringID("HeavyShort"), StringID("LightHalf"), StringID("MediumHalf"),
+        StringID("HeavyHalf"), StringID("LightLong"), StringID("MediumLong"), StringID("HeavyLong"),
+        StringID(0xD225B228u), StringID(0x35593980u),
+    };
+    // Each pattern is told apart by its intensity: kind k plays k.
+    vector<PadRumble> table;
+    for (u32 i = 0; i < 14; ++i)
+        table.push_back({patterns[i], static_cast<f32>(i + 1), 0.5f});
+    PadRumbleManager rumbles;
+    rumbles.setRumbles(table);
+    PadRumbleManager* const previous = PadRumbleManager::s_instance;
+    PadRumbleManager::s_instance = &rumbles;
+    RumblePads pads;
+
+    game().padRumble(4u);
+    EXPECT_TRUE(pads.started.empty());
+    game().setMainIndexPlayer(0, 1);
+    for (u32 kind = 0; kind <= 15; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        pads.started.clear();
+        game().padRumble(kind);
+        if (kind == 0 || kind == 15)
+        {
+            EXPECT_TRUE(pads.started.empty());
+            continue;
+        }
+        ASSERT_EQ(pads.started.size(), 1u);
+        EXPECT_EQ(pads.started[0].first, 1u);
+        EXPECT_EQ(pads.started[0].second, static_cast<f32>(kind));
+    }
+    PadRumbleManager::s_instance = previous;
+}
+
 TEST(TouchIsInRectangle, BoundsIncluded)
 {
     struct Row

@@ -202,6 +202,21 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_FALSE(m_map->getIsDisplay());
 }
 
+
+// A map menu that goes away under the open map leaves no confirmation panel
+// behind: the state closes as every other way of closing it does.
+TEST_F(PauseMenuTest, TheMapMenuGoneUnderTheOpenMapClosesItsConfirmationPanel)
+{
+    game().UI_StartSelectionMap();
+    frame();
+    ASSERT_EQ(game().getMenuState(), LKF_GameManager::MenuState_MapOpen);
+    ASSERT_TRUE(game().isConfirmPanelShown());
+
+    game().setMapMenus(nullptr, nullptr);
+    frame();
+    EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_Closed);
+    EXPECT_FALSE(game().isConfirmPanelShown());
+}
 TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
 {
     LKF_TRCManagerAdapter messages;
@@ -921,6 +936,26 @@ TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButton
     EXPECT_FALSE(dogButton->getIsLocked());
     EXPECT_EQ(hud.getValidateItem(), nullptr);
     EXPECT_FALSE(game().isPaused()); // no game screen allows a pause here
+    game().setHud(nullptr, false);
+}
+
+// The overlay comes back only while no menu is current: hidden when the
+// mission map opens, it stays hidden until the map closes.
+TEST_F(PauseMenuTest, TheOverlayComesBackOnlyOnceTheMissionMapHasClosed)
+{
+    ItemMenu hud(StringID(LKF_GameManager::HudMenuId));
+    game().setHudEnabled(true);
+    game().setHud(&hud, false);
+    game().UI_StartSelectionMap();
+    m_menus.hideUIMenu(&hud);
+    game().UI_UpdateGameplay(Frame);
+    EXPECT_FALSE(hud.getIsDisplay());
+
+    validate(m_side, StringID("ui_pause_back"));
+    frame();
+    ASSERT_EQ(game().getPauseMenu(), nullptr);
+    game().UI_UpdateGameplay(Frame);
+    EXPECT_TRUE(hud.getIsDisplay());
     game().setHud(nullptr, false);
 }
 
