@@ -140,68 +140,6 @@ public:
     std::vector<bool> opens;
 };
 
-// A game pad that reports the rumbles it is asked for.
-class RumblePad : public InputAdapter
-{
-public:
-    RumblePad() : InputAdapter(false)
-    {
-        m_pad.padCount = 1;
-        addController(&m_pad);
-    }
-    void startRumble(u32 pad, double duration, float, float) override
-    {
-        EXPECT_EQ(pad, 0u);
-        durations.push_back(duration);
-    }
-    Controller m_pad;
-    std::vector<double> durations;
-};
-
-TEST_F(InputTest, ARumbleRequestStartsThePresetOfItsKindOnTheMainPad)
-{
-    // The presets of the kinds 1 to 14, by id or by name; each lasts as many
-    // seconds as its kind, so the duration tells which one started.
-    const StringID presets[] = {
-        StringID(0x24100AA2u),  StringID(0xA43CD4C1u), StringID(0x60DDB8A7u),  StringID("LightShort"),
-        StringID("MediumShort"), StringID("HeavyShort"), StringID(0x1B8FE866u), StringID(0x83DCAE97u),
-        StringID(0xE0FF111Cu),  StringID("LightLong"), StringID(0xC1229731u),  StringID(0xD49557DCu),
-        StringID(0xD225B228u),  StringID(0x35593980u),
-    };
-    vector<PadRumble> table;
-    for (u32 kind = 1; kind <= 14; ++kind)
-    {
-        PadRumble preset;
-        preset.name = presets[kind - 1];
-        preset.intensity = 0.5f;
-        preset.duration = static_cast<f32>(kind);
-        table.push_back(preset);
-    }
-    PadRumbleManager rumbles;
-    rumbles.setRumbles(table);
-    PadRumbleManager::s_instance = &rumbles;
-    RumblePad input;
-
-    const auto request = [this](u32 kind)
-    {
-        LKF_EventPadRumble event;
-        event.setRumble(static_cast<LKF_EventPadRumble::ePadRumble>(kind));
-        game().onEvent(&event);
-    };
-    request(6); // no pad is the main player's yet
-    EXPECT_TRUE(input.durations.empty());
-
-    game().setMainIndexPlayer(0xFFFFFFFFu, 0);
-    for (u32 kind = 0; kind <= 15; ++kind)
-        request(kind);
-    std::vector<double> expected;
-    for (u32 kind = 1; kind <= 14; ++kind)
-        expected.push_back(static_cast<double>(kind));
-    EXPECT_EQ(input.durations, expected); // 0 and 15 start nothing
-
-    PadRumbleManager::s_instance = nullptr;
-}
-
 class ScreenInputTest : public InputTest
 {
 protected:
@@ -269,9 +207,10 @@ TEST_F(ScreenInputTest, VeteransGetNoClues)
     EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 1u);
 }
 
-// Each rumble kind starts its own pattern on the main controller's pad;
-// kinds outside 1 to 14 start nothing, nor does any kind without a main
-// controller.
+// Each rumble kind, asked directly or by a pad-rumble event, starts its own
+// pattern on the main controller's pad; kinds outside 1 to 14 start nothing,
+// nor does any kind without a main controller. Patterns 7 to 9, 11 and 12 are
+// named, the others given by id.
 TEST_F(InputTest, RumbleKindsStartTheirPatternsOnTheMainControllersPad)
 {
     class RumblePads : public InputAdapter
@@ -302,22 +241,35 @@ TEST_F(InputTest, RumbleKindsStartTheirPatternsOnTheMainControllersPad)
     PadRumbleManager::s_instance = &rumbles;
     RumblePads pads;
 
+    const auto byEvent = [this](u32 kind)
+    {
+        LKF_EventPadRumble event;
+        event.setRumble(static_cast<LKF_EventPadRumble::ePadRumble>(kind));
+        game().onEvent(&event);
+    };
     game().padRumble(4u);
+    byEvent(6u);
     EXPECT_TRUE(pads.started.empty());
     game().setMainIndexPlayer(0, 1);
-    for (u32 kind = 0; kind <= 15; ++kind)
+    for (const bool asEvent : {false, true})
     {
-        SCOPED_TRACE(kind);
-        pads.started.clear();
-        game().padRumble(kind);
-        if (kind == 0 || kind == 15)
+        for (u32 kind = 0; kind <= 15; ++kind)
         {
-            EXPECT_TRUE(pads.started.empty());
-            continue;
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (asEvent ? " by event" : ""));
+            pads.started.clear();
+            if (asEvent)
+                byEvent(kind);
+            else
+                game().padRumble(kind);
+            if (kind == 0 || kind == 15)
+            {
+                EXPECT_TRUE(pads.started.empty());
+                continue;
+            }
+            ASSERT_EQ(pads.started.size(), 1u);
+            EXPECT_EQ(pads.started[0].first, 1u);
+            EXPECT_EQ(pads.started[0].second, static_cast<f32>(kind));
         }
-        ASSERT_EQ(pads.started.size(), 1u);
-        EXPECT_EQ(pads.started[0].first, 1u);
-        EXPECT_EQ(pads.started[0].second, static_cast<f32>(kind));
     }
     PadRumbleManager::s_instance = previous;
 }
