@@ -68,8 +68,7 @@ void LKF_GameInterface::setStepObserver(StepObserver observer, void* user)
 }
 
 LKF_GameInterface::LKF_GameInterface()
-    : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners")),
-      m_gameSequences(new (MemoryId::mId_Factory) ObjectFactory("gameSequences"))
+    : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners"))
 {
     GenericDetectorComponent::setConditionerFactory(m_genericDetectConditioners);
 }
@@ -80,8 +79,6 @@ LKF_GameInterface::~LKF_GameInterface()
         GenericDetectorComponent::setConditionerFactory(nullptr);
     delete m_genericDetectConditioners;
     m_genericDetectConditioners = nullptr;
-    delete m_gameSequences;
-    m_gameSequences = nullptr;
 }
 
 void LKF_GameInterface::initFactories()
@@ -113,8 +110,6 @@ void LKF_GameInterface::initFactories()
     fillTemplateDataBaseFactory();
     step("fillGameScreensFactory");
     fillGameScreensFactory();
-    // The game sequences, with the screens (no step of their own).
-    fillGameSequencesFactory();
     // The game's scene configuration.
     ClassStaging sceneConfigs;
     sceneConfigs.add<LKF_SceneConfig_Base>();
