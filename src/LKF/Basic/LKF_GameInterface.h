@@ -40,7 +40,8 @@ public:
     void postWorldUpdate(f32 dt) override;
     // The base's, then the sign feedback's.
     void unloadGameResources() override;
-    // The game has no online part to create.
+    // The game has no online part to create. Virtual, so that the framework,
+    // which knows the game only through its interface, can call it.
     void createOnline() override {}
 
     // Fill steps of initFactories: the classes of each list that exist, in

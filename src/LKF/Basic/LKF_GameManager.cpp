@@ -250,6 +250,8 @@ void LKF_GameManager::destroyInternal()
         }
         m_gameEventsRegistered = false;
     }
+    // The input and touch listeners init added go too: the input manager and
+    // the touch surfaces would otherwise keep calling a destroyed manager.
     if (ZInputManager* input = inputManager())
         input->RemoveListener(this);
     if (m_touchListenerAdded)
