@@ -72,6 +72,8 @@ GameMaterialManager::~GameMaterialManager()
 
 void GameMaterialManager::destroy()
 {
+    // Through the virtual destructor: the instance is the game's subclass,
+    // and running the base's destructor alone would skip its part.
     delete s_instance;
     s_instance = nullptr;
 }

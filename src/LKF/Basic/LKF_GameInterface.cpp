@@ -44,7 +44,8 @@ void step(const char* name)
 }
 
 // A manager the game needs from start-up to shutdown could not be made:
-// start-up fails with its name in the log.
+// start-up fails with its name in the log, rather than going on to use a
+// null manager in the next steps and in every frame.
 bool made(const void* instance, const char* name)
 {
     if (instance != nullptr)
@@ -68,8 +69,7 @@ void LKF_GameInterface::setStepObserver(StepObserver observer, void* user)
 }
 
 LKF_GameInterface::LKF_GameInterface()
-    : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners")),
-      m_gameSequences(new (MemoryId::mId_Factory) ObjectFactory("gameSequences"))
+    : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners"))
 {
     GenericDetectorComponent::setConditionerFactory(m_genericDetectConditioners);
 }
@@ -80,8 +80,6 @@ LKF_GameInterface::~LKF_GameInterface()
         GenericDetectorComponent::setConditionerFactory(nullptr);
     delete m_genericDetectConditioners;
     m_genericDetectConditioners = nullptr;
-    delete m_gameSequences;
-    m_gameSequences = nullptr;
 }
 
 void LKF_GameInterface::initFactories()
@@ -113,8 +111,6 @@ void LKF_GameInterface::initFactories()
     fillTemplateDataBaseFactory();
     step("fillGameScreensFactory");
     fillGameScreensFactory();
-    // The game sequences, with the screens (no step of their own).
-    fillGameSequencesFactory();
     // The game's scene configuration.
     ClassStaging sceneConfigs;
     sceneConfigs.add<LKF_SceneConfig_Base>();
@@ -290,11 +286,15 @@ void LKF_GameInterface::end()
     deleteAndClear(LKF_SocialGCManager::s_instance);
     deleteAndClear(LKF_SocialTWManager::s_instance);
     step("delete local-notification manager");
+    // Through its destructor: releasing the memory alone would leave the
+    // online layer's notification hooks pointing at it.
     deleteAndClear(LKF_PushLocalNotification_Manager::s_instance);
 }
 
 void LKF_GameInterface::preWorldUpdate(f32 dt)
 {
+    // The base's pre-update is not empty here: it feeds the touches held
+    // still this frame to the touchable actors, which would stop without it.
     step("GameInterface::preWorldUpdate");
     GameInterface::preWorldUpdate(dt);
     step("SignFeedbackManager::update");

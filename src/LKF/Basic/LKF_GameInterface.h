@@ -21,8 +21,7 @@ public:
     using StepObserver = void (*)(const char* step, void* user);
     static void setStepObserver(StepObserver observer, void* user);
 
-    // The base's factories, then "GenericDetectConditioners" and
-    // "gameSequences".
+    // The base's factories, then "GenericDetectConditioners".
     LKF_GameInterface();
     ~LKF_GameInterface() override;
 
@@ -41,7 +40,8 @@ public:
     void postWorldUpdate(f32 dt) override;
     // The base's, then the sign feedback's.
     void unloadGameResources() override;
-    // The game has no online part to create.
+    // The game has no online part to create. Virtual, so that the framework,
+    // which knows the game only through its interface, can call it.
     void createOnline() override {}
 
     // Fill steps of initFactories: the classes of each list that exist, in
@@ -56,11 +56,8 @@ public:
     // "gameScreen": the four game screens, by the class ids the game manager
     // creates them with.
     void fillGameScreensFactory();
-    // "gameSequences": the game sequences the game manager plays.
-    void fillGameSequencesFactory();
 
     ObjectFactory* getGenericDetectConditionersFactory() const { return m_genericDetectConditioners; }
-    ObjectFactory* getGameSequencesFactory() const { return m_gameSequences; }
 
 private:
     // Appends the staged classes of the game's list of the fill function
@@ -68,6 +65,5 @@ private:
     static void commit(const ClassStaging& staged, ObjectFactory* factory, const char* fillFunction);
 
     ObjectFactory* m_genericDetectConditioners = nullptr;
-    ObjectFactory* m_gameSequences = nullptr;
 };
 } // namespace ZOR

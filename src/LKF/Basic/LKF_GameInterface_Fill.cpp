@@ -11,9 +11,6 @@
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
-#include "LKF/Basic/GameSequences/LKF_GameSequence_Page.h"
-#include "LKF/Basic/GameSequences/LKF_GameSequence_RestoreDeath.h"
-#include "LKF/Basic/GameSequences/LKF_GameSequence_SimpleTeleport.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
@@ -482,15 +479,6 @@ void LKF_GameInterface::fillGameScreensFactory()
     screens.add<LKF_GS_Init>();
     screens.add<LKF_GS_MainMenu_Mobile>();
     commit(screens, getFactory(Factory_GameScreen), "fillGameScreensFactory");
-}
-
-void LKF_GameInterface::fillGameSequencesFactory()
-{
-    ClassStaging sequences;
-    sequences.add<LKF_GameSequence_Page>();
-    sequences.add<LKF_GameSequence_RestoreDeath>();
-    sequences.add<LKF_GameSequence_SimpleTeleport>();
-    commit(sequences, m_gameSequences, "fillGameSequencesFactory");
 }
 
 void LKF_GameInterface::fillEventFactory()

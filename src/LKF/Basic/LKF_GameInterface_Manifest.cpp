@@ -745,12 +745,6 @@ constexpr RegistryClassRow k_GameScreens[] = {
 
 #undef ROW_ID
 
-constexpr RegistryClassRow k_GameSequences[] = {
-    ROW("LKF_GameSequence_Page", "LKF_GameSequenceWithFade LKF_GameSequenceBase", 8, "game progression"),
-    ROW("LKF_GameSequence_RestoreDeath", "LKF_GameSequenceWithFade LKF_GameSequenceBase", 8, "game progression"),
-    ROW("LKF_GameSequence_SimpleTeleport", "LKF_GameSequenceWithFade LKF_GameSequenceBase", 8, "game progression"),
-};
-
 constexpr RegistryClassRow k_SceneConfigs[] = {
     ROW("LKF_SceneConfig_Base", "SceneConfig", 8, "game progression"),
 };
@@ -781,7 +775,6 @@ constexpr RegistryManifest k_manifests[] = {
     MANIFEST("fillBezierBranchComponentFactory", "bezierBranchFactory", 7, k_BezierBranchComponents),
     MANIFEST("fillTemplateDataBaseFactory", "classTemplate", 8, k_TemplateDataBase),
     MANIFEST("fillGameScreensFactory", "gameScreen", 9, k_GameScreens),
-    MANIFEST("fillGameSequencesFactory", "gameSequences", 9, k_GameSequences),
     MANIFEST("initFactories", "sceneConfigs", 10, k_SceneConfigs),
     MANIFEST("initFactories", "persistentGameData", 11, k_PersistentGameData),
     MANIFEST("initFactories", "GenericDetectConditioners", 12, k_GenericDetectConditioners),

@@ -35,6 +35,8 @@
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/localisation/LocalisationId.h"
+#include "engine/online/Module.h"
+#include "engine/online/ModuleManager.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -248,6 +250,8 @@ void LKF_GameManager::destroyInternal()
         }
         m_gameEventsRegistered = false;
     }
+    // The input and touch listeners init added go too: the input manager and
+    // the touch surfaces would otherwise keep calling a destroyed manager.
     if (ZInputManager* input = inputManager())
         input->RemoveListener(this);
     if (m_touchListenerAdded)
@@ -586,6 +590,14 @@ void LKF_GameManager::onEvent(Event* event)
         padRumble(static_cast<u32>(static_cast<LKF_EventPadRumble*>(event)->getRumble()));
     if (event->IsClassCRC(EventSetForeground::GetClassCRCStatic()))
     {
+        // The pause menu's offers come from the online account: while its
+        // module is not connected the next showing of the menu offers none.
+        if (const online::OLS_ModuleManager_LKF* modules = online::getModuleManager())
+        {
+            const online::Module* account = modules->getModule(modules->loginModuleIndex);
+            if (account != nullptr && !account->isConnected())
+                m_onlineOffersAllowed = false;
+        }
         // Back in the application during play: the pause menu opens.
         if (canPause() && m_menuState != 0 && !m_pauseMenuDisplayed)
             Receive(0, 1.0f, StringID("menu_start"));

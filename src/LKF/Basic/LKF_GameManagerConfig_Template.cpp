@@ -148,6 +148,9 @@ LKF_GameManagerConfig_Template::~LKF_GameManagerConfig_Template()
     m_startEvent = nullptr;
 }
 
+// A serializer that records sizes gets each record's size as this build lays
+// it out, the size the load-in-place pass counts for it; another build's
+// sizes would not describe these records.
 void LKF_GameManagerConfig_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->OpenGroupSuper("GameManagerConfig_Template");

@@ -10,6 +10,8 @@ FactionManager_Template* FactionManager::s_template = nullptr;
 
 void AIManager::create()
 {
+    // A second call keeps the manager that holds the actors' registrations
+    // instead of leaking it.
     if (s_instance == nullptr)
         s_instance = new (MemoryId::mId_System) AIManager();
 }

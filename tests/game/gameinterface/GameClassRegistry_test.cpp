@@ -58,8 +58,6 @@ protected:
     {
         if (equalNames(list.m_factory, "GenericDetectConditioners"))
             return m_game->getGenericDetectConditionersFactory();
-        if (equalNames(list.m_factory, "gameSequences"))
-            return m_game->getGameSequencesFactory();
         return m_game->findFactory(list.m_factory);
     }
 
@@ -122,7 +120,6 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
                               {"bezierBranchFactory", 13},
                               {"classTemplate", 3},
                               {"gameScreen", 4},
-                              {"gameSequences", 3},
                               {"sceneConfigs", 1},
                               {"persistentGameData", 2},
                               {"GenericDetectConditioners", 1}};
@@ -290,6 +287,34 @@ TEST_F(GameClassRegistry, CensusEveryRegisteredGameClassMatchesItsRow)
         std::printf("[game census] %-34s %-28s %3zu / %3u%s%s\n", list.m_fillFunction, list.m_factory,
                     registered.size(), list.m_count, missing.empty() ? "" : "  missing: ", missing.c_str());
     }
+}
+
+// Besides the base's named factories the interface owns one factory, the
+// generic detector's conditioners (the game manager keeps its sequences as
+// members, in no factory).
+TEST(GameInterfaceFactories, TheInterfaceAddsOneFactoryToTheBases)
+{
+    const auto listedNames = []
+    {
+        std::set<std::string> names;
+        for (const ObjectFactory* factory : ObjectFactory::s_factoryList)
+            names.insert(factory->getName().cStr());
+        return names;
+    };
+    const std::set<std::string> before = listedNames();
+    std::set<std::string> added;
+    {
+        LKF_GameInterface game;
+        for (const std::string& name : listedNames())
+        {
+            bool base = false;
+            for (u32 f = 0; f < GameInterface::FactoryCount; ++f)
+                base = base || name == GameInterface::getFactoryName(f);
+            if (!base && before.count(name) == 0)
+                added.insert(name);
+        }
+    }
+    EXPECT_EQ(added, std::set<std::string>{"GenericDetectConditioners"});
 }
 
 // The game manager makes its screens by these ids (not the name hashes).

@@ -17,6 +17,9 @@
 #include "engine/display/View.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/networkservices/NetworkServices.h"
+#include "engine/online/Module.h"
+#include "engine/online/ModuleManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
@@ -183,6 +186,54 @@ TEST_F(GameManagerLifecycle, TheMainMenuMapInComicStripModeLeavesTheStripAndNeve
     EXPECT_TRUE(game.manager->isMapLoadRequested());
     EXPECT_EQ(game.manager->getMapToLoad(), Path("world/a/map_a.isc"));
     game.manager->setGameScreen(nullptr);
+}
+
+// The network and online-account modules, not connected after start-up.
+void registerAccountModules(online::OLS_ModuleManager_Base& modules)
+{
+    modules.networkModuleIndex = modules.addModule(new online::Module());
+    modules.loginModuleIndex = modules.addModule(new online::Module(modules.getModule(modules.networkModuleIndex)));
+}
+
+TEST_F(GameManagerLifecycle, ComingBackWithoutTheOnlineAccountHoldsThePauseMenuOffers)
+{
+    start();
+    EventSetForeground foreground;
+    // Without online modules nothing tells of a lost connection.
+    game.manager->onEvent(&foreground);
+    EXPECT_TRUE(game.manager->onlineOffersAllowed());
+
+    const online::OLS_ModuleManager_Base::Registrar baseRegistrar = online::OLS_ModuleManager_Base::s_baseRegistrar;
+    const online::OLS_ModuleManager_LKF::Registrar gameRegistrar = online::OLS_ModuleManager_LKF::s_registrar;
+    online::OLS_ModuleManager_Base::s_baseRegistrar = &registerAccountModules;
+    online::OLS_ModuleManager_LKF::s_registrar = nullptr;
+    NetworkServices services;
+    services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
+    Singletons::m_this->m_networkServices = &services;
+    online::OLS_ModuleManager_LKF* modules = services.getModuleManager();
+    ASSERT_NE(modules, nullptr);
+    online::Module* network = modules->getModule(modules->networkModuleIndex);
+    online::Module* account = modules->getModule(modules->loginModuleIndex);
+    ASSERT_NE(account, nullptr);
+    struct Case
+    {
+        bool networkConnected;
+        bool accountConnected;
+        bool offersAllowed;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}})
+    {
+        network->setState(c.networkConnected ? online::Module::State_Connected : online::Module::State_Disconnected);
+        account->setState(c.accountConnected ? online::Module::State_Connected : online::Module::State_Disconnected);
+        game.manager->allowOnlineOffers();
+        game.manager->onEvent(&foreground);
+        EXPECT_EQ(game.manager->onlineOffersAllowed(), c.offersAllowed) << c.networkConnected << c.accountConnected;
+    }
+
+    Singletons::m_this->m_networkServices = nullptr;
+    services.terminate();
+    online::OLS_ModuleManager_Base::s_baseRegistrar = baseRegistrar;
+    online::OLS_ModuleManager_LKF::s_registrar = gameRegistrar;
 }
 
 TEST_F(GameManagerLifecycle, TheReusedLoadEventLoadsOnlyMapsOfAnEpisode)

@@ -74,6 +74,8 @@ public:
     void adoptScreen(LKF_GameScreen* screen) { m_newGameScreens.push_back(screen); }
     void setCurrentMapPath(const Path& path) { m_currentMapPath = path; }
     void useHudMenu(UIMenuInterface* hud) { m_hudMenu = hud; }
+    bool onlineOffersAllowed() const { return m_onlineOffersAllowed; }
+    void allowOnlineOffers() { m_onlineOffersAllowed = true; }
 
     std::vector<u32> saves;
 };
