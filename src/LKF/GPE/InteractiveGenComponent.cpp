@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "LKF/Activators/ValueSorter.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
@@ -511,7 +512,9 @@ void LKF_InteractiveGenComponent::Update(f32 dt)
     if (m_activated != m_lastSentActivated)
     {
         m_lastSentActivated = m_activated;
-        sendPuzzleBrickEvent(m_activated);
+        // A value sorter on the actor reports the value itself.
+        if (m_actor == nullptr || m_actor->GetComponent<LKF_ValueSorter>() == nullptr)
+            sendPuzzleBrickEvent(m_activated);
         if (m_itemType == ItemType_Pulse)
             m_activated = false;
     }

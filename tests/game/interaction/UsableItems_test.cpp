@@ -8,6 +8,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "LKF/Activators/ValueSorter.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/AvatarSwapper.h"
@@ -771,6 +772,20 @@ TEST_F(ItemBaseTest, APulseItemReportsItsSwitchOnceAndFallsBack)
     EXPECT_TRUE(plain->isActivated());
     plain->onEvent(&activate);
     EXPECT_FALSE(plain->isActivated());
+
+    // A value sorter on the same actor reports the value itself: the switch
+    // reaches no brick.
+    Recorder sorted;
+    auto* sorting = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 27);
+    add<LKF_ValueSorter>(sorting->getActor());
+    addLinkedChild(sorting->getActor(), "sortedBrick", sorted, {LKF_PuzzleBrickEvent::GetClassCRCStatic()});
+    EventActivate sortingActivate;
+    sorting->onEvent(&sortingActivate);
+    EXPECT_TRUE(sorting->isActivated());
+    sorting->Update(0.1f);
+    sorting->Update(0.1f);
+    EXPECT_FALSE(sorting->isActivated()) << "the pulse still falls back";
+    EXPECT_TRUE(sorted.classes.empty());
 }
 
 TEST_F(ItemBaseTest, TheItemsOwnEventsAreIgnoredButDepthAndMaskChanges)
