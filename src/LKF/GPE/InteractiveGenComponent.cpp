@@ -407,8 +407,17 @@ void LKF_InteractiveGenComponent::onStartDestroy(bool)
 
 void LKF_InteractiveGenComponent::onCheckpointLoaded()
 {
+    // The loaded state may leave a highlight on the friezes and other
+    // colours on the pieces: the friezes drop their run-time colours and the
+    // rest colours are read again.
+    for (const LinkActorFeedback& entry : m_feedbackList)
+    {
+        if (auto* frieze = dynamic_cast<Frise*>(entry.piece.getObject()))
+            frieze->resetGFXPrimitiveParamRunTime();
+    }
     m_entryOffsetXNow = m_entryOffset.x;
     m_side = m_symmetry;
+    updateColorAtLoaded();
 }
 
 void LKF_InteractiveGenComponent::setActive(bool active)
@@ -1029,6 +1038,25 @@ void LKF_InteractiveGenComponent::onResourceReady()
             m_feedbackList.push_back({piece->getRef(), pieceGraphic != nullptr
                                                            ? pieceGraphic->getGFXPrimitiveParam().m_colorFactor
                                                            : White});
+        }
+    }
+}
+
+void LKF_InteractiveGenComponent::updateColorAtLoaded()
+{
+    if (m_actor == nullptr)
+        return;
+    const GraphicComponent* graphic = m_actor->GetComponent<GraphicComponent>();
+    m_restColor = graphic != nullptr ? graphic->getGFXPrimitiveParam().m_colorFactor : White;
+    for (LinkActorFeedback& entry : m_feedbackList)
+    {
+        BaseObject* piece = entry.piece.getObject();
+        if (const auto* frieze = dynamic_cast<const Frise*>(piece))
+            entry.restColor = frieze->getColorFactorRunTime();
+        else if (const auto* actor = dynamic_cast<const Actor*>(piece))
+        {
+            const GraphicComponent* pieceGraphic = actor->GetComponent<GraphicComponent>();
+            entry.restColor = pieceGraphic != nullptr ? pieceGraphic->getGFXPrimitiveParam().m_colorFactor : White;
         }
     }
 }

@@ -135,6 +135,9 @@ public:
     void UpdateFX(f32 dt);
     // Gives the actor and its pieces their rest colours back.
     void applyColorLoaded();
+    // Takes the colours the actor and its pieces have now as their rest
+    // colours (a frieze's colour factor).
+    void updateColorAtLoaded();
     // On small screens: whether the item is free to be proposed (not taken,
     // not held by the player, not carried by the dog).
     bool DisplayFXForPhone();

@@ -915,6 +915,37 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
 
 namespace
 {
+TEST_F(ItemBaseTest, ACheckpointLoadReadsTheRestColoursAgain)
+{
+    const auto paint = [](GraphicComponent* graphic, const Color& color)
+    {
+        GFXPrimitiveParam param = graphic->getGFXPrimitiveParam();
+        param.m_colorFactor = color;
+        graphic->setGFXPrimitiveParam(param);
+    };
+    const auto colourOf = [](const GraphicComponent* graphic) { return graphic->getGFXPrimitiveParam().m_colorFactor; };
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    auto* own = add<TextureGraphicComponent>(item->getActor());
+    Recorder unused;
+    Actor* piece = addLinkedChild(item->getActor(), "feedbackPiece", unused, {}, StringID("FEEDBACK"));
+    auto* pieceGraphic = add<TextureGraphicComponent>(piece);
+    paint(own, Color(0.25f, 0.5f, 0.75f, 1.0f));
+    paint(pieceGraphic, Color(0.5f, 0.5f, 0.5f, 1.0f));
+    item->onResourceReady();
+
+    // The checkpoint left other colours: they become the rest colours.
+    const Color ownLoaded(0.125f, 0.25f, 0.375f, 1.0f);
+    const Color pieceLoaded(0.75f, 0.625f, 0.5f, 1.0f);
+    paint(own, ownLoaded);
+    paint(pieceGraphic, pieceLoaded);
+    item->onCheckpointLoaded();
+    paint(own, Color(0.0f, 0.0f, 0.0f, 1.0f));
+    paint(pieceGraphic, Color(0.0f, 0.0f, 0.0f, 1.0f));
+    item->applyColorLoaded();
+    EXPECT_EQ(colourOf(own), ownLoaded);
+    EXPECT_EQ(colourOf(pieceGraphic), pieceLoaded);
+}
+
 TEST_F(ItemBaseTest, TheProposalPulsesAndATapFlashes)
 {
     auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
