@@ -68,6 +68,8 @@ void InteractionManager::update(f32 dt)
         return;
     for (auto it = m_interactions.begin(); it != m_interactions.end();)
     {
+        // An entry whose actor is gone is dropped: its record lived in a
+        // component that no longer exists.
         if (it->first.getActor() == nullptr)
         {
             it = m_interactions.erase(it);
@@ -92,6 +94,8 @@ void InteractionManager::unregisterInteraction(InGameInteraction* interaction)
 {
     if (interaction == nullptr)
         return;
+    // Only the record registered under the key is removed: a record that was
+    // replaced must not take its successor out of the registry.
     const auto it = m_interactions.find(interaction->m_actor);
     if (it != m_interactions.end() && it->second == interaction)
     {
