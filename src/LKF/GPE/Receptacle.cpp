@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/ThrowableObject.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -186,6 +187,12 @@ void LKF_Receptacle::setItem(Actor* actor)
     }
     else if (m_holding.pauseItem)
         actor->setIsRunning(false);
+    else if (LKF_Actor_Rea* character = m_actor->GetComponent<LKF_Actor_Rea>())
+    {
+        // The character on the receptacle's actor holds what it is given.
+        if (character->getWaistBoneIndex() != LKF_Actor_Rea::NoBone)
+            character->setItemAtWaist(m_itemInPlace);
+    }
 }
 
 bool LKF_Receptacle::releaseItemInPlace(ActorRef& out)
@@ -287,6 +294,8 @@ void LKF_Receptacle::onGoodItem()
     if (!m_rewardActorPath.isEmpty() && !m_rewardSpawned.isValid() && m_rewardSpawner.isRegistered() &&
         m_rewardSpawner.getPendingCount() == 0)
         m_rewardSpawner.spawnActor();
+    if (LKF_Actor_Rea* character = m_actor != nullptr ? m_actor->GetComponent<LKF_Actor_Rea>() : nullptr)
+        character->setGoodItemGiven();
 }
 
 void LKF_Receptacle::onBadItem(bool emptyHanded)
@@ -308,6 +317,8 @@ void LKF_Receptacle::onBadItem(bool emptyHanded)
             player->onEvent(&drop);
         }
     }
+    if (LKF_Actor_Rea* character = m_actor != nullptr ? m_actor->GetComponent<LKF_Actor_Rea>() : nullptr)
+        character->setBadItemGiven();
 }
 
 void LKF_Receptacle::onRewardSpawned(Actor* reward)

@@ -123,8 +123,10 @@ void LKF_SafeLock::setCodeEvent(Event* event)
 
 void LKF_SafeLock::validate(bool& ok)
 {
-    ok = m_settings.steps >= 1;
-    if (!ok)
+    // A dial without notches still loads: it only ever shows the digit 0,
+    // which is worth a warning to whoever made the data, not a refusal.
+    ok = true;
+    if (m_settings.steps == 0)
         ZOR_LOG_WARNING("LKF_SafeLock: no notches (steps 0): the dial shows no digits");
 }
 

@@ -52,7 +52,8 @@ public:
     void onBecomeActive() override;
     void onReset() override;
     void setStatus(u32 status) override;
-    // A dial needs at least one notch: its digits are the notch indexes.
+    // Always valid; a dial without notches (its digits are the notch
+    // indexes) is reported in the log.
     void validate(bool& ok) override;
 
     virtual void UpdateLockActor(AnimatedComponent* dial);

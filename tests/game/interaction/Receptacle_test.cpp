@@ -6,6 +6,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/EventShow.h"
@@ -140,6 +141,22 @@ TEST_F(ReceptacleTest, AGoodItemIsTakenAndTheRewardHandedBackInsteadOfTheOldItem
     ASSERT_EQ(m_goodBubble.ids.size(), 1u);
     EXPECT_EQ(m_goodBubble.ids[0], StringID("ON"));
     EXPECT_EQ(receptacle->getOpenBubbleTag(), ReceptacleTestGoodBubble);
+}
+
+TEST_F(ReceptacleTest, TheCharacterOnTheReceptacleHoldsAPlacedItemAtItsWaist)
+{
+    LKF_Receptacle* receptacle = addReceptacle();
+    auto* character = add<LKF_Actor_Rea>(receptacle->getActor());
+    const ActorRef given = item(3);
+    ActorRef back;
+    ASSERT_TRUE(receptacle->setItemInPlace(given, back));
+    EXPECT_EQ(character->getHeldItem(), ActorRef()) << "no waist bone: nothing to hold it by";
+
+    receptacle->setItemInPlace(ActorRef(), back);
+    character->setWaistBoneIndex(0);
+    const ActorRef next = item(7, 5.0f);
+    ASSERT_TRUE(receptacle->setItemInPlace(next, back));
+    EXPECT_EQ(character->getHeldItem(), next);
 }
 
 TEST_F(ReceptacleTest, OfferingsByListsHoldingOptionsAndAvailability)

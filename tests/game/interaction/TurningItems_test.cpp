@@ -431,14 +431,14 @@ TEST_F(SafeLockTest, ReleasingTheDialChecksWithTheDigitUnderIt)
     }
 }
 
-TEST_F(SafeLockTest, ADialWithoutNotchesIsRefused)
+TEST_F(SafeLockTest, ADialWithoutNotchesLoadsAndShowsOnlyTheDigitZero)
 {
     auto* lock = addItem<LKF_SafeLock>(0.0f, 0.0f, 12);
     lock->onFinalizeLoad();
     lock->onBecomeActive();
-    bool ok = true;
+    bool ok = false;
     lock->validate(ok);
-    EXPECT_FALSE(ok);
+    EXPECT_TRUE(ok);
     lock->setAngle(100.0f);
     EXPECT_EQ(lock->getCurrentValue(), 0u);
     lock->Update(0.1f);
