@@ -197,9 +197,8 @@ u32 LKF_Dialog::getSoundWwiseGuid(u32 mood) const
     const StringID name = getSoundName(mood);
     if (fx == nullptr || !name.isValid())
         return NoSound;
-    const FXControl* control = fx->getFXControlFromName(name);
-    if (control == nullptr || control->m_soundNames.empty())
-        return NoSound;
-    return control->m_soundNames[0].getId();
+    // The balloon plays this id directly, so it must be the sound engine's
+    // id for the effect, not the name of the effect's sound.
+    return fx->getWwiseGUID(name);
 }
 } // namespace ZOR

@@ -68,7 +68,9 @@ private:
 
     ActorSpawner m_itemSpawner;
     u32 m_spawnCount = 0;
-    vector<SpawnedItem> m_spawnedItems; // oldest first
+    // Oldest first. Walked with full-width indexes: with no limit, or a limit
+    // above 255, a byte-wide index would wrap onto the wrong entry.
+    vector<SpawnedItem> m_spawnedItems;
 };
 
 class LKF_InteractiveContainer_Template : public LKF_InteractiveGenComponent_Template

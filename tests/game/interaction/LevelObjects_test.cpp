@@ -20,6 +20,9 @@
 #include "gameplay/Managers/GameManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "FxPlayRecorder.h"
+#include "engine/sound/SoundComponent.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,39 @@ TEST_F(LevelObjectsTest, ADialogsMoodVoicesFallBackToTheTemplate)
     EXPECT_FALSE(dialog->getSoundName(0).isValid());
     EXPECT_FALSE(dialog->getSoundName(5).isValid());
     EXPECT_EQ(dialog->getSoundWwiseGuid(1), 0xFFFFFFFFu) << "no effect controller";
+}
+
+TEST_F(LevelObjectsTest, ADialogsMoodVoiceIsTheSoundEngineIdOfItsEffect)
+{
+    // The effect's sound name and the sound's engine id differ, so handing on
+    // the name instead of the id shows.
+    FxPlayRecorder audio;
+    LKF_Dialog_Template tpl;
+    tpl.setMoodSound(1, StringID("VOICE_T1"));
+    // The templates outlive the actor, which the fixture destroys later.
+    static FXControllerComponent_Template* const fxTemplate = [] {
+        auto* made = new FXControllerComponent_Template();
+        FxPlayRecorder::addControls(*made, {StringID("VOICE_T1")});
+        return made;
+    }();
+    static SoundComponent_Template* const sounds = [] {
+        auto* made = new SoundComponent_Template();
+        SoundDescriptor_Template voice;
+        voice.m_name = StringID("VOICE_T1");
+        voice.m_soundGUID = StringID("guid.voice.one");
+        made->m_soundList.push_back(voice);
+        made->onTemplateLoaded(false);
+        return made;
+    }();
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* fx = add<FXControllerComponent>(actor, fxTemplate);
+    auto* sound = add<SoundComponent>(actor, sounds);
+    auto* dialog = add<LKF_Dialog>(actor, &tpl);
+    sound->onActorLoaded(Pickable::HotReloadType_None);
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    EXPECT_EQ(dialog->getSoundWwiseGuid(1), StringID("guid.voice.one").getId());
+    EXPECT_EQ(dialog->getSoundWwiseGuid(2), 0xFFFFFFFFu) << "no voice for mood 2";
+    fx->onStartDestroy(false);
 }
 
 TEST_F(LevelObjectsTest, ARacksLinkedObjectsFadeInBetweenTheTwoFractions)
