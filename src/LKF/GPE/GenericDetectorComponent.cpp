@@ -239,7 +239,9 @@ void GenericDetectorComponent::checkTavish()
     if (!isComponentInsideShape<LKF_Tavish>(player))
         return;
     const LKF_Tavish* tavish = player->GetComponent<LKF_Tavish>();
-    if ((!m_detectHidden && tavish->getHidden()) || isTavishGoingDepth(*tavish))
+    // detectHidden lets the player count while hidden and while changing
+    // depth layer alike, as the phantom test does.
+    if (!m_detectHidden && (tavish->getHidden() || isTavishGoingDepth(*tavish)))
         return;
     addActorUnique(ActorRef(player->getRef()));
 }

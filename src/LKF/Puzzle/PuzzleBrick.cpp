@@ -136,9 +136,12 @@ void LKF_PuzzleBrick::buildPieces()
                 continue;
             for (const LinkComponent::ChildEntry& entry : links->getChildren())
             {
-                u32 key = 0;
-                if (!entry.getTagValue(PuzzleBrickSequenceTag, key))
+                // The tag is written as a signed integer and ordered as an
+                // unsigned one: a negative value sorts after every positive one.
+                i32 written = 0;
+                if (!entry.getTagValue(PuzzleBrickSequenceTag, written))
                     continue;
+                const u32 key = static_cast<u32>(written);
                 if (pointsToBrick(*links, entry))
                 {
                     PuzzleBrickItem item;

@@ -110,6 +110,20 @@ TEST_F(GenericDetectorTest, ThePlayerAndTheDogAreListedByType)
     EXPECT_EQ(inside(deeper), std::vector<ObjectRef>{player});
 }
 
+TEST_F(GenericDetectorTest, APlayerChangingDepthCountsOnlyWithDetectHidden)
+{
+    LKF_Tavish* tavish = makeMaster(Vec3d(1.0f, 0.0f, 0.0f));
+    tavish->m_stateMachine.m_queuedStateId = Detector::GoDepthStateId;
+    for (const bool detectHidden : {true, false})
+    {
+        SCOPED_TRACE(detectHidden);
+        Detector* detector = makeDetector(Vec3d(0.0f, 0.0f, 0.0f), 2.0f, Detector::Player, Detector::None);
+        detector->m_detectHidden = detectHidden;
+        detector->Update(0.1f);
+        EXPECT_EQ(inside(detector).size(), detectHidden ? 1u : 0u);
+    }
+}
+
 // A shapeless actor is tested against the polygon as the engine places it,
 // turned with the detector: a bar right of the detector turns above it.
 TEST_F(GenericDetectorTest, AShapelessActorIsTestedAgainstThePolygonTurnedLikeTheEnginePlacesIt)

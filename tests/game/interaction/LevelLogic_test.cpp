@@ -106,7 +106,7 @@ class PuzzleBrickTest : public LevelLogicTest
 protected:
     // A brick whose pieces link to it with these "SEQUENCE" values (0: no
     // tag) and "INVERT" flags; its linked child "door" hears generic events.
-    LKF_PuzzleBrick* makeBrick(u32 mode, std::initializer_list<std::pair<u32, bool>> pieces)
+    LKF_PuzzleBrick* makeBrick(u32 mode, std::initializer_list<std::pair<i32, bool>> pieces)
     {
         Actor* brickActor = placeNamed("brick");
         m_door = addLinkedChild(brickActor, "door", m_doorEvents, {EventGeneric::GetClassCRCStatic()});
@@ -220,6 +220,16 @@ TEST_F(PuzzleBrickTest, SequenceStepsSolveAndABreakResetsEveryPiece)
     report(2, true);
     report(1, true);
     EXPECT_EQ(doorHeard(), (Heard{"GOOD0", "WRONG0"}));
+}
+
+TEST_F(PuzzleBrickTest, ANegativeSequenceValueOrdersAsUnsigned)
+{
+    // -1 is the key 0xFFFFFFFF: after 1 and 2.
+    makeBrick(LKF_PuzzleBrick::Sequence, {{-1, false}, {2, false}, {1, false}});
+    ASSERT_EQ(m_brick->getPieces().size(), 3u);
+    EXPECT_EQ(m_brick->getPieces()[0].actor, ActorRef(m_pieces[2]->getRef()));
+    EXPECT_EQ(m_brick->getPieces()[1].actor, ActorRef(m_pieces[1]->getRef()));
+    EXPECT_EQ(m_brick->getPieces()[2].actor, ActorRef(m_pieces[0]->getRef()));
 }
 
 TEST_F(PuzzleBrickTest, ADelayedResetHappensInAnUpdate)
