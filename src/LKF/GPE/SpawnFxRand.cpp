@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace ZOR
 {
@@ -90,10 +91,11 @@ void LKF_SpawnFxRand::playFx()
         Actor* shooter = nullptr;
         if (!m_shooters.empty())
         {
-            // Uniform over the shooters: the draw in [0, 1) scaled to the
-            // count (the last index at most, whatever rounding gives).
+            // The shooter comes from the C library's generator, so the shared
+            // seeder advances by the same three draws per event whether or not
+            // shooters are linked.
             const u32 count = m_shooters.size();
-            const u32 index = std::min(count - 1, static_cast<u32>(seeder.getFloat() * static_cast<f32>(count)));
+            const u32 index = static_cast<u32>(std::rand()) % count;
             shooter = AIUtils::getActor(m_shooters[index]);
             m_lastShooterIndex = static_cast<i32>(index);
         }

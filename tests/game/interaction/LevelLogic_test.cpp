@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -738,6 +739,11 @@ TEST_F(SpawnFxRandTest, ShootersAreChosenUniformlyAndAGoneOneGivesAnEffect)
 {
     makeSpawner(0.0f, 3);
     Seeder::getSharedSeeder().setSeed(2024);
+    std::srand(31);
+    std::vector<i32> indices;
+    for (u32 i = 0; i < 30; ++i)
+        indices.push_back(static_cast<i32>(static_cast<u32>(std::rand()) % 3u));
+    std::srand(31);
     m_spawner->onBecomeActive();
     ASSERT_EQ(m_spawner->getShooters().size(), 3u);
     std::set<i32> chosen;
@@ -746,11 +752,12 @@ TEST_F(SpawnFxRandTest, ShootersAreChosenUniformlyAndAGoneOneGivesAnEffect)
     {
         if (i > 0)
             m_spawner->playFx();
+        // The shooter comes from the C library's rand; the seeder gives the
+        // point and the interval only.
         expected.getFloat();
         expected.getFloat();
-        const i32 index = static_cast<i32>(expected.getFloat() * 3.0f);
-        expected.getFloat();
-        EXPECT_EQ(m_spawner->getLastShooterIndex(), index) << i;
+        EXPECT_FLOAT_EQ(m_spawner->getTimer(), 1.0f + 2.0f * expected.getFloat()) << i;
+        EXPECT_EQ(m_spawner->getLastShooterIndex(), indices[i]) << i;
         chosen.insert(m_spawner->getLastShooterIndex());
     }
     EXPECT_EQ(chosen.size(), 3u);
