@@ -23,6 +23,7 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
@@ -1107,7 +1108,18 @@ void LKF_Vehicle::EnabledLinkedFeedbackActors(bool enabled)
     for (const LinkActorFeedback& piece : m_feedbackList)
     {
         auto* pickable = static_cast<Pickable*>(piece.piece.getObject());
-        if (pickable != nullptr && pickable->IsClassCRC(Actor::GetClassCRCStatic()))
+        if (pickable == nullptr)
+            continue;
+        // The pieces are actors or friezes; a frieze keeps its own enabled
+        // state behind enable() / disable().
+        if (auto* frieze = dynamic_cast<Frise*>(pickable))
+        {
+            if (enabled)
+                frieze->enable();
+            else
+                frieze->disable();
+        }
+        else if (pickable->IsClassCRC(Actor::GetClassCRCStatic()))
             static_cast<Actor*>(pickable)->setEnabled(enabled);
     }
 }

@@ -12,8 +12,10 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Managers/GameManager.h"
@@ -285,6 +287,33 @@ TEST_F(VehicleTest, WithoutHitPointsEveryHitIsHarmlessAndLeavingSendsNoExit)
     }
     v->SetDriverInside(false);
     EXPECT_FALSE(v->isDriverInside());
+}
+
+TEST_F(VehicleTest, SwitchingTheFeedbackPiecesReachesFriezesAsWellAsActors)
+{
+    LKF_Vehicle* car = vehicle();
+    Actor* owner = car->getActor();
+    Recorder ignored;
+    Actor* lamp = addLinkedChild(owner, "lamp", ignored, {}, StringID("FEEDBACK"));
+    Frise plank;
+    plank.setUserFriendly(String8("plank"));
+    m_scene.registerPickable(&plank);
+    LinkComponent::TagValue tag;
+    tag.m_tag = StringID("FEEDBACK");
+    tag.m_value = String8("1");
+    owner->GetComponent<LinkComponent>()->addChild(ObjectPath(String8("plank"))).addTag(tag);
+    car->onResourceReady();
+
+    car->EnabledLinkedFeedbackActors(false);
+    const bool lampOff = !lamp->isEnabled();
+    const bool plankOff = !plank.isEnabled();
+    car->EnabledLinkedFeedbackActors(true);
+    const bool plankBack = plank.isEnabled();
+    m_scene.unregisterPickable(&plank, false);
+    m_scene.processUnregisterPending(false);
+    EXPECT_TRUE(lampOff);
+    EXPECT_TRUE(plankOff) << "a frieze piece is switched too";
+    EXPECT_TRUE(plankBack);
 }
 
 TEST_F(VehicleTest, TheCannonWaitsForItsCooldownOnTheSystemClock)
