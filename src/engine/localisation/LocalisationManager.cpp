@@ -327,8 +327,8 @@ bool LocalisationManager::loadFromFile(const Path& path)
     File* file = openFileForReading(FileServer::getPathNameByContext(path));
     if (!file)
     {
-        // Said once in the log: on screen every text becomes a placeholder,
-        // which names the text but not why it is missing.
+        // Said once in the log: on screen every text then shows only the
+        // marker of a missing text, which does not say why it is missing.
         char text[Path::TextBufferSize];
         path.toBuffer(text);
         ZOR_LOG_ERROR("localisation: %s could not be opened: every text is missing", text);
