@@ -479,6 +479,40 @@ TEST_F(SoftPlatformTest, ASwingingRopeFindsItsEndsAndOrdersItsHangers)
     EXPECT_EQ(rope->getEndBodyIndex(), 5u);
 }
 
+// Half a unit apart along the rope itself: what is left of the spacing at
+// an edge's start goes on along the edge above, measured on that edge's
+// own length. Edges of 1, 1, 0.1, 1 and 1 below the anchor at (0, 10).
+TEST_F(SoftPlatformTest, UnstackedHangersKeepHalfAUnitAcrossAShortEdge)
+{
+    SoftPlatform::SoftPlatformInitData data = chain(6);
+    const f32 heights[] = {10.0f, 9.0f, 8.0f, 7.9f, 6.9f, 5.9f};
+    for (u32 i = 0; i < 6; ++i)
+        data.m_bodies[i].m_pos = Vec2d(0.0f, heights[i]);
+    auto rope = platform<SwingSoftPlatform>(data);
+    rope->setFlag(SwingSoftPlatform::Flag_StackHangers, false);
+    ASSERT_EQ(rope->getEndBodyIndex(), 5u);
+    for (int i = 0; i < 5; ++i)
+    {
+        EventHanging grab = hang(user("hanger", Vec2d(0.0f, 7.0f)), *rope, 3, 0.5f, true, 2);
+        m_owner->onEvent(&grab);
+    }
+    rope->update(0.0f);
+    const auto& ordered = rope->getOrderedHangers();
+    ASSERT_EQ(ordered.size(), 5u);
+    // From the end of edge 3 up: 0.5 and 0 on edge 3; then 0.1 of edge 2 and
+    // 0.4 of edge 1 (ratio 0.6); then 0.1 on edge 1.
+    const struct
+    {
+        u32 edge;
+        f32 ratio;
+    } expected[] = {{3, 1.0f}, {3, 0.5f}, {3, 0.0f}, {1, 0.6f}, {1, 0.1f}};
+    for (u32 i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(ordered[i].m_orderedEdge, expected[i].edge) << i;
+        EXPECT_NEAR(ordered[i].m_edgeRatio, expected[i].ratio, 1e-4f) << i;
+    }
+}
+
 TEST_F(SoftPlatformTest, AHangerEdgeNeverUnderflowsAboveAShortOrMissingEnd)
 {
     struct Case

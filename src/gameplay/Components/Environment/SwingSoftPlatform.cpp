@@ -186,22 +186,25 @@ void SwingSoftPlatform::orderHangers()
             continue;
         }
         // Half a unit up the rope; an edge without a length keeps the place.
-        const f32 length = restLengthFrom(edge);
+        f32 length = restLengthFrom(edge);
         if (length <= 0.0f)
             continue;
-        ratio = (ratio * length - k_swingSoftPlatformHangerSpacing) / length;
-        while (ratio < 0.0f)
+        // The distance from the edge's start; what is left of the spacing
+        // above it goes on along the earlier edges, each by its own length,
+        // up to the start of edge 0 at most.
+        f32 along = ratio * length - k_swingSoftPlatformHangerSpacing;
+        while (along < 0.0f)
         {
             if (edge == 0)
             {
-                ratio = 0.0f;
+                along = 0.0f;
                 break;
             }
-            const f32 left = -ratio * length;
             --edge;
-            const f32 previous = restLengthFrom(edge);
-            ratio = previous > 0.0f ? 1.0f - left / previous : 0.0f;
+            length = restLengthFrom(edge);
+            along += length;
         }
+        ratio = length > 0.0f ? along / length : 0.0f;
     }
 }
 
