@@ -107,7 +107,10 @@ void AxisPolylineComponent::calculateRotatingBones(const Actor& actor, const Ani
         return;
     // Read from the pose the animation computed: the bone's start as the
     // actors' points are read, and its direction with the actor's angle
-    // undone (y up, as the pose's angles turn).
+    // undone (y up, as the pose's angles turn). No chain of ancestors is
+    // walked or kept: this engine's bones take their local position from
+    // their parent's start, not its end, so a walk that adds each parent's
+    // length lands off the bone, while the pose has the start itself.
     Vec2d start;
     Vec2d direction;
     if (!anim->getBonePos(boneIndex, start, false) || !anim->getBoneOrientation(boneIndex, direction))
