@@ -266,11 +266,12 @@ u32 LKF_DraggableObject::getCurrentSnapId() const
 
 u32 LKF_DraggableObject::getNextSnapId() const
 {
-    const u32 current = getCurrentSnapId();
-    if (!hasRail())
-        return current;
+    // Counted from the step the last update stored, as the pushing
+    // character reads it, not from the live position.
+    if (!(m_stepLength > 0.0f))
+        return m_snapIndex;
     const u32 last = toSteps(m_railLength / m_stepLength);
-    return current > last ? last : current + 1;
+    return m_snapIndex > last ? last : m_snapIndex + 1;
 }
 
 bool LKF_DraggableObject::isOnSnap() const
