@@ -236,6 +236,9 @@ bool LKF_DraggableObject::directionAllows(bool left) const
     const bool f = flipped != !isDown();
     if (m_dragDirection == Move_Both)
         return true;
+    // A value outside 0 to 2 (damaged data) allows neither way.
+    if (m_dragDirection != 0 && m_dragDirection != 1)
+        return false;
     // Direction 0 lets the object go left when f holds, right otherwise;
     // direction 1 the other way round.
     const bool towardsF = m_dragDirection == 0;

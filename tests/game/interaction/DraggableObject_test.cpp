@@ -189,6 +189,8 @@ TEST_F(DraggableTest, DragDirectionFacingAndTheKnockedDownKindChooseTheWays)
         {"flipped, direction 0: right only", 0, true, 14, false, true},
         {"flipped, direction 0, knocked-down kind: left only", 0, true, 20, true, false},
         {"direction 0, knocked-down kind", 0, false, 20, false, true},
+        {"a direction outside 0 to 2: neither way", 3, false, 14, false, false},
+        {"a direction outside 0 to 2, flipped: neither way", 3, true, 14, false, false},
     };
     for (const auto& c : cases)
     {
