@@ -8,6 +8,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -454,7 +455,20 @@ void LKF_DraggableObject::onEvent(Event* event)
     case Event_Attach:
         if (value)
         {
-            LinkBinding_Set(StringID("ATTACH"), false, false, false, false);
+            // Bound to every carrier tagged "ATTACH" in turn: the last one
+            // keeps it.
+            if (const LinkComponent* links = m_actor->GetComponent<LinkComponent>())
+            {
+                AIUtils::LinkIterator it(links);
+                const StringID tag("ATTACH");
+                while (Actor* carrier = it.getNextActorWithTag(tag))
+                    if (m_actor->getBoundParent() != carrier)
+                        m_actor->createParentBind(true, carrier, Bind::Type_Root, 0, false, false, false, false);
+            }
+            // While carried the body is off, as for any bound usable item:
+            // it would otherwise pull the object off its carrier.
+            if (m_actor->getParentBind() != nullptr && phys != nullptr)
+                phys->setDisabled(true);
         }
         else if (m_actor->getParentBind() != nullptr)
         {

@@ -263,6 +263,29 @@ TEST_F(DraggableTest, KnockFreezeReleaseAndLockEvents)
     low->onBecomeActive();
     EXPECT_FALSE(low->isActive());
 }
+TEST_F(DraggableTest, AttachBindsToTheCarriersTaggedAttachAndReleaseUnbinds)
+{
+    // Two carriers tagged "ATTACH" between an untagged end: each is bound in
+    // turn, so the last one carries the object; the body is off meanwhile.
+    auto* item = addItem<LKF_DraggableObject>(3.0f, 0.0f, 14);
+    Actor* self = item->getActor();
+    addLinkedChild(self, "drag_end", m_recorder, {});
+    Actor* first = addLinkedChild(self, "drag_carrier_a", m_recorder, {}, StringID("ATTACH"));
+    Actor* second = addLinkedChild(self, "drag_carrier_b", m_recorder, {}, StringID("ATTACH"));
+    auto* phys = add<StickToPolylinePhysComponent>(self);
+    item->onFinalizeLoad();
+    item->onBecomeActive();
+
+    send(item, LKF_DraggableObject::Event_Attach, true);
+    EXPECT_NE(self->getBoundParent(), first);
+    EXPECT_EQ(self->getBoundParent(), second);
+    EXPECT_TRUE(phys->getDisabled());
+
+    send(item, LKF_DraggableObject::Event_Attach, false);
+    EXPECT_EQ(self->getBoundParent(), nullptr);
+    EXPECT_FALSE(phys->getDisabled());
+}
+
 TEST_F(DraggableTest, OnASlopeTheFreeObjectSlidesDownhillUnlessSomethingHoldsIt)
 {
     const f32 slope = 0.4f;
