@@ -8,6 +8,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -236,6 +237,9 @@ bool LKF_DraggableObject::directionAllows(bool left) const
     const bool f = flipped != !isDown();
     if (m_dragDirection == Move_Both)
         return true;
+    // A value outside 0 to 2 (damaged data) allows neither way.
+    if (m_dragDirection != 0 && m_dragDirection != 1)
+        return false;
     // Direction 0 lets the object go left when f holds, right otherwise;
     // direction 1 the other way round.
     const bool towardsF = m_dragDirection == 0;
@@ -266,11 +270,12 @@ u32 LKF_DraggableObject::getCurrentSnapId() const
 
 u32 LKF_DraggableObject::getNextSnapId() const
 {
-    const u32 current = getCurrentSnapId();
-    if (!hasRail())
-        return current;
+    // Counted from the step the last update stored, as the pushing
+    // character reads it, not from the live position.
+    if (!(m_stepLength > 0.0f))
+        return m_snapIndex;
     const u32 last = toSteps(m_railLength / m_stepLength);
-    return current > last ? last : current + 1;
+    return m_snapIndex > last ? last : m_snapIndex + 1;
 }
 
 bool LKF_DraggableObject::isOnSnap() const
@@ -450,7 +455,20 @@ void LKF_DraggableObject::onEvent(Event* event)
     case Event_Attach:
         if (value)
         {
-            LinkBinding_Set(StringID("ATTACH"), false, false, false, false);
+            // Bound to every carrier tagged "ATTACH" in turn: the last one
+            // keeps it.
+            if (const LinkComponent* links = m_actor->GetComponent<LinkComponent>())
+            {
+                AIUtils::LinkIterator it(links);
+                const StringID tag("ATTACH");
+                while (Actor* carrier = it.getNextActorWithTag(tag))
+                    if (m_actor->getBoundParent() != carrier)
+                        m_actor->createParentBind(true, carrier, Bind::Type_Root, 0, false, false, false, false);
+            }
+            // While carried the body is off, as for any bound usable item:
+            // it would otherwise pull the object off its carrier.
+            if (m_actor->getParentBind() != nullptr && phys != nullptr)
+                phys->setDisabled(true);
         }
         else if (m_actor->getParentBind() != nullptr)
         {

@@ -73,8 +73,9 @@ public:
     // STEP_DELTA margin).
     bool canMoveLeft() const;
     bool canMoveRight() const;
-    // The step after the current one, the last step when past the rail; 0
-    // without a rail.
+    // The step after the one the last update stored (getSnapIndex), the
+    // last step when past the rail; that step without a positive step
+    // length.
     u32 getNextSnapId() const;
     bool isDown() const { return m_itemType == ItemType_Down; }
     // The physics body moves (faster than 0.01).

@@ -193,11 +193,13 @@ void LKF_HookComponent::UpdateHookedActors(const Vec3d& position, f32 angle)
     if (m_actor == nullptr)
         return;
     m_actor->setAngleAndPos(angle, position);
-    const Vec2d p = Vec2d(position.x, position.y) + m_hookOffset.Rotate(angle);
+    // The held items share the rope end's depth, as the hook itself does.
+    const Vec2d offset = m_hookOffset.Rotate(angle);
+    const Vec3d p(position.x + offset.x, position.y + offset.y, position.z);
     for (const ActorRef& ref : m_hookedActors)
     {
         if (Actor* item = AIUtils::getActor(ref))
-            item->setAngleAndPos(angle, Vec3d(p.x, p.y, item->getDepth()));
+            item->setAngleAndPos(angle, p);
     }
 }
 

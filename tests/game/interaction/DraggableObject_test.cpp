@@ -76,12 +76,14 @@ TEST_F(DraggableTest, TheRailIsCutToWholeStepsAndTheEndsStopTheMoves)
 {
     // Two linked actors 5.0 apart, the right one first.
     LKF_DraggableObject* item = draggable(3.0f, {6.0f, 1.0f});
+    stickTo(item, 0.0f);
     EXPECT_FLOAT_EQ(item->getRailMin().x, 1.0f);
     EXPECT_NEAR(item->getRailLength(), 4.4f, 1e-5f);
     EXPECT_NEAR(item->getRailMax().x, 5.4f, 1e-5f);
 
     // Steps 0, 1 and 2; the last step refuses a move right within 0.1 of
-    // the end, the first one a move left.
+    // the end, the first one a move left. The next step counts from the
+    // step the update stored: n + 1 on the last one, n past the rail.
     const struct
     {
         f32 x;
@@ -96,10 +98,19 @@ TEST_F(DraggableTest, TheRailIsCutToWholeStepsAndTheEndsStopTheMoves)
     {
         item->getActor()->set2DPos(Vec2d(c.x, 0.0f));
         EXPECT_EQ(item->getCurrentSnapId(), c.step) << "x " << c.x;
+        item->Update(1.0f / 60.0f);
+        EXPECT_EQ(item->getSnapIndex(), c.step) << "x " << c.x;
         EXPECT_EQ(item->getNextSnapId(), c.next) << "x " << c.x;
         EXPECT_EQ(item->canMoveLeft(), c.left) << "x " << c.x;
         EXPECT_EQ(item->canMoveRight(), c.right) << "x " << c.x;
     }
+    // Moved since the last update: the next step still follows the stored
+    // one (step 1 at 3.2), not the live position on step 0.
+    item->getActor()->set2DPos(Vec2d(3.2f, 0.0f));
+    item->Update(1.0f / 60.0f);
+    item->getActor()->set2DPos(Vec2d(1.0f, 0.0f));
+    EXPECT_EQ(item->getNextSnapId(), 2u);
+
     item->getActor()->set2DPos(Vec2d(3.25f, 0.0f));
     EXPECT_TRUE(item->isOnSnap()) << "within 0.1 of step 1 at 3.2";
     EXPECT_TRUE(item->isOnSnap(1));
@@ -178,6 +189,8 @@ TEST_F(DraggableTest, DragDirectionFacingAndTheKnockedDownKindChooseTheWays)
         {"flipped, direction 0: right only", 0, true, 14, false, true},
         {"flipped, direction 0, knocked-down kind: left only", 0, true, 20, true, false},
         {"direction 0, knocked-down kind", 0, false, 20, false, true},
+        {"a direction outside 0 to 2: neither way", 3, false, 14, false, false},
+        {"a direction outside 0 to 2, flipped: neither way", 3, true, 14, false, false},
     };
     for (const auto& c : cases)
     {
@@ -250,6 +263,29 @@ TEST_F(DraggableTest, KnockFreezeReleaseAndLockEvents)
     low->onBecomeActive();
     EXPECT_FALSE(low->isActive());
 }
+TEST_F(DraggableTest, AttachBindsToTheCarriersTaggedAttachAndReleaseUnbinds)
+{
+    // Two carriers tagged "ATTACH" between an untagged end: each is bound in
+    // turn, so the last one carries the object; the body is off meanwhile.
+    auto* item = addItem<LKF_DraggableObject>(3.0f, 0.0f, 14);
+    Actor* self = item->getActor();
+    addLinkedChild(self, "drag_end", m_recorder, {});
+    Actor* first = addLinkedChild(self, "drag_carrier_a", m_recorder, {}, StringID("ATTACH"));
+    Actor* second = addLinkedChild(self, "drag_carrier_b", m_recorder, {}, StringID("ATTACH"));
+    auto* phys = add<StickToPolylinePhysComponent>(self);
+    item->onFinalizeLoad();
+    item->onBecomeActive();
+
+    send(item, LKF_DraggableObject::Event_Attach, true);
+    EXPECT_NE(self->getBoundParent(), first);
+    EXPECT_EQ(self->getBoundParent(), second);
+    EXPECT_TRUE(phys->getDisabled());
+
+    send(item, LKF_DraggableObject::Event_Attach, false);
+    EXPECT_EQ(self->getBoundParent(), nullptr);
+    EXPECT_FALSE(phys->getDisabled());
+}
+
 TEST_F(DraggableTest, OnASlopeTheFreeObjectSlidesDownhillUnlessSomethingHoldsIt)
 {
     const f32 slope = 0.4f;

@@ -2,6 +2,7 @@
 // follow the rope's end, what a grab, a hit and the player's push do.
 
 #include "ItemWorld.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/RopeComponent.h"
@@ -12,6 +13,7 @@
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -100,12 +102,15 @@ TEST_F(RopeHookTest, TheHookCatchesFreeItemsOfItsTypesAndKindsAndHoldsThemAtItsO
     h->Update(0.1f);
     EXPECT_EQ(h->getHookedActors().size(), 2u) << "held items are not caught twice";
 
-    // The rope's end at (2, 3), turned a quarter: the items sit at the
-    // offset turned with it.
-    h->UpdateHookedActors(Vec3d(2.0f, 3.0f, 0.0f), 1.5707964f);
+    // The rope's end at (2, 3) at the rope's depth 1.5 (the items lie at
+    // 0), turned a quarter: the items sit at the offset turned with it, at
+    // the end's depth.
+    h->UpdateHookedActors(Vec3d(2.0f, 3.0f, 1.5f), 1.5707964f);
     EXPECT_NEAR(h->getActor()->get2DPos().x, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(h->getActor()->getDepth(), 1.5f);
     EXPECT_NEAR(grabbed->getActor()->get2DPos().x, 2.5f, 1e-5f);
     EXPECT_NEAR(grabbed->getActor()->get2DPos().y, 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(grabbed->getActor()->getDepth(), 1.5f);
     EXPECT_NEAR(grabbed->getActor()->getAngle(), 1.5707964f, 1e-5f);
 
     // A grab takes the item off the hook (the last takes its place).
@@ -167,6 +172,49 @@ TEST_F(RopeHookTest, TheRopeCarriesItsHookAtItsEndAndTakesPushesFromTheHook)
     rope->addSoftCol(2.0f, false);
     EXPECT_NEAR(end->m_force.x, 10.0f, 1e-5f);
     EXPECT_EQ(platform->getBody(0)->m_force, Vec2d(0.0f, 0.0f));
+    rope->onBecomeInactive();
+}
+} // namespace
+
+namespace
+{
+TEST_F(RopeHookTest, AHitOnTheHookPushesItsRopeAwayFromTheAttackersSide)
+{
+    LKF_RopeComponent_Template tpl;
+    tpl.m_useSwingPlatform = false;
+    Actor* ropeActor = addActor(0.0f, 10.0f);
+    auto* rope = add<LKF_RopeComponent>(ropeActor, &tpl);
+    rope->m_defaultLength = 4.0f;
+    Recorder ignored;
+    Actor* hookActor = addLinkedChild(ropeActor, "hook", ignored, {}, StringID("Hook"));
+    auto* h = add<LKF_HookComponent>(hookActor);
+    LinkManager links;
+    LinkManager::s_instance = &links;
+    links.addLink(ropeActor->getRef(), hookActor->getRef());
+    rope->onActorLoaded(Pickable::HotReloadType_None);
+    rope->onFinalizeLoad();
+    rope->onBecomeActive();
+    h->onFinalizeLoad();
+    h->onBecomeActive();
+    LinkManager::s_instance = nullptr;
+    ASSERT_EQ(h->getRope(), ActorRef(ropeActor->getRef()));
+    rope->Update(0.02f);
+    const SoftPlatform* platform = rope->getRope().getSection(0).m_platform;
+    const f32 hookX = hookActor->get2DPos().x;
+
+    // Side false from the left: every body is pushed towards +x by
+    // pushSideForce 50 times pushScale 50; side true from the right.
+    for (auto [attackerX, forceX] : {std::pair{hookX - 1.0f, 2500.0f}, {hookX + 1.0f, -2500.0f}})
+    {
+        for (u32 i = 0; i < platform->getBodyCount(); ++i)
+            platform->getBody(i)->m_force = Vec2d(0.0f, 0.0f);
+        Actor* attacker = addActor(attackerX, 10.0f);
+        LKF_EventHit hit;
+        hit.setSender(attacker->getRef());
+        h->onEvent(&hit);
+        EXPECT_NEAR(platform->getBody(0)->m_force.x, forceX, 1e-2f) << attackerX;
+        EXPECT_NEAR(platform->getBody(platform->getBodyCount() - 1)->m_force.x, forceX, 1e-2f) << attackerX;
+    }
     rope->onBecomeInactive();
 }
 } // namespace

@@ -534,6 +534,21 @@ protected:
         ASSERT_EQ(played(), itemType == 20 ? PushPullState::k_animEnterLow : PushPullState::k_animEnter);
         m_player->finished = true;
     }
+    // The object's own update, which runs every frame in the game, stores
+    // the step it stands on: the next step counts from it. A body (given
+    // after the grab, so the state keeps none) lets that update run.
+    void objectUpdate()
+    {
+        Actor* object = m_object->GetActor();
+        if (object->GetComponent<StickToPolylinePhysComponent>() == nullptr)
+        {
+            auto* body = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+            body->setTemplate(&m_objectBodyTemplate);
+            body->setActor(object);
+            object->addComponent(body);
+        }
+        m_object->Update(0.1f);
+    }
     void request(u32 direction)
     {
         m_player->m_wantedDirection = direction;
@@ -544,6 +559,7 @@ protected:
     GameManagerTest::PadInput m_input;
     LKF_DraggableObject* m_object = nullptr;
     GenericRecorder* m_heard = nullptr;
+    StickToPolylinePhysComponent_Template m_objectBodyTemplate;
 };
 
 TEST_F(TavishPushPull, SpeedFollowsTheCurveOverOneSecond)
@@ -556,6 +572,7 @@ TEST_F(TavishPushPull, SpeedFollowsTheCurveOverOneSecond)
 TEST_F(TavishPushPull, OneRequestMovesOneSnapAndRequestsWhileMovingAreIgnored)
 {
     grab();
+    objectUpdate();
     EXPECT_FLOAT_EQ(state().getGrabOffset(), -0.8f) << "the object lies to the right";
     request(TavishDirection::Right);
     EXPECT_EQ(state().getMoveDir(), PushPullState::Move_Right);
@@ -593,6 +610,7 @@ TEST_F(TavishPushPull, TouchMovesKeepTheCurvesStartSpeedWhilePadMovesClimbIt)
     {
         SCOPED_TRACE(pad ? "game pad" : "touch");
         grab();
+        objectUpdate();
         m_input.connected = pad;
         if (!pad)
         {
@@ -625,6 +643,7 @@ TEST_F(TavishPushPull, ASwipeMovesOneSnapAndAHeldTouchKeepsAsking)
     {
         SCOPED_TRACE(held ? "touch held" : "touch ended");
         grab();
+        objectUpdate();
         m_input.connected = false;
         m_player->m_swipeFlag = true;
         m_player->m_touchHoldTime = held ? 0.5f : -1.0f;
@@ -636,6 +655,7 @@ TEST_F(TavishPushPull, ASwipeMovesOneSnapAndAHeldTouchKeepsAsking)
 
         // The object reaches its target snap, the touch still right of the character.
         m_object->GetActor()->set2DPos(Vec2d(2.05f, 0.0f));
+        objectUpdate();
         m_character->set2DPos(Vec2d(1.0f, 0.0f));
         m_player->m_touchWorldPos = Vec3d(3.5f, 0.0f, 0.0f);
         m_player->m_pushPullState->onUpdate(0.1f);
@@ -705,6 +725,7 @@ TEST_F(TavishPushPull, BlockedEndSendsDragBlockAndEndsOnlyUnderTouch)
     {
         SCOPED_TRACE(pad ? "game pad" : "touch");
         grab();
+        objectUpdate();
         request(TavishDirection::Right);
         ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
         m_object->setRail(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)); // its right end

@@ -1055,6 +1055,14 @@ TEST_F(PolylineComponentTest, ProceduralPolylineGivesEveryEdgeItsMaterialAndEnte
     EXPECT_FALSE(line.isRecomputePending());
     EXPECT_EQ(line.getAABB().getMax(), Vec2d(4.0f, 1.0f));
     EXPECT_EQ(line.getDepth(), 3.0f);
+    // The phantom's box follows the points at each update, also when only
+    // the points moved.
+    EXPECT_EQ(branch.getPhantom()->m_aabb.getMin(), Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(branch.getPhantom()->m_aabb.getMax(), Vec2d(4.0f, 1.0f));
+    branch.setPoints(points({Vec2d(10.0f, 5.0f), Vec2d(12.0f, 6.0f)}));
+    branch.update();
+    EXPECT_EQ(branch.getPhantom()->m_aabb.getMin(), Vec2d(10.0f, 5.0f));
+    EXPECT_EQ(branch.getPhantom()->m_aabb.getMax(), Vec2d(12.0f, 6.0f));
 
     // Without a phantom, activation inserts the body only.
     ProceduralPolyline plain;

@@ -844,7 +844,8 @@ void PolylineComponent::onNewHangActor(EventHanging* event, ProceduralPolyline* 
     hanging.m_edgeRatio = event->getEdgeRatio();
     hanging.m_speed = event->getSpeed();
     // An edge the polyline does not have gives the record no position and
-    // no weight.
+    // no weight: there is no point to read it from, and a weight without a
+    // position would pull the platform from a point nobody hangs at.
     if (polyline->m_polyline != nullptr &&
         getEdgePoint(*polyline->m_polyline, hanging.m_edgeIndex, hanging.m_edgeRatio, hanging.m_position))
         hanging.m_weight = event->getWeight();

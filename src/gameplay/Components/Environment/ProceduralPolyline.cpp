@@ -133,8 +133,13 @@ void ProceduralPolyline::update()
         m_polyline.setDepth(owner->getDepth());
     if (m_polyline.isRecomputePending())
         m_polyline.executeRecomputeData();
+    // The phantom itself does not move: only the dirty mark makes it take
+    // the box of points fed since the last update.
     if (m_phantom != nullptr && m_phantomInWorld)
+    {
+        m_phantom->setFlag(PhysCollidable::Flag_AabbDirty, true);
         m_phantom->updateAABB();
+    }
 }
 
 void ProceduralPolyline::onEvent(Event* event)
