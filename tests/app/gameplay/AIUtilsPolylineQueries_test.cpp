@@ -288,6 +288,14 @@ TEST_F(AIUtilsPolylineTest, ContactBlockingAWalker)
     EXPECT_FALSE(AIUtils::isContactBlockingObstacle(drop.m_pos, drop.m_direction, drop.m_length, nullptr, ledge, &drop,
                                                     1.0f, dropContact, Vec2d(1, 0), 1.0f, ledge->getRef(), 0, 3.9f,
                                                     Vec2d(0, -1), false));
+    // Without the contact edge's record the walker's own corner still
+    // decides: the opening corner does not block, with or without the end
+    // checks.
+    for (const bool checkEnds : {false, true})
+        EXPECT_FALSE(AIUtils::isContactBlockingObstacle(drop.m_pos, drop.m_direction, drop.m_length, nullptr, ledge,
+                                                        nullptr, 1.0f, dropContact, Vec2d(1, 0), 1.0f, ledge->getRef(),
+                                                        0, 3.9f, Vec2d(0, -1), checkEnds))
+            << checkEnds;
     (void)floorAndWall;
 }
 
