@@ -460,6 +460,10 @@ TEST_F(NpcWorld, HitsAndHitPoints)
 {
     makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    // Ready: the template's hit points, and the movement collides with the
+    // sight filter (0x402) rather than the default 2.
+    EXPECT_EQ(m_guard->getHitPoints(), 1);
+    EXPECT_EQ(m_guardPhys->getCollisionFilter(), 0x402u);
     struct Case
     {
         i32 before, after;
