@@ -84,6 +84,18 @@ public:
     bool lastDisable = false;
 };
 
+// Counts the events of one class it is registered for, by id.
+class GenericLog : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event != nullptr && event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            ids.push_back(static_cast<EventGeneric*>(event)->getId().getId());
+    }
+    std::vector<u32> ids;
+};
+
 // The base with its machine and points collision reachable.
 class TestNpc : public Npc
 {
@@ -146,7 +158,7 @@ protected:
     // it looks ahead, or back when not lookingAhead), its physics and the
     // given points collision (no link component), loaded, ready and active.
     Wendle* makeGuard(const Vec3d& pos, bool lookingAhead = true, PointsCollisionComponent* points = nullptr,
-                      const std::function<void(Wendle&)>& setup = {})
+                      const std::function<void(Wendle&)>& setup = {}, std::vector<ActorComponent*> extra = {})
     {
         m_guardAnim = new (MemoryId::mId_Component) AnimatedComponent();
         m_guardPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
@@ -158,6 +170,7 @@ protected:
         std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys};
         if (points != nullptr)
             parts.push_back(points);
+        parts.insert(parts.end(), extra.begin(), extra.end());
         parts.push_back(m_guard);
         m_guardActor = placeActor(pos, parts);
         m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "B_Head", "B_Sight"}, false);
@@ -487,6 +500,61 @@ TEST_F(NpcWorld, HitsAndHitPoints)
     hit.setHitType(HitType::impact);
     m_guardActor->onEvent(&hit);
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_HITBACK);
+}
+
+// Slot 6 goes to the linked children tagged DEATH, slot 7 to the others;
+// without a link component the slot is broadcast instead.
+TEST_F(NpcWorld, TheSlotEventsForLinkedChildrenFollowTheDeathTag)
+{
+    auto withSlots = [](Wendle& guard)
+    {
+        auto* death = new EventGeneric();
+        death->setId(StringID(0x600Du));
+        auto* play = new EventGeneric();
+        play->setId(StringID(0x700Du));
+        guard.m_events[6] = death;
+        guard.m_events[7] = play;
+    };
+    GenericLog broadcasts;
+    m_game->events.registerEvent(EventGeneric::GetClassCRCStatic(), &broadcasts);
+
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, withSlots);
+    m_guard->SendEventToChildren(Wendle::Children_Play);
+    EXPECT_EQ(broadcasts.ids, (std::vector<u32>{0x700Du})) << "no link component: broadcast once";
+    m_guard->onBecomeInactive();
+
+    broadcasts.ids.clear();
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    struct Child
+    {
+        const char* name;
+        const char* tag; // null: untagged
+        std::vector<u32> expected;
+    };
+    const Child children[] = {
+        {"dying", "DEATH", {0x600Du}}, {"plain", nullptr, {0x700Du}}, {"other", "DOOR", {0x700Du}}};
+    GenericLog logs[3];
+    for (u32 i = 0; i < 3; ++i)
+    {
+        Actor* child = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
+        child->setUserFriendly(String8(children[i].name));
+        child->registerEvent(EventGeneric::GetClassCRCStatic(), &logs[i]);
+        LinkComponent::ChildEntry& entry = links->addChild(ObjectPath(String8(children[i].name)));
+        if (children[i].tag != nullptr)
+        {
+            LinkComponent::TagValue tag;
+            tag.m_tag = StringID(children[i].tag);
+            entry.addTag(tag);
+        }
+    }
+    links->addChild(ObjectPath(String8("nobody"))); // resolves to nothing
+    makeGuard(Vec3d(8.0f, 0.0f, 0.0f), true, nullptr, withSlots, {links});
+    m_guard->SendEventToChildren(Wendle::Children_Play);
+    m_guard->SendEventToChildren(Wendle::Children_Death);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(logs[i].ids, children[i].expected) << children[i].name;
+    EXPECT_TRUE(broadcasts.ids.empty());
+    m_game->events.unregisterEvent(EventGeneric::GetClassCRCStatic(), &broadcasts);
 }
 
 TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
