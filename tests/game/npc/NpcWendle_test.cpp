@@ -23,12 +23,14 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace ZOR
 {
@@ -632,6 +634,87 @@ TEST_F(NpcWorld, TheTorchSwitchesItsActorAndTellsItsReach)
     actor->onEvent(&on);
     EXPECT_TRUE(actor->isEnabled());
     EXPECT_TRUE(torch->isActivated());
+}
+
+// Pools that hand out guards of one template, still loading, standing by
+// their own start mode.
+class GuardPools : public ActorSpawnPoolManager
+{
+public:
+    explicit GuardPools(const Wendle_Template& tpl) : m_template(tpl) {}
+    ~GuardPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        actors.push_back(std::make_unique<Actor>());
+        Actor* actor = actors.back().get();
+        auto* guard = new (MemoryId::mId_Component) Wendle();
+        guard->setTemplate(&m_template);
+        guard->setStartMode(Wendle::Mode_Standing);
+        guard->setActor(actor);
+        actor->addComponent(guard);
+        actor->setStatusBits(Pickable::Status_Loading, true);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+
+    const Wendle_Template& m_template;
+    mutable std::vector<std::unique_ptr<Actor>> actors;
+};
+
+// A roaming start among the spawner's links makes every guard it spawned
+// roam from that point (mode 1) once the guard has finished loading.
+TEST_F(NpcWorld, TheSpawnerHandsItsRoamingStartToTheGuardsOnceLoaded)
+{
+    GuardPools pools(m_wendleTemplate);
+    Actor* start = placeActor(Vec3d(20.0f, 0.0f, 0.0f));
+    start->setUserFriendly(String8("start"));
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    LinkComponent::ChildEntry& entry = links->addChild(ObjectPath(String8("start")));
+    for (const char* name : {"ROAMINGSTART", "ROAMINGSTARTWALK"})
+    {
+        LinkComponent::TagValue tag;
+        tag.m_tag = StringID(name);
+        entry.addTag(tag);
+    }
+    auto* spawner = new (MemoryId::mId_Component) LKF_NPCSpawnerComponent();
+    spawner->getSpawner().setSpawnPools(&pools);
+    spawner->m_npcPath = Path("world/npc/guard.act");
+    spawner->m_count = 2;
+    spawner->m_spawnTrigger = LKF_NPCSpawnerComponent::Trigger_OnActive;
+    placeActor(Vec3d(10.0f, 0.0f, 0.0f), {links, spawner});
+    spawner->onFinalizeLoad();
+    spawner->onBecomeActive();
+    std::vector<Actor*> spawned;
+    for (const LKF_NPCSpawnerComponent::stNPCSpawnInfo& info : spawner->getSpawned())
+        spawned.push_back(info.m_actor.getActor());
+    ASSERT_EQ(spawned.size(), 2u);
+    ASSERT_NE(spawned[0], nullptr);
+    ASSERT_NE(spawned[1], nullptr);
+
+    spawner->Update(k_dt);
+    EXPECT_FALSE(spawner->isAllInitialized()) << "still loading";
+    for (Actor* actor : spawned)
+    {
+        EXPECT_NE(actor->GetComponent<Wendle>()->getMode(), u32(Wendle::Mode_Roaming));
+        actor->setStatusBits(Pickable::Status_Loading, false);
+        actor->setStatusBits(Pickable::Status_Finalized, true);
+    }
+    spawner->Update(k_dt);
+    EXPECT_TRUE(spawner->isAllInitialized());
+    for (Actor* actor : spawned)
+    {
+        const Wendle* guard = actor->GetComponent<Wendle>();
+        EXPECT_EQ(guard->getMode(), u32(Wendle::Mode_Roaming));
+        EXPECT_TRUE(guard->isRoamingActive());
+        EXPECT_TRUE(guard->isStartWalking());
+        EXPECT_EQ(guard->getRoamingStart(), ObjectRef(start->getRef()));
+    }
+
+    spawner->getSpawner().clear();
+    for (const auto& actor : pools.actors)
+        if (actor->getScene() != nullptr)
+            actor->getScene()->unregisterPickable(actor.get(), false);
+    m_scene.processUnregisterPending(false);
 }
 
 TEST_F(NpcWorld, TheSpawnerPlacesItsCharactersSideBySide)
