@@ -1042,7 +1042,11 @@ bool AIUtils::isAdjacentEdge(PolyLine* polyline, u32 edgeIndex, const ObjectRef&
         return true;
     const PolyLine* previous = polyline->getConnection().m_previous;
     if (previous != nullptr && otherPolyline == previous->getRef() && edgeIndex == 0)
-        return otherIndex == previous->getPosCount() - 2u; // NoEdge when it has no points
+    {
+        // Its last edge; NoEdge for one point or none (not 0 - 2).
+        const u32 points = previous->getPosCount();
+        return otherIndex == (points == 0 ? NoEdge : points - 2u);
+    }
     return false;
 }
 

@@ -118,6 +118,13 @@ TEST_F(AIUtilsPolylineTest, EdgeLookupsAndAdjacency)
     EXPECT_TRUE(AIUtils::isAdjacentEdge(open, 1, next->getRef(), 0));
     EXPECT_FALSE(AIUtils::isAdjacentEdge(open, 0, next->getRef(), 0));
     EXPECT_TRUE(AIUtils::isAdjacentEdge(next, 0, open->getRef(), 1));
+    // A previous polyline without points has no last edge: only NoEdge
+    // names it.
+    PolyLine* empty = polyline({}, false, false);
+    PolyLine* after = polyline({Vec2d(30, 0), Vec2d(32, 0)});
+    after->setPrevious(empty);
+    EXPECT_TRUE(AIUtils::isAdjacentEdge(after, 0, empty->getRef(), AIUtils::NoEdge));
+    EXPECT_FALSE(AIUtils::isAdjacentEdge(after, 0, empty->getRef(), 0xFFFFFFFEu));
 }
 
 TEST_F(AIUtilsPolylineTest, RemainingDistanceStopsAtDropsLoopsAndRunawayWalks)
