@@ -16,7 +16,9 @@
 #include "LKF/NPC/Npc.h"
 #include "LKF/NPC/Wendle.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/View.h"
 #include "engine/events/CollisionEvents.h"
@@ -578,6 +580,29 @@ TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
     m_wendleTemplate.m_hitPoints = 0;
     makeGuard(Vec3d(8.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_guard->getStateMachine().m_currentState, nullptr);
+}
+
+// A checkpoint keeps the knocked-out flag only: the faction is scene data.
+TEST_F(NpcWorld, CheckpointsCarryTheKnockedOutFlagAndNotTheFaction)
+{
+    Wendle written;
+    written.setFaction(2);
+    written.m_knockedOut = true;
+    ArchiveMemory out;
+    {
+        CSerializerObjectBinary serializer(&out, false);
+        written.Serialize(&serializer, ESerialize_Checkpoint_Save);
+        ASSERT_FALSE(serializer.hasFailed());
+    }
+    Wendle read;
+    read.setFaction(1);
+    ArchiveMemory in(out.getData(), static_cast<i32>(out.getLength()));
+    CSerializerObjectBinary serializer(&in, false);
+    read.Serialize(&serializer, ESerialize_Checkpoint_Load);
+    EXPECT_FALSE(serializer.hasFailed());
+    EXPECT_EQ(serializer.getBytesLeft(), 0u);
+    EXPECT_TRUE(read.m_knockedOut);
+    EXPECT_EQ(read.getFaction(), 1u);
 }
 
 // An area of effect reaches a guard strictly inside its circle, around its
