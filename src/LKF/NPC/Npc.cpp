@@ -33,14 +33,19 @@ void Npc::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->OpenGroupSuper("ActorComponent");
     ActorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent");
-    serializer->Serialize("unnamedFlag", m_unnamedFlag);
-    i32 faction = static_cast<i32>(m_faction);
-    serializer->SerializeEnumBegin("faction", faction);
-    if (serializer->IamDescriptor())
-        for (i32 value = 0; value < static_cast<i32>(FactionCount); ++value)
-            serializer->SerializeEnumVar(value, "");
-    serializer->SerializeEnumEnd();
-    m_faction = static_cast<u32>(faction);
+    // Scene data: checkpoints do not carry them.
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+    {
+        serializer->Serialize("unnamedFlag", m_unnamedFlag);
+        i32 faction = static_cast<i32>(m_faction);
+        serializer->SerializeEnumBegin("faction", faction);
+        if (serializer->IamDescriptor())
+            for (i32 value = 0; value < static_cast<i32>(FactionCount); ++value)
+                serializer->SerializeEnumVar(value, "");
+        serializer->SerializeEnumEnd();
+        m_faction = static_cast<u32>(faction);
+    }
+    serializer->endMeetsConditionFlags();
 }
 
 void Npc_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)

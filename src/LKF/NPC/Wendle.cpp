@@ -60,7 +60,8 @@ constexpr u32 WendleMarkerStrike = 0x772ED38Eu;
 constexpr u32 WendleMarkerPushDog = 0xED62B109u;
 constexpr u32 WendleSignalFadeOut = 0xEFBB99D7u;
 constexpr u32 WendleSignalAppear = 0x75BACA2Eu;
-// The filter of the guard's line-of-sight rays and of its points collision.
+// The filter of the guard's line-of-sight rays and movement, and of its
+// points collision once knocked out.
 constexpr u32 WendleSightFilter = 0x402u;
 // Depth difference below which two actors share a plane.
 constexpr f32 WendleSameDepth = 0.4f;
@@ -336,8 +337,10 @@ void Wendle::onResourceReady()
         m_pointsCollision = m_actor->GetComponent<PointsCollisionComponent>();
         m_physComponent = m_actor->GetComponent<StickToPolylinePhysComponent>();
     }
-    if (m_pointsCollision != nullptr)
-        m_pointsCollision->setCollisionFilter(WendleSightFilter);
+    // The movement uses the filter of the sight rays; the points collision
+    // keeps the filter of its data until the guard is knocked out.
+    if (m_physComponent != nullptr)
+        m_physComponent->setCollisionFilter(WendleSightFilter);
     m_target = ActorRef();
 }
 

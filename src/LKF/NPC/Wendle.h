@@ -227,6 +227,8 @@ public:
     u32 getCurrentPointIndex() const { return m_currentPoint; }
     const Vec2d& getHomePosition() const { return m_homePosition; }
     const ActorRef& getTorchActor() const { return m_torchActor; }
+    const ObjectRef& getRoamingStart() const { return m_roamingStart; }
+    bool isStartWalking() const { return m_startWalking; }
     // What the spawner hands a spawned guard.
     void setRoamingStart(const ObjectRef& start) { m_roamingStart = start; }
     void setStartWalking(bool walk) { m_startWalking = walk; }

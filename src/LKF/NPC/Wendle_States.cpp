@@ -154,6 +154,7 @@ void Wendle::Update(f32 dt)
     if (m_scriptedAppearance)
     {
         updateAppearance(dt);
+        // The player cache lives one update at most, this one included.
         m_tavishCache = nullptr;
         return;
     }

@@ -222,6 +222,8 @@ void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, P
 {
     adjacent = nullptr;
     adjacentIndex = NoEdge;
+    // An index past the edges names no edge, so it has no neighbour either
+    // (stepping from it would hand on an edge that does not exist).
     if (polyline == nullptr || edgeIndex >= polyline->getEdgeCount())
         return;
     const u32 edgeCount = polyline->getEdgeCount();
@@ -237,6 +239,8 @@ void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, P
             adjacent = polyline;
             adjacentIndex = 0;
         }
+        // A next polyline without an edge is no neighbour, as on the way
+        // back: edge 0 of it would be a lone point's record (or none).
         else if (PolyLine* next = polyline->getConnection().m_next; next != nullptr && next->getEdgeCount() > 0)
         {
             adjacent = next;
@@ -1038,7 +1042,11 @@ bool AIUtils::isAdjacentEdge(PolyLine* polyline, u32 edgeIndex, const ObjectRef&
         return true;
     const PolyLine* previous = polyline->getConnection().m_previous;
     if (previous != nullptr && otherPolyline == previous->getRef() && edgeIndex == 0)
-        return otherIndex == previous->getPosCount() - 2u; // NoEdge when it has no points
+    {
+        // Its last edge; NoEdge for one point or none (not 0 - 2).
+        const u32 points = previous->getPosCount();
+        return otherIndex == (points == 0 ? NoEdge : points - 2u);
+    }
     return false;
 }
 
@@ -1352,12 +1360,12 @@ bool AIUtils::isContactBlockingObstacle(const Vec2d& edgePos, const Vec2d& edgeD
         if (!moving || edgeDir.x * move.y - edgeDir.y * move.x >= -0.2f)
             return false;
     }
-    if (edge == nullptr)
-        return !checkEnds;
-    // 5. Beyond an end, in the neighbour's share of the corner.
+    // 5. Beyond an end, in the neighbour's share of the corner. Without the
+    // edge record there is no neighbour to share with; the walker's own
+    // corner (6) still applies.
     const f32 w = (contact.m_pos - edgePos).dot(edgeDir);
     const f32 half = edgeLength * 0.5f;
-    if (w <= 0.0f || w >= edgeLength)
+    if (edge != nullptr && (w <= 0.0f || w >= edgeLength))
     {
         AdjacentEdgeData joint;
         getAdjacentEdgeData(polyline, *edge, contact.m_edgeIndex, defaultDir, w < half, t, currentDist, joint);
@@ -1387,6 +1395,8 @@ bool AIUtils::isContactBlockingObstacle(const Vec2d& edgePos, const Vec2d& edgeD
     const f32 w2 = (contact.m_pos - edgePos).dot(edgeDir);
     if (w2 >= 0.0f && w2 <= edgeLength)
         return true;
+    if (edge == nullptr)
+        return true; // no neighbour past the end
     AdjacentEdgeData joint;
     getAdjacentEdgeData(polyline, *edge, contact.m_edgeIndex, defaultDir, w2 < 0.0f, t, currentDist, joint);
     f32 a = 0.0f;

@@ -118,6 +118,13 @@ TEST_F(AIUtilsPolylineTest, EdgeLookupsAndAdjacency)
     EXPECT_TRUE(AIUtils::isAdjacentEdge(open, 1, next->getRef(), 0));
     EXPECT_FALSE(AIUtils::isAdjacentEdge(open, 0, next->getRef(), 0));
     EXPECT_TRUE(AIUtils::isAdjacentEdge(next, 0, open->getRef(), 1));
+    // A previous polyline without points has no last edge: only NoEdge
+    // names it.
+    PolyLine* empty = polyline({}, false, false);
+    PolyLine* after = polyline({Vec2d(30, 0), Vec2d(32, 0)});
+    after->setPrevious(empty);
+    EXPECT_TRUE(AIUtils::isAdjacentEdge(after, 0, empty->getRef(), AIUtils::NoEdge));
+    EXPECT_FALSE(AIUtils::isAdjacentEdge(after, 0, empty->getRef(), 0xFFFFFFFEu));
 }
 
 TEST_F(AIUtilsPolylineTest, RemainingDistanceStopsAtDropsLoopsAndRunawayWalks)
@@ -288,6 +295,14 @@ TEST_F(AIUtilsPolylineTest, ContactBlockingAWalker)
     EXPECT_FALSE(AIUtils::isContactBlockingObstacle(drop.m_pos, drop.m_direction, drop.m_length, nullptr, ledge, &drop,
                                                     1.0f, dropContact, Vec2d(1, 0), 1.0f, ledge->getRef(), 0, 3.9f,
                                                     Vec2d(0, -1), false));
+    // Without the contact edge's record the walker's own corner still
+    // decides: the opening corner does not block, with or without the end
+    // checks.
+    for (const bool checkEnds : {false, true})
+        EXPECT_FALSE(AIUtils::isContactBlockingObstacle(drop.m_pos, drop.m_direction, drop.m_length, nullptr, ledge,
+                                                        nullptr, 1.0f, dropContact, Vec2d(1, 0), 1.0f, ledge->getRef(),
+                                                        0, 3.9f, Vec2d(0, -1), checkEnds))
+            << checkEnds;
     (void)floorAndWall;
 }
 

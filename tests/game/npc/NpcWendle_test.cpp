@@ -16,19 +16,23 @@
 #include "LKF/NPC/Npc.h"
 #include "LKF/NPC/Wendle.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/View.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace ZOR
 {
@@ -82,6 +86,18 @@ public:
     }
     u32 orders = 0;
     bool lastDisable = false;
+};
+
+// Counts the events of one class it is registered for, by id.
+class GenericLog : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event != nullptr && event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            ids.push_back(static_cast<EventGeneric*>(event)->getId().getId());
+    }
+    std::vector<u32> ids;
 };
 
 // The base with its machine and points collision reachable.
@@ -146,7 +162,7 @@ protected:
     // it looks ahead, or back when not lookingAhead), its physics and the
     // given points collision (no link component), loaded, ready and active.
     Wendle* makeGuard(const Vec3d& pos, bool lookingAhead = true, PointsCollisionComponent* points = nullptr,
-                      const std::function<void(Wendle&)>& setup = {})
+                      const std::function<void(Wendle&)>& setup = {}, std::vector<ActorComponent*> extra = {})
     {
         m_guardAnim = new (MemoryId::mId_Component) AnimatedComponent();
         m_guardPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
@@ -158,6 +174,7 @@ protected:
         std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys};
         if (points != nullptr)
             parts.push_back(points);
+        parts.insert(parts.end(), extra.begin(), extra.end());
         parts.push_back(m_guard);
         m_guardActor = placeActor(pos, parts);
         m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "B_Head", "B_Sight"}, false);
@@ -460,6 +477,10 @@ TEST_F(NpcWorld, HitsAndHitPoints)
 {
     makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    // Ready: the template's hit points, and the movement collides with the
+    // sight filter (0x402) rather than the default 2.
+    EXPECT_EQ(m_guard->getHitPoints(), 1);
+    EXPECT_EQ(m_guardPhys->getCollisionFilter(), 0x402u);
     struct Case
     {
         i32 before, after;
@@ -485,6 +506,61 @@ TEST_F(NpcWorld, HitsAndHitPoints)
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_HITBACK);
 }
 
+// Slot 6 goes to the linked children tagged DEATH, slot 7 to the others;
+// without a link component the slot is broadcast instead.
+TEST_F(NpcWorld, TheSlotEventsForLinkedChildrenFollowTheDeathTag)
+{
+    auto withSlots = [](Wendle& guard)
+    {
+        auto* death = new EventGeneric();
+        death->setId(StringID(0x600Du));
+        auto* play = new EventGeneric();
+        play->setId(StringID(0x700Du));
+        guard.m_events[6] = death;
+        guard.m_events[7] = play;
+    };
+    GenericLog broadcasts;
+    m_game->events.registerEvent(EventGeneric::GetClassCRCStatic(), &broadcasts);
+
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, withSlots);
+    m_guard->SendEventToChildren(Wendle::Children_Play);
+    EXPECT_EQ(broadcasts.ids, (std::vector<u32>{0x700Du})) << "no link component: broadcast once";
+    m_guard->onBecomeInactive();
+
+    broadcasts.ids.clear();
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    struct Child
+    {
+        const char* name;
+        const char* tag; // null: untagged
+        std::vector<u32> expected;
+    };
+    const Child children[] = {
+        {"dying", "DEATH", {0x600Du}}, {"plain", nullptr, {0x700Du}}, {"other", "DOOR", {0x700Du}}};
+    GenericLog logs[3];
+    for (u32 i = 0; i < 3; ++i)
+    {
+        Actor* child = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
+        child->setUserFriendly(String8(children[i].name));
+        child->registerEvent(EventGeneric::GetClassCRCStatic(), &logs[i]);
+        LinkComponent::ChildEntry& entry = links->addChild(ObjectPath(String8(children[i].name)));
+        if (children[i].tag != nullptr)
+        {
+            LinkComponent::TagValue tag;
+            tag.m_tag = StringID(children[i].tag);
+            entry.addTag(tag);
+        }
+    }
+    links->addChild(ObjectPath(String8("nobody"))); // resolves to nothing
+    makeGuard(Vec3d(8.0f, 0.0f, 0.0f), true, nullptr, withSlots, {links});
+    m_guard->SendEventToChildren(Wendle::Children_Play);
+    m_guard->SendEventToChildren(Wendle::Children_Death);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(logs[i].ids, children[i].expected) << children[i].name;
+    EXPECT_TRUE(broadcasts.ids.empty());
+    m_game->events.unregisterEvent(EventGeneric::GetClassCRCStatic(), &broadcasts);
+}
+
 TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
 {
     makePlayer(Vec3d(4.0f, 0.0f, 0.0f));
@@ -504,6 +580,29 @@ TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
     m_wendleTemplate.m_hitPoints = 0;
     makeGuard(Vec3d(8.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_guard->getStateMachine().m_currentState, nullptr);
+}
+
+// A checkpoint keeps the knocked-out flag only: the faction is scene data.
+TEST_F(NpcWorld, CheckpointsCarryTheKnockedOutFlagAndNotTheFaction)
+{
+    Wendle written;
+    written.setFaction(2);
+    written.m_knockedOut = true;
+    ArchiveMemory out;
+    {
+        CSerializerObjectBinary serializer(&out, false);
+        written.Serialize(&serializer, ESerialize_Checkpoint_Save);
+        ASSERT_FALSE(serializer.hasFailed());
+    }
+    Wendle read;
+    read.setFaction(1);
+    ArchiveMemory in(out.getData(), static_cast<i32>(out.getLength()));
+    CSerializerObjectBinary serializer(&in, false);
+    read.Serialize(&serializer, ESerialize_Checkpoint_Load);
+    EXPECT_FALSE(serializer.hasFailed());
+    EXPECT_EQ(serializer.getBytesLeft(), 0u);
+    EXPECT_TRUE(read.m_knockedOut);
+    EXPECT_EQ(read.getFaction(), 1u);
 }
 
 // An area of effect reaches a guard strictly inside its circle, around its
@@ -560,6 +659,87 @@ TEST_F(NpcWorld, TheTorchSwitchesItsActorAndTellsItsReach)
     actor->onEvent(&on);
     EXPECT_TRUE(actor->isEnabled());
     EXPECT_TRUE(torch->isActivated());
+}
+
+// Pools that hand out guards of one template, still loading, standing by
+// their own start mode.
+class GuardPools : public ActorSpawnPoolManager
+{
+public:
+    explicit GuardPools(const Wendle_Template& tpl) : m_template(tpl) {}
+    ~GuardPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        actors.push_back(std::make_unique<Actor>());
+        Actor* actor = actors.back().get();
+        auto* guard = new (MemoryId::mId_Component) Wendle();
+        guard->setTemplate(&m_template);
+        guard->setStartMode(Wendle::Mode_Standing);
+        guard->setActor(actor);
+        actor->addComponent(guard);
+        actor->setStatusBits(Pickable::Status_Loading, true);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+
+    const Wendle_Template& m_template;
+    mutable std::vector<std::unique_ptr<Actor>> actors;
+};
+
+// A roaming start among the spawner's links makes every guard it spawned
+// roam from that point (mode 1) once the guard has finished loading.
+TEST_F(NpcWorld, TheSpawnerHandsItsRoamingStartToTheGuardsOnceLoaded)
+{
+    GuardPools pools(m_wendleTemplate);
+    Actor* start = placeActor(Vec3d(20.0f, 0.0f, 0.0f));
+    start->setUserFriendly(String8("start"));
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    LinkComponent::ChildEntry& entry = links->addChild(ObjectPath(String8("start")));
+    for (const char* name : {"ROAMINGSTART", "ROAMINGSTARTWALK"})
+    {
+        LinkComponent::TagValue tag;
+        tag.m_tag = StringID(name);
+        entry.addTag(tag);
+    }
+    auto* spawner = new (MemoryId::mId_Component) LKF_NPCSpawnerComponent();
+    spawner->getSpawner().setSpawnPools(&pools);
+    spawner->m_npcPath = Path("world/npc/guard.act");
+    spawner->m_count = 2;
+    spawner->m_spawnTrigger = LKF_NPCSpawnerComponent::Trigger_OnActive;
+    placeActor(Vec3d(10.0f, 0.0f, 0.0f), {links, spawner});
+    spawner->onFinalizeLoad();
+    spawner->onBecomeActive();
+    std::vector<Actor*> spawned;
+    for (const LKF_NPCSpawnerComponent::stNPCSpawnInfo& info : spawner->getSpawned())
+        spawned.push_back(info.m_actor.getActor());
+    ASSERT_EQ(spawned.size(), 2u);
+    ASSERT_NE(spawned[0], nullptr);
+    ASSERT_NE(spawned[1], nullptr);
+
+    spawner->Update(k_dt);
+    EXPECT_FALSE(spawner->isAllInitialized()) << "still loading";
+    for (Actor* actor : spawned)
+    {
+        EXPECT_NE(actor->GetComponent<Wendle>()->getMode(), u32(Wendle::Mode_Roaming));
+        actor->setStatusBits(Pickable::Status_Loading, false);
+        actor->setStatusBits(Pickable::Status_Finalized, true);
+    }
+    spawner->Update(k_dt);
+    EXPECT_TRUE(spawner->isAllInitialized());
+    for (Actor* actor : spawned)
+    {
+        const Wendle* guard = actor->GetComponent<Wendle>();
+        EXPECT_EQ(guard->getMode(), u32(Wendle::Mode_Roaming));
+        EXPECT_TRUE(guard->isRoamingActive());
+        EXPECT_TRUE(guard->isStartWalking());
+        EXPECT_EQ(guard->getRoamingStart(), ObjectRef(start->getRef()));
+    }
+
+    spawner->getSpawner().clear();
+    for (const auto& actor : pools.actors)
+        if (actor->getScene() != nullptr)
+            actor->getScene()->unregisterPickable(actor.get(), false);
+    m_scene.processUnregisterPending(false);
 }
 
 TEST_F(NpcWorld, TheSpawnerPlacesItsCharactersSideBySide)
