@@ -144,22 +144,24 @@ protected:
 
     // A guard at pos with an animation rig (the bones B_Sight and B_Head:
     // it looks ahead, or back when not lookingAhead), its physics and the
-    // given points collision (no link component), loaded, ready and active.
+    // given points collision and further components (no link component
+    // unless given), loaded, ready and active.
     Wendle* makeGuard(const Vec3d& pos, bool lookingAhead = true, PointsCollisionComponent* points = nullptr,
-                      const std::function<void(Wendle&)>& setup = {})
+                      const std::function<void(Wendle&)>& setup = {}, std::vector<ActorComponent*> extra = {})
     {
         m_guardAnim = new (MemoryId::mId_Component) AnimatedComponent();
         m_guardPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
         m_guardPhys->setTemplate(&m_physTemplate);
         m_guard = new (MemoryId::mId_Component) Wendle();
         m_guard->setTemplate(&m_wendleTemplate);
-        if (setup)
-            setup(*m_guard);
         std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys};
         if (points != nullptr)
             parts.push_back(points);
+        parts.insert(parts.end(), extra.begin(), extra.end());
         parts.push_back(m_guard);
         m_guardActor = placeActor(pos, parts);
+        if (setup)
+            setup(*m_guard);
         m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "B_Head", "B_Sight"}, false);
         const i16 sightX = lookingAhead ? 1 : -1;
         for (const char* name : k_loopAnims)
@@ -204,6 +206,18 @@ protected:
     }
 
     f32 guardX() const { return m_guardActor->get2DPos().x; }
+
+    // A link from the actor's link component to another actor, with tags.
+    static void linkTo(Actor* from, const Actor* to, std::initializer_list<u32> tags)
+    {
+        LinkComponent::ChildEntry& entry = from->GetComponent<LinkComponent>()->addRuntimeChild(to);
+        for (u32 tag : tags)
+        {
+            LinkComponent::TagValue value;
+            value.m_tag = StringID(tag);
+            entry.addTag(value);
+        }
+    }
 
     NpcTestClock m_clock;
     SystemAdapter* m_previousSystem = nullptr;
@@ -323,6 +337,31 @@ TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
     EXPECT_TRUE(m_guard->isFacingLeft());
     EXPECT_TRUE(m_guardActor->isFlipped()) << "the flip follows the facing";
     EXPECT_GE(*std::min_element(xs.begin(), xs.end()), 3.9f);
+}
+
+// The start point lies 4 away and leads nowhere: the guard still goes there
+// first, and the start leaves the route once reached.
+TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
+{
+    Actor* start = placeActor(Vec3d(9.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [start](Wendle& guard) {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 0.2f;
+                  linkTo(guard.GetActor(), start, {0x59E0D9D3u}); // ROAMINGNETWORKSTART
+              },
+              {new (MemoryId::mId_Component) LinkComponent()});
+    const auto& network = m_guard->getRoamingNetwork();
+    ASSERT_EQ(network.size(), 1u);
+    EXPECT_EQ(network[0].m_point, start);
+    u32 frames = 0;
+    while (!network.empty() && frames < 600)
+    {
+        frame();
+        ++frames;
+    }
+    EXPECT_TRUE(network.empty());
+    EXPECT_NEAR(guardX(), 9.0f, 0.2f) << "removed from the route on arrival";
 }
 
 TEST_F(NpcWorld, TheGuardHaltsAPlayerInFrontAndShootsHimAfterTheDelayEveryFrame)
