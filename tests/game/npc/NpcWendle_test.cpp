@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/LKF_NPC_Manager.h"
@@ -339,6 +340,60 @@ TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
     EXPECT_GE(*std::min_element(xs.begin(), xs.end()), 3.9f);
 }
 
+// A route of two points: the start (0.5 away, near enough to need no extra
+// visit) and a second point reached through a stop-once link, then back.
+TEST_F(NpcWorld, ARoamingNetworkLoopsAndItsStopOnceLinkStopsTheGuardOnlyTheFirstTime)
+{
+    constexpr u32 k_start = 0xD1710A85u, k_point = 0x64A669EAu, k_end = 0x77EC5FD2u, k_stopOnce = 0xA716A083u;
+    Actor* first = placeActor(Vec3d(4.5f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LinkComponent()});
+    Actor* second = placeActor(Vec3d(7.0f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LinkComponent()});
+    linkTo(first, second, {k_point, k_stopOnce});
+    linkTo(second, first, {k_end});
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [first](Wendle& guard) {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 0.2f;
+                  linkTo(guard.GetActor(), first, {k_start});
+              },
+              {new (MemoryId::mId_Component) LinkComponent()});
+    const auto& network = m_guard->getRoamingNetwork();
+    ASSERT_EQ(network.size(), 2u);
+    EXPECT_EQ(network[0].m_point, first);
+    EXPECT_EQ(network[0].m_flags, 0u) << "the end link back to the start carries no flag";
+    EXPECT_EQ(network[1].m_point, second);
+    EXPECT_EQ(network[1].m_flags, u32(Wendle::Point_StopOnce));
+
+    // To the start, then to the second point, where it stops roaming.
+    f32 lowest = guardX();
+    for (u32 i = 0; i < 600 && m_guard->getMode() == Wendle::Mode_Roaming; ++i)
+    {
+        frame();
+        lowest = std::min(lowest, guardX());
+    }
+    EXPECT_LT(lowest, 4.71f) << "reached the start first";
+    ASSERT_EQ(m_guard->getMode(), u32(Wendle::Mode_Standing));
+    EXPECT_FALSE(m_guard->isRoamingActive());
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+    EXPECT_NEAR(guardX(), 7.0f, 0.2f);
+    EXPECT_EQ(network[1].m_flags, 0u);
+    EXPECT_EQ(m_guard->getCurrentPointIndex(), 0u) << "the route loops back to its first point";
+
+    // Sent roaming again, it goes round without stopping at the second point.
+    m_guard->ActivateRoaming(true, true);
+    f32 highest = guardX();
+    lowest = guardX();
+    for (u32 i = 0; i < 900; ++i)
+    {
+        frame();
+        ASSERT_EQ(m_guard->getMode(), u32(Wendle::Mode_Roaming)) << "frame " << i;
+        if (lowest < 4.71f)
+            highest = std::max(highest, guardX());
+        lowest = std::min(lowest, guardX());
+    }
+    EXPECT_LT(lowest, 4.71f);
+    EXPECT_GT(highest, 6.79f) << "back at the second point";
+}
+
 // The start point lies 4 away and leads nowhere: the guard still goes there
 // first, and the start leaves the route once reached.
 TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
@@ -428,6 +483,79 @@ TEST_F(NpcWorld, TheGuardDoesNotSeeAPlayerBehindItsSightOnAnotherPlaneOrOutOfRea
     }
 }
 
+// In front the player is close within 3.0 at once; behind, within 1.0, only
+// once he has stayed there longer than 0.8 s: 48 frames of 1/60 s add up to
+// just under 0.8 in float32, 49 to 0.8167, so he is close in the 50th.
+TEST_F(NpcWorld, BehindItThePlayerIsNoticedOnlyAfterStayingCloseLongerThanTheRearDelay)
+{
+    struct Case
+    {
+        const char* what;
+        f32 playerX; // the guard at 5, facing left
+        u32 earliest, latest; // the first frame he is close; 0: never
+    };
+    const Case cases[] = {
+        {"2.9 in front", 2.1f, 1, 1},
+        {"0.9 behind", 5.9f, 50, 50},
+        {"1.1 behind", 6.1f, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makePlayer(Vec3d(c.playerX, 0.0f, 0.0f));
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+        u32 firstClose = 0;
+        for (u32 i = 1; i <= 120 && firstClose == 0; ++i)
+        {
+            frame();
+            if (m_guard->isPlayerClose())
+                firstClose = i;
+        }
+        EXPECT_GE(firstClose, c.earliest);
+        EXPECT_LE(firstClose, c.latest);
+        if (c.playerX > 5.0f && firstClose != 0)
+            EXPECT_TRUE(m_guard->isPlayerSeen()) << "noticed behind it, whatever its sight";
+        m_guard->onBecomeInactive();
+    }
+}
+
+// A breaking object is heard within its radius (strictly) on the guard's
+// plane; its ignore-distance flag drops the radius but not the plane.
+TEST_F(NpcWorld, ABreakingObjectIsHeardWithinItsRadiusOrWhenItIgnoresTheDistance)
+{
+    makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+    LKF_ThrowableAndBreakable_Template breakableTemplate;
+    breakableTemplate.m_soundAreaRadius = 4.0f;
+    struct Case
+    {
+        const char* what;
+        Vec3d source; // the guard at (5, 0, 0)
+        bool ignore;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"3.9 away", Vec3d(1.1f, 0.0f, 0.0f), false, true},
+        {"4.5 away", Vec3d(0.5f, 0.0f, 0.0f), false, false},
+        {"4.5 away, distance ignored", Vec3d(0.5f, 0.0f, 0.0f), true, true},
+        {"on another plane, distance ignored", Vec3d(3.0f, 0.0f, 0.5f), true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* breakable = new (MemoryId::mId_Component) LKF_ThrowableAndBreakable();
+        breakable->setTemplate(&breakableTemplate);
+        const Actor* source = placeActor(c.source, {breakable});
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+        LKF_EventSound noise;
+        noise.setActivator(ObjectRef(source->getRef()));
+        noise.setIgnore(c.ignore);
+        m_guard->onEvent(&noise);
+        EXPECT_EQ(m_guard->getCurrentStateId(), c.heard ? STATE_HEAR_SOUND : STATE_STAND);
+        m_guard->onBecomeInactive();
+    }
+}
+
 TEST_F(NpcWorld, AWallHidesThePlayerUnlessItIsHisOwn)
 {
     // A wall between the guard (x 5) and the player (x 2), in the sight
@@ -493,6 +621,28 @@ TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
     hit.setHitType(HitType::impact);
     m_guardActor->onEvent(&hit);
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_DEAD);
+}
+
+// A game with the dog lasts while the requests keep coming.
+TEST_F(NpcWorld, PlayingWithTheDogEndsInTheFirstFrameWithoutANewRequest)
+{
+    makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+    const Actor* dog = placeActor(Vec3d(4.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    LKF_EventPLayWithMe play;
+    play.setPlayer(ObjectRef(dog->getRef()));
+    m_guard->onEvent(&play);
+    ASSERT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG);
+    for (u32 i = 0; i < 5; ++i)
+    {
+        frame();
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG) << "frame " << i;
+        m_guard->onEvent(&play);
+    }
+    frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG) << "the last request still counts";
+    frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
 }
 
 TEST_F(NpcWorld, HitsAndHitPoints)
