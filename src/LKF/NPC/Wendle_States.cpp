@@ -19,6 +19,7 @@
 #include "engine/actors/components/AnimatedWithSubstitionTemplatesComponent.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
@@ -495,9 +496,15 @@ void Wendle::updateFrightTransitions(f32 dt)
     case STATE_DEAD:
         if (m_physComponent == nullptr && m_actor != nullptr)
             m_physComponent = m_actor->GetComponent<StickToPolylinePhysComponent>();
+        // The body lies along the movement's current ground direction, which
+        // it keeps after the knock-out has taken it off its edge.
         if (m_physComponent != nullptr && m_actor != nullptr)
-            if (const PolyLineEdge* edge = m_physComponent->getStickedEdge())
-                m_actor->setAngle(std::atan2(edge->m_direction.y, edge->m_direction.x));
+        {
+            EventQueryPhysicsData query;
+            m_physComponent->processQueryPhysics(&query);
+            const Vec2d& ground = query.getStickedVec();
+            m_actor->setAngle(std::atan2(ground.y, ground.x));
+        }
         break;
     case STATE_PLAYWITHDOG:
         if (isSpotted())

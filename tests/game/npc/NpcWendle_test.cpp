@@ -85,6 +85,14 @@ public:
     bool lastDisable = false;
 };
 
+// The guard's movement, whose ground direction a test can set (it is never
+// stepped here).
+class GuardPhys : public StickToPolylinePhysComponent
+{
+public:
+    void setGroundDir(const Vec2d& dir) { m_currentGroundDir = dir; }
+};
+
 // The base with its machine and points collision reachable.
 class TestNpc : public Npc
 {
@@ -151,7 +159,7 @@ protected:
                       const std::function<void(Wendle&)>& setup = {}, std::vector<ActorComponent*> extra = {})
     {
         m_guardAnim = new (MemoryId::mId_Component) AnimatedComponent();
-        m_guardPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+        m_guardPhys = new (MemoryId::mId_Component) GuardPhys();
         m_guardPhys->setTemplate(&m_physTemplate);
         m_guard = new (MemoryId::mId_Component) Wendle();
         m_guard->setTemplate(&m_wendleTemplate);
@@ -225,7 +233,7 @@ protected:
     Wendle_Template m_wendleTemplate;
     std::unique_ptr<test::SkeletalRig> m_rig;
     AnimatedComponent* m_guardAnim = nullptr;
-    StickToPolylinePhysComponent* m_guardPhys = nullptr;
+    GuardPhys* m_guardPhys = nullptr;
     Wendle* m_guard = nullptr;
     Actor* m_guardActor = nullptr;
 };
@@ -593,6 +601,8 @@ TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
     CountingPoints* points = new (MemoryId::mId_Component) CountingPoints();
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, points);
     ASSERT_TRUE(m_guard->isFacingLeft());
+    // It last walked a slope rising 0.6 for 0.8 along x.
+    m_guardPhys->setGroundDir(Vec2d(0.8f, 0.6f));
     PunchStim punch;
     m_guardActor->onEvent(&punch);
     EXPECT_EQ(m_guard->getHitPoints(), 0);
@@ -607,6 +617,7 @@ TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
         ASSERT_EQ(m_guardPhys->getSpeed().y, 0.0f);
     }
     EXPECT_GT(guardX(), 5.5f);
+    EXPECT_NEAR(m_guardActor->getAngle(), 0.6435011f, 1e-5f) << "it lies along the ground it last walked";
     EXPECT_TRUE(m_guard->isKnockedOut());
     EXPECT_TRUE(points->lastDisable);
     EXPECT_TRUE(m_guardPhys->getDisabled());
