@@ -982,6 +982,8 @@ void Wendle::RunScared(f32 dt)
         m_scaredStep = 0;
         playAnim(StringID(WendleAnim::SCAREDGRENADE_ENTER));
         m_fleeStarted = false;
+        // The cowering steps set no speed of their own: without this the
+        // run speed would carry the cowering guard on past its flee point.
         setNullSpeed();
         return;
     }
@@ -996,6 +998,9 @@ void Wendle::RunFear(f32 dt)
     if (m_actor == nullptr || tpl == nullptr)
         return;
     const Vec2d self = m_actor->get2DPos();
+    // Once arrived the guard stays put until its fear runs out: starting the
+    // flight again on the next frame would restart the run and the afraid
+    // animations every frame (both restart from their first frame).
     if (!m_fleeStarted && !m_fleeArrived)
     {
         playAnim(StringID(WendleAnim::RUN));
