@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
@@ -683,6 +684,53 @@ TEST_F(NpcWorld, HitsAndHitPoints)
     hit.setHitType(HitType::impact);
     m_guardActor->onEvent(&hit);
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_HITBACK);
+}
+
+// Who hits and how: another actor surprises the guard unless its hit is of
+// kind 16; a grenade counts only with bit 1 (value 2) of its kind; a sender
+// that does not resolve is ignored; the player facing it is blocked.
+TEST_F(NpcWorld, AHitIsAnsweredByWhoSentItAndItsKind)
+{
+    struct Case
+    {
+        const char* what;
+        int sender; // 0 an actor, 1 a grenade, 2 none that resolves, 3 the player
+        HitType kind;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {"an actor's impact", 0, HitType::impact, STATE_SURPRISE},
+        {"an actor's kind 16", 0, HitType::hitFlag16, STATE_HITBACK},
+        {"a grenade's impact", 1, HitType::impact, STATE_STAND},
+        {"a grenade's explosion", 1, HitType::explosion, STATE_HITBACK},
+        {"a grenade's kind 14", 1, HitType::hitFlags14, STATE_HITBACK},
+        {"a sender gone", 2, HitType::impact, STATE_STAND},
+        {"the player face to face", 3, HitType::impact, STATE_BLOCKATTACK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The player left of the guard, facing right (not flipped); the
+        // guard faces left (flipped after its first frame).
+        makePlayer(Vec3d(4.0f, 0.0f, 0.0f));
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, [](Wendle& guard) { guard.m_startMode = 0; });
+        m_character->setPos(Vec3d(-10.0f, 0.0f, 0.0f)); // out of sight for the first frame
+        frame();
+        m_character->setPos(Vec3d(4.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(m_guardActor->isFlipped());
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+        const Actor* sender = c.sender == 0   ? placeActor(Vec3d(8.0f, 0.0f, 0.0f))
+                              : c.sender == 1 ? placeActor(Vec3d(8.0f, 0.0f, 0.0f),
+                                                           {new (MemoryId::mId_Component) LKF_Grenade()})
+                              : c.sender == 3 ? m_character
+                                              : nullptr;
+        LKF_EventHit hit;
+        hit.setSender(sender != nullptr ? ObjectRef(sender->getRef()) : ObjectRef(ObjectRef::InvalidRef));
+        hit.setHitType(c.kind);
+        m_guardActor->onEvent(&hit);
+        EXPECT_EQ(m_guard->getCurrentStateId(), c.expected);
+        m_guard->onBecomeInactive();
+    }
 }
 
 TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)
