@@ -11,6 +11,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/GPE/Grenade.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
@@ -102,8 +103,9 @@ public:
     using Npc::m_stateMachine;
 };
 
-// The guard's animations: looping ones and a short half turn that ends.
-const char* const k_loopAnims[] = {"STAND", "WALK", "WALK2", "RUN", "HALT", "SHOOT", "DEAD"};
+// The guard's animations: looping ones and short ones that end.
+const char* const k_loopAnims[] = {"STAND", "WALK", "WALK2", "RUN", "HALT", "SHOOT", "DEAD", "SCAREDGRENADE_LOOP"};
+const char* const k_shortAnims[] = {"HALF_TURN", "SURPRISE", "SCAREDGRENADE_ENTER", "SCAREDGRENADE_END"};
 
 class NpcWorld : public TavishTest::TavishWorld
 {
@@ -133,6 +135,8 @@ protected:
                 state->m_anim = StringID("HALT");
             else if (id == STATE_SHOOT)
                 state->m_anim = StringID("SHOOT");
+            else if (id == STATE_SURPRISE)
+                state->m_anim = StringID("SURPRISE");
             m_wendleTemplate.m_stateMachineTemplate.m_states.push_back(state);
         }
     }
@@ -182,11 +186,14 @@ protected:
             track.lastFrame = 30;
             m_rig->addTrack(track);
         }
-        test::RigTrackDesc turn;
-        turn.name = "HALF_TURN";
-        turn.bones = {{{0, 0, 0, 0}}, {{0, 0, 2, 0}}, {{0, sightX, 2, 0}}};
-        turn.lastFrame = 6;
-        m_rig->addTrack(turn);
+        for (const char* name : k_shortAnims)
+        {
+            test::RigTrackDesc track;
+            track.name = name;
+            track.bones = {{{0, 0, 0, 0}}, {{0, 0, 2, 0}}, {{0, sightX, 2, 0}}};
+            track.lastFrame = 6;
+            m_rig->addTrack(track);
+        }
         m_rig->attach(*m_guardAnim);
         // No blend tree: the requested animations play directly.
         m_guardAnim->m_directPlay = 1;
@@ -195,7 +202,8 @@ protected:
         for (u32 i = 0; i < set.getSubAnimCount(); ++i)
         {
             auto* anim = const_cast<SubAnim_Template*>(set.getSubAnimAt(static_cast<i32>(i))->getTemplate());
-            anim->m_loop = anim->m_name != StringID("HALF_TURN");
+            anim->m_loop = std::none_of(std::begin(k_shortAnims), std::end(k_shortAnims),
+                                        [anim](const char* name) { return anim->m_name == StringID(name); });
         }
         m_guardAnim->Update(0.0f);
         m_guard->onFinalizeLoad();
@@ -655,6 +663,62 @@ TEST_F(NpcWorld, PlayingWithTheDogEndsInTheFirstFrameWithoutANewRequest)
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG) << "the last request still counts";
     frame();
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+}
+
+// A grenade it hears within the grenade's alert radius surprises the guard,
+// which runs to its flee point, cowers for the fear duration (4 s) or, once
+// the grenade has gone off, only for the recovery time (0.5 s), then is
+// annoyed with its collision back.
+TEST_F(NpcWorld, AGrenadeFrightensTheGuardWhichRecoversSoonerOnceItHasExploded)
+{
+    for (bool explodes : {false, true})
+    {
+        SCOPED_TRACE(explodes ? "it explodes" : "it lies there");
+        makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+        auto* usable = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        usable->setItemType(1);
+        auto* grenade = new (MemoryId::mId_Component) LKF_Grenade();
+        grenade->setAlertRadius(1.5f);
+        const Actor* source = placeActor(Vec3d(4.0f, 0.0f, 0.0f), {usable, grenade});
+        CountingPoints* points = new (MemoryId::mId_Component) CountingPoints();
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, points);
+        LKF_EventSound noise;
+        noise.setActivator(ObjectRef(source->getRef()));
+        m_guard->onEvent(&noise);
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_SURPRISE);
+        u32 frames = 0;
+        while (m_guard->getCurrentStateId() != STATE_SCARED && frames++ < 120)
+            frame();
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_SCARED);
+        EXPECT_TRUE(m_guard->isCollisionDisabled());
+        // It flees, then cowers where it stopped.
+        f32 last = guardX();
+        u32 still = 0;
+        for (frames = 0; still < 3 && frames < 240; ++frames)
+        {
+            frame();
+            still = guardX() == last ? still + 1 : 0;
+            last = guardX();
+        }
+        ASSERT_EQ(still, 3u) << "it came to a stop";
+        if (explodes)
+            grenade->setExploded(true);
+        frames = 0;
+        while (m_guard->getCurrentStateId() == STATE_SCARED && frames < 600)
+        {
+            frame();
+            ++frames;
+            ASSERT_EQ(guardX(), last) << "it cowers on the spot";
+        }
+        EXPECT_EQ(m_guard->getCurrentStateId(), STATE_ANNOY);
+        EXPECT_FALSE(m_guard->isCollisionDisabled());
+        const f32 cowered = frames * k_dt;
+        if (explodes)
+            EXPECT_LT(cowered, 1.5f) << "0.5 s of recovery and the short animations";
+        else
+            EXPECT_GT(cowered, 4.0f) << "its whole fear";
+        m_guard->onBecomeInactive();
+    }
 }
 
 TEST_F(NpcWorld, HitsAndHitPoints)
