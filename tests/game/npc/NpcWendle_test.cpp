@@ -411,6 +411,61 @@ TEST_F(NpcWorld, ARoamingNetworkLoopsAndItsStopOnceLinkStopsTheGuardOnlyTheFirst
     EXPECT_GT(highest, 6.79f) << "back at the second point";
 }
 
+// Two linked limits; the left one has its own idle time (0.1 s) and turns
+// the guard at once (turn kind 1), the right one uses the guard's (1 s) and
+// the half turn.
+TEST_F(NpcWorld, AnEnhancedLimitGivesItsIdleTimeAndTurnsTheGuardWithoutTheHalfTurn)
+{
+    constexpr u32 k_limit = 0xF58EAE5Cu; // ROAMINGLIMIT
+    auto* enhanced = new (MemoryId::mId_Component) WendleEnhancedRoamingLimit();
+    enhanced->m_turnKind = 1;
+    enhanced->m_idleTime = 0.1f;
+    Actor* left = placeActor(Vec3d(3.0f, 0.0f, 0.0f), {enhanced});
+    Actor* right = placeActor(Vec3d(7.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [left, right](Wendle& guard) {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 1.0f;
+                  linkTo(guard.GetActor(), left, {k_limit});
+                  linkTo(guard.GetActor(), right, {k_limit});
+              },
+              {new (MemoryId::mId_Component) LinkComponent()});
+    EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, 3.0f);
+    EXPECT_EQ(m_guard->getLeftLimit().m_actor.getActor(), left);
+    EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, 7.0f);
+    EXPECT_EQ(m_guard->getRightLimit().m_actor.getActor(), nullptr);
+    ASSERT_TRUE(m_guard->isFacingLeft());
+    EXPECT_FLOAT_EQ(m_guard->getIdleTimer(), 0.1f) << "facing the enhanced limit";
+
+    // Over 8 s: the frames it stands at each end and whether it half-turns.
+    u32 atLeft = 0, atRight = 0;
+    bool halfTurnAtLeft = false, halfTurnAtRight = false;
+    f32 last = guardX();
+    for (u32 i = 0; i < 480; ++i)
+    {
+        frame();
+        const SubAnim* sub = m_guardAnim->getCurSubAnim(0);
+        const bool turning = sub != nullptr && sub->getTemplate()->m_name == StringID("HALF_TURN");
+        const bool still = guardX() == last;
+        if (guardX() < 3.2f)
+        {
+            atLeft += still ? 1 : 0;
+            halfTurnAtLeft |= turning;
+        }
+        if (guardX() > 6.8f)
+        {
+            atRight += still ? 1 : 0;
+            halfTurnAtRight |= turning;
+        }
+        last = guardX();
+    }
+    EXPECT_GT(atRight, 60u) << "its own idle time at the plain limit";
+    EXPECT_TRUE(halfTurnAtRight);
+    EXPECT_GT(atLeft, 0u) << "it got back to the enhanced limit";
+    EXPECT_LT(atLeft, 12u) << "0.1 s there";
+    EXPECT_FALSE(halfTurnAtLeft);
+}
+
 // The start point lies 4 away and leads nowhere: the guard still goes there
 // first, and the start leaves the route once reached.
 TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
