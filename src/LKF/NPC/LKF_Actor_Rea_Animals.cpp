@@ -104,6 +104,8 @@ void LKF_Actor_Rea_Animals::onBecomeActive()
         {
             m_rider = static_cast<Actor*>(child);
             setRiderPhysics(false);
+            // The rider keeps running: paused, its movement would never make
+            // it fall when a hit releases it, nor would anything resume it.
             m_rider->setEnabled(true);
         }
         if (entry->hasTag(StringID(ExitTag1)))

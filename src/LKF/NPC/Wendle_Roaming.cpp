@@ -185,13 +185,17 @@ void Wendle::computeBounceRoaming()
         point = wendleLinkedActor(*links, first);
         if (m_network.size() > MaxRoamingPoints)
         {
+            // A broken route is replaced by limits roaming: the start is not
+            // put back in front of the emptied network (a route of the start
+            // alone would leave the limits unused).
             m_network.clear();
             m_startFar = false;
             buildLimitsFromLinks();
             return;
         }
     }
-    if (m_startFar && !m_network.empty())
+    // Even a start that leads nowhere is visited first.
+    if (m_startFar)
         m_network.insert(m_network.begin(), stRoamingPoint{start, m_startPointFlags});
 }
 

@@ -19,6 +19,7 @@
 #include "engine/actors/components/AnimatedWithSubstitionTemplatesComponent.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
@@ -496,9 +497,15 @@ void Wendle::updateFrightTransitions(f32 dt)
     case STATE_DEAD:
         if (m_physComponent == nullptr && m_actor != nullptr)
             m_physComponent = m_actor->GetComponent<StickToPolylinePhysComponent>();
+        // The body lies along the movement's current ground direction, which
+        // it keeps after the knock-out has taken it off its edge.
         if (m_physComponent != nullptr && m_actor != nullptr)
-            if (const PolyLineEdge* edge = m_physComponent->getStickedEdge())
-                m_actor->setAngle(std::atan2(edge->m_direction.y, edge->m_direction.x));
+        {
+            EventQueryPhysicsData query;
+            m_physComponent->processQueryPhysics(&query);
+            const Vec2d& ground = query.getStickedVec();
+            m_actor->setAngle(std::atan2(ground.y, ground.x));
+        }
         break;
     case STATE_PLAYWITHDOG:
         if (isSpotted())
@@ -976,6 +983,8 @@ void Wendle::RunScared(f32 dt)
         m_scaredStep = 0;
         playAnim(StringID(WendleAnim::SCAREDGRENADE_ENTER));
         m_fleeStarted = false;
+        // The cowering steps set no speed of their own: without this the
+        // run speed would carry the cowering guard on past its flee point.
         setNullSpeed();
         return;
     }
@@ -990,6 +999,9 @@ void Wendle::RunFear(f32 dt)
     if (m_actor == nullptr || tpl == nullptr)
         return;
     const Vec2d self = m_actor->get2DPos();
+    // Once arrived the guard stays put until its fear runs out: starting the
+    // flight again on the next frame would restart the run and the afraid
+    // animations every frame (both restart from their first frame).
     if (!m_fleeStarted && !m_fleeArrived)
     {
         playAnim(StringID(WendleAnim::RUN));

@@ -10,6 +10,9 @@
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/Grenade.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Torchlight.h"
 #include "LKF/LDonly/NPCSpawnerComponent.h"
 #include "LKF/NPC/LKF_NPC_Manager.h"
@@ -100,6 +103,14 @@ public:
     std::vector<u32> ids;
 };
 
+// The guard's movement, whose ground direction a test can set (it is never
+// stepped here).
+class GuardPhys : public StickToPolylinePhysComponent
+{
+public:
+    void setGroundDir(const Vec2d& dir) { m_currentGroundDir = dir; }
+};
+
 // The base with its machine and points collision reachable.
 class TestNpc : public Npc
 {
@@ -108,8 +119,9 @@ public:
     using Npc::m_stateMachine;
 };
 
-// The guard's animations: looping ones and a short half turn that ends.
-const char* const k_loopAnims[] = {"STAND", "WALK", "WALK2", "RUN", "HALT", "SHOOT", "DEAD"};
+// The guard's animations: looping ones and short ones that end.
+const char* const k_loopAnims[] = {"STAND", "WALK", "WALK2", "RUN", "HALT", "SHOOT", "DEAD", "SCAREDGRENADE_LOOP"};
+const char* const k_shortAnims[] = {"HALF_TURN", "SURPRISE", "SCAREDGRENADE_ENTER", "SCAREDGRENADE_END"};
 
 class NpcWorld : public TavishTest::TavishWorld
 {
@@ -139,6 +151,8 @@ protected:
                 state->m_anim = StringID("HALT");
             else if (id == STATE_SHOOT)
                 state->m_anim = StringID("SHOOT");
+            else if (id == STATE_SURPRISE)
+                state->m_anim = StringID("SURPRISE");
             m_wendleTemplate.m_stateMachineTemplate.m_states.push_back(state);
         }
     }
@@ -160,23 +174,24 @@ protected:
 
     // A guard at pos with an animation rig (the bones B_Sight and B_Head:
     // it looks ahead, or back when not lookingAhead), its physics and the
-    // given points collision (no link component), loaded, ready and active.
+    // given points collision and further components (no link component
+    // unless given), loaded, ready and active.
     Wendle* makeGuard(const Vec3d& pos, bool lookingAhead = true, PointsCollisionComponent* points = nullptr,
                       const std::function<void(Wendle&)>& setup = {}, std::vector<ActorComponent*> extra = {})
     {
         m_guardAnim = new (MemoryId::mId_Component) AnimatedComponent();
-        m_guardPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+        m_guardPhys = new (MemoryId::mId_Component) GuardPhys();
         m_guardPhys->setTemplate(&m_physTemplate);
         m_guard = new (MemoryId::mId_Component) Wendle();
         m_guard->setTemplate(&m_wendleTemplate);
-        if (setup)
-            setup(*m_guard);
         std::vector<ActorComponent*> parts{m_guardAnim, m_guardPhys};
         if (points != nullptr)
             parts.push_back(points);
         parts.insert(parts.end(), extra.begin(), extra.end());
         parts.push_back(m_guard);
         m_guardActor = placeActor(pos, parts);
+        if (setup)
+            setup(*m_guard);
         m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "B_Head", "B_Sight"}, false);
         const i16 sightX = lookingAhead ? 1 : -1;
         for (const char* name : k_loopAnims)
@@ -187,11 +202,14 @@ protected:
             track.lastFrame = 30;
             m_rig->addTrack(track);
         }
-        test::RigTrackDesc turn;
-        turn.name = "HALF_TURN";
-        turn.bones = {{{0, 0, 0, 0}}, {{0, 0, 2, 0}}, {{0, sightX, 2, 0}}};
-        turn.lastFrame = 6;
-        m_rig->addTrack(turn);
+        for (const char* name : k_shortAnims)
+        {
+            test::RigTrackDesc track;
+            track.name = name;
+            track.bones = {{{0, 0, 0, 0}}, {{0, 0, 2, 0}}, {{0, sightX, 2, 0}}};
+            track.lastFrame = 6;
+            m_rig->addTrack(track);
+        }
         m_rig->attach(*m_guardAnim);
         // No blend tree: the requested animations play directly.
         m_guardAnim->m_directPlay = 1;
@@ -200,7 +218,8 @@ protected:
         for (u32 i = 0; i < set.getSubAnimCount(); ++i)
         {
             auto* anim = const_cast<SubAnim_Template*>(set.getSubAnimAt(static_cast<i32>(i))->getTemplate());
-            anim->m_loop = anim->m_name != StringID("HALF_TURN");
+            anim->m_loop = std::none_of(std::begin(k_shortAnims), std::end(k_shortAnims),
+                                        [anim](const char* name) { return anim->m_name == StringID(name); });
         }
         m_guardAnim->Update(0.0f);
         m_guard->onFinalizeLoad();
@@ -222,12 +241,24 @@ protected:
 
     f32 guardX() const { return m_guardActor->get2DPos().x; }
 
+    // A link from the actor's link component to another actor, with tags.
+    static void linkTo(Actor* from, const Actor* to, std::initializer_list<u32> tags)
+    {
+        LinkComponent::ChildEntry& entry = from->GetComponent<LinkComponent>()->addRuntimeChild(to);
+        for (u32 tag : tags)
+        {
+            LinkComponent::TagValue value;
+            value.m_tag = StringID(tag);
+            entry.addTag(value);
+        }
+    }
+
     NpcTestClock m_clock;
     SystemAdapter* m_previousSystem = nullptr;
     Wendle_Template m_wendleTemplate;
     std::unique_ptr<test::SkeletalRig> m_rig;
     AnimatedComponent* m_guardAnim = nullptr;
-    StickToPolylinePhysComponent* m_guardPhys = nullptr;
+    GuardPhys* m_guardPhys = nullptr;
     Wendle* m_guard = nullptr;
     Actor* m_guardActor = nullptr;
 };
@@ -342,6 +373,140 @@ TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
     EXPECT_GE(*std::min_element(xs.begin(), xs.end()), 3.9f);
 }
 
+// A route of two points: the start (0.5 away, near enough to need no extra
+// visit) and a second point reached through a stop-once link, then back.
+TEST_F(NpcWorld, ARoamingNetworkLoopsAndItsStopOnceLinkStopsTheGuardOnlyTheFirstTime)
+{
+    constexpr u32 k_start = 0xD1710A85u, k_point = 0x64A669EAu, k_end = 0x77EC5FD2u, k_stopOnce = 0xA716A083u;
+    Actor* first = placeActor(Vec3d(4.5f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LinkComponent()});
+    Actor* second = placeActor(Vec3d(7.0f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LinkComponent()});
+    linkTo(first, second, {k_point, k_stopOnce});
+    linkTo(second, first, {k_end});
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [first](Wendle& guard) {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 0.2f;
+                  linkTo(guard.GetActor(), first, {k_start});
+              },
+              {new (MemoryId::mId_Component) LinkComponent()});
+    const auto& network = m_guard->getRoamingNetwork();
+    ASSERT_EQ(network.size(), 2u);
+    EXPECT_EQ(network[0].m_point, first);
+    EXPECT_EQ(network[0].m_flags, 0u) << "the end link back to the start carries no flag";
+    EXPECT_EQ(network[1].m_point, second);
+    EXPECT_EQ(network[1].m_flags, u32(Wendle::Point_StopOnce));
+
+    // To the start, then to the second point, where it stops roaming.
+    f32 lowest = guardX();
+    for (u32 i = 0; i < 600 && m_guard->getMode() == Wendle::Mode_Roaming; ++i)
+    {
+        frame();
+        lowest = std::min(lowest, guardX());
+    }
+    EXPECT_LT(lowest, 4.71f) << "reached the start first";
+    ASSERT_EQ(m_guard->getMode(), u32(Wendle::Mode_Standing));
+    EXPECT_FALSE(m_guard->isRoamingActive());
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+    EXPECT_NEAR(guardX(), 7.0f, 0.2f);
+    EXPECT_EQ(network[1].m_flags, 0u);
+    EXPECT_EQ(m_guard->getCurrentPointIndex(), 0u) << "the route loops back to its first point";
+
+    // Sent roaming again, it goes round without stopping at the second point.
+    m_guard->ActivateRoaming(true, true);
+    f32 highest = guardX();
+    lowest = guardX();
+    for (u32 i = 0; i < 900; ++i)
+    {
+        frame();
+        ASSERT_EQ(m_guard->getMode(), u32(Wendle::Mode_Roaming)) << "frame " << i;
+        if (lowest < 4.71f)
+            highest = std::max(highest, guardX());
+        lowest = std::min(lowest, guardX());
+    }
+    EXPECT_LT(lowest, 4.71f);
+    EXPECT_GT(highest, 6.79f) << "back at the second point";
+}
+
+// Two linked limits; the left one has its own idle time (0.1 s) and turns
+// the guard at once (turn kind 1), the right one uses the guard's (1 s) and
+// the half turn.
+TEST_F(NpcWorld, AnEnhancedLimitGivesItsIdleTimeAndTurnsTheGuardWithoutTheHalfTurn)
+{
+    constexpr u32 k_limit = 0xF58EAE5Cu; // ROAMINGLIMIT
+    auto* enhanced = new (MemoryId::mId_Component) WendleEnhancedRoamingLimit();
+    enhanced->m_turnKind = 1;
+    enhanced->m_idleTime = 0.1f;
+    Actor* left = placeActor(Vec3d(3.0f, 0.0f, 0.0f), {enhanced});
+    Actor* right = placeActor(Vec3d(7.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [left, right](Wendle& guard) {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 1.0f;
+                  linkTo(guard.GetActor(), left, {k_limit});
+                  linkTo(guard.GetActor(), right, {k_limit});
+              },
+              {new (MemoryId::mId_Component) LinkComponent()});
+    EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, 3.0f);
+    EXPECT_EQ(m_guard->getLeftLimit().m_actor.getActor(), left);
+    EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, 7.0f);
+    EXPECT_EQ(m_guard->getRightLimit().m_actor.getActor(), nullptr);
+    ASSERT_TRUE(m_guard->isFacingLeft());
+    EXPECT_FLOAT_EQ(m_guard->getIdleTimer(), 0.1f) << "facing the enhanced limit";
+
+    // Over 8 s: the frames it stands at each end and whether it half-turns.
+    u32 atLeft = 0, atRight = 0;
+    bool halfTurnAtLeft = false, halfTurnAtRight = false;
+    f32 last = guardX();
+    for (u32 i = 0; i < 480; ++i)
+    {
+        frame();
+        const SubAnim* sub = m_guardAnim->getCurSubAnim(0);
+        const bool turning = sub != nullptr && sub->getTemplate()->m_name == StringID("HALF_TURN");
+        const bool still = guardX() == last;
+        if (guardX() < 3.2f)
+        {
+            atLeft += still ? 1 : 0;
+            halfTurnAtLeft |= turning;
+        }
+        if (guardX() > 6.8f)
+        {
+            atRight += still ? 1 : 0;
+            halfTurnAtRight |= turning;
+        }
+        last = guardX();
+    }
+    EXPECT_GT(atRight, 60u) << "its own idle time at the plain limit";
+    EXPECT_TRUE(halfTurnAtRight);
+    EXPECT_GT(atLeft, 0u) << "it got back to the enhanced limit";
+    EXPECT_LT(atLeft, 12u) << "0.1 s there";
+    EXPECT_FALSE(halfTurnAtLeft);
+}
+
+// The start point lies 4 away and leads nowhere: the guard still goes there
+// first, and the start leaves the route once reached.
+TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
+{
+    Actor* start = placeActor(Vec3d(9.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [start](Wendle& guard) {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 0.2f;
+                  linkTo(guard.GetActor(), start, {0x59E0D9D3u}); // ROAMINGNETWORKSTART
+              },
+              {new (MemoryId::mId_Component) LinkComponent()});
+    const auto& network = m_guard->getRoamingNetwork();
+    ASSERT_EQ(network.size(), 1u);
+    EXPECT_EQ(network[0].m_point, start);
+    u32 frames = 0;
+    while (!network.empty() && frames < 600)
+    {
+        frame();
+        ++frames;
+    }
+    EXPECT_TRUE(network.empty());
+    EXPECT_NEAR(guardX(), 9.0f, 0.2f) << "removed from the route on arrival";
+}
+
 TEST_F(NpcWorld, TheGuardHaltsAPlayerInFrontAndShootsHimAfterTheDelayEveryFrame)
 {
     // No view at all (headless) counts as on screen.
@@ -406,6 +571,79 @@ TEST_F(NpcWorld, TheGuardDoesNotSeeAPlayerBehindItsSightOnAnotherPlaneOrOutOfRea
     }
 }
 
+// In front the player is close within 3.0 at once; behind, within 1.0, only
+// once he has stayed there longer than 0.8 s: 48 frames of 1/60 s add up to
+// just under 0.8 in float32, 49 to 0.8167, so he is close in the 50th.
+TEST_F(NpcWorld, BehindItThePlayerIsNoticedOnlyAfterStayingCloseLongerThanTheRearDelay)
+{
+    struct Case
+    {
+        const char* what;
+        f32 playerX; // the guard at 5, facing left
+        u32 earliest, latest; // the first frame he is close; 0: never
+    };
+    const Case cases[] = {
+        {"2.9 in front", 2.1f, 1, 1},
+        {"0.9 behind", 5.9f, 50, 50},
+        {"1.1 behind", 6.1f, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makePlayer(Vec3d(c.playerX, 0.0f, 0.0f));
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+        u32 firstClose = 0;
+        for (u32 i = 1; i <= 120 && firstClose == 0; ++i)
+        {
+            frame();
+            if (m_guard->isPlayerClose())
+                firstClose = i;
+        }
+        EXPECT_GE(firstClose, c.earliest);
+        EXPECT_LE(firstClose, c.latest);
+        if (c.playerX > 5.0f && firstClose != 0)
+            EXPECT_TRUE(m_guard->isPlayerSeen()) << "noticed behind it, whatever its sight";
+        m_guard->onBecomeInactive();
+    }
+}
+
+// A breaking object is heard within its radius (strictly) on the guard's
+// plane; its ignore-distance flag drops the radius but not the plane.
+TEST_F(NpcWorld, ABreakingObjectIsHeardWithinItsRadiusOrWhenItIgnoresTheDistance)
+{
+    makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+    LKF_ThrowableAndBreakable_Template breakableTemplate;
+    breakableTemplate.m_soundAreaRadius = 4.0f;
+    struct Case
+    {
+        const char* what;
+        Vec3d source; // the guard at (5, 0, 0)
+        bool ignore;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"3.9 away", Vec3d(1.1f, 0.0f, 0.0f), false, true},
+        {"4.5 away", Vec3d(0.5f, 0.0f, 0.0f), false, false},
+        {"4.5 away, distance ignored", Vec3d(0.5f, 0.0f, 0.0f), true, true},
+        {"on another plane, distance ignored", Vec3d(3.0f, 0.0f, 0.5f), true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* breakable = new (MemoryId::mId_Component) LKF_ThrowableAndBreakable();
+        breakable->setTemplate(&breakableTemplate);
+        const Actor* source = placeActor(c.source, {breakable});
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+        LKF_EventSound noise;
+        noise.setActivator(ObjectRef(source->getRef()));
+        noise.setIgnore(c.ignore);
+        m_guard->onEvent(&noise);
+        EXPECT_EQ(m_guard->getCurrentStateId(), c.heard ? STATE_HEAR_SOUND : STATE_STAND);
+        m_guard->onBecomeInactive();
+    }
+}
+
 TEST_F(NpcWorld, AWallHidesThePlayerUnlessItIsHisOwn)
 {
     // A wall between the guard (x 5) and the player (x 2), in the sight
@@ -443,6 +681,8 @@ TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
     CountingPoints* points = new (MemoryId::mId_Component) CountingPoints();
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, points);
     ASSERT_TRUE(m_guard->isFacingLeft());
+    // It last walked a slope rising 0.6 for 0.8 along x.
+    m_guardPhys->setGroundDir(Vec2d(0.8f, 0.6f));
     PunchStim punch;
     m_guardActor->onEvent(&punch);
     EXPECT_EQ(m_guard->getHitPoints(), 0);
@@ -457,6 +697,7 @@ TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
         ASSERT_EQ(m_guardPhys->getSpeed().y, 0.0f);
     }
     EXPECT_GT(guardX(), 5.5f);
+    EXPECT_NEAR(m_guardActor->getAngle(), 0.6435011f, 1e-5f) << "it lies along the ground it last walked";
     EXPECT_TRUE(m_guard->isKnockedOut());
     EXPECT_TRUE(points->lastDisable);
     EXPECT_TRUE(m_guardPhys->getDisabled());
@@ -471,6 +712,84 @@ TEST_F(NpcWorld, APunchKillsTheGuardWhichSlidesBackAndStaysDown)
     hit.setHitType(HitType::impact);
     m_guardActor->onEvent(&hit);
     EXPECT_EQ(m_guard->getCurrentStateId(), STATE_DEAD);
+}
+
+// A game with the dog lasts while the requests keep coming.
+TEST_F(NpcWorld, PlayingWithTheDogEndsInTheFirstFrameWithoutANewRequest)
+{
+    makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+    const Actor* dog = placeActor(Vec3d(4.0f, 0.0f, 0.0f));
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    LKF_EventPLayWithMe play;
+    play.setPlayer(ObjectRef(dog->getRef()));
+    m_guard->onEvent(&play);
+    ASSERT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG);
+    for (u32 i = 0; i < 5; ++i)
+    {
+        frame();
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG) << "frame " << i;
+        m_guard->onEvent(&play);
+    }
+    frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_PLAYWITHDOG) << "the last request still counts";
+    frame();
+    EXPECT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+}
+
+// A grenade it hears within the grenade's alert radius surprises the guard,
+// which runs to its flee point, cowers for the fear duration (4 s) or, once
+// the grenade has gone off, only for the recovery time (0.5 s), then is
+// annoyed with its collision back.
+TEST_F(NpcWorld, AGrenadeFrightensTheGuardWhichRecoversSoonerOnceItHasExploded)
+{
+    for (bool explodes : {false, true})
+    {
+        SCOPED_TRACE(explodes ? "it explodes" : "it lies there");
+        makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+        auto* usable = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        usable->setItemType(1);
+        auto* grenade = new (MemoryId::mId_Component) LKF_Grenade();
+        grenade->setAlertRadius(1.5f);
+        const Actor* source = placeActor(Vec3d(4.0f, 0.0f, 0.0f), {usable, grenade});
+        CountingPoints* points = new (MemoryId::mId_Component) CountingPoints();
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, points);
+        LKF_EventSound noise;
+        noise.setActivator(ObjectRef(source->getRef()));
+        m_guard->onEvent(&noise);
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_SURPRISE);
+        u32 frames = 0;
+        while (m_guard->getCurrentStateId() != STATE_SCARED && frames++ < 120)
+            frame();
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_SCARED);
+        EXPECT_TRUE(m_guard->isCollisionDisabled());
+        // It flees, then cowers where it stopped.
+        f32 last = guardX();
+        u32 still = 0;
+        for (frames = 0; still < 3 && frames < 240; ++frames)
+        {
+            frame();
+            still = guardX() == last ? still + 1 : 0;
+            last = guardX();
+        }
+        ASSERT_EQ(still, 3u) << "it came to a stop";
+        if (explodes)
+            grenade->setExploded(true);
+        frames = 0;
+        while (m_guard->getCurrentStateId() == STATE_SCARED && frames < 600)
+        {
+            frame();
+            ++frames;
+            ASSERT_EQ(guardX(), last) << "it cowers on the spot";
+        }
+        EXPECT_EQ(m_guard->getCurrentStateId(), STATE_ANNOY);
+        EXPECT_FALSE(m_guard->isCollisionDisabled());
+        const f32 cowered = frames * k_dt;
+        if (explodes)
+            EXPECT_LT(cowered, 1.5f) << "0.5 s of recovery and the short animations";
+        else
+            EXPECT_GT(cowered, 4.0f) << "its whole fear";
+        m_guard->onBecomeInactive();
+    }
 }
 
 TEST_F(NpcWorld, HitsAndHitPoints)
@@ -559,6 +878,53 @@ TEST_F(NpcWorld, TheSlotEventsForLinkedChildrenFollowTheDeathTag)
         EXPECT_EQ(logs[i].ids, children[i].expected) << children[i].name;
     EXPECT_TRUE(broadcasts.ids.empty());
     m_game->events.unregisterEvent(EventGeneric::GetClassCRCStatic(), &broadcasts);
+}
+
+// Who hits and how: another actor surprises the guard unless its hit is of
+// kind 16; a grenade counts only with bit 1 (value 2) of its kind; a sender
+// that does not resolve is ignored; the player facing it is blocked.
+TEST_F(NpcWorld, AHitIsAnsweredByWhoSentItAndItsKind)
+{
+    struct Case
+    {
+        const char* what;
+        int sender; // 0 an actor, 1 a grenade, 2 none that resolves, 3 the player
+        HitType kind;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {"an actor's impact", 0, HitType::impact, STATE_SURPRISE},
+        {"an actor's kind 16", 0, HitType::hitFlag16, STATE_HITBACK},
+        {"a grenade's impact", 1, HitType::impact, STATE_STAND},
+        {"a grenade's explosion", 1, HitType::explosion, STATE_HITBACK},
+        {"a grenade's kind 14", 1, HitType::hitFlags14, STATE_HITBACK},
+        {"a sender gone", 2, HitType::impact, STATE_STAND},
+        {"the player face to face", 3, HitType::impact, STATE_BLOCKATTACK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The player left of the guard, facing right (not flipped); the
+        // guard faces left (flipped after its first frame).
+        makePlayer(Vec3d(4.0f, 0.0f, 0.0f));
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, [](Wendle& guard) { guard.m_startMode = 0; });
+        m_character->setPos(Vec3d(-10.0f, 0.0f, 0.0f)); // out of sight for the first frame
+        frame();
+        m_character->setPos(Vec3d(4.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(m_guardActor->isFlipped());
+        ASSERT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
+        const Actor* sender = c.sender == 0   ? placeActor(Vec3d(8.0f, 0.0f, 0.0f))
+                              : c.sender == 1 ? placeActor(Vec3d(8.0f, 0.0f, 0.0f),
+                                                           {new (MemoryId::mId_Component) LKF_Grenade()})
+                              : c.sender == 3 ? m_character
+                                              : nullptr;
+        LKF_EventHit hit;
+        hit.setSender(sender != nullptr ? ObjectRef(sender->getRef()) : ObjectRef(ObjectRef::InvalidRef));
+        hit.setHitType(c.kind);
+        m_guardActor->onEvent(&hit);
+        EXPECT_EQ(m_guard->getCurrentStateId(), c.expected);
+        m_guard->onBecomeInactive();
+    }
 }
 
 TEST_F(NpcWorld, AGuardSavedKnockedOutComesBackStunnedWithoutPhysicsOrCollision)

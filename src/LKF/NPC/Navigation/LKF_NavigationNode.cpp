@@ -64,6 +64,10 @@ void LKF_NavigationNode::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("NodeSpeed", m_nodeSpeed);
         serializer->Serialize("TurnTowardNode", m_turnTowardNode);
         serializer->Serialize("UseUTurn", m_useUTurn);
+        // The animation fields stay plain ids for editing serializers too:
+        // the animation component's SerializeAnim stores every id under its
+        // one "defaultAnim" label, so MoveAnim, WaitAnim and TempoAnim would
+        // overwrite each other when read back by name.
         serializer->Serialize("MoveAnim", m_moveAnim);
         serializer->Serialize("NodeType", m_nodeType);
         EventSender::serializeList(serializer, "OnArriveSenders", m_onArriveSenders, flags);
