@@ -602,7 +602,9 @@ TEST_F(NpcWorld, BehindItThePlayerIsNoticedOnlyAfterStayingCloseLongerThanTheRea
         EXPECT_GE(firstClose, c.earliest);
         EXPECT_LE(firstClose, c.latest);
         if (c.playerX > 5.0f && firstClose != 0)
+        {
             EXPECT_TRUE(m_guard->isPlayerSeen()) << "noticed behind it, whatever its sight";
+        }
         m_guard->onBecomeInactive();
     }
 }
