@@ -324,6 +324,30 @@ TEST_F(GroundAIControllerTest, AirSteeringAndTheHeldJumpFollowTheirRamps)
     }
 }
 
+// The parachute hooks are for controllers built on this one: a subclass
+// overrides them with the actor its parachute hangs from.
+TEST(GroundAIControllerHooks, ParachuteHooksTakeTheActorTheyHangFrom)
+{
+    struct ParachuteController : GroundAIControllerComponent
+    {
+        void setupParachute(f32, f32, f32, f32, f32, f32, ActorRef anchor, f32 last) override
+        {
+            m_anchor = anchor;
+            m_last = last;
+        }
+        bool getParachuteIsFinish() override { return false; }
+        ActorRef m_anchor;
+        f32 m_last = 0.0f;
+    };
+    ParachuteController parachute;
+    GroundAIControllerComponent& controller = parachute;
+    controller.setupParachute(1, 2, 3, 4, 5, 6, ActorRef(42u), 7);
+    EXPECT_EQ(parachute.m_anchor, ActorRef(42u));
+    EXPECT_EQ(parachute.m_last, 7.0f);
+    EXPECT_FALSE(controller.getParachuteIsFinish());
+    EXPECT_TRUE(GroundAIControllerComponent().getParachuteIsFinish());
+}
+
 TEST_F(GroundAIControllerTest, ZeroStepsAndZeroDivisorsStayFinite)
 {
     m_template.m_airMaxSpeed = 0.0f;
