@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace ZOR;
@@ -83,6 +84,10 @@ public:
     bool m_finishNext = false;
     bool m_ranAfterFinish = false;
 };
+
+// The template bases leave creation to each concrete template: one that does
+// not say what it creates is not a class that can be made.
+static_assert(std::is_abstract_v<TemplateAIBehavior> && std::is_abstract_v<AIAction_Template>);
 
 class ClassicAIScriptedAction_Template : public AIAction_Template
 {
