@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace ZOR;
@@ -83,6 +84,10 @@ public:
     bool m_finishNext = false;
     bool m_ranAfterFinish = false;
 };
+
+// The template bases leave creation to each concrete template: one that does
+// not say what it creates is not a class that can be made.
+static_assert(std::is_abstract_v<TemplateAIBehavior> && std::is_abstract_v<AIAction_Template>);
 
 class ClassicAIScriptedAction_Template : public AIAction_Template
 {
@@ -320,10 +325,10 @@ TEST_F(ClassicAITest, HitsTakeTheLevelDamageAndNeverGoBelowZero)
         i32 expected;
     };
     // Level 7 clamps to the last entry (100); an empty table does no level
-    // damage.
+    // damage; an amount beyond the i32 range kills rather than heals.
     const Case cases[] = {
-        {true, 100, 7, true, 0, 0},    {true, 100, 1, true, 0, 75},    {true, 20, 0, false, 30, 0},
-        {false, 100, 2, true, 0, 100}, {false, 100, 2, false, 40, 60},
+        {true, 100, 7, true, 0, 0},    {true, 100, 1, true, 0, 75},     {true, 20, 0, false, 30, 0},
+        {false, 100, 2, true, 0, 100}, {false, 100, 2, false, 40, 60}, {true, 100, 0, false, 0xFFFFFFFFu, 0},
     };
     for (const Case& c : cases)
     {
@@ -880,6 +885,172 @@ TEST_F(ClassicAIActionTest, ExternBehaviourGivesBackThePhysicsStateItFound)
         actor->onEvent(&off);
         EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior()) << disabledBefore;
         EXPECT_EQ(physicsOf(actor)->getDisabled(), disabledBefore);
+    }
+}
+
+// Root motion, driven by a track whose root moves by a fixed step per frame:
+// without movement physics the step, turned by the actor's angle and scaled
+// per axis, moves the actor; with it, a wall in the way is ignored during the
+// contact delay, then stops the actor one radius short of it, or ends the
+// action (the actor standing on the floor) when the template finishes on
+// contact.
+TEST_F(ClassicAIActionTest, RootMotionTurnsScalesAndStopsAtWallsAfterTheContactDelay)
+{
+    test::SkeletalRig rig({"root"});
+    auto rootTrack = [](const char* name, const Vec2d& step)
+    {
+        test::RigTrackDesc track;
+        track.name = name;
+        track.bones = {{{0, 0, 0, 0}}};
+        track.lastFrame = 10;
+        for (u32 i = 0; i <= 10; ++i)
+            track.rootPositions.push_back(step * static_cast<f32>(i));
+        return track;
+    };
+    rig.addTrack(rootTrack("diagonal", Vec2d(1.0f, 2.0f)));
+    rig.addTrack(rootTrack("forward", Vec2d(0.2f, 0.0f)));
+    // The actor's first action, in root-position mode, reading the step of
+    // the given track at frame 4.
+    auto rooted = [&](Actor* actor, const char* anim)
+    {
+        AnimLightComponent* light = actor->GetComponent<AnimLightComponent>();
+        rig.attach(*light);
+        EXPECT_TRUE(light->setAnim(StringID(anim), 0, false, 0));
+        light->Update(0.0f);
+        light->setAnimLoop(false);
+        light->setCurTime(4.0f / 60.0f, 0);
+        light->commitSubAnimsToPlay();
+        AIAction* action = actor->GetComponent<AIComponent>()->getCurrentBehavior()->getCurrentAction();
+        action->activateRootPos(true);
+        return action;
+    };
+    auto cook = [this](ClassicAIScriptedAction_Template* first, bool withPhysics)
+    {
+        auto* play = new AIPlayActionsBehavior_Template();
+        play->m_name = ClassicAIDefaultName;
+        play->m_actions.push_back(first);
+        play->m_actions.push_back(new ClassicAIScriptedAction_Template());
+        auto* ai = new GenericAIComponent_Template();
+        ai->m_defaultBehavior = play;
+        std::vector<ActorComponent_Template*> entries = {ai, new AnimLightComponent_Template()};
+        if (withPhysics)
+        {
+            auto* physics = new StickToPolylinePhysComponent_Template();
+            physics->m_radius = 0.5f;
+            entries.insert(entries.begin(), physics);
+        }
+        const std::string path = freshTemplatePath("rooted");
+        cookTemplate(path.c_str(), entries);
+        return loadActor(path.c_str());
+    };
+
+    {
+        SCOPED_TRACE("without movement physics");
+        auto* tpl = new ClassicAIScriptedAction_Template();
+        tpl->m_rootMultiplier = Vec2d(2.0f, 3.0f);
+        Actor* actor = cook(tpl, false);
+        actor->setPos(Vec3d(1.0f, 1.0f, 0.0f));
+        actor->setAngle(1.5707963f);
+        rooted(actor, "diagonal")->update(0.1f);
+        // (1, 2) turned a quarter: (-2, 1); scaled: (-4, 3).
+        EXPECT_NEAR(actor->getPos().x, -3.0f, 1e-4f);
+        EXPECT_NEAR(actor->getPos().y, 4.0f, 1e-4f);
+    }
+
+    // A wall at x = 6 rising from the floor; the actor's circle (radius 0.5)
+    // moves 0.2 from x = 5.45 into it.
+    PolyLine wall;
+    wall.addPoint(Vec2d(6.0f, 0.0f));
+    wall.addPoint(Vec2d(6.0f, 5.0f));
+    wall.executeRecomputeData();
+    m_world->insertEnvironmentPolyLine(&wall, 2, 0.0f);
+    for (const bool finishOnContact : {false, true})
+    {
+        SCOPED_TRACE(finishOnContact ? "finishing on contact" : "stopping at the wall");
+        auto* tpl = new ClassicAIScriptedAction_Template();
+        tpl->m_finishOnContact = finishOnContact;
+        Actor* actor = cook(tpl, true);
+        actor->setPos(Vec3d(5.45f, 0.5f, 0.0f));
+        actor->onFinalizeLoad(false);
+        actor->onBecomeActive();
+        physicsOf(actor)->Update(Step);
+        ASSERT_TRUE(physicsOf(actor)->isSticked());
+        AIAction* action = rooted(actor, "forward");
+        // Within the delay (0.05 s): the whole step, at step / dt.
+        action->update(0.1f);
+        EXPECT_NEAR(actor->get2DPos().x, 5.65f, 1e-4f);
+        EXPECT_NEAR(physicsOf(actor)->getSpeed().x, 2.0f, 1e-3f);
+        EXPECT_EQ(currentOf(actor), action);
+        actor->set2DPos(Vec2d(5.45f, 0.5f));
+        action->update(0.1f);
+        EXPECT_NEAR(actor->get2DPos().x, finishOnContact ? 5.65f : 5.5f, 1e-4f);
+        EXPECT_NEAR(actor->get2DPos().y, 0.5f, 1e-4f);
+        EXPECT_EQ(currentOf(actor) != action, finishOnContact);
+    }
+    m_world->removeEnvironmentPolyLine(&wall);
+}
+
+// How an extern behaviour is left: a trigger with the next table goes to the
+// entry for the behaviour it interrupted; an interrupted end ignores the
+// default next behaviour and goes back only when the interrupted behaviour
+// may cut it; a finished end takes the default.
+TEST_F(ClassicAITest, ExternBehaviourEndsByItsNextTableDefaultAndCutList)
+{
+    enum class End
+    {
+        Trigger,
+        Interrupted,
+        Finished
+    };
+    struct Case
+    {
+        const char* name;
+        End end;
+        bool nextTable;
+        bool cutOnlyByDeath;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"trigger, next table", End::Trigger, true, false, "death"},
+        {"interrupted, any may cut", End::Interrupted, false, false, "roam"},
+        {"interrupted, only death may cut", End::Interrupted, false, true, "cutscene"},
+        {"finished, default next", End::Finished, false, true, "death"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* additional = new AdditionalBehaviorsComponent_Template();
+        additional->m_externBehaviors.resize(1);
+        ExternBehaviorData_Template& entry = additional->m_externBehaviors[0];
+        entry.m_behavior = classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIExternName, 1);
+        additional->m_triggerOnBehavior = ClassicAIExternName;
+        if (c.nextTable)
+        {
+            additional->m_triggerUsesNextTable = true;
+            entry.m_nextBehaviors.resize(1);
+            entry.m_nextBehaviors[0].m_previous = ClassicAIDefaultName;
+            entry.m_nextBehaviors[0].m_next = ClassicAIDeathName;
+        }
+        else
+        {
+            entry.m_defaultNextBehavior = ClassicAIDeathName;
+        }
+        if (c.cutOnlyByDeath)
+            entry.m_cuttableBy.push_back(ClassicAIDeathName);
+        Actor* actor = loadSimpleAI({additional});
+        SimpleAIComponent* ai = aiOf(actor);
+        EventTrigger trigger;
+        trigger.setActivated(true);
+        // The first trigger has no behaviour before the current one: the
+        // table is not read and the extern behaviour starts.
+        actor->onEvent(&trigger);
+        ASSERT_EQ(ai->getCurrentBehavior()->getName(), ClassicAIExternName);
+        ASSERT_EQ(ai->getPreviousBehavior(), ai->getDefaultBehavior());
+        if (c.end == End::Trigger)
+            actor->onEvent(&trigger);
+        else
+            ai->onBehaviorExternFinished(c.end == End::Interrupted);
+        EXPECT_EQ(ai->getCurrentBehavior()->getName(), StringID(c.after));
     }
 }
 

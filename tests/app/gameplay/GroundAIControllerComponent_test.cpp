@@ -264,6 +264,12 @@ TEST_F(GroundAIControllerTest, CurveJumpEndsExactlyOnItsTargetThenWalksAgain)
     // Half-way a new target only moves the end point.
     for (u32 i = 1; i < 15; ++i)
         frame();
+    // Half-way along the Bezier curve from (0, 0.5) to (4, 3.5): control
+    // points (1.2, 5.5) and (3.4, 8.5), so (0.125, 0.375, 0.375, 0.125) of
+    // the four points.
+    ASSERT_EQ(start, Vec3d(0.0f, 0.5f, 0.0f));
+    EXPECT_NEAR(m_actor->getPos().x, 2.225f, 1e-4f);
+    EXPECT_NEAR(m_actor->getPos().y, 5.75f, 1e-4f);
     const Vec3d moved(5.0f, 3.5f, start.z);
     m_controller->jumpToTarget(moved);
     EXPECT_EQ(m_controller->m_jumpStart, start);
@@ -276,6 +282,70 @@ TEST_F(GroundAIControllerTest, CurveJumpEndsExactlyOnItsTargetThenWalksAgain)
     frame();
     EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
     EXPECT_FALSE(m_phys->getDisabled());
+}
+
+// In the air, gravity (0, -40): steering along the horizontal fades with the
+// horizontal speed (1 - s / 5) unless it works against the motion, no wish
+// brakes by 2 per unit of horizontal speed, and a held jump cancels a share
+// of gravity ramping from 0 at a rising speed of 4 to 0.92 just below 10.
+TEST_F(GroundAIControllerTest, AirSteeringAndTheHeldJumpFollowTheirRamps)
+{
+    load(Vec2d(0, 20.0f));
+    frame();
+    ASSERT_FALSE(m_phys->isSticked());
+    ASSERT_EQ(m_phys->getCurrentGravity(), Vec2d(0, -40));
+    struct Case
+    {
+        const char* name;
+        Vec2d speed;
+        Vec2d wish;
+        bool jump;
+        Vec2d force;
+    };
+    const Case cases[] = {
+        {"steering with the motion", Vec2d(2, 0), Vec2d(1, 0), false, Vec2d(300, 0)},
+        {"steering against it", Vec2d(-2, 0), Vec2d(1, 0), false, Vec2d(500, 0)},
+        {"diagonal wish, its horizontal part", Vec2d(1, 0), Vec2d(0.6f, 0.8f), false, Vec2d(240, 0)},
+        {"braking", Vec2d(3, 0), Vec2d(0, 0), false, Vec2d(-6, 0)},
+        {"held jump at the ramp start", Vec2d(0, 4), Vec2d(0, 0), true, Vec2d(0, 0)},
+        {"held jump half-way", Vec2d(0, 7), Vec2d(0, 0), true, Vec2d(0, 18.4f)},
+        {"held jump at the ramp end", Vec2d(0, 10), Vec2d(0, 0), true, Vec2d(0, 0)},
+        {"held jump while falling", Vec2d(0, -7), Vec2d(0, 0), true, Vec2d(0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        m_phys->resetForces();
+        m_phys->setSpeed(c.speed);
+        wish(c.wish);
+        m_controller->m_jumpRequested = c.jump;
+        m_controller->updateMoveAir(Step);
+        EXPECT_NEAR(m_phys->getForce().x, c.force.x, 1e-3f) << c.name;
+        EXPECT_NEAR(m_phys->getForce().y, c.force.y, 1e-3f) << c.name;
+    }
+}
+
+// The parachute hooks are for controllers built on this one: a subclass
+// overrides them with the actor its parachute hangs from.
+TEST(GroundAIControllerHooks, ParachuteHooksTakeTheActorTheyHangFrom)
+{
+    struct ParachuteController : GroundAIControllerComponent
+    {
+        void setupParachute(f32, f32, f32, f32, f32, f32, ActorRef anchor, f32 last) override
+        {
+            m_anchor = anchor;
+            m_last = last;
+        }
+        bool getParachuteIsFinish() override { return false; }
+        ActorRef m_anchor;
+        f32 m_last = 0.0f;
+    };
+    ParachuteController parachute;
+    GroundAIControllerComponent& controller = parachute;
+    controller.setupParachute(1, 2, 3, 4, 5, 6, ActorRef(42u), 7);
+    EXPECT_EQ(parachute.m_anchor, ActorRef(42u));
+    EXPECT_EQ(parachute.m_last, 7.0f);
+    EXPECT_FALSE(controller.getParachuteIsFinish());
+    EXPECT_TRUE(GroundAIControllerComponent().getParachuteIsFinish());
 }
 
 TEST_F(GroundAIControllerTest, ZeroStepsAndZeroDivisorsStayFinite)

@@ -56,8 +56,8 @@ public:
 
     // ---- virtual operations, in slot order (after the identity family)
     // A new action of the class this template belongs to, owned by the
-    // caller; the bare base makes none.
-    virtual AIAction* createAIAction() const { return nullptr; }
+    // caller; each concrete template makes its own.
+    virtual AIAction* createAIAction() const = 0;
     virtual bool onTemplateLoaded() { return true; }
 
     static const char* getObjName() { return nullptr; }

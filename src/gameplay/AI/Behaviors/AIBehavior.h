@@ -49,8 +49,8 @@ public:
 
     // ---- virtual operations, in slot order (after the identity family)
     // A new behaviour of the class this template belongs to, owned by the
-    // caller; the bare base makes none.
-    virtual AIBehavior* createAIBehavior() const { return nullptr; }
+    // caller; each concrete template makes its own.
+    virtual AIBehavior* createAIBehavior() const = 0;
     virtual bool onTemplateLoaded() { return true; }
 
     static const char* getObjName() { return nullptr; }

@@ -443,6 +443,8 @@ void AIComponent::receiveHit(ActorRef attacker, u32 level, const Vec2d& dir, con
         }
         amount = aiTemplate->m_damageLevels[level];
     }
+    // Subtracted in 64 bits: an amount above the i32 range taken as a signed
+    // 32-bit value would heal the actor (or overflow) instead of killing it.
     const i64 health = static_cast<i64>(m_health) - static_cast<i64>(amount);
     m_health = health < 0 ? 0 : static_cast<i32>(health);
 }

@@ -140,7 +140,9 @@ void GroundAIControllerComponent::Update(f32 dt)
         break;
     case NavMode_ControlledJump:
         updateControlledJump(dt);
-        // The update that ends the curve hands the body back at once.
+        // The update that ends the curve hands the body back at once: the
+        // actor that has landed walks on that same update instead of staying
+        // frozen for one more.
         if (m_navMode == NavMode_ControlledJump)
             keepDisabled = true;
         break;

@@ -68,7 +68,7 @@ public:
     void Update(f32 dt) override;
 
     // ---- new virtual operations, in slot order
-    virtual void setupParachute(f32, f32, f32, f32, f32, f32, ObjectRef, f32) {}
+    virtual void setupParachute(f32, f32, f32, f32, f32, f32, ActorRef, f32) {}
     virtual void parachute(const Vec3d&) {}
     virtual void resetParachute() {}
     virtual bool getParachuteIsFinish() { return true; }
