@@ -534,8 +534,10 @@ TEST_F(BehaviorTreeTest, DelaysWaitTheirDrawnTimeAndFinishAtOnceAtTheRoot)
         u32 mostFrames;
     };
     // Frames of 0.125 s until the delay finishes, under a sequence that
-    // activates it.
-    const Row rows[] = {{1.0f, 2.0f, 8, 16}, {0.5f, 0.5f, 4, 4}, {0.0f, 0.0f, 1, 1}};
+    // activates it. The first row takes the first draw after the seed 75:
+    // state 1138743598, r = 2224108 / 2^23 = 0.26513, so 1.26513 s: ten
+    // frames leave 0.0151 s and the eleventh finishes.
+    const Row rows[] = {{1.0f, 2.0f, 11, 11}, {0.5f, 0.5f, 4, 4}, {0.0f, 0.0f, 1, 1}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.maxTime);
