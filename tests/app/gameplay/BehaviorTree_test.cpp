@@ -661,6 +661,41 @@ TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreR
     EXPECT_FALSE(sound.hasInstanceBlob());
 }
 
+TEST_F(BehaviorTreeTest, LeafTemplatesResolveTheirAnimationInputsAtLoad)
+{
+    // A leaf driving two inputs, of which the actor's animation has the
+    // second one ("Turn", at index 1) but not the first.
+    struct InputLeaf : BTTestLeaf_Template
+    {
+        void initAnimInputsNames() override
+        {
+            m_animInputsNames.push_back(StringID("Blink"));
+            m_animInputsNames.push_back(StringID("Turn"));
+        }
+    };
+    InputLeaf* inputs = new InputLeaf;
+    BehaviorTree_Template treeTemplate;
+    treeTemplate.m_root = ref(composite<BTSequence_Template>({ref(leaf("A")), ref(inputs)}));
+    Actor_Template animatedActor;
+    auto* animated = new AnimatedComponent_Template();
+    animated->m_inputDescs.push_back(InputDesc(StringID("Speed"), InputType_Float));
+    animated->m_inputDescs.push_back(InputDesc(StringID("Turn"), InputType_Float));
+    animatedActor.m_componentTemplates.push_back(animated);
+
+    EXPECT_TRUE(treeTemplate.onTemplateLoaded(false, &animatedActor));
+    EXPECT_EQ(2u, inputs->m_animInputsNames.size());
+    EXPECT_EQ((std::vector<u32>{0xFFFFFFFFu, 1u}),
+              std::vector<u32>(inputs->m_animInputsIndexes.begin(), inputs->m_animInputsIndexes.end()));
+    // The names are refilled on each load, the indexes appended to.
+    EXPECT_TRUE(treeTemplate.onTemplateLoaded(false, &animatedActor));
+    EXPECT_EQ(2u, inputs->m_animInputsNames.size());
+    EXPECT_EQ(4u, inputs->m_animInputsIndexes.size());
+    // An actor without animation adds no index at all.
+    Actor_Template still;
+    EXPECT_TRUE(treeTemplate.onTemplateLoaded(false, &still));
+    EXPECT_EQ(4u, inputs->m_animInputsIndexes.size());
+}
+
 TEST_F(BehaviorTreeTest, InstancesCostOneBufferEachPlusTheirTimersChildren)
 {
     BTAIComponent_Template componentTemplate;
