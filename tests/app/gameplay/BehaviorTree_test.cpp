@@ -24,6 +24,7 @@
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/BTs/BTActionSetFact.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTDelay.h"
 #include "gameplay/AI/BTs/BTNodeRegistration.h"
@@ -524,6 +525,65 @@ TEST_F(BehaviorTreeTest, TheRunningPathAloneGetsInputsAndEventsAndIsStoppedByDea
     EXPECT_TRUE(run.tree->getBlackboard().hasFact("kept"));
 }
 
+TEST_F(BehaviorTreeTest, CompositesValidateTheirChildrenAndStaySafeWithoutThem)
+{
+    // A fact writer without a fact name fails its own validation.
+    const auto invalidLeaf = [] { return named(new BTActionSetFact_Template, "bad"); };
+    struct Case
+    {
+        const char* what;
+        std::function<BTNode_Template*()> root;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"decider without children", [] { return composite<BTDecider_Template>({}); }, true},
+        {"decider of valid children",
+         [] {
+             return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B"))});
+         },
+         true},
+        {"decider with an invalid child",
+         [&] {
+             return composite<BTDecider_Template>({ref(leaf("A")), ref(invalidLeaf())});
+         },
+         false},
+        {"decider with an invalid grandchild",
+         [&] {
+             return composite<BTDecider_Template>({ref(composite<BTSequence_Template>({ref(invalidLeaf())}))});
+         },
+         false},
+        {"sequence without children", [] { return composite<BTSequence_Template>({}); }, false},
+        {"sequence of one child", [] { return composite<BTSequence_Template>({ref(leaf("A"))}); }, true},
+        {"timer with a child", [] { return timer(0.0f, 0.5f, ref(leaf("A"))); }, true},
+        {"timer with both bounds 0", [] { return timer(0.0f, 0.0f, ref(leaf("A"))); }, false},
+        {"timer with an invalid child", [&] { return timer(1.0f, 1.0f, ref(invalidLeaf())); }, false},
+        {"timer whose child names nothing", [] { return timer(1.0f, 1.0f, refTo("missing")); }, false},
+    };
+    for (const Case& validity : cases)
+    {
+        SCOPED_TRACE(validity.what);
+        TreeRun run(validity.root());
+        ASSERT_NE(nullptr, run.tree);
+        EXPECT_EQ(validity.valid, run.tree->getRoot()->validate(nullptr));
+    }
+
+    applyScript("A=inf");
+    TreeRun empty(composite<BTDecider_Template>({}));
+    EXPECT_FALSE(empty.tree->getRoot()->decide(0.1f)) << "a decider without children is never willing";
+    EXPECT_EQ("=0", empty.frame(0.1f));
+    TreeRun emptySequence(composite<BTSequence_Template>({}));
+    EXPECT_EQ("=0", emptySequence.frame(0.1f));
+    // A timer without a child is still willing once per interval, and
+    // finishes at once.
+    TreeRun childless(timer(0.5f, 0.5f, refTo("missing")));
+    BTNode* lonelyTimer = childless.tree->getRoot();
+    EXPECT_FALSE(lonelyTimer->decide(0.25f));
+    EXPECT_TRUE(lonelyTimer->decide(0.25f));
+    EXPECT_FALSE(lonelyTimer->decide(0.25f));
+    lonelyTimer->onActivate();
+    EXPECT_EQ("=0", childless.frame(0.25f));
+}
+
 TEST_F(BehaviorTreeTest, DelaysWaitTheirDrawnTimeAndFinishAtOnceAtTheRoot)
 {
     struct Row
@@ -534,8 +594,10 @@ TEST_F(BehaviorTreeTest, DelaysWaitTheirDrawnTimeAndFinishAtOnceAtTheRoot)
         u32 mostFrames;
     };
     // Frames of 0.125 s until the delay finishes, under a sequence that
-    // activates it.
-    const Row rows[] = {{1.0f, 2.0f, 8, 16}, {0.5f, 0.5f, 4, 4}, {0.0f, 0.0f, 1, 1}};
+    // activates it. The first row takes the first draw after the seed 75:
+    // state 1138743598, r = 2224108 / 2^23 = 0.26513, so 1.26513 s: ten
+    // frames leave 0.0151 s and the eleventh finishes.
+    const Row rows[] = {{1.0f, 2.0f, 11, 11}, {0.5f, 0.5f, 4, 4}, {0.0f, 0.0f, 1, 1}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.maxTime);
@@ -657,6 +719,41 @@ TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreR
     BehaviorTree::destroyInstance(tree);
     sound.onTemplateDelete(false);
     EXPECT_FALSE(sound.hasInstanceBlob());
+}
+
+TEST_F(BehaviorTreeTest, LeafTemplatesResolveTheirAnimationInputsAtLoad)
+{
+    // A leaf driving two inputs, of which the actor's animation has the
+    // second one ("Turn", at index 1) but not the first.
+    struct InputLeaf : BTTestLeaf_Template
+    {
+        void initAnimInputsNames() override
+        {
+            m_animInputsNames.push_back(StringID("Blink"));
+            m_animInputsNames.push_back(StringID("Turn"));
+        }
+    };
+    InputLeaf* inputs = new InputLeaf;
+    BehaviorTree_Template treeTemplate;
+    treeTemplate.m_root = ref(composite<BTSequence_Template>({ref(leaf("A")), ref(inputs)}));
+    Actor_Template animatedActor;
+    auto* animated = new AnimatedComponent_Template();
+    animated->m_inputDescs.push_back(InputDesc(StringID("Speed"), InputType_Float));
+    animated->m_inputDescs.push_back(InputDesc(StringID("Turn"), InputType_Float));
+    animatedActor.m_componentTemplates.push_back(animated);
+
+    EXPECT_TRUE(treeTemplate.onTemplateLoaded(false, &animatedActor));
+    EXPECT_EQ(2u, inputs->m_animInputsNames.size());
+    EXPECT_EQ((std::vector<u32>{0xFFFFFFFFu, 1u}),
+              std::vector<u32>(inputs->m_animInputsIndexes.begin(), inputs->m_animInputsIndexes.end()));
+    // The names are refilled on each load, the indexes appended to.
+    EXPECT_TRUE(treeTemplate.onTemplateLoaded(false, &animatedActor));
+    EXPECT_EQ(2u, inputs->m_animInputsNames.size());
+    EXPECT_EQ(4u, inputs->m_animInputsIndexes.size());
+    // An actor without animation adds no index at all.
+    Actor_Template still;
+    EXPECT_TRUE(treeTemplate.onTemplateLoaded(false, &still));
+    EXPECT_EQ(4u, inputs->m_animInputsIndexes.size());
 }
 
 TEST_F(BehaviorTreeTest, InstancesCostOneBufferEachPlusTheirTimersChildren)
@@ -812,19 +909,26 @@ TEST_F(BTAIComponentTest, AnimationInputsMeasureTheSpeedAcrossAndAgainstGravity)
     {
         Vec2d speed;
         bool flipped;
+        f32 angle;
         f32 speedX; // positive towards the faced side
         f32 speedY; // positive upwards
     };
     const Row rows[] = {
-        {Vec2d(2.0f, 1.0f), false, 2.0f, 1.0f},
-        {Vec2d(2.0f, 1.0f), true, -2.0f, 1.0f},
-        {Vec2d(-3.0f, -4.0f), false, -3.0f, -4.0f},
-        {Vec2d(0.0f, 0.0f), true, -0.0f, 0.0f},
+        {Vec2d(2.0f, 1.0f), false, 0.0f, 2.0f, 1.0f},
+        {Vec2d(2.0f, 1.0f), true, 0.0f, -2.0f, 1.0f},
+        {Vec2d(-3.0f, -4.0f), false, 0.0f, -3.0f, -4.0f},
+        {Vec2d(0.0f, 0.0f), true, 0.0f, -0.0f, 0.0f},
+        // Turned half round the actor faces -x: moving to +x is moving away.
+        {Vec2d(2.0f, 1.0f), false, 3.14159265f, -2.0f, 1.0f},
+        // Turned by 2 radians it faces (-0.42, 0.91): moving to -x is moving
+        // towards the faced side.
+        {Vec2d(-2.0f, 0.0f), false, 2.0f, 2.0f, 0.0f},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.speed.x);
         m_actor->setIsFlipped(row.flipped);
+        m_actor->setAngle(row.angle);
         m_phys->setSpeed(row.speed);
         m_bt->Update(0.0f);
         m_anim->getInputUpdater()->updateAnimInput();

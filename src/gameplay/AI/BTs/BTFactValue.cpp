@@ -114,7 +114,10 @@ bool compareNumbers(const T& fact, const T& reference, u32 op)
     }
 }
 
-// The fact's value when the fact holds exactly a T.
+// The fact's value when the fact holds exactly a T. This tests the value
+// type, not the stored tag: a Vec3d fact carries the tag of a Vec2d one, so
+// a test by tag would let a 2D comparison pass on a 3D fact and would never
+// let a 3D comparison pass at all.
 template <typename T>
 bool readExact(const Blackboard& blackboard, const StringID& name, T& out)
 {
