@@ -740,6 +740,19 @@ TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
     EXPECT_NEAR(points[points.size() - 1].m_dist, component->getRope().getSection(0).getTotalLength(), 1e-3f);
 }
 
+// The ribbon is queued and drawn at its actor's depth, like the two quads.
+TEST_F(RopeComponentTest, TheRibbonIsDrawnAtTheActorsDepth)
+{
+    RopeComponent* component = rope(nullptr);
+    Actor* a = component->GetActor();
+    a->setDepth(2.5f);
+    a->onBecomeActive();
+    component->Update(0.02f);
+    vector<View*> noViews;
+    component->batchPrimitives(noViews);
+    EXPECT_EQ(component->getRenderer().getPatches().m_depth, 2.5f);
+}
+
 // The curve sampling comes from level data: a hostile one is bounded when
 // the rope is built (one log line naming the actor, the field and the
 // value), so building and stepping stay cheap; an ordinary one is kept.

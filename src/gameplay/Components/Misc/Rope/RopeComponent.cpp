@@ -683,6 +683,8 @@ void RopeComponent::batchPrimitives(const vector<View*>& views)
     GFXAdapter* adapter = GFXAdapter::getptr();
     m_renderer.getPatches().setCommonParam(m_primitiveParam);
     const f32 depth = m_actor->getDepth();
+    // The curve is stored relative to the actor: the patches carry its depth.
+    m_renderer.getPatches().m_depth = depth;
     if (adapter != nullptr && m_drawStartExtremity)
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &m_startPrimitive, depth,
                                                                        m_actor->getRef());
