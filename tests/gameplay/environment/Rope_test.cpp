@@ -753,6 +753,21 @@ TEST_F(RopeComponentTest, TheRibbonIsDrawnAtTheActorsDepth)
     EXPECT_EQ(component->getRenderer().getPatches().m_depth, 2.5f);
 }
 
+// The end quads carry the component's colour one byte per channel, red in
+// the low byte as the quad expects, the end one with the end's fade.
+TEST_F(RopeComponentTest, TheEndQuadsPackTheColourRedInTheLowByte)
+{
+    RopeComponent* component = rope(nullptr);
+    GFXPrimitiveParam param = component->getGFXPrimitiveParam();
+    param.m_colorFactor = Color(0.25f, 0.5f, 0.75f, 1.0f);
+    component->setGFXPrimitiveParam(param);
+    component->GetActor()->onBecomeActive();
+    component->Update(0.02f);
+    // Each channel times 256, truncated, 255 at most: 64, 128, 192, 255.
+    EXPECT_EQ(component->getStartPrimitive().m_color, 0xFFC08040u);
+    EXPECT_EQ(component->getRope().getEndPrimitive().m_color, 0xFFC08040u);
+}
+
 // The curve sampling comes from level data: a hostile one is bounded when
 // the rope is built (one log line naming the actor, the field and the
 // value), so building and stepping stay cheap; an ordinary one is kept.

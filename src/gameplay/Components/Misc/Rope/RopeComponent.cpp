@@ -620,7 +620,8 @@ u32 RopeComponent::packedColor(f32 alphaFactor) const
         // A NaN channel packs as 0, like a negative one.
         return !(scaled > 0.0f) ? 0u : (scaled >= 255.0f ? 255u : static_cast<u32>(scaled));
     };
-    return (channel(c.m_a * alphaFactor) << 24) | (channel(c.m_r) << 16) | (channel(c.m_g) << 8) | channel(c.m_b);
+    // The quad's packed colour holds red in its low byte.
+    return (channel(c.m_a * alphaFactor) << 24) | (channel(c.m_b) << 16) | (channel(c.m_g) << 8) | channel(c.m_r);
 }
 
 void RopeComponent::updateExtremities()
