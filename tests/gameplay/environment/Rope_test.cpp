@@ -514,6 +514,37 @@ TEST_F(RopeTest, AReversedCurveHoldsTheSamePointsInReverseWithSwappedHandles)
     EXPECT_NEAR((a.m_points[1].m_outCtrl - a.m_points[1].m_pos).norm(), 0.33f, 1e-4f);
 }
 
+// The bounding box holds the drawn curve, not only its points: where the
+// rope turns, a segment bulges past the bodies.
+TEST_F(RopeTest, TheBoundingBoxHoldsTheCurveWhereItBulgesPastTheBodies)
+{
+    Rope rope;
+    rope.init(hanging(2.0f));
+    SoftPlatform& p = *rope.getSection(0).m_platform;
+    // Bodies (0, 10), (1, 10), (1, 9): body 1's handles lean out along the
+    // diagonal, so half way the second segment reaches x = 1 + 0.375 × 0.33
+    // / √2 ≈ 1.0875 and the first y ≈ 10.0875.
+    p.getBody(1)->setPos(Vec2d(1.0f, 10.0f));
+    p.getBody(2)->setPos(Vec2d(1.0f, 9.0f));
+    rope.update(0.02f);
+    const Rope::RopeSection& section = rope.getSection(0);
+    ASSERT_EQ(section.getNumEdges(), 2u);
+    AABB box(Vec2d(0.0f, 10.0f));
+    rope.updateAABB(box, 0.0f, false);
+    for (u32 e = 0; e < 2; ++e)
+        for (f32 t = 0.0f; t <= 1.0f; t += 0.125f)
+        {
+            // Curve points are stored relative to the owner at (0, 10).
+            const Vec3d at = section.getEdgeAt(e).getPos(t);
+            const Vec2d world(at.x, at.y + 10.0f);
+            EXPECT_GE(world.x, box.getMin().x - 1e-5f) << e << " " << t;
+            EXPECT_LE(world.x, box.getMax().x + 1e-5f) << e << " " << t;
+            EXPECT_GE(world.y, box.getMin().y - 1e-5f) << e << " " << t;
+            EXPECT_LE(world.y, box.getMax().y + 1e-5f) << e << " " << t;
+        }
+    EXPECT_GT(section.getEdgeAt(1).getPos(0.5f).x, 1.08f) << "the fixture bulges";
+}
+
 TEST_F(RopeTest, ATeleportByATranslationMovesEveryBodyByItAndToTheNewDepth)
 {
     Rope rope;
