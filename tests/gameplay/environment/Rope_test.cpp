@@ -8,6 +8,7 @@
 #include "LogLineCapture.h"
 
 #include "core/math/Transform3d.h"
+#include "core/random/Seeder.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/resources/ResourceContainer.h"
@@ -769,6 +770,74 @@ TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
     const auto& points = component->getRenderer().getPoints();
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points[points.size() - 1].m_dist, component->getRope().getSection(0).getTotalLength(), 1e-3f);
+}
+
+// A swaying rope turns its first segment once per fixed step to the actor's
+// right axis turned by sin(phase) × amplitude. Seed 1 gives the phase
+// 0.2364554 × 2pi - pi = -1.6558994; one step of speed 1 takes it to
+// -1.6392328, wrapped to 4.6439528: the turn is sin(4.6439528) × 0.5 =
+// -0.4988296.
+TEST_F(RopeComponentTest, ASwayingRopeTurnsItsFirstSegmentByTheSineOfItsPhase)
+{
+    Seeder::getSharedSeeder().setSeed(1u);
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) {
+        tpl.m_swayAmplitude = 0.5f;
+        tpl.m_swaySpeed = 1.0f;
+    });
+    component->GetActor()->onBecomeActive();
+    component->Update(0.02f);
+    ASSERT_EQ(component->getRope().getStepCount(), 1u);
+    const SoftPlatform& p = *component->getRope().getSection(0).m_platform;
+    const Vec2d d = p.getBody(1)->m_pos - p.getBody(0)->m_pos;
+    ASSERT_GT(d.norm(), 0.5f);
+    EXPECT_NEAR(d.x / d.norm(), 0.8781431f, 1e-4f);
+    EXPECT_NEAR(d.y / d.norm(), -0.4783981f, 1e-4f);
+}
+
+// A rope oriented with its actor hangs along the actor's right axis: its
+// bodies take the world's gravity turned onto that axis.
+TEST_F(RopeComponentTest, AnOrientedRopeTurnsItsGravityOntoTheActorsRightAxis)
+{
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) { tpl.m_orientWithActor = true; });
+    Actor* a = component->GetActor();
+    a->setAngle(-0.78539816f);
+    a->onBecomeActive();
+    EXPECT_NEAR(component->getRestDirection().x, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(component->getRestDirection().y, -0.7071068f, 1e-6f);
+    component->Update(0.02f);
+    const f32 g = m_world.getGravity(a->get2DPos(), a->getDepth()).norm();
+    ASSERT_GT(g, 0.0f);
+    const SoftPlatform& p = *component->getRope().getSection(0).m_platform;
+    ASSERT_GE(p.getBodyCount(), 3u);
+    for (u32 i = 0; i < p.getBodyCount(); ++i)
+    {
+        EXPECT_NEAR(p.getBody(i)->m_gravityOverride.x, 0.7071068f * g, 1e-3f) << i;
+        EXPECT_NEAR(p.getBody(i)->m_gravityOverride.y, -0.7071068f * g, 1e-3f) << i;
+    }
+}
+
+// A piece that falls free after a cut is pushed against gravity by
+// cutImpulse on every body.
+TEST_F(RopeComponentTest, AFallingPieceIsPushedAgainstGravityByTheCutImpulse)
+{
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) { tpl.m_cutImpulse = 250.0f; });
+    Actor* a = component->GetActor();
+    a->onBecomeActive();
+    component->Update(0.02f);
+    Rope& r = component->getRope();
+    r.cutTheRope(r.getSection(0), 3, ObjectRef(), Vec2d(0.0f, 7.0f));
+    ASSERT_EQ(r.getSectionCount(), 2u);
+    const Vec2d g = m_world.getGravity(a->get2DPos(), a->getDepth());
+    const Vec2d push = g * (-250.0f / g.norm());
+    const SoftPlatform& piece = *r.getSection(1).m_platform;
+    ASSERT_GT(piece.getBodyCount(), 0u);
+    for (u32 i = 0; i < piece.getBodyCount(); ++i)
+    {
+        EXPECT_NEAR(piece.getBody(i)->m_force.x, push.x, 1e-3f) << i;
+        EXPECT_NEAR(piece.getBody(i)->m_force.y, push.y, 1e-3f) << i;
+    }
+    // The piece that keeps the start is not pushed.
+    EXPECT_EQ(r.getSection(0).m_platform->getBody(1)->m_force, Vec2d(0.0f, 0.0f));
 }
 
 // The ribbon is queued and drawn at its actor's depth, like the two quads.
