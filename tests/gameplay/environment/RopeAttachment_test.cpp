@@ -236,6 +236,22 @@ TEST_F(RopeAttachmentTest, TheHookApproachesSnapsHoldsAndFallsBackWhenTheTargetG
     EXPECT_FALSE(h->GetComponent<StickToPolylinePhysComponent>()->getDisabled());
 }
 
+// The hook's offset is turned with its target: a target turned by -pi/2
+// holds the hook at bone + R(-pi/2)(0, 1) = bone + (1, 0), at its angle.
+TEST_F(RopeAttachmentTest, AHookedHookSitsAtItsOffsetTurnedWithTheTarget)
+{
+    Recorder* h = hook(Vec2d(0.0f, 0.0f));
+    auto* component = h->GetComponent<RopeHookComponent>();
+    Recorder* target = attachment("turned", Vec2d(1.0f, 0.0f), {Vec2d(0.0f, 0.0f)});
+    target->setAngle(-1.5707964f);
+    component->setState(RopeHookComponent::State_Hooked);
+    component->Update(0.1f);
+    ASSERT_EQ(component->getState(), u32(RopeHookComponent::State_Hooked));
+    EXPECT_NEAR(h->get2DPos().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(h->get2DPos().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(h->getAngle(), -1.5707964f, 1e-6f);
+}
+
 TEST_F(RopeAttachmentTest, AFreeHookPassesTheSumOfItsPullsToItsMovement)
 {
     Recorder* h = hook(Vec2d(0.0f, 0.0f));

@@ -8,6 +8,7 @@
 #include "LogLineCapture.h"
 
 #include "core/math/Transform3d.h"
+#include "core/random/Seeder.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/resources/ResourceContainer.h"
@@ -514,6 +515,37 @@ TEST_F(RopeTest, AReversedCurveHoldsTheSamePointsInReverseWithSwappedHandles)
     EXPECT_NEAR((a.m_points[1].m_outCtrl - a.m_points[1].m_pos).norm(), 0.33f, 1e-4f);
 }
 
+// The bounding box holds the drawn curve, not only its points: where the
+// rope turns, a segment bulges past the bodies.
+TEST_F(RopeTest, TheBoundingBoxHoldsTheCurveWhereItBulgesPastTheBodies)
+{
+    Rope rope;
+    rope.init(hanging(2.0f));
+    SoftPlatform& p = *rope.getSection(0).m_platform;
+    // Bodies (0, 10), (1, 10), (1, 9): body 1's handles lean out along the
+    // diagonal, so half way the second segment reaches x = 1 + 0.375 × 0.33
+    // / √2 ≈ 1.0875 and the first y ≈ 10.0875.
+    p.getBody(1)->setPos(Vec2d(1.0f, 10.0f));
+    p.getBody(2)->setPos(Vec2d(1.0f, 9.0f));
+    rope.update(0.02f);
+    const Rope::RopeSection& section = rope.getSection(0);
+    ASSERT_EQ(section.getNumEdges(), 2u);
+    AABB box(Vec2d(0.0f, 10.0f));
+    rope.updateAABB(box, 0.0f, false);
+    for (u32 e = 0; e < 2; ++e)
+        for (f32 t = 0.0f; t <= 1.0f; t += 0.125f)
+        {
+            // Curve points are stored relative to the owner at (0, 10).
+            const Vec3d at = section.getEdgeAt(e).getPos(t);
+            const Vec2d world(at.x, at.y + 10.0f);
+            EXPECT_GE(world.x, box.getMin().x - 1e-5f) << e << " " << t;
+            EXPECT_LE(world.x, box.getMax().x + 1e-5f) << e << " " << t;
+            EXPECT_GE(world.y, box.getMin().y - 1e-5f) << e << " " << t;
+            EXPECT_LE(world.y, box.getMax().y + 1e-5f) << e << " " << t;
+        }
+    EXPECT_GT(section.getEdgeAt(1).getPos(0.5f).x, 1.08f) << "the fixture bulges";
+}
+
 TEST_F(RopeTest, ATeleportByATranslationMovesEveryBodyByItAndToTheNewDepth)
 {
     Rope rope;
@@ -738,6 +770,102 @@ TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
     const auto& points = component->getRenderer().getPoints();
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points[points.size() - 1].m_dist, component->getRope().getSection(0).getTotalLength(), 1e-3f);
+}
+
+// A swaying rope turns its first segment once per fixed step to the actor's
+// right axis turned by sin(phase) × amplitude. Seed 1 gives the phase
+// 0.2364554 × 2pi - pi = -1.6558994; one step of speed 1 takes it to
+// -1.6392328, wrapped to 4.6439528: the turn is sin(4.6439528) × 0.5 =
+// -0.4988296.
+TEST_F(RopeComponentTest, ASwayingRopeTurnsItsFirstSegmentByTheSineOfItsPhase)
+{
+    Seeder::getSharedSeeder().setSeed(1u);
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) {
+        tpl.m_swayAmplitude = 0.5f;
+        tpl.m_swaySpeed = 1.0f;
+    });
+    component->GetActor()->onBecomeActive();
+    component->Update(0.02f);
+    ASSERT_EQ(component->getRope().getStepCount(), 1u);
+    const SoftPlatform& p = *component->getRope().getSection(0).m_platform;
+    const Vec2d d = p.getBody(1)->m_pos - p.getBody(0)->m_pos;
+    ASSERT_GT(d.norm(), 0.5f);
+    EXPECT_NEAR(d.x / d.norm(), 0.8781431f, 1e-4f);
+    EXPECT_NEAR(d.y / d.norm(), -0.4783981f, 1e-4f);
+}
+
+// A rope oriented with its actor hangs along the actor's right axis: its
+// bodies take the world's gravity turned onto that axis.
+TEST_F(RopeComponentTest, AnOrientedRopeTurnsItsGravityOntoTheActorsRightAxis)
+{
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) { tpl.m_orientWithActor = true; });
+    Actor* a = component->GetActor();
+    a->setAngle(-0.78539816f);
+    a->onBecomeActive();
+    EXPECT_NEAR(component->getRestDirection().x, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(component->getRestDirection().y, -0.7071068f, 1e-6f);
+    component->Update(0.02f);
+    const f32 g = m_world.getGravity(a->get2DPos(), a->getDepth()).norm();
+    ASSERT_GT(g, 0.0f);
+    const SoftPlatform& p = *component->getRope().getSection(0).m_platform;
+    ASSERT_GE(p.getBodyCount(), 3u);
+    for (u32 i = 0; i < p.getBodyCount(); ++i)
+    {
+        EXPECT_NEAR(p.getBody(i)->m_gravityOverride.x, 0.7071068f * g, 1e-3f) << i;
+        EXPECT_NEAR(p.getBody(i)->m_gravityOverride.y, -0.7071068f * g, 1e-3f) << i;
+    }
+}
+
+// A piece that falls free after a cut is pushed against gravity by
+// cutImpulse on every body.
+TEST_F(RopeComponentTest, AFallingPieceIsPushedAgainstGravityByTheCutImpulse)
+{
+    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) { tpl.m_cutImpulse = 250.0f; });
+    Actor* a = component->GetActor();
+    a->onBecomeActive();
+    component->Update(0.02f);
+    Rope& r = component->getRope();
+    r.cutTheRope(r.getSection(0), 3, ObjectRef(), Vec2d(0.0f, 7.0f));
+    ASSERT_EQ(r.getSectionCount(), 2u);
+    const Vec2d g = m_world.getGravity(a->get2DPos(), a->getDepth());
+    const Vec2d push = g * (-250.0f / g.norm());
+    const SoftPlatform& piece = *r.getSection(1).m_platform;
+    ASSERT_GT(piece.getBodyCount(), 0u);
+    for (u32 i = 0; i < piece.getBodyCount(); ++i)
+    {
+        EXPECT_NEAR(piece.getBody(i)->m_force.x, push.x, 1e-3f) << i;
+        EXPECT_NEAR(piece.getBody(i)->m_force.y, push.y, 1e-3f) << i;
+    }
+    // The piece that keeps the start is not pushed.
+    EXPECT_EQ(r.getSection(0).m_platform->getBody(1)->m_force, Vec2d(0.0f, 0.0f));
+}
+
+// The ribbon is queued and drawn at its actor's depth, like the two quads.
+TEST_F(RopeComponentTest, TheRibbonIsDrawnAtTheActorsDepth)
+{
+    RopeComponent* component = rope(nullptr);
+    Actor* a = component->GetActor();
+    a->setDepth(2.5f);
+    a->onBecomeActive();
+    component->Update(0.02f);
+    vector<View*> noViews;
+    component->batchPrimitives(noViews);
+    EXPECT_EQ(component->getRenderer().getPatches().m_depth, 2.5f);
+}
+
+// The end quads carry the component's colour one byte per channel, red in
+// the low byte as the quad expects, the end one with the end's fade.
+TEST_F(RopeComponentTest, TheEndQuadsPackTheColourRedInTheLowByte)
+{
+    RopeComponent* component = rope(nullptr);
+    GFXPrimitiveParam param = component->getGFXPrimitiveParam();
+    param.m_colorFactor = Color(0.25f, 0.5f, 0.75f, 1.0f);
+    component->setGFXPrimitiveParam(param);
+    component->GetActor()->onBecomeActive();
+    component->Update(0.02f);
+    // Each channel times 256, truncated, 255 at most: 64, 128, 192, 255.
+    EXPECT_EQ(component->getStartPrimitive().m_color, 0xFFC08040u);
+    EXPECT_EQ(component->getRope().getEndPrimitive().m_color, 0xFFC08040u);
 }
 
 // The curve sampling comes from level data: a hostile one is bounded when

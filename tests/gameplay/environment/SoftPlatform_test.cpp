@@ -978,4 +978,49 @@ TEST_F(SoftPlatformComponentTest, TheRendererDrawsTheBonesWhereTheBodiesPutThem)
         EXPECT_NEAR(end.y, rebuild ? 19.2928932f : 20.0f, 1e-3f);
     }
 }
+// A body that takes its angle from the animation uses the world direction of
+// its bone's parent (plus its offset and the actor's angle); on a flipped
+// actor that direction points the other way. A root body takes the offset and
+// the actor's angle only.
+TEST_F(SoftPlatformComponentTest, BoneAnglesFollowTheParentBoneAsDrawnAlsoWhenFlipped)
+{
+    struct Case
+    {
+        bool flipped;
+        f32 body2; // offset 0.25 + parent direction + actor angle 0.3
+    };
+    // The parent b1 lies along the actor's x axis: direction 0.3 unflipped,
+    // 0.3 - pi flipped.
+    const Case cases[] = {{false, 0.25f + 0.3f + 0.3f}, {true, 0.25f + (0.3f - 3.14159265f) + 0.3f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flipped ? "flipped" : "unflipped");
+        auto* tpl = new SoftPlatformComponent_Template();
+        for (auto b : {body("root", true), body("b1", false), body("b2", false), body("b3", false)})
+            tpl->m_bodies.push_back(b);
+        for (u32 i : {0u, 2u})
+        {
+            tpl->m_bodies[i].m_useBoneAngle = true;
+            tpl->m_bodies[i].m_angleOffset = Angle(0.25f);
+        }
+        for (auto l : {link("root", "b1"), link("b1", "b2"), link("b2", "b3")})
+            tpl->m_constraints.push_back(l);
+        auto* component = new SoftPlatformComponent();
+        m_skinned = owner("angled", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});
+        m_skinned->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+        m_skinned->setAngle(0.3f);
+        m_skinned->setIsFlipped(c.flipped);
+        m_anim = m_skinned->GetComponent<AnimLightComponent>();
+        m_rig->attach(*m_anim);
+        m_skinned->onBecomeActive();
+        m_anim->Update(0.0f);
+        component->onResourceReady();
+        ASSERT_TRUE(component->isModelRead());
+        EventAnimUpdated updated;
+        m_skinned->onEvent(&updated);
+        SoftPlatform* p = component->getSoftPlatform();
+        EXPECT_NEAR(p->getBody(0)->m_angle, 0.55f, 1e-5f);
+        EXPECT_NEAR(p->getBody(2)->m_angle, c.body2, 1e-5f);
+    }
+}
 } // namespace

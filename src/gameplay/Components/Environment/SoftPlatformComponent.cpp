@@ -543,8 +543,10 @@ void SoftPlatformComponent::updatePhysBodyRotations()
             const AnimBone* parent = skeleton->m_bones[bone].m_parent;
             if (parent != nullptr && parent->m_index >= 0)
             {
+                // The parent's direction as drawn (its orientation vector),
+                // which on a flipped actor points the other way.
                 f32 parentAngle = 0.0f;
-                if (m_animComponent->getBoneAngle(static_cast<u32>(parent->m_index), parentAngle))
+                if (m_animComponent->getBoneAngle(static_cast<u32>(parent->m_index), parentAngle, true))
                     body->m_angle = in.m_angleOffset.ToRadians() + parentAngle + m_actor->getAngle();
             }
             else

@@ -1149,11 +1149,17 @@ void Rope::updateAABB(AABB& box, f32 margin, bool withEndPrimitive) const
             for (u32 i = 0; i < section.m_platform->getBodyCount(); ++i)
                 if (const PhysBody* body = section.m_platform->getBody(i))
                     box.grow(body->m_pos);
-        for (const BezierCurve::Point& point : section.m_points)
+        // Each segment lies inside its four control points: where the rope
+        // turns it bulges past the bodies.
+        for (u32 e = 0; e < section.getNumEdges(); ++e)
         {
-            const Vec2d p = transform.transformPos(ropeFlat(point.m_pos));
-            box.grow(p - Vec2d(half, half));
-            box.grow(p + Vec2d(half, half));
+            const BezierEdge4<Vec3d>& edge = section.getEdgeAt(e);
+            for (const Vec3d* control : {&edge.m_p0, &edge.m_p1, &edge.m_p2, &edge.m_p3})
+            {
+                const Vec2d p = transform.transformPos(ropeFlat(*control));
+                box.grow(p - Vec2d(half, half));
+                box.grow(p + Vec2d(half, half));
+            }
         }
     }
     if (withEndPrimitive)

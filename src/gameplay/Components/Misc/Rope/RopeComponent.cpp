@@ -620,7 +620,8 @@ u32 RopeComponent::packedColor(f32 alphaFactor) const
         // A NaN channel packs as 0, like a negative one.
         return !(scaled > 0.0f) ? 0u : (scaled >= 255.0f ? 255u : static_cast<u32>(scaled));
     };
-    return (channel(c.m_a * alphaFactor) << 24) | (channel(c.m_r) << 16) | (channel(c.m_g) << 8) | channel(c.m_b);
+    // The quad's packed colour holds red in its low byte.
+    return (channel(c.m_a * alphaFactor) << 24) | (channel(c.m_b) << 16) | (channel(c.m_g) << 8) | channel(c.m_r);
 }
 
 void RopeComponent::updateExtremities()
@@ -683,6 +684,8 @@ void RopeComponent::batchPrimitives(const vector<View*>& views)
     GFXAdapter* adapter = GFXAdapter::getptr();
     m_renderer.getPatches().setCommonParam(m_primitiveParam);
     const f32 depth = m_actor->getDepth();
+    // The curve is stored relative to the actor: the patches carry its depth.
+    m_renderer.getPatches().m_depth = depth;
     if (adapter != nullptr && m_drawStartExtremity)
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &m_startPrimitive, depth,
                                                                        m_actor->getRef());
