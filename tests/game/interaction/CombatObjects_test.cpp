@@ -362,6 +362,37 @@ TEST_F(CombatObjects, AGrenadeFuseWarnsFrightensExplodesAndRemovesTheActor)
     m_broadcasts.unregisterEvent(LKF_EventFear::GetClassCRCStatic(), &fear);
 }
 
+// The explosion hit points from the grenade to each actor, as a unit
+// vector; an actor 0.00001 or less from the grenade's centre gets no
+// direction at all.
+TEST_F(CombatObjects, AGrenadeExplosionHitPointsAwayUnlessTheActorSitsOnTheGrenade)
+{
+    struct Case
+    {
+        Vec2d grenade;
+        Vec2d victim;
+        Vec2d direction;
+    };
+    const Case cases[] = {{Vec2d(0.0f, 0.0f), Vec2d(0.00001f, 0.0f), Vec2d(0.0f, 0.0f)},
+                          {Vec2d(0.0f, 0.0f), Vec2d(0.0f, -0.000005f), Vec2d(0.0f, 0.0f)},
+                          {Vec2d(0.0f, 0.0f), Vec2d(0.00002f, 0.0f), Vec2d(1.0f, 0.0f)},
+                          {Vec2d(2.0f, 1.0f), Vec2d(-1.0f, 5.0f), Vec2d(-0.6f, 0.8f)}};
+    for (const Case& c : cases)
+    {
+        Actor* actor = addActor(c.grenade.x, c.grenade.y);
+        auto* grenade = add<LKF_Grenade>(actor);
+        HitPhantomDetectorComponent* detector = addDetector(actor);
+        loadItem(grenade);
+        HitRecorder victim;
+        Actor* victimActor = addTarget(c.victim.x, c.victim.y, victim);
+        detector->m_actorsInside.push_back(ActorRef(victimActor->getRef()));
+        grenade->explode();
+        ASSERT_EQ(victim.directions.size(), 1u) << c.victim.x << "," << c.victim.y;
+        EXPECT_NEAR(victim.directions[0].x, c.direction.x, 1e-6f) << c.victim.x << "," << c.victim.y;
+        EXPECT_NEAR(victim.directions[0].y, c.direction.y, 1e-6f) << c.victim.x << "," << c.victim.y;
+    }
+}
+
 // The warning animations follow the burning fuse: the first once it has
 // burnt more than warning1Time, the second past warning2Time, the third past
 // warning3Time (each asked once, without restarting it), then the explosion
