@@ -818,6 +818,36 @@ TEST_F(CombatObjects, AMineIgnoresWhoeverWasInsideAtActivation)
     EXPECT_EQ(standing.types.size(), 1u);
 }
 
+// Everyone who newly enters the detector in one frame sets the mine off and
+// gets an explosion hit pointing away from the mine (no direction 0.00001
+// or less from its centre); the dog, another mine or a breakable object
+// gets none.
+TEST_F(CombatObjects, AMineHitsEveryNewcomerOfTheFrameAwayFromItsCentre)
+{
+    Actor* mineActor = addActor(0.0f, 0.0f);
+    auto* mine = add<LKF_Mine>(mineActor);
+    HitPhantomDetectorComponent* detector = addDetector(mineActor);
+    HitRecorder onTop, above, crate;
+    Actor* onTopActor = addTarget(0.00001f, 0.0f, onTop);
+    Actor* aboveActor = addTarget(0.0f, 3.0f, above);
+    Actor* crateActor = addTarget(4.0f, 0.0f, crate);
+    add<LKF_Breakable>(crateActor);
+    mine->onFinalizeLoad();
+    mine->onBecomeActive();
+    mine->Update(0.1f);
+    for (Actor* actor : {crateActor, onTopActor, aboveActor})
+        detector->m_actorsInside.push_back(ActorRef(actor->getRef()));
+    mine->Update(0.1f);
+    EXPECT_TRUE(mine->isExploded());
+    EXPECT_EQ(onTop.directions, std::vector<Vec2d>{Vec2d(0.0f, 0.0f)});
+    EXPECT_EQ(above.directions, std::vector<Vec2d>{Vec2d(0.0f, 1.0f)});
+    EXPECT_TRUE(crate.types.empty());
+    // Reactivated, a spent mine stays spent.
+    mine->onBecomeActive();
+    EXPECT_FALSE(mine->isExploding());
+    EXPECT_TRUE(mine->isExploded());
+}
+
 TEST_F(CombatObjects, AMineLightFlashesOnEveryHitButAHarmlessOne)
 {
     FxPlayRecorder audio;
