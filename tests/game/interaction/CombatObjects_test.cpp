@@ -18,6 +18,7 @@
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/ThrowableObject.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
@@ -283,6 +284,37 @@ TEST_F(CombatObjects, AThrowHitsEachQualifyingActorOnceUntilGrabbedAgain)
     throwable->startThrow();
     throwable->checkHit();
     EXPECT_EQ(wheel.types.size(), 2u) << "a new throw hits anew";
+}
+
+// A reactive background character is hit only while its hit flag is set and
+// it stands within 0.05 of the object's depth, that distance included.
+TEST_F(CombatObjects, AThrowHitsAReactiveCharacterOnlyNearItsDepth)
+{
+    struct Case
+    {
+        f32 depth;
+        bool hittable;
+        bool hit;
+    };
+    const Case cases[] = {{0.05f, true, true},
+                          {-0.05f, true, true},
+                          {0.06f, true, false},
+                          {-0.0501f, true, false},
+                          {0.0f, false, false}};
+    for (const Case& c : cases)
+    {
+        Actor* stone = addActor(0.0f, 0.0f);
+        auto* throwable = add<LKF_ThrowableObject>(stone);
+        HitPhantomDetectorComponent* detector = addDetector(stone);
+        loadItem(throwable);
+        HitRecorder recorder;
+        Actor* reactive = addTarget(2.0f, 0.0f, recorder, c.depth);
+        add<LKF_Actor_Rea>(reactive)->m_hittable = c.hittable;
+        detector->m_actorsInside.push_back(ActorRef(reactive->getRef()));
+        throwable->startThrow();
+        throwable->checkHit();
+        EXPECT_EQ(recorder.types, c.hit ? std::vector<i32>{1} : std::vector<i32>{}) << c.depth << " " << c.hittable;
+    }
 }
 
 TEST_F(CombatObjects, APlayersThrowFliesSmallUntilItsFirstBounceUnlessTheOptionKeepsItsSize)
