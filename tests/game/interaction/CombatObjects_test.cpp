@@ -251,6 +251,60 @@ TEST_F(CombatObjects, ABlockBeforeAnyMovingUpdateIsTakenAsAFallAtSpeedFour)
     EXPECT_EQ(throwable->getBlockedCount(), 0);
 }
 
+// Off a vertical wall the speed (3, 1) mirrors to (-3, 1): the object
+// leaves at (-1.8, 0.6) with the force (-2.4, 60 x 1 / 2.6), the vertical
+// force raised to its minimum share. A slide on the ground is braked by the
+// speed factor only once the object has bounced.
+TEST_F(CombatObjects, AThrownObjectMirrorsOffAWallAndBrakesItsSlideOnlyAfterABounce)
+{
+    m_polylines.push_back(std::make_unique<PolyLine>());
+    PolyLine* wall = m_polylines.back().get();
+    wall->addPoint(Vec2d(1.0f, -5.0f));
+    wall->addPoint(Vec2d(1.0f, 5.0f));
+    wall->executeRecomputeData();
+    Actor* stone = addActor(0.0f, 0.0f);
+    auto* throwable = add<LKF_ThrowableObject>(stone);
+    ForceProbe* phys = addPhysics(stone);
+    loadItem(throwable);
+    throwable->startThrow();
+
+    phys->setSpeed(Vec2d(3.0f, 0.05f));
+    throwable->Update(0.0f);
+    EXPECT_EQ(phys->getSpeed(), Vec2d(3.0f, 0.05f)) << "no braking before a bounce";
+
+    phys->setSpeed(Vec2d(3.0f, 1.0f));
+    throwable->Update(0.0f);
+    EventBlockedByPolyline blocked;
+    blocked.setPolyline(wall->getRef());
+    blocked.setEdgeIndex(0);
+    stone->onEvent(&blocked);
+    EXPECT_NEAR(throwable->getImpactSpeed().x, -3.0f, 1e-5f);
+    EXPECT_NEAR(throwable->getImpactSpeed().y, 1.0f, 1e-5f);
+    throwable->collisionManagement();
+    EXPECT_EQ(throwable->getBounceCount(), 1);
+    EXPECT_NEAR(phys->getSpeed().x, -1.8f, 1e-5f);
+    EXPECT_NEAR(phys->getSpeed().y, 0.6f, 1e-5f);
+    EXPECT_NEAR(phys->force().x, -2.4f, 1e-5f);
+    EXPECT_NEAR(phys->force().y, 60.0f / 2.6f, 1e-4f);
+
+    throwable->Update(0.0f); // the frame ends: the contact is forgotten
+    struct Slide
+    {
+        Vec2d speed;
+        Vec2d after;
+    };
+    const Slide slides[] = {{Vec2d(3.0f, 0.05f), Vec2d(1.8f, 0.03f)},
+                            {Vec2d(-2.0f, -0.06f), Vec2d(-1.2f, -0.036f)},
+                            {Vec2d(3.0f, 0.07f), Vec2d(3.0f, 0.07f)}};
+    for (const Slide& slide : slides)
+    {
+        phys->setSpeed(slide.speed);
+        throwable->collisionManagement();
+        EXPECT_NEAR(phys->getSpeed().x, slide.after.x, 1e-6f) << slide.speed.y;
+        EXPECT_NEAR(phys->getSpeed().y, slide.after.y, 1e-6f) << slide.speed.y;
+    }
+}
+
 TEST_F(CombatObjects, AThrowHitsEachQualifyingActorOnceUntilGrabbedAgain)
 {
     Actor* stone = addActor(0.0f, 0.0f);
