@@ -1027,6 +1027,55 @@ TEST_F(CombatObjects, BarbedWireVehiclesTwoStagesAndBoundsTheWrongWayRound)
         EXPECT_EQ(bounded->getRequiredCuts(), b.required) << b.min << ".." << b.max;
     }
 }
+// The animation each situation plays, by kind and stage: becoming active
+// (intact or broken), a cut that does not end the phase, the cut that ends
+// it, and any other hit.
+TEST_F(CombatObjects, BarbedWireAnimationsByKindAndStage)
+{
+    enum Step
+    {
+        Activate,
+        Cut,
+        Vehicle,
+        Other
+    };
+    struct Expected
+    {
+        Step step;
+        u32 anim;
+    };
+    const std::vector<Expected> single = {{Activate, 0x7C442065u}, {Other, 0xB865BCD5u}, {Cut, 0x4AE1969Cu},
+                                          {Cut, 0x7E165E3Cu},      {Activate, 0xC22D2B0Du}};
+    const std::vector<Expected> twoStage = {{Activate, 0x37476929u}, {Other, 0xFEB34A9Eu},   {Cut, 0x01BEF316u},
+                                            {Cut, 0xB8AA87CDu},      {Activate, 0xB8AA87CDu}, {Other, 0x88B83A03u},
+                                            {Cut, 0xBEB32878u},      {Vehicle, 0xE4190341u},  {Activate, 0x75C07090u}};
+    for (u32 kind : {u32(LKF_BarbedWire::WireKind_SingleStage), u32(LKF_BarbedWire::WireKind_TwoStage)})
+    {
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* anim = add<AnimRequests>(actor);
+        auto* wire = add<LKF_BarbedWire>(actor);
+        wire->m_wireKind = kind;
+        wire->m_minCuts = 2;
+        wire->m_maxCuts = 2;
+        wire->onFinalizeLoad();
+        u32 index = 0;
+        for (const Expected& e : kind == LKF_BarbedWire::WireKind_TwoStage ? twoStage : single)
+        {
+            LKF_EventHit cut = hitFrom(nullptr, index % 2 == 0 ? HitType::impact : HitType::barbedWire);
+            LKF_EventHit vehicle = hitFrom(nullptr, HitType::vehicle);
+            LKF_EventHit other = hitFrom(nullptr, index % 2 == 0 ? HitType::hitFlag8 : HitType::harmlessImpact);
+            if (e.step == Activate)
+                wire->onBecomeActive();
+            else
+                actor->onEvent(e.step == Cut ? &cut : e.step == Vehicle ? &vehicle : &other);
+            ASSERT_FALSE(anim->requests.empty());
+            EXPECT_EQ(anim->requests.back().first, StringID(e.anim)) << "kind " << kind << ", step " << index;
+            ++index;
+        }
+        EXPECT_TRUE(wire->isBroken()) << kind;
+    }
+}
+
 TEST_F(CombatObjects, ABrokenBarbedWireStaysBrokenAcrossACheckpoint)
 {
     Actor* actor = addActor(0.0f, 0.0f);
