@@ -45,10 +45,11 @@ void LKF_EventHit::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize(nullptr, m_sameDepthOnly);
 }
 
-void LKF_EventHit::setDirectionBetween(const Vec2d& hitter, const Vec2d& hit)
+void LKF_EventHit::setDirectionBetween(const Vec2d& hitter, const Vec2d& hit, bool zeroAtLimit)
 {
     Vec2d direction(hit.x - hitter.x, hit.y - hitter.y);
-    if (direction.norm() < 0.00001f)
+    const f32 length = direction.norm();
+    if (length < 0.00001f || (zeroAtLimit && length == 0.00001f))
         direction = Vec2d(0.0f, 0.0f);
     else
         direction.normalize();

@@ -60,8 +60,11 @@ public:
     // less than 0.00001 apart.
     const Vec2d& getDirection() const { return m_direction; }
     void setDirection(const Vec2d& direction) { m_direction = direction; }
-    // Sets the direction from the hitter's position to the hit actor's.
-    void setDirectionBetween(const Vec2d& hitter, const Vec2d& hit);
+    // Sets the direction from the hitter's position to the hit actor's. With
+    // zeroAtLimit an actor exactly 0.00001 away gets (0, 0) too: the
+    // explosions of grenades and mines give no direction up to and
+    // including that distance, where a shell still gives one.
+    void setDirectionBetween(const Vec2d& hitter, const Vec2d& hit, bool zeroAtLimit = false);
     // The hitter's 2D position.
     const Vec2d& getOrigin() const { return m_origin; }
     void setOrigin(const Vec2d& origin) { m_origin = origin; }

@@ -319,6 +319,9 @@ void LKF_Flare::end()
 {
     reportLight(false, 0.0f, true);
     m_timer = 0.0f;
+    // Removed even when it came from a spawn pool: the pools hand their
+    // actors over for good and never take one back, so a flare paused for
+    // reuse would stay in the scene, spent, for the rest of the level.
     m_actor->requestDestruction();
 }
 

@@ -337,7 +337,7 @@ void LKF_Grenade::explode()
             hit.setSender(m_actor->getRef());
             hit.setActivator(m_actor->getRef());
             hit.setHitType(HitType::explosion);
-            hit.setDirectionBetween(pos, target->get2DPos());
+            hit.setDirectionBetween(pos, target->get2DPos(), true);
             hit.setOrigin(pos);
             hit.setAvoidable(true);
             hit.setSameDepthOnly(true);

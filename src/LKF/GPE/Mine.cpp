@@ -128,7 +128,7 @@ void LKF_Mine::mineCheckHit()
             hit.setSender(m_actor->getRef());
             hit.setActivator(m_actor->getRef());
             hit.setHitType(HitType::explosion);
-            hit.setDirectionBetween(pos, newcomer->get2DPos());
+            hit.setDirectionBetween(pos, newcomer->get2DPos(), true);
             hit.setOrigin(pos);
             hit.setAvoidable(true);
             hit.setSameDepthOnly(true);

@@ -18,6 +18,7 @@
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/ThrowableObject.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
@@ -250,6 +251,60 @@ TEST_F(CombatObjects, ABlockBeforeAnyMovingUpdateIsTakenAsAFallAtSpeedFour)
     EXPECT_EQ(throwable->getBlockedCount(), 0);
 }
 
+// Off a vertical wall the speed (3, 1) mirrors to (-3, 1): the object
+// leaves at (-1.8, 0.6) with the force (-2.4, 60 x 1 / 2.6), the vertical
+// force raised to its minimum share. A slide on the ground is braked by the
+// speed factor only once the object has bounced.
+TEST_F(CombatObjects, AThrownObjectMirrorsOffAWallAndBrakesItsSlideOnlyAfterABounce)
+{
+    m_polylines.push_back(std::make_unique<PolyLine>());
+    PolyLine* wall = m_polylines.back().get();
+    wall->addPoint(Vec2d(1.0f, -5.0f));
+    wall->addPoint(Vec2d(1.0f, 5.0f));
+    wall->executeRecomputeData();
+    Actor* stone = addActor(0.0f, 0.0f);
+    auto* throwable = add<LKF_ThrowableObject>(stone);
+    ForceProbe* phys = addPhysics(stone);
+    loadItem(throwable);
+    throwable->startThrow();
+
+    phys->setSpeed(Vec2d(3.0f, 0.05f));
+    throwable->Update(0.0f);
+    EXPECT_EQ(phys->getSpeed(), Vec2d(3.0f, 0.05f)) << "no braking before a bounce";
+
+    phys->setSpeed(Vec2d(3.0f, 1.0f));
+    throwable->Update(0.0f);
+    EventBlockedByPolyline blocked;
+    blocked.setPolyline(wall->getRef());
+    blocked.setEdgeIndex(0);
+    stone->onEvent(&blocked);
+    EXPECT_NEAR(throwable->getImpactSpeed().x, -3.0f, 1e-5f);
+    EXPECT_NEAR(throwable->getImpactSpeed().y, 1.0f, 1e-5f);
+    throwable->collisionManagement();
+    EXPECT_EQ(throwable->getBounceCount(), 1);
+    EXPECT_NEAR(phys->getSpeed().x, -1.8f, 1e-5f);
+    EXPECT_NEAR(phys->getSpeed().y, 0.6f, 1e-5f);
+    EXPECT_NEAR(phys->force().x, -2.4f, 1e-5f);
+    EXPECT_NEAR(phys->force().y, 60.0f / 2.6f, 1e-4f);
+
+    throwable->Update(0.0f); // the frame ends: the contact is forgotten
+    struct Slide
+    {
+        Vec2d speed;
+        Vec2d after;
+    };
+    const Slide slides[] = {{Vec2d(3.0f, 0.05f), Vec2d(1.8f, 0.03f)},
+                            {Vec2d(-2.0f, -0.06f), Vec2d(-1.2f, -0.036f)},
+                            {Vec2d(3.0f, 0.07f), Vec2d(3.0f, 0.07f)}};
+    for (const Slide& slide : slides)
+    {
+        phys->setSpeed(slide.speed);
+        throwable->collisionManagement();
+        EXPECT_NEAR(phys->getSpeed().x, slide.after.x, 1e-6f) << slide.speed.y;
+        EXPECT_NEAR(phys->getSpeed().y, slide.after.y, 1e-6f) << slide.speed.y;
+    }
+}
+
 TEST_F(CombatObjects, AThrowHitsEachQualifyingActorOnceUntilGrabbedAgain)
 {
     Actor* stone = addActor(0.0f, 0.0f);
@@ -283,6 +338,37 @@ TEST_F(CombatObjects, AThrowHitsEachQualifyingActorOnceUntilGrabbedAgain)
     throwable->startThrow();
     throwable->checkHit();
     EXPECT_EQ(wheel.types.size(), 2u) << "a new throw hits anew";
+}
+
+// A reactive background character is hit only while its hit flag is set and
+// it stands within 0.05 of the object's depth, that distance included.
+TEST_F(CombatObjects, AThrowHitsAReactiveCharacterOnlyNearItsDepth)
+{
+    struct Case
+    {
+        f32 depth;
+        bool hittable;
+        bool hit;
+    };
+    const Case cases[] = {{0.05f, true, true},
+                          {-0.05f, true, true},
+                          {0.06f, true, false},
+                          {-0.0501f, true, false},
+                          {0.0f, false, false}};
+    for (const Case& c : cases)
+    {
+        Actor* stone = addActor(0.0f, 0.0f);
+        auto* throwable = add<LKF_ThrowableObject>(stone);
+        HitPhantomDetectorComponent* detector = addDetector(stone);
+        loadItem(throwable);
+        HitRecorder recorder;
+        Actor* reactive = addTarget(2.0f, 0.0f, recorder, c.depth);
+        add<LKF_Actor_Rea>(reactive)->m_hittable = c.hittable;
+        detector->m_actorsInside.push_back(ActorRef(reactive->getRef()));
+        throwable->startThrow();
+        throwable->checkHit();
+        EXPECT_EQ(recorder.types, c.hit ? std::vector<i32>{1} : std::vector<i32>{}) << c.depth << " " << c.hittable;
+    }
 }
 
 TEST_F(CombatObjects, APlayersThrowFliesSmallUntilItsFirstBounceUnlessTheOptionKeepsItsSize)
@@ -360,6 +446,37 @@ TEST_F(CombatObjects, AGrenadeFuseWarnsFrightensExplodesAndRemovesTheActor)
     grenade->EndRebound();
     EXPECT_EQ(grenade->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
     m_broadcasts.unregisterEvent(LKF_EventFear::GetClassCRCStatic(), &fear);
+}
+
+// The explosion hit points from the grenade to each actor, as a unit
+// vector; an actor 0.00001 or less from the grenade's centre gets no
+// direction at all.
+TEST_F(CombatObjects, AGrenadeExplosionHitPointsAwayUnlessTheActorSitsOnTheGrenade)
+{
+    struct Case
+    {
+        Vec2d grenade;
+        Vec2d victim;
+        Vec2d direction;
+    };
+    const Case cases[] = {{Vec2d(0.0f, 0.0f), Vec2d(0.00001f, 0.0f), Vec2d(0.0f, 0.0f)},
+                          {Vec2d(0.0f, 0.0f), Vec2d(0.0f, -0.000005f), Vec2d(0.0f, 0.0f)},
+                          {Vec2d(0.0f, 0.0f), Vec2d(0.00002f, 0.0f), Vec2d(1.0f, 0.0f)},
+                          {Vec2d(2.0f, 1.0f), Vec2d(-1.0f, 5.0f), Vec2d(-0.6f, 0.8f)}};
+    for (const Case& c : cases)
+    {
+        Actor* actor = addActor(c.grenade.x, c.grenade.y);
+        auto* grenade = add<LKF_Grenade>(actor);
+        HitPhantomDetectorComponent* detector = addDetector(actor);
+        loadItem(grenade);
+        HitRecorder victim;
+        Actor* victimActor = addTarget(c.victim.x, c.victim.y, victim);
+        detector->m_actorsInside.push_back(ActorRef(victimActor->getRef()));
+        grenade->explode();
+        ASSERT_EQ(victim.directions.size(), 1u) << c.victim.x << "," << c.victim.y;
+        EXPECT_NEAR(victim.directions[0].x, c.direction.x, 1e-6f) << c.victim.x << "," << c.victim.y;
+        EXPECT_NEAR(victim.directions[0].y, c.direction.y, 1e-6f) << c.victim.x << "," << c.victim.y;
+    }
 }
 
 // The warning animations follow the burning fuse: the first once it has
@@ -787,6 +904,36 @@ TEST_F(CombatObjects, AMineIgnoresWhoeverWasInsideAtActivation)
     EXPECT_EQ(standing.types.size(), 1u);
 }
 
+// Everyone who newly enters the detector in one frame sets the mine off and
+// gets an explosion hit pointing away from the mine (no direction 0.00001
+// or less from its centre); the dog, another mine or a breakable object
+// gets none.
+TEST_F(CombatObjects, AMineHitsEveryNewcomerOfTheFrameAwayFromItsCentre)
+{
+    Actor* mineActor = addActor(0.0f, 0.0f);
+    auto* mine = add<LKF_Mine>(mineActor);
+    HitPhantomDetectorComponent* detector = addDetector(mineActor);
+    HitRecorder onTop, above, crate;
+    Actor* onTopActor = addTarget(0.00001f, 0.0f, onTop);
+    Actor* aboveActor = addTarget(0.0f, 3.0f, above);
+    Actor* crateActor = addTarget(4.0f, 0.0f, crate);
+    add<LKF_Breakable>(crateActor);
+    mine->onFinalizeLoad();
+    mine->onBecomeActive();
+    mine->Update(0.1f);
+    for (Actor* actor : {crateActor, onTopActor, aboveActor})
+        detector->m_actorsInside.push_back(ActorRef(actor->getRef()));
+    mine->Update(0.1f);
+    EXPECT_TRUE(mine->isExploded());
+    EXPECT_EQ(onTop.directions, std::vector<Vec2d>{Vec2d(0.0f, 0.0f)});
+    EXPECT_EQ(above.directions, std::vector<Vec2d>{Vec2d(0.0f, 1.0f)});
+    EXPECT_TRUE(crate.types.empty());
+    // Reactivated, a spent mine stays spent.
+    mine->onBecomeActive();
+    EXPECT_FALSE(mine->isExploding());
+    EXPECT_TRUE(mine->isExploded());
+}
+
 TEST_F(CombatObjects, AMineLightFlashesOnEveryHitButAHarmlessOne)
 {
     FxPlayRecorder audio;
@@ -880,6 +1027,55 @@ TEST_F(CombatObjects, BarbedWireVehiclesTwoStagesAndBoundsTheWrongWayRound)
         EXPECT_EQ(bounded->getRequiredCuts(), b.required) << b.min << ".." << b.max;
     }
 }
+// The animation each situation plays, by kind and stage: becoming active
+// (intact or broken), a cut that does not end the phase, the cut that ends
+// it, and any other hit.
+TEST_F(CombatObjects, BarbedWireAnimationsByKindAndStage)
+{
+    enum Step
+    {
+        Activate,
+        Cut,
+        Vehicle,
+        Other
+    };
+    struct Expected
+    {
+        Step step;
+        u32 anim;
+    };
+    const std::vector<Expected> single = {{Activate, 0x7C442065u}, {Other, 0xB865BCD5u}, {Cut, 0x4AE1969Cu},
+                                          {Cut, 0x7E165E3Cu},      {Activate, 0xC22D2B0Du}};
+    const std::vector<Expected> twoStage = {{Activate, 0x37476929u}, {Other, 0xFEB34A9Eu},   {Cut, 0x01BEF316u},
+                                            {Cut, 0xB8AA87CDu},      {Activate, 0xB8AA87CDu}, {Other, 0x88B83A03u},
+                                            {Cut, 0xBEB32878u},      {Vehicle, 0xE4190341u},  {Activate, 0x75C07090u}};
+    for (u32 kind : {u32(LKF_BarbedWire::WireKind_SingleStage), u32(LKF_BarbedWire::WireKind_TwoStage)})
+    {
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* anim = add<AnimRequests>(actor);
+        auto* wire = add<LKF_BarbedWire>(actor);
+        wire->m_wireKind = kind;
+        wire->m_minCuts = 2;
+        wire->m_maxCuts = 2;
+        wire->onFinalizeLoad();
+        u32 index = 0;
+        for (const Expected& e : kind == LKF_BarbedWire::WireKind_TwoStage ? twoStage : single)
+        {
+            LKF_EventHit cut = hitFrom(nullptr, index % 2 == 0 ? HitType::impact : HitType::barbedWire);
+            LKF_EventHit vehicle = hitFrom(nullptr, HitType::vehicle);
+            LKF_EventHit other = hitFrom(nullptr, index % 2 == 0 ? HitType::hitFlag8 : HitType::harmlessImpact);
+            if (e.step == Activate)
+                wire->onBecomeActive();
+            else
+                actor->onEvent(e.step == Cut ? &cut : e.step == Vehicle ? &vehicle : &other);
+            ASSERT_FALSE(anim->requests.empty());
+            EXPECT_EQ(anim->requests.back().first, StringID(e.anim)) << "kind " << kind << ", step " << index;
+            ++index;
+        }
+        EXPECT_TRUE(wire->isBroken()) << kind;
+    }
+}
+
 TEST_F(CombatObjects, ABrokenBarbedWireStaysBrokenAcrossACheckpoint)
 {
     Actor* actor = addActor(0.0f, 0.0f);
