@@ -182,6 +182,32 @@ TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndAReversedRangeTakesItsLower
     }
 }
 
+// Each record draws its offset and its scale (from the second on), then its
+// period (every record, the first included) from the shared generator
+// seeded 1234: the period is 2 + state % 3 after that draw.
+TEST_F(FirePatchTest, EveryRecordDrawsItsFramePeriodAfterItsOffsetAndScale)
+{
+    m_tpl->m_framePeriodMin = 2;
+    m_tpl->m_framePeriodMax = 4;
+    const vector<Fire::SubPatch>& row = fire(10.0f)->getFireSubPatches();
+    ASSERT_EQ(row.size(), 10u);
+    u32 state = 1234u;
+    const auto draw = [&state]()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    for (u32 i = 0; i < row.size(); ++i)
+    {
+        if (i > 0)
+        {
+            draw();
+            draw();
+        }
+        EXPECT_EQ(row[i].m_framePeriod, 2u + draw() % 3u) << i;
+    }
+}
+
 TEST_F(FirePatchTest, AWallShortensTheCurveAndSubPatchesPastItsEndAreNotDrawn)
 {
     Fire* f = fire(10.0f);
