@@ -461,13 +461,14 @@ void LKF_FirePatchAIComponent::initPathesList()
             record.m_offset = tpl->m_offsetMin + (tpl->m_offsetMax - tpl->m_offsetMin) * seeder.getFloat();
             scale = tpl->m_scaleMin + (tpl->m_scaleMax - tpl->m_scaleMin) * seeder.getFloat();
             growth = tpl->m_scaleGrowth * record.m_start / total + 1.0f;
-            // A reversed range keeps its lower bound.
-            if (tpl->m_framePeriodMax > tpl->m_framePeriodMin)
-            {
-                const u32 span = tpl->m_framePeriodMax - tpl->m_framePeriodMin;
-                const u32 modulus = tpl->m_framePeriodMax == 0xFFFFFFFFu ? span : span + 1;
-                framePeriod = tpl->m_framePeriodMin + seeder.getU32() % modulus;
-            }
+        }
+        // Every record draws its period, the first one included. A reversed
+        // range keeps its lower bound (its modulus would wrap or be 0).
+        if (tpl->m_framePeriodMax > tpl->m_framePeriodMin)
+        {
+            const u32 span = tpl->m_framePeriodMax - tpl->m_framePeriodMin;
+            const u32 modulus = tpl->m_framePeriodMax == 0xFFFFFFFFu ? span : span + 1;
+            framePeriod = tpl->m_framePeriodMin + seeder.getU32() % modulus;
         }
         record.m_mirrored = tpl->m_mirrorMode == 2 || (tpl->m_mirrorMode == 0 && (i % 2) == 0);
         if (record.m_mirrored)

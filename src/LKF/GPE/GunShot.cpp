@@ -207,6 +207,8 @@ void LKF_GunShot::Update(f32 dt)
         const f32 length = toTarget.norm();
         const Vec3d unit = length > k_gunShotNullLength ? toTarget * (1.0f / length) : Vec3d::Zero();
         const Vec3d next = pos + unit * (m_speed * dt);
+        // A shot already at its end point has no direction left: it arrives
+        // rather than standing there forever without spawning its impact.
         if (unit.dot(m_targetPos - next) >= 0.0f && length > k_gunShotNullLength)
         {
             m_actor->setPos(next);

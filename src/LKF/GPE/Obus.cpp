@@ -30,6 +30,7 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
@@ -918,7 +919,10 @@ void LKF_Obus::checkForShadowOnPlayer()
     const PhantomDetectorComponent* detector = m_actor->GetComponent<PhantomDetectorComponent>();
     Actor* player = GameManager::s_instance->getMainActivePlayer().getActor();
     LKF_Tavish* character = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
-    if (detector == nullptr || character == nullptr)
+    // The player's phantom shape, not his drawn bounds: the shadow darkens
+    // the body that can be hit.
+    const PhantomComponent* phantom = player != nullptr ? player->GetComponent<PhantomComponent>() : nullptr;
+    if (detector == nullptr || character == nullptr || phantom == nullptr || phantom->getCurrentShape() == nullptr)
         return;
     if (std::fabs(player->getDepth() - m_actor->getDepth()) > ShadowDepthRange)
         return;
@@ -926,7 +930,10 @@ void LKF_Obus::checkForShadowOnPlayer()
     detector->getLocalAABB(local);
     const Vec2d middle(m_shadow->mesh.m_points[2].x, m_shadow->mesh.m_points[2].y);
     const AABB shadowBox(local.m_min + middle, local.m_max + middle);
-    if (!shadowBox.checkOverlap(player->getAABB()))
+    AABB body;
+    phantom->getLocalAABB(body);
+    const Vec2d at = phantom->getShapePos();
+    if (!shadowBox.checkOverlap(AABB(body.m_min + at, body.m_max + at)))
         return;
     character->m_shellShadows.push_back(ActorRef(m_actor->getRef()));
 }

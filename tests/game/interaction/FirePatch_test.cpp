@@ -182,6 +182,32 @@ TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndAReversedRangeTakesItsLower
     }
 }
 
+// Each record draws its offset and its scale (from the second on), then its
+// period (every record, the first included) from the shared generator
+// seeded 1234: the period is 2 + state % 3 after that draw.
+TEST_F(FirePatchTest, EveryRecordDrawsItsFramePeriodAfterItsOffsetAndScale)
+{
+    m_tpl->m_framePeriodMin = 2;
+    m_tpl->m_framePeriodMax = 4;
+    const vector<Fire::SubPatch>& row = fire(10.0f)->getFireSubPatches();
+    ASSERT_EQ(row.size(), 10u);
+    u32 state = 1234u;
+    const auto draw = [&state]()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    for (u32 i = 0; i < row.size(); ++i)
+    {
+        if (i > 0)
+        {
+            draw();
+            draw();
+        }
+        EXPECT_EQ(row[i].m_framePeriod, 2u + draw() % 3u) << i;
+    }
+}
+
 TEST_F(FirePatchTest, AWallShortensTheCurveAndSubPatchesPastItsEndAreNotDrawn)
 {
     Fire* f = fire(10.0f);
@@ -346,6 +372,41 @@ TEST_F(FirePatchTest, AnActorInSeveralSectionsTakesOneHitPerShapeAndUpdate)
         EXPECT_EQ(hits.hits[i].type, HitType::harmlessImpact) << "flames first";
         EXPECT_EQ(hits.hits[i + 1].type, HitType::harmless) << "then the burnt length";
     }
+}
+
+// Going out along a 10-unit curve on the x axis: the flame shape runs from
+// the extinguish front less the tail back (0.5) to the burn front less the
+// head back (1), every 2 units and then exactly to its end; the burnt-length
+// shape from 0 to 10 - 1.5. Each section is a pair (x, +w/2), (x, -w/2).
+TEST_F(FirePatchTest, HitShapesRunBetweenTheFrontsInStepsThatEndExactlyAtTheirHead)
+{
+    m_tpl->m_stimHeadBack = 1.0f;
+    m_tpl->m_stimTailBack = 0.5f;
+    m_tpl->m_fireStimHeadBack = 1.5f;
+    m_tpl->m_fireStimWidth = 3.0f;
+    Fire* f = fire(10.0f);
+    send(f, "open");
+    framesUntil(f, Fire::State_Burning);
+    send(f, "close");
+    frames(f, 18);
+    ASSERT_EQ(f->getState(), static_cast<u32>(Fire::State_GoingOut));
+    ASSERT_FLOAT_EQ(f->getBurnFront(), 10.0f);
+    const f32 tail = f->getExtinguishFront() - 0.5f;
+    ASSERT_GT(tail, 2.0f);
+
+    const auto expectSections = [](const vector<Vec2d>& points, const std::vector<f32>& xs, f32 half)
+    {
+        ASSERT_EQ(points.size(), 2 * xs.size());
+        for (u32 i = 0; i < xs.size(); ++i)
+        {
+            EXPECT_NEAR(points[2 * i].x, xs[i], 1e-4f) << i;
+            EXPECT_NEAR(points[2 * i].y, half, 1e-4f) << i;
+            EXPECT_NEAR(points[2 * i + 1].x, xs[i], 1e-4f) << i;
+            EXPECT_NEAR(points[2 * i + 1].y, -half, 1e-4f) << i;
+        }
+    };
+    expectSections(f->getStimPoints(), {tail, tail + 2.0f, tail + 4.0f, tail + 6.0f, 9.0f}, 0.5f);
+    expectSections(f->getFireStimPoints(), {0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 8.5f}, 1.5f);
 }
 
 TEST_F(FirePatchTest, StepsThatAreNotPositiveBuildNoHitSections)

@@ -74,6 +74,30 @@ TEST_F(GunShotTest, AShotAtNothingFliesItsRangeAlongItsFacingAndGoesAtOnce)
     EXPECT_TRUE(destroyed(s)) << "no impact actor to wait for";
 }
 
+// Aimed at an actor, a shot from (1, 1, 0) flies 50 units towards it and
+// ends at the target's depth; a target at the muzzle gives no direction.
+TEST_F(GunShotTest, AShotAimedAtAnActorFliesItsRangeTowardsItAtItsDepth)
+{
+    const struct
+    {
+        Vec3d target;
+        Vec3d end;
+    } cases[] = {
+        {Vec3d(4.0f, 5.0f, 1.5f), Vec3d(31.0f, 41.0f, 1.5f)},
+        {Vec3d(1.0f, 1.0f, -2.0f), Vec3d(1.0f, 1.0f, -2.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        LKF_GunShot* s = shot(Vec3d(1.0f, 1.0f, 0.0f), 3.0f);
+        const Actor* target = placed("target", c.target);
+        s->fire(target, false, Vec3d::Zero());
+        EXPECT_FALSE(s->willSpawnImpact());
+        EXPECT_NEAR(s->getTargetPos().x, c.end.x, 1e-4f);
+        EXPECT_NEAR(s->getTargetPos().y, c.end.y, 1e-4f);
+        EXPECT_FLOAT_EQ(s->getTargetPos().z, c.end.z);
+    }
+}
+
 // A shot that reaches its end exactly on a frame arrives there; it does not
 // hang at the end point waiting for a direction.
 TEST_F(GunShotTest, AShotLandingExactlyOnItsEndPointArrives)

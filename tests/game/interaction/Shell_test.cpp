@@ -8,6 +8,7 @@
 
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "engine/events/EventManager.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -25,6 +26,17 @@ struct ShapedDetector : public PhantomDetectorComponent
 {
     ~ShapedDetector() override { m_currentShape = nullptr; }
     void useShape(PhysShape* shape) { m_currentShape = shape; }
+};
+
+// A phantom with a shape the test gives, standing where the test puts it.
+struct ShapedPhantom : public PhantomComponent
+{
+    ~ShapedPhantom() override { m_currentShape = nullptr; }
+    void useShape(PhysShape* shape, const Vec2d& at)
+    {
+        m_currentShape = shape;
+        m_basePos = at;
+    }
 };
 
 class ShellTest : public CombatWorld
@@ -160,7 +172,12 @@ TEST_F(ShellTest, AVisibleShadowOverTheMainPlayerAddsTheShellToHisList)
     GameManager::s_instance = &game;
     Actor* player = placed("player", Vec3d(0.0f, 0.0f, 0.0f));
     auto* character = add<LKF_Tavish>(player);
-    player->setAABB(AABB(Vec2d(-0.5f, 0.0f), Vec2d(0.5f, 2.0f)));
+    // The body is a circle of radius 0.5 around (0, 1); the drawn bounds
+    // stand apart from it, over x = 4, and must not count.
+    PhysShapeCircle body;
+    body.setRadius(0.5f);
+    add<ShapedPhantom>(player)->useShape(&body, Vec2d(0.0f, 1.0f));
+    player->setAABB(AABB(Vec2d(3.5f, 0.0f), Vec2d(4.5f, 2.0f)));
     game.setMainActivePlayer(ActorRef(player->getRef()));
     ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)});
 
