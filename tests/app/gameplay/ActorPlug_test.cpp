@@ -18,6 +18,7 @@
 #include "gameplay/Components/Misc/PlayAnimOnTouchPolylineComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/AIManager.h"
 
 #include <cmath>
 #include <string>
@@ -386,6 +387,33 @@ TEST_F(ActorPlugTest, NotReadySocketCompletesTheHandshakeWhenThePlugAsksAgain)
     EXPECT_TRUE(plug->m_plug.retryPlug());
     EXPECT_EQ(socket->getInterface().getPlugs()[0]->m_state, PlugData::Plugged);
     EXPECT_EQ(currentControllerId(*socket, 0), StringID("ride"));
+}
+
+// While current, a controller keeps the socket listed with the AI manager
+// under its own faction; the controller that
+// replaces it lists the socket under the new faction, and a stopped slot
+// takes it off the list.
+TEST_F(ActorPlugTest, TheCurrentControllerListsTheSocketUnderItsFaction)
+{
+    AIManager ai;
+    AIManager::s_instance = &ai;
+    ActorPlugComponent* socket = loadSocket(2);
+    ASSERT_NE(socket, nullptr);
+    auto* ride = const_cast<ActorPlugBaseController_Template*>(socket->getControllers()[1]->getTemplate());
+    ride->m_faction = 7;
+    auto faction = [&]() -> i32
+    {
+        const AIData* data = ai.getAIData(m_socketActor->getRef(), DepthRange(m_socketActor->getDepth()));
+        return data != nullptr ? static_cast<i32>(data->m_faction) : -1;
+    };
+    EXPECT_EQ(faction(), 1); // the default faction
+
+    PlugActor* plug = newPlug();
+    ASSERT_TRUE(plug->m_plug.plugInto(&socket->getInterface(), StringID("seat")));
+    EXPECT_EQ(faction(), 7);
+    socket->stopCurrentController(0);
+    EXPECT_EQ(faction(), -1);
+    AIManager::s_instance = nullptr;
 }
 
 // Every slot's current controller runs each frame, so a controller current

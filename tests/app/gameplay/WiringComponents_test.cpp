@@ -254,6 +254,46 @@ TEST_F(WiringRelayTest, RelayReachingItsOwnInputSendsOncePerTrigger)
     }
 }
 
+// An input matches a pattern of its own class or of a base class, never one
+// of a subclass: a plain generic event reaches the relay (it listens to its
+// generic output) but does not match a pattern of a generic subclass.
+TEST_F(WiringRelayTest, RelayMatchesItsPatternsClassAndItsSubclasses)
+{
+    struct Case
+    {
+        const char* what;
+        bool subclassPattern;
+        bool subclassInput;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"same class", false, false, true},
+        {"input of a subclass", false, true, true},
+        {"input of the pattern's base class", true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RelayData data = wiringRelay("in", "out", 0.0f);
+        if (c.subclassPattern)
+        {
+            delete data.m_inputEvent;
+            auto* pattern = new WiringLoudGeneric();
+            pattern->setId(StringID("in"));
+            data.m_inputEvent = pattern;
+        }
+        WiringRecorder* owner = relayActor({data});
+        WiringLoudGeneric loud;
+        loud.setId(StringID("in"));
+        EventGeneric plainInput = wiringGeneric("in");
+        owner->onEvent(c.subclassInput ? static_cast<Event*>(&loud) : &plainInput);
+        u32 sent = 0;
+        for (const StringID& id : owner->m_ids)
+            sent += id == StringID("out") ? 1 : 0;
+        EXPECT_EQ(sent, c.sent ? 1u : 0u);
+    }
+}
+
 // Senders and destinations: the input's sender or activator, the template's
 // relay before the instance's, linked children (untagged at once, "delay"
 // tagged after their delay, other tags never) and global listeners.

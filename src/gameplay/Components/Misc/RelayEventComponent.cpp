@@ -109,6 +109,10 @@ void RelayEventComponent::Relay::init(RelayEventComponent* owner, const RelayDat
 
 void RelayEventComponent::Relay::onEvent(Event* event)
 {
+    // An event of the pattern's class or of a subclass matches, never one of
+    // a base class: the listener is registered for the pattern's class, and a
+    // relay waiting for a particular kind of event must not fire on a more
+    // general one that reaches it through its output's registration.
     if (component == nullptr || !AIUtils::matchEvent(pattern, event))
         return;
     if (!data->m_senderIsOwner)
