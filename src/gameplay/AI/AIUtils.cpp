@@ -13,7 +13,6 @@
 #include "core/system/Platform.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -24,6 +23,7 @@
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysShapes.h"
@@ -78,23 +78,27 @@ struct RadialFade
     {
         if (object == nullptr)
             return;
-        if (!object->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
+        if (object->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
         {
-            AIUtils::setAlpha(object, alphaAt(*object));
-            return;
+            // A sub-scene actor stands for what its scene holds: each object
+            // of the scene by its own place.
+            const Scene* scene = static_cast<const SubSceneActor*>(object)->getSubScene();
+            if (scene == nullptr || depth >= MaxRadialDepth)
+                return;
+            for (u32 i = 0; i < scene->getActors().size(); ++i)
+                apply(scene->getActors()[i], depth + 1);
+            for (u32 i = 0; i < scene->getFrises().size(); ++i)
+                apply(scene->getFrises()[i], depth + 1);
         }
-        // A sub-scene actor: its own graphic by its own place, then each
-        // object of its scene by its place.
-        const SubSceneActor* holder = static_cast<const SubSceneActor*>(object);
-        if (GraphicComponent* graphic = holder->GetComponent<GraphicComponent>())
-            graphic->setAlpha(alphaAt(*object));
-        const Scene* scene = holder->getSubScene();
-        if (scene == nullptr || depth >= MaxRadialDepth)
-            return;
-        for (u32 i = 0; i < scene->getActors().size(); ++i)
-            apply(scene->getActors()[i], depth + 1);
-        for (u32 i = 0; i < scene->getFrises().size(); ++i)
-            apply(scene->getFrises()[i], depth + 1);
+        else if (object->IsClassCRC(Actor::GetClassCRCStatic()))
+        {
+            if (GraphicComponent* graphic = static_cast<Actor*>(object)->GetComponent<GraphicComponent>())
+                graphic->setAlpha(alphaAt(*object));
+        }
+        else if (object->IsClassCRC(Frise::GetClassCRCStatic()))
+        {
+            static_cast<Frise*>(object)->setAlpha(alphaAt(*object));
+        }
     }
 };
 
@@ -170,10 +174,11 @@ void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
 {
     if (pickable == nullptr)
         return;
-    if (pickable->IsClassCRC(Actor::GetClassCRCStatic()))
-        setColorAndAlpha(static_cast<Actor*>(pickable), false, Color::white(), true, alpha);
-    else if (pickable->IsClassCRC(Frise::GetClassCRCStatic()))
-        static_cast<Frise*>(pickable)->setAlpha(alpha);
+    // An immediate show of that alpha, white, with the event's own flags:
+    // whatever listens for shows on the object (graphics, text boxes, a
+    // frieze) takes it, and a fade still running is replaced.
+    EventShow show(alpha);
+    pickable->onEvent(&show);
 }
 
 f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn)

@@ -10,11 +10,13 @@
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
@@ -54,6 +56,9 @@ protected:
         m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<GraphicComponent>(GraphicComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<GraphicComponent_Template>(GraphicComponent_Template::GetClassCRCStatic());
+        // Graphic components listen for shows, which the game interface
+        // registers with the engine's held gameplay events.
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         // What the game interface installs at start-up.
         installLinkComponentHooks();
         AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
@@ -133,4 +138,42 @@ TEST_F(AfterFxLinkedFadeTest, RadialFadeGoesByEachLinkedObjectsDistance)
     EXPECT_EQ(centre->getAlpha(), 0.0f);
     EXPECT_EQ(frieze->getAlpha(), 0.0f);
     EXPECT_FLOAT_EQ(away->getAlpha(), 0.5f);
+}
+
+namespace
+{
+struct AfterFxShowProbe : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
+            shows.push_back(*static_cast<EventShow*>(event));
+    }
+    std::vector<EventShow> shows;
+};
+} // namespace
+
+// Setting an object's alpha is an immediate show of that alpha sent to the
+// object: its listeners hear it, and a fade still running on its graphic
+// gives way instead of overwriting the new alpha at its next step.
+TEST_F(AfterFxLinkedFadeTest, SetAlphaSendsAnImmediateShowThatEndsARunningFade)
+{
+    GraphicComponent* graphic = shape("lamp", Vec2d(0.0f, 0.0f));
+    Actor* lamp = graphic->GetActor();
+    AfterFxShowProbe probe;
+    lamp->registerEvent(EventShow::GetClassCRCStatic(), &probe);
+    graphic->startFade(0.0f, 1.0f);
+    AIUtils::setAlpha(lamp, 0.25f);
+    ASSERT_EQ(probe.shows.size(), 1u);
+    const EventShow& show = probe.shows[0];
+    EXPECT_EQ(show.getAlpha(), 0.25f);
+    EXPECT_EQ(show.getFadeDuration(), 0.0f);
+    EXPECT_FALSE(show.getApplyColor());
+    EXPECT_FALSE(show.getDisplayFlagA());
+    EXPECT_FALSE(show.getDisplayFlagB());
+    EXPECT_EQ(show.getColor(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(graphic->getAlpha(), 0.25f);
+    graphic->Update(0.5f);
+    EXPECT_EQ(graphic->getAlpha(), 0.25f);
+    lamp->unregisterEvent(EventShow::GetClassCRCStatic(), &probe);
 }
