@@ -868,7 +868,7 @@ i32 AIUtils::getConnectedTouchScreenControllerId()
     const u32 count = input != nullptr ? input->getControllerCount() : 0;
     for (u32 slot = 0; slot < count; ++slot)
     {
-        if (isTouchScreenController(slot))
+        if (isPadConnected(slot) && isTouchScreenController(slot))
             return static_cast<i32>(slot);
     }
     return -1;

@@ -133,6 +133,13 @@ TEST_F(AIUtilsTest, TouchScreenControllersByPadType)
     for (u32 slot = 0; slot < 5; ++slot)
         EXPECT_EQ(AIUtils::isTouchScreenController(slot), touch[slot]) << slot;
     EXPECT_FALSE(AIUtils::isTouchScreenController(5));
+    // The touch screen in use is the first one that is also connected.
+    EXPECT_EQ(AIUtils::getConnectedTouchScreenControllerId(), -1);
+    controllers[0].padCount = 1;
+    controllers[4].padCount = 1;
+    EXPECT_EQ(AIUtils::getConnectedTouchScreenControllerId(), -1);
+    controllers[2].padCount = 1;
+    EXPECT_EQ(AIUtils::getConnectedTouchScreenControllerId(), 2);
     Singletons::m_this->m_inputAdapter = previous;
 }
 
