@@ -167,7 +167,14 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& di
 
 bool AIUtils::setTexturePack(AnimLightComponent* animation, const StringID& bank)
 {
-    return animation != nullptr && animation->setTextureBank(bank);
+    if (animation == nullptr || !bank.isValid())
+        return false;
+    // The bank replaces every change queued before it; a bank the set does
+    // not know queues nothing, and the answer is whether a change waits.
+    SubAnimSet& set = animation->getSubAnimSet();
+    set.m_appliedBankChanges.clear();
+    set.addBankIdChange(bank);
+    return set.m_bankChangesDirty;
 }
 
 void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
