@@ -902,8 +902,11 @@ f32 AIUtils::limit(f32 v, f32 min, f32 max)
 
 f32 AIUtils::getRatio(const f32& v, const f32& from, const f32& to)
 {
+    // An empty range is a step: the quotient runs off to an infinity that
+    // clamps to 1 past the range and to 0 before it; at the range itself it
+    // has no value, and the ratio is 0.
     if (to == from)
-        return 0.0f;
+        return v > from ? 1.0f : 0.0f;
     return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
 }
 

@@ -159,7 +159,7 @@ TEST(AIUtilsNumbers, RatiosLimitsAndCharacterSizes)
         f32 v, from, to, ratio;
     };
     for (const Ratio& r : {Ratio{5, 0, 10, 0.5f}, Ratio{-1, 0, 10, 0}, Ratio{12, 0, 10, 1}, Ratio{7.5f, 10, 5, 0.5f},
-                           Ratio{3, 4, 4, 0}, Ratio{5, 4, 4, 0}})
+                           Ratio{3, 4, 4, 0}, Ratio{5, 4, 4, 1}, Ratio{4, 4, 4, 0}, Ratio{3, 4, 4.5f, 0}})
         EXPECT_EQ(AIUtils::getRatio(r.v, r.from, r.to), r.ratio) << r.v << " " << r.from << " " << r.to;
     EXPECT_EQ(AIUtils::limit(-2, -1, 1), -1);
     EXPECT_EQ(AIUtils::limit(2, -1, 1), 1);
