@@ -14,6 +14,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/GraphicComponentHooks.h"
+#include "engine/display/View.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
@@ -25,6 +26,8 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
+
+#include "PlainGFXAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +252,54 @@ TEST_F(AIUtilsTest, PadsAreConnectedOnlyInsideTheAdapterList)
     Singletons::m_this->m_inputAdapter = nullptr;
     EXPECT_FALSE(AIUtils::isPadConnected(0));
     Singletons::m_this->m_inputAdapter = previous;
+}
+
+// Views drawn over the others (type 2) cover their viewport, laid out in
+// fractions of the 1000 x 500 main screen: the inset spans x 500 to 750 and
+// y 125 to 375. Boxes overlap only the open rectangle.
+TEST(AIUtilsViews, BoxesOverlapTheOpenViewportOfAnActiveOverlayView)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1000, 500, false);
+    GFXAdapter* previousGfx = Singletons::m_this->m_gfxAdapter;
+    Singletons::m_this->m_gfxAdapter = &gfx;
+    View* main = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    main->setActive(true);
+    main->computeViewport();
+    const AABB inside(Vec2d(600.0f, 200.0f), Vec2d(700.0f, 300.0f));
+    EXPECT_FALSE(AIUtils::isOverlapedByView(inside)) << "the main view is not drawn over anything";
+
+    View* inset = View::createView("inset", View::MASK_3, false, 10, nullptr);
+    inset->setViewportDefinition(0.5f, 0.25f, 0.75f, 0.75f, 0.0f, 1.0f);
+    inset->computeViewport();
+    inset->setViewType(2);
+    EXPECT_FALSE(AIUtils::isOverlapedByView(inside)) << "inactive";
+    inset->setActive(true);
+    struct Case
+    {
+        const char* name;
+        AABB box;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"inside", inside, true},
+        {"the viewport itself", AABB(Vec2d(500.0f, 125.0f), Vec2d(750.0f, 375.0f)), false},
+        {"touching its right edge", AABB(Vec2d(750.0f, 200.0f), Vec2d(800.0f, 300.0f)), false},
+        {"covering it", AABB(Vec2d(0.0f, 0.0f), Vec2d(1000.0f, 500.0f)), true},
+        {"sharing its left edge, inside", AABB(Vec2d(500.0f, 200.0f), Vec2d(600.0f, 300.0f)), true},
+        {"beside it in y", AABB(Vec2d(600.0f, 400.0f), Vec2d(700.0f, 450.0f)), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AIUtils::isOverlapedByView(c.box), c.overlaps) << c.name;
+
+    // A viewport running off the screen keeps its laid-out size.
+    inset->setViewportDefinition(0.9f, 0.25f, 1.2f, 0.75f, 0.0f, 1.0f);
+    inset->computeViewport();
+    EXPECT_TRUE(AIUtils::isOverlapedByView(AABB(Vec2d(1050.0f, 200.0f), Vec2d(1100.0f, 300.0f))));
+    inset->setViewType(0);
+    EXPECT_FALSE(AIUtils::isOverlapedByView(AABB(Vec2d(1050.0f, 200.0f), Vec2d(1100.0f, 300.0f))));
+    View::deleteAll();
+    Singletons::m_this->m_gfxAdapter = previousGfx;
 }
 
 // Polylines that the tests own, registered with an id server so that
