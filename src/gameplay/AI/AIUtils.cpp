@@ -74,31 +74,42 @@ struct RadialFade
         return AIUtils::getRadialAlpha((object.get2DPos() - centre).norm(), spread, elapsed, duration, fadeIn);
     }
 
-    void apply(Pickable* object, u32 depth) const
+    // Whether the object, and each one it stands for, is at the fade's end.
+    bool apply(Pickable* object, u32 depth) const
     {
         if (object == nullptr)
-            return;
+            return true;
+        const f32 target = fadeIn ? 1.0f : 0.0f;
         if (object->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
         {
             // A sub-scene actor stands for what its scene holds: each object
             // of the scene by its own place.
             const Scene* scene = static_cast<const SubSceneActor*>(object)->getSubScene();
             if (scene == nullptr || depth >= MaxRadialDepth)
-                return;
+                return true;
+            bool done = true;
             for (u32 i = 0; i < scene->getActors().size(); ++i)
-                apply(scene->getActors()[i], depth + 1);
+                done = apply(scene->getActors()[i], depth + 1) && done;
             for (u32 i = 0; i < scene->getFrises().size(); ++i)
-                apply(scene->getFrises()[i], depth + 1);
+                done = apply(scene->getFrises()[i], depth + 1) && done;
+            return done;
         }
-        else if (object->IsClassCRC(Actor::GetClassCRCStatic()))
+        if (object->IsClassCRC(Actor::GetClassCRCStatic()))
         {
-            if (GraphicComponent* graphic = static_cast<Actor*>(object)->GetComponent<GraphicComponent>())
-                graphic->setAlpha(alphaAt(*object));
+            GraphicComponent* graphic = static_cast<Actor*>(object)->GetComponent<GraphicComponent>();
+            if (graphic == nullptr)
+                return true;
+            const f32 alpha = alphaAt(*object);
+            graphic->setAlpha(alpha);
+            return alpha == target;
         }
-        else if (object->IsClassCRC(Frise::GetClassCRCStatic()))
+        if (object->IsClassCRC(Frise::GetClassCRCStatic()))
         {
-            static_cast<Frise*>(object)->setAlpha(alphaAt(*object));
+            const f32 alpha = alphaAt(*object);
+            static_cast<Frise*>(object)->setAlpha(alpha);
+            return alpha == target;
         }
+        return true;
     }
 };
 
@@ -209,10 +220,10 @@ f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration,
     return fadeIn ? progress : 1.0f - progress;
 }
 
-void AIUtils::setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
+bool AIUtils::setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
                              bool fadeIn)
 {
-    RadialFade{centre, spread, elapsed, duration, fadeIn}.apply(pickable, 0);
+    return RadialFade{centre, spread, elapsed, duration, fadeIn}.apply(pickable, 0);
 }
 
 PolyLine* AIUtils::getPolyLine(const ObjectRef& ref)

@@ -140,6 +140,13 @@ TEST_F(AfterFxLinkedFadeTest, RadialFadeGoesByEachLinkedObjectsDistance)
     EXPECT_EQ(centre->getAlpha(), 0.0f);
     EXPECT_EQ(frieze->getAlpha(), 0.0f);
     EXPECT_FLOAT_EQ(away->getAlpha(), 0.5f);
+
+    // Each call says whether its object is at the fade's end.
+    EXPECT_TRUE(AIUtils::setRadialAlpha(centre->GetActor(), Vec2d(0.0f, 0.0f), 2.0f, 3.0f, 1.0f, false));
+    EXPECT_TRUE(AIUtils::setRadialAlpha(frieze, Vec2d(0.0f, 0.0f), 2.0f, 3.0f, 1.0f, false));
+    EXPECT_FALSE(AIUtils::setRadialAlpha(away->GetActor(), Vec2d(0.0f, 0.0f), 2.0f, 2.5f, 1.0f, false));
+    EXPECT_FALSE(AIUtils::setRadialAlpha(frieze, Vec2d(0.0f, 0.0f), 2.0f, 1.0f, 1.0f, true));
+    EXPECT_TRUE(AIUtils::setRadialAlpha(nullptr, Vec2d(0.0f, 0.0f), 2.0f, 3.0f, 1.0f, true));
 }
 
 namespace
