@@ -10,6 +10,7 @@
 #include "core/random/Seeder.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysWorld.h"
@@ -471,12 +472,24 @@ TEST_F(ClassicAITest, AcceptedHitsStartTheReactionAndThankTheirSender)
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getReceiveHitBehavior());
     EXPECT_EQ(probe.senders.size(), 1u);
 
+    // A frieze that hits is told too (it passes the news to its listeners).
+    ai->onBehaviorFinished();
+    Frise* frieze = new Frise();
+    m_scene.registerPickable(frieze); // the scene owns it
+    frieze->addEventListener(ActorRef(other->getRef()));
+    HitStim ground;
+    ground.setSender(frieze->getRef());
+    ground.setFaction(3);
+    actor->onEvent(&ground);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getReceiveHitBehavior());
+    EXPECT_EQ(probe.senders.size(), 2u);
+
     ai->setHealth(0);
     ai->Update(0.1f);
     ASSERT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
     actor->onEvent(&stranger);
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
-    EXPECT_EQ(probe.senders.size(), 1u);
+    EXPECT_EQ(probe.senders.size(), 2u);
     other->unregisterEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);
     FactionManager::s_template = previous;
 }
