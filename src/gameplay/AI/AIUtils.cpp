@@ -314,11 +314,15 @@ Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const Scene* scene, cons
         return found;
     for (const SubSceneActor* holder : scene->getSubSceneActors())
     {
-        if (Pickable* found =
-                recursiveGetPickableFromUserFriendly(holder != nullptr ? holder->getSubScene() : nullptr, name))
+        if (Pickable* found = recursiveGetPickableFromUserFriendly(holder, name))
             return found;
     }
     return nullptr;
+}
+
+Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const SubSceneActor* holder, const String8& name)
+{
+    return holder != nullptr ? recursiveGetPickableFromUserFriendly(holder->getSubScene(), name) : nullptr;
 }
 
 Actor* AIUtils::getBindParent(const Actor* actor)

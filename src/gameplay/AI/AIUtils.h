@@ -29,6 +29,7 @@ class DepthRange;
 class GameMaterial_Template;
 class PhysShape;
 class Scene;
+class SubSceneActor;
 class String8;
 struct SCollidableContact;
 struct TouchData;
@@ -83,6 +84,8 @@ public:
     // The first object of that user-friendly name (case ignored) in the
     // scene, else in its sub-scenes, depth first; null when none or no scene.
     static Pickable* recursiveGetPickableFromUserFriendly(const Scene* scene, const String8& name);
+    // The same search in the sub scene the actor holds; null without one.
+    static Pickable* recursiveGetPickableFromUserFriendly(const SubSceneActor* holder, const String8& name);
     // The referenced object when it is a polyline, else null.
     static PolyLine* getPolyLine(const ObjectRef& ref);
     // The polyline and, when the index names one of its edges (below its

@@ -12,6 +12,7 @@
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/SubSceneActor.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/View.h"
@@ -19,6 +20,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
@@ -445,6 +447,43 @@ protected:
     }
     std::vector<std::unique_ptr<Actor>> m_actors;
 };
+
+// Names are looked up in the scene first, then in the scenes its sub-scene
+// actors hold, depth first; a holder searches only its own sub scene.
+TEST_F(AIUtilsActorTest, NamedObjectsAreFoundInTheSceneThenItsSubScenes)
+{
+    Scene root;
+    auto* outer = new SubSceneActor();
+    root.registerPickable(outer);
+    auto* empty = new SubSceneActor();
+    root.registerPickable(empty);
+    auto* level = new Scene();
+    auto* inner = new SubSceneActor();
+    level->registerPickable(inner);
+    auto* deep = new Scene();
+    Actor* lamp = new Actor();
+    lamp->setUserFriendly(String8("lamp"));
+    deep->registerPickable(lamp);
+    inner->setLoadedSubScene(deep);
+    Actor* door = new Actor();
+    door->setUserFriendly(String8("door"));
+    level->registerPickable(door);
+    outer->setLoadedSubScene(level);
+    Actor* gate = new Actor();
+    gate->setUserFriendly(String8("Door"));
+    root.registerPickable(gate);
+
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(&root, String8("LAMP")), lamp);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(&root, String8("door")), gate) << "the scene first";
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(outer, String8("door")), door);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(inner, String8("door")), nullptr);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(empty, String8("lamp")), nullptr);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const SubSceneActor*>(nullptr),
+                                                            String8("lamp")),
+              nullptr);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const Scene*>(nullptr), String8("lamp")),
+              nullptr);
+}
 
 TEST_F(AIUtilsActorTest, ClosestActorInRangeAheadOrAnyway)
 {
