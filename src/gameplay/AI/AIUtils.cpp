@@ -13,7 +13,6 @@
 #include "core/system/Platform.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -24,6 +23,7 @@
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysShapes.h"
@@ -74,27 +74,42 @@ struct RadialFade
         return AIUtils::getRadialAlpha((object.get2DPos() - centre).norm(), spread, elapsed, duration, fadeIn);
     }
 
-    void apply(Pickable* object, u32 depth) const
+    // Whether the object, and each one it stands for, is at the fade's end.
+    bool apply(Pickable* object, u32 depth) const
     {
         if (object == nullptr)
-            return;
-        if (!object->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
+            return true;
+        const f32 target = fadeIn ? 1.0f : 0.0f;
+        if (object->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
         {
-            AIUtils::setAlpha(object, alphaAt(*object));
-            return;
+            // A sub-scene actor stands for what its scene holds: each object
+            // of the scene by its own place.
+            const Scene* scene = static_cast<const SubSceneActor*>(object)->getSubScene();
+            if (scene == nullptr || depth >= MaxRadialDepth)
+                return true;
+            bool done = true;
+            for (u32 i = 0; i < scene->getActors().size(); ++i)
+                done = apply(scene->getActors()[i], depth + 1) && done;
+            for (u32 i = 0; i < scene->getFrises().size(); ++i)
+                done = apply(scene->getFrises()[i], depth + 1) && done;
+            return done;
         }
-        // A sub-scene actor: its own graphic by its own place, then each
-        // object of its scene by its place.
-        const SubSceneActor* holder = static_cast<const SubSceneActor*>(object);
-        if (GraphicComponent* graphic = holder->GetComponent<GraphicComponent>())
-            graphic->setAlpha(alphaAt(*object));
-        const Scene* scene = holder->getSubScene();
-        if (scene == nullptr || depth >= MaxRadialDepth)
-            return;
-        for (u32 i = 0; i < scene->getActors().size(); ++i)
-            apply(scene->getActors()[i], depth + 1);
-        for (u32 i = 0; i < scene->getFrises().size(); ++i)
-            apply(scene->getFrises()[i], depth + 1);
+        if (object->IsClassCRC(Actor::GetClassCRCStatic()))
+        {
+            GraphicComponent* graphic = static_cast<Actor*>(object)->GetComponent<GraphicComponent>();
+            if (graphic == nullptr)
+                return true;
+            const f32 alpha = alphaAt(*object);
+            graphic->setAlpha(alpha);
+            return alpha == target;
+        }
+        if (object->IsClassCRC(Frise::GetClassCRCStatic()))
+        {
+            const f32 alpha = alphaAt(*object);
+            static_cast<Frise*>(object)->setAlpha(alpha);
+            return alpha == target;
+        }
+        return true;
     }
 };
 
@@ -145,6 +160,8 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& di
         return;
     }
     box = actor->getAABB3d();
+    // A box that was never grown is a point that need not be the actor's:
+    // its position stands for it, so that the prefetch aims at the actor.
     if (box.getMin() == box.getMax())
         box = AABB3d(actor->getPos());
     const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
@@ -163,22 +180,34 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& di
 
 bool AIUtils::setTexturePack(AnimLightComponent* animation, const StringID& bank)
 {
-    return animation != nullptr && animation->setTextureBank(bank);
+    if (animation == nullptr || !bank.isValid())
+        return false;
+    // The bank replaces every change queued before it; a bank the set does
+    // not know queues nothing, and the answer is whether a change waits.
+    SubAnimSet& set = animation->getSubAnimSet();
+    set.m_appliedBankChanges.clear();
+    set.addBankIdChange(bank);
+    return set.m_bankChangesDirty;
 }
 
 void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
 {
     if (pickable == nullptr)
         return;
-    if (pickable->IsClassCRC(Actor::GetClassCRCStatic()))
-        setColorAndAlpha(static_cast<Actor*>(pickable), false, Color::white(), true, alpha);
-    else if (pickable->IsClassCRC(Frise::GetClassCRCStatic()))
-        static_cast<Frise*>(pickable)->setAlpha(alpha);
+    // An immediate show of that alpha, white, with the event's own flags:
+    // whatever listens for shows on the object (graphics, text boxes, a
+    // frieze) takes it, and a fade still running is replaced.
+    EventShow show(alpha);
+    pickable->onEvent(&show);
 }
 
 f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn)
 {
-    const f32 reached = spread > 0.0f ? distance / spread : 0.0f;
+    // Without spread the front never leaves the centre: nothing is reached
+    // (at the centre itself the distance over the spread has no value).
+    if (spread == 0.0f)
+        return fadeIn ? 0.0f : 1.0f;
+    const f32 reached = distance / spread;
     const f32 since = elapsed - reached;
     f32 progress = 0.0f;
     if (duration > 0.0f)
@@ -193,10 +222,10 @@ f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration,
     return fadeIn ? progress : 1.0f - progress;
 }
 
-void AIUtils::setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
+bool AIUtils::setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
                              bool fadeIn)
 {
-    RadialFade{centre, spread, elapsed, duration, fadeIn}.apply(pickable, 0);
+    return RadialFade{centre, spread, elapsed, duration, fadeIn}.apply(pickable, 0);
 }
 
 PolyLine* AIUtils::getPolyLine(const ObjectRef& ref)
@@ -289,11 +318,15 @@ Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const Scene* scene, cons
         return found;
     for (const SubSceneActor* holder : scene->getSubSceneActors())
     {
-        if (Pickable* found =
-                recursiveGetPickableFromUserFriendly(holder != nullptr ? holder->getSubScene() : nullptr, name))
+        if (Pickable* found = recursiveGetPickableFromUserFriendly(holder, name))
             return found;
     }
     return nullptr;
+}
+
+Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const SubSceneActor* holder, const String8& name)
+{
+    return holder != nullptr ? recursiveGetPickableFromUserFriendly(holder->getSubScene(), name) : nullptr;
 }
 
 Actor* AIUtils::getBindParent(const Actor* actor)
@@ -867,7 +900,7 @@ i32 AIUtils::getConnectedTouchScreenControllerId()
     const u32 count = input != nullptr ? input->getControllerCount() : 0;
     for (u32 slot = 0; slot < count; ++slot)
     {
-        if (isTouchScreenController(slot))
+        if (isPadConnected(slot) && isTouchScreenController(slot))
             return static_cast<i32>(slot);
     }
     return -1;
@@ -894,8 +927,11 @@ f32 AIUtils::limit(f32 v, f32 min, f32 max)
 
 f32 AIUtils::getRatio(const f32& v, const f32& from, const f32& to)
 {
+    // An empty range is a step: the quotient runs off to an infinity that
+    // clamps to 1 past the range and to 0 before it; at the range itself it
+    // has no value, and the ratio is 0.
     if (to == from)
-        return 0.0f;
+        return v > from ? 1.0f : 0.0f;
     return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
 }
 

@@ -29,6 +29,7 @@ class DepthRange;
 class GameMaterial_Template;
 class PhysShape;
 class Scene;
+class SubSceneActor;
 class String8;
 struct SCollidableContact;
 struct TouchData;
@@ -56,23 +57,26 @@ public:
     // after a teleport onto it (0 and pi/4 without a main camera). Nothing
     // for a null actor.
     static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& distance, f32& fieldOfView);
-    // Sets the alpha of an actor (its graphic component, its text boxes and,
-    // for a sub-scene actor, everything in its sub scene) or of a frieze;
-    // other objects and null are ignored.
+    // Sends the object an immediate show of that alpha (white, no fade
+    // time); null is ignored.
     static void setAlpha(Pickable* pickable, f32 alpha);
     // A fade that spreads out from a centre: the front leaves the centre at
-    // the elapsed time 0 and moves outwards at 'spread' units per second (a
-    // spread that is not positive reaches everything at once); each object
-    // fades over 'duration' seconds from the moment the front reaches its
-    // position, from 0 to 1 when fading in, from 1 to 0 otherwise. The
-    // objects of a sub-scene actor each fade by their own distance.
-    static void setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
+    // the elapsed time 0 and moves outwards at 'spread' units per second (no
+    // spread: it never leaves it); each object fades over 'duration' seconds
+    // from the moment the front reaches its position, from 0 to 1 when fading
+    // in, from 1 to 0 otherwise. An actor's graphic component or a frieze
+    // takes the alpha; a sub-scene actor passes it to each object of its sub
+    // scene by its own distance. True when every object reached is at the
+    // fade's end (an actor without graphic, a sub scene without objects,
+    // null and other objects count as there).
+    static bool setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
                                bool fadeIn);
     // The alpha setRadialAlpha gives an object at that distance.
     static f32 getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn);
 
-    // Switches the animation's texture bank to the one of that id; false
-    // for a null component or an invalid id.
+    // Replaces the bank changes queued on the animation's set by the bank of
+    // that id (nothing queued for a bank the set does not know); whether a
+    // change waits to be drawn. False for a null component or an invalid id.
     static bool setTexturePack(AnimLightComponent* animation, const StringID& bank);
 
     // The referenced object when it is a live actor, else null.
@@ -80,6 +84,8 @@ public:
     // The first object of that user-friendly name (case ignored) in the
     // scene, else in its sub-scenes, depth first; null when none or no scene.
     static Pickable* recursiveGetPickableFromUserFriendly(const Scene* scene, const String8& name);
+    // The same search in the sub scene the actor holds; null without one.
+    static Pickable* recursiveGetPickableFromUserFriendly(const SubSceneActor* holder, const String8& name);
     // The referenced object when it is a polyline, else null.
     static PolyLine* getPolyLine(const ObjectRef& ref);
     // The polyline and, when the index names one of its edges (below its
@@ -411,8 +417,8 @@ public:
     // Whether the input adapter's controller of that slot is a touch screen
     // (pad types 3, 7 and 10); false for a slot it does not have.
     static bool isTouchScreenController(u32 slot);
-    // The slot of the first touch-screen controller of the input adapter,
-    // -1 when it has none.
+    // The slot of the first connected touch-screen controller of the input
+    // adapter, -1 when it has none.
     static i32 getConnectedTouchScreenControllerId();
     // The engine id of the running platform (PC 0, iOS 10, Android 11).
     static u32 getAIPlatform();
@@ -424,8 +430,8 @@ public:
     static u32 calculateCharacterSize(f32 a, f32 b);
     // v clamped to [min, max] (min wins when they cross).
     static f32 limit(f32 v, f32 min, f32 max);
-    // Where v lies from 'from' to 'to', clamped to [0, 1]; 0 when the two
-    // bounds are equal.
+    // Where v lies from 'from' to 'to', clamped to [0, 1]; when the two
+    // bounds are equal, 1 past them and 0 up to them.
     static f32 getRatio(const f32& v, const f32& from, const f32& to);
     // How well a walker pushes: the grip ratio clamp(friction / gravity, 0,
     // 1) (values under 1e-5 in magnitude count as +-1), falling linearly to
@@ -460,9 +466,9 @@ public:
 
     // ---- views
 
-    // Whether the screen box (pixels) overlaps the viewport of an active
-    // view of the main type other than the main view itself (an inset
-    // view drawn over the screen).
+    // Whether the screen box (pixels) overlaps the open viewport of an
+    // active view of type 2 (an inset view drawn over the others), laid out
+    // in fractions of the main view's screen.
     static bool isOverlapedByView(const AABB& box);
 };
 } // namespace ZOR

@@ -12,12 +12,15 @@
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/SubSceneActor.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/GraphicComponentHooks.h"
+#include "engine/display/View.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
@@ -25,6 +28,8 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
+
+#include "PlainGFXAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +138,13 @@ TEST_F(AIUtilsTest, TouchScreenControllersByPadType)
     for (u32 slot = 0; slot < 5; ++slot)
         EXPECT_EQ(AIUtils::isTouchScreenController(slot), touch[slot]) << slot;
     EXPECT_FALSE(AIUtils::isTouchScreenController(5));
+    // The touch screen in use is the first one that is also connected.
+    EXPECT_EQ(AIUtils::getConnectedTouchScreenControllerId(), -1);
+    controllers[0].padCount = 1;
+    controllers[4].padCount = 1;
+    EXPECT_EQ(AIUtils::getConnectedTouchScreenControllerId(), -1);
+    controllers[2].padCount = 1;
+    EXPECT_EQ(AIUtils::getConnectedTouchScreenControllerId(), 2);
     Singletons::m_this->m_inputAdapter = previous;
 }
 
@@ -152,7 +164,7 @@ TEST(AIUtilsNumbers, RatiosLimitsAndCharacterSizes)
         f32 v, from, to, ratio;
     };
     for (const Ratio& r : {Ratio{5, 0, 10, 0.5f}, Ratio{-1, 0, 10, 0}, Ratio{12, 0, 10, 1}, Ratio{7.5f, 10, 5, 0.5f},
-                           Ratio{3, 4, 4, 0}, Ratio{5, 4, 4, 0}})
+                           Ratio{3, 4, 4, 0}, Ratio{5, 4, 4, 1}, Ratio{4, 4, 4, 0}, Ratio{3, 4, 4.5f, 0}})
         EXPECT_EQ(AIUtils::getRatio(r.v, r.from, r.to), r.ratio) << r.v << " " << r.from << " " << r.to;
     EXPECT_EQ(AIUtils::limit(-2, -1, 1), -1);
     EXPECT_EQ(AIUtils::limit(2, -1, 1), 1);
@@ -242,6 +254,54 @@ TEST_F(AIUtilsTest, PadsAreConnectedOnlyInsideTheAdapterList)
     Singletons::m_this->m_inputAdapter = nullptr;
     EXPECT_FALSE(AIUtils::isPadConnected(0));
     Singletons::m_this->m_inputAdapter = previous;
+}
+
+// Views drawn over the others (type 2) cover their viewport, laid out in
+// fractions of the 1000 x 500 main screen: the inset spans x 500 to 750 and
+// y 125 to 375. Boxes overlap only the open rectangle.
+TEST(AIUtilsViews, BoxesOverlapTheOpenViewportOfAnActiveOverlayView)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1000, 500, false);
+    GFXAdapter* previousGfx = Singletons::m_this->m_gfxAdapter;
+    Singletons::m_this->m_gfxAdapter = &gfx;
+    View* main = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    main->setActive(true);
+    main->computeViewport();
+    const AABB inside(Vec2d(600.0f, 200.0f), Vec2d(700.0f, 300.0f));
+    EXPECT_FALSE(AIUtils::isOverlapedByView(inside)) << "the main view is not drawn over anything";
+
+    View* inset = View::createView("inset", View::MASK_3, false, 10, nullptr);
+    inset->setViewportDefinition(0.5f, 0.25f, 0.75f, 0.75f, 0.0f, 1.0f);
+    inset->computeViewport();
+    inset->setViewType(2);
+    EXPECT_FALSE(AIUtils::isOverlapedByView(inside)) << "inactive";
+    inset->setActive(true);
+    struct Case
+    {
+        const char* name;
+        AABB box;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"inside", inside, true},
+        {"the viewport itself", AABB(Vec2d(500.0f, 125.0f), Vec2d(750.0f, 375.0f)), false},
+        {"touching its right edge", AABB(Vec2d(750.0f, 200.0f), Vec2d(800.0f, 300.0f)), false},
+        {"covering it", AABB(Vec2d(0.0f, 0.0f), Vec2d(1000.0f, 500.0f)), true},
+        {"sharing its left edge, inside", AABB(Vec2d(500.0f, 200.0f), Vec2d(600.0f, 300.0f)), true},
+        {"beside it in y", AABB(Vec2d(600.0f, 400.0f), Vec2d(700.0f, 450.0f)), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AIUtils::isOverlapedByView(c.box), c.overlaps) << c.name;
+
+    // A viewport running off the screen keeps its laid-out size.
+    inset->setViewportDefinition(0.9f, 0.25f, 1.2f, 0.75f, 0.0f, 1.0f);
+    inset->computeViewport();
+    EXPECT_TRUE(AIUtils::isOverlapedByView(AABB(Vec2d(1050.0f, 200.0f), Vec2d(1100.0f, 300.0f))));
+    inset->setViewType(0);
+    EXPECT_FALSE(AIUtils::isOverlapedByView(AABB(Vec2d(1050.0f, 200.0f), Vec2d(1100.0f, 300.0f))));
+    View::deleteAll();
+    Singletons::m_this->m_gfxAdapter = previousGfx;
 }
 
 // Polylines that the tests own, registered with an id server so that
@@ -387,6 +447,43 @@ protected:
     }
     std::vector<std::unique_ptr<Actor>> m_actors;
 };
+
+// Names are looked up in the scene first, then in the scenes its sub-scene
+// actors hold, depth first; a holder searches only its own sub scene.
+TEST_F(AIUtilsActorTest, NamedObjectsAreFoundInTheSceneThenItsSubScenes)
+{
+    Scene root;
+    auto* outer = new SubSceneActor();
+    root.registerPickable(outer);
+    auto* empty = new SubSceneActor();
+    root.registerPickable(empty);
+    auto* level = new Scene();
+    auto* inner = new SubSceneActor();
+    level->registerPickable(inner);
+    auto* deep = new Scene();
+    Actor* lamp = new Actor();
+    lamp->setUserFriendly(String8("lamp"));
+    deep->registerPickable(lamp);
+    inner->setLoadedSubScene(deep);
+    Actor* door = new Actor();
+    door->setUserFriendly(String8("door"));
+    level->registerPickable(door);
+    outer->setLoadedSubScene(level);
+    Actor* gate = new Actor();
+    gate->setUserFriendly(String8("Door"));
+    root.registerPickable(gate);
+
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(&root, String8("LAMP")), lamp);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(&root, String8("door")), gate) << "the scene first";
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(outer, String8("door")), door);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(inner, String8("door")), nullptr);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(empty, String8("lamp")), nullptr);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const SubSceneActor*>(nullptr),
+                                                            String8("lamp")),
+              nullptr);
+    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const Scene*>(nullptr), String8("lamp")),
+              nullptr);
+}
 
 TEST_F(AIUtilsActorTest, ClosestActorInRangeAheadOrAnyway)
 {

@@ -10,11 +10,13 @@
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
@@ -35,7 +37,9 @@ TEST(AIUtilsRadialAlpha, TheFrontReachesEachDistanceThenFadesOverTheDuration)
         {"faded out", 4.0f, 2.0f, 3.5f, 1.0f, false, 0.0f},
         {"fading in", 4.0f, 2.0f, 2.25f, 1.0f, true, 0.25f},
         {"at the centre", 0.0f, 2.0f, 0.5f, 1.0f, false, 0.5f},
-        {"no spread reaches everything at once", 100.0f, 0.0f, 0.5f, 1.0f, false, 0.5f},
+        {"no spread reaches nothing", 100.0f, 0.0f, 0.5f, 1.0f, false, 1.0f},
+        {"no spread, at the centre", 0.0f, 0.0f, 0.5f, 1.0f, true, 0.0f},
+        {"a negative spread has reached it before the start", 4.0f, -2.0f, 0.5f, 4.0f, true, 0.625f},
         {"no duration: a step", 4.0f, 2.0f, 2.0f, 0.0f, true, 1.0f},
         {"no duration, not reached", 4.0f, 2.0f, 1.9f, 0.0f, true, 0.0f},
         {"not a number counts as not reached", 4.0f, 2.0f, std::nanf(""), 1.0f, false, 1.0f},
@@ -54,6 +58,9 @@ protected:
         m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<GraphicComponent>(GraphicComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<GraphicComponent_Template>(GraphicComponent_Template::GetClassCRCStatic());
+        // Graphic components listen for shows, which the game interface
+        // registers with the engine's held gameplay events.
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         // What the game interface installs at start-up.
         installLinkComponentHooks();
         AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
@@ -133,4 +140,49 @@ TEST_F(AfterFxLinkedFadeTest, RadialFadeGoesByEachLinkedObjectsDistance)
     EXPECT_EQ(centre->getAlpha(), 0.0f);
     EXPECT_EQ(frieze->getAlpha(), 0.0f);
     EXPECT_FLOAT_EQ(away->getAlpha(), 0.5f);
+
+    // Each call says whether its object is at the fade's end.
+    EXPECT_TRUE(AIUtils::setRadialAlpha(centre->GetActor(), Vec2d(0.0f, 0.0f), 2.0f, 3.0f, 1.0f, false));
+    EXPECT_TRUE(AIUtils::setRadialAlpha(frieze, Vec2d(0.0f, 0.0f), 2.0f, 3.0f, 1.0f, false));
+    EXPECT_FALSE(AIUtils::setRadialAlpha(away->GetActor(), Vec2d(0.0f, 0.0f), 2.0f, 2.5f, 1.0f, false));
+    EXPECT_FALSE(AIUtils::setRadialAlpha(frieze, Vec2d(0.0f, 0.0f), 2.0f, 1.0f, 1.0f, true));
+    EXPECT_TRUE(AIUtils::setRadialAlpha(nullptr, Vec2d(0.0f, 0.0f), 2.0f, 3.0f, 1.0f, true));
+}
+
+namespace
+{
+struct AfterFxShowProbe : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
+            shows.push_back(*static_cast<EventShow*>(event));
+    }
+    std::vector<EventShow> shows;
+};
+} // namespace
+
+// Setting an object's alpha is an immediate show of that alpha sent to the
+// object: its listeners hear it, and a fade still running on its graphic
+// gives way instead of overwriting the new alpha at its next step.
+TEST_F(AfterFxLinkedFadeTest, SetAlphaSendsAnImmediateShowThatEndsARunningFade)
+{
+    GraphicComponent* graphic = shape("lamp", Vec2d(0.0f, 0.0f));
+    Actor* lamp = graphic->GetActor();
+    AfterFxShowProbe probe;
+    lamp->registerEvent(EventShow::GetClassCRCStatic(), &probe);
+    graphic->startFade(0.0f, 1.0f);
+    AIUtils::setAlpha(lamp, 0.25f);
+    ASSERT_EQ(probe.shows.size(), 1u);
+    const EventShow& show = probe.shows[0];
+    EXPECT_EQ(show.getAlpha(), 0.25f);
+    EXPECT_EQ(show.getFadeDuration(), 0.0f);
+    EXPECT_FALSE(show.getApplyColor());
+    EXPECT_FALSE(show.getDisplayFlagA());
+    EXPECT_FALSE(show.getDisplayFlagB());
+    EXPECT_EQ(show.getColor(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(graphic->getAlpha(), 0.25f);
+    graphic->Update(0.5f);
+    EXPECT_EQ(graphic->getAlpha(), 0.25f);
+    lamp->unregisterEvent(EventShow::GetClassCRCStatic(), &probe);
 }

@@ -10,6 +10,7 @@
 #include "core/random/Seeder.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysWorld.h"
@@ -31,6 +32,7 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/AIManager.h"
 #include "gameplay/WaypointsManager.h"
 #include "SkeletalRig.h"
 
@@ -419,6 +421,82 @@ TEST_F(ClassicAITest, HitStimsAreIgnoredAndHealthRoundTripsThroughPersistentData
     ai->setBehavior(ai->getDeathBehavior());
     ai->onCheckpointLoaded();
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+}
+
+// Faction 3 hits faction 0 (the simple AI's own); nothing else interacts.
+struct ClassicAIHitFactions : public FactionManager_Template
+{
+    u32 interactionsOf(u32 a, u32 b) const override { return a == 0 && b == 3 ? 0x2u : 0u; }
+};
+
+struct ClassicAIHitSuccessProbe : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventHitSuccessful::GetClassCRCStatic()))
+            senders.push_back(event->getSender());
+    }
+    std::vector<ObjectRef> senders;
+};
+
+// An accepted hit starts the reaction and thanks its sender; the actor's own
+// stim, a hit during the reaction and a hit while dead are ignored; a stim
+// carrying its own faction from a gone sender still starts the reaction.
+TEST_F(ClassicAITest, AcceptedHitsStartTheReactionAndThankTheirSender)
+{
+    ClassicAIHitFactions factions;
+    FactionManager_Template* previous = FactionManager::s_template;
+    FactionManager::s_template = &factions;
+    Actor* actor = loadSimpleAI();
+    SimpleAIComponent* ai = aiOf(actor);
+    Actor* other = loadSimpleAI();
+    ClassicAIHitSuccessProbe probe;
+    other->registerEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);
+
+    HitStim own;
+    own.setSender(actor->getRef());
+    own.setFaction(3);
+    actor->onEvent(&own);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+
+    HitStim stranger;
+    stranger.setSender(other->getRef());
+    stranger.setFaction(3);
+    actor->onEvent(&stranger);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getReceiveHitBehavior());
+    actor->onEvent(&stranger);
+    ASSERT_EQ(probe.senders.size(), 1u);
+    EXPECT_EQ(probe.senders[0], actor->getRef());
+    ai->onBehaviorFinished();
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDefaultBehavior());
+
+    HitStim orphan;
+    orphan.setSender(ObjectRef());
+    orphan.setFaction(3);
+    actor->onEvent(&orphan);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getReceiveHitBehavior());
+    EXPECT_EQ(probe.senders.size(), 1u);
+
+    // A frieze that hits is told too (it passes the news to its listeners).
+    ai->onBehaviorFinished();
+    Frise* frieze = new Frise();
+    m_scene.registerPickable(frieze); // the scene owns it
+    frieze->addEventListener(ActorRef(other->getRef()));
+    HitStim ground;
+    ground.setSender(frieze->getRef());
+    ground.setFaction(3);
+    actor->onEvent(&ground);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getReceiveHitBehavior());
+    EXPECT_EQ(probe.senders.size(), 2u);
+
+    ai->setHealth(0);
+    ai->Update(0.1f);
+    ASSERT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+    actor->onEvent(&stranger);
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getDeathBehavior());
+    EXPECT_EQ(probe.senders.size(), 2u);
+    other->unregisterEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);
+    FactionManager::s_template = previous;
 }
 
 TEST_F(ClassicAITest, ExternBehaviourIsLeftOnlyByItsRules)

@@ -12,6 +12,7 @@
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/View.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/Components/Effects/BoxInterpolatorComponent.h"
@@ -53,6 +54,13 @@ struct InputLog : IEventListener
         return out;
     }
     Inputs received;
+};
+
+// The alphas of the shows an actor receives.
+struct ShowLog : IEventListener
+{
+    void onEvent(Event* event) override { alphas.push_back(static_cast<EventShow*>(event)->getAlpha()); }
+    std::vector<f32> alphas;
 };
 
 class Game : public GameManager
@@ -97,6 +105,9 @@ protected:
         m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<GraphicComponent>(GraphicComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<GraphicComponent_Template>(GraphicComponent_Template::GetClassCRCStatic());
+        // Graphic components listen for shows; the game interface registers
+        // the event with the engine's held gameplay events.
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         registerComponentPair<BoxInterpolatorComponent, BoxInterpolatorComponent_Template>(m_components,
                                                                                            m_componentTemplates);
         registerComponentPair<SoundBoxInterpolatorComponent, SoundBoxInterpolatorComponent_Template>(
@@ -406,6 +417,11 @@ TEST_F(FloatInputTest, TheConverterFadesItsActorAndWhatItLinksTo)
     Frise* frieze = new Frise();
     frieze->setUserFriendly(String8("ground"));
     m_scene.registerPickable(frieze); // the scene owns it
+    // The frieze passes the shows it gets on to its listening actors.
+    TestActor* watcher = named("world/dot.tpl", "watcher");
+    ShowLog shows;
+    watcher->registerEvent(EventShow::GetClassCRCStatic(), &shows);
+    frieze->addEventListener(ActorRef(watcher->getRef()));
     cookTemplate("world/faded.tpl", {new LinkComponent_Template(), new GraphicComponent_Template(),
                                      new InputConverterComponent_Template()});
     LinkComponent* link = new LinkComponent();
@@ -419,7 +435,7 @@ TEST_F(FloatInputTest, TheConverterFadesItsActorAndWhatItLinksTo)
     setFloat(actor, "mix", 0.25f);
     EXPECT_EQ(actor->GetComponent<GraphicComponent>()->getAlpha(), 0.25f);
     EXPECT_EQ(lamp->GetComponent<GraphicComponent>()->getAlpha(), 0.25f);
-    EXPECT_EQ(frieze->getAlpha(), 0.25f);
+    EXPECT_EQ(shows.alphas, std::vector<f32>{0.25f});
 
     // An invalid name listens to inputs published under the invalid id.
     InputConverterComponent* unnamed = actor->GetComponent<InputConverterComponent>();
@@ -429,6 +445,7 @@ TEST_F(FloatInputTest, TheConverterFadesItsActorAndWhatItLinksTo)
     blank.setValue(0.5f);
     actor->onEvent(&blank);
     EXPECT_EQ(lamp->GetComponent<GraphicComponent>()->getAlpha(), 0.5f);
+    watcher->unregisterEvent(EventShow::GetClassCRCStatic(), &shows);
 }
 
 // The speed over the last frame and the velocity's components go out in

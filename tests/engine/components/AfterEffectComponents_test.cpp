@@ -66,9 +66,10 @@ void recordAlpha(Pickable* object, f32 alpha)
 {
     g_alphaCalls->push_back({object, alpha});
 }
-void recordRadial(Pickable* object, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration, bool fadeIn)
+bool recordRadial(Pickable* object, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration, bool fadeIn)
 {
     g_radialCalls->push_back({object, centre, spread, elapsed, duration, fadeIn});
+    return true;
 }
 
 void setFloatId(Actor* actor, u32 id, f32 value)

@@ -265,7 +265,6 @@ TEST_F(GameAndWatchWorld, ActivationDrawsTheDefaultBankAndInvalidBanksChangeNoth
     AIUtils::setTexturePack(anim, StringID(0x48283267u));
     gaw.onBecomeActive();
     EXPECT_EQ(appliedBank(*anim), StringID(0x08F0D275u));
-    EXPECT_EQ(anim->getTextureBank(), StringID(0x08F0D275u));
     gaw.onBecomeInactive();
 
     EXPECT_FALSE(AIUtils::setTexturePack(anim, StringID()));
@@ -274,6 +273,13 @@ TEST_F(GameAndWatchWorld, ActivationDrawsTheDefaultBankAndInvalidBanksChangeNoth
     // A bank the set does not know: nothing is applied any more.
     EXPECT_TRUE(AIUtils::setTexturePack(anim, StringID("Unknown")));
     EXPECT_TRUE(anim->getSubAnimSet().m_appliedBankChanges.empty());
+    // Once drawn (no change waiting), an unknown bank queues nothing and
+    // says so; a known one waits to be drawn.
+    anim->getSubAnimSet().m_bankChangesDirty = false;
+    EXPECT_FALSE(AIUtils::setTexturePack(anim, StringID("Unknown")));
+    EXPECT_FALSE(anim->getSubAnimSet().m_bankChangesDirty);
+    EXPECT_TRUE(AIUtils::setTexturePack(anim, StringID(0x0B92D60Bu)));
+    EXPECT_EQ(appliedBank(*anim), StringID(0x0B92D60Bu));
 }
 
 TEST_F(GameAndWatchWorld, TheDiariesOpenWhileLockedOnlyWhileASteeringRunIsActive)

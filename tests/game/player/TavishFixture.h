@@ -19,6 +19,7 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/events/EventShow.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
@@ -83,6 +84,9 @@ protected:
         ThreadInfo::registerThreadEngineIndex(0);
         m_ids = std::make_unique<IdServer>();
         m_game = std::make_unique<GameManagerTest::Game>();
+        // Graphic components listen for shows; the game interface registers
+        // the event with the engine's held gameplay events.
+        m_game->eventClasses.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         m_phys = std::make_unique<PhysWorld>();
         m_floor = std::make_unique<PolyLine>();
         m_floor->addPoint(Vec2d(-50.0f, 0.0f));
@@ -165,6 +169,10 @@ protected:
         m_tavish->setTemplate(cooked);
         components.push_back(m_tavish);
         m_character = placeActor(pos, components);
+        // The animation listens for shows, as its load would register it
+        // (the character's components are not loaded here).
+        if (parts.animation)
+            m_character->registerEvent(EventShow::GetClassCRCStatic(), m_anim);
         m_tavish->onFinalizeLoad();
         if (activate)
             m_tavish->onBecomeActive();

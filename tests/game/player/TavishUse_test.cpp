@@ -74,6 +74,10 @@ protected:
     {
         m_events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
         m_events.RegisterObject<EventActivate>(EventActivate::GetClassCRCStatic());
+        // Known before any actor registers a listener: registering a class
+        // later moves the factory's records that listeners point to.
+        m_events.RegisterObject<EventTrigger>(EventTrigger::GetClassCRCStatic());
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         m_previousEvents = getEventFactory();
         setEventFactory(&m_events);
         m_tavishTemplates.push_back(std::make_unique<LKF_Tavish_Template>());
@@ -402,7 +406,6 @@ TEST_F(TavishUse, GenericActionWithoutEnterOrExit)
 // actor switches it off again.
 TEST_F(TavishUse, ScopeFireOrderSwitchedOnByTheCharacter)
 {
-    m_events.RegisterObject<EventTrigger>(EventTrigger::GetClassCRCStatic());
     auto* interactive = useObject<LKF_InteractiveGenComponent>(50);
     Actor* actor = interactive->GetActor();
     auto* scope = new (MemoryId::mId_Component) LKF_ScopeFireOrder();

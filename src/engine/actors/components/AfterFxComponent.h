@@ -40,7 +40,7 @@ public:
     // start-up: the engine cannot call that layer. Without them the linked
     // actors are left alone.
     using SetAlphaFunction = void (*)(Pickable* pickable, f32 alpha);
-    using SetRadialAlphaFunction = void (*)(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed,
+    using SetRadialAlphaFunction = bool (*)(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed,
                                             f32 duration, bool fadeIn);
     static void setAlphaFunctions(SetAlphaFunction setAlpha, SetRadialAlphaFunction setRadialAlpha)
     {

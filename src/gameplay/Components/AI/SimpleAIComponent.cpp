@@ -82,12 +82,13 @@ void SimpleAIComponent::processHit(HitStim* stim)
         return;
     if (stim->getSender() == m_actor->getRef() || !AIUtils::isHit(stim, m_faction))
         return;
+    // Any object that takes events hears of its successful hit, a frieze too.
     BaseObject* sender = stim->getSender().isValid() ? stim->getSender().getObject() : nullptr;
-    if (sender != nullptr && sender->IsClassCRC(Actor::GetClassCRCStatic()))
+    if (sender != nullptr && sender->IsClassCRC(Pickable::GetClassCRCStatic()))
     {
         EventHitSuccessful success;
         success.setSender(m_actor->getRef());
-        static_cast<Actor*>(sender)->onEvent(&success);
+        static_cast<Pickable*>(sender)->onEvent(&success);
     }
     setBehavior(m_receiveHitBehavior, false);
     m_receiveHitBehavior->setData(stim);
