@@ -598,7 +598,7 @@ void LKF_Heal::Receive(u32, f32, const StringID& action)
                 Feedback_Add(Feedback_Good);
                 InputsDisplay_AddFeedback(index, Button_Success);
                 playFx(tpl->m_goodInputFx);
-                Display_PlayIconResult(*note, true);
+                Display_PlayIconResult(*note, true, true);
             }
             InputsDisplay_AddFeedback(index, Button_Press);
             return;

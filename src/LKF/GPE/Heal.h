@@ -273,7 +273,9 @@ private:
     void Display_CheckVisibilityOnPermanentElement(u32 slot);
     void Display_PlaceNote(HealingInput& note);
     void Display_UpdateNoteIcon(HealingInput& note, f32 remaining);
-    void Display_PlayIconResult(HealingInput& note, bool good);
+    // A good pad press plays "Success" whether a pad is connected or not (a
+    // keyboard gives the same actions).
+    void Display_PlayIconResult(HealingInput& note, bool good, bool padPress = false);
     bool Display_IsNoteFinished(const HealingInput& note) const;
     void InputsDisplay_Refresh();
     void InputsDisplay_Show(InputButton& button, u32 index, bool show);

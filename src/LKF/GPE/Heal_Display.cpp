@@ -374,12 +374,12 @@ void LKF_Heal::Display_UpdateNoteIcon(HealingInput& note, f32 remaining)
         healPlay(icon, wanted, false);
 }
 
-void LKF_Heal::Display_PlayIconResult(HealingInput& note, bool good)
+void LKF_Heal::Display_PlayIconResult(HealingInput& note, bool good, bool padPress)
 {
     Actor* icon = note.iconPlaced ? note.iconActor.getActor() : nullptr;
     if (icon == nullptr)
         return;
-    const bool pad = GameManagerServices::padConnected();
+    const bool pad = padPress || GameManagerServices::padConnected();
     StringID anim;
     if (good)
         anim = pad ? k_healSuccessAnim : StringID(note.mustHit ? IconGoodHit : IconGoodDecoy);

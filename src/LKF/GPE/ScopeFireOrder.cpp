@@ -158,9 +158,11 @@ void LKF_ScopeFireOrder::onBecomeActive()
     {
         if (ZInputManager* input = scopeInputManager())
             input->AddListener(this, ZInputManager::Category_Gameplay);
+        // The interface's listeners: the scope runs over the game while the
+        // players are locked.
         if (InputAdapter* adapter = InputAdapter::getptr())
             adapter->getTouchSurfacesManager().addListener(this, ObjectRef(), 0,
-                                                           TouchSurfacesManager::Environment_Gameplay);
+                                                           TouchSurfacesManager::Environment_Interface);
         m_listening = true;
     }
     m_badTargets.clear();
@@ -218,7 +220,7 @@ void LKF_ScopeFireOrder::stopListening()
     if (ZInputManager* input = scopeInputManager())
         input->RemoveListener(this);
     if (InputAdapter* adapter = InputAdapter::getptr())
-        adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+        adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
     m_listening = false;
 }
 

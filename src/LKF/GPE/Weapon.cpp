@@ -575,7 +575,11 @@ void LKF_Weapon::Update(f32 dt)
     {
         setUpdateDisabled(true);
         if (m_ik != nullptr)
+        {
+            // The barrel bone goes back to the animation before the IK stops.
+            m_ik->clearBoneAngles();
             m_ik->setUpdateDisabled(true);
+        }
         return;
     }
     launchPending();

@@ -140,6 +140,32 @@ TEST(LinkTags, ValuesConvertByTypeFromTheFirstTagOfTheName)
     String8::deleteThreadsData();
 }
 
+// A link's tag is found by the levels and the object name of its path: a
+// path asked for as absolute, or holding another cached reference, still
+// names that link.
+TEST(LinkTags, ATagIsFoundByThePathsLevelsAndObjectName)
+{
+    String8::createThreadsData();
+    {
+        LinkComponent links;
+        links.addChild(ObjectPath(String8("..|tower|window"))).addTag(tag("open", "false"));
+        links.addChild(ObjectPath(String8("..|tower|door"))).addTag(tag("open", "TRUE"));
+        links.getChildren()[1].m_path.setCachedRef(ObjectRef(7u));
+        ObjectPath asked(String8("..|tower|door"));
+        asked.setCachedRef(ObjectRef(9u));
+        bool open = false;
+        EXPECT_TRUE(links.getTagValue(asked, StringID("open"), open));
+        EXPECT_TRUE(open);
+        asked.setAbsolute(true);
+        open = false;
+        EXPECT_TRUE(links.getTagValue(asked, StringID("open"), open));
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(links.getTagValue(ObjectPath(String8("tower|door")), StringID("open"), open));
+        EXPECT_FALSE(links.getTagValue(ObjectPath(String8("..|tower|gate")), StringID("open"), open));
+    }
+    String8::deleteThreadsData();
+}
+
 TEST(LinkTags, CookedEntryIsThePathThenTheTagContainer)
 {
     String8::createThreadsData();

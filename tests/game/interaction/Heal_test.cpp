@@ -19,6 +19,7 @@
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
@@ -51,6 +52,20 @@ public:
             values.push_back(value);
     }
     std::vector<f32> values;
+};
+
+// An animation component that records the animations asked of it.
+class HealAnimRecorder : public AnimLightComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(HealAnimRecorder, AnimLightComponent)
+
+public:
+    bool setAnim(const StringID& name, u32, bool, u32) override
+    {
+        requests.push_back(name);
+        return true;
+    }
+    std::vector<StringID> requests;
 };
 
 class HealPad : public InputAdapter
@@ -650,5 +665,21 @@ TEST_F(HealTest, SequenceLabelsGiveTheFrameAPlayStartsFrom)
         EXPECT_EQ(m_sequence->getResumeFrame(), c.resume) << c.label << " " << c.jump;
         EXPECT_TRUE(m_sequence->isStartRequested());
     }
+}
+// A pad press that completes a note plays "Success" on its icon, with a pad
+// connected or not (a keyboard gives the same actions).
+TEST_F(HealTest, AGoodPadPressPlaysSuccessOnTheIcon)
+{
+    m_template.m_noteIconPath = Path("actors/heal_noteicon.act");
+    heal();
+    m_heal->changeState(LKF_Heal::Healing);
+    sequenceCommand(1.0f);
+    run(21);
+    ASSERT_EQ(m_heal->getNotes().size(), 1u);
+    ASSERT_TRUE(m_heal->getNotes()[0].iconPlaced);
+    auto* anim = add<HealAnimRecorder>(m_heal->getNotes()[0].iconActor.getActor());
+    m_heal->Receive(0, 1.0f, HealInputA);
+    EXPECT_EQ(m_heal->getLife(), 55u);
+    EXPECT_EQ(anim->requests, std::vector<StringID>{StringID("Success")});
 }
 } // namespace

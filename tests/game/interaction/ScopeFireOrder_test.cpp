@@ -8,9 +8,11 @@
 
 #include "LKF/GPE/LKF_ViewportComponent.h"
 #include "LKF/GPE/ScopeFireOrder.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/zinput/TouchSurfacesManager.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
@@ -380,4 +382,21 @@ TEST_F(ScopeFireOrderTest, TheVisorMenuIsStackedAndLetsTouchesThrough)
     Singletons::m_this->m_menuManager = previous;
 }
 
+// The scope takes its touches with the interface's listeners: it runs while
+// the players are locked, over the game.
+TEST_F(ScopeFireOrderTest, TouchesAreTakenWithTheInterfaceListeners)
+{
+    struct ScopeInput : InputAdapter
+    {
+    } input;
+    InputAdapter* previous = Singletons::get().m_inputAdapter;
+    Singletons::get().m_inputAdapter = &input;
+    TouchSurfacesManager& touches = input.getTouchSurfacesManager();
+    Scope* s = scope();
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Interface), 1u);
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Gameplay), 0u);
+    s->onBecomeInactive();
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Interface), 0u);
+    Singletons::get().m_inputAdapter = previous;
+}
 } // namespace

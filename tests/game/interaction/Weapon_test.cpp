@@ -5,9 +5,12 @@
 // out of action.
 
 #include "CombatWorld.h"
+#include "SkeletalRig.h"
 
 #include "LKF/GPE/Breakable.h"
 #include "LKF/GPE/Weapon.h"
+#include "engine/actors/components/BasicIKComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <gtest/gtest.h>
@@ -243,5 +246,32 @@ TEST_F(WeaponTest, ExplosionHitsPutItOutOfActionButNotItsOwnShells)
     breakable->setBroken(true);
     armoured->getActor()->onEvent(&blast);
     EXPECT_FALSE(armoured->isEnabled());
+}
+// A broken weapon freezes: it stops updating, and so does its IK component,
+// whose driven bones go back to the animation first.
+TEST_F(WeaponTest, ABrokenWeaponHandsItsBarrelBoneBackAndFreezes)
+{
+    LKF_Weapon* w = weapon();
+    Actor* actor = w->getActor();
+    AnimLightComponent_Template animTemplate;
+    auto* anim = add<AnimLightComponent>(actor, &animTemplate);
+    auto* ik = add<BasicIKComponent>(actor);
+    auto* breakable = add<LKF_Breakable>(actor);
+    for (ActorComponent* component : {static_cast<ActorComponent*>(anim), static_cast<ActorComponent*>(ik)})
+        component->onActorLoaded(Pickable::HotReloadType_None);
+    test::SkeletalRig rig{{"root", "barrel"}};
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}};
+    rig.addTrack(pose);
+    rig.attach(*anim);
+    w->onBecomeActive();
+    ik->setBoneAngle(StringID("barrel"), 0.5f);
+    ASSERT_EQ(ik->getBoneAngles().size(), 1u);
+
+    breakable->setBroken(true);
+    w->Update(0.1f);
+    EXPECT_TRUE(ik->getBoneAngles().empty());
+    EXPECT_TRUE(ik->isUpdateDisabled());
+    EXPECT_TRUE(w->isUpdateDisabled());
 }
 } // namespace

@@ -196,6 +196,20 @@ void LinkComponent::unregisterLinks()
         LinkManager::s_instance->removeChildLinks(m_actor->getRef());
 }
 
+bool LinkComponent::sameLinkPath(const ObjectPath& a, const ObjectPath& b)
+{
+    if (a.getId() != b.getId() || a.getLevelCount() != b.getLevelCount())
+        return false;
+    for (u32 i = 0; i < a.getLevelCount(); ++i)
+    {
+        const ObjectPath::Level& own = a.getLevel(i);
+        const ObjectPath::Level& theirs = b.getLevel(i);
+        if (own.m_parent != theirs.m_parent || own.m_name != theirs.m_name)
+            return false;
+    }
+    return true;
+}
+
 Pickable* LinkComponent::getChildObject(const ObjectPath& path) const
 {
     if (path.isAbsolute())

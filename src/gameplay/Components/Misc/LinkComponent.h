@@ -92,6 +92,9 @@ public:
     // The tag of the first entry with that path (see ChildEntry).
     template <typename T>
     bool getTagValue(const ObjectPath& path, const StringID& tag, T& value) const;
+    // Two link paths name the same link when their levels and object names
+    // are the same; the absolute flag and the cached references do not count.
+    static bool sameLinkPath(const ObjectPath& a, const ObjectPath& b);
 
     const ChildList& getChildren() const { return m_children; }
     ChildEntry& addChild(const ObjectPath& path);
@@ -140,7 +143,7 @@ template <typename T>
 bool LinkComponent::getTagValue(const ObjectPath& path, const StringID& tag, T& value) const
 {
     for (const ChildEntry& entry : m_children)
-        if (entry.m_path == path)
+        if (sameLinkPath(entry.m_path, path))
             return entry.getTagValue(tag, value);
     return false;
 }
