@@ -145,6 +145,7 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& di
         return;
     }
     box = actor->getAABB3d();
+    // A box never grown frames the actor's position, not a stray point.
     if (box.getMin() == box.getMax())
         box = AABB3d(actor->getPos());
     const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
