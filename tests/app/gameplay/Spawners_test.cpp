@@ -543,6 +543,7 @@ protected:
         const char* name;
         f32 x;
         const char* group; // null: untagged
+        const char* bone = nullptr; // the owner's bone to spawn at instead
     };
 
     // An owner at (0, 5) linked to the points (placed at (x, 0)), with an
@@ -565,6 +566,13 @@ protected:
                 tag.m_value = String8(p.group);
                 entry.addTag(tag);
             }
+            if (p.bone != nullptr)
+            {
+                LinkComponent::TagValue tag;
+                tag.m_tag = StringID(OnEventSpawner::BoneTagId);
+                tag.m_value = String8(p.bone);
+                entry.addTag(tag);
+            }
         }
         auto* component = new OnEventSpawnerComponent();
         component->m_actorPath = k_spawneePath;
@@ -577,7 +585,11 @@ protected:
             cloneEventInto(const_cast<EventSpawn*>(initial), &component->m_initialSpawn);
         }
         const std::string path = freshTemplatePath("group");
-        cookTemplate(path.c_str(), {new LinkComponent_Template(), new OnEventSpawnerComponent_Template()});
+        std::vector<ActorComponent_Template*> templates = {new LinkComponent_Template()};
+        if (m_withAnim)
+            templates.push_back(new AnimLightComponent_Template());
+        templates.push_back(new OnEventSpawnerComponent_Template());
+        cookTemplate(path.c_str(), templates);
         m_owner = loadActor(path.c_str(), {link, component}, false);
         m_owner->setUserFriendly(String8("owner"));
         m_owner->setPos(Vec3d(0.0f, 5.0f, 0.0f));
@@ -628,6 +640,8 @@ protected:
     }
 
     TestActor* m_owner = nullptr;
+    // The owner gets a skeletal animation (before the spawner) when set.
+    bool m_withAnim = false;
     std::map<f32, std::string> m_pointNames{{0.0f, "owner"}};
     std::vector<OnEventSpawnerComponent*> m_groupSpawners;
 };
@@ -782,6 +796,38 @@ TEST_F(GroupSpawnerTest, TargetedRequestPreemptsAndAimsItsSpawns)
     // Then the queued untargeted one once the aimed one is done.
     runToEnd(component);
     EXPECT_EQ(spawnPoints(), (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+}
+
+// A point tagged with a bone of the owner's skeleton spawns at that bone;
+// a bone the skeleton lacks holds its group back.
+TEST_F(GroupSpawnerTest, APointTaggedWithABoneSpawnsAtThatBone)
+{
+    m_withAnim = true;
+    OnEventSpawnerComponent* component =
+        groupSpawner({{"a", 1.0f, "0", "hand"}, {"b", 3.0f, "1", "tail"}, {"c", 4.0f, "2"}});
+    m_owner->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+    // The hand's origin lies 2 along and 1 up from the owner.
+    test::SkeletalRig rig({"root", "hand"});
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    pose.lastFrame = 30;
+    rig.addTrack(pose);
+    AnimLightComponent* anim = m_owner->GetComponent<AnimLightComponent>();
+    ASSERT_NE(anim, nullptr);
+    rig.attach(*anim);
+    anim->Update(1.0f / 30.0f);
+
+    EventSpawn spawn = request(EventSpawn::Pattern_Forward, 1);
+    m_owner->onEvent(&spawn);
+    for (u32 i = 0; i < 20; ++i)
+        component->Update(0.25f);
+    const std::vector<SpawnersRecorder*> actors = placed();
+    ASSERT_EQ(actors.size(), 1u);
+    EXPECT_NEAR(actors[0]->getPos().x, 12.0f, 1e-3f);
+    EXPECT_NEAR(actors[0]->getPos().y, 21.0f, 1e-3f);
+    // Group 1 waits for its "tail"; group 2 never comes.
+    EXPECT_FALSE(component->getOnEventSpawner().isFinished());
+    EXPECT_EQ(component->getOnEventSpawner().getGroupIndex(), 1u);
 }
 
 // Cooked placed data: the path, the events, the switch, then the initial
@@ -1322,6 +1368,20 @@ TEST_F(TimedSpawnerAITest, HitsSuspendSpawningAndDeathEndsIt)
         component->Update(0.25f);
     EXPECT_EQ(placed().size(), 2u);
     attacker->unregisterEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);
+}
+
+// When the bursts are done, the end of any behaviour brings the inactive one.
+TEST_F(TimedSpawnerAITest, TheLastBurstLeadsToTheInactiveBehaviour)
+{
+    auto* t = new TimedSpawnerAIComponent_Template();
+    t->m_spawner.m_data = timetable(0.0f, 0.5f, 1, 0, 0.0f);
+    TimedSpawnerAIComponent* component = aiSpawner(t);
+    ASSERT_NE(component, nullptr);
+    component->Update(0.25f); // the one spawn, and done
+    EXPECT_TRUE(component->getTimedSpawner().isFinished());
+    EXPECT_EQ(component->getCurrentBehavior(), component->getSpawnBehavior());
+    static_cast<SpawnersTestBehavior*>(component->getSpawnBehavior())->finish();
+    EXPECT_EQ(component->getCurrentBehavior(), component->getInactiveBehavior());
 }
 
 // With EventTrigger as start and stop event, an activating trigger starts
