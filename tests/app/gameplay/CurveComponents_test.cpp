@@ -143,6 +143,8 @@ TEST_F(BezierCurveTest, LengthAndBoxFollowThePlacement)
         {"plain", false, Vec3d(10, 5, 0), 0.0f, false, 3.0f, Vec2d(9, 5), Vec2d(14, 5)},
         {"flipped", false, Vec3d(10, 5, 0), 0.0f, true, 3.0f, Vec2d(6, 5), Vec2d(11, 5)},
         {"turned", false, Vec3d(10, 5, 0), MTH_PIBY2, false, 3.0f, Vec2d(10, 4), Vec2d(10, 9)},
+        // Mirrored first, then turned.
+        {"flipped and turned", false, Vec3d(10, 5, 0), MTH_PIBY2, true, 3.0f, Vec2d(10, 1), Vec2d(10, 6)},
         // One point: no edge, no length; the box still holds the point and
         // its handles.
         {"single", true, Vec3d(10, 5, 0), 0.0f, false, 0.0f, Vec2d(9, 5), Vec2d(11, 5)},
@@ -185,11 +187,21 @@ TEST_F(BezierCurveTest, RendererPlacesTheBandWithTheActor)
     cookTemplate("world/curverenderer.tpl", {new BezierCurveComponent_Template(), look});
     cookTemplate("world/rendereronly.tpl", {new BezierCurveRendererComponent_Template()});
     const vector<View*> noViews;
-    for (bool flip : {false, true})
+    struct Case
     {
+        bool flip;
+        f32 angle;
+        Vec2d end;
+    };
+    for (const Case& c : {Case{false, 0.0f, Vec2d(13, 5)}, Case{true, 0.0f, Vec2d(7, 5)},
+                          Case{false, MTH_PIBY2, Vec2d(10, 8)}})
+    {
+        const bool flip = c.flip;
         SCOPED_TRACE(flip);
+        SCOPED_TRACE(c.angle);
         Actor* actor = loadActor("world/curverenderer.tpl", {straightCurve()});
         actor->setPos(Vec3d(10, 5, 2));
+        actor->setAngle(c.angle);
         actor->setIsFlipped(flip);
         auto* renderer = actor->GetComponent<BezierCurveRendererComponent>();
         ASSERT_NE(renderer, nullptr);
@@ -204,7 +216,7 @@ TEST_F(BezierCurveTest, RendererPlacesTheBandWithTheActor)
         const PackedPatch first = packedPatch(patches, 0);
         const PackedPatch last = packedPatch(patches, patches.getPatchCount() - 1);
         expectNear(first.pos[0], Vec2d(10, 5));
-        expectNear(last.pos[3], Vec2d(flip ? 7.0f : 13.0f, 5.0f));
+        expectNear(last.pos[3], c.end);
     }
 
     Actor* alone = loadActor("world/rendereronly.tpl");
