@@ -193,8 +193,8 @@ TEST_F(BezierCurveTest, RendererPlacesTheBandWithTheActor)
         f32 angle;
         Vec2d end;
     };
-    for (const Case& c : {Case{false, 0.0f, Vec2d(13, 5)}, Case{true, 0.0f, Vec2d(7, 5)},
-                          Case{false, MTH_PIBY2, Vec2d(10, 8)}})
+    for (const Case& c :
+         {Case{false, 0.0f, Vec2d(13, 5)}, Case{true, 0.0f, Vec2d(7, 5)}, Case{false, MTH_PIBY2, Vec2d(10, 8)}})
     {
         const bool flip = c.flip;
         SCOPED_TRACE(flip);
@@ -324,6 +324,26 @@ TEST_F(LinkCurveTest, BandFollowsTheLinkedActor)
     m_owner->setAABB(AABB(Vec2d(0, 0)));
     curve->Update(0.1f);
     EXPECT_FLOAT_EQ(m_owner->getAABB().getMax().y, 6.0f);
+}
+
+// A turned parent leaves along its own up direction; the child's weight
+// sets the blend at the child's end; the bands lie at the owner's depth
+// plus the offset.
+TEST_F(LinkCurveTest, ATurnedParentLeavesAlongItsUpAndTheBlendWeighsTheChild)
+{
+    auto* tpl = new LinkCurveComponent_Template();
+    tpl->m_childNormalBlend = 0.25f;
+    tpl->m_zOffset = 0.5f;
+    LinkCurveComponent* curve = owner(tpl, {"child"});
+    m_owner->setAngle(MTH_PIBY2);
+    m_owner->setDepth(1.0f);
+    child("child", Vec2d(4, 0));
+    const BezierPatchContainer& patches = draw(curve);
+    ASSERT_EQ(patches.getPatchCount(), 1u);
+    const PackedPatch band = packedPatch(patches, 0);
+    expectNear(band.pos[1], Vec2d(-2, 0));       // up of the turned parent (-1, 0) x 4/2
+    expectNear(band.pos[2], Vec2d(2.5f, -0.5f)); // (4, 0) + 2 x (0.75 x (-1, 0) - 0.25 x (0, 1))
+    EXPECT_FLOAT_EQ(patches.m_depth, 1.5f);
 }
 
 // Only resolving actors get a band, never one linked with the no-curve tag
