@@ -77,9 +77,10 @@ protected:
         component->setActor(m_actor.get());
     }
 
-    bool send(const char* text, bool newLine, f32 textSize = 0.0f, f32 maxWidth = 3.0f)
+    bool send(const char* text, bool newLine, f32 textSize = 0.0f, f32 maxWidth = 3.0f, u32 mood = 0)
     {
         EventInstructionDialog line;
+        line.setMood(mood);
         SmartLocId literal;
         literal.m_literalText = text;
         literal.m_useLiteral = true;
@@ -91,11 +92,35 @@ protected:
         return line.getHandled();
     }
 
+    // The balloon with a screen-space text box whose style 1 has the text
+    // size 0.25 (style 0 is the template's own default).
+    BalloonComponent* buildOnScreen()
+    {
+        m_tpl.m_is3D = false;
+        FontTextArea::Style style;
+        style.m_size = 0.25f;
+        m_uiBoxTpl.m_styles.push_back(style);
+        m_uiBox = new UITextBox();
+        m_uiBox->setTemplate(&m_uiBoxTpl);
+        add(m_uiBox);
+        m_scaler = new TextAnimScaleComponent();
+        m_scaler->setTemplate(&m_scalerTpl);
+        add(m_scaler);
+        auto* balloon = new BalloonComponent();
+        balloon->setTemplate(&m_tpl);
+        add(balloon);
+        balloon->onActorLoaded(Pickable::HotReloadType_None);
+        m_balloon = balloon;
+        return balloon;
+    }
+
     std::unique_ptr<IdServer> m_idServer;
     std::unique_ptr<BalloonActor> m_actor;
     BalloonComponent_Template m_tpl;
     TextBoxComponent_Template m_boxTpl;
     TextAnimScaleComponent_Template m_scalerTpl;
+    UITextBox_Template m_uiBoxTpl;
+    UITextBox* m_uiBox = nullptr;
     TextBoxComponent* m_box = nullptr;
     TextAnimScaleComponent* m_scaler = nullptr;
     BalloonComponent* m_balloon = nullptr;
@@ -183,4 +208,45 @@ TEST_F(BalloonTest, ABreakDestroysTheBalloonAndAHardDisableFreezesIt)
     balloon->onEvent(&breakEvent);
     EXPECT_EQ(m_actor->m_destructionRequests, 1u);
     EXPECT_FALSE(balloon->isDisplaying());
+}
+
+// On screen sizes are in units of 64 pixels: the style's size 0.25 becomes
+// 16, the width limit 0.5 becomes 32 pixels, and a text laid out wider than
+// that is measured at the limit.
+TEST_F(BalloonTest, OnScreenSizesAreInPixelsAndTheWidthIsClamped)
+{
+    BalloonComponent* balloon = buildOnScreen();
+    ASSERT_TRUE(send("Hello wonderfulwordthatislong", true, 0.0f, 0.5f, 1));
+    EXPECT_FLOAT_EQ(m_uiBox->getSize(), 16.0f);
+    EXPECT_EQ(m_uiBox->getTextArea().getArea(), Vec2d(32.0f, -1.0f));
+
+    std::unique_ptr<FontTemplate> font = TestFonts::loadFixedFont();
+    ASSERT_NE(font, nullptr);
+    FontTextArea& area = m_uiBox->getTextArea();
+    area.setFont(font.get());
+    area.Update(0.0f);
+    ASSERT_GT(area.getTextWidth(0, -1), 32.0f);
+    const f32 height = area.getTextHeight(0, -1);
+    ASSERT_TRUE(send("Hel", false, 0.0f, 0.5f, 1));
+    EXPECT_EQ(balloon->getTextAreaSize(), Vec2d(32.0f, height));
+    EXPECT_EQ(area.getArea(), Vec2d(32.0f, height));
+    EXPECT_EQ(area.getDisplayedCharCount(), 3);
+
+    // A text size of its own, times 64 as well.
+    ASSERT_TRUE(send("Hi", true, 0.5f, 4.0f));
+    EXPECT_FLOAT_EQ(m_uiBox->getSize(), 32.0f);
+    EXPECT_EQ(area.getArea(), Vec2d(256.0f, -1.0f));
+}
+
+// A world-space balloon keeps its bounding box around the rectangle of its
+// half extents.
+TEST_F(BalloonTest, AWorldBalloonGrowsItsBoxOverItsExtents)
+{
+    BalloonComponent* balloon = build(true, true);
+    m_tpl.m_boundsHalfExtents = Vec2d(2.0f, 0.5f);
+    m_actor->setPos(Vec3d(10.0f, 20.0f, 3.0f));
+    m_actor->setAABB(AABB(Vec2d(9.0f, 19.0f), Vec2d(15.0f, 20.25f)));
+    balloon->Update(0.1f);
+    EXPECT_EQ(m_actor->getAABB().getMin(), Vec2d(8.0f, 19.0f));
+    EXPECT_EQ(m_actor->getAABB().getMax(), Vec2d(15.0f, 20.5f));
 }

@@ -143,6 +143,8 @@ TEST_F(BezierCurveTest, LengthAndBoxFollowThePlacement)
         {"plain", false, Vec3d(10, 5, 0), 0.0f, false, 3.0f, Vec2d(9, 5), Vec2d(14, 5)},
         {"flipped", false, Vec3d(10, 5, 0), 0.0f, true, 3.0f, Vec2d(6, 5), Vec2d(11, 5)},
         {"turned", false, Vec3d(10, 5, 0), MTH_PIBY2, false, 3.0f, Vec2d(10, 4), Vec2d(10, 9)},
+        // Mirrored first, then turned.
+        {"flipped and turned", false, Vec3d(10, 5, 0), MTH_PIBY2, true, 3.0f, Vec2d(10, 1), Vec2d(10, 6)},
         // One point: no edge, no length; the box still holds the point and
         // its handles.
         {"single", true, Vec3d(10, 5, 0), 0.0f, false, 0.0f, Vec2d(9, 5), Vec2d(11, 5)},
@@ -185,11 +187,21 @@ TEST_F(BezierCurveTest, RendererPlacesTheBandWithTheActor)
     cookTemplate("world/curverenderer.tpl", {new BezierCurveComponent_Template(), look});
     cookTemplate("world/rendereronly.tpl", {new BezierCurveRendererComponent_Template()});
     const vector<View*> noViews;
-    for (bool flip : {false, true})
+    struct Case
     {
+        bool flip;
+        f32 angle;
+        Vec2d end;
+    };
+    for (const Case& c :
+         {Case{false, 0.0f, Vec2d(13, 5)}, Case{true, 0.0f, Vec2d(7, 5)}, Case{false, MTH_PIBY2, Vec2d(10, 8)}})
+    {
+        const bool flip = c.flip;
         SCOPED_TRACE(flip);
+        SCOPED_TRACE(c.angle);
         Actor* actor = loadActor("world/curverenderer.tpl", {straightCurve()});
         actor->setPos(Vec3d(10, 5, 2));
+        actor->setAngle(c.angle);
         actor->setIsFlipped(flip);
         auto* renderer = actor->GetComponent<BezierCurveRendererComponent>();
         ASSERT_NE(renderer, nullptr);
@@ -204,7 +216,7 @@ TEST_F(BezierCurveTest, RendererPlacesTheBandWithTheActor)
         const PackedPatch first = packedPatch(patches, 0);
         const PackedPatch last = packedPatch(patches, patches.getPatchCount() - 1);
         expectNear(first.pos[0], Vec2d(10, 5));
-        expectNear(last.pos[3], Vec2d(flip ? 7.0f : 13.0f, 5.0f));
+        expectNear(last.pos[3], c.end);
     }
 
     Actor* alone = loadActor("world/rendereronly.tpl");
@@ -312,6 +324,26 @@ TEST_F(LinkCurveTest, BandFollowsTheLinkedActor)
     m_owner->setAABB(AABB(Vec2d(0, 0)));
     curve->Update(0.1f);
     EXPECT_FLOAT_EQ(m_owner->getAABB().getMax().y, 6.0f);
+}
+
+// A turned parent leaves along its own up direction; the child's weight
+// sets the blend at the child's end; the bands lie at the owner's depth
+// plus the offset.
+TEST_F(LinkCurveTest, ATurnedParentLeavesAlongItsUpAndTheBlendWeighsTheChild)
+{
+    auto* tpl = new LinkCurveComponent_Template();
+    tpl->m_childNormalBlend = 0.25f;
+    tpl->m_zOffset = 0.5f;
+    LinkCurveComponent* curve = owner(tpl, {"child"});
+    m_owner->setAngle(MTH_PIBY2);
+    m_owner->setDepth(1.0f);
+    child("child", Vec2d(4, 0));
+    const BezierPatchContainer& patches = draw(curve);
+    ASSERT_EQ(patches.getPatchCount(), 1u);
+    const PackedPatch band = packedPatch(patches, 0);
+    expectNear(band.pos[1], Vec2d(-2, 0));       // up of the turned parent (-1, 0) x 4/2
+    expectNear(band.pos[2], Vec2d(2.5f, -0.5f)); // (4, 0) + 2 x (0.75 x (-1, 0) - 0.25 x (0, 1))
+    EXPECT_FLOAT_EQ(patches.m_depth, 1.5f);
 }
 
 // Only resolving actors get a band, never one linked with the no-curve tag

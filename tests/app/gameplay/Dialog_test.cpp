@@ -41,8 +41,24 @@ public:
     {
         if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
             m_lines.push_back(static_cast<EventInstructionDialog*>(event)->getText().m_literalText.cStr());
+        if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
+        {
+            auto* line = static_cast<EventInstructionDialog*>(event);
+            m_lastLine.mood = line->getMood();
+            m_lastLine.textSize = line->getTextSize();
+            m_lastLine.offset = line->getOffset();
+            m_lastLine.maxWidth = line->getMaxWidth();
+            m_lastLine.scale = line->getScale();
+            m_lastLine.isNewLine = line->getIsNewLine();
+            m_lastLine.literal = line->getText().m_useLiteral;
+            m_lastLine.sender = line->getSender();
+        }
         else if (event->IsClassCRC(EventAccelDialog::GetClassCRCStatic()))
-            m_accels.push_back(static_cast<EventAccelDialog*>(event)->getHurry());
+        {
+            auto* accel = static_cast<EventAccelDialog*>(event);
+            m_accels.push_back(accel->getHurry());
+            m_delays.push_back({accel->getLetterDelay(), accel->getHoldTime()});
+        }
         else if (event->IsClassCRC(EventEndDialog::GetClassCRCStatic()))
             ++m_ends;
         else if (event->IsClassCRC(EventBreakDialog::GetClassCRCStatic()))
@@ -58,6 +74,17 @@ public:
     DialogActorComponent* m_speaker = nullptr;
     std::vector<std::string> m_lines;
     std::vector<bool> m_accels;
+    // Letter delay and hold time of each speed change.
+    std::vector<std::pair<f32, f32>> m_delays;
+    // The other fields of the last line.
+    struct
+    {
+        u32 mood = 0;
+        f32 textSize = 0.0f, maxWidth = 0.0f, scale = 0.0f;
+        Vec2d offset;
+        bool isNewLine = true, literal = false;
+        ObjectRef sender;
+    } m_lastLine;
     u32 m_ends = 0;
     u32 m_breaks = 0;
 };
@@ -361,6 +388,10 @@ TEST_F(DialogTest, NotReadyParticipantsKeepTheDialogueFromStarting)
     EXPECT_FALSE(dialog->isRunning());
     EXPECT_FALSE(dialog->isPlayed());
     m_dog->m_speaker->m_dialogEnabled = true;
+    m_speakerActors[1]->setIsRunning(false); // a paused participant is not ready either
+    trigger();
+    EXPECT_FALSE(dialog->isRunning());
+    m_speakerActors[1]->setIsRunning(true);
     trigger();
     EXPECT_TRUE(dialog->isRunning());
 }
@@ -480,4 +511,104 @@ TEST_F(DialogTest, ALinkedSpeakerThatArrivesLaterJoinsAtTheStart)
     EXPECT_EQ(dialog->getParticipants().size(), 3u);
     dialog->Update(0.1f);
     EXPECT_EQ(late->m_lines, (std::vector<std::string>{"Sorry I am late."}));
+}
+
+// A looping dialogue wraps to its first instruction and ignores activations
+// while it runs, except that one resumes it from a stop.
+TEST_F(DialogTest, ALoopWrapsAndOnlyAStopHeedsAnActivation)
+{
+    DialogComponent* dialog = dialogue({line("hero", "A"), new InstructionDialogStop(), line("dog", "B")});
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_loop = true;
+    trigger();
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"A"}));
+    m_hero->m_accels.clear();
+    trigger(); // running: nothing, not even the normal speed
+    EXPECT_TRUE(m_hero->m_accels.empty());
+    finishLine();
+    dialog->Update(0.1f);
+    ASSERT_TRUE(dialog->isStopped());
+    trigger();
+    EXPECT_FALSE(dialog->isStopped());
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines, (std::vector<std::string>{"B"}));
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_hero->m_lines, (std::vector<std::string>{"A", "A"}));
+    EXPECT_TRUE(dialog->isRunning());
+}
+
+// The speeds carry the placed dialogue's own delays, the line carries the
+// instruction's mood, size and offset with the fixed width 2 and scale 1,
+// and the start keeps the activator's depth. At exactly one second the
+// hurry input is still too early.
+TEST_F(DialogTest, SpeedsAndLinesCarryTheirSettings)
+{
+    auto* spoken = line("hero", "Hi");
+    spoken->m_mood = 3;
+    spoken->m_textSize = 0.7f;
+    spoken->m_offset = Vec2d(1.5f, -2.0f);
+    DialogComponent* dialog = dialogue({new InstructionDialogCam(), spoken});
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_normalLetterDelay = 0.04f;
+    dialog->m_normalHoldTime = 0.8f;
+    dialog->m_hurryLetterDelay = 0.002f;
+    dialog->m_hurryHoldTime = 0.3f;
+    m_speakerActors[1]->setPos(Vec3d(0.0f, 0.0f, 2.5f));
+    trigger(true, m_speakerActors[1]);
+    EXPECT_FLOAT_EQ(dialog->getActivatorDepth(), 2.5f);
+    ASSERT_EQ(m_hero->m_delays.size(), 1u);
+    EXPECT_FLOAT_EQ(m_hero->m_delays[0].first, 0.04f);
+    EXPECT_FLOAT_EQ(m_hero->m_delays[0].second, 0.8f);
+
+    dialog->Update(0.5f);
+    dialog->Update(0.5f);
+    EXPECT_EQ(m_hero->m_lastLine.mood, 3u);
+    EXPECT_FLOAT_EQ(m_hero->m_lastLine.textSize, 0.7f);
+    EXPECT_EQ(m_hero->m_lastLine.offset, Vec2d(1.5f, -2.0f));
+    EXPECT_FLOAT_EQ(m_hero->m_lastLine.maxWidth, 2.0f);
+    EXPECT_FLOAT_EQ(m_hero->m_lastLine.scale, 1.0f);
+    EXPECT_FALSE(m_hero->m_lastLine.isNewLine);
+    EXPECT_TRUE(m_hero->m_lastLine.literal);
+    EXPECT_EQ(m_hero->m_lastLine.sender, m_owner->getRef());
+
+    const StringID hurry(DialogBaseComponent::HurryActionId);
+    ASSERT_EQ(dialog->getElapsed(), 1.0f);
+    dialog->Receive(0, 1.0f, hurry);
+    dialog->Update(0.0f);
+    EXPECT_EQ(m_hero->m_delays.size(), 1u);
+    dialog->Update(0.01f);
+    dialog->Receive(0, 1.0f, hurry);
+    dialog->Update(0.0f);
+    ASSERT_EQ(m_hero->m_delays.size(), 2u);
+    EXPECT_FLOAT_EQ(m_hero->m_delays[1].first, 0.002f);
+    EXPECT_FLOAT_EQ(m_hero->m_delays[1].second, 0.3f);
+}
+
+// Following the speaker moves the camera only with the next line: that line
+// starts the sequence; the end of the dialogue stops it.
+TEST_F(DialogTest, FollowingTheSpeakerStartsTheCameraWithTheNextLine)
+{
+    CameraControllerManager* cameras = CameraControllerManager::create<CameraControllerManager>(1);
+    ASSERT_NE(cameras, nullptr);
+    auto* follow = new InstructionDialogCam();
+    follow->m_cameraMode = InstructionDialogCam::CamFollowSpeaker;
+    DialogComponent* dialog = dialogue({follow, line("hero", "One"), line("dog", "Two")});
+    ASSERT_NE(dialog, nullptr);
+    trigger();
+    dialog->Update(0.1f);
+    EXPECT_FALSE(dialog->isCameraSequenceStarted());
+    dialog->Update(0.1f);
+    EXPECT_TRUE(dialog->isCameraSequenceStarted());
+    EXPECT_TRUE(cameras->isCameraSequenceRunning());
+    EXPECT_FALSE(dialog->arePlayersLocked());
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_EQ(m_dog->m_lines.size(), 1u);
+    EXPECT_TRUE(cameras->isCameraSequenceRunning());
+    finishLine();
+    dialog->Update(0.1f);
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_FALSE(cameras->isCameraSequenceRunning());
 }

@@ -147,8 +147,9 @@ void DialogComponent::processInstructionDialogCam(const InstructionDialogCam& in
             releaseCamera();
         m_cameraMode = instruction.m_cameraMode;
     }
-    // Without a camera the instruction has nothing to do, but the dialogue
-    // still goes on.
+    // Without a camera the instruction has nothing to do, but it still
+    // advances: no line is pending whose finish report could move the
+    // dialogue on, so it would otherwise wait for good.
     m_advance = true;
 }
 

@@ -97,7 +97,9 @@ void PatchCurveComponent::computeCommonData(const Vec2d& parent, const Vec2d& ch
     const f32 scrollSpeed = tpl != nullptr ? tpl->m_scrollSpeed : 0.0f;
     const f32 repeats = tileLength != 0.0f ? length / tileLength : 1.0f;
     const f32 offset = scrollSpeed != 0.0f ? -scrollSpeed * m_time : 0.0f;
-    // Reversed, u grows from the child (s - r) to the parent (s).
+    // Reversed, the range is s - r .. s laid the other way: s at the parent,
+    // s - r at the child. Putting s - r at the parent would only shift the
+    // texture, not turn it to run from the child.
     if (tpl != nullptr && tpl->m_reverseUV)
     {
         uParent = offset;
