@@ -191,4 +191,27 @@ TEST_F(FluidComponentTest, APoolIsListedForTheCharacterAgainAfterItsCheckpointLo
     QD2_FluidCharacterHooks::s_unlistFluid = nullptr;
     GameManager::s_instance = previousGame;
 }
+// The composite quad covers the particles' box grown by 4 x atlas scale x
+// radius factor on every side, each frame's size scaled on its own.
+TEST_F(FluidComponentTest, CompositeQuadCoversTheParticlesWithAMargin)
+{
+    Actor* actor = nullptr;
+    QD2_FluidSimulationComponent* fluid = makeFluid(actor);
+    ASSERT_NE(fluid, nullptr);
+    actor->setDepth(2.0f);
+    QD2_FluidSimulation& simulation = fluid->getSimulation();
+    simulation.m_atlasScale = 1.5f;
+    simulation.m_particleMin = Vec2d(1.0f, 2.0f);
+    simulation.m_particleMax = Vec2d(4.0f, 3.0f);
+    fluid->m_quadScaleB = Vec2d(2.0f, 0.5f);
+    Vec3d centre;
+    Vec2d sizeA;
+    Vec2d sizeB;
+    fluid->getRenderQuadInfo(centre, sizeA, sizeB);
+    // Margin 1.5 x 0.5 x 4 = 3: the box runs from (-2, -1) to (7, 6).
+    EXPECT_EQ(centre, Vec3d(2.5f, 2.5f, 2.0f));
+    EXPECT_EQ(sizeA, Vec2d(9.0f, 7.0f));
+    EXPECT_EQ(sizeB, Vec2d(18.0f, 3.5f));
+}
+
 } // namespace ZOR

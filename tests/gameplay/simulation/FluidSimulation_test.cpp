@@ -1,6 +1,7 @@
 // The fluid: a seeded run pouring into a pool over a floor polyline, the
-// surface estimate against a count of its own, digging, the emitter's rate
-// and draws, life by company, compaction on deletion and steps of zero.
+// surface estimate against a count of its own and its row rules, the
+// repulsion law, digging, the emitter's rate and draws, walls and refill,
+// life by company, compaction on deletion, steps of zero and the sounds.
 
 #include "core/object/IdServer.h"
 #include "core/random/Seeder.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
+#include "engine/sound/SoundComponent.h"
 #include "core/math/AABB.h"
 #include "engine/actors/Actor.h"
 
@@ -524,4 +526,183 @@ TEST_F(FluidSimulationTest, SoundsAndEffectsFollowTheEmitterTheParticlesAndTheTo
     fluid.DRCJustReleaseParticles();
     EXPECT_EQ(count(released), 1u);
 }
+// Every particle of the nine cells counts as a neighbour; only those within
+// twice the radius push, with (4r^2 - d^2) x the pusher's repulsion along
+// the axis, scaled by repulsionScale x inverse mass.
+TEST_F(FluidSimulationTest, RepulsionCountsEveryNeighbourAndPushesOnlyNearOnes)
+{
+    QD2_FluidSimulation fluid;
+    fluid.m_gridWidth = 10;
+    fluid.m_gridHeight = 10;
+    ASSERT_TRUE(fluid.initSimulation(nullptr, 1.0f));
+    fluid.m_spawnRate = 0;
+    fluid.initFluidSimulationData(8, 0.0f, 2.0f, 0.3f, 0.5f, false);
+    EXPECT_FLOAT_EQ(fluid.m_particleRadius, 0.5f) << "the largest factor x the cell";
+    EXPECT_FLOAT_EQ(fluid.m_particleMass, 1.0f);
+    EXPECT_FLOAT_EQ(fluid.m_interactionDistSq, 1.0f);
+    fluid.m_dt = FluidTestStep;
+    fluid.m_invDt = 1.0f / FluidTestStep;
+    fluid.m_repulsionScale = 0.5f;
+    fluid.m_particleInvMass = 0.25f;
+    QD2_FluidSimulationParticle* a = fluid.addFluidParticle(Vec2d(4.1f, 4.5f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000000u);
+    QD2_FluidSimulationParticle* b = fluid.addFluidParticle(Vec2d(4.9f, 4.5f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000000u);
+    QD2_FluidSimulationParticle* c = fluid.addFluidParticle(Vec2d(5.9f, 5.9f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000000u);
+    for (QD2_FluidSimulationParticle* p : {a, b, c})
+        p->m_repulsion = 100.0f;
+    fluid.refreshParticlesOnGrid();
+    fluid.computeParticlesForce();
+    // (1 - 0.64) x 100 x 0.8 / sqrt(0.64 + 1e-5) = 35.99972, x 0.5 x 0.25.
+    EXPECT_NEAR(b->m_force.x, 4.499965f, 1e-4f);
+    EXPECT_NEAR(a->m_force.x, -4.499965f, 1e-4f);
+    EXPECT_EQ(c->m_force, Vec2d(0.0f, 0.0f)) << "2.28 away: counted, not pushed";
+    EXPECT_EQ(a->m_neighbourCount, 2);
+    EXPECT_EQ(c->m_neighbourCount, 2);
+}
+
+// Rows count as filled when more cells than the threshold are; the search
+// ends after three rows without enough, or when the tries run out before
+// the first filled row.
+TEST_F(FluidSimulationTest, SurfaceCountsRowsAboveTheThresholdAndStopsAfterThreeGaps)
+{
+    QD2_FluidSimulation fluid;
+    fluid.m_gridWidth = 12;
+    fluid.m_gridHeight = 12;
+    ASSERT_TRUE(fluid.initSimulation(nullptr, 1.0f));
+    fluid.m_spawnRate = 0;
+    fluid.initFluidSimulationData(24, 0.0f, 1.0f, 0.6f, 0.6f, false);
+    fluid.m_dt = FluidTestStep;
+    fluid.m_invDt = 1.0f / FluidTestStep;
+    // The box x 3..5 covers columns 2 to 6, from row 1 up. Rows 2, 3 and 5
+    // hold five particles, row 4 four; one particle of radius 0.6 (area
+    // 1.131) fills a unit cell at fill ratio 1 but not at 2.
+    for (i32 y = 2; y <= 5; ++y)
+        for (i32 x = 2; x < (y == 4 ? 6 : 7); ++x)
+            fluid.addFluidParticle(Vec2d(x + 0.5f, y + 0.6f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000000u);
+    fluid.refreshParticlesOnGrid();
+    struct Case
+    {
+        f32 fillRatio;
+        u32 tries;
+        u32 threshold;
+        f32 y;
+    } cases[] = {
+        {1.0f, 20, 4, 5.0f}, // rows 2, 3, a gap at 4, row 5, then three gaps
+        {1.0f, 20, 3, 6.0f}, // row 4 counts too
+        {1.0f, 1, 3, 2.0f},  // the empty row 1 uses the only try
+        {2.0f, 20, 0, 2.0f}, // no cell is filled
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.threshold);
+        EXPECT_EQ(fluid.getAverageSurfacePointOnSpecificZone(Vec2d(3.0f, 2.0f), Vec2d(5.0f, 3.0f), c.fillRatio,
+                                                             c.tries, c.threshold),
+                  Vec2d(4.0f, c.y));
+    }
+}
+
+// The side and top walls put a particle back with its speed halved and
+// reflected across the wall; a fluid with a refill delay refills only
+// once it has emptied and the delay has run down while empty.
+TEST_F(FluidSimulationTest, WallsHalveAndReflectAndRefillWaitsForAnEmptyPool)
+{
+    QD2_FluidSimulation fluid;
+    fluid.m_gridWidth = 10;
+    fluid.m_gridHeight = 10;
+    ASSERT_TRUE(fluid.initSimulation(nullptr, 1.0f));
+    fluid.m_spawnRate = 0;
+    fluid.initFluidSimulationData(2, 0.0f, 1.0f, 0.5f, 0.5f, false);
+    fluid.m_dt = 1.0f;
+    fluid.m_invDt = 1.0f;
+    QD2_FluidSimulationParticle* p = fluid.addFluidParticle(Vec2d(5.0f, 5.0f), 0.0f, Vec2d(0.0f, 0.0f), 0xFF000000u);
+    p->m_pos = Vec2d(9.0f, 9.0f);
+    p->m_speed = Vec2d(2.0f, 4.0f);
+    EXPECT_TRUE(fluid.fluidBorderReplacement(p));
+    EXPECT_EQ(p->m_pos, Vec2d(8.5f, 8.5f));
+    EXPECT_EQ(p->m_speed, Vec2d(-0.5f, -1.0f));
+    p->m_pos = Vec2d(0.5f, 1.4f);
+    EXPECT_FALSE(fluid.fluidBorderReplacement(p)) << "below the floor line";
+    EXPECT_EQ(fluid.getParticleCount(), 0u);
+
+    fluid.m_spawnRate = 120; // two an update
+    fluid.m_refillDelay = 3.0f;
+    fluid.updateSpawn();
+    ASSERT_EQ(fluid.getParticleCount(), 2u);
+    EXPECT_FLOAT_EQ(fluid.m_refillTimer, 3.0f);
+    fluid.delParticle(fluid.getParticle(1));
+    for (u32 i = 0; i < 5; ++i)
+        fluid.updateSpawn();
+    EXPECT_EQ(fluid.getParticleCount(), 1u) << "not empty: the timer stands";
+    fluid.delParticle(fluid.getParticle(0));
+    fluid.updateSpawn();
+    fluid.updateSpawn();
+    EXPECT_EQ(fluid.getParticleCount(), 0u);
+    fluid.updateSpawn();
+    EXPECT_EQ(fluid.getParticleCount(), 2u) << "the third empty second";
+}
+
+// The flow sound drifts at 3 x dt towards the particle with at least four
+// neighbours nearest to its target (its own position without players); the
+// sound input "fluid" gets the capped mean speed over its cap.
+TEST_F(FluidSimulationTest, FlowSoundFollowsTheFluidAndTheInputTheMeanSpeed)
+{
+    Singletons::get();
+    FxPlayRecorder audio;
+    const StringID flow("flow");
+    FXControllerComponent_Template fxTemplate;
+    FxPlayRecorder::addControls(fxTemplate, {flow});
+    Actor owner;
+    audio.addSoundComponent(owner, {flow});
+    auto* fx = new FXControllerComponent();
+    fx->setActor(&owner);
+    fx->setTemplate(&fxTemplate);
+    owner.addComponent(fx);
+    fx->onActorLoaded(Pickable::HotReloadType_None);
+    SoundComponent_Template soundTemplate;
+    WwiseInputDesc input;
+    input.m_name = StringID("fluid");
+    input.m_kind = AudioRtpcType_ObjectRtpc;
+    soundTemplate.m_soundInputs.push_back(input);
+    SoundComponent sound;
+    sound.setTemplate(&soundTemplate);
+    sound.setActor(&owner);
+    sound.onActorLoaded(Pickable::HotReloadType_None);
+    const u32 index = sound.findInputIndex(StringID("fluid"));
+    ASSERT_LT(index, sound.getInputValues().size());
+
+    QD2_FluidSimulation fluid;
+    ASSERT_TRUE(fluid.initSimulation(&owner, 1.0f));
+    fluid.m_fxController = fx;
+    fluid.m_soundComponent = &sound;
+    fluid.initSound(flow, StringID(), StringID(), StringID(), 5.0f);
+    fluid.m_spawnRate = 0;
+    fluid.initFluidSimulationData(4, 0.0f, 1.0f, 0.5f, 0.5f, false);
+    fluid.m_dt = 0.1f;
+    fluid.m_invDt = 10.0f;
+    struct Seed
+    {
+        Vec2d pos;
+        Vec2d speed;
+        i32 neighbours;
+    } seeds[] = {{Vec2d(3.0f, 4.0f), Vec2d(3.0f, 4.0f), 5},
+                 {Vec2d(1.0f, 1.0f), Vec2d(0.0f, 0.0f), 3},
+                 {Vec2d(2.0f, 2.0f), Vec2d(0.0f, 1.0f), 4}};
+    for (const Seed& seed : seeds)
+    {
+        QD2_FluidSimulationParticle* p = fluid.addFluidParticle(seed.pos, 0.0f, Vec2d(0.0f, 0.0f), 0xFF000000u);
+        p->m_pos = seed.pos;
+        p->m_speed = seed.speed;
+        p->m_neighbourCount = seed.neighbours;
+    }
+    fluid.updateSound();
+    // (2, 2) is nearest to (0, 0) among the well-surrounded: 0.3 of the way.
+    EXPECT_NEAR(fluid.m_soundPos.x, 0.6f, 1e-5f);
+    EXPECT_NEAR(fluid.m_soundPos.y, 0.6f, 1e-5f);
+    EXPECT_NEAR(fluid.m_meanSpeed, 2.0f, 1e-5f) << "(5 + 0 + 1) / 3";
+    EXPECT_NEAR(sound.getInputValues()[index].getValueF32(), 0.4f, 1e-6f);
+    fluid.getParticle(0)->m_speed = Vec2d(30.0f, 40.0f);
+    fluid.updateSound();
+    EXPECT_FLOAT_EQ(fluid.m_meanSpeed, 5.0f) << "capped";
+    EXPECT_FLOAT_EQ(sound.getInputValues()[index].getValueF32(), 1.0f);
+}
+
 } // namespace ZOR

@@ -1,11 +1,13 @@
 // The soft-collision simulation: grid set-up and its refusal of grids too
 // small for the neighbour lookup, the border zone, binning, the repulsion
-// law and the split force pass, steps of zero, touch catching and the
-// obstacle segment grid with its one-sided swept collision.
+// law and the split force pass, integration, the swarm and its pairs, steps
+// of zero, touch catching, sprite spin, splash sampling and the obstacle
+// segment grid with its one-sided swept collision and contact response.
 
 #include "LogLineCapture.h"
 
 #include "core/random/Seeder.h"
+#include "engine/display/AtlasDynamicObject.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionObstacleGrid.h"
 #include "gameplay/AI/SoftCollisionSimulation/QD2_SoftCollisionSimulation.h"
@@ -13,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ZOR
 {
@@ -343,5 +348,209 @@ TEST(SoftCollisionSimulation, OneSidedFloorStopsFallingParticles)
     EXPECT_NE(falling->m_flags & QD2_SoftCollisionParticle::Flag_OnGround, 0u);
     EXPECT_FLOAT_EQ(rising->m_pos.y, 4.7f);
     EXPECT_EQ(rising->m_flags & QD2_SoftCollisionParticle::Flag_Collided, 0u);
+}
+// Integration: the speed takes dt x force, each limit eases by dt x
+// (target - limit) from 0 and clamps the speed (x both ways, y down and up
+// apart), then the move, the damping by 1 - 0.5 dt and a cleared force. A
+// caught particle's limits follow its speed.
+TEST(SoftCollisionSimulation, IntegrationEasesLimitsClampsAndDampsExceptCaught)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 4);
+    sim.m_maxSpeedX = 10.0f;
+    sim.m_maxSpeedUp = 6.0f;
+    sim.m_maxSpeedDown = 8.0f;
+    sim.m_dt = 0.5f;
+    sim.m_invDt = 2.0f;
+    QD2_SoftCollisionParticle* slow = sim.addParticle(Vec2d(5.0f, 5.0f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* fast = sim.addParticle(Vec2d(5.0f, 5.0f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* caught = sim.addParticle(Vec2d(5.0f, 5.0f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    slow->m_force = Vec2d(4.0f, -2.0f);
+    fast->m_force = Vec2d(40.0f, -40.0f);
+    caught->m_force = Vec2d(40.0f, -40.0f);
+    caught->m_flags |= QD2_SoftCollisionParticle::Flag_Caught;
+    sim.updateParticlesPosition();
+    // Limits after one step: 0.5 x (10, 6, 8) = (5, 3, 4).
+    EXPECT_EQ(slow->m_pos, Vec2d(6.0f, 4.5f));
+    EXPECT_EQ(slow->m_speed, Vec2d(1.5f, -0.75f));
+    EXPECT_EQ(slow->m_prevPos, Vec2d(5.0f, 5.0f));
+    EXPECT_EQ(slow->m_force, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(fast->m_pos, Vec2d(7.5f, 3.0f)) << "(20, -20) clamped to (5, -4)";
+    EXPECT_EQ(fast->m_speed, Vec2d(3.75f, -3.0f));
+    EXPECT_EQ(caught->m_pos, Vec2d(15.0f, -5.0f));
+    EXPECT_FLOAT_EQ(caught->m_maxSpeed[0], 20.0f);
+    EXPECT_FLOAT_EQ(caught->m_maxSpeed[2], 20.0f);
+}
+
+// The swarm radius is the farthest weighted particle within 15 units of the
+// centre times the factor, between 1.5 cells and 225; a pair's first member
+// is pulled towards its partner with the chaos force while both are in the
+// swarm, and the pair goes when one leaves it.
+TEST(SoftCollisionSimulation, SwarmRadiusAndPairPull)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 40, 40, 8);
+    sim.m_swarmRadiusFactor = 2.0f;
+    for (const Vec2d& at : {Vec2d(5.0f, 5.0f), Vec2d(7.0f, 5.0f), Vec2d(5.0f, 7.0f), Vec2d(3.0f, 5.0f)})
+        sim.addParticle(at, 0.3f, Vec2d(0.0f, 0.0f), 0);
+    sim.updateSwarmRadius();
+    EXPECT_NEAR(sim.m_swarmCenter.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(sim.m_swarmCenter.y, 5.5f, 1e-4f);
+    EXPECT_NEAR(sim.m_swarmRadius, 2.0f * std::sqrt(4.25f), 1e-3f);
+    // With (30, 5) the centre is (10, 5.4); that one lies beyond 15 units
+    // and (3, 5) at 49.16 gives the radius.
+    sim.addParticle(Vec2d(30.0f, 5.0f), 0.3f, Vec2d(0.0f, 0.0f), 0);
+    sim.updateSwarmRadius();
+    EXPECT_NEAR(sim.m_swarmRadius, 2.0f * std::sqrt(49.16f), 1e-2f);
+    sim.m_swarmRadiusFactor = 100.0f;
+    sim.updateSwarmRadius();
+    EXPECT_FLOAT_EQ(sim.m_swarmRadius, 225.0f);
+
+    QD2_SoftCollisionSimulation pairs;
+    softTestSetUp(pairs, 20, 20, 2);
+    pairs.m_dt = 0.1f;
+    pairs.m_chaosForce = 3.0f;
+    QD2_SoftCollisionParticle* a = pairs.addParticle(Vec2d(5.0f, 5.0f), 0.3f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* b = pairs.addParticle(Vec2d(8.0f, 9.0f), 0.3f, Vec2d(0.0f, 0.0f), 0);
+    a->m_inSwarm = 1.0f;
+    b->m_inSwarm = 1.0f;
+    a->m_partner = b;
+    a->m_pairTime = 5.0f;
+    a->m_pairSlot = 0;
+    b->m_partner = a;
+    b->m_flags |= QD2_SoftCollisionParticle::Flag_PairSecond;
+    pairs.m_pairs.push_back(a);
+    pairs.computeNoiseChaos();
+    EXPECT_NEAR(a->m_force.x, 1.8f, 1e-5f) << "3 x (0.6, 0.8)";
+    EXPECT_NEAR(a->m_force.y, 2.4f, 1e-5f);
+    EXPECT_EQ(b->m_force, Vec2d(0.0f, 0.0f)) << "only the first member is pulled";
+    EXPECT_NEAR(a->m_pairTime, 4.9f, 1e-5f);
+    b->m_inSwarm = 0.5f;
+    pairs.computeNoiseChaos();
+    EXPECT_TRUE(pairs.m_pairs.empty());
+    EXPECT_EQ(b->m_flags & QD2_SoftCollisionParticle::Flag_PairSecond, 0u);
+}
+
+// The sprite spins by dt x angular speed, the speed decaying by 0.9 and
+// driven against the horizontal motion; the splash check samples five
+// particles a step, 107 apart in the list.
+TEST(SoftCollisionSimulation, SpriteSpinAndSplashSampling)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 10);
+    sim.m_dt = 0.1f;
+    sim.m_invDt = 10.0f;
+    sim.m_rotationFactor = 1.0f;
+    QD2_SoftCollisionParticle* p = sim.addParticle(Vec2d(5.0f, 5.0f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    p->m_prevPos = Vec2d(4.9f, 5.0f);
+    AtlasDynamicObject atlas;
+    sim.updateAtlas(atlas, 3.0f);
+    EXPECT_NEAR(p->m_angularSpeed, -0.1f, 1e-5f) << "-0.1 x 1 x 0.1 / 0.1";
+    const f32 c = std::cos(-0.01f);
+    const f32 s = std::sin(-0.01f);
+    EXPECT_NEAR(p->m_orientation.x, c, 1e-6f);
+    EXPECT_NEAR(p->m_orientation.y, s, 1e-6f);
+    EXPECT_NEAR(p->m_side.x, -s, 1e-6f);
+    EXPECT_NEAR(p->m_side.y, c, 1e-6f);
+
+    for (u32 i = 1; i < 10; ++i)
+        sim.addParticle(Vec2d(2.0f + 0.5f * i, 5.0f), 0.3f, Vec2d(0.0f, 0.0f), 0);
+    sim.worldPerturbationCheck(StringID());
+    EXPECT_EQ(sim.m_splashCursor, 0u) << "nothing without water splashes";
+    sim.m_waterSplash = true;
+    sim.worldPerturbationCheck(StringID());
+    EXPECT_EQ(sim.m_splashCursor, 5u) << "7, 4, 1, 8, 5";
+}
+
+// A segment is filed in every cell its line crosses, both cells beside a
+// diagonal step, with the eight neighbours of its end cells and the four of
+// the others; a motion walks one cell per step of its major axis, cells
+// left of the grid held at column 0.
+TEST(SoftCollisionObstacleGrid, FilesEveryCellALineCrossesAndWalksMotionCells)
+{
+    const auto filed = [](const QD2_SoftCollisionObstacleGrid& grid)
+    {
+        std::set<u32> cells;
+        for (u32 cell = 0; cell < grid.getCellCount(); ++cell)
+            if (grid.getCellHead(cell) != QD2_SoftCollisionObstacleGrid::NoSegment)
+                cells.insert(cell);
+        return cells;
+    };
+    const auto around = [](std::set<u32>& cells, i32 x, i32 y, bool corners)
+    {
+        for (i32 dy = -1; dy <= 1; ++dy)
+            for (i32 dx = -1; dx <= 1; ++dx)
+                if (corners || dx == 0 || dy == 0)
+                    cells.insert(static_cast<u32>(x + dx + (y + dy) * 10));
+    };
+    QD2_SoftCollisionObstacleGrid diagonal;
+    diagonal.setGeometry(Vec2d(0.0f, 0.0f), 1.0f, 10, 10);
+    diagonal.allocate();
+    diagonal.rasterizeLineAndres(Vec2d(1.5f, 1.5f), Vec2d(3.5f, 3.5f));
+    std::set<u32> expected;
+    around(expected, 1, 1, true);
+    for (const auto& at : {std::pair(2, 1), std::pair(1, 2), std::pair(2, 2), std::pair(3, 2), std::pair(2, 3)})
+        around(expected, at.first, at.second, false);
+    around(expected, 3, 3, true);
+    EXPECT_EQ(filed(diagonal), expected);
+    EXPECT_EQ(diagonal.getSegments().size(), 19u);
+
+    // Mostly vertical, (1, 1) to (2, 4): a straight step to (1, 2), a
+    // corner step through (1, 3) and (2, 2) to (2, 3), a straight step to
+    // (2, 4).
+    QD2_SoftCollisionObstacleGrid steep;
+    steep.setGeometry(Vec2d(0.0f, 0.0f), 1.0f, 10, 10);
+    steep.allocate();
+    steep.rasterizeLineAndres(Vec2d(1.5f, 1.5f), Vec2d(2.5f, 4.5f));
+    expected.clear();
+    around(expected, 1, 1, true);
+    for (const auto& at : {std::pair(1, 2), std::pair(1, 3), std::pair(2, 2), std::pair(2, 3)})
+        around(expected, at.first, at.second, false);
+    around(expected, 2, 4, true);
+    EXPECT_EQ(filed(steep), expected);
+
+    const auto walked = [&diagonal](const Vec2d& a, const Vec2d& b)
+    {
+        diagonal.rasterizeCollisionLineSimple(a, b);
+        return std::vector<u32>(diagonal.getLineCells().begin(), diagonal.getLineCells().end());
+    };
+    EXPECT_EQ(walked(Vec2d(1.5f, 1.5f), Vec2d(4.5f, 2.5f)), (std::vector<u32>{11u, 12u, 23u, 24u}));
+    EXPECT_EQ(walked(Vec2d(-3.5f, 1.5f), Vec2d(1.5f, 1.5f)), (std::vector<u32>{10u, 11u}));
+}
+
+// The response: into the surface, the particle sits against it, keeps
+// 1 - friction of its slide and loses (1 + restitution) of its speed into
+// the surface; leaving it, the slide is corrected and the correction added
+// to the speed. Only a surface below sets "on ground".
+TEST(SoftCollisionSimulation, ContactResponseSlidesBouncesOrFollowsTheSurface)
+{
+    QD2_SoftCollisionSimulation sim;
+    softTestSetUp(sim, 10, 10, 1);
+    sim.m_restitution = 0.5f;
+    sim.m_friction = 0.5f;
+    QD2_SoftCollisionParticle* p = sim.addParticle(Vec2d(4.0f, 2.2f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    p->m_pos = Vec2d(4.0f, 2.2f);
+    p->m_collisionStart = Vec2d(3.0f, 3.0f);
+    p->m_speed = Vec2d(10.0f, -8.0f);
+    sim.updateCollisionReplacement(Vec2d(3.6f, 2.0f), Vec2d(0.0f, -1.0f), p);
+    EXPECT_EQ(p->m_pos, Vec2d(3.8f, 2.5f)) << "C (3.6, 2.5) plus half the slide of 0.4";
+    EXPECT_EQ(p->m_speed, Vec2d(10.0f, 4.0f)) << "-8 - 1.5 x (-8)";
+    EXPECT_EQ(p->m_collisionStart, Vec2d(3.6f, 2.5f));
+    const u8 both = QD2_SoftCollisionParticle::Flag_OnGround | QD2_SoftCollisionParticle::Flag_Collided;
+    EXPECT_EQ(p->m_flags & both, both);
+
+    sim.m_friction = 0.0f;
+    p->m_pos = Vec2d(4.0f, 2.45f);
+    p->m_collisionStart = Vec2d(3.0f, 2.4f);
+    p->m_speed = Vec2d(1.0f, 1.0f);
+    sim.updateCollisionReplacement(Vec2d(3.9f, 2.0f), Vec2d(0.0f, -1.0f), p);
+    EXPECT_NEAR(p->m_pos.x, 4.0f, 1e-5f);
+    EXPECT_NEAR(p->m_pos.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(p->m_speed.y, 1.05f, 1e-5f) << "the correction of 0.05 as it is";
+
+    p->m_pos = Vec2d(4.2f, 5.0f);
+    p->m_collisionStart = Vec2d(3.0f, 5.0f);
+    sim.updateCollisionReplacement(Vec2d(4.5f, 5.0f), Vec2d(1.0f, 0.0f), p);
+    EXPECT_EQ(p->m_flags & both, QD2_SoftCollisionParticle::Flag_Collided) << "a wall";
 }
 } // namespace ZOR

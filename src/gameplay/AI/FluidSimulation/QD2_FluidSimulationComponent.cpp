@@ -42,6 +42,9 @@ void fluidComponentEmitterFrom(const Pickable& emitter, QD2_FluidSimulation& sim
 
 QD2_FluidSimulationComponent::~QD2_FluidSimulationComponent()
 {
+    // The character holds a pointer to the embedded simulation: a fluid that
+    // goes (or frees its pool) leaves its list rather than leave it dangling
+    // until the character's next checkpoint load.
     unlistFromCharacter();
     // Buffers still held (no destruction was started) go at once.
     m_particleMesh.removeVertexBuffer(0xFFFFFFFFu);
