@@ -217,6 +217,58 @@ TEST_F(AnimPlayersTest, WeightSwitchesByTheSignOfTheFramesNetChangeAtTheThreshol
     }
 }
 
+// The total weight and the number of switch-ons are published, by their
+// ids, as inputs of the blend tree (first input of each id) and of the
+// sound component (float and unsigned).
+TEST_F(AnimPlayersTest, WeightAndOnCountFeedTheBlendTreeAndSoundInputs)
+{
+    const StringID weightInput(PlayAnimOnWeightChangeComponent::TotalWeightInput);
+    const StringID countInput(PlayAnimOnWeightChangeComponent::OnCountInput);
+    auto* animated = new AnimatedComponent_Template();
+    animated->m_inputDescs.push_back(InputDesc(StringID("other"), InputType_Float));
+    animated->m_inputDescs.push_back(InputDesc(weightInput, InputType_Float));
+    animated->m_inputDescs.push_back(InputDesc(countInput, InputType_U32));
+    animated->m_inputDescs.push_back(InputDesc(weightInput, InputType_Float));
+    auto* sounds = new SoundComponent_Template();
+    WwiseInputDesc weightSound;
+    weightSound.m_name = weightInput;
+    weightSound.m_kind = AudioRtpcType_ObjectRtpc;
+    WwiseInputDesc countSound;
+    countSound.m_name = countInput;
+    countSound.m_kind = AudioRtpcType_ObjectSwitch;
+    sounds->m_soundInputs.push_back(weightSound);
+    sounds->m_soundInputs.push_back(countSound);
+    const std::string path = freshTemplatePath("scale");
+    cookTemplate(path.c_str(), {animated, sounds, weightSwitch(0.0f)});
+    TestActor* actor = loadActor(path.c_str());
+    auto* weight = actor->GetComponent<PlayAnimOnWeightChangeComponent>();
+    auto* tree = actor->GetComponent<AnimatedComponent>();
+    auto* sound = actor->GetComponent<SoundComponent>();
+    ASSERT_NE(weight, nullptr);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(tree->getInputs().size(), 4u);
+
+    const struct
+    {
+        f32 change;
+        f32 total;
+        u32 onCount;
+    } steps[] = {{1.5f, 1.5f, 1}, {0.75f, 2.25f, 2}, {-2.25f, 0.0f, 2}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.total);
+        stick(actor, step.change);
+        weight->Update(1.0f / 30.0f);
+        EXPECT_EQ(tree->getInputs()[0].getValueF32(), 0.0f);
+        EXPECT_EQ(tree->getInputs()[1].getValueF32(), step.total);
+        EXPECT_EQ(tree->getInputs()[2].getValueU32(), step.onCount);
+        EXPECT_EQ(tree->getInputs()[3].getValueF32(), 0.0f) << "only the first of its id";
+        EXPECT_EQ(sound->getInput(0)->getValueF32(), step.total);
+        EXPECT_EQ(sound->getInput(1)->getValueU32(), step.onCount);
+    }
+}
+
 // Triggers and the chosen event class switch too; hanging weighs like
 // standing; death freezes everything; deactivation forgets the weight but
 // not the count.
