@@ -6,12 +6,15 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/sound/SoundComponent.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/ActorPlug/ActorPlugComponent.h"
 #include "gameplay/Components/ActorPlug/ActorPlugInterface.h"
 #include "gameplay/Components/ActorPlug/ActorPlugPlayableController.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/EventReceivePlayAnimComponent.h"
 #include "gameplay/Components/Misc/PlayAnimBasedOnBoneAngleComponent.h"
@@ -19,6 +22,7 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
+#include "NullAudioMiddleware.h"
 
 #include <cmath>
 #include <string>
@@ -486,12 +490,14 @@ protected:
 
     // A pusher (its push event: EventGeneric, or the template's own) with
     // the settings the test made, loaded and active.
-    EventReceivePlayAnimComponent* loadPusher(EventReceivePlayAnimComponent_Template* tpl)
+    EventReceivePlayAnimComponent* loadPusher(EventReceivePlayAnimComponent_Template* tpl,
+                                              std::vector<ActorComponent_Template*> extra = {})
     {
         if (tpl->m_pushEvent == nullptr)
             tpl->m_pushEvent = new EventGeneric();
         const std::string path = freshTemplatePath("pusher");
-        cookTemplate(path.c_str(), {tpl});
+        extra.push_back(tpl);
+        cookTemplate(path.c_str(), extra);
         m_pusherActor = loadActor(path.c_str());
         auto* pusher = m_pusherActor->GetComponent<EventReceivePlayAnimComponent>();
         EXPECT_NE(pusher, nullptr);
@@ -625,6 +631,69 @@ TEST_F(AnimCursorTest, FloorReleaseAndStimsWithoutPhantom)
     EventStim stim;
     m_pusherActor->onEvent(&stim);
     EXPECT_EQ(pusher->getPushCount(), 0u);
+}
+
+// The sound input "speed" takes the speed over |maxSpeed| when it is not
+// negative and over |minSpeed| when it is; the "start" effect plays when the
+// cursor leaves 0 and stops when it is back at rest.
+TEST_F(AnimCursorTest, SpeedSoundInputAndStartEffect)
+{
+    class PlayingAudio : public NullAudioMiddleware
+    {
+    public:
+        bool isRunning() const override { return true; }
+        u32 getIDFromGUID(const StringID& guid) const override { return guid.isValid() ? 0x51u : 0u; }
+        SoundPlayingID play(const AudioPlayRequest&) override { return SoundPlayingID(101); }
+        bool isPlaying(SoundPlayingID) const override { return true; }
+    } audio;
+    Adapter_AudioMiddleware* previousAudio = Singletons::m_this->m_audioAdapter;
+    Singletons::m_this->m_audioAdapter = &audio;
+    m_components.RegisterObject<FXControllerComponent>(FXControllerComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<FXControllerComponent_Template>(
+        FXControllerComponent_Template::GetClassCRCStatic());
+    auto* sounds = new SoundComponent_Template();
+    WwiseInputDesc input;
+    input.m_name = StringID(EventReceivePlayAnimComponent::SpeedSoundInputId);
+    input.m_kind = AudioRtpcType_ObjectRtpc;
+    sounds->m_soundInputs.push_back(input);
+    SoundDescriptor_Template creak;
+    creak.m_name = StringID("creak");
+    creak.m_soundGUID = StringID("guid.creak");
+    sounds->m_soundList.push_back(creak);
+    auto* effects = new FXControllerComponent_Template();
+    FXControl start;
+    start.m_name = StringID(EventReceivePlayAnimComponent::StartFxId);
+    start.m_soundNames.push_back(StringID("creak"));
+    effects->m_controls.push_back(start);
+
+    EventReceivePlayAnimComponent_Template* tpl = pusherTemplate(0.8f, 2.0f);
+    tpl->m_maxSpeed = 1.6f;
+    EventReceivePlayAnimComponent* pusher = loadPusher(tpl, {sounds, effects});
+    ASSERT_NE(pusher, nullptr);
+    auto* sound = m_pusherActor->GetComponent<SoundComponent>();
+    auto* fx = m_pusherActor->GetComponent<FXControllerComponent>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(fx, nullptr);
+    const u32 index = sound->findInputIndex(StringID(EventReceivePlayAnimComponent::SpeedSoundInputId));
+    ASSERT_NE(sound->getInput(index), nullptr);
+    EXPECT_EQ(pusher->getStartFxHandle(), -1);
+
+    push();
+    pusher->Update(0.5f); // speed 0.8, cursor 0.4
+    EXPECT_FLOAT_EQ(sound->getInput(index)->getValueF32(), 0.5f);
+    const i32 handle = pusher->getStartFxHandle();
+    ASSERT_NE(handle, -1) << "left 0";
+    EXPECT_TRUE(fx->isPlayingFromHandle(static_cast<u32>(handle)));
+    pusher->Update(0.5f); // speed 0.8 - 2 x 0.5 = -0.2, cursor 0.3
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.3f);
+    EXPECT_FLOAT_EQ(sound->getInput(index)->getValueF32(), -0.2f / 3.0f);
+    EXPECT_EQ(pusher->getStartFxHandle(), handle) << "still moving";
+    pusher->Update(0.5f); // back at rest
+    EXPECT_FLOAT_EQ(pusher->getCursor(), 0.0f);
+    EXPECT_FLOAT_EQ(sound->getInput(index)->getValueF32(), 0.0f);
+    EXPECT_EQ(pusher->getStartFxHandle(), -1);
+    EXPECT_FALSE(fx->isPlayingFromHandle(static_cast<u32>(handle)));
+    Singletons::m_this->m_audioAdapter = previousAudio;
 }
 
 // The bone's angle between the minimum and the maximum gives the cursor,

@@ -5,12 +5,15 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/sound/SoundComponent.h"
 #include "gameplay/AI/EventDelayHandler.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/AngleRangeTriggerComponent.h"
 #include "gameplay/Components/Misc/AnimTriggeredComponent.h"
@@ -22,6 +25,7 @@
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "NullAudioMiddleware.h"
 #include "SkeletalRig.h"
 
 #include <memory>
@@ -91,10 +95,12 @@ protected:
     // An actor holding the component template, an animation component with
     // the rig (every sub-animation but "idle" and "loop" plays once) and a
     // link to the child "door".
-    TestActor* load(ActorComponent_Template* tpl)
+    TestActor* load(ActorComponent_Template* tpl, std::vector<ActorComponent_Template*> extra = {})
     {
         const std::string path = freshTemplatePath("player");
-        cookTemplate(path.c_str(), {new AnimLightComponent_Template(), new LinkComponent_Template(), tpl});
+        extra.insert(extra.begin(), {new AnimLightComponent_Template(), new LinkComponent_Template()});
+        extra.push_back(tpl);
+        cookTemplate(path.c_str(), extra);
         auto* link = new LinkComponent();
         link->addChild(ObjectPath(String8("door")));
         TestActor* actor = loadActor(path.c_str(), {link});
@@ -208,6 +214,58 @@ TEST_F(AnimPlayersTest, WeightSwitchesByTheSignOfTheFramesNetChangeAtTheThreshol
             EXPECT_EQ(m_child->count(EventTrigger::GetClassCRCStatic()), f.onEvents);
             EXPECT_EQ(m_child->count(EventGeneric::GetClassCRCStatic()), f.offEvents);
         }
+    }
+}
+
+// The total weight and the number of switch-ons are published, by their
+// ids, as inputs of the blend tree (first input of each id) and of the
+// sound component (float and unsigned).
+TEST_F(AnimPlayersTest, WeightAndOnCountFeedTheBlendTreeAndSoundInputs)
+{
+    const StringID weightInput(PlayAnimOnWeightChangeComponent::TotalWeightInput);
+    const StringID countInput(PlayAnimOnWeightChangeComponent::OnCountInput);
+    auto* animated = new AnimatedComponent_Template();
+    animated->m_inputDescs.push_back(InputDesc(StringID("other"), InputType_Float));
+    animated->m_inputDescs.push_back(InputDesc(weightInput, InputType_Float));
+    animated->m_inputDescs.push_back(InputDesc(countInput, InputType_U32));
+    animated->m_inputDescs.push_back(InputDesc(weightInput, InputType_Float));
+    auto* sounds = new SoundComponent_Template();
+    WwiseInputDesc weightSound;
+    weightSound.m_name = weightInput;
+    weightSound.m_kind = AudioRtpcType_ObjectRtpc;
+    WwiseInputDesc countSound;
+    countSound.m_name = countInput;
+    countSound.m_kind = AudioRtpcType_ObjectSwitch;
+    sounds->m_soundInputs.push_back(weightSound);
+    sounds->m_soundInputs.push_back(countSound);
+    const std::string path = freshTemplatePath("scale");
+    cookTemplate(path.c_str(), {animated, sounds, weightSwitch(0.0f)});
+    TestActor* actor = loadActor(path.c_str());
+    auto* weight = actor->GetComponent<PlayAnimOnWeightChangeComponent>();
+    auto* tree = actor->GetComponent<AnimatedComponent>();
+    auto* sound = actor->GetComponent<SoundComponent>();
+    ASSERT_NE(weight, nullptr);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(tree->getInputs().size(), 4u);
+
+    const struct
+    {
+        f32 change;
+        f32 total;
+        u32 onCount;
+    } steps[] = {{1.5f, 1.5f, 1}, {0.75f, 2.25f, 2}, {-2.25f, 0.0f, 2}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.total);
+        stick(actor, step.change);
+        weight->Update(1.0f / 30.0f);
+        EXPECT_EQ(tree->getInputs()[0].getValueF32(), 0.0f);
+        EXPECT_EQ(tree->getInputs()[1].getValueF32(), step.total);
+        EXPECT_EQ(tree->getInputs()[2].getValueU32(), step.onCount);
+        EXPECT_EQ(tree->getInputs()[3].getValueF32(), 0.0f) << "only the first of its id";
+        EXPECT_EQ(sound->getInput(0)->getValueF32(), step.total);
+        EXPECT_EQ(sound->getInput(1)->getValueU32(), step.onCount);
     }
 }
 
@@ -440,6 +498,76 @@ TEST_F(AnimPlayersTest, EventPlayerPausesTheActorForGood)
     EXPECT_FALSE(actor->isRunning());
     trigger(actor, true);
     EXPECT_FALSE(player->isTriggerRequested());
+}
+
+// Paused when done, but only once the actor's effects are over: until
+// then the actor keeps running and the child is told again every frame.
+TEST_F(AnimPlayersTest, EventPlayerWaitsForItsEffectsBeforePausing)
+{
+    // A sound that plays until the test ends it.
+    class RingingAudio : public NullAudioMiddleware
+    {
+    public:
+        bool isRunning() const override { return true; }
+        u32 getIDFromGUID(const StringID& guid) const override { return guid.isValid() ? 0x51u : 0u; }
+        SoundPlayingID play(const AudioPlayRequest&) override
+        {
+            m_ringing = true;
+            return SoundPlayingID(101);
+        }
+        bool isPlaying(SoundPlayingID) const override { return m_ringing; }
+        bool m_ringing = false;
+    } audio;
+    Adapter_AudioMiddleware* previousAudio = Singletons::m_this->m_audioAdapter;
+    Singletons::m_this->m_audioAdapter = &audio;
+    m_components.RegisterObject<FXControllerComponent>(FXControllerComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<FXControllerComponent_Template>(
+        FXControllerComponent_Template::GetClassCRCStatic());
+    auto* sounds = new SoundComponent_Template();
+    SoundDescriptor_Template bell;
+    bell.m_name = StringID("bell");
+    bell.m_soundGUID = StringID("guid.bell");
+    sounds->m_soundList.push_back(bell);
+    auto* effects = new FXControllerComponent_Template();
+    FXControl ring;
+    ring.m_name = StringID("ring");
+    ring.m_soundNames.push_back(StringID("bell"));
+    effects->m_controls.push_back(ring);
+
+    auto* tpl = eventPlayer({new EventTrigger()});
+    tpl->m_pauseActorWhenDone = true;
+    tpl->m_finishedEvent = new EventReset();
+    TestActor* actor = load(tpl, {sounds, effects});
+    auto* player = actor->GetComponent<PlayAnimOnEventReceiveComponent>();
+    auto* fx = actor->GetComponent<FXControllerComponent>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(fx->playFX(StringID("ring")), FXControllerComponent::InvalidHandle);
+    m_child->m_received.clear();
+    trigger(actor, true);
+    // 0.1 s of animation: over well within 10 frames.
+    for (int i = 0; i < 10; ++i)
+    {
+        frame(player);
+        fx->Update(1.0f / 30.0f);
+    }
+    const u32 told = m_child->count(EventReset::GetClassCRCStatic());
+    EXPECT_GE(told, 2u) << "told again on every frame the effect holds it";
+    EXPECT_TRUE(actor->isRunning());
+    EXPECT_FALSE(player->isDoneAndPaused());
+    EXPECT_TRUE(player->isPlaying());
+    frame(player);
+    EXPECT_EQ(m_child->count(EventReset::GetClassCRCStatic()), told + 1);
+
+    audio.m_ringing = false;
+    fx->Update(1.0f / 30.0f);
+    frame(player);
+    EXPECT_FALSE(actor->isRunning());
+    EXPECT_TRUE(player->isDoneAndPaused());
+    actor->setIsRunning(true);
+    player->onCheckpointLoaded();
+    EXPECT_FALSE(actor->isRunning()) << "still paused after a checkpoint load";
+    Singletons::m_this->m_audioAdapter = previousAudio;
 }
 
 // The toggle: "ON" while closed opens, a second "ON" does nothing, "OFF"

@@ -108,6 +108,8 @@ void CharacterDebuggerComponent::onEvent(Event* event)
 
 void CharacterDebuggerComponent::queryAnimState()
 {
+    // The blend-tree component keeps no debug text of its current rule:
+    // the names of the played animations are all there is to record.
     m_playingAnims.clear();
     const AnimatedComponent* animated = m_actor->GetComponent<AnimatedComponent>();
     if (animated == nullptr)

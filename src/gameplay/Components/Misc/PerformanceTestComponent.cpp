@@ -14,6 +14,8 @@ namespace
 {
 // One axis of the odometer: true when the axis has wrapped (reached its
 // extent, or cannot move because its step is zero) and the next must move.
+// Otherwise an axis with a zero step and a non-zero extent would never
+// wrap, and the same positions would be spawned on every update.
 bool advanceGridAxis(f32& offset, f32 step, f32 extent)
 {
     const f32 stride = std::fabs(step);
