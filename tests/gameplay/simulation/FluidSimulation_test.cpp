@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -164,10 +165,47 @@ TEST_F(FluidSimulationTest, SeededPourOntoAFloorSettlesAndGivesTheSurface)
     }
 }
 
-// Digging removes exactly the particles strictly within cell + radius of
-// the dig segment, whatever cell they sit in; a dig far in depth does
-// nothing.
-TEST_F(FluidSimulationTest, DigCapsuleRemovesExactlyTheParticlesWithinReach)
+// Digging is rasterised: each cell near the dig is judged by its centre C
+// (corner + half a cell; cells of 0.5 from the origin here), and its
+// particles go when strictly within R = cell + radius of one point: the
+// start (a point dig, or C behind the start), the end (C past the end) or
+// C's foot on the segment (C within R of the segment's line); the ends ask
+// |C - end|^2 < R^2 + 2 cell^2. A dig far in depth does nothing.
+namespace
+{
+f32 fluidTestDigDistSq(const Vec2d& p, const Vec2d& from, const Vec2d& to, f32 radius, bool& judged)
+{
+    const f32 cell = 0.5f;
+    const f32 r = cell + radius;
+    const f32 reachSq = r * r + 2.0f * cell * cell;
+    const Vec2d centre(std::floor(p.x / cell) * cell + 0.25f, std::floor(p.y / cell) * cell + 0.25f);
+    const auto sq = [](const Vec2d& v) { return v.x * v.x + v.y * v.y; };
+    judged = true;
+    const Vec2d along = to - from;
+    if (sq(along) < 0.00001f)
+    {
+        judged = sq(centre - from) < reachSq;
+        return sq(p - from);
+    }
+    const Vec2d u = along * (1.0f / std::sqrt(sq(along)));
+    const Vec2d c = centre - from;
+    const f32 t = u.x * c.x + u.y * c.y;
+    if (t < 0.0f)
+    {
+        judged = sq(c) < reachSq;
+        return sq(p - from);
+    }
+    if (u.x * (centre.x - to.x) + u.y * (centre.y - to.y) > 0.0f)
+    {
+        judged = sq(centre - to) < reachSq;
+        return sq(p - to);
+    }
+    judged = std::fabs(u.x * c.y - u.y * c.x) < r;
+    return sq(p - (from + u * t));
+}
+} // namespace
+
+TEST_F(FluidSimulationTest, DigRemovesTheParticlesEachCellCentreChoosesWithinReach)
 {
     QD2_FluidSimulation fluid;
     setUp(fluid, 200);
@@ -183,7 +221,8 @@ TEST_F(FluidSimulationTest, DigCapsuleRemovesExactlyTheParticlesWithinReach)
         f32 radius;
     } cases[] = {{Vec2d(2.0f, 1.3f), Vec2d(6.3f, 2.6f), 0.2f},
                  {Vec2d(4.0f, 2.0f), Vec2d(4.0f, 2.0f), 0.35f},
-                 {Vec2d(5.0f, 3.0f), Vec2d(3.0f, 1.2f), 0.0f}};
+                 {Vec2d(1.2f, 2.5f), Vec2d(2.2f, 1.0f), 0.1f}};
+    bool someWithinReachStay = false;
     for (const Case& c : cases)
     {
         const f32 reach = 0.5f + c.radius;
@@ -191,8 +230,18 @@ TEST_F(FluidSimulationTest, DigCapsuleRemovesExactlyTheParticlesWithinReach)
         for (u32 k = 0; k < fluid.getParticleCount(); ++k)
         {
             const Vec2d& p = fluid.getParticle(k)->m_pos;
-            if (!(fluidTestSegmentDistSq(p, c.from, c.to) < reach * reach))
+            bool judged = false;
+            const bool goes = fluidTestDigDistSq(p, c.from, c.to, c.radius, judged) < reach * reach && judged;
+            // Whatever lies within the dig radius itself goes.
+            if (fluidTestSegmentDistSq(p, c.from, c.to) < c.radius * c.radius)
+            {
+                EXPECT_TRUE(goes) << p.x << ", " << p.y;
+            }
+            if (!goes)
+            {
                 keep.push_back(p);
+                someWithinReachStay |= fluidTestSegmentDistSq(p, c.from, c.to) < reach * reach;
+            }
         }
         ASSERT_LT(keep.size(), fluid.getParticleCount());
         EventDigging far;
@@ -209,10 +258,37 @@ TEST_F(FluidSimulationTest, DigCapsuleRemovesExactlyTheParticlesWithinReach)
         for (u32 k = 0; k < fluid.getParticleCount(); ++k)
         {
             const Vec2d& p = fluid.getParticle(k)->m_pos;
-            EXPECT_GE(fluidTestSegmentDistSq(p, c.from, c.to), reach * reach);
+            EXPECT_NE(std::find(keep.begin(), keep.end(), p), keep.end()) << p.x << ", " << p.y;
             EXPECT_EQ(fluid.getParticle(k)->m_index, static_cast<i32>(k));
         }
     }
+    EXPECT_TRUE(someWithinReachStay) << "the fixture shows particles the centres leave";
+}
+
+// Along a level dig from (1, 2) to (4, 2) of radius 0.1 (R 0.6): (2.51, 2)
+// sits in the cell centred (2.75, 2.25), whose foot (2.75, 2) it is 0.24
+// from; (2.74, 2.55) is 0.55 from the segment but its cell's centre
+// (2.75, 2.75) is 0.75 from the line, so it stays; (0.45, 2) lies in the
+// cell centred (0.25, 2.25), behind the start and within reach, 0.55 from
+// the start; (4.62, 2) is 0.62 past the end, beyond R.
+TEST_F(FluidSimulationTest, DigAlongASegmentMeasuresFromTheFootOfEachCellCentre)
+{
+    QD2_FluidSimulation fluid;
+    setUp(fluid, 16);
+    fluid.update(FluidTestStep);
+    const Vec2d points[] = {Vec2d(2.51f, 2.0f), Vec2d(2.74f, 2.55f), Vec2d(0.45f, 2.0f), Vec2d(4.62f, 2.0f)};
+    for (const Vec2d& p : points)
+        fluid.addFluidParticle(p, 0.0f, Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
+    fluid.refreshParticlesOnGrid();
+    EventDigging dig;
+    dig.setDigFrom(Vec2d(1.0f, 2.0f));
+    dig.setDigTo(Vec2d(4.0f, 2.0f));
+    dig.setDigRadius(0.1f);
+    dig.setDigZ(0.0f);
+    fluid.processDigging(&dig);
+    ASSERT_EQ(fluid.getParticleCount(), 2u);
+    EXPECT_EQ(fluid.getParticle(0)->m_pos, points[3]);
+    EXPECT_EQ(fluid.getParticle(1)->m_pos, points[1]);
 }
 
 // Positions reaching the grid's cell lookups may be NaN (a dig, a surface

@@ -439,29 +439,62 @@ void QD2_FluidSimulation::processDiggingRasterizationCapsuleShape(const Vec2d& s
 {
     if (m_cellParticles == nullptr)
         return;
-    // Every particle strictly within R of the dig segment goes. The cell
-    // centre tests only choose the cells; a particle near a cell's corner
-    // can lie within R of the segment while its cell centre is not, so the
-    // centres do not decide which particles are destroyed.
-    const f32 r = m_cellSize + radius;
+    // The dig is rasterised on the grid: each cell of the shape's range is
+    // judged by its centre, and its particles are measured from one point
+    // chosen by that centre (an end, or the centre's foot on the segment).
+    // R carries one cell of margin, so every particle within the dig radius
+    // itself goes; the corner margin of the reach takes in the cells whose
+    // centre lies just outside R.
+    const f32 c = m_cellSize;
+    const f32 r = c + radius;
+    const f32 reachSq = r * r + 2.0f * c * c;
+    const Vec2d along = end - start;
+    const f32 lengthSq = fluidSimLengthSq(along);
     i32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (lengthSq < 0.00001f)
+    {
+        digColumnsRows(start.x - r, start.x + r, start.y - r, start.y + r, x0, x1, y0, y1);
+        for (i32 y = y0; y < y1; ++y)
+            for (i32 x = x0; x < x1; ++x)
+            {
+                const Vec2d centre = Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * c + m_halfCell + m_gridOrigin;
+                if (fluidSimLengthSq(centre - start) < reachSq)
+                    checkAndDestroyParticles(x, y, start, r);
+            }
+        return;
+    }
+    const Vec2d u = along * (1.0f / std::sqrt(lengthSq));
     digColumnsRows(std::min(start.x, end.x) - r, std::max(start.x, end.x) + r, std::min(start.y, end.y) - r,
                    std::max(start.y, end.y) + r, x0, x1, y0, y1);
     for (i32 y = y0; y < y1; ++y)
         for (i32 x = x0; x < x1; ++x)
-            checkAndDestroyParticles(x, y, start, end, r);
+        {
+            const Vec2d centre = Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * c + m_halfCell + m_gridOrigin;
+            const Vec2d fromStart = centre - start;
+            const f32 t = u.x * fromStart.x + u.y * fromStart.y;
+            if (t < 0.0f)
+            {
+                if (fluidSimLengthSq(fromStart) < reachSq)
+                    checkAndDestroyParticles(x, y, start, r);
+            }
+            else if (u.x * (centre.x - end.x) + u.y * (centre.y - end.y) > 0.0f)
+            {
+                if (fluidSimLengthSq(centre - end) < reachSq)
+                    checkAndDestroyParticles(x, y, end, r);
+            }
+            else if (std::fabs(u.x * fromStart.y - u.y * fromStart.x) < r)
+            {
+                checkAndDestroyParticles(x, y, start + u * t, r);
+            }
+        }
 }
 
-void QD2_FluidSimulation::checkAndDestroyParticles(i32 x, i32 y, const Vec2d& start, const Vec2d& end, f32 radius)
+void QD2_FluidSimulation::checkAndDestroyParticles(i32 x, i32 y, const Vec2d& point, f32 radius)
 {
-    const Vec2d along = end - start;
-    const f32 lengthSq = fluidSimLengthSq(along);
     QD2_FluidSimulationParticle* p = getCellHead(x, y);
     while (p != nullptr)
     {
-        const Vec2d rel = p->m_pos - start;
-        const f32 t = lengthSq < 0.00001f ? 0.0f : std::clamp((rel.x * along.x + rel.y * along.y) / lengthSq, 0.0f, 1.0f);
-        if (fluidSimLengthSq(rel - along * t) < radius * radius)
+        if (fluidSimLengthSq(p->m_pos - point) < radius * radius)
         {
             // Deletion moves another particle into this record: walk the
             // cell again from its first particle.

@@ -99,7 +99,7 @@ public:
     Vec2d m_soundPos = Vec2d(0.0f, 0.0f);
 
 private:
-    void checkAndDestroyParticles(i32 x, i32 y, const Vec2d& start, const Vec2d& end, f32 radius);
+    void checkAndDestroyParticles(i32 x, i32 y, const Vec2d& point, f32 radius);
     void digColumnsRows(f32 loX, f32 hiX, f32 loY, f32 hiY, i32& x0, i32& x1, i32& y0, i32& y1) const;
 };
 } // namespace ZOR
