@@ -6,12 +6,14 @@
 // balloon's side and offset, and a dialogue played by two such speakers.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "FxPlayRecorder.h"
 
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -329,6 +331,52 @@ TEST_F(DialogActorTest, TaggedTextIsNotCountedAsSpoken)
     bool inTag = true; // a tag left open by the previous count
     EXPECT_EQ(DialogActorComponent::countSpokenPositions(String8("x]y"), inTag), 3);
     EXPECT_FALSE(inTag);
+}
+
+// Each line plays its start effect on the balloon and the talk effect,
+// which stops once as many reveal steps have passed as the line has spoken
+// positions (the end included, a tag's brackets and inside not): for
+// "abcde" 6, after its last character; for "a[xy]" 3, two characters early.
+TEST_F(DialogActorTest, TheTalkEffectLastsForTheSpokenCharacters)
+{
+    static FXControllerComponent_Template* const fxTemplate = []
+    {
+        auto* tpl = new FXControllerComponent_Template();
+        FxPlayRecorder::addControls(*tpl, {StringID(DialogActorComponent::LineStartFxId),
+                                           StringID(DialogActorComponent::TalkFxId)});
+        return tpl;
+    }();
+    const std::pair<const char*, u32> cases[] = {{"abcde", 7}, {"a[xy]", 5}};
+    for (const auto& c : cases)
+    {
+        FxPlayRecorder audio;
+        Speaker hero = speaker("hero");
+        ASSERT_NE(hero.balloon, nullptr);
+        Actor* balloon = m_pools.m_spawned.back();
+        audio.addSoundComponent(*balloon, {StringID(DialogActorComponent::LineStartFxId),
+                                           StringID(DialogActorComponent::TalkFxId)});
+        auto* fx = new FXControllerComponent();
+        fx->setTemplate(fxTemplate);
+        fx->setActor(balloon);
+        balloon->addComponent(fx);
+        fx->onActorLoaded(Pickable::HotReloadType_None);
+
+        speed(hero, 0.25f, 0.5f);
+        say(hero, c.first);
+        EXPECT_EQ(FxPlayRecorder::playing(*fx),
+                  (std::vector<StringID>{StringID(DialogActorComponent::LineStartFxId),
+                                         StringID(DialogActorComponent::TalkFxId)}))
+            << c.first;
+        u32 frame = 0;
+        while (hero.component->getTalkFxHandle() != DialogActorComponent::NoIndex && frame < 20)
+        {
+            ++frame;
+            hero.component->Update(0.25f);
+        }
+        EXPECT_EQ(frame, c.second) << c.first;
+        EXPECT_TRUE(FxPlayRecorder::playing(*fx).empty()) << c.first;
+        hero.actor->onStartDestroy(false);
+    }
 }
 
 TEST_F(DialogActorTest, TheBalloonSideAndOffset)
