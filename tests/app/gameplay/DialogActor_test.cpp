@@ -17,6 +17,8 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Components/UI/UIComponent.h"
 
 #include <algorithm>
 #include <set>
@@ -414,6 +416,52 @@ TEST_F(DialogActorTest, TheBalloonSideAndOffset)
     EXPECT_EQ(hero.component->getBalloonSide(), u32(DialogActorComponent::Side_Left));
     // Screen-space balloon without a view: placed at the target, depth 0.
     EXPECT_NEAR(m_pools.m_spawned.back()->getPos().x, 0.0f, 1e-5f);
+}
+
+// The balloon is masked while the menus mask the scene, and otherwise
+// while the cinematic manager counts a sequence lock; a plain player lock
+// leaves it shown.
+TEST_F(DialogActorTest, TheBalloonIsMaskedByTheMenusAndBySequenceLocks)
+{
+    Speaker hero = speaker("hero");
+    ASSERT_NE(hero.balloon, nullptr);
+    Actor* balloon = m_pools.m_spawned.back();
+    auto* ui = new UIComponent();
+    ui->setActor(balloon);
+    balloon->addComponent(ui);
+    CinematicManager* const previous = CinematicManager::s_instance;
+    CinematicManager cinematics;
+    CinematicManager::s_instance = &cinematics;
+    const auto lock = [&cinematics](bool on, bool sequence)
+    {
+        EventLockPlayers event;
+        event.setLock(on);
+        event.setLockInputs(false);
+        event.setCountSeparately(sequence);
+        cinematics.onEvent(&event);
+    };
+    const auto menus = [&hero](bool masked)
+    {
+        EventUiMask event;
+        event.setMasked(masked);
+        hero.component->onEvent(&event); // a broadcast
+    };
+    hero.component->processMask();
+    EXPECT_FALSE(ui->getIsMasked());
+    lock(true, false); // a player lock, not a sequence's
+    hero.component->processMask();
+    EXPECT_FALSE(ui->getIsMasked());
+    lock(true, true);
+    hero.component->processMask();
+    EXPECT_TRUE(ui->getIsMasked());
+    lock(false, true);
+    hero.component->processMask();
+    EXPECT_FALSE(ui->getIsMasked());
+    menus(true);
+    EXPECT_TRUE(ui->getIsMasked());
+    menus(false);
+    EXPECT_FALSE(ui->getIsMasked());
+    CinematicManager::s_instance = previous;
 }
 
 TEST_F(DialogActorTest, ABreakIsForGoodAndLeavingReportsAnInterruptedLine)
