@@ -6,15 +6,19 @@
 // balloon's side and offset, and a dialogue played by two such speakers.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "FxPlayRecorder.h"
 
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Dialog/DialogComponent.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Components/UI/UIComponent.h"
 
 #include <algorithm>
 #include <set>
@@ -331,6 +335,52 @@ TEST_F(DialogActorTest, TaggedTextIsNotCountedAsSpoken)
     EXPECT_FALSE(inTag);
 }
 
+// Each line plays its start effect on the balloon and the talk effect,
+// which stops once as many reveal steps have passed as the line has spoken
+// positions (the end included, a tag's brackets and inside not): for
+// "abcde" 6, after its last character; for "a[xy]" 3, two characters early.
+TEST_F(DialogActorTest, TheTalkEffectLastsForTheSpokenCharacters)
+{
+    static FXControllerComponent_Template* const fxTemplate = []
+    {
+        auto* tpl = new FXControllerComponent_Template();
+        FxPlayRecorder::addControls(*tpl, {StringID(DialogActorComponent::LineStartFxId),
+                                           StringID(DialogActorComponent::TalkFxId)});
+        return tpl;
+    }();
+    const std::pair<const char*, u32> cases[] = {{"abcde", 7}, {"a[xy]", 5}};
+    for (const auto& c : cases)
+    {
+        FxPlayRecorder audio;
+        Speaker hero = speaker("hero");
+        ASSERT_NE(hero.balloon, nullptr);
+        Actor* balloon = m_pools.m_spawned.back();
+        audio.addSoundComponent(*balloon, {StringID(DialogActorComponent::LineStartFxId),
+                                           StringID(DialogActorComponent::TalkFxId)});
+        auto* fx = new FXControllerComponent();
+        fx->setTemplate(fxTemplate);
+        fx->setActor(balloon);
+        balloon->addComponent(fx);
+        fx->onActorLoaded(Pickable::HotReloadType_None);
+
+        speed(hero, 0.25f, 0.5f);
+        say(hero, c.first);
+        EXPECT_EQ(FxPlayRecorder::playing(*fx),
+                  (std::vector<StringID>{StringID(DialogActorComponent::LineStartFxId),
+                                         StringID(DialogActorComponent::TalkFxId)}))
+            << c.first;
+        u32 frame = 0;
+        while (hero.component->getTalkFxHandle() != DialogActorComponent::NoIndex && frame < 20)
+        {
+            ++frame;
+            hero.component->Update(0.25f);
+        }
+        EXPECT_EQ(frame, c.second) << c.first;
+        EXPECT_TRUE(FxPlayRecorder::playing(*fx).empty()) << c.first;
+        hero.actor->onStartDestroy(false);
+    }
+}
+
 TEST_F(DialogActorTest, TheBalloonSideAndOffset)
 {
     const std::pair<Vec2d, u32> sides[] = {
@@ -366,6 +416,52 @@ TEST_F(DialogActorTest, TheBalloonSideAndOffset)
     EXPECT_EQ(hero.component->getBalloonSide(), u32(DialogActorComponent::Side_Left));
     // Screen-space balloon without a view: placed at the target, depth 0.
     EXPECT_NEAR(m_pools.m_spawned.back()->getPos().x, 0.0f, 1e-5f);
+}
+
+// The balloon is masked while the menus mask the scene, and otherwise
+// while the cinematic manager counts a sequence lock; a plain player lock
+// leaves it shown.
+TEST_F(DialogActorTest, TheBalloonIsMaskedByTheMenusAndBySequenceLocks)
+{
+    Speaker hero = speaker("hero");
+    ASSERT_NE(hero.balloon, nullptr);
+    Actor* balloon = m_pools.m_spawned.back();
+    auto* ui = new UIComponent();
+    ui->setActor(balloon);
+    balloon->addComponent(ui);
+    CinematicManager* const previous = CinematicManager::s_instance;
+    CinematicManager cinematics;
+    CinematicManager::s_instance = &cinematics;
+    const auto lock = [&cinematics](bool on, bool sequence)
+    {
+        EventLockPlayers event;
+        event.setLock(on);
+        event.setLockInputs(false);
+        event.setCountSeparately(sequence);
+        cinematics.onEvent(&event);
+    };
+    const auto menus = [&hero](bool masked)
+    {
+        EventUiMask event;
+        event.setMasked(masked);
+        hero.component->onEvent(&event); // a broadcast
+    };
+    hero.component->processMask();
+    EXPECT_FALSE(ui->getIsMasked());
+    lock(true, false); // a player lock, not a sequence's
+    hero.component->processMask();
+    EXPECT_FALSE(ui->getIsMasked());
+    lock(true, true);
+    hero.component->processMask();
+    EXPECT_TRUE(ui->getIsMasked());
+    lock(false, true);
+    hero.component->processMask();
+    EXPECT_FALSE(ui->getIsMasked());
+    menus(true);
+    EXPECT_TRUE(ui->getIsMasked());
+    menus(false);
+    EXPECT_FALSE(ui->getIsMasked());
+    CinematicManager::s_instance = previous;
 }
 
 TEST_F(DialogActorTest, ABreakIsForGoodAndLeavingReportsAnInterruptedLine)

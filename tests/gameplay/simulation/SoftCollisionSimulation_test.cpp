@@ -553,4 +553,131 @@ TEST(SoftCollisionSimulation, ContactResponseSlidesBouncesOrFollowsTheSurface)
     sim.updateCollisionReplacement(Vec2d(4.5f, 5.0f), Vec2d(1.0f, 0.0f), p);
     EXPECT_EQ(p->m_flags & both, QD2_SoftCollisionParticle::Flag_Collided) << "a wall";
 }
+
+// A cell size of 2: the grid is 40 x 20 world units, its polygon listed
+// from the origin anticlockwise from the top-left, and the edge zone is 3.5
+// cells (7 units) deep on each side.
+TEST(SoftCollisionSimulation, GridGeometryAndEdgeZoneScaleWithTheCellSize)
+{
+    QD2_SoftCollisionSimulation sim;
+    ASSERT_TRUE(sim.initSimulation(nullptr, 2.0f));
+    EXPECT_EQ(sim.m_cellCount, 200);
+    EXPECT_FLOAT_EQ(sim.m_gridMax.x, 40.0f);
+    EXPECT_FLOAT_EQ(sim.m_gridMax.y, 20.0f);
+    const Vec2d corners[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, 20.0f), Vec2d(40.0f, 20.0f), Vec2d(40.0f, 0.0f)};
+    ASSERT_EQ(sim.m_gridShape.getVertexCount(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(sim.m_gridShape.getVertex()[i].x, corners[i].x) << i;
+        EXPECT_FLOAT_EQ(sim.m_gridShape.getVertex()[i].y, corners[i].y) << i;
+    }
+    sim.m_gridOrigin = Vec2d(10.0f, -4.0f); // the zone is measured from the origin
+    const std::pair<Vec2d, bool> points[] = {
+        {Vec2d(16.9f, 6.0f), true},  {Vec2d(17.0f, 6.0f), false}, {Vec2d(43.1f, 6.0f), true},
+        {Vec2d(43.0f, 6.0f), false}, {Vec2d(30.0f, 2.9f), true},  {Vec2d(30.0f, 3.0f), false},
+        {Vec2d(30.0f, 9.1f), true},  {Vec2d(30.0f, 9.0f), false},
+    };
+    for (const auto& point : points)
+        EXPECT_EQ(sim.isInEdgeZone(point.first), point.second) << point.first.x << ", " << point.first.y;
+}
+
+// A new particle's repulsion rises from 0 to ten times its weight over one
+// second while its speed is damped by 0.8 + 0.2 x age; at age 1 the damping
+// stops. Each update clears the collided flag.
+TEST(SoftCollisionParticle, UpdateRampsTheRepulsionAndDampsTheFirstSecond)
+{
+    QD2_SoftCollisionParticle p(0, Vec2d(1.0f, 2.0f), 2.0f, 0.5f, 50.0f, 0);
+    EXPECT_FLOAT_EQ(p.m_invMass, 0.5f);
+    p.m_speed = Vec2d(10.0f, -5.0f);
+    struct Step
+    {
+        f32 dt, repulsion, speedX, age;
+    } steps[] = {
+        {0.25f, 125.0f, 8.0f, 0.25f}, // x 0.8
+        {0.25f, 250.0f, 6.8f, 0.5f},  // x 0.85
+        {0.6f, 500.0f, 6.12f, 1.0f},  // x 0.9, age capped at 1
+        {0.25f, 500.0f, 6.12f, 1.0f}, // no damping from age 1
+    };
+    for (const Step& s : steps)
+    {
+        p.m_flags = QD2_SoftCollisionParticle::Flag_Collided | QD2_SoftCollisionParticle::Flag_OnGround;
+        p.update(s.dt);
+        EXPECT_NEAR(p.m_repulsion, s.repulsion, 1e-3f) << s.age;
+        EXPECT_NEAR(p.m_speed.x, s.speedX, 1e-4f) << s.age;
+        EXPECT_NEAR(p.m_speed.y, -s.speedX * 0.5f, 1e-4f) << s.age;
+        EXPECT_FLOAT_EQ(p.m_age, s.age);
+        EXPECT_EQ(p.m_flags, QD2_SoftCollisionParticle::Flag_OnGround);
+    }
+    EXPECT_FLOAT_EQ(p.m_rampTimer, 0.0f);
+}
+
+// The orientation moves half way to a target in front of it (snapping when
+// within 1e-5 squared), jumps to one behind or beside it, and is then
+// normalised; the sprite's up axis is turned so that it still points up
+// when the particle faces left.
+TEST(SoftCollisionParticle, OrientationTurnsTowardsItsTarget)
+{
+    struct Case
+    {
+        const char* name;
+        Vec2d orientation, target, expected, side, last;
+    } cases[] = {
+        {"in front: half way, normalised", Vec2d(1.0f, 0.0f), Vec2d(0.6f, 0.8f), Vec2d(0.894427f, 0.447214f),
+         Vec2d(-0.447214f, 0.894427f), Vec2d(0.894427f, 0.447214f)},
+        {"beside: at once", Vec2d(1.0f, 0.0f), Vec2d(0.0f, 1.0f), Vec2d(0.0f, 1.0f), Vec2d(1.0f, 0.0f),
+         Vec2d(0.0f, 1.0f)},
+        {"facing left", Vec2d(-1.0f, 0.0f), Vec2d(-1.0f, 0.0f), Vec2d(-1.0f, 0.0f), Vec2d(0.0f, 1.0f),
+         Vec2d(-1.0f, 0.0f)},
+        {"no target: last orientation kept", Vec2d(1.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f),
+         Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        QD2_SoftCollisionParticle p(0, Vec2d(0.0f, 0.0f), 1.0f, 0.5f, 50.0f, 0);
+        p.m_orientation = c.orientation;
+        p.m_targetOrientation = c.target;
+        p.m_orientationTimer = 0.5f;
+        p.updateOrientation(0.2f);
+        EXPECT_NEAR(p.m_orientation.x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_orientation.y, c.expected.y, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_side.x, c.side.x, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_side.y, c.side.y, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_lastOrientation.x, c.last.x, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_lastOrientation.y, c.last.y, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_orientationTimer, 0.3f, 1e-6f) << c.name;
+    }
+}
+
+// The target direction is towards the target in the air, the last motion
+// on the ground or when asked (flattened along the contact normal on the
+// ground); a motion of 0.05 or less gives the side of the last orientation.
+TEST(SoftCollisionParticle, TargetOrientationFromTheTargetOrTheLastMotion)
+{
+    struct Case
+    {
+        const char* name;
+        u8 flags;
+        bool useMotion;
+        Vec2d motion, expected;
+    } cases[] = {
+        {"in the air: towards the target", 0, false, Vec2d(1.0f, 1.0f), Vec2d(0.6f, 0.8f)},
+        {"asked: the motion", 0, true, Vec2d(0.0f, -2.0f), Vec2d(0.0f, -1.0f)},
+        {"a short motion: the last side", 0, true, Vec2d(0.02f, 0.02f), Vec2d(-1.0f, 0.0f)},
+        {"on the ground: along the floor", QD2_SoftCollisionParticle::Flag_OnGround, false, Vec2d(1.0f, 1.0f),
+         Vec2d(0.999986f, 0.0f)},
+        {"caught: unchanged", QD2_SoftCollisionParticle::Flag_Caught, false, Vec2d(1.0f, 1.0f), Vec2d(0.0f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        QD2_SoftCollisionParticle p(0, Vec2d(2.0f, 3.0f), 1.0f, 0.5f, 50.0f, 0);
+        p.m_prevPos = Vec2d(2.0f, 3.0f) - c.motion;
+        p.m_flags = c.flags;
+        p.m_contactNormal = Vec2d(0.0f, -1.0f);
+        p.m_lastOrientation = Vec2d(-0.5f, 0.5f);
+        p.m_targetOrientation = Vec2d(0.0f, 1.0f);
+        p.checkTargetOrientation(Vec2d(5.0f, 7.0f), c.useMotion);
+        EXPECT_NEAR(p.m_targetOrientation.x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(p.m_targetOrientation.y, c.expected.y, 1e-5f) << c.name;
+    }
+}
 } // namespace ZOR

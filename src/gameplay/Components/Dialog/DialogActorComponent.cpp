@@ -309,7 +309,9 @@ void DialogActorComponent::processMask()
     if (ui == nullptr)
         return;
     const CinematicManager* cinematics = CinematicManager::s_instance;
-    ui->setIsMasked(m_uiMasked || (cinematics != nullptr && cinematics->getDisableCount() != 0));
+    // The sequence locks, counted apart from the players' other locks, tell
+    // a cinematic that holds the players.
+    ui->setIsMasked(m_uiMasked || (cinematics != nullptr && cinematics->getExtraLockCount() != 0));
 }
 
 // ---- placing the balloon

@@ -44,6 +44,9 @@ void SpeedInputProviderComponent::Update(f32 dt)
     const auto* tpl = base ? base->DynamicCast<SpeedInputProviderComponent_Template>(
                                  SpeedInputProviderComponent_Template::GetClassCRCStatic())
                            : nullptr;
+    // A step of no time (a paused layer) would publish infinite or NaN
+    // speeds: nothing is measured then, and the next real step covers the
+    // whole move.
     if (m_actor == nullptr || tpl == nullptr || !(dt > 0.0f) || !std::isfinite(dt))
         return;
     const Vec3d pos = m_actor->getPos();
