@@ -36,8 +36,8 @@ protected:
     }
 
     // An actor at (1, 2) with the kinds given, cooked, read back and made
-    // ready.
-    FlexMeshComponent* load(const std::vector<FlexMeshData>& kinds)
+    // ready (after the loaded template's material types are set).
+    FlexMeshComponent* load(const std::vector<FlexMeshData>& kinds, const std::vector<u32>& materialTypes = {})
     {
         auto* tpl = new FlexMeshComponent_Template();
         for (const FlexMeshData& kind : kinds)
@@ -49,8 +49,13 @@ protected:
         m_actor->setScale(Vec2d(1.0f, 2.0f));
         auto* flex = m_actor->GetComponent<FlexMeshComponent>();
         EXPECT_NE(flex, nullptr);
-        if (flex != nullptr)
-            flex->onResourceReady();
+        if (flex == nullptr)
+            return nullptr;
+        auto* loaded =
+            const_cast<FlexMeshComponent_Template*>(static_cast<const FlexMeshComponent_Template*>(flex->getTemplate()));
+        for (u32 k = 0; k < materialTypes.size() && k < loaded->m_meshes.size(); ++k)
+            loaded->m_meshes[k].m_material.setMaterialType(materialTypes[k]);
+        flex->onResourceReady();
         return flex;
     }
 
@@ -119,6 +124,20 @@ TEST_F(FlexMeshTest, RibbonsCreatedByAttachMode)
     // Made ready only once.
     flex->onResourceReady();
     EXPECT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+}
+
+// Each kind's container draws in the passes its material asks for, on top of
+// a primitive's default passes (0x53F).
+TEST_F(FlexMeshTest, ContainersTakeThePassesOfTheirMaterial)
+{
+    FlexMeshComponent* flex = load({kind(FlexMeshData::Attach_Actor), kind(FlexMeshData::Attach_Actor),
+                                    kind(FlexMeshData::Attach_Actor)},
+                                   {0u, 11u, 8u});
+    ASSERT_NE(flex, nullptr);
+    ASSERT_EQ(flex->getContainerCount(), 3u);
+    EXPECT_EQ(flex->getContainer(0).getPassFilterFlag(), 0x53Fu);
+    EXPECT_EQ(flex->getContainer(1).getPassFilterFlag(), 0xD3Fu); // mask pass added
+    EXPECT_EQ(flex->getContainer(2).getPassFilterFlag(), 0x200u); // fluid pass only
 }
 
 TEST_F(FlexMeshTest, AddFlexMeshHandles)

@@ -142,6 +142,9 @@ void FlexMeshComponent::onResourceReady()
         FlexContainer& container = *m_containers[k];
         container.setDivMode(static_cast<BezierDivMode>(data.m_divMode));
         container.m_material = &data.m_material;
+        // The passes the material asks for (mask, fluid, refraction...) draw
+        // the ribbons too.
+        container.addPassFilterFlag(data.m_material, m_primitiveParam.m_occludeInfo);
         container.m_swapUV = data.m_rotateUVs;
 
         FlexMeshElement element;
