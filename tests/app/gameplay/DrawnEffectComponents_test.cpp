@@ -249,6 +249,46 @@ TEST_F(FlexMeshTest, DrawingBuildsOnePatchPerDrawableRibbon)
     EXPECT_EQ(flex->getContainer(0).getPatchCount(), 1u);
 }
 
+// The patch runs from the anchor to the tip; its inner control points lie
+// half a length along the blended tangents, its alphas are the kind's end
+// factors times the ribbon's alpha.
+TEST_F(FlexMeshTest, PatchFollowsTheBlendedTangentsAndEndAlphas)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_External);
+    data.m_originTangentBlend = 0.5f;
+    data.m_tipTangentBlend = 0.25f;
+    data.m_startAlpha = 0.5f;
+    data.m_endAlpha = 0.25f;
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    FlexMeshElement* ribbon = flex->getElement(flex->addFlexMesh(StringID("ribbon")));
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->m_origin = Vec2d(5.0f, 5.0f);
+    ribbon->m_direction = Vec2d(1.0f, 0.0f);
+    ribbon->m_length = 2.0f;
+    ribbon->m_width = 1.5f;
+    ribbon->m_alpha = 0.8f;
+    flex->Update(0.1f); // tip at origin + 2 x (0.5, 0.5)
+    const vector<View*> views;
+    flex->batchPrimitives(views);
+    ASSERT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+    const GFXAdapter_shaderBuffer& buffer = flex->getContainer(0).getBuffer(0);
+    const f32* geometry = buffer.m_first;
+    // P1 = P0 + normalize(0.5, 0.5); P2 = P3 - normalize(0.75, 0.25).
+    const f32 expected[4][2] = {
+        {5.0f, 5.0f}, {5.7071068f, 5.7071068f}, {6.0f - 0.9486833f, 6.0f - 0.3162278f}, {6.0f, 6.0f}};
+    for (u32 k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(geometry[k * 4], expected[k][0], 1e-5f);
+        EXPECT_NEAR(geometry[k * 4 + 1], expected[k][1], 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(geometry[3], 1.5f);
+    EXPECT_FLOAT_EQ(geometry[15], 1.5f);
+    EXPECT_FLOAT_EQ(buffer.m_second[3], 0.4f);
+    EXPECT_FLOAT_EQ(buffer.m_second[7], 0.2f);
+}
+
 // A frame is drawn from the diffuse texture's atlas only when the atlas holds
 // that entry; any other frame draws the whole texture.
 TEST_F(FlexMeshTest, AtlasFramesPastTheAtlasEntriesDrawTheWholeTexture)
