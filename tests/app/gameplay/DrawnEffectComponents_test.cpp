@@ -7,6 +7,7 @@
 
 #include "core/random/Seeder.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "gameplay/Components/Misc/AfterFxControllerComponent.h"
@@ -14,6 +15,7 @@
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
 #include "LogLineCapture.h"
+#include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,81 @@ TEST_F(FlexMeshTest, ContainersTakeThePassesOfTheirMaterial)
     EXPECT_EQ(flex->getContainer(0).getPassFilterFlag(), 0x53Fu);
     EXPECT_EQ(flex->getContainer(1).getPassFilterFlag(), 0xD3Fu); // mask pass added
     EXPECT_EQ(flex->getContainer(2).getPassFilterFlag(), 0x200u); // fluid pass only
+}
+
+// Bone ribbons: one per listed bone the skeleton knows, anchored at the bone
+// with its length and width scaled by the kind's factors, the width negated on
+// a flipped actor, and the bone's alpha times the component's when asked.
+TEST_F(FlexMeshTest, BoneRibbonsFollowTheirBones)
+{
+    test::SkeletalRig rig{{"root", "tail"}};
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 2, test::QuarterTurn / 2}}};
+    pose.lastFrame = 30;
+    pose.alphas = {255, 204};
+    rig.addTrack(pose);
+    FlexMeshData data = kind(FlexMeshData::Attach_Bones);
+    data.m_bones.push_back(StringID("missing"));
+    data.m_bones.push_back(StringID("tail"));
+    data.m_lengthFactor = 2.0f;
+    data.m_widthFactor = 0.5f;
+    struct Case
+    {
+        bool flipped;
+        bool flipWidth;
+        bool multiplyAlpha;
+        f32 widthSign;
+        f32 alphaFactor;
+    };
+    const Case cases[] = {
+        {false, true, false, 1.0f, 1.0f},
+        {true, true, true, -1.0f, 0.5f},
+        {true, false, false, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.flipped << c.flipWidth << c.multiplyAlpha);
+        auto* tpl = new FlexMeshComponent_Template();
+        tpl->m_meshes.push_back(data);
+        tpl->m_flipWidthWithActor = c.flipWidth;
+        tpl->m_multiplyAlphaByComponent = c.multiplyAlpha;
+        const std::string path = freshTemplatePath("flexbones");
+        cookTemplate(path.c_str(), {new AnimLightComponent_Template(), tpl});
+        m_actor = loadActor(path.c_str());
+        auto* anim = m_actor->GetComponent<AnimLightComponent>();
+        ASSERT_NE(anim, nullptr);
+        rig.attach(*anim);
+        m_actor->setIsFlipped(c.flipped);
+        anim->Update(1.0f / 60.0f);
+        auto* flex = m_actor->GetComponent<FlexMeshComponent>();
+        ASSERT_NE(flex, nullptr);
+        flex->setAlpha(0.5f);
+        flex->onResourceReady();
+        ASSERT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+        const u32 bone = static_cast<u32>(anim->getBoneIndex(StringID("tail")));
+        EXPECT_EQ(flex->getContainer(0).m_elements[0].m_mode, static_cast<u32>(FlexMeshElement::Mode_Bone));
+        EXPECT_EQ(flex->getContainer(0).m_elements[0].m_boneIndex, bone);
+        Vec2d pos;
+        Vec2d orientation;
+        Vec2d scale;
+        f32 length = 0.0f;
+        f32 alpha = 0.0f;
+        ASSERT_TRUE(anim->getBonePos(bone, pos) && anim->getBoneOrientation(bone, orientation) &&
+                    anim->getBoneScale(bone, scale) && anim->getBoneLenght(bone, length) &&
+                    anim->getBoneAlpha(bone, alpha));
+        ASSERT_GT(length, 0.0f);
+        ASSERT_GT(alpha, 0.5f);
+        flex->Update(1.0f / 60.0f);
+        const FlexMeshElement& ribbon = flex->getContainer(0).m_elements[0];
+        EXPECT_NEAR(ribbon.m_origin.x, pos.x, 1e-5f);
+        EXPECT_NEAR(ribbon.m_origin.y, pos.y, 1e-5f);
+        EXPECT_NEAR(ribbon.m_direction.x, orientation.x, 1e-5f);
+        EXPECT_NEAR(ribbon.m_direction.y, orientation.y, 1e-5f);
+        EXPECT_FLOAT_EQ(ribbon.m_length, length * 2.0f);
+        EXPECT_FLOAT_EQ(ribbon.m_width, c.widthSign * length * scale.y * 0.5f);
+        EXPECT_FLOAT_EQ(ribbon.m_alpha, alpha * c.alphaFactor);
+    }
 }
 
 TEST_F(FlexMeshTest, AddFlexMeshHandles)
