@@ -111,6 +111,24 @@ TEST_F(FlexMeshTest, ActorRibbonTipFollowsWithInertiaAndDamping)
     }
 }
 
+// The pull is the gap divided by the inertia time, to the float: 5 / 3 is
+// 1.6666666f where 5 x (1 / 3) rounds to 1.6666667f.
+TEST_F(FlexMeshTest, TipPullDividesTheGapByTheInertiaTime)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_External);
+    data.m_inertiaTime = 3.0f;
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    FlexMeshElement* ribbon = flex->getElement(flex->addFlexMesh(StringID("ribbon")));
+    ASSERT_NE(ribbon, nullptr);
+    flex->Update(1.0f); // tip at the target (0, 1)
+    ribbon->m_origin = Vec2d(5.0f, 0.0f);
+    flex->Update(1.0f);
+    EXPECT_EQ(ribbon->m_targetVelocity.x, 5.0f / 3.0f);
+    EXPECT_EQ(ribbon->m_tip.x, 5.0f / 3.0f);
+    EXPECT_EQ(ribbon->m_tip.y, 1.0f);
+}
+
 TEST_F(FlexMeshTest, RibbonsCreatedByAttachMode)
 {
     FlexMeshData bonesWithoutAnimation = kind(FlexMeshData::Attach_Bones);

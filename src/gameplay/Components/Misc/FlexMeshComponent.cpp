@@ -267,7 +267,7 @@ void FlexMeshComponent::updateElement(FlexMeshElement& element, const FlexMeshDa
         return;
     }
 
-    element.m_targetVelocity = (target - element.m_tip) * (1.0f / data.m_inertiaTime);
+    element.m_targetVelocity = (target - element.m_tip) / data.m_inertiaTime;
     element.m_velocity = element.m_targetVelocity * dt + element.m_velocity * (1.0f - data.m_damping);
     element.m_tip += element.m_velocity * dt;
     element.m_frame += element.m_frameStep;
