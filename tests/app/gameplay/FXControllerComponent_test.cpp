@@ -4,6 +4,7 @@
 // names the effect banks read through the hook the gameplay layer installs.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "../../engine/particles/ParticleTestSupport.h"
 #include "NullAudioMiddleware.h"
 
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -285,6 +286,71 @@ TEST_F(FxControllerTest, HandlesAreSequentialNeverReusedAndSurviveRemovals)
     EXPECT_EQ(fx->playFX(StringID("a")), 0xFFFFFFFEu);
     EXPECT_EQ(fx->playFX(StringID("a")), 0u);
     EXPECT_EQ(fx->getInstanceCount(), 2u);
+}
+
+// A play hands the control's placement flags and bone-angle mode to the FX
+// bank as they are, with no bone and the effect's resources taken as the
+// actor's own; without a bone or the base-point flag the effect sits at the
+// actor's position.
+TEST_F(FxControllerTest, PlaysHandTheControlsFlagsToTheBank)
+{
+    // The bank's effects give their pooled generators back before the pool
+    // goes, however the test ends.
+    struct Pool
+    {
+        Pool() : ready(ZOR_ParticleGenerator::initPool()) {}
+        ~Pool()
+        {
+            if (bank != nullptr)
+                bank->onBecomeInactive();
+            ZOR_ParticleGenerator::freePool();
+        }
+        bool ready;
+        FxBankComponent* bank = nullptr;
+    };
+    ZOR::Test::ParticleAdapter adapter;
+    Pool pool;
+    ASSERT_TRUE(pool.ready);
+    auto* bankTemplate = new FxBankComponent_Template();
+    FxDescriptor_Template spark;
+    spark.m_name = StringID("spark");
+    ParticleGeneratorParameters& p = spark.m_particleGenerator.getParameters();
+    p.m_maxParticles = 10;
+    p.m_phases.push_back(ZOR::Test::phaseOf(1.0f));
+    p.m_emitInterval = 0.1f;
+    p.m_emitAtStart = true;
+    bankTemplate->m_fxList.push_back(spark);
+    FXControllerComponent* fx = load({}, StringID(), StringID(), {bankTemplate});
+    auto* tpl = const_cast<FXControllerComponent_Template*>(
+        static_cast<const FXControllerComponent_Template*>(fx->getTemplate()));
+    FXControl control;
+    control.m_name = StringID("burst");
+    control.m_fxNames.push_back(StringID("spark"));
+    control.m_useActorBase = false;
+    control.m_speedLinked = false;
+    control.m_alwaysSetAngle = true;
+    control.m_followAlpha = false;
+    control.m_boneAngleMode = FXControl::BoneAngle_Start;
+    tpl->m_controls.push_back(control);
+    tpl->onTemplateLoaded(false);
+    FxBankComponent* bank = m_actor->GetComponent<FxBankComponent>();
+    ASSERT_NE(bank, nullptr);
+    pool.bank = bank;
+
+    const u32 h = fx->playFX(StringID("burst"));
+    ASSERT_NE(h, NoFx);
+    EXPECT_EQ(fx->getInstanceAt(fx->findInstance(h)).m_playMode, i32(FXPlayMode_Actor));
+    ASSERT_EQ(bank->getInstances().size(), 1u);
+    const FxBankComponent::FxInstance& played = bank->getInstances()[0];
+    EXPECT_EQ(played.name, StringID("spark"));
+    EXPECT_FALSE(played.useActorBase);
+    EXPECT_FALSE(played.speedFromPhysics);
+    EXPECT_TRUE(played.applyAngle);
+    EXPECT_FALSE(played.useComponentAlpha);
+    EXPECT_EQ(played.angleMode, 2);
+    EXPECT_EQ(played.boneIndex, -1);
+    EXPECT_TRUE(played.skipResources);
+    EXPECT_TRUE(fx->isPlayingFromHandle(h));
 }
 
 TEST_F(FxControllerTest, SingleInstanceRefusesWhileOneExistsAndItsNameStaysRecorded)
