@@ -559,6 +559,54 @@ TEST_F(SwarmTest, WithoutAttractorMembersKeepTheirVelocity)
     EXPECT_FLOAT_EQ(swarm->getTargetTimer(), 1.0f);
 }
 
+// With the target chance 1 a lone member is pulled towards the target, from
+// more than 1.5 units away only; it is its own best point, so its memory
+// adds nothing. The draws follow the load's five: the target's two, the
+// member's o, then m and n for a pull.
+TEST_F(SwarmTest, AMemberFarFromItsAttractorIsPulledAndSlowed)
+{
+    const f32 twoPi = 2.0f * 3.14159265358979f;
+    const f32 dt = 0.25f;
+    u32 pulls = 0;
+    for (const u32 seed : {5u, 6u, 7u})
+    {
+        SCOPED_TRACE(seed);
+        SwarmComponent* swarm = load(seed, 1, 0.0f, 1.0f);
+        ASSERT_NE(swarm, nullptr);
+        const SwarmComponent::ParticleData start = swarm->getMembers()[0];
+        Seeder draws(seed);
+        for (int i = 0; i < 5; ++i)
+            draws.getFloat();
+        const f32 r = draws.getFloat();
+        const f32 t = draws.getFloat();
+        const Vec2d target(4.0f * r * std::cos(twoPi * t), 4.0f * r * std::sin(twoPi * t));
+        draws.getFloat(); // o
+        Vec2d velocity = start.m_velocity;
+        const Vec2d toTarget = target - start.m_pos;
+        if (toTarget.sqrnorm() > 2.25f)
+        {
+            ++pulls;
+            const f32 m = draws.getFloat();
+            velocity += ((toTarget * m * 3.0f) * 1.1f - velocity * 0.6f) * dt;
+        }
+        swarm->Update(dt);
+        const SwarmComponent::ParticleData& member = swarm->getMembers()[0];
+        EXPECT_NEAR(swarm->getTarget().x, target.x, 1e-5f);
+        EXPECT_NEAR(swarm->getTarget().y, target.y, 1e-5f);
+        EXPECT_NEAR(member.m_velocity.x, velocity.x, 1e-5f);
+        EXPECT_NEAR(member.m_velocity.y, velocity.y, 1e-5f);
+        EXPECT_NEAR(member.m_pos.x, start.m_pos.x + velocity.x * dt, 1e-5f);
+        EXPECT_NEAR(member.m_pos.y, start.m_pos.y + velocity.y * dt, 1e-5f);
+        f32 angle = start.m_angle + velocity.norm() * 0.1f * dt;
+        if (angle > 3.14159265f)
+            angle -= twoPi;
+        EXPECT_NEAR(member.m_angle, angle, 1e-5f);
+        EXPECT_FLOAT_EQ(swarm->getSwarmBestDistSq(), toTarget.sqrnorm());
+    }
+    // The seeds give both cases.
+    EXPECT_EQ(pulls, 2u);
+}
+
 TEST_F(SwarmTest, TeleportScattersAroundTheNewPositionWithoutStopping)
 {
     SwarmComponent* swarm = load(9u, 10);
