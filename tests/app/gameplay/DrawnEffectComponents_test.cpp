@@ -723,6 +723,39 @@ TEST_F(AfterFxControllerTest, ColourMixesWithTheDistance)
     }
 }
 
+// The box zone is measured with the actor's scale, about the actor's
+// position: a 2 x 1 box scaled by 2 spans 2 units each way in x and 1 in y.
+TEST_F(AfterFxControllerTest, BoxZoneScalesWithTheActor)
+{
+    auto* tpl = new AfterFxControllerComponent_Template();
+    tpl->m_useRadius = false;
+    tpl->m_useBox = true;
+    tpl->m_nearDistance = -2.0f;
+    tpl->m_farDistance = 0.0f;
+    tpl->m_box = AABB(Vec2d(0.0f, 0.0f), Vec2d(2.0f, 1.0f));
+    AfterFxControllerComponent* controller = load(tpl);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->getAfterFx(), nullptr);
+    m_actor->setScale(Vec2d(2.0f, 2.0f));
+    m_actor->setPos(Vec3d(10.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        Vec2d player;
+        Color expected;
+    };
+    const Case cases[] = {
+        {Vec2d(10.0f, 0.0f), Color(0.5f, 0.0f, 0.5f, 0.5f)},     // 1 from the y sides: mix 0.5
+        {Vec2d(11.0f, 0.5f), Color(0.25f, 0.0f, 0.75f, 0.25f)}, // 0.5 from a y side: mix 0.75
+        {Vec2d(13.0f, 0.5f), Far},                              // outside in x
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.player.x);
+        controller->applyPlayerPosition(c.player);
+        expectColor(controller->getAfterFx()->getColor(), c.expected);
+    }
+}
+
 TEST_F(AfterFxControllerTest, WithoutPlayerNothingChanges)
 {
     auto* tpl = new AfterFxControllerComponent_Template();
