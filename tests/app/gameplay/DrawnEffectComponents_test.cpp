@@ -7,6 +7,7 @@
 
 #include "core/random/Seeder.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "gameplay/Components/Misc/AfterFxControllerComponent.h"
@@ -14,6 +15,7 @@
 #include "gameplay/Components/Misc/SwarmComponent.h"
 
 #include "LogLineCapture.h"
+#include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +38,8 @@ protected:
     }
 
     // An actor at (1, 2) with the kinds given, cooked, read back and made
-    // ready.
-    FlexMeshComponent* load(const std::vector<FlexMeshData>& kinds)
+    // ready (after the loaded template's material types are set).
+    FlexMeshComponent* load(const std::vector<FlexMeshData>& kinds, const std::vector<u32>& materialTypes = {})
     {
         auto* tpl = new FlexMeshComponent_Template();
         for (const FlexMeshData& kind : kinds)
@@ -49,8 +51,13 @@ protected:
         m_actor->setScale(Vec2d(1.0f, 2.0f));
         auto* flex = m_actor->GetComponent<FlexMeshComponent>();
         EXPECT_NE(flex, nullptr);
-        if (flex != nullptr)
-            flex->onResourceReady();
+        if (flex == nullptr)
+            return nullptr;
+        auto* loaded =
+            const_cast<FlexMeshComponent_Template*>(static_cast<const FlexMeshComponent_Template*>(flex->getTemplate()));
+        for (u32 k = 0; k < materialTypes.size() && k < loaded->m_meshes.size(); ++k)
+            loaded->m_meshes[k].m_material.setMaterialType(materialTypes[k]);
+        flex->onResourceReady();
         return flex;
     }
 
@@ -104,6 +111,24 @@ TEST_F(FlexMeshTest, ActorRibbonTipFollowsWithInertiaAndDamping)
     }
 }
 
+// The pull is the gap divided by the inertia time, to the float: 5 / 3 is
+// 1.6666666f where 5 x (1 / 3) rounds to 1.6666667f.
+TEST_F(FlexMeshTest, TipPullDividesTheGapByTheInertiaTime)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_External);
+    data.m_inertiaTime = 3.0f;
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    FlexMeshElement* ribbon = flex->getElement(flex->addFlexMesh(StringID("ribbon")));
+    ASSERT_NE(ribbon, nullptr);
+    flex->Update(1.0f); // tip at the target (0, 1)
+    ribbon->m_origin = Vec2d(5.0f, 0.0f);
+    flex->Update(1.0f);
+    EXPECT_EQ(ribbon->m_targetVelocity.x, 5.0f / 3.0f);
+    EXPECT_EQ(ribbon->m_tip.x, 5.0f / 3.0f);
+    EXPECT_EQ(ribbon->m_tip.y, 1.0f);
+}
+
 TEST_F(FlexMeshTest, RibbonsCreatedByAttachMode)
 {
     FlexMeshData bonesWithoutAnimation = kind(FlexMeshData::Attach_Bones);
@@ -119,6 +144,95 @@ TEST_F(FlexMeshTest, RibbonsCreatedByAttachMode)
     // Made ready only once.
     flex->onResourceReady();
     EXPECT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+}
+
+// Each kind's container draws in the passes its material asks for, on top of
+// a primitive's default passes (0x53F).
+TEST_F(FlexMeshTest, ContainersTakeThePassesOfTheirMaterial)
+{
+    FlexMeshComponent* flex = load({kind(FlexMeshData::Attach_Actor), kind(FlexMeshData::Attach_Actor),
+                                    kind(FlexMeshData::Attach_Actor)},
+                                   {0u, 11u, 8u});
+    ASSERT_NE(flex, nullptr);
+    ASSERT_EQ(flex->getContainerCount(), 3u);
+    EXPECT_EQ(flex->getContainer(0).getPassFilterFlag(), 0x53Fu);
+    EXPECT_EQ(flex->getContainer(1).getPassFilterFlag(), 0xD3Fu); // mask pass added
+    EXPECT_EQ(flex->getContainer(2).getPassFilterFlag(), 0x200u); // fluid pass only
+}
+
+// Bone ribbons: one per listed bone the skeleton knows, anchored at the bone
+// with its length and width scaled by the kind's factors, the width negated on
+// a flipped actor, and the bone's alpha times the component's when asked.
+TEST_F(FlexMeshTest, BoneRibbonsFollowTheirBones)
+{
+    test::SkeletalRig rig{{"root", "tail"}};
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 2, test::QuarterTurn / 2}}};
+    pose.lastFrame = 30;
+    pose.alphas = {255, 204};
+    rig.addTrack(pose);
+    FlexMeshData data = kind(FlexMeshData::Attach_Bones);
+    data.m_bones.push_back(StringID("missing"));
+    data.m_bones.push_back(StringID("tail"));
+    data.m_lengthFactor = 2.0f;
+    data.m_widthFactor = 0.5f;
+    struct Case
+    {
+        bool flipped;
+        bool flipWidth;
+        bool multiplyAlpha;
+        f32 widthSign;
+        f32 alphaFactor;
+    };
+    const Case cases[] = {
+        {false, true, false, 1.0f, 1.0f},
+        {true, true, true, -1.0f, 0.5f},
+        {true, false, false, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.flipped << c.flipWidth << c.multiplyAlpha);
+        auto* tpl = new FlexMeshComponent_Template();
+        tpl->m_meshes.push_back(data);
+        tpl->m_flipWidthWithActor = c.flipWidth;
+        tpl->m_multiplyAlphaByComponent = c.multiplyAlpha;
+        const std::string path = freshTemplatePath("flexbones");
+        cookTemplate(path.c_str(), {new AnimLightComponent_Template(), tpl});
+        m_actor = loadActor(path.c_str());
+        auto* anim = m_actor->GetComponent<AnimLightComponent>();
+        ASSERT_NE(anim, nullptr);
+        rig.attach(*anim);
+        m_actor->setIsFlipped(c.flipped);
+        anim->Update(1.0f / 60.0f);
+        auto* flex = m_actor->GetComponent<FlexMeshComponent>();
+        ASSERT_NE(flex, nullptr);
+        flex->setAlpha(0.5f);
+        flex->onResourceReady();
+        ASSERT_EQ(flex->getContainer(0).m_elements.size(), 1u);
+        const u32 bone = static_cast<u32>(anim->getBoneIndex(StringID("tail")));
+        EXPECT_EQ(flex->getContainer(0).m_elements[0].m_mode, static_cast<u32>(FlexMeshElement::Mode_Bone));
+        EXPECT_EQ(flex->getContainer(0).m_elements[0].m_boneIndex, bone);
+        Vec2d pos;
+        Vec2d orientation;
+        Vec2d scale;
+        f32 length = 0.0f;
+        f32 alpha = 0.0f;
+        ASSERT_TRUE(anim->getBonePos(bone, pos) && anim->getBoneOrientation(bone, orientation) &&
+                    anim->getBoneScale(bone, scale) && anim->getBoneLenght(bone, length) &&
+                    anim->getBoneAlpha(bone, alpha));
+        ASSERT_GT(length, 0.0f);
+        ASSERT_GT(alpha, 0.5f);
+        flex->Update(1.0f / 60.0f);
+        const FlexMeshElement& ribbon = flex->getContainer(0).m_elements[0];
+        EXPECT_NEAR(ribbon.m_origin.x, pos.x, 1e-5f);
+        EXPECT_NEAR(ribbon.m_origin.y, pos.y, 1e-5f);
+        EXPECT_NEAR(ribbon.m_direction.x, orientation.x, 1e-5f);
+        EXPECT_NEAR(ribbon.m_direction.y, orientation.y, 1e-5f);
+        EXPECT_FLOAT_EQ(ribbon.m_length, length * 2.0f);
+        EXPECT_FLOAT_EQ(ribbon.m_width, c.widthSign * length * scale.y * 0.5f);
+        EXPECT_FLOAT_EQ(ribbon.m_alpha, alpha * c.alphaFactor);
+    }
 }
 
 TEST_F(FlexMeshTest, AddFlexMeshHandles)
@@ -228,6 +342,46 @@ TEST_F(FlexMeshTest, DrawingBuildsOnePatchPerDrawableRibbon)
     // Rebuilt, not accumulated, on the next draw.
     flex->batchPrimitives(views);
     EXPECT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+}
+
+// The patch runs from the anchor to the tip; its inner control points lie
+// half a length along the blended tangents, its alphas are the kind's end
+// factors times the ribbon's alpha.
+TEST_F(FlexMeshTest, PatchFollowsTheBlendedTangentsAndEndAlphas)
+{
+    FlexMeshData data = kind(FlexMeshData::Attach_External);
+    data.m_originTangentBlend = 0.5f;
+    data.m_tipTangentBlend = 0.25f;
+    data.m_startAlpha = 0.5f;
+    data.m_endAlpha = 0.25f;
+    FlexMeshComponent* flex = load({data});
+    ASSERT_NE(flex, nullptr);
+    FlexMeshElement* ribbon = flex->getElement(flex->addFlexMesh(StringID("ribbon")));
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->m_origin = Vec2d(5.0f, 5.0f);
+    ribbon->m_direction = Vec2d(1.0f, 0.0f);
+    ribbon->m_length = 2.0f;
+    ribbon->m_width = 1.5f;
+    ribbon->m_alpha = 0.8f;
+    flex->Update(0.1f); // tip at origin + 2 x (0.5, 0.5)
+    const vector<View*> views;
+    flex->batchPrimitives(views);
+    ASSERT_EQ(flex->getContainer(0).getPatchCount(), 1u);
+    const GFXAdapter_shaderBuffer& buffer = flex->getContainer(0).getBuffer(0);
+    const f32* geometry = buffer.m_first;
+    // P1 = P0 + normalize(0.5, 0.5); P2 = P3 - normalize(0.75, 0.25).
+    const f32 expected[4][2] = {
+        {5.0f, 5.0f}, {5.7071068f, 5.7071068f}, {6.0f - 0.9486833f, 6.0f - 0.3162278f}, {6.0f, 6.0f}};
+    for (u32 k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(geometry[k * 4], expected[k][0], 1e-5f);
+        EXPECT_NEAR(geometry[k * 4 + 1], expected[k][1], 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(geometry[3], 1.5f);
+    EXPECT_FLOAT_EQ(geometry[15], 1.5f);
+    EXPECT_FLOAT_EQ(buffer.m_second[3], 0.4f);
+    EXPECT_FLOAT_EQ(buffer.m_second[7], 0.2f);
 }
 
 // A frame is drawn from the diffuse texture's atlas only when the atlas holds
@@ -405,6 +559,54 @@ TEST_F(SwarmTest, WithoutAttractorMembersKeepTheirVelocity)
     EXPECT_FLOAT_EQ(swarm->getTargetTimer(), 1.0f);
 }
 
+// With the target chance 1 a lone member is pulled towards the target, from
+// more than 1.5 units away only; it is its own best point, so its memory
+// adds nothing. The draws follow the load's five: the target's two, the
+// member's o, then m and n for a pull.
+TEST_F(SwarmTest, AMemberFarFromItsAttractorIsPulledAndSlowed)
+{
+    const f32 twoPi = 2.0f * 3.14159265358979f;
+    const f32 dt = 0.25f;
+    u32 pulls = 0;
+    for (const u32 seed : {5u, 6u, 7u})
+    {
+        SCOPED_TRACE(seed);
+        SwarmComponent* swarm = load(seed, 1, 0.0f, 1.0f);
+        ASSERT_NE(swarm, nullptr);
+        const SwarmComponent::ParticleData start = swarm->getMembers()[0];
+        Seeder draws(seed);
+        for (int i = 0; i < 5; ++i)
+            draws.getFloat();
+        const f32 r = draws.getFloat();
+        const f32 t = draws.getFloat();
+        const Vec2d target(4.0f * r * std::cos(twoPi * t), 4.0f * r * std::sin(twoPi * t));
+        draws.getFloat(); // o
+        Vec2d velocity = start.m_velocity;
+        const Vec2d toTarget = target - start.m_pos;
+        if (toTarget.sqrnorm() > 2.25f)
+        {
+            ++pulls;
+            const f32 m = draws.getFloat();
+            velocity += ((toTarget * m * 3.0f) * 1.1f - velocity * 0.6f) * dt;
+        }
+        swarm->Update(dt);
+        const SwarmComponent::ParticleData& member = swarm->getMembers()[0];
+        EXPECT_NEAR(swarm->getTarget().x, target.x, 1e-5f);
+        EXPECT_NEAR(swarm->getTarget().y, target.y, 1e-5f);
+        EXPECT_NEAR(member.m_velocity.x, velocity.x, 1e-5f);
+        EXPECT_NEAR(member.m_velocity.y, velocity.y, 1e-5f);
+        EXPECT_NEAR(member.m_pos.x, start.m_pos.x + velocity.x * dt, 1e-5f);
+        EXPECT_NEAR(member.m_pos.y, start.m_pos.y + velocity.y * dt, 1e-5f);
+        f32 angle = start.m_angle + velocity.norm() * 0.1f * dt;
+        if (angle > 3.14159265f)
+            angle -= twoPi;
+        EXPECT_NEAR(member.m_angle, angle, 1e-5f);
+        EXPECT_FLOAT_EQ(swarm->getSwarmBestDistSq(), toTarget.sqrnorm());
+    }
+    // The seeds give both cases.
+    EXPECT_EQ(pulls, 2u);
+}
+
 TEST_F(SwarmTest, TeleportScattersAroundTheNewPositionWithoutStopping)
 {
     SwarmComponent* swarm = load(9u, 10);
@@ -516,6 +718,39 @@ TEST_F(AfterFxControllerTest, ColourMixesWithTheDistance)
         AfterFxControllerComponent* controller = load(tpl);
         ASSERT_NE(controller, nullptr);
         ASSERT_NE(controller->getAfterFx(), nullptr);
+        controller->applyPlayerPosition(c.player);
+        expectColor(controller->getAfterFx()->getColor(), c.expected);
+    }
+}
+
+// The box zone is measured with the actor's scale, about the actor's
+// position: a 2 x 1 box scaled by 2 spans 2 units each way in x and 1 in y.
+TEST_F(AfterFxControllerTest, BoxZoneScalesWithTheActor)
+{
+    auto* tpl = new AfterFxControllerComponent_Template();
+    tpl->m_useRadius = false;
+    tpl->m_useBox = true;
+    tpl->m_nearDistance = -2.0f;
+    tpl->m_farDistance = 0.0f;
+    tpl->m_box = AABB(Vec2d(0.0f, 0.0f), Vec2d(2.0f, 1.0f));
+    AfterFxControllerComponent* controller = load(tpl);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->getAfterFx(), nullptr);
+    m_actor->setScale(Vec2d(2.0f, 2.0f));
+    m_actor->setPos(Vec3d(10.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        Vec2d player;
+        Color expected;
+    };
+    const Case cases[] = {
+        {Vec2d(10.0f, 0.0f), Color(0.5f, 0.0f, 0.5f, 0.5f)},     // 1 from the y sides: mix 0.5
+        {Vec2d(11.0f, 0.5f), Color(0.25f, 0.0f, 0.75f, 0.25f)}, // 0.5 from a y side: mix 0.75
+        {Vec2d(13.0f, 0.5f), Far},                              // outside in x
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.player.x);
         controller->applyPlayerPosition(c.player);
         expectColor(controller->getAfterFx()->getColor(), c.expected);
     }

@@ -4,6 +4,7 @@
 // names the effect banks read through the hook the gameplay layer installs.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "../../engine/particles/ParticleTestSupport.h"
 #include "NullAudioMiddleware.h"
 
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -91,6 +92,37 @@ public:
     u32 m_stops = 0;
     std::set<SoundPlayingID> m_playing;
 };
+
+// The shared particle generators for the tests whose effects start: the
+// bank's effects give theirs back before the pool goes, however the test
+// ends.
+struct ParticlePool
+{
+    ParticlePool() : ready(ZOR_ParticleGenerator::initPool()) {}
+    ~ParticlePool()
+    {
+        if (bank != nullptr)
+            bank->onBecomeInactive();
+        ZOR_ParticleGenerator::freePool();
+    }
+    ParticlePool(const ParticlePool&) = delete;
+    ParticlePool& operator=(const ParticlePool&) = delete;
+    bool ready;
+    FxBankComponent* bank = nullptr;
+};
+
+// An endless particle effect "spark".
+FxDescriptor_Template sparkEffect()
+{
+    FxDescriptor_Template spark;
+    spark.m_name = StringID("spark");
+    ParticleGeneratorParameters& p = spark.m_particleGenerator.getParameters();
+    p.m_maxParticles = 10;
+    p.m_phases.push_back(ZOR::Test::phaseOf(1.0f));
+    p.m_emitInterval = 0.1f;
+    p.m_emitAtStart = true;
+    return spark;
+}
 
 struct FxControlSpec
 {
@@ -285,6 +317,50 @@ TEST_F(FxControllerTest, HandlesAreSequentialNeverReusedAndSurviveRemovals)
     EXPECT_EQ(fx->playFX(StringID("a")), 0xFFFFFFFEu);
     EXPECT_EQ(fx->playFX(StringID("a")), 0u);
     EXPECT_EQ(fx->getInstanceCount(), 2u);
+}
+
+// A play hands the control's placement flags and bone-angle mode to the FX
+// bank as they are, with no bone and the effect's resources taken as the
+// actor's own; without a bone or the base-point flag the effect sits at the
+// actor's position.
+TEST_F(FxControllerTest, PlaysHandTheControlsFlagsToTheBank)
+{
+    ZOR::Test::ParticleAdapter adapter;
+    ParticlePool pool;
+    ASSERT_TRUE(pool.ready);
+    auto* bankTemplate = new FxBankComponent_Template();
+    bankTemplate->m_fxList.push_back(sparkEffect());
+    FXControllerComponent* fx = load({}, StringID(), StringID(), {bankTemplate});
+    auto* tpl = const_cast<FXControllerComponent_Template*>(
+        static_cast<const FXControllerComponent_Template*>(fx->getTemplate()));
+    FXControl control;
+    control.m_name = StringID("burst");
+    control.m_fxNames.push_back(StringID("spark"));
+    control.m_useActorBase = false;
+    control.m_speedLinked = false;
+    control.m_alwaysSetAngle = true;
+    control.m_followAlpha = false;
+    control.m_boneAngleMode = FXControl::BoneAngle_Start;
+    tpl->m_controls.push_back(control);
+    tpl->onTemplateLoaded(false);
+    FxBankComponent* bank = m_actor->GetComponent<FxBankComponent>();
+    ASSERT_NE(bank, nullptr);
+    pool.bank = bank;
+
+    const u32 h = fx->playFX(StringID("burst"));
+    ASSERT_NE(h, NoFx);
+    EXPECT_EQ(fx->getInstanceAt(fx->findInstance(h)).m_playMode, i32(FXPlayMode_Actor));
+    ASSERT_EQ(bank->getInstances().size(), 1u);
+    const FxBankComponent::FxInstance& played = bank->getInstances()[0];
+    EXPECT_EQ(played.name, StringID("spark"));
+    EXPECT_FALSE(played.useActorBase);
+    EXPECT_FALSE(played.speedFromPhysics);
+    EXPECT_TRUE(played.applyAngle);
+    EXPECT_FALSE(played.useComponentAlpha);
+    EXPECT_EQ(played.angleMode, 2);
+    EXPECT_EQ(played.boneIndex, -1);
+    EXPECT_TRUE(played.skipResources);
+    EXPECT_TRUE(fx->isPlayingFromHandle(h));
 }
 
 TEST_F(FxControllerTest, SingleInstanceRefusesWhileOneExistsAndItsNameStaysRecorded)
@@ -608,6 +684,56 @@ TEST_F(FxControllerFeedbackTest, MaterialPlaysTakeTheFeedbackControlOrFallBackTo
     fx->Update(0.0f);
     EXPECT_EQ(fx->findInstance(slip), NoFx);
     EXPECT_NE(fx->findInstance(land), NoFx);
+}
+
+// A feedback effect counts as the actor's own resources when its control
+// names no category or one of the actor's tags before the last; its bone is
+// 0 on an actor without animation.
+TEST_F(FxControllerFeedbackTest, FeedbackEffectsKnowWhoseResourcesTheyUse)
+{
+    ZOR::Test::ParticleAdapter adapter;
+    ParticlePool pool;
+    ASSERT_TRUE(pool.ready);
+    m_config.m_fxTemplates.push_back(sparkEffect());
+    struct Case
+    {
+        const char* action;
+        const char* category;
+        bool resourcesReady;
+    };
+    // The actor's tags are {"hero", "any"}.
+    const Case cases[] = {
+        {"hitNone", nullptr, true},
+        {"hitHero", "hero", true},
+        {"hitAny", "any", false},
+        {"hitMud", "mud", false},
+    };
+    for (const Case& c : cases)
+    {
+        FXControl& control =
+            m_config.m_feedbackTable[StringID("hero")].m_actions[StringID("mud")].m_controls[StringID(c.action)];
+        control.m_name = StringID(c.action);
+        control.m_fxNames.push_back(StringID("spark"));
+        if (c.category != nullptr)
+            control.m_ownerTag = StringID(c.category);
+    }
+    m_manager.initWithConfig(&m_config);
+    FXControllerComponent* fx = load({{"idle", {"s1"}}}, StringID(), StringID(), {new FxBankComponent_Template()});
+    auto* tpl = const_cast<FXControllerComponent_Template*>(
+        static_cast<const FXControllerComponent_Template*>(fx->getTemplate()));
+    tpl->m_feedbackTags = tags({"hero", "any"});
+    pool.bank = m_actor->GetComponent<FxBankComponent>();
+    ASSERT_NE(pool.bank, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        const u32 before = pool.bank->getInstances().size();
+        EXPECT_NE(fx->playMaterialFX(StringID(c.action), &m_material), NoFx);
+        ASSERT_EQ(pool.bank->getInstances().size(), before + 1);
+        const FxBankComponent::FxInstance& played = pool.bank->getInstances()[before];
+        EXPECT_EQ(played.skipResources, c.resourcesReady);
+        EXPECT_EQ(played.boneIndex, 0);
+    }
 }
 
 TEST_F(FxControllerFeedbackTest, FeedbackBetweenActorsNeedsTwoLiveControllers)

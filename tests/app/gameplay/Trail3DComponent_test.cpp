@@ -3,7 +3,10 @@
 // recolouring, the attach point, the end of fades and the drawing depth.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "PlainGFXAdapter.h"
 
+#include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/View.h"
 #include "gameplay/Components/Misc/Trail3DComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -207,6 +210,39 @@ TEST_F(Trail3DTest, TheDrawingDepthIsFrozenAfterEachStartUnlessAskedNotTo)
         trail->batchPrimitives(views);
         EXPECT_FLOAT_EQ(trail->getCapturedDepth(), 5.0f);
     }
+}
+// Each trail is queued a step in front of the one before it, counting the
+// trails switched off; 2D trails all go to depth 0.
+TEST_F(Trail3DTest, TrailsAreQueuedAtTheirOwnDepthSteps)
+{
+    ZOR::Test::PlainGFXAdapter adapter;
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    view->setZListViewID(adapter.getZlistManager().getUnusedZListView());
+    vector<View*> views;
+    views.push_back(view);
+    ZListViewNode& node = *adapter.getZlistManager().getNode(*view);
+
+    Trail3DComponent* trail = load(3);
+    trail->setInstanceDepthOffset(0.5f);
+    send(true, false, 2); // trails 0 and 1 off
+    trail->batchPrimitives(views);
+    ASSERT_EQ(node.m_mainList.getCount(), 1u);
+    EXPECT_EQ(node.m_mainList[0].m_element, &trail->getTrails()[2]);
+    EXPECT_EQ(node.m_mainList[0].m_depth, 3.5f + 0.00001f * 2.0f);
+    node.reset();
+
+    Trail3DComponent* flat = load(2);
+    const_cast<Trail3DComponent_Template*>(static_cast<const Trail3DComponent_Template*>(flat->getTemplate()))
+        ->m_draw2D = true;
+    flat->batchPrimitives2D(views);
+    u32 queued = 0;
+    for (const GFX_Zlist<GFXPrimitive>& bucket : node.m_2DLists)
+        queued += bucket.getCount();
+    EXPECT_EQ(queued, 2u);
+    EXPECT_EQ(node.m_2DLists[0].getCount(), 2u);
+    EXPECT_EQ(node.m_mainList.getCount(), 0u);
+    node.reset();
+    View::deleteAll();
 }
 } // namespace
 } // namespace ZOR::componentstest

@@ -142,6 +142,9 @@ void FlexMeshComponent::onResourceReady()
         FlexContainer& container = *m_containers[k];
         container.setDivMode(static_cast<BezierDivMode>(data.m_divMode));
         container.m_material = &data.m_material;
+        // The passes the material asks for (mask, fluid, refraction...) draw
+        // the ribbons too.
+        container.addPassFilterFlag(data.m_material, m_primitiveParam.m_occludeInfo);
         container.m_swapUV = data.m_rotateUVs;
 
         FlexMeshElement element;
@@ -264,7 +267,7 @@ void FlexMeshComponent::updateElement(FlexMeshElement& element, const FlexMeshDa
         return;
     }
 
-    element.m_targetVelocity = (target - element.m_tip) * (1.0f / data.m_inertiaTime);
+    element.m_targetVelocity = (target - element.m_tip) / data.m_inertiaTime;
     element.m_velocity = element.m_targetVelocity * dt + element.m_velocity * (1.0f - data.m_damping);
     element.m_tip += element.m_velocity * dt;
     element.m_frame += element.m_frameStep;
