@@ -3,7 +3,7 @@
 // the block's size), the support search with shaking, falling and landing,
 // the outline of a 2 x 2 block, hits with their cost and cooldown, a delayed
 // explosion whose blast sets off an explosive neighbour, fragments and the
-// flight of broken boxes.
+// flight of broken boxes, and touches on blocks with an eye.
 
 #include "../../engine/components/ComponentTestSupport.h"
 
@@ -23,6 +23,9 @@
 #include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
 
 #include <map>
 #include <memory>
@@ -756,6 +759,72 @@ TEST_F(BreakableStackTest, BoxQuadsStayWithinTheBatch)
     adapter->removeSpriteIndexBuffer();
     for (u32 frame = 0; frame < 4; ++frame)
         adapter->getVertexBufferManager().cleanEndOfFrame();
+    delete adapter;
+}
+
+// Projects stack space to the screen at 100 pixels a unit, y downwards.
+class StackTouchAdapter : public StackMappingAdapter
+{
+public:
+    void compute3DTo2D(const Vec3d& in, Vec3d& out) override
+    {
+        out = Vec3d(in.x * 100.0f, 1000.0f - in.y * 100.0f, 0.0f);
+    }
+};
+
+class StackTouchGame : public GameManager
+{
+public:
+    StackTouchGame() { s_instance = this; }
+    ~StackTouchGame() override { s_instance = nullptr; }
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
+    GameManagerConfig_Template m_config;
+};
+
+// A touch that begins on the screen rectangle of a block with an eye is a
+// level 1 hit pointing right; a block without eye, a touch outside or one
+// that does not begin there is left alone.
+TEST_F(BreakableStackTest, TouchBreaksTheBlockWithAnEyeUnderIt)
+{
+    loadStack();
+    Actor* plainActor = nullptr;
+    Actor* eyedActor = nullptr;
+    elementActor(plainActor);
+    StackTestElementComponent* eyed = elementActor(eyedActor);
+    eyed->m_data.m_eyePath = Path("world/eye.act");
+    m_stack->createBlocks(plainActor, 0, 0);
+    m_stack->createBlocks(eyedActor, 0, 1);
+    ASSERT_EQ(m_stack->getBlocks().size(), 2u);
+    m_stack->Update(0.125f);
+
+    StackTouchGame game;
+    game.m_config.maxLocalPlayers = 1;
+    game.m_config.maxPlayers = 1;
+    game.loadTemplate();
+    game.init();
+    game.connectPlayer(0, 0, false, false);
+    game.getPlayer(0)->makeTouchScreenPlayer();
+    auto* adapter = new StackTouchAdapter();
+    auto touch = [&](f32 x, f32 y, u32 state)
+    {
+        EventDRCInteract event;
+        TouchData data;
+        data.state = state;
+        data.screenPos = Vec2d(x, y);
+        event.setTouch(data);
+        m_actor->onEvent(&event);
+    };
+    // The plain block covers (0, 1000)-(100, 900) on the screen, the eyed
+    // one (100, 1000)-(200, 900).
+    touch(50.0f, 950.0f, TouchData::State_Began);
+    touch(150.0f, 950.0f, TouchData::State_Moved);
+    touch(250.0f, 950.0f, TouchData::State_Began);
+    EXPECT_EQ(statesText(), "RR");
+    EXPECT_EQ(block(1).m_hitPoints, 2);
+    touch(150.0f, 950.0f, TouchData::State_Began);
+    EXPECT_EQ(statesText(), "RB");
+    EXPECT_EQ(block(1).m_hitPoints, 0);
+    EXPECT_TRUE(block(1).hasFlag(Manager::SpinClockwise));
     delete adapter;
 }
 } // namespace

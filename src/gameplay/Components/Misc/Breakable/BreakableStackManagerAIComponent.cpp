@@ -1412,6 +1412,10 @@ void BreakableStackManagerAIComponent::onEvent(Event* event)
     {
         receiveQueryBreakable(breakable);
     }
+    // Touches are handled apart from the chain above: a touch on a block
+    // with an eye breaks it whatever else the event is.
+    if (auto* touch = IRTTIObject::SafeDynamicCast<EventDRCInteract>(event, EventDRCInteract::GetClassCRCStatic()))
+        receiveDRCInteract(touch);
 }
 
 bool BreakableStackManagerAIComponent::canReceiveHit(HitStim* stim) const
