@@ -834,6 +834,17 @@ TEST_F(BreakableStackTest, StandaloneElementOutlineFollowsItsActor)
     EXPECT_FLOAT_EQ(b.box(1, 1)->m_phantom->m_pos.x, 20.5f);
     EXPECT_EQ(element->GetActor()->getAABB().getMin().x, 19.0f);
 
+    // Turned by a quarter turn about (20, 5): the upper-right box's centre,
+    // (0.5, 0.5) from the block centre, goes to (19.5, 5.5) and its phantom
+    // takes the actor's angle.
+    const f32 quarter = 1.5707964f;
+    element->GetActor()->setAngle(quarter);
+    element->Update(0.125f);
+    const PhysPhantom& turned = *b.box(1, 1)->m_phantom;
+    EXPECT_NEAR(turned.m_pos.x, 19.5f, 1e-5f);
+    EXPECT_NEAR(turned.m_pos.y, 5.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(turned.m_angle, quarter);
+
     // Breaking switches the collision off.
     HitStim stim;
     stim.setDirection(Vec2d(1.0f, 0.0f));

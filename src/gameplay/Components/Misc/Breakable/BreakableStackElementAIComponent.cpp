@@ -655,6 +655,8 @@ void BreakableStackElementAIComponent::updatePolyline(f32 dt)
             }
             if (box.m_phantom != nullptr)
             {
+                // The phantom turns with the actor as well as moving with it.
+                box.m_phantom->m_angle = a;
                 box.m_phantom->setPos(p + (box.m_pos - half).Rotate(a));
                 box.m_phantom->updateAABB();
             }
