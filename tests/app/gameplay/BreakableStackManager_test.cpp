@@ -644,11 +644,19 @@ TEST_F(BreakableStackTest, AnswersQueriesAndStartsOverOnReload)
     m_actor->onEvent(&elsewhere);
     EXPECT_FALSE(elsewhere.getIsBreakable());
 
+    // A checkpoint load reads the same fields and keeps the stack.
+    const std::string saved = writeFields(*m_stack, ESerialize_Checkpoint_Save);
+    ASSERT_TRUE(readFields(*m_stack, saved, ESerialize_Checkpoint_Load));
+    ASSERT_EQ(m_stack->getBlocks().size(), 1u);
+    EXPECT_EQ(gridText(), "0.../..../..../....");
+
+    // A property edit (flag 1) of the size starts over at the new size.
+    const u32 propertyEdit = 1u;
     m_stack->m_columns = 2;
     m_stack->m_rows = 3;
-    const std::string fields = writeFields(*m_stack, ESerialize_Data_Load);
+    const std::string fields = writeFields(*m_stack, propertyEdit);
     m_stack->m_columns = 4;
-    ASSERT_TRUE(readFields(*m_stack, fields, ESerialize_Data_Load));
+    ASSERT_TRUE(readFields(*m_stack, fields, propertyEdit));
     EXPECT_TRUE(m_stack->getBlocks().empty());
     EXPECT_EQ(gridText(), "../../..");
 }

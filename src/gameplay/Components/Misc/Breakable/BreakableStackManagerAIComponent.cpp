@@ -434,8 +434,11 @@ void BreakableStackManagerAIComponent::SerializeImpl(CSerializerObject* serializ
     serializer->Serialize("scrollMode", m_scrollMode);
     serializer->Serialize("frameSync", m_frameSync);
     serializer->Serialize("scrollSpeed", m_scrollSpeed);
-    // Fields read again on a loaded stack (hot reload): start over.
-    if (serializer->isReading() && m_actor != nullptr && !serializer->hasFailed())
+    // Fields edited on a loaded stack (a property-edit pass, flag 1, by a
+    // serializer without kind flag 4): start over. Cooked loads and
+    // checkpoint loads read the same fields and keep the blocks.
+    if ((flags & 1u) != 0 && (serializer->getKindFlags() & 4u) == 0 && m_actor != nullptr &&
+        !serializer->hasFailed())
         postLoadProperties();
 }
 
