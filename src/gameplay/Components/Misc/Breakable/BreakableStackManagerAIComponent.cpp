@@ -976,6 +976,9 @@ void BreakableStackManagerAIComponent::updateGravityTree()
             checkContacts(block.get());
         }
     }
+    // Only blocks that were already shaking hold what stands on them: a block
+    // standing only on one that starts shaking in this update starts shaking
+    // with it, and the two fall together when their timers run out.
     const BreakableStackManagerAIComponent_Template* t = getStackTemplate();
     for (auto& block : m_blocks)
     {
@@ -1035,6 +1038,8 @@ void BreakableStackManagerAIComponent::updateBlock(f32 dt)
                 continue;
             }
         }
+        // One state step a pass: a block whose shake ends here has made its
+        // first fall step in startFallBlock and slides on from the next pass.
         if (block->m_state == Shaking)
         {
             block->m_timer -= dt;
