@@ -16,7 +16,10 @@
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/ActorsManager.h"
 #include "engine/events/EventFactory.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Misc/Breakable/BreakableStackElementAIComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
@@ -354,4 +357,63 @@ TEST_F(BreakableStackElementTest, ATapIsALevelOneHitOnlyWithAnEye)
         EXPECT_FALSE(element->getEye().isValid());
         element->onStartDestroy(false);
     }
+}
+
+namespace
+{
+// Spawns bare actors (still loading, as a fresh spawn is) and keeps them:
+// nothing here runs a world that would delete them.
+class StackEyePools : public ActorSpawnPoolManager
+{
+public:
+    static ActorSpawnPoolsBase* make() { return new StackEyePools(); }
+    ~StackEyePools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        m_spawned.push_back(std::make_unique<Actor>());
+        m_spawned.back()->setStatusBits(Pickable::Status_Loading, true);
+        return m_spawned.back().get();
+    }
+    void deleteActor(Actor*) const override {}
+
+    mutable std::vector<std::unique_ptr<Actor>> m_spawned;
+};
+} // namespace
+
+// A standalone block with an eye: the eye goes when the block breaks and no
+// new one is taken once the flight has ended, nor after a checkpoint that
+// finds the block dead.
+TEST_F(BreakableStackElementTest, TheEyeOfABrokenBlockDoesNotComeBack)
+{
+    ActorsManager::setSpawnPoolsFactory(&StackEyePools::make);
+    auto actors = std::make_unique<ActorsManager>();
+    ActorsManager* previousActors = Singletons::get().m_actorsManager;
+    Singletons::get().m_actorsManager = actors.get();
+    m_tpl.m_eyePath = Path("world/eye.act");
+    Element* element = build();
+    element->onFinalizeLoad();
+    element->Update(0.016f);
+    EXPECT_TRUE(element->getEye().isValid()) << "an eye from the pool";
+    hit(element, Vec2d(1, 0), 2);
+    element->Update(0.5f);
+    EXPECT_FALSE(element->getEye().isValid()) << "gone with the break";
+    for (u32 i = 0; i < 8; ++i)
+        element->Update(0.5f);
+    ASSERT_EQ(element->getSavedState(), 4u);
+    EXPECT_FALSE(element->getEye().isValid()) << "no new eye after the flight";
+
+    Element* loaded = build();
+    loaded->onFinalizeLoad();
+    const std::string bytes = componentstest::writeFields(*element, ESerialize_Checkpoint_Save);
+    ASSERT_TRUE(componentstest::readFields(*loaded, bytes, ESerialize_Checkpoint_Load));
+    loaded->onCheckpointLoaded();
+    loaded->Update(0.016f);
+    EXPECT_FALSE(loaded->getEye().isValid()) << "none for a block loaded dead";
+
+    element->onStartDestroy(false);
+    loaded->onStartDestroy(false);
+    m_actors.clear();
+    Singletons::get().m_actorsManager = previousActors;
+    actors.reset();
+    ActorsManager::setSpawnPoolsFactory(nullptr);
 }

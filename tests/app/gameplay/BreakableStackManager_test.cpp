@@ -647,11 +647,19 @@ TEST_F(BreakableStackTest, AnswersQueriesAndStartsOverOnReload)
     m_actor->onEvent(&elsewhere);
     EXPECT_FALSE(elsewhere.getIsBreakable());
 
+    // A checkpoint load reads the same fields and keeps the stack.
+    const std::string saved = writeFields(*m_stack, ESerialize_Checkpoint_Save);
+    ASSERT_TRUE(readFields(*m_stack, saved, ESerialize_Checkpoint_Load));
+    ASSERT_EQ(m_stack->getBlocks().size(), 1u);
+    EXPECT_EQ(gridText(), "0.../..../..../....");
+
+    // A property edit (flag 1) of the size starts over at the new size.
+    const u32 propertyEdit = 1u;
     m_stack->m_columns = 2;
     m_stack->m_rows = 3;
-    const std::string fields = writeFields(*m_stack, ESerialize_Data_Load);
+    const std::string fields = writeFields(*m_stack, propertyEdit);
     m_stack->m_columns = 4;
-    ASSERT_TRUE(readFields(*m_stack, fields, ESerialize_Data_Load));
+    ASSERT_TRUE(readFields(*m_stack, fields, propertyEdit));
     EXPECT_TRUE(m_stack->getBlocks().empty());
     EXPECT_EQ(gridText(), "../../..");
 }
@@ -902,6 +910,17 @@ TEST_F(BreakableStackTest, StandaloneElementOutlineFollowsItsActor)
     EXPECT_FLOAT_EQ(left.getPosAt(1).y, 5.0f);
     EXPECT_FLOAT_EQ(b.box(1, 1)->m_phantom->m_pos.x, 20.5f);
     EXPECT_EQ(element->GetActor()->getAABB().getMin().x, 19.0f);
+
+    // Turned by a quarter turn about (20, 5): the upper-right box's centre,
+    // (0.5, 0.5) from the block centre, goes to (19.5, 5.5) and its phantom
+    // takes the actor's angle.
+    const f32 quarter = 1.5707964f;
+    element->GetActor()->setAngle(quarter);
+    element->Update(0.125f);
+    const PhysPhantom& turned = *b.box(1, 1)->m_phantom;
+    EXPECT_NEAR(turned.m_pos.x, 19.5f, 1e-5f);
+    EXPECT_NEAR(turned.m_pos.y, 5.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(turned.m_angle, quarter);
 
     // Breaking switches the collision off.
     HitStim stim;

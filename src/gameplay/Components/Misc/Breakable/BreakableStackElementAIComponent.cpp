@@ -313,7 +313,10 @@ void BreakableStackElementAIComponent::updateEye(Vec3d* pos)
     const BreakableStackElementAIComponent_Template* t = getElementTemplate();
     if (t == nullptr || m_actor == nullptr || !hasEye())
         return;
-    if (m_savedState == SavedBroken || m_destroyed)
+    // Broken or dead alike: once the flight has ended (saved state 4) the
+    // block is no less gone, and asking the pool again would bring back an
+    // eye over nothing.
+    if (m_savedState == SavedBroken || m_savedState == SavedDead || m_destroyed)
     {
         if (Actor* eye = AIUtils::getActor(m_eye))
             eye->requestDestruction();
@@ -652,6 +655,8 @@ void BreakableStackElementAIComponent::updatePolyline(f32 dt)
             }
             if (box.m_phantom != nullptr)
             {
+                // The phantom turns with the actor as well as moving with it.
+                box.m_phantom->m_angle = a;
                 box.m_phantom->setPos(p + (box.m_pos - half).Rotate(a));
                 box.m_phantom->updateAABB();
             }

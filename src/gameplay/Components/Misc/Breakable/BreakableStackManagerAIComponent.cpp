@@ -434,8 +434,11 @@ void BreakableStackManagerAIComponent::SerializeImpl(CSerializerObject* serializ
     serializer->Serialize("scrollMode", m_scrollMode);
     serializer->Serialize("frameSync", m_frameSync);
     serializer->Serialize("scrollSpeed", m_scrollSpeed);
-    // Fields read again on a loaded stack (hot reload): start over.
-    if (serializer->isReading() && m_actor != nullptr && !serializer->hasFailed())
+    // Fields edited on a loaded stack (a property-edit pass, flag 1, by a
+    // serializer without kind flag 4): start over. Cooked loads and
+    // checkpoint loads read the same fields and keep the blocks.
+    if ((flags & 1u) != 0 && (serializer->getKindFlags() & 4u) == 0 && m_actor != nullptr &&
+        !serializer->hasFailed())
         postLoadProperties();
 }
 
@@ -973,6 +976,9 @@ void BreakableStackManagerAIComponent::updateGravityTree()
             checkContacts(block.get());
         }
     }
+    // Only blocks that were already shaking hold what stands on them: a block
+    // standing only on one that starts shaking in this update starts shaking
+    // with it, and the two fall together when their timers run out.
     const BreakableStackManagerAIComponent_Template* t = getStackTemplate();
     for (auto& block : m_blocks)
     {
@@ -1032,6 +1038,8 @@ void BreakableStackManagerAIComponent::updateBlock(f32 dt)
                 continue;
             }
         }
+        // One state step a pass: a block whose shake ends here has made its
+        // first fall step in startFallBlock and slides on from the next pass.
         if (block->m_state == Shaking)
         {
             block->m_timer -= dt;

@@ -393,7 +393,6 @@ private:
     f32 m_quadMargin = 1.0f / 6.0f;
     bool m_drcRegistered = false;
     bool m_reloading = false;
-    bool m_fieldsRead = false;
     u32 m_lastBoxQuads = 0;
 
     static vector<BreakableStackManagerAIComponent*> s_managerList;
