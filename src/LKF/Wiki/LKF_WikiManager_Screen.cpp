@@ -458,8 +458,12 @@ void LKF_WikiManager::onEventWiki(const LKF_EventWiki& event)
     if (event.getShow())
     {
         Wiki_SoundPlay(WikiSound_Discovery);
+        // The entry itself turns New: also when no thumbnail shows it (a map
+        // with more entries than thumbnails), which would otherwise leave it
+        // locked.
         WikiItem::eStatusWikiItem status = static_cast<WikiItem::eStatusWikiItem>(entry->m_status);
         setWikiItemStatusFromEvent(status, entry->getOasisId(), WikiItem::New);
+        entry->m_status = status;
         if (collectibleMode)
             setIconIsVisible(false);
         else if (entry->m_status != WikiItem::Read && !IconOverlapedByView())

@@ -471,6 +471,18 @@ TEST_F(WikiThumbnails, APickedUpCollectibleIsSavedThenReadOnItsPage)
     EXPECT_EQ(earned[0].m_status, WikiItem::Read);
 }
 
+// A collectible past the thumbnails (the map lists more than are spawned)
+// still turns New in the catalogue when it is picked up.
+TEST_F(WikiThumbnails, APickedUpCollectibleWithoutAThumbnailTurnsNew)
+{
+    m_wiki->addItem(wikiEntry(22, true, WikiItem::Locked));
+    available(22, true, true);
+    ASSERT_NE(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 22u);
+    EXPECT_EQ(m_wiki->getItem(22)->m_status, WikiItem::New);
+    EXPECT_EQ(m_wiki->getItem(21)->m_status, WikiItem::Locked) << "only the picked-up one";
+}
+
 TEST_F(WikiThumbnails, TheSwitchActionTogglesTheKindOnlyOnAnOpenScreenWithEntries)
 {
     const struct
