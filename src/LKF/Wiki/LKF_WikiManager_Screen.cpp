@@ -82,6 +82,15 @@ bool wikiPlayerAllows(bool& hasPlayer)
     return tavish != nullptr && tavish->isOkToOpenWiki();
 }
 
+// False only when the main player has a controller that refuses.
+bool wikiControllerAllows()
+{
+    const LKF_GameManager* game = wikiGame();
+    const Actor* player = game != nullptr ? game->getMainActivePlayer().getActor() : nullptr;
+    LKF_Tavish* tavish = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
+    return tavish == nullptr || tavish->isOkToOpenWiki();
+}
+
 World* wikiWorldOf(const ObjectRef& ref)
 {
     return ref.isValid() ? static_cast<World*>(ref.getObject()) : nullptr;
@@ -542,8 +551,9 @@ void LKF_WikiManager::onEventWikiTouch(const LKF_EventWikiTouch& event)
     }
     if (!m_animIdle)
         return;
-    bool hasPlayer = false;
-    if (!wikiPlayerAllows(hasPlayer))
+    // Only a controller that refuses stops a touch; the opening checks the
+    // game manager makes first already want a controller.
+    if (!wikiControllerAllows())
         return;
     if (isOpen())
     {

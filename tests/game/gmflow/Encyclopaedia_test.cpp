@@ -277,6 +277,21 @@ TEST_F(WikiScreen, WhenTheScreenMayOpen)
     EXPECT_FALSE(m_wiki->canBeOpenInGame());
 }
 
+// The opening checks want the player's controller to agree; a touch is
+// stopped only by a controller that refuses, so it opens for a player
+// without one.
+TEST_F(WikiScreen, ATouchOpensForAPlayerWithoutAController)
+{
+    Actor player;
+    game().setMainActivePlayer(ActorRef(player.getRef()));
+    EXPECT_FALSE(m_wiki->canBeOpenInPause());
+    touch();
+    EXPECT_TRUE(m_wiki->isOpen());
+    touch(true);
+    EXPECT_TRUE(m_wiki->isClosed());
+    game().setMainActivePlayer(ActorRef());
+}
+
 // The collectible letter asks the encyclopaedia: its entry among the map's
 // collectibles (the first one past the list's end), else among those of the
 // map heading the group of five its map belongs to, whose level then holds
