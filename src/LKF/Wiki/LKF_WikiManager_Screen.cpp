@@ -188,8 +188,9 @@ void LKF_WikiManager::Update(f32 dt)
     World* world = wikiWorldOf(m_world);
     if (world == nullptr || (world->getFlags() & WikiWorldLoaded) == 0)
     {
-        // Without the encyclopaedia world (tools, tests, unloaded) a slide
-        // still ends, so an open or close is still finished.
+        // Without the encyclopaedia world (tools, tests, unloaded, or a world
+        // that never finished loading) a slide still ends: a screen opened
+        // meanwhile would otherwise never close and leave the game paused.
         UpdateCamera2D(dt);
         UpdateAnimationWiki(dt);
         return;
