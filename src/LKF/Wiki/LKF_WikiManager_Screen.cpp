@@ -899,7 +899,6 @@ void LKF_WikiManager::ResetWiki()
         CloseWiki(true);
     m_flags = u8(m_flags & ~Flag_CollectibleMode);
     m_currentItem = nullptr;
-    m_shortcutOpen = false;
 }
 
 void LKF_WikiManager::ClearAtNewGame()
