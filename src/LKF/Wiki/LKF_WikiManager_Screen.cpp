@@ -494,7 +494,8 @@ void LKF_WikiManager::onEventWiki(const LKF_EventWiki& event)
             return;
     }
     m_currentItem = nullptr;
-    CloseWiki(true);
+    if (isOpen())
+        CloseWiki(true);
 }
 
 void LKF_WikiManager::setWikiItemStatusFromEvent(WikiItem::eStatusWikiItem& status, u32 id,

@@ -245,6 +245,18 @@ TEST_F(WikiScreen, EntriesMadeAvailableAndUnavailable)
     EXPECT_TRUE(m_wiki->isClosed());
 }
 
+// An entry going away closes the screen only when it is open: a closed
+// screen plays no close sound.
+TEST_F(WikiScreen, AnEntryGoingAwayLeavesAClosedScreenSilent)
+{
+    ZOR::Test::MenuSounds sounds(m_menuActor, m_game.events);
+    available(11, true, false);
+    available(11, false, false);
+    EXPECT_EQ(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_TRUE(m_wiki->isClosed());
+    EXPECT_TRUE(sounds.heard.empty());
+}
+
 TEST_F(WikiScreen, ACloseRequestEndsAtOnceWithoutTheCloseSounds)
 {
     ZOR::Test::MenuSounds sounds(m_menuActor, m_game.events);
