@@ -82,6 +82,15 @@ bool wikiPlayerAllows(bool& hasPlayer)
     return tavish != nullptr && tavish->isOkToOpenWiki();
 }
 
+// False only when the main player has a controller that refuses.
+bool wikiControllerAllows()
+{
+    const LKF_GameManager* game = wikiGame();
+    const Actor* player = game != nullptr ? game->getMainActivePlayer().getActor() : nullptr;
+    LKF_Tavish* tavish = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
+    return tavish == nullptr || tavish->isOkToOpenWiki();
+}
+
 World* wikiWorldOf(const ObjectRef& ref)
 {
     return ref.isValid() ? static_cast<World*>(ref.getObject()) : nullptr;
@@ -179,8 +188,9 @@ void LKF_WikiManager::Update(f32 dt)
     World* world = wikiWorldOf(m_world);
     if (world == nullptr || (world->getFlags() & WikiWorldLoaded) == 0)
     {
-        // Without the encyclopaedia world (tools, tests, unloaded) a slide
-        // still ends, so an open or close is still finished.
+        // Without the encyclopaedia world (tools, tests, unloaded, or a world
+        // that never finished loading) a slide still ends: a screen opened
+        // meanwhile would otherwise never close and leave the game paused.
         UpdateCamera2D(dt);
         UpdateAnimationWiki(dt);
         return;
@@ -458,8 +468,12 @@ void LKF_WikiManager::onEventWiki(const LKF_EventWiki& event)
     if (event.getShow())
     {
         Wiki_SoundPlay(WikiSound_Discovery);
+        // The entry itself turns New: also when no thumbnail shows it (a map
+        // with more entries than thumbnails), which would otherwise leave it
+        // locked.
         WikiItem::eStatusWikiItem status = static_cast<WikiItem::eStatusWikiItem>(entry->m_status);
         setWikiItemStatusFromEvent(status, entry->getOasisId(), WikiItem::New);
+        entry->m_status = status;
         if (collectibleMode)
             setIconIsVisible(false);
         else if (entry->m_status != WikiItem::Read && !IconOverlapedByView())
@@ -480,7 +494,8 @@ void LKF_WikiManager::onEventWiki(const LKF_EventWiki& event)
             return;
     }
     m_currentItem = nullptr;
-    CloseWiki(true);
+    if (isOpen())
+        CloseWiki(true);
 }
 
 void LKF_WikiManager::setWikiItemStatusFromEvent(WikiItem::eStatusWikiItem& status, u32 id,
@@ -538,8 +553,9 @@ void LKF_WikiManager::onEventWikiTouch(const LKF_EventWikiTouch& event)
     }
     if (!m_animIdle)
         return;
-    bool hasPlayer = false;
-    if (!wikiPlayerAllows(hasPlayer))
+    // Only a controller that refuses stops a touch; the opening checks the
+    // game manager makes first already want a controller.
+    if (!wikiControllerAllows())
         return;
     if (isOpen())
     {
@@ -884,7 +900,6 @@ void LKF_WikiManager::ResetWiki()
         CloseWiki(true);
     m_flags = u8(m_flags & ~Flag_CollectibleMode);
     m_currentItem = nullptr;
-    m_shortcutOpen = false;
 }
 
 void LKF_WikiManager::ClearAtNewGame()

@@ -108,4 +108,27 @@ TEST(BoolEventList, InsertedAndRemovedTimeMovesTheKeys)
         EXPECT_EQ(boolEventFrames(list), c.expected) << (c.insert ? "insert " : "remove ") << c.pos << "+" << c.length;
     }
 }
+
+// The value at a frame: the last key at or before it, walking in list order
+// and stopping at the first later key, so a key appended with an earlier
+// frame (15 after 20) is not reached below the frame of the key before it.
+TEST(BoolEventList, TheValueAtAFrameIsTheLastKeyPassedInListOrder)
+{
+    BoolEventList list;
+    list.addKey(10, true);
+    list.addKey(20, false);
+    list.addKey(15, false);
+    const struct
+    {
+        i32 frame;
+        bool applies, value;
+    } cases[] = {{9, false, false}, {10, true, true}, {19, true, true}, {20, true, false}};
+    for (const auto& c : cases)
+    {
+        bool value = !c.value;
+        EXPECT_EQ(list.getValueAt(c.frame, value), c.applies) << c.frame;
+        if (c.applies)
+            EXPECT_EQ(value, c.value) << c.frame;
+    }
+}
 } // namespace ZOR

@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -244,6 +245,18 @@ TEST_F(WikiScreen, EntriesMadeAvailableAndUnavailable)
     EXPECT_TRUE(m_wiki->isClosed());
 }
 
+// An entry going away closes the screen only when it is open: a closed
+// screen plays no close sound.
+TEST_F(WikiScreen, AnEntryGoingAwayLeavesAClosedScreenSilent)
+{
+    ZOR::Test::MenuSounds sounds(m_menuActor, m_game.events);
+    available(11, true, false);
+    available(11, false, false);
+    EXPECT_EQ(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_TRUE(m_wiki->isClosed());
+    EXPECT_TRUE(sounds.heard.empty());
+}
+
 TEST_F(WikiScreen, ACloseRequestEndsAtOnceWithoutTheCloseSounds)
 {
     ZOR::Test::MenuSounds sounds(m_menuActor, m_game.events);
@@ -275,6 +288,21 @@ TEST_F(WikiScreen, WhenTheScreenMayOpen)
     // While a slide runs nothing opens.
     m_wiki->setMenuSettled(false);
     EXPECT_FALSE(m_wiki->canBeOpenInGame());
+}
+
+// The opening checks want the player's controller to agree; a touch is
+// stopped only by a controller that refuses, so it opens for a player
+// without one.
+TEST_F(WikiScreen, ATouchOpensForAPlayerWithoutAController)
+{
+    Actor player;
+    game().setMainActivePlayer(ActorRef(player.getRef()));
+    EXPECT_FALSE(m_wiki->canBeOpenInPause());
+    touch();
+    EXPECT_TRUE(m_wiki->isOpen());
+    touch(true);
+    EXPECT_TRUE(m_wiki->isClosed());
+    game().setMainActivePlayer(ActorRef());
 }
 
 // The collectible letter asks the encyclopaedia: its entry among the map's
@@ -471,6 +499,18 @@ TEST_F(WikiThumbnails, APickedUpCollectibleIsSavedThenReadOnItsPage)
     EXPECT_EQ(earned[0].m_status, WikiItem::Read);
 }
 
+// A collectible past the thumbnails (the map lists more than are spawned)
+// still turns New in the catalogue when it is picked up.
+TEST_F(WikiThumbnails, APickedUpCollectibleWithoutAThumbnailTurnsNew)
+{
+    m_wiki->addItem(wikiEntry(22, true, WikiItem::Locked));
+    available(22, true, true);
+    ASSERT_NE(m_wiki->getCurrentItem(), nullptr);
+    EXPECT_EQ(m_wiki->getCurrentItem()->getOasisId(), 22u);
+    EXPECT_EQ(m_wiki->getItem(22)->m_status, WikiItem::New);
+    EXPECT_EQ(m_wiki->getItem(21)->m_status, WikiItem::Locked) << "only the picked-up one";
+}
+
 TEST_F(WikiThumbnails, TheSwitchActionTogglesTheKindOnlyOnAnOpenScreenWithEntries)
 {
     const struct
@@ -547,6 +587,83 @@ TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
     m_game.events.unregisterEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &heard);
     EXPECT_EQ(heard.ids, std::vector<u32>{12});
     EXPECT_EQ(heard.counts, std::vector<u32>{3}); // 2.4 + 1 rounded
+}
+
+// Thumbnail k sits at the navigation's position plus the first offset plus k
+// times (gap + texture size), in 1920 x 1080 units; the gap follows the
+// screen format, and an unloaded collectible thumbnail counts no size.
+TEST_F(WikiScreen, ThumbnailsAreLaidOutByTheScreenFormat)
+{
+    TextureGraphicComponent_Template sized;
+    sized.m_size = Vec2d(150.0f, 150.0f);
+    std::vector<std::unique_ptr<Actor>> actors;
+    auto actor = [&]()
+    {
+        actors.push_back(std::make_unique<Actor>());
+        return actors.back().get();
+    };
+    Actor* owner = actor();
+    owner->set2DPos(Vec2d(0.0f, 0.0f));
+    LKF_WikiNavigation navigation;
+    navigation.setActor(owner);
+    navigation.m_firstThumbnailOffset = Vec2d(100.0f, 200.0f);
+    navigation.m_thumbnailSpacing = Vec2d(5.0f, 5.0f);
+    navigation.m_thumbnailSpacingWide = Vec2d(0.0f, 20.0f);
+    navigation.m_thumbnailSpacingWide3x2 = Vec2d(10.0f, 0.0f);
+    navigation.m_newMarkOffset = Vec2d(30.0f, -10.0f);
+    // The game manager tells 16:9 devices by the registry's graphics adapter.
+    GFXAdapter* previousGfx = Singletons::get().m_gfxAdapter;
+    Singletons::get().m_gfxAdapter = &m_gfx;
+    for (u32 i = 0; i < 3; ++i)
+    {
+        for (auto* list : {&navigation.getHistoricThumbnails(), &navigation.getCollectibleThumbnails()})
+        {
+            LKF_WikiNavigation::stNavigationThumbnail t;
+            Actor* thumb = actor();
+            auto* texture = new TextureGraphicComponent();
+            texture->setTemplate(&sized);
+            thumb->addComponent(texture);
+            texture->setActor(thumb);
+            t.m_thumbnailActor = ActorRef(thumb->getRef());
+            t.m_selectionActor = ActorRef(actor()->getRef());
+            t.m_unselectionActor = ActorRef(actor()->getRef());
+            t.m_newMarkActor = ActorRef(actor()->getRef());
+            list->push_back(t);
+        }
+    }
+    const struct
+    {
+        u32 width, height;
+        Vec2d thumbnail2, mark2, collectible2;
+    } cases[] = {
+        // 16:9: the wide gap.
+        {1920, 1080, {400.0f, 540.0f}, {430.0f, 530.0f}, {100.0f, 240.0f}},
+        // A 16:9 device at exactly 3:2: its own gap.
+        {1620, 1080, {354.375f, 500.0f}, {379.6875f, 490.0f}, {101.25f, 200.0f}},
+        // 4:3: the plain gap.
+        {1024, 768, {218.66667f, 362.66667f}, {234.66667f, 355.55556f}, {58.666668f, 149.33334f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        m_gfx.setResolution(c.width, c.height, true);
+        navigation.UpdateHistoricPosition();
+        navigation.UpdateCollectiblePosition();
+        const auto& historic = navigation.getHistoricThumbnails()[2];
+        const Vec2d thumb = historic.m_thumbnailActor.getActor()->get2DPos();
+        const Vec2d frame = historic.m_selectionActor.getActor()->get2DPos();
+        const Vec2d mark = historic.m_newMarkActor.getActor()->get2DPos();
+        const Vec2d collectible = navigation.getCollectibleThumbnails()[2].m_thumbnailActor.getActor()->get2DPos();
+        EXPECT_NEAR(thumb.x, c.thumbnail2.x, 1e-3f);
+        EXPECT_NEAR(thumb.y, c.thumbnail2.y, 1e-3f);
+        EXPECT_NEAR(frame.x, c.thumbnail2.x, 1e-3f);
+        EXPECT_NEAR(mark.x, c.mark2.x, 1e-3f);
+        EXPECT_NEAR(mark.y, c.mark2.y, 1e-3f);
+        EXPECT_NEAR(collectible.x, c.collectible2.x, 1e-3f);
+        EXPECT_NEAR(collectible.y, c.collectible2.y, 1e-3f);
+    }
+    Singletons::get().m_gfxAdapter = previousGfx;
+    navigation.setActor(nullptr);
 }
 
 TEST(WikiNavigationParts, SpritesPulseAndThumbnailsTakeAtMostTheirCount)

@@ -531,6 +531,19 @@ TEST_F(PickUpFlight, APickedCollectibleFliesIntoTheShortcutWhichSlidesInAndOut)
     EXPECT_FALSE(m_strip->m_glow);
 }
 
+// A reset (a checkpoint loaded, the gameplay screen back) leaves an open
+// shortcut to its own timer.
+TEST_F(PickUpFlight, AResetLeavesAnOpenShortcutToItsTimer)
+{
+    m_wiki.setCollectibleParameters(Path(), 1, Vec3d(100.0f, 200.0f, 0.0f), false);
+    run(1);
+    ASSERT_TRUE(m_wiki.isShortcutOpening());
+    m_wiki.ResetWiki();
+    EXPECT_TRUE(m_wiki.isShortcutOpening());
+    run(45);
+    EXPECT_FALSE(m_wiki.isShortcutOpening()) << "4 s after it opened";
+}
+
 TEST_F(PickUpFlight, AnItemForThePlayerSkipsTheShortcutAndTheHold)
 {
     m_wiki.setCollectibleParameters(Path(), 0, Vec3d(100.0f, 200.0f, 0.0f), true);
