@@ -16,6 +16,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -419,6 +420,74 @@ TEST_F(DiarySession, UnloadingTheResourcesStillFinishesTheCloseAndSaves)
     EXPECT_FALSE(m_diary.isOpen());
     EXPECT_FALSE(game().isPaused());
     EXPECT_EQ(m_game.manager->saves.size(), 1u);
+}
+
+// From play the diary never opens while there is a player; without one
+// (front end) only while the map-selection menu shows and nothing else
+// holds the screen. From the pause menu it opens whenever nothing loads and
+// no player (or a player's controller) refuses.
+TEST_F(DiarySession, WhenTheDiaryMayOpen)
+{
+    struct EpisodeAccess : LKF_GameManager
+    {
+        static void addEpisode(LKF_GameManager& game, EpisodeID episode, u32 menuId)
+        {
+            EpisodeData data;
+            data.m_menuId = StringID(menuId);
+            (game.*(&EpisodeAccess::m_episodes))[episode] = data;
+        }
+    };
+    constexpr u32 MapMenuId = 0x3A5C0E71u;
+    TestMenu* mapMenu = makeMenu(MapMenuId);
+    EpisodeAccess::addEpisode(game(), static_cast<EpisodeID>(1), MapMenuId);
+    game().setCurrentEpisode(static_cast<EpisodeID>(1));
+    LKF_ClueManager clues;
+    LKF_ClueManager::s_instance = &clues;
+
+    struct Case
+    {
+        const char* what;
+        bool inGame, inPause;
+    };
+    const Case cases[] = {
+        {"front end, map menu shown", true, true},
+        {"map menu hidden", false, true},
+        {"a player", false, false},
+        {"loading", false, false},
+        {"diary open", false, true},
+        {"diary sliding", false, true},
+        {"encyclopaedia open", false, true},
+        {"encyclopaedia not at rest", false, true},
+        {"clue screen open", false, true},
+        {"paused", false, true},
+    };
+    for (u32 i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        // A fresh encyclopaedia each time: closed, its close finalised.
+        LKF_WikiManager wiki;
+        LKF_WikiManager::s_instance = &wiki;
+        mapMenu->shown = i != 1;
+        game().setMainActivePlayer(ActorRef());
+        if (i == 2)
+            setPlayer(); // an actor without the player controller
+        game().setLoadingScreenActive(i == 3);
+        m_diary.setOpen(i == 4);
+        m_diary.setMenuSettled(i != 5);
+        wiki.setOpen(i == 6);
+        wiki.setMenuSettled(i != 7);
+        clues.setOpen(i == 8);
+        if (i == 9)
+            ASSERT_TRUE(game().pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu));
+        EXPECT_EQ(m_diary.canBeOpenInGame(), c.inGame);
+        EXPECT_EQ(LKF_CharDiaManager::canBeOpenInPause(), c.inPause);
+        if (i == 9)
+            game().resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+        LKF_WikiManager::s_instance = nullptr;
+    }
+    game().setLoadingScreenActive(false);
+    LKF_ClueManager::s_instance = nullptr;
 }
 
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
