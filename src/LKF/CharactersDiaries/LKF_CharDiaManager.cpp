@@ -574,7 +574,9 @@ bool LKF_CharDiaManager::canBeOpenInGame() const
     if (m_isOpen || !m_menuSettled)
         return false;
     const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
-    if (wiki != nullptr && (wiki->isOpen() || wiki->isClosing()))
+    // Any slide of the encyclopaedia, and the time before its menu is in
+    // place, holds the screen as an open encyclopaedia does.
+    if (wiki != nullptr && (wiki->isOpen() || !wiki->isAnimIdle()))
         return false;
     if (LKF_ClueManager::s_instance != nullptr && LKF_ClueManager::s_instance->isOpen())
         return false;

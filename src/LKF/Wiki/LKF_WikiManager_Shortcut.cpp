@@ -95,16 +95,17 @@ bool hasMainPlayer()
     return game != nullptr && game->getMainActivePlayer().getActor() != nullptr;
 }
 
-// Where the item the main player holds shows on screen; false without one.
+// Where the item the main player holds shows on screen, seen by the main
+// view (the current one may be an inset drawn last); false without one.
 bool heldItemOnScreen(Vec3d& screen)
 {
     const GameManager* game = GameManager::s_instance;
     const Actor* player = game != nullptr ? game->getMainActivePlayer().getActor() : nullptr;
     const LKF_Tavish* controller = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
     const Actor* item = controller != nullptr ? controller->getCarriedItem().getActor() : nullptr;
-    if (item == nullptr || View::m_currentView == nullptr)
+    if (item == nullptr || View::m_mainView == nullptr)
         return false;
-    View::m_currentView->compute3DTo2D(item->getPos(), screen);
+    View::m_mainView->compute3DTo2D(item->getPos(), screen);
     return true;
 }
 } // namespace wiki_flight

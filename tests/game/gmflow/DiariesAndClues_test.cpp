@@ -9,6 +9,7 @@
 #include "LogLineCapture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
@@ -16,10 +17,12 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaPageViewer.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
@@ -183,6 +186,31 @@ protected:
         m_diary.setMenuSettled(true);
     }
     ~DiarySession() override { LKF_CharDiaManager::s_instance = nullptr; }
+
+    struct GameAccess : LKF_GameManager
+    {
+        static void addEpisode(LKF_GameManager& game, EpisodeID episode, u32 menuId)
+        {
+            EpisodeData data;
+            data.m_menuId = StringID(menuId);
+            (game.*(&GameAccess::m_episodes))[episode] = data;
+        }
+        static void setMenuState(LKF_GameManager& game, u32 state)
+        {
+            game.*(&GameAccess::m_menuState) = static_cast<decltype(m_menuState)>(state);
+        }
+    };
+    // The current episode's map-selection menu (the game manager's layer 0),
+    // shown.
+    TestMenu* makeMapMenu()
+    {
+        constexpr u32 MapMenuId = 0x3A5C0E71u;
+        TestMenu* map = makeMenu(MapMenuId);
+        GameAccess::addEpisode(game(), static_cast<EpisodeID>(1), MapMenuId);
+        game().setCurrentEpisode(static_cast<EpisodeID>(1));
+        map->shown = true;
+        return map;
+    }
 
     void frames(u32 count)
     {
@@ -408,6 +436,99 @@ TEST_F(DiarySession, OpenedOverThePauseMenuItLeavesThatPauseAlone)
     game().resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
 }
 
+// Opened from the map-selection screen the diary hides that menu for its
+// time instead of pausing, and gives it back only while the screen is still
+// the map selection.
+TEST_F(DiarySession, OpenedFromTheMapSelectionItHidesThatMenuUntilClosed)
+{
+    TestMenu* mapMenu = makeMapMenu();
+    for (const bool stillThere : {true, false})
+    {
+        SCOPED_TRACE(stillThere ? "back to the map selection" : "the map selection left meanwhile");
+        GameAccess::setMenuState(game(), LKF_GameManager::MenuState_MapOpen);
+        mapMenu->shown = true;
+        LKF_EventCharDiarOpen open;
+        open.setOpen(true);
+        m_game.events.broadcastEvent(&open);
+        ASSERT_TRUE(m_diary.isOpen());
+        EXPECT_FALSE(m_diary.didPauseGame());
+        EXPECT_FALSE(game().isPaused());
+        frames(1);
+        EXPECT_FALSE(mapMenu->shown);
+        frames(3);
+        if (!stillThere)
+            GameAccess::setMenuState(game(), LKF_GameManager::MenuState_Closed);
+        LKF_EventCharDiarOpen close;
+        m_game.events.broadcastEvent(&close);
+        frames(3);
+        ASSERT_FALSE(m_diary.isOpen());
+        EXPECT_EQ(mapMenu->shown, stillThere);
+    }
+}
+
+// The swipe hint shows on the first page of a character with several pages
+// while no pad is connected; the pad hints show while one is. A pad that
+// comes or goes changes them at once.
+TEST_F(DiarySession, APadConnectedSwapsTheSwipeHintForThePadHints)
+{
+    struct Pad : InputAdapter
+    {
+        bool isGamePadConnected() override { return connected; }
+        bool connected = false;
+    } pad;
+    InputAdapter* previousInput = Singletons::m_this->m_inputAdapter;
+    Singletons::m_this->m_inputAdapter = &pad;
+    // Children on actors of their own: the swipe hint and the two pad hints
+    // with their textures.
+    const auto childActor = [this](u32 id)
+    {
+        Actor* actor = makeActor();
+        m_menu->add(id)->setActor(actor);
+        return actor;
+    };
+    Actor* swipe = childActor(LKF_CharDiaManager::SwipeHint);
+    std::vector<TextureGraphicComponent*> hints;
+    for (u32 id : {LKF_CharDiaManager::PadHintA, LKF_CharDiaManager::PadHintB})
+    {
+        Actor* actor = childActor(id);
+        auto* texture = new TextureGraphicComponent();
+        actor->addComponent(texture);
+        texture->setActor(actor);
+        hints.push_back(texture);
+    }
+    const auto expectHints = [&](bool swipeShown, f32 padAlpha)
+    {
+        EXPECT_EQ(swipe->isEnabled(), swipeShown);
+        for (const TextureGraphicComponent* hint : hints)
+            EXPECT_FLOAT_EQ(hint->getAlpha(), padAlpha);
+    };
+
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    m_navigation.SwitchPage(true); // page 1 of 3 of character 0
+    ASSERT_EQ(text(LKF_CharDiaManager::PageNumberText), "1");
+    expectHints(true, 0.0f);
+    LKF_EventActivateGamePad changed;
+    pad.connected = true;
+    m_diary.onEvent(&changed);
+    expectHints(false, 1.0f);
+    pad.connected = false;
+    m_diary.onEvent(&changed);
+    expectHints(true, 0.0f);
+    // Past the first page the swipe hint stays off, pad or not.
+    m_navigation.SwitchPage(true);
+    expectHints(false, 0.0f);
+    m_diary.onEvent(&changed);
+    expectHints(false, 0.0f);
+    // A single page: no swipe hint either.
+    m_navigation.validateActorWithIndex(1);
+    m_diary.onEvent(&changed);
+    expectHints(false, 0.0f);
+    Singletons::m_this->m_inputAdapter = previousInput;
+}
+
 TEST_F(DiarySession, UnloadingTheResourcesStillFinishesTheCloseAndSaves)
 {
     LKF_EventCharDiarOpen open;
@@ -419,6 +540,62 @@ TEST_F(DiarySession, UnloadingTheResourcesStillFinishesTheCloseAndSaves)
     EXPECT_FALSE(m_diary.isOpen());
     EXPECT_FALSE(game().isPaused());
     EXPECT_EQ(m_game.manager->saves.size(), 1u);
+}
+
+// From play the diary never opens while there is a player; without one
+// (front end) only while the map-selection menu shows and nothing else
+// holds the screen. From the pause menu it opens whenever nothing loads and
+// no player (or a player's controller) refuses.
+TEST_F(DiarySession, WhenTheDiaryMayOpen)
+{
+    TestMenu* mapMenu = makeMapMenu();
+    LKF_ClueManager clues;
+    LKF_ClueManager::s_instance = &clues;
+
+    struct Case
+    {
+        const char* what;
+        bool inGame, inPause;
+    };
+    const Case cases[] = {
+        {"front end, map menu shown", true, true},
+        {"map menu hidden", false, true},
+        {"a player", false, false},
+        {"loading", false, false},
+        {"diary open", false, true},
+        {"diary sliding", false, true},
+        {"encyclopaedia open", false, true},
+        {"encyclopaedia not at rest", false, true},
+        {"clue screen open", false, true},
+        {"paused", false, true},
+    };
+    for (u32 i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        // A fresh encyclopaedia each time: closed, its close finalised.
+        LKF_WikiManager wiki;
+        LKF_WikiManager::s_instance = &wiki;
+        mapMenu->shown = i != 1;
+        game().setMainActivePlayer(ActorRef());
+        if (i == 2)
+            setPlayer(); // an actor without the player controller
+        game().setLoadingScreenActive(i == 3);
+        m_diary.setOpen(i == 4);
+        m_diary.setMenuSettled(i != 5);
+        wiki.setOpen(i == 6);
+        wiki.setMenuSettled(i != 7);
+        clues.setOpen(i == 8);
+        if (i == 9)
+            ASSERT_TRUE(game().pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu));
+        EXPECT_EQ(m_diary.canBeOpenInGame(), c.inGame);
+        EXPECT_EQ(LKF_CharDiaManager::canBeOpenInPause(), c.inPause);
+        if (i == 9)
+            game().resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+        LKF_WikiManager::s_instance = nullptr;
+    }
+    game().setLoadingScreenActive(false);
+    LKF_ClueManager::s_instance = nullptr;
 }
 
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)

@@ -21,8 +21,10 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/display/View.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -553,6 +556,45 @@ TEST_F(PickUpFlight, AnItemForThePlayerSkipsTheShortcutAndTheHold)
     EXPECT_FALSE(m_strip->GetActor()->isEnabled());
     EXPECT_FALSE(m_wiki.isFlightToPlayer());
     EXPECT_TRUE(m_sounds.played.empty());
+}
+
+// The item in the player's hand is found on screen through the main view,
+// whichever view was made current last (an inset view drawn after it).
+TEST_F(PickUpFlight, AnItemForThePlayerFliesToTheHeldItemSeenByTheMainView)
+{
+    Actor* player = makeActor(false);
+    auto* tavish = new LKF_Tavish();
+    tavish->setActor(player);
+    player->addComponent(tavish);
+    Actor* item = makeActor(false);
+    item->setPos(Vec3d(1.0f, 2.0f, 0.0f));
+    tavish->m_carriedItem = ActorRef(item->getRef());
+    game().setMainActivePlayer(ActorRef(player->getRef()));
+
+    View* main = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    View* inset = View::createView("inset", View::MASK_MAIN, false, 1, nullptr);
+    for (View* view : {main, inset})
+    {
+        view->createCamera();
+        view->computeViewport();
+    }
+    main->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
+    inset->getCamera()->setPosition(Vec3d(6.0f, -4.0f, 20.0f));
+    Vec3d seenByMain;
+    Vec3d seenByInset;
+    main->compute3DTo2D(item->getPos(), seenByMain);
+    inset->compute3DTo2D(item->getPos(), seenByInset);
+    ASSERT_GT(std::abs(seenByMain.x - seenByInset.x) + std::abs(seenByMain.y - seenByInset.y), 50.0f);
+    inset->setCurrentView();
+
+    m_wiki.setCollectibleParameters(Path(), 0, Vec3d(100.0f, 200.0f, 0.0f), true);
+    while (m_wiki.getFlightState() != LKF_WikiManager::Flight_End)
+        m_wiki.UpdateCollectible2D(0.1f);
+    // Each update closes the fraction t / 1 s of what is left: after the
+    // last one (t = 0.9 s) 0.9 * 0.8 * ... * 0.1 = 3.6e-4 of the way remains.
+    EXPECT_NEAR(m_flying->get2DPos().x, seenByMain.x, 1.0f);
+    EXPECT_NEAR(m_flying->get2DPos().y, seenByMain.y, 1.0f);
+    View::deleteAll();
 }
 
 // A pause hides the picture and holds the flight; it resumes where it was,
