@@ -7,6 +7,7 @@
 #include "MenuScreenFixture.h"
 
 #include "LogLineCapture.h"
+#include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
@@ -508,6 +509,51 @@ TEST_F(PageDots, ReadPagesShownPageAndUnusedDots)
     read.push_back(18);
     m_viewer.UpdateElementsPage(read, 17);
     EXPECT_TRUE(m_dots[14]->isEnabled());
+}
+
+// The dots are centred under the viewer: page i of n sits (i - n / 2)
+// steps from it, n / 2 rounded down, and an odd row moves left by half a
+// percent of the screen width. A row as long as the pool is not placed.
+TEST_F(PageDots, TheRowIsCentredUnderTheViewer)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1000, 500, false);
+    Actor* owner = makeActor();
+    owner->set2DPos(Vec2d(100.0f, 50.0f));
+    owner->setDepth(2.0f);
+    m_viewer.setActor(owner);
+    m_viewer.m_dotSpacing = Vec2d(0.05f, 0.02f); // a step of (50, 10) pixels
+    makeDots(LKF_CharDiaPageViewer::DotCount);
+    struct Row
+    {
+        u32 pages;
+        std::vector<Vec2d> at;
+    };
+    const Row rows[] = {
+        {4u, {{0.0f, 30.0f}, {50.0f, 40.0f}, {100.0f, 50.0f}, {150.0f, 60.0f}}},
+        {1u, {{95.0f, 50.0f}}},
+        {3u, {{45.0f, 40.0f}, {95.0f, 50.0f}, {145.0f, 60.0f}}},
+    };
+    for (const Row& row : rows)
+    {
+        for (Actor* dot : m_dots)
+            dot->set2DPos(Vec2d(-1.0f, -1.0f));
+        m_viewer.setPageCount(row.pages);
+        m_viewer.Update(0.25f);
+        for (u32 i = 0; i < row.at.size(); ++i)
+        {
+            EXPECT_NEAR(m_dots[i]->get2DPos().x, row.at[i].x, 1e-3f) << row.pages << " " << i;
+            EXPECT_NEAR(m_dots[i]->get2DPos().y, row.at[i].y, 1e-3f) << row.pages << " " << i;
+            EXPECT_FLOAT_EQ(m_dots[i]->getDepth(), 3.0f);
+        }
+        EXPECT_FLOAT_EQ(m_dots[row.pages]->get2DPos().x, -1.0f) << row.pages; // not one of the row
+    }
+    for (Actor* dot : m_dots)
+        dot->set2DPos(Vec2d(-1.0f, -1.0f));
+    m_viewer.setPageCount(LKF_CharDiaPageViewer::DotCount);
+    m_viewer.Update(0.25f);
+    EXPECT_FLOAT_EQ(m_dots[0]->get2DPos().x, -1.0f);
+    m_viewer.setActor(nullptr);
 }
 
 TEST_F(PageDots, AViewerWithoutDotsColoursNothing)
