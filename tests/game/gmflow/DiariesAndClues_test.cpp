@@ -24,6 +24,7 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
@@ -890,6 +891,46 @@ TEST_F(ClueZone, ALoneClueKeepsTheIconCyclingUntilRevealed)
     seconds(10.0f);
     EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
     EXPECT_FALSE(clue(0).m_isNew);
+}
+
+// An icon animation that plays what the test says and records what it is
+// asked to play.
+class IconAnim : public AnimLightComponent
+{
+public:
+    u32 getNumAnimsPlaying() const override { return static_cast<u32>(playing.size()); }
+    StringID getAnimsPlayingName(u32 index) const override { return playing[index]; }
+    bool setAnim(const StringID& name, u32, bool, u32) override
+    {
+        asked.push_back(name.getId());
+        return true;
+    }
+    std::vector<StringID> playing;
+    std::vector<u32> asked;
+};
+
+// The icon is told its animation only while one plays, and in every frame
+// in which the first one playing is not the wanted one.
+TEST_F(ClueZone, TheIconAsksForItsAnimationWhileAnotherPlays)
+{
+    Actor* icon = makeActor();
+    auto* anim = new IconAnim();
+    icon->addComponent(anim);
+    anim->setActor(icon);
+    m_clues.setIconActor(ActorRef(icon->getRef()));
+    enter(1);
+    touch(false, true); // the open screen keeps the icon world active
+    ASSERT_TRUE(m_clues.isOpen());
+    seconds(0.5f);
+    EXPECT_TRUE(anim->asked.empty()); // nothing plays yet
+    anim->playing.push_back(StringID(LKF_ClueManager::IconAnimClosed));
+    seconds(0.5f);
+    EXPECT_EQ(anim->asked, (std::vector<u32>{LKF_ClueManager::IconAnimOpen, LKF_ClueManager::IconAnimOpen}));
+    anim->playing[0] = StringID(LKF_ClueManager::IconAnimOpen);
+    seconds(0.5f);
+    EXPECT_EQ(anim->asked.size(), 2u);
+    touch(true);
+    m_clues.setIconActor(ActorRef());
 }
 
 TEST_F(ClueZone, AnUnknownTimingMakesCluesAvailableToTheScreenAtOnce)
