@@ -423,6 +423,81 @@ TEST_F(DiarySession, UnloadingTheResourcesStillFinishesTheCloseAndSaves)
     EXPECT_EQ(m_game.manager->saves.size(), 1u);
 }
 
+// The five thumbnails in a row under the navigation's actor, each with its
+// "new" mark: a character is marked while it has no page read or fewer read
+// than it has available here, whether selected or not; the diary knows
+// whether any is marked.
+TEST_F(DiarySession, ThumbnailsRowMarksAndTaps)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(960, 540, false); // wide, half the reference size
+    GFXAdapter* previousGfx = Singletons::m_this->m_gfxAdapter;
+    Singletons::m_this->m_gfxAdapter = &gfx;
+    Actor* owner = makeActor();
+    owner->set2DPos(Vec2d(200.0f, 300.0f));
+    m_navigation.setActor(owner);
+    m_navigation.m_thumbnailSpacing = Vec2d(300.0f, 0.0f);
+    m_navigation.m_thumbnailSpacingWide = Vec2d(40.0f, 6.0f);
+    m_navigation.m_newMarkOffset = Vec2d(10.0f, -20.0f);
+    std::vector<Actor*> thumbnails, marks;
+    for (u32 i = 0; i < 5; ++i)
+    {
+        Actor* thumbnail = makeActor();
+        auto* texture = new TextureGraphicComponent();
+        thumbnail->addComponent(texture);
+        texture->setActor(thumbnail);
+        thumbnail->setScale(Vec2d(16.0f, 10.0f));
+        thumbnails.push_back(thumbnail);
+        marks.push_back(makeActor());
+        m_navigation.addThumbnail(ActorRef(thumbnail->getRef()), ActorRef(marks.back()->getRef()));
+    }
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    ASSERT_EQ(shownText(), 1002u); // character 0, page 3 of 3 read
+    frames(1);
+    for (u32 j = 0; j < 5; ++j)
+    {
+        SCOPED_TRACE(j);
+        // No texture size: a step of the wide gap, (20, 3) pixels.
+        EXPECT_FLOAT_EQ(thumbnails[j]->get2DPos().x, 200.0f + 20.0f * j);
+        EXPECT_FLOAT_EQ(thumbnails[j]->get2DPos().y, 300.0f + 3.0f * j);
+        EXPECT_FLOAT_EQ(marks[j]->get2DPos().x, 205.0f + 20.0f * j);
+        EXPECT_FLOAT_EQ(marks[j]->get2DPos().y, 290.0f + 3.0f * j);
+        EXPECT_FLOAT_EQ(thumbnails[j]->GetComponent<TextureGraphicComponent>()->getGFXPrimitiveParam().m_colorFactor.m_a,
+                        j == 0 ? 1.0f : 0.6f);
+        // One of three pages read; none read of the others (character 3 has
+        // no page here and is marked all the same).
+        EXPECT_TRUE(m_navigation.showsNew(j));
+        EXPECT_TRUE(marks[j]->isEnabled());
+    }
+    // Character 1's only page read: its mark goes.
+    m_navigation.validateActorWithIndex(1);
+    EXPECT_FALSE(m_navigation.showsNew(1));
+    EXPECT_TRUE(m_navigation.showsNew(0));
+    // Every page of character 0 shown once: its mark goes too, while it is
+    // the one selected.
+    m_navigation.validateActorWithIndex(0);
+    m_navigation.SwitchPage(true);
+    m_navigation.SwitchPage(true);
+    EXPECT_FALSE(m_navigation.showsNew(0));
+    EXPECT_TRUE(m_diary.hasUnreadPages());
+    frames(1);
+    EXPECT_FALSE(marks[0]->isEnabled());
+    EXPECT_TRUE(marks[2]->isEnabled());
+
+    // A tap on the edge of thumbnail 2's box (8 by 5 either side) picks it.
+    m_navigation.onClicked(Vec2d(248.0f, 311.0f));
+    EXPECT_EQ(m_navigation.getSelected(), 2);
+    m_navigation.onClicked(Vec2d(249.0f, 306.0f)); // between 2 and 3
+    EXPECT_EQ(m_navigation.getSelected(), 2);
+    m_navigation.onClicked(Vec2d(252.0f, 314.0f)); // the corner of 3
+    EXPECT_EQ(m_navigation.getSelected(), 3);
+    m_navigation.setActor(nullptr);
+    Singletons::m_this->m_gfxAdapter = previousGfx;
+}
+
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
 {
     LKF_CharDiaNavigation::PageList skips;
