@@ -121,6 +121,12 @@ public:
     void setOpen(bool open) { m_isOpen = open; }
     // For tools and tests without the icon world's actor file: the icon.
     void setIconActor(const ActorRef& icon) { m_iconActor = icon; }
+    // Likewise the highlight of button `k` (0, 1 or 2) of the screen.
+    void setElementActor(u32 k, const ActorRef& highlight)
+    {
+        if (k < m_elementActors.size())
+            m_elementActors[k] = highlight;
+    }
     // The closing slide runs.
     bool isClosing() const { return !m_isOpen && m_isAnimating; }
     bool isClosingFinished() const { return !isClosing(); }

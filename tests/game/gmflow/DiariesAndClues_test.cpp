@@ -1008,6 +1008,79 @@ TEST_F(ClueZone, TheIconAsksForItsAnimationWhileAnotherPlays)
     m_clues.setIconActor(ActorRef());
 }
 
+// The highlights of the available clues stay transparent while the screen
+// slides, then pulse between 1.18 and 1 in halves of 0.46 s on one clock
+// that every highlighted clue advances; a revealed clue's highlight goes.
+TEST_F(ClueZone, HighlightsPulseOnASharedClock)
+{
+    std::vector<Actor*> lights;
+    for (u32 k = 0; k < 2; ++k)
+    {
+        Actor* light = makeActor();
+        auto* texture = new TextureGraphicComponent();
+        light->addComponent(texture);
+        texture->setActor(light);
+        lights.push_back(light);
+        m_clues.setElementActor(k, ActorRef(light->getRef()));
+    }
+    auto alpha = [&](u32 k) { return lights[k]->GetComponent<TextureGraphicComponent>()->getAlpha(); };
+    enter(2, 11, 7); // delays 0: both clues are offered at once
+    touch(false, true);
+    ASSERT_TRUE(m_clues.isOpen());
+    EXPECT_FLOAT_EQ(lights[0]->getScale().x, 1.18f); // shrinking from large
+    EXPECT_FLOAT_EQ(lights[1]->getDepth(), 10.0f);
+    m_clues.Update(0.25f);
+    EXPECT_FLOAT_EQ(alpha(0), 0.0f); // sliding in
+    EXPECT_FLOAT_EQ(lights[0]->getScale().x, 1.18f);
+    // The second highlight sees the clock the first moved on: 0.25 of 0.46.
+    EXPECT_NEAR(lights[1]->getScale().x, 1.18f - 0.18f * (0.25f / 0.46f), 1e-5f);
+    m_clues.Update(0.25f); // the half ended: growing from small
+    EXPECT_FLOAT_EQ(lights[0]->getScale().x, 1.0f);
+    EXPECT_NEAR(lights[1]->getScale().y, 1.0f + 0.18f * (0.25f / 0.46f), 1e-5f);
+    m_clues.Update(0.25f); // slid in
+    ASSERT_FALSE(m_clues.isAnimating());
+    EXPECT_FLOAT_EQ(alpha(0), 1.0f);
+    EXPECT_FLOAT_EQ(alpha(1), 1.0f);
+    m_menu->valide(1, StringID(0xFFFFFFFFu)); // the first clue, selected
+    m_clues.Update(0.25f);
+    ASSERT_TRUE(clue(0).m_used);
+    EXPECT_FLOAT_EQ(alpha(0), 0.0f);
+    EXPECT_FLOAT_EQ(alpha(1), 1.0f);
+    touch(true);
+    EXPECT_FLOAT_EQ(alpha(1), 0.0f); // the finished close hides them
+}
+
+// The screen's authored place is taken once; it rests a screen height below
+// it and slides linearly up (0.5 s here) when it opens and back when it closes.
+TEST_F(ClueZone, TheScreenSlidesFromOneScreenHeightBelow)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1000, 500, false);
+    Actor* menu = m_menu->getActor();
+    menu->set2DPos(Vec2d(100.0f, 200.0f));
+    m_clues.Update(0.25f);
+    EXPECT_FLOAT_EQ(menu->get2DPos().y, 700.0f);
+    enter(1);
+    touch(false, true);
+    const f32 opening[] = {700.0f, 450.0f, 200.0f};
+    for (f32 y : opening)
+    {
+        m_clues.Update(0.25f);
+        EXPECT_FLOAT_EQ(menu->get2DPos().y, y);
+        EXPECT_FLOAT_EQ(menu->get2DPos().x, 100.0f);
+    }
+    EXPECT_FALSE(m_clues.isAnimating());
+    touch();
+    const f32 closing[] = {200.0f, 450.0f, 700.0f};
+    for (f32 y : closing)
+    {
+        m_clues.Update(0.25f);
+        EXPECT_FLOAT_EQ(menu->get2DPos().y, y);
+    }
+    EXPECT_TRUE(m_clues.isClosingFinished());
+    EXPECT_FALSE(game().isPaused());
+}
+
 TEST_F(ClueZone, AnUnknownTimingMakesCluesAvailableToTheScreenAtOnce)
 {
     enter(2, 11, 7); // no timing 7: every delay is 0
