@@ -472,6 +472,8 @@ void LKF_CharDiaNavigation::Receive(const TouchDataList& touches)
     for (u32 i = 0; i < touches.size(); ++i)
     {
         const TouchData& touch = touches[i];
+        // Without a main player any surface counts, as for the game's pad
+        // and keyboard filter (LKF_InputListener).
         if (mainIndex != 0xFFFFFFFFu && touch.controllerId != mainIndex)
             continue;
         if (touch.state == TouchData::State_Began)

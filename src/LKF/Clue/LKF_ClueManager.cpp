@@ -114,6 +114,8 @@ World* LKF_ClueManager::getWorld() const
 
 void LKF_ClueManager::init()
 {
+    // Listening already is kept as is; this catches a manager made before
+    // the event manager was up, which would otherwise never hear a zone.
     registerEvents(true);
     m_isAnimating = false;
     m_silent = false;
