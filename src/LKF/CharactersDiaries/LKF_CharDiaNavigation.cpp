@@ -99,6 +99,17 @@ void LKF_CharDiaNavigation::SpawnElementsNavigation()
     }
 }
 
+void LKF_CharDiaNavigation::addThumbnail(const ActorRef& thumbnail, const ActorRef& newMark)
+{
+    stCharDiaNavigationThumbnail record;
+    record.m_thumbnailActor = thumbnail;
+    record.m_newMarkActor = newMark;
+    const Actor* actor = thumbnail.getActor();
+    record.m_texture = actor != nullptr ? actor->GetComponent<TextureGraphicComponent>() : nullptr;
+    record.m_character = m_thumbnails.size();
+    m_thumbnails.push_back(record);
+}
+
 bool LKF_CharDiaNavigation::CheckThumbnailIsSpawned()
 {
     for (u32 i = 0; i < m_thumbnails.size(); ++i)
@@ -461,6 +472,8 @@ void LKF_CharDiaNavigation::Receive(const TouchDataList& touches)
     for (u32 i = 0; i < touches.size(); ++i)
     {
         const TouchData& touch = touches[i];
+        // Without a main player any surface counts, as for the game's pad
+        // and keyboard filter (LKF_InputListener).
         if (mainIndex != 0xFFFFFFFFu && touch.controllerId != mainIndex)
             continue;
         if (touch.state == TouchData::State_Began)

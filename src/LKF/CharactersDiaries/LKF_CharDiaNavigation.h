@@ -85,6 +85,9 @@ public:
     bool isRefreshRequested() const { return m_refreshRequested; }
     bool showsNew(u32 thumbnail) const { return thumbnail < m_thumbnails.size() && m_thumbnails[thumbnail].m_showNew; }
     u32 getThumbnailCount() const { return m_thumbnails.size(); }
+    // A thumbnail made elsewhere (tools and tests build their rows by hand),
+    // for the next character, with its texture component when it has one.
+    void addThumbnail(const ActorRef& thumbnail, const ActorRef& newMark);
     // The text id and character of the page shown last (0xFFFFFFFF: none).
     u32 getShownTextId() const { return m_shownTextId; }
 

@@ -114,6 +114,8 @@ World* LKF_ClueManager::getWorld() const
 
 void LKF_ClueManager::init()
 {
+    // Listening already is kept as is; this catches a manager made before
+    // the event manager was up, which would otherwise never hear a zone.
     registerEvents(true);
     m_isAnimating = false;
     m_silent = false;
@@ -453,12 +455,10 @@ void LKF_ClueManager::updateIcon(f32 dt)
         if (AnimLightComponent* anim = icon->GetComponent<AnimLightComponent>())
         {
             anim->setAlpha(m_iconAlpha);
+            // Asked again each frame until the icon plays it.
             const StringID wanted(m_isOpen ? IconAnimOpen : IconAnimClosed);
-            if (wanted != m_iconAnim)
-            {
+            if (anim->getNumAnimsPlaying() > 0 && anim->getAnimsPlayingName(0) != wanted)
                 anim->setAnim(wanted, 0xFFFFFFFFu, false, 0);
-                m_iconAnim = wanted;
-            }
         }
     }
     if (Actor* text = clueLiveActor(m_iconTextActor))

@@ -119,6 +119,14 @@ public:
     bool isOpen() const { return m_isOpen; }
     // For the game's own checks (and tests): the open flag alone.
     void setOpen(bool open) { m_isOpen = open; }
+    // For tools and tests without the icon world's actor file: the icon.
+    void setIconActor(const ActorRef& icon) { m_iconActor = icon; }
+    // Likewise the highlight of button `k` (0, 1 or 2) of the screen.
+    void setElementActor(u32 k, const ActorRef& highlight)
+    {
+        if (k < m_elementActors.size())
+            m_elementActors[k] = highlight;
+    }
     // The closing slide runs.
     bool isClosing() const { return !m_isOpen && m_isAnimating; }
     bool isClosingFinished() const { return !isClosing(); }
@@ -166,8 +174,6 @@ private:
     ActorRef m_iconActor;
     ActorRef m_iconTextActor;
     ObjectRef m_world;
-    // The icon animation last asked for.
-    StringID m_iconAnim;
     f32 m_iconTimer = 0.0f;
     f32 m_iconAlpha = 0.0f;
     bool m_silent = false;

@@ -7,6 +7,7 @@
 #include "MenuScreenFixture.h"
 
 #include "LogLineCapture.h"
+#include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
@@ -26,6 +27,7 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
@@ -598,6 +600,83 @@ TEST_F(DiarySession, WhenTheDiaryMayOpen)
     LKF_ClueManager::s_instance = nullptr;
 }
 
+}
+
+// The five thumbnails in a row under the navigation's actor, each with its
+// "new" mark: a character is marked while it has no page read or fewer read
+// than it has available here, whether selected or not; the diary knows
+// whether any is marked.
+TEST_F(DiarySession, ThumbnailsRowMarksAndTaps)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(960, 540, false); // wide, half the reference size
+    GFXAdapter* previousGfx = Singletons::m_this->m_gfxAdapter;
+    Singletons::m_this->m_gfxAdapter = &gfx;
+    Actor* owner = makeActor();
+    owner->set2DPos(Vec2d(200.0f, 300.0f));
+    m_navigation.setActor(owner);
+    m_navigation.m_thumbnailSpacing = Vec2d(300.0f, 0.0f);
+    m_navigation.m_thumbnailSpacingWide = Vec2d(40.0f, 6.0f);
+    m_navigation.m_newMarkOffset = Vec2d(10.0f, -20.0f);
+    std::vector<Actor*> thumbnails, marks;
+    for (u32 i = 0; i < 5; ++i)
+    {
+        Actor* thumbnail = makeActor();
+        auto* texture = new TextureGraphicComponent();
+        thumbnail->addComponent(texture);
+        texture->setActor(thumbnail);
+        thumbnail->setScale(Vec2d(16.0f, 10.0f));
+        thumbnails.push_back(thumbnail);
+        marks.push_back(makeActor());
+        m_navigation.addThumbnail(ActorRef(thumbnail->getRef()), ActorRef(marks.back()->getRef()));
+    }
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    m_game.events.broadcastEvent(&open);
+    frames(1);
+    ASSERT_EQ(shownText(), 1002u); // character 0, page 3 of 3 read
+    frames(1);
+    for (u32 j = 0; j < 5; ++j)
+    {
+        SCOPED_TRACE(j);
+        // No texture size: a step of the wide gap, (20, 3) pixels.
+        EXPECT_FLOAT_EQ(thumbnails[j]->get2DPos().x, 200.0f + 20.0f * j);
+        EXPECT_FLOAT_EQ(thumbnails[j]->get2DPos().y, 300.0f + 3.0f * j);
+        EXPECT_FLOAT_EQ(marks[j]->get2DPos().x, 205.0f + 20.0f * j);
+        EXPECT_FLOAT_EQ(marks[j]->get2DPos().y, 290.0f + 3.0f * j);
+        EXPECT_FLOAT_EQ(thumbnails[j]->GetComponent<TextureGraphicComponent>()->getGFXPrimitiveParam().m_colorFactor.m_a,
+                        j == 0 ? 1.0f : 0.6f);
+        // One of three pages read; none read of the others (character 3 has
+        // no page here and is marked all the same).
+        EXPECT_TRUE(m_navigation.showsNew(j));
+        EXPECT_TRUE(marks[j]->isEnabled());
+    }
+    // Character 1's only page read: its mark goes.
+    m_navigation.validateActorWithIndex(1);
+    EXPECT_FALSE(m_navigation.showsNew(1));
+    EXPECT_TRUE(m_navigation.showsNew(0));
+    // Every page of character 0 shown once: its mark goes too, while it is
+    // the one selected.
+    m_navigation.validateActorWithIndex(0);
+    m_navigation.SwitchPage(true);
+    m_navigation.SwitchPage(true);
+    EXPECT_FALSE(m_navigation.showsNew(0));
+    EXPECT_TRUE(m_diary.hasUnreadPages());
+    frames(1);
+    EXPECT_FALSE(marks[0]->isEnabled());
+    EXPECT_TRUE(marks[2]->isEnabled());
+
+    // A tap on the edge of thumbnail 2's box (8 by 5 either side) picks it.
+    m_navigation.onClicked(Vec2d(248.0f, 311.0f));
+    EXPECT_EQ(m_navigation.getSelected(), 2);
+    m_navigation.onClicked(Vec2d(249.0f, 306.0f)); // between 2 and 3
+    EXPECT_EQ(m_navigation.getSelected(), 2);
+    m_navigation.onClicked(Vec2d(252.0f, 314.0f)); // the corner of 3
+    EXPECT_EQ(m_navigation.getSelected(), 3);
+    m_navigation.setActor(nullptr);
+    Singletons::m_this->m_gfxAdapter = previousGfx;
+}
+
 TEST(DiaryPages, AvailablePagesAreTheLimitMinusTheSkips)
 {
     LKF_CharDiaNavigation::PageList skips;
@@ -685,6 +764,51 @@ TEST_F(PageDots, ReadPagesShownPageAndUnusedDots)
     read.push_back(18);
     m_viewer.UpdateElementsPage(read, 17);
     EXPECT_TRUE(m_dots[14]->isEnabled());
+}
+
+// The dots are centred under the viewer: page i of n sits (i - n / 2)
+// steps from it, n / 2 rounded down, and an odd row moves left by half a
+// percent of the screen width. A row as long as the pool is not placed.
+TEST_F(PageDots, TheRowIsCentredUnderTheViewer)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1000, 500, false);
+    Actor* owner = makeActor();
+    owner->set2DPos(Vec2d(100.0f, 50.0f));
+    owner->setDepth(2.0f);
+    m_viewer.setActor(owner);
+    m_viewer.m_dotSpacing = Vec2d(0.05f, 0.02f); // a step of (50, 10) pixels
+    makeDots(LKF_CharDiaPageViewer::DotCount);
+    struct Row
+    {
+        u32 pages;
+        std::vector<Vec2d> at;
+    };
+    const Row rows[] = {
+        {4u, {{0.0f, 30.0f}, {50.0f, 40.0f}, {100.0f, 50.0f}, {150.0f, 60.0f}}},
+        {1u, {{95.0f, 50.0f}}},
+        {3u, {{45.0f, 40.0f}, {95.0f, 50.0f}, {145.0f, 60.0f}}},
+    };
+    for (const Row& row : rows)
+    {
+        for (Actor* dot : m_dots)
+            dot->set2DPos(Vec2d(-1.0f, -1.0f));
+        m_viewer.setPageCount(row.pages);
+        m_viewer.Update(0.25f);
+        for (u32 i = 0; i < row.at.size(); ++i)
+        {
+            EXPECT_NEAR(m_dots[i]->get2DPos().x, row.at[i].x, 1e-3f) << row.pages << " " << i;
+            EXPECT_NEAR(m_dots[i]->get2DPos().y, row.at[i].y, 1e-3f) << row.pages << " " << i;
+            EXPECT_FLOAT_EQ(m_dots[i]->getDepth(), 3.0f);
+        }
+        EXPECT_FLOAT_EQ(m_dots[row.pages]->get2DPos().x, -1.0f) << row.pages; // not one of the row
+    }
+    for (Actor* dot : m_dots)
+        dot->set2DPos(Vec2d(-1.0f, -1.0f));
+    m_viewer.setPageCount(LKF_CharDiaPageViewer::DotCount);
+    m_viewer.Update(0.25f);
+    EXPECT_FLOAT_EQ(m_dots[0]->get2DPos().x, -1.0f);
+    m_viewer.setActor(nullptr);
 }
 
 TEST_F(PageDots, AViewerWithoutDotsColoursNothing)
@@ -1021,6 +1145,119 @@ TEST_F(ClueZone, ALoneClueKeepsTheIconCyclingUntilRevealed)
     seconds(10.0f);
     EXPECT_FLOAT_EQ(m_clues.getIconAlpha(), 0.0f);
     EXPECT_FALSE(clue(0).m_isNew);
+}
+
+// An icon animation that plays what the test says and records what it is
+// asked to play.
+class IconAnim : public AnimLightComponent
+{
+public:
+    u32 getNumAnimsPlaying() const override { return static_cast<u32>(playing.size()); }
+    StringID getAnimsPlayingName(u32 index) const override { return playing[index]; }
+    bool setAnim(const StringID& name, u32, bool, u32) override
+    {
+        asked.push_back(name.getId());
+        return true;
+    }
+    std::vector<StringID> playing;
+    std::vector<u32> asked;
+};
+
+// The icon is told its animation only while one plays, and in every frame
+// in which the first one playing is not the wanted one.
+TEST_F(ClueZone, TheIconAsksForItsAnimationWhileAnotherPlays)
+{
+    Actor* icon = makeActor();
+    auto* anim = new IconAnim();
+    icon->addComponent(anim);
+    anim->setActor(icon);
+    m_clues.setIconActor(ActorRef(icon->getRef()));
+    enter(1);
+    touch(false, true); // the open screen keeps the icon world active
+    ASSERT_TRUE(m_clues.isOpen());
+    seconds(0.5f);
+    EXPECT_TRUE(anim->asked.empty()); // nothing plays yet
+    anim->playing.push_back(StringID(LKF_ClueManager::IconAnimClosed));
+    seconds(0.5f);
+    EXPECT_EQ(anim->asked, (std::vector<u32>{LKF_ClueManager::IconAnimOpen, LKF_ClueManager::IconAnimOpen}));
+    anim->playing[0] = StringID(LKF_ClueManager::IconAnimOpen);
+    seconds(0.5f);
+    EXPECT_EQ(anim->asked.size(), 2u);
+    touch(true);
+    m_clues.setIconActor(ActorRef());
+}
+
+// The highlights of the available clues stay transparent while the screen
+// slides, then pulse between 1.18 and 1 in halves of 0.46 s on one clock
+// that every highlighted clue advances; a revealed clue's highlight goes.
+TEST_F(ClueZone, HighlightsPulseOnASharedClock)
+{
+    std::vector<Actor*> lights;
+    for (u32 k = 0; k < 2; ++k)
+    {
+        Actor* light = makeActor();
+        auto* texture = new TextureGraphicComponent();
+        light->addComponent(texture);
+        texture->setActor(light);
+        lights.push_back(light);
+        m_clues.setElementActor(k, ActorRef(light->getRef()));
+    }
+    auto alpha = [&](u32 k) { return lights[k]->GetComponent<TextureGraphicComponent>()->getAlpha(); };
+    enter(2, 11, 7); // delays 0: both clues are offered at once
+    touch(false, true);
+    ASSERT_TRUE(m_clues.isOpen());
+    EXPECT_FLOAT_EQ(lights[0]->getScale().x, 1.18f); // shrinking from large
+    EXPECT_FLOAT_EQ(lights[1]->getDepth(), 10.0f);
+    m_clues.Update(0.25f);
+    EXPECT_FLOAT_EQ(alpha(0), 0.0f); // sliding in
+    EXPECT_FLOAT_EQ(lights[0]->getScale().x, 1.18f);
+    // The second highlight sees the clock the first moved on: 0.25 of 0.46.
+    EXPECT_NEAR(lights[1]->getScale().x, 1.18f - 0.18f * (0.25f / 0.46f), 1e-5f);
+    m_clues.Update(0.25f); // the half ended: growing from small
+    EXPECT_FLOAT_EQ(lights[0]->getScale().x, 1.0f);
+    EXPECT_NEAR(lights[1]->getScale().y, 1.0f + 0.18f * (0.25f / 0.46f), 1e-5f);
+    m_clues.Update(0.25f); // slid in
+    ASSERT_FALSE(m_clues.isAnimating());
+    EXPECT_FLOAT_EQ(alpha(0), 1.0f);
+    EXPECT_FLOAT_EQ(alpha(1), 1.0f);
+    m_menu->valide(1, StringID(0xFFFFFFFFu)); // the first clue, selected
+    m_clues.Update(0.25f);
+    ASSERT_TRUE(clue(0).m_used);
+    EXPECT_FLOAT_EQ(alpha(0), 0.0f);
+    EXPECT_FLOAT_EQ(alpha(1), 1.0f);
+    touch(true);
+    EXPECT_FLOAT_EQ(alpha(1), 0.0f); // the finished close hides them
+}
+
+// The screen's authored place is taken once; it rests a screen height below
+// it and slides linearly up (0.5 s here) when it opens and back when it closes.
+TEST_F(ClueZone, TheScreenSlidesFromOneScreenHeightBelow)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(1000, 500, false);
+    Actor* menu = m_menu->getActor();
+    menu->set2DPos(Vec2d(100.0f, 200.0f));
+    m_clues.Update(0.25f);
+    EXPECT_FLOAT_EQ(menu->get2DPos().y, 700.0f);
+    enter(1);
+    touch(false, true);
+    const f32 opening[] = {700.0f, 450.0f, 200.0f};
+    for (f32 y : opening)
+    {
+        m_clues.Update(0.25f);
+        EXPECT_FLOAT_EQ(menu->get2DPos().y, y);
+        EXPECT_FLOAT_EQ(menu->get2DPos().x, 100.0f);
+    }
+    EXPECT_FALSE(m_clues.isAnimating());
+    touch();
+    const f32 closing[] = {200.0f, 450.0f, 700.0f};
+    for (f32 y : closing)
+    {
+        m_clues.Update(0.25f);
+        EXPECT_FLOAT_EQ(menu->get2DPos().y, y);
+    }
+    EXPECT_TRUE(m_clues.isClosingFinished());
+    EXPECT_FALSE(game().isPaused());
 }
 
 TEST_F(ClueZone, AnUnknownTimingMakesCluesAvailableToTheScreenAtOnce)
