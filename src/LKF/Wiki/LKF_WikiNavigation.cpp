@@ -804,6 +804,9 @@ bool LKF_WikiNavigation::ProcessSaveWikiItem_Collectible(stNavigationThumbnail* 
 void LKF_WikiNavigation::Receive(const TouchDataList& touches)
 {
     const LKF_GameManager* game = LKF_GameManager::getInstance();
+    // Touches are matched to the main player's index, not to the main
+    // controller: the touch front end leaves no main controller
+    // (0xFFFFFFFF), so matching it would drop every touch of the screen.
     const u32 mainIndex = game != nullptr ? game->getMainIndexPlayer() : 0u;
     for (u32 i = 0; i < touches.size(); ++i)
     {
