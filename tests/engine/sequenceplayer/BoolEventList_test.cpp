@@ -128,7 +128,9 @@ TEST(BoolEventList, TheValueAtAFrameIsTheLastKeyPassedInListOrder)
         bool value = !c.value;
         EXPECT_EQ(list.getValueAt(c.frame, value), c.applies) << c.frame;
         if (c.applies)
+        {
             EXPECT_EQ(value, c.value) << c.frame;
+        }
     }
 }
 } // namespace ZOR

@@ -589,7 +589,9 @@ TEST_F(DiarySession, WhenTheDiaryMayOpen)
         wiki.setMenuSettled(i != 7);
         clues.setOpen(i == 8);
         if (i == 9)
+        {
             ASSERT_TRUE(game().pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu));
+        }
         EXPECT_EQ(m_diary.canBeOpenInGame(), c.inGame);
         EXPECT_EQ(LKF_CharDiaManager::canBeOpenInPause(), c.inPause);
         if (i == 9)
@@ -598,8 +600,6 @@ TEST_F(DiarySession, WhenTheDiaryMayOpen)
     }
     game().setLoadingScreenActive(false);
     LKF_ClueManager::s_instance = nullptr;
-}
-
 }
 
 // The five thumbnails in a row under the navigation's actor, each with its
