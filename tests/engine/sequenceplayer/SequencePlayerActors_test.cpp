@@ -6,6 +6,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/View.h"
+#include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysShapes.h"
@@ -341,6 +342,59 @@ TEST_F(SequenceActors, ATimeFactorFollowsItsCurve)
     EXPECT_NEAR(m_puppet->getTimeFactor(), 0.5f, 1e-5f);
     runTo(24);
     EXPECT_NEAR(m_puppet->getTimeFactor(), 0.05f, 1e-5f) << "frame 19's";
+}
+
+// Game speeds broadcast by a time factor without bound actor.
+class SpeedRecorder : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventTimeFactor::GetClassCRCStatic()))
+            speeds.push_back(static_cast<EventTimeFactor*>(event)->getWorldSpeedFactor());
+    }
+    std::vector<f32> speeds;
+};
+
+// The gameplay and time-factor kinds act on every frame of their window, with
+// or without a bound actor: the game speed follows the curve from 1 at local
+// frame 0 to 0 at 20 (frame 10 gives 0.5); a gameplay event whose named
+// actor turns up only after its activation is delivered once it is there.
+TEST_F(SequenceActors, ActorlessEventsActOnEveryFrameOfTheirWindow)
+{
+    auto* speed = new PlayTimeFactor_evtTemplate();
+    speed->m_startFrame = 0;
+    speed->m_duration = 30;
+    speed->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(1.0f, 0.0f, 0.0f), 0.0f), true);
+    speed->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 20.0f), true);
+    auto* late = new PlayGameplay_evtTemplate();
+    late->m_startFrame = 2;
+    late->m_duration = 10;
+    late->m_actorPath.setId(String8("latecomer"));
+    late->m_actorId = StringID("latecomer");
+    auto* on = new EventTrigger();
+    on->setActivated(true);
+    late->m_startEvent = on;
+    late->m_endEvent = new EventTrigger();
+    static_cast<EventTrigger*>(late->m_endEvent)->setActivated(false);
+    m_sequence.m_events.push_back(speed);
+    m_sequence.m_events.push_back(late);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    SpeedRecorder recorder;
+    m_eventScope.events.registerEvent(EventTimeFactor::GetClassCRCStatic(), &recorder);
+    load();
+    play();
+    g_log.clear();
+    runTo(6);
+    EXPECT_TRUE(g_log.empty()) << "no latecomer yet";
+    m_player->forceLinkActorByObjectID(StringID("latecomer"), m_puppet->getRef());
+    runTo(10);
+    EXPECT_GE(recorder.speeds.size(), 10u);
+    EXPECT_FLOAT_EQ(recorder.speeds.empty() ? 1.0f : recorder.speeds.back(), 0.5f);
+    runTo(14);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"on", "off"}));
+    m_eventScope.events.unregisterEvent(EventTimeFactor::GetClassCRCStatic(), &recorder);
 }
 
 // An input check holds its window until the input comes (frame 129 goes
