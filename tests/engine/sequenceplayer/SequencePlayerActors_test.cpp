@@ -959,6 +959,12 @@ TEST_F(SequenceActors, ACameraTrajectoryPrefetchesThroughAHiddenView)
     EXPECT_FALSE(prefetch->getTargetFrustum().isBoxInside(Vec3d(-900.0f, 54.0f, 0.0f), Vec3d(-900.0f, 54.0f, 0.0f)));
     EXPECT_TRUE(event->prefetchResources(-1));
     EXPECT_FALSE(prefetch->isActive());
+    // Leaving its window puts the hidden view to sleep as well.
+    EXPECT_TRUE(event->prefetchResources(10));
+    EXPECT_TRUE(prefetch->isActive());
+    event->onBecomeActive();
+    event->onBecomeInactive();
+    EXPECT_FALSE(prefetch->isActive());
     play();
     runTo(4);
     sendControl(m_actor, EventSequenceControl::Command_Stop);

@@ -394,10 +394,8 @@ void PlayTrajectory_evt::onBecomeInactive()
             });
         if (m_player != nullptr && m_player->getCameraTrajectoryEvent() == this)
             m_player->setCameraTrajectoryEvent(nullptr);
-        return;
     }
-    Actor* bound = getBindedActor();
-    if (bound != nullptr)
+    else if (Actor* bound = getBindedActor())
     {
         if (m_player != nullptr)
             m_player->releaseActor(bound->getRef(), t->m_takeControl);
@@ -414,6 +412,7 @@ void PlayTrajectory_evt::onBecomeInactive()
             m_childAdded = false;
         }
     }
+    // Camera or actor, the hidden view stops prefetching once the window is left.
     if (m_prefetchView != nullptr)
         m_prefetchView->setActive(false);
 }
