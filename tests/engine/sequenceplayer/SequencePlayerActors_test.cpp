@@ -1,5 +1,6 @@
 #include "core/math/Transform3d.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -922,6 +923,44 @@ TEST_F(SequenceActors, ATrajectoryRecordsWhereItLeavesAPlayer)
     EXPECT_EQ(g_placements.back().first, 1u) << "the index of the player's channel";
     EXPECT_NEAR(g_placements.back().second, 110.0f, 1e-4f);
     SequencePlayerComponent::setActiveChannelsFunction(nullptr);
+}
+
+// The system adapter whose camera-jumped flag a camera trajectory raises.
+class JumpSystemAdapter : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+};
+
+// A camera trajectory that takes the camera at once (a blend-in of exactly 1)
+// tells the system the camera jumped; one that blends in does not.
+TEST_F(SequenceActors, ACameraTakenAtOnceRaisesTheCameraJumpedFlag)
+{
+    for (f32 blendIn : {1.0f, 0.5f, 0.99999f})
+    {
+        JumpSystemAdapter system;
+        ASSERT_EQ(SystemAdapter::getptr(), &system);
+        ASSERT_NE(CameraControllerManager::create<CameraControllerManager>(1), nullptr);
+        auto* camera = new PlayTrajectory_evtTemplate();
+        camera->m_duration = 20;
+        camera->m_actorPath.setId(String8("camera"));
+        camera->m_blendIn = blendIn;
+        camera->postLoad();
+        m_sequence.m_events.push_back(camera);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 40;
+        load();
+        play();
+        runTo(2);
+        EXPECT_EQ(system.getSkipDisplay(), blendIn == 1.0f) << "blend-in " << blendIn;
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+        CameraControllerManager::destroy();
+    }
 }
 
 // The camera trajectory prefetches through a hidden view named after the

@@ -5,6 +5,7 @@
 #include "core/math/Transform3d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/Bind.h"
@@ -356,6 +357,12 @@ void PlayTrajectory_evt::onBecomeActive()
             {
                 manager.registerCameraController(this);
                 manager.setMainCameraController(this, manager.isPaused() ? 1.0f : t->m_blendIn);
+                // Taking the camera without a blend is a jump of the camera.
+                if (manager.isPaused() || t->m_blendIn == 1.0f)
+                {
+                    if (SystemAdapter* system = SystemAdapter::getptr())
+                        system->setSkipDisplay(true);
+                }
                 const auto control = SequencePlayerComponent::getGameHooks().controlCamera;
                 if (control != nullptr)
                     control(id);
