@@ -266,6 +266,40 @@ TEST_F(SequenceActors, ASkipLandsAtTheZoneEndAfterItsFade)
     }
 }
 
+// A skip ends every open zone, with or without its fade: landing where a
+// second zone starts (frame 100) leaves no zone counted.
+TEST_F(SequenceActors, ASkipLandingInAnotherZoneLeavesNoZoneCounted)
+{
+    for (f32 fade : {0.5f, 0.0f})
+    {
+        g_fadeSeconds = fade;
+        for (i32 start : {10, 100})
+        {
+            auto* zone = new PlaySkip_evtTemplate();
+            zone->m_startFrame = start;
+            zone->m_duration = 90;
+            m_sequence.m_events.push_back(zone);
+        }
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 300;
+        load();
+        play();
+        runTo(20);
+        EventSkipSequence skip;
+        m_actor->onEvent(&skip);
+        for (u32 guard = 0; guard < 40 && m_player->getCurrentFrame() < 100; ++guard)
+            m_player->Update(1.0f / 60.0f);
+        EXPECT_EQ(m_player->getCurrentFrame(), 100) << "fade " << fade;
+        EXPECT_FALSE(m_player->isSkipping());
+        EXPECT_EQ(m_player->getSkipZoneCount(), 0u) << "fade " << fade;
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+}
+
 // A skip ordered without a zone does nothing; without the fade the jump is
 // immediate.
 TEST_F(SequenceActors, ASkipWithoutFadeJumpsAtOnce)
