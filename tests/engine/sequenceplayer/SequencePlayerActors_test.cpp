@@ -1,5 +1,7 @@
+#include "core/archive/ArchiveMemory.h"
 #include "core/math/Transform3d.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
@@ -1234,6 +1236,49 @@ TEST(SequenceTrajectorySplit, TheSecondPartStartsWhereTheFirstEnds)
     bare.m_duration = 10;
     EXPECT_EQ(bare.split(5, flag), nullptr) << "nothing to cut";
     EXPECT_EQ(bare.m_duration, 10);
+}
+
+// A binary serializer without the binary kind bit, as editable data is read.
+class EditableSerializer : public CSerializerObjectBinary
+{
+public:
+    EditableSerializer() : CSerializerObjectBinary(ESerializerKind_ClassId) {}
+};
+
+template <typename S>
+std::string trajectoryBytes(PlayTrajectory_evtTemplate& event)
+{
+    ArchiveMemory archive;
+    S writer;
+    writer.Init(&archive, false);
+    event.Serialize(&writer, ESerialize_Data_Load);
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+// Editable data holds the two camera blends once more, ahead of the parent
+// path; cooked data does not.
+TEST(SequenceTrajectoryTemplate, EditableDataCarriesTheBlendsAheadOfTheParent)
+{
+    PlayTrajectory_evtTemplate event;
+    event.m_blendIn = 0.5f;
+    event.m_blendOut = 0.25f;
+    event.m_cameraMask = 0x5u;
+    event.m_useInitialPlacement = true;
+    const std::string cooked = trajectoryBytes<CSerializerObjectBinary>(event);
+    const std::string editable = trajectoryBytes<EditableSerializer>(event);
+    EXPECT_EQ(editable.size(), cooked.size() + 2 * sizeof(f32));
+
+    PlayTrajectory_evtTemplate read;
+    ArchiveMemory archive(reinterpret_cast<const u8*>(editable.data()), static_cast<i32>(editable.size()));
+    EditableSerializer reader;
+    reader.Init(&archive, false);
+    read.Serialize(&reader, ESerialize_Data_Load);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_EQ(archive.getBytesLeft(), 0);
+    EXPECT_EQ(read.m_blendIn, 0.5f);
+    EXPECT_EQ(read.m_blendOut, 0.25f);
+    EXPECT_EQ(read.m_cameraMask, 0x5u);
+    EXPECT_TRUE(read.m_useInitialPlacement);
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR

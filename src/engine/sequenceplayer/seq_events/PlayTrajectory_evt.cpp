@@ -37,6 +37,13 @@ void PlayTrajectory_evtTemplate::SerializeImpl(CSerializerObject* serializer, u3
     serializer->OpenGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
     SequenceEventWithActor_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
+    // Editable data keeps the camera blends ahead of the parent as well.
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+    {
+        serializer->Serialize("blendIn", m_blendIn);
+        serializer->Serialize("blendOut", m_blendOut);
+    }
+    serializer->endMeetsConditionFlags();
     serializer->Serialize("parentPath", m_parentPath);
     serializer->Serialize("parentId", m_parentId);
     serializer->Serialize("parentBone", m_parentBone);
