@@ -961,6 +961,62 @@ TEST_F(SequenceActors, ATrajectoryRecordsWhereItLeavesAPlayer)
     SequencePlayerComponent::setActiveChannelsFunction(nullptr);
 }
 
+// Answers where the "head" bone of its actor is.
+class HeadAnswer : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(HeadAnswer, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        auto* query = event->IsClassCRC(EventQueryPosition::GetClassCRCStatic())
+                          ? static_cast<EventQueryPosition*>(event)
+                          : nullptr;
+        if (query != nullptr && query->getBoneId() == StringID("head"))
+            query->answer(Vec3d(500.0f, 0.0f, 0.0f), 0.0f, Vec2d(1.0f, 1.0f));
+    }
+};
+
+// The prefetch of a trajectory placed on a parent's bone aims from that
+// bone, as the trajectory itself is placed.
+TEST_F(SequenceActors, APrefetchAimsFromTheParentsBone)
+{
+    View* main = View::createView("main", -1, true, 0xFFFFFFFFu, nullptr);
+    ASSERT_NE(main, nullptr);
+    main->createCamera();
+    auto* head = new HeadAnswer();
+    head->setActor(m_puppet);
+    m_puppet->addComponent(head);
+    m_puppet->registerEvent(EventQueryPosition::GetClassCRCStatic(), head);
+    auto* camera = new PlayTrajectory_evtTemplate();
+    camera->m_duration = 20;
+    camera->m_actorPath.setId(String8("camera"));
+    camera->m_parentId = StringID("puppet");
+    camera->m_parentBone = String8("head");
+    camera->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 10.0f), 0.0f), true);
+    camera->postLoad();
+    m_sequence.m_events.push_back(camera);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    load();
+    auto* event = static_cast<PlayTrajectory_evt*>(m_player->getEvents()[0]);
+    event->onBecomeActive();
+    EXPECT_TRUE(event->prefetchResources(5));
+    View* prefetch = event->getPrefetchView();
+    ASSERT_NE(prefetch, nullptr);
+    EXPECT_TRUE(prefetch->getTargetFrustum().isBoxInside(Vec3d(500.0f, 0.0f, 0.0f), Vec3d(500.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(prefetch->getTargetFrustum().isBoxInside(Vec3d(-5.0f, -5.0f, 0.0f), Vec3d(-5.0f, -5.0f, 0.0f)))
+        << "not the parent's own place";
+    event->onBecomeInactive();
+    delete m_actor;
+    m_actor = nullptr;
+    View::deleteView(main);
+}
+
 // The system adapter whose camera-jumped flag a camera trajectory raises.
 class JumpSystemAdapter : public SystemAdapter
 {

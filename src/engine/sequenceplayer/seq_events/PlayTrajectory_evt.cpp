@@ -30,6 +30,30 @@ bool namesCamera(const ObjectPath& path)
 {
     return path.getId() == String8(k_camera);
 }
+
+// A frame placed on a parent: where its bone is (the parent itself without
+// bone, or when nothing answers), with the parent's scale and flip.
+void placeOnParent(Trajectory& frame, const Pickable* parent, const StringID& bone)
+{
+    Vec3d pos = parent->getPos();
+    f32 angle = parent->getAngle();
+    if (parent->IsClassCRC(Actor::GetClassCRCStatic()))
+    {
+        EventQueryPosition query;
+        query.setBoneId(bone);
+        query.setUseActorPosition(true);
+        const_cast<Pickable*>(parent)->onEvent(&query);
+        if (query.getAnswered())
+        {
+            pos = query.getPosition();
+            angle = query.getAngle();
+        }
+    }
+    frame.setPos(pos);
+    frame.setAngle(angle);
+    frame.setScale(parent->getScale());
+    frame.setIsFlipped(parent->isFlipped());
+}
 } // namespace PlayTrajectoryEvents
 
 void PlayTrajectory_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -291,24 +315,7 @@ bool PlayTrajectory_evt::setParentTraj(const Pickable* hint, bool useMoveChildre
         m_parentFrame.setIsFlipped(false);
         return true;
     }
-    Vec3d pos = parent->getPos();
-    f32 angle = parent->getAngle();
-    if (parentIsActor)
-    {
-        EventQueryPosition query;
-        query.setBoneId(m_parentBoneId);
-        query.setUseActorPosition(true);
-        const_cast<Pickable*>(parent)->onEvent(&query);
-        if (query.getAnswered())
-        {
-            pos = query.getPosition();
-            angle = query.getAngle();
-        }
-    }
-    m_parentFrame.setPos(pos);
-    m_parentFrame.setAngle(angle);
-    m_parentFrame.setScale(parent->getScale());
-    m_parentFrame.setIsFlipped(parent->isFlipped());
+    PlayTrajectoryEvents::placeOnParent(m_parentFrame, parent, m_parentBoneId);
     return true;
 }
 
@@ -492,10 +499,7 @@ bool PlayTrajectory_evt::prefetchResources(int frame)
     }
     else if (parent != nullptr)
     {
-        frameAt.setPos(parent->getPos());
-        frameAt.setAngle(parent->getAngle());
-        frameAt.setScale(parent->getScale());
-        frameAt.setIsFlipped(parent->isFlipped());
+        PlayTrajectoryEvents::placeOnParent(frameAt, parent, m_parentBoneId);
     }
     const f32 time = static_cast<f32>(sequenceFrameSum(frame, -t->m_startFrame, 0));
     const Spline* positions = t->m_trajectory.getSpline(TrajectoryData_Position);
