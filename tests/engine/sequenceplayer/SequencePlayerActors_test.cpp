@@ -268,6 +268,50 @@ TEST_F(SequenceActors, ASkipLandsAtTheZoneEndAfterItsFade)
     }
 }
 
+// EventSequenceActivatePlayers acts only when its flag equals the player's
+// disabling: giving back (with its option) and no longer disabling, or
+// starting to disable; one of the other flag does nothing.
+TEST_F(SequenceActors, ActivatePlayersEventsFlipTheDisabling)
+{
+    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    hooks.disablePlayers = []() { g_log.push_back("disable"); };
+    hooks.enablePlayers = [](bool, bool, bool activation, bool)
+    { g_log.push_back(activation ? "enable with option" : "enable"); };
+    SequencePlayerComponent::setGameHooks(hooks);
+    auto send = [this](bool activate, bool option)
+    {
+        EventSequenceActivatePlayers event;
+        event.setActivate(activate);
+        event.setPlayerOption(option);
+        m_actor->onEvent(&event);
+    };
+    for (bool disabling : {true, false})
+    {
+        m_sequence.m_disablePlayers = disabling;
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 30;
+        load();
+        play();
+        runTo(2);
+        EXPECT_EQ(m_player->arePlayersDisabled(), disabling);
+        g_log.clear();
+        send(!disabling, true);
+        EXPECT_TRUE(g_log.empty()) << "the other flag, disabling " << disabling;
+        send(disabling, true);
+        send(!disabling, false);
+        const std::vector<std::string> flips =
+            disabling ? std::vector<std::string>{"enable with option", "disable"}
+                      : std::vector<std::string>{"disable", "enable"};
+        EXPECT_EQ(g_log, flips) << "disabling " << disabling;
+        EXPECT_EQ(m_player->arePlayersDisabled(), disabling);
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+}
+
 // A skip ends every open zone, with or without its fade: landing where a
 // second zone starts (frame 100) leaves no zone counted.
 TEST_F(SequenceActors, ASkipLandingInAnotherZoneLeavesNoZoneCounted)
