@@ -312,6 +312,64 @@ TEST_F(SequenceActors, ActivatePlayersEventsFlipTheDisabling)
     }
 }
 
+bool g_canInterrupt = false;
+bool g_autoSkip = false;
+
+// An ordered skip asks the game whether the sequence may be interrupted,
+// unless the zone's mode is 1 or the "autoskipcine" option is on.
+TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
+{
+    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    hooks.canInterrupt = [](Actor*) { return g_canInterrupt; };
+    hooks.autoSkipCine = []() { return g_autoSkip; };
+    hooks.skipSetReady = [](bool ready) { g_log.push_back(ready ? "ready" : "not ready"); };
+    SequencePlayerComponent::setGameHooks(hooks);
+    struct Case
+    {
+        i32 mode;
+        bool canInterrupt;
+        bool autoSkip;
+        bool skips;
+    };
+    const Case cases[] = {
+        {3, false, false, false}, {3, true, false, true}, {1, false, false, true}, {3, false, true, true}};
+    g_fadeSeconds = 0.0f;
+    for (const Case& c : cases)
+    {
+        g_canInterrupt = c.canInterrupt;
+        g_autoSkip = c.autoSkip;
+        auto* zone = new PlaySkip_evtTemplate();
+        zone->m_startFrame = 10;
+        zone->m_duration = 50;
+        zone->m_mode = c.mode;
+        m_sequence.m_events.push_back(zone);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 100;
+        load();
+        play();
+        runTo(20);
+        g_log.clear();
+        g_skipOrdered = true;
+        m_player->Update(1.0f / 60.0f);
+        g_skipOrdered = false;
+        EXPECT_EQ(m_player->getCurrentFrame(), c.skips ? 60 : 21)
+            << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
+        // The order hides the skip, and the zone left by the jump hides it
+        // again while it still counts.
+        const std::vector<std::string> log =
+            c.skips ? std::vector<std::string>{"available", "ready", "unavailable", "unavailable"}
+                    : std::vector<std::string>{"available"};
+        EXPECT_EQ(g_log, log) << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+    g_canInterrupt = false;
+    g_autoSkip = false;
+}
+
 // A skip ends every open zone, with or without its fade: landing where a
 // second zone starts (frame 100) leaves no zone counted.
 TEST_F(SequenceActors, ASkipLandingInAnotherZoneLeavesNoZoneCounted)
