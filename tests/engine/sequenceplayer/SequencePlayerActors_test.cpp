@@ -568,6 +568,39 @@ TEST_F(SequenceActors, AnInputCheckWaitsThenJumpsToItsLabel)
     EXPECT_EQ(m_player->getCurrentFrame(), 200);
 }
 
+// An input while the sequence is paused is ignored; one that comes after the
+// window's last processed frame is still honoured when the window is left.
+TEST_F(SequenceActors, AnInputCheckHonoursALateInputButNoneWhilePaused)
+{
+    auto* check = new PlayCheckInput_evtTemplate();
+    check->m_startFrame = 100;
+    check->m_duration = 30;
+    check->m_labelName = String8("after");
+    check->m_inputAction = StringID("jump");
+    check->m_waitForInput = false;
+    m_sequence.m_events.push_back(check);
+    auto* after = new Label_evtTemplate();
+    after->m_labelName = String8("after");
+    after->m_startFrame = 200;
+    m_sequence.m_events.push_back(after);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 300;
+    load();
+    play();
+    runTo(110);
+    auto* event = static_cast<PlayCheckInput_evt*>(m_player->getEvents()[0]);
+    sendControl(m_actor, EventSequenceControl::Command_ChangeState);
+    event->Receive(0, 1.0f, StringID("jump"));
+    EXPECT_FALSE(event->hasReceived()) << "paused";
+    play();
+    while (m_player->getCurrentFrame() < 129)
+        m_player->Update(1.0f / 60.0f);
+    ASSERT_EQ(m_player->getCurrentFrame(), 129);
+    event->Receive(0, 1.0f, StringID("jump"));
+    m_player->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_player->getCurrentFrame(), 200) << "left at frame 130 with the input pending";
+}
+
 // A spawn event takes its actor (running, controlled, activated) while it
 // is active; after it the actor is paused and given back, unless kept.
 TEST_F(SequenceActors, ASpawnEventTakesItsActorWhileActive)
