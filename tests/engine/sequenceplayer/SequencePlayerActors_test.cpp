@@ -208,6 +208,26 @@ TEST_F(SequenceActors, ATrajectoryMovesItsActorFrameByFrame)
     EXPECT_EQ(g_log, (std::vector<std::string>{"take", "release"}));
 }
 
+// Under a flipped parent frame a flip key is inverted: the walk's key at
+// local frame 15 (flipped) unflips the puppet; before it the puppet's own
+// flip is left alone.
+TEST_F(SequenceActors, AFlippedParentInvertsTheFlipKeys)
+{
+    m_sequence.m_events.push_back(walk(0, 40));
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 60;
+    load();
+    m_actor->setIsFlipped(true);
+    m_puppet->setIsFlipped(true);
+    play();
+    for (const auto& [frame, flipped] :
+         {std::pair{10, true}, std::pair{14, true}, std::pair{16, false}, std::pair{30, false}})
+    {
+        runTo(frame);
+        EXPECT_EQ(m_puppet->isFlipped(), flipped) << "frame " << frame;
+    }
+}
+
 // A skip lands at the zone's start plus its duration (its start offset left
 // out). With a "cineSkip" fade of 0.5 s, ordered 21 frames before the
 // landing it sets no delay and no fade-out and jumps on the next skip step;
@@ -299,9 +319,8 @@ TEST_F(SequenceActors, ActivatePlayersEventsFlipTheDisabling)
         EXPECT_TRUE(g_log.empty()) << "the other flag, disabling " << disabling;
         send(disabling, true);
         send(!disabling, false);
-        const std::vector<std::string> flips =
-            disabling ? std::vector<std::string>{"enable with option", "disable"}
-                      : std::vector<std::string>{"disable", "enable"};
+        const std::vector<std::string> flips = disabling ? std::vector<std::string>{"enable with option", "disable"}
+                                                         : std::vector<std::string>{"disable", "enable"};
         EXPECT_EQ(g_log, flips) << "disabling " << disabling;
         EXPECT_EQ(m_player->arePlayersDisabled(), disabling);
         delete m_actor;
