@@ -599,14 +599,17 @@ void SequencePlayerComponent::processSkipSequence()
             return;
         if (s_gameHooks.startFadeInstant != nullptr)
             s_gameHooks.startFadeInstant(s_cineSkip, true, true);
+        // The skip is over before the jump, so that a skip asked during the
+        // landing's refresh starts afresh instead of jumping again; the zones
+        // are all ended after the jump, a zone opened at the landing too.
         const i32 target = m_skipTarget;
         m_skipDelay = 0;
         m_skipTarget = 0;
         m_skipping = false;
-        m_skipZoneCount = 0;
         setCurrentFrame(target, false, true, true, false);
         if (s_gameHooks.skipAudioSignal != nullptr)
             s_gameHooks.skipAudioSignal();
+        m_skipZoneCount = 0;
         return;
     }
     if (m_skipEventIndex < 0 || static_cast<u32>(m_skipEventIndex) >= m_events.size())

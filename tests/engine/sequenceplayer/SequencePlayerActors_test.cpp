@@ -1,11 +1,15 @@
+#include "core/archive/ArchiveMemory.h"
 #include "core/math/Transform3d.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/View.h"
+#include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysShapes.h"
@@ -204,6 +208,26 @@ TEST_F(SequenceActors, ATrajectoryMovesItsActorFrameByFrame)
     EXPECT_EQ(g_log, (std::vector<std::string>{"take", "release"}));
 }
 
+// Under a flipped parent frame a flip key is inverted: the walk's key at
+// local frame 15 (flipped) unflips the puppet; before it the puppet's own
+// flip is left alone.
+TEST_F(SequenceActors, AFlippedParentInvertsTheFlipKeys)
+{
+    m_sequence.m_events.push_back(walk(0, 40));
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 60;
+    load();
+    m_actor->setIsFlipped(true);
+    m_puppet->setIsFlipped(true);
+    play();
+    for (const auto& [frame, flipped] :
+         {std::pair{10, true}, std::pair{14, true}, std::pair{16, false}, std::pair{30, false}})
+    {
+        runTo(frame);
+        EXPECT_EQ(m_puppet->isFlipped(), flipped) << "frame " << frame;
+    }
+}
+
 // A skip lands at the zone's start plus its duration (its start offset left
 // out). With a "cineSkip" fade of 0.5 s, ordered 21 frames before the
 // landing it sets no delay and no fade-out and jumps on the next skip step;
@@ -256,6 +280,141 @@ TEST_F(SequenceActors, ASkipLandsAtTheZoneEndAfterItsFade)
         const Vec3d pos = m_puppet->getPos();
         EXPECT_NEAR(pos.x, 120.0f, 1e-4f) << "the walk's end";
         EXPECT_NEAR(pos.y, 50.0f, 1e-4f);
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+}
+
+// EventSequenceActivatePlayers acts only when its flag equals the player's
+// disabling: giving back (with its option) and no longer disabling, or
+// starting to disable; one of the other flag does nothing.
+TEST_F(SequenceActors, ActivatePlayersEventsFlipTheDisabling)
+{
+    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    hooks.disablePlayers = []() { g_log.push_back("disable"); };
+    hooks.enablePlayers = [](bool, bool, bool activation, bool)
+    { g_log.push_back(activation ? "enable with option" : "enable"); };
+    SequencePlayerComponent::setGameHooks(hooks);
+    auto send = [this](bool activate, bool option)
+    {
+        EventSequenceActivatePlayers event;
+        event.setActivate(activate);
+        event.setPlayerOption(option);
+        m_actor->onEvent(&event);
+    };
+    for (bool disabling : {true, false})
+    {
+        m_sequence.m_disablePlayers = disabling;
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 30;
+        load();
+        play();
+        runTo(2);
+        EXPECT_EQ(m_player->arePlayersDisabled(), disabling);
+        g_log.clear();
+        send(!disabling, true);
+        EXPECT_TRUE(g_log.empty()) << "the other flag, disabling " << disabling;
+        send(disabling, true);
+        send(!disabling, false);
+        const std::vector<std::string> flips = disabling ? std::vector<std::string>{"enable with option", "disable"}
+                                                         : std::vector<std::string>{"disable", "enable"};
+        EXPECT_EQ(g_log, flips) << "disabling " << disabling;
+        EXPECT_EQ(m_player->arePlayersDisabled(), disabling);
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+}
+
+bool g_canInterrupt = false;
+bool g_autoSkip = false;
+
+// An ordered skip asks the game whether the sequence may be interrupted,
+// unless the zone's mode is 1 or the "autoskipcine" option is on.
+TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
+{
+    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    hooks.canInterrupt = [](Actor*) { return g_canInterrupt; };
+    hooks.autoSkipCine = []() { return g_autoSkip; };
+    hooks.skipSetReady = [](bool ready) { g_log.push_back(ready ? "ready" : "not ready"); };
+    SequencePlayerComponent::setGameHooks(hooks);
+    struct Case
+    {
+        i32 mode;
+        bool canInterrupt;
+        bool autoSkip;
+        bool skips;
+    };
+    const Case cases[] = {
+        {3, false, false, false}, {3, true, false, true}, {1, false, false, true}, {3, false, true, true}};
+    g_fadeSeconds = 0.0f;
+    for (const Case& c : cases)
+    {
+        g_canInterrupt = c.canInterrupt;
+        g_autoSkip = c.autoSkip;
+        auto* zone = new PlaySkip_evtTemplate();
+        zone->m_startFrame = 10;
+        zone->m_duration = 50;
+        zone->m_mode = c.mode;
+        m_sequence.m_events.push_back(zone);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 100;
+        load();
+        play();
+        runTo(20);
+        g_log.clear();
+        g_skipOrdered = true;
+        m_player->Update(1.0f / 60.0f);
+        g_skipOrdered = false;
+        EXPECT_EQ(m_player->getCurrentFrame(), c.skips ? 60 : 21)
+            << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
+        // The order hides the skip, and the zone left by the jump hides it
+        // again while it still counts.
+        const std::vector<std::string> log =
+            c.skips ? std::vector<std::string>{"available", "ready", "unavailable", "unavailable"}
+                    : std::vector<std::string>{"available"};
+        EXPECT_EQ(g_log, log) << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+    }
+    g_canInterrupt = false;
+    g_autoSkip = false;
+}
+
+// A skip ends every open zone, with or without its fade: landing where a
+// second zone starts (frame 100) leaves no zone counted.
+TEST_F(SequenceActors, ASkipLandingInAnotherZoneLeavesNoZoneCounted)
+{
+    for (f32 fade : {0.5f, 0.0f})
+    {
+        g_fadeSeconds = fade;
+        for (i32 start : {10, 100})
+        {
+            auto* zone = new PlaySkip_evtTemplate();
+            zone->m_startFrame = start;
+            zone->m_duration = 90;
+            m_sequence.m_events.push_back(zone);
+        }
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 300;
+        load();
+        play();
+        runTo(20);
+        EventSkipSequence skip;
+        m_actor->onEvent(&skip);
+        for (u32 guard = 0; guard < 40 && m_player->getCurrentFrame() < 100; ++guard)
+            m_player->Update(1.0f / 60.0f);
+        EXPECT_EQ(m_player->getCurrentFrame(), 100) << "fade " << fade;
+        EXPECT_FALSE(m_player->isSkipping());
+        EXPECT_EQ(m_player->getSkipZoneCount(), 0u) << "fade " << fade;
         delete m_actor;
         m_actor = nullptr;
         for (SequenceEvent_Template* event : m_sequence.m_events)
@@ -343,6 +502,59 @@ TEST_F(SequenceActors, ATimeFactorFollowsItsCurve)
     EXPECT_NEAR(m_puppet->getTimeFactor(), 0.05f, 1e-5f) << "frame 19's";
 }
 
+// Game speeds broadcast by a time factor without bound actor.
+class SpeedRecorder : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventTimeFactor::GetClassCRCStatic()))
+            speeds.push_back(static_cast<EventTimeFactor*>(event)->getWorldSpeedFactor());
+    }
+    std::vector<f32> speeds;
+};
+
+// The gameplay and time-factor kinds act on every frame of their window, with
+// or without a bound actor: the game speed follows the curve from 1 at local
+// frame 0 to 0 at 20 (frame 10 gives 0.5); a gameplay event whose named
+// actor turns up only after its activation is delivered once it is there.
+TEST_F(SequenceActors, ActorlessEventsActOnEveryFrameOfTheirWindow)
+{
+    auto* speed = new PlayTimeFactor_evtTemplate();
+    speed->m_startFrame = 0;
+    speed->m_duration = 30;
+    speed->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(1.0f, 0.0f, 0.0f), 0.0f), true);
+    speed->m_timeFactorCurve.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 0.0f), 20.0f), true);
+    auto* late = new PlayGameplay_evtTemplate();
+    late->m_startFrame = 2;
+    late->m_duration = 10;
+    late->m_actorPath.setId(String8("latecomer"));
+    late->m_actorId = StringID("latecomer");
+    auto* on = new EventTrigger();
+    on->setActivated(true);
+    late->m_startEvent = on;
+    late->m_endEvent = new EventTrigger();
+    static_cast<EventTrigger*>(late->m_endEvent)->setActivated(false);
+    m_sequence.m_events.push_back(speed);
+    m_sequence.m_events.push_back(late);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    SpeedRecorder recorder;
+    m_eventScope.events.registerEvent(EventTimeFactor::GetClassCRCStatic(), &recorder);
+    load();
+    play();
+    g_log.clear();
+    runTo(6);
+    EXPECT_TRUE(g_log.empty()) << "no latecomer yet";
+    m_player->forceLinkActorByObjectID(StringID("latecomer"), m_puppet->getRef());
+    runTo(10);
+    EXPECT_GE(recorder.speeds.size(), 10u);
+    EXPECT_FLOAT_EQ(recorder.speeds.empty() ? 1.0f : recorder.speeds.back(), 0.5f);
+    runTo(14);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"on", "off"}));
+    m_eventScope.events.unregisterEvent(EventTimeFactor::GetClassCRCStatic(), &recorder);
+}
+
 // An input check holds its window until the input comes (frame 129 goes
 // back to 100); an input of the main controller jumps to the label, one of
 // another controller does nothing.
@@ -373,6 +585,39 @@ TEST_F(SequenceActors, AnInputCheckWaitsThenJumpsToItsLabel)
     event->Receive(0, 1.0f, StringID("jump"));
     m_player->Update(1.0f / 60.0f);
     EXPECT_EQ(m_player->getCurrentFrame(), 200);
+}
+
+// An input while the sequence is paused is ignored; one that comes after the
+// window's last processed frame is still honoured when the window is left.
+TEST_F(SequenceActors, AnInputCheckHonoursALateInputButNoneWhilePaused)
+{
+    auto* check = new PlayCheckInput_evtTemplate();
+    check->m_startFrame = 100;
+    check->m_duration = 30;
+    check->m_labelName = String8("after");
+    check->m_inputAction = StringID("jump");
+    check->m_waitForInput = false;
+    m_sequence.m_events.push_back(check);
+    auto* after = new Label_evtTemplate();
+    after->m_labelName = String8("after");
+    after->m_startFrame = 200;
+    m_sequence.m_events.push_back(after);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 300;
+    load();
+    play();
+    runTo(110);
+    auto* event = static_cast<PlayCheckInput_evt*>(m_player->getEvents()[0]);
+    sendControl(m_actor, EventSequenceControl::Command_ChangeState);
+    event->Receive(0, 1.0f, StringID("jump"));
+    EXPECT_FALSE(event->hasReceived()) << "paused";
+    play();
+    while (m_player->getCurrentFrame() < 129)
+        m_player->Update(1.0f / 60.0f);
+    ASSERT_EQ(m_player->getCurrentFrame(), 129);
+    event->Receive(0, 1.0f, StringID("jump"));
+    m_player->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_player->getCurrentFrame(), 200) << "left at frame 130 with the input pending";
 }
 
 // A spawn event takes its actor (running, controlled, activated) while it
@@ -870,6 +1115,100 @@ TEST_F(SequenceActors, ATrajectoryRecordsWhereItLeavesAPlayer)
     SequencePlayerComponent::setActiveChannelsFunction(nullptr);
 }
 
+// Answers where the "head" bone of its actor is.
+class HeadAnswer : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(HeadAnswer, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        auto* query = event->IsClassCRC(EventQueryPosition::GetClassCRCStatic())
+                          ? static_cast<EventQueryPosition*>(event)
+                          : nullptr;
+        if (query != nullptr && query->getBoneId() == StringID("head"))
+            query->answer(Vec3d(500.0f, 0.0f, 0.0f), 0.0f, Vec2d(1.0f, 1.0f));
+    }
+};
+
+// The prefetch of a trajectory placed on a parent's bone aims from that
+// bone, as the trajectory itself is placed.
+TEST_F(SequenceActors, APrefetchAimsFromTheParentsBone)
+{
+    View* main = View::createView("main", -1, true, 0xFFFFFFFFu, nullptr);
+    ASSERT_NE(main, nullptr);
+    main->createCamera();
+    auto* head = new HeadAnswer();
+    head->setActor(m_puppet);
+    m_puppet->addComponent(head);
+    m_puppet->registerEvent(EventQueryPosition::GetClassCRCStatic(), head);
+    auto* camera = new PlayTrajectory_evtTemplate();
+    camera->m_duration = 20;
+    camera->m_actorPath.setId(String8("camera"));
+    camera->m_parentId = StringID("puppet");
+    camera->m_parentBone = String8("head");
+    camera->m_trajectory.m_positionSpline.AddSplinePoint(Spline::SplinePoint(Vec3d(0.0f, 0.0f, 10.0f), 0.0f), true);
+    camera->postLoad();
+    m_sequence.m_events.push_back(camera);
+    m_sequence.m_events.push_back(new Label_evtTemplate());
+    m_sequence.m_events.back()->m_startFrame = 40;
+    load();
+    auto* event = static_cast<PlayTrajectory_evt*>(m_player->getEvents()[0]);
+    event->onBecomeActive();
+    EXPECT_TRUE(event->prefetchResources(5));
+    View* prefetch = event->getPrefetchView();
+    ASSERT_NE(prefetch, nullptr);
+    EXPECT_TRUE(prefetch->getTargetFrustum().isBoxInside(Vec3d(500.0f, 0.0f, 0.0f), Vec3d(500.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(prefetch->getTargetFrustum().isBoxInside(Vec3d(-5.0f, -5.0f, 0.0f), Vec3d(-5.0f, -5.0f, 0.0f)))
+        << "not the parent's own place";
+    event->onBecomeInactive();
+    delete m_actor;
+    m_actor = nullptr;
+    View::deleteView(main);
+}
+
+// The system adapter whose camera-jumped flag a camera trajectory raises.
+class JumpSystemAdapter : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+};
+
+// A camera trajectory that takes the camera at once (a blend-in of exactly 1)
+// tells the system the camera jumped; one that blends in does not.
+TEST_F(SequenceActors, ACameraTakenAtOnceRaisesTheCameraJumpedFlag)
+{
+    for (f32 blendIn : {1.0f, 0.5f, 0.99999f})
+    {
+        JumpSystemAdapter system;
+        ASSERT_EQ(SystemAdapter::getptr(), &system);
+        ASSERT_NE(CameraControllerManager::create<CameraControllerManager>(1), nullptr);
+        auto* camera = new PlayTrajectory_evtTemplate();
+        camera->m_duration = 20;
+        camera->m_actorPath.setId(String8("camera"));
+        camera->m_blendIn = blendIn;
+        camera->postLoad();
+        m_sequence.m_events.push_back(camera);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 40;
+        load();
+        play();
+        runTo(2);
+        EXPECT_EQ(system.getSkipDisplay(), blendIn == 1.0f) << "blend-in " << blendIn;
+        delete m_actor;
+        m_actor = nullptr;
+        for (SequenceEvent_Template* event : m_sequence.m_events)
+            delete event;
+        m_sequence.m_events.clear();
+        CameraControllerManager::destroy();
+    }
+}
+
 // The camera trajectory prefetches through a hidden view named after the
 // sequence's actor, aimed where the camera will be; -1 only deactivates it
 // and the stop of the sequence deletes it. A trajectory relative to
@@ -904,6 +1243,12 @@ TEST_F(SequenceActors, ACameraTrajectoryPrefetchesThroughAHiddenView)
     EXPECT_TRUE(prefetch->getTargetFrustum().isBoxInside(Vec3d(103.0f, 54.0f, 0.0f), Vec3d(103.0f, 54.0f, 0.0f)));
     EXPECT_FALSE(prefetch->getTargetFrustum().isBoxInside(Vec3d(-900.0f, 54.0f, 0.0f), Vec3d(-900.0f, 54.0f, 0.0f)));
     EXPECT_TRUE(event->prefetchResources(-1));
+    EXPECT_FALSE(prefetch->isActive());
+    // Leaving its window puts the hidden view to sleep as well.
+    EXPECT_TRUE(event->prefetchResources(10));
+    EXPECT_TRUE(prefetch->isActive());
+    event->onBecomeActive();
+    event->onBecomeInactive();
     EXPECT_FALSE(prefetch->isActive());
     play();
     runTo(4);
@@ -1101,6 +1446,49 @@ TEST(SequenceTrajectorySplit, TheSecondPartStartsWhereTheFirstEnds)
     bare.m_duration = 10;
     EXPECT_EQ(bare.split(5, flag), nullptr) << "nothing to cut";
     EXPECT_EQ(bare.m_duration, 10);
+}
+
+// A binary serializer without the binary kind bit, as editable data is read.
+class EditableSerializer : public CSerializerObjectBinary
+{
+public:
+    EditableSerializer() : CSerializerObjectBinary(ESerializerKind_ClassId) {}
+};
+
+template <typename S>
+std::string trajectoryBytes(PlayTrajectory_evtTemplate& event)
+{
+    ArchiveMemory archive;
+    S writer;
+    writer.Init(&archive, false);
+    event.Serialize(&writer, ESerialize_Data_Load);
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+// Editable data holds the two camera blends once more, ahead of the parent
+// path; cooked data does not.
+TEST(SequenceTrajectoryTemplate, EditableDataCarriesTheBlendsAheadOfTheParent)
+{
+    PlayTrajectory_evtTemplate event;
+    event.m_blendIn = 0.5f;
+    event.m_blendOut = 0.25f;
+    event.m_cameraMask = 0x5u;
+    event.m_useInitialPlacement = true;
+    const std::string cooked = trajectoryBytes<CSerializerObjectBinary>(event);
+    const std::string editable = trajectoryBytes<EditableSerializer>(event);
+    EXPECT_EQ(editable.size(), cooked.size() + 2 * sizeof(f32));
+
+    PlayTrajectory_evtTemplate read;
+    ArchiveMemory archive(reinterpret_cast<const u8*>(editable.data()), static_cast<i32>(editable.size()));
+    EditableSerializer reader;
+    reader.Init(&archive, false);
+    read.Serialize(&reader, ESerialize_Data_Load);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_EQ(archive.getBytesLeft(), 0);
+    EXPECT_EQ(read.m_blendIn, 0.5f);
+    EXPECT_EQ(read.m_blendOut, 0.25f);
+    EXPECT_EQ(read.m_cameraMask, 0x5u);
+    EXPECT_TRUE(read.m_useInitialPlacement);
 }
 } // namespace SequenceActorsTests
 } // namespace ZOR

@@ -39,6 +39,9 @@ public:
 
     void forceCurrentFrame(int frame) override;
     void onBecomeInactive() override;
+    // Acts on every frame of its window, bound or not: an actorless one
+    // broadcasts, and a named actor found late still gets the event.
+    bool isEventAlwaysActive() override { return true; }
     bool isSent() const { return m_sent; }
 
 private:

@@ -38,6 +38,9 @@ public:
     void forceCurrentFrame(int frame) override;
     void onBecomeActive() override;
     void onBecomeInactive() override;
+    // Acts on every frame of its window, bound or not, so that an actor
+    // spawned or linked late is taken on its first bound frame.
+    bool isEventAlwaysActive() override { return true; }
     bool isActivated() const { return m_activated; }
 
 private:

@@ -29,5 +29,8 @@ public:
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate);
 
     void forceCurrentFrame(int frame) override;
+    // Acts on every frame of its window, bound or not: without an actor the
+    // game speed follows the curve.
+    bool isEventAlwaysActive() override { return true; }
 };
 } // namespace ZOR

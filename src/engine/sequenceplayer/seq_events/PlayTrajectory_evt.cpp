@@ -5,6 +5,7 @@
 #include "core/math/Transform3d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/Bind.h"
@@ -29,6 +30,30 @@ bool namesCamera(const ObjectPath& path)
 {
     return path.getId() == String8(k_camera);
 }
+
+// A frame placed on a parent: where its bone is (the parent itself without
+// bone, or when nothing answers), with the parent's scale and flip.
+void placeOnParent(Trajectory& frame, const Pickable* parent, const StringID& bone)
+{
+    Vec3d pos = parent->getPos();
+    f32 angle = parent->getAngle();
+    if (parent->IsClassCRC(Actor::GetClassCRCStatic()))
+    {
+        EventQueryPosition query;
+        query.setBoneId(bone);
+        query.setUseActorPosition(true);
+        const_cast<Pickable*>(parent)->onEvent(&query);
+        if (query.getAnswered())
+        {
+            pos = query.getPosition();
+            angle = query.getAngle();
+        }
+    }
+    frame.setPos(pos);
+    frame.setAngle(angle);
+    frame.setScale(parent->getScale());
+    frame.setIsFlipped(parent->isFlipped());
+}
 } // namespace PlayTrajectoryEvents
 
 void PlayTrajectory_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -36,6 +61,13 @@ void PlayTrajectory_evtTemplate::SerializeImpl(CSerializerObject* serializer, u3
     serializer->OpenGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
     SequenceEventWithActor_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
+    // Editable data keeps the camera blends ahead of the parent as well.
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+    {
+        serializer->Serialize("blendIn", m_blendIn);
+        serializer->Serialize("blendOut", m_blendOut);
+    }
+    serializer->endMeetsConditionFlags();
     serializer->Serialize("parentPath", m_parentPath);
     serializer->Serialize("parentId", m_parentId);
     serializer->Serialize("parentBone", m_parentBone);
@@ -283,24 +315,7 @@ bool PlayTrajectory_evt::setParentTraj(const Pickable* hint, bool useMoveChildre
         m_parentFrame.setIsFlipped(false);
         return true;
     }
-    Vec3d pos = parent->getPos();
-    f32 angle = parent->getAngle();
-    if (parentIsActor)
-    {
-        EventQueryPosition query;
-        query.setBoneId(m_parentBoneId);
-        query.setUseActorPosition(true);
-        const_cast<Pickable*>(parent)->onEvent(&query);
-        if (query.getAnswered())
-        {
-            pos = query.getPosition();
-            angle = query.getAngle();
-        }
-    }
-    m_parentFrame.setPos(pos);
-    m_parentFrame.setAngle(angle);
-    m_parentFrame.setScale(parent->getScale());
-    m_parentFrame.setIsFlipped(parent->isFlipped());
+    PlayTrajectoryEvents::placeOnParent(m_parentFrame, parent, m_parentBoneId);
     return true;
 }
 
@@ -356,6 +371,12 @@ void PlayTrajectory_evt::onBecomeActive()
             {
                 manager.registerCameraController(this);
                 manager.setMainCameraController(this, manager.isPaused() ? 1.0f : t->m_blendIn);
+                // Taking the camera without a blend is a jump of the camera.
+                if (manager.isPaused() || t->m_blendIn == 1.0f)
+                {
+                    if (SystemAdapter* system = SystemAdapter::getptr())
+                        system->setSkipDisplay(true);
+                }
                 const auto control = SequencePlayerComponent::getGameHooks().controlCamera;
                 if (control != nullptr)
                     control(id);
@@ -394,10 +415,8 @@ void PlayTrajectory_evt::onBecomeInactive()
             });
         if (m_player != nullptr && m_player->getCameraTrajectoryEvent() == this)
             m_player->setCameraTrajectoryEvent(nullptr);
-        return;
     }
-    Actor* bound = getBindedActor();
-    if (bound != nullptr)
+    else if (Actor* bound = getBindedActor())
     {
         if (m_player != nullptr)
             m_player->releaseActor(bound->getRef(), t->m_takeControl);
@@ -414,6 +433,7 @@ void PlayTrajectory_evt::onBecomeInactive()
             m_childAdded = false;
         }
     }
+    // Camera or actor, the hidden view stops prefetching once the window is left.
     if (m_prefetchView != nullptr)
         m_prefetchView->setActive(false);
 }
@@ -479,10 +499,7 @@ bool PlayTrajectory_evt::prefetchResources(int frame)
     }
     else if (parent != nullptr)
     {
-        frameAt.setPos(parent->getPos());
-        frameAt.setAngle(parent->getAngle());
-        frameAt.setScale(parent->getScale());
-        frameAt.setIsFlipped(parent->isFlipped());
+        PlayTrajectoryEvents::placeOnParent(frameAt, parent, m_parentBoneId);
     }
     const f32 time = static_cast<f32>(sequenceFrameSum(frame, -t->m_startFrame, 0));
     const Spline* positions = t->m_trajectory.getSpline(TrajectoryData_Position);
