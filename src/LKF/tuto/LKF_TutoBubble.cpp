@@ -583,7 +583,9 @@ void LKF_TutoBubble::onEvent(Event* event)
         m_hidden = false;
         setBubbleActive(true, true);
     }
-    else if ((generic != nullptr && generic->getId() == StringID("OFF")) || deactivate)
+    // Not an else: an event that matches both the opening and the closing
+    // event opens the bubble and then closes it again.
+    if ((generic != nullptr && generic->getId() == StringID("OFF")) || deactivate)
     {
         setBubbleActive(false, !m_hidden);
     }

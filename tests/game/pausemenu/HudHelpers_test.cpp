@@ -738,6 +738,26 @@ TEST(TutoBubble, ARepeatingBubbleReopensAfterItsDelay)
     EXPECT_TRUE(stage.bubble->isOpen());
 }
 
+// An event that matches both the opening and the closing event opens the
+// bubble and then closes it again: the close is not skipped because the
+// open applied.
+TEST(TutoBubble, AnEventMatchingBothTheOpenAndTheCloseEventEndsClosing)
+{
+    BubbleStage stage(2.0f);
+    auto* open = new EventGeneric();
+    open->setId(StringID("toggle"));
+    auto* close = new EventGeneric();
+    close->setId(StringID("toggle"));
+    stage.bubble->m_activateEvent = open;
+    stage.bubble->m_deactivateEvent = close;
+    stage.say("toggle");
+    EXPECT_FALSE(stage.bubble->isHidden());
+    EXPECT_FALSE(stage.bubble->isOpen());
+    EXPECT_FLOAT_EQ(stage.bubble->getTimer(), 2.0f); // closing restart: timer at the display time
+    stage.bubble->Update(0.05f);
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 0.0f); // fading out, not in
+}
+
 namespace
 {
 // A voice that plays until the test stops it.
