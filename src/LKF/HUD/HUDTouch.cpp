@@ -155,9 +155,11 @@ void HUDTouch::Update(f32 dt)
         m_actor->setPos(player->getPos());
     if (m_pressed)
         m_pressDuration += dt;
+    // The report is taken (and so cleared) every update, with or without a
+    // selection effect to play, so that an old selection is never shown.
     InteractionManager* interactions = InteractionManager::s_instance;
     Vec2d selected;
-    if (interactions != nullptr && m_selectFx != nullptr && interactions->InteractionIsSelected(selected))
+    if (interactions != nullptr && interactions->InteractionIsSelected(selected) && m_selectFx != nullptr)
         m_selectFx->playFX(StringID(FxSelect), Vec3d(selected.x, selected.y, m_actor->getDepth()), false);
 }
 } // namespace ZOR

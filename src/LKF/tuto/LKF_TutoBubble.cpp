@@ -157,10 +157,11 @@ void LKF_TutoBubble::SerializeImpl(CSerializerObject* serializer, u32 flags)
             serializer->Serialize("dialogSound", m_dialogSound);
         serializer->Serialize("notifyLinkedActors", m_notifyLinkedActors);
         serializer->Serialize("keepOnScreen", m_keepOnScreen);
-        serializer->Serialize("screenMarginLeft", m_screenMargin.m_left);
-        serializer->Serialize("screenMarginRight", m_screenMargin.m_right);
-        serializer->Serialize("screenMarginTop", m_screenMargin.m_top);
-        serializer->Serialize("screenMarginBottom", m_screenMargin.m_bottom);
+        if (serializer->OpenGroup("screenMargin"))
+        {
+            m_screenMargin.Serialize(serializer, flags);
+            serializer->CloseGroup();
+        }
         serializer->Serialize("faceHysteresis", m_faceHysteresis);
     }
     serializer->endMeetsConditionFlags();
@@ -583,7 +584,9 @@ void LKF_TutoBubble::onEvent(Event* event)
         m_hidden = false;
         setBubbleActive(true, true);
     }
-    else if ((generic != nullptr && generic->getId() == StringID("OFF")) || deactivate)
+    // Not an else: an event that matches both the opening and the closing
+    // event opens the bubble and then closes it again.
+    if ((generic != nullptr && generic->getId() == StringID("OFF")) || deactivate)
     {
         setBubbleActive(false, !m_hidden);
     }

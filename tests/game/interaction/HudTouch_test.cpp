@@ -1,8 +1,10 @@
 // The HUD's touch feedback: its effect actors found among its linked
-// children by tag, and the press state its touches keep.
+// children by tag, the press state its touches keep and the selection
+// report it takes each update.
 
 #include "ItemWorld.h"
 
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/HUD/HUDTouch.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 
@@ -79,5 +81,23 @@ TEST_F(HudTouchWorld, APressIsTimedUntilItsRelease)
     EXPECT_FLOAT_EQ(hud->getPressDuration(), 0.0f);
     hud->Update(0.1f);
     EXPECT_FLOAT_EQ(hud->getPressDuration(), 0.0f);
+    hud->onBecomeInactive();
+}
+
+// The HUD reads the interaction manager's selection report every update,
+// which clears it, even when it has no selection effect to play: an old
+// selection is not kept for later.
+TEST_F(HudTouchWorld, EachUpdateTakesTheSelectionReport)
+{
+    Actor* owner = addActor(0.0f, 0.0f);
+    HUDTouch* hud = add<HUDTouch>(owner);
+    hud->onBecomeActive();
+    ASSERT_EQ(hud->getSelectFxActor(), nullptr);
+    auto* item = addItem<LKF_InteractiveGenComponent>(2.0f, 0.0f, 2);
+    item->onBecomeActive();
+    manager().ActivateSelectedInteraction(refOf(item));
+    hud->Update(0.1f);
+    Vec2d point;
+    EXPECT_FALSE(manager().InteractionIsSelected(point));
     hud->onBecomeInactive();
 }

@@ -22,6 +22,7 @@
 #include "LKF/tuto/LKF_TutoBubble.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
@@ -738,6 +739,26 @@ TEST(TutoBubble, ARepeatingBubbleReopensAfterItsDelay)
     EXPECT_TRUE(stage.bubble->isOpen());
 }
 
+// An event that matches both the opening and the closing event opens the
+// bubble and then closes it again: the close is not skipped because the
+// open applied.
+TEST(TutoBubble, AnEventMatchingBothTheOpenAndTheCloseEventEndsClosing)
+{
+    BubbleStage stage(2.0f);
+    auto* open = new EventGeneric();
+    open->setId(StringID("toggle"));
+    auto* close = new EventGeneric();
+    close->setId(StringID("toggle"));
+    stage.bubble->m_activateEvent = open;
+    stage.bubble->m_deactivateEvent = close;
+    stage.say("toggle");
+    EXPECT_FALSE(stage.bubble->isHidden());
+    EXPECT_FALSE(stage.bubble->isOpen());
+    EXPECT_FLOAT_EQ(stage.bubble->getTimer(), 2.0f); // closing restart: timer at the display time
+    stage.bubble->Update(0.05f);
+    EXPECT_FLOAT_EQ(stage.bubble->getAlpha(), 0.0f); // fading out, not in
+}
+
 namespace
 {
 // A voice that plays until the test stops it.
@@ -871,6 +892,22 @@ TEST(TutoBubble, TheTemplateAndTheInstanceReadTheirCookedFields)
     EXPECT_FALSE(readPlayer.m_useHeadBone);
     EXPECT_FLOAT_EQ(readPlayer.m_characterOffset.y, 2.0f);
     EXPECT_EQ(componentstest::writeFields(readPlayer, ESerialize_Data_Load), playerBytes);
+
+    // The screen margin is one Margin record: where sizes are recorded, its
+    // size (16) comes before its left, right, top and bottom.
+    LKF_TutoBubble margins;
+    margins.m_screenMargin = Margin(1.0f, 2.0f, 3.0f, 4.0f);
+    margins.m_faceHysteresis = 5.0f;
+    ArchiveMemory archive;
+    CSerializerLoadInPlace sizes;
+    sizes.Init(&archive, false);
+    margins.Serialize(&sizes, ESerialize_Data_Load);
+    const std::string recorded(reinterpret_cast<const char*>(archive.getData()),
+                               static_cast<size_t>(archive.getLength()));
+    const std::string marginTail =
+        BigEndianBytes().u32be(16).f32be(1.0f).f32be(2.0f).f32be(3.0f).f32be(4.0f).f32be(5.0f).data;
+    ASSERT_GT(recorded.size(), marginTail.size());
+    EXPECT_EQ(recorded.substr(recorded.size() - marginTail.size()), marginTail);
 }
 
 // ---- extract menu sounds, save notification caption, touch feedback
