@@ -168,6 +168,30 @@ TEST(TouchSlider, WaypointsSetTheDistanceAndAClosedStartSlidesOpen)
         panel.actor.getBindHandler().removeChild(&point);
 }
 
+// Each update covers the elapsed fraction of what remains: a 1 s slide in
+// steps of 0.25 s from 1000 to 1380 passes 1095, 1237.5 and 1344.375, lands
+// on the fourth update and ends (and is announced) on the fifth.
+TEST(TouchSlider, EachUpdateCoversTheElapsedFractionOfTheRemainingWay)
+{
+    EngineObjects ids{false};
+    SlideEnds ends;
+    SliderActor panel;
+    panel.slider->onBecomeActive();
+    panel.slider->close(false);
+    const f32 xs[] = {1095.0f, 1237.5f, 1344.375f, 1380.0f};
+    for (f32 x : xs)
+    {
+        panel.slider->Update(0.25f);
+        EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, x);
+        EXPECT_TRUE(panel.slider->isMoving());
+        EXPECT_EQ(ends.count, 0u);
+    }
+    panel.slider->Update(0.25f);
+    EXPECT_FALSE(panel.slider->isMoving());
+    EXPECT_EQ(ends.count, 1u);
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1380.0f);
+}
+
 // ---- cooked templates
 
 TEST(TouchSlider, TheTemplatesReadTheirCookedFieldsInOrder)
