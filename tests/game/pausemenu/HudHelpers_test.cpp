@@ -1,6 +1,7 @@
 // The HUD helpers: the sliding panel and its end-of-slide notice, the cooked
 // templates of the slider and the page swiper, the comic text box (styles,
-// fitting by scale and by font size, fades) and the sign-feedback fade.
+// fitting by scale and by font size, fades), the sign-feedback fade and the
+// spawned tutorial actor.
 
 #include "../../engine/components/ComponentTestSupport.h"
 #include "BigEndianBytes.h"
@@ -19,11 +20,13 @@
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/PC/UI/LKF_UITutorialComponent.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
+#include "LKF/tuto/LKFTutoActorComponent.h"
 #include "LKF/tuto/LKF_TutoBubble.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"
@@ -167,6 +170,30 @@ TEST(TouchSlider, WaypointsSetTheDistanceAndAClosedStartSlidesOpen)
     EXPECT_EQ(ends.count, 0u);
     for (Actor& point : points)
         panel.actor.getBindHandler().removeChild(&point);
+}
+
+// Each update covers the elapsed fraction of what remains: a 1 s slide in
+// steps of 0.25 s from 1000 to 1380 passes 1095, 1237.5 and 1344.375, lands
+// on the fourth update and ends (and is announced) on the fifth.
+TEST(TouchSlider, EachUpdateCoversTheElapsedFractionOfTheRemainingWay)
+{
+    EngineObjects ids{false};
+    SlideEnds ends;
+    SliderActor panel;
+    panel.slider->onBecomeActive();
+    panel.slider->close(false);
+    const f32 xs[] = {1095.0f, 1237.5f, 1344.375f, 1380.0f};
+    for (f32 x : xs)
+    {
+        panel.slider->Update(0.25f);
+        EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, x);
+        EXPECT_TRUE(panel.slider->isMoving());
+        EXPECT_EQ(ends.count, 0u);
+    }
+    panel.slider->Update(0.25f);
+    EXPECT_FALSE(panel.slider->isMoving());
+    EXPECT_EQ(ends.count, 1u);
+    EXPECT_FLOAT_EQ(panel.actor.get2DPos().x, 1380.0f);
 }
 
 // ---- cooked templates
@@ -1040,4 +1067,118 @@ TEST(UITutorial, ActivationMakesTheTextAndTheBoxTransparent)
     EXPECT_FLOAT_EQ(box->getFadeAlpha(), 0.0f);
     box->Update(1.0f); // no fade left running
     EXPECT_FLOAT_EQ(box->getFadeAlpha(), 0.0f);
+}
+
+namespace
+{
+// Reports a game pad as connected or not while installed.
+struct TutoPadInput : public InputAdapter
+{
+    TutoPadInput()
+    {
+        previous = Singletons::get().m_inputAdapter;
+        Singletons::get().m_inputAdapter = this;
+    }
+    ~TutoPadInput() override { Singletons::get().m_inputAdapter = previous; }
+    bool isGamePadConnected() override { return pad; }
+    bool pad = false;
+    InputAdapter* previous = nullptr;
+};
+
+// The shows an actor hears.
+struct HeardShows : public IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
+            shows.push_back(*static_cast<const EventShow*>(event));
+    }
+    std::vector<EventShow> shows;
+};
+} // namespace
+
+// The tutorial actor comes from the pool at finalize-load, joins the owner's
+// scene at the owner's place once loaded and fades in, is ready once
+// finalized, then stays at the anchor's projection, off while a pad is
+// connected; the owner's show and pause go on to it, and it goes with the
+// owner.
+TEST(TutoActor, TheSpawnedHintJoinsTheOwnersSceneFadesInAndFollowsThePad)
+{
+    SignPoolsInstalled installed;
+    EngineObjects objects(false);
+    TutoPadInput input;
+    ObjectFactory events("events");
+    events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
+    events.RegisterObject<EventPause>(EventPause::GetClassCRCStatic());
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    LKFTutoActorComponent_Template tpl;
+    tpl.m_tutoActorPath = Path("tuto/swipe.act");
+    tpl.m_fadeInTime = 0.5f;
+    tpl.m_fadeInAlpha = 0.75f;
+    Scene scene;
+    Actor owner;
+    auto* tuto = new (MemoryId::mId_Component) LKFTutoActorComponent();
+    tuto->setTemplate(&tpl);
+    tuto->setActor(&owner);
+    owner.addComponent(tuto);
+    owner.setPos(Vec3d(3.0f, 4.0f, 5.0f));
+    scene.registerPickable(&owner);
+    tuto->onActorLoaded(Pickable::HotReloadType_Default);
+    tuto->onFinalizeLoad();
+    ASSERT_TRUE(tuto->isPoolRegistered());
+    Actor* hint = tuto->getTutoActor().getActor();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getUserFriendly(), String8("swipe"));
+    HeardShows heard;
+    hint->registerEvent(EventShow::GetClassCRCStatic(), &heard);
+
+    tuto->Update(HudFrame); // still loading
+    EXPECT_FALSE(tuto->isInScene());
+    EXPECT_TRUE(heard.shows.empty());
+    hint->setStatusBits(Pickable::Status_Loading, false);
+    tuto->Update(HudFrame);
+    EXPECT_TRUE(tuto->isInScene());
+    EXPECT_EQ(hint->getScene(), &scene);
+    EXPECT_EQ(hint->getPos(), Vec3d(3.0f, 4.0f, 5.0f));
+    ASSERT_EQ(heard.shows.size(), 1u);
+    EXPECT_FLOAT_EQ(heard.shows[0].getAlpha(), 0.75f);
+    EXPECT_FLOAT_EQ(heard.shows[0].getFadeDuration(), 0.5f);
+    tuto->Update(HudFrame); // not finalized yet
+    EXPECT_FALSE(tuto->isReady());
+    hint->setStatusBits(Pickable::Status_Finalized, true);
+    tuto->Update(HudFrame);
+    EXPECT_TRUE(tuto->isReady());
+
+    for (bool pad : {true, false, true})
+    {
+        input.pad = pad;
+        tuto->Update(HudFrame);
+        EXPECT_EQ(hint->isEnabled(), !pad);
+    }
+    // Another owner keeps the anchor taken at finalize-load.
+    hint->set2DPos(Vec2d(50.0f, 60.0f));
+    owner.setPos(Vec3d(7.0f, 8.0f, 9.0f));
+    tuto->Update(HudFrame);
+    EXPECT_EQ(hint->get2DPos(), Vec2d(3.0f, 4.0f));
+
+    EventShow hide(0.0f, 0.25f);
+    owner.onEvent(&hide);
+    ASSERT_EQ(heard.shows.size(), 2u);
+    EXPECT_FLOAT_EQ(heard.shows[1].getFadeDuration(), 0.25f);
+    EventPause pause;
+    pause.setPause(true);
+    hint->setIsRunning(true);
+    owner.onEvent(&pause);
+    EXPECT_FALSE(hint->isRunning());
+
+    hint->unregisterEvent(EventShow::GetClassCRCStatic(), &heard);
+    scene.unregisterPickable(hint, false); // the pool owns it
+    scene.processUnregisterPending(false);
+    tuto->onStartDestroy(false);
+    EXPECT_TRUE(hint->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_FALSE(tuto->isPoolRegistered());
+    scene.unregisterPickable(&owner, false);
+    scene.processUnregisterPending(false);
+    setEventFactory(previousEvents);
 }

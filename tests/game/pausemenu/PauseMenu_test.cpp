@@ -623,6 +623,8 @@ TEST_F(PauseMenuTest, TheSwiperSnapsSlowDragsAndJumpsOnFlicks)
         {"left at the last page", 6, -0.4f * 724.0f, 30, 0.05f, 6},
         {"flick of 3000 per second", 0, -600.0f, 4, 0.05f, 3},
         {"flick near the end", 5, -600.0f, 4, 0.05f, 6},
+        {"flick of 4500 per second", 1, -900.0f, 4, 0.05f, 5}, // floor(4.5) pages
+        {"flick to the right", 6, 900.0f, 4, 0.05f, 2},
     };
     for (const Case& c : cases)
     {
@@ -638,6 +640,19 @@ TEST_F(PauseMenuTest, TheSwiperSnapsSlowDragsAndJumpsOnFlicks)
         EXPECT_NEAR(strip.actor.get2DPos().x, 1000.0f - 724.0f * static_cast<f32>(c.to), 0.01f);
         strip.swiper->onBecomeInactive();
     }
+
+    // A move takes one step duration per page: four pages, four seconds.
+    SwiperActor strip;
+    strip.swiper->goToPosition(1);
+    strip.swiper->onBecomeActive();
+    strip.drag(-900.0f, 4, 0.05f);
+    ASSERT_EQ(strip.swiper->getIndex(), 5u);
+    for (u32 i = 0; i < 15; ++i)
+        strip.swiper->Update(0.25f);
+    EXPECT_TRUE(strip.swiper->isMoving());
+    strip.swiper->Update(0.25f);
+    EXPECT_FLOAT_EQ(strip.actor.get2DPos().x, 1000.0f - 5.0f * 724.0f);
+    strip.swiper->onBecomeInactive();
 }
 
 // The mission map opened from the main menu shows the page of the map to

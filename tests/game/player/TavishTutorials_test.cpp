@@ -110,3 +110,32 @@ TEST_F(TavishTutorials, ATutorialActorWithoutAPathStaysIdle)
     tuto->onStartDestroy(false);
     EXPECT_FALSE(tuto->isPoolRegistered());
 }
+
+// While shown, the hint hides once the player is farther than its distance
+// (100) in x from where the hint was placed (not from where he started), and
+// takes his flip meanwhile.
+TEST_F(TavishTutorials, TheThrowingHintHidesPastItsDistanceFromWhereItWasPlaced)
+{
+    makeCharacter(Vec3d(10.0f, 0.0f, 0.0f));
+    manager().setMainActivePlayer(ActorRef(m_character->getRef()));
+    m_templates.push_back(std::make_unique<LKFThrowTutoComponent_Template>());
+    auto* tpl = static_cast<LKFThrowTutoComponent_Template*>(m_templates.back().get());
+    auto* hint = new LKFThrowTutoComponent();
+    hint->setTemplate(tpl);
+    Actor* hintActor = placeActor(Vec3d(20.0f, 0.0f, 0.0f), {hint});
+    hintActor->setWorldInitialPos(Vec3d(20.0f, 0.0f, 0.0f), false, nullptr, false);
+    hint->onFinalizeLoad();
+    hint->onBecomeActive();
+    carry(LKFThrowTutoComponent::HintItemType);
+    hint->Update(0.1f);
+    EXPECT_TRUE(hint->isShown());
+    m_character->setPos(Vec3d(119.0f, 0.0f, 0.0f)); // 99 from the hint's place
+    hint->Update(0.1f);
+    EXPECT_TRUE(hint->isShown());
+    m_character->setIsFlipped(true);
+    hint->Update(0.1f);
+    EXPECT_TRUE(hintActor->isFlipped());
+    m_character->setPos(Vec3d(121.0f, 0.0f, 0.0f)); // 101
+    hint->Update(0.1f);
+    EXPECT_FALSE(hint->isShown());
+}
