@@ -398,6 +398,54 @@ TEST_F(BulletTest, DegenerateSteeringSettingsLeavePullAndTiltFinite)
     }
 }
 
+TEST_F(BulletTest, TheFingerPullsWithAStrengthPerDirectionAndTiltsTheBullet)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(4.0f);
+    tpl.m_dragForceLeft = 1.0f;
+    tpl.m_dragForceRight = 2.0f;
+    tpl.m_dragForceUp = 3.0f;
+    tpl.m_dragForceDown = 0.5f;
+    tpl.m_dragMaxDistance = 6.0f;
+    tpl.m_dragRaise = 0.0f;
+    tpl.m_dragForceDecay = 2.0f;
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(1.0f, 1.0f, 0.0f));
+    fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+
+    // Pull: the distance to the finger, capped at 6, over 6, times the
+    // strength of its direction, times the speed 4. Tilt with dt 0.1 (the
+    // rate 10 closes the whole gap): |q| / (0.5 * 4) * pi/4, signed by q
+    // and by the pull's share along the flight.
+    const struct
+    {
+        Vec3d finger;
+        Vec2d pull;
+        f32 tilt;
+    } rows[] = {
+        {Vec3d(4.0f, 13.0f, 0.0f), Vec2d(4.0f, 12.0f), 6.0f * 0.78539816f},
+        {Vec3d(-11.0f, -2.0f, 0.0f), Vec2d(-4.0f, -1.0f), 0.5f * 0.78539816f},
+        {Vec3d(-2.0f, 4.0f, 0.0f), Vec2d(-2.0f, 6.0f), -3.0f * 0.78539816f},
+        {Vec3d(1.0f, 1.0f, 0.0f), Vec2d(0.0f, 0.0f), 0.0f},
+    };
+    for (const auto& row : rows)
+    {
+        const Vec2d pull = ai->computeDragForce(row.finger, 0.1f);
+        EXPECT_NEAR(pull.x, row.pull.x, 1e-5f) << row.finger.x;
+        EXPECT_NEAR(pull.y, row.pull.y, 1e-5f) << row.finger.x;
+        ai->setDragForce(pull);
+        ai->updateDragAngle(0.1f);
+        EXPECT_NEAR(ai->getDragAngle(), row.tilt, 1e-5f) << row.finger.x;
+    }
+
+    // Released, the pull keeps its direction and loses 2 per second.
+    ASSERT_FALSE(ai->isDragging());
+    ai->setDragForce(Vec2d(3.0f, 4.0f));
+    ai->updateDragForce(0.5f);
+    EXPECT_NEAR(ai->getDragForce().x, 2.4f, 1e-5f);
+    EXPECT_NEAR(ai->getDragForce().y, 3.2f, 1e-5f);
+    ai->updateDragForce(10.0f);
+    EXPECT_EQ(ai->getDragForce(), Vec2d(0.0f, 0.0f));
+}
+
 TEST_F(BulletTest, WithoutPhysicsTheBulletStaysInert)
 {
     QD2_BulletAIComponent_Template& tpl = bulletTemplate();

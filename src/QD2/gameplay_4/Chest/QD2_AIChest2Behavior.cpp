@@ -840,7 +840,10 @@ void QD2_AIChest2Behavior::stopThink(bool onlyBest)
     for (u32 i = 0; i < path.count; ++i)
         nodes.push_back(ActorRef(path.nodes[i]->GetActor()->getRef()));
     m_follower->activate(nodes);
-    // The path is handed over as a whole and runs to its end.
+    // The path is handed over as a whole and runs to its end: the hold set
+    // when the chest stopped is released here, since a chest that keeps its
+    // state (walking on into a walking link) would never reset it and would
+    // stop for good at the end of the path's first link.
     m_follower->m_clampToEnd = false;
     m_thinkPreviousNode = ActorRef();
     m_thinkNode = ActorRef();

@@ -396,7 +396,9 @@ void QD2_BulletLauncherComponent::updateLaunch()
         return;
     if (!bullet->isEnabled())
         bullet->setEnabled(true);
-    // Without a bone to follow the bullet stays at the launcher.
+    // Without a bone to follow the bullet stays at the launcher: the bone
+    // query's (0, 0) is the world origin, where a held bullet would be
+    // shown far from the launcher that holds it.
     Vec2d bonePos = m_actor->get2DPos();
     Vec2d boneQuery(0.0f, 0.0f);
     if (m_animComponent != nullptr && m_launchBoneIndex != 0xFFFFFFFFu &&
