@@ -12,6 +12,8 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,7 @@ protected:
     std::deque<QD2_AIComponent_Template> m_templates;
     std::deque<QD2_GameMaterial_Template> m_materials;
     std::deque<QD2_FixedAIComponent_Template> m_fixedTemplates;
+    std::deque<PhantomComponent_Template> m_phantomTemplates;
     AIPlayActionsBehavior_Template m_otherBehavior;
     StickToPolylinePhysComponent_Template m_stickTemplate;
     ReusedAIStimRecorder m_stims;
@@ -134,6 +137,76 @@ TEST_F(ReusedAITest, TheEdgeMaterialUnderTheActorActsEveryUpdate)
             EXPECT_EQ(bounce.getBounceType(), BounceType_Surface);
             EXPECT_NEAR(bounce.getDirection().y, 1.0f, 1e-6f);
             EXPECT_FALSE(bounce.getOption());
+        }
+    }
+}
+
+// With checkTouchingMaterials, the edges against the actor's phantom box
+// (2 x 2 around it) hurt as well: only those with a hitLevel, and only when
+// the edge stood on has not punched already.
+TEST_F(ReusedAITest, EdgesTouchingThePhantomHurtUnlessTheGroundAlreadyPunched)
+{
+    struct Case
+    {
+        const char* what;
+        u32 groundLevel; // the ground is a bounce surface
+        bool checkTouching;
+        u32 punchLevel; // 0: no punch
+    };
+    const Case cases[] = {
+        {"bounce under, harmful wall", 0, true, 3},
+        {"harmful under: the wall is not looked at", 2, true, 2},
+        {"touching edges not asked for", 0, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        QD2_GameMaterial_Template& under = material();
+        under.setBounceSurface(true);
+        under.setHitLevel(c.groundLevel);
+        QD2_GameMaterial_Template& harmful = material();
+        harmful.setHitLevel(3);
+        QD2_AIComponent_Template& tpl = aiTemplate();
+        tpl.m_faction = 3;
+        tpl.m_checkTouchingMaterials = c.checkTouching;
+        // The phantom must be on the actor before the AI takes it.
+        PhantomComponent_Template& phantomTpl = m_phantomTemplates.emplace_back();
+        auto* box = new PhysShapeBox();
+        box->setExtent(Vec2d(1.0f, 1.0f));
+        phantomTpl.m_factoryShape = box;
+        Actor* owner = placed("ground", Vec3d(0.0f, 0.0f, 0.0f));
+        m_ground = ground({Vec2d(-10.0f, 0.0f), Vec2d(10.0f, 0.0f)}, owner);
+        m_ground->getEdgeAt(0).m_gameMaterialCache = &under;
+        // A wall running up through the box, owned by nobody: its left
+        // normal is (-1, 0).
+        PolyLine* wall = ground({Vec2d(0.5f, -3.0f), Vec2d(0.5f, 3.0f)});
+        wall->getEdgeAt(0).m_gameMaterialCache = &harmful;
+        Actor* actor = placed("ai", Vec3d(0.0f, 0.0f, 0.0f));
+        auto* phantom = add<PhantomComponent>(actor, &phantomTpl);
+        auto* stick = add<StickToPolylinePhysComponent>(actor, &m_stickTemplate);
+        auto* ai = add<QD2_AIComponent>(actor, &tpl);
+        phantom->onActorLoaded(Pickable::HotReloadType());
+        stick->onActorLoaded(Pickable::HotReloadType());
+        ai->onActorLoaded(Pickable::HotReloadType());
+        stick->setStickedEdge(m_ground, 0);
+        m_stims = ReusedAIStimRecorder();
+        actor->registerEvent(PunchStim::GetClassCRCStatic(), &m_stims);
+        actor->registerEvent(BounceStim::GetClassCRCStatic(), &m_stims);
+        m_destroyOnExit.push_back(ai);
+        m_destroyOnExit.push_back(phantom);
+
+        ai->Update(0.1f);
+        ai->Update(0.1f);
+        ASSERT_EQ(m_stims.punches.size(), c.punchLevel != 0 ? 2u : 0u) << c.what;
+        EXPECT_EQ(m_stims.bounces.size(), c.groundLevel == 0 ? 2u : 0u) << c.what;
+        for (const PunchStim& punch : m_stims.punches)
+        {
+            EXPECT_EQ(punch.getHitLevel(), c.punchLevel) << c.what;
+            const bool fromWall = c.groundLevel == 0;
+            EXPECT_EQ(punch.getPunchType(), fromWall ? PunchType_HurtingGround : PunchType_HurtingBounce) << c.what;
+            EXPECT_EQ(punch.getFaction(), fromWall ? 3u : 5u) << c.what;
+            EXPECT_EQ(punch.getSender(), fromWall ? actor->getRef() : owner->getRef()) << c.what;
+            EXPECT_NEAR(punch.getDirection().x, fromWall ? -1.0f : 0.0f, 1e-6f) << c.what;
+            EXPECT_NEAR(punch.getDirection().y, fromWall ? 0.0f : 1.0f, 1e-6f) << c.what;
         }
     }
 }

@@ -1,10 +1,16 @@
 // The game's material read from a cooked file laid out by hand: the engine's
 // values, then the game's own in their order; written back byte for byte.
+// The game's manager loads every material path as this class.
 
 #include "../../engine/physics/CookedBytes.h"
 
 #include "QD2/gameplay_5/Misc/QD2_GameMaterial.h"
+#include "QD2/gameplay_5/Misc/QD2_GameMaterialManager.h"
+#include "core/file/Path.h"
+#include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
 
@@ -81,5 +87,46 @@ TEST(ReusedGameMaterial, ACutFileFails)
     bytes.resize(bytes.size() - 4);
     QD2_GameMaterial_Template cut;
     EXPECT_FALSE(CookedBytes::read(bytes, cut));
+}
+// The game's manager loads every path as the game's material (here built
+// from the class defaults, in place), registered under the path's id.
+TEST(ReusedGameMaterial, TheManagerLoadsTheGamesClassOncePerPath)
+{
+    TemplateDatabase database;
+    database.setLoadFlags(TemplateDatabase::LoadFlag_LoadInPlace);
+    TemplateDatabase* previousDatabase = Singletons::get().m_templateDatabase;
+    Singletons::get().m_templateDatabase = &database;
+    GameMaterialManager* previousManager = GameMaterialManager::s_instance;
+    GameMaterialManager::s_instance = nullptr;
+    QD2_GameMaterialManager::create();
+
+    const Path path("world/materials/lava.gmt");
+    const GameMaterial_Template* first = GameMaterialManager::requestGameMaterial(path);
+    const GameMaterial_Template* second = GameMaterialManager::requestGameMaterial(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first->IsClassCRC(QD2_GameMaterial_Template::GetClassCRCStatic()));
+    EXPECT_EQ(first->getRefCount(), 2u);
+    EXPECT_TRUE(static_cast<const QD2_GameMaterial_Template*>(first)->m_reservedFlag16);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(path.getStringID()), first);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(StringID(StringID::InvalidId)), nullptr);
+    GameMaterialManager::releaseGameMaterial(first);
+    EXPECT_EQ(first->getRefCount(), 1u);
+    GameMaterialManager::releaseGameMaterial(second);
+    // A template of the engine's class cached under a path is no game material.
+    const Path engineOnly("world/materials/plain.gmt");
+    const GameMaterial_Template* plain = database.requestTemplate<GameMaterial_Template>(engineOnly, ObjectRef());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(GameMaterialManager::requestGameMaterial(engineOnly), nullptr);
+    EXPECT_EQ(plain->getRefCount(), 1u);
+    GameMaterialManager::releaseGameMaterial(plain);
+    // The last references gone, the clean-up deletes and unregisters them.
+    database.cleanUnusedTemplates();
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(path.getStringID()), nullptr);
+
+    database.clear();
+    GameMaterialManager::destroy();
+    GameMaterialManager::s_instance = previousManager;
+    Singletons::get().m_templateDatabase = previousDatabase;
 }
 } // namespace

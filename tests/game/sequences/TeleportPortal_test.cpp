@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -170,6 +171,8 @@ protected:
     ObjectFactory* m_previousEvents = nullptr;
     Game m_game;
     Scene m_scene;
+    // Before the actors: their components point at them.
+    std::deque<QD2_TeleportPortalComponent_Template> m_portalTemplates;
     std::vector<std::unique_ptr<BreakableDoorActor>> m_actors;
 };
 
@@ -362,26 +365,45 @@ TEST_F(PortalTest, AOneWayPortalLetsInOnlyActivatorsBehindIt)
     struct Case
     {
         Vec3d activator;
+        f32 actorAngle;
+        f32 directionAngle; // of the template, added to the actor's
+        bool flipped;
         bool enters;
     };
-    // The portal at the origin points right (angle 0, not flipped).
+    // The portal at the origin; angle 0, not flipped, points right.
+    const f32 quarter = 1.5707964f;
     const Case cases[] = {
-        {Vec3d(-1.0f, 0.0f, 0.0f), true},
-        {Vec3d(1.0f, 0.0f, 0.0f), false},
-        {Vec3d(0.0f, 3.0f, 0.0f), false},
+        {Vec3d(-1.0f, 0.0f, 0.0f), 0.0f, 0.0f, false, true},
+        {Vec3d(1.0f, 0.0f, 0.0f), 0.0f, 0.0f, false, false},
+        {Vec3d(0.0f, 3.0f, 0.0f), 0.0f, 0.0f, false, false},
+        {Vec3d(1.0f, 0.0f, 0.0f), 0.0f, 0.0f, true, true}, // flipped: points left
+        {Vec3d(3.0f, -2.0f, 0.0f), 0.0f, quarter, false, true}, // points up
+        {Vec3d(-3.0f, 2.0f, 0.0f), 0.0f, quarter, false, false},
+        {Vec3d(3.0f, 2.0f, 0.0f), quarter, 0.0f, true, true}, // points down
     };
     place("destination");
     for (const Case& c : cases)
     {
         BreakableDoorActor* traveller = place("traveller", c.activator);
         BreakableDoorActor* start = place("start");
+        start->setAngle(c.actorAngle);
+        start->setIsFlipped(c.flipped);
         addLinks(start, {{"destination", 0}});
-        makePortal(start)->setOneWay(true);
+        QD2_TeleportPortalComponent_Template& tpl = m_portalTemplates.emplace_back();
+        tpl.m_directionAngle = c.directionAngle;
+        auto* portal = new QD2_TeleportPortalComponent();
+        portal->setActor(start);
+        portal->setTemplate(&tpl);
+        start->addComponent(portal);
+        portal->onActorLoaded(Pickable::HotReloadType_None);
+        portal->setOneWay(true);
         EventTrigger trigger;
         trigger.setActivated(true);
         trigger.setActivator(traveller->getRef());
         start->onEvent(&trigger);
-        EXPECT_EQ(m_game.manager->isPlayingPageSequence(), c.enters) << c.activator.x << "," << c.activator.y;
+        EXPECT_EQ(m_game.manager->isPlayingPageSequence(), c.enters)
+            << c.activator.x << "," << c.activator.y << " angle " << c.actorAngle << "+" << c.directionAngle
+            << (c.flipped ? " flipped" : "");
         m_game.manager->stopAllSequences(true);
     }
 }

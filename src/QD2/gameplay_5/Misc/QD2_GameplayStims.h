@@ -25,7 +25,9 @@ enum PunchType : i32
 };
 
 // A hit of a punch type, strength level and direction. The aux fields are
-// carried for the data's layout only.
+// carried for the data's layout only, in the order the stim data stores them
+// (value, option, value, number, option); no runtime vector rides along with
+// them, since nothing would read it and the data holds none.
 class PunchStim : public HitStim
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PunchStim, HitStim)
