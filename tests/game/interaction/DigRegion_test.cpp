@@ -454,6 +454,24 @@ TEST_F(DigRegionTest, TheGridIsSizedFromTheCookedFieldsWithAnEmptyFrame)
     EXPECT_TRUE(frameIsEmpty(*small));
 }
 
+TEST_F(DigRegionTest, AResetRefillsTheEarthAndKeepsTheProtectionBits)
+{
+    // A reset clears lock, earth and change and sets earth again; the
+    // protection bits and the dig angle are not its to clear.
+    QD2_DigRegionComponent* grid = region(1.25f, 1.0f, 0.25f);
+    QD2_DigBoxDatas* inner = grid->getCell(2, 1);
+    inner->flags = QD2_DigBoxDatas::Locked | QD2_DigBoxDatas::Changed | QD2_DigBoxDatas::Protected |
+                   QD2_DigBoxDatas::ProtectRequested;
+    inner->digAngle = 0.75f;
+    grid->getCell(0, 1)->flags = QD2_DigBoxDatas::Solid | QD2_DigBoxDatas::ProtectRequested;
+    grid->resetGrid();
+    EXPECT_EQ(grid->getCell(2, 1)->flags,
+              QD2_DigBoxDatas::Solid | QD2_DigBoxDatas::Protected | QD2_DigBoxDatas::ProtectRequested);
+    EXPECT_EQ(grid->getCell(2, 1)->digAngle, 0.75f);
+    EXPECT_EQ(grid->getCell(0, 1)->flags, QD2_DigBoxDatas::ProtectRequested) << "the frame is empty";
+    EXPECT_EQ(grid->getCell(3, 2)->flags, QD2_DigBoxDatas::Solid);
+}
+
 TEST_F(DigRegionTest, AGridAboveTheLimitIsRefusedNotWrapped)
 {
     // 70000 x 70000 cells: their product wraps 32 bits to a small number.
