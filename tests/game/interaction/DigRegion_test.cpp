@@ -945,6 +945,19 @@ TEST_F(DigRegionTest, AFriezeOverTheFrameLeavesItEmptyAndLockedCellsIgnoreBrushe
     EXPECT_TRUE(changed);
 }
 
+TEST_F(DigRegionTest, TheCarvingPlacesAFriezeByDividingByTheCellSize)
+{
+    // Cells of 0.1: the rectangle from x = 2.3 to 3.3 has its carving origin
+    // at x = 1.3 (1.29999995 in floats), which divided by the cell size is
+    // 12.999999 and truncates to column 12; its corners lie 10 and 20 cells
+    // from that origin, so columns 22 to 32 are carved. (A multiplication by
+    // the rounded reciprocal gives 13 and moves the tunnel a column right.)
+    frieze({Vec2d(2.3f, 1.0f), Vec2d(3.3f, 1.0f), Vec2d(3.3f, 2.0f), Vec2d(2.3f, 2.0f)}, &m_digConfig);
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.1f);
+    ASSERT_EQ(grid->getCols(), 50u);
+    EXPECT_EQ(emptyInnerCells(*grid), block(22, 32, 10, 20));
+}
+
 TEST_F(DigRegionTest, FriezesWithBrokenPointsOrAHugeCarvingGridAreIgnored)
 {
     QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.25f);
