@@ -454,6 +454,24 @@ TEST_F(DigRegionTest, TheGridIsSizedFromTheCookedFieldsWithAnEmptyFrame)
     EXPECT_TRUE(frameIsEmpty(*small));
 }
 
+TEST_F(DigRegionTest, AResetRefillsTheEarthAndKeepsTheProtectionBits)
+{
+    // A reset clears lock, earth and change and sets earth again; the
+    // protection bits and the dig angle are not its to clear.
+    QD2_DigRegionComponent* grid = region(1.25f, 1.0f, 0.25f);
+    QD2_DigBoxDatas* inner = grid->getCell(2, 1);
+    inner->flags = QD2_DigBoxDatas::Locked | QD2_DigBoxDatas::Changed | QD2_DigBoxDatas::Protected |
+                   QD2_DigBoxDatas::ProtectRequested;
+    inner->digAngle = 0.75f;
+    grid->getCell(0, 1)->flags = QD2_DigBoxDatas::Solid | QD2_DigBoxDatas::ProtectRequested;
+    grid->resetGrid();
+    EXPECT_EQ(grid->getCell(2, 1)->flags,
+              QD2_DigBoxDatas::Solid | QD2_DigBoxDatas::Protected | QD2_DigBoxDatas::ProtectRequested);
+    EXPECT_EQ(grid->getCell(2, 1)->digAngle, 0.75f);
+    EXPECT_EQ(grid->getCell(0, 1)->flags, QD2_DigBoxDatas::ProtectRequested) << "the frame is empty";
+    EXPECT_EQ(grid->getCell(3, 2)->flags, QD2_DigBoxDatas::Solid);
+}
+
 TEST_F(DigRegionTest, AGridAboveTheLimitIsRefusedNotWrapped)
 {
     // 70000 x 70000 cells: their product wraps 32 bits to a small number.
@@ -925,6 +943,19 @@ TEST_F(DigRegionTest, AFriezeOverTheFrameLeavesItEmptyAndLockedCellsIgnoreBrushe
     EXPECT_FALSE(grid->isCellSolid(10, 8));
     grid->applyBrushCircle(Vec2d(10.0f, 14.0f), 2, false, changed, 0.0f);
     EXPECT_TRUE(changed);
+}
+
+TEST_F(DigRegionTest, TheCarvingPlacesAFriezeByDividingByTheCellSize)
+{
+    // Cells of 0.1: the rectangle from x = 2.3 to 3.3 has its carving origin
+    // at x = 1.3 (1.29999995 in floats), which divided by the cell size is
+    // 12.999999 and truncates to column 12; its corners lie 10 and 20 cells
+    // from that origin, so columns 22 to 32 are carved. (A multiplication by
+    // the rounded reciprocal gives 13 and moves the tunnel a column right.)
+    frieze({Vec2d(2.3f, 1.0f), Vec2d(3.3f, 1.0f), Vec2d(3.3f, 2.0f), Vec2d(2.3f, 2.0f)}, &m_digConfig);
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 0.1f);
+    ASSERT_EQ(grid->getCols(), 50u);
+    EXPECT_EQ(emptyInnerCells(*grid), block(22, 32, 10, 20));
 }
 
 TEST_F(DigRegionTest, FriezesWithBrokenPointsOrAHugeCarvingGridAreIgnored)

@@ -413,8 +413,8 @@ void QD2_DigRegionComponent::updateXf()
 void QD2_DigRegionComponent::resetGrid()
 {
     const u32 count = m_cols * m_rows; // bounded by initParams
-    m_grid.clear();
-    m_lastParticleRow.clear();
+    // Resized, not rebuilt: a reset refills the earth but leaves the
+    // protection bits (and the dig angle) of the cells it keeps alone.
     if (!m_grid.resize(count, BoxDatas()) || !m_lastParticleRow.resize(m_cols, 0))
     {
         ZOR_LOG_ERROR("QD2_DigRegionComponent: no memory for a %u x %u grid", m_cols, m_rows);

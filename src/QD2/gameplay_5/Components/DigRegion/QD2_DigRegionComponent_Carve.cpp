@@ -107,8 +107,9 @@ bool QD2_DigRegionComponent::processDigFrieze(const Frise* frieze, bool lock)
 
     // A margin of one world unit on every side.
     const Vec2d origin(lo.x - 1.0f, lo.y - 1.0f);
-    const f32 invCell = 1.0f / m_cellSize;
-    const Vec2d originCells = origin * invCell;
+    // Divided, not multiplied by a rounded reciprocal: the origin's
+    // truncation to a cell must not move a tunnel by a column.
+    const Vec2d originCells(origin.x / m_cellSize, origin.y / m_cellSize);
     if (!(std::fabs(originCells.x) < DigCarveDetail::k_maxCarveCoord &&
           std::fabs(originCells.y) < DigCarveDetail::k_maxCarveCoord))
     {
@@ -116,7 +117,7 @@ bool QD2_DigRegionComponent::processDigFrieze(const Frise* frieze, bool lock)
         return false;
     }
     for (Vec2d& p : points)
-        p = (p - origin) * invCell;
+        p = Vec2d((p.x - origin.x) / m_cellSize, (p.y - origin.y) / m_cellSize);
 
     QD2_DigRegionComponent shapeGrid;
     shapeGrid.m_width = hi.x + 1.0f - origin.x;
