@@ -119,8 +119,9 @@ public:
         return 1.0f;
     }
 
-    // The distance from the curve's start of the point at t (t clamped to
-    // [0, 1]), interpolated in the table.
+    // The distance from the curve's start of the point at t, interpolated in
+    // the table. t is clamped to [0, 1] first: outside it the sample index
+    // would fall before or past the table.
     f32 getDistanceAtT(f32 t) const
     {
         const u32 count = m_sampleCount < m_distances.size() ? m_sampleCount : m_distances.size();

@@ -185,7 +185,9 @@ void QD2_BezierBranchWeightComponent::processPolylineUsers()
         const Actor* actor = ActorRef(user).getActor();
         const StickToPolylinePhysComponent* stick =
             actor != nullptr ? actor->GetComponent<StickToPolylinePhysComponent>() : nullptr;
-        // Only an actor stuck to this polyline has an edge to bend from.
+        // Only an actor stuck to this polyline has an edge to bend from: one
+        // that hangs from it (or has moved on) has no stuck edge, and its
+        // empty edge and position would bend the branch towards the origin.
         if (stick == nullptr || !stick->isSticked() ||
             stick->getStickedPolylineRef().getValue() != polylineRef.getValue())
             continue;
@@ -310,6 +312,8 @@ void QD2_BezierBranchWeightComponent::processBoundChildStick(const EventStickOnP
     const ActorRef sender(event.getSender());
     if (event.getIsSticked())
     {
+        // A repeated landing without a leave must not count the sticker's
+        // weight twice: one leave would then leave a load behind for good.
         bool known = false;
         for (const ActorRef& sticker : bind->m_stickers)
             known = known || sticker.getValue() == sender.getValue();

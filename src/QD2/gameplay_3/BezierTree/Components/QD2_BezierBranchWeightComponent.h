@@ -7,8 +7,9 @@
 #include "core/object/ObjectRef.h"
 #include "core/types.h"
 
-// Makes a bezier branch bend under load: the actors standing on or hanging
-// from its collision polyline, the actors standing on children of the tree's
+// Makes a bezier branch bend under load: the actors standing on its
+// collision polyline (those hanging from it have no stuck edge to bend
+// from and add nothing), the actors standing on children of the tree's
 // actor bound to the branch's bones, and short-lived impacts when an actor
 // lands are summed every frame into a target bend angle per node; each node's
 // angle follows its target with a first-order lag.
