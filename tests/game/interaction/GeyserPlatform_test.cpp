@@ -13,6 +13,7 @@
 #include "engine/physics/PolyLine.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
@@ -318,6 +319,24 @@ TEST_F(GeyserPlatformTest, TheProceduralPlatformRidesTheTopAndItsUsersPressTheCo
     g->close();
     g->Update(0.1f);
     EXPECT_FALSE(platform.isActive());
+}
+
+// A column that moves the animation's platform bone has the actor's
+// renderer rebuild the bones every update; one without that bone leaves the
+// renderer as it is.
+TEST_F(GeyserPlatformTest, APlatformBoneHasTheRendererRebuildTheBones)
+{
+    for (const bool withBone : {true, false})
+    {
+        GeyserTemplate& t = geyserTemplate();
+        if (withBone)
+            t.m_platformBone = StringID("B_Platform");
+        t.onTemplateLoaded(false);
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* renderer = add<RenderSimpleAnimComponent>(actor);
+        add<Geyser>(actor, &t)->onActorLoaded(Pickable::HotReloadType());
+        EXPECT_EQ(renderer->getRecomputeBones(), withBone) << withBone;
+    }
 }
 
 // The procedural platform's game material is held by the template while it

@@ -15,6 +15,7 @@
 #include "engine/scene/DepthRange.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterialManager.h"
@@ -436,6 +437,13 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
         m_targetFilter = m_smoothedLength = m_currentLength = m_previousLength = m_lengthRatio = 0.0f;
     }
     createRegionPolylines();
+    // The platform bone is moved by hand each update: the renderer has to
+    // rebuild the world bones and the platform polyline from it.
+    if (t->m_platformBone.isValid())
+    {
+        if (auto* renderer = m_actor->GetComponent<RenderSimpleAnimComponent>())
+            renderer->setRecomputeBones(true);
+    }
 }
 
 void QD2_GeyserPlatformAIComponent::onResourceReady()
