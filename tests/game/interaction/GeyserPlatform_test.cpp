@@ -421,6 +421,14 @@ TEST_F(GeyserPlatformTest, TheProceduralPlatformsGameMaterialLoadsWithTheActor)
     g->onFinalizeLoad();
     ASSERT_NE(materials.material.getResourceContainer(), nullptr);
     EXPECT_TRUE(g->GetActor()->getResourceContainer().hasChild(materials.material.getResourceContainer()));
+    EXPECT_EQ(g->getPlatform().getGameMaterial(), StringID(Path("materials/vent.gmt").getStringID()));
+
+    // A material the manager cannot give leaves the platform's edges without
+    // one.
+    GeyserTemplate& missing = geyserTemplate();
+    missing.m_proceduralPlatform = true;
+    missing.m_platformMaterial = Path("materials/missing.gmt");
+    EXPECT_FALSE(geyser(missing, 1, 8.0f)->getPlatform().getGameMaterial().isValid());
 
     GameMaterialManager::s_instance = previous;
     materials.material.releaseResourceContainer(false);

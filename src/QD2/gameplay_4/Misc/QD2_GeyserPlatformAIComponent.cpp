@@ -395,7 +395,8 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     if (t->m_proceduralPlatform)
     {
         m_platform.init(m_actor, this, false);
-        if (!t->m_platformMaterial.isEmpty())
+        // Only a material the manager could give is named on the edges.
+        if (t->m_platformGameMaterial != nullptr)
             m_platform.setGameMaterial(t->m_platformMaterial.getStringID());
         SafeArray<Vec2d, 8> points;
         points.push_back(Vec2d(0.0f, 0.0f));
