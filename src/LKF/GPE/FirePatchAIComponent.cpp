@@ -655,7 +655,7 @@ void LKF_FirePatchAIComponent::drawRow(BezierPatchContainer& container, vector<S
 {
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     FirePatchParts::drawRow(container, row, &SubPatch::m_phase, material, depth, m_primitiveParam, false,
-                            tpl->m_cullSubPatches, views, m_actor->getRef(),
+                            tpl->m_cullSubPatches, depth, views, m_actor->getRef(),
                             [&](const SubPatch& record) { drawSubPatch(container, record, transform); });
 }
 

@@ -162,18 +162,18 @@ const Camera* cullingCamera(bool cull);
 bool isCulled(const Camera* camera, const AABB& bounds, f32 depth);
 
 // Draws a row: the container readied, its lit sprites last to first (those
-// out of view skipped when culling), then batched for the owner.
+// out of view at cullDepth skipped when culling), then batched for the owner.
 template <typename SubPatch, typename DrawOne>
 void drawRow(BezierPatchContainer& container, const vector<SubPatch>& row, u32 SubPatch::*phase,
              const GFXMaterialSerializable& material, f32 depth, const GFXPrimitiveParam& param, bool adjustZPass,
-             bool cull, const vector<View*>& views, const ObjectRef& owner, DrawOne drawOne)
+             bool cull, f32 cullDepth, const vector<View*>& views, const ObjectRef& owner, DrawOne drawOne)
 {
     beginRow(container, material, depth, param, adjustZPass);
     const Camera* camera = cullingCamera(cull);
     for (u32 i = row.size(); i-- > 0;)
     {
         const SubPatch& subPatch = row[i];
-        if (subPatch.*phase == Phase_Out || isCulled(camera, subPatch.m_bounds, depth))
+        if (subPatch.*phase == Phase_Out || isCulled(camera, subPatch.m_bounds, cullDepth))
             continue;
         drawOne(subPatch);
     }

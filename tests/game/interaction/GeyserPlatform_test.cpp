@@ -5,14 +5,17 @@
 // platform's game material and the AI registration across depth changes.
 
 #include "ItemWorld.h"
+#include "SkeletalRig.h"
 
 #include "QD2/gameplay_4/Misc/QD2_GeyserPlatformAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
@@ -320,6 +323,71 @@ TEST_F(GeyserPlatformTest, TheProceduralPlatformRidesTheTopAndItsUsersPressTheCo
     EXPECT_FALSE(platform.isActive());
 }
 
+// A column that moves the animation's platform bone has the actor's
+// renderer rebuild the bones every update; one without that bone leaves the
+// renderer as it is.
+TEST_F(GeyserPlatformTest, APlatformBoneHasTheRendererRebuildTheBones)
+{
+    for (const bool withBone : {true, false})
+    {
+        GeyserTemplate& t = geyserTemplate();
+        if (withBone)
+            t.m_platformBone = StringID("B_Platform");
+        t.onTemplateLoaded(false);
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* renderer = add<RenderSimpleAnimComponent>(actor);
+        add<Geyser>(actor, &t)->onActorLoaded(Pickable::HotReloadType());
+        EXPECT_EQ(renderer->getRecomputeBones(), withBone) << withBone;
+    }
+}
+
+// With a transform bone the wind area starts at the bone, in the actor's
+// frame, and points along the bone's angle plus the angle offset.
+TEST_F(GeyserPlatformTest, TheWindAreaStartsAtTheTransformBone)
+{
+    GeyserTemplate& t = geyserTemplate();
+    t.m_transformBone = StringID("nozzle");
+    t.onTemplateLoaded(false);
+    Actor* actor = addActor(3.0f, 1.0f);
+    AnimLightComponent_Template animTemplate;
+    auto* anim = add<AnimLightComponent>(actor, &animTemplate);
+    auto* g = add<Geyser>(actor, &t);
+    g->m_startOpenOverride = 1;
+    g->m_length = 8.0f;
+    g->m_angleOffset = 1.5707964f;
+    for (ActorComponent* component : actor->getComponents())
+        component->onActorLoaded(Pickable::HotReloadType_None);
+    test::SkeletalRig rig{{"root", "nozzle"}};
+    test::RigTrackDesc track;
+    track.name = "rise";
+    track.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}};
+    track.lastFrame = 30;
+    rig.addTrack(track);
+    rig.attach(*anim);
+    anim->setAnim(StringID("rise"));
+    anim->Update(0.0f);
+    g->onResourceReady();
+    g->Update(0.1f);
+
+    const u32 bone = u32(anim->getBoneIndex(StringID("nozzle")));
+    Vec2d bonePos;
+    f32 boneAngle = 0.0f;
+    ASSERT_TRUE(anim->getBonePos(bone, bonePos));
+    ASSERT_TRUE(anim->getBoneAngle(bone, boneAngle));
+    const Vec2d o = bonePos - actor->get2DPos();
+    ASSERT_GT(o.norm(), 0.5f) << "the bone is off the actor";
+    const f32 angle = boneAngle + 1.5707964f;
+    const Vec2d x(std::cos(angle), std::sin(angle));
+    const Vec2d y(-x.y, x.x);
+    // Half widths: base 1 x 0.5, top 2 x 0.5; the column is 8 long.
+    const Vec2d expected[4] = {o + y * 0.5f, o + x * 8.0f + y, o + x * 8.0f - y, o - y * 0.5f};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(g->getAreaPoints()[i].x, expected[i].x, 1e-4f) << i;
+        EXPECT_NEAR(g->getAreaPoints()[i].y, expected[i].y, 1e-4f) << i;
+    }
+}
+
 // The procedural platform's game material is held by the template while it
 // lives and its resources load with the actor; a column without a procedural
 // platform asks for none.
@@ -353,6 +421,14 @@ TEST_F(GeyserPlatformTest, TheProceduralPlatformsGameMaterialLoadsWithTheActor)
     g->onFinalizeLoad();
     ASSERT_NE(materials.material.getResourceContainer(), nullptr);
     EXPECT_TRUE(g->GetActor()->getResourceContainer().hasChild(materials.material.getResourceContainer()));
+    EXPECT_EQ(g->getPlatform().getGameMaterial(), StringID(Path("materials/vent.gmt").getStringID()));
+
+    // A material the manager cannot give leaves the platform's edges without
+    // one.
+    GeyserTemplate& missing = geyserTemplate();
+    missing.m_proceduralPlatform = true;
+    missing.m_platformMaterial = Path("materials/missing.gmt");
+    EXPECT_FALSE(geyser(missing, 1, 8.0f)->getPlatform().getGameMaterial().isValid());
 
     GameMaterialManager::s_instance = previous;
     materials.material.releaseResourceContainer(false);

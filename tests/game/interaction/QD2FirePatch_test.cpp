@@ -9,8 +9,10 @@
 #include "QD2/gameplay_4/Misc/QD2_FirePatchAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "core/random/Seeder.h"
+#include "engine/display/Camera.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
+#include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/Misc/BezierCurveComponent.h"
@@ -420,6 +422,41 @@ TEST_F(QD2FirePatchTest, AtlasFramesAreCheckedAgainstTheAtlas)
         EXPECT_EQ(uv1, c.uv1);
     }
     m_tpl->m_fireMaterial.getTextureSet().clean();
+}
+
+// Culling judges a sub-patch's bounds at the actor's depth, wherever the
+// depth offset draws the line: a camera that sees the actor's plane but not
+// the drawing depth still draws it, one that sees neither draws nothing.
+TEST_F(QD2FirePatchTest, SubPatchesAreCulledAtTheActorsDepth)
+{
+    m_tpl->m_cullSubPatches = true;
+    m_tpl->m_depthOffset = 1.0f;
+    Fire* f = fire(10.0f);
+    send(f, "open");
+    frames(f, 5, 0.24f);
+    ASSERT_EQ(f->getState(), static_cast<u32>(Fire::State_Lit));
+
+    View* view = View::createView("fireCull", View::MASK_MAIN, false, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    View* previous = View::m_currentView;
+    View::m_currentView = view;
+    struct Case
+    {
+        f32 nearLimit; // boxes deeper than this are out of view
+        bool drawn;
+    };
+    for (const Case& c : {Case{0.5f, true}, Case{-0.5f, false}})
+    {
+        FrustumDesc frustum; // planes of zero take in everything
+        frustum.m_planes[FrustumDesc::Plane_Near] = Plane(Vec3d(0.0f, 0.0f, 1.0f), c.nearLimit);
+        view->getCamera()->setViewFrustum(frustum);
+        f->batchPrimitives(m_noViews);
+        EXPECT_EQ(f->getFirePatches().getPatchCount() > 0, c.drawn) << c.nearLimit;
+    }
+    View::m_currentView = previous;
+    View::deleteView(view);
+    View::deletePendingViews();
 }
 } // namespace
 } // namespace ZOR

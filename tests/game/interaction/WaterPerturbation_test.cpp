@@ -6,6 +6,7 @@
 #include "CombatWorld.h"
 
 #include "QD2/gameplay_5/Components/QD2_WaterPerturbationComponent.h"
+#include "core/math/PerlinNoise.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/singleton/Singletons.h"
@@ -172,6 +173,54 @@ TEST_F(WaterPerturbationTest, EnteringAndLeavingTheWaterTellTheFriezeOnce)
     EXPECT_FLOAT_EQ(p->GetActor()->getPos().x, 30.0f);
     p->Update(0.1f);
     EXPECT_EQ(m_swims.swims.size(), 2u);
+}
+
+// In water the actor sits at its initial place plus the amplitudes times the
+// two noises at the noise time; an update in which either noise reaches its
+// amplitude shrinks both offsets by (1 - dt). The noise time gains timeSpeed
+// x dt per update.
+TEST_F(WaterPerturbationTest, TheNoiseMovesTheActorAroundItsInitialPlace)
+{
+    // Wide enough for the whole swing.
+    pool(-50.0f, 60.0f);
+    QD2_WaterPerturbationComponent_Template& t = perturbTemplate();
+    // Octaves of growing weight, so that the horizontal noise passes 1.
+    t.m_noiseXPersistence = 2.0f;
+    t.m_noiseXFrequency = 0.7f;
+    t.m_amplitudeX = 2.0f;
+    t.m_amplitudeY = 0.5f;
+    t.m_timeSpeed = 3.0f;
+    Perturbation* p = perturber(t, 5.0f, 5.0f);
+    placeAt(p, 5.0f, 5.0f);
+    // The same noises, made from the same settings and seed 0.
+    PerlinNoise x;
+    x.m_frequency = 0.7f;
+    x.m_persistence = 2.0f;
+    x.PreComputeTranslation();
+    PerlinNoise y;
+    y.PreComputeTranslation();
+    const f32 dt = 0.1f;
+    f32 time = 0.0f;
+    u32 shrunk = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        SCOPED_TRACE(i);
+        f32 nx = 2.0f * x.Get(time);
+        f32 ny = 0.5f * y.Get(time);
+        if (std::fabs(nx) >= 2.0f || std::fabs(ny) >= 0.5f)
+        {
+            nx *= 1.0f - dt;
+            ny *= 1.0f - dt;
+            ++shrunk;
+        }
+        p->Update(dt);
+        EXPECT_NEAR(p->GetActor()->getPos().x, 5.0f + nx, 1e-4f);
+        EXPECT_NEAR(p->GetActor()->getPos().y, 5.0f + ny, 1e-4f);
+        time += 3.0f * dt;
+        EXPECT_NEAR(p->getTime(), time, 1e-3f);
+    }
+    EXPECT_GT(shrunk, 0u) << "the noise never reached its amplitude";
+    EXPECT_LT(shrunk, 60u);
 }
 
 TEST_F(WaterPerturbationTest, MovingFromOnePoolToAnotherLeavesTheFirstBeforeEnteringTheSecond)

@@ -724,8 +724,10 @@ void QD2_FirePatchAIComponent::drawLine(BezierPatchContainer& container, const v
 {
     const QD2_FirePatchAIComponent_Template* tpl = getFireTemplate();
     const BezierCurve& curve = m_curve->getCurve();
+    // The sub-patches' bounds lie in the actor's plane: they are culled at
+    // its depth, not at the line's drawing depth.
     FirePatchParts::drawRow(container, line, &SubPatch::m_state, material, depth, m_primitiveParam, true,
-                            tpl->m_cullSubPatches, views, m_actor->getRef(),
+                            tpl->m_cullSubPatches, m_actor->getDepth(), views, m_actor->getRef(),
                             [&](const SubPatch& s) { drawSubPatch(container, curve, s, transform); });
 }
 

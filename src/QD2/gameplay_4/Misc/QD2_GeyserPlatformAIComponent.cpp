@@ -15,6 +15,7 @@
 #include "engine/scene/DepthRange.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterialManager.h"
@@ -394,7 +395,8 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
     if (t->m_proceduralPlatform)
     {
         m_platform.init(m_actor, this, false);
-        if (!t->m_platformMaterial.isEmpty())
+        // Only a material the manager could give is named on the edges.
+        if (t->m_platformGameMaterial != nullptr)
             m_platform.setGameMaterial(t->m_platformMaterial.getStringID());
         SafeArray<Vec2d, 8> points;
         points.push_back(Vec2d(0.0f, 0.0f));
@@ -436,6 +438,13 @@ void QD2_GeyserPlatformAIComponent::onActorLoaded(Pickable::HotReloadType kind)
         m_targetFilter = m_smoothedLength = m_currentLength = m_previousLength = m_lengthRatio = 0.0f;
     }
     createRegionPolylines();
+    // The platform bone is moved by hand each update: the renderer has to
+    // rebuild the world bones and the platform polyline from it.
+    if (t->m_platformBone.isValid())
+    {
+        if (auto* renderer = m_actor->GetComponent<RenderSimpleAnimComponent>())
+            renderer->setRecomputeBones(true);
+    }
 }
 
 void QD2_GeyserPlatformAIComponent::onResourceReady()
@@ -664,6 +673,46 @@ void QD2_GeyserPlatformAIComponent::getPosAndAngleLocal(Vec2d& pos, f32& angle) 
     angle = angleOffset() + (flipped ? MTH_PI : 0.0f);
 }
 
+void QD2_GeyserPlatformAIComponent::getLocalTransform2d(bool useActorFlip, Vec2d& origin, f32& angle) const
+{
+    const bool flipped = m_actor != nullptr && m_actor->isFlipped();
+    const bool mirror = !useActorFlip && flipped;
+    Vec2d offset = getOffset();
+    Vec2d bonePos;
+    f32 boneAngle = 0.0f;
+    if (m_actor != nullptr && m_anim != nullptr && m_transformBoneIndex != NoBone &&
+        m_anim->getBonePos(m_transformBoneIndex, bonePos) && m_anim->getBoneAngle(m_transformBoneIndex, boneAngle))
+    {
+        // The bone in the actor's frame (unit scale).
+        origin = rotated(bonePos - m_actor->get2DPos(), -m_actor->getAngle());
+        angle = boneAngle - m_actor->getAngle();
+        if (useActorFlip && flipped)
+        {
+            origin.x = -origin.x;
+            angle = MTH_PI - angle;
+        }
+        if (mirror)
+        {
+            origin += Vec2d(-offset.x, offset.y);
+            angle += 2.0f * MTH_PI - angleOffset();
+        }
+        else
+        {
+            origin += offset;
+            angle += angleOffset();
+        }
+        return;
+    }
+    if (mirror)
+    {
+        offset.x = -offset.x;
+        angle = MTH_PI - angleOffset();
+    }
+    else
+        angle = angleOffset();
+    origin = offset;
+}
+
 f32 QD2_GeyserPlatformAIComponent::getAreaLength() const
 {
     if (m_state == Closed)
@@ -778,14 +827,7 @@ void QD2_GeyserPlatformAIComponent::updateWindArea()
     // The area's frame relative to the actor, mirrored for a flipped actor.
     Vec2d o;
     f32 angle = 0.0f;
-    const bool flipped = m_actor != nullptr && m_actor->isFlipped();
-    o = getOffset();
-    angle = angleOffset();
-    if (flipped)
-    {
-        o.x = -o.x;
-        angle = MTH_PI - angleOffset();
-    }
+    getLocalTransform2d(false, o, angle);
     const Vec2d x(std::cos(angle), std::sin(angle));
     const Vec2d y(-x.y, x.x);
     const Vec2d top = o + x * a;

@@ -110,6 +110,11 @@ public:
     void getWorldFrame(bool withAngleOffset, Vec2d& origin, Vec2d& xAxis) const;
     // The column's base relative to the actor.
     void getPosAndAngleLocal(Vec2d& pos, f32& angle) const;
+    // The wind area's frame relative to the actor: its origin and angle, at
+    // the transform bone when the animation gives it. The actor's own frame
+    // is mirrored only with useActorFlip; without it a flipped actor mirrors
+    // the column instead.
+    void getLocalTransform2d(bool useActorFlip, Vec2d& origin, f32& angle) const;
     // Records or refreshes a user of the platform.
     void registerUser(const ActorRef& actor);
     // Runs at the end of loading cooked data: length and initial state.
