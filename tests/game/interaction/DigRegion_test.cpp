@@ -1081,6 +1081,25 @@ TEST_F(DigRegionTest, OneSolidCellGivesFourInsetVerticesLinkedWithTheEarthOnThei
     EXPECT_EQ(grid->getCollisionsUsed(), 0u);
     EXPECT_EQ(grid->getCollisionsInPhysics(), 0u);
     EXPECT_EQ(grid->getCollisions().size(), 1u);
+
+    // An islet is dropped only when it is small along both axes: two cells
+    // side by side span 1.8 x 0.8, which one side of 0.9 does not reach.
+    const struct
+    {
+        Cells cells;
+        f32 minSize;
+        u32 kept;
+    } sizes[] = {
+        {{{2, 2}, {3, 2}}, 0.9f, 1}, {{{2, 2}, {2, 3}}, 0.9f, 1}, {{{2, 2}, {3, 2}}, 1.9f, 0},
+        {{{2, 2}}, 0.81f, 0},        {{{2, 2}}, 0.79f, 1},
+    };
+    for (const auto& row : sizes)
+    {
+        keepOnly(*grid, row.cells);
+        grid->m_minIsletSize = row.minSize;
+        grid->recomputeData(grid->getBorder());
+        EXPECT_EQ(validIslets(*grid), row.kept) << row.cells.size() << " cells, " << row.minSize;
+    }
 }
 
 TEST_F(DigRegionTest, HolesShareTheLevelOfTheirEarthAndIslandsInsideThemGoOneDeeper)
