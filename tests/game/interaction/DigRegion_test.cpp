@@ -1081,6 +1081,25 @@ TEST_F(DigRegionTest, OneSolidCellGivesFourInsetVerticesLinkedWithTheEarthOnThei
     EXPECT_EQ(grid->getCollisionsUsed(), 0u);
     EXPECT_EQ(grid->getCollisionsInPhysics(), 0u);
     EXPECT_EQ(grid->getCollisions().size(), 1u);
+
+    // An islet is dropped only when it is small along both axes: two cells
+    // side by side span 1.8 x 0.8, which one side of 0.9 does not reach.
+    const struct
+    {
+        Cells cells;
+        f32 minSize;
+        u32 kept;
+    } sizes[] = {
+        {{{2, 2}, {3, 2}}, 0.9f, 1}, {{{2, 2}, {2, 3}}, 0.9f, 1}, {{{2, 2}, {3, 2}}, 1.9f, 0},
+        {{{2, 2}}, 0.81f, 0},        {{{2, 2}}, 0.79f, 1},
+    };
+    for (const auto& row : sizes)
+    {
+        keepOnly(*grid, row.cells);
+        grid->m_minIsletSize = row.minSize;
+        grid->recomputeData(grid->getBorder());
+        EXPECT_EQ(validIslets(*grid), row.kept) << row.cells.size() << " cells, " << row.minSize;
+    }
 }
 
 TEST_F(DigRegionTest, HolesShareTheLevelOfTheirEarthAndIslandsInsideThemGoOneDeeper)
@@ -1372,6 +1391,42 @@ TEST_F(DigRegionTest, SafeAreasPostponeRegrowthAndKeepInvertedCellsUnfillableFor
     safe.setRegenPos(Vec2d(13.5f * 0.25f, 16.5f * 0.25f));
     actor->onEvent(&safe);
     EXPECT_EQ(grid->getRegenState(16 + 20 * 16)->state, 2);
+
+    // A tunnel down columns 9 and 10, an event of radius 4 cells at cell
+    // (10, 10): the depth limit cuts the rows below the centre (lower row
+    // numbers) only; above it the walk stops at row 14, where the distance
+    // squared 0.25 + 4.5^2 reaches 16.
+    const struct
+    {
+        f32 depthBelow;
+        u32 firstPostponed;
+    } depths[] = {{std::numeric_limits<f32>::max(), 6}, {0.5f, 8}};
+    for (const auto& depth : depths)
+    {
+        SCOPED_TRACE(depth.depthBelow);
+        Actor* tunnelActor = addActor(Vec3d(20.0f, 0.0f, 0.0f));
+        auto* tunnel = add<QD2_DigRegionComponent>(tunnelActor, &m_regionTemplate);
+        tunnel->m_width = 5.0f;
+        tunnel->m_height = 5.0f;
+        tunnel->m_cellSize = 0.25f;
+        tunnel->m_regenSpeed = 2.5f;
+        tunnel->m_regenBaseDelay = 2.0f;
+        tunnel->onActorLoaded(Pickable::HotReloadType_None);
+        for (u32 r = 4; r <= 18; ++r)
+            tunnel->applyBrushCircle(Vec2d(10.0f, static_cast<f32>(r)), 1, false, changed, 0.0f);
+        ASSERT_FALSE(tunnel->isCellSolid(10, 3));
+        ASSERT_FALSE(tunnel->isCellSolid(10, 17));
+        EventDiggingGeneration deep;
+        deep.setRegenPos(Vec2d(20.0f + 10.5f * 0.25f, 10.5f * 0.25f));
+        deep.setRegenRadius(1.0f);
+        deep.setRegenLimit(depth.depthBelow);
+        tunnelActor->onEvent(&deep);
+        for (u32 r = 3; r <= 17; ++r)
+        {
+            const bool postponed = r >= depth.firstPostponed && r <= 13;
+            EXPECT_EQ(tunnel->getRegenState(10 + 20 * r)->state, postponed ? 3 : 2) << "row " << r;
+        }
+    }
 
     // Without regrowth nothing comes back and the event does nothing.
     QD2_DigRegionComponent* still = region(5.0f, 5.0f, 0.25f);
