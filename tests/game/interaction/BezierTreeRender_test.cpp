@@ -221,6 +221,13 @@ TEST(BezierTreeRender, TheAnimatedTileStepsThroughTheAtlas)
         EXPECT_NEAR(rig.renderer->getTileUv()[0].x, u, Eps);
     }
     EXPECT_EQ(rig.renderer->getRebuildCount(), 6u);
+    // A resource reload keeps the animation where it was: at 1.0 after two
+    // more updates, the next one reaches 1.5, still entry 1.
+    rig.frame();
+    rig.frame();
+    rig.renderer->onResourceLoaded();
+    rig.frame();
+    EXPECT_NEAR(rig.renderer->getTileUv()[0].x, 1.0f / 3.0f, Eps);
 }
 
 // Still branches, no scroll, no animation: the patches built once are queued
