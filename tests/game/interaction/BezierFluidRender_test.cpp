@@ -141,6 +141,16 @@ TEST_F(BezierFluidTest, OpeningRunsTheFrontToTheTipInRestLengthOverFlowSpeed)
     frames(1);
     EXPECT_NEAR(fluid->getHead(), 1.0f, Eps);
     EXPECT_EQ(fluid->getTail(), 0.0f);
+
+    // A tile half the texture wide repeats twice as often: the full stream
+    // of 10 in tiles of 2 runs u from -10 to 0.
+    m_atlas.m_uvData[0].m_uvs[0] = Vec2d(0.25f, 0.0f);
+    m_atlas.m_uvData[0].m_uvs[1] = Vec2d(0.75f, 1.0f);
+    m_renderer->onResourceLoaded();
+    frames(1);
+    ASSERT_EQ(patches().getPatchCount(), 1u);
+    EXPECT_NEAR(patchU(patches(), 0).first, -10.0f, Eps);
+    EXPECT_NEAR(patchU(patches(), 0).second, 0.0f, Eps);
 }
 
 TEST_F(BezierFluidTest, ClosingDrainsFromTheBaseWithTheTextureWhereItWas)

@@ -221,6 +221,13 @@ TEST(BezierTreeRender, TheAnimatedTileStepsThroughTheAtlas)
         EXPECT_NEAR(rig.renderer->getTileUv()[0].x, u, Eps);
     }
     EXPECT_EQ(rig.renderer->getRebuildCount(), 6u);
+    // A resource reload keeps the animation where it was: at 1.0 after two
+    // more updates, the next one reaches 1.5, still entry 1.
+    rig.frame();
+    rig.frame();
+    rig.renderer->onResourceLoaded();
+    rig.frame();
+    EXPECT_NEAR(rig.renderer->getTileUv()[0].x, 1.0f / 3.0f, Eps);
 }
 
 // Still branches, no scroll, no animation: the patches built once are queued
@@ -332,6 +339,53 @@ TEST(BezierTreeRender, TheTiledRendererLaysItsStretchesByDrawMode)
             const std::vector<f32> patch = patchOf(rig.patches(), i);
             EXPECT_NEAR(patch[2], c.u[i].first, Eps) << "patch " << i;
             EXPECT_NEAR(patch[14], c.u[i].second, Eps) << "patch " << i;
+        }
+    }
+}
+
+// Adaptive mode on a straight root of 10 at rest (its UV curve runs with
+// the distance), tile length 1, tile end 1 (entry 2, u width 1/3): the tile
+// end's u runs from -1/3 to 0 and the tile's reaches 0 where it begins.
+// Grown 5 of 10, the visible branch shows the UV curve's [5, 10]; grown
+// 0.5, only the tile end, which shows its last 0.5 (u -1/6 .. 0).
+TEST(BezierTreeRender, TheAdaptiveTileEndMeetsTheTileAtItsStart)
+{
+    struct Case
+    {
+        f32 cursor;
+        f32 tileEndStart; // 0: tile end only
+        f32 firstU;
+    };
+    for (const Case& c : {Case{1.0f, 9.0f, -9.0f}, Case{0.5f, 4.0f, -4.0f}, Case{0.05f, 0.0f, -1.0f / 6.0f}})
+    {
+        SCOPED_TRACE(c.cursor);
+        TreeRig rig;
+        rig.setAtlas(3);
+        rig.rendererTemplate.m_adaptiveUv = true;
+        rig.rendererTemplate.m_startTileEndLength = 0.0f;
+        rig.build(10.0f);
+        rig.root().setLengthCursor(c.cursor);
+        rig.frame();
+        ASSERT_EQ(rig.renderer->getDrawMode(), QD2_BezierTreeRendererComponent::DrawMode_TileEnd);
+        const u32 count = rig.patches().getPatchCount();
+        ASSERT_GE(count, c.tileEndStart > 0.0f ? 2u : 1u);
+        EXPECT_NEAR(patchOf(rig.patches(), 0)[2], c.firstU, Eps);
+        EXPECT_NEAR(patchOf(rig.patches(), count - 1)[14], 0.0f, Eps);
+        if (c.tileEndStart > 0.0f)
+        {
+            // The patch starting at the tile end's start (x is along the root).
+            bool found = false;
+            for (u32 i = 1; i < count; ++i)
+            {
+                const std::vector<f32> patch = patchOf(rig.patches(), i);
+                if (std::fabs(patch[0] - c.tileEndStart) < 0.01f)
+                {
+                    found = true;
+                    EXPECT_NEAR(patchOf(rig.patches(), i - 1)[14], 0.0f, Eps);
+                    EXPECT_NEAR(patch[2], -1.0f / 3.0f, Eps);
+                }
+            }
+            EXPECT_TRUE(found);
         }
     }
 }

@@ -156,6 +156,9 @@ void QD2_BezierBranchFluidRendererComponent::update(f32 dt)
     }
     else if (m_flowState == Flow_Open)
         m_head = clamp01(m_head + x);
+    // The tree renderer rebuilds its patches only when a branch's curve or
+    // cursor changed; a moving stream must count as such a change, or it
+    // would stay drawn where it was.
     if ((tail != m_tail || head != m_head) && m_branch != nullptr)
         m_branch->setFlag(QD2_BezierBranch::Flag_CurveDirty);
 }

@@ -162,9 +162,13 @@ void QD2_BezierTreeRendererComponent::onResourceLoaded()
     }
     else
     {
+        // The animation carries on from its frame across a reload; the
+        // rectangle is set at once so the tree has a V range before the
+        // next update.
         m_drawMode = DrawMode_AnimatedTile;
-        m_atlasFrame = 0.0f;
-        setRectangle(*atlas, 0, m_tileUv);
+        const u32 frame =
+            m_atlasFrame >= 0.0f && m_atlasFrame < static_cast<f32>(n) ? static_cast<u32>(m_atlasFrame) : 0;
+        setRectangle(*atlas, frame, m_tileUv);
     }
 }
 
