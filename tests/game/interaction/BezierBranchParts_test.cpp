@@ -755,6 +755,31 @@ TEST_F(BezierAmvTest, InstancesAreSpreadOverTheirZoneFromItsStart)
     }
 }
 
+TEST_F(BezierAmvTest, EachInstanceDrawsItsOffsetScaleAndStepInThatOrder)
+{
+    // From state 7, x(k+1) = 1664525 x(k) + 1013904223 and f(x) = the float
+    // 1.m with the top 23 bits of x as mantissa, minus 1: per instance the
+    // first draw picks the offset between half of 1 and half of 3, the
+    // second the scale in 0.8..1.2, the third the step of 0.08..0.12.
+    auto* tpl = new QD2_BezierBranchAmvComponent_Template();
+    tpl->m_midWidthMin = 1.0f;
+    tpl->m_midWidthMax = 3.0f;
+    QD2_BezierBranchAmvComponent* amv = loadAmv(tpl, {{2.0f, 5.0f}}, 7);
+    const struct
+    {
+        f32 pos, sideOffset, scale;
+    } expected[] = {{0.2f, 0.738781f, 1.165397f}, {0.3045f, 1.426981f, 0.819736f}, {0.418731f, 0.860985f, 0.821243f}};
+    const auto& anims = amv->getAnims();
+    ASSERT_EQ(anims.size(), 3u);
+    for (u32 i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(anims[i].m_pos, expected[i].pos, 1e-5f);
+        EXPECT_NEAR(anims[i].m_sideOffset, expected[i].sideOffset, 1e-5f);
+        EXPECT_NEAR(anims[i].m_scale, expected[i].scale, 1e-5f);
+    }
+}
+
 TEST_F(BezierAmvTest, SpacingsThatDoNotAdvanceAndBackwardZonesEndTheirZone)
 {
     struct Case

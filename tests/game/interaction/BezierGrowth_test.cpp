@@ -332,6 +332,35 @@ TEST_F(BezierGrowthTest, EasingShapesTheStartOfAGrowth)
     }
 }
 
+TEST_F(BezierGrowthTest, EachEasingMirrorsItsCurveWhenRetracting)
+{
+    // L(x) = sigma(12 x - 6) / (sigma(6) - sigma(-6)) - sigma(-6), at 0.6:
+    // EaseIn grows along 2 L(v / 2) and retracts along 2 L(v / 2 + 0.5) - 1,
+    // EaseOut the other way round; EaseInOut is L(v) both ways.
+    const struct
+    {
+        u32 smoothing;
+        f32 growing;
+        f32 shrinking;
+    } cases[] = {{Grow::Smoothing_Linear, 0.6f, 0.6f},
+                 {Grow::Smoothing_EaseIn, 0.162227f, 0.951536f},
+                 {Grow::Smoothing_EaseOut, 0.951536f, 0.162227f},
+                 {Grow::Smoothing_EaseInOut, 0.769872f, 0.769872f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.smoothing);
+        Grow grow;
+        grow.m_smoothing = c.smoothing;
+        grow.setState(Grow::State_Growing);
+        EXPECT_NEAR(grow.getSmoothedValue(0.6f), c.growing, 1e-5f);
+        grow.setState(Grow::State_Shrinking);
+        EXPECT_NEAR(grow.getSmoothedValue(0.6f), c.shrinking, 1e-5f);
+        // Progress past either end is held at the end.
+        EXPECT_EQ(grow.getSmoothedValue(1.5f), 1.0f);
+        EXPECT_EQ(grow.getSmoothedValue(-0.5f), 0.0f);
+    }
+}
+
 TEST_F(BezierGrowthTest, ASubBranchWithoutGrowComponentAndABranchWithoutLengthAreSafe)
 {
     // The sub-branch of one node is refused at load and gets no component.
