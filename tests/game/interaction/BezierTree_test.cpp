@@ -752,6 +752,47 @@ TEST_F(BezierTreeTest, TweensWaitForTheFirstActivatingTriggerAndUnknownSetsStayS
     EXPECT_NEAR(branch->getNodes()[2].m_worldPos.x, 10.0f, Eps);
     branch->onDestroy();
 }
+TEST_F(BezierTreeTest, WaitingTweensTakeTheirStartPoseAlongTheBentChainUntilTheyRun)
+{
+    TweenInstructionSet_Template sway;
+    sway.m_name = StringID("sway");
+    m_tree.m_tweenTemplate.m_sets.push_back(sway);
+    auto branch = std::make_unique<QD2_BezierBranch>();
+    branch->getNodes().push_back(node(1.0f, 0.0f, 1.0f, Vec2d(1.0f, 0.0f)));
+    branch->getNodes().push_back(node(2.0f, 0.0f, 1.0f, Vec2d(1.0f, 0.0f)));
+    branch->getNodes().push_back(node(3.0f, 0.0f));
+    auto* tween = new QD2_BezierTween();
+    tween->m_setName = StringID("sway");
+    branch->getNodes()[1].m_tween = tween;
+    branch->setAutoStartTween(false);
+    branch->setActor(addActor(0.0f, 0.0f));
+    branch->setTemplate(&m_tree);
+    branch->setTransform(Transform3d::Identity());
+    ASSERT_TRUE(branch->onLoaded());
+    ASSERT_EQ(branch->getNodes()[1].m_mode, QD2_BezierNode::Mode_Tween);
+
+    // A quarter-turn bend on the first node: the tween node 2 further on
+    // lies at (1, 2) with its handle turned.
+    branch->getNodes()[0].m_angle = 1.5707964f;
+    branch->initTweenSync();
+    const auto& nodes = branch->getNodes();
+    EXPECT_NEAR(nodes[1].m_worldPos.x, 1.0f, Eps);
+    EXPECT_NEAR(nodes[1].m_worldPos.y, 2.0f, Eps);
+    EXPECT_NEAR(nodes[1].m_worldTangent.y, 1.0f, Eps);
+    // The static node is not placed here: it keeps its load pose (6, 0).
+    EXPECT_NEAR(nodes[2].m_worldPos.x, 6.0f, Eps);
+    EXPECT_NEAR(nodes[2].m_worldPos.y, 0.0f, Eps);
+
+    // Running tweens keep their own pose: the waiting pose is not taken
+    // again.
+    EventTrigger on;
+    on.setActivated(true);
+    branch->onEvent(&on);
+    branch->getNodes()[0].m_angle = 0.0f;
+    branch->initTweenSync();
+    EXPECT_NEAR(nodes[1].m_worldPos.y, 2.0f, Eps);
+    branch->onDestroy();
+}
 // ---- a cooked branch written by hand (big-endian, field by field)
 
 struct BezierBytes

@@ -125,6 +125,16 @@ void QD2_BezierNode::updatePosFromTween(const Transform3d& chain)
     m_worldScale = m_scale * c.m_scale.x;
 }
 
+void QD2_BezierNode::initTweenSync(Transform3d& chain)
+{
+    if (m_mode == Mode_Tween && m_tween != nullptr)
+    {
+        m_tween->m_interpreter.initSync();
+        updatePosFromTween(chain);
+    }
+    advance(chain, true);
+}
+
 void QD2_BezierNode::update(Transform3d& chain, f32 dt, bool tweensRunning)
 {
     switch (m_mode)
@@ -911,6 +921,15 @@ void QD2_BezierBranch::startTween()
     }
 }
 
+void QD2_BezierBranch::initTweenSync()
+{
+    if (hasFlag(Flag_TweensRunning))
+        return;
+    Transform3d chain = m_transform;
+    for (QD2_BezierNode& node : m_nodes)
+        node.initTweenSync(chain);
+}
+
 // ---- life-cycle fan-out: the components in order, then the sub-branches.
 
 #define QD2_BEZIER_BRANCH_FAN_OUT(call)                                                                                \
@@ -966,19 +985,8 @@ void QD2_BezierBranch::onSceneActive()
     // Linked objects take their nodes; waiting tweens take their
     // synchronised start pose.
     initLinkedTargets();
-    if (m_loaded && !hasFlag(Flag_TweensRunning))
-    {
-        Transform3d chain = m_transform;
-        for (QD2_BezierNode& node : m_nodes)
-        {
-            if (node.m_mode == QD2_BezierNode::Mode_Tween && node.m_tween != nullptr)
-            {
-                node.m_tween->m_interpreter.initSync();
-                node.updatePosFromTween(chain);
-            }
-            node.advance(chain, true);
-        }
-    }
+    if (m_loaded)
+        initTweenSync();
     QD2_BEZIER_BRANCH_FAN_OUT(onSceneActive)
 }
 

@@ -91,6 +91,10 @@ struct QD2_BezierNode
     // Places the node for this frame by its mode and advances the chain.
     void update(Transform3d& chain, f32 dt, bool tweensRunning);
     void updatePosFromTween(const Transform3d& chain);
+    // The pose of a node whose tween waits for its trigger: a tween node
+    // synchronises with the metronome and is placed from its tween; every
+    // node advances the chain as in update.
+    void initTweenSync(Transform3d& chain);
     // The chain after this node: T x (rotation by angle, pos, depth).
     void advance(Transform3d& chain, bool withBend) const;
     // Follows the object from now on (its position, and its facing turned by
@@ -236,6 +240,9 @@ public:
     void onEvent(Event* event) override;
     // Starts the node tweens (once).
     void startTween();
+    // Waiting tweens take their synchronised start pose (nothing once the
+    // tweens run); the curve is not rebuilt here.
+    void initTweenSync();
     // Places every node again along the chain from the branch's transform.
     void updateNodes(f32 dt);
     // The root's nodes follow the actor's linked children (by the node tag,
