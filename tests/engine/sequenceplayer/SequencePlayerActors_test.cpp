@@ -113,6 +113,24 @@ protected:
         return m_player;
     }
     void play() { sendControl(m_actor, EventSequenceControl::Command_Play); }
+    // An input check on "jump" over frames 100 to 129 whose label "after"
+    // is at frame 200, and a last label at 300 that keeps the sequence on.
+    PlayCheckInput_evtTemplate* inputCheckToLabel()
+    {
+        auto* check = new PlayCheckInput_evtTemplate();
+        check->m_startFrame = 100;
+        check->m_duration = 30;
+        check->m_labelName = String8("after");
+        check->m_inputAction = StringID("jump");
+        m_sequence.m_events.push_back(check);
+        auto* after = new Label_evtTemplate();
+        after->m_labelName = String8("after");
+        after->m_startFrame = 200;
+        m_sequence.m_events.push_back(after);
+        m_sequence.m_events.push_back(new Label_evtTemplate());
+        m_sequence.m_events.back()->m_startFrame = 300;
+        return check;
+    }
     // Updates at 1/30 s (two frames each) until the frame is reached.
     void runTo(i32 frame)
     {
@@ -560,18 +578,7 @@ TEST_F(SequenceActors, ActorlessEventsActOnEveryFrameOfTheirWindow)
 // another controller does nothing.
 TEST_F(SequenceActors, AnInputCheckWaitsThenJumpsToItsLabel)
 {
-    auto* check = new PlayCheckInput_evtTemplate();
-    check->m_startFrame = 100;
-    check->m_duration = 30;
-    check->m_labelName = String8("after");
-    check->m_inputAction = StringID("jump");
-    m_sequence.m_events.push_back(check);
-    auto* after = new Label_evtTemplate();
-    after->m_labelName = String8("after");
-    after->m_startFrame = 200;
-    m_sequence.m_events.push_back(after);
-    m_sequence.m_events.push_back(new Label_evtTemplate());
-    m_sequence.m_events.back()->m_startFrame = 300;
+    inputCheckToLabel();
     load();
     play();
     runTo(128);
@@ -591,19 +598,7 @@ TEST_F(SequenceActors, AnInputCheckWaitsThenJumpsToItsLabel)
 // window's last processed frame is still honoured when the window is left.
 TEST_F(SequenceActors, AnInputCheckHonoursALateInputButNoneWhilePaused)
 {
-    auto* check = new PlayCheckInput_evtTemplate();
-    check->m_startFrame = 100;
-    check->m_duration = 30;
-    check->m_labelName = String8("after");
-    check->m_inputAction = StringID("jump");
-    check->m_waitForInput = false;
-    m_sequence.m_events.push_back(check);
-    auto* after = new Label_evtTemplate();
-    after->m_labelName = String8("after");
-    after->m_startFrame = 200;
-    m_sequence.m_events.push_back(after);
-    m_sequence.m_events.push_back(new Label_evtTemplate());
-    m_sequence.m_events.back()->m_startFrame = 300;
+    inputCheckToLabel()->m_waitForInput = false;
     load();
     play();
     runTo(110);
