@@ -18,6 +18,9 @@
 #include <cstring>
 #include <string>
 
+// Over TLS rather than plain HTTP: the configuration names the account
+// service that receives the players' tokens and the trusted certificate, and
+// a plain answer could be rewritten on the way.
 const char* MSDK_GAME_CONFIG_URL = "https://config.lkf.invalid/";
 
 namespace MobileSDKAPI

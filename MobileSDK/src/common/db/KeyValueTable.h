@@ -28,7 +28,8 @@ public:
     virtual void UpdateKey(const char* key, const char* value) = 0;
     virtual void DeleteKey(const char* key) = 0;
     virtual void DeleteAll() = 0;
-    // New copy of the key's value (msdk_Free), or null.
+    // New copy of the key's value (msdk_Free), or null: a copy, since the init
+    // thread may replace the value while a caller still reads it.
     virtual char* GetValue(const char* key) = 0;
     // New scrambled dump (msdk_Free) and its length.
     virtual char* Export(unsigned int* length) = 0;
