@@ -178,7 +178,7 @@ PolyLine* QD2_DigRegionComponent::getCollisionAt(u32 index)
 {
     if (index < m_collisions.size())
         return m_collisions[index];
-    auto* polyline = new (MemoryId::mId_Physics) PolyLine();
+    auto* polyline = new (MemoryId::mId_Diggable) PolyLine();
     polyline->setOwnerActor(m_actor);
     polyline->forceLoop(true);
     setCollisionPhysBody(polyline);
