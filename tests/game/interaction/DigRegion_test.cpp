@@ -1032,6 +1032,18 @@ u32 validIslets(const QD2_DigRegionComponent& region)
 }
 } // namespace
 
+// The region's polylines are environment like a frieze's: a ray cast
+// through the earth of an active region meets its outline.
+TEST_F(DigRegionTest, RaysThroughTheEarthOfAnActiveRegionMeetItsPolyline)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 1.0f);
+    ASSERT_EQ(grid->getCollisionsInPhysics(), 1u);
+    RayCastContacts contacts;
+    EXPECT_TRUE(PhysWorld::getptr()->rayCastEnvironment(Vec2d(2.5f, 10.0f), Vec2d(2.5f, -10.0f), ~0u,
+                                                        grid->getActor()->getDepth(), contacts));
+    EXPECT_GE(contacts.size(), 1u);
+}
+
 // The categories of the engine's categorised allocations while installed
 // (kept in a fixed table: recording must not allocate).
 struct DigAllocationCategories
