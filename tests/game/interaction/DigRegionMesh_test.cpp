@@ -357,6 +357,102 @@ TEST_F(DigRegionMeshTest, AStripDrawsOneBandPerIsletWithInitialAndCutEndCaps)
     EXPECT_NEAR(rightMost.x, 10.9f + 1.0f, 1e-4f);
 }
 
+// The short-tile rules the block and the strip above do not reach: a start
+// rest too short for a main tile but long enough for a second-row one, and
+// strip bands too short for a tile, whose caps then meet in the middle.
+TEST_F(DigRegionMeshTest, ShortRestsTakeSecondRowTilesAndCapsMeetOverTooShortABand)
+{
+    struct UV
+    {
+        f32 x, u, v;
+    };
+    const auto expectVertices = [](const Region::VertexList& vertices, u32 first, const std::vector<UV>& expected)
+    {
+        ASSERT_EQ(vertices.size() - first, expected.size());
+        for (u32 k = 0; k < expected.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(vertices[first + k].m_pos.x, expected[k].x, 1e-4f);
+            EXPECT_NEAR(vertices[first + k].m_uv.x, expected[k].u, 1e-4f);
+            EXPECT_NEAR(vertices[first + k].m_uv.y, expected[k].v, 1e-4f);
+        }
+    };
+
+    // The block's top edge runs right from (1.125, 2.875), 3.75 long. With
+    // 0.9 u per world unit and two second-row tiles per repeat: uS = 4 x 0.9
+    // = 3.6, the start rest 0.4 is under 0.65 but over 0.3, so the start
+    // piece is the second-row tile u 3.5 to 4 (v 1 to 0.5) over 0.4 / 0.9;
+    // uE = 6.975 keeps its rest 0.975: main tile 6 to 7; middle 4 to 6.
+    {
+        m_template.m_border.width = 0.5f;
+        m_template.m_border.tileAspect = 1.25f;
+        Region* block = region(6.0f, 4.0f, 1.0f, [](Region& r) { r.m_insetRatio = 0.125f; });
+        QD2_DigBorder border = block->getBorder();
+        border.invRepeatLength = 0.9f;
+        border.repeatLength = 1.0f / 0.9f;
+        border.cornerTilesPerRepeat = 2.0f;
+        border.cornerTileU = 0.5f;
+        border.minCornerTileU = 0.3f;
+        const auto& edges = block->getEdges();
+        u32 top = 0;
+        while (top < edges.size() && !(edges[top].dir.x > 0.99f && edges[top].pos.y > 2.8f))
+            ++top;
+        ASSERT_LT(top, edges.size());
+        const u32 first = block->getMeshVertices().size();
+        block->buildBorder(top, edges[top].next, border);
+        const Region::VertexList& vertices = block->getMeshVertices();
+        // Both corners are subdivided (nine vertices each); their outer
+        // line vertices at the start and end corners and at the cuts.
+        ASSERT_EQ(vertices.size() - first, 22u);
+        const u32 outerStart = first + 1, startCut = first + 2, endCut = first + 9 + 1, outerEnd = first + 9 + 2;
+        EXPECT_NEAR(vertices[outerStart].m_uv.x, 3.5f, 1e-4f);
+        EXPECT_EQ(vertices[outerStart].m_uv.y, 0.5f);
+        EXPECT_EQ(vertices[first].m_uv.y, 1.0f);
+        EXPECT_NEAR(vertices[startCut].m_pos.x, 1.125f + 0.4f / 0.9f, 1e-4f);
+        EXPECT_NEAR(vertices[startCut].m_uv.x, 4.0f, 1e-4f);
+        EXPECT_NEAR(vertices[endCut].m_pos.x, 4.875f - 0.975f / 0.9f, 1e-3f);
+        EXPECT_NEAR(vertices[endCut].m_uv.x, 6.0f, 1e-4f);
+        EXPECT_EQ(vertices[endCut].m_uv.y, 0.0f);
+        EXPECT_NEAR(vertices[outerEnd].m_uv.x, 7.0f, 1e-4f);
+        expectVertices(vertices, first + 18,
+                       {{1.125f + 0.4f / 0.9f, 4.0f, 0.5f},
+                        {1.125f + 0.4f / 0.9f, 4.0f, 0.0f},
+                        {4.875f - 0.975f / 0.9f, 6.0f, 0.0f},
+                        {4.875f - 0.975f / 0.9f, 6.0f, 0.5f}});
+    }
+
+    // Strip bands (one world unit a repeat, half a tile the shortest, caps
+    // one unit long, no cap offsets) over boxes from x 20, not an end the
+    // strip was built with: 0.4 long is too short for a band, the caps
+    // (cut: u 0.75 to 1 on the left, 0.5 to 0.75 on the right) meet at
+    // 20.2; 0.6 long takes one main tile (u 20 to 21) between the caps.
+    m_template.m_extremityMode = true;
+    m_template.m_border.tileAspect = 1.0f;
+    Region* strip = region(12.0f, 3.0f, 1.0f);
+    const struct
+    {
+        f32 x1;
+        std::vector<UV> vertices;
+    } boxes[] = {
+        {20.4f,
+         {{19.0f, 0.75f, 1.0f}, {19.0f, 0.75f, 0.5f}, {20.2f, 1.0f, 0.5f}, {20.2f, 1.0f, 1.0f},
+          {20.2f, 0.5f, 1.0f}, {20.2f, 0.5f, 0.5f}, {21.4f, 0.75f, 0.5f}, {21.4f, 0.75f, 1.0f}}},
+        {20.6f,
+         {{20.0f, 20.0f, 0.5f}, {20.0f, 20.0f, 0.0f}, {20.6f, 21.0f, 0.0f}, {20.6f, 21.0f, 0.5f},
+          {19.0f, 0.75f, 1.0f}, {19.0f, 0.75f, 0.5f}, {20.0f, 1.0f, 0.5f}, {20.0f, 1.0f, 1.0f},
+          {20.6f, 0.5f, 1.0f}, {20.6f, 0.5f, 0.5f}, {21.6f, 0.75f, 0.5f}, {21.6f, 0.75f, 1.0f}}},
+    };
+    for (const auto& b : boxes)
+    {
+        SCOPED_TRACE(b.x1);
+        AABB box(Vec2d(20.0f, 5.0f));
+        box.grow(Vec2d(b.x1, 6.0f));
+        const u32 first = strip->getMeshVertices().size();
+        strip->buildExtremity(box, strip->getBorder());
+        expectVertices(strip->getMeshVertices(), first, b.vertices);
+    }
+}
+
 // The two meshes are filled in turn, the first build into mesh 0; elements
 // follow the fill levels outward (or inward with the stencil), unused ones
 // keep their slot with nothing to draw, and an index buffer that must grow
@@ -425,6 +521,35 @@ TEST_F(DigRegionMeshTest, RebuildsFillTheTwoMeshesInTurnInTheOrderOfTheFillLevel
     EXPECT_EQ(empty.m_vertexBuffer->m_nVertex, 0u);
     for (const ZOR_MeshElement& element : empty.m_elements)
         EXPECT_EQ(element.m_count, 0u);
+}
+
+// Both meshes are placed by the actor: turned by its angle, the grid's x
+// scaled by its scale x (negated when flipped), y by its scale y, depth
+// flattened, moved to its position. A quarter turn, scale (2, 3), flipped,
+// at (5, 6, 7): local x (1, 0) goes to (0, -2), local y (0, 1) to (-3, 0).
+TEST_F(DigRegionMeshTest, BothMeshesArePlacedByTheActorsAngleScaleFlipAndPosition)
+{
+    Region* grid = region(4.0f, 4.0f, 1.0f);
+    Actor* actor = grid->getActor();
+    actor->setAngle(MTH_PI * 0.5f);
+    actor->setScale(Vec2d(2.0f, 3.0f));
+    actor->setIsFlipped(true);
+    actor->setPos(Vec3d(5.0f, 6.0f, 7.0f));
+    grid->transformMesh();
+    const struct
+    {
+        Vec3d local;
+        Vec3d world;
+    } points[] = {{Vec3d(1.0f, 0.0f, 0.0f), Vec3d(5.0f, 4.0f, 7.0f)},
+                  {Vec3d(1.0f, 1.0f, 9.0f), Vec3d(2.0f, 4.0f, 7.0f)}};
+    for (u32 m = 0; m < 2; ++m)
+        for (const auto& p : points)
+        {
+            const Vec3d world = grid->getMesh(m).m_2DTransform.transformPoint(p.local);
+            EXPECT_NEAR(world.x, p.world.x, 1e-5f) << m;
+            EXPECT_NEAR(world.y, p.world.y, 1e-5f) << m;
+            EXPECT_NEAR(world.z, p.world.z, 1e-5f) << m;
+        }
 }
 
 TEST_F(DigRegionMeshTest, DrawingLevelsInwardDrawsHolesFirstThroughTheStencil)

@@ -1032,6 +1032,57 @@ u32 validIslets(const QD2_DigRegionComponent& region)
 }
 } // namespace
 
+// The region's polylines are environment like a frieze's: a ray cast
+// through the earth of an active region meets its outline.
+TEST_F(DigRegionTest, RaysThroughTheEarthOfAnActiveRegionMeetItsPolyline)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 1.0f);
+    ASSERT_EQ(grid->getCollisionsInPhysics(), 1u);
+    RayCastContacts contacts;
+    EXPECT_TRUE(PhysWorld::getptr()->rayCastEnvironment(Vec2d(2.5f, 10.0f), Vec2d(2.5f, -10.0f), ~0u,
+                                                        grid->getActor()->getDepth(), contacts));
+    EXPECT_GE(contacts.size(), 1u);
+}
+
+// The categories of the engine's categorised allocations while installed
+// (kept in a fixed table: recording must not allocate).
+struct DigAllocationCategories
+{
+    struct Block
+    {
+        u64 size;
+        MemoryId::ZOR_ALLOCATOR_IDS category;
+    };
+    static inline Block blocks[256];
+    static inline u32 count = 0;
+    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        if (count < std::size(blocks))
+            blocks[count++] = {size, category};
+        return Memory::defaultMallocCategory(size, category);
+    }
+};
+
+// Polylines the region adds as its islets grow in number are counted in the
+// memory of diggable earth.
+TEST_F(DigRegionTest, PolylinesAddedForNewIsletsAreAllocatedAsDiggableMemory)
+{
+    QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 1.0f);
+    ASSERT_EQ(grid->getCollisions().size(), 1u);
+    keepOnly(*grid, {{1, 1}, {3, 3}});
+    DigAllocationCategories::count = 0;
+    Memory::m_mallocCategoryFunction = &DigAllocationCategories::mallocCategory;
+    grid->recomputeData(grid->getBorder());
+    Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+    ASSERT_EQ(grid->getCollisions().size(), 2u);
+    const DigAllocationCategories::Block* begin = DigAllocationCategories::blocks;
+    const DigAllocationCategories::Block* end = begin + DigAllocationCategories::count;
+    const DigAllocationCategories::Block* polylineBlock = std::find_if(
+        begin, end, [](const DigAllocationCategories::Block& block) { return block.size == sizeof(PolyLine); });
+    ASSERT_NE(polylineBlock, end);
+    EXPECT_EQ(polylineBlock->category, MemoryId::mId_Diggable);
+}
+
 TEST_F(DigRegionTest, OneSolidCellGivesFourInsetVerticesLinkedWithTheEarthOnTheirRight)
 {
     QD2_DigRegionComponent* grid = region(5.0f, 5.0f, 1.0f);

@@ -20,6 +20,9 @@ namespace ZOR
 {
 namespace DigCollisionDetail
 {
+// The collision filter of static environment polylines (friezes).
+constexpr u32 k_environmentFilter = 2;
+
 const QD2_DigBorder& defaultBorder()
 {
     static const QD2_DigBorder border;
@@ -178,7 +181,7 @@ PolyLine* QD2_DigRegionComponent::getCollisionAt(u32 index)
 {
     if (index < m_collisions.size())
         return m_collisions[index];
-    auto* polyline = new (MemoryId::mId_Physics) PolyLine();
+    auto* polyline = new (MemoryId::mId_Diggable) PolyLine();
     polyline->setOwnerActor(m_actor);
     polyline->forceLoop(true);
     setCollisionPhysBody(polyline);
@@ -204,6 +207,13 @@ void QD2_DigRegionComponent::setCollisionPhysBody(PolyLine* polyline)
     PhysBodyInitCommonInfo info;
     info.m_isStatic = true;
     info.m_owner = polyline->getRef();
+    // The settings of any static environment polyline: the game material's
+    // collision filter, else the environment's. With no filter no query
+    // would ever meet the dug earth.
+    const QD2_DigRegionComponent_Template* tpl = getTemplate();
+    const GameMaterial_Template* material = tpl != nullptr ? tpl->m_gameMaterialTemplate : nullptr;
+    info.m_collisionFilter =
+        material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue() : DigCollisionDetail::k_environmentFilter;
     polyline->setPhysBody(world->allocBody(shape, info));
 }
 
