@@ -392,9 +392,10 @@ void Curl_Start(msdk_HttpInterface* record)
     std::string url = record->url;
     if (transport->form != nullptr)
     {
-        // The parameters travel as form fields beside the uploaded parts,
-        // still percent-encoded.
-        if (body != nullptr && !rawBody)
+        // The body text (parameters or a raw body) travels as form fields
+        // beside the uploaded parts, split at '&' and '=', still
+        // percent-encoded.
+        if (body != nullptr)
         {
             const std::string pairs = body;
             size_t at = 0;

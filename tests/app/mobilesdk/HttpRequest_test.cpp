@@ -182,6 +182,25 @@ TEST_F(HttpRequestFixture, MultipartCarriesPartsAndLongFields)
     EXPECT_EQ(received.find("Expect: 100-continue"), std::string::npos);
 }
 
+TEST_F(HttpRequestFixture, MultipartSplitsARawBodyIntoFields)
+{
+    // A raw body beside an uploaded part is split into form fields too.
+    const std::string url = server().url("/echo");
+    const char picture[] = "PNG";
+    run(
+        [&](msdk_HttpRequest& request) {
+            request.SetUrl(url.c_str());
+            request.SetRawData("title=a%20b&n=7", true);
+            request.UploadBuffer(picture, 3, "source");
+        },
+        MSDK_HTTP_POST);
+    const std::string received = server().lastReceived();
+    EXPECT_EQ(requestLine(received), "POST /echo HTTP/1.1");
+    EXPECT_NE(received.find("name=\"title\"\r\n\r\na%20b\r\n"), std::string::npos);
+    EXPECT_NE(received.find("name=\"n\"\r\n\r\n7\r\n"), std::string::npos);
+    EXPECT_NE(received.find("name=\"source\"; filename=\"source\""), std::string::npos);
+}
+
 TEST_F(HttpRequestFixture, SecretsAreRedactedInLoggedUrlsAndFields)
 {
     const std::string url = server().url("/echo");
