@@ -207,6 +207,8 @@ msdk_HttpInterface* Curl_CreateInstance()
     msdk_HttpInterface* record = static_cast<msdk_HttpInterface*>(msdk_Alloc(sizeof(msdk_HttpInterface)));
     if (record == nullptr)
         return nullptr;
+    // The host may replace the memory hook with one that does not clear.
+    std::memset(record, 0, sizeof(msdk_HttpInterface));
     record->Init = Curl_Init;
     record->UnInit = Curl_UnInit;
     record->SetRawData = Curl_SetRawData;

@@ -7,9 +7,12 @@
 #include "SdkTestSupport.h"
 #include "common/SDKCurlHttp.h"
 #include "common/SDKHttpRequest.h"
+#include "common/SDKMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -199,6 +202,29 @@ TEST_F(HttpRequestFixture, MultipartSplitsARawBodyIntoFields)
     EXPECT_NE(received.find("name=\"title\"\r\n\r\na%20b\r\n"), std::string::npos);
     EXPECT_NE(received.find("name=\"n\"\r\n\r\n7\r\n"), std::string::npos);
     EXPECT_NE(received.find("name=\"source\"; filename=\"source\""), std::string::npos);
+}
+
+TEST(HttpRecord, NewRecordIsClearedWhateverTheAllocatorLeaves)
+{
+    // A host allocator that leaves its blocks dirty must not leak into the
+    // record's response and URL fields.
+    const msdk_AllocFunction saved = msdk_Alloc;
+    msdk_Alloc = [](size_t size) -> void* {
+        void* block = std::malloc(size == 0 ? 1 : size);
+        if (block != nullptr)
+            std::memset(block, 0xA5, size);
+        return block;
+    };
+    msdk_HttpInterface* record = Curl_CreateInstance();
+    msdk_Alloc = saved;
+    ASSERT_NE(record, nullptr);
+    const bool clear = record->url == nullptr && record->header == nullptr && record->headerLength == 0 &&
+                       record->content == nullptr && record->contentLength == 0 && !record->verified;
+    EXPECT_TRUE(clear);
+    EXPECT_EQ(record->type, MSDK_HTTP_GET);
+    EXPECT_EQ(record->bodyMode, MSDK_HTTP_BODY_BARE);
+    if (clear)
+        Curl_DestroyInstance(record);
 }
 
 TEST_F(HttpRequestFixture, SecretsAreRedactedInLoggedUrlsAndFields)
