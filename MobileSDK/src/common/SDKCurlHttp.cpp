@@ -207,6 +207,8 @@ msdk_HttpInterface* Curl_CreateInstance()
     msdk_HttpInterface* record = static_cast<msdk_HttpInterface*>(msdk_Alloc(sizeof(msdk_HttpInterface)));
     if (record == nullptr)
         return nullptr;
+    // The host may replace the memory hook with one that does not clear.
+    std::memset(record, 0, sizeof(msdk_HttpInterface));
     record->Init = Curl_Init;
     record->UnInit = Curl_UnInit;
     record->SetRawData = Curl_SetRawData;
@@ -392,9 +394,10 @@ void Curl_Start(msdk_HttpInterface* record)
     std::string url = record->url;
     if (transport->form != nullptr)
     {
-        // The parameters travel as form fields beside the uploaded parts,
-        // still percent-encoded.
-        if (body != nullptr && !rawBody)
+        // The body text (parameters or a raw body) travels as form fields
+        // beside the uploaded parts, split at '&' and '=', still
+        // percent-encoded.
+        if (body != nullptr)
         {
             const std::string pairs = body;
             size_t at = 0;

@@ -7,9 +7,12 @@
 #include "SdkTestSupport.h"
 #include "common/SDKCurlHttp.h"
 #include "common/SDKHttpRequest.h"
+#include "common/SDKMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -180,6 +183,48 @@ TEST_F(HttpRequestFixture, MultipartCarriesPartsAndLongFields)
     EXPECT_NE(received.find("name=\"source\"; filename=\"source\""), std::string::npos);
     EXPECT_NE(received.find(std::string(picture, sizeof(picture) - 1)), std::string::npos);
     EXPECT_EQ(received.find("Expect: 100-continue"), std::string::npos);
+}
+
+TEST_F(HttpRequestFixture, MultipartSplitsARawBodyIntoFields)
+{
+    // A raw body beside an uploaded part is split into form fields too.
+    const std::string url = server().url("/echo");
+    const char picture[] = "PNG";
+    run(
+        [&](msdk_HttpRequest& request) {
+            request.SetUrl(url.c_str());
+            request.SetRawData("title=a%20b&n=7", true);
+            request.UploadBuffer(picture, 3, "source");
+        },
+        MSDK_HTTP_POST);
+    const std::string received = server().lastReceived();
+    EXPECT_EQ(requestLine(received), "POST /echo HTTP/1.1");
+    EXPECT_NE(received.find("name=\"title\"\r\n\r\na%20b\r\n"), std::string::npos);
+    EXPECT_NE(received.find("name=\"n\"\r\n\r\n7\r\n"), std::string::npos);
+    EXPECT_NE(received.find("name=\"source\"; filename=\"source\""), std::string::npos);
+}
+
+TEST(HttpRecord, NewRecordIsClearedWhateverTheAllocatorLeaves)
+{
+    // A host allocator that leaves its blocks dirty must not leak into the
+    // record's response and URL fields.
+    const msdk_AllocFunction saved = msdk_Alloc;
+    msdk_Alloc = [](size_t size) -> void* {
+        void* block = std::malloc(size == 0 ? 1 : size);
+        if (block != nullptr)
+            std::memset(block, 0xA5, size);
+        return block;
+    };
+    msdk_HttpInterface* record = Curl_CreateInstance();
+    msdk_Alloc = saved;
+    ASSERT_NE(record, nullptr);
+    const bool clear = record->url == nullptr && record->header == nullptr && record->headerLength == 0 &&
+                       record->content == nullptr && record->contentLength == 0 && !record->verified;
+    EXPECT_TRUE(clear);
+    EXPECT_EQ(record->type, MSDK_HTTP_GET);
+    EXPECT_EQ(record->bodyMode, MSDK_HTTP_BODY_BARE);
+    if (clear)
+        Curl_DestroyInstance(record);
 }
 
 TEST_F(HttpRequestFixture, SecretsAreRedactedInLoggedUrlsAndFields)

@@ -205,6 +205,9 @@ TEST_F(MobileSDKFilesTest, DeviceIdIsMadeOnceAndKeptInTheKeychain)
     ZOR::KeyChain::setFile((m_root.path() + "nofolder/keychain").c_str());
     const std::string legacy = DeviceUID();
     EXPECT_EQ(legacy, ZOR::ApplicationInfo::get().vendorIdentifier);
+    // It stays the id for the rest of the run, even once the keychain works.
+    ZOR::KeyChain::setFile((m_root.path() + "keychain").c_str());
+    EXPECT_EQ(std::string(DeviceUID()), legacy);
 }
 
 TEST_F(MobileSDKFilesTest, KeychainValuesAreWrittenOnlyWhenTheyChange)

@@ -127,7 +127,15 @@ const char* DeviceUID()
         uid = s_deviceUid;
     }
     if (uid == nullptr)
-        uid = DeviceLegacyUID();
+    {
+        // The legacy id, once known, stays the device id for the process:
+        // a keychain that recovers later does not change the id mid-run.
+        const char* legacy = DeviceLegacyUID();
+        std::lock_guard<std::mutex> lock(s_deviceIdentityMutex);
+        if (s_deviceUid == nullptr)
+            s_deviceUid = legacy;
+        uid = s_deviceUid;
+    }
     Common_Log(MSDK_LOG_DEBUG, "[DeviceUID] %s", uid ? uid : "(null)");
     return uid;
 }
