@@ -1001,6 +1001,14 @@ TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
     logs().clear();
     EXPECT_EQ(Facebook_ResultAchievements(), nullptr);
     EXPECT_TRUE(logs().contains("No pending achievement request"));
+    // A game without achievements answers an empty list, not a failed fetch.
+    server().route("/achievements", 200, R"({"app1":{"data":[]}})");
+    Achievement_CallGameAchievements(MSDK_FACEBOOK);
+    ASSERT_TRUE(socialPumpUntil([] { return Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED; }));
+    list = Achievement_ResultAchievements(MSDK_FACEBOOK);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 0u);
+    Achievement_ReleaseAchievements(MSDK_FACEBOOK);
     // Friends who do not play give an empty id list.
     msdk_UserInfo invitable = {};
     UserInfo_Init(&invitable);
