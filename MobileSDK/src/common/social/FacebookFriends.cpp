@@ -135,6 +135,8 @@ void Facebook_CallAchievements_parseResult(const json_value* response, int kind)
             for (unsigned int i = 0; data && data->type == json_array && i < data->u.array.length; ++i)
             {
                 const json_value* element = data->u.array.values[i];
+                // An element without its achievement object would give a
+                // record with nothing in it: it is skipped.
                 if (kind == 1)
                     entries.push_back(element);
                 else if (const json_value* achievement =
