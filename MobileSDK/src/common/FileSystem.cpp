@@ -155,6 +155,7 @@ long long FileWrite(msdk_File* file, const void* data, unsigned long long count)
     if (file == nullptr || (data == nullptr && count != 0))
         return -1;
     const size_t written = std::fwrite(data, 1, static_cast<size_t>(count), file->stream);
+    // Writing nothing when nothing was asked is no failure.
     if (written == 0 && count != 0)
         return -1;
     return static_cast<long long>(written);
@@ -267,6 +268,8 @@ void FileSystem_Register(msdk_FileSystem* table, msdk_Permissions* permissions)
 {
     if (table == nullptr)
     {
+        // The records are handed over with the call: a refused one is freed
+        // here rather than lost.
         msdk_Free(permissions);
         return;
     }

@@ -18,6 +18,7 @@
 #include "common/social/MergeProfile.h"
 #include "common/social/Message.h"
 #include "common/social/SinaWeibo.h"
+#include "common/social/SocialAnswers.h"
 #include "common/social/SocialConnection.h"
 #include "common/social/SocialFronts.h"
 #include "common/social/SocialSupport.h"
@@ -413,6 +414,34 @@ TEST_F(SocialFixture, PermissionTextsSplitAtEveryComma)
     // No length limit on a name from the configuration.
     const std::string longName(600, 'p');
     EXPECT_EQ(SplitPermissions((longName + ",x").c_str()), (std::vector<std::string>{longName, "x"}));
+}
+
+TEST_F(SocialFixture, SignedInUserKeepsItsDefaultsForAbsentFields)
+{
+    const struct
+    {
+        const char* answer;
+        uint32_t gender;
+        unsigned ageMin;
+        unsigned ageMax;
+    } cases[] = {
+        {R"({"id":"9","name":"N"})", 2, 255, 255},
+        {R"({"id":"9","gender":"male","age_range":{"min":18}})", 0, 18, 255},
+        {R"({"id":"9","gender":"other","age_range":{"min":13,"max":17}})", 0, 13, 17},
+        {R"({"id":"9","gender":"female","age_range":{"max":21}})", 1, 255, 21},
+    };
+    for (const auto& c : cases)
+    {
+        msdk_UserInfo* me = MobileSDKAPI::SocialAnswers::FacebookMe(c.answer);
+        ASSERT_NE(me, nullptr) << c.answer;
+        EXPECT_STREQ(me->userId, "9");
+        EXPECT_EQ(me->gender, c.gender) << c.answer;
+        EXPECT_EQ(me->ageMin, c.ageMin) << c.answer;
+        EXPECT_EQ(me->ageMax, c.ageMax) << c.answer;
+        EXPECT_EQ(me->pictureUrl, nullptr);
+        EXPECT_EQ(me->network, MSDK_FACEBOOK);
+        UserInfo_Release(me);
+    }
 }
 
 TEST_F(SocialFixture, FriendsComePlayingThenInvitableWithFederatedIds)
@@ -1001,6 +1030,14 @@ TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
     logs().clear();
     EXPECT_EQ(Facebook_ResultAchievements(), nullptr);
     EXPECT_TRUE(logs().contains("No pending achievement request"));
+    // A game without achievements answers an empty list, not a failed fetch.
+    server().route("/achievements", 200, R"({"app1":{"data":[]}})");
+    Achievement_CallGameAchievements(MSDK_FACEBOOK);
+    ASSERT_TRUE(socialPumpUntil([] { return Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED; }));
+    list = Achievement_ResultAchievements(MSDK_FACEBOOK);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 0u);
+    Achievement_ReleaseAchievements(MSDK_FACEBOOK);
     // Friends who do not play give an empty id list.
     msdk_UserInfo invitable = {};
     UserInfo_Init(&invitable);

@@ -224,6 +224,8 @@ signed char OpenURL(UIApplication*, NSURL*, NSString*, void*)
     return SocialLoginClient::openUrl(nullptr, nullptr) ? 1 : 0;
 }
 
+// Names are taken whole, without a fixed length cut: a cut name would ask
+// for a permission nobody configured.
 std::vector<std::string> SplitPermissions(const char* text)
 {
     std::vector<std::string> names;

@@ -131,25 +131,27 @@ void Facebook_CallAchievements_parseResult(const json_value* response, int kind)
         {
             const char* key = response->u.object.values[k].name;
             const json_value* data = Social::JsonMember(response->u.object.values[k].value, "data");
-            if (data == nullptr || data->type != json_array)
-                continue;
             std::vector<const json_value*> entries;
-            for (unsigned int i = 0; i < data->u.array.length; ++i)
+            for (unsigned int i = 0; data && data->type == json_array && i < data->u.array.length; ++i)
             {
                 const json_value* element = data->u.array.values[i];
+                // An element without its achievement object would give a
+                // record with nothing in it: it is skipped.
                 if (kind == 1)
                     entries.push_back(element);
                 else if (const json_value* achievement =
                              Social::JsonMember(Social::JsonMember(element, "data"), "achievement"))
                     entries.push_back(achievement);
             }
-            if (entries.empty())
-                continue;
+            // An answered id makes the list even without entries: a game
+            // without achievements reads an empty list, not a failed fetch.
             if (_currentAchievements == nullptr)
                 _currentAchievements =
                     static_cast<Array_msdk_UserAchievement*>(msdk_Alloc(sizeof(Array_msdk_UserAchievement)));
             if (_currentAchievements == nullptr)
                 break;
+            if (entries.empty())
+                continue;
             auto* grown = static_cast<msdk_UserAchievement*>(
                 msdk_Realloc(_currentAchievements->values,
                              sizeof(msdk_UserAchievement) * (_currentAchievements->count + entries.size())));

@@ -96,7 +96,9 @@ struct FacebookRequestDelegate
     }
 };
 
-// The pair text "key:value,key:value" of an app request, read back.
+// The pair text "key:value,key:value" of an app request, read back. Keys and
+// values are kept whole: a fixed length cut would hand back other pairs than
+// were sent.
 void facebookParseDataText(const char* text, Array_msdk_key_value& pairs)
 {
     if (text == nullptr || *text == '\0')
