@@ -969,6 +969,55 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
     }
 }
 
+TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
+{
+    MSDK_Internal_Social_Init();
+    Login::ApplicationSettings settings;
+    settings.appId = "app2";
+    Login::setApplicationSettings(settings);
+    server().route("/me", 200, R"({"id":"p3","name":"Ada"})");
+    const Login::AccessToken token = socialToken("fb-token-7", {});
+    Login::setCurrentToken(&token);
+    socialFetchMyInfo();
+    // Six entries, the player at position 3, a window of 4: positions 1 to 4.
+    // Position 2 belongs to another application and is skipped, so the three
+    // entries kept are packed from the first record and the fourth stays
+    // zero-filled; position 4 has a name and no id.
+    server().route("/app2/scores", 200,
+                   R"({"data":[{"score":60,"application":{"id":"app2"},"user":{"id":"p0"}},)"
+                   R"({"score":50,"application":{"id":"app2"},"user":{"id":"p1","name":"B"}},)"
+                   R"({"score":40,"application":{"id":"app9"},"user":{"id":"p2"}},)"
+                   R"({"score":30,"application":{"id":"app2"},"user":{"id":"p3"}},)"
+                   R"({"score":20,"application":{"id":"app2"},"user":{"name":"E"}},)"
+                   R"({"score":10,"application":{"id":"app2"},"user":{"id":"p5"}}]})");
+    Facebook_CallSurroundingScoresList(MSDK_SCOPE_FRIENDS, "ignored", 4, MSDK_TIME_WEEK);
+    // The window fetch does not mark itself in progress.
+    EXPECT_EQ(Facebook_StatusScoresList(), MSDK_NOT_ALLOCATED);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
+    const Array_msdk_Score* window = Facebook_ResultScoresList();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->count, 4u);
+    const int ranks[] = {2, 4, 5, 0};
+    const int values[] = {50, 30, 20, 0};
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(window->values[k].rank, ranks[k]) << k;
+        EXPECT_EQ(window->values[k].value, values[k]) << k;
+        EXPECT_EQ(window->values[k].network, k < 3 ? MSDK_FACEBOOK : 0) << k;
+    }
+    ASSERT_NE(window->values[0].player, nullptr);
+    EXPECT_STREQ(window->values[0].player->userId, "p1");
+    EXPECT_STREQ(window->values[0].player->username, "B");
+    EXPECT_STREQ(window->values[1].formattedValue, "30");
+    ASSERT_NE(window->values[2].player, nullptr);
+    EXPECT_EQ(window->values[2].player->userId, nullptr);
+    EXPECT_STREQ(window->values[2].player->username, "E");
+    EXPECT_EQ(window->values[3].player, nullptr);
+    Facebook_ReleaseScoresList();
+    // The list outlives its release.
+    EXPECT_EQ(Facebook_ResultScoresList(), window);
+}
+
 TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
 {
     MSDK_Internal_Social_Init();
