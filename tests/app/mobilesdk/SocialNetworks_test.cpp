@@ -1018,6 +1018,50 @@ TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
     EXPECT_EQ(Facebook_ResultScoresList(), window);
 }
 
+TEST_F(SocialFixture, SecondNetworkListsMutualFriendsOfTheSignedInUser)
+{
+    // A member after the uid is not part of it.
+    server().route("/2/account/get_uid.json", 200, R"({"uid":5150,"scope":"all"})");
+    server().route("/2/users/show.json", 200, R"({"idstr":"5150","screen_name":"Wei"})");
+    server().route("/2/friendships/friends/bilateral.json", 200,
+                   R"({"users":[{"idstr":"71","screen_name":"Mei","profile_image_url":"https://p.invalid/m.png"},)"
+                   R"({"idstr":"72","screen_name":"Jun","gender":"f"}],"total_number":2})");
+    MSDK_Internal_Social_Init();
+    // Not signed in: an empty array, no request.
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusFriendsList() == MSDK_ENDED; }));
+    ASSERT_NE(MobileSDKAPI::SinaWeibo::ResultFriendsList(), nullptr);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultFriendsList()->count, 0u);
+    EXPECT_EQ(socialCountRequests(server(), "/2/friendships/friends/bilateral.json"), 0);
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultFriendsList(), nullptr);
+
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN, "wb-token-3");
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN_EXPIRATION, std::to_string(DeviceTimeEpoch() + 60000).c_str());
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusAutoConnection() == MSDK_ENDED; }));
+    ASSERT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_SUCCESS);
+    EXPECT_EQ(socialCountRequests(server(), "/2/users/show.json?source=wb-app&access_token=wb-token-3&uid=5150"), 1);
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusFriendsList() == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(),
+                                  "/2/friendships/friends/bilateral.json?access_token=wb-token-3&count=200&uid=5150"),
+              1);
+    const Array_msdk_UserInfo* list = MobileSDKAPI::SinaWeibo::ResultFriendsList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 2u);
+    EXPECT_STREQ(list->values[0].userId, "71");
+    EXPECT_STREQ(list->values[0].username, "Mei");
+    EXPECT_STREQ(list->values[0].pictureUrl, "https://p.invalid/m.png");
+    EXPECT_STREQ(list->values[1].userId, "72");
+    EXPECT_EQ(list->values[1].pictureUrl, nullptr);
+    EXPECT_EQ(list->values[1].network, MSDK_SINA_WEIBO);
+    // A second call while ended is ignored until the release.
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    EXPECT_TRUE(logs().containsText("SinaWeibo::CallFriendsList call ignored"));
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+}
+
 TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
 {
     MSDK_Internal_Social_Init();
