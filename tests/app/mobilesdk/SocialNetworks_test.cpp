@@ -1062,6 +1062,28 @@ TEST_F(SocialFixture, SecondNetworkListsMutualFriendsOfTheSignedInUser)
     MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
 }
 
+TEST_F(SocialFixture, OnlyTheExactTextZeroSwitchesANetworkOff)
+{
+    struct Case
+    {
+        const char* value; // null: no preference
+        bool registered;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"00", true}, Case{"", true}, Case{"false", true}, Case{nullptr, true}})
+    {
+        MobileSDKAPI::SocialConnection::ResetForTests();
+        if (c.value)
+            SdkTest::setProductPreference(MSDK_GAME_CENTER_ACTIVATION, c.value);
+        else
+            SdkTest::removeProductPreference(MSDK_GAME_CENTER_ACTIVATION);
+        MSDK_Internal_Social_Init();
+        EXPECT_EQ(MobileSDKAPI::FindSocialNetwork(MSDK_GAME_CENTER) != nullptr, c.registered)
+            << (c.value ? c.value : "(none)");
+        EXPECT_NE(MobileSDKAPI::FindSocialNetwork(MSDK_FACEBOOK), nullptr);
+    }
+    SdkTest::setProductPreference(MSDK_GAME_CENTER_ACTIVATION, "0");
+}
+
 TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
 {
     MSDK_Internal_Social_Init();
