@@ -285,6 +285,16 @@ TEST_F(GameCenterBindingTest, FriendsComeWithTheirPhotosAndEscapedRegistrationTe
     }
     cJSON_Delete(parsed);
     EXPECT_EQ(GCB::FriendsJson(nullptr), "[]");
+    // Plain aliases: the exact text, in list order, with no blank and no
+    // trailing comma.
+    msdk_UserInfo plain[2] = {};
+    plain[0].userId = const_cast<char*>("G:2");
+    plain[0].username = const_cast<char*>("Ann");
+    plain[1].userId = const_cast<char*>("G:3");
+    plain[1].username = const_cast<char*>("Bo");
+    const Array_msdk_UserInfo two = {2, plain};
+    EXPECT_EQ(GCB::FriendsJson(&two), "[{\"gcuid\":\"37dfc8aa57539fb12dff0c8c194f0b74\",\"name\":\"Ann\"},"
+                                      "{\"gcuid\":\"656179a619f514595f679f4587bcc38f\",\"name\":\"Bo\"}]");
 }
 
 TEST_F(GameCenterBindingTest, FriendsFetchFailuresEndWithAnEmptyArray)

@@ -998,6 +998,121 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
     }
 }
 
+TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
+{
+    MSDK_Internal_Social_Init();
+    Login::ApplicationSettings settings;
+    settings.appId = "app2";
+    Login::setApplicationSettings(settings);
+    server().route("/me", 200, R"({"id":"p3","name":"Ada"})");
+    const Login::AccessToken token = socialToken("fb-token-7", {});
+    Login::setCurrentToken(&token);
+    socialFetchMyInfo();
+    // Six entries, the player at position 3, a window of 4: positions 1 to 4.
+    // Position 2 belongs to another application and is skipped, so the three
+    // entries kept are packed from the first record and the fourth stays
+    // zero-filled; position 4 has a name and no id.
+    server().route("/app2/scores", 200,
+                   R"({"data":[{"score":60,"application":{"id":"app2"},"user":{"id":"p0"}},)"
+                   R"({"score":50,"application":{"id":"app2"},"user":{"id":"p1","name":"B"}},)"
+                   R"({"score":40,"application":{"id":"app9"},"user":{"id":"p2"}},)"
+                   R"({"score":30,"application":{"id":"app2"},"user":{"id":"p3"}},)"
+                   R"({"score":20,"application":{"id":"app2"},"user":{"name":"E"}},)"
+                   R"({"score":10,"application":{"id":"app2"},"user":{"id":"p5"}}]})");
+    Facebook_CallSurroundingScoresList(MSDK_SCOPE_FRIENDS, "ignored", 4, MSDK_TIME_WEEK);
+    // The window fetch does not mark itself in progress.
+    EXPECT_EQ(Facebook_StatusScoresList(), MSDK_NOT_ALLOCATED);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
+    const Array_msdk_Score* window = Facebook_ResultScoresList();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->count, 4u);
+    const int ranks[] = {2, 4, 5, 0};
+    const int values[] = {50, 30, 20, 0};
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(window->values[k].rank, ranks[k]) << k;
+        EXPECT_EQ(window->values[k].value, values[k]) << k;
+        EXPECT_EQ(window->values[k].network, k < 3 ? MSDK_FACEBOOK : 0) << k;
+    }
+    ASSERT_NE(window->values[0].player, nullptr);
+    EXPECT_STREQ(window->values[0].player->userId, "p1");
+    EXPECT_STREQ(window->values[0].player->username, "B");
+    EXPECT_STREQ(window->values[1].formattedValue, "30");
+    ASSERT_NE(window->values[2].player, nullptr);
+    EXPECT_EQ(window->values[2].player->userId, nullptr);
+    EXPECT_STREQ(window->values[2].player->username, "E");
+    EXPECT_EQ(window->values[3].player, nullptr);
+    Facebook_ReleaseScoresList();
+    // The list outlives its release.
+    EXPECT_EQ(Facebook_ResultScoresList(), window);
+}
+
+TEST_F(SocialFixture, SecondNetworkListsMutualFriendsOfTheSignedInUser)
+{
+    // A member after the uid is not part of it.
+    server().route("/2/account/get_uid.json", 200, R"({"uid":5150,"scope":"all"})");
+    server().route("/2/users/show.json", 200, R"({"idstr":"5150","screen_name":"Wei"})");
+    server().route("/2/friendships/friends/bilateral.json", 200,
+                   R"({"users":[{"idstr":"71","screen_name":"Mei","profile_image_url":"https://p.invalid/m.png"},)"
+                   R"({"idstr":"72","screen_name":"Jun","gender":"f"}],"total_number":2})");
+    MSDK_Internal_Social_Init();
+    // Not signed in: an empty array, no request.
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusFriendsList() == MSDK_ENDED; }));
+    ASSERT_NE(MobileSDKAPI::SinaWeibo::ResultFriendsList(), nullptr);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultFriendsList()->count, 0u);
+    EXPECT_EQ(socialCountRequests(server(), "/2/friendships/friends/bilateral.json"), 0);
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultFriendsList(), nullptr);
+
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN, "wb-token-3");
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN_EXPIRATION, std::to_string(DeviceTimeEpoch() + 60000).c_str());
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusAutoConnection() == MSDK_ENDED; }));
+    ASSERT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_SUCCESS);
+    EXPECT_EQ(socialCountRequests(server(), "/2/users/show.json?source=wb-app&access_token=wb-token-3&uid=5150"), 1);
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusFriendsList() == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(),
+                                  "/2/friendships/friends/bilateral.json?access_token=wb-token-3&count=200&uid=5150"),
+              1);
+    const Array_msdk_UserInfo* list = MobileSDKAPI::SinaWeibo::ResultFriendsList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 2u);
+    EXPECT_STREQ(list->values[0].userId, "71");
+    EXPECT_STREQ(list->values[0].username, "Mei");
+    EXPECT_STREQ(list->values[0].pictureUrl, "https://p.invalid/m.png");
+    EXPECT_STREQ(list->values[1].userId, "72");
+    EXPECT_EQ(list->values[1].pictureUrl, nullptr);
+    EXPECT_EQ(list->values[1].network, MSDK_SINA_WEIBO);
+    // A second call while ended is ignored until the release.
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    EXPECT_TRUE(logs().containsText("SinaWeibo::CallFriendsList call ignored"));
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+}
+
+TEST_F(SocialFixture, OnlyTheExactTextZeroSwitchesANetworkOff)
+{
+    struct Case
+    {
+        const char* value; // null: no preference
+        bool registered;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"00", true}, Case{"", true}, Case{"false", true}, Case{nullptr, true}})
+    {
+        MobileSDKAPI::SocialConnection::ResetForTests();
+        if (c.value)
+            SdkTest::setProductPreference(MSDK_GAME_CENTER_ACTIVATION, c.value);
+        else
+            SdkTest::removeProductPreference(MSDK_GAME_CENTER_ACTIVATION);
+        MSDK_Internal_Social_Init();
+        EXPECT_EQ(MobileSDKAPI::FindSocialNetwork(MSDK_GAME_CENTER) != nullptr, c.registered)
+            << (c.value ? c.value : "(none)");
+        EXPECT_NE(MobileSDKAPI::FindSocialNetwork(MSDK_FACEBOOK), nullptr);
+    }
+    SdkTest::setProductPreference(MSDK_GAME_CENTER_ACTIVATION, "0");
+}
+
 TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
 {
     MSDK_Internal_Social_Init();

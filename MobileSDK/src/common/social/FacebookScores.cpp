@@ -98,6 +98,8 @@ bool facebookFillScore(const json_value* entry, msdk_Score& record, int rank, co
         record.player = UserInfo_Create();
         if (record.player)
         {
+            // An empty id gives no picture address: "https://host//picture"
+            // names no player.
             if (!userId.empty())
             {
                 record.player->userId = Social::CopyText(userId);

@@ -752,6 +752,9 @@ void ResetForTests()
 
 namespace MobileSDKAPI
 {
+// The answer is read as JSON rather than by cutting the text after "uid":
+// a cut keeps the quotes of a string uid and every member that follows it
+// ("1234,\"x\":1"), which the profile request would then send as the uid.
 std::string SocialAnswers::WeiboUid(const std::string& body)
 {
     json_value* root = Social::ParseJson(body.c_str(), body.size());
