@@ -9,6 +9,7 @@
 #include "common/SDKMemory.h"
 #include "common/SDKNotification.h"
 #include "common/ios/AppleNotification.h"
+#include "common/social/MergeProfile.h"
 #include "core/string/String8.h"
 #include "platform/system/LocalNotifications.h"
 #include "platform/system/NotificationCenter.h"
@@ -323,6 +324,27 @@ TEST_F(NotificationFixture, TokenRegistersTheDeviceWithoutBeingLogged)
     for (int i = 0; i < 200 && !logs().containsPrefix("Leave AppleRegisterDeviceThread"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     EXPECT_FALSE(logs().containsText("deadbeef"));
+}
+
+// With a push token, the device's profile request tells the account service
+// how many notifications the icon shows.
+TEST_F(NotificationFixture, DeviceProfileRequestSendsTheIconBadge)
+{
+    Platform::NotificationCenter::setDeviceToken({0xab, 0xcd});
+    Notification_Register();
+    Notification_RegisterForPush();
+    Platform::ShellRunLoop::main().runHandOvers();
+    for (int i = 0; i < 200 && !logs().containsPrefix("Leave AppleRegisterDeviceThread"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    Platform::LocalNotifications::setApplicationBadgeNumber(7);
+    std::thread([] { MobileSDKAPI::MergeProfile::InitDeviceFedId(); }).join();
+    std::string query;
+    for (const std::string& received : server().received())
+        if (received.find("action=register_device") != std::string::npos)
+            query = SdkTest::requestLine(received);
+    MobileSDKAPI::MergeProfile::ResetForTests();
+    ASSERT_FALSE(query.empty());
+    EXPECT_NE(query.find("&devicetype=apple&pushcount=7&devicetoken=abcd&"), std::string::npos) << query;
 }
 
 TEST_F(NotificationFixture, TokenWaitIsBounded)

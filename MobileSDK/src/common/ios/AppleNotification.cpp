@@ -282,6 +282,8 @@ msdk_NotificationInterface* AppleNotification_CreateInstance()
     return table;
 }
 
+// The whole leading number: reading only its first digit would take "10.3"
+// for version 1 and treat every two-digit system as older than 8.
 int AppleNotification_MajorSystemVersion()
 {
     ZOR::String8 version;

@@ -427,6 +427,8 @@ std::string FriendsJson(const Array_msdk_UserInfo* list)
     return result;
 }
 
+// The whole leading number, so that "10.3" counts as 10 (its first digit
+// alone would put two-digit systems below 7).
 int MajorSystemVersion(const std::string& version)
 {
     const char* text = version.c_str();

@@ -11,6 +11,7 @@
 #include "common/ios/Device.h"
 #include "common/social/SocialSupport.h"
 #include "common/social/UserProfileManager.h"
+#include "platform/system/LocalNotifications.h"
 
 #include <atomic>
 #include <chrono>
@@ -316,8 +317,9 @@ void InitDeviceFedId()
         if (char* token = Notification_GetToken())
         {
             char* osVersion = DeviceOsVersion();
+            const std::string badge = std::to_string(ZOR::LocalNotifications::getApplicationBadgeNumber());
             parameters.insert(parameters.end(), {{"devicetype", "apple"},
-                                                 {"pushcount", "0"},
+                                                 {"pushcount", badge},
                                                  {"devicetoken", token},
                                                  {"devicemodel", DeviceModel() ? DeviceModel() : ""},
                                                  {"deviceversion", osVersion ? osVersion : ""},
