@@ -186,7 +186,9 @@ void facebookWallJob(msdk_Message* message)
                 content.items.emplace_back(extras->peopleIds[i]->userId);
     const std::string failureLine = failure ? failure : "WallPost : failed";
     Social::RunOnMainThread([content, delegate, failureLine, failureResult] {
-        if (!SocialLoginClient::canShowDialog())
+        // Only the direct share asks first whether it can share; the share
+        // dialog is always shown and reports its own failure.
+        if (content.direct && !SocialLoginClient::canShowDialog())
         {
             Common_Log(MSDK_LOG_ERROR, "%s", failureLine.c_str());
             delegate->result = failureResult;
