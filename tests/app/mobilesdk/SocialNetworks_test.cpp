@@ -675,6 +675,7 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        logs().clear();
         msdk_Message* message = Message_Create("Title", "Text", &user);
         Message_AddShareType(message, c.shareType);
         if (c.direct)
@@ -694,6 +695,7 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
         Login::DialogOutcome outcome;
         outcome.canShow = c.canShow;
         outcome.result = c.dialogResult;
+        outcome.results = {{"postId", "77"}};
         Login::pushDialogOutcome(outcome);
         const size_t shownBefore = Login::shownDialogs().size();
         Wall_CallPublish(message);
@@ -702,6 +704,9 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
         EXPECT_TRUE(logs().contains("Wall_CallPublish other Wall publish request on going. Please release it first !"));
         ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
         EXPECT_EQ(Wall_ResultPublish(), c.result);
+        // The delegate logs what the share answered when it completed or failed.
+        const bool answered = c.link && (!c.direct || c.canShow) && (c.dialogResult == 0 || c.dialogResult == 10);
+        EXPECT_EQ(logs().contains("[FacebookShareDelegate] Result: {postId = 77; }"), answered);
         const bool shown = c.link && c.shareType == MSDK_FACEBOOK_LINK && (!c.direct || c.canShow);
         if (shown)
         {
