@@ -102,6 +102,8 @@ void AdsManager::Clear()
 }
 } // namespace MobileSDKAPI
 
+msdk_AdsConfig adsConfig;
+
 void Ad_UpdatePreload(signed char id, msdk_Result result)
 {
     MobileSDKAPI::AdsManager::s_manager.UpdatePreloadAd(id, result);

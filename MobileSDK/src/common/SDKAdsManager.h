@@ -11,6 +11,7 @@
 #include "common/db/KeyValueTable.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 enum msdk_AdEvent : int
@@ -71,6 +72,17 @@ private:
     std::map<signed char, msdk_AdInterface*> m_ads;
 };
 } // namespace MobileSDKAPI
+
+// The ads' configuration: counts by text for each of the four kinds of
+// setting the ads services read. Nothing of this system fills it.
+struct msdk_AdsConfig
+{
+    std::map<std::string, unsigned int> placements;
+    std::map<std::string, unsigned int> frequencies;
+    std::map<std::string, unsigned int> rewards;
+    std::map<std::string, unsigned int> limits;
+};
+extern msdk_AdsConfig adsConfig;
 
 void Ad_UpdatePreload(signed char id, msdk_Result result);
 void Ad_UpdateEvents(signed char id, msdk_AdEvent event);

@@ -562,6 +562,8 @@ void Module::update()
             operation->destroy();
     }
 
+    // The countdown starts in the notifying frame, so an operation is deleted
+    // 40 frames after it (the 41st frame, counting the notifying one).
     for (u32 i = 0; i < m_waitingDeletion.size();)
     {
         WaitingDeletion& entry = m_waitingDeletion[i];

@@ -7,36 +7,60 @@
 
 namespace ZOR::online
 {
+GameCenterModuleListener::GameCenterModuleListener(bool registerNow)
+{
+    if (registerNow)
+        registerGameCenterModuleEvent();
+}
+
 GameCenterModuleListener::~GameCenterModuleListener()
 {
-    unregisterGameCenterModuleEvent();
+    if (m_registered)
+        unregisterGameCenterModuleEvent();
 }
 
 bool GameCenterModuleListener::registerGameCenterModuleEvent()
 {
-    return OnlineHooks::s_gameCenter && OnlineHooks::s_gameCenter->addListener(this);
+    if (m_registered || !OnlineHooks::s_gameCenter)
+        return m_registered;
+    m_registered = OnlineHooks::s_gameCenter->addListener(this);
+    return m_registered;
 }
 
 void GameCenterModuleListener::unregisterGameCenterModuleEvent()
 {
-    if (OnlineHooks::s_gameCenter)
-        OnlineHooks::s_gameCenter->removeListener(this);
+    if (!m_registered || !OnlineHooks::s_gameCenter)
+        return;
+    m_registered = false;
+    OnlineHooks::s_gameCenter->removeListener(this);
+}
+
+FacebookModuleListener::FacebookModuleListener(bool registerNow)
+{
+    if (registerNow)
+        registerFacebookModuleEvent();
 }
 
 FacebookModuleListener::~FacebookModuleListener()
 {
-    unregisterFacebookModuleEvent();
+    if (m_registered)
+        unregisterFacebookModuleEvent();
 }
 
 bool FacebookModuleListener::registerFacebookModuleEvent()
 {
-    return OnlineHooks::s_facebook && OnlineHooks::s_facebook->addListener(this);
+    if (m_registered || !OnlineHooks::s_facebook)
+        return m_registered;
+    m_registered = OnlineHooks::s_facebook->addListener(this);
+    return m_registered;
 }
 
 void FacebookModuleListener::unregisterFacebookModuleEvent()
 {
-    if (OnlineHooks::s_facebook)
-        OnlineHooks::s_facebook->removeListener(this);
+    if (!m_registered || !OnlineHooks::s_facebook)
+        return;
+    m_registered = false;
+    OnlineHooks::s_facebook->removeListener(this);
 }
 
 Friend::Friend(const String8& name, const PlatformID& platformId, FriendInfo* info)

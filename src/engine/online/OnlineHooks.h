@@ -22,12 +22,12 @@ class TwitterModuleEvents;
 // What no request could be started answers in place of a request id.
 constexpr u32 InvalidRequestId = 0xFFFFFFFFu;
 
-// Receives the outcome of the game-centre module's requests. Registration is
-// kept by the module; the destructor unregisters.
+// Receives the outcome of the game-centre module's requests. The listener
+// remembers its registration; the destructor unregisters it.
 class GameCenterModuleListener
 {
 public:
-    GameCenterModuleListener() = default;
+    explicit GameCenterModuleListener(bool registerNow = false);
     virtual ~GameCenterModuleListener();
 
     GameCenterModuleListener(const GameCenterModuleListener&) = delete;
@@ -37,6 +37,7 @@ public:
     // listener is already registered. True when registered afterwards.
     bool registerGameCenterModuleEvent();
     void unregisterGameCenterModuleEvent();
+    bool isRegistered() const { return m_registered; }
 
     virtual void onGCPostAchievementDone(u32 request) { (void)request; }
     // 'achievementId' is the numeric id of the achievement the failed request
@@ -50,13 +51,16 @@ public:
     {
         (void)request, (void)error;
     }
+
+private:
+    bool m_registered = false;
 };
 
 // Receives the outcome of the social-network module's requests.
 class FacebookModuleListener
 {
 public:
-    FacebookModuleListener() = default;
+    explicit FacebookModuleListener(bool registerNow = false);
     virtual ~FacebookModuleListener();
 
     FacebookModuleListener(const FacebookModuleListener&) = delete;
@@ -64,6 +68,7 @@ public:
 
     bool registerFacebookModuleEvent();
     void unregisterFacebookModuleEvent();
+    bool isRegistered() const { return m_registered; }
 
     // The achievement pair is part of the interface; the module never calls it.
     virtual void onFBPostAchievementDone(u32 request) { (void)request; }
@@ -73,9 +78,12 @@ public:
     }
     virtual void onFBPostMessageDone(u32 request) { (void)request; }
     virtual void onFBPostMessageError(u32 request, const Error& error) { (void)request, (void)error; }
+
+private:
+    bool m_registered = false;
 };
 
-// A module's list of listeners (no duplicates, registration order).
+// A module's list of listeners, in registration order.
 template <typename Listener>
 class ModuleListeners
 {
@@ -84,12 +92,13 @@ public:
     {
         if (!listener)
             return false;
-        return m_listeners.find(listener) < m_listeners.size() || m_listeners.push_back(listener);
+        // Appended each time: a listener added twice hears each event twice,
+        // and one removal takes all of its entries away.
+        return m_listeners.push_back(listener);
     }
     void remove(Listener* listener)
     {
-        const u32 index = m_listeners.find(listener);
-        if (index < m_listeners.size())
+        for (u32 index = m_listeners.find(listener); index < m_listeners.size(); index = m_listeners.find(listener))
             m_listeners.erase(m_listeners.begin() + index);
     }
     bool contains(const Listener* listener) const

@@ -130,6 +130,9 @@ TEST(AdsManager, RecordsReportsOfKnownAdsOnly)
     EXPECT_EQ(manager.GetAdTypeCount(1), 0u);
     EXPECT_EQ(manager.GetAdTypeCount(4), 0u);
     EXPECT_EQ(manager.GetAdTypeCount(7), 0u);
+    // The ads configuration exists from start-up, empty.
+    EXPECT_TRUE(adsConfig.placements.empty() && adsConfig.frequencies.empty() && adsConfig.rewards.empty() &&
+                adsConfig.limits.empty());
 
     // Unknown ids change nothing.
     Ad_UpdatePreload(5, MSDK_SUCCESS);

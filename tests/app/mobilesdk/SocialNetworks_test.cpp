@@ -682,20 +682,38 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
         bool canShow;
         int32_t dialogResult;
         msdk_Result result;
+        bool direct = false;
+        uint32_t shareType = MSDK_FACEBOOK_LINK;
     };
     const Case cases[] = {
         {"completed", true, true, 0, MSDK_SUCCESS},
         {"cancelled", true, true, 1, MSDK_USER_CANCEL},
         {"failed", true, true, 10, MSDK_UNKNOW_ERROR},
         {"no link", false, true, 0, MSDK_BAD_PARAMETER},
-        {"dialog cannot show", true, false, 0, MSDK_BAD_PARAMETER},
+        // The dialog is shown without asking whether a share can be made.
+        {"dialog shown regardless", true, false, 0, MSDK_SUCCESS},
+        {"direct share refused", true, false, 0, MSDK_BAD_PARAMETER, true},
+        {"direct photo refused", true, false, 0, MSDK_UNKNOW_ERROR, true, MSDK_FACEBOOK_PHOTO},
+        {"direct share made", true, true, 0, MSDK_SUCCESS, true},
         {"dialog never answers", true, true, -1, MSDK_TIMEOUT},
     };
+    const Login::AccessToken token = socialToken("fb-token-w", {});
+    const std::string photo = ZOR::HomeFolders::getHome() + "/Documents/shot.png";
+    std::ofstream(photo, std::ios::binary) << "png";
     MobileSDKAPI::Social::s_waitTimeoutMs = 300;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        logs().clear();
         msdk_Message* message = Message_Create("Title", "Text", &user);
+        Message_AddShareType(message, c.shareType);
+        if (c.direct)
+        {
+            Message_UseFacebookDialog(message, 0);
+            Login::setCurrentToken(&token);
+        }
+        if (c.shareType == MSDK_FACEBOOK_PHOTO)
+            Message_AddPicture(message, photo.c_str());
         if (c.link)
         {
             Message_AddLink(message, "https://lkf.invalid/item");
@@ -706,6 +724,7 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
         Login::DialogOutcome outcome;
         outcome.canShow = c.canShow;
         outcome.result = c.dialogResult;
+        outcome.results = {{"postId", "77"}};
         Login::pushDialogOutcome(outcome);
         const size_t shownBefore = Login::shownDialogs().size();
         Wall_CallPublish(message);
@@ -714,9 +733,14 @@ TEST_F(SocialFixture, WallPostsEndWithTheShareDialogsResult)
         EXPECT_TRUE(logs().contains("Wall_CallPublish other Wall publish request on going. Please release it first !"));
         ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
         EXPECT_EQ(Wall_ResultPublish(), c.result);
-        if (c.link && c.canShow)
+        // The delegate logs what the share answered when it completed or failed.
+        const bool answered = c.link && (!c.direct || c.canShow) && (c.dialogResult == 0 || c.dialogResult == 10);
+        EXPECT_EQ(logs().contains("[FacebookShareDelegate] Result: {postId = 77; }"), answered);
+        const bool shown = c.link && c.shareType == MSDK_FACEBOOK_LINK && (!c.direct || c.canShow);
+        if (shown)
         {
             ASSERT_EQ(Login::shownDialogs().size(), shownBefore + 1);
+            EXPECT_EQ(Login::shownDialogs().back().direct, c.direct);
             const Login::DialogContent shown = Login::shownDialogs().back();
             EXPECT_EQ(shown.field("content_url"), "https://lkf.invalid/item");
             EXPECT_EQ(shown.field("title"), "Name");

@@ -4,6 +4,7 @@
 
 #include "core/string/String8.h"
 #include "engine/online/Module.h"
+#include "engine/online/OnlineHooks.h"
 #include "engine/online/OperationsHandler.h"
 
 #include <gtest/gtest.h>
@@ -262,5 +263,51 @@ TEST_F(OnlineModule, HandledOperationsGoWithTheirHandler)
         handled.set(new ScriptedOperation(2, log, 5, true), 1, String8("again"));
     }
     EXPECT_EQ(log.deleted, 2);
+}
+// A front's listener list takes a listener as often as it is added and a
+// removal takes all of its entries; the listener itself registers once.
+class ListenerFront : public FacebookModuleEvents
+{
+public:
+    bool addListener(FacebookModuleListener* listener) override { return listeners.add(listener); }
+    void removeListener(FacebookModuleListener* listener) override { listeners.remove(listener); }
+    u32 calls()
+    {
+        u32 count = 0;
+        listeners.forEach([&](FacebookModuleListener&) { ++count; });
+        return count;
+    }
+    ModuleListeners<FacebookModuleListener> listeners;
+};
+
+TEST_F(OnlineModule, ListenersRegisterOnceAndLeaveWhole)
+{
+    ListenerFront front;
+    FacebookModuleListener plain;
+    ASSERT_TRUE(front.addListener(&plain));
+    ASSERT_TRUE(front.addListener(&plain));
+    EXPECT_EQ(front.calls(), 2u);
+    front.removeListener(&plain);
+    EXPECT_EQ(front.calls(), 0u);
+
+    // No module: nothing registers, not even later through the flag.
+    FacebookModuleEvents* const saved = OnlineHooks::s_facebook;
+    OnlineHooks::s_facebook = nullptr;
+    FacebookModuleListener early(true);
+    EXPECT_FALSE(early.isRegistered());
+    OnlineHooks::s_facebook = &front;
+    {
+        FacebookModuleListener listener(true);
+        EXPECT_TRUE(listener.isRegistered());
+        EXPECT_TRUE(listener.registerFacebookModuleEvent());
+        EXPECT_EQ(front.calls(), 1u);
+        // Unregistering a listener that is not registered leaves the list alone.
+        front.addListener(&early);
+        early.unregisterFacebookModuleEvent();
+        EXPECT_EQ(front.calls(), 2u);
+        front.removeListener(&early);
+    }
+    EXPECT_EQ(front.calls(), 0u); // the destructor unregistered it
+    OnlineHooks::s_facebook = saved;
 }
 } // namespace

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace SocialLoginClient = ZOR::SocialLoginClient;
 
@@ -31,14 +33,25 @@ struct FacebookShareDelegate
     Social::Signal done;
     std::atomic<int32_t> result{MSDK_REQUEST_NOT_ENDED};
 
-    void finish(int32_t value)
+    void finish(int32_t value, const std::vector<std::pair<std::string, std::string>>& results)
     {
+        // The results of a completed share, or the error of a failed one.
+        std::string described = "{";
+        for (const auto& pair : results)
+            described += pair.first + " = " + pair.second + "; ";
+        described += "}";
         if (value == 0)
+        {
             Common_Log(MSDK_LOG_DEBUG, "[FacebookShareDelegate] didCompleteWithResults");
+            Common_Log(MSDK_LOG_DEBUG, "[FacebookShareDelegate] Result: %s", described.c_str());
+        }
         else if (value == 1)
             Common_Log(MSDK_LOG_DEBUG, "[FacebookShareDelegate] sharerDidCancel");
         else
+        {
             Common_Log(MSDK_LOG_ERROR, "[FacebookShareDelegate] didFailWithError");
+            Common_Log(MSDK_LOG_ERROR, "[FacebookShareDelegate] Result: %s", described.c_str());
+        }
         result = value == 0 || value == 1 ? value : MSDK_UNKNOW_ERROR;
         done.set();
     }
@@ -186,14 +199,16 @@ void facebookWallJob(msdk_Message* message)
                 content.items.emplace_back(extras->peopleIds[i]->userId);
     const std::string failureLine = failure ? failure : "WallPost : failed";
     Social::RunOnMainThread([content, delegate, failureLine, failureResult] {
-        if (!SocialLoginClient::canShowDialog())
+        // Only the direct share asks first whether it can share; the share
+        // dialog is always shown and reports its own failure.
+        if (content.direct && !SocialLoginClient::canShowDialog())
         {
             Common_Log(MSDK_LOG_ERROR, "%s", failureLine.c_str());
             delegate->result = failureResult;
             delegate->done.set();
             return;
         }
-        SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto&) { delegate->finish(result); });
+        SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results) { delegate->finish(result, results); });
     });
     if (!delegate->done.waitFor(Social::s_waitTimeoutMs.load()))
     {

@@ -156,6 +156,7 @@ void Invitation_ReleaseRequest(msdk_InvitationRequest* request)
         msdk_Free(record->recipients);
         msdk_Free(record);
     }
+    // The freed request must not stay current: the pollers would read it.
     msdk_InvitationRequest* expected = request;
     Invitation::currentRequest.compare_exchange_strong(expected, nullptr);
     msdk_Free(request);
@@ -224,6 +225,8 @@ msdk_Result Achievement_ResultUpdateAchievement(signed char id)
 
 void Achievement_ReleaseUpdateAchievement(signed char id)
 {
+    // A slot that is not taken holds no (binding id, network) of its own: a
+    // stale pair would release another update of the binding.
     if (id == -1 || !Achievement::updateAchievementPool.IsRequestIDValid(id))
         return;
     const msdk_SocialRequestParam param = Achievement::updateAchievementPool.GetRequestResult(id);
