@@ -20,6 +20,9 @@ public:
     // Parses a copy of the text; isValid tells whether it parsed. Text that
     // goes on after its value (anything but white space) does not parse.
     explicit JsonReader(const String8& text);
+    // Wraps a node of a tree someone else owns: the reader never frees it,
+    // so the node must outlive the reader and every reader made from it.
+    explicit JsonReader(const cJSON* node) : m_item(node) {}
     JsonReader(const JsonReader& other);
     JsonReader(JsonReader&& other) noexcept;
     JsonReader& operator=(const JsonReader& other);

@@ -4,6 +4,7 @@
 #include "engine/online/Module.h"
 #include "engine/online/ModuleManager.h"
 
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,31 @@ TEST_F(OnlineTest, JsonReaderRefusesBrokenText)
         EXPECT_TRUE(reader.getValueString() == "") << text;
         EXPECT_EQ(reader.getValueInteger(), 0) << text;
     }
+}
+
+// A reader over a node of another owner's tree reads it like a parsed one
+// and leaves the tree to its owner (a double free shows under the sanitiser).
+TEST_F(OnlineTest, JsonReaderWrapsANodeItDoesNotOwn)
+{
+    cJSON* tree = cJSON_Parse(R"({"files": [{"name": "ep2.ipk", "filesize": 77}], "count": -5})");
+    ASSERT_NE(tree, nullptr);
+    {
+        const JsonReader root(tree);
+        ASSERT_TRUE(root.isValid());
+        const vector<JsonReader> items = root.getItems();
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_TRUE(items[1].getNameString() == "count");
+        EXPECT_EQ(items[1].getValueInteger(), -5);
+        const vector<JsonReader> files = JsonReader(cJSON_GetObjectItem(tree, "files")).getValueArray();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].getMember("filesize").getValueInteger(), 77);
+        JsonReader copy = files[0].getMember("name");
+        EXPECT_TRUE(copy.getValueString() == "ep2.ipk");
+        EXPECT_FALSE(JsonReader(static_cast<const cJSON*>(nullptr)).isValid());
+    }
+    // Still the owner's to read and free.
+    EXPECT_EQ(cJSON_GetObjectItem(tree, "count")->valueint, -5);
+    cJSON_Delete(tree);
 }
 
 TEST_F(OnlineTest, JsonElementsOutliveTheReaderTheyCameFrom)
