@@ -587,10 +587,24 @@ void LKF_Tracking::sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 
 
 void LKF_Tracking::enterClueZone(u32 zoneId)
 {
+    if (trackingSink() == nullptr)
+        return;
     m_clueZoneId = zoneId;
     m_clueZoneSeconds = 0.0f;
     m_cluesAvailable = 0;
     m_cluesUsed = 0;
+}
+
+void LKF_Tracking::restoreClueZoneTimer(f32 seconds)
+{
+    if (trackingSink() != nullptr)
+        m_clueZoneSeconds = seconds;
+}
+
+void LKF_Tracking::clueUsed()
+{
+    if (trackingSink() != nullptr)
+        ++m_cluesUsed;
 }
 
 void LKF_Tracking::exitClueZone(eClueZoneState state)
@@ -611,9 +625,9 @@ void LKF_Tracking::exitClueZone(eClueZoneState state)
 
 void LKF_Tracking::clueUsed(u32 index, f32 zoneSeconds)
 {
-    ++m_cluesUsed;
     if (trackingSink() == nullptr)
         return;
+    ++m_cluesUsed;
     online::TrackingTagRequest tag;
     tag.addUnsigned("ClueId", index);
     if (m_currentCheckpointId != NoCheckpoint)

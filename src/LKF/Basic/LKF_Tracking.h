@@ -100,18 +100,19 @@ public:
     void registerEventMemorableMoment();
     u32 getMemorableMomentCount() const { return m_memorableMoments; }
 
-    // Clue zones. Without an analytics service nothing is sent; the record
-    // of the current zone is kept for when one is set up.
+    // Clue zones. The zone's record serves the analytics alone: without a
+    // tracking module nothing is sent and the record is left as it is (only
+    // the count of available clues always runs).
     // A clue zone starts: its record begins (no clue available or used).
     void enterClueZone(u32 zoneId);
     // The zone's elapsed time, restored from its remembered clues.
-    void restoreClueZoneTimer(f32 seconds) { m_clueZoneSeconds = seconds; }
+    void restoreClueZoneTimer(f32 seconds);
     // The zone was left (completed or not): its record ends.
     void exitClueZone(eClueZoneState state);
     // A clue of the zone became available.
     void clueAvalaible() { ++m_cluesAvailable; }
     // A clue of the zone was revealed earlier (counted on re-entry).
-    void clueUsed() { ++m_cluesUsed; }
+    void clueUsed();
     // A clue is revealed now: clue index, seconds spent in the zone.
     void clueUsed(u32 index, f32 zoneSeconds);
     u32 getClueZoneId() const { return m_clueZoneId; }

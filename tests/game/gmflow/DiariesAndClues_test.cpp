@@ -4,6 +4,7 @@
 // countdown and reveal on the clue screen.
 
 #include "../gamemanager/GameManagerTestSupport.h"
+#include "../gamemanager/TrackingModuleOn.h"
 #include "MenuScreenFixture.h"
 
 #include "LogLineCapture.h"
@@ -886,6 +887,8 @@ protected:
     const ClueItem& clue(u32 i) const { return m_clues.getItems()[i]; }
     std::string countdown() { return m_menu->item(LKF_ClueManager::CountdownText)->text; }
 
+    // The tracker keeps the zone's record only with a tracking module.
+    TrackingModuleOn m_trackingModule;
     LKF_Tracking m_tracking;
     LKF_ClueManager m_clues;
     TestMenu* m_menu = nullptr;

@@ -383,6 +383,18 @@ TEST_F(SocialSharing, TwitterPostsTheEntry)
     }
     EXPECT_TRUE(system.padCursorDisabled);
 
+    // A waiting post that finds Twitter switched off is tried once and
+    // dropped.
+    system.twitter = false;
+    twitter.postMessage();
+    EXPECT_EQ(twitter.getPendingRequest(), u32(LKF_SocialManager::PendingRequest_Post));
+    system.twitter = true;
+    twitter.disconnect();
+    twitter.update();
+    EXPECT_EQ(twitter.getPendingRequest(), u32(LKF_SocialManager::PendingRequest_None));
+    twitter.update();
+    EXPECT_EQ(module.posts.size(), 2u);
+
     twitter.setShareAllowed(false);
     twitter.postMessage();
     EXPECT_EQ(module.posts.size(), 2u);

@@ -284,8 +284,8 @@ TEST_F(TrackingTags, ACheckpointFlushesOnlyOnAMapWhoseLevelIsSaved)
     EXPECT_TRUE(takeTags().empty());
 }
 
-// Without a tracking module nothing is sent and the game does not count as
-// started; the session events still wait for it.
+// Without a tracking module nothing is sent, the clue zone keeps no record
+// and the game does not count as started; the session events still wait.
 TEST_F(TrackingTags, WithoutATrackingModuleNothingIsSentAndTheSessionWaits)
 {
     EventStartSession sessionStart;
@@ -295,8 +295,16 @@ TEST_F(TrackingTags, WithoutATrackingModuleNothingIsSentAndTheSessionWaits)
     EXPECT_TRUE(tracking.isSessionStartPending());
     LKF_EventCollectibleFound collectible;
     send(collectible);
+    // The zone's record stays untouched; only the available clues count.
     tracking.enterClueZone(3);
+    tracking.restoreClueZoneTimer(4.5f);
+    tracking.clueAvalaible();
+    tracking.clueUsed();
     tracking.clueUsed(1, 0.0f);
+    EXPECT_EQ(tracking.getClueZoneId(), 0xFFFFFFFFu);
+    EXPECT_EQ(tracking.getClueZoneSeconds(), 0.0f);
+    EXPECT_EQ(tracking.getCluesAvailable(), 1u);
+    EXPECT_EQ(tracking.getCluesUsed(), 0u);
     tracking.exitClueZone(ClueZone_Completed);
     EXPECT_TRUE(takeTags().empty());
 

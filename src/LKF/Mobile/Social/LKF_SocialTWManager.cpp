@@ -59,8 +59,10 @@ void LKF_SocialTWManager::update()
         }
         else if (getPendingRequest() == PendingRequest_Post)
         {
-            clearPending();
+            // The request is spent once tried: a post that finds Twitter
+            // switched off again is not kept for a later frame.
             postMessage();
+            clearPending();
         }
     }
     setConnected(twitterAvailable());
