@@ -40,7 +40,6 @@ LKF_iRate_Manager::~LKF_iRate_Manager()
 
 void LKF_iRate_Manager::init()
 {
-    m_playTime = 0.0;
     EventManager* events = GameManagerServices::eventManager();
     if (m_listening || events == nullptr)
         return;
@@ -49,9 +48,8 @@ void LKF_iRate_Manager::init()
     m_listening = true;
 }
 
-void LKF_iRate_Manager::Update(f32 dt)
+void LKF_iRate_Manager::Update(f32)
 {
-    m_playTime += static_cast<f64>(dt);
     if (!m_closeListenerAdded)
     {
         if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())

@@ -68,7 +68,8 @@ public:
     static void LKFiRate_OnCloseTRC(const StringID& id, TRCMessage_Base* message, void* manager);
 
     // Seconds played since init.
-    f64 getPlayTime() const { return m_playTime; }
+    // Registered with the event manager (by init, once).
+    bool isListening() const { return m_listening; }
     i32 getQuestionState() const { return m_questionState; }
     bool isNeverAsk() const { return m_neverAsk; }
     bool isPausePending() const { return m_pausePending; }
@@ -77,7 +78,6 @@ private:
     void onClose(TRCMessage_Base* message);
     void broadcastOutcome(i32 outcome);
 
-    f64 m_playTime = 0.0;
     i32 m_questionState = 0; // 0 none, 1 817 shown, 2 818 shown
     bool m_closeListenerAdded = false;
     bool m_neverAsk = false;

@@ -419,9 +419,9 @@ public:
 TEST_F(GameManagerLifecycle, StartUpAndFrameRunTheServiceManagersThatExist)
 {
     ServiceManagers services;
-    services.rating.Update(5.0f);
+    EXPECT_FALSE(services.rating.isListening());
     start();
-    EXPECT_EQ(services.rating.getPlayTime(), 0.0); // started afresh
+    EXPECT_TRUE(services.rating.isListening()); // its init ran
 
     // Started: the clue manager hears its zones.
     LKF_EventClue zone;
@@ -431,7 +431,6 @@ TEST_F(GameManagerLifecycle, StartUpAndFrameRunTheServiceManagersThatExist)
 
     game.manager->update(0.25f);
     EXPECT_TRUE(services.clues.isClosingFinished());
-    EXPECT_DOUBLE_EQ(services.rating.getPlayTime(), 0.25);
     game.manager->destroyInternal();
     started = false;
 }
