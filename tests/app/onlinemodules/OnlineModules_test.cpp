@@ -771,6 +771,25 @@ TEST_F(OnlineModules, GameCentrePostOfAnUnknownAchievementFailsAtStart)
     EXPECT_TRUE(GameCenter::getReports().empty());
 }
 
+// An application the SDK already reports as registered is not asked to
+// register again when the module tree starts.
+TEST_F(OnlineModules, NotificationsDoNotRegisterAgainWhenRegistered)
+{
+    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE, "0");
+    Notification_Reset();
+    NotificationCenter::reset();
+    Notification_Init();
+    ASSERT_TRUE(Notification_IsRegisteredForPush());
+    start();
+    ShellRunLoop::main().runHandOvers();
+    EXPECT_EQ(NotificationCenter::getSettingsRequestCount(), 0u);
+    services.terminate();
+    MobileSDKAPI::Init::s_UserPreferences.DeleteKey(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE);
+    Notification_Reset();
+    NotificationCenter::reset();
+}
+
 // The notification module asks the SDK to register the application when it
 // starts; local notifications reach the device as the SDK builds them, and
 // copies share one SDK notification.
