@@ -142,7 +142,7 @@ public:
             online::OnlineHooks::s_gameCenter = nullptr;
     }
     bool isConnected() const override { return online::Module::isConnected(); }
-    void AchievementShowCompletionBanner(bool show) override { banners = show; }
+    void AchievementShowCompletionBanner(char show) override { banners = show != 0; }
     u32 callGCPostAchievement(u64 achievementId, u32 volatile* outRequestId) override
     {
         (void)achievementId, (void)outRequestId;

@@ -105,7 +105,7 @@ void RewardAdapter_iOS::update()
         }
         else
         {
-            gameCenter->AchievementShowCompletionBanner(true);
+            gameCenter->AchievementShowCompletionBanner('1');
             m_pendingRequest = gameCenter->callGCPostAchievement(value, nullptr);
             m_pendingPlatformId = platformId;
             std::printf("\n 0x%" PRIxPTR " RewardAdapter_iOS::Change 0x%x", reinterpret_cast<uintptr_t>(this),

@@ -131,7 +131,7 @@ public:
     virtual ~GameCenterAchievements() = default;
     virtual bool isConnected() const = 0;
     // Switches the platform's achievement-completion banner on.
-    virtual void AchievementShowCompletionBanner(bool show) = 0;
+    virtual void AchievementShowCompletionBanner(char show) = 0;
     // Queues the post of an achievement (its numeric id); its request id
     // (also written to requestIdOut when given, before the post is queued).
     // The outcome reaches the listeners.

@@ -172,7 +172,7 @@ bool GameCenterModule::isUserCancel()
     return m_userCancelled;
 }
 
-void GameCenterModule::AchievementShowCompletionBanner(bool)
+void GameCenterModule::AchievementShowCompletionBanner(char)
 {
     Achievement_ShowCompletionBanner(1);
 }

@@ -72,7 +72,7 @@ public:
     bool isUserCancel() override;
     // Switches the SDK's achievement-completion banner on (the argument is
     // not used).
-    void AchievementShowCompletionBanner(bool show) override;
+    void AchievementShowCompletionBanner(char show) override;
 
     // Signs in through the SDK, then loads the achievement list; a failed or
     // cancelled sign-in, or no list, takes the module down.

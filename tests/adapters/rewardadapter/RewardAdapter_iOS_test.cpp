@@ -19,7 +19,7 @@ public:
     ~ScriptedGameCenter() override { online::OnlineHooks::s_gameCenter = nullptr; }
 
     bool isConnected() const override { return connected; }
-    void AchievementShowCompletionBanner(bool show) override { banner = show; }
+    void AchievementShowCompletionBanner(char show) override { banner = show != 0; }
     u32 callGCPostAchievement(u64 value, u32 volatile* requestIdOut) override
     {
         posted.push_back(value);

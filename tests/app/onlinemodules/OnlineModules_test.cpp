@@ -718,7 +718,7 @@ TEST_F(OnlineModules, GameCentrePostsAndScreen)
     ASSERT_TRUE(GameCenter::fireAuthentication(gameCentreOutcome(true, 0)));
     ASSERT_TRUE(framesUntil([&] { return gc.isConnected(); }));
 
-    gc.AchievementShowCompletionBanner(false); // any argument switches it on
+    gc.AchievementShowCompletionBanner('\0'); // any argument switches it on
     EXPECT_TRUE(MobileSDKAPI::GameCenterBindings::completionBanner.load());
     EXPECT_EQ(gc.callGCPostAchievement(101, nullptr), 2u);
     EXPECT_EQ(gc.callGCPostAchievement(999, nullptr), 3u);

@@ -52,7 +52,7 @@ void LKF_SocialGCManager::init()
 {
     registerGameCenterModuleEvent();
     if (online::OnlineHooks::s_gameCenter != nullptr)
-        online::OnlineHooks::s_gameCenter->AchievementShowCompletionBanner(true);
+        online::OnlineHooks::s_gameCenter->AchievementShowCompletionBanner('1');
     m_initialized = true;
 }
 
