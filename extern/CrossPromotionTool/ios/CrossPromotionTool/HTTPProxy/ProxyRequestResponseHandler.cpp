@@ -277,7 +277,7 @@ void ProxyRequestResponseHandler::startRequest()
     const size_t at = url.find(marker);
     if (at == std::string::npos)
     {
-        sendStatus(404, "The proxy serves addresses given as ?url=.");
+        sendFailureResponse();
         return;
     }
     // Everything after the first marker: a target may hold "?url=" itself.
