@@ -388,6 +388,8 @@ void ProxyRequestResponseHandler::handleRequestFinished()
 {
     ProxyHttpRequest& request = *m_realRequest;
     const std::string type = responseContentType();
+    // A copy from the cache was rewritten before it was stored: rewriting it
+    // again would wrap its proxy addresses in proxy addresses.
     if (m_responseNeedsParsing && !request.fromCache)
     {
         std::string error;
