@@ -269,15 +269,15 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     const std::string inner = proxyTestExchange("GET /?url=" + origin.url("/q?url=inner") + " HTTP/1.1\r\n\r\n");
     EXPECT_EQ(proxyTestBody(inner), "inner") << inner;
 
-    // Requests that cannot be forwarded: 504 and the failure text (a path
-    // that names no target is simply not there).
+    // Requests that cannot be forwarded, a path that names no target among
+    // them: 504 and the failure text.
     struct Case
     {
         const char* request;
         const char* statusLine;
     };
     const Case cases[] = {
-        {"GET /no-target HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
+        {"GET /no-target HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
         {"GET /?url=file%3A%2F%2F%2Fetc%2Fpasswd HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
         {"GET /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\n\r\n", "HTTP/1.1 504"},
         {"POST /?url=http%3A%2F%2F127.0.0.1%3A1%2Fx HTTP/1.1\r\nContent-Length: 2147483647\r\n\r\n", "HTTP/1.1 413"},
@@ -460,7 +460,7 @@ TEST_F(HTTPProxyTest, HostileRequestsAreAnsweredAndTheOriginSeesOnlyWhatWasDecla
         {"folded line", "GET /?url=" + a + " HTTP/1.1\r\nX-A: one\r\n X-B: two\r\n\r\n", "400", 0, "", ""},
         {"NUL in the target", "GET /?url=" + a + std::string("\0.png", 5) + " HTTP/1.1\r\n\r\n", "400", 0, "", ""},
         {"escaped NUL in the target", "GET /?url=" + a + "%00.png HTTP/1.1\r\n\r\n", "400", 0, "", ""},
-        {"no ?url=", "GET /a HTTP/1.1\r\n\r\n", "404", 0, "", ""},
+        {"no ?url=", "GET /a HTTP/1.1\r\n\r\n", "504", 0, "", ""},
         {"an unknown method", "BREW /?url=" + a + " HTTP/1.1\r\n\r\n", "405", 0, "", ""},
         {"a method pages do not use", "DELETE /?url=" + a + " HTTP/1.1\r\n\r\n", "405", 0, "", ""},
         {"hexadecimal length", "POST /?url=" + post + " HTTP/1.1\r\nContent-Length: 0x5\r\n\r\nabcde", "400", 0, "",

@@ -153,6 +153,9 @@ HTTPRequestHeadReader::Result HTTPRequestHeadReader::parse(size_t headLength)
                 return refuse(400, "a control character in a header value");
         if (headReaderIEquals(name, "Content-Length"))
         {
+            // Decimal digits only: a length read as "0x" hexadecimal or
+            // leading-zero octal would frame the body differently from the
+            // origin and any other hop, which lets a request be smuggled.
             if (value.empty() || value.size() > 19)
                 return refuse(400, "a Content-Length that is not decimal digits");
             u64 length = 0;

@@ -277,7 +277,7 @@ void ProxyRequestResponseHandler::startRequest()
     const size_t at = url.find(marker);
     if (at == std::string::npos)
     {
-        sendStatus(404, "The proxy serves addresses given as ?url=.");
+        sendFailureResponse();
         return;
     }
     // Everything after the first marker: a target may hold "?url=" itself.
@@ -388,6 +388,8 @@ void ProxyRequestResponseHandler::handleRequestFinished()
 {
     ProxyHttpRequest& request = *m_realRequest;
     const std::string type = responseContentType();
+    // A copy from the cache was rewritten before it was stored: rewriting it
+    // again would wrap its proxy addresses in proxy addresses.
     if (m_responseNeedsParsing && !request.fromCache)
     {
         std::string error;
