@@ -14,6 +14,7 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/UIItem.h"
@@ -168,6 +169,74 @@ TEST(MainMenuOptionPages, OptionsOpenTheLanguagePageWhichEditsTheLanguages)
     menu.manager->deleteEditedOptions();
 }
 
+// A button with an animation component, which plays the animations the page
+// asks for.
+template <typename Page>
+std::pair<Item*, AnimLightComponent*> animatedButton(Screen<Page>& screen, u32 id)
+{
+    Item* button = screen.add(id);
+    auto* anim = new AnimLightComponent();
+    button->getActor()->addComponent(anim);
+    anim->setActor(button->getActor());
+    button->onActorLoaded(Pickable::HotReloadType_None);
+    return {button, anim};
+}
+
+// The on/off buttons play "ON" or "OFF"; the language buttons play the code
+// of the language and a number that is not offered (Portuguese voices, or
+// no language at all) leaves the code shown before.
+TEST(MainMenuOptionPages, PagesShowTheLanguageCodesAndTheOnOffStates)
+{
+    Menu menu;
+    menu.manager->initEditedOptions();
+    MenuOptionSave* edited = menu.manager->getEditedOptions();
+    ASSERT_NE(edited, nullptr);
+    edited->m_spareWord0 = 11; // Russian voices
+    edited->m_spareWord1 = 10; // Polish texts
+    edited->m_subtitles = false;
+    edited->m_veteran = true;
+
+    Screen<LanguagePage> language(menu, new LanguagePage());
+    auto voice = animatedButton(language, LKF_LanguageMenu::VoiceButtonId);
+    auto text = animatedButton(language, LKF_LanguageMenu::TextButtonId);
+    auto subtitles = animatedButton(language, LKF_LanguageMenu::SubtitlesButtonId);
+    Item* voiceName = language.add(LKF_LanguageMenu::VoiceNameTextId);
+    Item* textName = language.add(LKF_LanguageMenu::TextNameTextId);
+    language.load();
+    language.show();
+    EXPECT_EQ(voice.second->getLastAnimSet(), StringID("RUS"));
+    EXPECT_EQ(voiceName->loc, LocalisationId(2176));
+    EXPECT_EQ(text.second->getLastAnimSet(), StringID("POL"));
+    EXPECT_EQ(textName->loc, LocalisationId(2180));
+    EXPECT_EQ(subtitles.second->getLastAnimSet(), StringID("OFF"));
+    edited->m_spareWord0 = 8;
+    edited->m_spareWord1 = 6;
+    language.show();
+    EXPECT_EQ(voice.second->getLastAnimSet(), StringID("RUS"));
+    EXPECT_EQ(voiceName->loc, LocalisationId(2176));
+    EXPECT_EQ(text.second->getLastAnimSet(), StringID("POL"));
+    language.press(subtitles.first);
+    EXPECT_EQ(subtitles.second->getLastAnimSet(), StringID("ON"));
+
+    Screen<OptionsPage> options(menu, new OptionsPage());
+    auto veteran = animatedButton(options, LKF_GameManager::MobileVeteranItemId);
+    auto sound = animatedButton(options, LKF_OptionMobilePage::SoundButtonId);
+    auto optionSubtitles = animatedButton(options, LKF_GameManager::MobileSubtitlesItemId);
+    options.load();
+    menu.manager->mute(false);
+    options.show();
+    EXPECT_EQ(veteran.second->getLastAnimSet(), StringID("ON"));
+    EXPECT_EQ(sound.second->getLastAnimSet(), StringID("ON"));
+    EXPECT_EQ(optionSubtitles.second->getLastAnimSet(), StringID("ON"));
+    options.press(sound.first);
+    EXPECT_EQ(sound.second->getLastAnimSet(), StringID("OFF"));
+    options.press(veteran.first);
+    EXPECT_EQ(veteran.second->getLastAnimSet(), StringID("OFF"));
+    options.press(optionSubtitles.first);
+    EXPECT_EQ(optionSubtitles.second->getLastAnimSet(), StringID("OFF"));
+    menu.manager->deleteEditedOptions();
+}
+
 // Completion texts: one decimal below 31 maps, computed in single precision.
 TEST(MainMenuOptionPages, CloudCompletionText)
 {
@@ -236,8 +305,8 @@ struct CloudFixture
     UIItem* load = nullptr;
     UIItem* reset = nullptr;
     UIItem* close = nullptr;
-    UIItem* confirm = nullptr;
-    UIItem* cancel = nullptr;
+    Item* confirm = nullptr;
+    Item* cancel = nullptr;
     Item* title = nullptr;
     Item* cloudCompletion = nullptr;
     Item* localItems = nullptr;
@@ -270,6 +339,8 @@ TEST(MainMenuOptionPages, CloudPageSavesAndLoadsThroughTheContainer)
     EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_SaveConfirmation);
     ASSERT_EQ(cloud.page.page()->getConfirmBox(), cloud.box.page());
     EXPECT_EQ(cloud.title->loc, LocalisationId(2137));
+    EXPECT_EQ(cloud.cancel->loc, LocalisationId(2149));
+    EXPECT_EQ(cloud.confirm->loc, LocalisationId(2137));
     EXPECT_EQ(cloud.cloudCompletion->text, "0.0 %");
     EXPECT_EQ(cloud.localItems->text, "0");
     cloud.box.press(cloud.cancel);
@@ -292,6 +363,8 @@ TEST(MainMenuOptionPages, CloudPageSavesAndLoadsThroughTheContainer)
     std::filesystem::remove(menu.world.slotFile(0));
     cloud.page.press(cloud.load);
     EXPECT_EQ(cloud.title->loc, LocalisationId(2136));
+    EXPECT_EQ(cloud.cancel->loc, LocalisationId(2143));
+    EXPECT_EQ(cloud.confirm->loc, LocalisationId(2136));
     cloud.box.press(cloud.confirm);
     cloud.page.page()->Update(0.0f);
     EXPECT_TRUE(menu.slotHasContent());
