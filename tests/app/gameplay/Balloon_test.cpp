@@ -64,6 +64,11 @@ protected:
             m_scaler->setTemplate(&m_scalerTpl);
             add(m_scaler);
         }
+        return addBalloon();
+    }
+    // The balloon itself, after the components it works with.
+    BalloonComponent* addBalloon()
+    {
         auto* balloon = new BalloonComponent();
         balloon->setTemplate(&m_tpl);
         add(balloon);
@@ -106,12 +111,7 @@ protected:
         m_scaler = new TextAnimScaleComponent();
         m_scaler->setTemplate(&m_scalerTpl);
         add(m_scaler);
-        auto* balloon = new BalloonComponent();
-        balloon->setTemplate(&m_tpl);
-        add(balloon);
-        balloon->onActorLoaded(Pickable::HotReloadType_None);
-        m_balloon = balloon;
-        return balloon;
+        return addBalloon();
     }
 
     std::unique_ptr<IdServer> m_idServer;

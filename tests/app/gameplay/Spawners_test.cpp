@@ -165,6 +165,23 @@ protected:
     Scene m_spawnScene;
 };
 
+// Places the owner at (10, 20) and poses it with the rig, whose "hand"
+// starts 2 along and 1 up from the owner; null without an animation.
+AnimLightComponent* placeWithHandBone(Actor& owner, test::SkeletalRig& rig)
+{
+    owner.setPos(Vec3d(10.0f, 20.0f, 0.0f));
+    test::RigTrackDesc pose;
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    pose.lastFrame = 30;
+    rig.addTrack(pose);
+    AnimLightComponent* anim = owner.GetComponent<AnimLightComponent>();
+    if (anim == nullptr)
+        return nullptr;
+    rig.attach(*anim);
+    anim->Update(1.0f / 30.0f);
+    return anim;
+}
+
 // The updates (from 1) at which a count-only spawner spawns, and the one at
 // which it finishes (0: not within the run), stepping 0.25 s.
 struct TimetableCase
@@ -805,17 +822,9 @@ TEST_F(GroupSpawnerTest, APointTaggedWithABoneSpawnsAtThatBone)
     m_withAnim = true;
     OnEventSpawnerComponent* component =
         groupSpawner({{"a", 1.0f, "0", "hand"}, {"b", 3.0f, "1", "tail"}, {"c", 4.0f, "2"}});
-    m_owner->setPos(Vec3d(10.0f, 20.0f, 0.0f));
-    // The hand's origin lies 2 along and 1 up from the owner.
     test::SkeletalRig rig({"root", "hand"});
-    test::RigTrackDesc pose;
-    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
-    pose.lastFrame = 30;
-    rig.addTrack(pose);
-    AnimLightComponent* anim = m_owner->GetComponent<AnimLightComponent>();
+    AnimLightComponent* anim = placeWithHandBone(*m_owner, rig);
     ASSERT_NE(anim, nullptr);
-    rig.attach(*anim);
-    anim->Update(1.0f / 30.0f);
 
     EventSpawn spawn = request(EventSpawn::Pattern_Forward, 1);
     m_owner->onEvent(&spawn);
@@ -1003,16 +1012,9 @@ TEST_F(AttachedActorsTest, BoneNamesPlaceAtTheOriginOrTheEnd)
     t->m_spawns.push_back(missing);
     ActorSpawnComponent* component = owner(t, true);
     ASSERT_NE(component, nullptr);
-    m_owner->setPos(Vec3d(10.0f, 20.0f, 0.0f));
     test::SkeletalRig rig({"root", "hand"});
-    test::RigTrackDesc pose;
-    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
-    pose.lastFrame = 30;
-    rig.addTrack(pose);
-    AnimLightComponent* anim = m_owner->GetComponent<AnimLightComponent>();
+    AnimLightComponent* anim = placeWithHandBone(*m_owner, rig);
     ASSERT_NE(anim, nullptr);
-    rig.attach(*anim);
-    anim->Update(1.0f / 30.0f);
     component->onResourceReady();
     const i32 hand = anim->getBoneIndex(StringID("hand"));
     ASSERT_EQ(hand, 1);
