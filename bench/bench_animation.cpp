@@ -87,7 +87,7 @@ std::unique_ptr<AnimTrack> makeTrack(u32 keysPerBone, u32 keyStep, u32 seed)
             }
             track->m_pasKeys[b * keysPerBone + k] =
                 AnimTrackBonePAS{static_cast<u16>(k * keyStep), static_cast<i16>(angle), static_cast<i16>(x),
-                                 static_cast<i16>(y), static_cast<i16>(sx), static_cast<i16>(sy)};
+                                 static_cast<i16>(y),           static_cast<i16>(sx),    static_cast<i16>(sy)};
         }
     }
     return track;
@@ -128,8 +128,11 @@ void lerpFrame(const std::vector<FloatKey>& keys, u32 keysPerBone, f32 t, f32 w,
         {
             const FloatKey& p = *(hi - 1);
             const f32 u = (t - p.frame) / (hi->frame - p.frame);
-            v = {t, p.angle + u * (hi->angle - p.angle), p.posX + u * (hi->posX - p.posX),
-                 p.posY + u * (hi->posY - p.posY), p.scaleX + u * (hi->scaleX - p.scaleX),
+            v = {t,
+                 p.angle + u * (hi->angle - p.angle),
+                 p.posX + u * (hi->posX - p.posX),
+                 p.posY + u * (hi->posY - p.posY),
+                 p.scaleX + u * (hi->scaleX - p.scaleX),
                  p.scaleY + u * (hi->scaleY - p.scaleY)};
         }
         AnimBoneDyn& s = pose[b];

@@ -464,7 +464,8 @@ void BM_LevelFrame(benchmark::State& state)
     const double flatMedian = percentile(flat, 0.5);
     state.counters["frame_median_us"] = 1e6 * frameMedian;
     state.counters["frame_p99_us"] = 1e6 * percentile(frames, 0.99);
-    state.counters["frame_ns_per_actor"] = updated.empty() ? 0 : 1e9 * frameMedian / static_cast<double>(updated.size());
+    state.counters["frame_ns_per_actor"] =
+        updated.empty() ? 0 : 1e9 * frameMedian / static_cast<double>(updated.size());
     state.counters["flat_median_us"] = 1e6 * flatMedian;
     state.counters["world_update_median_us"] = 1e6 * percentile(updates, 0.5);
     state.counters["ratio"] = flatMedian > 0 ? frameMedian / flatMedian : 0;

@@ -197,8 +197,7 @@ double loadThroughManager(bool& complete)
     {
         const Resource* resource = id.getResource();
         if (resource == nullptr || resource->getState() != Resource::ResourceState_Ready ||
-            !resource->isPhysicallyLoaded() ||
-            static_cast<const VideoResource*>(resource)->getVideoSize() != FileSize)
+            !resource->isPhysicallyLoaded() || static_cast<const VideoResource*>(resource)->getVideoSize() != FileSize)
             complete = false;
     }
     for (const ResourceID& id : ids)

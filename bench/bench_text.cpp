@@ -88,12 +88,14 @@ void BM_TextLayout(benchmark::State& state)
     setUp(area, font);
     u32 turn = 0;
     f32 sink = 0.0f;
-    auto ours = [&] {
+    auto ours = [&]
+    {
         area.setText(texts[turn++ & 1]);
         area.Update(0.0f);
         sink += static_cast<f32>(area.getLines().size());
     };
-    auto baseline = [&] {
+    auto baseline = [&]
+    {
         f32 w = 0.0f, h = 0.0f;
         font.getTextSize(plainText, 0, 0, 0, 0.0f, w, h);
         sink += w + h;
@@ -125,7 +127,8 @@ void BM_TextSteadyFrame(benchmark::State& state)
     empty.Update(0.0f);
     const u32 parses = area.getParseCount();
     const u32 passes = area.getLinePassCount();
-    auto ours = [&] {
+    auto ours = [&]
+    {
         area.setText(text);
         area.Update(1.0f / 60.0f);
     };

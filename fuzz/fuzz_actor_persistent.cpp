@@ -55,7 +55,8 @@ void build(Actor& actor, u8 mask)
     if (mask & 0x40)
     {
         add<TriggerMultiTargetComponent>(actor);
-        auto* multi = static_cast<TriggerMultiTargetComponent*>(actor.getComponents()[actor.getComponents().size() - 1]);
+        auto* multi =
+            static_cast<TriggerMultiTargetComponent*>(actor.getComponents()[actor.getComponents().size() - 1]);
         multi->m_onEnterEvents.resize(2);
         multi->m_onStayEvents.resize(1);
         multi->m_onExitEvents.resize(1);
@@ -97,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const u8 mask = data[0];
     const bool checkpoint = (data[1] & 1) != 0;
-    const u32 loadFlags = checkpoint ? u32(ESerialize_Checkpoint_Load) : u32(ESerialize_Persistent | ESerialize_Data_Load);
-    const u32 saveFlags = checkpoint ? u32(ESerialize_Checkpoint_Save) : u32(ESerialize_Persistent | ESerialize_Data_Save);
+    const u32 loadFlags =
+        checkpoint ? u32(ESerialize_Checkpoint_Load) : u32(ESerialize_Persistent | ESerialize_Data_Load);
+    const u32 saveFlags =
+        checkpoint ? u32(ESerialize_Checkpoint_Save) : u32(ESerialize_Persistent | ESerialize_Data_Save);
 
     Actor actor;
     build(actor, mask);

@@ -22,7 +22,8 @@ namespace
 ObjectFactory& zoneFactory()
 {
     static ObjectFactory factory("fuzzForceZones");
-    static const bool filled = [] {
+    static const bool filled = []
+    {
         factory.RegisterObject<PhysForceModifierCircle_Template>(PhysForceModifierCircle_Template::GetClassCRCStatic());
         factory.RegisterObject<PhysForceModifierBox_Template>(PhysForceModifierBox_Template::GetClassCRCStatic());
         factory.RegisterObject<PhysForceModifierPolygon_Template>(
@@ -44,8 +45,7 @@ void exercise(const PhysForceModifier_Template& zone)
     for (const Vec2d& p : points)
     {
         Vec2d force, multipliers;
-        (void)instance->checkForce(Vec2d(0.1f, 0.2f), 0.3f, Vec2d(1.5f, -1), true, p, Vec2d(2, -1), force,
-                                   multipliers);
+        (void)instance->checkForce(Vec2d(0.1f, 0.2f), 0.3f, Vec2d(1.5f, -1), true, p, Vec2d(2, -1), force, multipliers);
         (void)instance->checkForce(Vec2d(0, 0), 0.0f, Vec2d(0, 0), false, p, Vec2d(0, 0), force, multipliers);
         PhysForceModifier::applySpeedLimitation(0.0f, 10.0f, 0.5f, p, force);
     }

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         json_value* again = json_parse(kept.c_str(), kept.size());
         check(again != nullptr);
-        check(again->type == json_array && again->u.array.length == 1 &&
-              again->u.array.values[0]->type == json_object);
+        check(again->type == json_array && again->u.array.length == 1 && again->u.array.values[0]->type == json_object);
         json_value_free(again);
     }
     json_value_free(payload);

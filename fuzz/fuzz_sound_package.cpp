@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (lut.Setup(block.data(), block.size()) != SoundEngine::Result_Success)
         return 0;
     check(28 + u64(lut.getLanguageCount()) * 8 + u64(lut.getBankCount()) * 20 + u64(lut.getStreamCount()) * 20 +
-                  u64(lut.getExternalCount()) * 24 <=
+              u64(lut.getExternalCount()) * 24 <=
           size);
     for (const char* language : {"english(us)", "French(France)", "", "zzzz"})
     {

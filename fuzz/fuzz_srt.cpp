@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(entries.size() >= 1);
     for (const Subtitles::Srt& entry : entries)
         check(std::isfinite(entry.startTime) && std::isfinite(entry.endTime));
-    const auto inside = [&] { return track.getCurrentIndex() >= -1 && track.getCurrentIndex() < static_cast<i32>(entries.size()); };
+    const auto inside = [&]
+    { return track.getCurrentIndex() >= -1 && track.getCurrentIndex() < static_cast<i32>(entries.size()); };
     for (const Subtitles::Srt& entry : entries)
     {
         for (f32 t : {entry.startTime, entry.endTime, (entry.startTime + entry.endTime) * 0.5f, entry.endTime + 1.0f})

@@ -6,59 +6,59 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
-#include "engine/actors/Actor.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/blendTree/BlendTreeFactories.h"
-#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
 #include "engine/physics/PhysShapes.h"
-#include "engine/sequenceplayer/SequenceEvent.h"
-#include "engine/sequenceplayer/SequencePlayerComponent.h"
-#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
-#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneConfigs.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/sequenceplayer/SequenceEvent.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
+#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Actions/AIAction.h"
-#include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/AI/BTs/BTNode.h"
 #include "gameplay/AI/BTs/SequenceBlackboard.h"
-#include "gameplay/Components/Dialog/DialogActorComponent.h"
-#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
-#include "gameplay/GameplayEvents.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
-#include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
+#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
-#include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
+#include "gameplay/Components/StateMachine/StateMachineTemplates.h"
+#include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
-#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/DRCInteractManager.h"
-#include "gameplay/Managers/GameManager.h"
-#include "gameplay/Managers/Player.h"
+#include "gameplay/GameInterface_Registration.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/CinematicSequenceHooks.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
-#include "gameplay/GameInterface_Registration.h"
+#include "gameplay/Managers/Player.h"
 #include "gameplay/Managers/PlayerIDInfo.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
 #include "gameplay/PersistentGameData.h"
@@ -288,8 +288,7 @@ bool GameInterface::init()
     PadRumbleManager::s_instance->init();
     // 6. The engine's camera controller manager (a game may replace it with
     // its own, by the same id), and what the camera asks of this layer.
-    if (!reportMissingManager(CameraControllerManager::create<CameraControllerManager>(1),
-                              "camera-controller manager"))
+    if (!reportMissingManager(CameraControllerManager::create<CameraControllerManager>(1), "camera-controller manager"))
         return false;
     installCameraGameplayHooks();
     // 7. The cheat manager belongs to the game: made here when the registry
@@ -652,8 +651,8 @@ void installEngineHooksOntoGameplay()
         intervalSeconds = element->m_duration;
         return true;
     };
-    dialogHooks.say = [](Actor* actor, Actor* sender, f32 charDelay, f32 holdTime, const String8& text, u32 styleIndex,
-                         f32 textSize)
+    dialogHooks.say =
+        [](Actor* actor, Actor* sender, f32 charDelay, f32 holdTime, const String8& text, u32 styleIndex, f32 textSize)
     {
         EventAccelDialog pace;
         if (sender != nullptr)

@@ -18,7 +18,6 @@
 #include "engine/reward/RewardContainer_Template.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/SceneConfigs.h"
-#include "engine/UI/FeedbackFXManager.h"
 #include "engine/sound/MetronomeManager_Template.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"

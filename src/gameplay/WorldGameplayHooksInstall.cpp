@@ -9,8 +9,8 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/FriseFluidGameplayHook.h"
-#include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 

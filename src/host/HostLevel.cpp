@@ -26,17 +26,17 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
-#include "gameplay/Managers/Player.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Managers/Player.h"
 #include "host/EmbeddedFiles.h"
 #include "platform/shell/ShellApplication.h"
 #include "platform/shell/ShellOptions.h"
 
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 namespace ZOR
 {
@@ -347,9 +347,8 @@ void dumpState(std::FILE* out)
                 if (!pickable)
                     continue;
                 const Vec3d pos = pickable->getPos();
-                std::fprintf(out, "    %s \"%s\" #%u range %s%s pos (%.3f, %.3f, %.3f)",
-                             pickable->GetObjectClassName(), pickable->getUserFriendly().cStr(),
-                             pickable->getInstanceNumber(), rangeName(*pickable),
+                std::fprintf(out, "    %s \"%s\" #%u range %s%s pos (%.3f, %.3f, %.3f)", pickable->GetObjectClassName(),
+                             pickable->getUserFriendly().cStr(), pickable->getInstanceNumber(), rangeName(*pickable),
                              pickable->hasStatus(Pickable::Status_Active) ? " active" : "", pos.x, pos.y, pos.z);
                 // A label shows what it says, a menu's picks included.
                 const UITextBox* label = pickable->IsClassCRC(Actor::GetClassCRCStatic())
@@ -387,17 +386,16 @@ void dumpState(std::FILE* out)
             const World* world = actor->getWorld();
             std::fprintf(out, "%s \"%s\" in %s%s range %s%s pos (%.3f, %.3f, %.3f)\n", what,
                          actor->getUserFriendly().cStr(), world != nullptr ? world->getName().cStr() : "no world",
-                         world != nullptr && world->isLoading() ? " (loading)" : "",
-                         rangeName(*actor), actor->hasStatus(Pickable::Status_PhysicalReady) ? " ready" : "", pos.x,
-                         pos.y, pos.z);
+                         world != nullptr && world->isLoading() ? " (loading)" : "", rangeName(*actor),
+                         actor->hasStatus(Pickable::Status_PhysicalReady) ? " ready" : "", pos.x, pos.y, pos.z);
         };
         for (u32 i = 0; i < game->getMaxPlayers(); ++i)
         {
             const Player* player = game->getPlayer(i);
             if (player != nullptr && (player->isActive() || !player->getRegisteredActors().empty()))
                 std::fprintf(out, "  player %u%s: %s, controller %d, %u actor(s)\n", i,
-                             i == game->getMainIndexPlayer() ? " (main)" : "", player->isActive() ? "active" : "inactive",
-                             static_cast<int>(player->getControllerId()),
+                             i == game->getMainIndexPlayer() ? " (main)" : "",
+                             player->isActive() ? "active" : "inactive", static_cast<int>(player->getControllerId()),
                              static_cast<u32>(player->getRegisteredActors().size()));
         }
         printActor("player", game->getMainActivePlayer().getActor());

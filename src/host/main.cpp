@@ -17,8 +17,8 @@
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
 #include "core/log/Log.h"
-#include "core/random/Seeder.h"
 #include "core/memory/Memory.h"
+#include "core/random/Seeder.h"
 #include "core/types.h"
 #include "host/HostKeyboard.h"
 #include "host/HostLevel.h"
@@ -403,7 +403,8 @@ int main(int argc, char** argv)
         }
         if (!run.showcase && !run.dataGiven && isShowcaseScript(options.script))
         {
-            std::fprintf(stderr, "zor_host: the script '%s' is written for the showcase level: run it with --showcase\n",
+            std::fprintf(stderr,
+                         "zor_host: the script '%s' is written for the showcase level: run it with --showcase\n",
                          options.script);
             return 1;
         }

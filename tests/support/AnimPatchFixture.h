@@ -79,7 +79,8 @@ public:
     AnimTemplate* m_template = nullptr;
     AnimPatchPointDyn* m_buffer = nullptr;
     // Reserved so that the patch pointers stay put.
-    std::vector<AnimPatch> m_patches = [] {
+    std::vector<AnimPatch> m_patches = []
+    {
         std::vector<AnimPatch> v;
         v.reserve(64);
         return v;

@@ -65,9 +65,8 @@ public:
     explicit LoopbackHttpServer(const TlsFiles& tls)
     {
         m_tls = SSL_CTX_new(TLS_server_method());
-        if (m_tls != nullptr &&
-            (SSL_CTX_use_certificate_chain_file(m_tls, tls.serverCertificate.c_str()) != 1 ||
-             SSL_CTX_use_PrivateKey_file(m_tls, tls.serverKey.c_str(), SSL_FILETYPE_PEM) != 1))
+        if (m_tls != nullptr && (SSL_CTX_use_certificate_chain_file(m_tls, tls.serverCertificate.c_str()) != 1 ||
+                                 SSL_CTX_use_PrivateKey_file(m_tls, tls.serverKey.c_str(), SSL_FILETYPE_PEM) != 1))
         {
             SSL_CTX_free(m_tls);
             m_tls = nullptr;
@@ -357,7 +356,8 @@ private:
         if (at == std::string::npos)
             return std::string();
         const size_t end = target.find('&', at);
-        return target.substr(0, query) + "?" + target.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        return target.substr(0, query) + "?" +
+               target.substr(at, end == std::string::npos ? std::string::npos : end - at);
     }
 
     int m_listen = -1;

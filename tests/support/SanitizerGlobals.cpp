@@ -130,7 +130,7 @@ ElfW(Phdr) g_view[kViewCapacity];
 
 struct ViewBuilder
 {
-    const ElfW(Phdr)* segment;
+    const ElfW(Phdr) * segment;
     uintptr_t loadBias;
     int size;
 };
@@ -241,8 +241,8 @@ void noteCheckRecord(const SanitizerGlobal& record)
 // except during the leak check at exit (see prepareLeakScan).
 extern "C" int dl_iterate_phdr(ZOR::Test::ModuleCallback callback, void* data)
 {
-    static const auto next = reinterpret_cast<int (*)(ZOR::Test::ModuleCallback, void*)>(
-        dlsym(RTLD_NEXT, "dl_iterate_phdr"));
+    static const auto next =
+        reinterpret_cast<int (*)(ZOR::Test::ModuleCallback, void*)>(dlsym(RTLD_NEXT, "dl_iterate_phdr"));
     if (!ZOR::Test::g_leakScanView)
         return next(callback, data);
     ZOR::Test::ModuleWalk walk{callback, data};

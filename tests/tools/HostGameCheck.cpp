@@ -275,8 +275,7 @@ Vec findPos(const std::string& dump, const char* prefix)
         if (line.rfind(prefix, 0) != 0)
             continue;
         const size_t at = line.find("pos (");
-        if (at != std::string::npos &&
-            std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
             v.found = true;
     }
     return v;
@@ -294,8 +293,7 @@ std::vector<Vec> findAllPos(const std::string& dump, const char* prefix)
             continue;
         Vec v;
         const size_t at = line.find("pos (");
-        if (at != std::string::npos &&
-            std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
             v.found = true;
         all.push_back(v);
     }
@@ -345,7 +343,8 @@ bool report(bool ok, const char* what)
 // The player's shirt shows around him (standing at PLAYER) and nowhere else.
 bool shirtShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec& player, const char* what)
 {
-    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+    const Count shirt =
+        countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
     std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
     return report(shirt.inside >= 150 && shirt.outside == 0, what);
 }
@@ -427,15 +426,19 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
         return 1;
     }
     std::printf("lever at (%.3f, %.3f), player at (%.3f, %.3f)\n", lever.x, lever.y, player.x, player.y);
-    bool ok = report(player.x - 10.0 >= 2.0 && std::fabs(player.x - lever.x) <= 0.25 && std::fabs(player.y - 0.5) <= 0.5,
-                     "the player walked from the first checkpoint to the lever");
+    bool ok =
+        report(player.x - 10.0 >= 2.0 && std::fabs(player.x - lever.x) <= 0.25 && std::fabs(player.y - 0.5) <= 0.5,
+               "the player walked from the first checkpoint to the lever");
     const Projection view = cameraView(camera, width, height);
-    const Count stick = countColour(png, view, {200, 255, 0}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
-    const Count offStick = countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    const Count stick =
+        countColour(png, view, {200, 255, 0}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    const Count offStick =
+        countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
     std::printf("lever's stick, on: %u pixels around it, %u elsewhere; off: %u pixels\n", stick.inside, stick.outside,
                 offStick.inside + offStick.outside);
     ok = report(stick.inside >= 80 && stick.outside == 0 && offStick.inside + offStick.outside == 0,
-                "the lever is drawn on where it stands") && ok;
+                "the lever is drawn on where it stands") &&
+         ok;
     ok = shirtShown(png, view, player, "the player is drawn beside the lever") && ok;
     if (!ok)
     {
@@ -466,7 +469,8 @@ int checkPlate(const char* frameFile, unsigned width, unsigned height, const cha
     const Projection view = cameraView(camera, width, height);
     const Count pressed =
         countColour(png, view, {255, 0, 255}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
-    const Count raised = countColour(png, view, {255, 140, 0}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
+    const Count raised =
+        countColour(png, view, {255, 140, 0}, plate.x - 1.6, plate.y - 0.5, plate.x + 1.6, plate.y + 0.6);
     std::printf("plate, pressed: %u pixels where it lies, %u elsewhere; raised: %u pixels\n", pressed.inside,
                 pressed.outside, raised.inside + raised.outside);
     ok = report(pressed.inside >= 60 && pressed.outside == 0 && raised.inside + raised.outside == 0,
@@ -1061,8 +1065,8 @@ int main(int argc, char** argv)
     const Count fur = countColour(png, view, {215, 170, 110}, dog.x - 2.0, dog.y - 1.5, dog.x + 2.0, dog.y + 1.5);
     std::printf("dog's fur: %u pixels around it, %u elsewhere\n", fur.inside, fur.outside);
     ok = report(fur.inside >= 150 && fur.outside == 0, "the dog is drawn where it stands") && ok;
-    const Count teal = countColour(png, view, {0, 200, 170}, walker.x - 2.0, walker.y - 1.0, walker.x + 2.0,
-                                   walker.y + 2.5);
+    const Count teal =
+        countColour(png, view, {0, 200, 170}, walker.x - 2.0, walker.y - 1.0, walker.x + 2.0, walker.y + 2.5);
     std::printf("walker's teal: %u pixels around it, %u elsewhere\n", teal.inside, teal.outside);
     ok = report(teal.inside >= 150 && teal.outside == 0, "the walker is drawn where it stands") && ok;
     const Vec rope = findPos(dump, "    Actor \"rope\"");
@@ -1141,8 +1145,7 @@ int main(int argc, char** argv)
     std::printf("guard's uniform: %u pixels around it, %u elsewhere\n", slate.inside, slate.outside);
     ok = report(slate.inside >= 150 && slate.outside == 0, "the guard is drawn where it walks") && ok;
     const Vec fire = findPos(dump, "    Actor \"fire_patch\"");
-    const Count flames =
-        countColour(png, view, {255, 96, 0}, fire.x - 0.2, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
+    const Count flames = countColour(png, view, {255, 96, 0}, fire.x - 0.2, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
     const Count flamesEnd =
         countColour(png, view, {255, 96, 0}, fire.x + 2.0, fire.y - 0.7, fire.x + 3.2, fire.y + 0.7);
     std::printf("fire patch: %s, %u flame pixels along it (%u in its last unit), %u elsewhere\n",

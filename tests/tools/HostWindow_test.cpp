@@ -433,8 +433,8 @@ protected:
     std::vector<std::string> hostCommand(const std::vector<std::string>& extra) const
     {
         // Everything is logged: the tests wait for the run's progress lines.
-        std::vector<std::string> command = {m_host,  "--showcase", "--verbose", "--home", m_dir + "/home",
-                                            "--out", m_dir + "/frame.png"};
+        std::vector<std::string> command = {m_host,          "--showcase", "--verbose",         "--home",
+                                            m_dir + "/home", "--out",      m_dir + "/frame.png"};
         command.insert(command.end(), extra.begin(), extra.end());
         return command;
     }

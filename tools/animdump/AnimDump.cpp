@@ -154,8 +154,8 @@ void dumpTrack(std::ostream& out, const AnimTrack& t, bool compressed)
                  key.m_posY, key.m_scaleX, key.m_scaleY);
         }
     }
-    line(out, "resources: %u, root positions: %u, sound events: %u", t.m_resourceIds.size(),
-         t.m_rootPositions.size(), t.m_soundEvents.size());
+    line(out, "resources: %u, root positions: %u, sound events: %u", t.m_resourceIds.size(), t.m_rootPositions.size(),
+         t.m_soundEvents.size());
     line(out, "template keys: %u", t.m_templateKeys.size());
     for (const AnimTrackBML& key : t.m_templateKeys)
         line(out, "  frame %g: %u templates", key.m_frame, key.m_templates.size());
@@ -255,8 +255,8 @@ void dumpAnimation3D(std::ostream& out, const Animation3D& a)
     for (u32 i = 0; i < a.m_userProperties.size(); ++i)
     {
         const Animation3D::UserProperty& p = a.m_userProperties[i];
-        line(out, "property %u: name 0x%08X type %d event kind %d, %u keys", i, idOf(p.m_name), p.m_type,
-             p.m_eventKind, p.m_keys.size());
+        line(out, "property %u: name 0x%08X type %d event kind %d, %u keys", i, idOf(p.m_name), p.m_type, p.m_eventKind,
+             p.m_keys.size());
         for (const Animation3D::Key& key : p.m_keys)
             line(out, "  key frame %u interpolate %u value 0x%08X", key.m_frame, key.m_interpolate, key.m_value);
     }
@@ -387,9 +387,9 @@ Kind kindFromName(const std::string& name)
         Kind kind;
     };
     static const Entry entries[] = {
-        {"skl", "skeleton", Kind::Skeleton},       {"anm", "track", Kind::Track},
-        {"pbk", "patchbank", Kind::PatchBank},     {"asc", "meshvertex", Kind::MeshVertex},
-        {"s3d", "skeleton3d", Kind::Skeleton3D},   {"a3d", "animation3d", Kind::Animation3D},
+        {"skl", "skeleton", Kind::Skeleton},     {"anm", "track", Kind::Track},
+        {"pbk", "patchbank", Kind::PatchBank},   {"asc", "meshvertex", Kind::MeshVertex},
+        {"s3d", "skeleton3d", Kind::Skeleton3D}, {"a3d", "animation3d", Kind::Animation3D},
     };
     for (const Entry& e : entries)
     {

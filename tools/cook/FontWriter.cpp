@@ -126,11 +126,10 @@ public:
             const char* name;
             i32* value;
         };
-        const Field fields[] = {{"lineHeight", &common.lineHeight}, {"base", &common.base},
-                                {"scaleW", &common.scaleW},         {"scaleH", &common.scaleH},
-                                {"pages", &common.pages},           {"alphaChnl", &common.alphaChnl},
-                                {"redChnl", &common.redChnl},       {"greenChnl", &common.greenChnl},
-                                {"blueChnl", &common.blueChnl}};
+        const Field fields[] = {
+            {"lineHeight", &common.lineHeight}, {"base", &common.base},           {"scaleW", &common.scaleW},
+            {"scaleH", &common.scaleH},         {"pages", &common.pages},         {"alphaChnl", &common.alphaChnl},
+            {"redChnl", &common.redChnl},       {"greenChnl", &common.greenChnl}, {"blueChnl", &common.blueChnl}};
         for (const cJSON* f = section->child; f; f = f->next)
         {
             if (std::strcmp(f->string, "packed") == 0)

@@ -131,7 +131,8 @@ public:
 
     bool regionMasks(const cJSON* section, Localisation_Template& data)
     {
-        if (!cJSON_IsArray(section) || cJSON_GetArraySize(section) > static_cast<int>(Localisation_Template::LanguageCount))
+        if (!cJSON_IsArray(section) ||
+            cJSON_GetArraySize(section) > static_cast<int>(Localisation_Template::LanguageCount))
             return fail("\"regionMasks\" is not an array of at most 19 masks");
         for (u32& mask : data.regionMasks)
             mask = Localisation_Template::MaskNotInFile;
@@ -152,8 +153,7 @@ private:
 };
 } // namespace
 
-bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes,
-                      std::string& error)
+bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error)
 {
     const JsonTree root = parseJson(text, where, error);
     return root && cookLocalisation(root.get(), where, {}, bytes, error);

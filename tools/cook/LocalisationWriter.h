@@ -31,8 +31,7 @@ namespace Cook
 // Cooks the description text; false with error naming the first problem (a
 // JSON syntax error, a key that is not a number in range, an ill-typed
 // value, an unknown section). where names the description in messages.
-bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes,
-                      std::string& error);
+bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error);
 
 // The same from a parsed description; the keys of otherKeys are left to the
 // caller (a level description's "path").

@@ -32,9 +32,9 @@ std::vector<const SoundPackageFile*> sorted(const std::vector<SoundPackageFile>&
     std::vector<const SoundPackageFile*> order;
     for (const SoundPackageFile& file : files)
         order.push_back(&file);
-    std::sort(order.begin(), order.end(), [](const SoundPackageFile* a, const SoundPackageFile* b) {
-        return a->id != b->id ? a->id < b->id : a->language < b->language;
-    });
+    std::sort(order.begin(), order.end(),
+              [](const SoundPackageFile* a, const SoundPackageFile* b)
+              { return a->id != b->id ? a->id < b->id : a->language < b->language; });
     return order;
 }
 

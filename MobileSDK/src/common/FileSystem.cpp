@@ -7,8 +7,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -63,20 +63,24 @@ const char* PathPrefix(msdk_FileArea area)
 {
     switch (area)
     {
-    case MSDK_AREA_PUBLIC_GAME_DATA: return DevicePublicGameDataFolder();
-    case MSDK_AREA_PUBLIC_USER_DATA: return DevicePublicUserDataFolder();
-    case MSDK_AREA_PRIVATE_USER_DATA: return DevicePrivateUserDataFolder();
-    case MSDK_AREA_PUBLIC_CACHE: return DevicePublicCacheFolder();
-    default: return DevicePrivateCacheFolder();
+    case MSDK_AREA_PUBLIC_GAME_DATA:
+        return DevicePublicGameDataFolder();
+    case MSDK_AREA_PUBLIC_USER_DATA:
+        return DevicePublicUserDataFolder();
+    case MSDK_AREA_PRIVATE_USER_DATA:
+        return DevicePrivateUserDataFolder();
+    case MSDK_AREA_PUBLIC_CACHE:
+        return DevicePublicCacheFolder();
+    default:
+        return DevicePrivateCacheFolder();
     }
 }
 
 const char* FileModeText(int32_t mode)
 {
-    static const char* const s_texts[32] = {"",   "r",  "r+",  "r+",  "a",  "a+",  "a",   "a+",
-                                            "",   "rb", "wb",  "r+b", "ab", "a+b", "ab",  "a+b",
-                                            "w",  "",   "w",   "w+",  "ab", "a+b", "a",   "a+",
-                                            "wb", "",   "wb",  "w+b", "ab", "a+b", "a+b", "a+b"};
+    static const char* const s_texts[32] = {"",    "r",  "r+",  "r+", "a",   "a+",  "a",  "a+",  "",    "rb", "wb",
+                                            "r+b", "ab", "a+b", "ab", "a+b", "w",   "",   "w",   "w+",  "ab", "a+b",
+                                            "a",   "a+", "wb",  "",   "wb",  "w+b", "ab", "a+b", "a+b", "a+b"};
     if (mode <= 0 || mode > 31)
         return "";
     return s_texts[mode];
@@ -250,9 +254,9 @@ msdk_FileSystem* GetDefaultFileSystem()
     msdk_FileSystem* table = static_cast<msdk_FileSystem*>(msdk_Alloc(sizeof(msdk_FileSystem)));
     if (table == nullptr)
         return nullptr;
-    *table = msdk_FileSystem{&FileExist,      &FileOpen,           &FileSize,         &FileRead,      &FileSeek,
-                             &FileWrite,      &FileClose,          &DirectoryExist,   &DirectoryCreate,
-                             &DirectoryOpen,  &DirectoryClose,     &DirectoryGetFirst, &DirectoryGetNext};
+    *table = msdk_FileSystem{&FileExist,      &FileOpen,          &FileSize,        &FileRead,        &FileSeek,
+                             &FileWrite,      &FileClose,         &DirectoryExist,  &DirectoryCreate, &DirectoryOpen,
+                             &DirectoryClose, &DirectoryGetFirst, &DirectoryGetNext};
     return table;
 }
 

@@ -95,9 +95,9 @@ void UpdateProductPreferences(sqlite3* db);
 // What a configuration answer was.
 enum ConfigurationAnswer
 {
-    CONFIGURATION_APPLIED,    // gzip-compressed JSON object: string members applied
-    CONFIGURATION_NO_ENV,     // the plain text "No Env found"
-    CONFIGURATION_IGNORED,    // anything else: nothing changed
+    CONFIGURATION_APPLIED, // gzip-compressed JSON object: string members applied
+    CONFIGURATION_NO_ENV,  // the plain text "No Env found"
+    CONFIGURATION_IGNORED, // anything else: nothing changed
 };
 // Reads a configuration answer (inflated to at most MSDK_UNZIP_MAX_OUTPUT
 // bytes) into s_ProductPreferences and persists it. Unless verified (it came
@@ -126,8 +126,7 @@ void RunReleaseFunctions();
 void RunPauseFunctions();
 void RunResumeFunctions();
 // The open-URL functions in order until one returns true.
-signed char RunOpenUrlFunctions(UIApplication* application, NSURL* url, NSString* sourceApplication,
-                                void* annotation);
+signed char RunOpenUrlFunctions(UIApplication* application, NSURL* url, NSString* sourceApplication, void* annotation);
 // Empties the four registries (tests).
 void ClearRegistries();
 } // namespace Init

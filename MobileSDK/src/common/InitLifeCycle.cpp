@@ -224,8 +224,7 @@ void initRefreshConfiguration(const std::string& product, const std::string& por
     const char* body = request.GetResult();
     if (body == nullptr)
         return;
-    const ConfigurationAnswer answer =
-        ApplyConfigurationAnswer(body, request.GetResultLength(), request.IsVerified());
+    const ConfigurationAnswer answer = ApplyConfigurationAnswer(body, request.GetResultLength(), request.IsVerified());
     std::string environment;
     if (answer == CONFIGURATION_APPLIED && s_ProductPreferences.GetValue(MSDK_ENVIRONMENT, environment) &&
         environment == "development")

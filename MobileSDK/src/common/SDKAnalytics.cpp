@@ -1,8 +1,8 @@
 #include "common/SDKAnalytics.h"
 
 #include "common/Init.h"
-#include "common/db/KeyValueTable.h"
 #include "common/SDKLog.h"
+#include "common/db/KeyValueTable.h"
 #include "common/ios/FlurryBindings.h"
 
 std::map<msdk_Service, msdk_TrackingInterface*> MobileSDKAPI::Tracking::trackingServices;

@@ -64,8 +64,8 @@ bool CurlHttp_ReadWholeFile(const char* name, msdk_FileArea area, std::string& b
         long long done = 0;
         while (done < size)
         {
-            const long long got = msdk_FileRead(file, &bytes[static_cast<size_t>(done)],
-                                                static_cast<unsigned long long>(size - done));
+            const long long got =
+                msdk_FileRead(file, &bytes[static_cast<size_t>(done)], static_cast<unsigned long long>(size - done));
             if (got <= 0)
                 break;
             done += got;
@@ -105,7 +105,8 @@ bool CurlHttp_SameChecksum(const std::string& text, unsigned int checksum)
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || value < INT32_MIN || value > static_cast<long long>(UINT32_MAX))
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < INT32_MIN ||
+        value > static_cast<long long>(UINT32_MAX))
         return false;
     return static_cast<unsigned int>(static_cast<uint32_t>(value)) == checksum;
 }
@@ -119,13 +120,14 @@ std::string CurlHttp_TrustedBundlePath()
     std::string bytes;
     if (!CurlHttp_ReadWholeFile(MSDK_CACERT_FILE, MSDK_AREA_PRIVATE_USER_DATA, bytes))
         return std::string();
-    const unsigned int adler =
-        msdk_Hash(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()), MSDK_HASH_ADLER32);
+    const unsigned int adler = msdk_Hash(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         static_cast<unsigned int>(bytes.size()), MSDK_HASH_ADLER32);
     std::string expected;
     const msdk_PreferenceReader reader = s_curlPreferenceReader;
     if (reader == nullptr || !reader(MSDK_CACERT_FIELD, expected) || !CurlHttp_SameChecksum(expected, adler))
     {
-        Common_Log(MSDK_LOG_INFO, "[Curl] certificate bundle checksum differs from the configured one; default store used");
+        Common_Log(MSDK_LOG_INFO,
+                   "[Curl] certificate bundle checksum differs from the configured one; default store used");
         return std::string();
     }
     const char* folder = PathPrefix(MSDK_AREA_PRIVATE_USER_DATA);
@@ -180,7 +182,8 @@ std::string msdk_RedactUrl(const char* url)
         return text.find('=') != std::string::npos && text.find('/') == std::string::npos ? CurlHttp_RedactPairs(text)
                                                                                           : text;
     const size_t fragment = text.find('#', query);
-    const std::string pairs = text.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
+    const std::string pairs =
+        text.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
     return text.substr(0, query + 1) + CurlHttp_RedactPairs(pairs) +
            (fragment == std::string::npos ? std::string() : text.substr(fragment));
 }
@@ -464,7 +467,8 @@ void Curl_Start(msdk_HttpInterface* record)
         if (result == CURLE_UNSUPPORTED_PROTOCOL && overTls)
             Common_Log(MSDK_LOG_ERROR, "[Curl] a redirect from https to another scheme was refused");
         if (transport->overLimit)
-            Common_Log(MSDK_LOG_ERROR, "[Curl] response larger than %u bytes refused", msdk_HttpRequest::MaxResponseLength());
+            Common_Log(MSDK_LOG_ERROR, "[Curl] response larger than %u bytes refused",
+                       msdk_HttpRequest::MaxResponseLength());
         Common_Log(MSDK_LOG_WARNING, "An error occured during the HTTP request : %d %s", static_cast<int>(result),
                    curl_easy_strerror(result));
         // A cut transfer is a failure, not a shorter answer.

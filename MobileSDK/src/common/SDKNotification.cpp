@@ -3,9 +3,9 @@
 #include "MobileSDK.h"
 
 #include "common/Init.h"
-#include "common/db/KeyValueTable.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
+#include "common/db/KeyValueTable.h"
 #include "common/ios/AppleNotification.h"
 #include "platform/system/LocalNotifications.h"
 
@@ -96,7 +96,8 @@ bool Notification_IsRegisteredForPush()
     for (msdk_NotificationInterface* table : s_notificationInterfaces)
         if (table->IsRegisteredForPush != nullptr)
             registered = table->IsRegisteredForPush();
-    Common_LogT("Pn", MSDK_LOG_TRACE, "Leave Notification_IsRegisteredForPush : %s", registered ? "MSDK_TRUE" : "MSDK_FALSE");
+    Common_LogT("Pn", MSDK_LOG_TRACE, "Leave Notification_IsRegisteredForPush : %s",
+                registered ? "MSDK_TRUE" : "MSDK_FALSE");
     return registered;
 }
 

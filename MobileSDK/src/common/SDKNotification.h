@@ -17,9 +17,9 @@ struct UILocalNotification;
 struct msdk_LocalNotificationRecord
 {
     char* body = nullptr;
-    char* fireDate = nullptr;      // "yyyy-MM-dd HH:mm:ss", local time
-    unsigned int fireTime = 0;     // seconds from scheduling, used without a fire date
-    int repeat = 8;                // 0 second ... 7 year, 8 none
+    char* fireDate = nullptr;  // "yyyy-MM-dd HH:mm:ss", local time
+    unsigned int fireTime = 0; // seconds from scheduling, used without a fire date
+    int repeat = 8;            // 0 second ... 7 year, 8 none
     char* launchImage = nullptr;
     char* soundName = nullptr;
     bool displayed = true;
@@ -59,7 +59,6 @@ struct msdk_NotificationInterface
     bool (*Cancel)(msdk_LocalNotification* notification);
     void (*CancelAllLocals)();
 };
-
 
 void Notification_Init();
 void Notification_Register();

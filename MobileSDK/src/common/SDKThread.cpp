@@ -99,8 +99,7 @@ ThreadStruct::~ThreadStruct()
     releaseThreadCell(m_handle);
 }
 
-bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argument, unsigned int stackSize,
-                 const char*)
+bool StartThread(ThreadStruct& thread, unsigned int (*body)(void*), void* argument, unsigned int stackSize, const char*)
 {
     if (body == nullptr)
         return false;

@@ -4,12 +4,23 @@
 
 namespace
 {
-const char* const s_sdkTypesNetworkNames[] = {
-    "MSDK_NOT_A_NETWORK", "MSDK_FACEBOOK",     "MSDK_GAME_CENTER",         "MSDK_GAME_CIRCLE",
-    "MSDK_GAME_SERVICES", "MSDK_GOOGLE_ANALYTICS", "MSDK_FLURRY",          "MSDK_MAGNET",
-    "MSDK_APPSPERSE",     "MSDK_TAPJOY",       "MSDK_TRIALPAY",            "MSDK_XBOX_LIVE",
-    "MSDK_SINA_WEIBO",    "MSDK_SERVER_NOTIFICATION", "MSDK_LOCAL_NOTIFICATION", "MSDK_PELLAM",
-    "MSDK_TARROW"};
+const char* const s_sdkTypesNetworkNames[] = {"MSDK_NOT_A_NETWORK",
+                                              "MSDK_FACEBOOK",
+                                              "MSDK_GAME_CENTER",
+                                              "MSDK_GAME_CIRCLE",
+                                              "MSDK_GAME_SERVICES",
+                                              "MSDK_GOOGLE_ANALYTICS",
+                                              "MSDK_FLURRY",
+                                              "MSDK_MAGNET",
+                                              "MSDK_APPSPERSE",
+                                              "MSDK_TAPJOY",
+                                              "MSDK_TRIALPAY",
+                                              "MSDK_XBOX_LIVE",
+                                              "MSDK_SINA_WEIBO",
+                                              "MSDK_SERVER_NOTIFICATION",
+                                              "MSDK_LOCAL_NOTIFICATION",
+                                              "MSDK_PELLAM",
+                                              "MSDK_TARROW"};
 
 const char* const s_sdkTypesStatusNames[] = {"MSDK_IN_PROGRESS", "MSDK_ENDED", "MSDK_ID_OUT_OF_RANGE",
                                              "MSDK_NOT_ALLOCATED"};
@@ -40,8 +51,9 @@ const char* const s_sdkTypesResultNames[] = {"MSDK_SUCCESS",
                                              nullptr,
                                              "MSDK_AD_UNAVAILABLE"};
 
-const char* const s_sdkTypesShortNames[] = {"",       "Facebook", "GameCenter", "GameCircle", "GameServices", "GoogleAnalytics",
-                                            "Flurry", "",         "",           "Tapjoy",     "",             "XboxLive"};
+const char* const s_sdkTypesShortNames[] = {
+    "", "Facebook", "GameCenter", "GameCircle", "GameServices", "GoogleAnalytics", "Flurry",
+    "", "",         "Tapjoy",     "",           "XboxLive"};
 
 template <size_t N>
 const char* sdkTypesText(const char* const (&table)[N], long index)
@@ -85,9 +97,10 @@ msdk_Service msdk_StrToNetworkId(const char* name)
     {
         const char* name;
         msdk_Service service;
-    } s_order[] = {{"Facebook", MSDK_FACEBOOK},       {"GameCenter", MSDK_GAME_CENTER}, {"GameCircle", MSDK_GAME_CIRCLE},
-                   {"GameServices", MSDK_GAME_SERVICES}, {"XboxLive", MSDK_XBOX_LIVE},     {"Tapjoy", MSDK_TAPJOY},
-                   {"Flurry", MSDK_FLURRY},           {"GoogleAnalytics", MSDK_GOOGLE_ANALYTICS}};
+    } s_order[] = {{"Facebook", MSDK_FACEBOOK},      {"GameCenter", MSDK_GAME_CENTER},
+                   {"GameCircle", MSDK_GAME_CIRCLE}, {"GameServices", MSDK_GAME_SERVICES},
+                   {"XboxLive", MSDK_XBOX_LIVE},     {"Tapjoy", MSDK_TAPJOY},
+                   {"Flurry", MSDK_FLURRY},          {"GoogleAnalytics", MSDK_GOOGLE_ANALYTICS}};
     for (const auto& entry : s_order)
     {
         if (std::strcmp(entry.name, name) == 0)

@@ -230,7 +230,7 @@ bool msdk_IsSecretName(const char* name)
     std::string lower;
     for (const char* c = name; *c; ++c)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    static const char* const s_secrets[] = {"token", "key",  "secret",     "pass",   "sig",
+    static const char* const s_secrets[] = {"token",   "key",  "secret",     "pass",   "sig",
                                             "session", "auth", "credential", "app id", "appid"};
     for (const char* secret : s_secrets)
     {
@@ -268,11 +268,21 @@ void msdk_AppendJsonString(std::string& out, const char* text, size_t length)
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         switch (byte)
         {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20)
             {

@@ -1,6 +1,5 @@
 #include "LKF/Basic/LKF_GameInterface.h"
 
-#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
@@ -12,6 +11,7 @@
 #include "LKF/Basic/SceneConfig/LKF_SceneConfig_Base.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 #include "LKF/Mobile/LKF_iRate_Manager.h"

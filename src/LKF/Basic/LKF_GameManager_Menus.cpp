@@ -487,8 +487,8 @@ void LKF_GameManager::runOfferOverlay()
     f32 draw = 0.0f;
     // A tiny chance gives a quotient beyond the integers: it saturates, so
     // every opening still draws.
-    if (chance > 0.0f && static_cast<f32>(m_offersSkipped + 1) <=
-                             static_cast<f32>(Math::checkedFloatToInt<u32>(100.0f / chance)))
+    if (chance > 0.0f &&
+        static_cast<f32>(m_offersSkipped + 1) <= static_cast<f32>(Math::checkedFloatToInt<u32>(100.0f / chance)))
         draw = Seeder::getSharedSeeder().getFloat(0.0f, 99.0f);
     UIMenuManager* menus = menuManager();
     if (chance > draw && menus != nullptr)

@@ -106,7 +106,8 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
     const bool progressSavedBefore = universe->m_progressSaved;
     const u32 playTimeBefore = universe->m_playTime;
     const f64 playTimeReferenceBefore = data->getPlayTimeReference();
-    auto refused = [&]() {
+    auto refused = [&]()
+    {
         universe->m_progressSaved = progressSavedBefore;
         universe->m_playTime = playTimeBefore;
         data->setPlayTimeReference(playTimeReferenceBefore);

@@ -27,15 +27,24 @@ namespace
 const u32* trackedEvents(u32& count)
 {
     static const u32 ids[] = {
-        LKF_EventStartSequence::GetClassCRCStatic(),   LKF_EventPauseSequence::GetClassCRCStatic(),
-        LKF_EventResumeSequence::GetClassCRCStatic(),  LKF_EventPlayerDeath::GetClassCRCStatic(),
-        LKF_EventRestartSequence::GetClassCRCStatic(), LKF_EventQuitSequence::GetClassCRCStatic(),
-        LKF_EventProgression::GetClassCRCStatic(),     LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(),
-        LKF_EventCollectibleFound::GetClassCRCStatic(), EventAchievementUnlocked::GetClassCRCStatic(),
-        EventStartSession::GetClassCRCStatic(),         EventStopSession::GetClassCRCStatic(),
-        EventEnterComicStrip::GetClassCRCStatic(),      EventExitComicStrip::GetClassCRCStatic(),
-        EventSocial::GetClassCRCStatic(),               EventShare::GetClassCRCStatic(),
-        EventControllerPlugin::GetClassCRCStatic(),     EventCrossPromotion::GetClassCRCStatic(),
+        LKF_EventStartSequence::GetClassCRCStatic(),
+        LKF_EventPauseSequence::GetClassCRCStatic(),
+        LKF_EventResumeSequence::GetClassCRCStatic(),
+        LKF_EventPlayerDeath::GetClassCRCStatic(),
+        LKF_EventRestartSequence::GetClassCRCStatic(),
+        LKF_EventQuitSequence::GetClassCRCStatic(),
+        LKF_EventProgression::GetClassCRCStatic(),
+        LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(),
+        LKF_EventCollectibleFound::GetClassCRCStatic(),
+        EventAchievementUnlocked::GetClassCRCStatic(),
+        EventStartSession::GetClassCRCStatic(),
+        EventStopSession::GetClassCRCStatic(),
+        EventEnterComicStrip::GetClassCRCStatic(),
+        EventExitComicStrip::GetClassCRCStatic(),
+        EventSocial::GetClassCRCStatic(),
+        EventShare::GetClassCRCStatic(),
+        EventControllerPlugin::GetClassCRCStatic(),
+        EventCrossPromotion::GetClassCRCStatic(),
         EventRatingPopUp::GetClassCRCStatic(),
     };
     count = sizeof(ids) / sizeof(ids[0]);
@@ -48,10 +57,14 @@ const char* trackingNetworkName(i32 network)
 {
     switch (network)
     {
-    case 1: return "Twitter";
-    case 2: return "GameCenter";
-    case 3: return "Facebook";
-    default: return "Unknown";
+    case 1:
+        return "Twitter";
+    case 2:
+        return "GameCenter";
+    case 3:
+        return "Facebook";
+    default:
+        return "Unknown";
     }
 }
 
@@ -59,10 +72,14 @@ const char* trackingActionName(i32 action)
 {
     switch (action)
     {
-    case 1: return "Login";
-    case 2: return "SendInvitation";
-    case 3: return "Post";
-    default: return "Unknown";
+    case 1:
+        return "Login";
+    case 2:
+        return "SendInvitation";
+    case 3:
+        return "Post";
+    default:
+        return "Unknown";
     }
 }
 
@@ -307,7 +324,8 @@ void LKF_Tracking::onEvent(Event* event)
             online::TrackingTagRequest tag;
             tag.addUnsigned("PageNum", exit->getPageNumber());
             tag.addUnsigned("TimeSpent", static_cast<u32>(m_comicReadTime));
-            tag.add("EndReason", m_comicEndReason >= 0 && m_comicEndReason <= 1 ? reasons[m_comicEndReason] : "Unknown");
+            tag.add("EndReason",
+                    m_comicEndReason >= 0 && m_comicEndReason <= 1 ? reasons[m_comicEndReason] : "Unknown");
             sendNamed("custom.ComicStrip.ReadStop", tag);
         }
     }
@@ -404,10 +422,10 @@ void LKF_Tracking::sessionStart()
     tag.add("User_Country", system != nullptr ? system->getSystemCountryISO() : String8());
     tag.add("Operating_System", system != nullptr ? system->getOSVersion() : String8());
     const Singletons* languages = Singletons::m_this;
-    tag.add("Game_Language", SystemAdapter::getLanguageISOCode(
-                                 languages != nullptr && languages->m_localisationManager != nullptr
-                                     ? languages->m_localisationManager->getCurrentLanguage()
-                                     : GameManagerServices::currentLanguage()));
+    tag.add("Game_Language",
+            SystemAdapter::getLanguageISOCode(languages != nullptr && languages->m_localisationManager != nullptr
+                                                  ? languages->m_localisationManager->getCurrentLanguage()
+                                                  : GameManagerServices::currentLanguage()));
     tag.add("Connection_Type", getConnectionTypeName());
     u32 launch = 0;
     if (const auto* ios = dynamic_cast<const SystemAdapter_iOS*>(system))
@@ -510,8 +528,7 @@ const char* LKF_Tracking::getConnectionTypeName() const
         return "WiFi";
     if (type != 2)
         return "None";
-    static const char* const radios[] = {"None", "GPRS", "Edge", "3G", "4G", "4G",
-                                         "3G",   "3G",   "3G",   "3G", "3G", "4G"};
+    static const char* const radios[] = {"None", "GPRS", "Edge", "3G", "4G", "4G", "3G", "3G", "3G", "3G", "3G", "4G"};
     const int radio = system->getCurrentRadioAccessTechnology();
     return radio >= 0 && radio <= 11 ? radios[radio] : "Unknown";
 }
@@ -538,7 +555,8 @@ void LKF_Tracking::sendProgression(u32 type, u32 chapter, u32 sequenceId, bool f
 {
     if (trackingSink() == nullptr || type == 0 || type > 3)
         return;
-    const auto sendOne = [&](const char* kind, u32 value) {
+    const auto sendOne = [&](const char* kind, u32 value)
+    {
         online::TrackingTagRequest tag;
         tag.kind = online::TrackingTagRequest::Kind_GameProgression;
         tag.progressionType = String8(kind);

@@ -13,9 +13,9 @@ namespace ZOR
 void installLKFComponentHooks()
 {
     addTextColorReceiver<LKF_ComicsTextBoxComponent>();
-    TextAreaActorHost::addDepthReceiver(LKF_ComicsTextBoxComponent::GetClassCRCStatic(),
-                                        [](ActorComponent* component, f32 depth)
-                                        { static_cast<LKF_ComicsTextBoxComponent*>(component)->m_instanceDepthOffset = depth; });
+    TextAreaActorHost::addDepthReceiver(
+        LKF_ComicsTextBoxComponent::GetClassCRCStatic(), [](ActorComponent* component, f32 depth)
+        { static_cast<LKF_ComicsTextBoxComponent*>(component)->m_instanceDepthOffset = depth; });
     installGenericDetectorHooks();
 }
 

@@ -45,7 +45,7 @@ void LKF_ExtractMenuComponent::playSound(eSoundPlay slot) const
         events->broadcastEvent(m_sounds[slot]);
 }
 LKF_ExtractMenuComponent* LKF_ExtractMenuComponent::refreshCache(Actor* menuActor, ActorRef& cachedActor,
-                                                                  LKF_ExtractMenuComponent*& cached)
+                                                                 LKF_ExtractMenuComponent*& cached)
 {
     if (cachedActor.getActor() != nullptr)
         return cached;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/object/ObjectRef.h"
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
-#include "core/object/ObjectRef.h"
 
 // The sound events of an extract menu (the encyclopaedia, the characters'
 // diaries, the clue screen): the screens ask for one by slot and the

@@ -14,8 +14,8 @@
 
 namespace ZOR
 {
-inline void stepHudBottomFade(std::initializer_list<ActorRef> texts, const ActorRef& renderBox, f32& alpha,
-                              bool rising, bool& fading, f32 dt)
+inline void stepHudBottomFade(std::initializer_list<ActorRef> texts, const ActorRef& renderBox, f32& alpha, bool rising,
+                              bool& fading, f32 dt)
 {
     for (const ActorRef& ref : texts)
         if (const Actor* actor = ref.getActor())

@@ -95,8 +95,8 @@ void LKF_AvatarSwapper::onEvent(Event* event)
 
 void LKF_AvatarSwapper::Swap(e_LKF_MainChar character)
 {
-    Actor* player = GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor()
-                                                       : nullptr;
+    Actor* player =
+        GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor() : nullptr;
     if (player == nullptr)
     {
         ZOR_LOG_WARNING("LKF_AvatarSwapper: no main player to swap");

@@ -12,11 +12,11 @@
 #include "engine/display/frieze/FriseData.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
-#include "engine/scene/SceneObjectPathUtils.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <cmath>
@@ -522,8 +522,7 @@ void LKF_BasculePlatformComponent::updateFX()
     const bool loaded = std::fabs(m_torque) > 0.0005f;
     if (!m_fxMoving)
     {
-        const bool startsUnloaded =
-            !loaded && (std::fabs(a - minAngle) < t || std::fabs(a - maxAngle) < t);
+        const bool startsUnloaded = !loaded && (std::fabs(a - minAngle) < t || std::fabs(a - maxAngle) < t);
         const bool startsLoaded = loaded && -t < a && a < t;
         if (startsUnloaded || startsLoaded)
         {

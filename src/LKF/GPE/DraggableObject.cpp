@@ -207,7 +207,8 @@ void LKF_DraggableObject::setRailEnds(const Vec2d& first, const Vec2d& second, b
     {
         // Without a positive step there is no rail: the object stays where
         // it is.
-        ZOR_LOG_WARNING("LKF_DraggableObject: step length %f is not positive: no rail", static_cast<double>(m_stepLength));
+        ZOR_LOG_WARNING("LKF_DraggableObject: step length %f is not positive: no rail",
+                        static_cast<double>(m_stepLength));
         const Vec2d at = m_actor != nullptr ? m_actor->get2DPos() : first;
         m_railMin = at;
         m_railMax = at;

@@ -489,8 +489,9 @@ void LKF_FirePatchAIComponent::initPathesList()
         // within their bound.
         if (m_fireSubPatches.size() + 1 >= MaxSubPatches)
         {
-            ZOR_LOG_WARNING("LKF_FirePatchAIComponent: flames %g long never reach the end of a %g long curve, no flames",
-                            static_cast<double>(record.m_length), static_cast<double>(total));
+            ZOR_LOG_WARNING(
+                "LKF_FirePatchAIComponent: flames %g long never reach the end of a %g long curve, no flames",
+                static_cast<double>(record.m_length), static_cast<double>(total));
             m_fireSubPatches.clear();
             m_smokeSubPatches.clear();
             return;
@@ -584,8 +585,8 @@ void LKF_FirePatchAIComponent::growAABB(const Transform3d& transform)
     const LKF_FirePatchAIComponent_Template* tpl = getFireTemplate();
     if (m_actor == nullptr || tpl == nullptr)
         return;
-    FirePatchParts::growActorBox(*m_actor, getCurve(), transform, tpl->m_patchHeight, tpl->m_scaleMax,
-                                 tpl->m_stimWidth, tpl->m_offsetMax);
+    FirePatchParts::growActorBox(*m_actor, getCurve(), transform, tpl->m_patchHeight, tpl->m_scaleMax, tpl->m_stimWidth,
+                                 tpl->m_offsetMax);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -760,7 +761,8 @@ void LKF_FirePatchAIComponent::Update(f32 dt)
     const auto soundFollowsFront = [this, total]()
     {
         if (m_burnFront <= total && m_fx != nullptr && m_loopFx != NoFx)
-            m_fx->setFXPosFromHandle(m_loopFx, localToFxPos(getCurvePos(getCurve(), std::max(m_burnFront, 0.0f))), true);
+            m_fx->setFXPosFromHandle(m_loopFx, localToFxPos(getCurvePos(getCurve(), std::max(m_burnFront, 0.0f))),
+                                     true);
     };
     switch (m_state)
     {
@@ -832,7 +834,8 @@ void LKF_FirePatchAIComponent::calculateStimShape(const Transform3d& transform)
     const f32 a = m_burnFront - tpl->m_stimHeadBack;
     const f32 b = std::max(m_extinguishFront - tpl->m_stimTailBack, 0.0f);
     if (a >= 0.0f && a >= b)
-        FirePatchDetail::addSections(getCurve(), b, a, tpl->m_stimStep, tpl->m_stimWidth * 0.5f, transform, m_stimPoints);
+        FirePatchDetail::addSections(getCurve(), b, a, tpl->m_stimStep, tpl->m_stimWidth * 0.5f, transform,
+                                     m_stimPoints);
 }
 
 void LKF_FirePatchAIComponent::calculateStimShapeFire(const Transform3d& transform)
@@ -1005,8 +1008,8 @@ void LKF_FirePatchAIComponent::moveHeadFx()
     if (m_fx == nullptr || tpl == nullptr)
         return;
     if (m_smallHeadFx != NoFx)
-        m_fx->setFXPosFromHandle(m_smallHeadFx, localToFxPos(getCurvePos(getCurve(), m_burnFront - tpl->m_smallHeadBack)),
-                                 true);
+        m_fx->setFXPosFromHandle(m_smallHeadFx,
+                                 localToFxPos(getCurvePos(getCurve(), m_burnFront - tpl->m_smallHeadBack)), true);
     if (m_bigHeadFx != NoFx)
         m_fx->setFXPosFromHandle(m_bigHeadFx, localToFxPos(getCurvePos(getCurve(), m_burnFront - tpl->m_bigHeadBack)),
                                  true);

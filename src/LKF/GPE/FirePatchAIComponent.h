@@ -5,7 +5,6 @@
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/BezierCurve.h"
-#include "gameplay/Components/Misc/BezierCurveComponent.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
@@ -15,6 +14,7 @@
 #include "engine/display/Primitives/BezierPatch.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Components/Misc/BezierCurveComponent.h"
 
 // A burning strip laid along a curve from the actor: a row of
 // animated flame sprites (sub-patches, each a bent textured quad following
@@ -146,7 +146,10 @@ public:
     f32 getLength() const { return getCurve().getTotalLength(); }
     u32 getUpdateCount() const { return m_updateCount; }
     // The actor's curve component's curve when it has one, else the own curve.
-    const BezierCurve& getCurve() const { return m_curveComponent != nullptr ? m_curveComponent->getCurve() : m_ownCurve; }
+    const BezierCurve& getCurve() const
+    {
+        return m_curveComponent != nullptr ? m_curveComponent->getCurve() : m_ownCurve;
+    }
     const vector<SubPatch>& getFireSubPatches() const { return m_fireSubPatches; }
     const vector<SubPatch>& getSmokeSubPatches() const { return m_smokeSubPatches; }
     const vector<Vec2d>& getStimPoints() const { return m_stimPoints; }

@@ -163,8 +163,8 @@ void stepFlame(u32& phase, u32& frame, bool tick, bool reachedByExtinguish, cons
     }
 }
 
-void growActorBox(Actor& actor, const BezierCurve& curve, const Transform3d& transform, f32 patchHeight,
-                  f32 scaleMax, f32 stimWidth, f32 offsetMax)
+void growActorBox(Actor& actor, const BezierCurve& curve, const Transform3d& transform, f32 patchHeight, f32 scaleMax,
+                  f32 stimWidth, f32 offsetMax)
 {
     AABB box(actor.get2DPos());
     for (u32 e = 0; e < curve.getNumEdges(); ++e)

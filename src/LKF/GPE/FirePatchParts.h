@@ -149,8 +149,8 @@ void stepFlame(u32& phase, u32& frame, bool tick, bool reachedByExtinguish, cons
 // Grows the actor's bounds by the curve's control points placed by the
 // transform, widened by the largest of half the stim width, the largest
 // offset and the flames' size.
-void growActorBox(Actor& actor, const BezierCurve& curve, const Transform3d& transform, f32 patchHeight,
-                  f32 scaleMax, f32 stimWidth, f32 offsetMax);
+void growActorBox(Actor& actor, const BezierCurve& curve, const Transform3d& transform, f32 patchHeight, f32 scaleMax,
+                  f32 stimWidth, f32 offsetMax);
 
 // Readies a row's container for a frame: depth, material, pass flags and the
 // component's parameters, and an empty list.

@@ -12,6 +12,7 @@
 #include "LKF/Player/LKF_MainCharacter.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/math/DataBounds.h"
+#include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -27,7 +28,6 @@
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Managers/GameManager.h"
-#include "core/random/Seeder.h"
 
 namespace ZOR
 {
@@ -86,10 +86,7 @@ bool LKF_Heal::HealingInput::hasInputLeft() const
 
 // ---- data
 
-LKF_Heal_Template::LKF_Heal_Template()
-    : m_reservedPath2(Path("world/common/viewport/viewportcamera_Heal.act"))
-{
-}
+LKF_Heal_Template::LKF_Heal_Template() : m_reservedPath2(Path("world/common/viewport/viewportcamera_Heal.act")) {}
 
 void LKF_Heal_Template::InputDisplay::SerializeImpl(CSerializerObject* serializer, u32)
 {
@@ -531,7 +528,8 @@ void LKF_Heal::Receive(const TouchDataList& touches)
 {
     if (m_state != Healing || m_displayMask != 0)
         return;
-    if (const InputAdapter* adapter = InputAdapter::getptr(); adapter != nullptr && adapter->getVirtualKeyboardState() != 1)
+    if (const InputAdapter* adapter = InputAdapter::getptr();
+        adapter != nullptr && adapter->getVirtualKeyboardState() != 1)
         return;
     m_pressedThisFrame = false;
     for (const TouchData& touch : touches)
@@ -900,7 +898,8 @@ void LKF_Heal::Update(f32 dt)
         {
             const Actor* player = healMainPlayer();
             const AnimLightComponent* anim = player != nullptr ? player->GetComponent<AnimLightComponent>() : nullptr;
-            awaiting = anim != nullptr && anim->getLastAnimSet() == m_awaitedPlayerAnim && !anim->isAnimToPlayFinished();
+            awaiting =
+                anim != nullptr && anim->getLastAnimSet() == m_awaitedPlayerAnim && !anim->isAnimToPlayFinished();
         }
         if (!isSequencePlaying() && !awaiting)
             changeState(m_state == Succeeded ? Healed : Idle);

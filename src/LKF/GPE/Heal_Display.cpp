@@ -147,8 +147,15 @@ void LKF_Heal::Display_Create()
         slot.placed = false;
     if (tpl != nullptr)
     {
-        const Path* paths[SlotCount] = {&tpl->m_framePath, nullptr, nullptr, nullptr, nullptr,
-                                        &tpl->m_overlayPath, nullptr, &tpl->m_touchMarkerPath, &tpl->m_padMarkerPath};
+        const Path* paths[SlotCount] = {&tpl->m_framePath,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        &tpl->m_overlayPath,
+                                        nullptr,
+                                        &tpl->m_touchMarkerPath,
+                                        &tpl->m_padMarkerPath};
         for (u32 i = 0; i < GaugeSegmentCount && i < tpl->m_gaugeSegmentPaths.size(); ++i)
             paths[Slot_Gauge0 + i] = &tpl->m_gaugeSegmentPaths[i];
         const f32 depths[SlotCount] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 0.0f, 9.5f, 10.5f};

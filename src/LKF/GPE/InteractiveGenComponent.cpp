@@ -4,25 +4,25 @@
 #include <cstring>
 
 #include "LKF/Activators/ValueSorter.h"
+#include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_ItemTypeRules.h"
 #include "LKF/GPE/Dialog.h"
-#include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HookComponent.h"
+#include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
-#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/Interaction/InteractionManager.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
-#include "LKF/Basic/LKF_GameDataManager.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
@@ -32,16 +32,16 @@
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/View.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/World.h"
-#include "engine/scene/WorldLoadInfo.h"
-#include "engine/scene/WorldManager.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
@@ -120,8 +120,7 @@ u32 deviceKind()
 }
 } // namespace
 
-void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32* values,
-                             u32 count)
+void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32* values, u32 count)
 {
     i32 raw = static_cast<i32>(value);
     serializer->SerializeEnumBegin(name, raw);

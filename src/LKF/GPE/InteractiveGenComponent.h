@@ -30,8 +30,7 @@ class PhysShape;
 
 // A u32 enumeration cooked through the i32 form; a descriptor serializer is
 // given the declared values. The game's interactive templates share it.
-void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32* values,
-                             u32 count);
+void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32* values, u32 count);
 template <u32 N>
 void serializeEnumWithValues(CSerializerObject* serializer, const char* name, u32& value, const i32 (&values)[N])
 {

@@ -144,7 +144,8 @@ void LKF_Ladder::setTrapDoorOpened(bool open)
 bool LKF_Ladder::isUpExitUsable() const
 {
     const Actor* door = m_trapDoor.getActor();
-    const PhantomDetectorComponent* detector = door != nullptr ? door->GetComponent<PhantomDetectorComponent>() : nullptr;
+    const PhantomDetectorComponent* detector =
+        door != nullptr ? door->GetComponent<PhantomDetectorComponent>() : nullptr;
     if (detector == nullptr)
         return true;
     for (const ActorRef& ref : detector->getActorsInside())
@@ -162,7 +163,8 @@ bool LKF_Ladder::isMoving()
         return false;
     const Vec2d pos = m_actor->get2DPos();
     bool moving = true;
-    if (std::fabs(pos.x - m_lastLadderPosition.x) > MoveEpsilon || std::fabs(pos.y - m_lastLadderPosition.y) > MoveEpsilon)
+    if (std::fabs(pos.x - m_lastLadderPosition.x) > MoveEpsilon ||
+        std::fabs(pos.y - m_lastLadderPosition.y) > MoveEpsilon)
         m_stillCount = 0;
     else
         moving = ++m_stillCount <= StillCalls;

@@ -115,8 +115,8 @@ void LKF_RopeComponent::addForce(bool fromRight)
     if (platform == nullptr)
         return;
     const PhysWorld* world = PhysWorld::getptr();
-    const Vec2d g = world != nullptr ? world->getGravity(m_actor->get2DPos(), m_actor->getDepth())
-                                     : PhysWorld::DefaultGravity;
+    const Vec2d g =
+        world != nullptr ? world->getGravity(m_actor->get2DPos(), m_actor->getDepth()) : PhysWorld::DefaultGravity;
     const f32 s = fromRight ? m_pushSideForce : -m_pushSideForce;
     const Vec2d push = Vec2d(s, g.y) * -m_pushScale;
     for (u32 i = 0; i < platform->getBodyCount(); ++i)

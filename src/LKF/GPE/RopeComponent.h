@@ -19,7 +19,6 @@ class LKF_RopeComponent : public RopeComponent
     ZOR_DECLARE_SERIALIZE()
 
 public:
-
     LKF_RopeComponent() = default;
     ~LKF_RopeComponent() override = default;
 

@@ -24,11 +24,11 @@ namespace ZOR
 namespace
 {
 const char* const k_scopeEventNames[LKF_ScopeFireOrder::Evt_Count] = {
-    "fireEvent",           "goodTargetHitEvent",     "badTargetHitEvent",  "missEvent",
-    "scopeEnterEvent",     "scopeExitEvent",         "limitReachedEvent",  "startMoveEvent",
-    "stopMoveEvent",       "fireFollowEvent",        "goodTargetDelayedEvent", "badTargetExtraEvent",
-    "missExtraEvent",      "activatedEvent",         "deactivatedEvent",   "limitReachedExtraEvent",
-    "startMoveExtraEvent", "stopMoveExtraEvent",     "fireEndEvent",       "readyEvent",
+    "fireEvent",           "goodTargetHitEvent", "badTargetHitEvent",      "missEvent",
+    "scopeEnterEvent",     "scopeExitEvent",     "limitReachedEvent",      "startMoveEvent",
+    "stopMoveEvent",       "fireFollowEvent",    "goodTargetDelayedEvent", "badTargetExtraEvent",
+    "missExtraEvent",      "activatedEvent",     "deactivatedEvent",       "limitReachedExtraEvent",
+    "startMoveExtraEvent", "stopMoveExtraEvent", "fireEndEvent",           "readyEvent",
     "fireRefusedEvent",
 };
 
@@ -238,7 +238,8 @@ void LKF_ScopeFireOrder::onEvent(Event* event)
         activateScope(true);
     else if (const auto* trigger = event->DynamicCast<EventTrigger>(EventTrigger::GetClassCRCStatic()))
         activateScope(trigger->getActivated());
-    else if (const auto* pad = event->DynamicCast<LKF_EventActivateGamePad>(LKF_EventActivateGamePad::GetClassCRCStatic()))
+    else if (const auto* pad =
+                 event->DynamicCast<LKF_EventActivateGamePad>(LKF_EventActivateGamePad::GetClassCRCStatic()))
     {
         if (m_scopeActive)
             showVisorMenu(!pad->getConnected());

@@ -9,10 +9,10 @@
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/sound/SoundComponent.h"
-#include "gameplay/Components/StateMachine/BasicState.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Components/StateMachine/BasicState.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Managers/GameManager.h"
 

@@ -109,9 +109,9 @@ const u32 WendleActorEvents[] = {
 };
 
 const u32 WendleBroadcastEvents[] = {
-    LKF_EventNPCEnable::GetClassCRCStatic(),         LKF_EventNPCRoaming::GetClassCRCStatic(),
-    LKF_EventSound::GetClassCRCStatic(),             LKF_EventDisableNPCCollision::GetClassCRCStatic(),
-    LKF_EventAreaOfEffect::GetClassCRCStatic(),      LKF_EventChangeCharacterFaction::GetClassCRCStatic(),
+    LKF_EventNPCEnable::GetClassCRCStatic(),    LKF_EventNPCRoaming::GetClassCRCStatic(),
+    LKF_EventSound::GetClassCRCStatic(),        LKF_EventDisableNPCCollision::GetClassCRCStatic(),
+    LKF_EventAreaOfEffect::GetClassCRCStatic(), LKF_EventChangeCharacterFaction::GetClassCRCStatic(),
 };
 
 bool wendleRayBlocked(const Actor* self, const Vec2d& target, const Vec2d& offset)
@@ -226,9 +226,7 @@ WendleEnhancedRoamingLimit* Wendle::RoamingLimit::getWendleEnhancedRoamingLimit(
     return actor != nullptr ? actor->GetComponent<WendleEnhancedRoamingLimit>() : nullptr;
 }
 
-Wendle::Wendle() : m_roamingTag(WendleDefaultRoamingTag)
-{
-}
+Wendle::Wendle() : m_roamingTag(WendleDefaultRoamingTag) {}
 
 Wendle::~Wendle()
 {

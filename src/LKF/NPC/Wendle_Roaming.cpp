@@ -16,22 +16,22 @@ namespace
 {
 using namespace WendleState;
 
-constexpr u32 WendleTagStart = 0xD1710A85u;         // ROAMINGSTART
-constexpr u32 WendleTagNetworkStart = 0x59E0D9D3u;  // ROAMINGNETWORKSTART
-constexpr u32 WendleTagStartWalk = 0x9C7F6F74u;     // ROAMINGSTARTWALK
+constexpr u32 WendleTagStart = 0xD1710A85u;        // ROAMINGSTART
+constexpr u32 WendleTagNetworkStart = 0x59E0D9D3u; // ROAMINGNETWORKSTART
+constexpr u32 WendleTagStartWalk = 0x9C7F6F74u;    // ROAMINGSTARTWALK
 constexpr u32 WendleTagStartWalk2 = 0x7F060530u;
-constexpr u32 WendleTagRun = 0x937D153Au;           // ROAMINGRUN
+constexpr u32 WendleTagRun = 0x937D153Au; // ROAMINGRUN
 constexpr u32 WendleTagRun2 = 0x05B0B83Au;
-constexpr u32 WendleTagStand = 0xBA97409Au;         // ROAMINGSTAND
+constexpr u32 WendleTagStand = 0xBA97409Au; // ROAMINGSTAND
 constexpr u32 WendleTagStand2 = 0xD02E93A2u;
-constexpr u32 WendleTagDestroy = 0x45BEDC8Fu;       // ROAMINGDESTROY
+constexpr u32 WendleTagDestroy = 0x45BEDC8Fu; // ROAMINGDESTROY
 constexpr u32 WendleTagDestroy2 = 0x2058A739u;
-constexpr u32 WendleTagStop = 0x8FD4D6DDu;          // ROAMINGSTOP
-constexpr u32 WendleTagStopOnce = 0xA716A083u;      // ROAMINGSTOPONCE
-constexpr u32 WendleTagPoint = 0x64A669EAu;         // ROAMINGPOINT
-constexpr u32 WendleTagNetworkPoint = 0xA6B6D303u;  // ROAMINGNETWORKPOINT
-constexpr u32 WendleTagEnd = 0x77EC5FD2u;           // ROAMINGEND
-constexpr u32 WendleTagNetworkEnd = 0x700FE8D1u;    // ROAMINGNETWORKEND
+constexpr u32 WendleTagStop = 0x8FD4D6DDu;         // ROAMINGSTOP
+constexpr u32 WendleTagStopOnce = 0xA716A083u;     // ROAMINGSTOPONCE
+constexpr u32 WendleTagPoint = 0x64A669EAu;        // ROAMINGPOINT
+constexpr u32 WendleTagNetworkPoint = 0xA6B6D303u; // ROAMINGNETWORKPOINT
+constexpr u32 WendleTagEnd = 0x77EC5FD2u;          // ROAMINGEND
+constexpr u32 WendleTagNetworkEnd = 0x700FE8D1u;   // ROAMINGNETWORKEND
 
 bool wendleHasTag(const LinkComponent::ChildEntry& link, u32 a, u32 b)
 {
@@ -58,8 +58,7 @@ u32 wendleLinkFlags(const LinkComponent::ChildEntry& link)
 Actor* wendleLinkedActor(const LinkComponent& links, const LinkComponent::ChildEntry& link)
 {
     Pickable* object = links.getChildObject(link.m_path);
-    return object != nullptr && object->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(object)
-                                                                               : nullptr;
+    return object != nullptr && object->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(object) : nullptr;
 }
 } // namespace
 
@@ -209,7 +208,8 @@ void Wendle::buildLimitsFromLinks()
     RoamingLimit second;
     const LinkComponent::ChildList* links = m_linkComponent != nullptr ? &m_linkComponent->getChildren() : nullptr;
     const u32 count = links != nullptr ? links->size() : 0;
-    auto limitOf = [this](const LinkComponent::ChildEntry& link, RoamingLimit& out) {
+    auto limitOf = [this](const LinkComponent::ChildEntry& link, RoamingLimit& out)
+    {
         Pickable* child = m_linkComponent->getChildObject(link.m_path);
         out.m_pos = child != nullptr ? child->get2DPos() : Vec2d(0.0f, 0.0f);
         if (child != nullptr && child->IsClassCRC(Actor::GetClassCRCStatic()) &&

@@ -87,8 +87,7 @@ void Adapter_CrossPromotion_iOS::startComponents()
     m_urgentNews = m_library->urgentNewsManager();
     if (m_urgentNews)
     {
-        m_urgentNews->setUniversalURLs(serverURL(kUrgentNewsPhonePath).cStr(),
-                                       serverURL(kUrgentNewsTabletPath).cStr());
+        m_urgentNews->setUniversalURLs(serverURL(kUrgentNewsPhonePath).cStr(), serverURL(kUrgentNewsTabletPath).cStr());
         m_urgentNews->setMinimumUpdateIntervalSeconds(kUpdateIntervalSeconds);
         m_urgentNews->startComponent();
     }

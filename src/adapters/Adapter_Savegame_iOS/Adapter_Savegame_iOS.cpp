@@ -197,8 +197,8 @@ i32 Adapter_Savegame_iOS::findBasenameAmongEnumerated(const String8& baseName) c
     return -1;
 }
 
-u32 Adapter_Savegame_iOS::writeSave(bool cloud, const String8& baseName, const String8& displayName,
-                                    const void* data, u32 size, u32 reason)
+u32 Adapter_Savegame_iOS::writeSave(bool cloud, const String8& baseName, const String8& displayName, const void* data,
+                                    u32 size, u32 reason)
 {
     m_saveReason = reason;
     SaveHeader header;
@@ -246,7 +246,9 @@ u32 Adapter_Savegame_iOS::startiCloudSave(u32 player, u32 slot, const String8& b
 
 u32 Adapter_Savegame_iOS::readSave(const String8& path, vector<u8>& out)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     const int fd = openRegularFile(path.cStr(), info);
     if (fd < 0)
         return Result_NoSuchSave;
@@ -360,7 +362,9 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
             ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: path too long, skipped", name);
             continue;
         }
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the folder was read
         ZOR_LOG_INFO("[Adapter_Savegame_iOS]   %s", name);
@@ -398,7 +402,9 @@ u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, S
         ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s is not a file: the save cannot be read", path);
         return Result_NoSuchSave;
     }
-    struct stat opened{};
+    struct stat opened
+    {
+    };
     const int fd = openRegularFile(path, opened);
     if (fd < 0)
     {
@@ -479,7 +485,9 @@ bool Adapter_Savegame_iOS::IsFileiCloudExist(const String8& baseName) const
     String8 path;
     if (!createSaveFilename(path, baseName, true))
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     const int fd = openRegularFile(path.cStr(), info);
     if (fd < 0)
         return false;

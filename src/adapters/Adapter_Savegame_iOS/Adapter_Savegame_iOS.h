@@ -76,8 +76,8 @@ public:
     // Lists and validates the local saves; 0.
     u32 startSavegameEnumerationUpdate(u32 player) override;
     // 0 done, 7 the file could not be written (the previous one is kept).
-    u32 startSave(u32 player, u32 slot, const String8& baseName, const String8& displayName, const void* data,
-                  u32 size, bool flag, u32 reason) override;
+    u32 startSave(u32 player, u32 slot, const String8& baseName, const String8& displayName, const void* data, u32 size,
+                  bool flag, u32 reason) override;
     // Loads a listed save into the loaded data: 0, 4 (not listed or cannot be
     // opened) or 5 (damaged); a failed load leaves no loaded data.
     u32 startLoad(u32 player, u32 slot, const String8& baseName) override;

@@ -336,7 +336,7 @@ private:
     u32 m_currentEpisode = 0;
     std::atomic<bool> m_globalBankLoaded{false};
     const SoundConfig_Template* m_configOwner = nullptr;
-    Path m_configPath;        // the held configuration's path
+    Path m_configPath;         // the held configuration's path
     bool m_configHeld = false; // taken from the template database
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_activeBusEffects;
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_defaultBusEffects;

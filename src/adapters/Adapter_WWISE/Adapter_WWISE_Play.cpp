@@ -258,8 +258,8 @@ void Adapter_WWISE::pause(SoundPlayingID id)
 {
     auto it = m_playRequests.find(id);
     if (it != m_playRequests.end())
-        SoundEngine::ExecuteActionOnEvent(it->second.soundId, SoundEngine::Action_Pause, SoundEngine::GameObject_Invalid,
-                                          0, kCurveLinear, 0);
+        SoundEngine::ExecuteActionOnEvent(it->second.soundId, SoundEngine::Action_Pause,
+                                          SoundEngine::GameObject_Invalid, 0, kCurveLinear, 0);
 }
 
 void Adapter_WWISE::resume(SoundPlayingID id)

@@ -792,17 +792,17 @@ void GFXAdapter_Common<Platform>::drawFluid(PrimitiveContext& pc, const vector<F
         }
         else
         {
-            GFXAdapterCommonDetail::writeMatrixColumns(m_worldViewProj.getWorldViewProj(), &m_vertexBlock[VReg_WorldViewProj], 4);
+            GFXAdapterCommonDetail::writeMatrixColumns(m_worldViewProj.getWorldViewProj(),
+                                                       &m_vertexBlock[VReg_WorldViewProj], 4);
             GFXAdapterCommonDetail::writeMatrixColumns(m_worldViewProj.getWorld(), &m_vertexBlock[VReg_World], 4);
             setVertexShaderConstantF(0, m_vertexBlock[0], VertexBlockRegisters);
         }
         // Register 22 holds the grid's 128 rows, 23 the segment count and the
         // skews, 24 and 25 the corner texture coordinates.
-        const f32 params[4][4] = {
-            {128.0f, 128.0f, 128.0f, 128.0f},
-            {static_cast<f32>(samples - 1), fluid.m_startSkew, fluid.m_endSkew, 0.0f},
-            {fluid.m_uvs[0].x, fluid.m_uvs[0].y, fluid.m_uvs[1].x, fluid.m_uvs[1].y},
-            {fluid.m_uvs[2].x, fluid.m_uvs[2].y, fluid.m_uvs[3].x, fluid.m_uvs[3].y}};
+        const f32 params[4][4] = {{128.0f, 128.0f, 128.0f, 128.0f},
+                                  {static_cast<f32>(samples - 1), fluid.m_startSkew, fluid.m_endSkew, 0.0f},
+                                  {fluid.m_uvs[0].x, fluid.m_uvs[0].y, fluid.m_uvs[1].x, fluid.m_uvs[1].y},
+                                  {fluid.m_uvs[2].x, fluid.m_uvs[2].y, fluid.m_uvs[3].x, fluid.m_uvs[3].y}};
         setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 4);
         setVertexShaderConstantF(PrimitiveFirstListRegister, &fluid.m_sampleGroups[0][0], groups);
         setVertexShaderConstantF(PrimitiveSecondListRegister, &fluid.m_colors[0][0], FluidToDraw::ColorCount);

@@ -149,8 +149,7 @@ void RewardAdapter_iOS::onGCPostAchievementError(u32 request, const online::Erro
         *retries = failures;
     else
         m_retries.insert(platformId, failures);
-    ZOR_LOG_WARNING("[RewardAdapter_iOS] reward %u not posted (error 0x%x): tried again later", platformId,
-                    error.code);
+    ZOR_LOG_WARNING("[RewardAdapter_iOS] reward %u not posted (error 0x%x): tried again later", platformId, error.code);
     if (!m_pendingPosts.push_back(platformId))
         ZOR_LOG_ERROR("[RewardAdapter_iOS] no memory to queue reward %u again", platformId);
 }

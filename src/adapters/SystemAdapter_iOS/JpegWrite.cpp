@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace ZOR
 {
@@ -70,8 +70,8 @@ void termDestination(j_compress_ptr info)
 
 void installMemoryDestination(j_compress_ptr info, u8* output, u32 capacity)
 {
-    MemoryDestination* destination = static_cast<MemoryDestination*>((*info->mem->alloc_small)(
-        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(MemoryDestination)));
+    MemoryDestination* destination = static_cast<MemoryDestination*>(
+        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(MemoryDestination)));
     destination->manager.init_destination = &initDestination;
     destination->manager.empty_output_buffer = &emptyOutputBuffer;
     destination->manager.term_destination = &termDestination;

@@ -22,9 +22,9 @@ void onRadioAccess(void* user)
 
 // In the order of their values, from 1.
 const char* const kRadioAccessTechnologies[] = {
-    Telephony::GPRS,         Telephony::Edge,         Telephony::WCDMA,        Telephony::HSDPA,
-    Telephony::HSUPA,        Telephony::CDMA1x,       Telephony::CDMAEVDORev0, Telephony::CDMAEVDORevA,
-    Telephony::CDMAEVDORevB, Telephony::eHRPD,        Telephony::LTE,
+    Telephony::GPRS,         Telephony::Edge,   Telephony::WCDMA,        Telephony::HSDPA,
+    Telephony::HSUPA,        Telephony::CDMA1x, Telephony::CDMAEVDORev0, Telephony::CDMAEVDORevA,
+    Telephony::CDMAEVDORevB, Telephony::eHRPD,  Telephony::LTE,
 };
 } // namespace
 

@@ -514,10 +514,17 @@ ZOR_LANGUAGE SystemAdapter_iOS::languageOfPreferredLanguage(const char* preferre
         const char* text;
         ZOR_LANGUAGE language;
     } kMarks[] = {
-        {"fr", ZOR_LANGUAGE_FRENCH},  {"ja", ZOR_LANGUAGE_JAPANESE},  {"de", ZOR_LANGUAGE_GERMAN},
-        {"es", ZOR_LANGUAGE_SPANISH}, {"it", ZOR_LANGUAGE_ITALIAN},   {"pt", ZOR_LANGUAGE_BRAZILIAN},
-        {"br", ZOR_LANGUAGE_BRAZILIAN}, {"pl", ZOR_LANGUAGE_POLISH},  {"ru", ZOR_LANGUAGE_RUSSIAN},
-        {"nl", ZOR_LANGUAGE_DUTCH},   {"zh-Hans", ZOR_LANGUAGE_SIMPLIFIEDCHINESE},
+        {"fr", ZOR_LANGUAGE_FRENCH},
+        {"ja", ZOR_LANGUAGE_JAPANESE},
+        {"de", ZOR_LANGUAGE_GERMAN},
+        {"es", ZOR_LANGUAGE_SPANISH},
+        {"it", ZOR_LANGUAGE_ITALIAN},
+        {"pt", ZOR_LANGUAGE_BRAZILIAN},
+        {"br", ZOR_LANGUAGE_BRAZILIAN},
+        {"pl", ZOR_LANGUAGE_POLISH},
+        {"ru", ZOR_LANGUAGE_RUSSIAN},
+        {"nl", ZOR_LANGUAGE_DUTCH},
+        {"zh-Hans", ZOR_LANGUAGE_SIMPLIFIEDCHINESE},
     };
     if (!preferred)
         return ZOR_LANGUAGE_ENGLISH;
@@ -529,8 +536,7 @@ ZOR_LANGUAGE SystemAdapter_iOS::languageOfPreferredLanguage(const char* preferre
     return ZOR_LANGUAGE_ENGLISH;
 }
 
-ZOR_LANGUAGE SystemAdapter_iOS::getSystemLanguage(const ZOR_LANGUAGE* supported, u32 count,
-                                                  ZOR_LANGUAGE fallback) const
+ZOR_LANGUAGE SystemAdapter_iOS::getSystemLanguage(const ZOR_LANGUAGE* supported, u32 count, ZOR_LANGUAGE fallback) const
 {
     (void)supported, (void)count, (void)fallback;
     String8 preferred;
@@ -618,8 +624,7 @@ void SystemAdapter_iOS::openURLInAppFB(const String8& url) const
     const String8 lookup = String8(kGraphPageURL) + page;
     std::string reply;
     String8 id;
-    if (!WebFetch::fetch(lookup.cStr(), reply) ||
-        !pageIdOfRecord(reply.data(), static_cast<u32>(reply.size()), id))
+    if (!WebFetch::fetch(lookup.cStr(), reply) || !pageIdOfRecord(reply.data(), static_cast<u32>(reply.size()), id))
     {
         ZOR_LOG_WARNING("[SystemAdapter_iOS] no usable page id for %s", page.cStr());
         openURL(url);
@@ -740,8 +745,8 @@ bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height
         return false;
     }
     char path[ScreenshotPathSize];
-    const int pathLength = std::snprintf(path, sizeof(path), "%s%s",
-                                         m_deviceInfo.applicationSupportDirectory.cStr(), ScreenshotFileName);
+    const int pathLength =
+        std::snprintf(path, sizeof(path), "%s%s", m_deviceInfo.applicationSupportDirectory.cStr(), ScreenshotFileName);
     if (pathLength < 0 || static_cast<u32>(pathLength) >= sizeof(path))
     {
         ZOR_LOG_ERROR("[SystemAdapter_iOS] screenshot path too long: nothing written");

@@ -23,7 +23,8 @@ constexpr f64 WarningTimer = 5.0;
 
 String8 localisedText(u32 id)
 {
-    const LocalisationManager* texts = Singletons::m_this != nullptr ? Singletons::get().m_localisationManager : nullptr;
+    const LocalisationManager* texts =
+        Singletons::m_this != nullptr ? Singletons::get().m_localisationManager : nullptr;
     return texts != nullptr ? texts->getText(LocalisationId(id)) : String8();
 }
 
@@ -59,7 +60,8 @@ String8 TRCManagerAdapter_iOS::buildText(const String8& text, i32 iconType)
         return text;
     String8 out = text;
     out += ' ';
-    const ContextIconsManager* icons = Singletons::m_this != nullptr ? Singletons::get().m_contextIconsManager : nullptr;
+    const ContextIconsManager* icons =
+        Singletons::m_this != nullptr ? Singletons::get().m_contextIconsManager : nullptr;
     if (icons != nullptr)
         out += icons->getIconStr(1, iconType);
     return out;
@@ -113,7 +115,8 @@ TRCMessage_Base* TRCManagerAdapter_iOS::internal_buildAndAddMessage(ErrorContext
         message->m_priority = 4;
         message->m_forceDisplay = true;
         const auto localPlayer = getGameManagerHooks().getLocalPlayerIndexFromControllerId;
-        message->m_playerIndex = localPlayer != nullptr && controller >= 0 ? localPlayer(static_cast<u32>(controller)) : -1;
+        message->m_playerIndex =
+            localPlayer != nullptr && controller >= 0 ? localPlayer(static_cast<u32>(controller)) : -1;
         message->m_pad = controller;
         return message;
     }
@@ -158,7 +161,9 @@ TRCMessage_Base* TRCManagerAdapter_iOS::internal_buildAndAddMessage(ErrorContext
     {
         auto* message = new (MemoryId::mId_System) TRCMessage_OneButton(generic, context, -1);
         const String8 text = context == 822 ? String8("Mobile :: Local Notification Autorisation")
-                                            : localisedText(context == 819 ? 2238u : context == 820 ? 2324u : 2327u);
+                                            : localisedText(context == 819   ? 2238u
+                                                            : context == 820 ? 2324u
+                                                                             : 2327u);
         message->forceTexts(String8(), text);
         message->m_buttonText = String8("Ok");
         return message;

@@ -2,7 +2,6 @@
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "appFramework/iOS/ApplicationFramework_iOS.h"
-#include "platform/system/PlatformException.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/math/Vec2d.h"
@@ -12,6 +11,7 @@
 #include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameInterface.h"
+#include "platform/system/PlatformException.h"
 
 using namespace ZOR;
 

@@ -15,13 +15,25 @@ Memory::AlignedMallocFunction Memory::m_alignedMallocFunction = &Memory::default
 Memory::AlignedMallocCategoryFunction Memory::m_alignedMallocCategoryFunction = &Memory::defaultAlignedMallocCategory;
 Memory::AlignedFreeFunction Memory::m_alignedFreeFunction = &Memory::defaultAlignedFree;
 
-void* Memory::defaultRealloc(void* block, u64 size) { return std::realloc(block, size); }
+void* Memory::defaultRealloc(void* block, u64 size)
+{
+    return std::realloc(block, size);
+}
 
-void* Memory::defaultMalloc(u64 size) { return std::malloc(size); }
+void* Memory::defaultMalloc(u64 size)
+{
+    return std::malloc(size);
+}
 
-void* Memory::defaultMallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS) { return std::malloc(size); }
+void* Memory::defaultMallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS)
+{
+    return std::malloc(size);
+}
 
-void Memory::defaultFree(void* block) { std::free(block); }
+void Memory::defaultFree(void* block)
+{
+    std::free(block);
+}
 
 namespace
 {
@@ -74,8 +86,14 @@ using ZOR::MemoryId::ZOR_ALLOCATOR_IDS;
 
 // Global allocation operators. Failure gives null, never an exception: every
 // caller is compiled to test the result.
-void* operator new(std::size_t size) { return Memory::m_mallocCategoryFunction(size, ZOR::MemoryId::mId_Default); }
-void* operator new[](std::size_t size) { return Memory::m_mallocCategoryFunction(size, ZOR::MemoryId::mId_Default); }
+void* operator new(std::size_t size)
+{
+    return Memory::m_mallocCategoryFunction(size, ZOR::MemoryId::mId_Default);
+}
+void* operator new[](std::size_t size)
+{
+    return Memory::m_mallocCategoryFunction(size, ZOR::MemoryId::mId_Default);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     return Memory::m_mallocCategoryFunction(size, ZOR::MemoryId::mId_Default);
@@ -84,12 +102,30 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return Memory::m_mallocCategoryFunction(size, ZOR::MemoryId::mId_Default);
 }
-void operator delete(void* block) noexcept { Memory::free(block); }
-void operator delete[](void* block) noexcept { Memory::free(block); }
-void operator delete(void* block, std::size_t) noexcept { Memory::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { Memory::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Memory::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Memory::free(block); }
+void operator delete(void* block) noexcept
+{
+    Memory::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    Memory::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    Memory::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    Memory::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    Memory::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    Memory::free(block);
+}
 
 // Over-aligned types (alignas above 16) take the aligned family.
 void* operator new(std::size_t size, std::align_val_t alignment)
@@ -112,12 +148,30 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     return Memory::m_alignedMallocCategoryFunction(size, static_cast<std::size_t>(alignment),
                                                    ZOR::MemoryId::mId_Default, 0);
 }
-void operator delete(void* block, std::align_val_t) noexcept { Memory::alignedFree(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Memory::alignedFree(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Memory::alignedFree(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Memory::alignedFree(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { Memory::alignedFree(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { Memory::alignedFree(block); }
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    Memory::alignedFree(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    Memory::alignedFree(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+{
+    Memory::alignedFree(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+{
+    Memory::alignedFree(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    Memory::alignedFree(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    Memory::alignedFree(block);
+}
 
 void* operator new(std::size_t size, ZOR_ALLOCATOR_IDS category) noexcept
 {
@@ -131,6 +185,15 @@ void* operator new(std::size_t size, ZOR_ALLOCATOR_IDS category, std::size_t ali
 {
     return Memory::m_alignedMallocCategoryFunction(size, alignment, category, 0);
 }
-void operator delete(void* block, ZOR_ALLOCATOR_IDS) noexcept { Memory::free(block); }
-void operator delete[](void* block, ZOR_ALLOCATOR_IDS) noexcept { Memory::free(block); }
-void operator delete(void* block, ZOR_ALLOCATOR_IDS, std::size_t) noexcept { Memory::alignedFree(block); }
+void operator delete(void* block, ZOR_ALLOCATOR_IDS) noexcept
+{
+    Memory::free(block);
+}
+void operator delete[](void* block, ZOR_ALLOCATOR_IDS) noexcept
+{
+    Memory::free(block);
+}
+void operator delete(void* block, ZOR_ALLOCATOR_IDS, std::size_t) noexcept
+{
+    Memory::alignedFree(block);
+}

@@ -103,8 +103,7 @@ public:
     static void* defaultMallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category);
     static void defaultFree(void* block);
     static void* defaultAlignedMalloc(u64 size, u64 alignment);
-    static void* defaultAlignedMallocCategory(u64 size, u64 alignment, MemoryId::ZOR_ALLOCATOR_IDS category,
-                                              u32 extra);
+    static void* defaultAlignedMallocCategory(u64 size, u64 alignment, MemoryId::ZOR_ALLOCATOR_IDS category, u32 extra);
     static void defaultAlignedFree(void* block);
 
     // Fixed before any thread starts; tests and benchmarks may install

@@ -146,7 +146,7 @@ T* createPlacementNew(char* memory)
     bool IsClassCmp(const char* className) const override                                                              \
     {                                                                                                                  \
         return IsClassCmpStatic(className);                                                                            \
-    }                                                                                                                  \
+    }
 
 #define ZOR_DETAIL_CREATION_AND_SERIALIZE(ClassName)                                                                   \
     static ClassName* CreateNewObjectStatic()                                                                          \
@@ -160,7 +160,7 @@ T* createPlacementNew(char* memory)
     ::ZOR::IRTTIObject* CreateNewObject() const override                                                               \
     {                                                                                                                  \
         return CreateNewObjectStatic();                                                                                \
-    }                                                                                                                  \
+    }
 
 // The identity family alone: class id and name, the static class tests
 // walking the identity chain, and their virtual forms. Classes that are not

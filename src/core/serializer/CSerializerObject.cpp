@@ -210,8 +210,9 @@ const ObjectFactory::ClassInfo* CSerializerObject::findClass(ObjectFactory* fact
     // after it (the rest of a list included) can be read. The element is not
     // dropped: the pass fails.
     char reason[224];
-    std::snprintf(reason, sizeof(reason), "%s 0x%08X (factory \"%s\"): objects carry no length, nothing after it can be read",
-                  problem, classId, factory ? factory->getName().cStr() : "");
+    std::snprintf(reason, sizeof(reason),
+                  "%s 0x%08X (factory \"%s\"): objects carry no length, nothing after it can be read", problem, classId,
+                  factory ? factory->getName().cStr() : "");
     setFailed(reason);
     return nullptr;
 }

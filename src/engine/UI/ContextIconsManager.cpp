@@ -100,15 +100,14 @@ String8 ContextIconsManager::getIconStr(u32 padType, i32 iconType) const
 void ContextIconsManager::setupMenu()
 {
     const UIMenuManager* menus = menuManager();
-    const UIMenuInterface* menu = menus != nullptr && m_configTemplate != nullptr
-                                      ? menus->getUIMenu(m_configTemplate->menuId)
-                                      : nullptr;
+    const UIMenuInterface* menu =
+        menus != nullptr && m_configTemplate != nullptr ? menus->getUIMenu(m_configTemplate->menuId) : nullptr;
     if (menu == nullptr)
         return;
     static const char* const Names[SlotCount][2] = {{"icon_left", "text_left"},
-                                                     {"icon_right", "text_right"},
-                                                     {"icon_top_left", "text_top_left"},
-                                                     {"icon_top_right", "text_top_right"}};
+                                                    {"icon_right", "text_right"},
+                                                    {"icon_top_left", "text_top_left"},
+                                                    {"icon_top_right", "text_top_right"}};
     UIItemInterface* parts[SlotCount][2] = {};
     for (u32 slot = 0; slot < SlotCount; ++slot)
     {

@@ -158,8 +158,7 @@ void FeedbackFXManager::initWithConfig(FeedbackFXManager_Template* config)
     for (auto actor = m_feedbackTable.begin(); actor != m_feedbackTable.end(); ++actor)
     {
         vector<StringID>& actorActions = m_actorTagActions[(*actor).first];
-        for (auto material = (*actor).second.m_actions.begin(); material != (*actor).second.m_actions.end();
-             ++material)
+        for (auto material = (*actor).second.m_actions.begin(); material != (*actor).second.m_actions.end(); ++material)
         {
             vector<StringID>& materialActions = m_materialTagActions[(*material).first];
             for (auto action = (*material).second.m_controls.begin(); action != (*material).second.m_controls.end();
@@ -231,14 +230,14 @@ const SoundDescriptor_Template* FeedbackFXManager::getSDTemplate(StringID name) 
 {
     const u32* index = m_soundTemplateIndex.getValue(name);
     return index && m_config && *index < m_config->m_soundTemplates.size() ? &m_config->m_soundTemplates[*index]
-                                                                            : nullptr;
+                                                                           : nullptr;
 }
 
 const FxDescriptor_Template* FeedbackFXManager::getFXTemplate(StringID name) const
 {
     const RefCountedTemplateID* entry = m_fxTemplateIndex.getValue(name);
     return entry && m_config && entry->index < m_config->m_fxTemplates.size() ? &m_config->m_fxTemplates[entry->index]
-                                                                               : nullptr;
+                                                                              : nullptr;
 }
 
 const StringID& FeedbackFXManager::getCustomCategory(const vector<StringID>& tags) const
@@ -370,10 +369,12 @@ void FeedbackFXManager::forEachOwnedFxName(const vector<StringID>& tags, Visit v
 void FeedbackFXManager::acquireAdditionnalFXDescriptors(const vector<StringID>& tags,
                                                         vector<FxDescriptor_Template*>& templates)
 {
-    forEachOwnedFxName(tags, [&](StringID name) {
-        if (FxDescriptor_Template* tpl = acquireFxTemplate(name))
-            templates.push_back(tpl);
-    });
+    forEachOwnedFxName(tags,
+                       [&](StringID name)
+                       {
+                           if (FxDescriptor_Template* tpl = acquireFxTemplate(name))
+                               templates.push_back(tpl);
+                       });
 }
 
 void FeedbackFXManager::releaseAdditionnalFXDescriptors(const vector<StringID>& tags)
@@ -385,10 +386,12 @@ void FeedbackFXManager::acquireExtraResources(const vector<StringID>& tags, vect
                                               vector<Path>& paths)
 {
     (void)paths;
-    forEachOwnedFxName(tags, [&](StringID name) {
-        if (FxDescriptor_Template* tpl = acquireFxTemplate(name))
-            materials.push_back(&tpl->getMaterial());
-    });
+    forEachOwnedFxName(tags,
+                       [&](StringID name)
+                       {
+                           if (FxDescriptor_Template* tpl = acquireFxTemplate(name))
+                               materials.push_back(&tpl->getMaterial());
+                       });
 }
 
 void FeedbackFXManager::releaseExtraResources(const vector<StringID>& tags)

@@ -4,31 +4,31 @@
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/actors/Actor.h"
 #include "engine/aliasmanager/AliasManager.h"
-#include "engine/localisation/LocalisationManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/localisation/LocalisationManager.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
-#include "engine/sound/SoundComponent.h"
-#include "engine/AdaptersInterfaces/InputAdapter.h"
-#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
-#include "engine/CrossPromotion/CrossPromotionAdapter.h"
-#include "engine/UI/UIMenu.h"
-#include "engine/actors/Actor.h"
-#include "engine/display/Camera.h"
-#include "engine/display/View.h"
-#include "engine/events/AnimationEvents.h"
-#include "engine/events/EventManager.h"
-#include "engine/events/GameFlowEvents.h"
-#include "engine/events/PhysicsEvents.h"
-#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/SoundComponent.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 
 #include <algorithm>
@@ -137,12 +137,13 @@ void eraseFirst(vector<T>& list, const T& value)
 
 UIMenuManager::DeviceState::DeviceState(u32 index) : deviceIndex(index)
 {
-    const u32 actions[EntryCount] = {MenuDownHold.getId(), MenuUpHold.getId(), MenuLeftHold.getId(),
+    const u32 actions[EntryCount] = {MenuDownHold.getId(),  MenuUpHold.getId(), MenuLeftHold.getId(),
                                      MenuRightHold.getId(), MenuValid.getId(),  MenuBack.getId(),
                                      MenuStart.getId()};
     for (u32 i = 0; i < EntryCount; ++i)
         inputStates[i].action = actions[i];
-    std::sort(inputStates, inputStates + EntryCount, [](const Entry& a, const Entry& b) { return a.action < b.action; });
+    std::sort(inputStates, inputStates + EntryCount,
+              [](const Entry& a, const Entry& b) { return a.action < b.action; });
 }
 
 UIMenuManager::InputState* UIMenuManager::DeviceState::find(u32 action)
@@ -648,8 +649,7 @@ i32 UIMenuManager::getValidListenerControllerId(const UIMenuInterface* menu) con
         return controller;
     // The main player's controller is the game manager's; 0 until it tells.
     const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
-    return game.getMainIndexPlayerControllerId != nullptr ? static_cast<i32>(game.getMainIndexPlayerControllerId())
-                                                          : 0;
+    return game.getMainIndexPlayerControllerId != nullptr ? static_cast<i32>(game.getMainIndexPlayerControllerId()) : 0;
 }
 
 bool UIMenuManager::isValidateButtonPressed(i32 device) const
@@ -893,9 +893,9 @@ void UIMenuManager::Receive(const TouchDataList& touches)
                 continue;
             // The common back and exit buttons send the back action to the
             // menu when a touch ends on them.
-            const UIItemInterface* button =
-                m_commonMenu != nullptr ? m_commonMenu->getChildComponentFromPosition(touch.screenPos, 4, 0x2A1)
-                                        : nullptr;
+            const UIItemInterface* button = m_commonMenu != nullptr
+                                                ? m_commonMenu->getChildComponentFromPosition(touch.screenPos, 4, 0x2A1)
+                                                : nullptr;
             if (button != nullptr && touch.state == TouchData::State_Ended &&
                 (button->getFriendlyID().getId() == ItemCommonHUDBack ||
                  button->getFriendlyID().getId() == ItemCommonHUDExit))
@@ -1031,8 +1031,7 @@ void UIMenuManager::updateCommonFade(UIItemInterface* fade, f32 dt)
 {
     // A 3D fade layer sits 10 units in front of the main view's camera.
     Actor* fadeActor = fade->getActor();
-    const Camera* camera =
-        View::m_mainView != nullptr ? View::m_mainView->getCamera() : nullptr;
+    const Camera* camera = View::m_mainView != nullptr ? View::m_mainView->getCamera() : nullptr;
     if (fadeActor != nullptr && !fadeActor->getIs2D() && camera != nullptr)
     {
         const Vec3d p = camera->getPosition() + camera->getLookAtDir() * 10.0f;

@@ -140,7 +140,10 @@ public:
 
     // The skeleton of the set, null without one.
     AnimSkeleton* getSkeleton() const;
-    const FrameInfoList& getFrameInfos() const { return m_frameInfos != nullptr ? *m_frameInfos : ms_defaultVecFrameInfo; }
+    const FrameInfoList& getFrameInfos() const
+    {
+        return m_frameInfos != nullptr ? *m_frameInfos : ms_defaultVecFrameInfo;
+    }
     u32 getWorkingIndex() const { return m_doubleBuffered ? 1u - m_current : m_current; }
     AnimFrameData& getWorkingFrame() { return m_frames[getWorkingIndex()]; }
     AnimFrameData& getCurrentFrame() { return m_frames[m_current]; }

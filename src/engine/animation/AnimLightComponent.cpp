@@ -236,7 +236,7 @@ void AnimLightComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_subAnimSet.setGlobalSyncOffset(m_syncOffset);
     if (m_actor != nullptr)
     {
-        const u32 ids[] = {EventChangeGfxMaskInfoId, EventPlayAnimId,     EventResetId,     EventQueryPositionId,
+        const u32 ids[] = {EventChangeGfxMaskInfoId,   EventPlayAnimId,     EventResetId,      EventQueryPositionId,
                            EventActivateReflectionsId, EventChangeBankIdId, EventChangePatchId};
         for (u32 id : ids)
             m_actor->registerEvent(id, this);
@@ -593,7 +593,8 @@ void AnimLightComponent::onEvent(Event* event)
     {
         processEventPlayAnim(play);
     }
-    else if (EventChangeGfxMaskInfo* mask = event->DynamicCast<EventChangeGfxMaskInfo>(EventChangeGfxMaskInfo::GetClassCRCStatic()))
+    else if (EventChangeGfxMaskInfo* mask =
+                 event->DynamicCast<EventChangeGfxMaskInfo>(EventChangeGfxMaskInfo::GetClassCRCStatic()))
     {
         m_primitiveParam.m_maskUsage = static_cast<GFXPrimitiveParam::MaskUsage>(mask->getGfxMaskInfo());
     }
@@ -611,7 +612,8 @@ void AnimLightComponent::onEvent(Event* event)
     {
         processEventShow(show);
     }
-    else if (EventQueryPosition* query = event->DynamicCast<EventQueryPosition>(EventQueryPosition::GetClassCRCStatic()))
+    else if (EventQueryPosition* query =
+                 event->DynamicCast<EventQueryPosition>(EventQueryPosition::GetClassCRCStatic()))
     {
         if (query->getBoneId().isValid())
         {
@@ -627,7 +629,8 @@ void AnimLightComponent::onEvent(Event* event)
             }
         }
     }
-    else if (EventActivateReflections* reflections = event->DynamicCast<EventActivateReflections>(EventActivateReflections::GetClassCRCStatic()))
+    else if (EventActivateReflections* reflections =
+                 event->DynamicCast<EventActivateReflections>(EventActivateReflections::GetClassCRCStatic()))
     {
         m_reflectionsActive = reflections->getActive();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/container/map.h"
 #include "core/container/SafeArray.h"
+#include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
 #include "core/math/AABB.h"
@@ -156,8 +156,7 @@ public:
     virtual bool isInTransition() const { return false; }
     virtual bool isSynchronous() const;
     // Records a request; false when refused by priority.
-    virtual bool setAnim(const StringID& name, u32 blendFrames = 0xFFFFFFFFu, bool resetTime = false,
-                         u32 priority = 0);
+    virtual bool setAnim(const StringID& name, u32 blendFrames = 0xFFFFFFFFu, bool resetTime = false, u32 priority = 0);
     virtual StringID getLastAnimSet() const { return m_lastAnim; }
     virtual void setFirstAnim();
     virtual void resetCurTime(bool resetProcedural = false);

@@ -1,5 +1,5 @@
-#include "engine/actors/Actor.h"
 #include "core/math/DataBounds.h"
+#include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimPolyline.h"
@@ -259,7 +259,8 @@ Vec2d* AnimLightComponent::getPolylinePoint(const StringID& id)
     return m_polylineWork.data() + offset;
 }
 
-Vec2d* AnimLightComponent::getCurrentPolylinePointBuffer(const StringID& id, u32* count, AnimPolyline::PolylineType* type)
+Vec2d* AnimLightComponent::getCurrentPolylinePointBuffer(const StringID& id, u32* count,
+                                                         AnimPolyline::PolylineType* type)
 {
     Vec2d* points = getPolylinePoint(id);
     AnimPolyline* polyline = points != nullptr ? getCurrentPolyline(id, false) : nullptr;
@@ -388,7 +389,8 @@ Vec2d AnimLightComponent::getRootDeltaCumulated(bool interpolate, bool absolute,
     const SubAnim_Template* t = m_subAnimSet.getSubAnimAt(info.m_subAnimIndex)->getTemplate();
     const i32 startFrame = timeToKeyFrame(t->m_startTime);
     const i32 endFrame = timeToKeyFrame(t->m_stopTime);
-    auto clampFrame = [&](i32 f) {
+    auto clampFrame = [&](i32 f)
+    {
         if (f > endFrame - 1)
             f = endFrame - 1;
         if (f < startFrame)

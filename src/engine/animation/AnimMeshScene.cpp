@@ -2,8 +2,8 @@
 
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/animation/AnimPatchBank.h"
-#include "engine/display/DrawCallContext.h"
 #include "engine/display/Camera.h"
+#include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/Primitives/RenderInTexture.h"
 #include "engine/display/Primitives/ZOR_Mesh.h"

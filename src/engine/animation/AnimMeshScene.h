@@ -83,8 +83,7 @@ public:
     // control points each, from its four computed and template points. The
     // last two values take no part in the curves.
     static void computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* points,
-                                                   const AnimPatchPoint* const* templatePoints, u32 flip, u32,
-                                                   bool);
+                                                   const AnimPatchPoint* const* templatePoints, u32 flip, u32, bool);
 
     u32 m_reserved1 = 0x100;
     u32 m_reserved2 = 0x100;

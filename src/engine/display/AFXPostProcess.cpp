@@ -140,8 +140,8 @@ constexpr auto tableOf(const AFX_NegatifParam*)
 constexpr auto tableOf(const AFX_KaleiParam*)
 {
     using B = AFX_KaleiParam;
-    return table(weightOne, blended("amount", &B::m_amount), kept("pointA", &B::m_pointA),
-                 kept("pointB", &B::m_pointB), kept("pointC", &B::m_pointC));
+    return table(weightOne, blended("amount", &B::m_amount), kept("pointA", &B::m_pointA), kept("pointB", &B::m_pointB),
+                 kept("pointC", &B::m_pointC));
 }
 
 constexpr auto tableOf(const AFX_EyeFishParam*)

@@ -3,8 +3,8 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
-#include "core/string/UTF8.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/UTF8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -202,8 +202,7 @@ bool FontTemplate::readImage(const u8* bytes, u32 size, const char* where, bool 
         {
             ZOR_LOG_ERROR("FontTemplate: %s refused: character %d has a place, size, offset or advance beyond "
                           "+-%d (x %d, y %d, width %d, height %d, xoffset %d, yoffset %d, xadvance %d)",
-                          where, c.id, MaxGlyphMetric, c.x, c.y, c.width, c.height, c.xoffset, c.yoffset,
-                          c.xadvance);
+                          where, c.id, MaxGlyphMetric, c.x, c.y, c.width, c.height, c.xoffset, c.yoffset, c.xadvance);
             return false;
         }
         // A glyph on a page the font does not have has nowhere to be drawn.
@@ -428,8 +427,8 @@ void FontTemplate::getTextSize(const char* text, u32 length, i8 advanceChar, i8 
     }
 }
 
-f32 FontTemplate::getScaledTextSize(const String8& text, f32 size, i8 advanceChar, i8 advanceCharMin,
-                                    i8 advanceCharMax, f32 charSpacing, f32& width, f32& height) const
+f32 FontTemplate::getScaledTextSize(const String8& text, f32 size, i8 advanceChar, i8 advanceCharMin, i8 advanceCharMax,
+                                    f32 charSpacing, f32& width, f32& height) const
 {
     getTextSize(text, advanceChar, advanceCharMin, advanceCharMax, charSpacing, width, height);
     const f32 scale = getScale(size);

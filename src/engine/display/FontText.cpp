@@ -220,7 +220,8 @@ void FontText::computeMeshByPage(GFXAdapter* adapter)
     u32 total = 0;
     for (u32 pos = 0; pos < length;)
     {
-        const FontTemplate::Char* c = font.getCharDesc(static_cast<i32>(FontTemplate::nextCodePoint(text, length, pos)));
+        const FontTemplate::Char* c =
+            font.getCharDesc(static_cast<i32>(FontTemplate::nextCodePoint(text, length, pos)));
         if (c != nullptr && c->page >= 0 && static_cast<u32>(c->page) < pageCount)
         {
             ++perPage[static_cast<u32>(c->page)];

@@ -599,8 +599,8 @@ bool FontTextArea::areActorsReady()
             m_actorHost->measure(entry.m_actor, box, scale);
             const Vec2d a(box.m_min.x * m_actorScale, box.m_min.y * m_actorScale);
             const Vec2d b(box.m_max.x * m_actorScale, box.m_max.y * m_actorScale);
-            entry.m_localBox = AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)),
-                                    Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+            entry.m_localBox =
+                AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
             entry.m_initialScale = Vec2d(scale.x * m_actorScale, scale.y * m_actorScale);
             entry.m_measured = true;
             m_actorHost->sendViewportVisibility(entry.m_actor, m_viewportVisibility);
@@ -730,9 +730,8 @@ bool FontTextArea::applyTag(const char* text, u32 length, u32 at, FontTextBlock&
             block.m_type = Block_Actor;
             block.m_actorIndex = -1;
             const UITextManager* manager = UITextManager::get();
-            const ActorIcon* icon = (manager == nullptr || content.isEmpty())
-                                        ? nullptr
-                                        : manager->getActorIcon(StringID(content.cStr()));
+            const ActorIcon* icon =
+                (manager == nullptr || content.isEmpty()) ? nullptr : manager->getActorIcon(StringID(content.cStr()));
             // Without the UI text manager no icon is known, and nothing is said.
             if (icon == nullptr)
             {
@@ -1146,8 +1145,7 @@ void FontTextArea::buildTexts()
                 sameColor(previous.m_color, block.m_color) && previous.m_fontSize == block.m_fontSize &&
                 previous.m_effectIndex == block.m_effectIndex && previous.m_rubyIndex == block.m_rubyIndex &&
                 (previous.m_flags & rubyFlags) == 0 && (block.m_flags & rubyFlags) == 0 &&
-                (previous.m_flags & Flag_RubyBase) == (block.m_flags & Flag_RubyBase) &&
-                previous.m_fontTextIndex >= 0)
+                (previous.m_flags & Flag_RubyBase) == (block.m_flags & Flag_RubyBase) && previous.m_fontTextIndex >= 0)
             {
                 block.m_fontTextIndex = previous.m_fontTextIndex;
                 m_fontTexts[static_cast<u32>(block.m_fontTextIndex)].appendText(shown);
@@ -1183,7 +1181,8 @@ void FontTextArea::buildEffectChains()
         lastText = block.m_fontTextIndex;
         FontEffectChain* head = nullptr;
         FontEffectChain* tail = nullptr;
-        auto link = [&](FontEffect* effect) {
+        auto link = [&](FontEffect* effect)
+        {
             m_effectChains.push_back(FontEffectChain{effect, nullptr});
             FontEffectChain* added = &m_effectChains.back();
             if (tail != nullptr)
@@ -1344,9 +1343,8 @@ void FontTextArea::setScrollPx(f32 px)
     // they are compared at the area's scale.
     const f32 lineScale = std::fabs(m_scale.y);
     const i32 lineCount = static_cast<i32>(m_lines.size());
-    const f32 h = m_firstDisplayedLine < lineCount
-                      ? m_lines[static_cast<u32>(m_firstDisplayedLine)].m_height * lineScale
-                      : 0.0f;
+    const f32 h =
+        m_firstDisplayedLine < lineCount ? m_lines[static_cast<u32>(m_firstDisplayedLine)].m_height * lineScale : 0.0f;
     if (px < 0.0f)
     {
         if (m_scrollPx - px <= 0.0f && m_firstDisplayedLine >= 0)

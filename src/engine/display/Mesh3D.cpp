@@ -2,10 +2,10 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
-#include "core/system/Platform.h"
 #include "core/log/Log.h"
 #include "core/math/DataBounds.h"
 #include "core/string/String8.h"
+#include "core/system/Platform.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/ZOR_IndexBuffer.h"
@@ -730,8 +730,8 @@ bool Mesh3DResource::preparePaletteBuffers(GFXAdapter& adapter, u32 paletteSize)
         m_elementPalettes[e].m_count = m_palettes.size() - m_elementPalettes[e].m_first;
     }
     if (droppedTriangles != 0)
-        ZOR_LOG_ERROR("3D mesh: %u triangles need more than the %u bones one draw can use; not drawn",
-                      droppedTriangles, paletteSize);
+        ZOR_LOG_ERROR("3D mesh: %u triangles need more than the %u bones one draw can use; not drawn", droppedTriangles,
+                      paletteSize);
 
     if (!m_indexBuffers.reserve(mesh.m_elements.size()))
         return false;

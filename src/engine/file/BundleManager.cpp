@@ -475,8 +475,7 @@ void BundleManager::noteDamagedEntry(const Path& bundleFile, const Path& entry, 
                    bundleFile, priority, "the entry is not read");
 }
 
-void BundleManager::keepOrLeaveOut(const String8& problem, const Path& bundleFile, u32 priority,
-                                   const char* leftOut)
+void BundleManager::keepOrLeaveOut(const String8& problem, const Path& bundleFile, u32 priority, const char* leftOut)
 {
     bool inPackage = false;
     const String8 folder = folderOf(bundleFile, inPackage);

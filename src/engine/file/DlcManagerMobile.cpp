@@ -180,8 +180,9 @@ bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<Dl
             if (refused)
                 ++*refused;
             if (logRefusals)
-                ZOR_LOG_ERROR("DlcManagerMobile: manifest entry '%s' of episode %u refused: %s", content.m_fileName.cStr(),
-                              id, sizeGiven ? "its filesize is no positive whole number" : "it gives no filesize");
+                ZOR_LOG_ERROR("DlcManagerMobile: manifest entry '%s' of episode %u refused: %s",
+                              content.m_fileName.cStr(), id,
+                              sizeGiven ? "its filesize is no positive whole number" : "it gives no filesize");
             continue;
         }
         if (accepted)

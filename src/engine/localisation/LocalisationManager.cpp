@@ -41,8 +41,8 @@ bool englishFallbackEnabled()
 }
 
 const char* const s_localeCodes[ZOR_LANGUAGE_UNKNOWN] = {
-    "en-US", "fr-FR", "ja-JP", "de-DE", "es-ES", "it-IT", "ko-KR", "zh-CHT", "pt-PT",
-    "zh-CHS", "pl-PL", "ru-RU", "nl-NL", "da-DK", "nb-NO", "sv-SE", "fi-FI", "pt-BR",
+    "en-US",  "fr-FR", "ja-JP", "de-DE", "es-ES", "it-IT", "ko-KR", "zh-CHT", "pt-PT",
+    "zh-CHS", "pl-PL", "ru-RU", "nl-NL", "da-DK", "nb-NO", "sv-SE", "fi-FI",  "pt-BR",
 };
 } // namespace
 

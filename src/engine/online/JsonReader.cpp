@@ -4,8 +4,8 @@
 #include "core/memory/Memory.h"
 
 #include <atomic>
-#include <cmath>
 #include <cjson/cJSON.h>
+#include <cmath>
 #include <cstring>
 
 namespace ZOR::online

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysBody.h"
 
+#include "engine/actors/Actor.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
-#include "engine/actors/Actor.h"
 #include "engine/physics/PhysWorld.h"
 
 namespace ZOR

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/container/FixedArray.h"
+#include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/BaseObject.h"
-#include "core/container/FixedArray.h"
-#include "core/container/vector.h"
 #include "core/types.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysForceModifier.h"
@@ -94,7 +94,10 @@ public:
     const PhysSweepInfo& getSweep() const { return *this; }
 
     bool hasFlag(u8 flag) const { return (m_flags & flag) != 0; }
-    void setFlag(u8 flag, bool on) { m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag); }
+    void setFlag(u8 flag, bool on)
+    {
+        m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag);
+    }
     bool isFree() const { return hasFlag(Flag_IsFree); }
     bool isInWorld() const { return hasFlag(Flag_InWorld); }
 

@@ -60,7 +60,10 @@ public:
     void finishSweeps();
 
     bool hasFlag(u8 flag) const { return (m_flags & flag) != 0; }
-    void setFlag(u8 flag, bool on) { m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag); }
+    void setFlag(u8 flag, bool on)
+    {
+        m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag);
+    }
     bool isFree() const { return hasFlag(Flag_IsFree); }
     bool isInSolver() const { return hasFlag(Flag_InSolver); }
 

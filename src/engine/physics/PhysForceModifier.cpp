@@ -260,8 +260,7 @@ bool PhysForceModifierCircle::checkForce(const Vec2d& actorPos, f32 actorAngle, 
 {
     if (m_sourceTemplate == nullptr)
         return false;
-    const PhysForceModifierCircle_Template& t =
-        *static_cast<const PhysForceModifierCircle_Template*>(m_sourceTemplate);
+    const PhysForceModifierCircle_Template& t = *static_cast<const PhysForceModifierCircle_Template*>(m_sourceTemplate);
     const Vec2d c = actorPos + t.m_offset.Rotate(actorAngle);
     const f32 a = t.m_rotation.ToRadians() + actorAngle;
     const f32 R = t.m_radius;
@@ -318,7 +317,7 @@ void PhysForceModifierPolygon::copyTemplateDataToInstance(Vec2d at)
 }
 
 void PhysForceModifierPolygon::setArea(const Vec2d* points, u32 count, const AABB& box, const Vec2d& direction,
-                                        const Vec2d& point, f32 gradientStart, f32 gradientEnd)
+                                       const Vec2d& point, f32 gradientStart, f32 gradientEnd)
 {
     m_polygon.setPoints(points, count);
     m_localAABB = box;
@@ -396,31 +395,37 @@ void growOver(const PhysForceModifier_Template* t, const Vec2d& actorPos, f32 ac
 void PhysForceModifierBox::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
                                     AABB& box) const
 {
-    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box, [&](auto grow) {
-        const auto& t = *static_cast<const PhysForceModifierBox_Template*>(m_sourceTemplate);
-        for (f32 sx : {-0.5f, 0.5f})
-            for (f32 sy : {-0.5f, 0.5f})
-                grow(Vec2d(sx * t.m_width, sy * t.m_height));
-    });
+    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box,
+             [&](auto grow)
+             {
+                 const auto& t = *static_cast<const PhysForceModifierBox_Template*>(m_sourceTemplate);
+                 for (f32 sx : {-0.5f, 0.5f})
+                     for (f32 sy : {-0.5f, 0.5f})
+                         grow(Vec2d(sx * t.m_width, sy * t.m_height));
+             });
 }
 
 void PhysForceModifierCircle::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
                                        AABB& box) const
 {
-    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box, [&](auto grow) {
-        const f32 r = static_cast<const PhysForceModifierCircle_Template*>(m_sourceTemplate)->m_radius;
-        grow(Vec2d(-r, -r));
-        grow(Vec2d(r, r));
-    });
+    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box,
+             [&](auto grow)
+             {
+                 const f32 r = static_cast<const PhysForceModifierCircle_Template*>(m_sourceTemplate)->m_radius;
+                 grow(Vec2d(-r, -r));
+                 grow(Vec2d(r, r));
+             });
 }
 
-void PhysForceModifierPolygon::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale,
-                                        bool actorFlip, AABB& box) const
+void PhysForceModifierPolygon::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
+                                        AABB& box) const
 {
-    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box, [&](auto grow) {
-        for (const Vec2d& p : m_polygon.getVertex())
-            grow(p);
-    });
+    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box,
+             [&](auto grow)
+             {
+                 for (const Vec2d& p : m_polygon.getVertex())
+                     grow(p);
+             });
 }
 
 void PhysForceModifier::applySpeedLimitation(f32 forceScale, f32 maxSpeed, f32 opposingBoost, const Vec2d& speed,

@@ -149,8 +149,7 @@ public:
     // Fades a push as the speed along it nears maxSpeed; up to
     // 1 + opposingBoost times stronger against an opposite speed. A
     // forceScale of 0 or less counts as 1.
-    static void applySpeedLimitation(f32 forceScale, f32 maxSpeed, f32 opposingBoost, const Vec2d& speed,
-                                     Vec2d& force);
+    static void applySpeedLimitation(f32 forceScale, f32 maxSpeed, f32 opposingBoost, const Vec2d& speed, Vec2d& force);
 
     const PhysForceModifier_Template* getTemplate() const { return m_sourceTemplate; }
     // The component gives each instance its template and falloff.

@@ -394,7 +394,7 @@ void PhysWorld::update(f32 dt)
     {
         if (!m_frameTimeLogged)
             ZOR_LOG_WARNING("PhysWorld::update: frame time %g cut to %g", static_cast<f64>(dt),
-                          static_cast<f64>(MaxFrameTime));
+                            static_cast<f64>(MaxFrameTime));
         m_frameTimeLogged = true;
         dt = MaxFrameTime;
     }
@@ -460,8 +460,7 @@ void PhysWorld::broadphase(const AABB& box, T* first, u32 filter,
         if ((filter & c->m_collisionFilter) == 0)
             continue;
         const AABB& a = c->m_aabb;
-        if (box.m_min.x > a.m_max.x || box.m_min.y > a.m_max.y || box.m_max.x < a.m_min.x ||
-            box.m_max.y < a.m_min.y)
+        if (box.m_min.x > a.m_max.x || box.m_min.y > a.m_max.y || box.m_max.x < a.m_min.x || box.m_max.y < a.m_min.y)
             continue;
         if (out.full())
         {

@@ -208,8 +208,7 @@ void FriezeConnectionResult::SerializeImpl(CSerializerObject* serializer, u32 fl
 
 // ---------------------------------------------------------------- construction
 
-Scene::Scene()
-    : m_nameIndex(std::make_unique<SceneNameIndex>())
+Scene::Scene() : m_nameIndex(std::make_unique<SceneNameIndex>())
 {
     setObjectKind(SceneObjectKind);
 }

@@ -109,8 +109,8 @@ void MetronomeManager::updateFromMusic(u32 barInPart, u32 barCount, f32 barProgr
         return;
     if (m->m_barDuration > 0.0f)
     {
-        f32 delta = barProgress >= m->m_barProgress ? barProgress - m->m_barProgress
-                                                    : 1.0f - (m->m_barProgress - barProgress);
+        f32 delta =
+            barProgress >= m->m_barProgress ? barProgress - m->m_barProgress : 1.0f - (m->m_barProgress - barProgress);
         delta *= m->m_barDuration;
         m->m_totalTime += delta;
         m->m_timeInBar = std::fmod(m->m_timeInBar + delta, m->m_barDuration);

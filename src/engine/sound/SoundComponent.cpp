@@ -200,8 +200,8 @@ SoundPlayingID SoundComponent::playSound(StringID name, u32, const SoundDescript
     // the sound follows none.
     const MetronomeType metronome =
         sound->m_metronomeType < MetronomeType_Count ? MetronomeType(sound->m_metronomeType) : MetronomeType_None;
-    AudioPlayRequest request(sound->getEventId(), actorRef(), !sound->m_playAfterDestroy, metronome,
-                             sound->m_syncPoint, sound->m_cueId, false);
+    AudioPlayRequest request(sound->getEventId(), actorRef(), !sound->m_playAfterDestroy, metronome, sound->m_syncPoint,
+                             sound->m_cueId, false);
     const SoundPlayingID id = audio->play(request);
     if (id != SoundPlayingID_Invalid)
         m_playingIds.push_back(id);

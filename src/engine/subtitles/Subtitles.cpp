@@ -199,8 +199,9 @@ void Subtitles::update(f32 t)
         return;
     m_clockTime = t;
     const GFXAdapter* adapter = GFXAdapter::getptr();
-    const f32 screenWidth =
-        adapter != nullptr && adapter->getScreenWidth() != 0 ? static_cast<f32>(adapter->getScreenWidth()) : ReferenceWidth;
+    const f32 screenWidth = adapter != nullptr && adapter->getScreenWidth() != 0
+                                ? static_cast<f32>(adapter->getScreenWidth())
+                                : ReferenceWidth;
     const f32 s = screenWidth / ReferenceWidth * m_textScale;
     m_textArea.setLocalScale(Vec2d(s, s));
     if (m_searchIndex == -1)

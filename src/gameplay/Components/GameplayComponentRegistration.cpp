@@ -57,18 +57,29 @@
 #include "gameplay/Components/Environment/SoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/AABBPrefetchComponent.h"
+#include "gameplay/Components/Misc/AlwaysActiveActorComponent.h"
 #include "gameplay/Components/Misc/AngleRangeTriggerComponent.h"
 #include "gameplay/Components/Misc/AnimTriggeredComponent.h"
 #include "gameplay/Components/Misc/ArenaDoorComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
+#include "gameplay/Components/Misc/CharacterDebuggerComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/CreditsComponent.h"
+#include "gameplay/Components/Misc/CustomCameraRangeComponent.h"
+#include "gameplay/Components/Misc/FactionComponent.h"
+#include "gameplay/Components/Misc/FollowCamComponent.h"
+#include "gameplay/Components/Misc/HiddenComponent.h"
+#include "gameplay/Components/Misc/InputTimelineComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/MoveChildrenComponent.h"
+#include "gameplay/Components/Misc/PerformanceTestComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/PlayAnimOnEventReceiveComponent.h"
 #include "gameplay/Components/Misc/PlayAnimOnTriggerComponent.h"
 #include "gameplay/Components/Misc/PlayAnimOnWeightChangeComponent.h"
 #include "gameplay/Components/Misc/PrefetchTargetComponent.h"
+#include "gameplay/Components/Misc/RelayEventComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeAttachmentComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeComponent.h"
 #include "gameplay/Components/Misc/Rope/RopeHookComponent.h"
@@ -77,14 +88,10 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/Misc/TODOComponent.h"
-#include "gameplay/Components/Misc/HiddenComponent.h"
-#include "gameplay/Components/Misc/InputTimelineComponent.h"
-#include "gameplay/Components/Misc/MoveChildrenComponent.h"
-#include "gameplay/Components/Misc/RelayEventComponent.h"
 #include "gameplay/Components/Misc/ToggleAnimOnEventComponent.h"
-#include "gameplay/Components/Misc/VirtualLinkComponent.h"
 #include "gameplay/Components/Misc/Trail3DComponent.h"
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
+#include "gameplay/Components/Misc/VirtualLinkComponent.h"
 #include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/SimpleTextComponent.h"
@@ -106,13 +113,6 @@
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 #include "gameplay/Components/UI/UITabComponent.h"
-#include "gameplay/Components/Misc/AABBPrefetchComponent.h"
-#include "gameplay/Components/Misc/AlwaysActiveActorComponent.h"
-#include "gameplay/Components/Misc/CharacterDebuggerComponent.h"
-#include "gameplay/Components/Misc/CustomCameraRangeComponent.h"
-#include "gameplay/Components/Misc/FactionComponent.h"
-#include "gameplay/Components/Misc/FollowCamComponent.h"
-#include "gameplay/Components/Misc/PerformanceTestComponent.h"
 
 namespace ZOR
 {
@@ -327,7 +327,7 @@ void registerSpawnerComponents(ObjectFactory& components, ObjectFactory& compone
 {
     registerComponentPair<TimedSpawnerComponent, TimedSpawnerComponent_Template>(components, componentTemplates);
     registerComponentPair<TimedSpawnerModifierComponent, TimedSpawnerModifierComponent_Template>(components,
-                                                                                               componentTemplates);
+                                                                                                 componentTemplates);
     registerComponentPair<OnEventSpawnerComponent, OnEventSpawnerComponent_Template>(components, componentTemplates);
     registerComponentPair<ActorSpawnComponent, ActorSpawnComponent_Template>(components, componentTemplates);
     registerComponentPair<TimedSpawnerAIComponent, TimedSpawnerAIComponent_Template>(components, componentTemplates);
@@ -359,8 +359,7 @@ void registerCameraPrefetchAndDebugComponents(ObjectFactory& components, ObjectF
                                                                                            componentTemplates);
     registerComponentPair<CharacterDebuggerComponent, CharacterDebuggerComponent_Template>(components,
                                                                                            componentTemplates);
-    registerComponentPair<PerformanceTestComponent, PerformanceTestComponent_Template>(components,
-                                                                                       componentTemplates);
+    registerComponentPair<PerformanceTestComponent, PerformanceTestComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 
@@ -383,7 +382,7 @@ namespace ZOR
 void registerAnimCursorComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<EventReceivePlayAnimComponent, EventReceivePlayAnimComponent_Template>(components,
-                                                                                               componentTemplates);
+                                                                                                 componentTemplates);
     registerComponentPair<PlayAnimBasedOnBoneAngleComponent, PlayAnimBasedOnBoneAngleComponent_Template>(
         components, componentTemplates);
     registerComponentPair<PlayAnimOnTouchPolylineComponent, PlayAnimOnTouchPolylineComponent_Template>(
@@ -396,19 +395,19 @@ void registerDialogComponents(ObjectFactory& components, ObjectFactory& componen
     registerComponentPair<DialogComponent, DialogComponent_Template>(components, componentTemplates);
     registerComponentPair<BalloonComponent, BalloonComponent_Template>(components, componentTemplates);
     registerComponentPair<MonologComponent, MonologComponent_Template>(components, componentTemplates);
-    registerComponentPair<DialogSoundDescriptorComponent, DialogSoundDescriptorComponent_Template>(
-        components, componentTemplates);
+    registerComponentPair<DialogSoundDescriptorComponent, DialogSoundDescriptorComponent_Template>(components,
+                                                                                                   componentTemplates);
     registerComponentPair<DialogActorComponent, DialogActorComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
 
 #include "gameplay/Components/Misc/AfterFxControllerComponent.h"
-#include "gameplay/Components/Misc/FlexMeshComponent.h"
-#include "gameplay/Components/Misc/SwarmComponent.h"
 #include "gameplay/Components/Misc/BezierCurveComponent.h"
 #include "gameplay/Components/Misc/BezierCurveRendererComponent.h"
+#include "gameplay/Components/Misc/FlexMeshComponent.h"
 #include "gameplay/Components/Misc/LinkCurveComponent.h"
 #include "gameplay/Components/Misc/PatchCurveComponent.h"
+#include "gameplay/Components/Misc/SwarmComponent.h"
 
 namespace ZOR
 {
@@ -438,8 +437,7 @@ namespace ZOR
 {
 void registerFloatInputAndMotionComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
-    registerComponentPair<BoxInterpolatorComponent, BoxInterpolatorComponent_Template>(components,
-                                                                                       componentTemplates);
+    registerComponentPair<BoxInterpolatorComponent, BoxInterpolatorComponent_Template>(components, componentTemplates);
     registerComponentPair<SoundBoxInterpolatorComponent, SoundBoxInterpolatorComponent_Template>(components,
                                                                                                  componentTemplates);
     registerComponentPair<CircleInterpolatorComponent, CircleInterpolatorComponent_Template>(components,

@@ -118,7 +118,6 @@ public:
 
 inline u32 FactionManager_Template::getInteractions(u32 factionA, u32 factionB)
 {
-    return FactionManager::s_template != nullptr ? FactionManager::s_template->interactionsOf(factionA, factionB)
-                                                 : 0u;
+    return FactionManager::s_template != nullptr ? FactionManager::s_template->interactionsOf(factionA, factionB) : 0u;
 }
 } // namespace ZOR

@@ -1,10 +1,10 @@
 #include "gameplay/Managers/GameManager.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
-#include "core/archive/ArchiveMemory.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"

@@ -226,7 +226,6 @@ public:
     const StringID& getCurrentGameScreenClassId() const { return m_currentGameScreenClassId; }
     void setCurrentGameScreenClassId(const StringID& id) { m_currentGameScreenClassId = id; }
 
-
     // ---- checkpoints and checkpoint saves (GameManager_checkpoints.cpp)
     struct CheckpointEntry
     {

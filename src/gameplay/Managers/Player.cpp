@@ -121,8 +121,8 @@ void Player::broadcastEventToModeActors(Event* event, u32 mode) const
     }
 }
 
-void Player::registerActor(ActorRef actor, u32 mode, const StringID& screenId, bool activeInAllModes,
-                           bool isMainActor, bool spawnedByGameMode, u32 gameModeIndex)
+void Player::registerActor(ActorRef actor, u32 mode, const StringID& screenId, bool activeInAllModes, bool isMainActor,
+                           bool spawnedByGameMode, u32 gameModeIndex)
 {
     for (u32 i = 0; i < m_registeredActors.size(); ++i)
     {

@@ -147,8 +147,8 @@ public:
     // scene; the actor is registered once per mode of the info and runs when
     // activate asks and it serves the current mode (or all). Null when the
     // world manager refuses.
-    Actor* spawnActor(ObjectRef sceneRef, const StringID& screenId, const PlayerIDInfo::ActorInfo& info,
-                      bool activate, bool keepDepth, bool flip);
+    Actor* spawnActor(ObjectRef sceneRef, const StringID& screenId, const PlayerIDInfo::ActorInfo& info, bool activate,
+                      bool keepDepth, bool flip);
     // The infos a game mode spawns, for that mode.
     void spawnGameModePlayerActors(u32 mode, ObjectRef sceneRef, const StringID& screenId,
                                    const PlayerIDInfo::GameScreenInfo& info, bool activate);

@@ -106,8 +106,8 @@ u32 GameCenterModuleGenerated::callGCAchievementShowNativeInterface(u32 volatile
     const u32 id = nextRequestId(m_requestCounter);
     if (outRequestId)
         *outRequestId = id;
-    if (auto* operation = gameCenterNewOperation(new GameCenterGCAchievementShowNativeInterface(id),
-                                                 "the achievements screen"))
+    if (auto* operation =
+            gameCenterNewOperation(new GameCenterGCAchievementShowNativeInterface(id), "the achievements screen"))
         addOperation(operation);
     return id;
 }

@@ -17,10 +17,10 @@ struct Call
 {
     enum Kind
     {
-        StartSession,  // name = the application key
-        SetUserId,     // name = the user id
+        StartSession,   // name = the application key
+        SetUserId,      // name = the user id
         CrashReporting, // timed = enabled
-        DebugLog,      // timed = enabled
+        DebugLog,       // timed = enabled
         LogEvent,
         EndTimedEvent,
     };

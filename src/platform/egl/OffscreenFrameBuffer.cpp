@@ -106,7 +106,7 @@ bool OffscreenFrameBuffer::create(u32 width, u32 height)
     // separate 16-bit depth and 8-bit stencil, else depth alone.
     GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
     if (GLContext::namesExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
-                                   "GL_OES_packed_depth_stencil"))
+                                  "GL_OES_packed_depth_stencil"))
     {
         m_depth = makeRenderbuffer(GL_DEPTH24_STENCIL8_OES, w, h);
         m_stencil = m_depth;

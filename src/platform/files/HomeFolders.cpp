@@ -69,8 +69,8 @@ bool create(const char* home)
     while (root.getLen() > 1 && root[root.getLen() - 1] == '/')
         root.truncate(root.getLen() - 1);
     setHome(root.cStr());
-    static const char* const s_folders[] = {"",         "/Documents",      "/Library", "/Library/Application Support",
-                                            "/Library/Caches", "/tmp"};
+    static const char* const s_folders[] = {
+        "", "/Documents", "/Library", "/Library/Application Support", "/Library/Caches", "/tmp"};
     for (const char* folder : s_folders)
     {
         if (!makeFolders(root + folder))

@@ -50,11 +50,11 @@ struct ShellOptions
     char crossPromotionServer[kPathCapacity] = "";
 
     // Run loop.
-    u64 frames = 60;              // presented frames after which the host terminates (0: no limit)
-    const char* script = nullptr; // life-cycle and touch script (see ShellScript.h)
-    bool realTime = false;        // sleep between display refreshes instead of a virtual clock
-    bool window = false;          // show the frames in a desktop window where one can be opened
-    bool holdWindow = false;      // after the last frame, keep the window up until it is closed
+    u64 frames = 60;                 // presented frames after which the host terminates (0: no limit)
+    const char* script = nullptr;    // life-cycle and touch script (see ShellScript.h)
+    bool realTime = false;           // sleep between display refreshes instead of a virtual clock
+    bool window = false;             // show the frames in a desktop window where one can be opened
+    bool holdWindow = false;         // after the last frame, keep the window up until it is closed
     const char* framesOut = nullptr; // folder every framesEvery-th presented frame is written to as a PNG
     u64 framesEvery = 1;
 };

@@ -22,15 +22,23 @@ struct Keyword
 };
 
 const Keyword kKeywords[] = {
-    {"refreshes", ShellScriptCommand::Kind::Refreshes},    {"frames", ShellScriptCommand::Kind::Frames},
-    {"resign", ShellScriptCommand::Kind::Resign},          {"background", ShellScriptCommand::Kind::Background},
-    {"foreground", ShellScriptCommand::Kind::Foreground},  {"active", ShellScriptCommand::Kind::Active},
-    {"terminate", ShellScriptCommand::Kind::Terminate},    {"touch", ShellScriptCommand::Kind::Touch},
-    {"layout", ShellScriptCommand::Kind::Layout},          {"memorywarning", ShellScriptCommand::Kind::MemoryWarning},
-    {"messagebox", ShellScriptCommand::Kind::MessageBox},  {"remote", ShellScriptCommand::Kind::Remote},
-    {"openurl", ShellScriptCommand::Kind::OpenURL},        {"interruption", ShellScriptCommand::Kind::Interruption},
+    {"refreshes", ShellScriptCommand::Kind::Refreshes},
+    {"frames", ShellScriptCommand::Kind::Frames},
+    {"resign", ShellScriptCommand::Kind::Resign},
+    {"background", ShellScriptCommand::Kind::Background},
+    {"foreground", ShellScriptCommand::Kind::Foreground},
+    {"active", ShellScriptCommand::Kind::Active},
+    {"terminate", ShellScriptCommand::Kind::Terminate},
+    {"touch", ShellScriptCommand::Kind::Touch},
+    {"layout", ShellScriptCommand::Kind::Layout},
+    {"memorywarning", ShellScriptCommand::Kind::MemoryWarning},
+    {"messagebox", ShellScriptCommand::Kind::MessageBox},
+    {"remote", ShellScriptCommand::Kind::Remote},
+    {"openurl", ShellScriptCommand::Kind::OpenURL},
+    {"interruption", ShellScriptCommand::Kind::Interruption},
     {"route", ShellScriptCommand::Kind::Route},
-    {"moviesecs", ShellScriptCommand::Kind::MovieSeconds}, {"kill", ShellScriptCommand::Kind::Kill},
+    {"moviesecs", ShellScriptCommand::Kind::MovieSeconds},
+    {"kill", ShellScriptCommand::Kind::Kill},
     {"key", ShellScriptCommand::Kind::Key},
 };
 

@@ -62,12 +62,12 @@ struct ShellScriptCommand
     };
 
     Kind kind = Kind::Refreshes;
-    u64 count = 0;      // Refreshes, Frames
-    i32 value = 0;      // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended), Route reason,
-                        // Key (1 down, 0 up)
+    u64 count = 0; // Refreshes, Frames
+    i32 value = 0; // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended), Route reason,
+                   // Key (1 down, 0 up)
     ShellDirectionKey key = ShellDirectionKey::Left; // Key
-    bool headphones = false; // Route: the new route ends in headphones
-    f32 seconds = 0.0f; // MovieSeconds
+    bool headphones = false;                         // Route: the new route ends in headphones
+    f32 seconds = 0.0f;                              // MovieSeconds
     ShellTouchPhase phase = ShellTouchPhase::Began;
     u32 touchCount = 0;
     ShellTouch touches[kMaxTouches];

@@ -49,7 +49,8 @@ void socialLoginHandOver(std::function<void()> work)
 {
     auto* job = new std::function<void()>(std::move(work));
     ShellRunLoop::main().handOver(
-        [](void* param) {
+        [](void* param)
+        {
             auto* call = static_cast<std::function<void()>*>(param);
             (*call)();
             delete call;
@@ -176,10 +177,12 @@ void SocialLoginClient::pushLoginOutcome(const LoginOutcome& outcome)
         pending = std::move(socialLoginState().pendingLogins.front());
         socialLoginState().pendingLogins.pop_front();
     }
-    socialLoginHandOver([pending, outcome] {
-        if (pending)
-            pending(outcome);
-    });
+    socialLoginHandOver(
+        [pending, outcome]
+        {
+            if (pending)
+                pending(outcome);
+        });
 }
 
 void SocialLoginClient::logIn(bool publish, const std::vector<std::string>& permissions, LoginCompletion completion)
@@ -196,10 +199,12 @@ void SocialLoginClient::logIn(bool publish, const std::vector<std::string>& perm
         outcome = socialLoginState().logins.front();
         socialLoginState().logins.pop_front();
     }
-    socialLoginHandOver([completion, outcome] {
-        if (completion)
-            completion(outcome);
-    });
+    socialLoginHandOver(
+        [completion, outcome]
+        {
+            if (completion)
+                completion(outcome);
+        });
 }
 
 std::vector<SocialLoginClient::LoginRequest> SocialLoginClient::loginRequests()
@@ -244,61 +249,67 @@ void SocialLoginClient::startGraphRequest(const char* path, const GraphParameter
     if (signedIn)
         all.emplace_back("access_token", token.token);
     ++g_socialGraphRunning;
-    std::thread([host, authority, verb, target, all, completion] {
-        GraphResponse response;
-        CURL* curl = curl_easy_init();
-        if (host.empty() || curl == nullptr)
+    std::thread(
+        [host, authority, verb, target, all, completion]
         {
-            response.error = true;
-            response.errorText = "no graph host";
-        }
-        else
-        {
-            std::string encoded;
-            for (const auto& parameter : all)
-            {
-                if (!encoded.empty())
-                    encoded += '&';
-                encoded += socialLoginEscape(curl, parameter.first) + "=" + socialLoginEscape(curl, parameter.second);
-            }
-            std::string url = "https://" + host + target;
-            if (verb != "POST" && !encoded.empty())
-                url += (target.find('?') == std::string::npos ? "?" : "&") + encoded;
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-            if (!authority.empty())
-                curl_easy_setopt(curl, CURLOPT_CAINFO, authority.c_str());
-            if (verb == "POST")
-                curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, encoded.c_str());
-            else if (verb != "GET")
-                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &socialLoginWrite);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-            const CURLcode code = curl_easy_perform(curl);
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.httpStatus);
-            if (code != CURLE_OK)
+            GraphResponse response;
+            CURL* curl = curl_easy_init();
+            if (host.empty() || curl == nullptr)
             {
                 response.error = true;
-                response.errorText = curl_easy_strerror(code);
+                response.errorText = "no graph host";
             }
-            else if (response.httpStatus >= 400)
+            else
             {
-                response.error = true;
-                response.errorText = "HTTP status " + std::to_string(response.httpStatus);
+                std::string encoded;
+                for (const auto& parameter : all)
+                {
+                    if (!encoded.empty())
+                        encoded += '&';
+                    encoded +=
+                        socialLoginEscape(curl, parameter.first) + "=" + socialLoginEscape(curl, parameter.second);
+                }
+                std::string url = "https://" + host + target;
+                if (verb != "POST" && !encoded.empty())
+                    url += (target.find('?') == std::string::npos ? "?" : "&") + encoded;
+                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+                curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+                curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+                curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+                if (!authority.empty())
+                    curl_easy_setopt(curl, CURLOPT_CAINFO, authority.c_str());
+                if (verb == "POST")
+                    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, encoded.c_str());
+                else if (verb != "GET")
+                    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &socialLoginWrite);
+                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+                const CURLcode code = curl_easy_perform(curl);
+                curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.httpStatus);
+                if (code != CURLE_OK)
+                {
+                    response.error = true;
+                    response.errorText = curl_easy_strerror(code);
+                }
+                else if (response.httpStatus >= 400)
+                {
+                    response.error = true;
+                    response.errorText = "HTTP status " + std::to_string(response.httpStatus);
+                }
             }
-        }
-        if (curl)
-            curl_easy_cleanup(curl);
-        socialLoginHandOver([completion, response] {
-            if (completion)
-                completion(response);
-        });
-        --g_socialGraphRunning;
-    }).detach();
+            if (curl)
+                curl_easy_cleanup(curl);
+            socialLoginHandOver(
+                [completion, response]
+                {
+                    if (completion)
+                        completion(response);
+                });
+            --g_socialGraphRunning;
+        })
+        .detach();
 }
 
 u32 SocialLoginClient::getGraphRequestsRunning()
@@ -340,10 +351,12 @@ void SocialLoginClient::showDialog(const DialogContent& content, DialogCompletio
     }
     if (outcome.result < 0)
         return;
-    socialLoginHandOver([completion, outcome] {
-        if (completion)
-            completion(outcome.result, outcome.results);
-    });
+    socialLoginHandOver(
+        [completion, outcome]
+        {
+            if (completion)
+                completion(outcome.result, outcome.results);
+        });
 }
 
 std::vector<SocialLoginClient::DialogContent> SocialLoginClient::shownDialogs()

@@ -79,9 +79,9 @@ std::vector<LoginRequest> loginRequests();
 // --- Graph requests ---
 struct GraphResponse
 {
-    bool error = false;  // transport failure or an HTTP status of 400 or more
+    bool error = false; // transport failure or an HTTP status of 400 or more
     long httpStatus = 0;
-    std::string body;    // the answer's text (JSON), also on an HTTP error
+    std::string body; // the answer's text (JSON), also on an HTTP error
     std::string errorText;
 };
 using GraphParameters = std::vector<std::pair<std::string, std::string>>;
@@ -105,7 +105,7 @@ struct DialogContent
     std::string kind; // "link", "photo", "video", "opengraph", "gamerequest", "appinvite"
     std::vector<std::pair<std::string, std::string>> fields;
     std::vector<std::string> items; // recipients or people
-    bool direct = false; // shared without a dialog
+    bool direct = false;            // shared without a dialog
     std::string field(const char* name) const;
 };
 struct DialogOutcome

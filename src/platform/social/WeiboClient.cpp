@@ -103,12 +103,15 @@ void WeiboClient::inviteFriend(const char* text, const char* userId, const char*
         answered = state.inviteAnswers.front();
         state.inviteAnswers.pop_front();
     }
-    auto* job = new std::function<void()>([handler, answered] {
-        if (handler)
-            handler(answered, answered ? std::string() : std::string("invitation refused"));
-    });
+    auto* job = new std::function<void()>(
+        [handler, answered]
+        {
+            if (handler)
+                handler(answered, answered ? std::string() : std::string("invitation refused"));
+        });
     ShellRunLoop::main().handOver(
-        [](void* param) {
+        [](void* param)
+        {
             auto* call = static_cast<std::function<void()>*>(param);
             (*call)();
             delete call;

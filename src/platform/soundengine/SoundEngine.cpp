@@ -549,8 +549,8 @@ DeviceID StreamMgr::CreateDevice(const DeviceSettings& settings, IOHook* hook)
     device.id = engine().nextDevice++;
     device.hook = hook;
     engine().devices.push_back(device);
-    note("StreamMgr::CreateDevice io=%u granularity=%u scheduler=%u -> %u", settings.ioMemorySize,
-         settings.granularity, settings.schedulerTypeFlags, device.id);
+    note("StreamMgr::CreateDevice io=%u granularity=%u scheduler=%u -> %u", settings.ioMemorySize, settings.granularity,
+         settings.schedulerTypeFlags, device.id);
     return device.id;
 }
 

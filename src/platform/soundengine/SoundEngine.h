@@ -130,8 +130,7 @@ public:
     virtual ~IOHook() = default;
     virtual Result Open(const char* name, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen,
                         FileDesc& desc) = 0;
-    virtual Result Open(u32 fileID, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen,
-                        FileDesc& desc) = 0;
+    virtual Result Open(u32 fileID, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen, FileDesc& desc) = 0;
     // Reads requestedSize bytes at filePosition (absolute in the handle).
     virtual Result Read(FileDesc& desc, void* buffer, const Transfer& transfer) = 0;
     // Writes requestedSize bytes at filePosition.

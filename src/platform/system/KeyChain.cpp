@@ -103,7 +103,8 @@ bool keyChainSave(const KeyChainItems& items)
     ::fchmod(fd, 0600);
     std::string text;
     for (const auto& item : items)
-        text += keyChainHex(item.first.first) + " " + keyChainHex(item.first.second) + " " + keyChainHex(item.second) + "\n";
+        text += keyChainHex(item.first.first) + " " + keyChainHex(item.first.second) + " " + keyChainHex(item.second) +
+                "\n";
     bool good = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     good = ::fsync(fd) == 0 && good;
     good = ::close(fd) == 0 && good;

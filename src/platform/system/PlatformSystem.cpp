@@ -49,8 +49,8 @@ i32 PlatformMessageBox::show(const char* title, const char* text, u32 style, i32
         state.first = (state.first + 1) % kMaxScriptedAnswers;
         --state.count;
     }
-    ZOR_LOG_INFO("[platform] message box \"%s\": %s (style %u) -> %d%s", loggedText(title), loggedText(text), style, answer,
-                 scripted ? " (scripted)" : " (default)");
+    ZOR_LOG_INFO("[platform] message box \"%s\": %s (style %u) -> %d%s", loggedText(title), loggedText(text), style,
+                 answer, scripted ? " (scripted)" : " (default)");
     return answer;
 }
 

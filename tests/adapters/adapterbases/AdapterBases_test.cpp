@@ -12,9 +12,9 @@
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/singleton/Singletons.h"
+#include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformException.h"
 #include "platform/system/PlatformServices.h"
-#include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>

@@ -22,13 +22,13 @@ namespace ZOR
 {
 namespace
 {
-using Test::kScreenWidth;
-using Test::kScreenHeight;
-using Test::kRed;
-using Test::kGreen;
 using Test::kBlue;
-using Test::kYellow;
+using Test::kGreen;
+using Test::kRed;
+using Test::kScreenHeight;
+using Test::kScreenWidth;
 using Test::kWhite;
+using Test::kYellow;
 
 // A loaded texture with the given atlas.
 class AtlasTexture : public Texture

@@ -116,7 +116,8 @@ TEST_F(AudioAdapterStart, LanguagesMapBothWays)
 TEST_F(AudioAdapterStart, PackagesLoadPerEpisodeInOrder)
 {
     Adapter_WWISE& audio = start();
-    auto opened = [] {
+    auto opened = []
+    {
         std::vector<std::string> names = lines("StreamMgr::CreateStdStream ");
         for (std::string& name : names)
             name.erase(0, std::strlen("StreamMgr::CreateStdStream "));
@@ -124,15 +125,13 @@ TEST_F(AudioAdapterStart, PackagesLoadPerEpisodeInOrder)
         return names;
     };
     EXPECT_TRUE(audio.loadPackage(1));
-    EXPECT_EQ(opened(), (std::vector<std::string>{"Sound/WwisePackage/iOS/Common.pck",
-                                                  "Sound/WwisePackage/iOS/Ep1.pck",
+    EXPECT_EQ(opened(), (std::vector<std::string>{"Sound/WwisePackage/iOS/Common.pck", "Sound/WwisePackage/iOS/Ep1.pck",
                                                   "Sound/WwisePackage/iOS/Ep1_English(US).pck"}));
     EXPECT_TRUE(audio.loadPackage(2));
-    EXPECT_EQ(opened(), (std::vector<std::string>{"Sound/WwisePackage/iOS/Common.pck",
-                                                  "Sound/WwisePackage/iOS/Ep1.pck",
-                                                  "Sound/WwisePackage/iOS/Ep1_English(US).pck",
-                                                  "Sound/WwisePackage/iOS/Others.pck", "/Ep2.pck",
-                                                  "/Ep2_English(US).pck"}))
+    EXPECT_EQ(opened(),
+              (std::vector<std::string>{"Sound/WwisePackage/iOS/Common.pck", "Sound/WwisePackage/iOS/Ep1.pck",
+                                        "Sound/WwisePackage/iOS/Ep1_English(US).pck",
+                                        "Sound/WwisePackage/iOS/Others.pck", "/Ep2.pck", "/Ep2_English(US).pck"}))
         << "missing packages are tried again";
     EXPECT_FALSE(audio.loadPackage(2));
     EXPECT_TRUE(opened().empty());
@@ -512,21 +511,22 @@ TEST_F(AudioPlayback, EnvironmentsGiveMovedObjectsTheirAuxSends)
     // address, the bus is 100 + its index.
     static std::vector<f32> s_weights;
     static u8 s_environments[6];
-    auto weigh = [](WwiseEnvironmentComponent& environment, const Vec3d&, u32& bus) {
+    auto weigh = [](WwiseEnvironmentComponent& environment, const Vec3d&, u32& bus)
+    {
         const u32 index = u32(reinterpret_cast<u8*>(&environment) - s_environments);
         bus = 100 + index;
         return s_weights[index];
     };
     Adapter_WWISE::setEnvironmentValueFunction(weigh);
     Adapter_WWISE& audio = start();
-    auto environment = [](u32 index) -> WwiseEnvironmentComponent& {
-        return *reinterpret_cast<WwiseEnvironmentComponent*>(&s_environments[index]);
-    };
+    auto environment = [](u32 index) -> WwiseEnvironmentComponent&
+    { return *reinterpret_cast<WwiseEnvironmentComponent*>(&s_environments[index]); };
     auto* owner = new Pickable();
     const u64 id = Wwise::AkGameObject::s_getAkGameObjectID(owner->getRef());
     audio.play(AudioPlayRequest(20, owner->getRef()));
     f32 x = 1.0f;
-    auto sendsAfterAMove = [&]() {
+    auto sendsAfterAMove = [&]()
+    {
         x += 1.0f;
         owner->setPos(Vec3d(x, 0.0f, 0.0f));
         audio.update(0.0f);
@@ -597,7 +597,8 @@ TEST(SoundEngineStandIn, CallbacksArriveOnItsThreadBeforeRenderAudioReturns)
         u32 ends = 0;
         bool onEngineThread = true;
     } seen;
-    auto callback = [](u32 type, CallbackInfo* info) {
+    auto callback = [](u32 type, CallbackInfo* info)
+    {
         Seen* s = static_cast<Seen*>(info->cookie);
         s->ends += type == Callback_EndOfEvent ? 1 : 0;
         s->onEngineThread = s->onEngineThread && Stage::isCallbackThread();

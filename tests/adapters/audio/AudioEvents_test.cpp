@@ -220,7 +220,8 @@ TEST_F(AudioEvents, MetronomedEventsReachTheirTargetAtTheMusicalPoint)
     ASSERT_NE(music, SoundPlayingID_Invalid);
 
     EventTrigger open;
-    auto metronomed = [&](u32 type, u32 syncPoint, const char* target) {
+    auto metronomed = [&](u32 type, u32 syncPoint, const char* target)
+    {
         auto* event = new SendMetronomedEvent();
         event->m_metronomeType = type;
         event->m_syncPoint = syncPoint;
@@ -263,8 +264,8 @@ TEST_F(AudioEvents, MetronomedEventsReachTheirTargetAtTheMusicalPoint)
     // A path that finds nothing may name an active player.
     static Actor* s_player = nullptr;
     s_player = door;
-    Adapter_WWISE::setPlayerByNameFunction(
-        [](const StringID& name) { return name == StringID("hero") ? s_player : nullptr; });
+    Adapter_WWISE::setPlayerByNameFunction([](const StringID& name)
+                                           { return name == StringID("hero") ? s_player : nullptr; });
     audio.onEvent(metronomed(0, 0, "hero").get());
     EXPECT_EQ(doorLog.senders.size(), 3u);
 

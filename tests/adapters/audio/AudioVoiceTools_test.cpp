@@ -5,10 +5,10 @@
 #include "AudioFixture.h"
 
 #include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
-#include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "adapters/Adapter_WWISE/AudioSDK/CaptureSettings.h"
 #include "adapters/Adapter_WWISE/AudioSDK/SoundRecorder.h"
 #include "adapters/Adapter_WWISE/AudioSDK/WavFile.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 
 #include "TestData.h"
 
@@ -110,7 +110,7 @@ TEST_F(AudioVoiceTools, ParametersAndSettingsTakeOnlyValuesInRange)
         u32 id;
         bool integer;
         bool real;
-    } ids[] = {{0, true, true}, {1, true, true}, {2, true, true}, {3, false, true},
+    } ids[] = {{0, true, true},   {1, true, true},   {2, true, true},  {3, false, true},
                {4, false, false}, {7, false, false}, {9, false, false}};
     for (const auto& c : ids)
     {

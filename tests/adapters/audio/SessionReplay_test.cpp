@@ -5,9 +5,9 @@
 #include "cook/SoundPackageWriter.h"
 #include "core/archive/ArchiveMemory.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/picking/Pickable.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundConfig.h"
-#include "engine/picking/Pickable.h"
 
 #include "TestData.h"
 
@@ -75,9 +75,9 @@ struct Item
     AudioTypeID type;
 };
 const Item kItems[] = {
-    {"footstep", 0x1001, 0},  {"music_main", 0x1002, 0}, {"stinger", 0x1003, 0}, {"pause_all", 0x1004, 0},
+    {"footstep", 0x1001, 0},   {"music_main", 0x1002, 0},     {"stinger", 0x1003, 0},    {"pause_all", 0x1004, 0},
     {"resume_all", 0x1005, 0}, {"loading_closed", 0x1006, 0}, {"map_closed", 0x1007, 0}, {"surface", 0x2001, 2},
-    {"grass", 0x2002, 3},      {"level_state", 0x3001, 4}, {"combat", 0x3002, 5}, {"speed", 0x4001, 1},
+    {"grass", 0x2002, 3},      {"level_state", 0x3001, 4},    {"combat", 0x3002, 5},     {"speed", 0x4001, 1},
     {"reverb_bus", 0x5001, 6}, {"reverb_fx", 0x5002, 7},
 };
 
@@ -145,8 +145,8 @@ TEST_F(SessionReplay, SixtyFramesMatchTheGoldenJournal)
             audio.signal(0);
             break;
         case 5:
-            footstep = audio.play(AudioPlayRequest(id("footstep"), actor.getRef(), true, MetronomeType_None, 0,
-                                                   StringID(), false));
+            footstep = audio.play(
+                AudioPlayRequest(id("footstep"), actor.getRef(), true, MetronomeType_None, 0, StringID(), false));
             EXPECT_NE(footstep, SoundPlayingID_Invalid);
             break;
         case 8:
@@ -165,10 +165,10 @@ TEST_F(SessionReplay, SixtyFramesMatchTheGoldenJournal)
             EXPECT_FALSE(audio.isPlaying(footstep));
             break;
         case 20:
-            music = audio.play(AudioPlayRequest(id("music_main"), ObjectRef(), false, MetronomeType_Default, 0,
-                                                StringID(), false));
-            audio.play(AudioPlayRequest(id("stinger"), ObjectRef(), false, MetronomeType_Default, 2, StringID(),
-                                        false));
+            music = audio.play(
+                AudioPlayRequest(id("music_main"), ObjectRef(), false, MetronomeType_Default, 0, StringID(), false));
+            audio.play(
+                AudioPlayRequest(id("stinger"), ObjectRef(), false, MetronomeType_Default, 2, StringID(), false));
             break;
         case 24:
             Stage::sendMusicSync(music, Callback_MusicSyncBeat, 0.5f, 2.0f);

@@ -1,7 +1,7 @@
 #include "AudioFixture.h"
 
-#include "BigEndianBytes.h"
 #include "../../core/file/FileTestSupport.h"
+#include "BigEndianBytes.h"
 
 #include "cook/LevelCooker.h"
 #include "core/archive/ArchiveMemory.h"
@@ -114,9 +114,9 @@ TEST_F(SoundConfigTest, CookedLayoutMatchesHandMadeBytes)
         "listenerZOffset": -5, "stringIds": [9, 10])");
     BigEndianBytes expected;
     expected.u32be(1).u32be(SoundConfig_Template::GetClassCRCStatic()); // data version, class
-    expected.u32be(1).u32be(7).u32be(100).u32be(4097).u32be(4); // items
-    expected.u32be(0);                                           // banks
-    expected.u32be(1).u32be(100).u32be(22);                      // engine events
+    expected.u32be(1).u32be(7).u32be(100).u32be(4097).u32be(4);         // items
+    expected.u32be(0);                                                  // banks
+    expected.u32be(1).u32be(100).u32be(22);                             // engine events
     expected.u32be(1).u32be(ObjectRef::InvalidRef.getValue()).u32be(200).u32be(300).u32be(2);
     expected.f32be(-5.0f);
     expected.u32be(2).u32be(9).u32be(10);

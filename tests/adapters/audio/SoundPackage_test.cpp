@@ -269,8 +269,7 @@ TEST_F(SoundPackages, LooseFilesComeFromTheBasePaths)
     const std::string longName(260, 'a');
     StreamMgr::FileDesc desc;
     bool sync = true;
-    EXPECT_EQ(m_device.Open(longName.c_str(), StreamMgr::OpenMode_Read, nullptr, sync, desc),
-              Result_InvalidParameter);
+    EXPECT_EQ(m_device.Open(longName.c_str(), StreamMgr::OpenMode_Read, nullptr, sync, desc), Result_InvalidParameter);
     EXPECT_EQ(m_device.getLocation().OpenByName(longName.c_str(), StreamMgr::OpenMode_Read, nullptr, desc),
               Result_InvalidParameter);
     // A base path too long for any file, and one that is no folder.

@@ -509,9 +509,14 @@ TEST_F(Episodes, ManifestParsing)
 // not retried) and when the files are found at start-up.
 TEST_F(Episodes, EntriesWithoutAUsableSizeMakeATransferError)
 {
-    const char* const badSizes[] = {"", ",\"filesize\":0", ",\"filesize\":-3", ",\"filesize\":\"5\"",
-                                    ",\"filesize\":5.5", ",\"filesize\":18446744073709551621"};
-    const std::string good = std::string("{\"file_name\":\"maps_ep2_pc.ipk\",\"filesize\":3,\"md5\":\"") + Md5Abc + "\"}";
+    const char* const badSizes[] = {"",
+                                    ",\"filesize\":0",
+                                    ",\"filesize\":-3",
+                                    ",\"filesize\":\"5\"",
+                                    ",\"filesize\":5.5",
+                                    ",\"filesize\":18446744073709551621"};
+    const std::string good =
+        std::string("{\"file_name\":\"maps_ep2_pc.ipk\",\"filesize\":3,\"md5\":\"") + Md5Abc + "\"}";
     for (const char* size : badSizes)
     {
         SCOPED_TRACE(size);

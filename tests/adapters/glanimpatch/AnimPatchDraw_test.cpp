@@ -2,9 +2,9 @@
 // read back.
 
 #include "GLAdapterFixture.h"
+#include "GLDrawRecorder.h"
 #include "LogLineCapture.h"
 #include "PixelColours.h"
-#include "GLDrawRecorder.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
 
@@ -23,8 +23,8 @@ namespace ZOR
 namespace
 {
 using Test::kBlue;
-using Test::kRed;
 using Test::kGreen;
+using Test::kRed;
 
 // The square (lo, lo)-(hi, hi) as one patch in two layers (split after the
 // first entry), batched, with the second layer's batch moved `shift` to the
@@ -210,17 +210,37 @@ TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
     };
     const Case cases[] = {
         // Model box (0, 0)-(16, 12): the square's lower left part.
-        {"model box", 0, false, AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)), 0.0f, {{8, 8}, {14, 10}},
+        {"model box",
+         0,
+         false,
+         AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)),
+         0.0f,
+         {{8, 8}, {14, 10}},
          {{20, 8}, {8, 20}, {20, 20}}},
         // The same box placed by the matrix 32 units to the right.
-        {"model box moved", 0, false, AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)), 32.0f, {{40, 8}},
+        {"model box moved",
+         0,
+         false,
+         AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)),
+         32.0f,
+         {{40, 8}},
          {{52, 8}, {40, 20}}},
         // A quarter of the width and the top half of the viewport (y down):
         // pixels x 0-16, y 16-32 (y up).
-        {"viewport fraction", 0, true, AABB(Vec2d(0.0f, 0.0f), Vec2d(0.25f, 0.5f)), 0.0f, {{8, 24}},
+        {"viewport fraction",
+         0,
+         true,
+         AABB(Vec2d(0.0f, 0.0f), Vec2d(0.25f, 0.5f)),
+         0.0f,
+         {{8, 24}},
          {{8, 8}, {20, 24}}},
         // Reaching past the viewport: clamped, the square's right part.
-        {"box past the viewport", 0, false, AABB(Vec2d(20.0f, -50.0f), Vec2d(500.0f, 50.0f)), 0.0f, {{24, 8}},
+        {"box past the viewport",
+         0,
+         false,
+         AABB(Vec2d(20.0f, -50.0f), Vec2d(500.0f, 50.0f)),
+         0.0f,
+         {{24, 8}},
          {{12, 8}}},
         // The layer in front of the actor is never clipped.
         {"layer in front", 1, false, AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)), 0.0f, {{8, 8}, {20, 20}}, {}},

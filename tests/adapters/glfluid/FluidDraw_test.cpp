@@ -4,8 +4,8 @@
 
 #include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
-#include "PixelColours.h"
 #include "GLCallCounter.h"
+#include "PixelColours.h"
 
 #include "engine/display/FluidToDraw.h"
 #include "engine/display/FullFluidToDraw.h"

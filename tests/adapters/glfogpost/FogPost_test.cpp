@@ -24,8 +24,8 @@ namespace ZOR
 {
 namespace
 {
-using Test::kScreenWidth;
 using Test::kScreenHeight;
+using Test::kScreenWidth;
 
 using Test::rgbNear;
 
@@ -253,7 +253,8 @@ TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
     // The box list emptied: the same quad again is drawn as it is.
     fog.startFrame();
     drawWhiteQuad(0.0f, 0.0f, 0.0f, 16.0f);
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kScreenWidth, 8, 16), 255, 255, 255, 0)) << "after the fogged draw";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kScreenWidth, 8, 16), 255, 255, 255, 0))
+        << "after the fogged draw";
     drawWhiteQuad(0.0f, 0.0f, 16.0f, 32.0f);
 
     // A box that ignores objects closer than 8: an object at depth 5 is not
@@ -268,7 +269,8 @@ TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
     EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 24, kScreenHeight / 2), 255, 255, 255, 0)) << "no box";
     EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 40, kScreenHeight / 2), 255, 255, 255, 0))
         << "closer than the limit";
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 56, kScreenHeight / 2), 255, 0, 0, 2)) << "beyond the limit";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 56, kScreenHeight / 2), 255, 0, 0, 2))
+        << "beyond the limit";
 }
 } // namespace
 } // namespace ZOR

@@ -115,10 +115,10 @@ TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)
     };
     // The tint factor of 1.0 is 255: colours come out at 254 of 255.
     const Probe probes[] = {
-        {6, 8, 254, 0, 0},    {21, 23, 254, 0, 0}, // full-format quad: x 4 to 24, y 6 to 26
-        {36, 8, 0, 254, 0},   {51, 23, 0, 254, 0}, // 24-byte quad: x 34 to 54
-        {29, 16, 0, 0, 255},  {58, 16, 0, 0, 255}, // between and after them
-        {14, 2, 0, 0, 255},   {14, 29, 0, 0, 255}, // below and above
+        {6, 8, 254, 0, 0},   {21, 23, 254, 0, 0}, // full-format quad: x 4 to 24, y 6 to 26
+        {36, 8, 0, 254, 0},  {51, 23, 0, 254, 0}, // 24-byte quad: x 34 to 54
+        {29, 16, 0, 0, 255}, {58, 16, 0, 0, 255}, // between and after them
+        {14, 2, 0, 0, 255},  {14, 29, 0, 0, 255}, // below and above
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, p.x, p.y), p.r, p.g, p.b, 3))

@@ -22,8 +22,8 @@ namespace ZOR
 {
 namespace
 {
-using Test::kScreenWidth;
 using Test::kScreenHeight;
+using Test::kScreenWidth;
 
 u32 redAt(const std::vector<u8>& pixels, u32 x, u32 y)
 {

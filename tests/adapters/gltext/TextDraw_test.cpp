@@ -4,8 +4,8 @@
 // primitives, the screen read back.
 
 #include "GLAdapterFixture.h"
-#include "PixelColours.h"
 #include "NullAudioMiddleware.h"
+#include "PixelColours.h"
 
 #include "core/object/ObjectRef.h"
 #include "engine/display/FontTemplate.h"
@@ -26,9 +26,9 @@ namespace
 {
 constexpr u32 kTextWidth = 256;
 constexpr u32 kTextHeight = 64;
+using Test::kBlueRgb;
 using Test::kRedRgb;
 using Test::kWhiteRgb;
-using Test::kBlueRgb;
 
 class TextDrawTest : public Test::GLAdapterTest
 {
@@ -50,8 +50,8 @@ protected:
         std::ostringstream bytes;
         bytes << in.rdbuf();
         const std::string file = bytes.str();
-        ASSERT_TRUE(m_font.readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()),
-                                    "twopage.tfn"));
+        ASSERT_TRUE(
+            m_font.readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()), "twopage.tfn"));
         m_font.buildCharMap();
         const std::vector<u8> white(16 * 16 * 4, 0xFF);
         for (u32 page = 0; page < 2; ++page)
@@ -166,7 +166,8 @@ TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
 
     // Size 90 at a scale of 256 / 1280 x 0.4: the glyphs are 5.4 pixels
     // square, centred on x 128 and resting on row 64 x 0.93 from the top.
-    auto glyphPixels = [&](const std::vector<u8>& pixels) {
+    auto glyphPixels = [&](const std::vector<u8>& pixels)
+    {
         u32 white = 0;
         for (u32 y = 48; y < 60; ++y)
             for (u32 x = 116; x < 140; ++x)

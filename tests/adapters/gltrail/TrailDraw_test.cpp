@@ -3,8 +3,8 @@
 // adapter's strip limit draws only its newest 64 cross-sections.
 
 #include "GLAdapterFixture.h"
-#include "PixelColours.h"
 #include "GLDrawRecorder.h"
+#include "PixelColours.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "core/log/Log.h"
@@ -19,10 +19,10 @@ namespace ZOR
 {
 namespace
 {
-using Test::kScreenWidth;
-using Test::kScreenHeight;
 using Test::kBlue;
 using Test::kRed;
+using Test::kScreenHeight;
+using Test::kScreenWidth;
 
 using Test::hex;
 

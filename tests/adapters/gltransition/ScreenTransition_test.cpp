@@ -20,8 +20,8 @@ namespace
 {
 using Manager = GFXAdapter_screenTransitionManager;
 
-using Test::kScreenWidth;
 using Test::kScreenHeight;
+using Test::kScreenWidth;
 constexpr u32 AllBuffers = GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER | GFXAdapter::GFX_CLEAR_STENCIL;
 
 // The process clock in milliseconds, set by the test.

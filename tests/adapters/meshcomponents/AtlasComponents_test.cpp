@@ -6,8 +6,8 @@
 
 #include "MeshComponentFixture.h"
 
-#include "../../support/MemoryFileManager.h"
 #include "../../support/BigEndianBytes.h"
+#include "../../support/MemoryFileManager.h"
 
 #include "core/math/AABB3d.h"
 #include "engine/actors/components/AtlasAnimationComponent.h"
@@ -115,10 +115,9 @@ TEST_F(AtlasGraphicTest, EntriesBecomeRectanglesTrianglesAndOutlines)
         SCOPED_TRACE("rectangle");
         AtlasGraphicComponent component;
         load(component, tpl, 0);
-        expectVertices(component.getVertices(), {{-1, -2, 0, 0.25f, 0.5f},
-                                                 {-1, 2, 0, 0.25f, 1.0f},
-                                                 {1, -2, 0, 0.5f, 0.5f},
-                                                 {1, 2, 0, 0.5f, 1.0f}});
+        expectVertices(
+            component.getVertices(),
+            {{-1, -2, 0, 0.25f, 0.5f}, {-1, 2, 0, 0.25f, 1.0f}, {1, -2, 0, 0.5f, 0.5f}, {1, 2, 0, 0.5f, 1.0f}});
         EXPECT_EQ(asStd(component.getIndices()), (std::vector<u16>{0, 1, 2, 3, 2, 1}));
         EXPECT_EQ(component.getLocalBox(), AABB(Vec2d(-1, -2), Vec2d(1, 2)));
         expectBuffersHoldTheMesh(component);
@@ -141,10 +140,9 @@ TEST_F(AtlasGraphicTest, EntriesBecomeRectanglesTrianglesAndOutlines)
         AtlasGraphicComponent component;
         load(component, tpl, 2);
         // Centroid (2, 2, 3).
-        expectVertices(component.getVertices(), {{-2, -2, -2, 0.0f, 0.0f},
-                                                 {2, -2, -1, 0.5f, 0.0f},
-                                                 {2, 2, 0, 0.5f, 0.5f},
-                                                 {-2, 2, 3, 0.0f, 0.5f}});
+        expectVertices(
+            component.getVertices(),
+            {{-2, -2, -2, 0.0f, 0.0f}, {2, -2, -1, 0.5f, 0.0f}, {2, 2, 0, 0.5f, 0.5f}, {-2, 2, 3, 0.0f, 0.5f}});
         EXPECT_EQ(asStd(component.getIndices()), (std::vector<u16>{0, 2, 1, 0, 3, 2}));
         EXPECT_FLOAT_EQ(component.getLocalMinDepth(), -2.0f);
         EXPECT_FLOAT_EQ(component.getLocalMaxDepth(), 3.0f);

@@ -57,7 +57,9 @@ public:
     void fail(u32 request, u64 value)
     {
         for (online::GameCenterModuleListener* l : listeners)
-            l->onGCPostAchievementError(request, online::Error::make(online::Error::Category_MobileSDK, 1, online::Error::Reason_Failure), value);
+            l->onGCPostAchievementError(
+                request, online::Error::make(online::Error::Category_MobileSDK, 1, online::Error::Reason_Failure),
+                value);
     }
 
     bool connected = false;

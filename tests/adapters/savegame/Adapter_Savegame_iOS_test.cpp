@@ -300,8 +300,8 @@ TEST_F(SavegameIOS, FailedSaveKeepsThePreviousOne)
     ASSERT_EQ(save("LKF_1", {1, 1, 1}), 0u);
     const Bytes before = readFile(documents + "LKF_1.sav");
 
-    for (SafeFileWrite::Step step : {SafeFileWrite::Step::Open, SafeFileWrite::Step::Write,
-                                     SafeFileWrite::Step::Sync, SafeFileWrite::Step::Rename})
+    for (SafeFileWrite::Step step : {SafeFileWrite::Step::Open, SafeFileWrite::Step::Write, SafeFileWrite::Step::Sync,
+                                     SafeFileWrite::Step::Rename})
     {
         SafeFileWrite::injectFailure(step);
         EXPECT_EQ(save("LKF_1", Bytes(1000, 9)), 7u) << static_cast<u32>(step);

@@ -47,7 +47,8 @@ public:
             seen.push_back("mobile " + std::to_string(mobile->getCallback()));
         else if (event->DynamicCast<EventSetForeground>(EventSetForeground::GetClassCRCStatic()))
             seen.push_back("foreground");
-        else if (auto* rating = event->DynamicCast<EventAppRatingCallbacks>(EventAppRatingCallbacks::GetClassCRCStatic()))
+        else if (auto* rating =
+                     event->DynamicCast<EventAppRatingCallbacks>(EventAppRatingCallbacks::GetClassCRCStatic()))
             seen.push_back("rating " + std::to_string(rating->getCallback()));
         else if (auto* cursor = event->DynamicCast<EventDisablePadCursor>(EventDisablePadCursor::GetClassCRCStatic()))
             seen.push_back(cursor->getDisable() ? "cursor off" : "cursor on");
@@ -55,10 +56,9 @@ public:
     std::vector<std::string> seen;
 
 private:
-    static constexpr u32 kClasses[] = {EventMobileCallbacks::GetClassCRCStatic(),
-                                       EventSetForeground::GetClassCRCStatic(),
-                                       EventAppRatingCallbacks::GetClassCRCStatic(),
-                                       EventDisablePadCursor::GetClassCRCStatic()};
+    static constexpr u32 kClasses[] = {
+        EventMobileCallbacks::GetClassCRCStatic(), EventSetForeground::GetClassCRCStatic(),
+        EventAppRatingCallbacks::GetClassCRCStatic(), EventDisablePadCursor::GetClassCRCStatic()};
     EventManager& m_events;
 };
 

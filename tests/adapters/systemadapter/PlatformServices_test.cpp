@@ -75,13 +75,13 @@ TEST_F(PlatformServices, PreferredLanguageMapsByTheTextsItHolds)
         const char* preferred;
         ZOR_LANGUAGE language;
     } cases[] = {
-        {"pt-PT", ZOR_LANGUAGE_BRAZILIAN},   {"pt-BR", ZOR_LANGUAGE_BRAZILIAN},
-        {"es-419", ZOR_LANGUAGE_SPANISH},    {"zh-Hans-CN", ZOR_LANGUAGE_SIMPLIFIEDCHINESE},
+        {"pt-PT", ZOR_LANGUAGE_BRAZILIAN},    {"pt-BR", ZOR_LANGUAGE_BRAZILIAN},
+        {"es-419", ZOR_LANGUAGE_SPANISH},     {"zh-Hans-CN", ZOR_LANGUAGE_SIMPLIFIEDCHINESE},
         {"zh-Hant-TW", ZOR_LANGUAGE_ENGLISH}, {"ko-KR", ZOR_LANGUAGE_ENGLISH},
-        {"fr-CA", ZOR_LANGUAGE_FRENCH},      {"de-AT", ZOR_LANGUAGE_GERMAN},
-        {"ja", ZOR_LANGUAGE_JAPANESE},       {"ru", ZOR_LANGUAGE_RUSSIAN},
-        {"nl-BE", ZOR_LANGUAGE_DUTCH},       {"pl", ZOR_LANGUAGE_POLISH},
-        {"it-CH", ZOR_LANGUAGE_ITALIAN},     {"", ZOR_LANGUAGE_ENGLISH},
+        {"fr-CA", ZOR_LANGUAGE_FRENCH},       {"de-AT", ZOR_LANGUAGE_GERMAN},
+        {"ja", ZOR_LANGUAGE_JAPANESE},        {"ru", ZOR_LANGUAGE_RUSSIAN},
+        {"nl-BE", ZOR_LANGUAGE_DUTCH},        {"pl", ZOR_LANGUAGE_POLISH},
+        {"it-CH", ZOR_LANGUAGE_ITALIAN},      {"", ZOR_LANGUAGE_ENGLISH},
     };
     SystemAdapter_iOS system;
     for (const auto& c : cases)
@@ -275,10 +275,18 @@ TEST_F(PlatformServices, NetworkListenerFollowsReachabilityAndRadio)
         const char* name;
         int value;
     } radios[] = {
-        {Telephony::GPRS, 1},         {Telephony::Edge, 2},         {Telephony::WCDMA, 3},
-        {Telephony::HSDPA, 4},        {Telephony::HSUPA, 5},        {Telephony::CDMA1x, 6},
-        {Telephony::CDMAEVDORev0, 7}, {Telephony::CDMAEVDORevA, 8}, {Telephony::CDMAEVDORevB, 9},
-        {Telephony::eHRPD, 10},       {Telephony::LTE, 11},         {"CTRadioAccessTechnologyNR", 0},
+        {Telephony::GPRS, 1},
+        {Telephony::Edge, 2},
+        {Telephony::WCDMA, 3},
+        {Telephony::HSDPA, 4},
+        {Telephony::HSUPA, 5},
+        {Telephony::CDMA1x, 6},
+        {Telephony::CDMAEVDORev0, 7},
+        {Telephony::CDMAEVDORevA, 8},
+        {Telephony::CDMAEVDORevB, 9},
+        {Telephony::eHRPD, 10},
+        {Telephony::LTE, 11},
+        {"CTRadioAccessTechnologyNR", 0},
         {nullptr, 0},
     };
     for (const auto& radio : radios)

@@ -6,10 +6,10 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
-#include "engine/aliasmanager/AliasManager.h"
-#include "engine/localisation/LocalisationManager.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "platform/system/PlatformSystem.h"
 
@@ -98,28 +98,17 @@ TEST_F(TRCContextsTest, ContextsMapToTheirClassMenuPriorityAndSettings)
         bool forceDisplay;
         bool pausesGame;
     } cases[] = {
-        {106, AutoKill, StringID(""), 2, false, true},
-        {501, NoButtonCallback, generic, 2, true, true},
-        {502, PadDeconnection, generic, 4, true, true},
-        {503, PadDeconnection, generic, 4, true, true},
-        {611, TwoButton, generic, 2, false, true},
-        {613, TwoButton, generic, 2, false, true},
-        {622, OneButton, generic, 2, false, true},
-        {623, Timer, generic, 2, false, false},
-        {626, OneButton, generic, 2, false, true},
-        {811, OneButton, generic, 2, false, true},
-        {816, OneButton, generic, 2, false, true},
-        {817, TwoButton, rating, 2, false, true},
-        {818, ThreeButton, rating, 2, false, true},
-        {819, OneButton, generic, 2, false, true},
-        {823, NoButtonCallback, generic, 2, true, true},
-        {901, OneButton, generic, 2, false, true},
-        {906, OneButton, generic, 2, false, true},
-        {907, Connecting, generic, 2, false, true},
-        {911, Critical, StringID(""), 2, false, false},
-        {914, OneButton, generic, 2, false, true},
-        {955, TwoButton, generic, 2, false, true},
-        {956, OneButton, generic, 2, false, true},
+        {106, AutoKill, StringID(""), 2, false, true},   {501, NoButtonCallback, generic, 2, true, true},
+        {502, PadDeconnection, generic, 4, true, true},  {503, PadDeconnection, generic, 4, true, true},
+        {611, TwoButton, generic, 2, false, true},       {613, TwoButton, generic, 2, false, true},
+        {622, OneButton, generic, 2, false, true},       {623, Timer, generic, 2, false, false},
+        {626, OneButton, generic, 2, false, true},       {811, OneButton, generic, 2, false, true},
+        {816, OneButton, generic, 2, false, true},       {817, TwoButton, rating, 2, false, true},
+        {818, ThreeButton, rating, 2, false, true},      {819, OneButton, generic, 2, false, true},
+        {823, NoButtonCallback, generic, 2, true, true}, {901, OneButton, generic, 2, false, true},
+        {906, OneButton, generic, 2, false, true},       {907, Connecting, generic, 2, false, true},
+        {911, Critical, StringID(""), 2, false, false},  {914, OneButton, generic, 2, false, true},
+        {955, TwoButton, generic, 2, false, true},       {956, OneButton, generic, 2, false, true},
     };
     for (const auto& c : cases)
     {
@@ -189,7 +178,8 @@ TEST_F(TRCContextsTest, BoxesCarryTheTextsOfTheLocalisationFixture)
     slot.m_path = path;
     aliases.getContainer().setSlot(String8("localisationtrc"), slot);
     LocalisationManager texts;
-    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][200u].text = String8("Saving, do not switch off");
+    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][200u].text =
+        String8("Saving, do not switch off");
     Singletons& registry = *Singletons::m_this;
     TemplateDatabase* previousDatabase = registry.m_templateDatabase;
     LocalisationManager* previousTexts = registry.m_localisationManager;
@@ -245,8 +235,8 @@ public:
     void setButtonIsVisible(const StringID& menu, bool visible, ButtonType button) override
     {
         UIMenuInterface* shown = m_menus.getUIMenu(menu);
-        if (UIItemInterface* item = shown != nullptr ? shown->getChildComponent(getButtonIDFromButtonType(button), true)
-                                                     : nullptr)
+        if (UIItemInterface* item =
+                shown != nullptr ? shown->getChildComponent(getButtonIDFromButtonType(button), true) : nullptr)
             item->setIsDisplay(visible);
     }
 

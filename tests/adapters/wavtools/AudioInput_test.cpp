@@ -136,7 +136,7 @@ TEST(SoundRecorder, ARouteRebuiltUnderTheRecordingStopsIt)
         i32 reason;
         bool stops;
     } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true},
-                 {5, false}, {6, true},  {7, true},  {8, true},  {9, false}};
+                 {5, false}, {6, true},  {7, true},  {8, true}, {9, false}};
     for (const auto& c : cases)
     {
         ASSERT_TRUE(recorder.startRecording(path.c_str()));

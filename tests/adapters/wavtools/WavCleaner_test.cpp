@@ -111,7 +111,7 @@ TEST(WavCleaner, WindowAndFadeFramesAreAtLeastOne)
     writeWav(source, pcm16(1, 5), values);
     const std::string out = folder / "out.wav";
     ASSERT_TRUE(cleaner.run(out.c_str(), source.c_str()));
-    EXPECT_EQ(cleaner.getStartFrame(), 3u);  // first loud 4, one fade frame before
+    EXPECT_EQ(cleaner.getStartFrame(), 3u);   // first loud 4, one fade frame before
     EXPECT_EQ(cleaner.getReachedFrame(), 6u); // last loud 6: fade-out from 5, end 6
     WavReader reader;
     ASSERT_TRUE(reader.open(out.c_str()));

@@ -102,10 +102,9 @@ TEST(WavFile, HeadersWithoutAReadableSampleLayoutAreRefused)
         std::string path;
         bool audioInputRefuses;
     } cases[] = {
-        {wavFixture("rate0.wav"), true},      {wavFixture("channels0.wav"), true},
-        {wavFixture("align0.wav"), true},     {wavFixture("align_mismatch.wav"), true},
-        {folder / "short.wav", true},         {folder / "size18.wav", false},
-        {folder / "notwave.wav", false},      {folder / "absent.wav", true},
+        {wavFixture("rate0.wav"), true},          {wavFixture("channels0.wav"), true}, {wavFixture("align0.wav"), true},
+        {wavFixture("align_mismatch.wav"), true}, {folder / "short.wav", true},        {folder / "size18.wav", false},
+        {folder / "notwave.wav", false},          {folder / "absent.wav", true},
     };
     for (const auto& [path, audioInputRefuses] : cases)
     {

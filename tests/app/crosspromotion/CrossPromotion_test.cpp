@@ -47,7 +47,10 @@ struct RecordingFeed : virtual CrossPromotionNews::FeedComponentInterface
     {
         note(m_name + " urls " + phone + " " + tablet);
     }
-    void setMinimumUpdateIntervalSeconds(i32 seconds) override { note(m_name + " interval " + std::to_string(seconds)); }
+    void setMinimumUpdateIntervalSeconds(i32 seconds) override
+    {
+        note(m_name + " interval " + std::to_string(seconds));
+    }
     void startComponent() override { note(m_name + " start"); }
     void fetchNewsFromServer() override { note(m_name + " fetch"); }
     std::string m_name;

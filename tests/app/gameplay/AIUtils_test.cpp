@@ -478,9 +478,9 @@ TEST_F(AIUtilsActorTest, NamedObjectsAreFoundInTheSceneThenItsSubScenes)
     EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(outer, String8("door")), door);
     EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(inner, String8("door")), nullptr);
     EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(empty, String8("lamp")), nullptr);
-    EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const SubSceneActor*>(nullptr),
-                                                            String8("lamp")),
-              nullptr);
+    EXPECT_EQ(
+        AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const SubSceneActor*>(nullptr), String8("lamp")),
+        nullptr);
     EXPECT_EQ(AIUtils::recursiveGetPickableFromUserFriendly(static_cast<const Scene*>(nullptr), String8("lamp")),
               nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "NullAudioMiddleware.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
@@ -22,7 +23,6 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
-#include "NullAudioMiddleware.h"
 
 #include <cmath>
 #include <string>

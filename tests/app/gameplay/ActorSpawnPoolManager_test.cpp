@@ -227,7 +227,7 @@ TEST_F(ActorSpawnPoolManagerTest, PrefillStopsWhenASpawnYieldsNothing)
     EXPECT_EQ(m_pools->held(PoolPath), 0u);
 
     EXPECT_EQ(m_pools->requestSpawn(PoolPath), nullptr); // the second failure
-    EXPECT_EQ(m_pools->held(PoolPath), 3u);             // then the fill succeeds
+    EXPECT_EQ(m_pools->held(PoolPath), 3u);              // then the fill succeeds
 }
 
 // The flush deletes the source actors of pools without requests first, since

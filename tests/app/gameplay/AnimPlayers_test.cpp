@@ -5,6 +5,8 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "NullAudioMiddleware.h"
+#include "SkeletalRig.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -25,8 +27,6 @@
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
-#include "NullAudioMiddleware.h"
-#include "SkeletalRig.h"
 
 #include <memory>
 #include <string>
@@ -663,7 +663,8 @@ TEST_F(AnimPlayersTest, DetectorPlayerFollowsItsDetector)
     if (m_componentTemplates.getClassInfo(DetectorComponent_Template::GetClassCRCStatic()) == nullptr)
     {
         m_components.RegisterObject<DetectorComponent>(DetectorComponent::GetClassCRCStatic());
-        m_componentTemplates.RegisterObject<DetectorComponent_Template>(DetectorComponent_Template::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<DetectorComponent_Template>(
+            DetectorComponent_Template::GetClassCRCStatic());
     }
     auto* tpl = new AnimTriggeredComponent_Template();
     tpl->m_occupiedAnim = StringID("on");
@@ -699,9 +700,9 @@ protected:
 
     // A placed actor with the trigger (range lo to hi, default margin and
     // mode unless given), at the angle, linked to the child "door".
-    AngleRangeTriggerComponent* angleTrigger(f32 lo, f32 hi, f32 angle,
-                                             AngleRangeTriggerComponent::InitialEventMode mode =
-                                                 AngleRangeTriggerComponent::InitialExit)
+    AngleRangeTriggerComponent*
+    angleTrigger(f32 lo, f32 hi, f32 angle,
+                 AngleRangeTriggerComponent::InitialEventMode mode = AngleRangeTriggerComponent::InitialExit)
     {
         const std::string path = freshTemplatePath("angle");
         cookTemplate(path.c_str(), {new LinkComponent_Template(), new AngleRangeTriggerComponent_Template()});

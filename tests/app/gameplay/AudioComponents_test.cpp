@@ -6,14 +6,16 @@
 #include "../../engine/components/ComponentTestSupport.h"
 #include "NullAudioMiddleware.h"
 
+#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "core/object/ObjectPath.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/WwiseEvents.h"
-#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
@@ -21,8 +23,6 @@
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/Player.h"
-#include "engine/events/EventFactory.h"
-#include "engine/scene/Scene.h"
 
 #include <set>
 #include <vector>
@@ -72,10 +72,7 @@ public:
         ++m_positionCalls;
     }
     void registerEnvironment(WwiseEnvironmentComponent& environment) override { m_environments.insert(&environment); }
-    void unregisterEnvironment(WwiseEnvironmentComponent& environment) override
-    {
-        m_environments.erase(&environment);
-    }
+    void unregisterEnvironment(WwiseEnvironmentComponent& environment) override { m_environments.erase(&environment); }
 
     u32 m_plays = 0;
     u32 m_stops = 0;
@@ -169,10 +166,10 @@ TEST(AudioRegistration, ClassesAreRegisteredInTheirOrder)
                                              classIdOf("MusicComponent"), classIdOf("WwiseEnvironmentComponent"),
                                              classIdOf("WwiseMultiPositionComponent")};
     EXPECT_EQ(classIds(components), componentOrder);
-    const std::vector<u32> templateOrder = {
-        classIdOf("SoundComponent_Template"), classIdOf("MusicComponent_Template"),
-        classIdOf("UIMenuSoundComponent_Template"), classIdOf("WwiseEnvironmentComponent_Template"),
-        classIdOf("WwiseMultiPositionComponent_Template")};
+    const std::vector<u32> templateOrder = {classIdOf("SoundComponent_Template"), classIdOf("MusicComponent_Template"),
+                                            classIdOf("UIMenuSoundComponent_Template"),
+                                            classIdOf("WwiseEnvironmentComponent_Template"),
+                                            classIdOf("WwiseMultiPositionComponent_Template")};
     EXPECT_EQ(classIds(templates), templateOrder);
 
     // Data naming the play event makes an object that is also a metronomed
@@ -270,9 +267,10 @@ TEST_F(AudioComponentsTest, ABoxEnvironmentPublishesItsValueToItsActor)
     for (const f32 x : xs)
         weigh(*environment, Vec3d(x, 0.0f, 0.0f), bus);
     EXPECT_EQ(bus, 0xCA7Eu);
-    const std::vector<std::pair<StringID, f32>> expected = {
-        {StringID("reverb.mix"), 1.0f}, {StringID("reverb.mix"), 0.5f}, {StringID("reverb.mix"), 0.5f},
-        {StringID("reverb.mix"), 0.0f}};
+    const std::vector<std::pair<StringID, f32>> expected = {{StringID("reverb.mix"), 1.0f},
+                                                            {StringID("reverb.mix"), 0.5f},
+                                                            {StringID("reverb.mix"), 0.5f},
+                                                            {StringID("reverb.mix"), 0.0f}};
     EXPECT_EQ(log.received, expected);
     // Radial mode publishes nothing.
     environment->m_mode = WwiseEnvironmentComponent::Mode_Radial;

@@ -214,10 +214,7 @@ protected:
     }
 
     // Lets the movement physics find the ground under a freshly placed actor.
-    void settle(Actor* actor)
-    {
-        physicsOf(actor)->forceFindStickEdge(0.1f);
-    }
+    void settle(Actor* actor) { physicsOf(actor)->forceFindStickEdge(0.1f); }
 
     std::unique_ptr<PhysWorld> m_world;
     std::unique_ptr<PolyLine> m_ground;
@@ -536,10 +533,8 @@ TEST_F(BTMovementTest, TheInRangeJumpWaitsForAStillTargetInRange)
         bool inRange;
     };
     const Case cases[] = {
-        {"level, 3 away", Vec2d(3.0f, 0.0f), true},
-        {"level, 3.1 away", Vec2d(-3.1f, 0.0f), false},
-        {"far below, 2 across", Vec2d(2.0f, -20.0f), true},
-        {"above, 2.9 in 3D", Vec2d(2.0f, 2.1f), true},
+        {"level, 3 away", Vec2d(3.0f, 0.0f), true},         {"level, 3.1 away", Vec2d(-3.1f, 0.0f), false},
+        {"far below, 2 across", Vec2d(2.0f, -20.0f), true}, {"above, 2.9 in 3D", Vec2d(2.0f, 2.1f), true},
         {"above, 3.2 in 3D", Vec2d(2.0f, 2.5f), false},
     };
     for (const Case& c : cases)

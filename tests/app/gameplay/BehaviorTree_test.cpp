@@ -548,9 +548,7 @@ TEST_F(BehaviorTreeTest, CompositesValidateTheirChildrenAndStaySafeWithoutThem)
          },
          false},
         {"decider with an invalid grandchild",
-         [&] {
-             return composite<BTDecider_Template>({ref(composite<BTSequence_Template>({ref(invalidLeaf())}))});
-         },
+         [&] { return composite<BTDecider_Template>({ref(composite<BTSequence_Template>({ref(invalidLeaf())}))}); },
          false},
         {"sequence without children", [] { return composite<BTSequence_Template>({}); }, false},
         {"sequence of one child", [] { return composite<BTSequence_Template>({ref(leaf("A"))}); }, true},

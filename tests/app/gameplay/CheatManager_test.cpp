@@ -4,15 +4,15 @@
 #include "MemoryFileManager.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
-#include "core/thread/Thread.h"
-#include "engine/actors/Actor.h"
-#include "gameplay/Managers/GameManager.h"
-#include "core/system/CommandArgs.h"
 #include "core/string/String8.h"
+#include "core/system/CommandArgs.h"
+#include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/actors/Actor.h"
 #include "engine/zinput/ZActionMap.h"
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
 #include "gameplay/AI/EventDelayHandler.h"
-#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameInterface_Manifest.h"
 #include "gameplay/GameInterface_Registration.h"
-#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
@@ -24,9 +24,9 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
-#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/events/Event.h"
@@ -42,8 +42,8 @@
 
 #include <cstdio>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZOR
@@ -323,10 +323,7 @@ GameInterface* createStepRecordingInterface()
 class RecordingGameManager : public GameManager
 {
 public:
-    void displaySaveNotification(bool show, bool force) override
-    {
-        m_notifications.push_back({show, force});
-    }
+    void displaySaveNotification(bool show, bool force) override { m_notifications.push_back({show, force}); }
     void unloadGameResources() override { ++m_unloads; }
     std::vector<std::pair<bool, bool>> m_notifications;
     int m_unloads = 0;
@@ -434,9 +431,8 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
     EXPECT_EQ(getEventFactory(), nullptr);
     EXPECT_EQ(getRewardTriggerFactory(), nullptr);
     // Without the interface, the engine's own factories answer again.
-    for (ObjectFactory* own :
-         {getSceneConfigsFactory(), getGameModeParametersFactory(), getPersistentGameDataFactory(),
-          getStateMachineTemplateFactory()})
+    for (ObjectFactory* own : {getSceneConfigsFactory(), getGameModeParametersFactory(), getPersistentGameDataFactory(),
+                               getStateMachineTemplateFactory()})
     {
         ASSERT_NE(own, nullptr);
         EXPECT_GT(own->getClassCount(), 0u);
@@ -501,12 +497,9 @@ TEST_F(ClassRegistryTest, ConfigurationAndDataClassesComeFromTheInterfaceFactori
         const char* className;
     };
     const Case cases[] = {
-        {"classTemplate", "GameManagerConfig_Template"},
-        {"classTemplate", "FeedbackFXManager_Template"},
-        {"classTemplate", "MetronomeManager_Template"},
-        {"classTemplate", "PadRumbleManager_Template"},
-        {"persistentGameData", "PersistentGameData_Universe"},
-        {"persistentGameData", "PersistentGameData_Level"},
+        {"classTemplate", "GameManagerConfig_Template"},       {"classTemplate", "FeedbackFXManager_Template"},
+        {"classTemplate", "MetronomeManager_Template"},        {"classTemplate", "PadRumbleManager_Template"},
+        {"persistentGameData", "PersistentGameData_Universe"}, {"persistentGameData", "PersistentGameData_Level"},
     };
     for (const Case& c : cases)
     {
@@ -609,9 +602,9 @@ TEST_F(ClassRegistryTest, FactoryMadeObjectsAllocateInTheFactoryCategory)
         delete object;
     }
     // The default hit reaction's template makes its behaviour in category 26.
-    TemplateAIBehavior* reaction = m_interface->findFactory("AIBehaviors")
-                                       ->CreateObject<TemplateAIBehavior>(
-                                           StringID::StrToCRC("DefaultCSharpClass_AIReceiveHitBehavior_Template"));
+    TemplateAIBehavior* reaction =
+        m_interface->findFactory("AIBehaviors")
+            ->CreateObject<TemplateAIBehavior>(StringID::StrToCRC("DefaultCSharpClass_AIReceiveHitBehavior_Template"));
     ASSERT_NE(reaction, nullptr);
     g_lastCategory = MemoryId::mId_Default;
     AIBehavior* behavior = reaction->createAIBehavior();

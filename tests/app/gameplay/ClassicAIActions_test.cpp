@@ -5,6 +5,8 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "FxPlayRecorder.h"
+#include "SkeletalRig.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -39,12 +41,10 @@
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/AI/AIComponent.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
-#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
-#include "FxPlayRecorder.h"
-#include "SkeletalRig.h"
 
 #include <cmath>
 #include <memory>
@@ -800,8 +800,8 @@ TEST_F(ClassicAIActionsTest, MetronomeIdleWaitsForTheNextBarThenCounts)
         metronome.updateFromDT(0.1f, MetronomeType_Default);
     }
     metronome.updateFromDT(0.15f, MetronomeType_Default); // 0.05 s into the next bar
-    idle->update(0.1f);                                    // counts 0.1
-    metronome.updateFromDT(1.0f, MetronomeType_Default);   // mid-bar again: no new wait
+    idle->update(0.1f);                                   // counts 0.1
+    metronome.updateFromDT(1.0f, MetronomeType_Default);  // mid-bar again: no new wait
     idle->update(0.1f);
     idle->update(0.1f);
     EXPECT_EQ(m_behavior.m_finished, 0u) << "0.3 counted, not more";

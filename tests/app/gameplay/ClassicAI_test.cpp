@@ -7,6 +7,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "SkeletalRig.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -34,7 +35,6 @@
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/WaypointsManager.h"
-#include "SkeletalRig.h"
 
 #include <algorithm>
 #include <memory>
@@ -149,8 +149,8 @@ protected:
         auto* ai = new SimpleAIComponent_Template();
         ai->m_defaultBehavior =
             classicAIPlayActions(new AIPlayActionsBehavior_Template(), ClassicAIDefaultName, 3, anim);
-        ai->m_deathBehavior = classicAIPlayActions(death != nullptr ? death : new AIDeathBehavior_Template(),
-                                                   ClassicAIDeathName, 1);
+        ai->m_deathBehavior =
+            classicAIPlayActions(death != nullptr ? death : new AIDeathBehavior_Template(), ClassicAIDeathName, 1);
         ai->m_receiveHitBehavior = new DefaultCSharpClass_AIReceiveHitBehavior_Template();
         if (!withDamageTable)
             ai->m_damageLevels.clear();
@@ -329,7 +329,7 @@ TEST_F(ClassicAITest, HitsTakeTheLevelDamageAndNeverGoBelowZero)
     // Level 7 clamps to the last entry (100); an empty table does no level
     // damage; an amount beyond the i32 range kills rather than heals.
     const Case cases[] = {
-        {true, 100, 7, true, 0, 0},    {true, 100, 1, true, 0, 75},     {true, 20, 0, false, 30, 0},
+        {true, 100, 7, true, 0, 0},    {true, 100, 1, true, 0, 75},    {true, 20, 0, false, 30, 0},
         {false, 100, 2, true, 0, 100}, {false, 100, 2, false, 40, 60}, {true, 100, 0, false, 0xFFFFFFFFu, 0},
     };
     for (const Case& c : cases)
@@ -544,10 +544,10 @@ TEST_F(ClassicAITest, ReplicaPlaysItsParentsAnimationOrItsDefault)
         const char* played;
     };
     const Case cases[] = {
-        {"run", false, "run"},     // in the set: copied
-        {"jump", false, "stand"},  // ignored: the default
-        {"swim", false, "stand"},  // not in the set: the default
-        {"run", true, "idle"},     // a run-time bind is not followed
+        {"run", false, "run"},    // in the set: copied
+        {"jump", false, "stand"}, // ignored: the default
+        {"swim", false, "stand"}, // not in the set: the default
+        {"run", true, "idle"},    // a run-time bind is not followed
     };
     for (const Case& c : cases)
     {
@@ -735,8 +735,8 @@ TEST_F(ClassicAIRoamTest, DeathOptionsActOnceTheLastDeathActionEnds)
         death->m_destroyActorAtEnd = c.destroy;
         death->m_disablePhysics = c.disablePhysics;
         death->m_clearWeight = c.clearWeight;
-        Actor* actor = loadSimpleAI({new StickToPolylinePhysComponent_Template()}, true,
-                                    StringID(StringID::InvalidId), death);
+        Actor* actor =
+            loadSimpleAI({new StickToPolylinePhysComponent_Template()}, true, StringID(StringID::InvalidId), death);
         actor->setStatusBits(Pickable::Status_LevelData, c.placed);
         auto* physics = actor->GetComponent<StickToPolylinePhysComponent>();
         ASSERT_NE(physics, nullptr);

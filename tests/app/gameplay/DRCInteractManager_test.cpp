@@ -28,8 +28,8 @@ std::vector<Entry> entries(const DRCInteractManager& manager)
     for (u32 i = 0; i < manager.getActors().size(); ++i)
     {
         const DRCInteractManager::InteractActor& e = manager.getActors()[i];
-        out.push_back({static_cast<int>(reinterpret_cast<char*>(e.actor) - reinterpret_cast<char*>(actorAt(0))),
-                       e.priority});
+        out.push_back(
+            {static_cast<int>(reinterpret_cast<char*>(e.actor) - reinterpret_cast<char*>(actorAt(0))), e.priority});
     }
     return out;
 }

@@ -16,9 +16,9 @@
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/CinematicManager.h"
-#include "gameplay/Components/UI/UIComponent.h"
 
 #include <algorithm>
 #include <set>
@@ -344,8 +344,8 @@ TEST_F(DialogActorTest, TheTalkEffectLastsForTheSpokenCharacters)
     static FXControllerComponent_Template* const fxTemplate = []
     {
         auto* tpl = new FXControllerComponent_Template();
-        FxPlayRecorder::addControls(*tpl, {StringID(DialogActorComponent::LineStartFxId),
-                                           StringID(DialogActorComponent::TalkFxId)});
+        FxPlayRecorder::addControls(
+            *tpl, {StringID(DialogActorComponent::LineStartFxId), StringID(DialogActorComponent::TalkFxId)});
         return tpl;
     }();
     const std::pair<const char*, u32> cases[] = {{"abcde", 7}, {"a[xy]", 5}};
@@ -355,8 +355,8 @@ TEST_F(DialogActorTest, TheTalkEffectLastsForTheSpokenCharacters)
         Speaker hero = speaker("hero");
         ASSERT_NE(hero.balloon, nullptr);
         Actor* balloon = m_pools.m_spawned.back();
-        audio.addSoundComponent(*balloon, {StringID(DialogActorComponent::LineStartFxId),
-                                           StringID(DialogActorComponent::TalkFxId)});
+        audio.addSoundComponent(
+            *balloon, {StringID(DialogActorComponent::LineStartFxId), StringID(DialogActorComponent::TalkFxId)});
         auto* fx = new FXControllerComponent();
         fx->setTemplate(fxTemplate);
         fx->setActor(balloon);
@@ -365,9 +365,8 @@ TEST_F(DialogActorTest, TheTalkEffectLastsForTheSpokenCharacters)
 
         speed(hero, 0.25f, 0.5f);
         say(hero, c.first);
-        EXPECT_EQ(FxPlayRecorder::playing(*fx),
-                  (std::vector<StringID>{StringID(DialogActorComponent::LineStartFxId),
-                                         StringID(DialogActorComponent::TalkFxId)}))
+        EXPECT_EQ(FxPlayRecorder::playing(*fx), (std::vector<StringID>{StringID(DialogActorComponent::LineStartFxId),
+                                                                       StringID(DialogActorComponent::TalkFxId)}))
             << c.first;
         u32 frame = 0;
         while (hero.component->getTalkFxHandle() != DialogActorComponent::NoIndex && frame < 20)

@@ -329,7 +329,7 @@ TEST_F(DialogTest, WaitLengths)
         bool random;
     };
     const Case cases[] = {
-        {1.0f, 0.5f, 2.5f, true},  {0.75f, 1.0f, 1.0f, false}, {0.75f, -1.0f, 2.0f, false},
+        {1.0f, 0.5f, 2.5f, true},   {0.75f, 1.0f, 1.0f, false}, {0.75f, -1.0f, 2.0f, false},
         {0.75f, 0.0f, 0.0f, false}, {0.75f, 2.0f, 1.0f, false},
     };
     for (const Case& c : cases)
@@ -341,8 +341,8 @@ TEST_F(DialogTest, WaitLengths)
         trigger();
         dialog->Update(0.0f);
         ASSERT_TRUE(dialog->isWaiting());
-        const f32 length = c.random ? c.minDuration + (c.maxDuration - c.minDuration) * expected.getFloat()
-                                    : c.duration;
+        const f32 length =
+            c.random ? c.minDuration + (c.maxDuration - c.minDuration) * expected.getFloat() : c.duration;
         EXPECT_FLOAT_EQ(dialog->getWaitTimer(), length) << c.minDuration << " " << c.maxDuration;
     }
 }

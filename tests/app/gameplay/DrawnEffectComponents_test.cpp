@@ -53,8 +53,8 @@ protected:
         EXPECT_NE(flex, nullptr);
         if (flex == nullptr)
             return nullptr;
-        auto* loaded =
-            const_cast<FlexMeshComponent_Template*>(static_cast<const FlexMeshComponent_Template*>(flex->getTemplate()));
+        auto* loaded = const_cast<FlexMeshComponent_Template*>(
+            static_cast<const FlexMeshComponent_Template*>(flex->getTemplate()));
         for (u32 k = 0; k < materialTypes.size() && k < loaded->m_meshes.size(); ++k)
             loaded->m_meshes[k].m_material.setMaterialType(materialTypes[k]);
         flex->onResourceReady();
@@ -150,9 +150,9 @@ TEST_F(FlexMeshTest, RibbonsCreatedByAttachMode)
 // a primitive's default passes (0x53F).
 TEST_F(FlexMeshTest, ContainersTakeThePassesOfTheirMaterial)
 {
-    FlexMeshComponent* flex = load({kind(FlexMeshData::Attach_Actor), kind(FlexMeshData::Attach_Actor),
-                                    kind(FlexMeshData::Attach_Actor)},
-                                   {0u, 11u, 8u});
+    FlexMeshComponent* flex =
+        load({kind(FlexMeshData::Attach_Actor), kind(FlexMeshData::Attach_Actor), kind(FlexMeshData::Attach_Actor)},
+             {0u, 11u, 8u});
     ASSERT_NE(flex, nullptr);
     ASSERT_EQ(flex->getContainerCount(), 3u);
     EXPECT_EQ(flex->getContainer(0).getPassFilterFlag(), 0x53Fu);
@@ -744,7 +744,7 @@ TEST_F(AfterFxControllerTest, BoxZoneScalesWithTheActor)
         Color expected;
     };
     const Case cases[] = {
-        {Vec2d(10.0f, 0.0f), Color(0.5f, 0.0f, 0.5f, 0.5f)},     // 1 from the y sides: mix 0.5
+        {Vec2d(10.0f, 0.0f), Color(0.5f, 0.0f, 0.5f, 0.5f)},    // 1 from the y sides: mix 0.5
         {Vec2d(11.0f, 0.5f), Color(0.25f, 0.0f, 0.75f, 0.25f)}, // 0.5 from a y side: mix 0.75
         {Vec2d(13.0f, 0.5f), Far},                              // outside in x
     };

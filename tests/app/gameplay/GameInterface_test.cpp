@@ -8,17 +8,16 @@
 #include "gameplay/AI/BTs/BTTimer.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameInterface.h"
-#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/AIManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
-#include "engine/actors/components/Camera/CameraControllerManager.h"
-#include "engine/taskmanager/TaskManager.h"
-#include "gameplay/DRCInteractManager.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/blendTree/AnimTree/AnimTreeResult.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTreeNodePlayAnim.h"
 #include "engine/blendTree/BlendTreeFactories.h"
@@ -26,8 +25,9 @@
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/taskmanager/TaskManager.h"
+#include "gameplay/DRCInteractManager.h"
 
 #include <gtest/gtest.h>
 

@@ -218,7 +218,10 @@ TEST_F(GameManagerPauseTest, OnlyTheOwnerOrAnyOwnerResumes)
         bool resumed;
     };
     const Case cases[] = {
-        {5, 3, false}, {AnyOwner, 3, true}, {5, 5, true}, {5, AnyOwner, true},
+        {5, 3, false},
+        {AnyOwner, 3, true},
+        {5, 5, true},
+        {5, AnyOwner, true},
     };
     for (const Case& c : cases)
     {

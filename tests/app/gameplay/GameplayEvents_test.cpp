@@ -216,7 +216,8 @@ std::vector<PayloadCase> catalogue()
             },
             head().f(0.5f).f(0.25f).u(0).u(0).f(1.0f).f(0.5f).f(0.75f).f(0.125f).u(1).u(0)),
         payload<EventViewportVisibility>(
-            "EventViewportVisibility", false, [](EventViewportVisibility& e) { e.setViewMask(0x12u); }, head().u(0x12u)),
+            "EventViewportVisibility", false, [](EventViewportVisibility& e) { e.setViewMask(0x12u); },
+            head().u(0x12u)),
         baseOnly<EventQueryIsDead>("EventQueryIsDead"),
         baseOnly<EventQueryIsCaught>("EventQueryIsCaught"),
         baseOnly<EventSuspendTweening>("EventSuspendTweening"),
@@ -649,4 +650,3 @@ TEST(GameplayEvents, CustomStateSetupFindsTheFirstEntryOfAnId)
     EXPECT_EQ(setup.getEventIndex(7), 0u);
     EXPECT_EQ(setup.getEventIndex(9), 0xFFFFFFFFu);
 }
-

@@ -402,11 +402,15 @@ TEST_F(GroundAIControllerTest, BallisticLaunchAngleReachesItsTarget)
         bool solved;
     };
     const Case cases[] = {
-        {"level, near", Vec2d(3, 0), true},      {"up a ledge", Vec2d(4, 2), true},
-        {"down a drop", Vec2d(6, -3), true},     {"out of reach", Vec2d(200, 0), false},
-        {"too high", Vec2d(1, 50), false},       {"straight above", Vec2d(0, 2), false},
+        {"level, near", Vec2d(3, 0), true},
+        {"up a ledge", Vec2d(4, 2), true},
+        {"down a drop", Vec2d(6, -3), true},
+        {"out of reach", Vec2d(200, 0), false},
+        {"too high", Vec2d(1, 50), false},
+        {"straight above", Vec2d(0, 2), false},
         {"straight below", Vec2d(0, -2), false},
-        {"level, to the left", Vec2d(-3, 0), true}, {"up a ledge on the left", Vec2d(-4, 2), true},
+        {"level, to the left", Vec2d(-3, 0), true},
+        {"up a ledge on the left", Vec2d(-4, 2), true},
         {"out of reach on the left", Vec2d(-200, 0), false},
     };
     for (const Case& c : cases)

@@ -96,8 +96,8 @@ TEST_F(PersistentGameDataTest, GetLevelInsertsOnlyRecordsTheUniverseMakes)
     EXPECT_EQ(base.getLevel(StringID(7u)), nullptr);
     EXPECT_EQ(base.getLevel(StringID(7u)), nullptr);
     EXPECT_EQ(base.getLevels().size(), 0u);
-    EXPECT_EQ(write(base, ESerialize_Data_Save), write(*std::make_unique<PersistentGameData_Universe>(),
-                                                       ESerialize_Data_Save));
+    EXPECT_EQ(write(base, ESerialize_Data_Save),
+              write(*std::make_unique<PersistentGameData_Universe>(), ESerialize_Data_Save));
 
     GameUniverse game;
     PersistentGameData_Level* level = game.getLevel(StringID(7u));

@@ -12,14 +12,14 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "core/object/ObjectPath.h"
-#include "engine/events/TriggerEvents.h"
-#include "gameplay/AI/ActorSpawner.h"
-#include "gameplay/ActorSpawnPoolManager.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/CollisionEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/AI/Behaviors/AIBehavior.h"
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/AI/TimedSpawnerAIComponent.h"
 #include "gameplay/Components/Common/ActorSpawnComponent.h"
 #include "gameplay/Components/Common/OnEventSpawnerComponent.h"
@@ -559,7 +559,7 @@ protected:
     {
         const char* name;
         f32 x;
-        const char* group; // null: untagged
+        const char* group;          // null: untagged
         const char* bone = nullptr; // the owner's bone to spawn at instead
     };
 
@@ -651,8 +651,7 @@ protected:
         {
             component->Update(0.25f);
             ++updates;
-        } while (updates < limit &&
-                 (!component->getOnEventSpawner().isFinished() || component->getQueuedCount() != 0));
+        } while (updates < limit && (!component->getOnEventSpawner().isFinished() || component->getQueuedCount() != 0));
         return updates;
     }
 
@@ -673,8 +672,8 @@ TEST_F(GroupSpawnerTest, GroupsRunForwardsBackwardsAndBackAndForth)
         i32 cycles;
         std::vector<std::string> spawns;
     };
-    const std::vector<Point> twoGroups = {{"a", 1.0f, "0"}, {"plain", 9.0f, nullptr}, {"b", 2.0f, "0"},
-                                          {"c", 3.0f, "1"}};
+    const std::vector<Point> twoGroups = {
+        {"a", 1.0f, "0"}, {"plain", 9.0f, nullptr}, {"b", 2.0f, "0"}, {"c", 3.0f, "1"}};
     const Case cases[] = {
         {"forward, two cycles", twoGroups, EventSpawn::Pattern_Forward, 2, {"a", "b", "c", "a", "b", "c"}},
         // Starts at the highest group and counts its elements.
@@ -1334,7 +1333,10 @@ TEST_F(TimedSpawnerAITest, HitsSuspendSpawningAndDeathEndsIt)
     SpawnersRecorder* attacker = loadActor<SpawnersRecorder>("world/none.tpl", {}, false);
     struct SuccessProbe : IEventListener
     {
-        void onEvent(Event* event) override { changed.push_back(static_cast<EventHitSuccessful*>(event)->getHitFlagB()); }
+        void onEvent(Event* event) override
+        {
+            changed.push_back(static_cast<EventHitSuccessful*>(event)->getHitFlagB());
+        }
         std::vector<bool> changed;
     } probe;
     attacker->registerEvent(EventHitSuccessful::GetClassCRCStatic(), &probe);

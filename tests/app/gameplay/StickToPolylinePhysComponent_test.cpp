@@ -437,8 +437,8 @@ TEST_F(StickToPolylineTest, AWallRunnerDoesNotRoundAConvexCornerOntoAWall)
     };
     for (const Case& c : {Case{"one polyline", false}, Case{"joined polylines", true}})
     {
-        PolyLine* floor = c.joined ? polyline({Vec2d(0, 0), Vec2d(4, 0)})
-                                   : polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+        PolyLine* floor =
+            c.joined ? polyline({Vec2d(0, 0), Vec2d(4, 0)}) : polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
         PolyLine* wall = c.joined ? polyline({Vec2d(4, 0), Vec2d(4, -4)}) : nullptr;
         if (c.joined)
             floor->getConnection().m_next = wall;
@@ -1048,9 +1048,9 @@ TEST_F(StickToPolylineTest, WhichContactsMayBeStuckToAndWhichBlock)
     for (const Case& c : cases)
     {
         m_component->m_flags = plain | c.flags;
-        EXPECT_EQ(m_component->isContactValidToStick(c.contact, 1.0f, c.contact.m_pos, 0.0f, false, c.speed,
-                                                     c.extraRadius),
-                  c.valid)
+        EXPECT_EQ(
+            m_component->isContactValidToStick(c.contact, 1.0f, c.contact.m_pos, 0.0f, false, c.speed, c.extraRadius),
+            c.valid)
             << c.name;
     }
     m_component->m_flags = plain;
@@ -1135,8 +1135,8 @@ TEST_F(StickToPolylineTest, LeavingEdgesAndTheAngleAFrameApplies)
         bool zero;
         f32 expected; // below 0: turned back part of the way
     };
-    for (const Angle& c : {Angle{true, false, 1.0f}, Angle{false, true, 0.0f}, Angle{true, true, 1.0f},
-                           Angle{false, false, -1.0f}})
+    for (const Angle& c :
+         {Angle{true, false, 1.0f}, Angle{false, true, 0.0f}, Angle{true, true, 1.0f}, Angle{false, false, -1.0f}})
     {
         m_actor->set2DPos(Vec2d(50, 50));
         m_actor->setAngle(1.0f);

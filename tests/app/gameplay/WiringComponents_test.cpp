@@ -319,8 +319,8 @@ TEST_F(WiringRelayTest, RelayOutputGoesWhereConfiguredFromTheChosenSender)
     RelayData fromInstance = fromTemplate;
     fromInstance.m_senderIsActivator = true;
     fromInstance.m_sendToChildren = false;
-    WiringRecorder* owner = relayActor({fromTemplate}, {fromInstance},
-                                       {{"now"}, {"later", "delay", "0.5"}, {"door", "door", ""}});
+    WiringRecorder* owner =
+        relayActor({fromTemplate}, {fromInstance}, {{"now"}, {"later", "delay", "0.5"}, {"door", "door", ""}});
 
     EventGeneric go = wiringGeneric("go");
     go.setSender(now->getRef());

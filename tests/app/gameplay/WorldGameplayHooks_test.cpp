@@ -6,8 +6,8 @@
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
-#include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
@@ -91,11 +91,11 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     // The filter is the material's cooked body value (the last-but-one
     // value after the effect ids), here 6.
     CookedBytes::Writer cooked;
-    cooked.u32v(0);                                             // fxIds
-    cooked.u32v(1).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);     // isSolid .. noShadow
-    cooked.f32v(0.0f).f32v(0.0f).f32v(1.0f).f32v(1.0f);         // edgeMoveDistance .. materialValue4
-    cooked.f32v(0.0f).f32v(0.0f).f32v(0.0f);                    // region frictions, airFriction
-    cooked.u32v(0).u32v(6).u32v(0xFFFFFFFFu);                   // materialInt, bodyValue, soundSwitchId
+    cooked.u32v(0);                                         // fxIds
+    cooked.u32v(1).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0); // isSolid .. noShadow
+    cooked.f32v(0.0f).f32v(0.0f).f32v(1.0f).f32v(1.0f);     // edgeMoveDistance .. materialValue4
+    cooked.f32v(0.0f).f32v(0.0f).f32v(0.0f);                // region frictions, airFriction
+    cooked.u32v(0).u32v(6).u32v(0xFFFFFFFFu);               // materialInt, bodyValue, soundSwitchId
     GameMaterial_Template material;
     ASSERT_TRUE(CookedBytes::read(cooked.bytes(), material));
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 0u);

@@ -2,8 +2,8 @@
 // GL context: the start-up order in the log, frames, the destroy order, a
 // second destroy that does nothing, and the fast exit path.
 
-#include "GLTestFixture.h"
 #include "AllocationCount.h"
+#include "GLTestFixture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -260,8 +260,8 @@ public:
     {
         ++started;
         if (started == boxInFrame)
-            SystemAdapter::getptr()->messageBox(String8("Fatal"), String8("Data damaged"), 0,
-                                                ZOR_MESSAGEBOX_RESULT_OK, true);
+            SystemAdapter::getptr()->messageBox(String8("Fatal"), String8("Data damaged"), 0, ZOR_MESSAGEBOX_RESULT_OK,
+                                                true);
         ++finished;
         GameInterface::preWorldUpdate(dt);
     }

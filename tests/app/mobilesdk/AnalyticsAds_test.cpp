@@ -53,7 +53,8 @@ protected:
 msdk_key_value* keyValue(const char* key, const char* value)
 {
     static std::vector<std::unique_ptr<msdk_key_value>> s_keep;
-    s_keep.push_back(std::make_unique<msdk_key_value>(msdk_key_value{const_cast<char*>(key), const_cast<char*>(value)}));
+    s_keep.push_back(
+        std::make_unique<msdk_key_value>(msdk_key_value{const_cast<char*>(key), const_cast<char*>(value)}));
     return s_keep.back().get();
 }
 
@@ -102,8 +103,8 @@ TEST_F(AnalyticsFixture, EventsCarryTheirCompleteParameters)
 
     // Incomplete elements are skipped and logged; a repeated key keeps its
     // last value; the event waits for the main thread.
-    msdk_key_value* elements[] = {keyValue("level", "3"),    keyValue("mode", nullptr), nullptr,
-                                  keyValue(nullptr, "x"),   keyValue("level", "4"),    keyValue("hero", "Lya")};
+    msdk_key_value* elements[] = {keyValue("level", "3"), keyValue("mode", nullptr), nullptr,
+                                  keyValue(nullptr, "x"), keyValue("level", "4"),    keyValue("hero", "Lya")};
     const PointerArray_msdk_key_value array{6, elements};
     ZOR::AnalyticsClient::reset();
     Analytics_TrackEvent("custom.Level.End", &array, 1);

@@ -37,11 +37,13 @@ TEST_F(HttpRequestFixture, GetComposesEscapedQueryInCallOrder)
     for (const Case& c : cases)
     {
         const std::string url = server().url("/echo");
-        const Answer answer = run([&](msdk_HttpRequest& request) {
-            request.SetUrl(url.c_str());
-            for (const auto& parameter : c.parameters)
-                request.AddParameter(parameter.first, parameter.second);
-        });
+        const Answer answer = run(
+            [&](msdk_HttpRequest& request)
+            {
+                request.SetUrl(url.c_str());
+                for (const auto& parameter : c.parameters)
+                    request.AddParameter(parameter.first, parameter.second);
+            });
         EXPECT_EQ(answer.body, "echoed") << c.target;
         EXPECT_EQ(requestLine(server().lastReceived()), std::string("GET ") + c.target + " HTTP/1.1");
     }
@@ -59,7 +61,8 @@ TEST_F(HttpRequestFixture, BodiesByMethodAndRawDataMisuse)
     for (const auto& m : methods)
     {
         run(
-            [&](msdk_HttpRequest& request) {
+            [&](msdk_HttpRequest& request)
+            {
                 request.SetUrl(url.c_str());
                 request.AddParameter("name", "a b");
                 request.AddParameter("x", "1");
@@ -74,7 +77,8 @@ TEST_F(HttpRequestFixture, BodiesByMethodAndRawDataMisuse)
     logs().clear();
     const char raw[] = "{\"raw\":true}";
     run(
-        [&](msdk_HttpRequest& request) {
+        [&](msdk_HttpRequest& request)
+        {
             request.SetUrl(url.c_str());
             request.SetRawData(raw, false);
             request.AddParameter("late", "1");
@@ -148,9 +152,9 @@ TEST_F(HttpRequestFixture, RedirectsFollowOnlyToWebSchemes)
     EXPECT_FALSE(clear.verified);
     // Other schemes are refused before any connection (libcurl's
     // "unsupported protocol"), whatever libcurl would follow by default.
-    for (const std::string& target : {std::string("file:///etc/hostname"),
-                                     "ftp://127.0.0.1:" + std::to_string(server().port()) + "/x",
-                                     std::string("gopher://127.0.0.1/")})
+    for (const std::string& target :
+         {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(server().port()) + "/x",
+          std::string("gopher://127.0.0.1/")})
     {
         server().route("/elsewhere", 302, "", true, false, "Location: " + target + "\r\n");
         const std::string url = server().url("/elsewhere");
@@ -167,7 +171,8 @@ TEST_F(HttpRequestFixture, MultipartCarriesPartsAndLongFields)
     const std::string longValue(600, 'v');
     const char picture[] = "PNG\x01\x02 bytes";
     run(
-        [&](msdk_HttpRequest& request) {
+        [&](msdk_HttpRequest& request)
+        {
             request.SetUrl(url.c_str());
             request.AddParameter(longName.c_str(), longValue.c_str());
             request.AddParameter("caption", "a b");
@@ -191,7 +196,8 @@ TEST_F(HttpRequestFixture, MultipartSplitsARawBodyIntoFields)
     const std::string url = server().url("/echo");
     const char picture[] = "PNG";
     run(
-        [&](msdk_HttpRequest& request) {
+        [&](msdk_HttpRequest& request)
+        {
             request.SetUrl(url.c_str());
             request.SetRawData("title=a%20b&n=7", true);
             request.UploadBuffer(picture, 3, "source");
@@ -209,7 +215,8 @@ TEST(HttpRecord, NewRecordIsClearedWhateverTheAllocatorLeaves)
     // A host allocator that leaves its blocks dirty must not leak into the
     // record's response and URL fields.
     const msdk_AllocFunction saved = msdk_Alloc;
-    msdk_Alloc = [](size_t size) -> void* {
+    msdk_Alloc = [](size_t size) -> void*
+    {
         void* block = std::malloc(size == 0 ? 1 : size);
         if (block != nullptr)
             std::memset(block, 0xA5, size);
@@ -231,13 +238,16 @@ TEST_F(HttpRequestFixture, SecretsAreRedactedInLoggedUrlsAndFields)
 {
     const std::string url = server().url("/echo");
     logs().clear();
-    run([&](msdk_HttpRequest& request) {
-        request.SetUrl(url.c_str());
-        request.AddParameter("devicetoken", "c0ffee42");
-        request.AddParameter("action", "register");
-    });
     run(
-        [&](msdk_HttpRequest& request) {
+        [&](msdk_HttpRequest& request)
+        {
+            request.SetUrl(url.c_str());
+            request.AddParameter("devicetoken", "c0ffee42");
+            request.AddParameter("action", "register");
+        });
+    run(
+        [&](msdk_HttpRequest& request)
+        {
             request.SetUrl(url.c_str());
             request.AddParameter("access_token", "c0ffee42");
         },

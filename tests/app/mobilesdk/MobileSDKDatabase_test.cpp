@@ -78,8 +78,8 @@ protected:
 
     void connectWithTable(const char* table)
     {
-        makeScrambled(path("db"), (std::string("CREATE TABLE ") + table +
-                                   "(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)").c_str());
+        makeScrambled(path("db"),
+                      (std::string("CREATE TABLE ") + table + "(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)").c_str());
         ASSERT_TRUE(DBManager::GetInstance().Connect(path("db").c_str()));
     }
 
@@ -243,7 +243,8 @@ TEST_F(MobileSDKDatabaseTest, KeyValueTablesPersistLoadAndDelete)
     // Far more entries than one fixed statement could hold, with text that
     // needs quoting in SQL.
     for (int i = 0; i < 400; ++i)
-        table.UpdateKey(("key'" + std::to_string(i)).c_str(), ("v\"al'); DROP TABLE x; --" + std::to_string(i)).c_str());
+        table.UpdateKey(("key'" + std::to_string(i)).c_str(),
+                        ("v\"al'); DROP TABLE x; --" + std::to_string(i)).c_str());
     ASSERT_TRUE(table.Persist());
     EXPECT_EQ(rowCount("UserPreferences"), 401);
     UserPreferences reloaded;

@@ -94,8 +94,8 @@ TEST_F(MobileSDKFilesTest, FileModesAndOperations)
     {
         int mode;
         const char* text;
-    } modes[] = {{1, "r"}, {2, "r+"}, {9, "rb"}, {10, "wb"}, {18, "w"}, {26, "wb"}, {27, "w+b"}, {30, "a+b"},
-                 {8, ""},  {17, ""},  {25, ""},  {0, ""},   {32, ""}, {-1, ""}};
+    } modes[] = {{1, "r"},    {2, "r+"}, {9, "rb"}, {10, "wb"}, {18, "w"}, {26, "wb"}, {27, "w+b"},
+                 {30, "a+b"}, {8, ""},   {17, ""},  {25, ""},   {0, ""},   {32, ""},   {-1, ""}};
     for (const auto& m : modes)
         EXPECT_STREQ(FileModeText(m.mode), m.text) << m.mode;
     for (int mode : {0, 8, 17, 25, 40})
@@ -260,10 +260,13 @@ TEST_F(MobileSDKFilesTest, DescriptionsOfTheDevice)
 TEST_F(MobileSDKFilesTest, ProxyLookupAnswersDirectlyOrThroughTheMainRunLoop)
 {
     std::string name = "unset";
-    std::thread([&] {
-        const char* host = DeviceProxyName("https://127.0.0.1/");
-        name = host ? host : "null";
-    }).join();
+    std::thread(
+        [&]
+        {
+            const char* host = DeviceProxyName("https://127.0.0.1/");
+            name = host ? host : "null";
+        })
+        .join();
     EXPECT_EQ(name, "null");
     EXPECT_EQ(DeviceProxyPort(), 0);
 
@@ -279,11 +282,13 @@ TEST_F(MobileSDKFilesTest, ProxyLookupAnswersDirectlyOrThroughTheMainRunLoop)
     answer.proxies.push_back({ZOR::ProxySettings::Proxy::Http, "proxy.local", 3128});
     ZOR::ProxySettings::setAutoConfigAnswer(answer);
     std::atomic<bool> done{false};
-    std::thread worker([&] {
-        const char* host = DeviceProxyName("https://example.invalid/x");
-        name = host ? host : "null";
-        done = true;
-    });
+    std::thread worker(
+        [&]
+        {
+            const char* host = DeviceProxyName("https://example.invalid/x");
+            name = host ? host : "null";
+            done = true;
+        });
     for (int i = 0; i < 2000 && !done; ++i)
     {
         ZOR::ShellRunLoop::main().runHandOvers();

@@ -74,14 +74,18 @@ TEST(MobileSDKRequestPool, AResultFilledByAWorkerIsWholeOnceEnded)
     SdkTestPool pool(4);
     const signed char id = pool.AddRequest();
     ASSERT_EQ(id, 0);
-    std::thread worker([&] {
-        for (int i = 1; i <= 1000; ++i)
-            pool.UpdateRequestResult(id, [i](SdkPoolResult& result) {
-                result.value = i;
-                result.text = "filled";
-            });
-        pool.SetRequestState(id, MSDK_ENDED);
-    });
+    std::thread worker(
+        [&]
+        {
+            for (int i = 1; i <= 1000; ++i)
+                pool.UpdateRequestResult(id,
+                                         [i](SdkPoolResult& result)
+                                         {
+                                             result.value = i;
+                                             result.text = "filled";
+                                         });
+            pool.SetRequestState(id, MSDK_ENDED);
+        });
     while (pool.GetRequestState(id) != MSDK_ENDED)
         std::this_thread::yield();
     const SdkPoolResult result = pool.GetRequestResult(id);

@@ -110,8 +110,8 @@ TEST(MobileSDKRuntime, NumberTexts)
         int value;
         int radix;
         const char* text;
-    } const cases[] = {{-255, 16, "-ff"}, {0, 10, "0"}, {255, 2, "11111111"}, {7, 36, ""}, {7, 1, ""},
-                       {-2147483647 - 1, 10, "-2147483648"}};
+    } const cases[] = {{-255, 16, "-ff"}, {0, 10, "0"}, {255, 2, "11111111"},
+                       {7, 36, ""},       {7, 1, ""},   {-2147483647 - 1, 10, "-2147483648"}};
     for (const auto& c : cases)
     {
         msdk_itoa(c.value, buffer, c.radix);

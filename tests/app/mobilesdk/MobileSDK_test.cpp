@@ -508,8 +508,7 @@ TEST_F(MobileSDKTest, AWorkingFileCutShortIsReplacedAndSavesAgain)
         std::ofstream(documents("/msdk"), std::ios::binary | std::ios::trunc) << bytes;
         ZOR::PlatformLog::startCapture();
         init(s_initTestKey, MSDK_LOG_NONE);
-        EXPECT_NE(ZOR::PlatformLog::captured().find("msdk file does not open as the SDK's database"),
-                  std::string::npos)
+        EXPECT_NE(ZOR::PlatformLog::captured().find("msdk file does not open as the SDK's database"), std::string::npos)
             << damage;
         EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized()) << damage;
         EXPECT_EQ(product("portal"), "zor") << damage;

@@ -137,7 +137,9 @@ TEST_F(NotificationFixture, LocalNotificationsGetDatesAndBadgeNumbers)
     EXPECT_EQ(Platform::LocalNotifications::getApplicationBadgeNumber(), 0);
     EXPECT_EQ(badges(), (std::vector<ZOR::i64>{1, 2, 3}));
     const std::string payload = AppleNotification_WaitingLocalPayload();
-    EXPECT_EQ(payload.rfind("[{\"title\":\"Fact\",\"body\":\"The \\\"first\\\" one\",\"date\":\"2030-05-06 07:08:09 AM\"}]", 0), 0u)
+    EXPECT_EQ(payload.rfind(
+                  "[{\"title\":\"Fact\",\"body\":\"The \\\"first\\\" one\",\"date\":\"2030-05-06 07:08:09 AM\"}]", 0),
+              0u)
         << payload;
     ParsedJson parsed(payload.c_str());
     EXPECT_NE(parsed.value, nullptr);
@@ -242,9 +244,8 @@ TEST_F(NotificationFixture, PushPayloadsAreEscapedAndOpenOnlyWebLinks)
     Notification_OnRemote(&customDictionary);
     static std::string s_delivered;
     s_delivered.clear();
-    Notification_Interface(0)->RegisterPushCallback([](const char* text, int state) {
-        s_delivered = std::string(text) + "|" + std::to_string(state);
-    });
+    Notification_Interface(0)->RegisterPushCallback([](const char* text, int state)
+                                                    { s_delivered = std::string(text) + "|" + std::to_string(state); });
     EXPECT_EQ(s_delivered, std::string(cases[3].waitingText) + "|-1");
     EXPECT_EQ(AppleNotification_WaitingPushPayload(), "");
 }
@@ -307,9 +308,9 @@ TEST_F(NotificationFixture, TokenRegistersTheDeviceWithoutBeingLogged)
         names.push_back(pairs.substr(at, pairs.find('=', at) - at));
         at = end + 1;
     }
-    const std::vector<std::string> expected{"devicetoken", "action",       "productid", "appversion", "deviceuid",
-                                            "lang",        "timezone",     "msdk_version", "pushbadge", "pushalert",
-                                            "pushsound",   "pushcount"};
+    const std::vector<std::string> expected{"devicetoken", "action",    "productid", "appversion",
+                                            "deviceuid",   "lang",      "timezone",  "msdk_version",
+                                            "pushbadge",   "pushalert", "pushsound", "pushcount"};
     EXPECT_EQ(names, expected);
     EXPECT_NE(pairs.find("devicetoken=deadbeef0102&action=register&productid=2048&"), std::string::npos);
     EXPECT_NE(pairs.find("&msdk_version=1.15j&pushbadge=enabled&pushalert=enabled&pushsound=enabled&pushcount=0"),

@@ -10,10 +10,10 @@
 #include "TempFilePath.h"
 #include "common/FileSystem.h"
 #include "common/Init.h"
-#include "common/db/KeyValueTable.h"
 #include "common/SDKCurlHttp.h"
 #include "common/SDKHttpRequest.h"
 #include "common/SDKLog.h"
+#include "common/db/KeyValueTable.h"
 #include "common/ios/Device.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/shell/ShellRunLoop.h"
@@ -183,28 +183,27 @@ protected:
     LoopbackHttpServer& server() { return *m_server; }
     LogLines& logs() { return m_logs; }
     unsigned int certificateHash() const { return m_hash; }
-    void setCertificateHash(unsigned int hash)
-    {
-        transportPreferences()[MSDK_CACERT_FIELD] = std::to_string(hash);
-    }
+    void setCertificateHash(unsigned int hash) { transportPreferences()[MSDK_CACERT_FIELD] = std::to_string(hash); }
 
     // Builds a request, lets the test fill it, starts it on a worker thread
     // and returns what it received.
     Answer run(const std::function<void(msdk_HttpRequest&)>& fill, msdk_HttpRequestType type = MSDK_HTTP_GET)
     {
         Answer answer;
-        std::thread worker([&] {
-            msdk_HttpRequest request(type);
-            fill(request);
-            request.Start();
-            if (const char* result = request.GetResult())
+        std::thread worker(
+            [&]
             {
-                answer.received = true;
-                answer.body.assign(result, request.GetResultLength());
-            }
-            answer.length = request.GetResultLength();
-            answer.verified = request.IsVerified();
-        });
+                msdk_HttpRequest request(type);
+                fill(request);
+                request.Start();
+                if (const char* result = request.GetResult())
+                {
+                    answer.received = true;
+                    answer.body.assign(result, request.GetResultLength());
+                }
+                answer.length = request.GetResultLength();
+                answer.verified = request.IsVerified();
+            });
         worker.join();
         return answer;
     }

@@ -6,6 +6,7 @@
 
 #include "../onlinemodules/OnlineServicesHarness.h"
 #include "LoopbackHttpServer.h"
+#include "MobileSDK.h"
 #include "SdkTestSupport.h"
 #include "common/Init.h"
 #include "common/SDKMemory.h"
@@ -32,7 +33,6 @@
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Friends/FriendsModule.h"
-#include "MobileSDK.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/PhotoAlbum.h"
 #include "platform/gamecenter/GameCenter.h"
@@ -124,9 +124,8 @@ protected:
     void TearDown() override
     {
         // Every worker ends before the servers go.
-        EXPECT_TRUE(socialPumpUntil([] {
-            return MobileSDKAPI::Social::BackgroundRunning() == 0 && Login::getGraphRequestsRunning() == 0;
-        }));
+        EXPECT_TRUE(socialPumpUntil(
+            [] { return MobileSDKAPI::Social::BackgroundRunning() == 0 && Login::getGraphRequestsRunning() == 0; }));
         resetSocial();
         DBManager::GetInstance().Disconnect();
         // Later tests of the program (the online modules) find the networks
@@ -223,9 +222,8 @@ protected:
     bool m_preferencesSet = false;
 };
 
-const char* const s_meAnswer =
-    R"({"id":"1001","name":"Ada","gender":"female","age_range":{"min":21,"max":300},)"
-    R"("picture":{"data":{"url":"https://pics.invalid/ada.png"}}})";
+const char* const s_meAnswer = R"({"id":"1001","name":"Ada","gender":"female","age_range":{"min":21,"max":300},)"
+                               R"("picture":{"data":{"url":"https://pics.invalid/ada.png"}}})";
 
 TEST_F(SocialFixture, FrontRegistersNetworksOnceAndAnswersForMissingOnes)
 {
@@ -476,8 +474,11 @@ TEST_F(SocialFixture, FriendsComePlayingThenInvitableWithFederatedIds)
             uint32_t type;
             uint32_t gender;
             const char* federated;
-        } expected[] = {{"11", 0, 0, nullptr}, {"12", 0, 1, "F-12"}, {nullptr, 0, 2, nullptr},
-                        {"21", 1, 1, nullptr}, {"22", 1, 2, nullptr}};
+        } expected[] = {{"11", 0, 0, nullptr},
+                        {"12", 0, 1, "F-12"},
+                        {nullptr, 0, 2, nullptr},
+                        {"21", 1, 1, nullptr},
+                        {"22", 1, 2, nullptr}};
         for (uint32_t i = 0; i < 5; ++i)
         {
             const msdk_UserInfo& f = friends->values[i];
@@ -632,7 +633,10 @@ TEST_F(SocialFixture, ReconciliateWithoutAnyProfileAnswersNothingToDo)
     user.network = MSDK_FACEBOOK;
     server().route("/profile?action=fb_auth", 500, "");
     int decision = -1;
-    std::thread([&] { decision = MobileSDKAPI::MergeProfile::Reconciliate(MSDK_FACEBOOK, {&user, std::string("tok")}); })
+    std::thread(
+        [&] {
+            decision = MobileSDKAPI::MergeProfile::Reconciliate(MSDK_FACEBOOK, {&user, std::string("tok")});
+        })
         .join();
     EXPECT_EQ(decision, 2);
     EXPECT_EQ(socialCountRequests(server(), "action=fb_auth&authtoken=tok"), 1);
@@ -644,20 +648,24 @@ TEST_F(SocialFixture, GameCenterTokenHasNoLengthLimitAndNeedsIdentityWhenAsked)
     server().route("/profile?action=gc_auth", 200, R"({"federated_id":"F-GC"})");
     SdkTest::setProductPreference("gc_identity_verification", "1");
     // Requests run on a worker, never on the main thread.
-    auto registerOnWorker = [] {
+    auto registerOnWorker = []
+    {
         MobileSDKAPI::MergeProfile::Profile profile;
-        std::thread([&profile] { profile = MobileSDKAPI::MergeProfile::RegisterNetwork(MSDK_GAME_CENTER, "abc"); }).join();
+        std::thread([&profile] { profile = MobileSDKAPI::MergeProfile::RegisterNetwork(MSDK_GAME_CENTER, "abc"); })
+            .join();
         return profile;
     };
     EXPECT_EQ(registerOnWorker(), nullptr);
     EXPECT_EQ(socialCountRequests(server(), "gc_auth"), 0);
-    UserProfile_SetGameCenterIdentitySource([](msdk_GameCenterIdentity* identity) {
-        identity->publicKeyUrl = "https://keys.invalid/k.cer";
-        identity->signatureBase64 = "c2ln";
-        identity->saltBase64 = "c2FsdA==";
-        identity->timestamp = 1234;
-        return true;
-    });
+    UserProfile_SetGameCenterIdentitySource(
+        [](msdk_GameCenterIdentity* identity)
+        {
+            identity->publicKeyUrl = "https://keys.invalid/k.cer";
+            identity->signatureBase64 = "c2ln";
+            identity->saltBase64 = "c2FsdA==";
+            identity->timestamp = 1234;
+            return true;
+        });
     auto profile = registerOnWorker();
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->fedId, "F-GC");
@@ -942,10 +950,12 @@ TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
 void socialFetchMyInfo()
 {
     std::atomic<bool> done{false};
-    std::thread worker([&done] {
-        Facebook_RetrieveUserInfo();
-        done = true;
-    });
+    std::thread worker(
+        [&done]
+        {
+            Facebook_RetrieveUserInfo();
+            done = true;
+        });
     EXPECT_TRUE(socialPumpUntil([&done] { return done.load(); }));
     worker.join();
 }
@@ -1007,8 +1017,8 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
         std::string data = R"({"data":[)";
         for (int i = 0; i < 20; ++i)
             data += std::string(i ? "," : "") + R"({"score":)" + std::to_string(100 - i) +
-                    R"(,"application":{"id":"app1"},"user":{"id":")" + (i == position ? "1001" : "x" + std::to_string(i)) +
-                    R"("}})";
+                    R"(,"application":{"id":"app1"},"user":{"id":")" +
+                    (i == position ? "1001" : "x" + std::to_string(i)) + R"("}})";
         server().route("/app1/scores", 200, data + "]}");
         Facebook_CallSurroundingScoresList(MSDK_SCOPE_GLOBAL, nullptr, 5, MSDK_TIME_ALL);
         ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
@@ -1151,10 +1161,12 @@ TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
     for (int i = 1; i <= 2; ++i)
     {
         Achievement_CallGameAchievements(MSDK_FACEBOOK);
-        ASSERT_TRUE(socialPumpUntil([this, i] {
-            return socialCountRequests(server(), "/achievements?") == i && Login::getGraphRequestsRunning() == 0 &&
-                   Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED;
-        }));
+        ASSERT_TRUE(socialPumpUntil(
+            [this, i]
+            {
+                return socialCountRequests(server(), "/achievements?") == i && Login::getGraphRequestsRunning() == 0 &&
+                       Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED;
+            }));
     }
     const Array_msdk_UserAchievement* list = Achievement_ResultAchievements(MSDK_FACEBOOK);
     ASSERT_NE(list, nullptr);
@@ -1244,7 +1256,8 @@ TEST_F(SocialFixture, AchievementFrontChecksItsPoolBeforeStartingARequest)
     static int started = 0;
     started = 0;
     msdk_SocialNetwork* fake = MobileSDKAPI::CreateSocialNetwork(false, false, true, false, false);
-    fake->achievements->CallUpdateAchievement = [](const msdk_UserAchievement*) -> signed char { return static_cast<signed char>(started++); };
+    fake->achievements->CallUpdateAchievement = [](const msdk_UserAchievement*) -> signed char
+    { return static_cast<signed char>(started++); };
     fake->achievements->StatusUpdateAchievement = [](signed char) { return MSDK_IN_PROGRESS; };
     static std::string banners;
     banners.clear();
@@ -1297,8 +1310,9 @@ TEST_F(SocialFixture, UserInfoCopyKeepsTargetTextsAndTakesNumbers)
 TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
 {
     server().route("/2/account/get_uid.json", 200, R"({"uid":1234})");
-    server().route("/2/users/show.json", 200,
-                   R"({"idstr":"1234","screen_name":"Wei","profile_image_url":"https://p.invalid/w.png","gender":"m"})");
+    server().route(
+        "/2/users/show.json", 200,
+        R"({"idstr":"1234","screen_name":"Wei","profile_image_url":"https://p.invalid/w.png","gender":"m"})");
     server().route("/2/statuses/upload.json", 200, R"({"id":77})");
     server().route("/2/statuses/update.json", 200, R"({"error":"expired"})");
     MSDK_Internal_Social_Init();
@@ -1326,7 +1340,8 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     // Its release does nothing: a later silent sign-in is ignored.
     SocialConnection_ReleaseAutoConnect();
     MobileSDKAPI::SinaWeibo::CallAutoConnection();
-    EXPECT_TRUE(logs().containsText("SinaWeibo::CallAutoConnection request ignored, autoconnection already in progress"));
+    EXPECT_TRUE(
+        logs().containsText("SinaWeibo::CallAutoConnection request ignored, autoconnection already in progress"));
 
     // A post with a picture goes to the upload endpoint as the part "pic".
     const std::string picture = m_folder.path() + "shot.png";
@@ -1446,7 +1461,8 @@ TEST_F(SocialFixture, GameCenterIdentityComesFromTheSignedInPlayersService)
     identity.salt = {'s', 'a', 'l', 't'};
     identity.timestamp = 99;
     ZOR::GameCenter::setIdentityVerification(identity);
-    auto registerOnWorker = [] {
+    auto registerOnWorker = []
+    {
         MobileSDKAPI::MergeProfile::Profile profile;
         std::thread([&profile] { profile = MobileSDKAPI::MergeProfile::RegisterNetwork(MSDK_GAME_CENTER, "g1"); })
             .join();

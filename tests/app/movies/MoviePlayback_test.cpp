@@ -228,9 +228,12 @@ class SoundAlert : public MoviePlayback
 protected:
     SoundAlert()
     {
-        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2428u].text = String8("Sound");
-        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2429u].text = String8("Sound was interrupted.");
-        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2430u].text = String8("OK");
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2428u].text =
+            String8("Sound");
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2429u].text =
+            String8("Sound was interrupted.");
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2430u].text =
+            String8("OK");
         m_previous = Singletons::m_this->m_localisationManager;
         Singletons::m_this->m_localisationManager = &m_localisation;
         m_delegate.init();

@@ -154,11 +154,9 @@ TEST_F(RewardFlow, RefusedPostsAreRetriedThenDropped)
 
     ASSERT_TRUE(rewards.unlock(StringID("ACH_A")));
     GameCenter::setAuthenticated(false); // the service refuses every post
-    ASSERT_TRUE(framesUntil([&]
-                            {
-                                return rewards.getPendingPostCount() == 0 &&
-                                       rewards.getPendingRequest() == RewardAdapter_iOS::NoRequest;
-                            }));
+    ASSERT_TRUE(framesUntil(
+        [&]
+        { return rewards.getPendingPostCount() == 0 && rewards.getPendingRequest() == RewardAdapter_iOS::NoRequest; }));
     EXPECT_TRUE(reported().empty());
     EXPECT_EQ(gameCenter.getRunningOperationCount(), 0u);
     EXPECT_EQ(gameCenter.getPendingOperationCount(), 0u);

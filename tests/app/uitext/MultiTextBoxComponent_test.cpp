@@ -48,7 +48,8 @@ protected:
         m_actor = std::make_unique<Actor>();
         m_actor->setPos(Vec3d(100.0f, 50.0f, 2.0f));
         m_previousLocalisation = Singletons::m_this->m_localisationManager;
-        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][42u].text = String8("Forty-two");
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][42u].text =
+            String8("Forty-two");
         Singletons::m_this->m_localisationManager = &m_localisation;
     }
     void TearDown() override

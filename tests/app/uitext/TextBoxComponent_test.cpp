@@ -202,7 +202,8 @@ namespace
 TEST(TextBoxTemplates, TheUIBoxCooksItsSpawnedActorsBetweenTheStylesAndTheDepth)
 {
     String8::createThreadsData();
-    const auto cook = [](ActorComponent_Template& tpl) {
+    const auto cook = [](ActorComponent_Template& tpl)
+    {
         ArchiveMemory archive;
         CSerializerObjectBinary writer(&archive, false);
         tpl.Serialize(&writer, ESerialize_Data_Save);

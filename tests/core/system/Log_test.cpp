@@ -29,10 +29,12 @@ void countingSink(LogLevel, const char*, void* user)
 TEST(Log, SinkSwappedWhileAnotherThreadWritesIsNeverCalledAfterTheSwap)
 {
     std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        while (!stop.load(std::memory_order_relaxed))
-            ZOR_LOG_INFO("line from the writer thread");
-    });
+    std::thread writer(
+        [&]
+        {
+            while (!stop.load(std::memory_order_relaxed))
+                ZOR_LOG_INFO("line from the writer thread");
+        });
 
     int seen = 0;
     for (int round = 0; round < 2000 || (seen == 0 && round < 200000); ++round)
@@ -58,7 +60,8 @@ TEST(Log, SinkMayLogItself)
         int lines = 0;
     } nested;
     Log::setSink(
-        [](LogLevel, const char*, void* user) {
+        [](LogLevel, const char*, void* user)
+        {
             auto* n = static_cast<Nested*>(user);
             ++n->lines;
             if (n->depth++ == 0)

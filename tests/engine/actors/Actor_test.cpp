@@ -485,9 +485,9 @@ constexpr char NameS[] = "S";
     {                                                                                                                  \
         ZOR_DECLARE_OBJECT_CHILD_RTTI(Class, ActorComponent)                                                           \
     };                                                                                                                 \
-    class Class##_Template : public ActorComponent_Template                                                             \
+    class Class##_Template : public ActorComponent_Template                                                            \
     {                                                                                                                  \
-        ZOR_DECLARE_OBJECT_CHILD_RTTI(Class##_Template, ActorComponent_Template)                                        \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Class##_Template, ActorComponent_Template)                                       \
         ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(Class)                                                                 \
     };
 
@@ -499,10 +499,9 @@ RELAY_COMPONENT(RelayS, NameS, false)
 TEST_F(ActorTest, UpdateDrawAndNotificationsReachTheComponentsThatAskedForThem)
 {
     const std::vector<std::string> noTemplate = {"R:scale 2", "S:scale 2", "R:flip", "S:flip", "S:force", "R:world"};
-    const std::vector<std::string> withTemplate = {"R:pos 0>3",   "S:pos 0>3", "R:pos 3>5", "S:pos 3>5",
-                                                   "R:depth 0>7", "S:depth 0>7", "R:scale 2", "S:scale 2",
-                                                   "R:flip",      "S:flip",      "R:pos 5>4", "S:pos 5>4",
-                                                   "S:force",     "R:world"};
+    const std::vector<std::string> withTemplate = {"R:pos 0>3",   "S:pos 0>3", "R:pos 3>5", "S:pos 3>5", "R:depth 0>7",
+                                                   "S:depth 0>7", "R:scale 2", "S:scale 2", "R:flip",    "S:flip",
+                                                   "R:pos 5>4",   "S:pos 5>4", "S:force",   "R:world"};
     m_componentTemplates.RegisterObject<RelayR_Template>(RelayR_Template::GetClassCRCStatic());
     m_componentTemplates.RegisterObject<RelayS_Template>(RelayS_Template::GetClassCRCStatic());
     for (bool templated : {false, true})

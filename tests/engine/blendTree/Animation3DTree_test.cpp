@@ -154,8 +154,8 @@ B* makeBranch(const char* name, std::initializer_list<BlendTreeNodeTemplate<T>*>
 template <class T>
 BlendTreeNodeTemplate<T>* makeShape()
 {
-    auto* branches = makeBranch<BlendTreeNodeBlendBranches_Template<T>, T>(
-        "move", {makeLeaf<T>(0), makeLeaf<T>(1), makeLeaf<T>(2)});
+    auto* branches =
+        makeBranch<BlendTreeNodeBlendBranches_Template<T>, T>("move", {makeLeaf<T>(0), makeLeaf<T>(1), makeLeaf<T>(2)});
     for (f32 position : {0.0f, 1.0f, 2.0f})
     {
         typename BlendTreeNodeBlendBranches_Template<T>::BlendLeaf blendLeaf;
@@ -355,9 +355,9 @@ TEST(Animation3DTree, TransitionEndsWhenItsResultFinishesOrThePlayerAsks)
 {
     struct Case
     {
-        u32 finishedAfter;        // of the transition's node (0: never)
-        u32 requestEndAtUpdate;   // the player's request, before that update (0: none)
-        u32 transitionUpdates;    // updates that play the transition's clip
+        u32 finishedAfter;      // of the transition's node (0: never)
+        u32 requestEndAtUpdate; // the player's request, before that update (0: none)
+        u32 transitionUpdates;  // updates that play the transition's clip
     };
     const Case cases[] = {
         {0, 0, 6}, // runs as long as we look
@@ -366,8 +366,8 @@ TEST(Animation3DTree, TransitionEndsWhenItsResultFinishesOrThePlayerAsks)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "finishedAfter " << c.finishedAfter << ", end at "
-                                          << c.requestEndAtUpdate);
+        SCOPED_TRACE(::testing::Message()
+                     << "finishedAfter " << c.finishedAfter << ", end at " << c.requestEndAtUpdate);
         TransitionRig rig(c.finishedAfter);
         rig.tree.m_requestedNode = StringID("a");
         rig.tree.updateTree(0.1f, &rig.inputs);

@@ -358,8 +358,8 @@ TEST_F(ManagerFixture, ADamagedDownloadedEpisodeIsLeftOutWhileDamagedGameDataIsK
         BundleManager manager;
         ASSERT_TRUE(manager.registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
         ZOR::Test::LogLineCapture log;
-        EXPECT_FALSE(manager.registerBundle(Path(c.bundle), BundleType_Default, c.priority, nullptr,
-                                            HddCachingPriority_Normal))
+        EXPECT_FALSE(
+            manager.registerBundle(Path(c.bundle), BundleType_Default, c.priority, nullptr, HddCachingPriority_Normal))
             << c.name;
         EXPECT_FALSE(manager.isRegistered(Path(c.bundle))) << c.name;
         EXPECT_EQ(manager.getBundleCount(), 1u) << c.name;
@@ -368,7 +368,8 @@ TEST_F(ManagerFixture, ADamagedDownloadedEpisodeIsLeftOutWhileDamagedGameDataIsK
         EXPECT_EQ(log.errors, 1) << c.name << ": " << log.lines;
         EXPECT_NE(log.lines.find(std::string("bundle ") + file.getBasename() + ": entry more.txt"), std::string::npos)
             << c.name << ": " << log.lines;
-        const std::string problem = std::string("the bundle ") + file.getBasename() + " is damaged at its entry more.txt";
+        const std::string problem =
+            std::string("the bundle ") + file.getBasename() + " is damaged at its entry more.txt";
         if (c.kept)
         {
             EXPECT_EQ(log.warnings, 0) << c.name << ": " << log.lines;
@@ -384,8 +385,8 @@ TEST_F(ManagerFixture, ADamagedDownloadedEpisodeIsLeftOutWhileDamagedGameDataIsK
             << c.name << ": " << log.lines;
         // Downloaded again whole, it registers and serves.
         ASSERT_TRUE(whole.writeToFile(where + file.getBasename()));
-        ASSERT_TRUE(manager.registerBundle(Path(c.bundle), BundleType_Default, c.priority, nullptr,
-                                           HddCachingPriority_Normal));
+        ASSERT_TRUE(
+            manager.registerBundle(Path(c.bundle), BundleType_Default, c.priority, nullptr, HddCachingPriority_Normal));
         EXPECT_EQ(contentOf(manager.fileOpen(Path("ep.txt"), 0)), "episode text");
         EXPECT_TRUE(manager.getOpenProblem().isEmpty());
     }

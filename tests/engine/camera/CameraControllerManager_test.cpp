@@ -2,8 +2,8 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
-#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/math/MathTools.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/PhysicsEvents.h"
 
 #include <cmath>
@@ -325,8 +325,8 @@ TEST(CameraShakeCurves, SetupValidatesTimingAndTheEnvelopeShapesTheSine)
         f32 blendIn;
         f32 blendOut;
         bool valid;
-    } const cases[] = {{1.0f, 0.6f, 0.6f, false}, {1.0f, 0.5f, 0.5f, true}, {1.0f, -0.1f, 0.0f, false},
-                       {2.0f, 0.0f, 0.0f, true}};
+    } const cases[] = {
+        {1.0f, 0.6f, 0.6f, false}, {1.0f, 0.5f, 0.5f, true}, {1.0f, -0.1f, 0.0f, false}, {2.0f, 0.0f, 0.0f, true}};
     for (const Case& c : cases)
         EXPECT_EQ(makeShake("s", c.duration, c.blendIn, c.blendOut).m_isValid, c.valid) << c.blendIn;
     CameraShake unnamed = makeShake("", 1.0f, 0.0f, 0.0f);

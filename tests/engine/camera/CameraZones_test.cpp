@@ -3,10 +3,10 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB3d.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/display/FrustumDesc.h"
-#include "core/math/MathTools.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <cmath>
@@ -211,7 +211,8 @@ TEST_F(CameraZoneTest, ConstraintExtensionEasesOutHoldsAndRetracts)
     EXPECT_FLOAT_EQ(zone->getExtendedParams(S::Side_Left).m_progress, 0.5f);
     EXPECT_FLOAT_EQ(zone->getExtensionDest(S::Side_Left), 4.0f);
     zone->updateConstraintExtended(0.25f);
-    const LogisticParams curve = [] {
+    const LogisticParams curve = []
+    {
         LogisticParams c;
         c.m_xMin = -10.0f;
         c.m_xMax = 10.0f;
@@ -334,8 +335,8 @@ TEST_F(CameraZoneTest, ViewQueriesMeasureAtTheirDistance)
     const AABB narrow(Vec2d(10.0f, -50.0f), Vec2d(14.0f, 50.0f));
     m_manager->getPredictPositionInConstraintAABB(narrow, 20.0f, position, 0.7853982f);
     EXPECT_FLOAT_EQ(position.x, 12.0f);
-    EXPECT_NEAR(position.z, 20.0f + (4.0f - 2.0f * 20.0f * std::tan(0.7853982f * 0.5f)) * 0.5f /
-                                      std::tan(0.7853982f * 0.5f),
+    EXPECT_NEAR(position.z,
+                20.0f + (4.0f - 2.0f * 20.0f * std::tan(0.7853982f * 0.5f)) * 0.5f / std::tan(0.7853982f * 0.5f),
                 1e-3f);
     // A larger box only slides the position inside.
     position = Vec3d(0.0f, 0.0f, 20.0f);

@@ -9,10 +9,10 @@
 #include "engine/actors/components/IUpdateAnimInputCriteria.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/SubAnimSet.h"
-#include "engine/blendTree/BlendTreeNodeBlendBranches.h"
 #include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
 #include "engine/blendTree/BlendTreeFactories.h"
+#include "engine/blendTree/BlendTreeNodeBlendBranches.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
@@ -197,10 +197,7 @@ struct TreeCharacter
         if (anim->getTree() != nullptr)
             anim->getTree()->onLoadResource(&load);
     }
-    ~TreeCharacter()
-    {
-        actor.unregisterEvent(EventAnimChanged::GetClassCRCStatic(), log);
-    }
+    ~TreeCharacter() { actor.unregisterEvent(EventAnimChanged::GetClassCRCStatic(), log); }
 
     // The frame steps of the base's update.
     void frame(f32 dt)
@@ -433,8 +430,8 @@ TEST(AnimatedWithSubstitionTemplatesComponent, SelectedListSubstitutesRequestedN
     // idle -> running.
     auto& lists = c.anim->getSubstLists();
     lists.resize(2);
-    for (const auto& [list, from, to] : {std::tuple{0u, "idle", "pull"}, std::tuple{0u, "idle", "running"},
-                                         std::tuple{1u, "idle", "running"}})
+    for (const auto& [list, from, to] :
+         {std::tuple{0u, "idle", "pull"}, std::tuple{0u, "idle", "running"}, std::tuple{1u, "idle", "running"}})
     {
         AnimSubst* s = lists[list].m_substs.emplace_back();
         s->m_untemplated = StringID(from);

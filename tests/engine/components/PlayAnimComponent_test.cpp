@@ -133,7 +133,8 @@ TEST(PlayAnimComponent, WaitingEntriesFollowTheAnimationAndLoopsRestart)
     p.play->Update(0.3f);
     EXPECT_EQ(p.play->getIndex(), 0u);
     EXPECT_TRUE(p.play->isWaitingEnd());
-    EXPECT_EQ(p.anim->log, (std::vector<std::string>{request("a"), "reset", request("b"), "reset", request("a"), "reset"}));
+    EXPECT_EQ(p.anim->log,
+              (std::vector<std::string>{request("a"), "reset", request("b"), "reset", request("a"), "reset"}));
 }
 
 TEST(PlayAnimComponent, TriggersRestartOrStopAndBadEntriesStop)
@@ -170,9 +171,9 @@ TEST(PlayAnimComponent, CookedListHasNoDurationForWaitingEntries)
     BigEndianBytes bytes;
     bytes.u32be(1); // data version of the stream
     bytes.u32be(2);
-    bytes.u32be(StringID("a").getId()).u32be(1);                // waits: no duration
+    bytes.u32be(StringID("a").getId()).u32be(1);              // waits: no duration
     bytes.u32be(StringID("b").getId()).u32be(0).f32be(0.75f); // timed
-    bytes.u32be(1).u32be(0);                                    // loop, playOnActivate
+    bytes.u32be(1).u32be(0);                                  // loop, playOnActivate
 
     PlayAnimComponent read;
     ArchiveMemory in(reinterpret_cast<const u8*>(bytes.data.data()), static_cast<i32>(bytes.data.size()));

@@ -84,8 +84,7 @@ struct Look
 TEST(RandomAnimBankChangeComponent, OnePartPerGroupByKeyAndTheChoicesApply)
 {
     Seeder::getSharedSeeder().setSeed(7);
-    Look look({change("hatA", {"hat"}), change("coat", {"body"}), change("hatB", {"hat", "x"}),
-               change("nothing", {})});
+    Look look({change("hatA", {"hat"}), change("coat", {"body"}), change("hatB", {"hat", "x"}), change("nothing", {})});
     look.component->onBecomeActive();
     ASSERT_EQ(look.component->getPartCount(), 2u);
     // Groups by the first redirected id, smallest key first.
@@ -196,20 +195,21 @@ TEST(RandomAnimBankChangeComponent, PatchesAreRemovedByProbabilityAndUnlistedOne
 TEST(RandomAnimBankChangeComponent, StoredPartCountAboveSixKeepsTheFirstSix)
 {
     BigEndianBytes bytes;
-    bytes.u32be(1);           // data version of the stream
-    bytes.u32be(1).u32be(9);  // drawn, part count (damaged)
-    bytes.u32be(0).u32be(1);  // redraw on activation, spare flag
+    bytes.u32be(1);          // data version of the stream
+    bytes.u32be(1).u32be(9); // drawn, part count (damaged)
+    bytes.u32be(0).u32be(1); // redraw on activation, spare flag
     for (u32 i = 0; i < 6; ++i)
         bytes.u32be(StringID("bank").getId() + i).u32be(StringID("change").getId() + i);
     bytes.u32be(0); // removed patches
 
     std::vector<std::string> errors;
-    Log::setSink([](LogLevel level, const char* line, void* out)
-                 {
-                     if (level == LogLevel::Error)
-                         static_cast<std::vector<std::string>*>(out)->push_back(line);
-                 },
-                 &errors);
+    Log::setSink(
+        [](LogLevel level, const char* line, void* out)
+        {
+            if (level == LogLevel::Error)
+                static_cast<std::vector<std::string>*>(out)->push_back(line);
+        },
+        &errors);
     RandomAnimBankChangeComponent component;
     ArchiveMemory in(reinterpret_cast<const u8*>(bytes.data.data()), static_cast<i32>(bytes.data.size()));
     CSerializerObjectBinary reader(&in, false);

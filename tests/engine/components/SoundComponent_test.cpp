@@ -131,10 +131,12 @@ protected:
         m_audio.know("guid.mood", 23, 2);
         m_audio.know("guid.grass", 31);
         m_previousKeepAlive = KeepAliveComponent::getAlwaysActiveFunction();
-        KeepAliveComponent::setAlwaysActiveFunction([](Pickable* pickable, bool on) {
-            if (on)
-                s_alwaysActive = pickable;
-        });
+        KeepAliveComponent::setAlwaysActiveFunction(
+            [](Pickable* pickable, bool on)
+            {
+                if (on)
+                    s_alwaysActive = pickable;
+            });
         s_alwaysActive = nullptr;
     }
     ~SoundComponentTest() override
@@ -144,8 +146,7 @@ protected:
     }
 
     // An actor whose sound template is filled by 'fill', with instance sounds.
-    SoundComponent* load(void (*fill)(SoundComponent_Template&),
-                         std::vector<SoundDescriptor_Template> extra = {})
+    SoundComponent* load(void (*fill)(SoundComponent_Template&), std::vector<SoundDescriptor_Template> extra = {})
     {
         SoundComponent_Template* tpl = new SoundComponent_Template();
         fill(*tpl);
@@ -175,7 +176,8 @@ protected:
 TEST_F(SoundComponentTest, PlaySoundFindsTheLaterOfTwoSoundsOfOneNameAndRefusesWhatCannotPlay)
 {
     SoundComponent* component = load(
-        [](SoundComponent_Template& tpl) {
+        [](SoundComponent_Template& tpl)
+        {
             tpl.m_soundList.push_back(sound("step", "guid.step"));
             tpl.m_soundList.push_back(sound("jump", "guid.jump", true));
             tpl.m_soundList.push_back(sound("ghost", "guid.unknown"));
@@ -222,14 +224,16 @@ TEST_F(SoundComponentTest, PlaySoundFindsTheLaterOfTwoSoundsOfOneNameAndRefusesW
 
 TEST_F(SoundComponentTest, InputsResolveByGuidTypeAndAreSentTogetherWhenOneChanges)
 {
-    SoundComponent* component = load([](SoundComponent_Template& tpl) {
-        tpl.m_soundInputs.push_back(input("speed", "guid.speed", AudioRtpcType_NotSet));            // -> 1
-        tpl.m_soundInputs.push_back(input("surface", "guid.surface", AudioRtpcType_GlobalRtpc));    // -> 2
-        tpl.m_soundInputs.push_back(input("mood", "guid.mood", AudioRtpcType_ObjectRtpc));          // -> 3
-        tpl.m_soundInputs.push_back(input("global", "guid.speed", AudioRtpcType_NotSet, false));    // -> 0
-        tpl.m_soundInputs.push_back(input("lost", "guid.unknown", AudioRtpcType_GlobalRtpc));       // id 0
-        tpl.m_soundInputs.push_back(input("unset", "guid.unknown", AudioRtpcType_NotSet));          // disabled
-    });
+    SoundComponent* component = load(
+        [](SoundComponent_Template& tpl)
+        {
+            tpl.m_soundInputs.push_back(input("speed", "guid.speed", AudioRtpcType_NotSet));         // -> 1
+            tpl.m_soundInputs.push_back(input("surface", "guid.surface", AudioRtpcType_GlobalRtpc)); // -> 2
+            tpl.m_soundInputs.push_back(input("mood", "guid.mood", AudioRtpcType_ObjectRtpc));       // -> 3
+            tpl.m_soundInputs.push_back(input("global", "guid.speed", AudioRtpcType_NotSet, false)); // -> 0
+            tpl.m_soundInputs.push_back(input("lost", "guid.unknown", AudioRtpcType_GlobalRtpc));    // id 0
+            tpl.m_soundInputs.push_back(input("unset", "guid.unknown", AudioRtpcType_NotSet));       // disabled
+        });
     const auto& targets = component->getInputTargets();
     ASSERT_EQ(targets.size(), 6u);
     const u32 expected[][2] = {{21, 1}, {22, 2}, {23, 3}, {21, 0}, {0, 0}, {0, 1}};
@@ -279,10 +283,12 @@ TEST_F(SoundComponentTest, InputsResolveByGuidTypeAndAreSentTogetherWhenOneChang
 
 TEST_F(SoundComponentTest, DistanceInputResendsEveryInputEachFrame)
 {
-    SoundComponent* component = load([](SoundComponent_Template& tpl) {
-        tpl.m_soundInputs.push_back(input("distance", "guid.speed", AudioRtpcType_Distance));
-        tpl.m_soundInputs.push_back(input("speed", "guid.speed", AudioRtpcType_ObjectRtpc));
-    });
+    SoundComponent* component = load(
+        [](SoundComponent_Template& tpl)
+        {
+            tpl.m_soundInputs.push_back(input("distance", "guid.speed", AudioRtpcType_Distance));
+            tpl.m_soundInputs.push_back(input("speed", "guid.speed", AudioRtpcType_ObjectRtpc));
+        });
     m_actor->setPos(Vec3d(3.0f, 4.0f, 0.0f));
     component->Update(0.0f);
     component->Update(0.0f);
@@ -293,10 +299,12 @@ TEST_F(SoundComponentTest, DistanceInputResendsEveryInputEachFrame)
 
 TEST_F(SoundComponentTest, AutomaticSoundFollowsActivationTriggersAndDeath)
 {
-    SoundComponent* component = load([](SoundComponent_Template& tpl) {
-        tpl.m_soundList.push_back(sound("hum", "guid.loop"));
-        tpl.m_autoPlaySound = StringID("hum");
-    });
+    SoundComponent* component = load(
+        [](SoundComponent_Template& tpl)
+        {
+            tpl.m_soundList.push_back(sound("hum", "guid.loop"));
+            tpl.m_autoPlaySound = StringID("hum");
+        });
     component->onBecomeActive();
     const SoundPlayingID first = component->getAutoPlayId();
     EXPECT_NE(first, SoundPlayingID_Invalid);
@@ -335,11 +343,13 @@ TEST_F(SoundComponentTest, AutomaticSoundFollowsActivationTriggersAndDeath)
 
 TEST_F(SoundComponentTest, KeepSoundsPlayingLeavesEverySoundOn)
 {
-    SoundComponent* component = load([](SoundComponent_Template& tpl) {
-        tpl.m_soundList.push_back(sound("hum", "guid.loop"));
-        tpl.m_autoPlaySound = StringID("hum");
-        tpl.m_keepSoundsPlaying = true;
-    });
+    SoundComponent* component = load(
+        [](SoundComponent_Template& tpl)
+        {
+            tpl.m_soundList.push_back(sound("hum", "guid.loop"));
+            tpl.m_autoPlaySound = StringID("hum");
+            tpl.m_keepSoundsPlaying = true;
+        });
     component->onBecomeActive();
     component->playSound(StringID("hum"));
     component->onBecomeInactive();
@@ -404,16 +414,18 @@ TEST_F(SoundComponentTest, AFeedbackTemplateStaysBoundToItsNameUntilDeactivation
 
 TEST_F(SoundComponentTest, MetronomeTypesOutsideTheThreeMetronomesPlayWithoutMetronome)
 {
-    SoundComponent* component = load([](SoundComponent_Template& tpl) {
-        const u32 types[] = {0, 2, 3, 9, 0xFFFFFFFFu};
-        for (u32 i = 0; i < 5; ++i)
+    SoundComponent* component = load(
+        [](SoundComponent_Template& tpl)
         {
-            SoundDescriptor_Template s = sound("s", "guid.step");
-            s.m_name = StringID(i + 1);
-            s.m_metronomeType = types[i];
-            tpl.m_soundList.push_back(s);
-        }
-    });
+            const u32 types[] = {0, 2, 3, 9, 0xFFFFFFFFu};
+            for (u32 i = 0; i < 5; ++i)
+            {
+                SoundDescriptor_Template s = sound("s", "guid.step");
+                s.m_name = StringID(i + 1);
+                s.m_metronomeType = types[i];
+                tpl.m_soundList.push_back(s);
+            }
+        });
     const u32 expected[] = {0, 2, 4, 4, 4};
     for (u32 i = 0; i < 5; ++i)
     {

@@ -66,8 +66,8 @@ protected:
                 names.names.push_back(String8((std::string(pad) + type).c_str()));
             m_config.buttonNames.push_back(names);
         }
-        for (const char* name : {"icon_left", "text_left", "icon_right", "text_right", "icon_top_left",
-                                 "text_top_left", "icon_top_right", "text_top_right"})
+        for (const char* name : {"icon_left", "text_left", "icon_right", "text_right", "icon_top_left", "text_top_left",
+                                 "icon_top_right", "text_top_right"})
         {
             m_menu.children[name] = std::make_unique<PlaceItem>(name);
             m_menu.children[name]->setIsDisplay(true);
@@ -105,7 +105,7 @@ TEST_F(ContextIconsTest, TypesAndButtonNamesFollowTheTablesAndTheirBounds)
     EXPECT_STREQ(m_icons.getIconStr(13, 2).cStr(), "pad0X"); // above 12 reads pad type 0
     EXPECT_STREQ(m_icons.getIconStr(1, 5).cStr(), "pad1A");  // above 3 reads type 0
     EXPECT_STREQ(m_icons.getIconStr(1, -1).cStr(), "pad1A");
-    EXPECT_STREQ(m_icons.getIconStr(7, 1).cStr(), "");       // past the loaded list
+    EXPECT_STREQ(m_icons.getIconStr(7, 1).cStr(), ""); // past the loaded list
 }
 
 TEST_F(ContextIconsTest, WhileItsMenuIsShownThePlacesAreHiddenAtTheirDepth)

@@ -45,7 +45,7 @@ TEST(EventManagerTest, BroadcastReachesTheClassAndItsBasesInRegistrationOrder)
     manager.registerEvent(kEvent, &b); // a base: covers every event class
     manager.registerEvent(kTrigger, &c);
     manager.registerEvent(kGeneric, &d);
-    manager.registerEvent(kTrigger, &a); // already there: kept once
+    manager.registerEvent(kTrigger, &a);    // already there: kept once
     manager.registerEvent(kEvent, nullptr); // held, and skipped by broadcasts
     ASSERT_EQ(manager.getRegisteredEventCount(), 3u);
     EXPECT_EQ(manager.getRegisteredEvent(1).listeners.size(), 2u);

@@ -103,15 +103,27 @@ TEST_F(FeedbackFXTest, SpecificTagsComeBeforeFallbacks)
     const Case cases[] = {
         {"both specific first", {{"a1", "m1", "hit"}, {"a0", "m0", "hit"}}, {"a0", "a1"}, {"m0", "m1"}, "a0/m0"},
         {"both fallbacks last", {{"a1", "m1", "hit"}}, {"a0", "a1"}, {"m0", "m1"}, "a1/m1"},
-        {"specific actor before specific material", {{"a0", "m1", "hit"}, {"a1", "m0", "hit"}}, {"a0", "a1"},
-         {"m0", "m1"}, "a0/m1"},
-        {"later specific tags first", {{"a0", "m0", "hit"}, {"a2", "m0", "hit"}, {"a0", "m2", "hit"}},
-         {"a0", "a2", "a1"}, {"m0", "m2", "m1"}, "a0/m2"},
+        {"specific actor before specific material",
+         {{"a0", "m1", "hit"}, {"a1", "m0", "hit"}},
+         {"a0", "a1"},
+         {"m0", "m1"},
+         "a0/m1"},
+        {"later specific tags first",
+         {{"a0", "m0", "hit"}, {"a2", "m0", "hit"}, {"a0", "m2", "hit"}},
+         {"a0", "a2", "a1"},
+         {"m0", "m2", "m1"},
+         "a0/m2"},
         // a0 knows the action (with m9) and m0 knows it (with a9): the pair
         // passes the filter without an entry, and the search goes on.
-        {"filter passes, no entry", {{"a0", "m9", "hit"}, {"a9", "m0", "hit"}, {"a1", "m1", "hit"}}, {"a0", "a1"},
-         {"m0", "m1"}, "a1/m1"},
-        {"one-element lists try only the fallbacks", {{"a0", "m0", "hit"}, {"a1", "m1", "hit"}}, {"a1"}, {"m1"},
+        {"filter passes, no entry",
+         {{"a0", "m9", "hit"}, {"a9", "m0", "hit"}, {"a1", "m1", "hit"}},
+         {"a0", "a1"},
+         {"m0", "m1"},
+         "a1/m1"},
+        {"one-element lists try only the fallbacks",
+         {{"a0", "m0", "hit"}, {"a1", "m1", "hit"}},
+         {"a1"},
+         {"m1"},
          "a1/m1"},
         {"one-element lists never try other tags", {{"a0", "m0", "hit"}}, {"a1"}, {"m1"}, nullptr},
         {"other action", {{"a0", "m0", "slide"}}, {"a0", "a1"}, {"m0", "m1"}, nullptr},
@@ -175,16 +187,16 @@ TEST(FXControl, DefaultsAndCookedOrder)
     // The cooked fields by position: name, eight flags, bone, angle mode,
     // three id lists, two spare ids, owner tag, three flags (each flag 4 bytes).
     BigEndianBytes bytes;
-    bytes.u32be(1);                                      // the binary serializer's data version
-    bytes.u32be(11);                                     // name
-    for (u32 flag : {1u, 0u, 1u, 0u, 0u, 1u, 0u, 1u})    // stopOnTargetChange .. followAlpha
+    bytes.u32be(1);                                   // the binary serializer's data version
+    bytes.u32be(11);                                  // name
+    for (u32 flag : {1u, 0u, 1u, 0u, 0u, 1u, 0u, 1u}) // stopOnTargetChange .. followAlpha
         bytes.u32be(flag);
-    bytes.u32be(22).u32be(2);                           // boneName, boneAngleMode
-    bytes.u32be(2).u32be(31).u32be(0xFFFFFFFF);         // soundNames
-    bytes.u32be(1).u32be(41);                           // fxNames
-    bytes.u32be(0);                                     // fluidNames
-    bytes.u32be(51).u32be(0xFFFFFFFF).u32be(61);        // spareId1, spareId2, ownerTag
-    bytes.u32be(0).u32be(1).u32be(1);                   // spareFlag1, keepSoundsOnStop, spareFlag2
+    bytes.u32be(22).u32be(2);                    // boneName, boneAngleMode
+    bytes.u32be(2).u32be(31).u32be(0xFFFFFFFF);  // soundNames
+    bytes.u32be(1).u32be(41);                    // fxNames
+    bytes.u32be(0);                              // fluidNames
+    bytes.u32be(51).u32be(0xFFFFFFFF).u32be(61); // spareId1, spareId2, ownerTag
+    bytes.u32be(0).u32be(1).u32be(1);            // spareFlag1, keepSoundsOnStop, spareFlag2
     FXControl control;
     ASSERT_TRUE(readFeedbackFields(control, bytes.data));
     EXPECT_EQ(control.m_name.getId(), 11u);
@@ -341,7 +353,8 @@ TEST_F(FeedbackFXTest, FxTemplateUsersNeverGoBelowZero)
 
     // Unbalanced releases.
     std::vector<std::string> lines;
-    Log::setSink([](LogLevel, const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+    Log::setSink([](LogLevel, const char* line, void* user)
+                 { static_cast<std::vector<std::string>*>(user)->push_back(line); },
                  &lines);
     m_manager.releaseAdditionnalFXDescriptors(ids({"wood", "x"}));
     Log::setSink(nullptr, nullptr);

@@ -107,17 +107,9 @@ TEST(FontFile, GlyphMetricsBeyondTheBoundAreRefused)
         i64 value;
         bool loads;
     } cases[] = {
-        {6, 0x7FFFFFFF, false},
-        {6, -0x80000000LL, false},
-        {4, 65536, false},
-        {3, -65536, false},
-        {1, 1 << 20, false},
-        {2, 65536, false},
-        {5, -70000, false},
-        {7, 0x40000000, false},
-        {4, 65535, true},
-        {6, -65535, true},
-        {0, 0x7FFFFFFF, true}, // the code is no metric
+        {6, 0x7FFFFFFF, false},   {6, -0x80000000LL, false}, {4, 65536, false},     {3, -65536, false},
+        {1, 1 << 20, false},      {2, 65536, false},         {5, -70000, false},    {7, 0x40000000, false},
+        {4, 65535, true},         {6, -65535, true},         {0, 0x7FFFFFFF, true}, // the code is no metric
         {9, -0x80000000LL, true},
     };
     for (const auto& c : cases)
@@ -193,7 +185,9 @@ TEST(FontTemplate, MissingCharactersFallBackAndControlCharactersAddNothing)
     ASSERT_NE(skip, nullptr);
     // The euro record sat on page -1: it was dropped, the euro draws as "?".
     EXPECT_EQ(skip->getCharDesc(0x20AC), skip->getCharDesc('?'));
-    EXPECT_EQ(width(*skip, "a\xE2\x82\xAC" "b"), width(*skip, "a?b"));
+    EXPECT_EQ(width(*skip, "a\xE2\x82\xAC"
+                           "b"),
+              width(*skip, "a?b"));
     EXPECT_EQ(width(*skip, "a\nb"), width(*skip, "ab"));
     EXPECT_EQ(skip->getCharDesc('\n'), nullptr);
 
@@ -239,7 +233,9 @@ TEST(FontTemplate, MeasuresAdvancesHeightsAndFixedDigitCells)
     EXPECT_FLOAT_EQ(width(font, "1a", static_cast<i8>(-23), 0, 0), 4 + 7);
     // A broken sequence: the lead byte gives U+FFFD ("?"), the next byte is
     // read again as a character of its own.
-    EXPECT_FLOAT_EQ(width(font, "\xC3" "a"), 5 + 7);
+    EXPECT_FLOAT_EQ(width(font, "\xC3"
+                                "a"),
+                    5 + 7);
 
     EXPECT_FLOAT_EQ(font.getScale(-1.0f), 1.0f);
     EXPECT_FLOAT_EQ(font.getScale(40.0f), 2.0f);

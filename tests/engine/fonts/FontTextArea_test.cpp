@@ -491,27 +491,24 @@ TEST_F(EmbeddedActorTest, IconAndActorBlocksTakeTheirActorsSpace)
     } cases[] = {
         // The coin's 16x16 box at half size (font 10, icon size 20): 8x8,
         // its left edge on the block's x, its top on the line's bottom.
-        {"ab [icon:coin] cd",
-         "text 'ab ' L0 (0,10) 18x9 area s10 m-1 r-1 w t0\n"
-         "actor '' L0 (20,6) 8x8 area s10 m-1 r-1  t-1\n"
-         "text ' ' L0 (26,10) 6x0 area s10 m-1 r-1 w t1\n"
-         "text 'cd' L0 (32,10) 12x9 area s10 m-1 r-1 w t1\n"
-         "line 44x10 blocks 4 end\n"
-         "texts 2\n"},
+        {"ab [icon:coin] cd", "text 'ab ' L0 (0,10) 18x9 area s10 m-1 r-1 w t0\n"
+                              "actor '' L0 (20,6) 8x8 area s10 m-1 r-1  t-1\n"
+                              "text ' ' L0 (26,10) 6x0 area s10 m-1 r-1 w t1\n"
+                              "text 'cd' L0 (32,10) 12x9 area s10 m-1 r-1 w t1\n"
+                              "line 44x10 blocks 4 end\n"
+                              "texts 2\n"},
         // An icon of size 0 and an actor tag keep the box's own size.
-        {"[icon:gem][actor:coin.act]",
-         "actor '' L0 (4,8) 16x16 area s10 m-1 r-1  t-1\n"
-         "actor '' L0 (20,8) 16x16 area s10 m-1 r-1  t-1\n"
-         "line 32x16 blocks 2 end\n"
-         "texts 0\n"},
+        {"[icon:gem][actor:coin.act]", "actor '' L0 (4,8) 16x16 area s10 m-1 r-1  t-1\n"
+                                       "actor '' L0 (20,8) 16x16 area s10 m-1 r-1  t-1\n"
+                                       "line 32x16 blocks 2 end\n"
+                                       "texts 0\n"},
         // Unknown icons and missing actor files take no space.
-        {"a[icon:nothing][actor:none.act]b",
-         "text 'a' L0 (0,10) 6x9 area s10 m-1 r-1  t0\n"
-         "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
-         "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
-         "text 'b' L0 (6,10) 6x9 area s10 m-1 r-1 w t1\n"
-         "line 12x10 blocks 4 end\n"
-         "texts 2\n"},
+        {"a[icon:nothing][actor:none.act]b", "text 'a' L0 (0,10) 6x9 area s10 m-1 r-1  t0\n"
+                                             "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
+                                             "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
+                                             "text 'b' L0 (6,10) 6x9 area s10 m-1 r-1 w t1\n"
+                                             "line 12x10 blocks 4 end\n"
+                                             "texts 2\n"},
     };
     for (const auto& c : cases)
     {

@@ -216,7 +216,8 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
         const Vec2d up0 = c[1] - c[0];
         const Vec2d up2 = c[3] - c[2];
         AABB expected(c[0]);
-        for (const Vec2d& p : {c[1], c[2], c[3], c[0] - up0 * 0.5f, c[1] + up0 * 2.0f, c[2] - up2 * 0.5f, c[3] + up2 * 2.0f})
+        for (const Vec2d& p :
+             {c[1], c[2], c[3], c[0] - up0 * 0.5f, c[1] + up0 * 2.0f, c[2] - up2 * 0.5f, c[3] + up2 * 2.0f})
             expected.grow(p);
         expectNear(edge.m_localBox.m_min, expected.m_min, "edge box min");
         expectNear(edge.m_localBox.m_max, expected.m_max, "edge box max");

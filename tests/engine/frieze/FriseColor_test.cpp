@@ -185,8 +185,7 @@ TEST_F(FriseColorTest, AuthoredParametersAreTheDefaultOnesWhenTheirColoursPackTo
         {"red above 1 is held at 255", Color(1.5f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, true},
         {"negative fog is held at 0", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(-0.1f, 0.0f, 0.0f, 0.0f), 1.0f, true},
         {"fog below 1/256 packs to 0", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0039f, 0.0f, 0.0f), 1.0f, true},
-        {"fog of 1/256 and more does not", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.004f, 0.0f, 0.0f), 1.0f,
-         false},
+        {"fog of 1/256 and more does not", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.004f, 0.0f, 0.0f), 1.0f, false},
         {"half green", Color(1.0f, 0.5f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, false},
         {"another float field", Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f), 0.999f, false},
     };

@@ -66,8 +66,12 @@ TEST(MetaFriezeTest, LoadFlagsSelectTheCarriedFields)
         bool valueA;
     };
     const Case cases[] = {
-        {0x40, true, true, true},    {0x80, true, true, true},      {0x04, false, false, false},
-        {0x10, true, false, false},  {0x50, true, true, false},     {0x40 | 0x800, false, false, false},
+        {0x40, true, true, true},
+        {0x80, true, true, true},
+        {0x04, false, false, false},
+        {0x10, true, false, false},
+        {0x50, true, true, false},
+        {0x40 | 0x800, false, false, false},
         {0x80 | 0x1000, false, false, false},
     };
     for (const Case& c : cases)

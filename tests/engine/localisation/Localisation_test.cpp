@@ -73,7 +73,10 @@ TEST_F(LocalisationTest, LookupsAnswerTextsOrPlaceholders)
     };
     const Case cases[] = {
         {100, 1, "Bonjour", true},
-        {0x80000001u, 1, "Grand \xC3\xA9" "cart", true},
+        {0x80000001u, 1,
+         "Grand \xC3\xA9"
+         "cart",
+         true},
         {101, 1, "<EMPTY:101>", false},
         {2048, 1, "<MISSING:2048>", false},
         {0x80000002u, 1, "<MISSING:-2147483646>", false},
@@ -263,7 +266,7 @@ TEST_F(LocalisationTest, TheFileIsReadUnderItsCookedName)
 
 TEST(LocaleCodes, ByLanguage)
 {
-    const std::pair<i32, const char*> cases[] = {{0, "en-US"}, {7, "zh-CHT"}, {9, "zh-CHS"},
+    const std::pair<i32, const char*> cases[] = {{0, "en-US"},  {7, "zh-CHT"}, {9, "zh-CHS"},
                                                  {17, "pt-BR"}, {18, "en-US"}, {-1, "en-US"}};
     for (const auto& c : cases)
         EXPECT_STREQ(LocalisationManager::getLocaleCode(static_cast<ZOR_LANGUAGE>(c.first)), c.second) << c.first;
@@ -291,7 +294,8 @@ TEST_F(LocalisationTest, CountsBeyondTheDataAreRefused)
 {
     // Patches one count of the fixture; the data after it stays.
     const std::string good = readLocalisationFixture("texts.loc");
-    auto patched = [&](size_t offset, u32 value) {
+    auto patched = [&](size_t offset, u32 value)
+    {
         std::string bytes = good;
         for (int i = 0; i < 4; ++i)
             bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));

@@ -17,32 +17,32 @@
 
 #include <gtest/gtest.h>
 
-#include "core/string/String8.h"
-#include "core/thread/Thread.h"
-#include "core/object/IdServer.h"
 #include "MemoryFileManager.h"
 #include "PlainGFXAdapter.h"
 #include "core/archive/ArchiveMemory.h"
+#include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObjectBinary.h"
-#include "engine/TemplateManager/TemplateDatabase.h"
-#include "engine/aliasmanager/AliasManager.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/UI/UIMenuManager_Template.h"
+#include "engine/actors/Actor.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/UI/UIMenuManager.h"
-#include "engine/UI/UIMenuManager_Template.h"
 #include "engine/localisation/LocalisationManager.h"
-#include "engine/actors/Actor.h"
-#include "engine/display/Camera.h"
-#include "engine/display/View.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
@@ -648,8 +648,8 @@ TEST_F(MenuScript, PadAndTouchInputStopWhileTheGameOrThePlatformHoldsThem)
         expect inputs list MENU_VALID
     )");
     // Touches pass below pause level 3 and at 5 only.
-    for (const auto& [level, reaches] : std::vector<std::pair<int, bool>>{
-             {0, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}})
+    for (const auto& [level, reaches] :
+         std::vector<std::pair<int, bool>>{{0, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}})
     {
         SCOPED_TRACE(level);
         g_pauseLevel = static_cast<u32>(level);
@@ -755,9 +755,9 @@ TEST_F(MenuScript, HoldActionsGiveTheTopMenuAnAnalogDirectionOfTheirSign)
         f32 y;
     };
     const Case cases[] = {
-        {"MENU_LEFT_HOLD", -0.3f, -0.3f, 0.0f}, {"MENU_LEFT_HOLD", 0.6f, -1.0f, 0.0f},
-        {"MENU_RIGHT_HOLD", 0.45f, 0.45f, 0.0f}, {"MENU_RIGHT_HOLD", -0.5f, 1.0f, 0.0f},
-        {"MENU_UP_HOLD", 0.8f, 0.0f, 0.8f},      {"MENU_UP_HOLD", -0.2f, 0.0f, 1.0f},
+        {"MENU_LEFT_HOLD", -0.3f, -0.3f, 0.0f},   {"MENU_LEFT_HOLD", 0.6f, -1.0f, 0.0f},
+        {"MENU_RIGHT_HOLD", 0.45f, 0.45f, 0.0f},  {"MENU_RIGHT_HOLD", -0.5f, 1.0f, 0.0f},
+        {"MENU_UP_HOLD", 0.8f, 0.0f, 0.8f},       {"MENU_UP_HOLD", -0.2f, 0.0f, 1.0f},
         {"MENU_DOWN_HOLD", -0.25f, 0.0f, -0.25f}, {"MENU_DOWN_HOLD", 0.7f, 0.0f, -1.0f},
         {"MENU_LEFT_HOLD", 0.0f, 7.0f, 7.0f},     {"MENU_RIGHT_HOLD", 0.0f, 7.0f, 7.0f},
         {"MENU_UP_HOLD", 0.0f, 7.0f, 7.0f},       {"MENU_DOWN_HOLD", 0.0f, 7.0f, 7.0f},
@@ -852,10 +852,10 @@ protected:
             u32 flags;
             const char* wide;
         };
-        for (const Entry& e : {Entry{"menus/main.isc", 40, 0, "menus/main_16_9.isc"}, Entry{"menus/notjp.isc", 0, 0x1, ""},
-                               Entry{"menus/jp.isc", 0, 0x2, ""}, Entry{"menus/region.isc", 0, 0x8, ""},
-                               Entry{"menus/hud.isc", 5, 0x10, ""}, Entry{"menus/main_16_9.isc", 41, 0, ""},
-                               Entry{"menus/common.isc", 1000, 0, ""}})
+        for (const Entry& e : {Entry{"menus/main.isc", 40, 0, "menus/main_16_9.isc"},
+                               Entry{"menus/notjp.isc", 0, 0x1, ""}, Entry{"menus/jp.isc", 0, 0x2, ""},
+                               Entry{"menus/region.isc", 0, 0x8, ""}, Entry{"menus/hud.isc", 5, 0x10, ""},
+                               Entry{"menus/main_16_9.isc", 41, 0, ""}, Entry{"menus/common.isc", 1000, 0, ""}})
         {
             UIMenuManager_Template::MenuInfo info;
             info.scenePath = Path(e.path);
@@ -1046,8 +1046,8 @@ TEST_F(MenuWorlds, TheConfigurationComesFromTheMenuConfigAlias)
     m_config.backAction = StringID("MENU_BACK");
     m_config.Serialize(&writer, ESerialize_Data_Load);
     InMemoryFileManager files;
-    files.put(configPath, std::string(reinterpret_cast<const char*>(archive.getData()),
-                                      static_cast<size_t>(archive.getLength())));
+    files.put(configPath,
+              std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength())));
     TemplateDatabase database;
     database.addLoadFlags(TemplateDatabase::LoadFlag_Binary);
     AliasManager aliases;
@@ -1106,7 +1106,9 @@ class CommonHUD : public UIMenuInterface
 public:
     CommonHUD()
         : UIItemInterface(StringID(UIMenuManager::MenuCommonHUD)),
-          UIMenuInterface(StringID(UIMenuManager::MenuCommonHUD)) {}
+          UIMenuInterface(StringID(UIMenuManager::MenuCommonHUD))
+    {
+    }
     UIItemInterface* getChildComponent(const StringID& id, bool) const override
     {
         for (RecordingItem* item : {&m_back, &m_exit, &m_fade, &m_background})
@@ -1346,9 +1348,9 @@ TEST_F(MenuWorlds, SceneResourcesJoinTheMenuContainerAndWideMenusMoveDownOnThree
         u32 children;
     };
     const Case cases[] = {
-        {960, 640, true, 245.0f, 2}, // 3:2
+        {960, 640, true, 245.0f, 2},   // 3:2
         {1136, 640, false, 200.0f, 0}, // wide, not 3:2
-        {1024, 768, true, 200.0f, 2}, // 4:3 is not wide
+        {1024, 768, true, 200.0f, 2},  // 4:3 is not wide
     };
     for (const Case& c : cases)
     {

@@ -329,8 +329,8 @@ TEST_F(ParticleTest, FrameAnimationAndTheGeneratorMatrix)
         i32 frame;
     };
     const Frames frames[] = {
-        {5, 2, true, 0.5f, 4},   {2, 5, true, 0.99f, 5},   {2, 5, true, 1.5f, 5},    {2, 5, false, 0.35f, 5},
-        {5, 2, false, 0.35f, 2}, {2, 5, false, 0.45f, 2},  {5, 2, false, 0.45f, 5},  {3, 3, false, 0.7f, 3},
+        {5, 2, true, 0.5f, 4},   {2, 5, true, 0.99f, 5},  {2, 5, true, 1.5f, 5},   {2, 5, false, 0.35f, 5},
+        {5, 2, false, 0.35f, 2}, {2, 5, false, 0.45f, 2}, {5, 2, false, 0.45f, 5}, {3, 3, false, 0.7f, 3},
     };
     for (const Frames& f : frames)
     {

@@ -386,7 +386,10 @@ TEST_F(CollisionTest, AMovingPolylineSweepsItsEdgesAsClockwiseTriangles)
     };
     const Case cases[] = {
         {"risen", Vec2d(-2, 10), Vec2d(2, 10), Vec2d(-1, 5), {Vec2d(-1, 10), Vec2d(-1, 5), Vec2d(0, 1), 0, 0.0f}},
-        {"turned", Vec2d(-2, -1), Vec2d(2, 1), Vec2d(1.5f, 0.2f),
+        {"turned",
+         Vec2d(-2, -1),
+         Vec2d(2, 1),
+         Vec2d(1.5f, 0.2f),
          {Vec2d(1.28f, 0.64f), Vec2d(1.5f, 0.2f), Vec2d(-0.4472136f, 0.8944272f), 0, 0.0f}},
     };
     const PhysShapeCircle small(0.05f);

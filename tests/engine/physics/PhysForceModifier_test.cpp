@@ -146,10 +146,14 @@ TEST(PhysForceModifierTest, ZonesFollowTheirActorsTransform)
         bool inside;
         Vec2d force;
     } cases[] = {
-        {box, false, Vec2d(10, 5), true, Vec2d(0, 10)},   {box, false, Vec2d(10, 5.9f), true, Vec2d(0, 10)},
-        {box, false, Vec2d(10, 6.5f), false, Vec2d()},    {box, false, Vec2d(11.2f, 2), false, Vec2d()},
-        {box, true, Vec2d(10, 5), false, Vec2d()},        {box, true, Vec2d(10, -5), true, Vec2d(0, -10)},
-        {circle, false, Vec2d(10, 1.9f), true, Vec2d(0, 10)}, {circle, false, Vec2d(10, 2.5f), false, Vec2d()},
+        {box, false, Vec2d(10, 5), true, Vec2d(0, 10)},
+        {box, false, Vec2d(10, 5.9f), true, Vec2d(0, 10)},
+        {box, false, Vec2d(10, 6.5f), false, Vec2d()},
+        {box, false, Vec2d(11.2f, 2), false, Vec2d()},
+        {box, true, Vec2d(10, 5), false, Vec2d()},
+        {box, true, Vec2d(10, -5), true, Vec2d(0, -10)},
+        {circle, false, Vec2d(10, 1.9f), true, Vec2d(0, 10)},
+        {circle, false, Vec2d(10, 2.5f), false, Vec2d()},
         {circle, true, Vec2d(10, 1.9f), true, Vec2d(0, 10)},
     };
     for (const auto& c : cases)
@@ -263,7 +267,7 @@ TEST(PhysForceModifierTest, SpeedLimitationFadesAndBoostsPushes)
     {
         f32 forceScale, speedX, expectX;
     } cases[] = {
-        {1.0f, 10.0f, 0.0f}, {1.0f, 5.0f, 1.0f}, {1.0f, -5.0f, 3.0f},
+        {1.0f, 10.0f, 0.0f}, {1.0f, 5.0f, 1.0f},   {1.0f, -5.0f, 3.0f},
         {0.0f, 5.0f, 1.0f},  {-2.0f, -5.0f, 3.0f}, {0.5f, 5.0f, 1.0f},
     };
     for (const auto& c : cases)
@@ -289,8 +293,7 @@ TEST(PhysForceModifierTest, CookedTemplatesReadThroughTheirFactory)
     ObjectFactory factory("physForceModifierTemplate");
     factory.RegisterObject<PhysForceModifierCircle_Template>(PhysForceModifierCircle_Template::GetClassCRCStatic());
     factory.RegisterObject<PhysForceModifierBox_Template>(PhysForceModifierBox_Template::GetClassCRCStatic());
-    factory.RegisterObject<PhysForceModifierPolygon_Template>(
-        PhysForceModifierPolygon_Template::GetClassCRCStatic());
+    factory.RegisterObject<PhysForceModifierPolygon_Template>(PhysForceModifierPolygon_Template::GetClassCRCStatic());
 
     CookedBytes::Writer bytes;
     bytes.u32v(3);
@@ -314,8 +317,8 @@ TEST(PhysForceModifierTest, CookedTemplatesReadThroughTheirFactory)
     ASSERT_FALSE(reader.hasFailed());
     ASSERT_EQ(read.size(), 3u);
 
-    const auto* box = read[0]->DynamicCast<PhysForceModifierBox_Template>(
-        PhysForceModifierBox_Template::GetClassCRCStatic());
+    const auto* box =
+        read[0]->DynamicCast<PhysForceModifierBox_Template>(PhysForceModifierBox_Template::GetClassCRCStatic());
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->m_isRadial);
     EXPECT_EQ(box->m_forceVector, Vec2d(3, 4));
@@ -332,16 +335,16 @@ TEST(PhysForceModifierTest, CookedTemplatesReadThroughTheirFactory)
     EXPECT_EQ(box->m_width, 8.0f);
     EXPECT_EQ(box->m_height, 2.0f);
 
-    const auto* circle = read[1]->DynamicCast<PhysForceModifierCircle_Template>(
-        PhysForceModifierCircle_Template::GetClassCRCStatic());
+    const auto* circle =
+        read[1]->DynamicCast<PhysForceModifierCircle_Template>(PhysForceModifierCircle_Template::GetClassCRCStatic());
     ASSERT_NE(circle, nullptr);
     EXPECT_TRUE(circle->m_isRadial);
     EXPECT_EQ(circle->m_radius, 3.0f);
     EXPECT_EQ(circle->m_startAngle.ToRadians(), -1.0f);
     EXPECT_EQ(circle->m_endAngle.ToRadians(), 1.0f);
 
-    const auto* polygon = read[2]->DynamicCast<PhysForceModifierPolygon_Template>(
-        PhysForceModifierPolygon_Template::GetClassCRCStatic());
+    const auto* polygon =
+        read[2]->DynamicCast<PhysForceModifierPolygon_Template>(PhysForceModifierPolygon_Template::GetClassCRCStatic());
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(polygon->m_polygon.getVertexCount(), 3u);
     EXPECT_EQ(polygon->m_polygon.getEdgeCount(), 3u); // derived

@@ -3,6 +3,7 @@
 // settling an owner, the end of step of dynamic bodies, and the swept-contact
 // and broadphase queries.
 
+#include "LogLineCapture.h"
 #include "core/math/Vec3d.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/singleton/Singletons.h"
-#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 

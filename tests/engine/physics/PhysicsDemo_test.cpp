@@ -4,6 +4,7 @@
 // game asks each frame. Its report is compared with a golden file, and a
 // hash of every body position after the run with a golden hash.
 
+#include "../../support/TestData.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
-#include "../../support/TestData.h"
 
 #include <gtest/gtest.h>
 

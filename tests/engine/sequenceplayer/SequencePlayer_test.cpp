@@ -439,7 +439,8 @@ TEST(SequenceTemplate, EveryKindWrittenReadAndWrittenAgainIsByteIdenticalSortedA
 TEST(SequenceTemplate, AHandWrittenTemplateReadsAndWritesBack)
 {
     ProbeKinds kinds;
-    std::ifstream file(ZOR::Test::testDataFolder() + "/../engine/sequenceplayer/sequence_template.bin", std::ios::binary);
+    std::ifstream file(ZOR::Test::testDataFolder() + "/../engine/sequenceplayer/sequence_template.bin",
+                       std::ios::binary);
     ASSERT_TRUE(file.good());
     const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     SequencePlayerComponent_Template read;

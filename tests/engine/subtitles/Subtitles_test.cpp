@@ -3,8 +3,8 @@
 #include "NullAudioMiddleware.h"
 
 #include "core/string/String8.h"
-#include "engine/subtitles/Subtitles.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/subtitles/Subtitles.h"
 #include "engine/subtitles/SubtitlesManager.h"
 
 #include <string>
@@ -65,7 +65,8 @@ TEST_F(SubtitlesTest, SrtTextsParseIntoEntries)
         // A timing line cut short: the fields it lacks read as 0.
         {"short timing", "1\n00:00:02\nHi\n", {{2.0f, 0.0f, "Hi\n"}}},
         // Hours that overflow 32 bits once multiplied are clamped.
-        {"huge hours", "1\n2147483647:59:59,999 --> 9999999999:0:0,0\nLate\n",
+        {"huge hours",
+         "1\n2147483647:59:59,999 --> 9999999999:0:0,0\nLate\n",
          {{2147483648.0f, 2147483648.0f, "Late\n"}}},
         {"negative", "1\n-1:0:0,0 --> -2147483647:-2147483647:0,0\nEarly\n", {{-3600.0f, -2147483648.0f, "Early\n"}}},
     };
@@ -155,8 +156,8 @@ TEST_F(SubtitlesTest, DrawnTextAreasAdvanceByTheLogicStep)
     const f32 savedLogicDt = registry.m_logicDT;
     registry.m_logicDT = 1.0f / 30.0f;
     SubtitlesManager manager;
-    Subtitles* track = manager.openSubtitlesText("1\n00:00:00,000 --> 00:01:00,000\nLong\n",
-                                                 static_cast<SoundPlayingID>(0), nullptr);
+    Subtitles* track =
+        manager.openSubtitlesText("1\n00:00:00,000 --> 00:01:00,000\nLong\n", static_cast<SoundPlayingID>(0), nullptr);
     FontTextArea& area = track->getTextArea();
     area.m_autoScrollRange = 100.0f; // the scroll clock shows the step the area got
     const f32 gameSteps[] = {0.0f, 0.5f};

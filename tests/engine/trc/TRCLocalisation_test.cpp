@@ -88,7 +88,8 @@ TEST_F(TRCLocalisationTest, RecordsAreFoundByContextThroughTheAlias)
     const std::string bytes = fixtureBytes();
     ASSERT_FALSE(bytes.empty());
     writeCooked(bytes);
-    m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][200u].text = String8("Saving, do not switch off");
+    m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][200u].text =
+        String8("Saving, do not switch off");
 
     m_manager->onFirstTRCFrame();
     ASSERT_NE(m_manager->getLocalisationTemplate(), nullptr);

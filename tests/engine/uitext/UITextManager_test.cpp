@@ -120,14 +120,15 @@ TEST_F(UITextManagerTest, PresetsKeepTheirCookedFieldOrder)
     // order (the record holds effectType first).
     ASSERT_GE(archive.getLength(), 24);
     const u8* bytes = archive.getData();
-    auto word = [&](u32 at) { return (u32(bytes[at]) << 24) | (u32(bytes[at + 1]) << 16) | (u32(bytes[at + 2]) << 8) | bytes[at + 3]; };
+    auto word = [&](u32 at)
+    { return (u32(bytes[at]) << 24) | (u32(bytes[at + 1]) << 16) | (u32(bytes[at + 2]) << 8) | bytes[at + 3]; };
     u32 at = 4;
     while (at + 4 <= u32(archive.getLength()) && word(at) != 0x01020304u)
         at += 4;
     ASSERT_LT(at + 12, u32(archive.getLength()));
-    EXPECT_EQ(word(at - 4), 1u);  // count
-    EXPECT_EQ(word(at + 4), 1u);  // hiddenInJapanese
-    EXPECT_EQ(word(at + 8), 3u);  // effectType
+    EXPECT_EQ(word(at - 4), 1u); // count
+    EXPECT_EQ(word(at + 4), 1u); // hiddenInJapanese
+    EXPECT_EQ(word(at + 8), 3u); // effectType
     // rotationSpeed (2.0f) closes the record.
     EXPECT_EQ(word(u32(archive.getLength()) - 4), 0x40000000u);
 }

@@ -322,13 +322,11 @@ TEST_F(InputManagerTest, SwappedSelectAndBackButtonsSwapTheMenuActionsControls)
         const char* expected;
     };
     const Case cases[] = {
-        {"MENU_VALID", "BUTTON_A", true, "BUTTON_B"},
-        {"MENU_VALID_RELEASE", "BUTTON_CROSS", true, "BUTTON_CIRCLE"},
-        {"MENU_BACK", "BUTTON_B", true, "BUTTON_A"},
-        {"MENU_BACK", "BUTTON_CIRCLE", true, "BUTTON_CROSS"},
-        {"MENU_BACK", "STICK_LX", true, "STICK_LX"},     // not a pair: kept
-        {"MENU_UP", "BUTTON_A", true, "BUTTON_A"},       // not a listed action
-        {"MENU_VALID", "BUTTON_A", false, "BUTTON_A"},   // the system does not swap
+        {"MENU_VALID", "BUTTON_A", true, "BUTTON_B"},  {"MENU_VALID_RELEASE", "BUTTON_CROSS", true, "BUTTON_CIRCLE"},
+        {"MENU_BACK", "BUTTON_B", true, "BUTTON_A"},   {"MENU_BACK", "BUTTON_CIRCLE", true, "BUTTON_CROSS"},
+        {"MENU_BACK", "STICK_LX", true, "STICK_LX"},   // not a pair: kept
+        {"MENU_UP", "BUTTON_A", true, "BUTTON_A"},     // not a listed action
+        {"MENU_VALID", "BUTTON_A", false, "BUTTON_A"}, // the system does not swap
     };
     for (const Case& c : cases)
     {
@@ -383,9 +381,8 @@ struct GestureCase
 TEST_F(InputManagerTest, TouchGesturesTriggerInTheirFrames)
 {
     const Vec2d origin(100.0f, 100.0f);
-    const auto swipe = [](const char* control = "TOUCH") {
-        return makeAction("A", {makeInput(control, "Swipe", Vec2d(1, 0), 0.0f, 1.0f, 100.0f, 0.7f)});
-    };
+    const auto swipe = [](const char* control = "TOUCH")
+    { return makeAction("A", {makeInput(control, "Swipe", Vec2d(1, 0), 0.0f, 1.0f, 100.0f, 0.7f)}); };
     const ZAction doubleTap = makeAction("A", {makeInput("TOUCH", "DoubleTap", Vec2d(0, 0), 0.25f, 0.3f, 1000.0f)});
     const ZAction tap = makeAction("A", {makeInput("TOUCH", "Tap", Vec2d(0, 0), 0.25f, 0.3f)}, true, 3.0f);
     const GestureCase cases[] = {
@@ -397,10 +394,12 @@ TEST_F(InputManagerTest, TouchGesturesTriggerInTheirFrames)
         {"swipe upward: cosine 0", swipe(), 9, {{1, 1, origin}, {7, 3, Vec2d(100, 300)}}, {}},
         {"swipe too slow: 10 points in 0.2 s", swipe(), 9, {{1, 1, origin}, {7, 3, Vec2d(110, 100)}}, {}},
         {"swipe too long: 1.3 s", swipe(), 42, {{1, 1, origin}, {40, 3, Vec2d(300, 100)}}, {}},
-        {"swipe of another controller's touch", swipe(), 9,
-         {{1, 1, origin, 1}, {7, 3, Vec2d(300, 110), 1}}, {}},
-        {"swipe named on a pad control: no such control on the touch device", swipe("BUTTON_A"), 9,
-         {{1, 1, origin}, {7, 3, Vec2d(300, 110)}}, {}},
+        {"swipe of another controller's touch", swipe(), 9, {{1, 1, origin, 1}, {7, 3, Vec2d(300, 110), 1}}, {}},
+        {"swipe named on a pad control: no such control on the touch device",
+         swipe("BUTTON_A"),
+         9,
+         {{1, 1, origin}, {7, 3, Vec2d(300, 110)}},
+         {}},
         {"double tap: releases 0.2 s apart, on the second release",
          doubleTap,
          12,

@@ -205,7 +205,8 @@ std::vector<const GFXPrimitive*> expectedOrder(std::vector<ZList_Node<GFXPrimiti
 {
     const auto split = std::stable_partition(nodes.begin(), nodes.end(),
                                              [](const ZList_Node<GFXPrimitive>& n) { return !std::isnan(n.m_depth); });
-    std::stable_sort(nodes.begin(), split, [](const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
+    std::stable_sort(nodes.begin(), split,
+                     [](const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
                      { return a.m_depth < b.m_depth; });
     std::vector<const GFXPrimitive*> out;
     for (const ZList_Node<GFXPrimitive>& n : nodes)

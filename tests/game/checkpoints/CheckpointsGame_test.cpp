@@ -6,6 +6,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "../gamemanager/TrackingModuleOn.h"
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
@@ -19,7 +20,6 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/Actor.h"
-#include "../gamemanager/TrackingModuleOn.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
@@ -808,7 +808,6 @@ TEST_F(CheckpointsGame, ATeleportToTheCheckpointTriggersItsLinkedChildren)
     manager().teleportToCheckpoint(&target);
     EXPECT_EQ(door.triggers.size(), 1u);
 }
-
 
 // Tracking hears of each reached checkpoint by its index: the first only
 // starts the count, the same one again changes nothing, a new one moves the

@@ -10,8 +10,8 @@
 #include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
-#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/GPE/InteractiveContainer.h"

@@ -5,9 +5,9 @@
 // list's ceiling and start order, element events and the perspective's
 // guards.
 
-#include "../gamemanager/GameManagerTestSupport.h"
 #include "../../support/NullAudioMiddleware.h"
 #include "../../support/TestData.h"
+#include "../gamemanager/GameManagerTestSupport.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"

@@ -111,18 +111,12 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
         const char* factory;
         u32 rows;
     };
-    const Expected sizes[] = {{"playerIdInfo", 1},
-                              {"ActorComponents", 116},
-                              {"components", 116},
-                              {"Event", 305},
-                              {"AIBehaviors", 1},
-                              {"bezierBranchTemplateFactory", 13},
-                              {"bezierBranchFactory", 13},
-                              {"classTemplate", 3},
-                              {"gameScreen", 4},
-                              {"sceneConfigs", 1},
-                              {"persistentGameData", 2},
-                              {"GenericDetectConditioners", 1}};
+    const Expected sizes[] = {{"playerIdInfo", 1},         {"ActorComponents", 116},
+                              {"components", 116},         {"Event", 305},
+                              {"AIBehaviors", 1},          {"bezierBranchTemplateFactory", 13},
+                              {"bezierBranchFactory", 13}, {"classTemplate", 3},
+                              {"gameScreen", 4},           {"sceneConfigs", 1},
+                              {"persistentGameData", 2},   {"GenericDetectConditioners", 1}};
     ASSERT_EQ(count, sizeof(sizes) / sizeof(sizes[0]));
     for (u32 i = 0; i < count; ++i)
     {

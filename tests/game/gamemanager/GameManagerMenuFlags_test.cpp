@@ -272,9 +272,9 @@ TEST_F(GameManagerMenuFlags, TheEncyclopaediaActionOnTheMissionMapNeedsTheSelect
         bool wikiOpen = false; // in play the action reaches the open screen
     };
     for (const Case& c : {
-             Case{LKF_GameManager::MenuState_MapOpen, 1, true},  // visited map
-             Case{LKF_GameManager::MenuState_MapOpen, 2, false}, // never visited: locked
-             Case{LKF_GameManager::MenuState_MapOpen, 0, true},  // the hub is never locked
+             Case{LKF_GameManager::MenuState_MapOpen, 1, true},      // visited map
+             Case{LKF_GameManager::MenuState_MapOpen, 2, false},     // never visited: locked
+             Case{LKF_GameManager::MenuState_MapOpen, 0, true},      // the hub is never locked
              Case{LKF_GameManager::MenuState_Closed, 2, true, true}, // in play the map does not count
          })
     {

@@ -645,8 +645,9 @@ TEST_F(DiarySession, ThumbnailsRowMarksAndTaps)
         EXPECT_FLOAT_EQ(thumbnails[j]->get2DPos().y, 300.0f + 3.0f * j);
         EXPECT_FLOAT_EQ(marks[j]->get2DPos().x, 205.0f + 20.0f * j);
         EXPECT_FLOAT_EQ(marks[j]->get2DPos().y, 290.0f + 3.0f * j);
-        EXPECT_FLOAT_EQ(thumbnails[j]->GetComponent<TextureGraphicComponent>()->getGFXPrimitiveParam().m_colorFactor.m_a,
-                        j == 0 ? 1.0f : 0.6f);
+        EXPECT_FLOAT_EQ(
+            thumbnails[j]->GetComponent<TextureGraphicComponent>()->getGFXPrimitiveParam().m_colorFactor.m_a,
+            j == 0 ? 1.0f : 0.6f);
         // One of three pages read; none read of the others (character 3 has
         // no page here and is marked all the same).
         EXPECT_TRUE(m_navigation.showsNew(j));

@@ -8,10 +8,10 @@
 #include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
-#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Components/LKF_ExtractMenuComponent.h"
 #include "LKF/GPE/Letter.h"
 #include "LKF/Wiki/LKF_WikiManager.h"

@@ -226,10 +226,10 @@ TEST_F(InputTest, RumbleKindsStartTheirPatternsOnTheMainControllersPad)
         std::vector<std::pair<u32, float>> started;
     };
     const StringID patterns[] = {
-        StringID(0x24100AA2u), StringID(0xA43CD4C1u), StringID(0x60DDB8A7u), StringID("LightShort"),
-        StringID("MediumShort"), StringID("HeavyShort"), StringID("LightHalf"), StringID("MediumHalf"),
-        StringID("HeavyHalf"), StringID("LightLong"), StringID("MediumLong"), StringID("HeavyLong"),
-        StringID(0xD225B228u), StringID(0x35593980u),
+        StringID(0x24100AA2u),   StringID(0xA43CD4C1u),  StringID(0x60DDB8A7u),  StringID("LightShort"),
+        StringID("MediumShort"), StringID("HeavyShort"), StringID("LightHalf"),  StringID("MediumHalf"),
+        StringID("HeavyHalf"),   StringID("LightLong"),  StringID("MediumLong"), StringID("HeavyLong"),
+        StringID(0xD225B228u),   StringID(0x35593980u),
     };
     // Each pattern is told apart by its intensity: kind k plays k.
     vector<PadRumble> table;

@@ -36,7 +36,7 @@ TEST_F(SystemMessagesTest, BuildsTheGameMessagesByContext)
     };
     const Row rows[] = {
         {1000, 0, false}, {1001, 1, false}, {1002, 1, false}, {1003, 1, true},  {1004, 1, true},
-        {1005, 1, false}, {1006, 2, false},  {1007, 3, false}, {1008, 0, false},
+        {1005, 1, false}, {1006, 2, false}, {1007, 3, false}, {1008, 0, false},
     };
     for (const Row& row : rows)
     {

@@ -45,7 +45,6 @@ struct KindBytes
     }
 };
 
-
 // Reads the bytes into a fresh T, checks it, writes it back to the same
 // bytes, and refuses every shorter prefix.
 template <typename T, typename Check>

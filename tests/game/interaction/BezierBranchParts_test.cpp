@@ -293,7 +293,8 @@ TEST_F(BezierBranchPartsTest, BonesFlexMeshesAndZonesReadBackFromCookedData)
     for (size_t cut : {bytes.size() - 1, bytes.size() / 2})
     {
         QD2_BezierBranch shortRead;
-        EXPECT_FALSE(readCookedBytes(shortRead, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(cut))));
+        EXPECT_FALSE(
+            readCookedBytes(shortRead, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(cut))));
     }
 }
 

@@ -689,7 +689,6 @@ struct ConvertibleBytes
     }
 };
 
-
 TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
 {
     // The per-branch data: the seed.

@@ -81,7 +81,6 @@ QD2_BezierNode node(f32 x, f32 y, f32 scale = 1.0f, Vec2d tangent = Vec2d::Zero(
     return n;
 }
 
-
 class BezierTreeTest : public ItemWorldTest::ItemWorld
 {
 protected:

@@ -350,11 +350,8 @@ TEST_F(CombatObjects, AThrowHitsAReactiveCharacterOnlyNearItsDepth)
         bool hittable;
         bool hit;
     };
-    const Case cases[] = {{0.05f, true, true},
-                          {-0.05f, true, true},
-                          {0.06f, true, false},
-                          {-0.0501f, true, false},
-                          {0.0f, false, false}};
+    const Case cases[] = {
+        {0.05f, true, true}, {-0.05f, true, true}, {0.06f, true, false}, {-0.0501f, true, false}, {0.0f, false, false}};
     for (const Case& c : cases)
     {
         Actor* stone = addActor(0.0f, 0.0f);
@@ -1044,9 +1041,9 @@ TEST_F(CombatObjects, BarbedWireAnimationsByKindAndStage)
         Step step;
         u32 anim;
     };
-    const std::vector<Expected> single = {{Activate, 0x7C442065u}, {Other, 0xB865BCD5u}, {Cut, 0x4AE1969Cu},
-                                          {Cut, 0x7E165E3Cu},      {Activate, 0xC22D2B0Du}};
-    const std::vector<Expected> twoStage = {{Activate, 0x37476929u}, {Other, 0xFEB34A9Eu},   {Cut, 0x01BEF316u},
+    const std::vector<Expected> single = {
+        {Activate, 0x7C442065u}, {Other, 0xB865BCD5u}, {Cut, 0x4AE1969Cu}, {Cut, 0x7E165E3Cu}, {Activate, 0xC22D2B0Du}};
+    const std::vector<Expected> twoStage = {{Activate, 0x37476929u}, {Other, 0xFEB34A9Eu},    {Cut, 0x01BEF316u},
                                             {Cut, 0xB8AA87CDu},      {Activate, 0xB8AA87CDu}, {Other, 0x88B83A03u},
                                             {Cut, 0xBEB32878u},      {Vehicle, 0xE4190341u},  {Activate, 0x75C07090u}};
     for (u32 kind : {u32(LKF_BarbedWire::WireKind_SingleStage), u32(LKF_BarbedWire::WireKind_TwoStage)})

@@ -90,9 +90,8 @@ TEST_F(DraggableTest, TheRailIsCutToWholeStepsAndTheEndsStopTheMoves)
         u32 step, next;
         bool left, right;
     } cases[] = {
-        {1.0f, 0, 1, false, true},   {1.05f, 0, 1, false, true}, {1.15f, 0, 1, true, true},
-        {3.2f, 1, 2, true, true},    {5.25f, 2, 3, true, true},  {5.35f, 2, 3, true, false},
-        {-40.0f, 0, 1, false, true}, {9.0f, 4, 2, true, false},
+        {1.0f, 0, 1, false, true}, {1.05f, 0, 1, false, true}, {1.15f, 0, 1, true, true},   {3.2f, 1, 2, true, true},
+        {5.25f, 2, 3, true, true}, {5.35f, 2, 3, true, false}, {-40.0f, 0, 1, false, true}, {9.0f, 4, 2, true, false},
     };
     for (const auto& c : cases)
     {
@@ -298,12 +297,9 @@ TEST_F(DraggableTest, OnASlopeTheFreeObjectSlidesDownhillUnlessSomethingHoldsIt)
         f32 slideSpeed;
         bool slides;
     } cases[] = {
-        {"free on its rail", 3.0f, 0, 20.0f, true},
-        {"after one knock", 3.0f, 1, 20.0f, false},
-        {"after two knocks", 3.0f, 2, 20.0f, true},
-        {"sliding switched off", 3.0f, 0, 0.0f, false},
-        {"at its left end", 0.0f, 0, 20.0f, false},
-        {"right of its rail", 7.0f, 0, 20.0f, false},
+        {"free on its rail", 3.0f, 0, 20.0f, true}, {"after one knock", 3.0f, 1, 20.0f, false},
+        {"after two knocks", 3.0f, 2, 20.0f, true}, {"sliding switched off", 3.0f, 0, 0.0f, false},
+        {"at its left end", 0.0f, 0, 20.0f, false}, {"right of its rail", 7.0f, 0, 20.0f, false},
     };
     for (const auto& c : cases)
     {

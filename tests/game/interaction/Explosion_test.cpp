@@ -144,8 +144,8 @@ TEST_F(ExplosionTest, TheBlowIsTurnedAndMirroredWithItsActor)
         EXPECT_NEAR(punch.getDirection().x, c.direction.x, 1e-5f) << c.flipped << " " << c.angle;
         EXPECT_NEAR(punch.getDirection().y, c.direction.y, 1e-5f) << c.flipped << " " << c.angle;
         EXPECT_FLOAT_EQ(punch.getAngle(), c.angle);
-        const auto* shape =
-            IRTTIObject::SafeDynamicCast<const PhysShapePolygon>(punch.getShape(), PhysShapePolygon::GetClassCRCStatic());
+        const auto* shape = IRTTIObject::SafeDynamicCast<const PhysShapePolygon>(punch.getShape(),
+                                                                                 PhysShapePolygon::GetClassCRCStatic());
         ASSERT_NE(shape, nullptr);
         f32 farthest = -100.0f;
         for (const Vec2d& corner : shape->getVertex())

@@ -9,10 +9,10 @@
 
 #include "LKF/GPE/FirePatchAIComponent.h"
 #include "core/random/Seeder.h"
-#include "gameplay/Components/Misc/BezierCurveComponent.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/Misc/BezierCurveComponent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -143,8 +143,8 @@ TEST_F(FlareTest, LightReportsDriveTheEffectTheLightActorAndTheLightEvents)
         g->m_lightOffEvents.push_back(generic("LightOff"));
         Recorder lamp;
         Recorder guard;
-        Actor* lampActor = addLinkedChild(owner, withAfx ? "lampA" : "lampB", lamp, {},
-                                          StringID(LKF_FlareGenerator::k_lightActorTag));
+        Actor* lampActor =
+            addLinkedChild(owner, withAfx ? "lampA" : "lampB", lamp, {}, StringID(LKF_FlareGenerator::k_lightActorTag));
         auto* param = add<RenderParamComponent>(lampActor);
         addLinkedChild(owner, withAfx ? "guardA" : "guardB", guard, {EventGeneric::GetClassCRCStatic()});
         Recorder broadcast;

@@ -597,8 +597,7 @@ TEST_F(HealTest, AnInputListAboveTheLimitIsCutWhenRead)
         const char* logged; // empty: no log line
     } rows[] = {
         {LKF_Heal_Template::MaxInputCount, LKF_Heal_Template::MaxInputCount, ""},
-        {20000u, LKF_Heal_Template::MaxInputCount,
-         "\"LKF_Heal_Template\" asks inputs = 20000, above the limit of 32"},
+        {20000u, LKF_Heal_Template::MaxInputCount, "\"LKF_Heal_Template\" asks inputs = 20000, above the limit of 32"},
     };
     for (const Row& row : rows)
     {

@@ -3,26 +3,26 @@
 
 #include "ItemWorld.h"
 
+#include "FxPlayRecorder.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/Dialog.h"
 #include "LKF/GPE/DisguiseElement.h"
 #include "LKF/GPE/DisguiseScreen.h"
 #include "LKF/GPE/Letter.h"
 #include "LKF/GPE/Rack.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/PhysComponent.h"
-#include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/View.h"
-#include "gameplay/Managers/GameManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
-#include "FxPlayRecorder.h"
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -177,12 +177,14 @@ TEST_F(LevelObjectsTest, ADialogsMoodVoiceIsTheSoundEngineIdOfItsEffect)
     LKF_Dialog_Template tpl;
     tpl.setMoodSound(1, StringID("VOICE_T1"));
     // The templates outlive the actor, which the fixture destroys later.
-    static FXControllerComponent_Template* const fxTemplate = [] {
+    static FXControllerComponent_Template* const fxTemplate = []
+    {
         auto* made = new FXControllerComponent_Template();
         FxPlayRecorder::addControls(*made, {StringID("VOICE_T1")});
         return made;
     }();
-    static SoundComponent_Template* const sounds = [] {
+    static SoundComponent_Template* const sounds = []
+    {
         auto* made = new SoundComponent_Template();
         SoundDescriptor_Template voice;
         voice.m_name = StringID("VOICE_T1");

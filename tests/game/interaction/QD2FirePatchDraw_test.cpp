@@ -13,7 +13,8 @@ namespace ZOR
 {
 namespace
 {
-class QD2FirePatchDrawTest : public Test::FirePatchDrawFixture<QD2_FirePatchAIComponent, QD2_FirePatchAIComponent_Template>
+class QD2FirePatchDrawTest
+    : public Test::FirePatchDrawFixture<QD2_FirePatchAIComponent, QD2_FirePatchAIComponent_Template>
 {
 protected:
     void SetUp() override

@@ -10,10 +10,10 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Reward.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
-#include "engine/physics/PhysShapes.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>

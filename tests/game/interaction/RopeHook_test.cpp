@@ -8,11 +8,11 @@
 #include "LKF/GPE/RopeComponent.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/physics/PhysBody.h"
-#include "gameplay/GameplayStims.h"
 #include "engine/physics/PhysWorld.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>

@@ -302,8 +302,8 @@ TEST_F(ScopeFireOrderTest, ADragSteersTheViewAndTheEdgeEventsFireOnce)
     s->Update(0.5f);
     s->Update(0.5f);
     EXPECT_FLOAT_EQ(m_view->getPos().x, 0.5f) << "the next step reaches the limit: blocked";
-    EXPECT_EQ(m_log.slots, (std::vector<u32>{Scope::Evt_LimitReached, Scope::Evt_LimitReachedExtra,
-                                             Scope::Evt_StopMove, Scope::Evt_StopMoveExtra}));
+    EXPECT_EQ(m_log.slots, (std::vector<u32>{Scope::Evt_LimitReached, Scope::Evt_LimitReachedExtra, Scope::Evt_StopMove,
+                                             Scope::Evt_StopMoveExtra}));
     s->activateScope(false);
     EXPECT_EQ(m_view->getPos(), Vec3d(0.0f, 0.0f, 0.0f)) << "back home when switched off";
 }

@@ -32,16 +32,16 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
-#include "engine/actors/Actor.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
-#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
@@ -50,9 +50,9 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
+#include "gameplay/Managers/LinkManager.h"
 #include <memory>
 #include <vector>
-#include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -849,18 +849,28 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
         u32 mask;
         bool highlight;
     } masks[] = {
-        {8, 2, false, true, 0, false, 27, true},      {8, 2, true, true, 0, false, 26, true},
-        {8, 32, false, false, 0, false, 9, true},     {8, 28, false, false, 0, false, 3, true},
-        {8, 1, false, true, 0x40, false, 0x40, true}, {8, 6, false, true, 0, false, 3, true},
-        {9, 2, false, true, 5, false, 2, true},       {9, 6, false, true, 5, false, 5, true},
-        {9, 26, true, true, 5, false, 4, true},       {10, 2, false, true, 0, false, 17, false},
-        {10, 2, false, true, 0x24, true, 0x24, true}, {11, 2, false, true, 0, false, 2, false},
-        {15, 2, false, true, 0, false, 1, false},     {17, 47, false, true, 0, false, 2, true},
-        {17, 21, false, true, 0, false, 1, true},     {17, 2, false, true, 0, false, 0, true},
-        {18, 2, false, true, 0, false, 0, false},     {22, 2, true, true, 0, false, 3, true},
+        {8, 2, false, true, 0, false, 27, true},
+        {8, 2, true, true, 0, false, 26, true},
+        {8, 32, false, false, 0, false, 9, true},
+        {8, 28, false, false, 0, false, 3, true},
+        {8, 1, false, true, 0x40, false, 0x40, true},
+        {8, 6, false, true, 0, false, 3, true},
+        {9, 2, false, true, 5, false, 2, true},
+        {9, 6, false, true, 5, false, 5, true},
+        {9, 26, true, true, 5, false, 4, true},
+        {10, 2, false, true, 0, false, 17, false},
+        {10, 2, false, true, 0x24, true, 0x24, true},
+        {11, 2, false, true, 0, false, 2, false},
+        {15, 2, false, true, 0, false, 1, false},
+        {17, 47, false, true, 0, false, 2, true},
+        {17, 21, false, true, 0, false, 1, true},
+        {17, 2, false, true, 0, false, 0, true},
+        {18, 2, false, true, 0, false, 0, false},
+        {22, 2, true, true, 0, false, 3, true},
         {24, 2, false, true, 0, false, 2, true},
         // A heavy item loses the dog bit of its custom mask too, except on kind 22.
-        {10, 2, true, false, 0x25, true, 0x24, true},  {22, 2, true, false, 0x25, true, 0x25, true},
+        {10, 2, true, false, 0x25, true, 0x24, true},
+        {22, 2, true, false, 0x25, true, 0x25, true},
     };
     for (const auto& m : masks)
     {
@@ -1210,8 +1220,8 @@ TEST_F(LeverTest, TheBrokenStateAndTheStickSurviveACheckpoint)
 TEST(LeverHitSide, ThrownHitsSwitchTheLeverFromOneSide)
 {
     using Hit = LKF_Lever::ThrownHit;
-    const auto hit = [](HitType kind, f32 throwerX, const char* current, bool hasSpeed, f32 speedX, bool flipped,
-                        const char* last)
+    const auto hit =
+        [](HitType kind, f32 throwerX, const char* current, bool hasSpeed, f32 speedX, bool flipped, const char* last)
     {
         Hit h;
         h.kind = kind;
@@ -1240,7 +1250,8 @@ TEST(LeverHitSide, ThrownHitsSwitchTheLeverFromOneSide)
         {"moving right into an on lever", hit(HitType::impact, 0.0f, "ON", true, 3.0f, false, "ON"), true, false},
         {"moving right into a flipped on lever", hit(HitType::impact, 0.0f, "ON", true, 3.0f, true, "ON"), false, true},
         {"no speed", hit(HitType::impact, 0.0f, "ON", false, 0.0f, false, "OFF_TO_ON"), true, false},
-        {"another animation, flipped", hit(HitType::impact, 0.0f, "AUTO_ON_OFF", true, 3.0f, true, "OFF"), false, false},
+        {"another animation, flipped", hit(HitType::impact, 0.0f, "AUTO_ON_OFF", true, 3.0f, true, "OFF"), false,
+         false},
     };
     for (const auto& c : cases)
     {
@@ -1479,14 +1490,11 @@ TEST_F(PigeonTest, OpenAndCloseFlyItBetweenItsPlaceAndItsHeight)
     };
     const Step steps[] = {
         {"Close", 0.25f, 0.0f, 0, StringID("FLY")}, // already at the bottom: stops at once
-        {nullptr, 0.25f, 0.0f, 0, StringID(0x4907C6B8u)},
-        {"OPEN", 0.25f, 0.875f, 1, StringID("FLY")},
+        {nullptr, 0.25f, 0.0f, 0, StringID(0x4907C6B8u)},  {"OPEN", 0.25f, 0.875f, 1, StringID("FLY")},
         {nullptr, 0.25f, 1.75f, 0, StringID("FLY")}, // half a second for 1.75
         {"OPEN", 0.25f, 1.75f, 0, StringID("FLY")},  // already at the top
-        {nullptr, 0.25f, 1.75f, 0, StringID(0x09999BDAu)},
-        {"Close", 0.25f, 0.875f, -1, StringID("FLY")},
-        {"OPEN", 0.1f, 1.225f, 1, StringID("FLY")},
-        {"Close", 1.0f, 0.0f, 0, StringID("FLY")},
+        {nullptr, 0.25f, 1.75f, 0, StringID(0x09999BDAu)}, {"Close", 0.25f, 0.875f, -1, StringID("FLY")},
+        {"OPEN", 0.1f, 1.225f, 1, StringID("FLY")},        {"Close", 1.0f, 0.0f, 0, StringID("FLY")},
     };
     for (const Step& step : steps)
     {

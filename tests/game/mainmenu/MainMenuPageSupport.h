@@ -6,12 +6,12 @@
 
 #include "MainMenuTestSupport.h"
 
+#include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
 #include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
-#include "core/string/String8.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Mobile/LKF_iRate_Manager.h"
-#include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/Module.h"
@@ -35,19 +35,23 @@ public:
         std::string text;
         switch (tag.kind)
         {
-        case online::TrackingTagRequest::Kind_GameStart: text = "game.start"; break;
+        case online::TrackingTagRequest::Kind_GameStart:
+            text = "game.start";
+            break;
         case online::TrackingTagRequest::Kind_GameLocalization:
             text = "game.localization(" + std::to_string(tag.gameLanguage) + "," +
                    (tag.subtitlesEnabled ? "on" : "off") + "," + std::to_string(tag.subtitlesLanguage) + ")";
             break;
         case online::TrackingTagRequest::Kind_GameProgression:
-            text = std::string("game.progression(") + tag.progressionType.cStr() + "," + tag.progressionValue.cStr() +
-                   ")";
+            text =
+                std::string("game.progression(") + tag.progressionType.cStr() + "," + tag.progressionValue.cStr() + ")";
             break;
         case online::TrackingTagRequest::Kind_AchievementUnlock:
             text = "achievement.unlock(" + std::to_string(tag.achievementId) + ")";
             break;
-        default: text = tag.name.cStr(); break;
+        default:
+            text = tag.name.cStr();
+            break;
         }
         text += "|";
         for (u32 i = 0; i < tag.arguments.size(); ++i)
@@ -165,8 +169,7 @@ TEST_F(TrackingTags, AScriptedSessionSendsTheExactTagList)
 
     tracking.gameStart();
     tracking.gameStart(); // once per run
-    const std::string language =
-        SystemAdapter::getLanguageISOCode(GameManagerServices::currentLanguage());
+    const std::string language = SystemAdapter::getLanguageISOCode(GameManagerServices::currentLanguage());
     const std::vector<std::string> started = takeTags();
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0], "game.start|TotalPlaytime=100;NbAvailableSeasons=1|2");
@@ -184,7 +187,8 @@ TEST_F(TrackingTags, AScriptedSessionSendsTheExactTagList)
     EXPECT_EQ(takeTags(),
               (std::vector<std::string>{
                   "01_START_SESSION|Session_nb=3;Global_Playtime=100;User_Country=FR;Operating_System=OS 9.1;"
-                  "Game_Language=" + language + ";Connection_Type=WiFi;Push_Impact=No;Build_Num=0_0|2",
+                  "Game_Language=" +
+                      language + ";Connection_Type=WiFi;Push_Impact=No;Build_Num=0_0|2",
                   "02_END_SESSION|Last_Map=Menu;Session_nb=3;Global_Playtime=100;Session_Duration=0;"
                   "Game_Completed=No|2",
                   "04_SOCIAL|User_Authentication=Facebook;User_Action=SendInvitation;Gender=Female;Age_Min=18;"
@@ -349,8 +353,8 @@ TEST_F(TrackingTags, ZonesProgressionAndValueTables)
         int radio;
         const char* name;
     };
-    const Radio radios[] = {{1, 3, "WiFi"}, {0, 3, "None"},  {2, 1, "GPRS"},   {2, 2, "Edge"},
-                            {2, 4, "4G"},   {2, 11, "4G"},   {2, 12, "Unknown"}, {3, 0, "None"}};
+    const Radio radios[] = {{1, 3, "WiFi"}, {0, 3, "None"}, {2, 1, "GPRS"},     {2, 2, "Edge"},
+                            {2, 4, "4G"},   {2, 11, "4G"},  {2, 12, "Unknown"}, {3, 0, "None"}};
     for (const Radio& r : radios)
     {
         system.connection = r.connection;
@@ -377,10 +381,9 @@ TEST_F(TrackingTags, RatingOutcomesAreBroadcastAndTagged)
         const char* outcome; // null: no tag
     };
     const Close closes[] = {
-        {817, TRCMessage_Base::Result_Left, 2, nullptr},     // no: tell us why
+        {817, TRCMessage_Base::Result_Left, 2, nullptr},      // no: tell us why
         {818, TRCMessage_Base::Result_Middle, 0, "No_Later"}, // later
-        {817, TRCMessage_Base::Result_Right, 0, "Yes"},
-        {818, TRCMessage_Base::Result_Right, 0, "No_Forum"},
+        {817, TRCMessage_Base::Result_Right, 0, "Yes"},       {818, TRCMessage_Base::Result_Right, 0, "No_Forum"},
         {611, TRCMessage_Base::Result_Right, 0, nullptr}, // another message
         {818, TRCMessage_Base::Result_Left, 0, "No_Never"},
     };
@@ -407,12 +410,11 @@ TEST_F(TrackingTags, RatingOutcomesAreBroadcastAndTagged)
     EXPECT_TRUE(game.manager->isPaused());
 
     // The platform prompt's own answers.
-    const std::pair<i32, const char*> callbacks[] = {{EventAppRatingCallbacks::Callback_Rate, "YES_AttempToRateApp"},
-                                                     {EventAppRatingCallbacks::Callback_RemindLater,
-                                                      "YES_ReminderToRateApp"},
-                                                     {EventAppRatingCallbacks::Callback_Declined,
-                                                      "YES_DeclineToRateApp"},
-                                                     {EventAppRatingCallbacks::Callback_Shown, nullptr}};
+    const std::pair<i32, const char*> callbacks[] = {
+        {EventAppRatingCallbacks::Callback_Rate, "YES_AttempToRateApp"},
+        {EventAppRatingCallbacks::Callback_RemindLater, "YES_ReminderToRateApp"},
+        {EventAppRatingCallbacks::Callback_Declined, "YES_DeclineToRateApp"},
+        {EventAppRatingCallbacks::Callback_Shown, nullptr}};
     for (const auto& [value, outcome] : callbacks)
     {
         EventAppRatingCallbacks callback;
@@ -433,4 +435,3 @@ TEST_F(TrackingTags, RatingOutcomesAreBroadcastAndTagged)
     EXPECT_EQ(fresh.getQuestionState(), 0);
 }
 } // namespace
-

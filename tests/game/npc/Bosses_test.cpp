@@ -9,8 +9,8 @@
 #include "LKF/NPC/LKF_BossSequenceComponent.h"
 #include "QD2/gameplay_2/AI/Bullet/QD2_BulletAIComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
-#include "engine/actors/ActorsManager.h"
 #include "core/random/Seeder.h"
+#include "engine/actors/ActorsManager.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 
 #include <map>

@@ -25,10 +25,10 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/View.h"
 #include "engine/events/CollisionEvents.h"
-#include "engine/singleton/Singletons.h"
 #include "engine/events/TriggerEvents.h"
-#include "gameplay/Components/Environment/PointsCollisionComponent.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -335,10 +335,12 @@ TEST_F(NpcWorld, TheGuardWalksItsLimitsStandsHalfTurnsAndWalksBack)
 {
     // No links (not even a link component): it roams its position plus and
     // minus the bounce distance.
-    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr, [](Wendle& guard) {
-        guard.m_startMode = Wendle::Mode_Roaming;
-        guard.m_idleTime = 0.5f;
-    });
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+              [](Wendle& guard)
+              {
+                  guard.m_startMode = Wendle::Mode_Roaming;
+                  guard.m_idleTime = 0.5f;
+              });
     ASSERT_TRUE(m_guard->isRoamingActive());
     EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, 4.0f);
     EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, 6.0f);
@@ -383,7 +385,8 @@ TEST_F(NpcWorld, ARoamingNetworkLoopsAndItsStopOnceLinkStopsTheGuardOnlyTheFirst
     linkTo(first, second, {k_point, k_stopOnce});
     linkTo(second, first, {k_end});
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
-              [first](Wendle& guard) {
+              [first](Wendle& guard)
+              {
                   guard.m_startMode = Wendle::Mode_Roaming;
                   guard.m_idleTime = 0.2f;
                   linkTo(guard.GetActor(), first, {k_start});
@@ -439,7 +442,8 @@ TEST_F(NpcWorld, AnEnhancedLimitGivesItsIdleTimeAndTurnsTheGuardWithoutTheHalfTu
     Actor* left = placeActor(Vec3d(3.0f, 0.0f, 0.0f), {enhanced});
     Actor* right = placeActor(Vec3d(7.0f, 0.0f, 0.0f));
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
-              [left, right](Wendle& guard) {
+              [left, right](Wendle& guard)
+              {
                   guard.m_startMode = Wendle::Mode_Roaming;
                   guard.m_idleTime = 1.0f;
                   linkTo(guard.GetActor(), left, {k_limit});
@@ -488,7 +492,8 @@ TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
 {
     Actor* start = placeActor(Vec3d(9.0f, 0.0f, 0.0f));
     makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
-              [start](Wendle& guard) {
+              [start](Wendle& guard)
+              {
                   guard.m_startMode = Wendle::Mode_Roaming;
                   guard.m_idleTime = 0.2f;
                   linkTo(guard.GetActor(), start, {0x59E0D9D3u}); // ROAMINGNETWORKSTART
@@ -579,7 +584,7 @@ TEST_F(NpcWorld, BehindItThePlayerIsNoticedOnlyAfterStayingCloseLongerThanTheRea
     struct Case
     {
         const char* what;
-        f32 playerX; // the guard at 5, facing left
+        f32 playerX;          // the guard at 5, facing left
         u32 earliest, latest; // the first frame he is close; 0: never
     };
     const Case cases[] = {
@@ -662,13 +667,15 @@ TEST_F(NpcWorld, AWallHidesThePlayerUnlessItIsHisOwn)
         int owner; // 0 none, 1 the player, 2 another actor
         bool seen;
     };
-    const Case cases[] = {{"a wall of no actor", 0, false}, {"the player's own", 1, true}, {"another actor's", 2, false}};
+    const Case cases[] = {
+        {"a wall of no actor", 0, false}, {"the player's own", 1, true}, {"another actor's", 2, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         makePlayer(Vec3d(2.0f, 0.0f, 0.0f));
-        wall.setOwnerActorRef(c.owner == 1 ? ActorRef(m_character->getRef())
-                                           : c.owner == 2 ? ActorRef(other->getRef()) : ActorRef());
+        wall.setOwnerActorRef(c.owner == 1   ? ActorRef(m_character->getRef())
+                              : c.owner == 2 ? ActorRef(other->getRef())
+                                             : ActorRef());
         makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
         frame();
         EXPECT_EQ(m_guard->isPlayerSeen(), c.seen);
@@ -915,9 +922,9 @@ TEST_F(NpcWorld, AHitIsAnsweredByWhoSentItAndItsKind)
         m_character->setPos(Vec3d(4.0f, 0.0f, 0.0f));
         ASSERT_TRUE(m_guardActor->isFlipped());
         ASSERT_EQ(m_guard->getCurrentStateId(), STATE_STAND);
-        const Actor* sender = c.sender == 0   ? placeActor(Vec3d(8.0f, 0.0f, 0.0f))
-                              : c.sender == 1 ? placeActor(Vec3d(8.0f, 0.0f, 0.0f),
-                                                           {new (MemoryId::mId_Component) LKF_Grenade()})
+        const Actor* sender = c.sender == 0 ? placeActor(Vec3d(8.0f, 0.0f, 0.0f))
+                              : c.sender == 1
+                                  ? placeActor(Vec3d(8.0f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LKF_Grenade()})
                               : c.sender == 3 ? m_character
                                               : nullptr;
         LKF_EventHit hit;

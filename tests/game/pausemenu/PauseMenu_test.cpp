@@ -202,7 +202,6 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_FALSE(m_map->getIsDisplay());
 }
 
-
 // A map menu that goes away under the open map leaves no confirmation panel
 // behind: the state closes as every other way of closing it does.
 TEST_F(PauseMenuTest, TheMapMenuGoneUnderTheOpenMapClosesItsConfirmationPanel)

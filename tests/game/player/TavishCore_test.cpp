@@ -276,7 +276,8 @@ TEST_F(TavishCore, TwoTenthsOfASecondUnderAFluidSurfaceDrown)
     // Fluids of half-unit cells from (-5, -5) holding one particle in each
     // of the rows from the one under the box's bottom (y -1.5) upwards: the
     // surface over the box (bottom -1, top 1) is -1 + rows x 0.5.
-    auto fill = [](QD2_SoftCollisionSimulationFluid& fluid, u32 rows) {
+    auto fill = [](QD2_SoftCollisionSimulationFluid& fluid, u32 rows)
+    {
         fluid.m_gridHeight = 30;
         ASSERT_TRUE(fluid.initSimulation(nullptr, 0.5f));
         fluid.m_gridOrigin = Vec2d(-5.0f, -5.0f);

@@ -8,8 +8,8 @@
 #include "PlaythroughFixture.h"
 
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
-#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/scene/World.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 

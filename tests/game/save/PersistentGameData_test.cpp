@@ -247,7 +247,8 @@ TEST(WikiItemRecord, RoundTripsIdsStatusAndMapButNotTheKind)
     const std::vector<u8> bytes = wikiBytes(stored);
     // After the archive's header: count 3 (big-endian) then the three ids.
     ASSERT_GE(bytes.size(), 20u);
-    EXPECT_EQ((std::vector<u8>(bytes.begin() + 4, bytes.begin() + 12)), (std::vector<u8>{0, 0, 0, 3, 0, 0, 0x12, 0x34}));
+    EXPECT_EQ((std::vector<u8>(bytes.begin() + 4, bytes.begin() + 12)),
+              (std::vector<u8>{0, 0, 0, 3, 0, 0, 0x12, 0x34}));
 
     ArchiveMemory input(bytes.data(), static_cast<u32>(bytes.size()));
     CSerializerObjectBinary reader(&input, false);

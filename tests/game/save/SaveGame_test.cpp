@@ -345,7 +345,8 @@ TEST(SaveGame, AnUnwrittenSaveLeavesPlayTimeAndTheProgressFlag)
         {"the adapter cannot write", [](World&) { SafeFileWrite::injectFailure(SafeFileWrite::Step::Write); },
          [](World&) {}},
         {"content above the announced size",
-         [](World& w) {
+         [](World& w)
+         {
              std::vector<u8> big(0x40000, 0xAB);
              w.universe().getGameLevel(StringID("map_a"))->m_checkpointActorData.Reference(StringID("big")) =
                  ArchiveMemory(big.data(), static_cast<i32>(big.size()));

@@ -43,9 +43,8 @@ void configure(LKF_GameManagerConfig_Template& config)
         config.m_wikiIdListA.push_back(id);
     for (u32 id : {201u, 41u, 42u, 202u, 51u, 52u})
         config.m_wikiIdListB.push_back(id);
-    const char* paths[] = {"world/map_m1.isc", "world/g1.isc",  "world/g2.isc",
-                           "world/_lkf/episode_1/e1s5/e1s5.isc", "world/g4.isc", "world/map_m2.isc",
-                           "world/g6.isc",     "world/g7.isc"};
+    const char* paths[] = {"world/map_m1.isc", "world/g1.isc",     "world/g2.isc", "world/_lkf/episode_1/e1s5/e1s5.isc",
+                           "world/g4.isc",     "world/map_m2.isc", "world/g6.isc", "world/g7.isc"};
     for (const char* p : paths)
         config.m_wikiMapPaths.push_back(Path(p));
 }

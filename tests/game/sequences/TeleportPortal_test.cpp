@@ -376,7 +376,7 @@ TEST_F(PortalTest, AOneWayPortalLetsInOnlyActivatorsBehindIt)
         {Vec3d(-1.0f, 0.0f, 0.0f), 0.0f, 0.0f, false, true},
         {Vec3d(1.0f, 0.0f, 0.0f), 0.0f, 0.0f, false, false},
         {Vec3d(0.0f, 3.0f, 0.0f), 0.0f, 0.0f, false, false},
-        {Vec3d(1.0f, 0.0f, 0.0f), 0.0f, 0.0f, true, true}, // flipped: points left
+        {Vec3d(1.0f, 0.0f, 0.0f), 0.0f, 0.0f, true, true},      // flipped: points left
         {Vec3d(3.0f, -2.0f, 0.0f), 0.0f, quarter, false, true}, // points up
         {Vec3d(-3.0f, 2.0f, 0.0f), 0.0f, quarter, false, false},
         {Vec3d(3.0f, 2.0f, 0.0f), quarter, 0.0f, true, true}, // points down
@@ -505,7 +505,8 @@ TEST_F(PortalGroundTest, TheExitAndWalkOutPointsLieBesideTheShapeOnTheGround)
 {
     line({Vec2d(-20.0f, -1.0f), Vec2d(40.0f, -1.0f)});
     // Water over x from 10 to 30.
-    PolyLine* pool = line({Vec2d(10.0f, -0.5f), Vec2d(30.0f, -0.5f), Vec2d(30.0f, 5.0f), Vec2d(10.0f, 5.0f)}, false, true);
+    PolyLine* pool =
+        line({Vec2d(10.0f, -0.5f), Vec2d(30.0f, -0.5f), Vec2d(30.0f, 5.0f), Vec2d(10.0f, 5.0f)}, false, true);
     m_regions.addRegion(pool->getRef(), StringID(AIUtils::SwimRegionId), DepthRange(0.0f));
 
     struct Case

@@ -11,11 +11,11 @@
 #include "core/random/Seeder.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundComponent.h"
-#include "engine/physics/PhysWorld.h"
-#include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/Components/Environment/SwingSoftPlatform.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
@@ -223,10 +223,10 @@ TEST_F(RopeTest, TheRopeStepsAtAFixedRateAndFoldsATinyRemainderIntoTheLastStep)
         f32 left;
     };
     const Step steps[] = {
-        {0.01f, 0u, 0.01f},            // below one step: carried
-        {0.01f, 1u, 0.00333334f},      // 0.02: one step, the rest carried
-        {0.014f, 1u, 0.0f},            // 0.01733: 0.00067 left is folded in
-        {1.0f / 30.0f, 2u, 0.0f},      // two steps and a fold
+        {0.01f, 0u, 0.01f},       // below one step: carried
+        {0.01f, 1u, 0.00333334f}, // 0.02: one step, the rest carried
+        {0.014f, 1u, 0.0f},       // 0.01733: 0.00067 left is folded in
+        {1.0f / 30.0f, 2u, 0.0f}, // two steps and a fold
         {0.05f, 3u, 0.0f},
     };
     for (const Step& s : steps)
@@ -469,8 +469,7 @@ TEST_F(RopeTest, AReleasedEndFadesEverySectionAndMayDisableTheOwner)
         Rope rope;
         Rope::RopeInitData data = hanging(4.0f);
         RopeTestActor* end = person("end", Vec2d(0.0f, 6.0f));
-        data.m_endBind.init(ActorRef(end->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), true,
-                            Rope::NoIndex);
+        data.m_endBind.init(ActorRef(end->getRef()), Rope::RopeBind::Type_ActorPos, StringID(), true, Rope::NoIndex);
         rope.init(data);
         rope.registerPhysics();
         run(rope, 0.2f);
@@ -647,14 +646,14 @@ TEST_F(RopeComponentTest, ACheckpointedCutRebuildsTheLeftPieceOrNothing)
     {
         SCOPED_TRACE(c.what);
         person("end", Vec2d(0.0f, 4.0f));
-        RopeComponent* component = rope(
-            links({{"end", {"RopeEnd"}}}),
-            [&](RopeComponent_Template& tpl)
-            {
-                tpl.m_cutMode = c.cutMode;
-                if (c.startPieceMaterial)
-                    tpl.m_startPieceGameMaterialPath = Path("world/materials/startpiece.gmt");
-            });
+        RopeComponent* component = rope(links({{"end", {"RopeEnd"}}}),
+                                        [&](RopeComponent_Template& tpl)
+                                        {
+                                            tpl.m_cutMode = c.cutMode;
+                                            if (c.startPieceMaterial)
+                                                tpl.m_startPieceGameMaterialPath =
+                                                    Path("world/materials/startpiece.gmt");
+                                        });
         // The checkpoint's block, loaded into a rope not built yet.
         component->m_cut = true;
         component->m_cutLength = 3.0f;
@@ -714,9 +713,8 @@ TEST_F(RopeComponentTest, ASwipeCutsRecordsTheCutAndWarnsOneChildPerCut)
     RopeTestActor* second = person("second", Vec2d(6.0f, 0.0f));
     first->m_logTriggers = true;
     second->m_logTriggers = true;
-    RopeComponent* component =
-        rope(links({{"first", {}}, {"second", {}}}),
-             [](RopeComponent_Template& tpl) { tpl.m_warnOneChildPerCut = true; });
+    RopeComponent* component = rope(links({{"first", {}}, {"second", {}}}),
+                                    [](RopeComponent_Template& tpl) { tpl.m_warnOneChildPerCut = true; });
     Actor* a = component->GetActor();
     a->onBecomeActive();
     component->Update(0.02f);
@@ -780,10 +778,12 @@ TEST_F(RopeComponentTest, TheRibbonIsAddedAlongTheRopeWhenItDraws)
 TEST_F(RopeComponentTest, ASwayingRopeTurnsItsFirstSegmentByTheSineOfItsPhase)
 {
     Seeder::getSharedSeeder().setSeed(1u);
-    RopeComponent* component = rope(nullptr, [](RopeComponent_Template& tpl) {
-        tpl.m_swayAmplitude = 0.5f;
-        tpl.m_swaySpeed = 1.0f;
-    });
+    RopeComponent* component = rope(nullptr,
+                                    [](RopeComponent_Template& tpl)
+                                    {
+                                        tpl.m_swayAmplitude = 0.5f;
+                                        tpl.m_swaySpeed = 1.0f;
+                                    });
     component->GetActor()->onBecomeActive();
     component->Update(0.02f);
     ASSERT_EQ(component->getRope().getStepCount(), 1u);
@@ -956,8 +956,8 @@ TEST_F(RopeComponentTest, ARopeWithLeafAnimationsGetsALeafPerSegmentAndOneAtItsE
         }
         auto* component = new RopeComponent();
         component->m_defaultLength = 6.0f;
-        Recorder* a = owner("leafy", {tpl, new AnimMeshVertexComponent_Template()},
-                            {component, new AnimMeshVertexComponent()});
+        Recorder* a =
+            owner("leafy", {tpl, new AnimMeshVertexComponent_Template()}, {component, new AnimMeshVertexComponent()});
         a->setPos(Vec3d(0.0f, 10.0f, 0.0f));
         a->onFinalizeLoad(false);
         a->onBecomeActive();

@@ -877,8 +877,9 @@ protected:
             tpl->m_constraints.push_back(c);
         auto* component = new SoftPlatformComponent();
         if (withRenderer)
-            m_skinned = owner("skinned", {new AnimLightComponent_Template(), tpl, new RenderSimpleAnimComponent_Template()},
-                              {new AnimLightComponent(), component, new RenderSimpleAnimComponent()});
+            m_skinned =
+                owner("skinned", {new AnimLightComponent_Template(), tpl, new RenderSimpleAnimComponent_Template()},
+                      {new AnimLightComponent(), component, new RenderSimpleAnimComponent()});
         else
             m_skinned =
                 owner("skinned", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});

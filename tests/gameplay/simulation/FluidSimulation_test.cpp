@@ -3,22 +3,22 @@
 // repulsion law, digging, the emitter's rate and draws, walls and refill,
 // life by company, compaction on deletion, steps of zero and the sounds.
 
+#include "FxPlayRecorder.h"
+#include "core/math/AABB.h"
 #include "core/object/IdServer.h"
 #include "core/random/Seeder.h"
 #include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/CollisionEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
-#include "gameplay/AI/FluidSimulation/QD2_FluidSimulation.h"
-#include "engine/events/CollisionEvents.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/SoundComponent.h"
+#include "gameplay/AI/FluidSimulation/QD2_FluidSimulation.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
-#include "FxPlayRecorder.h"
-#include "engine/physics/PhysShapes.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
-#include "engine/sound/SoundComponent.h"
-#include "core/math/AABB.h"
-#include "engine/actors/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -670,8 +670,8 @@ TEST_F(FluidSimulationTest, SurfaceCountsRowsAboveTheThresholdAndStopsAfterThree
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.threshold);
-        EXPECT_EQ(fluid.getAverageSurfacePointOnSpecificZone(Vec2d(3.0f, 2.0f), Vec2d(5.0f, 3.0f), c.fillRatio,
-                                                             c.tries, c.threshold),
+        EXPECT_EQ(fluid.getAverageSurfacePointOnSpecificZone(Vec2d(3.0f, 2.0f), Vec2d(5.0f, 3.0f), c.fillRatio, c.tries,
+                                                             c.threshold),
                   Vec2d(4.0f, c.y));
     }
 }

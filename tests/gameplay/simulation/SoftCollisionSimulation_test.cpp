@@ -43,7 +43,7 @@ TEST(SoftCollisionSimulation, GridsUnderThreeCellsAreRefusedAndStayIdle)
         i32 height;
         f32 cell;
         bool accepted;
-    } cases[] = {{20, 10, 1.0f, true}, {3, 3, 1.0f, true},   {2, 10, 1.0f, false},
+    } cases[] = {{20, 10, 1.0f, true}, {3, 3, 1.0f, true},    {2, 10, 1.0f, false},
                  {10, 2, 1.0f, false}, {-4, 10, 1.0f, false}, {10, 10, 0.0f, false}};
     for (const Case& c : cases)
     {
@@ -628,8 +628,8 @@ TEST(SoftCollisionParticle, OrientationTurnsTowardsItsTarget)
          Vec2d(0.0f, 1.0f)},
         {"facing left", Vec2d(-1.0f, 0.0f), Vec2d(-1.0f, 0.0f), Vec2d(-1.0f, 0.0f), Vec2d(0.0f, 1.0f),
          Vec2d(-1.0f, 0.0f)},
-        {"no target: last orientation kept", Vec2d(1.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f),
-         Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)},
+        {"no target: last orientation kept", Vec2d(1.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f),
+         Vec2d(1.0f, 0.0f)},
     };
     for (const Case& c : cases)
     {

@@ -37,7 +37,7 @@ TEST_F(DeathDetectorTest, ListsTheDeadWatchedActorsInLinkOrder)
 {
     Recorder* a = actor("a");
     Recorder* b = actor("b");
-    actor("c");  // alive, so not listed
+    actor("c"); // alive, so not listed
     a->m_dead = true;
     b->m_dead = true;
     DeathDetectorComponent* detector = make(

@@ -255,8 +255,9 @@ TEST_F(TriggerVariantsTest, EnemyDetectorListsWhatTheFactionTableCallsEnemies)
     tpl->m_shape = box;
     auto* detector = new EnemyDetectorComponent();
     Recorder* zone = owner("zone", {tpl}, {detector});
-    auto* loadedTemplate = const_cast<EnemyDetectorComponent_Template*>(
-        static_cast<const EnemyDetectorComponent_Template*>(static_cast<const ActorComponent*>(detector)->getTemplate()));
+    auto* loadedTemplate =
+        const_cast<EnemyDetectorComponent_Template*>(static_cast<const EnemyDetectorComponent_Template*>(
+            static_cast<const ActorComponent*>(detector)->getTemplate()));
 
     Recorder* enemy = actor("enemy");
     Recorder* hittable = actor("hittable");

@@ -168,11 +168,11 @@ TEST_F(TweenComponentTest, CheckpointReplayOfAHugePassCountEnds)
         u32 steps; // lines per pass
         f32 x;     // where the replay ends
         const char* logged;
-    } rows[] = {{0xFFFFFFFFu, 1u, 65536.0f,
-                 "\"tween\" asks m_iterations = 4294967295, above the limit of 65536; 65536 used"},
-                {0xFFFFFFFFu, 2u, 65536.0f, "asks m_iterations = 4294967295, above the limit of 32768; 32768 used"},
-                {65536u, 1u, 65536.0f, ""},
-                {3u, 2u, 6.0f, ""}};
+    } rows[] = {
+        {0xFFFFFFFFu, 1u, 65536.0f, "\"tween\" asks m_iterations = 4294967295, above the limit of 65536; 65536 used"},
+        {0xFFFFFFFFu, 2u, 65536.0f, "asks m_iterations = 4294967295, above the limit of 32768; 32768 used"},
+        {65536u, 1u, 65536.0f, ""},
+        {3u, 2u, 6.0f, ""}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.iterations);

@@ -28,11 +28,10 @@ TEST(ShellScript, ParsesEveryCommand)
                              "kill\n"
                              "terminate"));
     ASSERT_EQ(script.count(), 17u);
-    const Kind kinds[] = {Kind::Frames,     Kind::Resign, Kind::Background, Kind::Refreshes,
-                          Kind::Foreground, Kind::Active, Kind::Touch,      Kind::Touch,
-                          Kind::Touch,      Kind::Touch,  Kind::Layout,     Kind::MemoryWarning,
-                          Kind::MessageBox, Kind::Remote, Kind::OpenURL,    Kind::Kill,
-                          Kind::Terminate};
+    const Kind kinds[] = {Kind::Frames, Kind::Resign,        Kind::Background, Kind::Refreshes, Kind::Foreground,
+                          Kind::Active, Kind::Touch,         Kind::Touch,      Kind::Touch,     Kind::Touch,
+                          Kind::Layout, Kind::MemoryWarning, Kind::MessageBox, Kind::Remote,    Kind::OpenURL,
+                          Kind::Kill,   Kind::Terminate};
     for (u32 i = 0; i < script.count(); ++i)
         EXPECT_EQ(script.command(i).kind, kinds[i]) << "command " << i;
 
@@ -80,12 +79,12 @@ TEST(ShellScript, RefusesMalformedLinesAndKeepsNothing)
         "touch began 1 2, 3 4, 5 6, 7 8, 9 10, 11 12\n", // more touches than an event holds
         "messagebox yes\n",
         "openurl\n",
-        "route 1\n",            // no output
-        "route 9 speaker\n",    // no such reason
-        "route 2 earbuds\n",    // unknown output
-        "key down\n",           // no key
-        "key press left\n",     // neither down nor up
-        "key up sideways\n",    // no such key
+        "route 1\n",             // no output
+        "route 9 speaker\n",     // no such reason
+        "route 2 earbuds\n",     // unknown output
+        "key down\n",            // no key
+        "key press left\n",      // neither down nor up
+        "key up sideways\n",     // no such key
         "key down left right\n", // one key a command
     };
     for (const char* text : bad)

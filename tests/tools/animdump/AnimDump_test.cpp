@@ -87,8 +87,7 @@ TEST_F(AnimDumpTest, DumpsEveryKindOfFixture)
           "  pose pos (0, 0) angle 0 local (4, 0) angle 0.5 z 1.5 scale (2, 1) alpha 0.25", "polylines: 2"}},
         {"animation/track_v40_plain.anm",
          {"track (plain keys): 21 frames (0.35 s), 2 bones, flags 0x3, id 0x7A7A0001",
-          "bone 0: position keys 0+3 depth keys 0+2",
-          "  key frame 10 angle 8192 pos (-16384, 0) scale (24576, 8192)",
+          "bone 0: position keys 0+3 depth keys 0+2", "  key frame 10 angle 8192 pos (-16384, 0) scale (24576, 8192)",
           "  frame 9: polyline name 0x00000400 bone 1 pos (3, 4)"}},
         {"animation/track_v40_lzo.anm",
          {"track (lzo keys): 21 frames (0.35 s), 2 bones, flags 0x3, id 0x7A7A0001",
@@ -106,8 +105,7 @@ TEST_F(AnimDumpTest, DumpsEveryKindOfFixture)
           "bone 1: name 0x0B0E0001 parent -1 translation (1, 2, 3)", "pline 0: name 0x0F1E0001 3 bones"}},
         {"animation3D/walk.a3d",
          {"3D animation: name 0x0A000001, 30 fps, frames 10..40, 2 bones, 4 properties, block 20 bytes",
-          "property 1: name 0x50000002 type 2 event kind 2, 2 keys",
-          "  key frame 10 interpolate 0 value 0x3F800000"}},
+          "property 1: name 0x50000002 type 2 event kind 2, 2 keys", "  key frame 10 interpolate 0 value 0x3F800000"}},
     };
     for (const Case& c : cases)
     {

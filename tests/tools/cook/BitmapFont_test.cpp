@@ -153,11 +153,8 @@ TEST_F(BitmapFontCook, TheFontItsPageAndTheLocalisationFileReadBack)
 
     font.buildCharMap();
     const std::map<u32, std::vector<std::string>> drawn = {
-        {'A', {".#.", "#.#", "###", "#.#"}},
-        {'g', {"..", "##", "##", ".#"}},
-        {0xE9u, {".#", "##", "#.", "##"}},
-        {'!', {"#", "#", ".", "#"}},
-        {' ', {"..", "..", "..", ".."}},
+        {'A', {".#.", "#.#", "###", "#.#"}}, {'g', {"..", "##", "##", ".#"}}, {0xE9u, {".#", "##", "#.", "##"}},
+        {'!', {"#", "#", ".", "#"}},         {' ', {"..", "..", "..", ".."}},
     };
     ASSERT_EQ(font.m_chars.size(), drawn.size());
     for (const auto& [code, rows] : drawn)

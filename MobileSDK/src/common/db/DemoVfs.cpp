@@ -125,7 +125,8 @@ int demoWrite(sqlite3_file* base, const void* data, int count, sqlite3_int64 off
     const char* bytes = static_cast<const char*>(data);
     while (count > 0)
     {
-        if (file->bufferCount == DEMO_JOURNAL_BUFFER || (file->bufferCount > 0 && offset != file->bufferOffset + file->bufferCount))
+        if (file->bufferCount == DEMO_JOURNAL_BUFFER ||
+            (file->bufferCount > 0 && offset != file->bufferOffset + file->bufferCount))
         {
             const int rc = demoFlushBuffer(file);
             if (rc != SQLITE_OK)

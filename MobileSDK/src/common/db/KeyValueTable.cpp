@@ -114,11 +114,13 @@ bool KeyValueTable::Load()
 bool KeyValueTable::Persist()
 {
     KeyValueTableLock lock;
-    if (m_mode != MSDK_DB_PERSISTENT || lock.handle() == nullptr || m_entries.empty() || !DBManager::IsTableName(m_name))
+    if (m_mode != MSDK_DB_PERSISTENT || lock.handle() == nullptr || m_entries.empty() ||
+        !DBManager::IsTableName(m_name))
         return false;
     // One bound statement per entry, all in one transaction: a table of any
     // size is written whole or not at all.
-    const std::string statement = "INSERT OR REPLACE into " + keyValueTableQuoted(m_name) + " ('id', 'value') values (?,?)";
+    const std::string statement =
+        "INSERT OR REPLACE into " + keyValueTableQuoted(m_name) + " ('id', 'value') values (?,?)";
     Common_Log(MSDK_LOG_DEBUG, "[KeyvalueTable][%s] Persist query : %s", m_name, statement.c_str());
     sqlite3* handle = lock.handle();
     if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -36,7 +36,8 @@ bool mergeEntryRun(sqlite3* db, const char* sql, std::initializer_list<const cha
     sqlite3_stmt* statement = nullptr;
     if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
     {
-        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql, db ? sqlite3_errmsg(db) : "no database");
+        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql,
+                   db ? sqlite3_errmsg(db) : "no database");
         sqlite3_finalize(statement);
         return false;
     }
@@ -53,9 +54,7 @@ bool mergeEntryRun(sqlite3* db, const char* sql, std::initializer_list<const cha
 }
 } // namespace
 
-MergeEntry::MergeEntry() : DBTable("MergeEntry")
-{
-}
+MergeEntry::MergeEntry() : DBTable("MergeEntry") {}
 
 MergeEntry::~MergeEntry()
 {
@@ -92,9 +91,11 @@ char* MergeEntry::Export(unsigned int* length)
 bool MergeEntry::Persist()
 {
     sqlite3* db = DBManager::GetInstance().GetHandler();
-    bool deleted = mergeEntryRun(db, "DELETE FROM MergeEntry where networkId=? and lastUserId=?", {networkId, lastUserId});
+    bool deleted =
+        mergeEntryRun(db, "DELETE FROM MergeEntry where networkId=? and lastUserId=?", {networkId, lastUserId});
     if (entryType == LAST_CONNECTED)
-        deleted = mergeEntryRun(db, "DELETE FROM MergeEntry where networkId=? and entryType='1'", {networkId}) && deleted;
+        deleted =
+            mergeEntryRun(db, "DELETE FROM MergeEntry where networkId=? and entryType='1'", {networkId}) && deleted;
     if (!deleted)
         Common_Log(MSDK_LOG_ERROR, "Error while deleting in MergeEntry");
     if (!mergeEntryRun(db,
@@ -125,7 +126,8 @@ std::vector<MergeEntry*> MergeEntry::GetLastConnected()
     sqlite3* db = DBManager::GetInstance().GetHandler();
     sqlite3_stmt* statement = nullptr;
     if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql, db ? sqlite3_errmsg(db) : "no database");
+        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql,
+                   db ? sqlite3_errmsg(db) : "no database");
     else
     {
         while (sqlite3_step(statement) == SQLITE_ROW)
@@ -153,7 +155,8 @@ MergeEntry* MergeEntry::GetDeclinedByUserId(const char* userId, const char* fedI
     sqlite3* db = DBManager::GetInstance().GetHandler();
     sqlite3_stmt* statement = nullptr;
     if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql, db ? sqlite3_errmsg(db) : "no database");
+        Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql,
+                   db ? sqlite3_errmsg(db) : "no database");
     else
     {
         mergeEntryBind(statement, 1, userId);

@@ -1,14 +1,14 @@
 #include "common/ios/AppleNotification.h"
 
-#include "common/ios/Device.h"
-#include "common/SDKHttpRequest.h"
 #include "common/Init.h"
-#include "common/db/KeyValueTable.h"
+#include "common/MainThread.h"
+#include "common/SDKHttpRequest.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
-#include "common/MainThread.h"
 #include "common/SDKThread.h"
 #include "common/SDKUtils.h"
+#include "common/db/KeyValueTable.h"
+#include "common/ios/Device.h"
 #include "core/string/String8.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/system/LocalNotifications.h"
@@ -252,7 +252,8 @@ unsigned int AppleRegisterDeviceThread(void*)
     request.AddParameter("pushcount", "0");
     request.Start();
     const char* answer = request.GetResult();
-    Common_LogT("Pn", MSDK_LOG_TRACE, "AppleRegisterDeviceThread Tarrow answer: %s", answer != nullptr ? answer : "(null)");
+    Common_LogT("Pn", MSDK_LOG_TRACE, "AppleRegisterDeviceThread Tarrow answer: %s",
+                answer != nullptr ? answer : "(null)");
     Common_LogT("Pn", MSDK_LOG_TRACE, "Leave AppleRegisterDeviceThread");
     return 0;
 }
@@ -341,7 +342,8 @@ bool AppleNotification_IsRegisteredForPush()
 char* AppleNotification_GetToken()
 {
     AppleNotificationState& s = AppleNotificationGlobals();
-    auto tokenCopy = [&s]() -> char* {
+    auto tokenCopy = [&s]() -> char*
+    {
         std::lock_guard<std::mutex> lock(s.mutex);
         return s.hasToken ? AppleNotificationCopy(s.token) : nullptr;
     };
@@ -468,7 +470,8 @@ void AppleNotification_OnLaunch(const NSDictionary* options)
 {
     if (options == nullptr)
         return;
-    if (const json_value* remote = AppleNotificationMember(options->values, "UIApplicationLaunchOptionsRemoteNotificationKey"))
+    if (const json_value* remote =
+            AppleNotificationMember(options->values, "UIApplicationLaunchOptionsRemoteNotificationKey"))
         AppleNotification_ProcessPush(remote, 0);
     if (options->localNotification != nullptr)
         AppleNotification_ProcessLocal(options->localNotification, 0);
@@ -539,9 +542,8 @@ void AppleNotification_ProcessLocal(const UILocalNotification* notification, int
         return;
     AppleNotificationState& s = AppleNotificationGlobals();
     std::string text = "[{";
-    auto member = [&text](const char* name, const std::string& value) {
-        text += AppleNotificationQuote(name) + ":" + AppleNotificationQuote(value.c_str()) + ",";
-    };
+    auto member = [&text](const char* name, const std::string& value)
+    { text += AppleNotificationQuote(name) + ":" + AppleNotificationQuote(value.c_str()) + ","; };
     if (!notification->alertAction.empty())
         member("title", notification->alertAction);
     if (!notification->alertBody.empty())
@@ -563,7 +565,8 @@ void AppleNotification_ProcessLocal(const UILocalNotification* notification, int
     {
         text += "\"custom\":{";
         for (const auto& entry : notification->userInfo)
-            text += AppleNotificationQuote(entry.first.c_str()) + ":" + AppleNotificationQuote(entry.second.c_str()) + ",";
+            text +=
+                AppleNotificationQuote(entry.first.c_str()) + ":" + AppleNotificationQuote(entry.second.c_str()) + ",";
         AppleNotificationClose(text, '}');
         text += ',';
     }

@@ -103,11 +103,19 @@ void deviceProxyEvaluated(void*, const ZOR::ProxySettings::AutoConfigAnswer& ans
     s_deviceProxyPort = first.port;
     switch (first.type)
     {
-    case ZOR::ProxySettings::Proxy::None: s_deviceProxyResult = 2; break;
+    case ZOR::ProxySettings::Proxy::None:
+        s_deviceProxyResult = 2;
+        break;
     case ZOR::ProxySettings::Proxy::Http:
-    case ZOR::ProxySettings::Proxy::Https: s_deviceProxyResult = 3; break;
-    case ZOR::ProxySettings::Proxy::Socks: s_deviceProxyResult = 4; break;
-    default: s_deviceProxyResult = 1; break;
+    case ZOR::ProxySettings::Proxy::Https:
+        s_deviceProxyResult = 3;
+        break;
+    case ZOR::ProxySettings::Proxy::Socks:
+        s_deviceProxyResult = 4;
+        break;
+    default:
+        s_deviceProxyResult = 1;
+        break;
     }
 }
 } // namespace

@@ -1,11 +1,11 @@
 #include "common/ios/FlurryBindings.h"
 
-#include "common/ios/Device.h"
 #include "common/Init.h"
-#include "common/db/KeyValueTable.h"
-#include "common/SDKLog.h"
 #include "common/MainThread.h"
+#include "common/SDKLog.h"
 #include "common/SDKThread.h"
+#include "common/db/KeyValueTable.h"
+#include "common/ios/Device.h"
 #include "platform/analytics/AnalyticsClient.h"
 
 namespace MobileSDKAPI

@@ -78,31 +78,36 @@ msdk_Result facebookLogin(bool publish, const std::vector<std::string>& permissi
         std::atomic<msdk_Result> result{MSDK_REQUEST_NOT_ENDED};
     };
     auto attempt = std::make_shared<Attempt>();
-    Social::RunOnMainThread([attempt, publish, permissions] {
-        SocialLoginClient::logIn(publish, permissions, [attempt, publish](const LoginOutcome& outcome) {
-            Common_Log(MSDK_LOG_DEBUG, publish ? "Facebook CALLBACK 2" : "Facebook CALLBACK 1");
-            if (outcome.error)
-            {
-                Common_Log(MSDK_LOG_DEBUG, "Facebook return an error : %s", "login failed");
-                attempt->result = MSDK_BAD_PARAMETER;
-            }
-            else if (outcome.cancelled)
-            {
-                attempt->result = MSDK_USER_CANCEL;
-                Common_Log(MSDK_LOG_DEBUG, "Facebook USERCANCEL");
-            }
-            else
-            {
-                if (!publish)
-                    SocialLoginClient::setCurrentToken(&outcome.token);
-                Common_Log(MSDK_LOG_DEBUG, "Facebook SUCCESS");
-                attempt->result = MSDK_SUCCESS;
-            }
-            _callbackReached = true;
-            facebookCallbackSignal().set();
-            attempt->done.set();
+    Social::RunOnMainThread(
+        [attempt, publish, permissions]
+        {
+            SocialLoginClient::logIn(
+                publish, permissions,
+                [attempt, publish](const LoginOutcome& outcome)
+                {
+                    Common_Log(MSDK_LOG_DEBUG, publish ? "Facebook CALLBACK 2" : "Facebook CALLBACK 1");
+                    if (outcome.error)
+                    {
+                        Common_Log(MSDK_LOG_DEBUG, "Facebook return an error : %s", "login failed");
+                        attempt->result = MSDK_BAD_PARAMETER;
+                    }
+                    else if (outcome.cancelled)
+                    {
+                        attempt->result = MSDK_USER_CANCEL;
+                        Common_Log(MSDK_LOG_DEBUG, "Facebook USERCANCEL");
+                    }
+                    else
+                    {
+                        if (!publish)
+                            SocialLoginClient::setCurrentToken(&outcome.token);
+                        Common_Log(MSDK_LOG_DEBUG, "Facebook SUCCESS");
+                        attempt->result = MSDK_SUCCESS;
+                    }
+                    _callbackReached = true;
+                    facebookCallbackSignal().set();
+                    attempt->done.set();
+                });
         });
-    });
     if (!attempt->done.waitFor(Social::s_waitTimeoutMs.load()))
     {
         Common_LogT(kFacebookTag, MSDK_LOG_WARNING, "[Facebook] the login did not answer in time");
@@ -135,8 +140,9 @@ void facebookConnectionThread()
     if (!schemeFound)
         Common_Log(MSDK_LOG_DEBUG, "Facebook scheme is missing in the Info.plist file.");
 
-    co_result = facebookLogin(false, SplitPermissions(
-                                         facebookPreference(Init::s_ProductPreferences, MSDK_FACEBOOK_PERMISSIONS_READ).c_str()));
+    co_result = facebookLogin(
+        false,
+        SplitPermissions(facebookPreference(Init::s_ProductPreferences, MSDK_FACEBOOK_PERMISSIONS_READ).c_str()));
     co_status = MSDK_ENDED;
     if (co_result != MSDK_SUCCESS)
         Common_LogT(kFacebookTag, MSDK_LOG_DEBUG, "[Facebook] connect fail, returning");
@@ -198,8 +204,8 @@ msdk_UserInfo* facebookParseMe(const json_value* root)
         if (max && max->type == json_integer)
             info->ageMax = static_cast<uint8_t>(max->u.integer);
     }
-    info->pictureUrl =
-        Social::JsonCopyText(Social::JsonMember(Social::JsonMember(Social::JsonMember(root, "picture"), "data"), "url"));
+    info->pictureUrl = Social::JsonCopyText(
+        Social::JsonMember(Social::JsonMember(Social::JsonMember(root, "picture"), "data"), "url"));
     info->network = MSDK_FACEBOOK;
     return info;
 }
@@ -256,18 +262,21 @@ void StartGraph(const std::string& path, const SocialLoginClient::GraphParameter
                 std::function<void(const GraphAnswer&)> completion)
 {
     const std::string verb = method ? method : "GET";
-    Social::RunOnMainThread([path, parameters, verb, completion] {
-        SocialLoginClient::startGraphRequest(path.c_str(), parameters, verb.c_str(),
-                                             [completion](const SocialLoginClient::GraphResponse& response) {
-                                                 GraphAnswer answer;
-                                                 answer.completed = true;
-                                                 answer.error = response.error;
-                                                 answer.body = response.body;
-                                                 answer.errorText = response.errorText;
-                                                 if (completion)
-                                                     completion(answer);
-                                             });
-    });
+    Social::RunOnMainThread(
+        [path, parameters, verb, completion]
+        {
+            SocialLoginClient::startGraphRequest(path.c_str(), parameters, verb.c_str(),
+                                                 [completion](const SocialLoginClient::GraphResponse& response)
+                                                 {
+                                                     GraphAnswer answer;
+                                                     answer.completed = true;
+                                                     answer.error = response.error;
+                                                     answer.body = response.body;
+                                                     answer.errorText = response.errorText;
+                                                     if (completion)
+                                                         completion(answer);
+                                                 });
+        });
 }
 
 GraphAnswer RunGraph(const std::string& path, const SocialLoginClient::GraphParameters& parameters, const char* method)
@@ -279,13 +288,15 @@ GraphAnswer RunGraph(const std::string& path, const SocialLoginClient::GraphPara
         GraphAnswer answer;
     };
     auto wait = std::make_shared<Wait>();
-    StartGraph(path, parameters, method, [wait](const GraphAnswer& answer) {
-        {
-            std::lock_guard<std::mutex> lock(wait->mutex);
-            wait->answer = answer;
-        }
-        wait->done.set();
-    });
+    StartGraph(path, parameters, method,
+               [wait](const GraphAnswer& answer)
+               {
+                   {
+                       std::lock_guard<std::mutex> lock(wait->mutex);
+                       wait->answer = answer;
+                   }
+                   wait->done.set();
+               });
     if (!wait->done.waitFor(Social::s_waitTimeoutMs.load()))
     {
         GraphAnswer late;
@@ -420,8 +431,7 @@ void Facebook_RetrieveUserInfo()
     Common_LogT(kFacebookTag, MSDK_LOG_DEBUG, "[Facebook] access token is not null");
     Common_LogT(kFacebookTag, MSDK_LOG_DEBUG, "[Facebook] infos, starting request");
     const GraphAnswer answer = RunGraph("/me?fields=id,name,age_range,gender,picture", {}, nullptr);
-    msdk_UserInfo* info =
-        answer.completed && !answer.error ? SocialAnswers::FacebookMe(answer.body) : nullptr;
+    msdk_UserInfo* info = answer.completed && !answer.error ? SocialAnswers::FacebookMe(answer.body) : nullptr;
     if (info == nullptr)
         Common_Log(MSDK_LOG_DEBUG, "An error occured during the retrieve of info : %s", answer.errorText.c_str());
     else
@@ -436,21 +446,23 @@ void Facebook_RetrieveUserInfo()
 void Facebook_CallAutoConnection()
 {
     _autoConnectionStatus = MSDK_IN_PROGRESS;
-    Social::RunInBackground([] {
-        if (!SocialLoginClient::hasCurrentToken())
+    Social::RunInBackground(
+        []
         {
-            _autoConnectionResult = MSDK_NETWORK_ERROR;
+            if (!SocialLoginClient::hasCurrentToken())
+            {
+                _autoConnectionResult = MSDK_NETWORK_ERROR;
+                _autoConnectionStatus = MSDK_ENDED;
+                return;
+            }
+            facebookStoreToken();
+            Facebook_RetrieveUserInfo();
+            msdk_UserInfo* info = _userInfos.load();
+            if (info && info->username)
+                Common_Log(MSDK_LOG_DEBUG, "AutoLogin Facebook Success : with : %s", info->username);
+            _autoConnectionResult = info ? MSDK_SUCCESS : MSDK_NETWORK_ERROR;
             _autoConnectionStatus = MSDK_ENDED;
-            return;
-        }
-        facebookStoreToken();
-        Facebook_RetrieveUserInfo();
-        msdk_UserInfo* info = _userInfos.load();
-        if (info && info->username)
-            Common_Log(MSDK_LOG_DEBUG, "AutoLogin Facebook Success : with : %s", info->username);
-        _autoConnectionResult = info ? MSDK_SUCCESS : MSDK_NETWORK_ERROR;
-        _autoConnectionStatus = MSDK_ENDED;
-    });
+        });
 }
 
 msdk_Status Facebook_StatusAutoConnection()
@@ -481,7 +493,8 @@ msdk_UserInfo* Facebook_GetMyInfo()
 void Facebook_Logout()
 {
     Common_CallMainThreadFunction(
-        [](void*) {
+        [](void*)
+        {
             if (SocialLoginClient::hasCurrentToken())
             {
                 SocialLoginClient::setCurrentToken(nullptr);

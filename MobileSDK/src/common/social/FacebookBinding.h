@@ -88,8 +88,8 @@ signed char Facebook_CallPublishScore(const char* leaderboardId, const char* sco
 msdk_Status Facebook_StatusPublishScore(signed char id);
 msdk_Result Facebook_ResultPublishScore(signed char id);
 void Facebook_ReleasePublishScore(signed char id);
-void Facebook_CallScoresList(msdk_RequestScope scope, const char* leaderboardId, unsigned int first,
-                             unsigned int count, msdk_TimeScope time);
+void Facebook_CallScoresList(msdk_RequestScope scope, const char* leaderboardId, unsigned int first, unsigned int count,
+                             msdk_TimeScope time);
 void Facebook_CallSurroundingScoresList(msdk_RequestScope scope, const char* leaderboardId, unsigned int count,
                                         msdk_TimeScope time);
 msdk_Status Facebook_StatusScoresList();
@@ -121,8 +121,8 @@ struct GraphAnswer
     std::string errorText;
 };
 // Starts the request on the main thread; the completion runs there.
-void StartGraph(const std::string& path, const ZOR::SocialLoginClient::GraphParameters& parameters,
-                const char* method, std::function<void(const GraphAnswer&)> completion);
+void StartGraph(const std::string& path, const ZOR::SocialLoginClient::GraphParameters& parameters, const char* method,
+                std::function<void(const GraphAnswer&)> completion);
 // Starts the request on the main thread and waits for its answer (never on
 // the main thread).
 GraphAnswer RunGraph(const std::string& path, const ZOR::SocialLoginClient::GraphParameters& parameters,

@@ -231,13 +231,15 @@ unsigned int facebookReadRequestThread(void* param)
         // Built apart, then handed to the slot under the pool's lock.
         Array_msdk_key_value read{};
         SocialAnswers::FacebookRequestData(text, request.GetResultLength(), read);
-        readRequestPool.UpdateRequestResult(job->slot, [&](Array_msdk_key_value* pairs) {
-            if (pairs != nullptr && pairs->values == nullptr)
-            {
-                *pairs = read;
-                read = Array_msdk_key_value{};
-            }
-        });
+        readRequestPool.UpdateRequestResult(job->slot,
+                                            [&](Array_msdk_key_value* pairs)
+                                            {
+                                                if (pairs != nullptr && pairs->values == nullptr)
+                                                {
+                                                    *pairs = read;
+                                                    read = Array_msdk_key_value{};
+                                                }
+                                            });
         facebookFreePairs(read);
     }
     g_readBusy = false;
@@ -311,18 +313,19 @@ void facebookSendGameRequest(msdk_InvitationRecord* request, msdk_SendRequestRes
         content.fields.emplace_back("filters", "app_non_users");
     auto delegate = std::make_shared<FacebookRequestDelegate>();
     auto canShow = std::make_shared<std::atomic<int>>(-1);
-    Social::RunOnMainThread([content, delegate, canShow] {
-        if (!SocialLoginClient::canShowDialog())
+    Social::RunOnMainThread(
+        [content, delegate, canShow]
         {
-            Common_Log(MSDK_LOG_ERROR, "Error : %s", SocialLoginClient::validateDialog().c_str());
-            delegate->complete(MSDK_UNKNOW_ERROR, {});
-            return;
-        }
-        SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results) {
-            delegate->complete(result, results);
+            if (!SocialLoginClient::canShowDialog())
+            {
+                Common_Log(MSDK_LOG_ERROR, "Error : %s", SocialLoginClient::validateDialog().c_str());
+                delegate->complete(MSDK_UNKNOW_ERROR, {});
+                return;
+            }
+            SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results)
+                                          { delegate->complete(result, results); });
+            Common_Log(MSDK_LOG_DEBUG, "Request sended, waiting for result...");
         });
-        Common_Log(MSDK_LOG_DEBUG, "Request sended, waiting for result...");
-    });
     int32_t result = MSDK_TIMEOUT;
     if (delegate->answered.waitFor(Social::s_waitTimeoutMs.load()))
     {
@@ -335,8 +338,8 @@ void facebookSendGameRequest(msdk_InvitationRecord* request, msdk_SendRequestRes
                 auto* list = static_cast<msdk_RecipientList*>(msdk_Alloc(sizeof(msdk_RecipientList)));
                 if (list)
                 {
-                    list->values =
-                        static_cast<msdk_UserInfo**>(msdk_Alloc(sizeof(msdk_UserInfo*) * delegate->recipientsId.size()));
+                    list->values = static_cast<msdk_UserInfo**>(
+                        msdk_Alloc(sizeof(msdk_UserInfo*) * delegate->recipientsId.size()));
                     for (const std::string& id : delegate->recipientsId)
                         if (list->values)
                         {
@@ -377,16 +380,17 @@ void facebookSendAppInvite(msdk_InvitationRecord* request, msdk_SendRequestResul
     if (request->previewImageUrl)
         content.fields.emplace_back("preview_image_url", request->previewImageUrl);
     auto delegate = std::make_shared<FacebookRequestDelegate>();
-    Social::RunOnMainThread([content, delegate] {
-        if (!SocialLoginClient::canShowDialog())
+    Social::RunOnMainThread(
+        [content, delegate]
         {
-            delegate->complete(MSDK_UNKNOW_ERROR, {});
-            return;
-        }
-        SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results) {
-            delegate->complete(result, results);
+            if (!SocialLoginClient::canShowDialog())
+            {
+                delegate->complete(MSDK_UNKNOW_ERROR, {});
+                return;
+            }
+            SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results)
+                                          { delegate->complete(result, results); });
         });
-    });
     Common_Log(MSDK_LOG_DEBUG, "AppInivte sended, waiting for result...");
     int32_t result = MSDK_TIMEOUT;
     if (delegate->answered.waitFor(Social::s_waitTimeoutMs.load()))
@@ -459,20 +463,23 @@ using namespace MobileSDKAPI::FacebookBinding;
 void Facebook_CallIsLiked(const char* pageId)
 {
     const std::string page = pageId ? pageId : "";
-    Social::RunInBackground([page] {
-        if (!FacebookBinding::IsConnected())
+    Social::RunInBackground(
+        [page]
         {
-            likeResult = MSDK_NOT_LIKED;
-            likeStatus = MSDK_ENDED;
-            return;
-        }
-        likeStatus = MSDK_IN_PROGRESS;
-        StartGraph("/me/likes/" + Social::EscapeComponent(page.c_str()) + "?fields=id", {}, nullptr,
-                   [](const GraphAnswer& answer) {
-                       likeResult = answer.error ? MSDK_NOT_LIKED : SocialAnswers::FacebookLike(answer.body);
-                       likeStatus = MSDK_ENDED;
-                   });
-    });
+            if (!FacebookBinding::IsConnected())
+            {
+                likeResult = MSDK_NOT_LIKED;
+                likeStatus = MSDK_ENDED;
+                return;
+            }
+            likeStatus = MSDK_IN_PROGRESS;
+            StartGraph("/me/likes/" + Social::EscapeComponent(page.c_str()) + "?fields=id", {}, nullptr,
+                       [](const GraphAnswer& answer)
+                       {
+                           likeResult = answer.error ? MSDK_NOT_LIKED : SocialAnswers::FacebookLike(answer.body);
+                           likeStatus = MSDK_ENDED;
+                       });
+        });
 }
 
 msdk_Status Facebook_StatusIsLiked()
@@ -517,28 +524,30 @@ void Facebook_CallSendRequest(msdk_InvitationRequest* handle)
     // In progress from the call on, so that a poll before the job runs does
     // not read the previous request's released slot.
     requestStatus = MSDK_IN_PROGRESS;
-    Social::RunInBackground([request] {
-        if (!SocialLoginClient::hasCurrentToken())
+    Social::RunInBackground(
+        [request]
         {
-            requestStatus = MSDK_ENDED;
-            Common_Log(MSDK_LOG_ERROR, "User not connected");
-            return;
-        }
-        auto* outcome = static_cast<msdk_SendRequestResult*>(msdk_Alloc(sizeof(msdk_SendRequestResult)));
-        if (outcome == nullptr || request == nullptr)
-        {
-            msdk_Free(outcome);
-            requestStatus = MSDK_ENDED;
-            return;
-        }
-        outcome->result = MSDK_REQUEST_NOT_ENDED;
-        facebookFreeSendResult(requestResult.exchange(outcome));
-        requestStatus = MSDK_IN_PROGRESS;
-        if (request->isAppInvite)
-            facebookSendAppInvite(request, outcome);
-        else
-            facebookSendGameRequest(request, outcome);
-    });
+            if (!SocialLoginClient::hasCurrentToken())
+            {
+                requestStatus = MSDK_ENDED;
+                Common_Log(MSDK_LOG_ERROR, "User not connected");
+                return;
+            }
+            auto* outcome = static_cast<msdk_SendRequestResult*>(msdk_Alloc(sizeof(msdk_SendRequestResult)));
+            if (outcome == nullptr || request == nullptr)
+            {
+                msdk_Free(outcome);
+                requestStatus = MSDK_ENDED;
+                return;
+            }
+            outcome->result = MSDK_REQUEST_NOT_ENDED;
+            facebookFreeSendResult(requestResult.exchange(outcome));
+            requestStatus = MSDK_IN_PROGRESS;
+            if (request->isAppInvite)
+                facebookSendAppInvite(request, outcome);
+            else
+                facebookSendGameRequest(request, outcome);
+        });
 }
 
 msdk_Status Facebook_StatusSendRequest()
@@ -559,27 +568,30 @@ void Facebook_ReleaseSendRequest()
 
 void Facebook_CallGetRequests()
 {
-    Social::RunInBackground([] {
-        getRequestsStatus = MSDK_IN_PROGRESS;
-        auto* list = static_cast<Array_msdk_AppRequest*>(msdk_Alloc(sizeof(Array_msdk_AppRequest)));
-        facebookFreeAppRequests(getRequestsResult.exchange(list));
-        if (!FacebookBinding::IsConnected())
+    Social::RunInBackground(
+        []
         {
+            getRequestsStatus = MSDK_IN_PROGRESS;
+            auto* list = static_cast<Array_msdk_AppRequest*>(msdk_Alloc(sizeof(Array_msdk_AppRequest)));
+            facebookFreeAppRequests(getRequestsResult.exchange(list));
+            if (!FacebookBinding::IsConnected())
+            {
+                getRequestsStatus = MSDK_ENDED;
+                Common_Log(MSDK_LOG_ERROR, "Error : No user connected");
+                return;
+            }
+            const GraphAnswer answer =
+                RunGraph("/me/apprequests?fields=data,id,from,message,object,action_type", {}, nullptr);
+            if (!answer.completed || answer.error)
+            {
+                Common_Log(MSDK_LOG_ERROR, "Error : %s", answer.errorText.c_str());
+                getRequestsStatus = MSDK_ENDED;
+                return;
+            }
+            if (!SocialAnswers::FacebookAppRequests(answer.body, list))
+                Common_Log(MSDK_LOG_ERROR, "Error : Result is NULL");
             getRequestsStatus = MSDK_ENDED;
-            Common_Log(MSDK_LOG_ERROR, "Error : No user connected");
-            return;
-        }
-        const GraphAnswer answer = RunGraph("/me/apprequests?fields=data,id,from,message,object,action_type", {}, nullptr);
-        if (!answer.completed || answer.error)
-        {
-            Common_Log(MSDK_LOG_ERROR, "Error : %s", answer.errorText.c_str());
-            getRequestsStatus = MSDK_ENDED;
-            return;
-        }
-        if (!SocialAnswers::FacebookAppRequests(answer.body, list))
-            Common_Log(MSDK_LOG_ERROR, "Error : Result is NULL");
-        getRequestsStatus = MSDK_ENDED;
-    });
+        });
 }
 
 msdk_Status Facebook_StatusGetRequests()
@@ -734,7 +746,7 @@ bool SocialAnswers::FacebookAppRequests(const std::string& body, Array_msdk_AppR
                     UserInfo_Release(sender);
             }
             const char* action = Social::JsonText(Social::JsonMember(entry, "action_type"));
-            record.actionType = !action ? 0
+            record.actionType = !action                              ? 0
                                 : std::strcmp(action, "send") == 0   ? 1
                                 : std::strcmp(action, "turn") == 0   ? 2
                                 : std::strcmp(action, "askfor") == 0 ? 3

@@ -62,15 +62,17 @@ std::string facebookScoresAppId()
 
 void facebookPostScore(signed char id, const std::string& score)
 {
-    StartGraph("me/scores", {{"score", score}}, "POST", [id](const GraphAnswer& answer) {
-        if (answer.error)
-        {
-            Common_Log(MSDK_LOG_ERROR, "Error : %s", answer.errorText.c_str());
-            facebookSetScore(id, MSDK_ENDED, MSDK_UNKNOW_ERROR);
-        }
-        else
-            facebookSetScore(id, MSDK_ENDED, MSDK_SUCCESS);
-    });
+    StartGraph("me/scores", {{"score", score}}, "POST",
+               [id](const GraphAnswer& answer)
+               {
+                   if (answer.error)
+                   {
+                       Common_Log(MSDK_LOG_ERROR, "Error : %s", answer.errorText.c_str());
+                       facebookSetScore(id, MSDK_ENDED, MSDK_UNKNOW_ERROR);
+                   }
+                   else
+                       facebookSetScore(id, MSDK_ENDED, MSDK_SUCCESS);
+               });
 }
 
 // Fills a record from a score entry; false when it belongs to another
@@ -79,7 +81,8 @@ bool facebookFillScore(const json_value* entry, msdk_Score& record, int rank, co
 {
     const char* application = Social::JsonText(Social::JsonMember(Social::JsonMember(entry, "application"), "id"));
     const std::string applicationId =
-        application ? application : Social::JsonScalarText(Social::JsonMember(Social::JsonMember(entry, "application"), "id"));
+        application ? application
+                    : Social::JsonScalarText(Social::JsonMember(Social::JsonMember(entry, "application"), "id"));
     if (applicationId != appId)
         return false;
     record.rank = rank;
@@ -120,7 +123,8 @@ void facebookFetchScores(bool window, unsigned int count)
 {
     const std::string appId = facebookScoresAppId();
     StartGraph(Social::EscapeComponent(appId.c_str()) + "/scores?fields=score,application,user", {}, nullptr,
-               [window, count, appId](const GraphAnswer& answer) {
+               [window, count, appId](const GraphAnswer& answer)
+               {
                    auto* list = static_cast<Array_msdk_Score*>(msdk_Alloc(sizeof(Array_msdk_Score)));
                    facebookFreeScores((window ? _surroundingScores : _userScores).exchange(list));
                    if (answer.error)
@@ -166,16 +170,20 @@ signed char Facebook_CallPublishScore(const char*, const char* score)
         return id;
     }
     // The permission dialog is shown from the main thread.
-    Social::RunOnMainThread([id, value] {
-        SocialLoginClient::logIn(true, {"publish_actions"}, [id, value](const SocialLoginClient::LoginOutcome& outcome) {
-            if (outcome.error)
-                facebookSetScore(id, MSDK_ENDED, MSDK_USER_CANCEL);
-            else if (SocialLoginClient::tokenHasPermission("publish_actions"))
-                facebookPostScore(id, value);
-            else
-                facebookSetScore(id, MSDK_ENDED, MSDK_NOT_AUTHORIZED);
+    Social::RunOnMainThread(
+        [id, value]
+        {
+            SocialLoginClient::logIn(true, {"publish_actions"},
+                                     [id, value](const SocialLoginClient::LoginOutcome& outcome)
+                                     {
+                                         if (outcome.error)
+                                             facebookSetScore(id, MSDK_ENDED, MSDK_USER_CANCEL);
+                                         else if (SocialLoginClient::tokenHasPermission("publish_actions"))
+                                             facebookPostScore(id, value);
+                                         else
+                                             facebookSetScore(id, MSDK_ENDED, MSDK_NOT_AUTHORIZED);
+                                     });
         });
-    });
     return id;
 }
 

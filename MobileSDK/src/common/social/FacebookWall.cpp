@@ -198,18 +198,21 @@ void facebookWallJob(msdk_Message* message)
             if (extras->peopleIds[i] && extras->peopleIds[i]->userId)
                 content.items.emplace_back(extras->peopleIds[i]->userId);
     const std::string failureLine = failure ? failure : "WallPost : failed";
-    Social::RunOnMainThread([content, delegate, failureLine, failureResult] {
-        // Only the direct share asks first whether it can share; the share
-        // dialog is always shown and reports its own failure.
-        if (content.direct && !SocialLoginClient::canShowDialog())
+    Social::RunOnMainThread(
+        [content, delegate, failureLine, failureResult]
         {
-            Common_Log(MSDK_LOG_ERROR, "%s", failureLine.c_str());
-            delegate->result = failureResult;
-            delegate->done.set();
-            return;
-        }
-        SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results) { delegate->finish(result, results); });
-    });
+            // Only the direct share asks first whether it can share; the share
+            // dialog is always shown and reports its own failure.
+            if (content.direct && !SocialLoginClient::canShowDialog())
+            {
+                Common_Log(MSDK_LOG_ERROR, "%s", failureLine.c_str());
+                delegate->result = failureResult;
+                delegate->done.set();
+                return;
+            }
+            SocialLoginClient::showDialog(content, [delegate](int32_t result, const auto& results)
+                                          { delegate->finish(result, results); });
+        });
     if (!delegate->done.waitFor(Social::s_waitTimeoutMs.load()))
     {
         Common_Log(MSDK_LOG_ERROR, "WallPost: the share did not answer in time");
@@ -262,9 +265,7 @@ void Facebook_ReleaseWall()
     wallPostResult = MSDK_UNKNOW_ERROR;
 }
 
-void Facebook_EndCommunication()
-{
-}
+void Facebook_EndCommunication() {}
 
 int Facebook_WallOpen(const char* path)
 {

@@ -157,8 +157,7 @@ void mergeLogSummary(const char* label, const Profile& profile)
             Common_Log(MSDK_LOG_DEBUG, "[UserProfile] %s account %d; username is : %s", label, i,
                        account.second->username);
         if (account.second && account.second->userId)
-            Common_Log(MSDK_LOG_DEBUG, "[UserProfile] %s account %d; userid is : %s", label, i,
-                       account.second->userId);
+            Common_Log(MSDK_LOG_DEBUG, "[UserProfile] %s account %d; userid is : %s", label, i, account.second->userId);
         ++i;
     }
 }
@@ -406,16 +405,25 @@ void StoreFederatedId(const Profile& profile)
 
 Profile RegisterNetwork(msdk_Service network, const char* token)
 {
-    Common_LogT(kMergeTag, MSDK_LOG_TRACE, "Leave MergeProfile::RegisterNetwork(%s, %s)", msdk_NetworkId_string(network),
-                token ? "token" : "NULL");
+    Common_LogT(kMergeTag, MSDK_LOG_TRACE, "Leave MergeProfile::RegisterNetwork(%s, %s)",
+                msdk_NetworkId_string(network), token ? "token" : "NULL");
     const char* action = nullptr;
     switch (network)
     {
-    case MSDK_FACEBOOK: action = "fb_auth"; break;
-    case MSDK_GAME_CENTER: action = "gc_auth"; break;
-    case MSDK_GAME_SERVICES: action = "gp_auth"; break;
-    case MSDK_SINA_WEIBO: action = "sw_auth"; break;
-    default: return Profile();
+    case MSDK_FACEBOOK:
+        action = "fb_auth";
+        break;
+    case MSDK_GAME_CENTER:
+        action = "gc_auth";
+        break;
+    case MSDK_GAME_SERVICES:
+        action = "gp_auth";
+        break;
+    case MSDK_SINA_WEIBO:
+        action = "sw_auth";
+        break;
+    default:
+        return Profile();
     }
     MergeParameters parameters = {{"action", action}};
     parameters.emplace_back(network == MSDK_GAME_CENTER ? "gcuid" : "authtoken", token ? token : "");
@@ -428,10 +436,9 @@ Profile RegisterNetwork(msdk_Service network, const char* token)
                         "MergeProfile::RegisterNetwork: no identity verification for the game centre player");
             return Profile();
         }
-        parameters.insert(parameters.end(), {{"publickeyurl", publicKeyUrl},
-                                             {"signature", signature},
-                                             {"salt", salt},
-                                             {"timestamp", timestamp}});
+        parameters.insert(
+            parameters.end(),
+            {{"publickeyurl", publicKeyUrl}, {"signature", signature}, {"salt", salt}, {"timestamp", timestamp}});
     }
     parameters.insert(parameters.end(), {{"deviceuid", DeviceUID() ? DeviceUID() : ""},
                                          {"productid", mergePreference(MSDK_PRODUCT_ID)},
@@ -505,7 +512,8 @@ int Reconciliate(msdk_Service network, const std::pair<const msdk_UserInfo*, std
 {
     MergeProfileState& state = mergeState();
     CriticalSectionLock lock(state.lock);
-    Common_LogT(kMergeTag, MSDK_LOG_TRACE, "Enter MergeProfile::Reconciliate(%s, p_pair)", msdk_NetworkId_string(network));
+    Common_LogT(kMergeTag, MSDK_LOG_TRACE, "Enter MergeProfile::Reconciliate(%s, p_pair)",
+                msdk_NetworkId_string(network));
     const std::string key = mergeAccountKey(network, pair.first);
     if (!state.activeFedId)
     {
@@ -550,8 +558,9 @@ int Reconciliate(msdk_Service network, const std::pair<const msdk_UserInfo*, std
     }
     const char* linkedId = linked->second ? linked->second->userId : nullptr;
     Common_LogT(kMergeTag, MSDK_LOG_DEBUG, "MergeProfile::Reconciliate linked id %s", linkedId ? linkedId : "");
-    const std::string own = network == MSDK_GAME_CENTER ? pair.second
-                                                         : std::string(pair.first && pair.first->userId ? pair.first->userId : "");
+    const std::string own = network == MSDK_GAME_CENTER
+                                ? pair.second
+                                : std::string(pair.first && pair.first->userId ? pair.first->userId : "");
     if (linkedId != nullptr && own == linkedId)
         return 2;
     // A link the player declined for the active profile.
@@ -580,7 +589,8 @@ void ResolveWithSocialNetwork()
         Profile other = RegisterNetwork(network, network == MSDK_GAME_CENTER ? key.c_str() : token.c_str());
         if (!other)
         {
-            Common_LogT(kMergeTag, MSDK_LOG_WARNING, "Unable to register the network: %s", msdk_NetworkId_string(network));
+            Common_LogT(kMergeTag, MSDK_LOG_WARNING, "Unable to register the network: %s",
+                        msdk_NetworkId_string(network));
             continue;
         }
         {
@@ -699,7 +709,8 @@ void UnRegisterNetwork(msdk_Service network)
         {
             if (state.deviceFedId && !state.deviceFedId->fedId.empty())
             {
-                Common_LogT(kMergeTag, MSDK_LOG_DEBUG, "[UserProfile] devicefedId : %s", state.deviceFedId->fedId.c_str());
+                Common_LogT(kMergeTag, MSDK_LOG_DEBUG, "[UserProfile] devicefedId : %s",
+                            state.deviceFedId->fedId.c_str());
                 Common_LogT(kMergeTag, MSDK_LOG_DEBUG, "[UserProfile] activefedId : %s", active->fedId.c_str());
                 if (state.deviceFedId->fedId != active->fedId)
                 {

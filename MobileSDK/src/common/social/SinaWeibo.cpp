@@ -259,18 +259,20 @@ void weiboOnAuthorizeResponse(const WeiboClient::AuthorizeResponse& response)
     // thread, which must stay free (the proxy look-up needs it).
     const std::string token = response.accessToken;
     const std::string uid = response.userId;
-    Social::RunInBackground([token, uid] {
-        bool answered = false;
-        weiboFetchMyInfo(token, uid, answered);
-        if (answered)
+    Social::RunInBackground(
+        [token, uid]
         {
-            weiboState().connected = true;
-            weiboState().resultConnection = MSDK_SUCCESS;
-        }
-        else
-            weiboState().resultConnection = MSDK_NETWORK_ERROR;
-        weiboState().statusConnection = MSDK_ENDED;
-    });
+            bool answered = false;
+            weiboFetchMyInfo(token, uid, answered);
+            if (answered)
+            {
+                weiboState().connected = true;
+                weiboState().resultConnection = MSDK_SUCCESS;
+            }
+            else
+                weiboState().resultConnection = MSDK_NETWORK_ERROR;
+            weiboState().statusConnection = MSDK_ENDED;
+        });
 }
 } // namespace
 
@@ -409,8 +411,9 @@ void CallConnection()
         const std::string redirect = weiboPreference(Init::s_ProductPreferences, MSDK_WEIBO_REDIRECT_URI, &present);
         if (!present)
         {
-            Common_LogT(kWeiboTag, MSDK_LOG_WARNING,
-                        "[Weibo] CallConnection trying to init weibo without \"Weibo Redirect Uri\" in the msdk database");
+            Common_LogT(
+                kWeiboTag, MSDK_LOG_WARNING,
+                "[Weibo] CallConnection trying to init weibo without \"Weibo Redirect Uri\" in the msdk database");
             state.resultConnection = MSDK_MISSING_TARROW_PRODUCT_KEY;
             state.statusConnection = MSDK_ENDED;
         }
@@ -461,7 +464,8 @@ void CallAutoConnection()
     if (expiry <= now)
     {
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE,
-                    "[Weibo] Access token is invalid. ToeknExpiration = %llu DeviceDate = %llu. Not connected", expiry, now);
+                    "[Weibo] Access token is invalid. ToeknExpiration = %llu DeviceDate = %llu. Not connected", expiry,
+                    now);
         weiboEndAutoConnection();
         return;
     }
@@ -566,12 +570,11 @@ Array_msdk_UserInfo* GetFriends()
     }
     msdk_UserInfo* me = SocialConnection_GetMyInfo(MSDK_SINA_WEIBO);
     std::string answer;
-    const bool answered =
-        weiboGet("/2/friendships/friends/bilateral.json",
-                 {{"access_token", weiboPreference(Init::s_UserPreferences, MSDK_WEIBO_USER_TOKEN)},
-                  {"count", "200"},
-                  {"uid", me && me->userId ? me->userId : ""}},
-                 answer);
+    const bool answered = weiboGet("/2/friendships/friends/bilateral.json",
+                                   {{"access_token", weiboPreference(Init::s_UserPreferences, MSDK_WEIBO_USER_TOKEN)},
+                                    {"count", "200"},
+                                    {"uid", me && me->userId ? me->userId : ""}},
+                                   answer);
     if (!answered)
     {
         Common_Log(MSDK_LOG_DEBUG, "[Weibo] Friends feed is NULL");
@@ -615,7 +618,8 @@ void CallInvite(const char* title, const char* message, Array_msdk_UserInfo* rec
     delegate->invitationCount = static_cast<int32_t>(recipients->count);
     for (uint32_t i = 0; i < recipients->count; ++i)
         WeiboClient::inviteFriend(text.c_str(), recipients->values[i].userId, token.c_str(), title,
-                                  [delegate](bool answered, const std::string& error) { delegate->answer(answered, error); });
+                                  [delegate](bool answered, const std::string& error)
+                                  { delegate->answer(answered, error); });
 }
 
 msdk_Status StatusInvite()

@@ -139,7 +139,8 @@ msdk_Result SocialConnection_ResultConnect(msdk_Service service)
 
 void SocialConnection_ReleaseConnect(msdk_Service service)
 {
-    Common_LogT(kSocialTag, MSDK_LOG_TRACE, "Enter SocialConnection::ReleaseRequest(%s)", msdk_NetworkId_string(service));
+    Common_LogT(kSocialTag, MSDK_LOG_TRACE, "Enter SocialConnection::ReleaseRequest(%s)",
+                msdk_NetworkId_string(service));
     if (msdk_ConnectionInterface* table =
             socialConnectionTable(service, "SocialConnection_ReleaseConnect", "ReleaseConnection",
                                   [](const msdk_ConnectionInterface* t) { return t->ReleaseConnection != nullptr; }))

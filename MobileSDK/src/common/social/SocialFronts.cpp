@@ -169,10 +169,12 @@ signed char Achievement_CallUpdateAchievement(const msdk_UserAchievement* achiev
     const msdk_Service network = achievement ? achievement->network : MSDK_NOT_A_NETWORK;
     msdk_SocialNetwork* record = FindSocialNetwork(network);
     if (record == nullptr)
-        Common_Log(MSDK_LOG_ERROR, "Achievement_CallUpdateAchievement reach network [%d] not available on that platform.",
+        Common_Log(MSDK_LOG_ERROR,
+                   "Achievement_CallUpdateAchievement reach network [%d] not available on that platform.",
                    static_cast<int>(network));
     else if (record->achievements == nullptr || record->achievements->CallUpdateAchievement == nullptr)
-        Common_Log(MSDK_LOG_ERROR, "Achievement_CallUpdateAchievement reach network [%s] not available on that platform.",
+        Common_Log(MSDK_LOG_ERROR,
+                   "Achievement_CallUpdateAchievement reach network [%s] not available on that platform.",
                    msdk_Service_string(network));
     else
     {
@@ -241,7 +243,8 @@ void Achievement_CallGameAchievements(msdk_Service network)
     Common_Log(MSDK_LOG_TRACE, "Enter Achievement_CallGameAchievements(%d)", static_cast<int>(network));
     msdk_SocialNetwork* record = FindSocialNetwork(network);
     if (record == nullptr)
-        Common_Log(MSDK_LOG_ERROR, "Achievement_CallUserAchievements reach network [%d] not available on that platform.",
+        Common_Log(MSDK_LOG_ERROR,
+                   "Achievement_CallUserAchievements reach network [%d] not available on that platform.",
                    static_cast<int>(network));
     else if (record->achievements == nullptr || record->achievements->CallGameAchievements == nullptr)
         Common_Log(MSDK_LOG_WARNING, "Achievement_CallGameAchievements network [%d] doesn't support: CallConnection",
@@ -314,7 +317,8 @@ void Achievement_ReleaseNativeInterface(msdk_Service network)
     if (table && table->ReleaseShowAchievementInterface)
         table->ReleaseShowAchievementInterface();
     else
-        Common_Log(MSDK_LOG_ERROR, "Achievement_ReleaseNativeInterface reach network [%d] not available on that platform.",
+        Common_Log(MSDK_LOG_ERROR,
+                   "Achievement_ReleaseNativeInterface reach network [%d] not available on that platform.",
                    static_cast<int>(network));
 }
 

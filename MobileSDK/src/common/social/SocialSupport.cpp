@@ -24,10 +24,13 @@ std::atomic<unsigned int> g_socialSupportRunning{0};
 void RunInBackground(std::function<void()> work)
 {
     ++g_socialSupportRunning;
-    std::thread([work = std::move(work)] {
-        work();
-        --g_socialSupportRunning;
-    }).detach();
+    std::thread(
+        [work = std::move(work)]
+        {
+            work();
+            --g_socialSupportRunning;
+        })
+        .detach();
 }
 
 unsigned int BackgroundRunning()
@@ -39,7 +42,8 @@ void RunOnMainThread(std::function<void()> work)
 {
     auto* job = new std::function<void()>(std::move(work));
     Common_CallMainThreadFunction(
-        [](void* param) {
+        [](void* param)
+        {
             auto* call = static_cast<std::function<void()>*>(param);
             (*call)();
             delete call;

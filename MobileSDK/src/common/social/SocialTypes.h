@@ -130,7 +130,7 @@ struct msdk_InvitationRecord
     msdk_UserInfo** recipients;
     uint32_t dataCount;
     msdk_key_value* data;
-    uint32_t filters;    // 0 none, 1 players, 2 non-players
+    uint32_t filters; // 0 none, 1 players, 2 non-players
     bool isAppInvite;
     uint32_t actionType; // 0 none, 1 send, 2 turn, 3 ask for
 };

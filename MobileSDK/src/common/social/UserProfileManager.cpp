@@ -227,7 +227,8 @@ void UserProfileManager::ConnectionThread(msdk_ConnectionInterface* connection,
     CriticalSectionLock section(job->section);
     UserProfileManager& self = Instance();
     const bool ended = profileWaitWhile(
-        [connection] {
+        [connection]
+        {
             const msdk_Status status = connection->StatusConnection();
             return status != MSDK_ENDED && status != MSDK_NOT_ALLOCATED;
         },
@@ -577,7 +578,8 @@ void UserProfileManager::ReleaseFriendsList(msdk_FriendsInterface* friends)
 
 void UserProfileManager::ResetForTests()
 {
-    for (ThreadStruct* thread : {&AutoConnectThread, &registerThread, &friendsThread, &friendsListThread, &logoutThread})
+    for (ThreadStruct* thread :
+         {&AutoConnectThread, &registerThread, &friendsThread, &friendsListThread, &logoutThread})
         profileWaitWhile([thread] { return !IsFinished(*thread); }, 5);
     isInit = false;
     mergeInterface = nullptr;

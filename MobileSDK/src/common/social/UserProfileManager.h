@@ -125,7 +125,8 @@ private:
     static unsigned int FriendsThread(void*);
     static unsigned int FriendsListThread(void*);
     static unsigned int LogoutThread(void*);
-    static void ConnectionThread(msdk_ConnectionInterface* connection, const std::shared_ptr<ConnectionParameters>& job);
+    static void ConnectionThread(msdk_ConnectionInterface* connection,
+                                 const std::shared_ptr<ConnectionParameters>& job);
 
     std::atomic<msdk_Status> m_friendsStatus{MSDK_NOT_ALLOCATED};
     std::atomic<msdk_Status> initStatus{MSDK_NOT_ALLOCATED};

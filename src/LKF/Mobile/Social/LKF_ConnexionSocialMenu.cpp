@@ -68,7 +68,9 @@ void LKF_ConnexionSocialMenu::updateMainSocialPage()
         if (UIComponent* text = getChildComponent(StringID(id), false))
             text->setLoc(LocalisationId(connected ? ConnectedTextId : NotConnectedTextId));
     };
-    showState(FacebookButtonId, LKF_SocialFBManager::s_instance != nullptr && LKF_SocialFBManager::s_instance->isConnected());
-    showState(TwitterButtonId, LKF_SocialTWManager::s_instance != nullptr && LKF_SocialTWManager::s_instance->isConnected());
+    showState(FacebookButtonId,
+              LKF_SocialFBManager::s_instance != nullptr && LKF_SocialFBManager::s_instance->isConnected());
+    showState(TwitterButtonId,
+              LKF_SocialTWManager::s_instance != nullptr && LKF_SocialTWManager::s_instance->isConnected());
 }
 } // namespace ZOR

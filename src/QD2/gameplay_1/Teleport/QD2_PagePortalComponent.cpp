@@ -107,8 +107,8 @@ void QD2_PagePortalComponent::getUniversalExitPos(Vec3d& exit, Vec3d& walkOut, b
 {
     const Vec3d d = getPortalDirection();
     getLocalEndPosition(d, exit, false);
-    walkOut = Vec3d(exit.x + d.x * m_walkOutDistance, exit.y + d.y * m_walkOutDistance,
-                    exit.z + d.z * m_walkOutDistance);
+    walkOut =
+        Vec3d(exit.x + d.x * m_walkOutDistance, exit.y + d.y * m_walkOutDistance, exit.z + d.z * m_walkOutDistance);
     if (onGround)
     {
         processPosOnGround(exit, exit);
@@ -143,8 +143,7 @@ bool QD2_PagePortalComponent::getPosOnGround(Vec2d& out, const Vec2d& from, cons
         return false;
     RayCastContacts contacts;
     const Vec2d to(from.x, from.y - rayLength);
-    if (!world->rayCastEnvironment(from, to, PagePortalGroundFilter, m_actor->getPos().z, contacts) ||
-        contacts.empty())
+    if (!world->rayCastEnvironment(from, to, PagePortalGroundFilter, m_actor->getPos().z, contacts) || contacts.empty())
         return false;
     f32 best = 99999.9f;
     bool found = false;

@@ -26,14 +26,22 @@ u32 AudioInput::channelMaskOf(u32 channels)
 {
     switch (channels)
     {
-    case 1: return 0x4;
-    case 2: return 0x3;
-    case 3: return 0x7;
-    case 4: return 0x603;
-    case 5: return 0x607;
-    case 6: return 0x60F;
-    case 8: return 0x63F;
-    default: return 0;
+    case 1:
+        return 0x4;
+    case 2:
+        return 0x3;
+    case 3:
+        return 0x7;
+    case 4:
+        return 0x603;
+    case 5:
+        return 0x607;
+    case 6:
+        return 0x60F;
+    case 8:
+        return 0x63F;
+    default:
+        return 0;
     }
 }
 
@@ -89,8 +97,8 @@ bool AudioInput::open(const char* path)
     m_format.channelMask = mask;
     m_format.bitsPerSample = m_wave.bitsPerSample;
     m_format.blockAlign = m_wave.blockAlign;
-    m_format.sampleType =
-        tag == AudioStructs::WaveFormatTag_PCM ? AudioInputFormat::SampleType_Integer : AudioInputFormat::SampleType_Float;
+    m_format.sampleType = tag == AudioStructs::WaveFormatTag_PCM ? AudioInputFormat::SampleType_Integer
+                                                                 : AudioInputFormat::SampleType_Float;
     m_format.interleaved = true;
 
     // The chunks after the format, to the samples.

@@ -9,10 +9,17 @@ bool CaptureParameters::set(u32 id, u32 value)
 {
     switch (id)
     {
-    case 0: channels = value; return true;
-    case 1: sampleRate = value; return true;
-    case 2: decayRate = value; return true;
-    default: return false;
+    case 0:
+        channels = value;
+        return true;
+    case 1:
+        sampleRate = value;
+        return true;
+    case 2:
+        decayRate = value;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/object/ObjectRef.h"
 #include "core/container/vector.h"
+#include "core/object/ObjectRef.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 
 #include <map>

@@ -10,15 +10,44 @@ namespace Wwise
 {
 namespace
 {
-const char* const kLanguages[Helper::Language_Count] = {
-    "Arabic",         "Bulgarian",          "Chinese(HK)",          "Chinese(PRC)",   "Chinese(Taiwan)",
-    "Czech",          "Danish",             "Dutch",                "English(Australia)", "English(India)",
-    "English(UK)",    "English(US)",        "Finnish",              "French(Canada)", "French(France)",
-    "German",         "Greek",              "Hebrew",               "Hungarian",      "Indonesian",
-    "Italian",        "Japanese",           "Korean",               "Latin",          "Norwegian",
-    "Polish",         "Portuguese(Brazil)", "Portuguese(Portugal)", "Romanian",       "Russian",
-    "Slovenian",      "Spanish(Mexico)",    "Spanish(Spain)",       "Spanish(US)",    "Swedish",
-    "Turkish",        "Ukrainian",          "Vietnamese"};
+const char* const kLanguages[Helper::Language_Count] = {"Arabic",
+                                                        "Bulgarian",
+                                                        "Chinese(HK)",
+                                                        "Chinese(PRC)",
+                                                        "Chinese(Taiwan)",
+                                                        "Czech",
+                                                        "Danish",
+                                                        "Dutch",
+                                                        "English(Australia)",
+                                                        "English(India)",
+                                                        "English(UK)",
+                                                        "English(US)",
+                                                        "Finnish",
+                                                        "French(Canada)",
+                                                        "French(France)",
+                                                        "German",
+                                                        "Greek",
+                                                        "Hebrew",
+                                                        "Hungarian",
+                                                        "Indonesian",
+                                                        "Italian",
+                                                        "Japanese",
+                                                        "Korean",
+                                                        "Latin",
+                                                        "Norwegian",
+                                                        "Polish",
+                                                        "Portuguese(Brazil)",
+                                                        "Portuguese(Portugal)",
+                                                        "Romanian",
+                                                        "Russian",
+                                                        "Slovenian",
+                                                        "Spanish(Mexico)",
+                                                        "Spanish(Spain)",
+                                                        "Spanish(US)",
+                                                        "Swedish",
+                                                        "Turkish",
+                                                        "Ukrainian",
+                                                        "Vietnamese"};
 
 const char* const kPlatforms[Helper::Platform_Count] = {"Windows", "Mac", "iOS"};
 } // namespace

@@ -47,8 +47,8 @@ Result CAkFilePackageLowLevelIOBlocking::LoadFilePackage(const char* path, u32& 
     FILE* file = static_cast<FILE*>(stream->GetFileDesc().handle);
     u8 first[8];
     u32 read = 0;
-    if (CAkFileHelpers::ReadBlocking(file, first, 0, 8, read) != Result_Success || read < 8 || readU32(first) != CAkFilePackageLUT::Tag ||
-        readU32(first + 4) == 0)
+    if (CAkFileHelpers::ReadBlocking(file, first, 0, 8, read) != Result_Success || read < 8 ||
+        readU32(first) != CAkFilePackageLUT::Tag || readU32(first + 4) == 0)
     {
         ZOR_LOG_ERROR("[sound package] \"%s\" is not a package (%u bytes read)", path, read);
         delete package;
@@ -157,8 +157,7 @@ bool CAkFilePackageLowLevelIOBlocking::fillDesc(const CAkFilePackage& package,
     // A file must lie inside its package.
     if (u64(entry.startBlock) * blockSize + entry.fileSize > package.fileSize)
     {
-        ZOR_LOG_ERROR("[sound package] file %llu lies past the end of its package",
-                      (unsigned long long)entry.fileID);
+        ZOR_LOG_ERROR("[sound package] file %llu lies past the end of its package", (unsigned long long)entry.fileID);
         return false;
     }
     desc.fileSize = entry.fileSize;
@@ -218,8 +217,8 @@ Result CAkFilePackageLowLevelIOBlocking::Open(const char* name, OpenMode mode, c
     return CAkDefaultIOHookBlocking::Open(name, mode, flags, syncOpen, desc);
 }
 
-Result CAkFilePackageLowLevelIOBlocking::Open(u32 fileID, OpenMode mode, const FileSystemFlags* flags,
-                                              bool& syncOpen, FileDesc& desc)
+Result CAkFilePackageLowLevelIOBlocking::Open(u32 fileID, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen,
+                                              FileDesc& desc)
 {
     if (flags && mode == StreamMgr::OpenMode_Read)
     {

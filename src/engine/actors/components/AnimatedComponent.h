@@ -48,8 +48,7 @@ public:
     bool isInTransition() const override;
     // Records a node request (always accepted); the blend frames and the
     // priority are not used: blending comes from the tree's transitions.
-    bool setAnim(const StringID& name, u32 blendFrames = 0xFFFFFFFFu, bool restart = false,
-                 u32 priority = 0) override;
+    bool setAnim(const StringID& name, u32 blendFrames = 0xFFFFFFFFu, bool restart = false, u32 priority = 0) override;
     StringID getLastAnimSet() const override { return m_lastAnimSet; }
     void setFirstAnim() override;
     // Rewinds the cursors of the result; with sendEvents each rewound

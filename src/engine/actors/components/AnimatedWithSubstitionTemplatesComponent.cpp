@@ -58,8 +58,7 @@ const StringID& AnimatedWithSubstitionTemplatesComponent::AnimSubstsTemplates_Ge
     return name;
 }
 
-const StringID&
-AnimatedWithSubstitionTemplatesComponent::AnimSubstsTemplates_GetUntemplated(const StringID& name) const
+const StringID& AnimatedWithSubstitionTemplatesComponent::AnimSubstsTemplates_GetUntemplated(const StringID& name) const
 {
     if (const AnimSubstsTemplate* list = getSelectedList())
         for (const AnimSubst& subst : list->m_substs)

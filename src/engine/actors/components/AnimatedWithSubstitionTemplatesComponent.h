@@ -42,8 +42,7 @@ public:
     void onActorLoaded(Pickable::HotReloadType kind) override;
     void onEvent(Event* event) override;
 
-    bool setAnim(const StringID& name, u32 blendFrames = 0xFFFFFFFFu, bool restart = false,
-                 u32 priority = 0) override;
+    bool setAnim(const StringID& name, u32 blendFrames = 0xFFFFFFFFu, bool restart = false, u32 priority = 0) override;
     StringID getLastAnimSet() const override;
     // The played cursor that carries the substitute of cursor index's
     // sub-animation name; null when cursor index has no sub-animation or no

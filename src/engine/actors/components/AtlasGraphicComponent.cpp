@@ -109,9 +109,9 @@ void AtlasGraphicComponent::createMesh()
     m_vertices.clear();
     m_indices.clear();
 
-    const Texture* texture =
-        m_atlasTextureSlot < SlotCount ? m_drawMaterial.getTexture(static_cast<TextureSetSubID>(m_atlasTextureSlot))
-                                       : nullptr;
+    const Texture* texture = m_atlasTextureSlot < SlotCount
+                                 ? m_drawMaterial.getTexture(static_cast<TextureSetSubID>(m_atlasTextureSlot))
+                                 : nullptr;
     const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
     if (atlas == nullptr || atlas->getEntryCount() == 0)
         return;
@@ -337,8 +337,8 @@ void AtlasGraphicComponent::updateAABB()
     const f32 z = m_actor->getDepth() + m_meshOffset.z;
     const f32 z0 = z + m_depthScale * m_localMinDepth;
     const f32 z1 = z + m_depthScale * m_localMaxDepth;
-    m_actor->growAABB3d(AABB3d(Vec3d(box.m_min.x, box.m_min.y, std::min(z0, z1)),
-                               Vec3d(box.m_max.x, box.m_max.y, std::max(z0, z1))));
+    m_actor->growAABB3d(
+        AABB3d(Vec3d(box.m_min.x, box.m_min.y, std::min(z0, z1)), Vec3d(box.m_max.x, box.m_max.y, std::max(z0, z1))));
 }
 
 void AtlasGraphicComponent::batchPrimitives(const vector<View*>& views)
@@ -360,9 +360,8 @@ void AtlasGraphicComponent::batchPrimitives(const vector<View*>& views)
     m_mesh.m_2DTransform = world;
     m_mesh.setCommonParam(m_primitiveParam);
     m_mesh.adjustZPassFilterFlag(m_primitiveParam.m_occludeInfo);
-    adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &m_mesh,
-                                                                   m_actor->getDepth() + getDepthOffset(),
-                                                                   m_actor->getRef());
+    adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(
+        views, &m_mesh, m_actor->getDepth() + getDepthOffset(), m_actor->getRef());
 }
 
 void AtlasGraphicComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)

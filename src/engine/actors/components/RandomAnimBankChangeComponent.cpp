@@ -34,8 +34,8 @@ void RandomAnimBankChangeComponent::SerializeImpl(CSerializerObject* serializer,
         serializer->endMeetsConditionFlags();
         if (m_partCount > MaxParts)
         {
-            ZOR_LOG_ERROR("RandomAnimBankChangeComponent: %u bank parts stored, keeping the first %u",
-                          m_partCount, MaxParts);
+            ZOR_LOG_ERROR("RandomAnimBankChangeComponent: %u bank parts stored, keeping the first %u", m_partCount,
+                          MaxParts);
             m_partCount = MaxParts;
         }
     }
@@ -100,8 +100,7 @@ void RandomAnimBankChangeComponent::tryToComputeRand()
                 continue;
             entries.push_back(Entry{change.m_redirects[0].m_fromId.getId(), i, &change});
         }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
         Seeder& seeder = Seeder::getSharedSeeder();
         for (u32 first = 0; first < entries.size() && m_partCount < MaxParts;)
         {

@@ -181,8 +181,8 @@ void StaticMeshVertexComponent::buildGroupMesh(const MeshZData& group, ZOR_Mesh&
         return;
     const bool full = group.m_fullVertexFormat;
     const u32 stride = full ? PNC3TStride : PCTStride;
-    mesh.createVertexBuffer(group.m_vertexCount, full ? VertexFormat_PNC3T : VertexFormat_PCT, stride,
-                            VB_LOCK_STATIC, StaticMeshKind);
+    mesh.createVertexBuffer(group.m_vertexCount, full ? VertexFormat_PNC3T : VertexFormat_PCT, stride, VB_LOCK_STATIC,
+                            StaticMeshKind);
     if (mesh.m_vertexBuffer == nullptr)
         return;
     GFXAdapter_VertexBufferManager& buffers = adapter->getVertexBufferManager();

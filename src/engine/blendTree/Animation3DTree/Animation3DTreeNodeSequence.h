@@ -15,7 +15,8 @@ namespace ZOR
 {
 class Animation3DTreeNodeSequence_Template : public BlendTreeNodeBlend_Template<Animation3DTreeResult>
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(Animation3DTreeNodeSequence_Template, BlendTreeNodeBlend_Template<Animation3DTreeResult>)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Animation3DTreeNodeSequence_Template,
+                                  BlendTreeNodeBlend_Template<Animation3DTreeResult>)
     ZOR_DECLARE_SERIALIZE()
 
 public:

@@ -137,8 +137,8 @@ void DataFluid::processVirtualPerturbers(const FluidFrame& frame, const FluidCon
             FluidPoint* p = edge.points(0, layer).data();
             for (u32 k = 0; k <= n; ++k)
             {
-                const Vec2d position = frame.m_position + edge.m_corners[0] +
-                                       Vec2d(along.x * f32(k) / f32(n), along.y * f32(k) / f32(n));
+                const Vec2d position =
+                    frame.m_position + edge.m_corners[0] + Vec2d(along.x * f32(k) / f32(n), along.y * f32(k) / f32(n));
                 f32 sum = 0.0f;
                 f32 weight = 0.0f;
                 bool anyHit = false;

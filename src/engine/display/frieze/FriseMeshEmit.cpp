@@ -53,8 +53,7 @@ bool FriseBuilder::hasVertexRoom(u32 count)
     // moved behind the animated vertices: it needs room in the animated
     // buffer. Each buffer stops at its own limit; the other one goes on.
     bool& full = m_animRun ? m_animBufferFull : m_staticBufferFull;
-    const size_t used =
-        m_mesh.m_staticVertices.size() + (m_animRun ? m_mesh.m_animVertices.size() : size_t(0));
+    const size_t used = m_mesh.m_staticVertices.size() + (m_animRun ? m_mesh.m_animVertices.size() : size_t(0));
     if (!full && used + count <= FriseMeshBuildData::MaxVertices)
         return true;
     if (!m_mesh.m_vertexLimitReached)

@@ -62,7 +62,8 @@ bool ZOR_ParticleGenerator::drawAnimMesh(const GraphicComponent* owner, const ve
     f32 depth = 0.0f;
     if (m_params.m_transformMode != 0 || m_params.m_localSpace)
     {
-        placement.m_rot = matrix2d(Vec2d(m_matrix.m[0][0], m_matrix.m[0][1]), Vec2d(m_matrix.m[1][0], m_matrix.m[1][1]));
+        placement.m_rot =
+            matrix2d(Vec2d(m_matrix.m[0][0], m_matrix.m[0][1]), Vec2d(m_matrix.m[1][0], m_matrix.m[1][1]));
         placement.m_pos = Vec3d(m_matrix.m[3][0], m_matrix.m[3][1], m_matrix.m[3][2]);
         depth = placement.m_pos.z;
     }
@@ -127,8 +128,7 @@ bool ZOR_ParticleGenerator::drawParticles(const GraphicComponent* owner, const v
         adapter->drawMesh(context, m_mesh);
         return true;
     }
-    m_mesh.m_2DTransform =
-        m_params.m_transformMode != 0 || m_params.m_localSpace ? m_matrix : Matrix44::Identity();
+    m_mesh.m_2DTransform = m_params.m_transformMode != 0 || m_params.m_localSpace ? m_matrix : Matrix44::Identity();
     const f32 depth = (m_params.m_useOwnerZ ? m_params.m_position.z : m_params.m_fixedZ) + m_params.m_depthOffset;
     const ObjectRef ref = owner != nullptr && owner->getActor() != nullptr ? owner->getActor()->getRef() : ObjectRef();
     GFX_ZlistManager& lists = adapter->getZlistManager();

@@ -423,8 +423,7 @@ void QD2_FluidSimulation::processDigging(const EventDigging* event)
     processDiggingRasterizationCapsuleShape(event->getDigFrom(), event->getDigTo(), event->getDigRadius());
 }
 
-void QD2_FluidSimulation::digColumnsRows(f32 loX, f32 hiX, f32 loY, f32 hiY, i32& x0, i32& x1, i32& y0,
-                                         i32& y1) const
+void QD2_FluidSimulation::digColumnsRows(f32 loX, f32 hiX, f32 loY, f32 hiY, i32& x0, i32& x1, i32& y0, i32& y1) const
 {
     const f32 c = m_cellSize;
     x0 = Math::checkedFloatToInt<i32>(std::clamp((loX - (m_gridOrigin.x + c)) * m_invCellSize, 0.0f, m_gridWidthF));

@@ -49,8 +49,8 @@ public:
 
     void initSound(const StringID& flowFx, const StringID& emitFx, const StringID& catchFx, const StringID& releaseFx,
                    f32 speedMax);
-    void initFluidSimulationData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor,
-                                 f32 maxRadiusFactor, bool flag);
+    void initFluidSimulationData(u32 maxParticles, f32 gravity, f32 density, f32 minRadiusFactor, f32 maxRadiusFactor,
+                                 bool flag);
     void getActorsInSimulation(Actor* actor);
     // Null when the pool is full or not allocated.
     QD2_FluidSimulationParticle* addFluidParticle(const Vec2d& position, f32, const Vec2d& velocity, u32 colour);

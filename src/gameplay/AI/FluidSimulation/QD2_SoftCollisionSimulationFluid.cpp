@@ -151,8 +151,8 @@ void QD2_SoftCollisionSimulationFluid::allAtStartAddParticle()
     QD2_SoftCollisionSteps::addAtStart(*this);
 }
 
-QD2_FluidSimulationParticle* QD2_SoftCollisionSimulationFluid::addParticle(const Vec2d& pos, f32,
-                                                                           const Vec2d& velocity, u32 color)
+QD2_FluidSimulationParticle* QD2_SoftCollisionSimulationFluid::addParticle(const Vec2d& pos, f32, const Vec2d& velocity,
+                                                                           u32 color)
 {
     // Records live in the storage like every other particle, so deletion
     // and clearData release them.
@@ -284,8 +284,7 @@ void QD2_SoftCollisionSimulationFluid::computeCollisionIntersection(QD2_FluidSim
     QD2_SoftCollisionSteps::sweepLine(*this, p, m_particleRadius, true, segmentNormal(m_obstacleGrid));
 }
 
-void QD2_SoftCollisionSimulationFluid::computeSimpleCollisionIntersection(QD2_FluidSimulationParticle* p,
-                                                                          u32 cellIndex)
+void QD2_SoftCollisionSimulationFluid::computeSimpleCollisionIntersection(QD2_FluidSimulationParticle* p, u32 cellIndex)
 {
     QD2_SoftCollisionSteps::sweepCell(*this, p, cellIndex, m_particleRadius, true, segmentNormal(m_obstacleGrid));
 }

@@ -203,8 +203,7 @@ void QD2_SoftCollisionObstacleGrid::rasterizeLineAndres(const Vec2d& a, const Ve
 
 void QD2_SoftCollisionObstacleGrid::setCollisionData(i32 x, i32 y, const Vec2d& a, const Vec2d& b, bool withCorners)
 {
-    static constexpr i32 Offsets[9][2] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1},
-                                          {-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    static constexpr i32 Offsets[9][2] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
     if (m_cellSegments == nullptr)
         return;
     const u32 count = withCorners ? 9u : 5u;
@@ -217,7 +216,8 @@ void QD2_SoftCollisionObstacleGrid::setCollisionData(i32 x, i32 y, const Vec2d& 
         const u32 cell = static_cast<u32>(cx + cy * m_width);
         bool known = false;
         for (i32 s = m_cellSegments[cell]; s != NoSegment && !known; s = m_segmentStore[s].m_next)
-            known = obstacleGridSamePoint(m_segmentStore[s].m_p0, a) && obstacleGridSamePoint(m_segmentStore[s].m_p1, b);
+            known =
+                obstacleGridSamePoint(m_segmentStore[s].m_p0, a) && obstacleGridSamePoint(m_segmentStore[s].m_p1, b);
         if (known)
             continue;
         CollisionData data;

@@ -134,7 +134,7 @@ public:
     static constexpr f32 MaxCellReach = 1048576.0f;
     static i32 cellOf(f32 cells)
     {
-        return Math::checkedFloatToInt<i32>(cells < -MaxCellReach ? -MaxCellReach
+        return Math::checkedFloatToInt<i32>(cells < -MaxCellReach  ? -MaxCellReach
                                             : cells > MaxCellReach ? MaxCellReach
                                                                    : cells);
     }

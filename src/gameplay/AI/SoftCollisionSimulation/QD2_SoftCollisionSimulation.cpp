@@ -172,8 +172,7 @@ void QD2_SoftCollisionSimulation::clearData()
 
 // ---------------------------------------------------------------- grid
 
-void QD2_SoftCollisionSimulation::cellRange(const Vec2d& lo, const Vec2d& hi, i32& x0, i32& x1, i32& y0,
-                                            i32& y1) const
+void QD2_SoftCollisionSimulation::cellRange(const Vec2d& lo, const Vec2d& hi, i32& x0, i32& x1, i32& y0, i32& y1) const
 {
     QD2_SoftCollisionCellGrid::cellRange(*this, lo, hi, x0, x1, y0, y1);
 }
@@ -237,8 +236,8 @@ void QD2_SoftCollisionSimulation::allAtStartAddParticle()
     QD2_SoftCollisionSteps::addAtStart(*this);
 }
 
-QD2_SoftCollisionParticle* QD2_SoftCollisionSimulation::addParticle(const Vec2d& pos, f32 radius,
-                                                                    const Vec2d& velocity, u32 color)
+QD2_SoftCollisionParticle* QD2_SoftCollisionSimulation::addParticle(const Vec2d& pos, f32 radius, const Vec2d& velocity,
+                                                                    u32 color)
 {
     if (m_cellParticles == nullptr || m_particles.size() >= m_maxParticles)
         return nullptr;
@@ -370,7 +369,8 @@ void QD2_SoftCollisionSimulation::refreshSwarmGrid()
     {
         for (i32 x = x0; x < x1; ++x)
         {
-            const Vec2d centre = m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * m_cellSize + m_halfCell;
+            const Vec2d centre =
+                m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * m_cellSize + m_halfCell;
             if (!(softCollisionLengthSq(centre - m_swarmCenter) < rSq))
                 continue;
             for (QD2_SoftCollisionParticle* p = getCellHead(x, y); p != nullptr; p = p->m_nextInCell)
@@ -411,7 +411,8 @@ void QD2_SoftCollisionSimulation::computeNoiseChaos()
         QD2_SoftCollisionParticle* b = a->m_partner;
         const f32 sum = a->m_radius + b->m_radius;
         const Vec2d d = b->m_pos - a->m_pos;
-        const f32 s = (1.0f - a->m_inSwarm) + (1.0f - b->m_inSwarm) + (softCollisionLengthSq(d) <= sum * sum ? 1.0f : 0.0f);
+        const f32 s =
+            (1.0f - a->m_inSwarm) + (1.0f - b->m_inSwarm) + (softCollisionLengthSq(d) <= sum * sum ? 1.0f : 0.0f);
         if (a->m_pairTime >= 0.0f && s == 0.0f)
         {
             a->m_force += softCollisionNormalized(d) * m_chaosForce;
@@ -427,7 +428,8 @@ void QD2_SoftCollisionSimulation::computeNoiseChaos()
 
 void QD2_SoftCollisionSimulation::removeFromNoiseList(QD2_SoftCollisionParticle* p)
 {
-    QD2_SoftCollisionParticle* first = (p->m_flags & QD2_SoftCollisionParticle::Flag_PairSecond) != 0 ? p->m_partner : p;
+    QD2_SoftCollisionParticle* first =
+        (p->m_flags & QD2_SoftCollisionParticle::Flag_PairSecond) != 0 ? p->m_partner : p;
     if (first == nullptr || first->m_pairSlot < 0 || static_cast<u32>(first->m_pairSlot) >= m_pairs.size())
         return;
     QD2_SoftCollisionParticle* last = m_pairs[m_pairs.size() - 1];
@@ -523,7 +525,8 @@ void QD2_SoftCollisionSimulation::updateAtlas(AtlasDynamicObject& atlas, f32 z)
     {
         QD2_SoftCollisionParticle* p = m_particles[i];
         const f32 half = p->m_radius * m_atlasScale;
-        p->m_angularSpeed = 0.9f * p->m_angularSpeed - 0.1f * m_rotationFactor * (p->m_pos.x - p->m_prevPos.x) * m_invDt;
+        p->m_angularSpeed =
+            0.9f * p->m_angularSpeed - 0.1f * m_rotationFactor * (p->m_pos.x - p->m_prevPos.x) * m_invDt;
         const f32 angle = m_dt * p->m_angularSpeed;
         const f32 c = std::cos(angle);
         const f32 s = std::sin(angle);

@@ -135,7 +135,8 @@ struct QD2_SoftCollisionSteps
     static void addAtStart(Sim& sim)
     {
         const f32 u = Seeder::getSharedSeeder().getFloat();
-        const f32 radius = sim.m_cellSize * (sim.m_minRadiusFactor + (sim.m_maxRadiusFactor - sim.m_minRadiusFactor) * u);
+        const f32 radius =
+            sim.m_cellSize * (sim.m_minRadiusFactor + (sim.m_maxRadiusFactor - sim.m_minRadiusFactor) * u);
         sim.addParticle(sim.m_startPos, radius, Vec2d(0.0f, 0.0f), 0xFFFFFFFFu);
     }
 
@@ -385,8 +386,8 @@ struct QD2_SoftCollisionSteps
         {
             for (i32 x = x0; x < x1; ++x)
             {
-                const Vec2d centre =
-                    sim.m_gridOrigin + Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * sim.m_cellSize + sim.m_halfCell;
+                const Vec2d centre = sim.m_gridOrigin +
+                                     Vec2d(static_cast<f32>(x), static_cast<f32>(y)) * sim.m_cellSize + sim.m_halfCell;
                 if (!(lengthSq(centre - t) < reachSq))
                     continue;
                 for (P* p = sim.getCellHead(x, y); p != nullptr && sim.m_caughtCount < sim.m_maxCaught;
@@ -412,8 +413,10 @@ struct QD2_SoftCollisionSteps
         const Vec2d pos = actor->get2DPos();
         actor->setAABB(AABB(pos));
         const Vec2d a = sim.m_gridOrigin;
-        const Vec2d b = a + Vec2d(static_cast<f32>(sim.m_gridWidth), static_cast<f32>(sim.m_gridHeight)) * sim.m_cellSize;
-        actor->growAABB(AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y))));
+        const Vec2d b =
+            a + Vec2d(static_cast<f32>(sim.m_gridWidth), static_cast<f32>(sim.m_gridHeight)) * sim.m_cellSize;
+        actor->growAABB(
+            AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y))));
     }
 
     // Lets go of every caught particle.

@@ -196,7 +196,8 @@ void TimedSpawnerAIComponent::Update(f32 dt)
     if (m_prepareBehavior != nullptr && m_timedSpawner.isActive() &&
         m_timedSpawner.getNextSpawnDelay() <= t->m_prepareTime && m_currentBehavior != m_prepareBehavior)
         setBehavior(m_prepareBehavior, true);
-    if (m_spawnBehavior != nullptr && (m_timedSpawner.hasSpawnedThisFrame() || m_timedSpawner.getLastSpawned() != nullptr))
+    if (m_spawnBehavior != nullptr &&
+        (m_timedSpawner.hasSpawnedThisFrame() || m_timedSpawner.getLastSpawned() != nullptr))
         setBehavior(m_spawnBehavior, true);
 }
 

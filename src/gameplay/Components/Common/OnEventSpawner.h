@@ -87,7 +87,7 @@ private:
     Actor* m_owner = nullptr;
     LinkComponent* m_links = nullptr;
     bool m_useOwnerAsSpawnPoint = false;
-    vector<Event*> m_eventsToSend; // not owned
+    vector<Event*> m_eventsToSend;     // not owned
     EventSpawn* m_spawnData = nullptr; // owned
     bool m_spawneeDeclared = false;
     bool m_finished = true;

@@ -151,7 +151,8 @@ void TimedSpawner::createSpawnee()
             }
             return;
         }
-    ActorSpawner::Spawn& spawn = m_spawner.spawnActor(m_owner->getPos(), m_owner->getAngle(), false, m_owner->getScene());
+    ActorSpawner::Spawn& spawn =
+        m_spawner.spawnActor(m_owner->getPos(), m_owner->getAngle(), false, m_owner->getScene());
     if (m_reuseActor)
         m_reusedActor = spawn.m_actorRef;
     if (m_spawnEvent != nullptr)

@@ -108,8 +108,8 @@ void BalloonComponent::processLine(Box& box, EventInstructionDialog& line, bool 
                 return;
             }
             const f32 width = area.getTextWidth(0, -1);
-            m_textAreaSize = Vec2d(screenSpace ? std::min(width, line.getMaxWidth() * unit) : width,
-                                   area.getTextHeight(0, -1));
+            m_textAreaSize =
+                Vec2d(screenSpace ? std::min(width, line.getMaxWidth() * unit) : width, area.getTextHeight(0, -1));
             m_measurePending = false;
         }
         if (m_textAreaSize != Vec2d(0.0f, 0.0f))

@@ -183,8 +183,8 @@ void PointsCollisionComponent::addPolyline(const PolylineData& entry)
     shape->setPolyline(polyline);
     polyline->setPhysShape(shape);
     const GameMaterial_Template* material = entry.m_gameMaterialTemplate;
-    const u32 filter = material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue()
-                                                                                  : k_pointsCollisionFilter;
+    const u32 filter =
+        material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue() : k_pointsCollisionFilter;
     polyline->setPhysBody(allocStaticBody(*polyline, filter));
     polyline->getPointList().setGameMaterial(entry.m_gameMaterial.getStringID());
     if (m_registered)

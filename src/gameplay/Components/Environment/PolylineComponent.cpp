@@ -49,8 +49,7 @@ RegionsManager* regionsManager()
 
 u32 collisionFilterOf(const GameMaterial_Template* material)
 {
-    return material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue()
-                                                                      : k_defaultCollisionFilter;
+    return material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue() : k_defaultCollisionFilter;
 }
 
 // Sends an EventDetach (no sender, no polyline, any edge) to every live actor.

@@ -72,7 +72,7 @@ void softPlatformRemoveActor(vector<Entry>& entries, const ObjectRef& actor)
 // change the lists.
 template <class Users, class Hangings>
 FixedArray<ObjectRef, SoftPlatform::MaxDetached> softPlatformAttachedActors(const Users& users,
-                                                                          const Hangings& hangings)
+                                                                            const Hangings& hangings)
 {
     FixedArray<ObjectRef, SoftPlatform::MaxDetached> refs;
     for (const auto& user : users)

@@ -38,8 +38,8 @@ void PlayAnimOnTriggerComponent::onActorLoaded(Pickable::HotReloadType hotReload
     if (m_actor == nullptr || tpl == nullptr)
         return;
     m_animComponent = m_actor->GetComponent<AnimLightComponent>();
-    m_actor->registerEvent(tpl->m_useGenericEvent ? EventGeneric::GetClassCRCStatic() : EventTrigger::GetClassCRCStatic(),
-                           this);
+    m_actor->registerEvent(
+        tpl->m_useGenericEvent ? EventGeneric::GetClassCRCStatic() : EventTrigger::GetClassCRCStatic(), this);
 }
 
 void PlayAnimOnTriggerComponent::onEvent(Event* event)

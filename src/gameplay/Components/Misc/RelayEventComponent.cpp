@@ -44,9 +44,8 @@ Event* relayCloneEvent(const Event* source)
 RelayData::RelayData(const RelayData& other)
     : IRTTIObject(other), m_inputEvent(relayCloneEvent(other.m_inputEvent)),
       m_outputEvent(relayCloneEvent(other.m_outputEvent)), m_delay(other.m_delay), m_sendToSelf(other.m_sendToSelf),
-      m_sendToChildren(other.m_sendToChildren), m_broadcast(other.m_broadcast),
-      m_senderIsOwner(other.m_senderIsOwner), m_senderIsActivator(other.m_senderIsActivator),
-      m_restartDelay(other.m_restartDelay)
+      m_sendToChildren(other.m_sendToChildren), m_broadcast(other.m_broadcast), m_senderIsOwner(other.m_senderIsOwner),
+      m_senderIsActivator(other.m_senderIsActivator), m_restartDelay(other.m_restartDelay)
 {
 }
 

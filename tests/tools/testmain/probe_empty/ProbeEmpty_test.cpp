@@ -4,7 +4,5 @@
 #include <gtest/gtest.h>
 
 #if defined(ZOR_PROBE_NEVER_DEFINED)
-TEST(ProbeEmpty, NeverBuilt)
-{
-}
+TEST(ProbeEmpty, NeverBuilt) {}
 #endif

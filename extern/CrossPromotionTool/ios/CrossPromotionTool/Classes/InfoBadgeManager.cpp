@@ -162,9 +162,9 @@ bool InfoBadgeManager::showBadge()
     m_infoBadgeView = m_infoBadgeViewController->infoBadgeView();
     const i32 buttons = NewsFeed::integer(item, "buttons");
     m_infoBadgeView->prepareDialogWithImage(std::move(picture), buttons);
-    NewsFeed::forEachButton(item, "url", [this](const UIKit::CGRect& rect, const char* url) {
-        m_infoBadgeView->addButtonForRect(rect, url);
-    });
+    NewsFeed::forEachButton(item, "url",
+                            [this](const UIKit::CGRect& rect, const char* url)
+                            { m_infoBadgeView->addButtonForRect(rect, url); });
     m_infoBadgeView->addDelegate(this);
     m_infoBadgeView->setAnimator(getCustomAnimator());
     if (CrossPromotionNews::ObserverInterface* observer = getEventObserver())

@@ -127,9 +127,9 @@ void UrgentNewsManager::showUrgentNewsDialog()
     m_urgentNewsView = m_urgentNewsViewController->urgentNewsView();
     const i32 buttons = NewsFeed::integer(item, "buttons");
     m_urgentNewsView->prepareDialogWithImage(std::move(picture), buttons);
-    NewsFeed::forEachButton(item, "targetUrl", [this](const UIKit::CGRect& rect, const char* url) {
-        m_urgentNewsView->addButtonForRect(rect, url);
-    });
+    NewsFeed::forEachButton(item, "targetUrl",
+                            [this](const UIKit::CGRect& rect, const char* url)
+                            { m_urgentNewsView->addButtonForRect(rect, url); });
     m_urgentNewsView->addDelegate(this);
     const i32 id = NewsFeed::integer(item, "id");
     const std::string shownKey = urgentNewsKey("crosspromotion.displaycount.", id);

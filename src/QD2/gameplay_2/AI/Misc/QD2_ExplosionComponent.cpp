@@ -66,8 +66,8 @@ void QD2_ExplosionComponent::onActorLoaded(Pickable::HotReloadType)
 void QD2_ExplosionComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    if (const auto* sender = IRTTIObject::SafeDynamicCast<EventSetOriginalSender>(
-            event, EventSetOriginalSender::GetClassCRCStatic()))
+    if (const auto* sender =
+            IRTTIObject::SafeDynamicCast<EventSetOriginalSender>(event, EventSetOriginalSender::GetClassCRCStatic()))
         m_originalSender = sender->getOriginalSender();
 }
 

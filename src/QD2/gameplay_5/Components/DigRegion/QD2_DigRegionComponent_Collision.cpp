@@ -212,8 +212,9 @@ void QD2_DigRegionComponent::setCollisionPhysBody(PolyLine* polyline)
     // would ever meet the dug earth.
     const QD2_DigRegionComponent_Template* tpl = getTemplate();
     const GameMaterial_Template* material = tpl != nullptr ? tpl->m_gameMaterialTemplate : nullptr;
-    info.m_collisionFilter =
-        material != nullptr && material->getBodyValue() != 0 ? material->getBodyValue() : DigCollisionDetail::k_environmentFilter;
+    info.m_collisionFilter = material != nullptr && material->getBodyValue() != 0
+                                 ? material->getBodyValue()
+                                 : DigCollisionDetail::k_environmentFilter;
     polyline->setPhysBody(world->allocBody(shape, info));
 }
 

@@ -237,17 +237,17 @@ void CameraControllerManager::onRegisterCameraSubjectEvent(Event* event)
         bool registering;
         f32 blendInTime;
     } context{this, childrenAction == EventRegisterCameraSubject::Action_Register, blendInTime};
-    s_hooks.forEachLinkedActor(*sender,
-                               [](Actor* child, void* data)
-                               {
-                                   Context* c = static_cast<Context*>(data);
-                                   if (c->registering)
-                                       c->manager->registerSubject(child->getRef(), c->blendInTime, false, false, true,
-                                                                   true);
-                                   else
-                                       c->manager->unregisterSubject(child->getRef());
-                               },
-                               &context);
+    s_hooks.forEachLinkedActor(
+        *sender,
+        [](Actor* child, void* data)
+        {
+            Context* c = static_cast<Context*>(data);
+            if (c->registering)
+                c->manager->registerSubject(child->getRef(), c->blendInTime, false, false, true, true);
+            else
+                c->manager->unregisterSubject(child->getRef());
+        },
+        &context);
 }
 
 // ---- camera sequence

@@ -105,8 +105,8 @@ void CameraControllerManager::predictViewFrustum(FrustumDesc& out, const AABB3d&
     {
         const f32 halfWidth = (box.m_max.x - box.m_min.x) * 0.5f;
         const f32 halfHeightOfBox = (box.m_max.y - box.m_min.y) * 0.5f;
-        distance = std::tan(MTH_PI - (focale * 0.5f + MTH_PI * 0.5f)) *
-                   std::max(halfWidth / aspectRatio, halfHeightOfBox);
+        distance =
+            std::tan(MTH_PI - (focale * 0.5f + MTH_PI * 0.5f)) * std::max(halfWidth / aspectRatio, halfHeightOfBox);
     }
     const Vec3d eye = target + Vec3d(0.0f, 0.0f, distance);
     FrustumDesc::buildFrustum(out, eye, Vec3d(0.0f, 0.0f, -1.0f), Vec3d(0.0f, 1.0f, 0.0f), focale, aspectRatio, 0.1f,

@@ -23,7 +23,7 @@ struct CameraData
     f32 m_focale = 0.7853982f; // vertical field of view, radians
     f32 m_depth = 13.0f;       // eye to the subjects' plane
     f32 m_deltaFogZ = 0.0f;
-    u32 m_mode = 0; // bit 0 mirrors horizontally, bit 1 vertically
+    u32 m_mode = 0;     // bit 0 mirrors horizontally, bit 1 vertically
     f32 m_angle = 0.0f; // tilt about the world x axis
     f32 m_screenRatioBlend = 0.0f;
     Vec2d m_screenRatioOffset{0.0f, 0.0f};

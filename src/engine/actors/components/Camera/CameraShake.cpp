@@ -61,8 +61,8 @@ void CameraShake::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 void CameraShake::setup()
 {
-    if (!m_name.isValid() || m_intensity < 0.0f || m_duration < 0.0f || m_blendIn < 0.0f ||
-        m_blendOut < 0.0f || m_duration < m_blendIn + m_blendOut)
+    if (!m_name.isValid() || m_intensity < 0.0f || m_duration < 0.0f || m_blendIn < 0.0f || m_blendOut < 0.0f ||
+        m_duration < m_blendIn + m_blendOut)
         return;
     for (CameraShakeCurveParams* curve : {&m_curveX, &m_curveY, &m_curveZ})
     {

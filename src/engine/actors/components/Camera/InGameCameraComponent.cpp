@@ -350,8 +350,7 @@ void InGameCameraComponent::setDezoomDest()
     m_dezoom = 0.0f;
     if (m_controllers.size() == 1)
         return;
-    const f32 range =
-        m_currentParams.m_lookAtOffsetMax.z + m_constraintDepthExtra - m_currentParams.m_lookAtOffset.z;
+    const f32 range = m_currentParams.m_lookAtOffsetMax.z + m_constraintDepthExtra - m_currentParams.m_lookAtOffset.z;
     const f32 dx = (m_screenAtMaxDepthBox.getWidth() - m_screenAtDepthBox.getWidth()) * 0.5f;
     const f32 dy = (m_screenAtMaxDepthBox.getHeight() - m_screenAtDepthBox.getHeight()) * 0.5f;
     f32 rx = 0.0f;

@@ -284,8 +284,8 @@ void InGameCameraComponent::setConstraintX()
     const AABB& v = m_constraintViewBox;
     const AABB& c = m_constraintBox;
     const CamModifierUpdate& wp = m_workParams;
-    if ((wp.m_constraintLeftIsActive && wp.m_constraintRightIsActive && v.getWidth() > c.getWidth()) ||
-        m_matchViewX || wp.m_lockedAxisX)
+    if ((wp.m_constraintLeftIsActive && wp.m_constraintRightIsActive && v.getWidth() > c.getWidth()) || m_matchViewX ||
+        wp.m_lockedAxisX)
         m_constraintOffset.x = c.getCenter().x - v.getCenter().x;
     else if (wp.m_constraintLeftIsActive && v.getMin().x < c.getMin().x)
         m_constraintOffset.x = c.getMin().x - v.getMin().x;

@@ -28,7 +28,7 @@ void InGameCameraComponent::SubjectStance::initSubjectStance()
     set(HoldRequestBefore, has(HoldRequest));
     set(LockedPositionActiveBefore, has(LockedPositionActive));
     m_flags = u16(m_flags & ~u16(VerticalFree | VerticalFreeEnded | VerticalFreeStarted | UseLookDirection |
-                                  FacingReversed | FacingReversedOnce | HoldRequest | LockedPositionActive));
+                                 FacingReversed | FacingReversedOnce | HoldRequest | LockedPositionActive));
     m_previousLockedPosition = m_lockedPosition;
     m_facing = Vec2d(0.0f, 0.0f);
     m_lookDirection = Vec2d(0.0f, 0.0f);
@@ -442,7 +442,8 @@ void InGameCameraComponent::Controller::setSubjectLockedPosition()
     {
         m_lockedPositionBlend -= t.m_lockedPositionBlendOut;
     }
-    m_lockedPositionBlend = m_lockedPositionBlend < 0.0f ? 0.0f : (m_lockedPositionBlend > 1.0f ? 1.0f : m_lockedPositionBlend);
+    m_lockedPositionBlend =
+        m_lockedPositionBlend < 0.0f ? 0.0f : (m_lockedPositionBlend > 1.0f ? 1.0f : m_lockedPositionBlend);
     if (m_lockedPositionBlend > 0.0f)
     {
         const Vec2d centre = m_subjectBox.getCenter();

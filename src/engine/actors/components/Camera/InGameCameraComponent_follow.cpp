@@ -127,7 +127,8 @@ void InGameCameraComponent::Controller::setCameraBasePosition()
     m_baseMove.x = m_baseBlend.x * (m_zone.getCenter().x - m_cameraBase.x);
     m_cameraBase.x += m_baseMove.x;
     setCameraBasePositionY();
-    m_cameraBase.z = (m_ignoreZ ? m_ignoreZDepth : m_owner->m_referenceDepth) + m_owner->m_currentParams.m_lookAtOffset.z;
+    m_cameraBase.z =
+        (m_ignoreZ ? m_ignoreZDepth : m_owner->m_referenceDepth) + m_owner->m_currentParams.m_lookAtOffset.z;
 }
 
 void InGameCameraComponent::Controller::setCameraBaseBlendX()
@@ -351,9 +352,8 @@ f32 InGameCameraComponent::Controller::getCameraTargetDecenteringDestinationX()
     const bool appliedSign = m_decentering.x >= 0.0f;
     if (m_stance.m_lookDirection.x != 0.0f || directionSign != appliedSign ||
         m_stance.has(SubjectStance::VerticalFreeStarted) || m_owner->isCutRequested())
-        m_decenteringDestFactor =
-            lerp(t.m_decenteringDestAtSpeedMin.x, t.m_decenteringDestAtSpeedMax.x,
-                 frac(m_speedAverageAbs.x, t.m_decenteringSpeedMin.x, t.m_decenteringSpeedMax.x));
+        m_decenteringDestFactor = lerp(t.m_decenteringDestAtSpeedMin.x, t.m_decenteringDestAtSpeedMax.x,
+                                       frac(m_speedAverageAbs.x, t.m_decenteringSpeedMin.x, t.m_decenteringSpeedMax.x));
     const f32 range = t.m_decenteringDepthMax - t.m_decenteringDepthMin;
     const f32 g = range > 0.0f ? clamp01(1.0f - (m_owner->m_depth - t.m_decenteringDepthMin) / range) : 0.0f;
     return g * m_decenteringDestFactor * m_owner->m_screenRealHalfSize.x * m_decenteringDirection;

@@ -7,10 +7,10 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DResource.h"
-#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
-#include "engine/blendTree/BlendTreeInstanceImage.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/animation3D/Skeleton3DResource.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
+#include "engine/blendTree/BlendTreeInstanceImage.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Mesh3D.h"
 #include "engine/events/EventShow.h"
@@ -345,8 +345,7 @@ void Mesh3DComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_animationId = ownOrTemplateResource(actor, Resource::ResourceType_Animation3D, m_animationPath,
                                           tpl != nullptr ? tpl->m_animationId : none, m_ownAnimation);
     m_ownAnimationCount = ownThenTemplateResources(actor, Resource::ResourceType_Animation3D, m_animationPaths,
-                                                   tpl != nullptr ? &tpl->m_animationIds : nullptr,
-                                                   m_animationList);
+                                                   tpl != nullptr ? &tpl->m_animationIds : nullptr, m_animationList);
 
     // The tree's inputs, from the template's descriptions, at 0.
     m_inputs.clear();

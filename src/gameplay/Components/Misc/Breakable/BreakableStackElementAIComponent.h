@@ -8,11 +8,11 @@
 #include "core/serializer/SerializerMacros.h"
 #include "core/string/StringID.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/AI/AnimationAtlasPlayer.h"
 #include "gameplay/Components/AI/AIComponent.h"
 #include "gameplay/Components/Misc/Breakable/BreakableStackElementData.h"
 #include "gameplay/Components/Misc/Breakable/BreakableStackManagerAIComponent.h"
-#include "engine/physics/PhysShapes.h"
 
 #include <memory>
 

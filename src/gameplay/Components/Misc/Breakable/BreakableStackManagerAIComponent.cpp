@@ -437,8 +437,7 @@ void BreakableStackManagerAIComponent::SerializeImpl(CSerializerObject* serializ
     // Fields edited on a loaded stack (a property-edit pass, flag 1, by a
     // serializer without kind flag 4): start over. Cooked loads and
     // checkpoint loads read the same fields and keep the blocks.
-    if ((flags & 1u) != 0 && (serializer->getKindFlags() & 4u) == 0 && m_actor != nullptr &&
-        !serializer->hasFailed())
+    if ((flags & 1u) != 0 && (serializer->getKindFlags() & 4u) == 0 && m_actor != nullptr && !serializer->hasFailed())
         postLoadProperties();
 }
 

@@ -249,8 +249,8 @@ void Rope::init(const RopeInitData& data)
         segments = 1;
 
     const f32 spanLength = span.norm();
-    const Vec3d step = spanLength > 0.0f ? span * (m_length / static_cast<f32>(segments) / spanLength)
-                                         : Vec3d(0.0f, 0.0f, 0.0f);
+    const Vec3d step =
+        spanLength > 0.0f ? span * (m_length / static_cast<f32>(segments) / spanLength) : Vec3d(0.0f, 0.0f, 0.0f);
 
     SoftPlatform::SoftPlatformInitData platformData;
     platformData.m_bodies.resize(segments + 1);
@@ -735,7 +735,8 @@ void Rope::checkCollideInteract(const TouchData& touch)
             {
                 const f32 margin2 = m_cutMargin * m_cutMargin;
                 const bool nearStart = isStatic(0) && (bodyPos(0) - bodyPos(b)).sqrnorm() < margin2;
-                const bool nearEnd = isStatic(bodyCount - 1) && (bodyPos(bodyCount - 1) - bodyPos(b)).sqrnorm() < margin2;
+                const bool nearEnd =
+                    isStatic(bodyCount - 1) && (bodyPos(bodyCount - 1) - bodyPos(b)).sqrnorm() < margin2;
                 if (nearStart && !nearEnd)
                 {
                     u32 found = NoIndex;
@@ -783,8 +784,7 @@ void Rope::restoreSwingParameters(RopeSection& section)
     section.m_platform->setWeightMultiplier(m_savedWeightMultiplier);
     section.m_platform->setImpulseMultiplier(m_savedImpulseMultiplier);
     if (hasFlag(Flag_SwingPlatform) && section.m_platform->IsClassCRC(SwingSoftPlatform::GetClassCRCStatic()))
-        static_cast<SwingSoftPlatform*>(section.m_platform)->setFlag(SwingSoftPlatform::Flag_SwingDisabled,
-                                                                          false);
+        static_cast<SwingSoftPlatform*>(section.m_platform)->setFlag(SwingSoftPlatform::Flag_SwingDisabled, false);
 }
 
 void Rope::cutTheRope(RopeSection& section, u32 bodyIndex, ObjectRef cutter, const Vec2d& point)
@@ -827,8 +827,7 @@ void Rope::cutTheRope(RopeSection& section, u32 bodyIndex, ObjectRef cutter, con
         letPieceGo(m_sections[0]);
 
     if (m_listener != nullptr)
-        m_listener->onRopeCut(this, m_sections[m_sections.size() - 1], point, direction, cutter,
-                              m_sections.size() - 1);
+        m_listener->onRopeCut(this, m_sections[m_sections.size() - 1], point, direction, cutter, m_sections.size() - 1);
 }
 
 void Rope::makeBodyStatic(PhysBody* body, bool isStatic, bool registered)
@@ -1030,8 +1029,8 @@ void Rope::processUserTransfer(RopeSection& section, RopeSection& piece, u32 n)
             hang.setEdgeRatio(ratio);
             hang.setIsHanging(true);
             if (actor != nullptr)
-                hang.setCharacterSize(AIUtils::calculateCharacterSize(actor->getWorldInitialScale().x,
-                                                                      actor->getScale().x));
+                hang.setCharacterSize(
+                    AIUtils::calculateCharacterSize(actor->getWorldInitialScale().x, actor->getScale().x));
             to->onEvent(&hang);
             if (actor != nullptr)
             {
@@ -1128,8 +1127,8 @@ void Rope::batchPrimitives(BezierCurveRenderer& renderer, const vector<View*>& v
             section.m_restLength > 0.0f ? m_uvLength * (section.getTotalLength() / section.m_restLength) : m_uvLength;
         renderer.setTileLength(textureLength);
         if (section.getNumEdges() > 0)
-            renderer.addCurve(section, &transform, flipped, textureLength != 0.0f ? section.m_uvOffset / textureLength : 0.0f,
-                              0.0f, 1.0f);
+            renderer.addCurve(section, &transform, flipped,
+                              textureLength != 0.0f ? section.m_uvOffset / textureLength : 0.0f, 0.0f, 1.0f);
     }
     renderer.setTileLength(savedTile);
     renderer.getPatches().setCommonParam(saved);

@@ -568,8 +568,8 @@ void RopeComponent::updateOrientedGravity()
     if (tpl == nullptr || !tpl->m_orientWithActor || m_rope.getSectionCount() == 0)
         return;
     const PhysWorld* world = PhysWorld::getptr();
-    const Vec2d g = world != nullptr ? world->getGravity(m_actor->get2DPos(), m_actor->getDepth())
-                                     : PhysWorld::DefaultGravity;
+    const Vec2d g =
+        world != nullptr ? world->getGravity(m_actor->get2DPos(), m_actor->getDepth()) : PhysWorld::DefaultGravity;
     Rope::RopeSection& section = m_rope.getSection(0);
     if (section.m_platform == nullptr)
         return;
@@ -949,8 +949,8 @@ void RopeComponent::initLeaf(LeafGraph& leaf, bool isLast, u32 sectionIndex, u32
 {
     const RopeComponent_Template* tpl = ropeTemplate();
     const u32 count = tpl->m_leafAnimations.size();
-    leaf.m_animName = isLast ? tpl->m_lastLeafAnimation
-                             : tpl->m_leafAnimations[Seeder::getSharedSeeder().getU32() % count];
+    leaf.m_animName =
+        isLast ? tpl->m_lastLeafAnimation : tpl->m_leafAnimations[Seeder::getSharedSeeder().getU32() % count];
     leaf.m_animIndex = LeafGraph::Unset;
     leaf.m_runtimeIndex = LeafGraph::Unset;
     leaf.m_sectionIndex = sectionIndex;
@@ -985,8 +985,8 @@ void RopeComponent::showLeaf(LeafGraph& leaf)
     leaf.m_runtimeIndex = runtime.size();
     SingleAnimDataRuntime entry;
     entry.setAnim(leaf.m_animIndex);
-    entry.m_transform.setFrom(Vec3d(leaf.m_pos.x, leaf.m_pos.y, m_actor->getDepth()), leaf.m_dir,
-                              m_actor->getScale(), m_actor->isFlipped());
+    entry.m_transform.setFrom(Vec3d(leaf.m_pos.x, leaf.m_pos.y, m_actor->getDepth()), leaf.m_dir, m_actor->getScale(),
+                              m_actor->isFlipped());
     runtime.push_back(entry);
     m_leafMesh->computePartition(true);
 }
@@ -1042,8 +1042,8 @@ void RopeComponent::updateLeaf(LeafGraph& leaf)
     leaf.m_pos = body->m_pos;
     leaf.m_dir = dir.Rotate(tpl != nullptr ? tpl->m_leafAngle.ToRadians() : 0.0f);
     SingleAnimDataRuntime& entry = runtime[leaf.m_runtimeIndex];
-    entry.m_transform.setFrom(Vec3d(leaf.m_pos.x, leaf.m_pos.y, m_actor->getDepth()), leaf.m_dir,
-                              m_actor->getScale(), m_actor->isFlipped());
+    entry.m_transform.setFrom(Vec3d(leaf.m_pos.x, leaf.m_pos.y, m_actor->getDepth()), leaf.m_dir, m_actor->getScale(),
+                              m_actor->isFlipped());
     entry.m_color = Color(1.0f, 1.0f, 1.0f, section.m_alpha);
 }
 

@@ -90,8 +90,8 @@ public:
     void onResourceLoaded() override;
     void onResourceReady() override;
 
-    void onRopeCut(Rope* rope, Rope::RopeSection& section, const Vec2d& point, const Vec2d& direction,
-                   ObjectRef cutter, u32 sectionIndex) override;
+    void onRopeCut(Rope* rope, Rope::RopeSection& section, const Vec2d& point, const Vec2d& direction, ObjectRef cutter,
+                   u32 sectionIndex) override;
 
     Rope& getRope() { return m_rope; }
     const Rope& getRope() const { return m_rope; }
