@@ -4,7 +4,7 @@
 #include "engine/actors/ActorsManager.h"
 #include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/display/frieze/Frise.h"
-#include "engine/scene/WorldGameplayHooks.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
@@ -108,7 +108,7 @@ void installWorldGameplayHooks()
     hooks.updateStims = &updateStims;
     hooks.broadcastMapEnabled = &broadcastMapEnabled;
     hooks.broadcastMapDisabled = &broadcastMapDisabled;
-    setWorldGameplayHooks(&hooks);
+    setWorldGameplayHooks(hooks);
     setAnimSpeedFactorHook(&animSpeedFactor);
     installRenderSimpleAnimHooks();
     Frise::GameHooks friezeHooks;

@@ -6,9 +6,9 @@
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/WorldGameplayHooks.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -29,10 +29,10 @@ bool destructionRequested(const Pickable* pickable)
 // through the hooks it installs.
 void broadcastMap(World* world, bool enabled)
 {
-    if (enabled)
-        worldHooksBroadcastMapEnabled(world);
-    else
-        worldHooksBroadcastMapDisabled(world);
+    auto broadcast = enabled ? ZOR_HOOK(worldGameplayHooks(), broadcastMapEnabled)
+                             : ZOR_HOOK(worldGameplayHooks(), broadcastMapDisabled);
+    if (broadcast != nullptr)
+        broadcast(world);
 }
 } // namespace
 

@@ -13,13 +13,13 @@
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/picking/Pickable.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "engine/scene/WorldGameplayHooks.h"
 #include "engine/scene/WorldLogicLoader.h"
 #include "engine/singleton/Singletons.h"
 
@@ -159,7 +159,8 @@ void WorldManager::destroy()
     }
     flushPendingLoad();
     flushPendingDelete();
-    worldHooksFlushSpawnPools();
+    if (auto flushSpawnPools = ZOR_HOOK(worldGameplayHooks(), flushSpawnPools))
+        flushSpawnPools();
     flushPendingDelete();
     if (m_loaderThread != nullptr)
     {
@@ -234,7 +235,8 @@ void WorldManager::update(f32 dt)
     syncRequests();
     processPendingDelete();
     processPendingStartDestroy();
-    worldHooksUpdateSpawnPools(dt);
+    if (auto updateSpawnPools = ZOR_HOOK(worldGameplayHooks(), updateSpawnPools))
+        updateSpawnPools(dt);
     Singletons* singletons = registry();
     if (singletons != nullptr && singletons->m_physWorld != nullptr)
         singletons->m_physWorld->update(dt);
@@ -248,7 +250,8 @@ void WorldManager::update(f32 dt)
             world->update(dt);
     }
     ZOR_ParticleGenerator::FlushGenerators();
-    worldHooksUpdateStims(dt);
+    if (auto updateStims = ZOR_HOOK(worldGameplayHooks(), updateStims))
+        updateStims(dt);
     CameraControllerManager::onEndUpdateProcess(3, dt);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/events/PhysicsEvents.h"
-#include "engine/scene/WorldGameplayHooks.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 

@@ -9,7 +9,7 @@
 #include "engine/actors/components/BasicIKComponent.h"
 #include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/display/frieze/Frise.h"
-#include "engine/scene/WorldGameplayHooks.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 
 namespace ZOR::Test
@@ -18,7 +18,7 @@ namespace ZOR::Test
 inline void removeWorldGameplayHooks()
 {
     ActorsManager::setSpawnPoolsFactory(nullptr);
-    setWorldGameplayHooks(nullptr);
+    setWorldGameplayHooks({});
     setAnimSpeedFactorHook(nullptr);
     BasicIKComponent::setRendererHooks(BasicIKComponent::RendererHooks());
     Frise::setGameHooks(Frise::GameHooks());

@@ -1,9 +1,9 @@
 #include "engine/actors/ActorsManager.h"
 #include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/World.h"
-#include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -35,19 +35,23 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
 
     // Nothing installed: every call is skipped, and the actors manager has
     // no way to make the pools.
-    setWorldGameplayHooks(nullptr);
+    setWorldGameplayHooks({});
     setAnimSpeedFactorHook(nullptr);
     ActorsManager::setSpawnPoolsFactory(nullptr);
     EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
-    worldHooksUpdateSpawnPools(0.1f);
-    worldHooksUpdateStims(0.1f);
+    if (auto update = worldGameplayHooks().updateSpawnPools)
+        update(0.1f);
+    if (auto update = worldGameplayHooks().updateStims)
+        update(0.1f);
     EXPECT_EQ(ActorSpawnPoolManager::of(actors), nullptr);
     EXPECT_EQ(stims.getUpdateCount(), 0u);
 
     // Installed: the actors manager owns the gameplay layer's pools.
     const ZOR::Test::WorldGameplayHooksScope installed;
-    worldHooksUpdateSpawnPools(0.1f);
-    worldHooksUpdateStims(0.1f);
+    if (auto update = worldGameplayHooks().updateSpawnPools)
+        update(0.1f);
+    if (auto update = worldGameplayHooks().updateStims)
+        update(0.1f);
     ActorSpawnPoolManager* pools = ActorSpawnPoolManager::of(actors);
     ASSERT_NE(pools, nullptr);
     EXPECT_EQ(pools, ActorSpawnPoolManager::of(actors));
@@ -55,7 +59,8 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     // world manager) gets its ready step.
     pools->registerForRequest(ObjectRef(7u), nullptr, Path("pooled.act"), 1, 1);
     EXPECT_FALSE(pools->isRegisteredSourceReady(Path("pooled.act")));
-    worldHooksUpdateSpawnPools(0.1f);
+    if (auto update = worldGameplayHooks().updateSpawnPools)
+        update(0.1f);
     EXPECT_TRUE(pools->isRegisteredSourceReady(Path("pooled.act")));
     EXPECT_EQ(stims.getUpdateCount(), 1u);
 

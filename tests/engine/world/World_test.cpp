@@ -6,9 +6,9 @@
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "engine/scene/WorldGameplayHooks.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
@@ -115,7 +115,7 @@ protected:
         WorldGameplayHooks hooks;
         hooks.broadcastMapEnabled = &mapEnabled;
         hooks.broadcastMapDisabled = &mapDisabled;
-        setWorldGameplayHooks(&hooks);
+        setWorldGameplayHooks(hooks);
     }
     void TearDown() override
     {
@@ -123,7 +123,7 @@ protected:
         for (Probe* probe : m_probes)
             delete probe;
         m_probes.clear();
-        setWorldGameplayHooks(nullptr);
+        setWorldGameplayHooks({});
         g_calls = nullptr;
         m_engine.reset();
     }

@@ -8,12 +8,12 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "engine/scene/WorldGameplayHooks.h"
 #include "engine/scene/WorldLogicLoader.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
@@ -117,7 +117,7 @@ protected:
             std::lock_guard<std::mutex> lock(g_logLock);
             g_errors = nullptr;
         }
-        setWorldGameplayHooks(nullptr);
+        setWorldGameplayHooks({});
         m_idServer.reset();
         ThreadInfo::unregisterThreadEngineIndex();
         String8::deleteThreadsData();
@@ -214,7 +214,7 @@ TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)
     WorldGameplayHooks hooks;
     hooks.updateSpawnPools = [](f32) { record("pools"); };
     hooks.updateStims = [](f32) { record("stims"); };
-    setWorldGameplayHooks(&hooks);
+    setWorldGameplayHooks(hooks);
 
     ASSERT_TRUE(ZOR_ParticleGenerator::initPool());
     ZOR_ParticleGenerator* generator = ZOR_ParticleGenerator::getGenerator(g_freedParticleEntry);

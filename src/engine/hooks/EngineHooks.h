@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/hooks/HookTable.h"
+#include "engine/hooks/WorldGameplayHooks.h"
+
+#include <tuple>
+
+// Every table of engine/hooks at once: what the layers above install at
+// start-up, saved and put back as one (a test's scope), and visited entry by
+// entry (the check that an installation leaves none unset). A new table's
+// header is included here and its type added to EngineHookTables.
+
+namespace ZOR::hooks
+{
+using EngineHookTables = std::tuple<WorldGameplayHooks>;
+
+// The installed tables.
+inline EngineHookTables saveEngineHooks()
+{
+    return std::apply([](auto&... tables)
+                      { return EngineHookTables{HookStorage<std::remove_cvref_t<decltype(tables)>>::get()...}; },
+                      EngineHookTables{});
+}
+
+// Installs every table of `tables` as it is (an empty table removes one).
+inline void restoreEngineHooks(const EngineHookTables& tables)
+{
+    std::apply([](const auto&... table) { (HookStorage<std::remove_cvref_t<decltype(table)>>::set(table), ...); },
+               tables);
+}
+
+// Removes every table.
+inline void clearEngineHooks()
+{
+    restoreEngineHooks(EngineHookTables{});
+}
+
+// visit(tableName, entryName, installed) for every entry of every table.
+template <class Visit>
+void forEachEngineHookEntry(Visit&& visit)
+{
+    std::apply(
+        [&visit](const auto&... table)
+        {
+            (table.forEachEntry([&visit, &table](const char* entry, bool installed)
+                                { visit(std::remove_cvref_t<decltype(table)>::kName, entry, installed); }),
+             ...);
+        },
+        saveEngineHooks());
+}
+} // namespace ZOR::hooks

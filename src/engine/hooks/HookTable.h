@@ -1,0 +1,64 @@
+#pragma once
+
+#include <type_traits>
+
+// The engine's calls into the layers above it (the gameplay library, the game,
+// the application, the online modules). The engine never includes those
+// layers: it declares what it needs as a table of functions, one header per
+// table in this folder, and the owning layer installs the table at start-up
+// (gameplay::installEngineHooks(), the game's and the application's own
+// install functions). Every table has one shape:
+//
+//     struct SomethingHooks
+//     {
+//         static constexpr const char* kName = "SomethingHooks";
+//         void (*doIt)(int) = nullptr;          // one entry per call
+//         template <class Visit>
+//         void forEachEntry(Visit&& visit) const // every entry, by name
+//         {
+//             visit("doIt", doIt != nullptr);
+//         }
+//     };
+//     void setSomethingHooks(const SomethingHooks& hooks); // copies; {} removes
+//     const SomethingHooks& somethingHooks();
+//
+// A call the system needs goes through ZOR_HOOK, which hands back the entry
+// and, when it is not installed, logs once (naming the table and the entry)
+// and hands back null; the caller then does what it does without the layer
+// above. A call whose callee the system lets be absent (a program without the
+// game's menus, say) reads the entry directly and says so where it does.
+
+namespace ZOR::hooks
+{
+// Logs, once per table and entry for the life of the program, that an entry
+// was called and is not installed.
+void reportMissing(const char* table, const char* entry);
+
+// How many distinct entries reportMissing has logged (for tests).
+unsigned missingReportCount();
+
+template <class Table, class Fn>
+Fn required(const Table& table, Fn Table::*entry, const char* entryName)
+{
+    Fn fn = table.*entry;
+    if (fn == nullptr)
+        reportMissing(Table::kName, entryName);
+    return fn;
+}
+
+// Storage of one table, for the table's set/get functions.
+template <class Table>
+class HookStorage
+{
+public:
+    static void set(const Table& table) { s_table = table; }
+    static const Table& get() { return s_table; }
+
+private:
+    static inline Table s_table{};
+};
+} // namespace ZOR::hooks
+
+// The entry `entry` of the table `table` (an expression such as
+// worldGameplayHooks()), or null after logging once that it is missing.
+#define ZOR_HOOK(table, entry) ::ZOR::hooks::required((table), &std::remove_cvref_t<decltype(table)>::entry, #entry)
