@@ -14,19 +14,29 @@ namespace ZOR::hooks
 {
 using EngineHookTables = std::tuple<WorldGameplayHooks>;
 
+namespace detail
+{
+template <class Tuple>
+struct TableList;
+
+template <class... Table>
+struct TableList<std::tuple<Table...>>
+{
+    static std::tuple<Table...> save() { return {HookStorage<Table>::get()...}; }
+    static void restore(const std::tuple<Table...>& tables) { (HookStorage<Table>::set(std::get<Table>(tables)), ...); }
+};
+} // namespace detail
+
 // The installed tables.
 inline EngineHookTables saveEngineHooks()
 {
-    return std::apply([](auto&... tables)
-                      { return EngineHookTables{HookStorage<std::remove_cvref_t<decltype(tables)>>::get()...}; },
-                      EngineHookTables{});
+    return detail::TableList<EngineHookTables>::save();
 }
 
 // Installs every table of `tables` as it is (an empty table removes one).
 inline void restoreEngineHooks(const EngineHookTables& tables)
 {
-    std::apply([](const auto&... table) { (HookStorage<std::remove_cvref_t<decltype(table)>>::set(table), ...); },
-               tables);
+    detail::TableList<EngineHookTables>::restore(tables);
 }
 
 // Removes every table.
