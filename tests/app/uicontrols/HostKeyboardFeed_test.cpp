@@ -10,7 +10,7 @@
 #include "host/HostKeyboard.h"
 #include "platform/shell/ShellWindow.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "gameplay/Components/UI/UIItem.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 
 #include <vector>
 

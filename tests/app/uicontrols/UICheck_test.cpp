@@ -7,7 +7,7 @@
 #include "gameplay/Components/UI/UIItemCheck.h"
 #include "gameplay/Components/UI/UITabComponent.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "gameplay/Components/UI/UIMenuNimbrelPopUp.h"
 #include "gameplay/Managers/GameManager.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 #include "PlainGFXAdapter.h"
 
 #include "engine/display/View.h"

@@ -10,7 +10,7 @@
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 
 #include <gtest/gtest.h>
 

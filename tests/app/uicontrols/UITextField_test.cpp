@@ -9,7 +9,7 @@
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIItemTextField.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 
 #include <gtest/gtest.h>
 

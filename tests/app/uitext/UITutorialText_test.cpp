@@ -11,7 +11,7 @@
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameScreens/GameScreen.h"
 
-#include "../gameplay/UIScene.h"
+#include "../../gameplay/support/UIScene.h"
 #include "PlainGFXAdapter.h"
 #include "SkeletalRig.h"
 

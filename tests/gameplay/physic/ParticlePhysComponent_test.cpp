@@ -18,7 +18,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Dt = 1.0f / 30.0f;
+constexpr f32 ParticleDt = 1.0f / 30.0f;
 
 class ParticlePhysTest : public ::testing::Test
 {
@@ -58,20 +58,20 @@ TEST_F(ParticlePhysTest, FallsUnderGravityAndTurnsUpright)
     ParticlePhysComponent_Template tpl;
     auto particle = load<ParticlePhysComponent>(tpl);
     m_actor->set2DPos(Vec2d(0, 10));
-    particle->Update(Dt);
-    EXPECT_NEAR(particle->getSpeed().y, -40.0f * Dt, 1e-5f);
-    EXPECT_NEAR(m_actor->get2DPos().y, 10.0f - 40.0f * Dt * Dt, 1e-5f);
+    particle->Update(ParticleDt);
+    EXPECT_NEAR(particle->getSpeed().y, -40.0f * ParticleDt, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().y, 10.0f - 40.0f * ParticleDt * ParticleDt, 1e-5f);
     EXPECT_EQ(m_actor->getAngle(), 0.0f);
 
     // 3 rad off upright: the low-speed rate 150 rad/s covers it in a step.
     m_actor->setAngle(3.0f);
     particle->setSpeed(Vec2d(0, 0));
-    particle->Update(Dt);
+    particle->Update(ParticleDt);
     EXPECT_NEAR(m_actor->getAngle(), 0.0f, 1e-6f);
 
     // Gravity along +x: upright is pi/2.
     m_world->m_defaultGravity = Vec2d(40, 0);
-    particle->Update(Dt);
+    particle->Update(ParticleDt);
     EXPECT_NEAR(m_actor->getAngle(), 1.5707964f, 1e-5f);
 }
 
@@ -153,8 +153,8 @@ TEST_F(ParticlePhysTest, Phys3DGravityActsTwiceAndPushesLastOneStep)
         tpl.m_mass = c.mass;
         m_actor->setPos(Vec3d(0, 0, 0));
         auto mover = load<Phys3DComponent>(tpl);
-        mover->Update(Dt);
-        EXPECT_NEAR(mover->getSpeed().y, -(40.0f * Dt + 40.0f * Dt), 1e-5f) << c.name;
+        mover->Update(ParticleDt);
+        EXPECT_NEAR(mover->getSpeed().y, -(40.0f * ParticleDt + 40.0f * ParticleDt), 1e-5f) << c.name;
         EXPECT_TRUE(std::isfinite(m_actor->getPos().y)) << c.name;
     }
 
@@ -165,9 +165,9 @@ TEST_F(ParticlePhysTest, Phys3DGravityActsTwiceAndPushesLastOneStep)
     EventAddForce push;
     push.setForce(Vec2d(30, 0));
     mover->onEvent(&push);
-    mover->Update(Dt);
+    mover->Update(ParticleDt);
     EXPECT_NEAR(mover->getSpeed().x, 1.0f, 1e-5f);
-    mover->Update(Dt);
+    mover->Update(ParticleDt);
     EXPECT_NEAR(mover->getSpeed().x, 1.0f, 1e-5f);
 }
 } // namespace

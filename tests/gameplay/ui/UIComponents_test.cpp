@@ -31,7 +31,7 @@
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UIUtils.h"
 
-#include "UIScene.h"
+#include "../support/UIScene.h"
 
 #include "GLAdapterFixture.h"
 #include "PlainGFXAdapter.h"

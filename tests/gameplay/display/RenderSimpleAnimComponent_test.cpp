@@ -11,8 +11,8 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 
+#include "../support/WorldGameplayHooksScope.h"
 #include "SkeletalRig.h"
-#include "WorldGameplayHooksScope.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "gameplay/Components/UI/UIItemCheck.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
+#include "../support/UIScene.h"
 #include "TestData.h"
-#include "UIScene.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ const cJSON* findByKey(const cJSON* list, const char* key, const char* value)
 }
 
 // A pad that reports a game pad connected (the pad cursor moves only then).
-class PadInput : public InputAdapter
+class MenuPadInput : public InputAdapter
 {
 public:
     bool isGamePadConnected() override { return true; }
@@ -125,7 +125,7 @@ protected:
     }
 
     cJSON* m_root = nullptr;
-    PadInput m_pad;
+    MenuPadInput m_pad;
     InputAdapter* m_previousInput = nullptr;
 };
 

@@ -6,7 +6,7 @@
 // SDK's binding over the scripted game service, and the notification module
 // registers with the SDK and schedules local notifications.
 
-#include "OnlineServicesHarness.h"
+#include "../support/OnlineServicesHarness.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "common/Init.h"
 #include "common/SDKAnalytics.h"

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/physics/CookedBytes.h"
-#include "WorldGameplayHooksScope.h"
+#include "../support/WorldGameplayHooksScope.h"
 
 using namespace ZOR;
 

@@ -2,8 +2,8 @@
 // hook the gameplay layer installs; the water's position query and effects
 // reach actors as the game's events.
 
+#include "../support/WorldGameplayHooksScope.h"
 #include "EngineObjects.h"
-#include "WorldGameplayHooksScope.h"
 
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"

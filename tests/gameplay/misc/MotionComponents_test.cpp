@@ -15,8 +15,8 @@
 #include "gameplay/Components/Misc/ConstantMovementComponent.h"
 #include "gameplay/Components/Misc/DeformOnTrajectoryComponent.h"
 
+#include "../support/WorldGameplayHooksScope.h"
 #include "SkeletalRig.h"
-#include "WorldGameplayHooksScope.h"
 
 #include <gtest/gtest.h>
 

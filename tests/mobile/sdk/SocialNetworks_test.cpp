@@ -4,7 +4,7 @@
 // federated profile and account merge with the scrambled database, the
 // invitation and achievement fronts, and the second network's binding.
 
-#include "../onlinemodules/OnlineServicesHarness.h"
+#include "../support/OnlineServicesHarness.h"
 #include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
 #include "SdkTestSupport.h"

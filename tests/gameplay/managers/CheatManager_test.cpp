@@ -23,12 +23,12 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string>* g_warnings = nullptr;
+std::vector<std::string>* g_cheatWarnings = nullptr;
 
-void captureWarnings(LogLevel level, const char* line, void*)
+void captureCheatWarnings(LogLevel level, const char* line, void*)
 {
-    if (g_warnings != nullptr && level == LogLevel::Warning)
-        g_warnings->push_back(line);
+    if (g_cheatWarnings != nullptr && level == LogLevel::Warning)
+        g_cheatWarnings->push_back(line);
 }
 
 // Records the checkpoint operations the cheat manager asks for.
@@ -49,13 +49,13 @@ protected:
     CheatManagerTest()
     {
         String8::createThreadsData();
-        g_warnings = &m_warnings;
-        Log::setSink(&captureWarnings, nullptr);
+        g_cheatWarnings = &m_warnings;
+        Log::setSink(&captureCheatWarnings, nullptr);
     }
     ~CheatManagerTest() override
     {
         Log::setSink(nullptr, nullptr);
-        g_warnings = nullptr;
+        g_cheatWarnings = nullptr;
     }
 
     static std::vector<std::pair<std::string, std::string>> entries(const CheatManager::MapList& list)
