@@ -365,32 +365,32 @@ void LKF_ScopeFireOrder::Receive(u32, f32 rawValue, const StringID& rawAction)
     case Action_Exit:
         m_exitRequested = true;
         break;
-    case 0x39850699u:
-    case 0x75159295u:
+    case Action_MoveX:
+    case Action_SecondAxisX:
         m_stick.x = value;
         break;
-    case 0xD577FB11u:
+    case Action_Right:
         m_stick.x = 1.0f;
         break;
-    case 0x0D285D26u:
+    case Action_Left:
         m_stick.x = -1.0f;
         break;
-    case 0x45CCABC6u:
-    case 0xB76F53F1u:
+    case Action_StopX:
+    case Action_StopXAlt:
         m_stick.x = 0.0f;
         break;
-    case 0x38B18EF7u:
-    case 0x9E27C81Au:
+    case Action_MoveY:
+    case Action_SecondAxisY:
         m_stick.y = value;
         break;
-    case 0x00F56CC5u:
+    case Action_Up:
         m_stick.y = 1.0f;
         break;
-    case 0x5DB70B7Du:
+    case Action_Down:
         m_stick.y = -1.0f;
         break;
-    case 0x20882F23u:
-    case 0x91206404u:
+    case Action_StopY:
+    case Action_StopYAlt:
         m_stick.y = 0.0f;
         break;
     default:

@@ -1,5 +1,6 @@
 #include "engine/file/BundleHeader.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 
@@ -52,12 +53,15 @@ bool FileHeaderRuntime::serialize(ArchiveMemory& archive)
     {
         if (archive.hasFailed())
             return false;
-        if (offsetCount == 0 || offsetCount > static_cast<u32>(archive.getBytesLeft()) / 8)
+        if (offsetCount == 0)
         {
-            archive.setFailed("bundle file record: %u offsets do not fit in the %d bytes left", offsetCount,
-                              archive.getBytesLeft());
+            archive.setFailed("bundle file record: a record without offsets");
             return false;
         }
+        // The offsets follow the sizes and the write time.
+        checkRecordCount(archive, offsetCount, 8, "bundle file record", "offsets");
+        if (archive.hasFailed())
+            return false;
         if (!offsets.resize(offsetCount))
         {
             archive.setFailed("bundle file record: no memory for %u offsets", offsetCount);
@@ -84,15 +88,9 @@ bool FilePackMaster::serialize(ArchiveMemory& archive)
         return archive.isValid();
     }
 
-    u32 count = 0;
-    archive.serialize(count);
+    const u32 count = readRecordCount(archive, MinTableEntrySize, "bundle file table", "files");
     if (archive.hasFailed())
         return false;
-    if (count > static_cast<u32>(archive.getBytesLeft()) / MinTableEntrySize)
-    {
-        archive.setFailed("bundle file table: %u files do not fit in the %d bytes left", count, archive.getBytesLeft());
-        return false;
-    }
     for (u32 i = 0; i < count; ++i)
     {
         FileHeaderRuntime record;

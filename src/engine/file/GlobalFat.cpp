@@ -1,5 +1,6 @@
 #include "engine/file/GlobalFat.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/file/hwFile.h"
@@ -98,15 +99,10 @@ bool GlobalFat::serialize(ArchiveMemory& archive)
 bool GlobalFat::readTable(ArchiveMemory& archive)
 {
     const u32 namesBefore = m_bundleNames.size();
-    u32 bundleCount = 0;
-    archive.serialize(bundleCount);
     // Each bundle takes at least 5 bytes (its id and an empty name).
-    if (archive.hasFailed() || bundleCount > static_cast<u32>(archive.getBytesLeft()) / 5)
-    {
-        archive.setFailed("global file table: %u bundles do not fit in the %d bytes left", bundleCount,
-                          archive.getBytesLeft());
+    const u32 bundleCount = readRecordCount(archive, 5, "global file table", "bundles");
+    if (archive.hasFailed())
         return false;
-    }
     for (u32 i = 0; i < bundleCount; ++i)
     {
         u8 id = 0;
@@ -125,15 +121,10 @@ bool GlobalFat::readTable(ArchiveMemory& archive)
         m_bundleNames[static_cast<u8>(id + namesBefore)] = name;
     }
 
-    u32 fileCount = 0;
-    archive.serialize(fileCount);
     // Each file takes at least 8 bytes (its id and an empty list).
-    if (archive.hasFailed() || fileCount > static_cast<u32>(archive.getBytesLeft()) / 8)
-    {
-        archive.setFailed("global file table: %u files do not fit in the %d bytes left", fileCount,
-                          archive.getBytesLeft());
+    const u32 fileCount = readRecordCount(archive, 8, "global file table", "files");
+    if (archive.hasFailed())
         return false;
-    }
     for (u32 i = 0; i < fileCount; ++i)
     {
         u32 pathId = 0;

@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -160,15 +161,8 @@ void serializeFixedClassList(CSerializerObject* serializer, const char* name, L&
         }
         return;
     }
-    u32 count = 0;
-    serializer->ReadArrayCount(name, count);
     // Every placed object stores at least its u32 instance number.
-    if (serializer->hasFailed() || count > serializer->getBytesLeft() / 4)
-    {
-        if (!serializer->hasFailed())
-            serializer->setFailed("scene: object count larger than the data");
-        count = 0;
-    }
+    const u32 count = readRecordCount(*serializer, name, 4, "scene", "objects");
     for (u32 i = count; i < list.size(); ++i)
         delete list[i];
     const u32 held = list.size() < count ? list.size() : count;

@@ -1,5 +1,6 @@
 #include "gameplay/AI/EventSender.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
@@ -8,8 +9,6 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
-
-#include <cstdio>
 
 namespace ZOR
 {
@@ -90,8 +89,6 @@ void EventSender::serializeGroup(CSerializerObject* serializer, const char* name
 void EventSender::serializeList(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders,
                                 u32 flags)
 {
-    u32 count = senders.size();
-    serializer->Serialize(name, count);
     if (serializer->isReading())
     {
         for (EventSender* sender : senders)
@@ -99,16 +96,15 @@ void EventSender::serializeList(CSerializerObject* serializer, const char* name,
         senders.clear();
         // Each sender takes at least its event's class id: a count the data
         // left cannot hold is refused before any sender is made.
-        if (!serializer->hasFailed() && count > serializer->getBytesLeft() / 4)
-        {
-            char reason[96];
-            std::snprintf(reason, sizeof(reason), "event sender count %u of \"%s\" cannot fit in the data left", count,
-                          name != nullptr ? name : "");
-            serializer->setFailed(reason);
-            return;
-        }
+        const u32 count =
+            readRecordCount(*serializer, name, 4, name != nullptr ? name : "event sender list", "senders");
         for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
             senders.push_back(new EventSender());
+    }
+    else
+    {
+        u32 count = senders.size();
+        serializer->Serialize(name, count);
     }
     for (EventSender* sender : senders)
     {

@@ -634,5 +634,23 @@ TEST(Animation3DTreeNodeRandomBranch, DrawsWhenAChildFinishesOnlyWithAMarkedLeaf
     empty.run(2, clips, finished);
     EXPECT_EQ(clips, (std::vector<i32>{-1, -1}));
 }
+
+// Only leaves that have a child are drawn: a node holding fewer leaves than
+// children (the base node's leafCount) never draws a child without a
+// weight, which would leave it playing nothing.
+TEST(Animation3DTreeNodeRandomBranch, DrawsOnlyChildrenThatHaveALeaf)
+{
+    using Choose = BlendTreeNodeChooseBranch<Animation3DTreeResult>;
+    for (u32 seed = 1; seed <= 12; ++seed)
+    {
+        seedBlendTreeRandom(seed);
+        RootRig rig(randomOf(3, 1, Choose::NoLeaf));
+        rig.root<Choose>()->m_leaves.resize(1);
+        std::vector<i32> clips;
+        std::vector<bool> finished;
+        rig.run(3, clips, finished);
+        EXPECT_EQ(clips, (std::vector<i32>{0, 0, 0})) << "seed " << seed;
+    }
+}
 } // namespace
 } // namespace ZOR

@@ -762,3 +762,46 @@ TEST(ActorPlugAndCursorClasses, ClassIds)
         EXPECT_EQ(row.actual, row.expected) << row.name;
     EXPECT_STREQ(ActorPlugInterface::PlugCom::GetClassNameStatic(), "ActorPlugInterface::PlugCom");
 }
+
+// The configuration list takes its count only when that many of the
+// smallest configurations (id, slot, no snap: 12 bytes) could fit in the
+// data left: a count one past it fails the read before any configuration is
+// made.
+TEST(ActorPlugParametersCooked, ConfigurationCountMustFitTheDataLeft)
+{
+    ActorPlugInterface_Parameters written;
+    for (const char* id : {"seat", "rail"})
+    {
+        auto* config = new PlugConfig();
+        config->m_plugId = StringID(id);
+        config->m_slot = 1;
+        written.m_configs.push_back(config);
+    }
+    const std::string bytes = writeFields(written, ESerialize_Data_Save);
+    // The serializer's version word, then the count.
+    const size_t countAt = 4;
+    ASSERT_GE(bytes.size(), countAt + 4 + 2 * 12);
+    ASSERT_EQ(bytes.substr(countAt, 4), std::string("\0\0\0\2", 4));
+    const u32 left = static_cast<u32>(bytes.size() - countAt - 4);
+    auto withCount = [&](u32 count)
+    {
+        std::string patched = bytes;
+        for (int k = 0; k < 4; ++k)
+            patched[countAt + static_cast<size_t>(k)] = static_cast<char>((count >> (24 - 8 * k)) & 0xFF);
+        return patched;
+    };
+
+    ActorPlugInterface_Parameters read;
+    read.m_configs.push_back(new PlugConfig());
+    ASSERT_TRUE(readFields(read, bytes, ESerialize_Data_Load));
+    ASSERT_EQ(read.m_configs.size(), 2u);
+    EXPECT_EQ(read.m_configs[0]->m_plugId, StringID("seat"));
+    EXPECT_EQ(read.m_configs[1]->m_plugId, StringID("rail"));
+    EXPECT_EQ(read.m_configs[1]->m_slot, 1u);
+    EXPECT_EQ(read.m_configs[1]->m_snap, nullptr);
+
+    ActorPlugInterface_Parameters damaged;
+    damaged.m_configs.push_back(new PlugConfig());
+    EXPECT_FALSE(readFields(damaged, withCount(left / 12 + 1), ESerialize_Data_Load));
+    EXPECT_TRUE(damaged.m_configs.empty());
+}

@@ -590,4 +590,56 @@ TEST_F(TriggerTestComponentTest, AnimTestAsksThePlayingAnimationAndCollectsTheNa
     ASSERT_TRUE(readFields(reread, editable, 1));
     EXPECT_EQ(reread.m_anim, StringID("run"));
 }
+// An event list takes its count only when that many of the smallest records
+// (an absent event, the delay and the flag: 12 bytes) could fit in the data
+// left: a count one past it fails the read before any record is made.
+TEST_F(TriggerTestComponentTest, EventListCountMustFitTheRecordsLeft)
+{
+    struct ListHolder
+    {
+        TriggerEventDataList list;
+        ~ListHolder() { deleteEventDataList(list); }
+        void Serialize(CSerializerObject* serializer, u32 flags)
+        {
+            serializeEventDataList(serializer, "events", list, flags);
+        }
+    };
+    ListHolder written;
+    for (int i = 0; i < 2; ++i)
+    {
+        sEventData* record = sEventData::CreateNewObjectStatic();
+        record->setDelay(1.0f);
+        record->setSendToSelf(true);
+        written.list.push_back(record);
+    }
+    const std::string bytes = writeFields(written, ESerialize_Data_Save);
+    // The serializer's version word, then the count.
+    const size_t countAt = 4;
+    ASSERT_GE(bytes.size(), countAt + 4 + 2 * 12);
+    ASSERT_EQ(bytes.substr(countAt, 4), std::string("\0\0\0\2", 4));
+    const u32 left = static_cast<u32>(bytes.size() - countAt - 4);
+    auto withCount = [&](u32 count)
+    {
+        std::string patched = bytes;
+        for (int k = 0; k < 4; ++k)
+            patched[countAt + static_cast<size_t>(k)] = static_cast<char>((count >> (24 - 8 * k)) & 0xFF);
+        return patched;
+    };
+
+    ListHolder read;
+    read.list.push_back(sEventData::CreateNewObjectStatic());
+    ASSERT_TRUE(readFields(read, bytes, ESerialize_Data_Load));
+    ASSERT_EQ(read.list.size(), 2u);
+    for (const sEventData* record : read.list)
+    {
+        EXPECT_EQ(record->getEvent(), nullptr);
+        EXPECT_EQ(record->getDelay(), 1.0f);
+        EXPECT_TRUE(record->getSendToSelf());
+    }
+
+    ListHolder damaged;
+    damaged.list.push_back(sEventData::CreateNewObjectStatic());
+    EXPECT_FALSE(readFields(damaged, withCount(left / 12 + 1), ESerialize_Data_Load));
+    EXPECT_TRUE(damaged.list.empty());
+}
 } // namespace

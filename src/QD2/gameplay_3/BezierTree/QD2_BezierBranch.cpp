@@ -2,6 +2,7 @@
 
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranchComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Node.h"
+#include "core/archive/ArchiveCount.h"
 #include "core/log/Log.h"
 #include "core/math/DataBounds.h"
 #include "core/object/ObjectFactory.h"
@@ -320,14 +321,10 @@ void QD2_BezierBranch::SerializeImpl(CSerializerObject* serializer, u32 flags)
         for (QD2_BezierSubBranch* sub : m_subBranches)
             delete sub;
         m_subBranches.clear();
-        u32 count = 0;
-        if (!serializer->ReadArrayCount("subBranches", count) || serializer->hasFailed())
+        const u32 count =
+            readRecordCount(*serializer, "subBranches", MinSubBranchBytes, "QD2_BezierBranch", "sub-branches");
+        if (serializer->hasFailed())
             return;
-        if (count > serializer->getBytesLeft() / MinSubBranchBytes)
-        {
-            serializer->setFailed("sub-branch count passes the data");
-            return;
-        }
         for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
         {
             if (!serializer->OpenGroup("subBranches", i))

@@ -2,10 +2,13 @@
 
 #include "engine/blendTree/AnimTree/AnimTreeResult.h"
 #include "engine/blendTree/BlendTreeNodeChooseBranch.h"
+#include "engine/blendTree/BlendTreeNodeRandomBranch.h"
 
 // Plays a randomly drawn child, and draws again (the same child may come
 // back, restarted) whenever it finishes, unless repickOnFinish is cleared.
-// Children are never chosen by criteria. Without children it plays nothing.
+// Children are never chosen by criteria; the draw on activation wins over
+// the initial leaf (BlendTreeNodeRandomBranch.h). Without children it plays
+// nothing.
 
 namespace ZOR
 {
@@ -20,19 +23,12 @@ public:
     bool m_repickOnFinish = true;
 };
 
-class AnimTreeNodeRandomBranch : public BlendTreeNodeChooseBranch<AnimTreeResult>
+using AnimTreeNodeRandomBranchBase =
+    BlendTreeNodeRandomBranch<AnimTreeResult, AnimTreeNodeRandomBranch_Template, BlendTreeRandomDraw::AfterChoice>;
+
+class AnimTreeNodeRandomBranch : public AnimTreeNodeRandomBranchBase
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimTreeNodeRandomBranch, BlendTreeNodeChooseBranch<AnimTreeResult>)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimTreeNodeRandomBranch, AnimTreeNodeRandomBranchBase)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    void getPlayingNodes(const InputList& inputs, NodeList& playingNodes) override;
-    void updateResult(f32 dt, const InputList& inputs, BlendTreeResultBase* result) override;
-    void onBecomeActive(const InputList& inputs) override;
-    void updateActiveChild(const InputList&, bool) override {}
-
-private:
-    // Makes a drawn child the active leaf at once (nothing without children).
-    void pickRandomLeaf(const InputList& inputs);
 };
 } // namespace ZOR

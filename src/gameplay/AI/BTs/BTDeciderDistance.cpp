@@ -4,6 +4,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/BTs/BTCompareNumbers.h"
 #include "gameplay/AI/BTs/BTFactValue.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 
@@ -65,20 +66,6 @@ bool BTDeciderDistance::decide(f32 dt)
         return false;
     const f32 d = (target->get2DPos() - self->get2DPos()).norm();
     const f32 limit = t->m_distance;
-    switch (t->m_comparison)
-    {
-    case BTFactCompare_Greater:
-        return d > limit;
-    case BTFactCompare_GreaterOrEqual:
-        return d >= limit;
-    case BTFactCompare_Equal:
-        return d == limit;
-    case BTFactCompare_LessOrEqual:
-        return d <= limit;
-    case BTFactCompare_Less:
-        return d < limit;
-    default:
-        return false;
-    }
+    return compareNumbers(d, limit, t->m_comparison);
 }
 } // namespace ZOR

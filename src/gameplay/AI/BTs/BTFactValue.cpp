@@ -4,6 +4,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
+#include "gameplay/AI/BTs/BTCompareNumbers.h"
 #include "gameplay/AI/BTs/Blackboard.h"
 
 #include <cstdio>
@@ -94,26 +95,6 @@ bool writeBTTypedFact(Blackboard& blackboard, const StringID& name, const String
 
 namespace
 {
-template <typename T>
-bool compareNumbers(const T& fact, const T& reference, u32 op)
-{
-    switch (op)
-    {
-    case BTFactCompare_Greater:
-        return fact > reference;
-    case BTFactCompare_GreaterOrEqual:
-        return fact >= reference;
-    case BTFactCompare_Equal:
-        return fact == reference;
-    case BTFactCompare_LessOrEqual:
-        return fact <= reference;
-    case BTFactCompare_Less:
-        return fact < reference;
-    default:
-        return false;
-    }
-}
-
 // The fact's value when the fact holds exactly a T. This tests the value
 // type, not the stored tag: a Vec3d fact carries the tag of a Vec2d one, so
 // a test by tag would let a 2D comparison pass on a 3D fact and would never

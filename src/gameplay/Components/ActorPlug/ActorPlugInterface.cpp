@@ -1,5 +1,6 @@
 #include "gameplay/Components/ActorPlug/ActorPlugInterface.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -25,13 +26,9 @@ void serializePlugConfigList(CSerializerObject* serializer, const char* name, ve
         for (PlugConfig* config : list)
             delete config;
         list.clear();
-        if (!serializer->ReadArrayCount(name, count))
+        count = readRecordCount(*serializer, name, k_plugConfigMinBytes, "plug configuration list", "configurations");
+        if (serializer->hasFailed())
             return;
-        if (count > serializer->getBytesLeft() / k_plugConfigMinBytes)
-        {
-            serializer->setFailed("plug configuration list longer than its data");
-            return;
-        }
         list.reserve(count);
         for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
         {

@@ -1,5 +1,6 @@
 #include "gameplay/Components/Trigger/Test/TriggerTestComponent.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -45,15 +46,8 @@ void serializeKnownElements(CSerializerObject* serializer, const char* name, vec
     for (T* element : list)
         delete element;
     list.clear();
-    u32 count = 0;
-    if (!serializer->ReadArrayCount(name, count) || serializer->hasFailed())
-        return;
     // Every element takes at least its class id.
-    if (count > serializer->getBytesLeft() / 4)
-    {
-        serializer->setFailed("trigger list count passes the data");
-        return;
-    }
+    const u32 count = readRecordCount(*serializer, name, 4, "trigger list", "elements");
     for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
     {
         if (!serializer->OpenGroup(name, i))
@@ -118,13 +112,9 @@ void serializeEventDataList(CSerializerObject* serializer, const char* name, Tri
     if (serializer->isReading())
     {
         deleteEventDataList(list);
-        if (!serializer->ReadArrayCount(name, count))
+        count = readRecordCount(*serializer, name, MinRecordBytes, "trigger event list", "records");
+        if (serializer->hasFailed())
             return;
-        if (count > serializer->getBytesLeft() / MinRecordBytes)
-        {
-            serializer->setFailed("event list longer than its data");
-            return;
-        }
         for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
         {
             sEventData* record = sEventData::CreateNewObjectStatic();
