@@ -18,7 +18,8 @@ edge. Tests, tools, fuzz targets and benchmarks are not checked: they may
 include any layer they link.
 
 Exit status: 0 when every include keeps to the layers, 1 when one does not
-or the build files cannot be read.
+or the build files cannot be read. --root TREE checks another tree than the
+one the script lies in (scripts/check-layers-test.py does).
 """
 
 import os
@@ -346,7 +347,13 @@ def resolve(include, including, include_folders, known):
     return None
 
 
-def main():
+def main(argv):
+    global ROOT
+    if len(argv) == 2 and argv[0] == "--root":
+        ROOT = os.path.abspath(argv[1])
+    elif argv:
+        print("usage: check-layers.py [--root TREE]", file=sys.stderr)
+        return 2
     start = time.monotonic()
     try:
         units, deps, include_folders = read_layers()
@@ -403,4 +410,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
