@@ -44,6 +44,10 @@ class BuildFileError(Exception):
 # --- Reading CMake files ---------------------------------------------------
 
 
+BRACKET_OPEN = re.compile(r"\[(=*)\[")
+COMMAND_NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\s*\(")
+
+
 def cmake_commands(path):
     """Yields (command, [arguments], line) of a CMake file, comments left out.
 
@@ -52,7 +56,7 @@ def cmake_commands(path):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     i, n, line = 0, len(text), 1
-    bracket_open = re.compile(r"\[(=*)\[")
+    bracket_open = BRACKET_OPEN
     while i < n:
         c = text[i]
         if c == "\n":
@@ -66,7 +70,7 @@ def cmake_commands(path):
             line += text.count("\n", i, end)
             i = end + (len(m.group(0)) if m else 0)
         elif c.isalpha() or c == "_":
-            m = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\s*\(").match(text, i)
+            m = COMMAND_NAME.match(text, i)
             if not m:
                 i += 1
                 continue
