@@ -13,8 +13,8 @@ if ! command -v git >/dev/null 2>&1; then
   echo "check-format: git is missing: it lists the files to check" >&2
   exit 1
 fi
-if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  echo "check-format: $ZOR_ROOT is not a git checkout: the files to check are the tracked ones" >&2
+if ! answer=$(git rev-parse --is-inside-work-tree 2>&1); then
+  echo "check-format: git cannot list the tracked files of $ZOR_ROOT: $answer" >&2
   exit 1
 fi
 if ! command -v "$clang_format" >/dev/null 2>&1; then
