@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config mold
+  build-essential cmake ninja-build ccache pkg-config mold git python3
   clang clang-format clang-tidy libclang-rt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   zlib1g-dev liblzo2-dev libpng-dev libjpeg-dev libsdl2-dev libcjson-dev libcurl4-openssl-dev libxml2-dev
