@@ -28,8 +28,6 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
-#include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
-#include "engine/sequenceplayer/seq_events/PlayText_evt.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
@@ -49,6 +47,7 @@
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/DRCInteractManager.h"
+#include "gameplay/EngineHooksInstall.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameplayEvents.h"
@@ -503,11 +502,16 @@ void installEngineHooksOntoGameplay()
     WwiseEnvironmentComponent::installAudioAdapterHook();
     // A sound event's target path may name an active player.
     GameManager::installAudioAdapterHook();
-    // Sequence players play the events of the cinematic channels active now.
-    SequencePlayerComponent::setActiveChannelsFunction(&activeCinematicChannels);
-    // ... and report, fade, follow the game's speed and leave through the
-    // game manager.
-    SequencePlayerComponent::GameHooks sequenceHooks;
+}
+} // namespace
+
+SequencePlayerHooks makeSequencePlayerHooks()
+{
+    SequencePlayerHooks sequenceHooks;
+    // Sequence players play the events of the cinematic channels active now,
+    // and report, fade, follow the game's speed and leave through the game
+    // manager.
+    sequenceHooks.activeChannels = &activeCinematicChannels;
     sequenceHooks.reportCinePlaying = [](Actor* actor, bool playing)
     {
         if (GameManager* game = GameManager::s_instance)
@@ -532,7 +536,7 @@ void installEngineHooksOntoGameplay()
     };
     // ... and take the main player, the skip interface, the named fades and
     // the playable characters from the game manager and the cinematic
-    // manager, and the interrupt and already-seen answers from the game.
+    // manager.
     sequenceHooks.mainPlayerActor = []() -> Actor* {
         return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor() : nullptr;
     };
@@ -565,22 +569,6 @@ void installEngineHooksOntoGameplay()
             else
                 game->startFadeOut(fadeId, instant);
         }
-    };
-    sequenceHooks.canInterrupt = [](Actor* sequenceActor)
-    {
-        const GameInterface* gameInterface =
-            Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
-        const GameInterface::SequenceActorQuery query =
-            gameInterface != nullptr ? gameInterface->getSequenceInterruptQuery() : nullptr;
-        return query == nullptr || query(sequenceActor);
-    };
-    sequenceHooks.alreadySeen = [](Actor* sequenceActor)
-    {
-        const GameInterface* gameInterface =
-            Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
-        if (const GameInterface::SequenceActorNotice notice =
-                gameInterface != nullptr ? gameInterface->getSequenceSeenNotice() : nullptr)
-            notice(sequenceActor);
     };
     sequenceHooks.disablePlayers = []()
     {
@@ -628,65 +616,11 @@ void installEngineHooksOntoGameplay()
         if (CinematicManager* cinematics = CinematicManager::s_instance)
             cinematics->releaseCamera(managerId, cut);
     };
-    fillCinematicSequenceHooks(sequenceHooks);
-    SequencePlayerComponent::setGameHooks(sequenceHooks);
     // Gotos test the facts of each player's own blackboard.
-    SequencePlayerComponent::setFactSourceCreator(&SequenceBlackboard::create);
-    installSequenceEventHooks();
-    // Text events speak through the dialogue components; banner events show
-    // the game manager's tutorial text.
-    PlayText_evt::DialogHooks dialogHooks;
-    dialogHooks.setBalloonOffset = [](Actor* actor, const Vec2d& offset)
-    {
-        if (DialogActorComponent* dialog = actor->GetComponent<DialogActorComponent>())
-            dialog->m_balloonOffset = offset;
-    };
-    dialogHooks.getTypingSound = [](Actor* actor, u32 styleIndex, StringID& soundId, f32& intervalSeconds) -> bool
-    {
-        const DialogSoundDescriptorComponent* descriptor = actor->GetComponent<DialogSoundDescriptorComponent>();
-        if (descriptor == nullptr)
-            return false;
-        const DialogSoundDescriptorElement* element = descriptor->getElement(styleIndex);
-        soundId = element->m_sound;
-        intervalSeconds = element->m_duration;
-        return true;
-    };
-    dialogHooks.say =
-        [](Actor* actor, Actor* sender, f32 charDelay, f32 holdTime, const String8& text, u32 styleIndex, f32 textSize)
-    {
-        EventAccelDialog pace;
-        if (sender != nullptr)
-            pace.setSender(sender->getRef());
-        pace.setLetterDelay(charDelay);
-        pace.setHoldTime(holdTime);
-        pace.setHurry(false);
-        actor->onEvent(&pace);
-        EventInstructionDialog line;
-        if (sender != nullptr)
-            line.setSender(sender->getRef());
-        SmartLocId literal;
-        literal.m_literalText = text;
-        literal.m_useLiteral = true;
-        line.setText(literal);
-        line.setMood(styleIndex);
-        line.setTextSize(textSize);
-        actor->onEvent(&line);
-    };
-    PlayText_evt::setDialogHooks(dialogHooks);
-    PlayTextBanner_evt::BannerHooks bannerHooks;
-    bannerHooks.show = [](LocalisationId lineId, i32 padType)
-    {
-        if (GameManager* game = GameManager::s_instance)
-            game->showTutorialText(lineId, padType);
-    };
-    bannerHooks.hide = []()
-    {
-        if (GameManager* game = GameManager::s_instance)
-            game->hideTutorialText();
-    };
-    PlayTextBanner_evt::setBannerHooks(bannerHooks);
+    sequenceHooks.createFactSource = &SequenceBlackboard::create;
+    fillCinematicSequenceHooks(sequenceHooks);
+    return sequenceHooks;
 }
-} // namespace
 
 void registerRegistryHooks()
 {
@@ -730,6 +664,7 @@ GameInterface* createGameInterface()
         return nullptr;
     }
     installEngineHooksOntoGameplay();
+    installEngineHooks();
     if (Singletons::m_this != nullptr)
         Singletons::m_this->setGameInterface(gameInterface);
     return gameInterface;

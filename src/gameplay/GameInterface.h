@@ -61,9 +61,6 @@ public:
         FactoryCount
     };
 
-    using SequenceActorQuery = bool (*)(Actor* sequencePlayer);
-    using SequenceActorNotice = void (*)(Actor* sequencePlayer);
-
     // Constructs the named factories (empty).
     GameInterface();
     // Destroys the factories in reverse order.
@@ -153,16 +150,10 @@ public:
     // Seconds a sequence blends in when its template asks for a negative time.
     f32 getDefaultSequenceTime() const { return m_defaultSequenceTime; }
     void setDefaultSequenceTime(f32 seconds) { m_defaultSequenceTime = seconds; }
-    SequenceActorQuery getSequenceInterruptQuery() const { return m_sequenceInterruptQuery; }
-    void setSequenceInterruptQuery(SequenceActorQuery query) { m_sequenceInterruptQuery = query; }
-    SequenceActorNotice getSequenceSeenNotice() const { return m_sequenceSeenNotice; }
-    void setSequenceSeenNotice(SequenceActorNotice notice) { m_sequenceSeenNotice = notice; }
 
 protected:
     ObjectFactory* m_factories[FactoryCount] = {};
     f32 m_defaultSequenceTime = 2.0f;
-    SequenceActorQuery m_sequenceInterruptQuery = nullptr;
-    SequenceActorNotice m_sequenceSeenNotice = nullptr;
     bool m_factoriesFilled = false;
     bool m_initialized = false;
 };

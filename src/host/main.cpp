@@ -7,9 +7,9 @@
 // shuts down. A run that cannot show what it was asked for ends with one
 // line on stderr and exit status 1.
 
+#include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
-#include "LKF/Events/LKF_GamePadHook.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/gameplayEntryPoint.h"
 #include "appFramework/ApplicationFramework.h"
@@ -471,7 +471,7 @@ int main(int argc, char** argv)
 
     // The game's hooks into the engine, before the engine starts.
     ZOR::installLKFComponentHooks();
-    ZOR::installLKFGamePadHook();
+    ZOR::LKF_installEngineHooks();
     ZOR::gameplay::installLKFGameInterface();
     ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
     // The network services register the game's online modules (their table's

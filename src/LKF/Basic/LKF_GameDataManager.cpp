@@ -8,9 +8,7 @@
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
-#include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
-#include "gameplay/GameInterface.h"
 #include "gameplay/Managers/GameManager.h"
 
 #include <cmath>
@@ -69,11 +67,6 @@ void LKF_GameDataManager::init()
 {
     GameDataManager::init();
     m_playTimeReference = systemTime();
-    if (GameInterface* game = Singletons::m_this ? Singletons::m_this->m_gameInterface : nullptr)
-    {
-        game->setSequenceSeenNotice(&cutSceneAlreadySeenCallback);
-        game->setSequenceInterruptQuery(&canInterruptCutSceneCallback);
-    }
 }
 
 void LKF_GameDataManager::allocGameData()

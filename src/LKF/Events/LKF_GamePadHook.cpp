@@ -1,7 +1,6 @@
 #include "LKF/Events/LKF_GamePadHook.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
-#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -20,8 +19,10 @@ void broadcastGamePadActivation(bool active)
 }
 } // namespace
 
-void installLKFGamePadHook()
+InputHooks makeLKFInputHooks()
 {
-    setGamePadActivationHook(&broadcastGamePadActivation);
+    InputHooks hooks;
+    hooks.gamePadActivation = &broadcastGamePadActivation;
+    return hooks;
 }
 } // namespace ZOR

@@ -1,10 +1,12 @@
 #pragma once
 
-// Installs the engine's pad-activation hook: on a game pad connected or
-// disconnected it broadcasts an LKF_EventActivateGamePad (built on the stack)
-// through the event manager.
+#include "engine/hooks/InputHooks.h"
+
+// The engine's pad-activation entry: on a game pad connected or disconnected
+// it broadcasts an LKF_EventActivateGamePad (built on the stack) through the
+// event manager. Installed by LKF_installEngineHooks.
 
 namespace ZOR
 {
-void installLKFGamePadHook();
+InputHooks makeLKFInputHooks();
 } // namespace ZOR

@@ -7,6 +7,7 @@
 #include "core/string/String8.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
+#include "engine/hooks/InputHooks.h"
 #include "engine/singleton/Singletons.h"
 
 namespace ZOR
@@ -120,7 +121,7 @@ void InputAdapter_iOS::setGamePadConnected(bool connected, const char* name)
     m_gamePadConnected = connected;
     if (!Singletons::m_this || !Singletons::m_this->m_eventManager)
         return;
-    if (GamePadActivationHook announce = getGamePadActivationHook())
+    if (auto announce = ZOR_HOOK(inputHooks(), gamePadActivation))
         announce(connected);
     if (connected)
     {

@@ -7,6 +7,7 @@
 #include "engine/UI/ContextIconsManager.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "platform/system/PlatformSystem.h"
@@ -114,7 +115,7 @@ TRCMessage_Base* TRCManagerAdapter_iOS::internal_buildAndAddMessage(ErrorContext
         }
         message->m_priority = 4;
         message->m_forceDisplay = true;
-        const auto localPlayer = getGameManagerHooks().getLocalPlayerIndexFromControllerId;
+        const auto localPlayer = ZOR_HOOK(trcGameManagerHooks(), getLocalPlayerIndexFromControllerId);
         message->m_playerIndex =
             localPlayer != nullptr && controller >= 0 ? localPlayer(static_cast<u32>(controller)) : -1;
         message->m_pad = controller;

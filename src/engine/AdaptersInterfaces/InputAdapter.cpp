@@ -27,8 +27,6 @@ constexpr u8 kDefaultButtonClasses[InputAdapter::ButtonClassCount] = {
     128, 128,           // 30-31
 };
 
-GamePadActivationHook s_gamePadActivationHook = nullptr;
-
 // The maximum length counts characters (-1: none), and a cut keeps whole
 // characters only.
 void cutToMaxLength(String8& text, i32 maxLength)
@@ -41,16 +39,6 @@ void cutToMaxLength(String8& text, i32 maxLength)
         text.truncate(kept);
 }
 } // namespace
-
-void setGamePadActivationHook(GamePadActivationHook hook)
-{
-    s_gamePadActivationHook = hook;
-}
-
-GamePadActivationHook getGamePadActivationHook()
-{
-    return s_gamePadActivationHook;
-}
 
 InputAdapter::TouchScreenController::~TouchScreenController()
 {

@@ -22,13 +22,6 @@ class Interface_InputListener;
 class Interface_DeviceListener;
 class TouchScreenAdapter;
 
-// The game's announcement that pad control starts (true) or ends (false),
-// sent when a game controller connects or disconnects. The event is the
-// game's own; the game installs the hook at start-up.
-using GamePadActivationHook = void (*)(bool active);
-void setGamePadActivationHook(GamePadActivationHook hook);
-GamePadActivationHook getGamePadActivationHook();
-
 class InputAdapter : public TemplateSingleton<InputAdapter>
 {
 public:

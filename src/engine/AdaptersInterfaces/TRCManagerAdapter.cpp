@@ -10,6 +10,8 @@
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/aliasmanager/AliasManager.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
+#include "engine/hooks/TRCOnlineHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/localisation/SmartLocId.h"
 #include "engine/singleton/Singletons.h"
@@ -17,8 +19,6 @@
 
 namespace ZOR
 {
-TRCManagerAdapter::GameManagerHooks TRCManagerAdapter::s_gameManagerHooks;
-TRCManagerAdapter::OnlineHooks TRCManagerAdapter::s_onlineHooks;
 
 namespace
 {
@@ -52,8 +52,8 @@ UIMenuManager* menuManager()
 
 bool gameManagerExists()
 {
-    const TRCManagerAdapter::GameManagerHooks& hooks = TRCManagerAdapter::getGameManagerHooks();
-    return hooks.exists && hooks.exists();
+    const auto exists = ZOR_HOOK(trcGameManagerHooks(), exists);
+    return exists != nullptr && exists();
 }
 } // namespace
 
@@ -504,40 +504,54 @@ bool TRCManagerAdapter::isDisplayingSystemError() const
 
 void TRCManagerAdapter::setMainIndexPlayer(u32 player, u32 controller)
 {
-    if (gameManagerExists() && s_gameManagerHooks.setMainIndexPlayer)
-        s_gameManagerHooks.setMainIndexPlayer(player, controller);
+    if (!gameManagerExists())
+        return;
+    if (auto setMainIndexPlayer = ZOR_HOOK(trcGameManagerHooks(), setMainIndexPlayer))
+        setMainIndexPlayer(player, controller);
 }
 
 u32 TRCManagerAdapter::getMainIndexPlayer() const
 {
-    if (gameManagerExists() && s_gameManagerHooks.getMainIndexPlayer)
-        return s_gameManagerHooks.getMainIndexPlayer();
+    if (gameManagerExists())
+    {
+        if (auto getMainIndexPlayer = ZOR_HOOK(trcGameManagerHooks(), getMainIndexPlayer))
+            return getMainIndexPlayer();
+    }
     return 0xFFFFFFFFu;
 }
 
 u32 TRCManagerAdapter::getMainIndexPlayerControllerId() const
 {
-    if (gameManagerExists() && s_gameManagerHooks.getMainIndexPlayerControllerId)
-        return s_gameManagerHooks.getMainIndexPlayerControllerId();
+    if (gameManagerExists())
+    {
+        if (auto getMainIndexPlayerControllerId = ZOR_HOOK(trcGameManagerHooks(), getMainIndexPlayerControllerId))
+            return getMainIndexPlayerControllerId();
+    }
     return 0xFFFFFFFFu;
 }
 
 bool TRCManagerAdapter::isPadConnectedInGame(u32 controller) const
 {
-    return gameManagerExists() && s_gameManagerHooks.hasLocalPlayerForController &&
-           s_gameManagerHooks.hasLocalPlayerForController(controller);
+    if (!gameManagerExists())
+        return false;
+    const auto hasLocalPlayerForController = ZOR_HOOK(trcGameManagerHooks(), hasLocalPlayerForController);
+    return hasLocalPlayerForController != nullptr && hasLocalPlayerForController(controller);
 }
 
 void TRCManagerAdapter::pauseGame(GamePauseLevel level)
 {
-    if (gameManagerExists() && s_gameManagerHooks.pause)
-        s_gameManagerHooks.pause(level, false, 0xFFFFFFFFu);
+    if (!gameManagerExists())
+        return;
+    if (auto pause = ZOR_HOOK(trcGameManagerHooks(), pause))
+        pause(level, false, 0xFFFFFFFFu);
 }
 
 void TRCManagerAdapter::unpauseGame(GamePauseLevel level)
 {
-    if (gameManagerExists() && s_gameManagerHooks.resume)
-        s_gameManagerHooks.resume(level, false, 0xFFFFFFFFu);
+    if (!gameManagerExists())
+        return;
+    if (auto resume = ZOR_HOOK(trcGameManagerHooks(), resume))
+        resume(level, false, 0xFFFFFFFFu);
 }
 
 bool TRCManagerAdapter::isSavegameEnumerationUpdateOnEveryDevice(u32 player, u32 slot, bool flag)
@@ -551,10 +565,12 @@ bool TRCManagerAdapter::isSavegameEnumerationUpdateOnEveryDevice(u32 player, u32
 
 bool TRCManagerAdapter::retryFullConnectionIfWeCan(online::Module* module)
 {
-    if (!module || !s_onlineHooks.isEnable || !s_onlineHooks.isEnable(module))
+    // The online layer may leave the queries out: then no module is retried.
+    const TRCOnlineHooks& online = trcOnlineHooks();
+    if (!module || !online.isEnable || !online.isEnable(module))
         return false;
-    if (s_onlineHooks.isFullyConnected && !s_onlineHooks.isFullyConnected(module) && s_onlineHooks.connect)
-        s_onlineHooks.connect(module, true);
+    if (online.isFullyConnected && !online.isFullyConnected(module) && online.connect)
+        online.connect(module, true);
     return true;
 }
 
@@ -602,8 +618,11 @@ bool TRCManagerAdapter::internal_canDisplayMessage(bool force) const
     if (m_currentMessage->m_checkDisplayConditions == 0)
         return true;
     bool gameAllows = true;
-    if (gameManagerExists() && s_gameManagerHooks.canDisplayTRCMessages)
-        gameAllows = s_gameManagerHooks.canDisplayTRCMessages();
+    if (gameManagerExists())
+    {
+        if (auto canDisplayTRCMessages = ZOR_HOOK(trcGameManagerHooks(), canDisplayTRCMessages))
+            gameAllows = canDisplayTRCMessages();
+    }
     const bool pauseAllows = force || !isGamePaused() || !m_currentMessage->m_isSystemMessage;
     const bool anytime = m_currentMessage->m_errorContext > Context_AnytimeAbove || m_currentMessage->m_canShowAnytime;
     const VideoAdapter* video = VideoAdapter::getptr();

@@ -80,39 +80,8 @@ public:
         void* m_userData = nullptr;
     };
 
-    // The game manager lives in the gameplay layer: it installs these entries
-    // when it is created (tests install their own). Each is optional.
-    struct GameManagerHooks
-    {
-        bool (*exists)() = nullptr;
-        void (*pause)(GamePauseLevel level, bool flag, u32 mask) = nullptr;
-        void (*resume)(GamePauseLevel level, bool flag, u32 mask) = nullptr;
-        bool (*canDisplayTRCMessages)() = nullptr;
-        void (*setMainIndexPlayer)(u32 player, u32 controller) = nullptr;
-        u32 (*getMainIndexPlayer)() = nullptr;
-        u32 (*getMainIndexPlayerControllerId)() = nullptr;
-        bool (*hasLocalPlayerForController)(u32 controller) = nullptr;
-        // The game's current pause level (movies follow it, see videoHandle::update).
-        u32 (*getCurrentPauseLevel)() = nullptr;
-        // The player index of the local player using the controller; -1 when
-        // there is no such player or it has no index.
-        i32 (*getLocalPlayerIndexFromControllerId)(u32 controller) = nullptr;
-        u32 (*getIndexPauseOwner)() = nullptr;
-        void (*setIndexMainPauseOwner)(u32 controller) = nullptr;
-        i32 (*changePlayerConnection)(bool connect, u32 player, u32 controller, bool flag) = nullptr;
-    };
-    static void setGameManagerHooks(const GameManagerHooks& hooks) { s_gameManagerHooks = hooks; }
-    static const GameManagerHooks& getGameManagerHooks() { return s_gameManagerHooks; }
-
-    // The online modules live above the engine: their layer installs the
-    // module queries retryFullConnectionIfWeCan needs.
-    struct OnlineHooks
-    {
-        bool (*isEnable)(const online::Module* module) = nullptr;
-        bool (*isFullyConnected)(const online::Module* module) = nullptr;
-        void (*connect)(online::Module* module, bool silent) = nullptr;
-    };
-    static void setOnlineHooks(const OnlineHooks& hooks) { s_onlineHooks = hooks; }
+    // The game manager (TRCGameManagerHooks) and the online modules
+    // (TRCOnlineHooks) live above the engine.
 
     static constexpr const char* LocalisationAlias = "localisationTRC";
     static constexpr ErrorContext Context_DeleteConfirmation = 611;
@@ -422,9 +391,6 @@ private:
     void destroyMessage(TRCMessage_Base* message);
     void deleteRemovedMessages();
     void resetNextMessageValues();
-
-    static GameManagerHooks s_gameManagerHooks;
-    static OnlineHooks s_onlineHooks;
 
     i32 m_resetPowerLock = 0;
     ErrorContext m_lastRemovedContext = 0;

@@ -4,6 +4,7 @@
 #include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/online/Module.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
@@ -29,10 +30,13 @@ f64 currentTime()
 
 i32 localPlayerIndexOfPad(i32 pad)
 {
-    const TRCManagerAdapter::GameManagerHooks& hooks = TRCManagerAdapter::getGameManagerHooks();
-    if (pad < 0 || !hooks.exists || !hooks.exists() || !hooks.getLocalPlayerIndexFromControllerId)
+    if (pad < 0)
         return -1;
-    return hooks.getLocalPlayerIndexFromControllerId(static_cast<u32>(pad));
+    const auto exists = ZOR_HOOK(trcGameManagerHooks(), exists);
+    if (exists == nullptr || !exists())
+        return -1;
+    const auto localPlayerIndex = ZOR_HOOK(trcGameManagerHooks(), getLocalPlayerIndexFromControllerId);
+    return localPlayerIndex != nullptr ? localPlayerIndex(static_cast<u32>(pad)) : -1;
 }
 } // namespace
 
@@ -177,20 +181,21 @@ void TRCMessage_PadDeconnection::update(f32 dt)
 void TRCMessage_PadDeconnection::onValidate(UIItemInterface* item)
 {
     TRCMessage_OneButton::onValidate(item);
-    const TRCManagerAdapter::GameManagerHooks& hooks = TRCManagerAdapter::getGameManagerHooks();
-    if (!hooks.exists || !hooks.exists())
+    const auto exists = ZOR_HOOK(trcGameManagerHooks(), exists);
+    if (exists == nullptr || !exists())
         return;
     // The pad that paused the game hands the pause over to the main player.
-    if (hooks.getIndexPauseOwner && hooks.setIndexMainPauseOwner && m_pad >= 0 &&
-        hooks.getIndexPauseOwner() == static_cast<u32>(m_pad))
+    const auto getIndexPauseOwner = ZOR_HOOK(trcGameManagerHooks(), getIndexPauseOwner);
+    const auto setIndexMainPauseOwner = ZOR_HOOK(trcGameManagerHooks(), setIndexMainPauseOwner);
+    if (getIndexPauseOwner && setIndexMainPauseOwner && m_pad >= 0 && getIndexPauseOwner() == static_cast<u32>(m_pad))
     {
         const TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
-        hooks.setIndexMainPauseOwner(manager ? manager->getMainIndexPlayerControllerId() : 0xFFFFFFFFu);
+        setIndexMainPauseOwner(manager ? manager->getMainIndexPlayerControllerId() : 0xFFFFFFFFu);
     }
-    if (hooks.changePlayerConnection)
+    if (auto changePlayerConnection = ZOR_HOOK(trcGameManagerHooks(), changePlayerConnection))
     {
         const i32 player = localPlayerIndexOfPad(m_pad);
-        hooks.changePlayerConnection(false, static_cast<u32>(player), 0xFFFFFFFFu, false);
+        changePlayerConnection(false, static_cast<u32>(player), 0xFFFFFFFFu, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceManager.h"
 
@@ -97,8 +98,8 @@ void videoHandle::update(f32)
 {
     if (m_stopped)
         return;
-    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
-    const u32 level = game.getCurrentPauseLevel ? game.getCurrentPauseLevel() : 0;
+    const auto getCurrentPauseLevel = ZOR_HOOK(trcGameManagerHooks(), getCurrentPauseLevel);
+    const u32 level = getCurrentPauseLevel ? getCurrentPauseLevel() : 0;
     if (level >= kGamePauseLevel)
     {
         if (!m_paused && !m_pausedByGame)

@@ -20,6 +20,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
@@ -67,8 +68,8 @@ EventManager* eventManager()
 // The game's pause level (0 while no game manager tells).
 u32 currentPauseLevel()
 {
-    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
-    return game.getCurrentPauseLevel != nullptr ? game.getCurrentPauseLevel() : 0u;
+    const auto getCurrentPauseLevel = ZOR_HOOK(trcGameManagerHooks(), getCurrentPauseLevel);
+    return getCurrentPauseLevel != nullptr ? getCurrentPauseLevel() : 0u;
 }
 
 bool inputEnabled()
@@ -648,8 +649,8 @@ i32 UIMenuManager::getValidListenerControllerId(const UIMenuInterface* menu) con
     if (input != nullptr && input->isDeviceValid(static_cast<u32>(controller)))
         return controller;
     // The main player's controller is the game manager's; 0 until it tells.
-    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
-    return game.getMainIndexPlayerControllerId != nullptr ? static_cast<i32>(game.getMainIndexPlayerControllerId()) : 0;
+    const auto mainController = ZOR_HOOK(trcGameManagerHooks(), getMainIndexPlayerControllerId);
+    return mainController != nullptr ? static_cast<i32>(mainController()) : 0;
 }
 
 bool UIMenuManager::isValidateButtonPressed(i32 device) const

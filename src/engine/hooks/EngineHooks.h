@@ -1,6 +1,13 @@
 #pragma once
 
 #include "engine/hooks/HookTable.h"
+#include "engine/hooks/InputHooks.h"
+#include "engine/hooks/RewardGameHooks.h"
+#include "engine/hooks/SequenceEventHooks.h"
+#include "engine/hooks/SequenceGameHooks.h"
+#include "engine/hooks/SequencePlayerHooks.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
+#include "engine/hooks/TRCOnlineHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 
 #include <tuple>
@@ -12,7 +19,18 @@
 
 namespace ZOR::hooks
 {
-using EngineHookTables = std::tuple<WorldGameplayHooks>;
+// One table per line, sorted by name.
+// clang-format off
+using EngineHookTables = std::tuple<
+    InputHooks,
+    RewardGameHooks,
+    SequenceEventHooks,
+    SequenceGameHooks,
+    SequencePlayerHooks,
+    TRCGameManagerHooks,
+    TRCOnlineHooks,
+    WorldGameplayHooks>;
+// clang-format on
 
 namespace detail
 {

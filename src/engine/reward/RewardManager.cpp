@@ -9,7 +9,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/reward/RewardContainer_Template.h"
-#include "engine/reward/RewardGameHooks.h"
+#include "engine/reward/RewardGame.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"

@@ -5,7 +5,7 @@
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/reward/RewardContainer_Template.h"
-#include "engine/reward/RewardGameHooks.h"
+#include "engine/reward/RewardGame.h"
 #include "engine/stats/GameStatsManager.h"
 
 namespace ZOR

@@ -9,6 +9,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObjectPathUtils.h"
@@ -61,8 +62,6 @@ bool sequenceEventPlays(const SequenceEvent* event)
     return event->isEnabled() && !event->getTemplate()->isDisableForTesting();
 }
 } // namespace
-
-SequencePlayerComponent::GameHooks SequencePlayerComponent::s_gameHooks;
 
 void SequencePlayerComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
@@ -164,8 +163,10 @@ void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
                               EventGoToMainMenu::GetClassCRCStatic()};
         for (u32 classId : events)
             m_actor->registerEvent(classId, this);
-        if (s_gameHooks.setPlayerPosEventClass != 0)
-            m_actor->registerEvent(s_gameHooks.setPlayerPosEventClass, this);
+        // The player-placing event is the gameplay layer's own; a program
+        // without that layer has none.
+        if (const u32 setPlayerPos = sequencePlayerHooks().setPlayerPosEventClass; setPlayerPos != 0)
+            m_actor->registerEvent(setPlayerPos, this);
         forceLinkActorByObjectPath(ObjectPath(String8("myself")), m_actor->getRef());
     }
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_autoStart)
@@ -265,7 +266,8 @@ void SequencePlayerComponent::Update(f32 dt)
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_ignoreTimeFactor)
     {
         const f32 timeFactor = m_actor != nullptr ? m_actor->getTimeFactor() : 1.0f;
-        const f32 gameSpeed = s_gameHooks.speedFactor != nullptr ? s_gameHooks.speedFactor() : 1.0f;
+        const auto speedFactor = ZOR_HOOK(sequencePlayerHooks(), speedFactor);
+        const f32 gameSpeed = speedFactor != nullptr ? speedFactor() : 1.0f;
         if (timeFactor * gameSpeed != 0.0f)
             step /= timeFactor * gameSpeed;
     }
@@ -445,8 +447,8 @@ void SequencePlayerComponent::refreshLimitFrameSequence()
 void SequencePlayerComponent::refreshEnableEventsByChannel()
 {
     vector<StringID, MemoryId::mId_Vector> channels;
-    if (s_activeChannels != nullptr)
-        s_activeChannels(channels);
+    if (auto activeChannels = ZOR_HOOK(sequencePlayerHooks(), activeChannels))
+        activeChannels(channels);
     for (SequenceEvent* event : m_events)
     {
         const StringID& channel = event->getTemplate()->getChannelId();
@@ -458,8 +460,8 @@ bool SequencePlayerComponent::actorIsSequencePlayer(const StringID& id, u32& pla
 {
     playerIndex = 0xFFFFFFFFu;
     vector<StringID, MemoryId::mId_Vector> channels;
-    if (s_activeChannels != nullptr)
-        s_activeChannels(channels);
+    if (auto activeChannels = ZOR_HOOK(sequencePlayerHooks(), activeChannels))
+        activeChannels(channels);
     for (u32 i = 0; i < channels.size(); ++i)
     {
         if (channels[i] == id)
@@ -543,8 +545,11 @@ void SequencePlayerComponent::start()
         // Doubles of the game's players dress as the players do now.
         processPlayerBankChange();
     }
-    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying && s_gameHooks.reportCinePlaying)
-        s_gameHooks.reportCinePlaying(m_actor, true);
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying)
+    {
+        if (auto report = ZOR_HOOK(sequencePlayerHooks(), reportCinePlaying))
+            report(m_actor, true);
+    }
     setState(State_Playing);
 }
 
@@ -558,8 +563,11 @@ void SequencePlayerComponent::stop(bool)
     if (m_state == State_Stopped)
         return;
     setState(State_Stopped);
-    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying && s_gameHooks.reportCinePlaying)
-        s_gameHooks.reportCinePlaying(m_actor, false);
+    if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_reportCinePlaying)
+    {
+        if (auto report = ZOR_HOOK(sequencePlayerHooks(), reportCinePlaying))
+            report(m_actor, false);
+    }
     for (SequenceEvent* event : m_events)
     {
         event->onStopSequence();
@@ -679,8 +687,8 @@ void SequencePlayerComponent::onEvent(Event* event)
     }
     if (event->IsClassCRC(EventSequenceActorSaveZ::GetClassCRCStatic()))
     {
-        if (s_gameHooks.saveRecordedPlayersDepth != nullptr)
-            s_gameHooks.saveRecordedPlayersDepth();
+        if (auto saveDepth = ZOR_HOOK(sequencePlayerHooks(), saveRecordedPlayersDepth))
+            saveDepth();
         return;
     }
     if (event->IsClassCRC(EventSequenceSpeedChange::GetClassCRCStatic()))
@@ -694,10 +702,11 @@ void SequencePlayerComponent::onEvent(Event* event)
         enableEventsWithTrackName(track->getTrackName(), track->getEnable());
         return;
     }
-    if (s_gameHooks.setPlayerPosEventClass != 0 && event->IsClassCRC(s_gameHooks.setPlayerPosEventClass))
+    if (const u32 setPlayerPosClass = sequencePlayerHooks().setPlayerPosEventClass;
+        setPlayerPosClass != 0 && event->IsClassCRC(setPlayerPosClass))
     {
-        if (s_gameHooks.setPlayerPos != nullptr)
-            s_gameHooks.setPlayerPos(*this, event);
+        if (auto setPlayerPos = ZOR_HOOK(sequencePlayerHooks(), setPlayerPos))
+            setPlayerPos(*this, event);
         return;
     }
     if (event->IsClassCRC(EventEndWait::GetClassCRCStatic()))
@@ -732,23 +741,25 @@ void SequencePlayerComponent::onEvent(Event* event)
     }
     if (event->IsClassCRC(EventGoToMainMenu::GetClassCRCStatic()))
     {
-        if (s_gameHooks.goToTheMainMenu != nullptr)
-            s_gameHooks.goToTheMainMenu();
+        if (auto goToTheMainMenu = ZOR_HOOK(sequencePlayerHooks(), goToTheMainMenu))
+            goToTheMainMenu();
         return;
     }
     if (event->IsClassCRC(EventSequenceFade::GetClassCRCStatic()))
     {
         const auto* fade = static_cast<const EventSequenceFade*>(event);
-        if (s_gameHooks.startFade != nullptr)
-            s_gameHooks.startFade(fade->getFadeName(), fade->getFadeIn());
+        if (auto startFade = ZOR_HOOK(sequencePlayerHooks(), startFade))
+            startFade(fade->getFadeName(), fade->getFadeIn());
     }
 }
 
 SequenceFactSource* SequencePlayerComponent::getFactSource()
 {
-    if (m_factSource == nullptr && s_factSourceCreator != nullptr)
+    if (m_factSource != nullptr)
+        return m_factSource;
+    if (auto createFactSource = ZOR_HOOK(sequencePlayerHooks(), createFactSource))
     {
-        m_factSource = s_factSourceCreator();
+        m_factSource = createFactSource();
         if (m_factSource != nullptr)
             m_factSource->setTreeActor(m_actor);
     }

@@ -67,71 +67,6 @@ public:
     static constexpr i32 NoFrame = -200000;
     static constexpr i32 NoGoto = -100000;
 
-    // Where the active cinematic channels come from (the cinematic manager
-    // of the gameplay layer installs it): fills ids with the active channel
-    // ids, recomputed. Without one no channel is active.
-    using ActiveChannelsFunction = void (*)(vector<StringID, MemoryId::mId_Vector>& ids);
-    static void setActiveChannelsFunction(ActiveChannelsFunction function) { s_activeChannels = function; }
-
-    // The game manager's operations a player calls (installed by the
-    // gameplay layer; each may be null): the cinematic-playing report, the
-    // named fades, the game's speed factor and the way back to the menu.
-    struct GameHooks
-    {
-        void (*reportCinePlaying)(Actor* actor, bool playing) = nullptr;
-        void (*startFade)(const StringID& fadeId, bool fadeIn) = nullptr;
-        f32 (*speedFactor)() = nullptr;
-        void (*goToTheMainMenu)() = nullptr;
-        // The main active player's actor ("mainchar").
-        Actor* (*mainPlayerActor)() = nullptr;
-        // The skip interface: shown, ready, and whether the player ordered it.
-        void (*skipSetAvailable)(bool available) = nullptr;
-        void (*skipSetReady)(bool ready) = nullptr;
-        bool (*skipIsOrdered)() = nullptr;
-        // A named fade's duration in seconds; false when the fade is unknown.
-        bool (*fadeDuration)(const StringID& fadeId, f32& seconds) = nullptr;
-        // A named fade with its instant flag.
-        void (*startFadeInstant)(const StringID& fadeId, bool fadeIn, bool instant) = nullptr;
-        // The game's can-interrupt and already-seen answers for a sequence.
-        bool (*canInterrupt)(Actor* sequenceActor) = nullptr;
-        void (*alreadySeen)(Actor* sequenceActor) = nullptr;
-        // The cinematic manager takes the playable characters out of play and
-        // gives them back.
-        void (*disablePlayers)() = nullptr;
-        void (*enablePlayers)(bool revive, bool reactivate, bool activation, bool cameraRelease) = nullptr;
-        // The names of the playable characters' actors (every slot and mode),
-        // and the number of player slots; they are never repaired after a jump.
-        u32 (*playableActorNames)(vector<StringID, MemoryId::mId_Vector>& names) = nullptr;
-        // The actor of the game player whose cinematic channel is id, when
-        // that player is active (as the cinematic manager recorded it when it
-        // took the players, else now); null otherwise.
-        Actor* (*playerActorOfChannel)(const StringID& id) = nullptr;
-        // Whether the "autoskipcine" option is on.
-        bool (*autoSkipCine)() = nullptr;
-        // The audio signal sent when a skip lands.
-        void (*skipAudioSignal)() = nullptr;
-        // The game manager's main controller index.
-        u32 (*mainControllerIndex)() = nullptr;
-        // The cinematic manager counts the sequence's hold on a camera
-        // manager (by its id) and gives it back, with a cut or not.
-        void (*controlCamera)(u32 managerId) = nullptr;
-        void (*releaseCamera)(u32 managerId, bool cut) = nullptr;
-        // The cinematic manager's record of the player of that index (the
-        // players taken out of play) takes the actor's place as a trajectory
-        // left it; the depth it is given back at is taken once per record.
-        void (*recordPlayerPlacement)(u32 playerIndex, const Actor* actor) = nullptr;
-        // Every recorded player is given back at the depth its actor has now
-        // when it is active, else at the depth it was taken at.
-        void (*saveRecordedPlayersDepth)() = nullptr;
-        // The class of the event that places a player's actor on an actor of
-        // the sequence, and its handling (the event names the target by a
-        // path text, the player by index and mode).
-        u32 setPlayerPosEventClass = 0;
-        void (*setPlayerPos)(SequencePlayerComponent& player, Event* event) = nullptr;
-    };
-    static void setGameHooks(const GameHooks& hooks) { s_gameHooks = hooks; }
-    static const GameHooks& getGameHooks() { return s_gameHooks; }
-
     SequencePlayerComponent();
     ~SequencePlayerComponent() override;
 
@@ -279,8 +214,7 @@ public:
     View* getView() const { return m_view; }
 
     // The blackboard the timeline's conditions read, made on first use
-    // through the creator the gameplay layer installs (null without one).
-    static void setFactSourceCreator(SequenceFactSource* (*creator)()) { s_factSourceCreator = creator; }
+    // through SequencePlayerHooks::createFactSource (null without it).
     SequenceFactSource* getFactSource();
 
     // The index of event in the event list, -1 when it is not there.
@@ -300,9 +234,6 @@ private:
     void fillActiveEventsTable(bool audioFlag);
     void gotoFrameDo();
     bool isInActiveTable(const SequenceEvent* event) const;
-
-    static inline ActiveChannelsFunction s_activeChannels = nullptr;
-    static GameHooks s_gameHooks;
 
     const SequencePlayerComponent_Template* m_sequenceTemplate = nullptr;
     u32 m_state = State_Stopped;
@@ -341,6 +272,5 @@ private:
     bool m_pauseAtEnd = false;
     View* m_view = nullptr;
     SequenceFactSource* m_factSource = nullptr;
-    static inline SequenceFactSource* (*s_factSourceCreator)() = nullptr;
 };
 } // namespace ZOR

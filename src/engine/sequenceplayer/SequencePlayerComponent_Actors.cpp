@@ -15,6 +15,8 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/hooks/SequenceGameHooks.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
@@ -98,7 +100,10 @@ void SequenceActor::forceActivation(Actor* playerActor)
 Actor* SequencePlayerComponent::getForcedActor(const StringID& id)
 {
     if (id == SequencePlayerActors::mainCharId())
-        return s_gameHooks.mainPlayerActor != nullptr ? s_gameHooks.mainPlayerActor() : nullptr;
+    {
+        const auto mainPlayerActor = ZOR_HOOK(sequencePlayerHooks(), mainPlayerActor);
+        return mainPlayerActor != nullptr ? mainPlayerActor() : nullptr;
+    }
     auto found = m_forcedActors.find(id);
     if (found != m_forcedActors.end())
     {
@@ -260,8 +265,8 @@ void SequencePlayerComponent::commitAnimControlledActors()
 void SequencePlayerComponent::refreshActorControlled(bool force)
 {
     vector<StringID, MemoryId::mId_Vector> channels;
-    if (s_activeChannels != nullptr)
-        s_activeChannels(channels);
+    if (auto activeChannels = ZOR_HOOK(sequencePlayerHooks(), activeChannels))
+        activeChannels(channels);
     for (SequenceEvent* event : m_events)
     {
         if (!event->IsClassCRC(SequenceEventWithActor::GetClassCRCStatic()))
@@ -433,9 +438,12 @@ bool reloadWearingBanks(Actor* actor, const vector<TextureBankPath, MemoryId::mI
 
 const vector<TextureBankPath, MemoryId::mId_Animation>* SequencePlayerComponent::getPlayerBankChange(const StringID& id)
 {
-    if (!id.isValid() || s_gameHooks.playerActorOfChannel == nullptr)
+    if (!id.isValid())
         return nullptr;
-    const Actor* player = s_gameHooks.playerActorOfChannel(id);
+    const auto playerActorOfChannel = ZOR_HOOK(sequencePlayerHooks(), playerActorOfChannel);
+    if (playerActorOfChannel == nullptr)
+        return nullptr;
+    const Actor* player = playerActorOfChannel(id);
     const AnimLightComponent* animation = player != nullptr ? player->GetComponent<AnimLightComponent>() : nullptr;
     if (animation == nullptr)
         return nullptr;
@@ -497,8 +505,8 @@ void SequencePlayerComponent::disablePlayersNow()
 {
     if (!m_disablePlayers || m_playersDisabled)
         return;
-    if (s_gameHooks.disablePlayers != nullptr)
-        s_gameHooks.disablePlayers();
+    if (auto disablePlayers = ZOR_HOOK(sequencePlayerHooks(), disablePlayers))
+        disablePlayers();
     m_playersDisabled = true;
 }
 
@@ -509,9 +517,9 @@ void SequencePlayerComponent::processPlayersStatus(bool giveBack, bool activatio
     if (giveBack && m_playersDisabled)
     {
         const SequencePlayerComponent_Template* t = m_sequenceTemplate;
-        if (s_gameHooks.enablePlayers != nullptr)
-            s_gameHooks.enablePlayers(t == nullptr || t->m_reviveDeadPlayers, t == nullptr || t->m_reactivatePlayers,
-                                      activationFlag, m_cameraReleaseFlag);
+        if (auto enablePlayers = ZOR_HOOK(sequencePlayerHooks(), enablePlayers))
+            enablePlayers(t == nullptr || t->m_reviveDeadPlayers, t == nullptr || t->m_reactivatePlayers,
+                          activationFlag, m_cameraReleaseFlag);
         m_playersDisabled = false;
     }
     else if (!giveBack && !m_playersDisabled)
@@ -549,11 +557,13 @@ void SequencePlayerComponent::updateSkip()
     {
         if (m_state != State_Playing && m_state != State_Paused)
             return;
-        if (!checkIfCanInterrupt() || m_skipZoneCount == 0 || s_gameHooks.skipIsOrdered == nullptr ||
-            !s_gameHooks.skipIsOrdered())
+        if (!checkIfCanInterrupt() || m_skipZoneCount == 0)
             return;
-        if (s_gameHooks.skipSetAvailable != nullptr)
-            s_gameHooks.skipSetAvailable(false);
+        const auto skipIsOrdered = ZOR_HOOK(sequencePlayerHooks(), skipIsOrdered);
+        if (skipIsOrdered == nullptr || !skipIsOrdered())
+            return;
+        if (auto skipSetAvailable = ZOR_HOOK(sequencePlayerHooks(), skipSetAvailable))
+            skipSetAvailable(false);
     }
     if (m_state != State_Playing && !m_startRequested)
         requestStart();
@@ -567,24 +577,32 @@ bool SequencePlayerComponent::checkIfCanInterrupt()
     const SequenceEvent* skipEvent = m_events[static_cast<u32>(m_skipEventIndex)];
     if (skipEvent->getType() != SequenceEventType_PlaySkip)
         return false;
-    if (m_skipZoneCount > 0 && s_gameHooks.skipSetAvailable != nullptr)
-        s_gameHooks.skipSetAvailable(true);
+    if (m_skipZoneCount > 0)
+    {
+        if (auto skipSetAvailable = ZOR_HOOK(sequencePlayerHooks(), skipSetAvailable))
+            skipSetAvailable(true);
+    }
     // The landing frame's resources must be ready; mode 1 skips without
     // asking the game.
     const auto* skip = static_cast<const PlaySkip_evt*>(skipEvent);
     if (!skip->areResourcesReady())
         return false;
     const bool askCanInterrupt = skip->getMode() != 1;
-    const bool autoSkip = s_gameHooks.autoSkipCine != nullptr && s_gameHooks.autoSkipCine();
+    // No layer needs to offer the auto-skip option; without it no sequence
+    // skips by itself.
+    const auto autoSkipCine = sequencePlayerHooks().autoSkipCine;
+    const bool autoSkip = autoSkipCine != nullptr && autoSkipCine();
     if (!(autoSkip && m_skipZoneCount > 0))
     {
-        if (askCanInterrupt && s_gameHooks.canInterrupt != nullptr && !s_gameHooks.canInterrupt(m_actor))
+        // Without the game's answer every sequence may be skipped.
+        const auto canInterrupt = sequenceGameHooks().canInterrupt;
+        if (askCanInterrupt && canInterrupt != nullptr && !canInterrupt(m_actor))
             return false;
         if (m_skipZoneCount == 0)
             return true;
     }
-    if (s_gameHooks.skipSetReady != nullptr)
-        s_gameHooks.skipSetReady(true);
+    if (auto skipSetReady = ZOR_HOOK(sequencePlayerHooks(), skipSetReady))
+        skipSetReady(true);
     return true;
 }
 
@@ -597,8 +615,8 @@ void SequencePlayerComponent::processSkipSequence()
             --m_skipDelay;
         if (m_skipDelay > 0)
             return;
-        if (s_gameHooks.startFadeInstant != nullptr)
-            s_gameHooks.startFadeInstant(s_cineSkip, true, true);
+        if (auto startFadeInstant = ZOR_HOOK(sequencePlayerHooks(), startFadeInstant))
+            startFadeInstant(s_cineSkip, true, true);
         // The skip is over before the jump, so that a skip asked during the
         // landing's refresh starts afresh instead of jumping again; the zones
         // are all ended after the jump, a zone opened at the landing too.
@@ -607,8 +625,9 @@ void SequencePlayerComponent::processSkipSequence()
         m_skipTarget = 0;
         m_skipping = false;
         setCurrentFrame(target, false, true, true, false);
-        if (s_gameHooks.skipAudioSignal != nullptr)
-            s_gameHooks.skipAudioSignal();
+        // No layer needs to send a signal when a skip lands.
+        if (auto skipAudioSignal = sequencePlayerHooks().skipAudioSignal)
+            skipAudioSignal();
         m_skipZoneCount = 0;
         return;
     }
@@ -619,13 +638,14 @@ void SequencePlayerComponent::processSkipSequence()
     // not part of it.
     m_skipTarget = sequenceFrameSum(skipTemplate->m_startFrame, skipTemplate->m_duration, 0);
     f32 seconds = 0.0f;
-    if (s_gameHooks.fadeDuration != nullptr && s_gameHooks.fadeDuration(s_cineSkip, seconds))
+    const auto fadeDuration = ZOR_HOOK(sequencePlayerHooks(), fadeDuration);
+    if (fadeDuration != nullptr && fadeDuration(s_cineSkip, seconds))
     {
         m_skipDelay = Math::checkedFloatToInt<i32>(seconds * 60.0f);
         if (sequenceFrameSum(m_currentFrame, m_skipDelay, 0) > m_skipTarget)
             m_skipDelay = 0;
-        else if (s_gameHooks.startFadeInstant != nullptr)
-            s_gameHooks.startFadeInstant(s_cineSkip, false, false);
+        else if (auto startFadeInstant = ZOR_HOOK(sequencePlayerHooks(), startFadeInstant))
+            startFadeInstant(s_cineSkip, false, false);
         m_skipping = true;
     }
     else
@@ -638,14 +658,18 @@ void SequencePlayerComponent::processSkipSequence()
 
 void SequencePlayerComponent::resetSkipSequence()
 {
-    if (m_skipZoneCount > 0 && s_gameHooks.skipSetAvailable != nullptr)
-        s_gameHooks.skipSetAvailable(false);
+    if (m_skipZoneCount > 0)
+    {
+        if (auto skipSetAvailable = ZOR_HOOK(sequencePlayerHooks(), skipSetAvailable))
+            skipSetAvailable(false);
+    }
 }
 
 void SequencePlayerComponent::notifyAlreadySeen()
 {
-    if (s_gameHooks.alreadySeen != nullptr)
-        s_gameHooks.alreadySeen(m_actor);
+    // Without the game nothing records what was seen.
+    if (auto alreadySeen = sequenceGameHooks().alreadySeen)
+        alreadySeen(m_actor);
 }
 
 void SequencePlayerComponent::completeSetFrame(int frame)
@@ -672,7 +696,8 @@ void SequencePlayerComponent::completeSetFrame(int frame)
     }
     // The playable characters are never repaired.
     vector<StringID, MemoryId::mId_Vector> playable;
-    const u32 slots = s_gameHooks.playableActorNames != nullptr ? s_gameHooks.playableActorNames(playable) : 0;
+    const auto playableActorNames = ZOR_HOOK(sequencePlayerHooks(), playableActorNames);
+    const u32 slots = playableActorNames != nullptr ? playableActorNames(playable) : 0;
     for (const StringID& name : playable)
     {
         SequencePlayerActors::removeId(trajectories, name);

@@ -2,7 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
-#include "engine/reward/RewardGameHooks.h"
+#include "engine/reward/RewardGame.h"
 #include "engine/reward/RewardManager.h"
 
 namespace ZOR

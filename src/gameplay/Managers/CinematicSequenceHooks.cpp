@@ -4,9 +4,11 @@
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
-#include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
-#include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
+#include "engine/localisation/SmartLocId.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "gameplay/AI/BTs/BTNode.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
+#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
 #include "gameplay/Components/Misc/MoveChildrenComponent.h"
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -48,7 +50,7 @@ void setPlayerPos(SequencePlayerComponent& sequence, Event* event)
 }
 } // namespace
 
-void fillCinematicSequenceHooks(SequencePlayerComponent::GameHooks& hooks)
+void fillCinematicSequenceHooks(SequencePlayerHooks& hooks)
 {
     hooks.recordPlayerPlacement = [](u32 playerIndex, const Actor* actor)
     {
@@ -69,10 +71,61 @@ void fillCinematicSequenceHooks(SequencePlayerComponent::GameHooks& hooks)
     hooks.setPlayerPos = &setPlayerPos;
 }
 
-void installSequenceEventHooks()
+namespace gameplay
 {
-    PlayBTNode_evtTemplate::setNodeFactoryGetter(&getBTNodeTemplateFactory);
-    PlayTrajectory_evt::GameplayHooks hooks;
+SequenceEventHooks makeSequenceEventHooks()
+{
+    SequenceEventHooks hooks;
+    // Text events speak through the dialogue components; banner events show
+    // the game manager's tutorial text.
+    hooks.setBalloonOffset = [](Actor* actor, const Vec2d& offset)
+    {
+        if (DialogActorComponent* dialog = actor->GetComponent<DialogActorComponent>())
+            dialog->m_balloonOffset = offset;
+    };
+    hooks.getTypingSound = [](Actor* actor, u32 styleIndex, StringID& soundId, f32& intervalSeconds) -> bool
+    {
+        const DialogSoundDescriptorComponent* descriptor = actor->GetComponent<DialogSoundDescriptorComponent>();
+        if (descriptor == nullptr)
+            return false;
+        const DialogSoundDescriptorElement* element = descriptor->getElement(styleIndex);
+        soundId = element->m_sound;
+        intervalSeconds = element->m_duration;
+        return true;
+    };
+    hooks.say =
+        [](Actor* actor, Actor* sender, f32 charDelay, f32 holdTime, const String8& text, u32 styleIndex, f32 textSize)
+    {
+        EventAccelDialog pace;
+        if (sender != nullptr)
+            pace.setSender(sender->getRef());
+        pace.setLetterDelay(charDelay);
+        pace.setHoldTime(holdTime);
+        pace.setHurry(false);
+        actor->onEvent(&pace);
+        EventInstructionDialog line;
+        if (sender != nullptr)
+            line.setSender(sender->getRef());
+        SmartLocId literal;
+        literal.m_literalText = text;
+        literal.m_useLiteral = true;
+        line.setText(literal);
+        line.setMood(styleIndex);
+        line.setTextSize(textSize);
+        actor->onEvent(&line);
+    };
+    hooks.showBanner = [](LocalisationId lineId, i32 padType)
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->showTutorialText(lineId, padType);
+    };
+    hooks.hideBanner = []()
+    {
+        if (GameManager* game = GameManager::s_instance)
+            game->hideTutorialText();
+    };
+    // Trajectories place actors in the space of a parent's moving-children
+    // component and prefetch through an actor's viewport.
     hooks.findMoveChildren = [](Actor* parent) -> ActorComponent*
     { return parent->GetComponent<MoveChildrenComponent>(); };
     hooks.isMoveChildrenActive = [](const ActorComponent* component)
@@ -92,6 +145,9 @@ void installSequenceEventHooks()
         const ViewportUIComponent* viewport = actor->GetComponent<ViewportUIComponent>();
         return viewport != nullptr ? viewport->getView() : nullptr;
     };
-    PlayTrajectory_evt::setGameplayHooks(hooks);
+    // Behaviour-tree events read their node with the node templates' factory.
+    hooks.btNodeTemplateFactory = &getBTNodeTemplateFactory;
+    return hooks;
 }
+} // namespace gameplay
 } // namespace ZOR

@@ -65,11 +65,7 @@ const String8& emptyText()
 }
 } // namespace
 
-GameManager::GameManager()
-{
-    installSystemMessageHooks();
-    installRewardHooks();
-}
+GameManager::GameManager() = default;
 
 GameManager::~GameManager()
 {

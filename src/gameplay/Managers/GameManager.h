@@ -34,6 +34,8 @@ class Scene;
 class SceneConfig;
 class Vec2d;
 class PlayerIDInfo;
+struct RewardGameHooks;
+struct TRCGameManagerHooks;
 class World;
 
 // Told when a map world is enabled or disabled.
@@ -448,13 +450,13 @@ public:
     u32 getEnabledMapCount() const { return m_enabledMaps.size(); }
     void addMapListener(Interface_GameManagerEventListener* listener);
     void removeMapListener(Interface_GameManagerEventListener* listener);
-    // Gives the engine's system-message manager its way to this manager
-    // (pause, resume, display permission, main player); done by the
-    // constructor.
-    static void installSystemMessageHooks();
-    // Gives the engine's rewards and statistics their way to this manager
-    // (main player, game-state flag, save); done by the constructor.
-    static void installRewardHooks();
+    // The engine's system-message manager's way to this manager (pause,
+    // resume, display permission, main player), installed by
+    // gameplay::installEngineHooks.
+    static TRCGameManagerHooks makeSystemMessageHooks();
+    // The engine's rewards' and statistics' way to this manager (main player,
+    // game-state flag, save), installed by gameplay::installEngineHooks.
+    static RewardGameHooks makeRewardHooks();
     // Writes the save game of the slot with the tag (why it is saved); the
     // game's manager, which owns the save data, does it, and the base writes
     // nothing (false). The reward manager asks for (0, 0).

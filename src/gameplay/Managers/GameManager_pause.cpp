@@ -3,6 +3,7 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
@@ -280,11 +281,11 @@ void GameManager::hideTutorial()
         m_currentGameScreen->hideTutorial();
 }
 
-void GameManager::installSystemMessageHooks()
+TRCGameManagerHooks GameManager::makeSystemMessageHooks()
 {
     // The system-message manager sits in the engine, below this layer: it
     // reaches the game manager only through these entries.
-    TRCManagerAdapter::GameManagerHooks hooks;
+    TRCGameManagerHooks hooks;
     hooks.exists = []() { return GameManager::s_instance != nullptr; };
     hooks.pause = [](GamePauseLevel level, bool flag, u32 mask)
     {
@@ -327,6 +328,6 @@ void GameManager::installSystemMessageHooks()
         GameManager* game = GameManager::s_instance;
         return game ? game->changePlayerConnection(connect, player, controller, flag) : -1;
     };
-    TRCManagerAdapter::setGameManagerHooks(hooks);
+    return hooks;
 }
 } // namespace ZOR

@@ -1,4 +1,5 @@
-#include "engine/reward/RewardGameHooks.h"
+#include "engine/hooks/RewardGameHooks.h"
+#include "engine/reward/RewardGame.h"
 #include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
@@ -11,8 +12,8 @@ bool GameManager::saveGameState(u32 tag, u32 slot)
 }
 
 // The rewards and statistics live in the engine, below this layer: they reach
-// the game manager through the hook table installed here.
-void GameManager::installRewardHooks()
+// the game manager through this table.
+RewardGameHooks GameManager::makeRewardHooks()
 {
     RewardGameHooks hooks;
     hooks.getMainIndexPlayer = []()
@@ -31,6 +32,6 @@ void GameManager::installRewardHooks()
         const GameManager* manager = GameManager::s_instance;
         return manager && manager->getConfig() ? manager->getMaxPlayers() : 0;
     };
-    RewardGame::setHooks(hooks);
+    return hooks;
 }
 } // namespace ZOR

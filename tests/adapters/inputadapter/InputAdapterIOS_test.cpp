@@ -6,8 +6,11 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
+#include "engine/hooks/InputHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "platform/system/GameControllers.h"
+
+#include "EngineHooksScope.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +49,9 @@ protected:
         String8::createThreadsData();
         PC::reset();
         g_announcements = &m_log;
-        setGamePadActivationHook(&recordActivation);
+        InputHooks hooks;
+        hooks.gamePadActivation = &recordActivation;
+        setInputHooks(hooks);
         m_events.registerEvent(EventControllerPlugin::GetClassCRCStatic(), &m_plugins);
         m_previousEvents = Singletons::m_this->m_eventManager;
         Singletons::m_this->m_eventManager = &m_events;
@@ -54,7 +59,6 @@ protected:
     ~InputAdapterIOS() override
     {
         Singletons::m_this->m_eventManager = m_previousEvents;
-        setGamePadActivationHook(nullptr);
         g_announcements = nullptr;
         PC::reset();
         String8::deleteThreadsData();
@@ -67,6 +71,7 @@ protected:
         return out;
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     std::vector<std::string> m_log;
     PluginRecorder m_plugins;
     EventManager m_events;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
 #include "MemoryFileManager.h"
 #include "PlainGFXAdapter.h"
 #include "core/archive/ArchiveMemory.h"
@@ -42,6 +43,7 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
@@ -132,16 +134,14 @@ protected:
         Singletons::m_this->m_eventManager = &m_events;
         m_events.registerEvent(EventUiMask::GetClassCRCStatic(), &m_uiMask);
         m_input.addPad_device(1);
-        m_previousHooks = TRCManagerAdapter::getGameManagerHooks();
-        TRCManagerAdapter::GameManagerHooks hooks;
+        TRCGameManagerHooks hooks;
         hooks.getCurrentPauseLevel = [] { return g_pauseLevel; };
-        TRCManagerAdapter::setGameManagerHooks(hooks);
+        setTRCGameManagerHooks(hooks);
         g_pauseLevel = 0;
     }
     ~MenuScript() override
     {
         m_manager.reset();
-        TRCManagerAdapter::setGameManagerHooks(m_previousHooks);
         Singletons::m_this->m_eventManager = m_previousEvents;
         Singletons::m_this->m_inputManager = m_previousInput;
     }
@@ -304,12 +304,12 @@ protected:
         }
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     ValidDevices m_input;
     ZInputManager* m_previousInput = nullptr;
     EventManager m_events;
     EventManager* m_previousEvents = nullptr;
     UiMaskListener m_uiMask;
-    TRCManagerAdapter::GameManagerHooks m_previousHooks;
     WebNews m_webNews;
     ZOR::Test::PlainGFXAdapter m_gfx;
     std::unique_ptr<InputAdapter> m_adapter = std::make_unique<InputAdapter>();

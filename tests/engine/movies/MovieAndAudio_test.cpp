@@ -1,4 +1,6 @@
 #include "../components/ComponentTestSupport.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 
 #include "MemoryFileManager.h"
 #include "ReusedBlock.h"
@@ -565,10 +567,10 @@ TEST_F(MoviePlayerTest, AnOpenMovieHoldsTheScreenStateUntilItEnds)
 TEST_F(MoviePlayerTest, HandleFollowsTheGamePauseLevel)
 {
     static u32 s_level = 0;
-    const TRCManagerAdapter::GameManagerHooks saved = TRCManagerAdapter::getGameManagerHooks();
-    TRCManagerAdapter::GameManagerHooks hooks;
+    const ZOR::Test::EngineHooksScope engineHooks;
+    TRCGameManagerHooks hooks;
     hooks.getCurrentPauseLevel = []() { return s_level; };
-    TRCManagerAdapter::setGameManagerHooks(hooks);
+    setTRCGameManagerHooks(hooks);
     {
         FakePlatformMovies platform;
         ResourceID resource;
@@ -603,7 +605,6 @@ TEST_F(MoviePlayerTest, HandleFollowsTheGamePauseLevel)
         platform.m_video->update(0.1f);
         EXPECT_FALSE(handle->isPaused());
     }
-    TRCManagerAdapter::setGameManagerHooks(saved);
 }
 
 TEST_F(MoviePlayerTest, TheAttachedMovieResourceNamesTheFileAndIsGivenBack)

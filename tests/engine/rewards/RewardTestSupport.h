@@ -11,9 +11,12 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
-#include "engine/reward/RewardGameHooks.h"
+#include "engine/hooks/RewardGameHooks.h"
+#include "engine/reward/RewardGame.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
+
+#include "EngineHooksScope.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +98,7 @@ inline void installGameHooks()
     hooks.isGameStateLoaded = []() { return gameState().gameStateLoaded; };
     hooks.saveGameState = [](u32, u32) { ++gameState().saves; };
     hooks.getMaxPlayerCount = []() { return gameState().maxPlayers; };
-    RewardGame::setHooks(hooks);
+    setRewardGameHooks(hooks);
 }
 
 class AchievementListener : public IEventListener
@@ -120,11 +123,10 @@ protected:
         installGameHooks();
         m_stats.init();
     }
-    ~StatsFixture() override
-    {
-        RewardGame::setHooks(RewardGameHooks());
-        String8::deleteThreadsData();
-    }
+    ~StatsFixture() override { String8::deleteThreadsData(); }
+
+    // Declared first: the game's table is put back after the statistics go.
+    ZOR::Test::EngineHooksScope m_engineHooks;
 
     ClockSystemAdapter m_clock;
     GameStatsManager m_stats;

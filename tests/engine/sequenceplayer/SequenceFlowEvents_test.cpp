@@ -1,3 +1,4 @@
+#include "EngineHooksScope.h"
 #include "core/math/Spline.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -6,6 +7,8 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/SequenceGameHooks.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
@@ -169,7 +172,9 @@ protected:
     {
         m_eventScope.events.registerEvent(EventSequenceChangeState::GetClassCRCStatic(), &m_listener);
         m_eventScope.events.registerEvent(EventSetFloatInput::GetClassCRCStatic(), &m_listener);
-        SequencePlayerComponent::setFactSourceCreator(&TestFacts::create);
+        SequencePlayerHooks hooks;
+        hooks.createFactSource = &TestFacts::create;
+        setSequencePlayerHooks(hooks);
         TestFacts::facts.clear();
         FlowProbe_evt::ready = true;
         FlowProbe_evt::logPrefetch = false;
@@ -179,8 +184,6 @@ protected:
     {
         delete m_actor;
         m_actor = nullptr;
-        SequencePlayerComponent::setFactSourceCreator(nullptr);
-        SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
     }
     template <typename T>
     T* add(T* event, i32 start, i32 duration, u32 track = 1)
@@ -218,6 +221,7 @@ protected:
                         PlaySkip_evtTemplate, PlayWait_evtTemplate, PlayInput_evtTemplate>
         m_kinds;
     ScopedEventCreate m_probeCreate{SequenceEventType_ExecuteLUA, &FlowProbe_evt::create};
+    ZOR::Test::EngineHooksScope m_engineHooks;
     SequenceEventScope m_eventScope;
     FlowListener m_listener;
     SequencePlayerComponent_Template m_sequence;
@@ -518,10 +522,12 @@ TEST_F(SequenceFlowRun, GotoConditionsCompareTheFactsExactly)
 TEST_F(SequenceFlowRun, SkipZonesCountAndPrefetchTheirLandingFrame)
 {
     static std::vector<std::string>* log = &g_flowLog;
-    SequencePlayerComponent::GameHooks hooks;
+    SequencePlayerHooks hooks = sequencePlayerHooks();
     hooks.skipSetAvailable = [](bool available) { log->push_back(available ? "skip on" : "skip off"); };
-    hooks.alreadySeen = [](Actor*) { log->push_back("seen"); };
-    SequencePlayerComponent::setGameHooks(hooks);
+    setSequencePlayerHooks(hooks);
+    SequenceGameHooks game;
+    game.alreadySeen = [](Actor*) { log->push_back("seen"); };
+    setSequenceGameHooks(game);
     m_player = nullptr;
     add(new PlaySkip_evtTemplate(), 2, 10, 1); // [2,12)
     add(new PlaySkip_evtTemplate(), 4, 4, 2);  // [4,8)

@@ -1,3 +1,4 @@
+#include "EngineHooksScope.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/Transform3d.h"
 #include "core/object/ObjectFactory.h"
@@ -12,6 +13,9 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/SequenceEventHooks.h"
+#include "engine/hooks/SequenceGameHooks.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
@@ -73,7 +77,7 @@ class SequenceActors : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SequencePlayerComponent::GameHooks hooks;
+        SequencePlayerHooks hooks;
         hooks.skipIsOrdered = []() { return g_skipOrdered; };
         hooks.skipSetAvailable = [](bool on) { g_log.push_back(on ? "available" : "unavailable"); };
         hooks.fadeDuration = [](const StringID& id, f32& seconds)
@@ -84,7 +88,7 @@ protected:
         hooks.startFadeInstant = [](const StringID&, bool fadeIn, bool instant)
         { g_log.push_back(std::string(fadeIn ? "fade in" : "fade out") + (instant ? " instant" : "")); };
         hooks.mainPlayerActor = []() -> Actor* { return s_mainChar; };
-        SequencePlayerComponent::setGameHooks(hooks);
+        setSequencePlayerHooks(hooks);
         g_skipOrdered = false;
         g_fadeSeconds = 0.5f;
         g_log.clear();
@@ -101,7 +105,6 @@ protected:
         delete m_actor;
         delete m_puppet;
         s_mainChar = nullptr;
-        SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
     }
     SequencePlayerComponent* load()
     {
@@ -153,6 +156,7 @@ protected:
     }
 
     static inline Actor* s_mainChar = nullptr;
+    ZOR::Test::EngineHooksScope m_engineHooks;
     EngineObjects m_engine{false};
     SequenceEventScope m_eventScope;
     ScopedEventCreate m_skipCreate{SequenceEventType_PlaySkip};
@@ -311,11 +315,11 @@ TEST_F(SequenceActors, ASkipLandsAtTheZoneEndAfterItsFade)
 // starting to disable; one of the other flag does nothing.
 TEST_F(SequenceActors, ActivatePlayersEventsFlipTheDisabling)
 {
-    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    SequencePlayerHooks hooks = sequencePlayerHooks();
     hooks.disablePlayers = []() { g_log.push_back("disable"); };
     hooks.enablePlayers = [](bool, bool, bool activation, bool)
     { g_log.push_back(activation ? "enable with option" : "enable"); };
-    SequencePlayerComponent::setGameHooks(hooks);
+    setSequencePlayerHooks(hooks);
     auto send = [this](bool activate, bool option)
     {
         EventSequenceActivatePlayers event;
@@ -356,11 +360,13 @@ bool g_autoSkip = false;
 // unless the zone's mode is 1 or the "autoskipcine" option is on.
 TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
 {
-    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
-    hooks.canInterrupt = [](Actor*) { return g_canInterrupt; };
+    SequenceGameHooks game;
+    game.canInterrupt = [](Actor*) { return g_canInterrupt; };
+    setSequenceGameHooks(game);
+    SequencePlayerHooks hooks = sequencePlayerHooks();
     hooks.autoSkipCine = []() { return g_autoSkip; };
     hooks.skipSetReady = [](bool ready) { g_log.push_back(ready ? "ready" : "not ready"); };
-    SequencePlayerComponent::setGameHooks(hooks);
+    setSequencePlayerHooks(hooks);
     struct Case
     {
         i32 mode;
@@ -955,10 +961,10 @@ TEST_F(SequenceActors, ASpawnedDoubleWearsItsPlayersBanks)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+        SequencePlayerHooks hooks = sequencePlayerHooks();
         hooks.playerActorOfChannel = [](const StringID& id) -> Actor*
         { return id == StringID("1_hero") ? g_channelPlayer : nullptr; };
-        SequencePlayerComponent::setGameHooks(hooks);
+        setSequencePlayerHooks(hooks);
         Actor player;
         if (c.playerAnimated)
         {
@@ -1012,9 +1018,9 @@ struct MovingParent
 MovingParent* g_movingParent = nullptr;
 Actor* g_movingParentActor = nullptr;
 
-PlayTrajectory_evt::GameplayHooks movingParentHooks()
+SequenceEventHooks movingParentHooks()
 {
-    PlayTrajectory_evt::GameplayHooks hooks;
+    SequenceEventHooks hooks;
     hooks.findMoveChildren = [](Actor* parent) -> ActorComponent*
     {
         // Any non-null handle stands for the component.
@@ -1047,7 +1053,7 @@ TEST_F(SequenceActors, ATrajectoryHandsItsPlacementToAMovingParent)
     Actor parentActor;
     parentActor.setPos(Vec3d(200.0f, 0.0f, 0.0f));
     g_movingParentActor = &parentActor;
-    PlayTrajectory_evt::setGameplayHooks(movingParentHooks());
+    setSequenceEventHooks(movingParentHooks());
     auto* event = walk(0, 40);
     event->m_parentId = StringID("parent");
     event->m_parentBone = String8("hand");
@@ -1078,7 +1084,6 @@ TEST_F(SequenceActors, ATrajectoryHandsItsPlacementToAMovingParent)
     EXPECT_NEAR(m_puppet->getPos().x, 210.0f, 1e-4f);
     delete m_actor;
     m_actor = nullptr;
-    PlayTrajectory_evt::setGameplayHooks(PlayTrajectory_evt::GameplayHooks());
     g_movingParent = nullptr;
     g_movingParentActor = nullptr;
 }
@@ -1087,16 +1092,15 @@ TEST_F(SequenceActors, ATrajectoryHandsItsPlacementToAMovingParent)
 // that player's record, every frame.
 TEST_F(SequenceActors, ATrajectoryRecordsWhereItLeavesAPlayer)
 {
-    SequencePlayerComponent::GameHooks hooks = SequencePlayerComponent::getGameHooks();
+    SequencePlayerHooks hooks = sequencePlayerHooks();
     hooks.recordPlayerPlacement = [](u32 index, const Actor* actor)
     { g_placements.emplace_back(index, actor->getPos().x); };
-    SequencePlayerComponent::setGameHooks(hooks);
-    SequencePlayerComponent::setActiveChannelsFunction(
-        [](vector<StringID, MemoryId::mId_Vector>& ids)
-        {
-            ids.push_back(StringID("0_dog"));
-            ids.push_back(StringID("puppet"));
-        });
+    hooks.activeChannels = [](vector<StringID, MemoryId::mId_Vector>& ids)
+    {
+        ids.push_back(StringID("0_dog"));
+        ids.push_back(StringID("puppet"));
+    };
+    setSequencePlayerHooks(hooks);
     g_placements.clear();
     m_sequence.m_events.push_back(walk(0, 40));
     m_sequence.m_events.push_back(new Label_evtTemplate());
@@ -1107,7 +1111,6 @@ TEST_F(SequenceActors, ATrajectoryRecordsWhereItLeavesAPlayer)
     ASSERT_FALSE(g_placements.empty());
     EXPECT_EQ(g_placements.back().first, 1u) << "the index of the player's channel";
     EXPECT_NEAR(g_placements.back().second, 110.0f, 1e-4f);
-    SequencePlayerComponent::setActiveChannelsFunction(nullptr);
 }
 
 // Answers where the "head" bone of its actor is.
@@ -1318,15 +1321,18 @@ private:
 // template with its node reads back and writes the same bytes.
 TEST_F(SequenceActors, ABehaviorTreeNodeRunsOnTheBoundActor)
 {
-    SequencePlayerComponent::setFactSourceCreator([]() -> SequenceFactSource* { return new NodeTree(); });
+    SequencePlayerHooks hooks = sequencePlayerHooks();
+    hooks.createFactSource = []() -> SequenceFactSource* { return new NodeTree(); };
+    setSequencePlayerHooks(hooks);
     NodeTree::s_puppet = m_puppet;
     g_nodeLog.clear();
     ObjectFactory nodes{"btNodes"};
     nodes.RegisterObject<TestNode_Template>(TestNode_Template::GetClassCRCStatic());
-    PlayBTNode_evtTemplate::setNodeFactoryGetter(nullptr);
     static ObjectFactory* s_nodes = nullptr;
     s_nodes = &nodes;
-    PlayBTNode_evtTemplate::setNodeFactoryGetter([]() { return s_nodes; });
+    SequenceEventHooks events;
+    events.btNodeTemplateFactory = []() { return s_nodes; };
+    setSequenceEventHooks(events);
     ScopedSequenceKinds<Label_evtTemplate, PlayBTNode_evtTemplate> kinds;
 
     SequencePlayerComponent_Template written;
@@ -1361,8 +1367,6 @@ TEST_F(SequenceActors, ABehaviorTreeNodeRunsOnTheBoundActor)
     EXPECT_EQ(g_nodeLog, expected);
     delete m_actor;
     m_actor = nullptr;
-    SequencePlayerComponent::setFactSourceCreator(nullptr);
-    PlayBTNode_evtTemplate::setNodeFactoryGetter(nullptr);
 }
 
 // With the shape switched on, the sequence's box is the shape's, scaled and

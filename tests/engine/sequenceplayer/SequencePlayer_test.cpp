@@ -1,3 +1,4 @@
+#include "EngineHooksScope.h"
 #include "TestData.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -6,6 +7,8 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/SequenceEventHooks.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
@@ -213,6 +216,7 @@ std::vector<std::string> kindOrder(const SequencePlayerComponent_Template& seque
 // the same.
 TEST(SequenceTemplate, EveryKindWrittenReadAndWrittenAgainIsByteIdenticalSortedAndZoned)
 {
+    const ZOR::Test::EngineHooksScope engineHooks;
     EngineObjects engine{false};
     SequenceEventScope eventScope;
     ScopedSequenceKinds<PlayAnim_evtTemplate, PlayTrajectory_evtTemplate, PlaySpawn_evtTemplate, PlayLoop_evtTemplate,
@@ -226,7 +230,9 @@ TEST(SequenceTemplate, EveryKindWrittenReadAndWrittenAgainIsByteIdenticalSortedA
     nodes.RegisterObject<SequenceNode_Template>(SequenceNode_Template::GetClassCRCStatic());
     static ObjectFactory* s_nodes = nullptr;
     s_nodes = &nodes;
-    PlayBTNode_evtTemplate::setNodeFactoryGetter([]() { return s_nodes; });
+    SequenceEventHooks hooks;
+    hooks.btNodeTemplateFactory = []() { return s_nodes; };
+    setSequenceEventHooks(hooks);
 
     SequencePlayerComponent_Template written;
     auto add = [&written](auto* event, i32 start, u32 track, i32 duration = 1, const char* actor = nullptr)
@@ -431,7 +437,6 @@ TEST(SequenceTemplate, EveryKindWrittenReadAndWrittenAgainIsByteIdenticalSortedA
     EXPECT_EQ(static_cast<const SequenceNode_Template*>(readNode->m_node)->m_value, 7u);
     EXPECT_EQ(static_cast<const PlayCheckInput_evtTemplate*>(events[17])->m_inputAction, StringID("jump"));
     EXPECT_EQ(static_cast<const PlaySpawn_evtTemplate*>(events[1])->m_actorFile, Path("world/actor.act"));
-    PlayBTNode_evtTemplate::setNodeFactoryGetter(nullptr);
 }
 
 // A template written by hand (make_fixture.py) reads field by field, and
@@ -570,6 +575,7 @@ protected:
     // Updates at 1/30 s, each update's log under its number.
     void run(u32 updates) { runUpdates(m_player, updates, &g_log); }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     EngineObjects m_engine{false};
     ProbeKinds m_kinds;
     SequenceEventScope m_eventScope;
@@ -785,12 +791,12 @@ TEST_F(SequencePlayerRun, SpeedTracksAndTriggersSteerThePlayer)
 // its own view while it plays when the template asks.
 TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
 {
-    SequencePlayerComponent::GameHooks hooks;
+    SequencePlayerHooks hooks;
     hooks.reportCinePlaying = [](Actor*, bool playing) { g_log.push_back(playing ? "report on" : "report off"); };
     hooks.startFade = [](const StringID& id, bool fadeIn)
     { g_log.push_back(std::string(fadeIn ? "fade in " : "fade out ") + (id == StringID("black") ? "black" : "?")); };
     hooks.speedFactor = []() -> f32 { return 2.0f; };
-    SequencePlayerComponent::setGameHooks(hooks);
+    setSequencePlayerHooks(hooks);
     m_sequence.m_reportCinePlaying = true;
     m_sequence.m_useOwnView = true;
     m_sequence.m_events.push_back(probe("T", 0, 3));
@@ -806,7 +812,7 @@ TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
     fade.setFadeIn(true);
     m_actor->onEvent(&fade);
     run(2);
-    SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
+    setSequencePlayerHooks({});
     EXPECT_EQ(m_player->getView(), nullptr) << "the view goes with the stop";
     const std::vector<std::string> log = {"update",        "report on", "state 1", "1 T +",  "1 T f1",
                                           "fade in black", "update",    "2 T f2",  "update", "state 0",

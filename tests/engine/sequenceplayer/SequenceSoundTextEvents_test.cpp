@@ -1,4 +1,6 @@
+#include "EngineHooksScope.h"
 #include "NullAudioMiddleware.h"
+#include "engine/hooks/SequenceEventHooks.h"
 
 #include "core/object/ObjectFactory.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -93,8 +95,6 @@ protected:
     {
         delete m_actor;
         m_actor = nullptr;
-        PlayText_evt::setDialogHooks(PlayText_evt::DialogHooks());
-        PlayTextBanner_evt::setBannerHooks(PlayTextBanner_evt::BannerHooks());
         Singletons::m_this->m_audioAdapter = m_previousAudio;
     }
     template <typename T>
@@ -126,6 +126,7 @@ protected:
     void run(u32 updates) { runUpdates(m_player, updates); }
     std::vector<std::string> takeLog() { return takeLines(g_audioLog); }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     EngineObjects m_engine{false};
     SequenceAudio m_audio;
     Adapter_AudioMiddleware* m_previousAudio = nullptr;
@@ -233,7 +234,7 @@ TEST_F(SequenceSoundTextRun, TextsAreTypedOverTheirWindowWithTheirSound)
         EXPECT_FLOAT_EQ(remain, c.remain) << c.frames << " frames, " << c.length << " characters";
     }
 
-    PlayText_evt::DialogHooks hooks;
+    SequenceEventHooks hooks;
     hooks.setBalloonOffset = [](Actor*, const Vec2d& offset)
     { g_dialogLog.push_back("offset " + std::to_string(offset.y)); };
     hooks.getTypingSound = [](Actor*, u32 style, StringID& sound, f32& interval) -> bool
@@ -248,7 +249,7 @@ TEST_F(SequenceSoundTextRun, TextsAreTypedOverTheirWindowWithTheirSound)
                               std::to_string(remain) + " " + std::to_string(style) + " " + std::to_string(size) +
                               (actor == sender ? " self" : ""));
     };
-    PlayText_evt::setDialogHooks(hooks);
+    setSequenceEventHooks(hooks);
     PlayText_evtTemplate* text = add(new PlayText_evtTemplate(), 1, 20);
     text->m_text = String8("Hello");
     text->m_styleIndex = 2;
@@ -338,11 +339,11 @@ std::vector<std::string> g_bannerLog;
 // story, patch-bank and script events only come and go.
 TEST_F(SequenceSoundTextRun, BannersShowWhileActiveAndDataEventsDoNothing)
 {
-    PlayTextBanner_evt::BannerHooks hooks;
-    hooks.show = [](LocalisationId id, i32 pad)
+    SequenceEventHooks hooks;
+    hooks.showBanner = [](LocalisationId id, i32 pad)
     { g_bannerLog.push_back("show " + std::to_string(id.m_id) + " " + std::to_string(pad)); };
-    hooks.hide = []() { g_bannerLog.push_back("hide"); };
-    PlayTextBanner_evt::setBannerHooks(hooks);
+    hooks.hideBanner = []() { g_bannerLog.push_back("hide"); };
+    setSequenceEventHooks(hooks);
     add(new PlayTextBanner_evtTemplate(), 2, 3)->m_lineIds[0] = 77;
     add(new PlayStory_evtTemplate(), 1, 5, 2);
     add(new RedirectPatchBank_evtTemplate(), 1, 5, 3);

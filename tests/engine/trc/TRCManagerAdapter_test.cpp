@@ -1,4 +1,6 @@
+#include "EngineHooksScope.h"
 #include "ReusedBlock.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 
 #include "core/file/Path.h"
 #include "core/string/String8.h"
@@ -55,7 +57,7 @@ FakeGame* g_game = nullptr;
 
 void installFakeGame()
 {
-    TRCManagerAdapter::GameManagerHooks hooks;
+    TRCGameManagerHooks hooks;
     hooks.exists = []() { return g_game != nullptr; };
     hooks.pause = [](GamePauseLevel level, bool flag, u32 mask)
     {
@@ -72,7 +74,7 @@ void installFakeGame()
         g_game->calls.push_back({'r', level});
     };
     hooks.canDisplayTRCMessages = []() { return g_game->canDisplay; };
-    TRCManagerAdapter::setGameManagerHooks(hooks);
+    setTRCGameManagerHooks(hooks);
 }
 
 // A platform manager building one box per context: priority and kind from
@@ -158,7 +160,6 @@ protected:
     ~TRCManagerTest() override
     {
         g_game = nullptr;
-        TRCManagerAdapter::setGameManagerHooks(TRCManagerAdapter::GameManagerHooks());
         Singletons::m_this->m_menuManager = m_previousMenus;
         Singletons::m_this->m_config = m_previousConfig;
     }
@@ -207,6 +208,7 @@ protected:
         ASSERT_TRUE(menu->validate(item));
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     // The menu manager's lists follow a hide at its update: frames run both.
     InputAdapter m_inputAdapter;
     UIMenuManager m_menus;

@@ -1,3 +1,4 @@
+#include "EngineHooksScope.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -7,6 +8,7 @@
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/localisation/SmartLocId.h"
 #include "engine/online/Module.h"
@@ -142,7 +144,7 @@ protected:
         m_manager.addListener(&TRCMessageBoxTest::onClosed, this);
 
         g_padGame = &m_padGame;
-        TRCManagerAdapter::GameManagerHooks hooks;
+        TRCGameManagerHooks hooks;
         hooks.exists = []() { return g_padGame != nullptr; };
         hooks.getLocalPlayerIndexFromControllerId = [](u32 pad) { return pad < 4 ? g_padGame->playerOfPad[pad] : -1; };
         hooks.getIndexPauseOwner = []() { return g_padGame->pauseOwner; };
@@ -155,12 +157,11 @@ protected:
             g_padGame->connections.push_back({connect, player});
             return 0;
         };
-        TRCManagerAdapter::setGameManagerHooks(hooks);
+        setTRCGameManagerHooks(hooks);
     }
     ~TRCMessageBoxTest() override
     {
         g_padGame = nullptr;
-        TRCManagerAdapter::setGameManagerHooks(TRCManagerAdapter::GameManagerHooks());
         Singletons& registry = *Singletons::m_this;
         registry.m_menuManager = m_previousMenus;
         registry.m_inputManager = m_previousInput;
@@ -197,6 +198,7 @@ protected:
     void press(const StringID& item) { ASSERT_TRUE(m_menu->validate(m_menu->addItem(item))); }
     void back() { ASSERT_TRUE(m_menu->back(m_menu->addItem(kOther))); }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     UIMenuManager m_menus;
     UIMenuInterface* m_menu = nullptr;
     FakeInput m_input;

@@ -260,8 +260,6 @@ TEST_F(ClassRegistryTest, ConstructionMakesTheNamedFactoriesEmptyAndInitFillsThe
         EXPECT_EQ(m_interface->getFactory(f)->getClassCount(), 0u) << GameInterface::getFactoryName(f);
     }
     EXPECT_EQ(m_interface->getDefaultSequenceTime(), 2.0f);
-    EXPECT_EQ(m_interface->getSequenceInterruptQuery(), nullptr);
-    EXPECT_EQ(m_interface->getSequenceSeenNotice(), nullptr);
     EXPECT_EQ(m_interface->findFactory("ActorComponent"), nullptr);
 
     m_interface->init();

@@ -3,6 +3,7 @@
 // player-lock counters and the events they send, and the sequence channels
 // of the current players.
 
+#include "EngineHooksScope.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
@@ -297,7 +298,7 @@ TEST_F(CinematicManagerTest, AChannelNamesItsActivePlayersActor)
     SequenceActor* hero = activePlayerWithActor(0, Vec3d());
     SequenceActor* dog = activePlayerWithActor(1, Vec3d());
     m_cinematics->checkPlayersChannels();
-    SequencePlayerComponent::GameHooks hooks;
+    SequencePlayerHooks hooks;
     fillCinematicSequenceHooks(hooks);
     ASSERT_NE(hooks.playerActorOfChannel, nullptr);
     EXPECT_EQ(hooks.playerActorOfChannel(StringID("0_Hero")), nullptr) << "no cinematic manager installed";
@@ -369,15 +370,16 @@ TEST_F(CinematicManagerTest, SavedDepthsFollowTheActiveActors)
 // saves the players' depths.
 TEST_F(CinematicManagerTest, SequencesPlaceThePlayersThroughTheirEvents)
 {
+    const ZOR::Test::EngineHooksScope engineHooks;
     SequenceActor* hero = activePlayerWithActor(0, Vec3d(1.0f, 2.0f, 3.0f));
     ObjectFactory eventClasses{"events"};
     registerEngineEventClasses(eventClasses);
     eventClasses.RegisterObject<EventSequenceSetPlayerPos>(EventSequenceSetPlayerPos::GetClassCRCStatic());
     ObjectFactory* previousClasses = getEventFactory();
     setEventFactory(&eventClasses);
-    SequencePlayerComponent::GameHooks hooks;
+    SequencePlayerHooks hooks;
     fillCinematicSequenceHooks(hooks);
-    SequencePlayerComponent::setGameHooks(hooks);
+    setSequencePlayerHooks(hooks);
     CinematicManager::s_instance = m_cinematics;
     SequencePlayerComponent_Template sequence;
     Actor owner;
@@ -410,7 +412,6 @@ TEST_F(CinematicManagerTest, SequencesPlaceThePlayersThroughTheirEvents)
     EXPECT_EQ(m_cinematics->getSavedPlayers()[0].restoreZ, 6.0f);
     m_cinematics->enableSequencePlayers(false, true, false, false);
     CinematicManager::s_instance = nullptr;
-    SequencePlayerComponent::setGameHooks(SequencePlayerComponent::GameHooks());
     setEventFactory(previousClasses);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/sequenceplayer/seq_events/PlayBTNode_evt.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/hooks/SequenceEventHooks.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
 
@@ -17,7 +18,8 @@ void PlayBTNode_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 fl
     SequenceEventWithActor_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper(SequenceEventWithActor_Template::GetClassNameStatic());
     serializer->Serialize("nodeText", m_nodeText);
-    serializer->SerializeObject("node", m_node, s_nodeFactory != nullptr ? s_nodeFactory() : nullptr, flags);
+    const auto nodeFactory = ZOR_HOOK(sequenceEventHooks(), btNodeTemplateFactory);
+    serializer->SerializeObject("node", m_node, nodeFactory != nullptr ? nodeFactory() : nullptr, flags);
 }
 
 PlayBTNode_evt::PlayBTNode_evt(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)

@@ -28,17 +28,14 @@ public:
 
     i32 getType() const override { return SequenceEventType_PlayBTNode; }
 
-    // The behaviour-tree node templates' factory (installed by the gameplay
-    // layer, which owns the node classes; null reads no node).
-    using NodeFactoryGetter = ObjectFactory* (*)();
-    static void setNodeFactoryGetter(NodeFactoryGetter getter) { s_nodeFactory = getter; }
+    // The node is read through the gameplay layer's node templates' factory
+    // (SequenceEventHooks::btNodeTemplateFactory); without it no node is read.
 
     String8 m_nodeText;
     // A behaviour-tree node template, owned.
     IRTTIObject* m_node = nullptr;
 
 private:
-    static inline NodeFactoryGetter s_nodeFactory = nullptr;
 };
 
 class PlayBTNode_evt : public SequenceEventWithActor

@@ -1,6 +1,7 @@
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/singleton/Singletons.h"
 
@@ -50,7 +51,7 @@ void PlayCheckInput_evt::onBecomeActive()
 void PlayCheckInput_evt::Receive(u32 controller, f32, const StringID& action)
 {
     const auto* t = static_cast<const PlayCheckInput_evtTemplate*>(m_template);
-    const auto mainController = SequencePlayerComponent::getGameHooks().mainControllerIndex;
+    const auto mainController = ZOR_HOOK(sequencePlayerHooks(), mainControllerIndex);
     const u32 main = mainController != nullptr ? mainController() : 0;
     if (action == t->m_inputAction && m_player != nullptr &&
         m_player->getState() != SequencePlayerComponent::State_Paused && controller == main)

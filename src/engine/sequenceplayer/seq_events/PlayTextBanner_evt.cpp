@@ -1,6 +1,7 @@
 #include "engine/sequenceplayer/seq_events/PlayTextBanner_evt.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/hooks/SequenceEventHooks.h"
 
 #include <cstdlib>
 
@@ -8,8 +9,6 @@ namespace ZOR
 {
 namespace
 {
-PlayTextBanner_evt::BannerHooks s_bannerHooks;
-
 // One of count candidates at random; count is above 0.
 u32 bannerPick(const u32* candidates, u32 count)
 {
@@ -32,11 +31,6 @@ void PlayTextBanner_evtTemplate::SerializeImpl(CSerializerObject* serializer, u3
     serializer->Serialize("spareBool", m_spareBool);
 }
 
-void PlayTextBanner_evt::setBannerHooks(const BannerHooks& hooks)
-{
-    s_bannerHooks = hooks;
-}
-
 SequenceEvent* PlayTextBanner_evt::create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
 {
     return new PlayTextBanner_evt(player, eventTemplate);
@@ -45,15 +39,15 @@ SequenceEvent* PlayTextBanner_evt::create(SequencePlayerComponent* player, Seque
 void PlayTextBanner_evt::onBecomeActive()
 {
     SequenceEvent::onBecomeActive();
-    if (s_bannerHooks.show != nullptr)
-        s_bannerHooks.show(LocalisationId(getLineId()), -1);
+    if (auto showBanner = ZOR_HOOK(sequenceEventHooks(), showBanner))
+        showBanner(LocalisationId(getLineId()), -1);
 }
 
 void PlayTextBanner_evt::onBecomeInactive()
 {
     SequenceEvent::onBecomeInactive();
-    if (s_bannerHooks.hide != nullptr)
-        s_bannerHooks.hide();
+    if (auto hideBanner = ZOR_HOOK(sequenceEventHooks(), hideBanner))
+        hideBanner();
 }
 
 u32 PlayTextBanner_evt::getLineId() const

@@ -44,13 +44,7 @@ class PlayTextBanner_evt : public SequenceEvent
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PlayTextBanner_evt, SequenceEvent)
 
 public:
-    struct BannerHooks
-    {
-        void (*show)(LocalisationId lineId, i32 padType) = nullptr;
-        void (*hide)() = nullptr;
-    };
-    static void setBannerHooks(const BannerHooks& hooks);
-
+    // The banner is the game manager's tutorial text (SequenceEventHooks).
     using SequenceEvent::SequenceEvent;
 
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate);

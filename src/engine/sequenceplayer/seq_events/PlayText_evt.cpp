@@ -2,6 +2,7 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/hooks/SequenceEventHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/singleton/Singletons.h"
@@ -14,8 +15,6 @@ namespace ZOR
 {
 namespace
 {
-PlayText_evt::DialogHooks s_playTextDialogHooks;
-
 // Characters of a UTF-8 text (bytes that do not continue a character).
 u32 playTextCharacterCount(const String8& text)
 {
@@ -40,11 +39,6 @@ void PlayText_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flag
     serializer->Serialize("balloonOffset", m_balloonOffset);
     m_textId.Serialize(serializer, "textId");
     serializer->Serialize("textSize", m_textSize);
-}
-
-void PlayText_evt::setDialogHooks(const DialogHooks& hooks)
-{
-    s_playTextDialogHooks = hooks;
 }
 
 void PlayText_evt::computeTiming(f32 seconds, f32 charDelay, u32 length, f32& delay, f32& remain)
@@ -92,16 +86,18 @@ void PlayText_evt::onBecomeActive()
     computeTiming(static_cast<f32>(text->m_duration) / 60.0f, text->m_charDelay, playTextCharacterCount(line), delay,
                   remain);
 
-    if (s_playTextDialogHooks.setBalloonOffset != nullptr &&
-        (text->m_balloonOffset.x != 0.0f || text->m_balloonOffset.y != 0.0f))
-        s_playTextDialogHooks.setBalloonOffset(actor, text->m_balloonOffset);
+    if (text->m_balloonOffset.x != 0.0f || text->m_balloonOffset.y != 0.0f)
+    {
+        if (auto setBalloonOffset = ZOR_HOOK(sequenceEventHooks(), setBalloonOffset))
+            setBalloonOffset(actor, text->m_balloonOffset);
+    }
 
     m_soundComponent = nullptr;
     SoundComponent* sound = actor->GetComponent<SoundComponent>();
     StringID soundId;
     f32 interval = 0.0f;
-    if (sound != nullptr && s_playTextDialogHooks.getTypingSound != nullptr &&
-        s_playTextDialogHooks.getTypingSound(actor, text->m_styleIndex, soundId, interval) && soundId.isValid())
+    const auto getTypingSound = sound != nullptr ? ZOR_HOOK(sequenceEventHooks(), getTypingSound) : nullptr;
+    if (getTypingSound != nullptr && getTypingSound(actor, text->m_styleIndex, soundId, interval) && soundId.isValid())
     {
         m_soundId = soundId;
         m_soundInterval = sequenceSecondsToFrames(interval);
@@ -110,9 +106,9 @@ void PlayText_evt::onBecomeActive()
         sound->playSound(m_soundId, 0xFFFFFFFFu, nullptr);
     }
 
-    if (s_playTextDialogHooks.say != nullptr)
-        s_playTextDialogHooks.say(actor, m_player != nullptr ? m_player->GetActor() : nullptr, delay, remain, line,
-                                  text->m_styleIndex, text->m_textSize);
+    if (auto say = ZOR_HOOK(sequenceEventHooks(), say))
+        say(actor, m_player != nullptr ? m_player->GetActor() : nullptr, delay, remain, line, text->m_styleIndex,
+            text->m_textSize);
 }
 
 SoundComponent* PlayText_evt::typingSoundComponent() const

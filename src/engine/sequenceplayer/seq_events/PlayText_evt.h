@@ -34,22 +34,7 @@ class PlayText_evt : public SequenceEventWithActor
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PlayText_evt, SequenceEventWithActor)
 
 public:
-    // The dialogue side of an actor (each may be null).
-    struct DialogHooks
-    {
-        // Replaces the balloon offset of the actor's dialogue component, when
-        // it has one.
-        void (*setBalloonOffset)(Actor* actor, const Vec2d& offset) = nullptr;
-        // The typing sound of element styleIndex of the actor's dialogue
-        // sound descriptor: its sound id and interval in seconds; false when
-        // the actor has no descriptor or no such element.
-        bool (*getTypingSound)(Actor* actor, u32 styleIndex, StringID& soundId, f32& intervalSeconds) = nullptr;
-        // Makes the actor say text: the typing pace (seconds per character,
-        // seconds the whole text stays), then the line itself.
-        void (*say)(Actor* actor, Actor* sender, f32 charDelay, f32 holdTime, const String8& text, u32 styleIndex,
-                    f32 textSize) = nullptr;
-    };
-    static void setDialogHooks(const DialogHooks& hooks);
+    // The dialogue side of an actor is the gameplay layer's (SequenceEventHooks).
 
     // The typing pace of a text of length characters shown over a window of
     // seconds: the delay per character and the time the whole text stays.

@@ -14,6 +14,8 @@
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/SequenceEventHooks.h"
+#include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/singleton/Singletons.h"
@@ -211,8 +213,6 @@ SequenceEvent_Template* PlayTrajectory_evtTemplate::split(int frame, bool& flag)
     return second;
 }
 
-PlayTrajectory_evt::GameplayHooks PlayTrajectory_evt::s_gameplayHooks;
-
 PlayTrajectory_evt::PlayTrajectory_evt(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate)
     : SequenceEventWithActor(player, eventTemplate)
 {
@@ -235,8 +235,10 @@ SequenceEvent* PlayTrajectory_evt::create(SequencePlayerComponent* player, Seque
 
 bool PlayTrajectory_evt::parentMoveChildrenActive() const
 {
-    return m_parentMoveChildren != nullptr && s_gameplayHooks.isMoveChildrenActive != nullptr &&
-           s_gameplayHooks.isMoveChildrenActive(m_parentMoveChildren);
+    if (m_parentMoveChildren == nullptr)
+        return false;
+    const auto isMoveChildrenActive = ZOR_HOOK(sequenceEventHooks(), isMoveChildrenActive);
+    return isMoveChildrenActive != nullptr && isMoveChildrenActive(m_parentMoveChildren);
 }
 
 bool PlayTrajectory_evt::isEventAlwaysActive()
@@ -295,18 +297,19 @@ bool PlayTrajectory_evt::setParentTraj(const Pickable* hint, bool useMoveChildre
     const bool parentIsActor = parent->IsClassCRC(Actor::GetClassCRCStatic());
     if (useMoveChildren && parentIsActor)
     {
-        m_parentMoveChildren =
-            s_gameplayHooks.findMoveChildren != nullptr
-                ? s_gameplayHooks.findMoveChildren(const_cast<Actor*>(static_cast<const Actor*>(parent)))
-                : nullptr;
+        const auto findMoveChildren = ZOR_HOOK(sequenceEventHooks(), findMoveChildren);
+        m_parentMoveChildren = findMoveChildren != nullptr
+                                   ? findMoveChildren(const_cast<Actor*>(static_cast<const Actor*>(parent)))
+                                   : nullptr;
     }
     Actor* bound = getBindedActor();
     if (bound != nullptr && parentMoveChildrenActive())
     {
         // The trajectory is then expressed in the parent's own space.
-        if (!m_childAdded && s_gameplayHooks.addMovingChild != nullptr)
+        const auto addMovingChild = m_childAdded ? nullptr : ZOR_HOOK(sequenceEventHooks(), addMovingChild);
+        if (addMovingChild != nullptr)
         {
-            s_gameplayHooks.addMovingChild(m_parentMoveChildren, bound->getRef(), m_parentBoneId);
+            addMovingChild(m_parentMoveChildren, bound->getRef(), m_parentBoneId);
             m_childAdded = true;
         }
         m_parentFrame.setPos(Vec3d(0.0f, 0.0f, 0.0f));
@@ -377,7 +380,7 @@ void PlayTrajectory_evt::onBecomeActive()
                     if (SystemAdapter* system = SystemAdapter::getptr())
                         system->setSkipDisplay(true);
                 }
-                const auto control = SequencePlayerComponent::getGameHooks().controlCamera;
+                const auto control = ZOR_HOOK(sequencePlayerHooks(), controlCamera);
                 if (control != nullptr)
                     control(id);
             });
@@ -408,7 +411,7 @@ void PlayTrajectory_evt::onBecomeInactive()
                 const bool cut = std::fabs(t->m_blendOut - 1.0f) < 1e-5f;
                 if (m_player != nullptr)
                     m_player->setCameraReleaseFlag(cut);
-                const auto release = SequencePlayerComponent::getGameHooks().releaseCamera;
+                const auto release = ZOR_HOOK(sequencePlayerHooks(), releaseCamera);
                 if (release != nullptr)
                     release(id, cut);
                 manager.unregisterCameraController(this);
@@ -425,10 +428,13 @@ void PlayTrajectory_evt::onBecomeInactive()
             Actor* parent = m_parent.getActor();
             if (parent != nullptr)
             {
-                m_parentMoveChildren =
-                    s_gameplayHooks.findMoveChildren != nullptr ? s_gameplayHooks.findMoveChildren(parent) : nullptr;
-                if (parentMoveChildrenActive() && s_gameplayHooks.removeMovingChild != nullptr)
-                    s_gameplayHooks.removeMovingChild(m_parentMoveChildren, bound->getRef());
+                const auto findMoveChildren = ZOR_HOOK(sequenceEventHooks(), findMoveChildren);
+                m_parentMoveChildren = findMoveChildren != nullptr ? findMoveChildren(parent) : nullptr;
+                if (parentMoveChildrenActive())
+                {
+                    if (auto removeMovingChild = ZOR_HOOK(sequenceEventHooks(), removeMovingChild))
+                        removeMovingChild(m_parentMoveChildren, bound->getRef());
+                }
             }
             m_childAdded = false;
         }
@@ -460,8 +466,11 @@ bool PlayTrajectory_evt::prefetchResources(int frame)
     View* source = nullptr;
     if (t->m_isCamera)
         source = View::m_mainView;
-    else if (bound != nullptr && s_gameplayHooks.viewportView != nullptr)
-        source = s_gameplayHooks.viewportView(bound);
+    else if (bound != nullptr)
+    {
+        if (auto viewportView = ZOR_HOOK(sequenceEventHooks(), viewportView))
+            source = viewportView(bound);
+    }
     if (source == nullptr || source->getCamera() == nullptr)
         return true;
     if (m_prefetchView == nullptr)
@@ -571,8 +580,8 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
         const i32 flipOperation = key == -1 ? 2 : (key == 1 ? 1 : 0);
         Transform3d local;
         local.setFrom(position, Vec2d(std::cos(angle), std::sin(angle)), scaled, flipOperation == 1);
-        if (s_gameplayHooks.setChildTransform != nullptr)
-            s_gameplayHooks.setChildTransform(m_parentMoveChildren, actor->getRef(), local, flipOperation);
+        if (auto setChildTransform = ZOR_HOOK(sequenceEventHooks(), setChildTransform))
+            setChildTransform(m_parentMoveChildren, actor->getRef(), local, flipOperation);
     }
     else
     {
@@ -591,8 +600,11 @@ void PlayTrajectory_evt::forceCurrentFrame(int frame)
         actor->setBoundWorldAngle(actor->getAngle());
     }
     // A player's actor driven here is given back where the trajectory left it.
-    if (m_playerIndex != 0xFFFFFFFFu && SequencePlayerComponent::getGameHooks().recordPlayerPlacement != nullptr)
-        SequencePlayerComponent::getGameHooks().recordPlayerPlacement(m_playerIndex, actor);
+    if (m_playerIndex != 0xFFFFFFFFu)
+    {
+        if (auto recordPlayerPlacement = ZOR_HOOK(sequencePlayerHooks(), recordPlayerPlacement))
+            recordPlayerPlacement(m_playerIndex, actor);
+    }
     setColorAndAlpha(actor, t, time);
 }
 

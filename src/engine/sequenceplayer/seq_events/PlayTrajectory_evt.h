@@ -74,25 +74,8 @@ public:
 
     static SequenceEvent* create(SequencePlayerComponent* player, SequenceEvent_Template* eventTemplate);
 
-    // What the event reaches of the gameplay layer (installed there; each may
-    // be null): a parent's moving-children component, which then places the
-    // bound actor in the parent's space, and the view of an actor's viewport
-    // component, through which its trajectory prefetches.
-    struct GameplayHooks
-    {
-        // The parent's moving-children component, or null.
-        ActorComponent* (*findMoveChildren)(Actor* parent) = nullptr;
-        bool (*isMoveChildrenActive)(const ActorComponent* moveChildren) = nullptr;
-        // Registers the child under the parent's bone (or the parent itself).
-        void (*addMovingChild)(ActorComponent* moveChildren, const ObjectRef& child, const StringID& anchor) = nullptr;
-        void (*removeMovingChild)(ActorComponent* moveChildren, const ObjectRef& child) = nullptr;
-        // Flip operation: 0 not flipped, 1 flipped, 2 leave the flip.
-        void (*setChildTransform)(ActorComponent* moveChildren, const ObjectRef& child, const Transform3d& local,
-                                  i32 flipOperation) = nullptr;
-        View* (*viewportView)(Actor* actor) = nullptr;
-    };
-    static void setGameplayHooks(const GameplayHooks& hooks) { s_gameplayHooks = hooks; }
-    static const GameplayHooks& getGameplayHooks() { return s_gameplayHooks; }
+    // The moving-children and viewport components it reaches are the
+    // gameplay layer's (SequenceEventHooks).
 
     void init(const Pickable* owner) override;
     void forceCurrentFrame(int frame) override;
@@ -152,8 +135,6 @@ private:
     View* m_prefetchView = nullptr;
     bool m_childAdded = false;
     ActorComponent* m_parentMoveChildren = nullptr;
-
-    static GameplayHooks s_gameplayHooks;
 };
 
 // Tints and fades the actor by the template's curves at local time t (a

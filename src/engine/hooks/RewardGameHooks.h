@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/types.h"
+#include "engine/hooks/HookTable.h"
+
+// What the rewards and the statistics read of the game manager (the gameplay
+// layer's), through RewardGame (engine/reward/RewardGame.h). A missing entry
+// answers "no main player", "no game state loaded", "no configuration".
+
+namespace ZOR
+{
+struct RewardGameHooks
+{
+    static constexpr const char* kName = "RewardGameHooks";
+
+    // The main player's index and controller id (0xFFFFFFFF when none).
+    u32 (*getMainIndexPlayer)() = nullptr;
+    u32 (*getMainPlayerControllerId)() = nullptr;
+    // A game state was loaded and not cleared since.
+    bool (*isGameStateLoaded)() = nullptr;
+    // Writes the save game.
+    void (*saveGameState)(u32 slot, u32 flags) = nullptr;
+    // The configuration's maximum player count; 0 when no configuration is loaded.
+    u32 (*getMaxPlayerCount)() = nullptr;
+
+    template <class Visit>
+    void forEachEntry(Visit&& visit) const
+    {
+        visit("getMainIndexPlayer", getMainIndexPlayer != nullptr);
+        visit("getMainPlayerControllerId", getMainPlayerControllerId != nullptr);
+        visit("isGameStateLoaded", isGameStateLoaded != nullptr);
+        visit("saveGameState", saveGameState != nullptr);
+        visit("getMaxPlayerCount", getMaxPlayerCount != nullptr);
+    }
+};
+
+inline void setRewardGameHooks(const RewardGameHooks& hooks)
+{
+    hooks::HookStorage<RewardGameHooks>::set(hooks);
+}
+inline const RewardGameHooks& rewardGameHooks()
+{
+    return hooks::HookStorage<RewardGameHooks>::get();
+}
+} // namespace ZOR
