@@ -13,7 +13,7 @@
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/GameplayEvents.h"
 
-#include "../../app/uitext/FixedFont.h"
+#include "../uitext/FixedFont.h"
 
 #include <gtest/gtest.h>
 
