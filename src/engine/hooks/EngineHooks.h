@@ -1,6 +1,19 @@
 #pragma once
 
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
+#include "engine/hooks/CameraGameplayHooks.h"
+#include "engine/hooks/DlcHooks.h"
+#include "engine/hooks/DlcTransferHooks.h"
+#include "engine/hooks/FriseHooks.h"
+#include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/hooks/HookTable.h"
+#include "engine/hooks/LinkComponentHooks.h"
+#include "engine/hooks/PolyLineBodyHooks.h"
+#include "engine/hooks/RegistryHooks.h"
+#include "engine/hooks/RegistryPlatformHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 
 #include <tuple>
@@ -12,7 +25,24 @@
 
 namespace ZOR::hooks
 {
-using EngineHookTables = std::tuple<WorldGameplayHooks>;
+// One table per line, sorted by name.
+// clang-format off
+using EngineHookTables = std::tuple<
+    ActorComponentHooks,
+    AnimationHooks,
+    BasicIKRendererHooks,
+    CameraGameplayHooks,
+    DlcHooks,
+    DlcTransferHooks,
+    FriseHooks,
+    GameMaterialHooks,
+    GraphicComponentHooks,
+    LinkComponentHooks,
+    PolyLineBodyHooks,
+    RegistryHooks,
+    RegistryPlatformHooks,
+    WorldGameplayHooks>;
+// clang-format on
 
 namespace detail
 {

@@ -15,6 +15,7 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
@@ -89,7 +90,7 @@ void SequenceActor::forceActivation(Actor* playerActor)
     const bool alwaysActive = element != nullptr && element->isAlwaysActive();
     if (!alwaysActive)
     {
-        if (KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction())
+        if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
             mark(actor, true);
         m_madeAlwaysActive = true;
     }
@@ -233,7 +234,7 @@ bool SequencePlayerComponent::releaseActor(const ObjectRef& actorRef, bool sendD
                 actor->getScene()->unregisterPickable(actor, false);
             if (record.m_madeAlwaysActive)
             {
-                if (KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction())
+                if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
                     mark(actor, false);
             }
             if (sendDeactivate)

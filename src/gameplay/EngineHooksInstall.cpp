@@ -1,0 +1,78 @@
+#include "gameplay/EngineHooksInstall.h"
+
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
+#include "engine/hooks/CameraGameplayHooks.h"
+#include "engine/hooks/DlcHooks.h"
+#include "engine/hooks/FriseHooks.h"
+#include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/GraphicComponentHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
+#include "engine/hooks/RegistryHooks.h"
+#include "engine/hooks/WorldGameplayHooks.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/CameraGameplayHooks.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameInterface.h"
+#include "gameplay/GameMaterialManager.h"
+#include "gameplay/WorldGameplayHooksInstall.h"
+
+namespace ZOR
+{
+namespace gameplay
+{
+void installEngineHooks()
+{
+    // RegistryHooks
+    setRegistryHooks(makeRegistryHooks());
+    // DlcHooks
+    setDlcHooks(makeDlcHooks());
+    // WorldGameplayHooks
+    setWorldGameplayHooks(makeWorldGameplayHooks());
+    // AnimationHooks
+    setAnimationHooks(makeAnimationHooks());
+    // BasicIKRendererHooks
+    setBasicIKRendererHooks(makeBasicIKRendererHooks());
+    // FriseHooks
+    setFriseHooks(makeFriseHooks());
+    // GameMaterialHooks
+    setGameMaterialHooks(GameMaterialManager::makeEngineHooks());
+    // ActorComponentHooks
+    setActorComponentHooks(makeActorComponentHooks());
+    // GraphicComponentHooks
+    setGraphicComponentHooks(AIUtils::makeGraphicComponentHooks());
+    // LinkComponentHooks
+    setLinkComponentHooks(makeLinkComponentHooks());
+    // CameraGameplayHooks
+    setCameraGameplayHooks(makeCameraGameplayHooks());
+}
+
+void removeEngineHooks()
+{
+    // RegistryHooks
+    setRegistryHooks({});
+    // DlcHooks
+    setDlcHooks({});
+    // WorldGameplayHooks
+    setWorldGameplayHooks({});
+    // AnimationHooks
+    setAnimationHooks({});
+    // BasicIKRendererHooks
+    setBasicIKRendererHooks({});
+    // FriseHooks
+    setFriseHooks({});
+    // GameMaterialHooks
+    setGameMaterialHooks({});
+    // ActorComponentHooks
+    setActorComponentHooks({});
+    // GraphicComponentHooks
+    setGraphicComponentHooks({});
+    // LinkComponentHooks
+    setLinkComponentHooks({});
+    // CameraGameplayHooks
+    setCameraGameplayHooks({});
+}
+} // namespace gameplay
+} // namespace ZOR
