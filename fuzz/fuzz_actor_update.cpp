@@ -24,6 +24,7 @@
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/EngineHooksInstall.h"
 #include "gameplay/GameInterface.h"
 
 #include <cstddef>
@@ -55,7 +56,7 @@ struct Stage
     {
         String8::createThreadsData();
         ThreadInfo::registerThreadEngineIndex(0);
-        gameplay::registerRegistryHooks();
+        gameplay::installEngineHooks();
         Singletons::init();
         gameplay::setGameInterfaceCreator([]() -> GameInterface* { return new LKF_GameInterface(); });
         game = gameplay::createGameInterface();

@@ -46,6 +46,7 @@
 #include "engine/subtitles/SubtitlesManager.h"
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/EngineHooksInstall.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/Managers/GameManager.h"
 #include "initFactory/InitFactory.h"
@@ -375,9 +376,9 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     // 1. The registry.
     initUpdateStep();
     // The registry makes its thread manager with this platform's class, and
-    // the gameplay managers it holds through the gameplay layer's hooks.
+    // the gameplay managers it holds through the gameplay layer's tables.
     InitFactory::installEngineHooks();
-    gameplay::registerRegistryHooks();
+    gameplay::installEngineHooks();
     Singletons::init();
     ZOR_LOG_INFO("[INIT] manager registry initialised");
     if (!registry.m_config)

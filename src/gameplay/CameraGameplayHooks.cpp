@@ -1,7 +1,7 @@
 #include "gameplay/CameraGameplayHooks.h"
 
 #include "engine/actors/Actor.h"
-#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/hooks/CameraGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
@@ -11,7 +11,7 @@
 
 namespace ZOR
 {
-void installCameraGameplayHooks()
+CameraGameplayHooks makeCameraGameplayHooks()
 {
     CameraGameplayHooks hooks;
     hooks.isGamePaused = []() { return GameManager::s_instance != nullptr && GameManager::s_instance->isPaused(); };
@@ -38,6 +38,6 @@ void installCameraGameplayHooks()
         while (Actor* child = links.getNextActor())
             visit(child, context);
     };
-    CameraControllerManager::setGameplayHooks(hooks);
+    return hooks;
 }
 } // namespace ZOR

@@ -1,16 +1,58 @@
 #include "gameplay/EngineHooksInstall.h"
 
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
+#include "engine/hooks/CameraGameplayHooks.h"
+#include "engine/hooks/DlcHooks.h"
+#include "engine/hooks/FriseHooks.h"
+#include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/GraphicComponentHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
+#include "engine/hooks/RegistryHooks.h"
 #include "engine/hooks/RewardGameHooks.h"
 #include "engine/hooks/SequenceEventHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
+#include "engine/hooks/WorldGameplayHooks.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/CameraGameplayHooks.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameInterface.h"
+#include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/CinematicSequenceHooks.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/WorldGameplayHooksInstall.h"
 
-namespace ZOR::gameplay
+namespace ZOR
+{
+namespace gameplay
 {
 void installEngineHooks()
 {
+    // RegistryHooks
+    setRegistryHooks(makeRegistryHooks());
+    // DlcHooks
+    setDlcHooks(makeDlcHooks());
+    // WorldGameplayHooks
+    setWorldGameplayHooks(makeWorldGameplayHooks());
+    // AnimationHooks
+    setAnimationHooks(makeAnimationHooks());
+    // BasicIKRendererHooks
+    setBasicIKRendererHooks(makeBasicIKRendererHooks());
+    // FriseHooks
+    setFriseHooks(makeFriseHooks());
+    // GameMaterialHooks
+    setGameMaterialHooks(GameMaterialManager::makeEngineHooks());
+    // ActorComponentHooks
+    setActorComponentHooks(makeActorComponentHooks());
+    // GraphicComponentHooks
+    setGraphicComponentHooks(AIUtils::makeGraphicComponentHooks());
+    // LinkComponentHooks
+    setLinkComponentHooks(makeLinkComponentHooks());
+    // CameraGameplayHooks
+    setCameraGameplayHooks(makeCameraGameplayHooks());
     // Sequence, cinematic, TRC, reward and factory hooks.
     setSequencePlayerHooks(makeSequencePlayerHooks());
     setSequenceEventHooks(makeSequenceEventHooks());
@@ -20,10 +62,33 @@ void installEngineHooks()
 
 void removeEngineHooks()
 {
+    // RegistryHooks
+    setRegistryHooks({});
+    // DlcHooks
+    setDlcHooks({});
+    // WorldGameplayHooks
+    setWorldGameplayHooks({});
+    // AnimationHooks
+    setAnimationHooks({});
+    // BasicIKRendererHooks
+    setBasicIKRendererHooks({});
+    // FriseHooks
+    setFriseHooks({});
+    // GameMaterialHooks
+    setGameMaterialHooks({});
+    // ActorComponentHooks
+    setActorComponentHooks({});
+    // GraphicComponentHooks
+    setGraphicComponentHooks({});
+    // LinkComponentHooks
+    setLinkComponentHooks({});
+    // CameraGameplayHooks
+    setCameraGameplayHooks({});
     // Sequence, cinematic, TRC, reward and factory hooks.
     setSequencePlayerHooks({});
     setSequenceEventHooks({});
     setTRCGameManagerHooks({});
     setRewardGameHooks({});
 }
-} // namespace ZOR::gameplay
+} // namespace gameplay
+} // namespace ZOR

@@ -1,11 +1,16 @@
 #pragma once
 
-// The gameplay layer's tables of engine/hooks: installEngineHooks installs
-// every one of them (gameplay::createGameInterface does it before the engine
-// starts), removeEngineHooks sets each back to empty.
+// The engine's tables onto the gameplay layer (src/engine/hooks), installed
+// from this one place: every table the layer fills, at once.
 
-namespace ZOR::gameplay
+namespace ZOR
 {
+namespace gameplay
+{
+// Installs every table of this layer (createGameInterface does, and the
+// application before the registry starts; installing twice is harmless).
 void installEngineHooks();
+// Sets every table installEngineHooks installs back to empty.
 void removeEngineHooks();
-} // namespace ZOR::gameplay
+} // namespace gameplay
+} // namespace ZOR

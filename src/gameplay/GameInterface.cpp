@@ -1,5 +1,4 @@
 #include "gameplay/GameInterface.h"
-#include "gameplay/CameraGameplayHooks.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 
 #include "core/log/Log.h"
@@ -19,6 +18,9 @@
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/DlcHooks.h"
+#include "engine/hooks/RegistryHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
@@ -40,6 +42,7 @@
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
 #include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
@@ -65,7 +68,6 @@
 #include "gameplay/SceneConfigManager.h"
 #include "gameplay/StimsManager.h"
 #include "gameplay/WaypointsManager.h"
-#include "gameplay/WorldGameplayHooksInstall.h"
 
 #include <algorithm>
 #include <cstring>
@@ -286,10 +288,9 @@ bool GameInterface::init()
     // 5. The rumble manager.
     PadRumbleManager::s_instance->init();
     // 6. The engine's camera controller manager (a game may replace it with
-    // its own, by the same id), and what the camera asks of this layer.
+    // its own, by the same id).
     if (!reportMissingManager(CameraControllerManager::create<CameraControllerManager>(1), "camera-controller manager"))
         return false;
-    installCameraGameplayHooks();
     // 7. The cheat manager belongs to the game: made here when the registry
     // has none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
@@ -468,6 +469,19 @@ void deleteCheatManager(CheatManager* cheatManager)
     delete cheatManager;
 }
 
+// The registry's way to make and delete a gameplay manager.
+template <typename T>
+T* createManager()
+{
+    return new (MemoryId::mId_System) T();
+}
+
+template <typename T>
+void destroyManager(T* manager)
+{
+    delete manager;
+}
+
 // The cinematic manager's active channels, recomputed; none without it.
 void activeCinematicChannels(vector<StringID, MemoryId::mId_Vector>& ids)
 {
@@ -482,21 +496,7 @@ void activeCinematicChannels(vector<StringID, MemoryId::mId_Vector>& ids)
 // The engine's hooks onto this layer (the engine cannot include it).
 void installEngineHooksOntoGameplay()
 {
-    // Game materials: the engine's preload thread reaches them.
-    GameMaterialManager::installPreloadHooks();
-    // The keep-alive component takes dying actors out of the always-active
-    // set through the AI utilities.
-    KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
-    // The after-effect component fades the actors it links to.
-    AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
-    // Graphic components lay ground shadows along polyline edges found
-    // through the AI utilities and skip game materials without shadow.
-    AIUtils::installEngineHooks();
-    // The movie player starts no movie while the game manager shows its
-    // loading screen.
-    MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);
-    // The link component's children and the text boxes' colour receivers.
-    installLinkComponentHooks();
+    // The text boxes' colour receivers.
     installTextBoxColorReceivers();
     // The audio adapter weighs the sound environments for aux sends.
     WwiseEnvironmentComponent::installAudioAdapterHook();
@@ -622,23 +622,49 @@ SequencePlayerHooks makeSequencePlayerHooks()
     return sequenceHooks;
 }
 
-void registerRegistryHooks()
+RegistryHooks makeRegistryHooks()
 {
-    Singletons::UpperLayerHooks hooks = Singletons::getUpperLayerHooks();
-    hooks.stimsManager = Singletons::ObjectHooks<StimsManager>::make();
-    hooks.waypointsManager = Singletons::ObjectHooks<WaypointsManager>::make();
-    hooks.regionsManager = Singletons::ObjectHooks<RegionsManager>::make();
-    hooks.sceneConfigManager = Singletons::ObjectHooks<SceneConfigManager>::make();
+    RegistryHooks hooks;
+    hooks.createStimsManager = &createManager<StimsManager>;
+    hooks.destroyStimsManager = &destroyManager<StimsManager>;
+    hooks.createWaypointsManager = &createManager<WaypointsManager>;
+    hooks.destroyWaypointsManager = &destroyManager<WaypointsManager>;
+    hooks.createRegionsManager = &createManager<RegionsManager>;
+    hooks.destroyRegionsManager = &destroyManager<RegionsManager>;
+    hooks.createSceneConfigManager = &createManager<SceneConfigManager>;
+    hooks.destroySceneConfigManager = &destroyManager<SceneConfigManager>;
     hooks.destroyGameInterface = &deleteGameInterface;
     hooks.destroyCheatManager = &deleteCheatManager;
-    Singletons::setUpperLayerHooks(hooks);
+    return hooks;
+}
+
+DlcHooks makeDlcHooks()
+{
     // Mounted downloaded content merges its scene configurations here.
-    DlcManager::s_sceneConfigLoader = [](const Path& path, bool merge)
+    DlcHooks hooks;
+    hooks.loadSceneConfig = [](const Path& path, bool merge)
     {
         if (SceneConfigManager* configs = SceneConfigManager::_instance)
             configs->load(path, merge);
     };
-    installWorldGameplayHooks();
+    return hooks;
+}
+
+ActorComponentHooks makeActorComponentHooks()
+{
+    ActorComponentHooks hooks;
+    // The keep-alive component (and the sequence players, the world) take
+    // actors into and out of the always-active set through the AI utilities.
+    hooks.setAlwaysActive = &AIUtils::setAlwaysActive;
+    // The after-effect component fades the actors it links to.
+    hooks.setAlpha = &AIUtils::setAlpha;
+    hooks.setRadialAlpha = &AIUtils::setRadialAlpha;
+    // The movie player starts no movie while the game manager shows its
+    // loading screen.
+    hooks.isLoadingScreenActive = &isGameLoadingScreenActive;
+    // The effect banks preload the effect controller's feedback effects.
+    hooks.fxControllerFeedbackNames = &collectFxControllerFeedbackNames;
+    return hooks;
 }
 
 void setGameInterfaceCreator(GameInterfaceCreator creator)
@@ -653,9 +679,10 @@ GameInterfaceCreator getGameInterfaceCreator()
 
 GameInterface* createGameInterface()
 {
-    // The registry deletes the interface and the cheat manager through these
-    // hooks, also when the program did not install them before start-up.
-    registerRegistryHooks();
+    // The engine's tables onto this layer (the registry deletes the interface
+    // and the cheat manager through them), also when the program did not
+    // install them before start-up.
+    installEngineHooks();
 
     GameInterface* gameInterface = s_creator != nullptr ? s_creator() : createLibraryGameInterface();
     if (gameInterface == nullptr)
@@ -664,7 +691,6 @@ GameInterface* createGameInterface()
         return nullptr;
     }
     installEngineHooksOntoGameplay();
-    installEngineHooks();
     if (Singletons::m_this != nullptr)
         Singletons::m_this->setGameInterface(gameInterface);
     return gameInterface;

@@ -12,6 +12,9 @@
 namespace ZOR
 {
 class Actor;
+struct ActorComponentHooks;
+struct DlcHooks;
+struct RegistryHooks;
 class ObjectFactory;
 class Path;
 
@@ -166,11 +169,15 @@ using GameInterfaceCreator = GameInterface* (*)();
 void setGameInterfaceCreator(GameInterfaceCreator creator);
 GameInterfaceCreator getGameInterfaceCreator();
 
-// Gives the registry the hooks that create and delete the gameplay managers
-// it holds (stims, waypoints, regions, scene configurations) and delete the
-// game interface and the cheat manager; installs the world manager's
-// game-flow hooks. Called before Singletons::init.
-void registerRegistryHooks();
+// The engine's tables that this file fills (installed by
+// installEngineHooks): the registry's creation and deletion of the gameplay
+// managers it holds (stims, waypoints, regions, scene configurations), of the
+// game interface and of the cheat manager; the downloaded content's scene
+// configurations; the engine components' calls into the AI utilities, the
+// game manager and the effect controller.
+RegistryHooks makeRegistryHooks();
+DlcHooks makeDlcHooks();
+ActorComponentHooks makeActorComponentHooks();
 
 // Creates the game interface (through the registered creator) with its empty
 // factories, installs the engine's hooks onto this layer and stores the

@@ -7,6 +7,7 @@
 #include "core/string/StringID.h"
 #include "core/thread/Mutex.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -174,9 +175,12 @@ u32 GameMaterialManager::getRegisteredCount()
     return registry().size();
 }
 
-void GameMaterialManager::installPreloadHooks()
+GameMaterialHooks GameMaterialManager::makeEngineHooks()
 {
-    PreloadManager::s_gameMaterialHooks.request = &preloadRequest;
-    PreloadManager::s_gameMaterialHooks.release = &preloadRelease;
+    GameMaterialHooks hooks;
+    hooks.request = &preloadRequest;
+    hooks.release = &preloadRelease;
+    hooks.find = &GameMaterialManager::getGameMaterial;
+    return hooks;
 }
 } // namespace ZOR

@@ -9,6 +9,7 @@
 
 namespace ZOR
 {
+struct GameMaterialHooks;
 class GameMaterial_Template;
 class Path;
 class StringID;
@@ -58,8 +59,9 @@ public:
     static void forgetGameMaterial(const GameMaterial_Template* material);
     static u32 getRegisteredCount();
 
-    // Installs the preload manager's game-material hooks (the engine cannot
-    // call this layer directly). Called at start-up.
-    static void installPreloadHooks();
+    // The engine's calls onto this manager (the preload thread's requests
+    // and releases, the polyline edges' look-up by id), installed by
+    // gameplay::installEngineHooks.
+    static GameMaterialHooks makeEngineHooks();
 };
 } // namespace ZOR

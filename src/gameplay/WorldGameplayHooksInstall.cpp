@@ -2,12 +2,11 @@
 
 #include "core/memory/Memory.h"
 #include "engine/actors/ActorsManager.h"
-#include "engine/animation/AnimSpeedFactorHook.h"
-#include "engine/display/frieze/Frise.h"
+#include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/FriseHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
-#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/FriseFluidGameplayHook.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/Managers/GameManager.h"
@@ -99,27 +98,36 @@ ResourceContainer* gameMaterialResources(const GameMaterial_Template* material)
 }
 } // namespace
 
-void installWorldGameplayHooks()
+WorldGameplayHooks makeWorldGameplayHooks()
 {
-    ActorsManager::setSpawnPoolsFactory(&makeSpawnPools);
     WorldGameplayHooks hooks;
     hooks.updateSpawnPools = &updateSpawnPools;
     hooks.flushSpawnPools = &flushSpawnPools;
+    hooks.makeSpawnPools = &makeSpawnPools;
     hooks.updateStims = &updateStims;
     hooks.broadcastMapEnabled = &broadcastMapEnabled;
     hooks.broadcastMapDisabled = &broadcastMapDisabled;
-    setWorldGameplayHooks(hooks);
-    setAnimSpeedFactorHook(&animSpeedFactor);
-    installRenderSimpleAnimHooks();
-    Frise::GameHooks friezeHooks;
-    friezeHooks.addRegion = &addFriezeRegion;
-    friezeHooks.removeRegion = &removeFriezeRegion;
-    friezeHooks.gameMaterialCollisionFilter = &gameMaterialCollisionFilter;
-    friezeHooks.gameMaterialResources = &gameMaterialResources;
-    friezeHooks.fluidEvent = &passFriseFluidEvent;
-    friezeHooks.queryWaterPosition = &queryWaterPosition;
-    friezeHooks.playFluidFx = &playFluidFx;
-    Frise::setGameHooks(friezeHooks);
+    return hooks;
+}
+
+AnimationHooks makeAnimationHooks()
+{
+    AnimationHooks hooks;
+    hooks.speedFactor = &animSpeedFactor;
+    return hooks;
+}
+
+FriseHooks makeFriseHooks()
+{
+    FriseHooks hooks;
+    hooks.addRegion = &addFriezeRegion;
+    hooks.removeRegion = &removeFriezeRegion;
+    hooks.gameMaterialCollisionFilter = &gameMaterialCollisionFilter;
+    hooks.gameMaterialResources = &gameMaterialResources;
+    hooks.fluidEvent = &passFriseFluidEvent;
+    hooks.queryWaterPosition = &queryWaterPosition;
+    hooks.playFluidFx = &playFluidFx;
+    return hooks;
 }
 } // namespace gameplay
 } // namespace ZOR

@@ -12,6 +12,7 @@
 #include "adapters/ZOR_ThreadManager/ZOR_ThreadManager.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "engine/hooks/RegistryPlatformHooks.h"
 #include "engine/singleton/Singletons.h"
 
 namespace ZOR
@@ -152,9 +153,9 @@ void InitFactory::destroy()
 
 void InitFactory::installEngineHooks()
 {
-    Singletons::UpperLayerHooks hooks = Singletons::getUpperLayerHooks();
+    RegistryPlatformHooks hooks;
     hooks.createThreadManager = &makeRegistryThreadManager;
-    Singletons::setUpperLayerHooks(hooks);
+    setRegistryPlatformHooks(hooks);
 }
 
 InitFactory::InitFactory()

@@ -4,6 +4,7 @@
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
 #include "engine/file/DlcManager.h"
 #include "engine/file/FileManager.h"
+#include "engine/hooks/DlcTransferHooks.h"
 
 namespace ZOR
 {
@@ -20,6 +21,8 @@ void recordTransferError(i32, const char* fileName)
 
 void installDlcTransferErrorRecorder()
 {
-    DlcManagerMobile::s_recordTransferError = &recordTransferError;
+    DlcTransferHooks hooks;
+    hooks.recordTransferError = &recordTransferError;
+    setDlcTransferHooks(hooks);
 }
 } // namespace ZOR

@@ -6,6 +6,6 @@
 
 namespace ZOR
 {
-// Installs the recorder on DlcManagerMobile; called once at start-up.
+// Installs the recorder (DlcTransferHooks); called once at start-up.
 void installDlcTransferErrorRecorder();
 } // namespace ZOR

@@ -4,11 +4,11 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
-#include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/GhostManager.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -382,9 +382,8 @@ void Actor::onLoadProcessComponents(HotReloadType kind)
             if (!hasActorFlag(ActorFlag_ForwardToLinkChildren) &&
                 component->IsClassCRC(LinkComponentHooks::LinkComponentClassId))
             {
-                const LinkComponentHooks* hooks = getLinkComponentHooks();
-                if (hooks != nullptr && hooks->templateForwardsEvents != nullptr &&
-                    hooks->templateForwardsEvents(entries[t]))
+                auto forwards = ZOR_HOOK(linkComponentHooks(), templateForwardsEvents);
+                if (forwards != nullptr && forwards(entries[t]))
                     setActorFlag(ActorFlag_ForwardToLinkChildren, true);
             }
             ++slot;
@@ -785,8 +784,8 @@ void Actor::onEvent(Event* event)
     if (link != nullptr && !linkListened && hasActorFlag(ActorFlag_ForwardToLinkChildren) &&
         getComponentFromStaticClassCRC(LinkComponentHooks::LinkComponentClassId) == link)
     {
-        const LinkComponentHooks* hooks = getLinkComponentHooks();
-        if (hooks == nullptr || hooks->sendEventToChildren == nullptr || isForwarding(this, event))
+        auto sendToChildren = ZOR_HOOK(linkComponentHooks(), sendEventToChildren);
+        if (sendToChildren == nullptr || isForwarding(this, event))
             return;
         if (s_forwardDepth >= MaxForwardDepth)
         {
@@ -794,7 +793,7 @@ void Actor::onEvent(Event* event)
             return;
         }
         s_forwards[s_forwardDepth++] = LinkForward{this, event};
-        hooks->sendEventToChildren(link, event, false);
+        sendToChildren(link, event, false);
         --s_forwardDepth;
     }
 }

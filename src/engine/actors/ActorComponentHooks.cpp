@@ -4,22 +4,9 @@ namespace ZOR
 {
 namespace
 {
-LinkComponentHooks s_linkHooks;
-bool s_linkHooksInstalled = false;
 ColorAlphaReceiver s_receivers[MaxColorAlphaReceivers];
 u32 s_receiverCount = 0;
 } // namespace
-
-void setLinkComponentHooks(const LinkComponentHooks* hooks)
-{
-    s_linkHooksInstalled = hooks != nullptr;
-    s_linkHooks = hooks != nullptr ? *hooks : LinkComponentHooks();
-}
-
-const LinkComponentHooks* getLinkComponentHooks()
-{
-    return s_linkHooksInstalled ? &s_linkHooks : nullptr;
-}
 
 bool addColorAlphaReceiver(const ColorAlphaReceiver& receiver)
 {

@@ -2,39 +2,15 @@
 
 #include "core/types.h"
 
-// Operations the engine performs on components whose classes live in the
-// gameplay and game layers (the link component, the text boxes). The engine
-// finds such a component by class id and calls the function its layer
-// installed at start-up; the engine never includes those layers.
+// Colour and alpha receivers: component classes of the gameplay and game
+// layers (the text boxes) that setColorAndAlpha reaches. The engine finds
+// such a component by class id and calls the receiver its layer added at
+// start-up; the engine never includes those layers.
 
 namespace ZOR
 {
 class ActorComponent;
-class ActorComponent_Template;
 class Color;
-class Event;
-class ObjectPath;
-
-// The link component (gameplay layer, installed by its registration).
-struct LinkComponentHooks
-{
-    static constexpr u32 LinkComponentClassId = 0x44376F1Bu;
-
-    // The template's event-forwarding flag.
-    bool (*templateForwardsEvents)(const ActorComponent_Template* linkTemplate) = nullptr;
-    // Sends the event to the component's children (sender excluded).
-    void (*sendEventToChildren)(ActorComponent* link, Event* event, bool) = nullptr;
-    // The component's children: how many, and the path (relative to the
-    // owning actor) of one of them; null past the last one.
-    u32 (*getChildCount)(const ActorComponent* link) = nullptr;
-    const ObjectPath* (*getChildPath)(const ActorComponent* link, u32 index) = nullptr;
-};
-
-// Installs the link component's operations (null removes them); the table
-// is copied.
-void setLinkComponentHooks(const LinkComponentHooks* hooks);
-// The installed operations, null when none.
-const LinkComponentHooks* getLinkComponentHooks();
 
 // A component class above the engine that takes a colour and an alpha (text
 // boxes): setColorAndAlpha reaches it through this receiver.

@@ -6,6 +6,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 
 namespace ZOR
 {
@@ -61,17 +62,14 @@ void ActorsManager::FriseDataContainer::dispose()
 
 ActorsManager::ActorsManager() = default;
 
-void ActorsManager::setSpawnPoolsFactory(SpawnPoolsFactory factory)
-{
-    s_spawnPoolsFactory = factory;
-}
-
 ActorSpawnPoolsBase* ActorsManager::getSpawnPools()
 {
     ScopeLock<Mutex> lock(m_mutex);
-    if (m_spawnPools == nullptr && s_spawnPoolsFactory != nullptr)
+    if (m_spawnPools != nullptr)
+        return m_spawnPools;
+    if (auto make = ZOR_HOOK(worldGameplayHooks(), makeSpawnPools))
     {
-        m_spawnPools = s_spawnPoolsFactory();
+        m_spawnPools = make();
         if (m_spawnPools == nullptr)
             ZOR_LOG_ERROR("ActorsManager: the actor spawn pools could not be made");
     }

@@ -36,8 +36,6 @@ public:
 class ActorsManager : public WatchDirectoryListener
 {
 public:
-    using SpawnPoolsFactory = ActorSpawnPoolsBase* (*)();
-
     // Reserved bytes of a new checkpoint archive.
     static constexpr i32 ActorCheckpointReserve = 128;
     static constexpr i32 FriseCheckpointReserve = 28;
@@ -79,10 +77,8 @@ public:
     FriseDataContainer* getSerializeDataFrise(Frise* frise);
     bool isFriseRegistered(Frise* frise) const;
 
-    // Installed by the gameplay layer at start-up (null removes it).
-    static void setSpawnPoolsFactory(SpawnPoolsFactory factory);
-    // The spawn pools, made through the installed factory on first use and
-    // deleted with the manager; null while no factory is installed.
+    // The spawn pools, made on first use (WorldGameplayHooks::makeSpawnPools)
+    // and deleted with the manager; null while they cannot be made.
     ActorSpawnPoolsBase* getSpawnPools();
     u32 getActorRecordCount() const;
     // Empties the checkpoint archive of every actor record (the level's
@@ -92,7 +88,6 @@ public:
 
 private:
     ActorSpawnPoolsBase* m_spawnPools = nullptr;
-    static inline SpawnPoolsFactory s_spawnPoolsFactory = nullptr;
     map<ActorRef, ActorDataContainer> m_actorData;
     map<ObjectRef, FriseDataContainer> m_friseData;
     mutable Mutex m_mutex;

@@ -12,6 +12,7 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/AnimationHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,18 +28,12 @@ constexpr u32 EventQueryPositionId = 0xB87B76E3u;
 constexpr u32 EventActivateReflectionsId = 0x95F380DDu;
 constexpr u32 EventChangeBankIdId = 0x6FE7696Cu;
 constexpr u32 EventChangePatchId = 0x853EE19Du;
-
-AnimSpeedFactorHook s_speedFactorHook = nullptr;
 } // namespace
-
-void setAnimSpeedFactorHook(AnimSpeedFactorHook hook)
-{
-    s_speedFactorHook = hook;
-}
 
 f32 getAnimSpeedFactor()
 {
-    return s_speedFactorHook != nullptr ? s_speedFactorHook() : 1.0f;
+    const auto speedFactor = ZOR_HOOK(animationHooks(), speedFactor);
+    return speedFactor != nullptr ? speedFactor() : 1.0f;
 }
 
 void BoneMapping::SerializeImpl(CSerializerObject* serializer, u32)

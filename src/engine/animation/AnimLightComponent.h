@@ -16,7 +16,6 @@
 #include "engine/animation/AnimInfo.h"
 #include "engine/animation/AnimPatchList.h"
 #include "engine/animation/AnimPolyline.h"
-#include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/display/GraphicComponent.h"
@@ -35,6 +34,10 @@
 
 namespace ZOR
 {
+// The game manager's speed factor (AnimationHooks::speedFactor), by which
+// root motion is sped up with the game; 1 without it.
+f32 getAnimSpeedFactor();
+
 class AnimLightComponent;
 class AnimLightComponent_Template;
 class AnimMeshScene;

@@ -6,13 +6,13 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFX_ZlistManager.h"
-#include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/ShadowMesh.h"
 #include "engine/display/ZOR_IndexBuffer.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventShow.h"
+#include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/singleton/Singletons.h"
@@ -71,12 +71,15 @@ f32 angleBetweenDegrees(const Vec2d& a, const Vec2d& b)
 // takes no shadow.
 bool edgeRefusesShadow(const GraphicComponentHooks& hooks, const PolyLine& polyline, u32 edgeIndex)
 {
-    if (edgeIndex == NoEdge || edgeIndex >= polyline.getEdgeCount() || hooks.isNoShadowMaterial == nullptr)
+    if (edgeIndex == NoEdge || edgeIndex >= polyline.getEdgeCount())
+        return false;
+    const auto isNoShadowMaterial = ZOR_HOOK(hooks, isNoShadowMaterial);
+    if (isNoShadowMaterial == nullptr)
         return false;
     const PolyLineEdge& edge = polyline.getEdgeAt(edgeIndex);
     if (edge.getGameMaterial() == nullptr)
         edge.updateMaterialCache();
-    return hooks.isNoShadowMaterial(edge.getGameMaterial());
+    return isNoShadowMaterial(edge.getGameMaterial());
 }
 
 Vec3d withDepth(const Vec2d& v, f32 z)
@@ -506,9 +509,12 @@ void GraphicComponent::computeShadowPosFromBase(const Vec2d& pos)
 void GraphicComponent::computeShadowPosFromContacts(const Vec2d& pos)
 {
     const GraphicComponent_Template* tpl = getGraphicTemplate();
-    const GraphicComponentHooks* hooks = getGraphicComponentHooks();
+    const GraphicComponentHooks& hooks = graphicComponentHooks();
     PhysWorld* world = Singletons::m_this != nullptr ? Singletons::m_this->m_physWorld : nullptr;
-    if (world == nullptr || hooks == nullptr || hooks->getPolyLine == nullptr)
+    if (world == nullptr)
+        return;
+    const auto getPolyLine = ZOR_HOOK(hooks, getPolyLine);
+    if (getPolyLine == nullptr)
         return;
     ShadowMesh& shadow = *m_shadowMesh;
     const Vec2d start = m_actor->get2DPos() + pos;
@@ -525,12 +531,12 @@ void GraphicComponent::computeShadowPosFromContacts(const Vec2d& pos)
     {
         if (contact.m_collidableRef == m_actor->getRef())
             continue;
-        PolyLine* polyline = hooks->getPolyLine(contact.m_ownerRef);
+        PolyLine* polyline = getPolyLine(contact.m_ownerRef);
         if (polyline == nullptr || polyline->getOwnerActor() == m_actor->getRef())
             continue;
-        if (edgeRefusesShadow(*hooks, *polyline, contact.m_enterEdge))
+        if (edgeRefusesShadow(hooks, *polyline, contact.m_enterEdge))
             continue;
-        if (contact.m_exitEdge != contact.m_enterEdge && edgeRefusesShadow(*hooks, *polyline, contact.m_exitEdge))
+        if (contact.m_exitEdge != contact.m_enterEdge && edgeRefusesShadow(hooks, *polyline, contact.m_exitEdge))
             continue;
         if (chosen == nullptr || contact.m_enterT < chosen->m_enterT)
         {
@@ -569,8 +575,8 @@ void GraphicComponent::computeShadowPosFromContacts(const Vec2d& pos)
     {
         PolyLine* previous = nullptr;
         u32 previousIndex = NoEdge;
-        if (hooks->getAdjacentEdge != nullptr)
-            hooks->getAdjacentEdge(chosenPolyLine, edgeIndex, false, previous, previousIndex);
+        if (auto getAdjacentEdge = ZOR_HOOK(hooks, getAdjacentEdge))
+            getAdjacentEdge(chosenPolyLine, edgeIndex, false, previous, previousIndex);
         if (previous == nullptr || previousIndex >= previous->getEdgeCount())
         {
             left = p0 - d * ShadowEndOverhang;
@@ -594,8 +600,8 @@ void GraphicComponent::computeShadowPosFromContacts(const Vec2d& pos)
     {
         PolyLine* next = nullptr;
         u32 nextIndex = NoEdge;
-        if (hooks->getAdjacentEdge != nullptr)
-            hooks->getAdjacentEdge(chosenPolyLine, edgeIndex, true, next, nextIndex);
+        if (auto getAdjacentEdge = ZOR_HOOK(hooks, getAdjacentEdge))
+            getAdjacentEdge(chosenPolyLine, edgeIndex, true, next, nextIndex);
         if (next == nullptr || nextIndex >= next->getEdgeCount())
         {
             right = p1 + d * ShadowEndOverhang;

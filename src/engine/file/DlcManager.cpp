@@ -7,6 +7,7 @@
 #include "engine/display/UVAtlasManager.h"
 #include "engine/file/BundleManager.h"
 #include "engine/file/FileManager.h"
+#include "engine/hooks/DlcHooks.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -140,8 +141,8 @@ void DlcManager::openDlc(const Path& path)
         Singletons::m_this->m_bundleManager->appendSecureFat(Path(folder + "/secure_fat.gf"));
     if (UVAtlasManager* atlases = TemplateSingleton<UVAtlasManager>::_instance)
         atlases->load(Path(folder + "/atlascontainer"), true);
-    if (s_sceneConfigLoader)
-        s_sceneConfigLoader(Path(folder + "/sgscontainer"), true);
+    if (auto loadSceneConfig = ZOR_HOOK(dlcHooks(), loadSceneConfig))
+        loadSceneConfig(Path(folder + "/sgscontainer"), true);
     m_openedCallback(path);
 }
 

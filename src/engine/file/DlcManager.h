@@ -79,11 +79,6 @@ public:
     void setOpenedCallback(ContentCallback callback) { m_openedCallback = callback ? callback : &doNothing; }
     void setClosedCallback(ContentCallback callback) { m_closedCallback = callback ? callback : &doNothing; }
 
-    // The scene-configuration containers belong to the game flow, a higher
-    // layer: it installs this loader at start-up (tests install their own).
-    using SceneConfigLoader = void (*)(const Path& path, bool merge);
-    static inline SceneConfigLoader s_sceneConfigLoader = nullptr;
-
     static void doNothing(const Path&) {}
     static u32 enumerationThreadProxy(void* manager);
     static const ThreadSettings& getThreadSettings();
@@ -188,12 +183,6 @@ public:
     // application-support folder).
     void setDownloadFolder(const char* folder);
     const String8& getDownloadFolder() const { return m_downloadFolder; }
-
-    // Marks a file's download as failed in the transfer layer, so that issuing
-    // it again fetches it anew. The platform download manager lives in the
-    // adapters: the mobile file manager's adapter installs this at start-up.
-    using TransferErrorRecorder = void (*)(i32 downloadIndex, const char* fileName);
-    static inline TransferErrorRecorder s_recordTransferError = nullptr;
 
     // Parses a manifest into the list; false when it is not a JSON array (or
     // is larger than MaxManifestBytes).

@@ -1,7 +1,20 @@
 #pragma once
 
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
+#include "engine/hooks/CameraGameplayHooks.h"
+#include "engine/hooks/DlcHooks.h"
+#include "engine/hooks/DlcTransferHooks.h"
+#include "engine/hooks/FriseHooks.h"
+#include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/hooks/HookTable.h"
 #include "engine/hooks/InputHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
+#include "engine/hooks/PolyLineBodyHooks.h"
+#include "engine/hooks/RegistryHooks.h"
+#include "engine/hooks/RegistryPlatformHooks.h"
 #include "engine/hooks/RewardGameHooks.h"
 #include "engine/hooks/SequenceEventHooks.h"
 #include "engine/hooks/SequenceGameHooks.h"
@@ -22,7 +35,20 @@ namespace ZOR::hooks
 // One table per line, sorted by name.
 // clang-format off
 using EngineHookTables = std::tuple<
+    ActorComponentHooks,
+    AnimationHooks,
+    BasicIKRendererHooks,
+    CameraGameplayHooks,
+    DlcHooks,
+    DlcTransferHooks,
+    FriseHooks,
+    GameMaterialHooks,
+    GraphicComponentHooks,
     InputHooks,
+    LinkComponentHooks,
+    PolyLineBodyHooks,
+    RegistryHooks,
+    RegistryPlatformHooks,
     RewardGameHooks,
     SequenceEventHooks,
     SequenceGameHooks,

@@ -9,6 +9,7 @@
 
 namespace ZOR
 {
+class ActorSpawnPoolsBase;
 class World;
 
 struct WorldGameplayHooks
@@ -19,6 +20,9 @@ struct WorldGameplayHooks
     // manager's own lists) and their shutdown flush (destroys pooled actors).
     void (*updateSpawnPools)(f32 dt) = nullptr;
     void (*flushSpawnPools)() = nullptr;
+    // Makes the actors manager's spawn pools (on their first use; the
+    // manager owns and deletes them).
+    ActorSpawnPoolsBase* (*makeSpawnPools)() = nullptr;
     // The stims manager's update (after the particle flush).
     void (*updateStims)(f32 dt) = nullptr;
     // The game manager's broadcast when a world becomes active / inactive.
@@ -30,6 +34,7 @@ struct WorldGameplayHooks
     {
         visit("updateSpawnPools", updateSpawnPools != nullptr);
         visit("flushSpawnPools", flushSpawnPools != nullptr);
+        visit("makeSpawnPools", makeSpawnPools != nullptr);
         visit("updateStims", updateStims != nullptr);
         visit("broadcastMapEnabled", broadcastMapEnabled != nullptr);
         visit("broadcastMapDisabled", broadcastMapDisabled != nullptr);

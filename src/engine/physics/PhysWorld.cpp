@@ -1,6 +1,7 @@
 #include "engine/physics/PhysWorld.h"
 
 #include "core/log/Log.h"
+#include "engine/hooks/PolyLineBodyHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/singleton/Singletons.h"
@@ -145,18 +146,18 @@ PhysWorld::PhysWorld()
     m_solvers[1].m_iterations = 10;
     m_solvers[2].m_iterations = 100;
     _instance = this;
-    PolyLine::BodyHooks hooks;
+    PolyLineBodyHooks hooks;
     hooks.aabbChanged = &polylineBoxChanged;
     hooks.isInWorld = &polylineBodyInWorld;
     hooks.destroyed = &polylineDestroyed;
-    PolyLine::setBodyHooks(hooks);
+    setPolyLineBodyHooks(hooks);
 }
 
 PhysWorld::~PhysWorld()
 {
     // Polylines that outlive the world no longer reach its bodies.
     if (_instance == this)
-        PolyLine::setBodyHooks(PolyLine::BodyHooks());
+        setPolyLineBodyHooks({});
     for (EnvironmentEntry& entry : m_environment)
         delete entry.m_shape;
     m_environment.clear();

@@ -4,6 +4,8 @@
 #include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/PolyLineBodyHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,6 @@ namespace ZOR
 {
 namespace
 {
-PolyLineEdge::GameMaterialLookup s_gameMaterialLookup = nullptr;
-PolyLine::BodyHooks s_bodyHooks;
 
 constexpr f32 SmallValue = 1e-5f;
 
@@ -84,7 +84,8 @@ void PolyLineEdge::init(const Vec2d& pos)
 
 void PolyLineEdge::updateMaterialCache() const
 {
-    m_gameMaterialCache = s_gameMaterialLookup != nullptr ? s_gameMaterialLookup(m_gameMaterial) : nullptr;
+    const auto find = ZOR_HOOK(gameMaterialHooks(), find);
+    m_gameMaterialCache = find != nullptr ? find(m_gameMaterial) : nullptr;
 }
 
 bool PolyLineEdge::getNormal(Vec2d& out) const
@@ -102,16 +103,6 @@ bool PolyLineEdge::getNormalZPlane(Vec3d& out) const
         return false;
     out = Vec3d(normal.x, normal.y, 0.0f);
     return true;
-}
-
-void PolyLineEdge::setGameMaterialLookup(GameMaterialLookup lookup)
-{
-    s_gameMaterialLookup = lookup;
-}
-
-PolyLineEdge::GameMaterialLookup PolyLineEdge::getGameMaterialLookup()
-{
-    return s_gameMaterialLookup;
 }
 
 void PolyLineEdge::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -294,11 +285,6 @@ void PolyLine::Connection::SerializeImpl(CSerializerObject* serializer, u32)
 
 // ---- PolyLine
 
-void PolyLine::setBodyHooks(const BodyHooks& hooks)
-{
-    s_bodyHooks = hooks;
-}
-
 PolyLine::PolyLine()
 {
     setObjectKind(0);
@@ -307,8 +293,10 @@ PolyLine::PolyLine()
 
 PolyLine::~PolyLine()
 {
-    if (m_physBody != nullptr && s_bodyHooks.destroyed != nullptr)
-        s_bodyHooks.destroyed(this);
+    // The body entries are read directly: a polyline outside a physics world
+    // leaves its body alone.
+    if (m_physBody != nullptr && polyLineBodyHooks().destroyed != nullptr)
+        polyLineBodyHooks().destroyed(this);
     m_pointList.m_points.clear();
     m_connection.reset();
 }
@@ -426,7 +414,8 @@ void PolyLine::setOwnerActor(const Actor* actor)
 
 bool PolyLine::isCollisionActive() const
 {
-    return m_physBody != nullptr && s_bodyHooks.isInWorld != nullptr && s_bodyHooks.isInWorld(m_physBody);
+    const auto isInWorld = polyLineBodyHooks().isInWorld;
+    return m_physBody != nullptr && isInWorld != nullptr && isInWorld(m_physBody);
 }
 
 void PolyLine::addStickedActor(const ActorRef& actor)
@@ -464,7 +453,7 @@ void PolyLine::onStartDestroy()
 
 void PolyLine::bodyAABBChanged(bool recomputeNow) const
 {
-    if (m_physBody != nullptr && s_bodyHooks.aabbChanged != nullptr)
-        s_bodyHooks.aabbChanged(m_physBody, recomputeNow);
+    if (m_physBody != nullptr && polyLineBodyHooks().aabbChanged != nullptr)
+        polyLineBodyHooks().aabbChanged(m_physBody, recomputeNow);
 }
 } // namespace ZOR

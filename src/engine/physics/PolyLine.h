@@ -38,10 +38,6 @@ class Vec3d;
 class PolyLineEdge
 {
 public:
-    // Finds the game material of an id (null when none is loaded). The game
-    // material manager lives above the engine: its layer installs this.
-    using GameMaterialLookup = const GameMaterial_Template* (*)(const StringID& id);
-
     // Bit 0 of the hole mode: the edge does not collide; bit 1: it is not
     // drawn.
     static constexpr u32 HoleCollision = 1;
@@ -52,17 +48,14 @@ public:
 
     // The point at pos with no edge data yet; the material id is kept.
     void init(const Vec2d& pos);
-    // The cached material from the edge's material id (null when the lookup
-    // finds none or none is installed).
+    // The cached material from the edge's material id (null when
+    // GameMaterialHooks::find finds none).
     void updateMaterialCache() const;
     const GameMaterial_Template* getGameMaterial() const { return m_gameMaterialCache; }
     // False for a zero-length edge; else the left normal (-dir.y, dir.x).
     bool getNormal(Vec2d& out) const;
     // The same as (-dir.y, dir.x, 0).
     bool getNormalZPlane(Vec3d& out) const;
-
-    static void setGameMaterialLookup(GameMaterialLookup lookup);
-    static GameMaterialLookup getGameMaterialLookup();
 
     ZOR_DECLARE_SERIALIZE_STRUCT(PolyLineEdge)
 
@@ -152,20 +145,6 @@ public:
         Vec2d m_savedStartPos = Vec2d(0.0f, 0.0f);
         i32 m_previousIndex = -1;
     };
-
-    // Keeps a body's box in step with its polyline. The bodies install it;
-    // without it the polyline leaves its body alone.
-    struct BodyHooks
-    {
-        // The box of the body is out of date; recompute it now when asked.
-        void (*aabbChanged)(PhysCollidable* body, bool recomputeNow) = nullptr;
-        // Whether the body is inserted in the world.
-        bool (*isInWorld)(const PhysCollidable* body) = nullptr;
-        // The polyline is being destroyed while it still has a body: the
-        // world lets go of both.
-        void (*destroyed)(PolyLine* polyline) = nullptr;
-    };
-    static void setBodyHooks(const BodyHooks& hooks);
 
     PolyLine();
     ~PolyLine() override;

@@ -13,6 +13,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/file/FileManager.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include "engine/picking/Pickable.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
@@ -289,8 +290,8 @@ void PreLoadManagerThread::preloadMap(PreloadManagerLockLogicData* data)
             entry.object = requestTemplate(entry.path, Actor_Template::s_classCRC);
             break;
         case PreloadKind::GameMaterial:
-            if (PreloadManager::s_gameMaterialHooks.request)
-                entry.object = PreloadManager::s_gameMaterialHooks.request(entry.path);
+            if (auto request = ZOR_HOOK(gameMaterialHooks(), request))
+                entry.object = request(entry.path);
             break;
         case PreloadKind::ActorInstance:
             readActorInstance(entry);
@@ -576,8 +577,8 @@ void PreloadManager::releaseLogicData(LockLogicData* data)
         const PreloadKind kind = kindOf(entry.path);
         if (kind == PreloadKind::GameMaterial)
         {
-            if (s_gameMaterialHooks.release)
-                s_gameMaterialHooks.release(entry.object);
+            if (auto release = ZOR_HOOK(gameMaterialHooks(), release))
+                release(entry.object);
         }
         else if (kind != PreloadKind::ActorInstance)
         {

@@ -126,16 +126,6 @@ public:
         ResourceContainer container;
     };
 
-    // Game materials belong to the game-flow layer, above the engine: it
-    // installs these at start-up (tests install their own). Without them,
-    // "gmt" files obtain nothing.
-    struct GameMaterialHooks
-    {
-        const void* (*request)(const Path& path);
-        void (*release)(const void* material);
-    };
-    static inline GameMaterialHooks s_gameMaterialHooks;
-
     // Creates the instance (and starts its thread) when none exists.
     static void create();
     // Stops the thread, unlocks every locked set and destroys the instance.

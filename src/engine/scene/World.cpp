@@ -6,6 +6,7 @@
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
@@ -40,7 +41,9 @@ void World::setPickableAlwaysActive(Pickable* pickable, bool on)
 {
     if (pickable == nullptr)
         return;
-    if (KeepAliveComponent::SetAlwaysActiveFunction function = KeepAliveComponent::getAlwaysActiveFunction())
+    // Read directly: without the gameplay layer the world keeps the set
+    // itself (below).
+    if (auto function = actorComponentHooks().setAlwaysActive)
     {
         function(pickable, on);
         return;

@@ -9,6 +9,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/resources/ResourceManager.h"
@@ -89,7 +90,7 @@ SequencePlayerComponent::~SequencePlayerComponent()
     stop();
     if (m_alwaysActiveCount != 0 && m_actor != nullptr)
     {
-        if (KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction())
+        if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
             mark(m_actor, false);
     }
     for (SequenceEvent* event : m_events)
@@ -596,7 +597,7 @@ void SequencePlayerComponent::setAlwaysActive(bool on)
 {
     if (m_sequenceTemplate != nullptr && !m_sequenceTemplate->m_allowAlwaysActive)
         return;
-    const KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction();
+    const auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive);
     if (on)
     {
         if (m_alwaysActiveCount == 0 && mark != nullptr && m_actor != nullptr)

@@ -15,6 +15,7 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/SequenceGameHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/scene/Scene.h"
@@ -91,7 +92,7 @@ void SequenceActor::forceActivation(Actor* playerActor)
     const bool alwaysActive = element != nullptr && element->isAlwaysActive();
     if (!alwaysActive)
     {
-        if (KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction())
+        if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
             mark(actor, true);
         m_madeAlwaysActive = true;
     }
@@ -238,7 +239,7 @@ bool SequencePlayerComponent::releaseActor(const ObjectRef& actorRef, bool sendD
                 actor->getScene()->unregisterPickable(actor, false);
             if (record.m_madeAlwaysActive)
             {
-                if (KeepAliveComponent::SetAlwaysActiveFunction mark = KeepAliveComponent::getAlwaysActiveFunction())
+                if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
                     mark(actor, false);
             }
             if (sendDeactivate)

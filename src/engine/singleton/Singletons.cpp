@@ -31,6 +31,8 @@
 #include "engine/file/BundleManager.h"
 #include "engine/file/DlcManager.h"
 #include "engine/file/FileManager.h"
+#include "engine/hooks/RegistryHooks.h"
+#include "engine/hooks/RegistryPlatformHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/physics/PhysWorld.h"
@@ -49,7 +51,6 @@ namespace
 // Constant-initialised, so the registry exists before any static constructor
 // runs and is never destroyed behind the code that shuts it down.
 Singletons s_registry;
-Singletons::UpperLayerHooks s_upperLayerHooks;
 
 // Creates a T in the slot unless the slot already holds one (kept over a fast
 // destroy, whose managers are never freed).
@@ -113,16 +114,6 @@ void destroyWithHook(T*& slot, const char* name, void (*destroy)(T*))
 
 Singletons* Singletons::m_this = &s_registry;
 
-void Singletons::setUpperLayerHooks(const UpperLayerHooks& hooks)
-{
-    s_upperLayerHooks = hooks;
-}
-
-const Singletons::UpperLayerHooks& Singletons::getUpperLayerHooks()
-{
-    return s_upperLayerHooks;
-}
-
 void Singletons::init()
 {
     m_this->initInternal();
@@ -133,7 +124,9 @@ void Singletons::initInternal()
     if (m_initialized)
         return;
     m_initialized = true;
-    const UpperLayerHooks& hooks = s_upperLayerHooks;
+    // Both tables are read directly: a program without the gameplay layer or
+    // the platform's thread manager runs with those slots empty.
+    const RegistryHooks& hooks = registryHooks();
 
     if (!Scheduler::getSingleton())
     {
@@ -143,7 +136,7 @@ void Singletons::initInternal()
     }
     // The platform's thread manager lives in the adapters layer: its creation
     // hook is registered by the init factory.
-    createWithHook(m_threadManager, "ThreadManager", hooks.createThreadManager);
+    createWithHook(m_threadManager, "ThreadManager", registryPlatformHooks().createThreadManager);
     createIn(m_idServer, "IdServer");
     createIn(m_eventManager, "EventManager");
     createIn(m_physWorld, "PhysWorld", MemoryId::mId_Physics);
@@ -168,11 +161,11 @@ void Singletons::initInternal()
             ZOR_LOG_INFO("Singletons: created DlcManagerMobile");
     }
     createIn(m_animManager, "AnimManager");
-    createWithHook(m_waypointsManager, "WaypointsManager", hooks.waypointsManager.create);
-    createWithHook(m_regionsManager, "RegionsManager", hooks.regionsManager.create);
+    createWithHook(m_waypointsManager, "WaypointsManager", hooks.createWaypointsManager);
+    createWithHook(m_regionsManager, "RegionsManager", hooks.createRegionsManager);
     createIn(m_actorsManager, "ActorsManager");
     createIn(m_templateDatabase, "TemplateDatabase");
-    createWithHook(m_stimsManager, "StimsManager", hooks.stimsManager.create);
+    createWithHook(m_stimsManager, "StimsManager", hooks.createStimsManager);
     m_cheatManager = nullptr;
     createIn(m_bundleManager, "BundleManager");
     createIn(m_menuManager, "UIMenuManager");
@@ -182,7 +175,7 @@ void Singletons::initInternal()
     createIn(m_rewardManager, "RewardManager");
     createIn(m_aliasManager, "AliasManager");
     createIn(m_atlasManager, "UVAtlasManager");
-    createWithHook(m_sceneConfigManager, "SceneConfigManager", hooks.sceneConfigManager.create);
+    createWithHook(m_sceneConfigManager, "SceneConfigManager", hooks.createSceneConfigManager);
     createIn(m_localisationManager, "LocalisationManager");
     createIn(m_inputManager, "ZInputManager");
     createIn(m_metaPreres, "MetaPreres");
@@ -193,7 +186,7 @@ void Singletons::destroy()
     if (!m_initialized)
         return;
     m_initialized = false;
-    const UpperLayerHooks& hooks = s_upperLayerHooks;
+    const RegistryHooks& hooks = registryHooks();
 
     // The world manager first, while everything it uses still exists.
     destroySlot(m_worldManager, "WorldManager");
@@ -208,9 +201,9 @@ void Singletons::destroy()
     if (m_networkServices)
         m_networkServices->terminate();
     destroySlot(m_networkServices, "NetworkServices");
-    destroyWithHook(m_regionsManager, "RegionsManager", hooks.regionsManager.destroy);
-    destroyWithHook(m_waypointsManager, "WaypointsManager", hooks.waypointsManager.destroy);
-    destroyWithHook(m_stimsManager, "StimsManager", hooks.stimsManager.destroy);
+    destroyWithHook(m_regionsManager, "RegionsManager", hooks.destroyRegionsManager);
+    destroyWithHook(m_waypointsManager, "WaypointsManager", hooks.destroyWaypointsManager);
+    destroyWithHook(m_stimsManager, "StimsManager", hooks.destroyStimsManager);
     destroySlot(m_animManager, "AnimManager");
     destroySlot(m_menuManager, "UIMenuManager");
     destroySlot(m_textManager, "UITextManager");
@@ -249,7 +242,7 @@ void Singletons::destroy()
     destroySlot(m_threadManager, "ThreadManager");
     destroySlot(m_aliasManager, "AliasManager");
     destroySlot(m_atlasManager, "UVAtlasManager");
-    destroyWithHook(m_sceneConfigManager, "SceneConfigManager", hooks.sceneConfigManager.destroy);
+    destroyWithHook(m_sceneConfigManager, "SceneConfigManager", hooks.destroySceneConfigManager);
     destroySlot(m_localisationManager, "LocalisationManager");
     destroySlot(m_inputManager, "ZInputManager");
     destroySlot(m_templateDatabase, "TemplateDatabase");

@@ -15,8 +15,8 @@
 //
 // The registry lives in the engine layer, so it never names a class of the
 // layers above it. The objects of its slots whose classes live there are made
-// and deleted through hooks that those layers register before start-up
-// (setUpperLayerHooks), one create/delete pair per class:
+// and deleted through the tables those layers install before start-up
+// (RegistryHooks, RegistryPlatformHooks), one create/delete pair per class:
 // - the platform's thread manager (ZOR_ThreadManager, adapters layer), made in
 //   step 1 of initInternal; the init factory registers it. The registry
 //   deletes it through the engine's ThreadManager interface;
@@ -24,8 +24,8 @@
 //   gameplay layer, made by initInternal at their places in its order;
 // - the game interface and the cheat manager, which the game creates and the
 //   registry deletes.
-// A slot whose class has no creation hook stays null; an object whose class
-// has no deletion hook is left to its layer (the slot is still cleared).
+// A slot whose class has no creation entry stays null; an object whose class
+// has no deletion entry is left to its layer (the slot is still cleared).
 
 namespace ZOR
 {
@@ -74,35 +74,6 @@ class CrossPromotionAdapter;
 class Singletons
 {
 public:
-    // How the registry makes and deletes an object of an upper layer's class.
-    template <typename T>
-    struct ObjectHooks
-    {
-        T* (*create)() = nullptr;
-        void (*destroy)(T*) = nullptr;
-
-        // Hooks that allocate the class with the registry's memory category
-        // and delete it; used where T is complete (in the registering layer).
-        static ObjectHooks make()
-        {
-            ObjectHooks hooks;
-            hooks.create = []() -> T* { return new (MemoryId::mId_System) T(); };
-            hooks.destroy = [](T* object) { delete object; };
-            return hooks;
-        }
-    };
-
-    struct UpperLayerHooks
-    {
-        ThreadManager* (*createThreadManager)() = nullptr;
-        ObjectHooks<StimsManager> stimsManager;
-        ObjectHooks<WaypointsManager> waypointsManager;
-        ObjectHooks<RegionsManager> regionsManager;
-        ObjectHooks<SceneConfigManager> sceneConfigManager;
-        void (*destroyGameInterface)(GameInterface*) = nullptr;
-        void (*destroyCheatManager)(CheatManager*) = nullptr;
-    };
-
     // The one registry of the process (static data: it exists before any
     // static constructor runs and is never destroyed behind the shutdown).
     static Singletons* m_this;
@@ -152,10 +123,6 @@ public:
     bool isInitialized() const { return m_initialized; }
     IdServer* getIdServer() const { return m_idServer; }
     FileServer* getFileServer() const { return m_fileServer; }
-
-    // The hooks of the upper layers (see the file comment).
-    static void setUpperLayerHooks(const UpperLayerHooks& hooks);
-    static const UpperLayerHooks& getUpperLayerHooks();
 
     // Managers and adapters, in declaration order.
     IdServer* m_idServer = nullptr;

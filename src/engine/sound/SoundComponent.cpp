@@ -7,6 +7,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WWiseSoundBank.h"
 #include "engine/sound/WwiseEvents.h"
@@ -151,8 +152,7 @@ void SoundComponent::onActorLoaded(Pickable::HotReloadType)
         // An actor with banks of its own is updated wherever the camera is.
         if (tpl && !tpl->m_soundBanks.empty())
         {
-            if (KeepAliveComponent::SetAlwaysActiveFunction setAlwaysActive =
-                    KeepAliveComponent::getAlwaysActiveFunction())
+            if (auto setAlwaysActive = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
                 setAlwaysActive(m_actor, true);
         }
     }

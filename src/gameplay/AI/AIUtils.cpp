@@ -21,10 +21,10 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/GraphicComponent.h"
-#include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
@@ -295,14 +295,13 @@ void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, P
     }
 }
 
-void AIUtils::installEngineHooks()
+GraphicComponentHooks AIUtils::makeGraphicComponentHooks()
 {
     GraphicComponentHooks hooks;
     hooks.getPolyLine = [](const ObjectRef& ref) { return AIUtils::getPolyLine(ref); };
     hooks.getAdjacentEdge = &AIUtils::getAdjacentEdge;
     hooks.isNoShadowMaterial = &isNoShadowMaterial;
-    setGraphicComponentHooks(&hooks);
-    PolyLineEdge::setGameMaterialLookup(&GameMaterialManager::getGameMaterial);
+    return hooks;
 }
 
 Actor* AIUtils::getActor(const ObjectRef& ref)

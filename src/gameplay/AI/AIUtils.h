@@ -14,6 +14,7 @@
 namespace ZOR
 {
 class Event;
+struct GraphicComponentHooks;
 class ActorComponent;
 class AnimatedComponent;
 class HitStim;
@@ -444,9 +445,9 @@ public:
                                        f32 angle, f32 minAngle, f32 maxAngle, f32 effAtMin, f32 effAtMax,
                                        bool useSlope);
 
-    // Installs the engine's graphic-component hooks onto these helpers and
-    // the polyline edges' game-material lookup (called at start-up).
-    static void installEngineHooks();
+    // The graphic components' calls onto these helpers (installed by
+    // gameplay::installEngineHooks).
+    static GraphicComponentHooks makeGraphicComponentHooks();
 
     // ---- travel between places (prefetch, portals)
 

@@ -142,8 +142,6 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         componentTemplates->RegisterObject<FXControllerComponent_Template>(
             FXControllerComponent_Template::GetClassCRCStatic());
     }
-    installLinkComponentHooks();
-    installFxControllerHooks();
     installTextBoxColorReceivers();
 }
 

@@ -6,9 +6,9 @@ class ObjectFactory;
 
 // Registers the link component, the text boxes, the spawn manager component
 // and the simple-animation renderer (with their templates) in the component
-// factories, when given,
-// installs the engine's hooks onto them, and the effect banks' hook onto the
-// effect controller.
+// factories, when given, and adds the text boxes' colour receivers (the
+// engine's tables onto these components are installed by
+// gameplay::installEngineHooks).
 void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* componentTemplates);
 
 // Registers the shape and phantom components with their templates.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
 #include "ErrorLogCapture.h"
 #include "TestBundleWriter.h"
 
@@ -242,6 +243,8 @@ std::string manifest(const std::vector<std::pair<std::string, std::string>>& fil
 class Episodes : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     void SetUp() override
     {
         String8::createThreadsData();
@@ -265,7 +268,6 @@ protected:
         delete m_files;
         delete m_system;
         FileDownloader::s_creator = nullptr;
-        DlcManagerMobile::s_recordTransferError = nullptr;
         std::error_code error;
         fs::remove_all(m_folder, error);
         String8::deleteThreadsData();

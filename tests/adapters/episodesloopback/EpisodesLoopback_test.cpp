@@ -3,6 +3,7 @@
 // loopback started by the test; the landed files are checked on the
 // verifier's own thread.
 
+#include "EngineHooksScope.h"
 #include "LoopbackHttpServer.h" // tests/support
 #include "LoopbackTransport.h"  // tests/support
 #include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
@@ -92,7 +93,7 @@ protected:
             std::filesystem::remove_all(entry.path());
         files.setDownloadFolder(String8(m_support.c_str()));
     }
-    void TearDown() override { DlcManagerMobile::s_recordTransferError = nullptr; }
+    ZOR::Test::EngineHooksScope m_engineHooks;
 
     // Held by the test body: a failed assertion still deletes the manager,
     // whose thread must end before the thread manager goes.

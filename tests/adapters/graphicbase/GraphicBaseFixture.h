@@ -9,16 +9,20 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFX_ZlistManager.h"
-#include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/Texture.h"
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
+#include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/GameMaterialManager.h"
 
 #include <memory>
 #include <vector>
@@ -39,12 +43,15 @@ public:
 class GraphicWorld : public componentstest::ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     GraphicWorld()
     {
         registerEngineHeldGameplayEventClasses(m_events);
         m_previousPhysWorld = Singletons::m_this->m_physWorld;
         Singletons::m_this->m_physWorld = &m_physWorld;
-        AIUtils::installEngineHooks();
+        setGraphicComponentHooks(AIUtils::makeGraphicComponentHooks());
+        ZOR::Test::setEngineHookEntry(&GameMaterialHooks::find, &GameMaterialManager::getGameMaterial);
         m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
         m_view->createCamera();
         m_view->setZListViewID(m_adapter.getZlistManager().getUnusedZListView());
@@ -71,8 +78,6 @@ protected:
             m_physWorld.removeEnvironmentPolyLine(polyline);
         m_polylines.clear();
         View::deleteAll();
-        setGraphicComponentHooks(nullptr);
-        PolyLineEdge::setGameMaterialLookup(nullptr);
         Singletons::m_this->m_physWorld = m_previousPhysWorld;
     }
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include <vector>
 
 using namespace ZOR;
@@ -131,6 +133,8 @@ private:
 class ActorServicesTest : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     ActorServicesTest() : m_events("actorsvcEvents")
     {
         String8::createThreadsData();
@@ -150,11 +154,10 @@ protected:
             if (testLink->m_child != nullptr)
                 testLink->m_child->onEvent(event);
         };
-        setLinkComponentHooks(&hooks);
+        setLinkComponentHooks(hooks);
     }
     ~ActorServicesTest() override
     {
-        setLinkComponentHooks(nullptr);
         removeColorAlphaReceiver(TestTextBox::GetClassCRCStatic());
         setEventFactory(m_previousEvents);
         String8::deleteThreadsData();

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/AnimationHooks.h"
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -534,10 +537,13 @@ TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
     anim->commitSubAnimsToPlay();
     m_actor->setScale(Vec2d(2.0f, 3.0f));
     m_actor->setIsFlipped(true);
-    setAnimSpeedFactorHook([]() { return 0.5f; });
     bool valid = false;
-    const Vec2d delta = anim->getRootDelta(0, &valid);
-    setAnimSpeedFactorHook(nullptr);
+    Vec2d delta;
+    {
+        const ZOR::Test::EngineHooksScope scope;
+        ZOR::Test::setEngineHookEntry(&AnimationHooks::speedFactor, []() { return 0.5f; });
+        delta = anim->getRootDelta(0, &valid);
+    }
     EXPECT_TRUE(valid);
     EXPECT_NEAR(delta.x, -1.0f * 4.0f * 0.5f, 1e-4f);
     EXPECT_NEAR(delta.y, 2.0f * 9.0f * 0.5f, 1e-4f);

@@ -6,6 +6,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/PhysicsEvents.h"
 
+#include "engine/hooks/CameraGameplayHooks.h"
 #include <cmath>
 #include <string>
 
@@ -207,7 +208,7 @@ TEST_F(CameraControllerManagerTest, PausesFreezeTheCameraExceptTheFrameAfterATel
     hooks.isGamePaused = []() { return s_gamePaused; };
     hooks.isDebugPauseHolding = []() { return s_debugHolding; };
     hooks.getCameraZoom = []() { return 2.0f; };
-    CameraControllerManager::setGameplayHooks(hooks);
+    setCameraGameplayHooks(hooks);
 
     ScriptedController a;
     a.m_position = Vec3d(1.0f, 0.0f, 10.0f);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
 class CameraStage : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     CameraStage() : m_objects(false)
     {
         m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
@@ -74,7 +77,6 @@ protected:
     ~CameraStage() override
     {
         CameraControllerManager::destroy();
-        CameraControllerManager::setGameplayHooks(CameraGameplayHooks());
         for (std::unique_ptr<Actor>& actor : m_actors)
             actor->setScene(nullptr);
         m_actors.clear();

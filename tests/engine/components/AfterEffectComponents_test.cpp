@@ -8,7 +8,6 @@
 #include "PlainGFXAdapter.h"
 
 #include "core/object/ObjectPath.h"
-#include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AFXPostProcessComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -16,9 +15,13 @@
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceManager.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include <cmath>
 
 using namespace ZOR;
@@ -100,6 +103,8 @@ ProceduralInputData binding(const char* input, f32 minOutput, f32 maxOutput)
 class AfterEffectTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     AfterEffectTest()
     {
         m_components.RegisterObject<TestLink>(TestLink::GetClassCRCStatic());
@@ -112,17 +117,16 @@ protected:
             const TestLink* test = static_cast<const TestLink*>(link);
             return index < test->m_children.size() ? &test->m_children[index] : nullptr;
         };
-        setLinkComponentHooks(&hooks);
+        setLinkComponentHooks(hooks);
         g_alphaCalls = &m_alphaCalls;
         g_radialCalls = &m_radialCalls;
-        AfterFxComponent::setAlphaFunctions(&recordAlpha, &recordRadial);
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlpha, &recordAlpha);
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setRadialAlpha, &recordRadial);
     }
     ~AfterEffectTest() override
     {
-        AfterFxComponent::setAlphaFunctions(nullptr, nullptr);
         g_alphaCalls = nullptr;
         g_radialCalls = nullptr;
-        setLinkComponentHooks(nullptr);
     }
 
     // A post-process actor.

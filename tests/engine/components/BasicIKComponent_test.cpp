@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
 #include <cmath>
 #include <memory>
 
@@ -50,12 +52,14 @@ void setRecompute(ActorComponent* renderer, bool recompute)
 // model space differ.
 struct IKCharacter
 {
+    ZOR::Test::EngineHooksScope engineHooks;
+
     explicit IKCharacter(bool withRenderer = true)
     {
-        BasicIKComponent::RendererHooks hooks;
-        hooks.m_find = &findRenderer;
-        hooks.m_setRecomputeBones = &setRecompute;
-        BasicIKComponent::setRendererHooks(hooks);
+        BasicIKRendererHooks hooks;
+        hooks.find = &findRenderer;
+        hooks.setRecomputeBones = &setRecompute;
+        setBasicIKRendererHooks(hooks);
 
         rig.skeleton.setSkeleton(animrigtest::makeChain({"root", "upper", "lower"}));
         const ResourceID track = rig.addTrack(animrigtest::makeTrack({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}));
@@ -87,7 +91,6 @@ struct IKCharacter
         anim->updateMeshMatrix();
         ik->onActorLoaded(Pickable::HotReloadType_None);
     }
-    ~IKCharacter() { BasicIKComponent::setRendererHooks(BasicIKComponent::RendererHooks()); }
 
     const AnimBoneDyn& bone(u32 i) { return anim->getMeshScene()->m_info.getWorkingFrame().m_bones[i]; }
     // World position of a bone's tip.

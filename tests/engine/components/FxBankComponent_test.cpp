@@ -16,6 +16,9 @@
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -53,6 +56,8 @@ void testFeedbackNames(const Actor_Template&, vector<StringID>& names)
 class FxBankTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     FxBankTest()
     {
         m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
@@ -72,7 +77,6 @@ protected:
             delete actor;
         }
         m_actors.clear();
-        setFxControllerFeedbackNamesHook(nullptr);
         s_hookNames.clear();
         Singletons::m_this->m_feedbackFXManager = m_previousFeedback;
         ZOR_ParticleGenerator::freePool();
@@ -534,7 +538,7 @@ TEST_F(FxBankTest, FeedbackEffectsComeFromTheManagerThroughTheControllerHook)
     m_feedback.initWithConfig(&m_feedbackConfig);
     s_hookNames.push_back(StringID("spark"));
     s_hookNames.push_back(StringID("unknown"));
-    setFxControllerFeedbackNamesHook(&testFeedbackNames);
+    ZOR::Test::setEngineHookEntry(&ActorComponentHooks::fxControllerFeedbackNames, &testFeedbackNames);
     FxBankComponent* bank = load(newTemplate({description("smoke")}));
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(m_feedback.getUserCount(StringID("spark")), 1u);

@@ -1,8 +1,11 @@
 #include "ComponentTestSupport.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
@@ -58,13 +61,11 @@ protected:
         m_components.RegisterObject<GraphicComponent>(GraphicComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<GraphicComponent_Template>(GraphicComponent_Template::GetClassCRCStatic());
         g_alwaysActiveCalls = &m_alwaysActiveCalls;
-        KeepAliveComponent::setAlwaysActiveFunction(&recordAlwaysActive);
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlwaysActive, &recordAlwaysActive);
     }
-    ~KeepAliveTest() override
-    {
-        KeepAliveComponent::setAlwaysActiveFunction(nullptr);
-        g_alwaysActiveCalls = nullptr;
-    }
+    ~KeepAliveTest() override { g_alwaysActiveCalls = nullptr; }
+
+    ZOR::Test::EngineHooksScope m_engineHooks;
 
     // life, graphic (optional), keep-alive.
     TestActor* make(bool fadeOut, f32 fadeDuration, bool withGraphic = true, bool dieOnBecomeActive = false,

@@ -9,6 +9,9 @@
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/WwiseEvents.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include <map>
 #include <set>
 #include <string>
@@ -130,20 +133,15 @@ protected:
         m_audio.know("guid.surface", 22, 4);
         m_audio.know("guid.mood", 23, 2);
         m_audio.know("guid.grass", 31);
-        m_previousKeepAlive = KeepAliveComponent::getAlwaysActiveFunction();
-        KeepAliveComponent::setAlwaysActiveFunction(
-            [](Pickable* pickable, bool on)
-            {
-                if (on)
-                    s_alwaysActive = pickable;
-            });
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlwaysActive,
+                                      [](Pickable* pickable, bool on)
+                                      {
+                                          if (on)
+                                              s_alwaysActive = pickable;
+                                      });
         s_alwaysActive = nullptr;
     }
-    ~SoundComponentTest() override
-    {
-        KeepAliveComponent::setAlwaysActiveFunction(m_previousKeepAlive);
-        Singletons::m_this->m_audioAdapter = m_previousAudio;
-    }
+    ~SoundComponentTest() override { Singletons::m_this->m_audioAdapter = m_previousAudio; }
 
     // An actor whose sound template is filled by 'fill', with instance sounds.
     SoundComponent* load(void (*fill)(SoundComponent_Template&), std::vector<SoundDescriptor_Template> extra = {})
@@ -168,7 +166,7 @@ protected:
 
     RecordingAudio m_audio;
     Adapter_AudioMiddleware* m_previousAudio = nullptr;
-    KeepAliveComponent::SetAlwaysActiveFunction m_previousKeepAlive = nullptr;
+    ZOR::Test::EngineHooksScope m_engineHooks;
     TestActor* m_actor = nullptr;
 };
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/DlcHooks.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -176,13 +179,15 @@ std::vector<std::string> takeEvents()
 class DlcEnumeration : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     void SetUp() override
     {
         String8::createThreadsData();
         m_previousThreads = TemplateSingleton<ThreadManager>::_instance;
         TemplateSingleton<ThreadManager>::_instance = &threadManager();
         takeEvents();
-        DlcManager::s_sceneConfigLoader = &onSceneConfig;
+        ZOR::Test::setEngineHookEntry(&DlcHooks::loadSceneConfig, &onSceneConfig);
         m_files = new ScriptedListings();
         m_dlc = new DlcManager();
         m_dlc->setOpenedCallback(&onOpened);
@@ -201,7 +206,6 @@ protected:
         if (ended)
             delete m_files;
         TemplateSingleton<ThreadManager>::_instance = m_previousThreads;
-        DlcManager::s_sceneConfigLoader = nullptr;
         String8::deleteThreadsData();
     }
 

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/FriseHooks.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,10 +83,8 @@ protected:
         m_config.m_collision.m_offset = 0.5f;
         m_frise.setConfig(&m_config);
         m_frise.setPos(Vec3d(10.0f, 5.0f, 2.0f));
-        m_savedHooks = Frise::getGameHooks();
         g_played.clear();
     }
-    ~FluidFriezeTest() override { Frise::setGameHooks(m_savedHooks); }
 
     // Lays water edges the way the water build does: their lines, their
     // levels, one collision polyline per edge and side, the visual points.
@@ -139,7 +140,7 @@ protected:
     std::unique_ptr<EngineObjects> m_engine;
     FriseConfig m_config;
     TestFrise m_frise;
-    Frise::GameHooks m_savedHooks;
+    ZOR::Test::EngineHooksScope m_engineHooks;
 };
 
 void expectNear(const Vec2d& actual, const Vec2d& expected, const std::string& what)
@@ -349,9 +350,7 @@ TEST_F(FluidFriezeTest, VolumeCollisionAndVisualPointsFollowTheDrawnSurface)
 
 TEST_F(FluidFriezeTest, DisturbancesPlayTheirEffectWhereTheSurfaceWasTouched)
 {
-    Frise::GameHooks hooks = m_savedHooks;
-    hooks.playFluidFx = &recordFx;
-    Frise::setGameHooks(hooks);
+    ZOR::Test::setEngineHookEntry(&FriseHooks::playFluidFx, &recordFx);
     m_config.m_collision.m_build = false;
     DataFluid& fluid = buildWater(FriseConfig::BuildMethod_Fluid, 2, 1.0f);
     m_frise.processUpdateFluid(&m_config, 1.0f / 60.0f);
@@ -431,9 +430,7 @@ TEST_F(FluidFriezeTest, AnActorOfQueryPositionPushesWhereItSaysItTouches)
     fluid.addActor(diver.getRef(), 0.0f, 0.25f, 1.0f, 0.0f, true, true);
 
     // The actor stands still over point 5, but says it touches point 15.
-    Frise::GameHooks hooks = m_savedHooks;
-    hooks.queryWaterPosition = &answerPosition;
-    Frise::setGameHooks(hooks);
+    ZOR::Test::setEngineHookEntry(&FriseHooks::queryWaterPosition, &answerPosition);
     g_answer = Vec2d(11.5f, 5.5f);
     m_frise.processUpdateFluid(&m_config, 1.0f / 60.0f);
     const EdgeFluid& edge = fluid.m_edgeFluids[0];

@@ -30,6 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/FriseHooks.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -96,20 +100,21 @@ RegionLog* g_regions = nullptr;
 class FriseTest : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     FriseTest()
     {
         m_engine = std::make_unique<EngineObjects>();
         m_world = std::make_unique<PhysWorld>();
-        Frise::GameHooks hooks;
+        FriseHooks hooks;
         hooks.addRegion = [](const ObjectRef& polyline, const StringID& id, const DepthRange&)
         { g_regions->added.emplace_back(polyline.getValue(), id.getId()); };
         hooks.removeRegion = [](const ObjectRef& polyline) { g_regions->removed.push_back(polyline.getValue()); };
-        Frise::setGameHooks(hooks);
+        setFriseHooks(hooks);
         g_regions = &m_regions;
     }
     ~FriseTest() override
     {
-        Frise::setGameHooks(Frise::GameHooks());
         g_regions = nullptr;
         m_world.reset();
         m_engine.reset();
@@ -738,13 +743,12 @@ TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
 TEST_F(FriseTest, WaterFriezesHandTheWaterEventsToTheirWaterData)
 {
     static u32 s_hookCalls = 0;
-    Frise::GameHooks hooks = Frise::getGameHooks();
-    hooks.fluidEvent = [](Event*, DataFluid&)
-    {
-        ++s_hookCalls;
-        return false;
-    };
-    Frise::setGameHooks(hooks);
+    ZOR::Test::setEngineHookEntry(&FriseHooks::fluidEvent,
+                                  [](Event*, DataFluid&)
+                                  {
+                                      ++s_hookCalls;
+                                      return false;
+                                  });
     struct Case
     {
         u32 buildMethod;
@@ -815,21 +819,21 @@ TEST_F(FriseTest, FinalizingTakesInTheResourcesOfEveryGameMaterialOfTheConfigura
     g_friseGameMaterials = &materials;
     for (ResourceContainer& container : materials.containers)
         manager.registerResourceContainer(&container, "");
-    const PreloadManager::GameMaterialHooks previousMaterials = PreloadManager::s_gameMaterialHooks;
-    PreloadManager::s_gameMaterialHooks.request = [](const Path& path) -> const void*
-    {
-        for (u32 i = 0; i < FriseGameMaterials::Count; ++i)
-        {
-            if (path == Path(g_friseGameMaterials->paths[i]))
-                return &g_friseGameMaterials->containers[i];
-        }
-        return nullptr;
-    };
-    PreloadManager::s_gameMaterialHooks.release = [](const void*) {};
-    Frise::GameHooks hooks = Frise::getGameHooks();
-    hooks.gameMaterialResources = [](const GameMaterial_Template* material)
-    { return static_cast<ResourceContainer*>(const_cast<void*>(static_cast<const void*>(material))); };
-    Frise::setGameHooks(hooks);
+    const ZOR::Test::EngineHooksScope scope;
+    ZOR::Test::setEngineHookEntry(&GameMaterialHooks::request,
+                                  [](const Path& path) -> const void*
+                                  {
+                                      for (u32 i = 0; i < FriseGameMaterials::Count; ++i)
+                                      {
+                                          if (path == Path(g_friseGameMaterials->paths[i]))
+                                              return &g_friseGameMaterials->containers[i];
+                                      }
+                                      return nullptr;
+                                  });
+    ZOR::Test::setEngineHookEntry(&GameMaterialHooks::release, [](const void*) {});
+    ZOR::Test::setEngineHookEntry(
+        &FriseHooks::gameMaterialResources, [](const GameMaterial_Template* material)
+        { return static_cast<ResourceContainer*>(const_cast<void*>(static_cast<const void*>(material))); });
 
     FriseConfig config;
     config.m_gameMaterial = Path(materials.paths[0]);
@@ -857,7 +861,6 @@ TEST_F(FriseTest, FinalizingTakesInTheResourcesOfEveryGameMaterialOfTheConfigura
     config.onTemplateDelete(false);
     for (ResourceContainer& container : materials.containers)
         manager.unregisterResourceContainer(&container);
-    PreloadManager::s_gameMaterialHooks = previousMaterials;
     g_friseGameMaterials = nullptr;
 }
 

@@ -21,6 +21,9 @@
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoResource.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include <cstddef>
 #include <new>
 
@@ -747,13 +750,15 @@ bool loadingScreenActive()
 class MoviePlayerComponentTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     MoviePlayerComponentTest()
     {
         m_components.RegisterObject<TextureGraphicComponent>(TextureGraphicComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<TextureGraphicComponent_Template>(
             TextureGraphicComponent_Template::GetClassCRCStatic());
         g_loadingScreen = false;
-        MoviePlayerComponent::setLoadingScreenQuery(&loadingScreenActive);
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::isLoadingScreenActive, &loadingScreenActive);
         m_frame = Singletons::m_this->m_frameNumber;
     }
     ~MoviePlayerComponentTest() override
@@ -765,7 +770,6 @@ protected:
             actor->getResourceContainer().clear();
         }
         m_resources.synchronize();
-        MoviePlayerComponent::setLoadingScreenQuery(nullptr);
         Singletons::m_this->m_frameNumber = m_frame;
     }
 

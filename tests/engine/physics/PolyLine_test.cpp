@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
+#include "engine/hooks/PolyLineBodyHooks.h"
 #include <memory>
 #include <utility>
 #include <vector>
@@ -182,10 +184,11 @@ struct BodyCalls
 
 TEST(PolyLineTest, TheBodyHearsOfEveryChangeOfBox)
 {
-    PolyLine::BodyHooks hooks;
+    const ZOR::Test::EngineHooksScope scope;
+    PolyLineBodyHooks hooks;
     hooks.aabbChanged = &BodyCalls::changed;
     hooks.isInWorld = &BodyCalls::inWorld;
-    PolyLine::setBodyHooks(hooks);
+    setPolyLineBodyHooks(hooks);
     BodyCalls::s_calls.clear();
     PolyLine line, source;
     fill(source, {Vec2d(0, 0), Vec2d(1, 0)});
@@ -201,7 +204,7 @@ TEST(PolyLineTest, TheBodyHearsOfEveryChangeOfBox)
     line.copyFrom(&source);
     using Call = std::pair<const PhysCollidable*, bool>;
     EXPECT_EQ(BodyCalls::s_calls, (std::vector<Call>{{fake, false}, {fake, true}, {fake, false}}));
-    PolyLine::setBodyHooks(PolyLine::BodyHooks());
+    setPolyLineBodyHooks({});
     EXPECT_FALSE(line.isCollisionActive());
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -197,8 +200,8 @@ protected:
         Gate::open = false;
         Gate::entered = 0;
         Gate::released = 0;
-        PreloadManager::s_gameMaterialHooks.request = &Gate::request;
-        PreloadManager::s_gameMaterialHooks.release = &Gate::release;
+        ZOR::Test::setEngineHookEntry(&GameMaterialHooks::request, &Gate::request);
+        ZOR::Test::setEngineHookEntry(&GameMaterialHooks::release, &Gate::release);
         DependencyBytes b;
         b.u32be(1).text("map.isc").u32be(StringID("map").getId()).u32be(1).u32be(0);
         b.u32be(1).file("mat/", "stone.gmt", 0, 0, 0);
@@ -214,8 +217,9 @@ protected:
         Gate::open = true;
         PreloadManager::destroy();
         Singletons::m_this->m_metaPreres = m_previousMapList;
-        PreloadManager::s_gameMaterialHooks = {};
     }
+
+    ZOR::Test::EngineHooksScope m_engineHooks;
     static void waitFor(const std::function<bool()>& done)
     {
         for (int i = 0; i < 5000 && !done(); ++i)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHooksScope.h"
+#include "engine/hooks/RegistryPlatformHooks.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,9 +98,9 @@ protected:
     {
         g_lines.clear();
         g_calls.clear();
-        Singletons::UpperLayerHooks hooks;
+        RegistryPlatformHooks hooks;
         hooks.createThreadManager = &createFakeThreadManager;
-        Singletons::setUpperLayerHooks(hooks);
+        setRegistryPlatformHooks(hooks);
         String8::createThreadsData();
         Log::setSink(&captureRegistryLines, nullptr);
     }
@@ -107,8 +109,9 @@ protected:
         Log::setSink(nullptr, nullptr);
         Singletons::get().destroy();
         Scheduler::destroySingleton();
-        Singletons::setUpperLayerHooks(Singletons::UpperLayerHooks());
     }
+
+    ZOR::Test::EngineHooksScope m_engineHooks;
 
     static std::vector<std::string> prefixed(const char* prefix)
     {

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -376,16 +379,18 @@ TEST_F(WorldTest, AllowUpdateAndAlwaysActiveReachEveryObject)
 
     std::vector<Pickable*> always;
     g_alwaysActive = &always;
-    const KeepAliveComponent::SetAlwaysActiveFunction previous = KeepAliveComponent::getAlwaysActiveFunction();
-    KeepAliveComponent::setAlwaysActiveFunction(&recordAlwaysActive);
-    world.setAlwaysActiveContents(true);
-    world.setAlwaysActiveContents(true); // unchanged: nobody is told again
-    // An object registered later in a world with always-active contents goes
-    // through the same helper.
-    Probe* late = new Probe();
-    m_probes.push_back(late);
-    world.getRootScene()->registerPickable(late);
-    KeepAliveComponent::setAlwaysActiveFunction(previous);
+    Probe* late = nullptr;
+    {
+        const ZOR::Test::EngineHooksScope hooks;
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlwaysActive, &recordAlwaysActive);
+        world.setAlwaysActiveContents(true);
+        world.setAlwaysActiveContents(true); // unchanged: nobody is told again
+        // An object registered later in a world with always-active contents goes
+        // through the same helper.
+        late = new Probe();
+        m_probes.push_back(late);
+        world.getRootScene()->registerPickable(late);
+    }
     g_alwaysActive = nullptr;
     EXPECT_TRUE(world.getAlwaysActiveContents());
     EXPECT_EQ(always, (std::vector<Pickable*>{m_probes[0], m_probes[1], m_probes[2], late}));

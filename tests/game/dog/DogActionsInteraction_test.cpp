@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <memory>
 #include <vector>
 
@@ -449,7 +452,8 @@ public:
 
 TEST_F(DogActionsInteraction, ContainerItemIsHiddenOnceLoadedAndShownAtTheBite)
 {
-    ActorsManager::setSpawnPoolsFactory(&ItemPools::make);
+    const ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &ItemPools::make);
     ActorsManager pools;
     ActorsManager* previous = Singletons::get().m_actorsManager;
     Singletons::get().m_actorsManager = &pools;
@@ -485,7 +489,6 @@ TEST_F(DogActionsInteraction, ContainerItemIsHiddenOnceLoadedAndShownAtTheBite)
 
     box->onStartDestroy(false);
     Singletons::get().m_actorsManager = previous;
-    ActorsManager::setSpawnPoolsFactory(nullptr);
 }
 
 // ---------------------------------------------------------------------------

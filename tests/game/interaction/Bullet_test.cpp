@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -103,7 +106,7 @@ protected:
         // The bullet pools in place of the combat ones.
         Singletons::get().m_actorsManager = m_previousActors;
         m_actorsManager.reset();
-        ActorsManager::setSpawnPoolsFactory(&BulletPools::make);
+        ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &BulletPools::make);
         m_actorsManager = std::make_unique<ActorsManager>();
         Singletons::get().m_actorsManager = m_actorsManager.get();
         AIManager::create();

@@ -27,6 +27,9 @@
 
 #include "core/object/ObjectPath.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <map>
 #include <memory>
 #include <set>
@@ -139,7 +142,7 @@ protected:
     {
         ItemWorld::SetUp();
         registerItemEvents<LKF_EventFear, QD2_EventDigEnable, LKF_EventLockPlayers, LKF_VehicleSettings_Evt>();
-        ActorsManager::setSpawnPoolsFactory(&CombatPools::make);
+        ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &CombatPools::make);
         m_actorsManager = std::make_unique<ActorsManager>();
         m_previousActors = Singletons::get().m_actorsManager;
         Singletons::get().m_actorsManager = m_actorsManager.get();
@@ -169,7 +172,6 @@ protected:
         m_physics.reset();
         Singletons::get().m_actorsManager = m_previousActors;
         m_actorsManager.reset();
-        ActorsManager::setSpawnPoolsFactory(nullptr);
     }
     CombatPools& pools() { return *static_cast<CombatPools*>(m_actorsManager->getSpawnPools()); }
 
@@ -242,6 +244,7 @@ protected:
         return *recorder;
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     std::unique_ptr<ActorsManager> m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     std::unique_ptr<PhysWorld> m_physics;

@@ -56,6 +56,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <cmath>
 #include <vector>
 
@@ -1308,7 +1311,7 @@ protected:
     void SetUp() override
     {
         ItemWorld::SetUp();
-        ActorsManager::setSpawnPoolsFactory(&ContainerItemPools::make);
+        ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &ContainerItemPools::make);
         m_actorsManager = std::make_unique<ActorsManager>();
         m_previousActors = Singletons::get().m_actorsManager;
         Singletons::get().m_actorsManager = m_actorsManager.get();
@@ -1319,7 +1322,6 @@ protected:
             box->onStartDestroy(false);
         Singletons::get().m_actorsManager = m_previousActors;
         m_actorsManager.reset();
-        ActorsManager::setSpawnPoolsFactory(nullptr);
         ItemWorld::TearDown();
     }
     LKF_InteractiveContainer* addBox(u32 maxItems, const char* path = "actors/shell.act")
@@ -1339,6 +1341,7 @@ protected:
         return item.getActor()->hasStatus(Pickable::Status_DestructionRequested);
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     std::unique_ptr<ActorsManager> m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     std::vector<LKF_InteractiveContainer*> m_boxes;

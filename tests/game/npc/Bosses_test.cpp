@@ -13,6 +13,9 @@
 #include "engine/actors/ActorsManager.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <map>
 #include <memory>
 #include <set>
@@ -88,7 +91,7 @@ protected:
     void SetUp() override
     {
         ReactiveWorld::SetUp();
-        ActorsManager::setSpawnPoolsFactory(&BossPools::make);
+        ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &BossPools::make);
         m_actorsManager = std::make_unique<ActorsManager>();
         m_previousActors = Singletons::get().m_actorsManager;
         Singletons::get().m_actorsManager = m_actorsManager.get();
@@ -108,7 +111,6 @@ protected:
         ReactiveWorld::TearDown();
         Singletons::get().m_actorsManager = m_previousActors;
         m_actorsManager.reset();
-        ActorsManager::setSpawnPoolsFactory(nullptr);
     }
     BossPools& pools() { return *static_cast<BossPools*>(m_actorsManager->getSpawnPools()); }
 
@@ -161,6 +163,7 @@ protected:
         return frames;
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     std::unique_ptr<ActorsManager> m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     std::vector<BossComponent*> m_bosses;

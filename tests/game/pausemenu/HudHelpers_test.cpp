@@ -46,6 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -542,8 +545,8 @@ public:
 
 struct SignPoolsInstalled
 {
-    SignPoolsInstalled() { ActorsManager::setSpawnPoolsFactory(&SignPools::make); }
-    ~SignPoolsInstalled() { ActorsManager::setSpawnPoolsFactory(nullptr); }
+    SignPoolsInstalled() { ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &SignPools::make); }
+    ZOR::Test::EngineHooksScope scope;
 };
 } // namespace
 

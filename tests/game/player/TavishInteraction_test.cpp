@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -658,7 +661,7 @@ class TavishInteractionSpawn : public TavishInteraction
 protected:
     TavishInteractionSpawn()
     {
-        ActorsManager::setSpawnPoolsFactory(&ItemPools::make);
+        ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &ItemPools::make);
         m_previousActors = Singletons::get().m_actorsManager;
         Singletons::get().m_actorsManager = &m_actorsManager;
         m_box = new (MemoryId::mId_Component) LKF_InteractiveContainer();
@@ -671,11 +674,7 @@ protected:
         m_pools = static_cast<ItemPools*>(m_actorsManager.getSpawnPools());
         m_pools->box = m_boxRef;
     }
-    ~TavishInteractionSpawn() override
-    {
-        Singletons::get().m_actorsManager = m_previousActors;
-        ActorsManager::setSpawnPoolsFactory(nullptr);
-    }
+    ~TavishInteractionSpawn() override { Singletons::get().m_actorsManager = m_previousActors; }
 
     static void finishLoading(const ActorRef& ref)
     {
@@ -685,6 +684,7 @@ protected:
         actor->setStatusBits(Pickable::Status_Loaded, true);
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     ActorsManager m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     ItemPools* m_pools = nullptr;

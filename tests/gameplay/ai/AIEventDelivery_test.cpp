@@ -5,11 +5,13 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "EngineHooksScope.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Bind.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/AI/EventSender.h"
@@ -405,7 +407,8 @@ TEST_F(AIEventDeliveryTest, RuntimeChildElsewhereIsReachedByItsAbsolutePath)
 // its children, unless the link component itself listened to it.
 TEST_F(AIEventDeliveryTest, ForwardingActorPassesEventsOnUnlessItsLinkHeardThem)
 {
-    installLinkComponentHooks();
+    const ZOR::Test::EngineHooksScope scope;
+    setLinkComponentHooks(makeLinkComponentHooks());
     auto* forwarding = new LinkComponent_Template();
     forwarding->setForwardEventsToChildren(true);
     cookTemplate("world/forwarding.tpl", {forwarding});

@@ -14,10 +14,10 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/animation/AnimMarkerEvent.h"
-#include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/View.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
@@ -29,7 +29,9 @@
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
 
+#include "EngineHooksScope.h"
 #include "PlainGFXAdapter.h"
+#include "gameplay/EngineHooksInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -387,23 +389,26 @@ TEST_F(AIUtilsPolyLineTest, AdjacentEdgesFollowTheLineItsLoopAndItsConnections)
         EXPECT_EQ(index, c.expectedEdge);
     }
     // The hooks the engine's graphic components use lead here.
-    AIUtils::installEngineHooks();
-    const GraphicComponentHooks* hooks = getGraphicComponentHooks();
-    ASSERT_NE(hooks, nullptr);
-    EXPECT_EQ(hooks->getPolyLine(line.getRef()), &line);
-    PolyLine* adjacent = nullptr;
-    u32 index = 0;
-    hooks->getAdjacentEdge(&line, 1, true, adjacent, index);
-    EXPECT_EQ(adjacent, &next);
-    setGraphicComponentHooks(nullptr);
-    PolyLineEdge::setGameMaterialLookup(nullptr);
+    {
+        const ZOR::Test::EngineHooksScope scope;
+        gameplay::installEngineHooks();
+        const GraphicComponentHooks& hooks = graphicComponentHooks();
+        ASSERT_NE(hooks.getPolyLine, nullptr);
+        EXPECT_EQ(hooks.getPolyLine(line.getRef()), &line);
+        PolyLine* adjacent = nullptr;
+        u32 index = 0;
+        ASSERT_NE(hooks.getAdjacentEdge, nullptr);
+        hooks.getAdjacentEdge(&line, 1, true, adjacent, index);
+        EXPECT_EQ(adjacent, &next);
+    }
     line.resetConnection();
     next.resetConnection();
 }
 
 TEST_F(AIUtilsPolyLineTest, EdgesFindTheirGameMaterialAndItsShadowFlag)
 {
-    AIUtils::installEngineHooks();
+    const ZOR::Test::EngineHooksScope scope;
+    gameplay::installEngineHooks();
     GameMaterial_Template material;
     material.setFile(Path("world/ice.gmt"));
     material.setNoShadow(true);
@@ -417,8 +422,9 @@ TEST_F(AIUtilsPolyLineTest, EdgesFindTheirGameMaterialAndItsShadowFlag)
     EXPECT_TRUE(material.onTemplateLoaded(false));
     edge.updateMaterialCache();
     EXPECT_EQ(edge.getGameMaterial(), &material);
-    EXPECT_TRUE(getGraphicComponentHooks()->isNoShadowMaterial(edge.getGameMaterial()));
-    EXPECT_FALSE(getGraphicComponentHooks()->isNoShadowMaterial(nullptr));
+    ASSERT_NE(graphicComponentHooks().isNoShadowMaterial, nullptr);
+    EXPECT_TRUE(graphicComponentHooks().isNoShadowMaterial(edge.getGameMaterial()));
+    EXPECT_FALSE(graphicComponentHooks().isNoShadowMaterial(nullptr));
     material.onTemplateDelete(false);
     edge.updateMaterialCache();
     EXPECT_EQ(edge.getGameMaterial(), nullptr);
@@ -431,8 +437,6 @@ TEST_F(AIUtilsPolyLineTest, EdgesFindTheirGameMaterialAndItsShadowFlag)
     EXPECT_EQ(GameMaterialManager::getGameMaterial(Path("world/mud.gmt").getStringID()), dropped);
     delete dropped;
     EXPECT_EQ(GameMaterialManager::getGameMaterial(Path("world/mud.gmt").getStringID()), nullptr);
-    setGraphicComponentHooks(nullptr);
-    PolyLineEdge::setGameMaterialLookup(nullptr);
 }
 // Actors placed around one at the origin looking right (unflipped).
 class AIUtilsActorTest : public AIUtilsPolyLineTest

@@ -7,6 +7,8 @@
 #include "../../engine/components/ComponentTestSupport.h"
 #include "LogLineCapture.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
@@ -18,6 +20,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"
 #include "engine/events/EventFactory.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Misc/Breakable/BreakableStackElementAIComponent.h"
@@ -385,7 +388,8 @@ public:
 // finds the block dead.
 TEST_F(BreakableStackElementTest, TheEyeOfABrokenBlockDoesNotComeBack)
 {
-    ActorsManager::setSpawnPoolsFactory(&StackEyePools::make);
+    const ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &StackEyePools::make);
     auto actors = std::make_unique<ActorsManager>();
     ActorsManager* previousActors = Singletons::get().m_actorsManager;
     Singletons::get().m_actorsManager = actors.get();
@@ -415,5 +419,4 @@ TEST_F(BreakableStackElementTest, TheEyeOfABrokenBlockDoesNotComeBack)
     m_actors.clear();
     Singletons::get().m_actorsManager = previousActors;
     actors.reset();
-    ActorsManager::setSpawnPoolsFactory(nullptr);
 }

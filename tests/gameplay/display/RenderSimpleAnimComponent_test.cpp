@@ -9,9 +9,9 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
-#include "gameplay/WorldGameplayHooksInstall.h"
+#include "gameplay/EngineHooksInstall.h"
 
-#include "../support/WorldGameplayHooksScope.h"
+#include "EngineHooksScope.h"
 #include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +46,13 @@ public:
 class RenderSimpleAnimTest : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     void SetUp() override
     {
-        // Each case installs the gameplay layer's hooks itself, or runs
-        // without them; other tests of the program leave them installed (the
-        // game interface's creation installs them).
-        ZOR::Test::removeWorldGameplayHooks();
+        // Each case installs the gameplay layer's tables itself, or runs
+        // without them; the scope puts back what other tests installed.
+        gameplay::removeEngineHooks();
         String8::createThreadsData();
         ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();
@@ -62,7 +63,6 @@ protected:
     void TearDown() override
     {
         m_actor.reset();
-        ZOR::Test::removeWorldGameplayHooks();
         setEventFactory(m_previousEvents);
         m_idServer.reset();
         ThreadInfo::unregisterThreadEngineIndex();
@@ -144,7 +144,7 @@ protected:
 // the pose the queries answer, frame after frame while the animation plays.
 TEST_F(RenderSimpleAnimTest, AnIKTargetIsReachedThroughTheInstalledRenderer)
 {
-    gameplay::installWorldGameplayHooks();
+    gameplay::installEngineHooks();
     makeCharacter();
     ASSERT_TRUE(m_anim->isLoaded());
     EXPECT_NE(m_anim->getFlags() & AnimLightComponent::Flag_ForceSync, 0u);
@@ -194,7 +194,7 @@ TEST_F(RenderSimpleAnimTest, NothingMovesWithoutHooksOrLoadedAnimation)
     m_renderer->Update(Frame);
     EXPECT_EQ(m_listener->updated.size(), 2u);
 
-    gameplay::installWorldGameplayHooks();
+    gameplay::installEngineHooks();
     makeCharacter(false);
     EXPECT_EQ(m_renderer->getAnimComponent(), nullptr);
     m_renderer->Update(Frame);
@@ -205,7 +205,7 @@ TEST_F(RenderSimpleAnimTest, NothingMovesWithoutHooksOrLoadedAnimation)
 // renderer rebuilds the world bones from it, so the whole chain turns.
 TEST_F(RenderSimpleAnimTest, TheRendererRebuildsTheBonesFromWrittenAngles)
 {
-    gameplay::installWorldGameplayHooks();
+    gameplay::installEngineHooks();
     makeCharacter();
     m_ik->setBoneAngle(StringID("upper"), 0.5f * MTH_PI);
     ASSERT_EQ(m_ik->getBoneAngles().size(), 1u);

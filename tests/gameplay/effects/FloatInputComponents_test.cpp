@@ -6,6 +6,7 @@
 #include "NullAudioMiddleware.h"
 #include "PlainGFXAdapter.h"
 
+#include "EngineHooksScope.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/display/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/Components/Effects/BoxInterpolatorComponent.h"
 #include "gameplay/Components/Effects/CircleInterpolatorComponent.h"
@@ -99,6 +101,8 @@ public:
 class FloatInputTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     FloatInputTest()
     {
         m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
@@ -118,7 +122,7 @@ protected:
                                                                                          m_componentTemplates);
         registerComponentPair<SpeedInputProviderComponent, SpeedInputProviderComponent_Template>(m_components,
                                                                                                  m_componentTemplates);
-        installLinkComponentHooks();
+        setLinkComponentHooks(makeLinkComponentHooks());
         m_previousAudio = Singletons::m_this->m_audioAdapter;
         Singletons::m_this->m_audioAdapter = &m_audio;
         cookTemplate("world/dot.tpl", {});
@@ -127,7 +131,6 @@ protected:
     ~FloatInputTest() override
     {
         Singletons::m_this->m_audioAdapter = m_previousAudio;
-        setLinkComponentHooks(nullptr);
         m_game.reset();
     }
 

@@ -7,6 +7,7 @@
 #include "../../engine/particles/ParticleTestSupport.h"
 #include "NullAudioMiddleware.h"
 
+#include "EngineHooksScope.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
@@ -14,9 +15,11 @@
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/EngineHooksInstall.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -32,10 +35,11 @@ namespace
 {
 TEST(FXControllerHook, TheBankReadsTheControllersFeedbackNames)
 {
-    setFxControllerFeedbackNamesHook(nullptr);
-    registerLinkAndTextBoxComponents(nullptr, nullptr);
-    FxControllerFeedbackNamesHook hook = getFxControllerFeedbackNamesHook();
-    ASSERT_NE(hook, nullptr);
+    const ZOR::Test::EngineHooksScope scope;
+    hooks::clearEngineHooks();
+    gameplay::installEngineHooks();
+    const auto hook = actorComponentHooks().fxControllerFeedbackNames;
+    ASSERT_EQ(hook, &collectFxControllerFeedbackNames);
 
     Actor_Template withController;
     auto* controller = new FXControllerComponent_Template();
@@ -54,7 +58,6 @@ TEST(FXControllerHook, TheBankReadsTheControllersFeedbackNames)
     names.clear();
     hook(without, names);
     EXPECT_TRUE(names.empty());
-    setFxControllerFeedbackNamesHook(nullptr);
 }
 } // namespace
 } // namespace ZOR

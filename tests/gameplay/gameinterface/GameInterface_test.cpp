@@ -15,7 +15,6 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/UI/UIMenuManager.h"
-#include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/blendTree/AnimTree/AnimTreeResult.h"
@@ -25,6 +24,8 @@
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/DRCInteractManager.h"
@@ -95,11 +96,10 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     EXPECT_NE(created->getComponentTemplatesFactory()->getClassInfo(classIdOf("MusicComponent_Template")), nullptr);
     // The engine's hooks onto this layer: the link component's children and
     // the alpha setters the after-effect component fades linked actors with.
-    ASSERT_NE(getLinkComponentHooks(), nullptr);
-    EXPECT_NE(getLinkComponentHooks()->getChildCount, nullptr);
-    EXPECT_NE(getLinkComponentHooks()->getChildPath, nullptr);
-    EXPECT_EQ(AfterFxComponent::getSetAlphaFunction(), &AIUtils::setAlpha);
-    EXPECT_EQ(AfterFxComponent::getSetRadialAlphaFunction(), &AIUtils::setRadialAlpha);
+    EXPECT_NE(linkComponentHooks().getChildCount, nullptr);
+    EXPECT_NE(linkComponentHooks().getChildPath, nullptr);
+    EXPECT_EQ(actorComponentHooks().setAlpha, &AIUtils::setAlpha);
+    EXPECT_EQ(actorComponentHooks().setRadialAlpha, &AIUtils::setRadialAlpha);
 
     created->createOnline();
     EXPECT_EQ(static_cast<GameInterfaceForTest*>(created)->m_onlineCreated, 1);

@@ -11,9 +11,8 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/events/PhysicsEvents.h"
-#include "engine/hooks/WorldGameplayHooks.h"
+#include "engine/hooks/FriseHooks.h"
 #include "gameplay/GameplayEvents.h"
-#include "gameplay/WorldGameplayHooksInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +31,8 @@ public:
 TEST(FriseFluidGameplayHook, SwimmersAndStickersEnterAndLeaveTheWater)
 {
     EngineObjects engine(false);
-    Frise::setGameHooks(Frise::GameHooks());
     const ZOR::Test::WorldGameplayHooksScope installed;
-    const auto pass = Frise::getGameHooks().fluidEvent;
+    const auto pass = friseHooks().fluidEvent;
     ASSERT_NE(pass, nullptr);
 
     FriseConfig config;
@@ -131,9 +129,8 @@ public:
 TEST(FriseFluidGameplayHook, WaterQueriesAndEffectsAreTheGamesEvents)
 {
     EngineObjects engine(false);
-    Frise::setGameHooks(Frise::GameHooks());
     const ZOR::Test::WorldGameplayHooksScope installed;
-    const Frise::GameHooks hooks = Frise::getGameHooks();
+    const FriseHooks hooks = friseHooks();
     ASSERT_NE(hooks.queryWaterPosition, nullptr);
     ASSERT_NE(hooks.playFluidFx, nullptr);
     FriseConfig config;

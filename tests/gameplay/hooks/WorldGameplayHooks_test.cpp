@@ -1,6 +1,8 @@
 #include "engine/actors/ActorsManager.h"
-#include "engine/animation/AnimSpeedFactorHook.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/FriseHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/World.h"
@@ -10,11 +12,11 @@
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
-#include "gameplay/WorldGameplayHooksInstall.h"
 #include <gtest/gtest.h>
 
 #include "../../engine/physics/CookedBytes.h"
 #include "../support/WorldGameplayHooksScope.h"
+#include "EngineHooksScope.h"
 
 using namespace ZOR;
 
@@ -35,9 +37,8 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
 
     // Nothing installed: every call is skipped, and the actors manager has
     // no way to make the pools.
-    setWorldGameplayHooks({});
-    setAnimSpeedFactorHook(nullptr);
-    ActorsManager::setSpawnPoolsFactory(nullptr);
+    const ZOR::Test::EngineHooksScope scope;
+    hooks::clearEngineHooks();
     EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
     if (auto update = worldGameplayHooks().updateSpawnPools)
         update(0.1f);
@@ -76,7 +77,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     // Root motion is sped up with the game.
     game.setSpeedFactor(0.25f);
     EXPECT_EQ(getAnimSpeedFactor(), 0.25f);
-    setAnimSpeedFactorHook(nullptr);
+    setAnimationHooks({});
     EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
 
     registry.m_actorsManager = previousActors;
@@ -92,7 +93,8 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     RegionsManager regions;
     RegionsManager* previousRegions = registry.m_regionsManager;
     registry.m_regionsManager = &regions;
-    Frise::setGameHooks(Frise::GameHooks());
+    const ZOR::Test::EngineHooksScope scope;
+    setFriseHooks({});
     // The filter is the material's cooked body value (the last-but-one
     // value after the effect ids), here 6.
     CookedBytes::Writer cooked;
@@ -109,15 +111,15 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 6u);
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(nullptr), 0u);
     const ObjectRef polyline(0x1234u);
-    Frise::getGameHooks().addRegion(polyline, StringID("Swim"), DepthRange(2.2f));
+    friseHooks().addRegion(polyline, StringID("Swim"), DepthRange(2.2f));
     ASSERT_EQ(regions.getRegionCount(), 1u);
     const RegionsManager::RegionArray* band = regions.getRegions(DepthRange(2.0f));
     ASSERT_NE(band, nullptr);
     ASSERT_EQ(band->size(), 1u);
     EXPECT_EQ((*band)[0].object, polyline);
     EXPECT_EQ((*band)[0].regionId, StringID("Swim"));
-    Frise::getGameHooks().removeRegion(polyline);
-    Frise::getGameHooks().removeRegion(polyline);
+    friseHooks().removeRegion(polyline);
+    friseHooks().removeRegion(polyline);
     EXPECT_EQ(regions.getRegionCount(), 0u);
 
     registry.m_regionsManager = previousRegions;

@@ -1,10 +1,13 @@
 // The stims manager: stims swept through the physics world's phantoms reach
 // each touched collidable's actor once, with that actor's contacts; the
 // sender hears of each delivery; shapes and stims are pooled.
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "core/memory/Memory.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
@@ -65,6 +68,8 @@ public:
 class StimsManagerTest : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     StimsManagerTest()
     {
         ThreadInfo::registerThreadEngineIndex(0);
@@ -75,7 +80,6 @@ protected:
     }
     ~StimsManagerTest() override
     {
-        PolyLineEdge::setGameMaterialLookup(nullptr);
         m_stims.reset();
         for (PhysPhantom* phantom : m_phantoms)
         {
@@ -201,8 +205,9 @@ TEST_F(StimsManagerTest, EdgesWhoseMaterialRefusesStimsAreSkipped)
 {
     static GameMaterial_Template s_noStim;
     s_noStim.setNoStim(true);
-    PolyLineEdge::setGameMaterialLookup([](const StringID& id) -> const GameMaterial_Template*
-                                        { return id == StringID(0x5717u) ? &s_noStim : nullptr; });
+    ZOR::Test::setEngineHookEntry(&GameMaterialHooks::find,
+                                  [](const StringID& id) -> const GameMaterial_Template*
+                                  { return id == StringID(0x5717u) ? &s_noStim : nullptr; });
     Receiver* owner = actor();
     // Two polylines of the same actor, in collision: the first's edge has
     // the refusing material, the second's none.

@@ -4,6 +4,7 @@
 
 #include "../../core/file/FileTestSupport.h"
 
+#include "EngineHooksScope.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
@@ -15,6 +16,7 @@
 #include "engine/dependencies/MetaPreres.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/CheatManager.h"
@@ -84,12 +86,11 @@ protected:
         Singletons::m_this->m_templateDatabase = m_database;
         m_previousMapList = Singletons::m_this->m_metaPreres;
         Singletons::m_this->m_metaPreres = &m_mapList;
-        PreloadManager::s_gameMaterialHooks = {};
+        setGameMaterialHooks({});
     }
     ~GameMaterialPreloadTest() override
     {
         PreloadManager::destroy();
-        PreloadManager::s_gameMaterialHooks = {};
         delete Singletons::m_this->m_cheatManager;
         Singletons::m_this->m_cheatManager = nullptr;
         delete Singletons::m_this->m_gameInterface;
@@ -121,6 +122,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
+    ZOR::Test::EngineHooksScope m_engineHooks;
     TempFolder m_root;
     FileServer* m_server = nullptr;
     TemplateDatabase* m_database = nullptr;
@@ -136,8 +138,8 @@ TEST_F(GameMaterialPreloadTest, MapPreloadTakesAndReleasesEachTemplateKind)
     ASSERT_NE(game, nullptr);
     // The template classes the preload asks for by class id.
     game->initFactories();
-    ASSERT_NE(PreloadManager::s_gameMaterialHooks.request, nullptr);
-    ASSERT_NE(PreloadManager::s_gameMaterialHooks.release, nullptr);
+    ASSERT_NE(gameMaterialHooks().request, nullptr);
+    ASSERT_NE(gameMaterialHooks().release, nullptr);
 
     GFXMaterialShader_Template shader;
     shader.m_blendMode = 7;

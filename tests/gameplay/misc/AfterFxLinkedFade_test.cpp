@@ -5,6 +5,8 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
@@ -12,6 +14,8 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
@@ -52,6 +56,8 @@ TEST(AIUtilsRadialAlpha, TheFrontReachesEachDistanceThenFadesOverTheDuration)
 class AfterFxLinkedFadeTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     AfterFxLinkedFadeTest()
     {
         m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
@@ -62,16 +68,11 @@ protected:
         // registers with the engine's held gameplay events.
         m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         // What the game interface installs at start-up.
-        installLinkComponentHooks();
-        AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
+        setLinkComponentHooks(makeLinkComponentHooks());
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlpha, &AIUtils::setAlpha);
+        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setRadialAlpha, &AIUtils::setRadialAlpha);
         cookTemplate("world/shape.tpl", {new GraphicComponent_Template()});
     }
-    ~AfterFxLinkedFadeTest() override
-    {
-        AfterFxComponent::setAlphaFunctions(nullptr, nullptr);
-        setLinkComponentHooks(nullptr);
-    }
-
     // A drawn actor in the scene at a place, found by its name.
     GraphicComponent* shape(const char* name, const Vec2d& pos)
     {

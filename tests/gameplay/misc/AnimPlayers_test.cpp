@@ -5,6 +5,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "EngineHooksScope.h"
 #include "NullAudioMiddleware.h"
 #include "SkeletalRig.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -13,6 +14,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/sound/SoundComponent.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -59,6 +61,8 @@ public:
 class AnimPlayersTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     AnimPlayersTest()
     {
         registerAnimPlayerComponents(m_components, m_componentTemplates);
@@ -69,7 +73,7 @@ protected:
                 AnimLightComponent_Template::GetClassCRCStatic());
         registerGameplayEventClasses(m_events);
         m_events.RegisterObject<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic());
-        installLinkComponentHooks();
+        setLinkComponentHooks(makeLinkComponentHooks());
         EventDelayHandler::create();
         m_child = new AnimPlayersChild();
         m_actors.push_back(m_child);
@@ -86,11 +90,7 @@ protected:
             m_rig.addTrack(track);
         }
     }
-    ~AnimPlayersTest() override
-    {
-        EventDelayHandler::destroy();
-        setLinkComponentHooks(nullptr);
-    }
+    ~AnimPlayersTest() override { EventDelayHandler::destroy(); }
 
     // An actor holding the component template, an animation component with
     // the rig (every sub-animation but "idle" and "loop" plays once) and a

@@ -7,12 +7,14 @@
 
 #include "LogLineCapture.h"
 
+#include "EngineHooksScope.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -63,6 +65,8 @@ public:
 class CameraRangePrefetchTest : public ComponentWorld
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     CameraRangePrefetchTest()
     {
         registerCameraPrefetchAndDebugComponents(m_components, m_componentTemplates);
@@ -73,7 +77,7 @@ protected:
         if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
             m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
                 AnimLightComponent_Template::GetClassCRCStatic());
-        installLinkComponentHooks();
+        setLinkComponentHooks(makeLinkComponentHooks());
         m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
         m_view->createCamera();
         m_cameras = CameraControllerManager::create<CameraControllerManager>(1);
@@ -83,7 +87,6 @@ protected:
     {
         CameraControllerManager::destroy();
         View::deleteAll();
-        setLinkComponentHooks(nullptr);
         // The grid's actors leave their scene before they go.
         std::vector<Actor*> held(m_gridScene.getActors().begin(), m_gridScene.getActors().end());
         for (Actor* actor : held)

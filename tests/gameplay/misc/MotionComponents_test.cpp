@@ -15,8 +15,9 @@
 #include "gameplay/Components/Misc/ConstantMovementComponent.h"
 #include "gameplay/Components/Misc/DeformOnTrajectoryComponent.h"
 
-#include "../support/WorldGameplayHooksScope.h"
+#include "EngineHooksScope.h"
 #include "SkeletalRig.h"
+#include "gameplay/EngineHooksInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,11 @@ constexpr f32 QuarterTurnRadians = 1.5707964f;
 class MotionTest : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     void SetUp() override
     {
-        ZOR::Test::removeWorldGameplayHooks();
+        gameplay::removeEngineHooks();
         String8::createThreadsData();
         ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();

@@ -19,7 +19,10 @@
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "LogLineCapture.h"
+#include "engine/hooks/GameMaterialHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -904,8 +907,10 @@ TEST_F(StickToPolylineTest, OneWayEdgesAreTrackedInTheAirAndOnHeldWallRunsOnly)
     constexpr u32 OneWay = 0x0E1A7u;
     static GameMaterial_Template s_oneWay;
     s_oneWay.setSolid(false);
-    PolyLineEdge::setGameMaterialLookup([](const StringID& id) -> const GameMaterial_Template*
-                                        { return id == StringID(OneWay) ? &s_oneWay : nullptr; });
+    const ZOR::Test::EngineHooksScope scope;
+    ZOR::Test::setEngineHookEntry(&GameMaterialHooks::find,
+                                  [](const StringID& id) -> const GameMaterial_Template*
+                                  { return id == StringID(OneWay) ? &s_oneWay : nullptr; });
     PolyLine* platform = polyline({Vec2d(0, 0), Vec2d(4, 0)});
     platform->getPointList().setGameMaterial(StringID(OneWay));
     platform->executeRecomputeData();
@@ -967,7 +972,6 @@ TEST_F(StickToPolylineTest, OneWayEdgesAreTrackedInTheAirAndOnHeldWallRunsOnly)
         m_component->processContactsStaticEnv(away, away, 0.0f, 0.0f, false, blocked, speed);
     }
     m_world->removeEnvironmentPolyLine(platform);
-    PolyLineEdge::setGameMaterialLookup(nullptr);
 }
 // A polyline owner that may refuse sticking or collision.
 struct RefusingOwner : public Actor

@@ -8,9 +8,12 @@
 
 #include "TestData.h"
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Physic/BounceOnPolylinePhysComponent.h"
@@ -142,6 +145,8 @@ f32 platformHeight(u32 frame)
 class WalkCourseTest : public ::testing::Test
 {
 protected:
+    ZOR::Test::EngineHooksScope m_engineHooks;
+
     WalkCourseTest()
     {
         ThreadInfo::registerThreadEngineIndex(0);
@@ -149,8 +154,9 @@ protected:
         m_world = std::make_unique<PhysWorld>();
         static GameMaterial_Template s_oneWay;
         s_oneWay.setSolid(false);
-        PolyLineEdge::setGameMaterialLookup([](const StringID& id) -> const GameMaterial_Template*
-                                            { return id == StringID(OneWayMaterial) ? &s_oneWay : nullptr; });
+        ZOR::Test::setEngineHookEntry(&GameMaterialHooks::find,
+                                      [](const StringID& id) -> const GameMaterial_Template*
+                                      { return id == StringID(OneWayMaterial) ? &s_oneWay : nullptr; });
         m_walker = std::make_unique<Walker>();
         m_owner = std::make_unique<Owner>();
         m_owner->walker = m_walker.get();
@@ -166,7 +172,6 @@ protected:
         m_polylines.clear();
         m_walker.reset();
         m_owner.reset();
-        PolyLineEdge::setGameMaterialLookup(nullptr);
         m_world.reset();
         m_ids.reset();
         ThreadInfo::unregisterThreadEngineIndex();

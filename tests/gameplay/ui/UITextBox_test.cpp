@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
+#include "EngineHooksScope.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -316,7 +319,7 @@ protected:
     {
         ThreadInfo::registerThreadEngineIndex(0);
         UITextBoxTest::SetUp();
-        ActorsManager::setSpawnPoolsFactory(&IconPools::make);
+        ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &IconPools::make);
         m_world = std::make_unique<WorldManager>();
         m_actors = std::make_unique<ActorsManager>();
         m_previousActors = Singletons::get().m_actorsManager;
@@ -341,7 +344,6 @@ protected:
         Singletons::get().m_actorsManager = m_previousActors;
         m_actors.reset();
         m_world.reset();
-        ActorsManager::setSpawnPoolsFactory(nullptr);
         UITextBoxTest::TearDown();
         ThreadInfo::unregisterThreadEngineIndex();
     }
@@ -365,6 +367,7 @@ protected:
     const StringID m_pad = StringID("pad");
     std::unique_ptr<WorldManager> m_world;
     std::unique_ptr<ActorsManager> m_actors;
+    ZOR::Test::EngineHooksScope m_engineHooks;
     ActorsManager* m_previousActors = nullptr;
     UITextManager_Template m_config;
     UITextManager m_texts;

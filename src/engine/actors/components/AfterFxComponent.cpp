@@ -4,9 +4,10 @@
 #include "core/math/Vec2d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorComponentHooks.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/resources/Resource.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 
@@ -222,8 +223,11 @@ void AfterFxComponent::updateAlpha(f32 dt)
     if (tpl->m_alphaMode != AfterFxComponent_Template::AlphaMode_Linear &&
         tpl->m_alphaMode != AfterFxComponent_Template::AlphaMode_Radial)
         return;
-    const LinkComponentHooks* hooks = getLinkComponentHooks();
-    if (m_link == nullptr || hooks == nullptr || hooks->getChildCount == nullptr || hooks->getChildPath == nullptr)
+    if (m_link == nullptr)
+        return;
+    auto childCount = ZOR_HOOK(linkComponentHooks(), getChildCount);
+    auto childPath = ZOR_HOOK(linkComponentHooks(), getChildPath);
+    if (childCount == nullptr || childPath == nullptr)
         return;
 
     const f32 to = tpl->m_fadeIn ? 1.0f : 0.0f;
@@ -235,20 +239,20 @@ void AfterFxComponent::updateAlpha(f32 dt)
     const Vec2d centre = m_actor->get2DPos();
 
     // A child's handling may change the links: indices, re-checked.
-    for (u32 i = 0; i < hooks->getChildCount(m_link); ++i)
+    for (u32 i = 0; i < childCount(m_link); ++i)
     {
-        const ObjectPath* path = hooks->getChildPath(m_link, i);
+        const ObjectPath* path = childPath(m_link, i);
         Pickable* child = path != nullptr ? SceneObjectPathUtils::getObjectFromRelativePath(m_actor, *path) : nullptr;
         if (child == nullptr)
             continue;
         if (tpl->m_alphaMode == AfterFxComponent_Template::AlphaMode_Linear)
         {
-            if (s_setAlpha != nullptr)
-                s_setAlpha(child, alpha);
+            if (auto setAlpha = ZOR_HOOK(actorComponentHooks(), setAlpha))
+                setAlpha(child, alpha);
         }
-        else if (s_setRadialAlpha != nullptr)
+        else if (auto setRadialAlpha = ZOR_HOOK(actorComponentHooks(), setRadialAlpha))
         {
-            s_setRadialAlpha(child, centre, tpl->m_radialSpread, m_elapsed, tpl->m_alphaDuration, tpl->m_fadeIn);
+            setRadialAlpha(child, centre, tpl->m_radialSpread, m_elapsed, tpl->m_alphaDuration, tpl->m_fadeIn);
         }
     }
 }

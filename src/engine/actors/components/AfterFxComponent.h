@@ -36,20 +36,6 @@ public:
     static constexpr f32 ColorSnapLow = 0.02f;
     static constexpr f32 ColorSnapHigh = 0.98f;
 
-    // The alpha setters of the AI utilities (gameplay layer), installed at
-    // start-up: the engine cannot call that layer. Without them the linked
-    // actors are left alone.
-    using SetAlphaFunction = void (*)(Pickable* pickable, f32 alpha);
-    using SetRadialAlphaFunction = bool (*)(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed,
-                                            f32 duration, bool fadeIn);
-    static void setAlphaFunctions(SetAlphaFunction setAlpha, SetRadialAlphaFunction setRadialAlpha)
-    {
-        s_setAlpha = setAlpha;
-        s_setRadialAlpha = setRadialAlpha;
-    }
-    static SetAlphaFunction getSetAlphaFunction() { return s_setAlpha; }
-    static SetRadialAlphaFunction getSetRadialAlphaFunction() { return s_setRadialAlpha; }
-
     AfterFxComponent() = default;
     ~AfterFxComponent() override = default;
 
@@ -106,8 +92,6 @@ protected:
     ActorComponent* m_link = nullptr;
 
 private:
-    static inline SetAlphaFunction s_setAlpha = nullptr;
-    static inline SetRadialAlphaFunction s_setRadialAlpha = nullptr;
 };
 
 class AfterFxComponent_Template : public ActorComponent_Template

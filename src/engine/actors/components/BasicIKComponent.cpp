@@ -8,6 +8,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimSkeleton.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
 
 #include <cmath>
 #include <utility>
@@ -50,7 +51,8 @@ void setAngle(AnimBoneDyn& bone, f32 angle)
 void BasicIKComponent::onActorLoaded(Pickable::HotReloadType)
 {
     m_animation = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
-    m_renderer = m_actor != nullptr && s_rendererHooks.m_find != nullptr ? s_rendererHooks.m_find(m_actor) : nullptr;
+    const auto findRenderer = m_actor != nullptr ? ZOR_HOOK(basicIKRendererHooks(), find) : nullptr;
+    m_renderer = findRenderer != nullptr ? findRenderer(m_actor) : nullptr;
     const BasicIKComponent_Template* tpl = static_cast<const BasicIKComponent_Template*>(m_template);
     m_targets.resize(tpl != nullptr ? tpl->m_boneNames.size() : 0);
 }
@@ -248,8 +250,8 @@ void BasicIKComponent::Update(f32)
     }
 
     m_recomputeBones = recompute;
-    if (s_rendererHooks.m_setRecomputeBones != nullptr)
-        s_rendererHooks.m_setRecomputeBones(m_renderer, recompute);
+    if (auto setRecomputeBones = ZOR_HOOK(basicIKRendererHooks(), setRecomputeBones))
+        setRecomputeBones(m_renderer, recompute);
     m_animation->setFlag(AnimLightComponent::Flag_BonesTouchedSticky, recompute);
 }
 

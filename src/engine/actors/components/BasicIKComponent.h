@@ -20,7 +20,7 @@
 // actor's animation renderer is told to recompute its bones.
 //
 // The renderer (the simple-anim renderer of the gameplay layer) is reached
-// through hooks the gameplay layer installs. Without an animation component
+// through BasicIKRendererHooks, which the gameplay layer installs. Without an animation component
 // or without a renderer the component does nothing.
 
 namespace ZOR
@@ -28,24 +28,11 @@ namespace ZOR
 class AnimLightComponent;
 struct AnimBoneDyn;
 
-// How the engine reaches the actor's animation renderer: find returns it
-// (null when the actor has none), setRecomputeBones sets its recompute-bones
-// flag.
-struct BasicIKRendererHooks
-{
-    ActorComponent* (*m_find)(const Actor* actor) = nullptr;
-    void (*m_setRecomputeBones)(ActorComponent* renderer, bool recompute) = nullptr;
-};
-
 class BasicIKComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(BasicIKComponent, ActorComponent)
 
 public:
-    using RendererHooks = BasicIKRendererHooks;
-    static void setRendererHooks(const RendererHooks& hooks) { s_rendererHooks = hooks; }
-    static const RendererHooks& getRendererHooks() { return s_rendererHooks; }
-
     // Bits of TargetIK::bendFlags.
     enum BendFlags : u32
     {
@@ -103,8 +90,6 @@ private:
     vector<BoneAngle, MemoryId::mId_Vector> m_boneAngles;
     String8 m_error;
     bool m_recomputeBones = false;
-
-    static inline RendererHooks s_rendererHooks;
 };
 
 class BasicIKComponent_Template : public ActorComponent_Template

@@ -11,6 +11,7 @@
 #include "engine/display/View.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ namespace ZOR
 {
 namespace
 {
-FxControllerFeedbackNamesHook s_feedbackNamesHook = nullptr;
-
 // The generator mode whose particles their owner moves.
 constexpr u32 ManualGeneratorMode = 2;
 // Serializer condition of the instance data that scenes carry.
@@ -58,16 +57,6 @@ void copyPrimitiveParam(ZOR_ParticleGenerator& generator, const GFXPrimitivePara
     generator.m_primitiveParam.m_useStaticFog = ownFog;
 }
 } // namespace
-
-void setFxControllerFeedbackNamesHook(FxControllerFeedbackNamesHook hook)
-{
-    s_feedbackNamesHook = hook;
-}
-
-FxControllerFeedbackNamesHook getFxControllerFeedbackNamesHook()
-{
-    return s_feedbackNamesHook;
-}
 
 // ---------------------------------------------------------------- instances
 
@@ -740,9 +729,12 @@ void FxBankComponent_Template::onTemplateLoaded(bool keep)
         m_materialsLoaded = true;
     }
     FeedbackFXManager* manager = feedbackManager();
-    if (s_feedbackNamesHook == nullptr || m_actorTemplate == nullptr || manager == nullptr || !m_feedbackNames.empty())
+    if (m_actorTemplate == nullptr || manager == nullptr || !m_feedbackNames.empty())
         return;
-    s_feedbackNamesHook(*m_actorTemplate, m_feedbackNames);
+    const auto feedbackNames = ZOR_HOOK(actorComponentHooks(), fxControllerFeedbackNames);
+    if (feedbackNames == nullptr)
+        return;
+    feedbackNames(*m_actorTemplate, m_feedbackNames);
     vector<FxDescriptor_Template*> additional;
     manager->acquireAdditionnalFXDescriptors(m_feedbackNames, additional);
     for (FxDescriptor_Template* description : additional)

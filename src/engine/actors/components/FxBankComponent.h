@@ -40,13 +40,6 @@ enum FXPlayMode : i32
     FXPlayMode_PositionAndDepth = 4, // the given position with its own depth
 };
 
-// The feedback effect names of the effect controller among an actor
-// template's components. The controller belongs to the gameplay layer, which
-// installs the look-up at start-up; without it an actor has none.
-using FxControllerFeedbackNamesHook = void (*)(const Actor_Template& actorTemplate, vector<StringID>& names);
-void setFxControllerFeedbackNamesHook(FxControllerFeedbackNamesHook hook);
-FxControllerFeedbackNamesHook getFxControllerFeedbackNamesHook();
-
 class FxBankComponent : public GraphicComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(FxBankComponent, GraphicComponent, 0x966B519Du)

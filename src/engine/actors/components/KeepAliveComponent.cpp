@@ -4,6 +4,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 
 namespace ZOR
 {
@@ -124,8 +125,8 @@ void KeepAliveComponent::endOfLife()
         return;
     if (m_blockNew)
     {
-        if (s_setAlwaysActive != nullptr)
-            s_setAlwaysActive(actor, false);
+        if (auto setAlwaysActive = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
+            setAlwaysActive(actor, false);
         actor->setIsRunning(false);
     }
     else

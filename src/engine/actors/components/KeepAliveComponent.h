@@ -20,13 +20,6 @@ class KeepAliveComponent : public ActorComponent
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // Takes a pickable into or out of the world update's always-active set.
-    // The AI utilities of the gameplay layer install it at start-up (the
-    // engine cannot call that layer); without one the step does nothing.
-    using SetAlwaysActiveFunction = void (*)(Pickable* pickable, bool alwaysActive);
-    static void setAlwaysActiveFunction(SetAlwaysActiveFunction function) { s_setAlwaysActive = function; }
-    static SetAlwaysActiveFunction getAlwaysActiveFunction() { return s_setAlwaysActive; }
-
     bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
@@ -58,8 +51,6 @@ private:
     // Whether some component of the actor answers keepAlive().
     bool isHeldAlive() const;
     void endOfLife();
-
-    static inline SetAlwaysActiveFunction s_setAlwaysActive = nullptr;
 };
 
 class KeepAliveComponent_Template : public ActorComponent_Template

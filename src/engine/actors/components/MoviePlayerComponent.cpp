@@ -5,6 +5,7 @@
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/resources/Resource.h"
 #include "engine/singleton/Singletons.h"
 
@@ -130,7 +131,10 @@ bool MoviePlayerComponent::canStartMovie() const
         return false;
     if (m_movieResource.isValid() && !(m_actor && m_actor->getResourceContainer().isResourceLoaded(m_movieResource)))
         return false;
-    return !(s_isLoadingScreenActive && s_isLoadingScreenActive());
+    // Read directly: a program without the game manager shows no loading
+    // screen.
+    const auto isLoadingScreenActive = actorComponentHooks().isLoadingScreenActive;
+    return !(isLoadingScreenActive && isLoadingScreenActive());
 }
 
 void MoviePlayerComponent::Update(f32 dt)

@@ -23,13 +23,6 @@ class MoviePlayerComponent : public ActorComponent, public IMoviePlayerListener
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // Whether the game shows its loading screen. The game manager lives above
-    // the engine: the gameplay layer installs the query at start-up; without
-    // one no loading screen is assumed.
-    using LoadingScreenQuery = bool (*)();
-    static void setLoadingScreenQuery(LoadingScreenQuery query) { s_isLoadingScreenActive = query; }
-    static LoadingScreenQuery getLoadingScreenQuery() { return s_isLoadingScreenActive; }
-
     MoviePlayerComponent();
     ~MoviePlayerComponent() override = default;
 
@@ -80,8 +73,6 @@ protected:
 private:
     bool canStartMovie() const;
     void updateTextureOutput();
-
-    static inline LoadingScreenQuery s_isLoadingScreenActive = nullptr;
 };
 
 class MoviePlayerComponent_Template : public ActorComponent_Template

@@ -5,6 +5,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/FriseHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -62,10 +63,11 @@ void DataFluid::processFx(i32 edgeIndex, i32 pointIndex, FluidFxType type)
     Vec2d position;
     if (!computeFxPosition(u32(edgeIndex), u32(pointIndex), position))
         return;
-    const Frise::GameHooks& hooks = Frise::getGameHooks();
-    if (hooks.playFluidFx != nullptr && ActorRef(m_fxActor).getActor() != nullptr)
-        hooks.playFluidFx(m_fxActor, m_frieze->getRef(), getFxName(type),
-                          Vec3d(position.x, position.y, m_frieze->getDepth()));
+    if (ActorRef(m_fxActor).getActor() == nullptr)
+        return;
+    if (auto playFluidFx = ZOR_HOOK(friseHooks(), playFluidFx))
+        playFluidFx(m_fxActor, m_frieze->getRef(), getFxName(type),
+                    Vec3d(position.x, position.y, m_frieze->getDepth()));
 }
 
 void DataFluid::setFxActor(ObjectRef actor)

@@ -7,6 +7,7 @@
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/hooks/FriseHooks.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -132,9 +133,11 @@ void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
             continue;
         Vec2d position = actor->get2DPos();
         // An actor of queryPosition is asked where it touches the water.
-        const Frise::GameHooks& hooks = Frise::getGameHooks();
-        if (info.m_queryPosition && hooks.queryWaterPosition != nullptr && m_frieze != nullptr)
-            hooks.queryWaterPosition(info.m_actor, m_frieze->getRef(), position);
+        if (info.m_queryPosition && m_frieze != nullptr)
+        {
+            if (auto queryWaterPosition = ZOR_HOOK(friseHooks(), queryWaterPosition))
+                queryWaterPosition(info.m_actor, m_frieze->getRef(), position);
+        }
         const f32 speed = (position - info.m_lastPosition).norm() / logicDt;
         info.m_lastPosition = position;
         if (speed < MTH_EPSILON && !m_hasCollision)

@@ -15,6 +15,7 @@
 #include "engine/events/EventShow.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/FriseHooks.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
@@ -27,8 +28,6 @@ namespace
 {
 constexpr f32 CookedTolerance = 1e-5f;
 constexpr f32 TwoPi = 6.2831855f;
-
-Frise::GameHooks s_gameHooks;
 
 ActorsManager::FriseDataContainer* recordOf(Frise* frise)
 {
@@ -44,30 +43,22 @@ bool differs(f32 a, f32 b)
 
 // ---------------------------------------------------------------- hooks
 
-void Frise::setGameHooks(const GameHooks& hooks)
-{
-    s_gameHooks = hooks;
-}
-
-const Frise::GameHooks& Frise::getGameHooks()
-{
-    return s_gameHooks;
-}
-
 u32 Frise::getGameMaterialCollisionFilter(const GameMaterial_Template* material)
 {
-    if (material == nullptr || s_gameHooks.gameMaterialCollisionFilter == nullptr)
+    if (material == nullptr)
         return 0;
-    return s_gameHooks.gameMaterialCollisionFilter(material);
+    const auto collisionFilter = ZOR_HOOK(friseHooks(), gameMaterialCollisionFilter);
+    return collisionFilter != nullptr ? collisionFilter(material) : 0;
 }
 
 void Frise::addGameMaterialResources(const FriseConfig& config)
 {
-    if (s_gameHooks.gameMaterialResources == nullptr)
+    const auto materialResources = ZOR_HOOK(friseHooks(), gameMaterialResources);
+    if (materialResources == nullptr)
         return;
-    const auto add = [this](const GameMaterial_Template* material)
+    const auto add = [this, materialResources](const GameMaterial_Template* material)
     {
-        ResourceContainer* resources = material != nullptr ? s_gameHooks.gameMaterialResources(material) : nullptr;
+        ResourceContainer* resources = material != nullptr ? materialResources(material) : nullptr;
         // A material used twice (a texture taking the configuration's) is
         // a child once.
         if (resources != nullptr && !getResourceContainer().hasChild(resources))
@@ -739,7 +730,8 @@ void Frise::onFluidEvent(Event* event)
     if (config == nullptr || !config->isWaterMethod() || m_meshFluidData == nullptr)
         return;
     DataFluid& fluid = m_meshFluidData->m_fluid;
-    if (s_gameHooks.fluidEvent != nullptr && s_gameHooks.fluidEvent(event, fluid))
+    const auto fluidEvent = ZOR_HOOK(friseHooks(), fluidEvent);
+    if (fluidEvent != nullptr && fluidEvent(event, fluid))
         return;
     if (event->IsClassCRC(EventOnLinkedToWaveGenerator::GetClassCRCStatic()))
     {

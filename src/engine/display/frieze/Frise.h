@@ -110,31 +110,6 @@ public:
         ZoneLock_ByContinuity = 5,
     };
 
-    // The region manager and the game materials live in the game layer: it
-    // installs these at start-up (tests install their own). Without them no
-    // region is registered and game materials give no collision filter.
-    struct GameHooks
-    {
-        void (*addRegion)(const ObjectRef& polyline, const StringID& regionId, const DepthRange& depth) = nullptr;
-        void (*removeRegion)(const ObjectRef& polyline) = nullptr;
-        u32 (*gameMaterialCollisionFilter)(const GameMaterial_Template* material) = nullptr;
-        // The resources a game material brings (its feedback effects'), null
-        // when it has none.
-        ResourceContainer* (*gameMaterialResources)(const GameMaterial_Template* material) = nullptr;
-        // Hands a water event of the game's (an actor sticking to or leaving
-        // the water's collision, swimming in or out, a splash) to the water
-        // data; false when the event is none of those.
-        bool (*fluidEvent)(Event* event, DataFluid& fluid) = nullptr;
-        // The water's position query to an actor of queryPosition (false,
-        // position untouched, when the game has no answer) and a named effect
-        // played by the water's effect actor at a position; the frieze is the
-        // sender of both.
-        bool (*queryWaterPosition)(const ObjectRef& actor, const ObjectRef& sender, Vec2d& position) = nullptr;
-        void (*playFluidFx)(const ObjectRef& fxActor, const ObjectRef& sender, const StringID& name,
-                            const Vec3d& position) = nullptr;
-    };
-    static void setGameHooks(const GameHooks& hooks);
-    static const GameHooks& getGameHooks();
     // The collision filter of a game material (0 for none or without hooks).
     static u32 getGameMaterialCollisionFilter(const GameMaterial_Template* material);
     // The resources of the configuration's game materials become children

@@ -4,6 +4,7 @@
 #include "core/math/Angle.h"
 #include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/hooks/GameMaterialHooks.h"
 #include "engine/resources/PreloadManager.h"
 
 namespace ZOR
@@ -76,15 +77,17 @@ bool FriseGameMaterialRef::request(const Path& path)
     release();
     if (path.isEmpty())
         return true;
-    if (PreloadManager::s_gameMaterialHooks.request != nullptr)
-        m_material = static_cast<const GameMaterial_Template*>(PreloadManager::s_gameMaterialHooks.request(path));
+    if (auto request = ZOR_HOOK(gameMaterialHooks(), request))
+        m_material = static_cast<const GameMaterial_Template*>(request(path));
     return m_material != nullptr;
 }
 
 void FriseGameMaterialRef::release()
 {
-    if (m_material != nullptr && PreloadManager::s_gameMaterialHooks.release != nullptr)
-        PreloadManager::s_gameMaterialHooks.release(m_material);
+    if (m_material == nullptr)
+        return;
+    if (auto release = ZOR_HOOK(gameMaterialHooks(), release))
+        release(m_material);
     m_material = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
+#include "engine/hooks/FriseHooks.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
@@ -119,8 +120,8 @@ void Frise::registerRegion(const FriseConfig* config)
 {
     if (m_regionRegistered != 0 || config == nullptr)
         return;
-    if (getGameHooks().addRegion != nullptr)
-        getGameHooks().addRegion(m_visualPolyline.getRef(), config->m_regionId, DepthRange(getDepth()));
+    if (auto addRegion = ZOR_HOOK(friseHooks(), addRegion))
+        addRegion(m_visualPolyline.getRef(), config->m_regionId, DepthRange(getDepth()));
     m_regionRegistered = 1;
 }
 
@@ -128,8 +129,8 @@ void Frise::unregisterRegion()
 {
     if (m_regionRegistered == 0)
         return;
-    if (getGameHooks().removeRegion != nullptr)
-        getGameHooks().removeRegion(m_visualPolyline.getRef());
+    if (auto removeRegion = ZOR_HOOK(friseHooks(), removeRegion))
+        removeRegion(m_visualPolyline.getRef());
     m_regionRegistered = 0;
 }
 

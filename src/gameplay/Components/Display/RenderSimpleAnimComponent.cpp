@@ -6,6 +6,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/hooks/BasicIKRendererHooks.h"
 
 namespace ZOR
 {
@@ -67,11 +68,11 @@ void setRecomputeBones(ActorComponent* renderer, bool recompute)
 }
 } // namespace
 
-void installRenderSimpleAnimHooks()
+BasicIKRendererHooks makeBasicIKRendererHooks()
 {
-    BasicIKComponent::RendererHooks hooks;
-    hooks.m_find = &findRenderer;
-    hooks.m_setRecomputeBones = &setRecomputeBones;
-    BasicIKComponent::setRendererHooks(hooks);
+    BasicIKRendererHooks hooks;
+    hooks.find = &findRenderer;
+    hooks.setRecomputeBones = &setRecomputeBones;
+    return hooks;
 }
 } // namespace ZOR

@@ -12,6 +12,7 @@
 
 namespace ZOR
 {
+struct BasicIKRendererHooks;
 class AnimLightComponent;
 
 class RenderSimpleAnimComponent : public ActorComponent
@@ -54,6 +55,6 @@ public:
 };
 
 // Lets the engine's basic IK component find an actor's renderer and set
-// its recompute flag.
-void installRenderSimpleAnimHooks();
+// its recompute flag (installed by gameplay::installEngineHooks).
+BasicIKRendererHooks makeBasicIKRendererHooks();
 } // namespace ZOR

@@ -943,9 +943,7 @@ u32 FXControllerComponent::playFeedbackInternal(const vector<StringID>& actorTag
 
 // ---------------------------------------------------------------- hooks
 
-namespace
-{
-void fxControllerFeedbackNames(const Actor_Template& actorTemplate, vector<StringID>& names)
+void collectFxControllerFeedbackNames(const Actor_Template& actorTemplate, vector<StringID>& names)
 {
     for (const ActorComponent_Template* component : actorTemplate.getComponentTemplates())
     {
@@ -957,11 +955,5 @@ void fxControllerFeedbackNames(const Actor_Template& actorTemplate, vector<Strin
             return;
         }
     }
-}
-} // namespace
-
-void installFxControllerHooks()
-{
-    setFxControllerFeedbackNamesHook(&fxControllerFeedbackNames);
 }
 } // namespace ZOR

@@ -23,11 +23,12 @@
 // feedback effects chosen by the feedback configuration from the actor's
 // tags, an action and the tags of a game material or of another actor.
 //
-// The template's feedback tags are also read by the effect banks (hook
-// installFxControllerHooks).
+// The template's feedback tags are also read by the effect banks
+// (ActorComponentHooks::fxControllerFeedbackNames).
 
 namespace ZOR
 {
+class Actor_Template;
 class AnimLightComponent;
 class Event;
 class FxBankComponent;
@@ -249,7 +250,7 @@ private:
     vector<u32> m_controlIndices;
 };
 
-// Lets the engine's effect banks read the feedback names of an actor
-// template's effect controller.
-void installFxControllerHooks();
+// The feedback names of an actor template's effect controller, appended to
+// names (none without a controller); the engine's effect banks read them.
+void collectFxControllerFeedbackNames(const Actor_Template& actorTemplate, vector<StringID>& names);
 } // namespace ZOR

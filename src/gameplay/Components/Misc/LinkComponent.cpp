@@ -2,8 +2,8 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorComponentHooks.h"
 #include "engine/events/Event.h"
+#include "engine/hooks/LinkComponentHooks.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "gameplay/Managers/LinkManager.h"
 
@@ -279,13 +279,13 @@ const ObjectPath* childPath(const ActorComponent* link, u32 index)
 }
 } // namespace
 
-void installLinkComponentHooks()
+LinkComponentHooks makeLinkComponentHooks()
 {
     LinkComponentHooks hooks;
     hooks.templateForwardsEvents = &templateForwardsEvents;
     hooks.sendEventToChildren = &sendToChildren;
     hooks.getChildCount = &childCount;
     hooks.getChildPath = &childPath;
-    setLinkComponentHooks(&hooks);
+    return hooks;
 }
 } // namespace ZOR

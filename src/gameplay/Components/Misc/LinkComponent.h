@@ -12,13 +12,14 @@
 // tags with text values (converted on request: a "delay" tag, for example,
 // holds a per-child delay in seconds). Events can be passed on to them, and
 // an actor whose link template forwards events passes every event it gets on
-// to its children (the engine reaches this component through the hooks
-// installLinkComponentHooks sets). While its scene is active the links are
+// to its children (the engine reaches this component through the table
+// makeLinkComponentHooks fills). While its scene is active the links are
 // declared to the link manager, so that a child can find its parents.
 
 namespace ZOR
 {
 class Event;
+struct LinkComponentHooks;
 
 class LinkComponent : public ActorComponent
 {
@@ -148,6 +149,7 @@ bool LinkComponent::getTagValue(const ObjectPath& path, const StringID& tag, T& 
     return false;
 }
 
-// Installs the engine's hooks onto this component (start-up, tests).
-void installLinkComponentHooks();
+// The engine's operations on this component (installed by
+// gameplay::installEngineHooks).
+LinkComponentHooks makeLinkComponentHooks();
 } // namespace ZOR

@@ -8,6 +8,7 @@
 #include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/PhysicsEvents.h"
+#include "engine/hooks/CameraGameplayHooks.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
@@ -18,7 +19,6 @@ namespace ZOR
 {
 CameraControllerManager* CameraControllerManager::s_CCManagerInstance[MaxManagers] = {};
 u32 CameraControllerManager::s_CCManagerCount = 0;
-CameraGameplayHooks CameraControllerManager::s_hooks;
 
 namespace
 {
@@ -244,7 +244,8 @@ void CameraControllerManager::releaseShakeConfig()
 
 void CameraControllerManager::init()
 {
-    const Path path = s_hooks.getShakeConfigPath != nullptr ? s_hooks.getShakeConfigPath() : Path();
+    const auto getShakeConfigPath = ZOR_HOOK(cameraGameplayHooks(), getShakeConfigPath);
+    const Path path = getShakeConfigPath != nullptr ? getShakeConfigPath() : Path();
     if (!path.isEmpty() && Singletons::m_this != nullptr && Singletons::m_this->m_templateDatabase != nullptr)
     {
         releaseShakeConfig();
@@ -417,11 +418,13 @@ bool CameraControllerManager::isUpdateSkipped() const
 {
     if (m_teleportedThisFrame)
         return false;
-    if (s_hooks.isGamePaused != nullptr && s_hooks.isGamePaused())
+    const auto isGamePaused = ZOR_HOOK(cameraGameplayHooks(), isGamePaused);
+    if (isGamePaused != nullptr && isGamePaused())
         return true;
     if (m_paused)
         return true;
-    return s_hooks.isDebugPauseHolding != nullptr && s_hooks.isDebugPauseHolding();
+    const auto isDebugPauseHolding = ZOR_HOOK(cameraGameplayHooks(), isDebugPauseHolding);
+    return isDebugPauseHolding != nullptr && isDebugPauseHolding();
 }
 
 void CameraControllerManager::onEndUpdateProcess(f32 dt)
@@ -566,7 +569,8 @@ void CameraControllerManager::applyCameraData() const
     camera->setLookAtDir(Vec3d(look.x, c * look.y + s * look.z, c * look.z - s * look.y));
     camera->setUpDir(m_cameraData.m_upDir);
     camera->setDeltaFogZ(m_cameraData.m_deltaFogZ);
-    const f32 zoom = s_hooks.getCameraZoom != nullptr ? s_hooks.getCameraZoom() : 1.0f;
+    const auto getCameraZoom = ZOR_HOOK(cameraGameplayHooks(), getCameraZoom);
+    const f32 zoom = getCameraZoom != nullptr ? getCameraZoom() : 1.0f;
     camera->setFocale(m_cameraData.m_focale * zoom);
     camera->setFlags(m_cameraData.m_mode);
     camera->setAspectAdaptation(m_cameraData.m_screenRatioBlend);

@@ -33,23 +33,6 @@ class Event;
 class FrustumDesc;
 class Pickable;
 
-// What the camera asks of the gameplay layer, installed by it at start-up;
-// an unset hook answers as if there were no game (no pause, zoom 1, no shake
-// configuration, no subject component, no links).
-struct CameraGameplayHooks
-{
-    bool (*isGamePaused)() = nullptr;
-    // The debug pause is on and no single step is pending.
-    bool (*isDebugPauseHolding)() = nullptr;
-    f32 (*getCameraZoom)() = nullptr;
-    Path (*getShakeConfigPath)() = nullptr;
-    // The box the actor's camera-subject component wants in view; false
-    // without such a component.
-    bool (*getSubjectAABB)(const Actor& actor, AABB& box) = nullptr;
-    // Calls visit for every actor linked as a child of the actor.
-    void (*forEachLinkedActor)(const Actor& actor, void (*visit)(Actor*, void*), void* context) = nullptr;
-};
-
 struct CameraControllerData
 {
     ICameraController* m_controller = nullptr; // not owned; null while fading out
@@ -134,9 +117,6 @@ public:
     static bool getShakeConfig(u32 mask, const StringID& name, CameraShake& out);
     static void resetShake(u32 mask);
     static void predictViewFrustum(FrustumDesc& out, const AABB3d& box, f32 aspectRatio, f32 focale, f32 distance);
-
-    static void setGameplayHooks(const CameraGameplayHooks& hooks) { s_hooks = hooks; }
-    static const CameraGameplayHooks& getGameplayHooks() { return s_hooks; }
 
     // ---- members
     void init();
@@ -291,6 +271,5 @@ private:
 
     static CameraControllerManager* s_CCManagerInstance[MaxManagers];
     static u32 s_CCManagerCount;
-    static CameraGameplayHooks s_hooks;
 };
 } // namespace ZOR

@@ -1,6 +1,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/PhysicsEvents.h"
+#include "engine/hooks/CameraGameplayHooks.h"
 #include "engine/scene/World.h"
 
 // The camera subjects, the camera sequence and the objects bound to the
@@ -226,7 +227,10 @@ void CameraControllerManager::onRegisterCameraSubjectEvent(Event* event)
         }
     }
     const i32 childrenAction = registration->getChildrenAction();
-    if (childrenAction == EventRegisterCameraSubject::Action_None || s_hooks.forEachLinkedActor == nullptr)
+    if (childrenAction == EventRegisterCameraSubject::Action_None)
+        return;
+    const auto forEachLinkedActor = ZOR_HOOK(cameraGameplayHooks(), forEachLinkedActor);
+    if (forEachLinkedActor == nullptr)
         return;
     const Actor* sender = ActorRef(registration->getSender()).getActor();
     if (sender == nullptr)
@@ -237,7 +241,7 @@ void CameraControllerManager::onRegisterCameraSubjectEvent(Event* event)
         bool registering;
         f32 blendInTime;
     } context{this, childrenAction == EventRegisterCameraSubject::Action_Register, blendInTime};
-    s_hooks.forEachLinkedActor(
+    forEachLinkedActor(
         *sender,
         [](Actor* child, void* data)
         {

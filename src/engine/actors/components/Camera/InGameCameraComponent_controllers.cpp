@@ -2,6 +2,7 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
+#include "engine/hooks/CameraGameplayHooks.h"
 
 #include <cfloat>
 #include <cmath>
@@ -413,9 +414,9 @@ void InGameCameraComponent::Controller::setSubject(const Actor* actor)
 
 void InGameCameraComponent::Controller::setSubjectAABB(const Actor* actor)
 {
-    const CameraGameplayHooks& hooks = CameraControllerManager::getGameplayHooks();
+    const auto getSubjectAABB = ZOR_HOOK(cameraGameplayHooks(), getSubjectAABB);
     AABB box;
-    if (hooks.getSubjectAABB == nullptr || !hooks.getSubjectAABB(*actor, box))
+    if (getSubjectAABB == nullptr || !getSubjectAABB(*actor, box))
     {
         const Vec2d position = actor->get2DPos();
         box = AABB(position - Vec2d(0.5f, 0.5f), position + Vec2d(0.5f, 0.5f));
