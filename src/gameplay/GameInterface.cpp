@@ -1,6 +1,8 @@
 #include "gameplay/GameInterface.h"
+
 #include "gameplay/CameraGameplayHooks.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/EngineHooksInstall.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -499,10 +501,6 @@ void installEngineHooksOntoGameplay()
     // The link component's children and the text boxes' colour receivers.
     installLinkComponentHooks();
     installTextBoxColorReceivers();
-    // The audio adapter weighs the sound environments for aux sends.
-    WwiseEnvironmentComponent::installAudioAdapterHook();
-    // A sound event's target path may name an active player.
-    GameManager::installAudioAdapterHook();
     // Sequence players play the events of the cinematic channels active now.
     SequencePlayerComponent::setActiveChannelsFunction(&activeCinematicChannels);
     // ... and report, fade, follow the game's speed and leave through the
@@ -730,6 +728,7 @@ GameInterface* createGameInterface()
         return nullptr;
     }
     installEngineHooksOntoGameplay();
+    installEngineHooks();
     if (Singletons::m_this != nullptr)
         Singletons::m_this->setGameInterface(gameInterface);
     return gameInterface;

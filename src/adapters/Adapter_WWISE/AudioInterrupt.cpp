@@ -1,7 +1,9 @@
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
 
 #include "core/log/Log.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/SoundEngineHooks.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
@@ -30,7 +32,9 @@ i32 Wwise::audioInterruptCallbackFunction(bool interrupted, void* data)
 
 void Wwise::listenToAudioSessionInterruption()
 {
-    AudioSession::setSoundEngineHook(&audioInterruptCallbackFunction, nullptr);
+    SoundEngineHooks hooks;
+    hooks.interruption = &audioInterruptCallbackFunction;
+    setSoundEngineHooks(hooks);
 }
 
 AudioInterrupt::~AudioInterrupt()
@@ -66,8 +70,10 @@ void AudioInterrupt::resumeAudio()
         ZOR_LOG_INFO("Application audio restored.\n");
         m_interrupted = false;
     }
-    if (s_clearAlert)
-        s_clearAlert();
+    // The engine driver's alert (EngineDriverHooks); a program without the
+    // driver shows none.
+    if (auto clearSoundAlert = engineDriverHooks().clearSoundAlert)
+        clearSoundAlert();
 }
 
 void AudioInterrupt::alertViewClickedButtonAtIndex(i32)

@@ -26,9 +26,6 @@ i32 audioInterruptCallbackFunction(bool interrupted, void* data);
 void listenToAudioSessionInterruption();
 } // namespace Wwise
 
-// What the engine driver clears when the audio resumes: its sound alert.
-using SoundAlertClearFunction = void (*)();
-
 class AudioInterrupt
 {
 public:
@@ -52,12 +49,8 @@ public:
     // The alert's button.
     void alertViewClickedButtonAtIndex(i32 index);
 
-    // The engine driver's alert clearing (installed by the driver).
-    static void setSoundAlertClearFunction(SoundAlertClearFunction function) { s_clearAlert = function; }
-
 private:
     bool m_interrupted = false;
     bool m_registered = false;
-    static inline SoundAlertClearFunction s_clearAlert = nullptr;
 };
 } // namespace ZOR

@@ -189,12 +189,6 @@ public:
     void setDownloadFolder(const char* folder);
     const String8& getDownloadFolder() const { return m_downloadFolder; }
 
-    // Marks a file's download as failed in the transfer layer, so that issuing
-    // it again fetches it anew. The platform download manager lives in the
-    // adapters: the mobile file manager's adapter installs this at start-up.
-    using TransferErrorRecorder = void (*)(i32 downloadIndex, const char* fileName);
-    static inline TransferErrorRecorder s_recordTransferError = nullptr;
-
     // Parses a manifest into the list; false when it is not a JSON array (or
     // is larger than MaxManifestBytes).
     static bool readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id);

@@ -8,6 +8,7 @@
 #include "engine/file/DlcManager.h"
 #include "engine/file/DownloadLanding.h"
 #include "engine/file/FileManager.h"
+#include "engine/hooks/DlcTransferHooks.h"
 #include "engine/online/JsonReader.h"
 #include "engine/singleton/Singletons.h"
 
@@ -556,8 +557,10 @@ void DlcManagerMobile::onChecked(const PendingCheck& check, bool matches)
                 content.m_downloadIdx = index;
             index = content.m_downloadIdx;
         }
-    if (s_recordTransferError)
-        s_recordTransferError(index, name.cStr());
+    // The platform download manager marks the transfer failed (the mobile
+    // file manager's adapter; another file manager has no transfers).
+    if (auto recordTransferError = dlcTransferHooks().recordTransferError)
+        recordTransferError(index, name.cStr());
 }
 
 void DlcManagerMobile::watchDownloads()
@@ -611,8 +614,8 @@ void DlcManagerMobile::watchDownloads()
             {
                 ZOR_LOG_ERROR("DlcManagerMobile: %s completed but never landed, fetched again",
                               content.m_fileName.cStr());
-                if (s_recordTransferError)
-                    s_recordTransferError(content.m_downloadIdx, content.m_fileName.cStr());
+                if (auto recordTransferError = dlcTransferHooks().recordTransferError)
+                    recordTransferError(content.m_downloadIdx, content.m_fileName.cStr());
                 content.m_checkFailed = true;
             }
             allDone = false;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/hooks/AudioAdapterHooks.h"
+#include "engine/hooks/DlcTransferHooks.h"
+#include "engine/hooks/EngineDriverHooks.h"
+#include "engine/hooks/GameSocialHooks.h"
 #include "engine/hooks/HookTable.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 
 #include <tuple>
@@ -12,7 +17,15 @@
 
 namespace ZOR::hooks
 {
-using EngineHookTables = std::tuple<WorldGameplayHooks>;
+// clang-format off
+using EngineHookTables = std::tuple<
+    AudioAdapterHooks,
+    DlcTransferHooks,
+    EngineDriverHooks,
+    GameSocialHooks,
+    OnlineModuleHooks,
+    WorldGameplayHooks>;
+// clang-format on
 
 namespace detail
 {
