@@ -10,23 +10,17 @@ namespace ZOR
 {
 namespace
 {
-Wwise::InterruptionHandler s_handler = nullptr;
-
 void onSessionInterruption(void* user, AudioSession::InterruptionType type)
 {
     static_cast<AudioInterrupt*>(user)->onInterruption(i32(type));
 }
 } // namespace
 
-void Wwise::setInterruptionHandler(InterruptionHandler handler)
-{
-    s_handler = handler;
-}
-
 i32 Wwise::audioInterruptCallbackFunction(bool interrupted, void* data)
 {
-    if (s_handler)
-        s_handler(interrupted, data);
+    // A program without the driver shows no alert.
+    if (auto audioInterruption = engineDriverHooks().audioInterruption)
+        audioInterruption(interrupted, data);
     return 1;
 }
 

@@ -5,7 +5,7 @@
 // What the engine and the adapters ask of the application's engine driver
 // (the shell that runs the engine on the device), which sits above them: the
 // platform's movie player, the sound alert it shows during an audio
-// interruption, and the completion handler the system gave it for background
+// interruption and clears after it, and the completion handler the system gave it for background
 // transfers. The driver installs them at start-up.
 
 namespace ZOR
@@ -19,6 +19,9 @@ struct EngineDriverHooks
     void (*playMovie)(const char* name) = nullptr;
     void (*stopMovie)() = nullptr;
     bool (*isMoviePlaying)() = nullptr;
+    // Shows (interruption began) or dismisses the driver's sound alert, from
+    // the sound engine's interruption hook ('data' is the hook's).
+    void (*audioInterruption)(bool interrupted, void* data) = nullptr;
     // Clears the driver's sound alert when the audio resumes.
     void (*clearSoundAlert)() = nullptr;
     // Hands over the completion handler the system gave for background
@@ -32,6 +35,7 @@ struct EngineDriverHooks
         visit("playMovie", playMovie != nullptr);
         visit("stopMovie", stopMovie != nullptr);
         visit("isMoviePlaying", isMoviePlaying != nullptr);
+        visit("audioInterruption", audioInterruption != nullptr);
         visit("clearSoundAlert", clearSoundAlert != nullptr);
         visit("takeBackgroundSessionCompletionHandler", takeBackgroundSessionCompletionHandler != nullptr);
     }

@@ -50,7 +50,6 @@ protected:
     ~MoviePlayback() override
     {
         MXL_IOSEngine::resetState();
-        Wwise::setInterruptionHandler(nullptr);
         AudioSession::reset();
         PlatformMoviePlayer::setPlaybackDuration(2.0);
         MainBundle::setResourceFolder(nullptr);

@@ -389,10 +389,10 @@ void MXL_IOSEngine::installPlatformHooks()
     driver.playMovie = &MXL_IOSEngine::playMovie;
     driver.stopMovie = &MXL_IOSEngine::stopMovie;
     driver.isMoviePlaying = &MXL_IOSEngine::isMoviePlaying;
+    driver.audioInterruption = &onAudioInterruption;
     driver.clearSoundAlert = &clearSoundAlert;
     driver.takeBackgroundSessionCompletionHandler = &AppDelegate::takeBackgroundSessionCompletionHandler;
     setEngineDriverHooks(driver);
-    Wwise::setInterruptionHandler(&onAudioInterruption);
     CrossPromotionNewsLibrary::install();
 }
 
