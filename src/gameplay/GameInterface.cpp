@@ -1,5 +1,4 @@
 #include "gameplay/GameInterface.h"
-
 #include "gameplay/CameraGameplayHooks.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
 #include "gameplay/EngineHooksInstall.h"
