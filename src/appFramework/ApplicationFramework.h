@@ -76,19 +76,8 @@ public:
     void setCommandLine(const String8& commandLine) { m_commandLine = commandLine; }
     const String8& getCommandLine() const { return m_commandLine; }
 
-    // The map-loading hook a host installs before start-up: init reads
-    // startCommandLine when it was given no command line, and calls loadMap
-    // last, with the "map" option's value (empty when the option is absent or
-    // names no cooked file); destroy calls beforeDestroy first, while the
-    // worlds still exist. The texts are copied.
-    struct MapLoadingHooks
-    {
-        void (*loadMap)(const String8& map, void* user) = nullptr;
-        void (*beforeDestroy)(void* user) = nullptr;
-        void* user = nullptr;
-        const char* startCommandLine = nullptr;
-    };
-    static void setMapLoadingHooks(const MapLoadingHooks& hooks);
+    // Calls the host's MapLoadingHooks::beforeDestroy (MapLoadingHooks.h),
+    // when a host installed one.
     static void runBeforeDestroyHook();
     // The "map" option as checked by init.
     const String8& getMapName() const { return m_mapName; }

@@ -1,6 +1,7 @@
 // Start-up: ApplicationFramework::init and the command options it reads.
 
 #include "appFramework/ApplicationFramework.h"
+#include "appFramework/MapLoadingHooks.h"
 
 #include "core/archive/Versioning.h"
 #include "core/error/AssertManager.h"
@@ -229,24 +230,11 @@ void ApplicationFramework::checkMapOption(const CommandArgs& args)
     }
 }
 
-namespace
-{
-ApplicationFramework::MapLoadingHooks s_mapLoadingHooks;
-char s_startCommandLine[1024] = "";
-} // namespace
-
-void ApplicationFramework::setMapLoadingHooks(const MapLoadingHooks& hooks)
-{
-    s_mapLoadingHooks = hooks;
-    s_mapLoadingHooks.startCommandLine = nullptr;
-    std::snprintf(s_startCommandLine, sizeof(s_startCommandLine), "%s",
-                  hooks.startCommandLine ? hooks.startCommandLine : "");
-}
-
+// The host's hooks are read directly: the device application has no host.
 void ApplicationFramework::runBeforeDestroyHook()
 {
-    if (s_mapLoadingHooks.beforeDestroy)
-        s_mapLoadingHooks.beforeDestroy(s_mapLoadingHooks.user);
+    if (auto beforeDestroy = mapLoadingHooks().beforeDestroy)
+        beforeDestroy();
 }
 
 void ApplicationFramework::readLateOptions(const CommandArgs& args)
@@ -389,8 +377,13 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     XMLConfig& config = *registry.m_config;
 
     // 2-3. Command options and the platform's pre-initialisation.
-    if (m_commandLine.getLen() == 0 && s_startCommandLine[0] != '\0')
-        m_commandLine = s_startCommandLine;
+    if (m_commandLine.getLen() == 0)
+    {
+        auto startCommandLine = mapLoadingHooks().startCommandLine;
+        const char* start = startCommandLine ? startCommandLine() : nullptr;
+        if (start != nullptr && start[0] != '\0')
+            m_commandLine = start;
+    }
     CommandArgs args(String8("map"), m_commandLine);
     if (!preInit(args))
     {
@@ -672,8 +665,8 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
         preload->startLoadPersistentResources();
     initUpdateStep();
     ZOR_LOG_INFO("[INIT] engine started");
-    if (s_mapLoadingHooks.loadMap)
-        s_mapLoadingHooks.loadMap(m_mapName, s_mapLoadingHooks.user);
+    if (auto loadMap = mapLoadingHooks().loadMap)
+        loadMap(m_mapName);
     return true;
 }
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/hooks/BasicIKRendererHooks.h"
 #include "engine/hooks/CameraGameplayHooks.h"
 #include "engine/hooks/DlcHooks.h"
@@ -19,6 +20,7 @@
 #include "gameplay/CameraGameplayHooks.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/CinematicSequenceHooks.h"
@@ -58,6 +60,12 @@ void installEngineHooks()
     setSequenceEventHooks(makeSequenceEventHooks());
     setTRCGameManagerHooks(GameManager::makeSystemMessageHooks());
     setRewardGameHooks(GameManager::makeRewardHooks());
+    // AudioAdapterHooks: the audio adapter weighs the sound environments for
+    // aux sends, and a sound event's target path may name an active player.
+    AudioAdapterHooks audio;
+    audio.environmentValue = &WwiseEnvironmentComponent::audioEnvironmentValue;
+    audio.playerByName = &GameManager::activePlayerOfInstanceByName;
+    setAudioAdapterHooks(audio);
 }
 
 void removeEngineHooks()
@@ -89,6 +97,8 @@ void removeEngineHooks()
     setSequenceEventHooks({});
     setTRCGameManagerHooks({});
     setRewardGameHooks({});
+    // AudioAdapterHooks
+    setAudioAdapterHooks({});
 }
 } // namespace gameplay
 } // namespace ZOR

@@ -1,5 +1,6 @@
 #include "gameplay/GameInterface.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
+#include "gameplay/EngineHooksInstall.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -492,17 +493,6 @@ void activeCinematicChannels(vector<StringID, MemoryId::mId_Vector>& ids)
         ids = cinematics->getActiveChannels();
     }
 }
-
-// The engine's hooks onto this layer (the engine cannot include it).
-void installEngineHooksOntoGameplay()
-{
-    // The text boxes' colour receivers.
-    installTextBoxColorReceivers();
-    // The audio adapter weighs the sound environments for aux sends.
-    WwiseEnvironmentComponent::installAudioAdapterHook();
-    // A sound event's target path may name an active player.
-    GameManager::installAudioAdapterHook();
-}
 } // namespace
 
 SequencePlayerHooks makeSequencePlayerHooks()
@@ -690,7 +680,8 @@ GameInterface* createGameInterface()
         ZOR_LOG_ERROR("gameplay: the game interface could not be created");
         return nullptr;
     }
-    installEngineHooksOntoGameplay();
+    // The text boxes' colour receivers (a list the game adds to as well).
+    installTextBoxColorReceivers();
     if (Singletons::m_this != nullptr)
         Singletons::m_this->setGameInterface(gameInterface);
     return gameInterface;

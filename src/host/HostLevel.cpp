@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "appFramework/ApplicationFramework.h"
+#include "appFramework/MapLoadingHooks.h"
 #include "common/Init.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -101,7 +102,7 @@ HostState& state()
     return s_state;
 }
 
-void beforeDestroy(void*)
+void beforeDestroy()
 {
     // A bundle found damaged during the run fails it too (no frame written).
     failOnDamagedBundles();
@@ -257,14 +258,14 @@ void install(const std::string& map, std::FILE* out)
     host.out = out;
     host.map = map;
     host.commandLine = map.empty() ? std::string() : "map=" + map;
-    ApplicationFramework::MapLoadingHooks hooks;
+    MapLoadingHooks hooks;
     hooks.loadMap = &loadMap;
     hooks.beforeDestroy = &beforeDestroy;
-    hooks.startCommandLine = host.commandLine.c_str();
-    ApplicationFramework::setMapLoadingHooks(hooks);
+    hooks.startCommandLine = [] { return state().commandLine.c_str(); };
+    setMapLoadingHooks(hooks);
 }
 
-void loadMap(const String8& map, void*)
+void loadMap(const String8& map)
 {
     // What the run must have to show anything: whole shader groups and the
     // map it names.

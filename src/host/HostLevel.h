@@ -55,7 +55,7 @@ void install(const std::string& map, std::FILE* out);
 // otherwise the world is loaded here. First the run fails when the shader
 // groups did not load whole, when a bundle is damaged, when the named map is
 // not in the data, or when there is neither a map nor a game to show.
-void loadMap(const String8& map, void* user);
+void loadMap(const String8& map);
 // Prints worlds, scenes and pickables: names, instance numbers, range states
 // and positions; then the game's active screen and its main character's
 // position when the game runs.

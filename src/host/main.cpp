@@ -22,7 +22,7 @@
 #include "core/types.h"
 #include "host/HostKeyboard.h"
 #include "host/HostLevel.h"
-#include "online/onlineServer/ModuleRegistration.h"
+#include "online/onlineServer/OnlineEngineHooks.h"
 #include "platform/image/PngWriter.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
@@ -475,8 +475,9 @@ int main(int argc, char** argv)
     ZOR::gameplay::installLKFGameInterface();
     ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
     // The network services register the game's online modules (their table's
-    // order) when the engine starts them.
-    ZOR::online::installModuleRegistrars();
+    // order) when the engine starts them, and the live modules' services
+    // reach the adapters and the game.
+    ZOR::online::installEngineHooks();
     // The player's feedback bubbles are scaled by the detected device.
     ZOR::LKF_Tavish::setDeviceIdSource(&MXL_IOSEngine::getDeviceID);
     // Typed text in the desktop window goes to an open text field's keyboard.
@@ -484,7 +485,8 @@ int main(int argc, char** argv)
     ShellMainHooks hooks;
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;
-    const int result = iOSMain(argc, argv, hooks);
+    setShellMainHooks(hooks);
+    const int result = iOSMain(argc, argv);
     if (!HostLevel::failure().empty())
     {
         std::fprintf(stderr, "zor_host: cannot show the run: %s\n", HostLevel::failure().c_str());

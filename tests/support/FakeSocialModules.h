@@ -2,9 +2,11 @@
 
 // The online modules as the game's social managers see them: modules that
 // connect in one state step and record what the game asks of them, and a
-// reward adapter whose rewards are registered. Each installs itself in
-// OnlineHooks (or as the reward adapter) while it exists.
+// reward adapter whose rewards are registered. Each module is the live
+// service of OnlineModuleHooks (the reward adapter the registry's) while it
+// exists.
 
+#include "LiveOnlineService.h"
 #include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
@@ -35,12 +37,7 @@ public:
         i32 shareId = -1;
     };
 
-    FakeFacebookModule() { online::OnlineHooks::s_facebook = this; }
-    ~FakeFacebookModule() override
-    {
-        if (online::OnlineHooks::s_facebook == this)
-            online::OnlineHooks::s_facebook = nullptr;
-    }
+    FakeFacebookModule() : m_live(this) {}
     bool addListener(online::FacebookModuleListener* listener) override
     {
         listeners.push_back(listener);
@@ -61,17 +58,15 @@ public:
     std::vector<Post> posts;
     u32 freshSignIns = 0;
     u32 nextRequest = 7;
+
+private:
+    ZOR::Test::LiveFacebook m_live;
 };
 
 class FakeFriendsModule : public online::Module, public online::FriendsMSDKModuleEvents
 {
 public:
-    FakeFriendsModule() { online::OnlineHooks::s_friendsMSDK = this; }
-    ~FakeFriendsModule() override
-    {
-        if (online::OnlineHooks::s_friendsMSDK == this)
-            online::OnlineHooks::s_friendsMSDK = nullptr;
-    }
+    FakeFriendsModule() : m_live(this) {}
     u32 callRequestFriends(online::SocialNetwork network, u32 volatile* outRequestId) override
     {
         friendRequests.push_back(network);
@@ -108,17 +103,15 @@ private:
             *outRequestId = nextRequest;
         return nextRequest++;
     }
+
+private:
+    ZOR::Test::LiveFriendsMSDK m_live;
 };
 
 class FakeTwitterModule : public online::Module, public online::TwitterModuleEvents
 {
 public:
-    FakeTwitterModule() { online::OnlineHooks::s_twitter = this; }
-    ~FakeTwitterModule() override
-    {
-        if (online::OnlineHooks::s_twitter == this)
-            online::OnlineHooks::s_twitter = nullptr;
-    }
+    FakeTwitterModule() : m_live(this) {}
     u32 callTWPostMessage(const online::TwitterMessage& message, u32 volatile* outRequestId) override
     {
         (void)outRequestId;
@@ -130,17 +123,15 @@ public:
 
     std::vector<online::TwitterModuleListener*> listeners;
     std::vector<online::TwitterMessage> posts;
+
+private:
+    ZOR::Test::LiveTwitter m_live;
 };
 
 class FakeGameCenterModule : public online::Module, public online::GameCenterAchievements
 {
 public:
-    FakeGameCenterModule() { online::OnlineHooks::s_gameCenter = this; }
-    ~FakeGameCenterModule() override
-    {
-        if (online::OnlineHooks::s_gameCenter == this)
-            online::OnlineHooks::s_gameCenter = nullptr;
-    }
+    FakeGameCenterModule() : m_live(this) {}
     bool isConnected() const override { return online::Module::isConnected(); }
     void AchievementShowCompletionBanner(char show) override { banners = show != 0; }
     u32 callGCPostAchievement(u64 achievementId, u32 volatile* outRequestId) override
@@ -165,6 +156,9 @@ public:
     u32 screensOpened = 0;
     bool cancelled = false;
     bool banners = false;
+
+private:
+    ZOR::Test::LiveGameCenter m_live;
 };
 
 // A reward adapter whose rewards are registered (or not).

@@ -1,11 +1,13 @@
 #pragma once
 
-// The game's tables of engine/hooks: LKF_installEngineHooks installs every
-// one of them (the program does it before the engine starts),
-// LKF_removeEngineHooks sets each back to empty.
+// The game's tables onto the layers below it (engine/hooks and
+// gameplay/hooks), installed from here and only here: the game interface
+// installs them when it is made and removes them when it goes.
 
 namespace ZOR
 {
+// Installs every table the game fills.
 void LKF_installEngineHooks();
+// Empties every table LKF_installEngineHooks fills.
 void LKF_removeEngineHooks();
 } // namespace ZOR

@@ -1,6 +1,7 @@
 #include "LKF/Basic/LKF_GameInterface.h"
 
 #include "LKF/Basic/LKF_CameraControllerManager.h"
+#include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameStatsManager.h"
@@ -71,6 +72,7 @@ void LKF_GameInterface::setStepObserver(StepObserver observer, void* user)
 LKF_GameInterface::LKF_GameInterface()
     : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners"))
 {
+    LKF_installEngineHooks();
     GenericDetectorComponent::setConditionerFactory(m_genericDetectConditioners);
 }
 
@@ -80,6 +82,7 @@ LKF_GameInterface::~LKF_GameInterface()
         GenericDetectorComponent::setConditionerFactory(nullptr);
     delete m_genericDetectConditioners;
     m_genericDetectConditioners = nullptr;
+    LKF_removeEngineHooks();
 }
 
 void LKF_GameInterface::initFactories()

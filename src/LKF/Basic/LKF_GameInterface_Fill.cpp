@@ -173,9 +173,6 @@ void LKF_GameInterface::commit(const ClassStaging& staged, ObjectFactory* factor
 
 void LKF_GameInterface::fillActorComponentFactory()
 {
-    // The fluids reach the main character's fluid list through these.
-    QD2_FluidCharacterHooks::s_listFluid = &LKF_Tavish::listFluid;
-    QD2_FluidCharacterHooks::s_unlistFluid = &LKF_Tavish::unlistFluid;
     ClassStaging components;
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();

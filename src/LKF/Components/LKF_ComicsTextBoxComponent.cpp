@@ -16,7 +16,6 @@ void installLKFComponentHooks()
     TextAreaActorHost::addDepthReceiver(
         LKF_ComicsTextBoxComponent::GetClassCRCStatic(), [](ActorComponent* component, f32 depth)
         { static_cast<LKF_ComicsTextBoxComponent*>(component)->m_instanceDepthOffset = depth; });
-    installGenericDetectorHooks();
 }
 
 // ---- template

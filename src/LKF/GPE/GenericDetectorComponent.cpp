@@ -403,17 +403,9 @@ void GenericDetectorComponent_Template::SerializeImpl(CSerializerObject* seriali
     serializer->Serialize("unused", m_unused);
 }
 
-namespace
-{
 void refreshGenericDetector(ActorComponent* detector)
 {
     if (detector != nullptr && detector->IsClassCRC(GenericDetectorComponent::GetClassCRCStatic()))
         static_cast<GenericDetectorComponent*>(detector)->initializeChildrenToDetect();
-}
-} // namespace
-
-void installGenericDetectorHooks()
-{
-    AIUtils::setDetectorRefreshHook(&refreshGenericDetector);
 }
 } // namespace ZOR

@@ -131,7 +131,8 @@ public:
     u32 m_unused = 0xFFFFFFFFu;
 };
 
-// Lets the shared AI helpers refresh a generic detector when they hand a
-// detection over (called at start-up).
-void installGenericDetectorHooks();
+// Rebuilds the children to detect of a generic detector (nothing for another
+// component): the shared AI helpers' DetectorHooks::refreshDetector, for
+// when they hand a detection over.
+void refreshGenericDetector(ActorComponent* detector);
 } // namespace ZOR

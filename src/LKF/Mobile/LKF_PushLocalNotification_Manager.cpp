@@ -22,26 +22,21 @@ void LKF_PushLocalNotification_Manager::create()
     s_instance = new (MemoryId::mId_System) LKF_PushLocalNotification_Manager();
 }
 
-namespace
+void LKF_PushLocalNotification_Manager::addHistoricalFactsOfInstance()
 {
-void addHistoricalFactsOfInstance()
-{
-    if (LKF_PushLocalNotification_Manager::s_instance)
-        LKF_PushLocalNotification_Manager::s_instance->AddHistoricalFacts();
+    if (s_instance)
+        s_instance->AddHistoricalFacts();
 }
 
-void cancelAllOfInstance()
+void LKF_PushLocalNotification_Manager::cancelAllOfInstance()
 {
-    if (LKF_PushLocalNotification_Manager::s_instance)
-        LKF_PushLocalNotification_Manager::s_instance->cancelAll();
+    if (s_instance)
+        s_instance->cancelAll();
 }
-} // namespace
 
 LKF_PushLocalNotification_Manager::LKF_PushLocalNotification_Manager()
 {
     s_instance = this;
-    online::OnlineHooks::s_addHistoricalFacts = &addHistoricalFactsOfInstance;
-    online::OnlineHooks::s_cancelAllLocalNotifications = &cancelAllOfInstance;
 }
 
 LKF_PushLocalNotification_Manager::~LKF_PushLocalNotification_Manager()
@@ -49,8 +44,6 @@ LKF_PushLocalNotification_Manager::~LKF_PushLocalNotification_Manager()
     if (s_instance != this)
         return;
     s_instance = nullptr;
-    online::OnlineHooks::s_addHistoricalFacts = nullptr;
-    online::OnlineHooks::s_cancelAllLocalNotifications = nullptr;
 }
 
 String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, i32 year, u32 month, u32 day)

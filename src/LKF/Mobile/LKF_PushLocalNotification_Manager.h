@@ -22,6 +22,10 @@ public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
     // cannot be made).
     static void create();
+    // The live manager's AddHistoricalFacts and cancelAll; nothing without
+    // one (the game's GameSocialHooks entries of the same names).
+    static void addHistoricalFactsOfInstance();
+    static void cancelAllOfInstance();
 
     LKF_PushLocalNotification_Manager();
     ~LKF_PushLocalNotification_Manager();

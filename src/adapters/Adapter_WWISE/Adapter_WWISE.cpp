@@ -5,6 +5,7 @@
 #include "core/string/StringID.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/sound/SoundConfig.h"
 #include "platform/soundengine/SoundEngine.h"
 
@@ -16,8 +17,6 @@ constexpr u32 kCurveLinear = 4;
 constexpr AudioTypeID kUnknownAudioType = 12;
 constexpr u32 kMaxPlayingPerObject = 64;
 constexpr u32 kMaxAuxSends = 4;
-
-Adapter_WWISE::EnvironmentValueFunction s_environmentValue = nullptr;
 
 u64 gameObjectOf(const ObjectRef& ref)
 {
@@ -296,21 +295,14 @@ void Adapter_WWISE::updatePositions()
     }
 }
 
-void Adapter_WWISE::setEnvironmentValueFunction(EnvironmentValueFunction function)
-{
-    s_environmentValue = function;
-}
-
-Adapter_WWISE::EnvironmentValueFunction Adapter_WWISE::getEnvironmentValueFunction()
-{
-    return s_environmentValue;
-}
-
 void Adapter_WWISE::updateAuxSends(u64 gameObject, const f32* position)
 {
     ScopeLock<Mutex> guard(m_environmentLock);
     // Without environments the object keeps the sends it has.
-    if (m_environments.empty() || !s_environmentValue)
+    if (m_environments.empty())
+        return;
+    const auto environmentValue = ZOR_HOOK(audioAdapterHooks(), environmentValue);
+    if (!environmentValue)
         return;
     const Vec3d at(position[0], position[1], position[2]);
     SoundEngine::AuxSend sends[kMaxAuxSends];
@@ -318,7 +310,7 @@ void Adapter_WWISE::updateAuxSends(u64 gameObject, const f32* position)
     for (u32 i = 0; i < m_environments.size() && count < kMaxAuxSends; ++i)
     {
         u32 bus = 0;
-        const f32 value = s_environmentValue(*m_environments[i], at, bus);
+        const f32 value = environmentValue(*m_environments[i], at, bus);
         if (value > 0.0f)
         {
             sends[count].auxBusID = bus;

@@ -217,21 +217,10 @@ public:
     // Posts a request now (no metronome wait); used by the metronome states.
     SoundPlayingID priv_play(const AudioPlayRequest& request);
 
-    // The game's active player of a name, or null: a metronomed event whose
-    // target path finds nothing from its sender is sent to the active player
-    // the path's text names. Installed by the game (the adapter cannot reach
-    // the game manager); without it such a path finds no target.
-    using PlayerByNameFunction = Actor* (*)(const StringID& name);
-    static void setPlayerByNameFunction(PlayerByNameFunction function);
-
-    // The weight of a registered sound environment at a position, and the
-    // aux bus it sends to. The environment components live in the gameplay
-    // layer, which installs this at start-up; without it (or without
-    // environments) sound objects get no aux sends.
-    using EnvironmentValueFunction = f32 (*)(WwiseEnvironmentComponent& environment, const Vec3d& position,
-                                             u32& auxBus);
-    static void setEnvironmentValueFunction(EnvironmentValueFunction function);
-    static EnvironmentValueFunction getEnvironmentValueFunction();
+    // A metronomed event whose target path finds nothing from its sender is
+    // sent to the game's active player the path's text names, and sound
+    // objects get aux sends from the registered sound environments: both
+    // through the gameplay layer's AudioAdapterHooks (engine/hooks).
 
     // ---- Inspection ---------------------------------------------------------
     bool isRecordingOutput() const { return m_recordOutput; }

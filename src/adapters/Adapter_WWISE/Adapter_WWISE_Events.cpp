@@ -5,6 +5,7 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
@@ -37,8 +38,6 @@ Actor* asActor(BaseObject* object)
     return IRTTIObject::SafeDynamicCast<Actor>(object, Actor::GetClassCRCStatic());
 }
 
-Adapter_WWISE::PlayerByNameFunction s_playerByName = nullptr;
-
 // Where a metronomed event's event to send goes. From a live sender the path
 // is relative to it (a found object that is no actor gives none); when it
 // finds nothing at all, the path's text may name an active player, and
@@ -56,11 +55,11 @@ Actor* findTarget(const SendMetronomedEvent& event, bool& fromRoot, bool& foundN
         if (Pickable* found = SceneObjectPathUtils::getObjectFromRelativePath(sender, event.m_target))
             return asActor(found);
         Actor* player = nullptr;
-        if (s_playerByName)
+        if (const auto playerByName = ZOR_HOOK(audioAdapterHooks(), playerByName))
         {
             String8 text;
             event.m_target.toString(text);
-            player = s_playerByName(StringID(text));
+            player = playerByName(StringID(text));
         }
         foundNothing = player == nullptr;
         return player;
@@ -103,11 +102,6 @@ void prepareEventToSend(const SendMetronomedEvent& event, AudioSendEventRequest&
     }
 }
 } // namespace
-
-void Adapter_WWISE::setPlayerByNameFunction(PlayerByNameFunction function)
-{
-    s_playerByName = function;
-}
 
 void Adapter_WWISE::registerListeners()
 {

@@ -1,36 +1,34 @@
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
 
 #include "core/log/Log.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/SoundEngineHooks.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
 {
 namespace
 {
-Wwise::InterruptionHandler s_handler = nullptr;
-
 void onSessionInterruption(void* user, AudioSession::InterruptionType type)
 {
     static_cast<AudioInterrupt*>(user)->onInterruption(i32(type));
 }
 } // namespace
 
-void Wwise::setInterruptionHandler(InterruptionHandler handler)
-{
-    s_handler = handler;
-}
-
 i32 Wwise::audioInterruptCallbackFunction(bool interrupted, void* data)
 {
-    if (s_handler)
-        s_handler(interrupted, data);
+    // A program without the driver shows no alert.
+    if (auto audioInterruption = engineDriverHooks().audioInterruption)
+        audioInterruption(interrupted, data);
     return 1;
 }
 
 void Wwise::listenToAudioSessionInterruption()
 {
-    AudioSession::setSoundEngineHook(&audioInterruptCallbackFunction, nullptr);
+    SoundEngineHooks hooks;
+    hooks.interruption = &audioInterruptCallbackFunction;
+    setSoundEngineHooks(hooks);
 }
 
 AudioInterrupt::~AudioInterrupt()
@@ -66,8 +64,10 @@ void AudioInterrupt::resumeAudio()
         ZOR_LOG_INFO("Application audio restored.\n");
         m_interrupted = false;
     }
-    if (s_clearAlert)
-        s_clearAlert();
+    // The engine driver's alert (EngineDriverHooks); a program without the
+    // driver shows none.
+    if (auto clearSoundAlert = engineDriverHooks().clearSoundAlert)
+        clearSoundAlert();
 }
 
 void AudioInterrupt::alertViewClickedButtonAtIndex(i32)

@@ -6,8 +6,9 @@
 //
 // Wwise::audioInterruptCallbackFunction is the sound engine's interruption
 // hook: it hands the interruption to the engine driver's sound alert. The
-// driver lives in the application layer, above the adapters: it installs its
-// handler at start-up (setInterruptionHandler); tests install their own.
+// driver lives in the application layer, above the adapters: its handler is
+// EngineDriverHooks::audioInterruption (engine/hooks); tests install their
+// own.
 //
 // AudioInterrupt, created by the application delegate at launch, observes
 // the session's interruption notification (a beginning suspends the sound
@@ -18,16 +19,11 @@ namespace ZOR
 {
 namespace Wwise
 {
-using InterruptionHandler = void (*)(bool interrupted, void* data);
-void setInterruptionHandler(InterruptionHandler handler);
-// Calls the installed handler (when any) and returns 1.
+// Calls the driver's handler (when installed) and returns 1.
 i32 audioInterruptCallbackFunction(bool interrupted, void* data);
 // Makes audioInterruptCallbackFunction the session's sound-engine hook.
 void listenToAudioSessionInterruption();
 } // namespace Wwise
-
-// What the engine driver clears when the audio resumes: its sound alert.
-using SoundAlertClearFunction = void (*)();
 
 class AudioInterrupt
 {
@@ -52,12 +48,8 @@ public:
     // The alert's button.
     void alertViewClickedButtonAtIndex(i32 index);
 
-    // The engine driver's alert clearing (installed by the driver).
-    static void setSoundAlertClearFunction(SoundAlertClearFunction function) { s_clearAlert = function; }
-
 private:
     bool m_interrupted = false;
     bool m_registered = false;
-    static inline SoundAlertClearFunction s_clearAlert = nullptr;
 };
 } // namespace ZOR

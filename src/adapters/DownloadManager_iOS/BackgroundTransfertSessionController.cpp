@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
 #include "engine/file/DownloadLanding.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "platform/transfer/TransferTransport.h"
 
 #include <cerrno>
@@ -18,7 +19,6 @@ namespace
 // The session is made once per process and outlives every controller.
 TransferTransport* g_session = nullptr;
 char g_sessionIdentifier[64] = "";
-BackgroundTransfertSessionController::TakeCompletionHandler g_takeCompletionHandler = nullptr;
 
 // The record name of a URL: its last path component, when it is a plain name.
 bool fileNameOfURL(const char* url, String8& name)
@@ -68,11 +68,6 @@ bool copyFile(const char* from, const char* to)
     return ok;
 }
 } // namespace
-
-void BackgroundTransfertSessionController::setTakeCompletionHandlerHook(TakeCompletionHandler hook)
-{
-    g_takeCompletionHandler = hook;
-}
 
 void BackgroundTransfertSessionController::viewDidLoad()
 {
@@ -264,7 +259,9 @@ void BackgroundTransfertSessionController::didFinishEventsForBackgroundURLSessio
 {
     CompletionHandler handler = nullptr;
     void* user = nullptr;
-    if (g_takeCompletionHandler && g_takeCompletionHandler(handler, user) && handler)
+    // The driver's stored handler (none without the driver).
+    auto take = engineDriverHooks().takeBackgroundSessionCompletionHandler;
+    if (take && take(handler, user) && handler)
         handler(user);
 }
 

@@ -29,10 +29,7 @@ public:
     // the application for background events.
     using CompletionHandler = void (*)(void* user);
     // The application delegate stores that handler above this layer: the
-    // application installs this hook at start-up; it hands the stored handler
-    // over and clears the delegate's copy (false when none is stored).
-    using TakeCompletionHandler = bool (*)(CompletionHandler& handler, void*& user);
-    static void setTakeCompletionHandlerHook(TakeCompletionHandler hook);
+    // controller takes it through EngineDriverHooks.
 
     static constexpr i32 FirstFileIdx = 100000;
     static constexpr u32 DictionaryCapacity = 30;

@@ -1,6 +1,6 @@
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
 
-#include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
+#include "adapters/AdapterEngineHooks.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -54,8 +54,9 @@ bool hasDotStep(const char* text)
 FileManager_ZOR_iOS::FileManager_ZOR_iOS()
 {
     startup();
-    // Episode files failing their checks are fetched again through our downloads.
-    installDlcTransferErrorRecorder();
+    // The adapters' tables: episode files failing their checks are fetched
+    // again through our downloads.
+    installAdapterEngineHooks();
 }
 
 FileManager_ZOR_iOS::~FileManager_ZOR_iOS()

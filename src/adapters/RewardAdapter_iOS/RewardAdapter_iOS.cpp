@@ -1,6 +1,8 @@
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
 
 #include "core/log/Log.h"
+#include "engine/hooks/GameSocialHooks.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/Module.h"
 
 #include <cinttypes>
@@ -86,11 +88,13 @@ bool RewardAdapter_iOS::unlock(StringID id)
 
 void RewardAdapter_iOS::update()
 {
-    using online::OnlineHooks;
-    if (OnlineHooks::s_updateSocialFacebook)
-        OnlineHooks::s_updateSocialFacebook();
+    // The game's social managers are optional here: the adapter runs
+    // without the game (its tests) and skips their updates then.
+    const GameSocialHooks& social = gameSocialHooks();
+    if (social.updateFacebook)
+        social.updateFacebook();
 
-    online::GameCenterAchievements* gameCenter = OnlineHooks::s_gameCenter;
+    online::GameCenterAchievements* gameCenter = online::liveGameCenter();
     if (m_pendingRequest == NoRequest && !m_pendingPosts.empty() && gameCenter && gameCenter->isConnected())
     {
         // A module made after init hears of us now.
@@ -113,10 +117,10 @@ void RewardAdapter_iOS::update()
         }
     }
 
-    if (OnlineHooks::s_updateSocialGameCenter)
-        OnlineHooks::s_updateSocialGameCenter();
-    if (OnlineHooks::s_updateSocialTwitter)
-        OnlineHooks::s_updateSocialTwitter();
+    if (social.updateGameCenter)
+        social.updateGameCenter();
+    if (social.updateTwitter)
+        social.updateTwitter();
 }
 
 void RewardAdapter_iOS::onGCPostAchievementDone(u32 request)

@@ -14,8 +14,8 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/PhysicsEvents.h"
+#include "engine/hooks/GameSocialHooks.h"
 #include "engine/online/JsonReader.h"
-#include "engine/online/OnlineHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 #include "platform/files/CloudContainer.h"
@@ -347,9 +347,10 @@ void SystemAdapter_iOS::setBackground()
 {
     SystemAdapter::setBackground();
     pauseSoundOnce();
-    // The game's local notifications wait while the application is away.
-    if (online::OnlineHooks::s_addHistoricalFacts)
-        online::OnlineHooks::s_addHistoricalFacts();
+    // The game's local notifications wait while the application is away
+    // (the adapter also runs without the game: then there are none).
+    if (auto addHistoricalFacts = gameSocialHooks().addHistoricalFacts)
+        addHistoricalFacts();
     if (GFXAdapter* graphics = Singletons::m_this->m_gfxAdapter)
         graphics->setBackground();
 }
@@ -363,8 +364,8 @@ void SystemAdapter_iOS::setForeground()
         m_soundPaused = false;
         resumeSound();
     }
-    if (online::OnlineHooks::s_cancelAllLocalNotifications)
-        online::OnlineHooks::s_cancelAllLocalNotifications();
+    if (auto cancelAll = gameSocialHooks().cancelAllLocalNotifications)
+        cancelAll();
     // The cloud container may have come or gone while the application was away.
     if (auto* savegame = dynamic_cast<Adapter_Savegame_iOS*>(Singletons::m_this->m_savegameAdapter))
         savegame->CheckiCloudAvailable();

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceManager.h"
@@ -11,16 +12,9 @@ namespace ZOR
 {
 namespace
 {
-videoHandle::PlatformMovieFunctions s_movieFunctions;
-
 // Pause level from which the game holds movies back (system messages).
 constexpr u32 kGamePauseLevel = 2;
 } // namespace
-
-void videoHandle::setPlatformMovieFunctions(const PlatformMovieFunctions* functions)
-{
-    s_movieFunctions = functions ? *functions : PlatformMovieFunctions();
-}
 
 videoHandle::~videoHandle()
 {
@@ -73,8 +67,10 @@ bool videoHandle::open(const Path& path, int audioTrack, int videoTrack, bool to
     }
     m_toTexture = toTexture;
     const String8 name = moviePath.getBasenameWithoutExtension();
-    if (s_movieFunctions.playMovie)
-        s_movieFunctions.playMovie(name.cStr());
+    // The driver's player (none in a program without the driver: nothing
+    // plays).
+    if (auto playMovie = engineDriverHooks().playMovie)
+        playMovie(name.cStr());
     else
         ZOR_LOG_WARNING("[video] no movie player is installed: \"%s\" not played", name.cStr());
     m_stopped = false;
@@ -129,7 +125,7 @@ void videoHandle::render()
 {
     if (m_stopped)
         return;
-    if (s_movieFunctions.isMoviePlaying && s_movieFunctions.isMoviePlaying())
+    if (auto isMoviePlaying = engineDriverHooks().isMoviePlaying; isMoviePlaying && isMoviePlaying())
         return;
     if (m_open)
     {
@@ -154,8 +150,8 @@ void videoHandle::close(bool keepResource)
 
 void videoHandle::stop()
 {
-    if (s_movieFunctions.stopMovie)
-        s_movieFunctions.stopMovie();
+    if (auto stopMovie = engineDriverHooks().stopMovie)
+        stopMovie();
     m_stopped = true;
 }
 } // namespace ZOR

@@ -16,8 +16,9 @@
 // that the movie view under the game view shows through; both return when
 // the handle closes or its movie ends.
 //
-// The engine driver lives above the engine: it installs its movie functions
-// here at start-up (tests install their own). Without them nothing plays.
+// The engine driver lives above the engine: its movie functions come through
+// EngineDriverHooks (engine/hooks; tests install their own). Without them
+// nothing plays.
 
 namespace ZOR
 {
@@ -26,16 +27,6 @@ class Resource;
 class videoHandle
 {
 public:
-    // The engine driver's movie operations.
-    struct PlatformMovieFunctions
-    {
-        void (*playMovie)(const char* name) = nullptr;
-        void (*stopMovie)() = nullptr;
-        bool (*isMoviePlaying)() = nullptr;
-    };
-    // Installs the driver's functions (copied); null removes them.
-    static void setPlatformMovieFunctions(const PlatformMovieFunctions* functions);
-
     videoHandle() = default;
     // Closes the handle and gives back the attached resource.
     virtual ~videoHandle();

@@ -557,7 +557,9 @@ void DlcManagerMobile::onChecked(const PendingCheck& check, bool matches)
                 content.m_downloadIdx = index;
             index = content.m_downloadIdx;
         }
-    if (auto recordTransferError = ZOR_HOOK(dlcTransferHooks(), recordTransferError))
+    // The platform download manager marks the transfer failed (the mobile
+    // file manager's adapter; another file manager has no transfers).
+    if (auto recordTransferError = dlcTransferHooks().recordTransferError)
         recordTransferError(index, name.cStr());
 }
 
@@ -612,7 +614,7 @@ void DlcManagerMobile::watchDownloads()
             {
                 ZOR_LOG_ERROR("DlcManagerMobile: %s completed but never landed, fetched again",
                               content.m_fileName.cStr());
-                if (auto recordTransferError = ZOR_HOOK(dlcTransferHooks(), recordTransferError))
+                if (auto recordTransferError = dlcTransferHooks().recordTransferError)
                     recordTransferError(content.m_downloadIdx, content.m_fileName.cStr());
                 content.m_checkFailed = true;
             }

@@ -3,10 +3,9 @@
 #include "core/types.h"
 #include "engine/hooks/HookTable.h"
 
-// What the episode download manager asks of the platform download manager
-// (adapters layer): a file's download is marked as failed in the transfer
-// layer, so that issuing it again fetches it anew. The mobile file manager's
-// adapter installs the table.
+// What the episode download manager asks of the platform download manager,
+// which lives in the adapters: the mobile file manager's adapter installs
+// this when it is made.
 
 namespace ZOR
 {
@@ -14,6 +13,8 @@ struct DlcTransferHooks
 {
     static constexpr const char* kName = "DlcTransferHooks";
 
+    // Marks a file's download as failed in the transfer layer, so that
+    // issuing it again fetches it anew.
     void (*recordTransferError)(i32 downloadIndex, const char* fileName) = nullptr;
 
     template <class Visit>

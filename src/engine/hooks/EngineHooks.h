@@ -2,16 +2,20 @@
 
 #include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/AnimationHooks.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/hooks/BasicIKRendererHooks.h"
 #include "engine/hooks/CameraGameplayHooks.h"
 #include "engine/hooks/DlcHooks.h"
 #include "engine/hooks/DlcTransferHooks.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "engine/hooks/FriseHooks.h"
 #include "engine/hooks/GameMaterialHooks.h"
+#include "engine/hooks/GameSocialHooks.h"
 #include "engine/hooks/GraphicComponentHooks.h"
 #include "engine/hooks/HookTable.h"
 #include "engine/hooks/InputHooks.h"
 #include "engine/hooks/LinkComponentHooks.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/hooks/PolyLineBodyHooks.h"
 #include "engine/hooks/RegistryHooks.h"
 #include "engine/hooks/RegistryPlatformHooks.h"
@@ -32,20 +36,21 @@
 
 namespace ZOR::hooks
 {
-// One table per line, sorted by name.
-// clang-format off
-using EngineHookTables = std::tuple<
     ActorComponentHooks,
     AnimationHooks,
+    AudioAdapterHooks,
     BasicIKRendererHooks,
     CameraGameplayHooks,
     DlcHooks,
     DlcTransferHooks,
+    EngineDriverHooks,
     FriseHooks,
     GameMaterialHooks,
+    GameSocialHooks,
     GraphicComponentHooks,
     InputHooks,
     LinkComponentHooks,
+    OnlineModuleHooks,
     PolyLineBodyHooks,
     RegistryHooks,
     RegistryPlatformHooks,
@@ -55,6 +60,9 @@ using EngineHookTables = std::tuple<
     SequencePlayerHooks,
     TRCGameManagerHooks,
     TRCOnlineHooks,
+// One table per line, sorted by name.
+// clang-format off
+using EngineHookTables = std::tuple<
     WorldGameplayHooks>;
 // clang-format on
 

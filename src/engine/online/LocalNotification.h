@@ -6,9 +6,9 @@
 // The game's handle on one local notification of the mobile SDK: texts and
 // fire time are set on it, then it is scheduled; cancelAll cancels every
 // scheduled local notification of the application. The SDK sits beside the
-// game, so the handle reaches it through LocalNotificationSDK, which the
-// online server's notification module installs in OnlineHooks while it
-// exists (the handle is implemented with the hooks, in OnlineHooks.cpp).
+// game, so the handle reaches it through LocalNotificationSDK, the service
+// of OnlineModuleHooks (engine/hooks) while the online server's notification
+// module exists (the handle is implemented in OnlineHooks.cpp).
 // Without it a handle holds no SDK notification and does nothing.
 // Main thread only.
 

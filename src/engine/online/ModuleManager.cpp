@@ -1,6 +1,7 @@
 #include "engine/online/ModuleManager.h"
 
 #include "core/log/Log.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/Module.h"
 #include "engine/singleton/Singletons.h"
@@ -59,15 +60,17 @@ void OLS_ModuleManager_Empty::terminate()
 
 void OLS_ModuleManager_Base::registerModules()
 {
-    if (s_baseRegistrar)
-        s_baseRegistrar(*this);
+    // The modules come from the online layer; a program without it (or a
+    // test) runs its managers empty.
+    if (auto registerBase = onlineModuleHooks().registerBaseModules)
+        registerBase(*this);
     registerCustomModules();
 }
 
 void OLS_ModuleManager_LKF::registerCustomModules()
 {
-    if (s_registrar)
-        s_registrar(*this);
+    if (auto registerGame = onlineModuleHooks().registerGameModules)
+        registerGame(*this);
 }
 
 OLS_ModuleManager_LKF* getModuleManager()

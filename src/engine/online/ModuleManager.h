@@ -65,9 +65,6 @@ public:
     void registerModules() override;
     virtual void registerCustomModules() = 0;
 
-    using Registrar = void (*)(OLS_ModuleManager_Base& manager);
-    static inline Registrar s_baseRegistrar = nullptr;
-
     i32 networkModuleIndex = -1;
     i32 loginModuleIndex = -1;
 };
@@ -80,9 +77,6 @@ public:
 
     ConfigurationType getConfigurationType() const { return m_configurationType; }
     void setConfigurationType(ConfigurationType type) { m_configurationType = type; }
-
-    using Registrar = void (*)(OLS_ModuleManager_LKF& manager);
-    static inline Registrar s_registrar = nullptr;
 
     ConfigurationType m_configurationType = ConfigurationType_Default;
     i32 trackingModuleIndex = -1;

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/LocalNotification.h"
 #include "engine/online/SocialModuleEvents.h"
 
@@ -21,18 +22,18 @@ GameCenterModuleListener::~GameCenterModuleListener()
 
 bool GameCenterModuleListener::registerGameCenterModuleEvent()
 {
-    if (m_registered || !OnlineHooks::s_gameCenter)
+    if (m_registered || !liveGameCenter())
         return m_registered;
-    m_registered = OnlineHooks::s_gameCenter->addListener(this);
+    m_registered = liveGameCenter()->addListener(this);
     return m_registered;
 }
 
 void GameCenterModuleListener::unregisterGameCenterModuleEvent()
 {
-    if (!m_registered || !OnlineHooks::s_gameCenter)
+    if (!m_registered || !liveGameCenter())
         return;
     m_registered = false;
-    OnlineHooks::s_gameCenter->removeListener(this);
+    liveGameCenter()->removeListener(this);
 }
 
 FacebookModuleListener::FacebookModuleListener(bool registerNow)
@@ -49,18 +50,18 @@ FacebookModuleListener::~FacebookModuleListener()
 
 bool FacebookModuleListener::registerFacebookModuleEvent()
 {
-    if (m_registered || !OnlineHooks::s_facebook)
+    if (m_registered || !liveFacebook())
         return m_registered;
-    m_registered = OnlineHooks::s_facebook->addListener(this);
+    m_registered = liveFacebook()->addListener(this);
     return m_registered;
 }
 
 void FacebookModuleListener::unregisterFacebookModuleEvent()
 {
-    if (!m_registered || !OnlineHooks::s_facebook)
+    if (!m_registered || !liveFacebook())
         return;
     m_registered = false;
-    OnlineHooks::s_facebook->removeListener(this);
+    liveFacebook()->removeListener(this);
 }
 
 Friend::Friend(const String8& name, const PlatformID& platformId, FriendInfo* info)
@@ -82,18 +83,18 @@ FriendsMSDKModuleListener::~FriendsMSDKModuleListener()
 
 void FriendsMSDKModuleListener::registerFriendsMSDKModuleEvent()
 {
-    if (m_registered || !OnlineHooks::s_friendsMSDK)
+    if (m_registered || !liveFriendsMSDK())
         return;
     m_registered = true;
-    OnlineHooks::s_friendsMSDK->addListener(this);
+    liveFriendsMSDK()->addListener(this);
 }
 
 void FriendsMSDKModuleListener::unregisterFriendsMSDKModuleEvent()
 {
-    if (!m_registered || !OnlineHooks::s_friendsMSDK)
+    if (!m_registered || !liveFriendsMSDK())
         return;
     m_registered = false;
-    OnlineHooks::s_friendsMSDK->removeListener(this);
+    liveFriendsMSDK()->removeListener(this);
 }
 
 TwitterModuleListener::TwitterModuleListener(bool registerNow)
@@ -110,21 +111,21 @@ TwitterModuleListener::~TwitterModuleListener()
 
 void TwitterModuleListener::registerTwitterModuleEvent()
 {
-    if (m_registered || !OnlineHooks::s_twitter)
+    if (m_registered || !liveTwitter())
         return;
     m_registered = true;
-    OnlineHooks::s_twitter->addListener(this);
+    liveTwitter()->addListener(this);
 }
 
 void TwitterModuleListener::unregisterTwitterModuleEvent()
 {
-    if (!m_registered || !OnlineHooks::s_twitter)
+    if (!m_registered || !liveTwitter())
         return;
     m_registered = false;
-    OnlineHooks::s_twitter->removeListener(this);
+    liveTwitter()->removeListener(this);
 }
 
-LocalNotification::MSDKNotificationInternal::MSDKNotificationInternal() : m_sdk(OnlineHooks::s_localNotificationSDK)
+LocalNotification::MSDKNotificationInternal::MSDKNotificationInternal() : m_sdk(liveLocalNotificationSDK())
 {
     if (m_sdk)
         m_notification = m_sdk->createLocal();
@@ -180,7 +181,7 @@ void LocalNotification::schedule()
 
 void LocalNotification::cancelAll()
 {
-    if (LocalNotificationSDK* calls = OnlineHooks::s_localNotificationSDK)
+    if (LocalNotificationSDK* calls = liveLocalNotificationSDK())
         calls->cancelAllLocals();
 }
 } // namespace ZOR::online

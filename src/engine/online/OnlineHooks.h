@@ -4,13 +4,11 @@
 #include "core/types.h"
 #include "engine/online/Module.h"
 
-// What the layers below the online server (the adapters) use of the online
-// modules and of the game's social managers, which sit above them. The
-// owners install themselves here while they exist: the game-centre and
-// social-network modules their achievement services, the notification
-// module the SDK's local-notification calls, the social managers
-// their per-frame updates, the local-notification manager its background
-// and foreground steps. Everything runs on the main thread.
+// The services of the online modules that the layers below the online
+// server (the adapters) and the game use: the game-centre module's
+// achievements, the social-network module's posts, and their listeners. The
+// live modules are reached through engine/hooks/OnlineModuleHooks.h.
+// Everything runs on the main thread.
 
 namespace ZOR::online
 {
@@ -188,29 +186,5 @@ public:
         (void)post;
         return InvalidRequestId;
     }
-};
-
-struct OnlineHooks
-{
-    // The modules of the network services' online server, while they exist.
-    static inline GameCenterAchievements* s_gameCenter = nullptr;
-    static inline FacebookModuleEvents* s_facebook = nullptr;
-    static inline FriendsMSDKModuleEvents* s_friendsMSDK = nullptr;
-    static inline TwitterModuleEvents* s_twitter = nullptr;
-    // The mobile SDK's local-notification calls (LocalNotification.h),
-    // installed by the notification module.
-    static inline LocalNotificationSDK* s_localNotificationSDK = nullptr;
-
-    // The game's social managers' per-frame updates (null: no manager).
-    using UpdateFunction = void (*)();
-    static inline UpdateFunction s_updateSocialFacebook = nullptr;
-    static inline UpdateFunction s_updateSocialGameCenter = nullptr;
-    static inline UpdateFunction s_updateSocialTwitter = nullptr;
-
-    // The game's local-notification manager (null: no manager): schedules
-    // its notifications when the application goes to the background, and
-    // cancels every scheduled one when the application comes back.
-    static inline UpdateFunction s_addHistoricalFacts = nullptr;
-    static inline UpdateFunction s_cancelAllLocalNotifications = nullptr;
 };
 } // namespace ZOR::online

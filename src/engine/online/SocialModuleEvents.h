@@ -7,9 +7,10 @@
 
 // What the game uses of the SDK friends module and of the short-message
 // module: their request calls, their listeners and the records they pass
-// (friends, short messages). The modules sit beside the game and install
-// themselves in OnlineHooks while they exist (OnlineHooks.cpp registers the
-// listeners); the game reaches them only through these fronts. Everything
+// (friends, short messages). The modules sit beside the game and are the
+// services of OnlineModuleHooks (engine/hooks) while they exist
+// (OnlineHooks.cpp registers the listeners); the game reaches them only
+// through these fronts. Everything
 // runs on the main thread.
 
 namespace ZOR::online

@@ -49,6 +49,7 @@
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/Player.h"
 #include "gameplay/RegionsManager.h"
+#include "gameplay/hooks/DetectorHooks.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -488,8 +489,6 @@ void AIUtils::createRunTimeParentBind(Actor* child, Actor* parent, u32 type, u32
 
 namespace
 {
-AIUtils::DetectorRefreshHook s_detectorRefreshHook = nullptr;
-
 ActorComponent* findGenericDetector(const Actor* actor)
 {
     for (ActorComponent* component : actor->getComponents())
@@ -500,11 +499,6 @@ ActorComponent* findGenericDetector(const Actor* actor)
     return nullptr;
 }
 } // namespace
-
-void AIUtils::setDetectorRefreshHook(DetectorRefreshHook hook)
-{
-    s_detectorRefreshHook = hook;
-}
 
 bool AIUtils::propagateDetectLink(const Actor* detected, const Actor* newTarget)
 {
@@ -541,8 +535,9 @@ bool AIUtils::propagateDetectLink(const Actor* detected, const Actor* newTarget)
                 tag.m_tag = detectTag;
                 tag.m_value = "0";
                 added.addTag(tag);
-                if (s_detectorRefreshHook != nullptr)
-                    s_detectorRefreshHook(detector);
+                // The game rebuilds the detector's list of children to detect.
+                if (auto refresh = ZOR_HOOK(detectorHooks(), refreshDetector))
+                    refresh(detector);
             }
             handled = true;
             break;

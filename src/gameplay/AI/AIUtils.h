@@ -336,10 +336,6 @@ public:
     // Class of the detectors whose watched children follow a handed-over
     // detection.
     static constexpr u32 GenericDetectorClassId = classIdOf("GenericDetectorComponent");
-    // Rebuilds a detector's list of children to detect; installed by the
-    // layer that builds the detector.
-    using DetectorRefreshHook = void (*)(ActorComponent* detector);
-    static void setDetectorRefreshHook(DetectorRefreshHook hook);
     // Hands the detection of 'detected' over to newTarget: every actor that
     // links to detected with a "Detect" tag and has a generic detector and
     // children gets newTarget as a runtime child tagged "Detect" (value 0)

@@ -151,9 +151,9 @@ public:
     // The actor of the first active player (by slot) whose actor's name is
     // name; null when none. A sound event addresses a playable character so.
     Actor* getActivePlayerByName(const StringID& name) const;
-    // Lets the audio adapter find active players by name (through
-    // s_instance, so a lookup without a game manager finds nobody).
-    static void installAudioAdapterHook();
+    // The same through s_instance (nobody without a game manager), for the
+    // audio adapter (installed as AudioAdapterHooks::playerByName).
+    static Actor* activePlayerOfInstanceByName(const StringID& name);
     u32 getNumActivePlayers() const;
     Player* getPlayerFromActor(ActorRef actor) const;
     bool isPlayerActor(ActorRef actor) const;

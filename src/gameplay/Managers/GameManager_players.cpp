@@ -147,17 +147,9 @@ Actor* GameManager::getActivePlayerByName(const StringID& name) const
     return nullptr;
 }
 
-namespace
-{
-Actor* activePlayerByName(const StringID& name)
+Actor* GameManager::activePlayerOfInstanceByName(const StringID& name)
 {
     return GameManager::s_instance != nullptr ? GameManager::s_instance->getActivePlayerByName(name) : nullptr;
-}
-} // namespace
-
-void GameManager::installAudioAdapterHook()
-{
-    Adapter_WWISE::setPlayerByNameFunction(&activePlayerByName);
 }
 
 ActorRef GameManager::getMainActivePlayer() const

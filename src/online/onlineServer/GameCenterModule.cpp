@@ -79,15 +79,15 @@ Op* gameCenterNewOperation(Op* operation, const char* what)
 GameCenterModuleGenerated::GameCenterModuleGenerated(Module* parent, bool sequential)
     : Module(parent, Level_Full, sequential)
 {
-    if (OnlineHooks::s_gameCenter)
+    if (s_live)
         ZOR_LOG_WARNING("[GameCenterModule] a second module takes over the game-centre service");
-    OnlineHooks::s_gameCenter = this;
+    s_live = this;
 }
 
 GameCenterModuleGenerated::~GameCenterModuleGenerated()
 {
-    if (OnlineHooks::s_gameCenter == this)
-        OnlineHooks::s_gameCenter = nullptr;
+    if (s_live == this)
+        s_live = nullptr;
 }
 
 u32 GameCenterModuleGenerated::callGCPostAchievement(u64 achievementId, u32 volatile* outRequestId)

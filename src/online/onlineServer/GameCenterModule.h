@@ -12,7 +12,8 @@
 // part of connecting, reports unlocked achievements and opens the service's
 // achievements screen. It never connects by itself: the SDK's automatic
 // sign-in, a return to the foreground with a session, or the game asks for
-// it. While it exists the module is the game-centre service of OnlineHooks.
+// it. While it exists the module is the game-centre service of
+// OnlineModuleHooks.
 
 namespace ZOR::online
 {
@@ -24,6 +25,9 @@ class GameCenterModuleGenerated : public Module, public GameCenterAchievements
 public:
     explicit GameCenterModuleGenerated(Module* parent = nullptr, bool sequential = false);
     ~GameCenterModuleGenerated() override;
+
+    // The live module (the last one made), null when there is none.
+    static GameCenterAchievements* live() { return s_live; }
 
     bool isConnected() const override { return Module::isConnected(); }
 
@@ -43,6 +47,7 @@ public:
     bool hasListener(const GameCenterModuleListener* listener) const { return m_listeners.contains(listener); }
 
 protected:
+    static inline GameCenterAchievements* s_live = nullptr;
     Mutex m_listenerLock;
     u32 volatile m_requestCounter = 0;
     ModuleListeners<GameCenterModuleListener> m_listeners;

@@ -43,10 +43,4 @@ void registerGameModules(OLS_ModuleManager_LKF& manager)
         manager, new FriendsMSDKModule(manager.getModule(manager.facebookModuleIndex),
                                        dynamic_cast<FriendsModule*>(manager.getModule(manager.friendsModuleIndex))));
 }
-
-void installModuleRegistrars()
-{
-    OLS_ModuleManager_Base::s_baseRegistrar = &registerBaseModules;
-    OLS_ModuleManager_LKF::s_registrar = &registerGameModules;
-}
 } // namespace ZOR::online

@@ -12,7 +12,4 @@ class OLS_ModuleManager_LKF;
 void registerBaseModules(OLS_ModuleManager_Base& manager);
 // The game's other modules, each after the parent it names.
 void registerGameModules(OLS_ModuleManager_LKF& manager);
-// Installs both as the managers' registrars (start-up, before the network
-// services are initialised).
-void installModuleRegistrars();
 } // namespace ZOR::online

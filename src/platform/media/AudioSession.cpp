@@ -1,6 +1,7 @@
 #include "platform/media/AudioSession.h"
 
 #include "core/log/Log.h"
+#include "platform/media/SoundEngineHooks.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
@@ -18,11 +19,14 @@ struct SessionState
     void* routeUsers[kMaxObservers] = {};
     u32 routeObserverCount = 0;
     bool headphones = false;
-    AudioSession::InterruptionHook hook = nullptr;
-    void* hookData = nullptr;
-    bool listening = false;
     bool interrupted = false;
 };
+
+SoundEngineHooks& soundEngineHookStorage()
+{
+    static SoundEngineHooks hooks;
+    return hooks;
+}
 
 SessionState& state()
 {
@@ -110,11 +114,14 @@ bool AudioSession::areHeadphonesPlugged()
     return state().headphones;
 }
 
-void AudioSession::setSoundEngineHook(InterruptionHook hook, void* data)
+void setSoundEngineHooks(const SoundEngineHooks& hooks)
 {
-    state().hook = hook;
-    state().hookData = data;
-    state().listening = hook != nullptr;
+    soundEngineHookStorage() = hooks;
+}
+
+const SoundEngineHooks& soundEngineHooks()
+{
+    return soundEngineHookStorage();
 }
 
 i32 AudioSession::endSoundEngineInterruption()
@@ -124,7 +131,7 @@ i32 AudioSession::endSoundEngineInterruption()
 
 bool AudioSession::isSoundEngineListening()
 {
-    return state().listening;
+    return soundEngineHooks().interruption != nullptr;
 }
 
 void AudioSession::postInterruption(bool began)
@@ -143,8 +150,9 @@ void AudioSession::postInterruption(bool began)
     }
     for (u32 i = 0; i < count; ++i)
         observers[i](users[i], began ? InterruptionType_Began : InterruptionType_Ended);
-    if (s.listening && s.hook)
-        s.hook(began, s.hookData);
+    // The sound engine may not listen (not started, or a host without one).
+    if (auto interruption = soundEngineHooks().interruption)
+        interruption(began, nullptr);
 }
 
 bool AudioSession::isInterrupted()
@@ -155,5 +163,6 @@ bool AudioSession::isInterrupted()
 void AudioSession::reset()
 {
     state() = SessionState();
+    soundEngineHookStorage() = SoundEngineHooks();
 }
 } // namespace ZOR

@@ -34,15 +34,13 @@ enum RouteChangeReason : i32
 };
 // A route change: its reason and whether the new route ends in headphones.
 using RouteObserver = void (*)(void* user, i32 reason, bool headphones);
-// The sound engine's interruption hook.
-using InterruptionHook = i32 (*)(bool interrupted, void* data);
 
 // Up to four observers; false when full or null.
 bool addInterruptionObserver(Observer observer, void* user);
 void removeInterruptionObserver(Observer observer, void* user);
 
-// The sound engine's listening: the hook is kept and called on interruptions.
-void setSoundEngineHook(InterruptionHook hook, void* data);
+// Whether the sound engine listens to the session: while its hook
+// (SoundEngineHooks.h) is installed, it is called on interruptions.
 bool isSoundEngineListening();
 // The sound engine ends its interruption: it wakes up from the suspend an
 // interruption caused. Returns 1 (success).

@@ -1,10 +1,12 @@
 #include "AllocationCount.h"
 #include "AudioFixture.h"
+#include "EngineHooksScope.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/picking/Pickable.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
@@ -517,7 +519,10 @@ TEST_F(AudioPlayback, EnvironmentsGiveMovedObjectsTheirAuxSends)
         bus = 100 + index;
         return s_weights[index];
     };
-    Adapter_WWISE::setEnvironmentValueFunction(weigh);
+    ZOR::Test::EngineHooksScope hooks;
+    AudioAdapterHooks environments;
+    environments.environmentValue = weigh;
+    setAudioAdapterHooks(environments);
     Adapter_WWISE& audio = start();
     auto environment = [](u32 index) -> WwiseEnvironmentComponent&
     { return *reinterpret_cast<WwiseEnvironmentComponent*>(&s_environments[index]); };
@@ -560,7 +565,6 @@ TEST_F(AudioPlayback, EnvironmentsGiveMovedObjectsTheirAuxSends)
     for (u32 i = 0; i < 6; ++i)
         audio.unregisterEnvironment(environment(i));
     EXPECT_EQ(sendsAfterAMove(), (Sends{{105, 0.5f}}));
-    Adapter_WWISE::setEnvironmentValueFunction(nullptr);
     owner->requestDestruction();
     audio.update(0.0f);
     delete owner;

@@ -3,6 +3,7 @@
 // metronomed events delivered to the target their path names.
 
 #include "AudioFixture.h"
+#include "EngineHooksScope.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 #include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
@@ -13,6 +14,7 @@
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
@@ -63,7 +65,6 @@ protected:
     }
     ~AudioEvents() override
     {
-        Adapter_WWISE::setPlayerByNameFunction(nullptr);
         m_audio.reset();
         setEventFactory(m_previousFactory);
         Singletons::m_this->m_eventManager = m_previousEvents;
@@ -92,6 +93,8 @@ protected:
         return actor;
     }
 
+    // The player lookup a case installs is removed after it.
+    ZOR::Test::EngineHooksScope m_hooks;
     EventManager m_events;
     EventManager* m_previousEvents = nullptr;
     ObjectFactory m_factory;
@@ -264,8 +267,9 @@ TEST_F(AudioEvents, MetronomedEventsReachTheirTargetAtTheMusicalPoint)
     // A path that finds nothing may name an active player.
     static Actor* s_player = nullptr;
     s_player = door;
-    Adapter_WWISE::setPlayerByNameFunction([](const StringID& name)
-                                           { return name == StringID("hero") ? s_player : nullptr; });
+    AudioAdapterHooks lookup;
+    lookup.playerByName = [](const StringID& name) { return name == StringID("hero") ? s_player : nullptr; };
+    setAudioAdapterHooks(lookup);
     audio.onEvent(metronomed(0, 0, "hero").get());
     EXPECT_EQ(doorLog.senders.size(), 3u);
 

@@ -4,7 +4,8 @@
 // updated, errors on demand. Without a thread manager the landed files are
 // checked on the main thread, a frame after they landed.
 
-#include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
+#include "EngineHooksScope.h"
+#include "adapters/AdapterEngineHooks.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
 #include "adapters/ZOR_ThreadManager/ZOR_ThreadManager.h"
@@ -260,7 +261,7 @@ protected:
         m_dlc->setDownloadFolder(m_folder.c_str());
         m_dlc->setContentHost("https://cdn.test");
         m_dlc->setGameInfo("1.0.0", "171");
-        installDlcTransferErrorRecorder();
+        installAdapterEngineHooks();
     }
     void TearDown() override
     {
@@ -301,6 +302,8 @@ protected:
     DlcTestSystem* m_system = nullptr;
     DlcRecordingFiles* m_files = nullptr;
     TestDlc* m_dlc = nullptr;
+    // The adapters' tables the cases install go with them.
+    ZOR::Test::EngineHooksScope m_hooks;
 };
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "EngineHooksScope.h"
 #include "LoopbackHttpServer.h" // tests/support
 #include "LoopbackTransport.h"  // tests/support
-#include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
+#include "adapters/AdapterEngineHooks.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
 #include "adapters/ZOR_ThreadManager/ZOR_ThreadManager.h"
@@ -125,6 +125,8 @@ protected:
     static std::string s_home;
     // Outlives every manager a test makes: their threads end first.
     ZOR_ThreadManager threads;
+    // The adapters' tables a case installs go with it.
+    ZOR::Test::EngineHooksScope m_hooks;
     LoopbackHttpServer server;
     LoopbackTestSystem system;
     LoopbackRecordingFiles files;
@@ -178,7 +180,7 @@ TEST_F(EpisodesLoopback, EpisodeThreeBringsEpisodeTwoAndResumesAfterARestart)
 
 TEST_F(EpisodesLoopback, AFileFailingItsDigestIsFetchedAgain)
 {
-    installDlcTransferErrorRecorder();
+    installAdapterEngineHooks();
     files.setDownloadFolder(String8(m_support.c_str()));
     // "abc" and its MD5; the server first answers "abd".
     server.route((std::string(Path2) + "dlc_manifest.json").c_str(), 200,

@@ -3,6 +3,8 @@
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 
+#include "LiveOnlineService.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,8 +17,7 @@ namespace
 class ScriptedGameCenter : public online::GameCenterAchievements
 {
 public:
-    ScriptedGameCenter() { online::OnlineHooks::s_gameCenter = this; }
-    ~ScriptedGameCenter() override { online::OnlineHooks::s_gameCenter = nullptr; }
+    ScriptedGameCenter() : m_live(this) {}
 
     bool isConnected() const override { return connected; }
     void AchievementShowCompletionBanner(char show) override { banner = show != 0; }
@@ -67,6 +68,9 @@ public:
     u32 nextRequest = 100;
     std::vector<u64> posted;
     std::vector<online::GameCenterModuleListener*> listeners;
+
+private:
+    Test::LiveGameCenter m_live;
 };
 
 class RewardAdapterIOS : public ::testing::Test

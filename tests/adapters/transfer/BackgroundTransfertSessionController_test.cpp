@@ -1,5 +1,7 @@
+#include "EngineHooksScope.h"
 #include "TransferFixture.h"
 #include "adapters/DownloadManager_iOS/BackgroundTransfertSessionController.h"
+#include "engine/hooks/EngineDriverHooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -234,13 +236,15 @@ bool takeHandler(BackgroundTransfertSessionController::CompletionHandler& out, v
 
 TEST_F(SessionController, EventsDeliveredCallsTheStoredHandlerOnce)
 {
-    BackgroundTransfertSessionController::setTakeCompletionHandlerHook(takeHandler);
+    ZOR::Test::EngineHooksScope hooks;
+    EngineDriverHooks driver;
+    driver.takeBackgroundSessionCompletionHandler = takeHandler;
+    setEngineDriverHooks(driver);
     g_handlerStored = true;
     scripted().eventsDelivered();
     scripted().eventsDelivered();
     pump();
     EXPECT_EQ(g_handlerCalls, 1);
-    BackgroundTransfertSessionController::setTakeCompletionHandlerHook(nullptr);
 }
 
 TEST(TransferPercent, QuotientsBecomeTruncatedPercents)

@@ -144,10 +144,17 @@ protected:
 
     int run(AfterRun& after)
     {
+        // The shell's table, put back after the run.
+        struct Installed
+        {
+            ShellMainHooks previous = shellMainHooks();
+            ~Installed() { setShellMainHooks(previous); }
+        } installed;
         ShellMainHooks hooks;
         hooks.afterRun = &AfterRun::record;
         hooks.user = &after;
-        return iOSMain(0, nullptr, hooks);
+        setShellMainHooks(hooks);
+        return iOSMain(0, nullptr);
     }
 
     std::filesystem::path workFolder;

@@ -1,5 +1,6 @@
 #include "../../core/file/FileTestSupport.h"
 
+#include "EngineHooksScope.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "core/string/String8.h"
@@ -28,6 +29,9 @@ namespace
 // A started engine driver with a package holding two movies and a teaser.
 class MoviePlayback : public ::testing::Test
 {
+    // The driver's tables go with the case.
+    ZOR::Test::EngineHooksScope m_hooks;
+
 protected:
     MoviePlayback() : m_data("movies_data")
     {
@@ -46,9 +50,6 @@ protected:
     ~MoviePlayback() override
     {
         MXL_IOSEngine::resetState();
-        videoHandle::setPlatformMovieFunctions(nullptr);
-        Wwise::setInterruptionHandler(nullptr);
-        AudioInterrupt::setSoundAlertClearFunction(nullptr);
         AudioSession::reset();
         PlatformMoviePlayer::setPlaybackDuration(2.0);
         MainBundle::setResourceFolder(nullptr);

@@ -2,6 +2,7 @@
 #include "EngineHooksScope.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
 
+#include "EngineHooksScope.h"
 #include "MemoryFileManager.h"
 #include "ReusedBlock.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -17,6 +18,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoResource.h"
@@ -254,19 +256,20 @@ struct FakePlatformMovies
         played.clear();
         stops = 0;
         playing = false;
-        videoHandle::PlatformMovieFunctions functions;
+        EngineDriverHooks functions;
         functions.playMovie = &play;
         functions.stopMovie = &stop;
         functions.isMoviePlaying = &isPlaying;
-        videoHandle::setPlatformMovieFunctions(&functions);
+        setEngineDriverHooks(functions);
         m_video = adapter ? adapter : VideoAdapter::create();
     }
     ~FakePlatformMovies()
     {
         m_video->destroy();
         delete m_video;
-        videoHandle::setPlatformMovieFunctions(nullptr);
     }
+    // The movie functions go with the stand-in.
+    ZOR::Test::EngineHooksScope m_hooks;
     VideoAdapter* m_video = nullptr;
 };
 

@@ -1,4 +1,6 @@
+#include "EngineHooksScope.h"
 #include "core/string/String8.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/JsonReader.h"
 #include "engine/online/Module.h"
@@ -23,11 +25,10 @@ protected:
         String8::createThreadsData();
         s_calls.clear();
     }
-    void TearDown() override
-    {
-        OLS_ModuleManager_LKF::s_registrar = nullptr;
-        String8::deleteThreadsData();
-    }
+    void TearDown() override { String8::deleteThreadsData(); }
+
+    // The registrars a case installs go with the case.
+    ZOR::Test::EngineHooksScope m_hooks;
 
 public:
     static inline std::vector<std::string> s_calls;
@@ -182,7 +183,9 @@ TEST_F(OnlineTest, ModuleManagerInitialisesEnabledModulesAndDeletesAll)
 
 TEST_F(OnlineTest, ServicesDriveTheGameModulesThroughTheirLife)
 {
-    OLS_ModuleManager_LKF::s_registrar = &registerTwoModules;
+    OnlineModuleHooks online;
+    online.registerGameModules = &registerTwoModules;
+    setOnlineModuleHooks(online);
     NetworkServices services;
     // Before initialize: no update, nothing to terminate.
     EXPECT_FALSE(services.update());

@@ -2,7 +2,9 @@
 // automatic connection, the operation queue with its notification and
 // delayed deletion, and request ids.
 
+#include "EngineHooksScope.h"
 #include "core/string/String8.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 #include "engine/online/OperationsHandler.h"
@@ -291,11 +293,15 @@ TEST_F(OnlineModule, ListenersRegisterOnceAndLeaveWhole)
     EXPECT_EQ(front.calls(), 0u);
 
     // No module: nothing registers, not even later through the flag.
-    FacebookModuleEvents* const saved = OnlineHooks::s_facebook;
-    OnlineHooks::s_facebook = nullptr;
+    ZOR::Test::EngineHooksScope hooks;
+    setOnlineModuleHooks({});
     FacebookModuleListener early(true);
     EXPECT_FALSE(early.isRegistered());
-    OnlineHooks::s_facebook = &front;
+    static FacebookModuleEvents* s_front = nullptr;
+    s_front = &front;
+    OnlineModuleHooks online;
+    online.facebook = [] { return s_front; };
+    setOnlineModuleHooks(online);
     {
         FacebookModuleListener listener(true);
         EXPECT_TRUE(listener.isRegistered());
@@ -308,6 +314,5 @@ TEST_F(OnlineModule, ListenersRegisterOnceAndLeaveWhole)
         front.removeListener(&early);
     }
     EXPECT_EQ(front.calls(), 0u); // the destructor unregistered it
-    OnlineHooks::s_facebook = saved;
 }
 } // namespace

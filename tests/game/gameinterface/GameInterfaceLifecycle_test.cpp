@@ -32,7 +32,7 @@
 #include "core/string/String8.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventManager.h"
-#include "engine/online/OnlineHooks.h"
+#include "engine/hooks/GameSocialHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameDataManager.h"
@@ -230,8 +230,11 @@ TEST_F(GameInterfaceLifecycle, StartUpFrameUnloadAndEndRunInTheirFixedOrders)
     for (const InstancePointer& instance : k_instances)
         EXPECT_EQ(instance.get(), nullptr) << instance.name;
     // The local-notification manager was destroyed through its destructor:
-    // it no longer answers the system adapter.
-    EXPECT_EQ(online::OnlineHooks::s_addHistoricalFacts, nullptr);
+    // the system adapter's steps reach no manager any more.
+    EXPECT_EQ(LKF_PushLocalNotification_Manager::s_instance, nullptr);
+    ASSERT_NE(gameSocialHooks().addHistoricalFacts, nullptr);
+    gameSocialHooks().addHistoricalFacts();
+    gameSocialHooks().cancelAllLocalNotifications();
     // Nobody listens any more.
     LKF_EventPlayerDeath death;
     m_events.broadcastEvent(&death);

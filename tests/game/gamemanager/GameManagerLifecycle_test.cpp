@@ -1,6 +1,7 @@
 // The game manager's frame: the start event, the screen list, the camera
 // zoom, and the events it answers.
 
+#include "EngineHooksScope.h"
 #include "EngineObjects.h"
 #include "GameManagerTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "engine/display/View.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/Module.h"
 #include "engine/online/ModuleManager.h"
@@ -203,10 +205,10 @@ TEST_F(GameManagerLifecycle, ComingBackWithoutTheOnlineAccountHoldsThePauseMenuO
     game.manager->onEvent(&foreground);
     EXPECT_TRUE(game.manager->onlineOffersAllowed());
 
-    const online::OLS_ModuleManager_Base::Registrar baseRegistrar = online::OLS_ModuleManager_Base::s_baseRegistrar;
-    const online::OLS_ModuleManager_LKF::Registrar gameRegistrar = online::OLS_ModuleManager_LKF::s_registrar;
-    online::OLS_ModuleManager_Base::s_baseRegistrar = &registerAccountModules;
-    online::OLS_ModuleManager_LKF::s_registrar = nullptr;
+    ZOR::Test::EngineHooksScope hooks;
+    OnlineModuleHooks online;
+    online.registerBaseModules = &registerAccountModules;
+    setOnlineModuleHooks(online);
     NetworkServices services;
     services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
     Singletons::m_this->m_networkServices = &services;
@@ -232,8 +234,6 @@ TEST_F(GameManagerLifecycle, ComingBackWithoutTheOnlineAccountHoldsThePauseMenuO
 
     Singletons::m_this->m_networkServices = nullptr;
     services.terminate();
-    online::OLS_ModuleManager_Base::s_baseRegistrar = baseRegistrar;
-    online::OLS_ModuleManager_LKF::s_registrar = gameRegistrar;
 }
 
 TEST_F(GameManagerLifecycle, TheReusedLoadEventLoadsOnlyMapsOfAnEpisode)

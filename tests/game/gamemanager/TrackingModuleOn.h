@@ -1,6 +1,8 @@
 #pragma once
 
+#include "EngineHooksScope.h"
 #include "core/types.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/Module.h"
 #include "engine/online/ModuleManager.h"
@@ -24,11 +26,10 @@ public:
     TrackingModuleOn()
     {
         m_savedServices = Singletons::m_this->m_networkServices;
-        m_savedBase = online::OLS_ModuleManager_Base::s_baseRegistrar;
-        m_savedRegistrar = online::OLS_ModuleManager_LKF::s_registrar;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
-        online::OLS_ModuleManager_LKF::s_registrar = [](online::OLS_ModuleManager_LKF& manager)
+        OnlineModuleHooks online;
+        online.registerGameModules = [](online::OLS_ModuleManager_LKF& manager)
         { manager.trackingModuleIndex = manager.addModule(new SilentTrackingModule()); };
+        setOnlineModuleHooks(online);
         m_services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
         Singletons::m_this->m_networkServices = &m_services;
     }
@@ -36,14 +37,12 @@ public:
     {
         m_services.terminate();
         Singletons::m_this->m_networkServices = m_savedServices;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = m_savedBase;
-        online::OLS_ModuleManager_LKF::s_registrar = m_savedRegistrar;
     }
 
 private:
+    // The registrar goes with the scope.
+    ZOR::Test::EngineHooksScope m_hooks;
     NetworkServices m_services;
     NetworkServices* m_savedServices = nullptr;
-    online::OLS_ModuleManager_Base::Registrar m_savedBase = nullptr;
-    online::OLS_ModuleManager_LKF::Registrar m_savedRegistrar = nullptr;
 };
 } // namespace ZOR

@@ -4,11 +4,13 @@
 // detector told apart from the other phantom detectors, and the generic
 // detector's watched links.
 
+#include "GameplayHooksScope.h"
 #include "ItemWorld.h"
 
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "LKF/Activators/ValueSorter.h"
+#include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/AvatarSwapper.h"
@@ -539,7 +541,8 @@ TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)
 // AI helpers hand over (with the game's hook installed) is watched at once.
 TEST_F(UsableItemsTest, TheGenericDetectorWatchesItsDetectLinksAndHandedOverOnes)
 {
-    installGenericDetectorHooks();
+    ZOR::Test::GameplayHooksScope hooks;
+    LKF_installEngineHooks();
     Scene scene;
     LinkManager links;
     LinkManager::s_instance = &links;
@@ -572,7 +575,6 @@ TEST_F(UsableItemsTest, TheGenericDetectorWatchesItsDetectLinksAndHandedOverOnes
     ASSERT_EQ(detector->getChildrenToDetect().size(), 2u);
     EXPECT_EQ(detector->getChildrenToDetect()[1], ActorRef(dog->getRef()));
 
-    AIUtils::setDetectorRefreshHook(nullptr);
     LinkManager::s_instance = nullptr;
     for (Actor* actor : placed)
         scene.unregisterPickable(actor, false);

@@ -3,6 +3,8 @@
 // notifications, the notification module hands them to the mobile SDK, whose
 // device binding schedules them with the platform.
 
+#include "GameplayHooksScope.h"
+#include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
@@ -10,11 +12,13 @@
 #include "common/SDKNotification.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemTime.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/online/LocalNotification.h"
 #include "engine/online/OnlineHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Notification/NotificationModule.h"
+#include "online/onlineServer/OnlineEngineHooks.h"
 #include "platform/system/LocalNotifications.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +67,16 @@ struct StringThreadData
 class LocalNotificationFlow : public ::testing::Test, private StringThreadData
 {
 protected:
+    // The tables the fixture installs go with it.
+    ZOR::Test::GameplayHooksScope m_hooks;
+
     static constexpr ZOR_LANGUAGE Language = ZOR_LANGUAGE_FRENCH;
 
     LocalNotificationFlow()
     {
+        // The online layer's and the game's tables, as at start-up.
+        online::installEngineHooks();
+        LKF_installEngineHooks();
         LocalNotifications::reset();
         Notification_Reset();
         Notification_Init();
@@ -197,7 +207,7 @@ TEST_F(LocalNotificationFlow, NothingIsScheduledWithoutTheNotificationModuleOrWi
         system.setBackground();
         EXPECT_EQ(LocalNotifications::getPendingCount(), 1u);
     }
-    EXPECT_EQ(online::OnlineHooks::s_localNotificationSDK, nullptr);
+    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
     system.setBackground();
     EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 1u);
     system.setForeground(); // no SDK to cancel through

@@ -692,8 +692,7 @@ private:
 class PageFacebookModule : public online::Module, public online::FacebookModuleEvents
 {
 public:
-    PageFacebookModule() { online::OnlineHooks::s_facebook = this; }
-    ~PageFacebookModule() override { online::OnlineHooks::s_facebook = nullptr; }
+    PageFacebookModule() : m_live(this) {}
     bool addListener(online::FacebookModuleListener*) override { return true; }
     void removeListener(online::FacebookModuleListener*) override {}
     void initConnection() override {}
@@ -705,6 +704,9 @@ public:
             update();
         return isConnected();
     }
+
+private:
+    Test::LiveFacebook m_live;
 };
 
 // A text box that keeps the localised id or the text it is given last.

@@ -1,3 +1,5 @@
+#include "GameplayHooksScope.h"
+#include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
@@ -5,10 +7,12 @@
 #include "common/social/GameCenterBinding.h"
 #include "common/social/SocialConnection.h"
 #include "core/string/String8.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/OnlineHooks.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/GameCenterModule.h"
 #include "online/onlineServer/Module.h"
+#include "online/onlineServer/OnlineEngineHooks.h"
 #include "platform/gamecenter/GameCenter.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +47,18 @@ std::vector<std::string> reported()
         ids.push_back(GameCenter::getReportedIdentifier(i));
     return ids;
 }
+
+// The online layer's and the game's tables, installed before the modules and
+// managers are made and put back after they are gone.
+struct InstalledHooks
+{
+    InstalledHooks()
+    {
+        online::installEngineHooks();
+        LKF_installEngineHooks();
+    }
+    ZOR::Test::GameplayHooksScope scope;
+};
 
 class RewardFlow : public ::testing::Test
 {
@@ -106,6 +122,7 @@ protected:
         gameCenter.update();
     }
 
+    InstalledHooks hooks;
     online::GameCenterModule gameCenter;
     online::FacebookModule facebook;
     LKF_SocialFBManager socialFacebook;
@@ -164,12 +181,12 @@ TEST_F(RewardFlow, RefusedPostsAreRetriedThenDropped)
 
 TEST_F(RewardFlow, HooksLeaveWithTheirOwners)
 {
-    EXPECT_EQ(online::OnlineHooks::s_gameCenter, &gameCenter);
+    EXPECT_EQ(online::liveGameCenter(), &gameCenter);
     {
         LKF_SocialTWManager second;
         EXPECT_EQ(LKF_SocialTWManager::s_instance, &second);
     }
-    EXPECT_EQ(online::OnlineHooks::s_updateSocialTwitter, nullptr);
+    EXPECT_EQ(LKF_SocialTWManager::s_instance, nullptr);
     rewards.update(); // a missing manager is skipped
     EXPECT_EQ(socialTwitter.getUpdateCount(), 0u);
     EXPECT_EQ(socialFacebook.getUpdateCount(), 1u);

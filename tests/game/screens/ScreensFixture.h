@@ -8,11 +8,13 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 
+#include "EngineHooksScope.h"
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/GameInterface.h"
 
@@ -71,6 +73,9 @@ struct PlatformMovies
 
 class ScreensTest : public ::testing::Test
 {
+    // The movie functions go with the case.
+    ZOR::Test::EngineHooksScope m_hooks;
+
 protected:
     ScreensTest()
     {
@@ -90,11 +95,11 @@ protected:
 
         PlatformMovies::playing = false;
         PlatformMovies::stops = 0;
-        videoHandle::PlatformMovieFunctions functions;
+        EngineDriverHooks functions;
         functions.playMovie = &PlatformMovies::play;
         functions.stopMovie = &PlatformMovies::stop;
         functions.isMoviePlaying = &PlatformMovies::isPlaying;
-        videoHandle::setPlatformMovieFunctions(&functions);
+        setEngineDriverHooks(functions);
         video = VideoAdapter::create();
     }
     ~ScreensTest() override
@@ -103,7 +108,6 @@ protected:
         game.manager.reset();
         video->destroy();
         delete video;
-        videoHandle::setPlatformMovieFunctions(nullptr);
         Singletons::m_this->m_config = nullptr;
         Singletons::m_this->setGameInterface(nullptr);
     }

@@ -4,6 +4,7 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 
+#include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_Tracking.h"
@@ -11,6 +12,7 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/events/GameFlowEvents.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/networkservices/NetworkServices.h"
 #include "engine/online/Module.h"
 #include "engine/online/ModuleManager.h"
@@ -89,10 +91,9 @@ protected:
     {
         RecordingTrackingModule::s_tags.clear();
         m_savedServices = Singletons::m_this->m_networkServices;
-        m_savedBase = online::OLS_ModuleManager_Base::s_baseRegistrar;
-        m_savedRegistrar = online::OLS_ModuleManager_LKF::s_registrar;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
-        online::OLS_ModuleManager_LKF::s_registrar = &registerRecordingTracking;
+        OnlineModuleHooks online;
+        online.registerGameModules = &registerRecordingTracking;
+        setOnlineModuleHooks(online);
         universe().m_globalPlayTime = 100;
         universe().m_sessionNumber = 3;
         tracking.init();
@@ -102,8 +103,6 @@ protected:
         tracking.Exit();
         services.terminate();
         Singletons::m_this->m_networkServices = m_savedServices;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = m_savedBase;
-        online::OLS_ModuleManager_LKF::s_registrar = m_savedRegistrar;
         RecordingTrackingModule::s_tags.clear();
     }
 
@@ -134,11 +133,11 @@ protected:
 
     Game game;
     TrackingSystem system;
+    // The registrar goes with the fixture.
+    ZOR::Test::EngineHooksScope m_hooks;
     NetworkServices services;
     LKF_Tracking tracking;
     NetworkServices* m_savedServices = nullptr;
-    online::OLS_ModuleManager_Base::Registrar m_savedBase = nullptr;
-    online::OLS_ModuleManager_LKF::Registrar m_savedRegistrar = nullptr;
 };
 
 TEST_F(TrackingTags, AScriptedSessionSendsTheExactTagList)

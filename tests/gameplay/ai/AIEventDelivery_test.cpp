@@ -6,6 +6,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Bind.h"
@@ -17,6 +18,7 @@
 #include "gameplay/AI/EventSender.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Managers/LinkManager.h"
+#include "gameplay/hooks/DetectorHooks.h"
 
 #include <cstring>
 #include <string>
@@ -526,7 +528,10 @@ TEST_F(AIEventDeliveryTest, DetectionIsHandedOverToTheParentsThatDetectIt)
     LinkComponent* link = owner({{"other", {tag("Detect", "")}}, {"guard", {tag("Detect", "")}}, {"dog", {}}});
     LinkManager links;
     LinkManager::s_instance = &links;
-    AIUtils::setDetectorRefreshHook([](ActorComponent* detector) { DetectorStandIn::s_refreshed.push_back(detector); });
+    ZOR::Test::GameplayHooksScope hooks;
+    DetectorHooks detectors;
+    detectors.refreshDetector = [](ActorComponent* detector) { DetectorStandIn::s_refreshed.push_back(detector); };
+    setDetectorHooks(detectors);
     DetectorStandIn::s_refreshed.clear();
 
     // Linked, but the parent has no detector yet: not handled.
@@ -554,7 +559,6 @@ TEST_F(AIEventDeliveryTest, DetectionIsHandedOverToTheParentsThatDetectIt)
     EXPECT_EQ(link->getChildren().size(), 4u);
     EXPECT_EQ(DetectorStandIn::s_refreshed.size(), 1u);
 
-    AIUtils::setDetectorRefreshHook(nullptr);
     LinkManager::s_instance = nullptr;
 }
 

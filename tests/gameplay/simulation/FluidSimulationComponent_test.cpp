@@ -5,12 +5,14 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "GameplayHooksScope.h"
 #include "PlainGFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 #include "gameplay/AI/FluidSimulation/QD2_FluidSimulationComponent.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/hooks/FluidCharacterHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -166,8 +168,11 @@ TEST_F(FluidComponentTest, APoolIsListedForTheCharacterAgainAfterItsCheckpointLo
     GameManager game;
     GameManager* previousGame = GameManager::s_instance;
     GameManager::s_instance = &game;
-    QD2_FluidCharacterHooks::s_listFluid = &listInCharacter;
-    QD2_FluidCharacterHooks::s_unlistFluid = &unlistFromCharacter;
+    ZOR::Test::GameplayHooksScope hooks;
+    FluidCharacterHooks fluids;
+    fluids.listFluid = &listInCharacter;
+    fluids.unlistFluid = &unlistFromCharacter;
+    setFluidCharacterHooks(fluids);
     s_characterFluids.clear();
 
     Actor* actor = nullptr;
@@ -187,8 +192,6 @@ TEST_F(FluidComponentTest, APoolIsListedForTheCharacterAgainAfterItsCheckpointLo
 
     (void)actor;
     game.setMainActivePlayer(ActorRef());
-    QD2_FluidCharacterHooks::s_listFluid = nullptr;
-    QD2_FluidCharacterHooks::s_unlistFluid = nullptr;
     GameManager::s_instance = previousGame;
 }
 // The composite quad covers the particles' box grown by 4 x atlas scale x

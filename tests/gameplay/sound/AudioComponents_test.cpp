@@ -4,6 +4,7 @@
 
 #include "../../adapters/audio/AudioFixture.h"
 #include "../../engine/components/ComponentTestSupport.h"
+#include "EngineHooksScope.h"
 #include "NullAudioMiddleware.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
@@ -13,6 +14,7 @@
 #include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/WwiseEvents.h"
@@ -20,6 +22,7 @@
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/Sound/WwiseMultiPositionComponent.h"
+#include "gameplay/EngineHooksInstall.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/Player.h"
@@ -257,8 +260,9 @@ TEST_F(AudioComponentsTest, ABoxEnvironmentPublishesItsValueToItsActor)
     actor->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &log);
 
     // The adapter weighs registered environments through the installed hook.
-    WwiseEnvironmentComponent::installAudioAdapterHook();
-    Adapter_WWISE::EnvironmentValueFunction weigh = Adapter_WWISE::getEnvironmentValueFunction();
+    ZOR::Test::EngineHooksScope hooks;
+    gameplay::installEngineHooks();
+    const auto weigh = audioAdapterHooks().environmentValue;
     ASSERT_NE(weigh, nullptr);
     u32 bus = 0;
     // Inside the inner box: 1, published once; between the boxes: published
@@ -277,7 +281,6 @@ TEST_F(AudioComponentsTest, ABoxEnvironmentPublishesItsValueToItsActor)
     weigh(*environment, Vec3d(0.0f, 0.0f, 0.0f), bus);
     EXPECT_EQ(log.received.size(), expected.size());
     actor->unregisterEvent(EventSetFloatInput::GetClassCRCStatic(), &log);
-    Adapter_WWISE::setEnvironmentValueFunction(nullptr);
 }
 
 TEST_F(AudioComponentsTest, MultiPositionSendsTheLinkedActorsThatExist)
@@ -374,11 +377,10 @@ protected:
         m_previousFactory = getEventFactory();
         registerEngineEventClasses(m_factory);
         setEventFactory(&m_factory);
-        GameManager::installAudioAdapterHook();
+        gameplay::installEngineHooks();
     }
     ~AudioPlayerTargets() override
     {
-        Adapter_WWISE::setPlayerByNameFunction(nullptr);
         m_audio.reset();
         setEventFactory(m_previousFactory);
     }
@@ -392,6 +394,8 @@ protected:
         return actor;
     }
 
+    // Installed by the constructor, put back after the destructor.
+    ZOR::Test::EngineHooksScope m_hooks;
     ObjectFactory m_factory;
     ObjectFactory* m_previousFactory = nullptr;
     Scene m_scene;

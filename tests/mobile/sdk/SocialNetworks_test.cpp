@@ -5,6 +5,7 @@
 // invitation and achievement fronts, and the second network's binding.
 
 #include "../support/OnlineServicesHarness.h"
+#include "EngineHooksScope.h"
 #include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
 #include "SdkTestSupport.h"
@@ -33,6 +34,7 @@
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Facebook/FacebookModule.h"
 #include "online/onlineServer/Friends/FriendsModule.h"
+#include "online/onlineServer/OnlineEngineHooks.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/PhotoAlbum.h"
 #include "platform/gamecenter/GameCenter.h"
@@ -1641,6 +1643,13 @@ protected:
             frame();
     }
 
+    // The online layer's table, as at start-up.
+    struct InstalledHooks
+    {
+        InstalledHooks() { ZOR::online::installEngineHooks(); }
+        ZOR::Test::EngineHooksScope scope;
+    };
+    InstalledHooks m_hooks;
     ZOR::EventManager m_eventManager;
     ZOR::EventManager* m_savedEvents = nullptr;
     SocialModuleEvents events;
@@ -1755,7 +1764,7 @@ TEST_F(SocialModuleFixture, FacebookModuleSignsInLoadsAchievementsAndPosts)
     // The game's posts go through the module as it describes them: the
     // screenshot as a photo, an encyclopaedia entry as a link with its name
     // and description.
-    ZOR::online::FacebookModuleEvents* front = ZOR::online::OnlineHooks::s_facebook;
+    ZOR::online::FacebookModuleEvents* front = ZOR::online::liveFacebook();
     ASSERT_EQ(front, &facebook);
     const std::string shot = m_folder.path() + "shot.jpg";
     std::ofstream(shot) << "jpeg";

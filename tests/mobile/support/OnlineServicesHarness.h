@@ -6,6 +6,7 @@
 // reports), and the services with the game's module registrars in place of
 // the registry's for the harness's install()..uninstall().
 
+#include "EngineHooksScope.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/networkservices/NetworkServices.h"
@@ -13,6 +14,7 @@
 #include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Module.h"
 #include "online/onlineServer/ModuleRegistration.h"
+#include "online/onlineServer/OnlineEngineHooks.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -127,7 +129,8 @@ public:
     {
         ScriptedSdk::reset();
         online::MobileSDKModule::s_sdk = &s_scriptedSdk;
-        online::installModuleRegistrars();
+        m_hooks.emplace();
+        online::installEngineHooks();
         m_savedServices = Singletons::m_this->m_networkServices;
         m_savedSystem = Singletons::m_this->m_systemAdapter;
         Singletons::m_this->m_networkServices = &services;
@@ -142,8 +145,7 @@ public:
         services.terminate();
         Singletons::m_this->m_networkServices = m_savedServices;
         Singletons::m_this->m_systemAdapter = m_savedSystem;
-        online::OLS_ModuleManager_Base::s_baseRegistrar = nullptr;
-        online::OLS_ModuleManager_LKF::s_registrar = nullptr;
+        m_hooks.reset();
         online::MobileSDKModule::s_sdk = nullptr;
     }
 
@@ -158,6 +160,8 @@ public:
 private:
     NetworkServices* m_savedServices = nullptr;
     SystemAdapter* m_savedSystem = nullptr;
+    // The online layer's table while installed.
+    std::optional<ZOR::Test::EngineHooksScope> m_hooks;
     bool m_installed = false;
 };
 } // namespace ZOR::OnlineTest

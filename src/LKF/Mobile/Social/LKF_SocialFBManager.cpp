@@ -8,6 +8,7 @@
 #include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/events/GameFlowEvents.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 #include "engine/online/SocialModuleEvents.h"
@@ -23,25 +24,24 @@ void LKF_SocialFBManager::create()
 
 namespace
 {
-void updateFacebookManager()
-{
-    if (LKF_SocialFBManager::s_instance)
-        LKF_SocialFBManager::s_instance->update();
-}
-
 online::Module* facebookModule()
 {
-    return dynamic_cast<online::Module*>(online::OnlineHooks::s_facebook);
+    return dynamic_cast<online::Module*>(online::liveFacebook());
 }
 
 // The save game's mark that friends were invited.
 constexpr u32 InvitationSaveTag = 0x80000000u;
 } // namespace
 
+void LKF_SocialFBManager::updateInstance()
+{
+    if (s_instance)
+        s_instance->update();
+}
+
 LKF_SocialFBManager::LKF_SocialFBManager() : m_friends(new (MemoryId::mId_System) LKF_SocialFriends())
 {
     s_instance = this;
-    online::OnlineHooks::s_updateSocialFacebook = &updateFacebookManager;
 }
 
 LKF_SocialFBManager::~LKF_SocialFBManager()
@@ -50,7 +50,6 @@ LKF_SocialFBManager::~LKF_SocialFBManager()
     if (s_instance != this)
         return;
     s_instance = nullptr;
-    online::OnlineHooks::s_updateSocialFacebook = nullptr;
 }
 
 void LKF_SocialFBManager::init()
@@ -94,7 +93,7 @@ void LKF_SocialFBManager::share_FaceBook()
     post.linkCaption = getShareCaption().cStr();
     post.linkDescription = getShareDescription().cStr();
     post.useDialog = true;
-    online::OnlineHooks::s_facebook->postMessage(post);
+    online::liveFacebook()->postMessage(post);
 }
 
 bool LKF_SocialFBManager::shareScreenShot_faceBook()
@@ -124,7 +123,7 @@ bool LKF_SocialFBManager::shareScreenShot_faceBook()
     post.useDialog = true;
     post.shareContent = EventShare::Content_Screenshot;
     post.shareId = -1;
-    m_screenshotPostId = online::OnlineHooks::s_facebook->postMessage(post);
+    m_screenshotPostId = online::liveFacebook()->postMessage(post);
     return true;
 }
 
@@ -166,7 +165,7 @@ bool LKF_SocialFBManager::isInvitFriendsDone()
     LKF_PersistentGameData_Universe* universe = GameManagerServices::gameUniverse();
     if (universe == nullptr)
         return false;
-    const online::FriendsMSDKModuleEvents* friends = online::OnlineHooks::s_friendsMSDK;
+    const online::FriendsMSDKModuleEvents* friends = online::liveFriendsMSDK();
     if (friends != nullptr && friends->isInvitationSent() && !universe->m_friendsInvited)
     {
         universe->m_friendsInvited = true;
@@ -189,7 +188,7 @@ void LKF_SocialFBManager::connect()
     online::Module* module = facebookModule();
     if (module == nullptr || module->isConnected())
         return;
-    online::OnlineHooks::s_facebook->initConnection();
+    online::liveFacebook()->initConnection();
     module->connect(true);
 }
 

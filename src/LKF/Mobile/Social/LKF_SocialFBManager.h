@@ -21,6 +21,9 @@ public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
     // cannot be made).
     static void create();
+    // The live manager's update; nothing without one (the game's
+    // GameSocialHooks::updateFacebook).
+    static void updateInstance();
 
     LKF_SocialFBManager();
     ~LKF_SocialFBManager() override;

@@ -1,19 +1,20 @@
 #include "LKF/Mobile/Social/LKF_SocialFriends.h"
 
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
 {
 LKF_SocialFriends::LKF_SocialFriends()
-    : online::LKF_Module(dynamic_cast<online::Module*>(online::OnlineHooks::s_friendsMSDK)),
-      online::FriendsMSDKModuleListener(true)
+    : online::LKF_Module(dynamic_cast<online::Module*>(online::liveFriendsMSDK())), online::FriendsMSDKModuleListener(
+                                                                                        true)
 {
 }
 
 online::FriendsMSDKModuleEvents* LKF_SocialFriends::friendsModule()
 {
-    online::FriendsMSDKModuleEvents* friends = online::OnlineHooks::s_friendsMSDK;
+    online::FriendsMSDKModuleEvents* friends = online::liveFriendsMSDK();
     if (friends != nullptr)
     {
         module = dynamic_cast<online::Module*>(friends);

@@ -2,6 +2,7 @@
 
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
 
@@ -18,25 +19,25 @@ namespace
 {
 online::Module* gameCenterModule()
 {
-    return dynamic_cast<online::Module*>(online::OnlineHooks::s_gameCenter);
+    return dynamic_cast<online::Module*>(online::liveGameCenter());
 }
 
 bool gameCenterCancelled()
 {
-    return online::OnlineHooks::s_gameCenter != nullptr && online::OnlineHooks::s_gameCenter->isUserCancel();
-}
-
-void updateGameCenterManager()
-{
-    if (LKF_SocialGCManager::s_instance)
-        LKF_SocialGCManager::s_instance->update();
+    online::GameCenterAchievements* gameCenter = online::liveGameCenter();
+    return gameCenter != nullptr && gameCenter->isUserCancel();
 }
 } // namespace
+
+void LKF_SocialGCManager::updateInstance()
+{
+    if (s_instance)
+        s_instance->update();
+}
 
 LKF_SocialGCManager::LKF_SocialGCManager()
 {
     s_instance = this;
-    online::OnlineHooks::s_updateSocialGameCenter = &updateGameCenterManager;
 }
 
 LKF_SocialGCManager::~LKF_SocialGCManager()
@@ -45,14 +46,13 @@ LKF_SocialGCManager::~LKF_SocialGCManager()
     if (s_instance != this)
         return;
     s_instance = nullptr;
-    online::OnlineHooks::s_updateSocialGameCenter = nullptr;
 }
 
 void LKF_SocialGCManager::init()
 {
     registerGameCenterModuleEvent();
-    if (online::OnlineHooks::s_gameCenter != nullptr)
-        online::OnlineHooks::s_gameCenter->AchievementShowCompletionBanner('1');
+    if (online::GameCenterAchievements* gameCenter = online::liveGameCenter())
+        gameCenter->AchievementShowCompletionBanner('1');
     m_initialized = true;
 }
 
@@ -66,14 +66,14 @@ void LKF_SocialGCManager::update()
     if (gameCenterCancelled())
         userCancel();
     else
-        online::OnlineHooks::s_gameCenter->callGCAchievementShowNativeInterface(nullptr);
+        online::liveGameCenter()->callGCAchievementShowNativeInterface(nullptr);
     clearPending();
 }
 
 void LKF_SocialGCManager::showAchievements()
 {
     disablePadCursor(true);
-    online::OnlineHooks::s_gameCenter->callGCAchievementShowNativeInterface(nullptr);
+    online::liveGameCenter()->callGCAchievementShowNativeInterface(nullptr);
 }
 
 void LKF_SocialGCManager::connect()

@@ -18,6 +18,9 @@ public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
     // cannot be made).
     static void create();
+    // The live manager's update; nothing without one (the game's
+    // GameSocialHooks::updateGameCenter).
+    static void updateInstance();
 
     LKF_SocialGCManager();
     ~LKF_SocialGCManager() override;

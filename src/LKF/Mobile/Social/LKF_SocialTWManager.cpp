@@ -3,6 +3,7 @@
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/events/GameFlowEvents.h"
+#include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
@@ -14,19 +15,15 @@ void LKF_SocialTWManager::create()
     s_instance = new (MemoryId::mId_System) LKF_SocialTWManager();
 }
 
-namespace
+void LKF_SocialTWManager::updateInstance()
 {
-void updateTwitterManager()
-{
-    if (LKF_SocialTWManager::s_instance)
-        LKF_SocialTWManager::s_instance->update();
+    if (s_instance)
+        s_instance->update();
 }
-} // namespace
 
 LKF_SocialTWManager::LKF_SocialTWManager() : online::TwitterModuleListener(true)
 {
     s_instance = this;
-    online::OnlineHooks::s_updateSocialTwitter = &updateTwitterManager;
 }
 
 LKF_SocialTWManager::~LKF_SocialTWManager()
@@ -34,7 +31,6 @@ LKF_SocialTWManager::~LKF_SocialTWManager()
     if (s_instance != this)
         return;
     s_instance = nullptr;
-    online::OnlineHooks::s_updateSocialTwitter = nullptr;
 }
 
 namespace
@@ -133,7 +129,7 @@ void LKF_SocialTWManager::postMessage()
     }
     message.url = getItemAddress();
     disablePadCursor(true);
-    if (online::TwitterModuleEvents* module = online::OnlineHooks::s_twitter)
+    if (online::TwitterModuleEvents* module = online::liveTwitter())
         module->callTWPostMessage(message, nullptr);
 }
 } // namespace ZOR

@@ -19,6 +19,9 @@ public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
     // cannot be made).
     static void create();
+    // The live manager's update; nothing without one (the game's
+    // GameSocialHooks::updateTwitter).
+    static void updateInstance();
 
     LKF_SocialTWManager();
     ~LKF_SocialTWManager() override;

@@ -13,7 +13,7 @@ using StreamMgr::OpenMode;
 
 namespace
 {
-u32 readU32(const u8* p)
+u32 readPackageHeaderU32(const u8* p)
 {
     return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
 }
@@ -48,14 +48,14 @@ Result CAkFilePackageLowLevelIOBlocking::LoadFilePackage(const char* path, u32& 
     u8 first[8];
     u32 read = 0;
     if (CAkFileHelpers::ReadBlocking(file, first, 0, 8, read) != Result_Success || read < 8 ||
-        readU32(first) != CAkFilePackageLUT::Tag || readU32(first + 4) == 0)
+        readPackageHeaderU32(first) != CAkFilePackageLUT::Tag || readPackageHeaderU32(first + 4) == 0)
     {
         ZOR_LOG_ERROR("[sound package] \"%s\" is not a package (%u bytes read)", path, read);
         delete package;
         return Result_Fail;
     }
     // The header block can be no larger than the file that holds it.
-    package->headerSize = u64(readU32(first + 4)) + 8;
+    package->headerSize = u64(readPackageHeaderU32(first + 4)) + 8;
     if (package->headerSize > package->fileSize)
     {
         ZOR_LOG_ERROR("[sound package] \"%s\": header of %llu bytes in a %llu-byte file", path,

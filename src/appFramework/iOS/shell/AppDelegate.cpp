@@ -2,7 +2,6 @@
 
 #include "MobileSDK.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
-#include "adapters/DownloadManager_iOS/BackgroundTransfertSessionController.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/EAGLView.h"
@@ -55,11 +54,9 @@ SystemAdapter_iOS* systemAdapter()
     // The init factory creates the iOS system adapter on this platform.
     return SystemAdapter::exists() ? static_cast<SystemAdapter_iOS*>(SystemAdapter::getptr()) : nullptr;
 }
+} // namespace
 
-// Hands the background transfer controller the stored completion handler and
-// clears the delegate's copy (the controller sits below this layer).
-bool takeBackgroundSessionCompletionHandler(BackgroundTransfertSessionController::CompletionHandler& handler,
-                                            void*& user)
+bool AppDelegate::takeBackgroundSessionCompletionHandler(CompletionHandler& handler, void*& user)
 {
     AppDelegate* delegate = AppDelegate::sharedDelegate();
     if (!delegate || !delegate->backgroundSessionCompletionHandler)
@@ -70,13 +67,11 @@ bool takeBackgroundSessionCompletionHandler(BackgroundTransfertSessionController
     delegate->backgroundSessionCompletionUser = nullptr;
     return true;
 }
-} // namespace
 
 AppDelegate::AppDelegate()
 {
     if (!g_shared)
         g_shared = this;
-    BackgroundTransfertSessionController::setTakeCompletionHandlerHook(&takeBackgroundSessionCompletionHandler);
 }
 
 AppDelegate::~AppDelegate()

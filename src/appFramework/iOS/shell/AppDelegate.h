@@ -34,6 +34,10 @@ public:
 
     // The running application's delegate (null when none).
     static AppDelegate* sharedDelegate();
+    // Hands over the shared delegate's stored background-session completion
+    // handler and clears its copy; false when none is stored (the engine
+    // driver's EngineDriverHooks::takeBackgroundSessionCompletionHandler).
+    static bool takeBackgroundSessionCompletionHandler(CompletionHandler& handler, void*& user);
 
     // ---- Platform callbacks.
     bool didFinishLaunching(const ShellLaunchOptions& options) override;

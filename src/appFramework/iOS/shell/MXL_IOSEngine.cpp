@@ -10,6 +10,7 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
+#include "engine/hooks/EngineDriverHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/localisation/SmartLocId.h"
 #include "engine/online/ModuleManager.h"
@@ -383,13 +384,15 @@ void onPlaybackStateChanged(void*, PlatformMoviePlayer* player)
 
 void MXL_IOSEngine::installPlatformHooks()
 {
-    videoHandle::PlatformMovieFunctions movies;
-    movies.playMovie = &MXL_IOSEngine::playMovie;
-    movies.stopMovie = &MXL_IOSEngine::stopMovie;
-    movies.isMoviePlaying = &MXL_IOSEngine::isMoviePlaying;
-    videoHandle::setPlatformMovieFunctions(&movies);
-    Wwise::setInterruptionHandler(&onAudioInterruption);
-    AudioInterrupt::setSoundAlertClearFunction(&clearSoundAlert);
+    // The engine's and the adapters' table onto this driver.
+    EngineDriverHooks driver;
+    driver.playMovie = &MXL_IOSEngine::playMovie;
+    driver.stopMovie = &MXL_IOSEngine::stopMovie;
+    driver.isMoviePlaying = &MXL_IOSEngine::isMoviePlaying;
+    driver.audioInterruption = &onAudioInterruption;
+    driver.clearSoundAlert = &clearSoundAlert;
+    driver.takeBackgroundSessionCompletionHandler = &AppDelegate::takeBackgroundSessionCompletionHandler;
+    setEngineDriverHooks(driver);
     CrossPromotionNewsLibrary::install();
 }
 

@@ -101,8 +101,9 @@ public:
     // beginning shows the localised alert; an end dismisses it and resumes
     // the audio.
     static void AudioCallback(bool interrupted, void* unused);
-    // Makes this driver the engine's movie player and the sound engine's
-    // interruption handler (done at launch and at engine start).
+    // Installs this driver's EngineDriverHooks: the engine's movie player,
+    // the sound alert and the sound engine's interruption handler, the
+    // background-session handler (done at launch and at engine start).
     static void installPlatformHooks();
 
     // Puts every static member back to its initial value (a new process).

@@ -67,7 +67,7 @@ void setRoot(char (&root)[1024], const char* folder, const char* suffix)
 }
 } // namespace
 
-int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
+int iOSMain(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
@@ -121,6 +121,8 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
     settings.window = window.isOpen() ? &window : nullptr;
     const int result = ShellApplication::run(delegate, settings);
 
+    // The host's look at the last frame (none for a plain run).
+    const ShellMainHooks& hooks = shellMainHooks();
     if (hooks.afterRun)
         hooks.afterRun(delegate, hooks.user);
     delegate.glView->layer().setViewer(nullptr, nullptr);

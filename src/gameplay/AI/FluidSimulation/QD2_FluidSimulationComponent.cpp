@@ -17,14 +17,13 @@
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/hooks/FluidCharacterHooks.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ZOR
 {
-bool (*QD2_FluidCharacterHooks::s_listFluid)(Actor*, QD2_SoftCollisionSimulationFluid*) = nullptr;
-void (*QD2_FluidCharacterHooks::s_unlistFluid)(Actor*, QD2_SoftCollisionSimulationFluid*) = nullptr;
 
 namespace
 {
@@ -173,7 +172,11 @@ void QD2_FluidSimulationComponent::onBecomeActive()
 {
     registerObject();
     const GameManager* game = GameManager::s_instance;
-    if (game == nullptr || QD2_FluidCharacterHooks::s_listFluid == nullptr)
+    if (game == nullptr)
+        return;
+    // The fluid reaches the main character's fluid list through the game.
+    const auto listFluid = ZOR_HOOK(fluidCharacterHooks(), listFluid);
+    if (listFluid == nullptr)
         return;
     Actor* character = game->getMainActivePlayer().getActor();
     if (character == nullptr)
@@ -182,15 +185,18 @@ void QD2_FluidSimulationComponent::onBecomeActive()
     // takes it back after a checkpoint load has emptied the list.
     if (m_listedCharacter.getActor() != character)
         unlistFromCharacter();
-    if (QD2_FluidCharacterHooks::s_listFluid(character, &m_simulation))
+    if (listFluid(character, &m_simulation))
         m_listedCharacter = ActorRef(character->getRef());
 }
 
 void QD2_FluidSimulationComponent::unlistFromCharacter()
 {
     Actor* listed = m_listedCharacter.getActor();
-    if (listed != nullptr && QD2_FluidCharacterHooks::s_unlistFluid != nullptr)
-        QD2_FluidCharacterHooks::s_unlistFluid(listed, &m_simulation);
+    if (listed != nullptr)
+    {
+        if (auto unlistFluid = ZOR_HOOK(fluidCharacterHooks(), unlistFluid))
+            unlistFluid(listed, &m_simulation);
+    }
     m_listedCharacter = ActorRef();
 }
 

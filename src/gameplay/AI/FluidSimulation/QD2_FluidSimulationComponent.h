@@ -21,15 +21,6 @@ namespace ZOR
 class LinkComponent;
 class QD2_FluidSimulationComponent_Template;
 
-// How the fluid reaches the main character's fluid list, which the game
-// layer owns: it fills these at start-up. Listing returns false when the
-// actor has no character component.
-struct QD2_FluidCharacterHooks
-{
-    static bool (*s_listFluid)(Actor* character, QD2_SoftCollisionSimulationFluid* fluid);
-    static void (*s_unlistFluid)(Actor* character, QD2_SoftCollisionSimulationFluid* fluid);
-};
-
 class QD2_FluidSimulationComponent : public GraphicComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_FluidSimulationComponent, GraphicComponent)

@@ -17,16 +17,13 @@ Adapter_AudioMiddleware* audioAdapter()
     return Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr;
 }
 
-f32 environmentValue(WwiseEnvironmentComponent& environment, const Vec3d& position, u32& auxBus)
+} // namespace
+
+f32 WwiseEnvironmentComponent::audioEnvironmentValue(WwiseEnvironmentComponent& environment, const Vec3d& position,
+                                                     u32& auxBus)
 {
     auxBus = environment.getAuxBusId();
     return environment.CalculateEnvValue(position);
-}
-} // namespace
-
-void WwiseEnvironmentComponent::installAudioAdapterHook()
-{
-    Adapter_WWISE::setEnvironmentValueFunction(&environmentValue);
 }
 
 void WwiseEnvironmentComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -39,9 +39,9 @@ public:
     // modes 0).
     f32 CalculateEnvValue(const Vec3d& position);
     u32 getAuxBusId() const { return m_auxBusId; }
-    // Lets the audio adapter ask registered environments for their weights
-    // (it cannot reach this layer itself).
-    static void installAudioAdapterHook();
+    // The environment's weight at a position and its aux bus, for the audio
+    // adapter (installed as AudioAdapterHooks::environmentValue).
+    static f32 audioEnvironmentValue(WwiseEnvironmentComponent& environment, const Vec3d& position, u32& auxBus);
     f32 getInnerRadius() const { return m_innerRadius; }
     f32 getOuterRadius() const { return m_outerRadius; }
 

@@ -87,13 +87,13 @@ void FacebookMessage::addShareType(Share_Type type)
 
 FacebookModuleGenerated::FacebookModuleGenerated(Module* parent) : Module(parent, Level_Full, false)
 {
-    OnlineHooks::s_facebook = this;
+    s_live = this;
 }
 
 FacebookModuleGenerated::~FacebookModuleGenerated()
 {
-    if (OnlineHooks::s_facebook == this)
-        OnlineHooks::s_facebook = nullptr;
+    if (s_live == this)
+        s_live = nullptr;
 }
 
 u32 FacebookModuleGenerated::postMessage(const FacebookPost& post)

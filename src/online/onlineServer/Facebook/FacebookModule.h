@@ -79,6 +79,9 @@ public:
     explicit FacebookModuleGenerated(Module* parent = nullptr);
     ~FacebookModuleGenerated() override;
 
+    // The live module (the last one made), null when there is none.
+    static FacebookModuleEvents* live() { return s_live; }
+
     // Queues a post of the message; its request id (also stored through
     // outRequestId, before the post is queued).
     u32 callFBPostMessage(FacebookMessage& message, u32 volatile* outRequestId);
@@ -93,6 +96,7 @@ public:
     bool hasListener(const FacebookModuleListener* listener) const;
 
 protected:
+    static inline FacebookModuleEvents* s_live = nullptr;
     Mutex m_listenerLock;
     u32 volatile m_requestCounter = 0;
     ModuleListeners<FacebookModuleListener> m_listeners;

@@ -189,13 +189,13 @@ void FriendsModule::unregisterDelegate(FriendsProtocol* delegate)
 
 FriendsMSDKModuleGenerated::FriendsMSDKModuleGenerated(Module* parent) : Module(parent, Level_Full, false)
 {
-    OnlineHooks::s_friendsMSDK = this;
+    s_live = this;
 }
 
 FriendsMSDKModuleGenerated::~FriendsMSDKModuleGenerated()
 {
-    if (OnlineHooks::s_friendsMSDK == this)
-        OnlineHooks::s_friendsMSDK = nullptr;
+    if (s_live == this)
+        s_live = nullptr;
 }
 
 u32 FriendsMSDKModuleGenerated::callRequestFriends(SocialNetwork network, u32 volatile* outRequestId)

@@ -134,12 +134,15 @@ private:
 // ------------------------------------------------------------------ SDK front
 
 // The SDK friends module's front; while it exists it is the friends service
-// of OnlineHooks.
+// of OnlineModuleHooks.
 class FriendsMSDKModuleGenerated : public Module, public FriendsMSDKModuleEvents
 {
 public:
     explicit FriendsMSDKModuleGenerated(Module* parent = nullptr);
     ~FriendsMSDKModuleGenerated() override;
+
+    // The live module (the last one made), null when there is none.
+    static FriendsMSDKModuleEvents* live() { return s_live; }
 
     u32 callRequestFriends(SocialNetwork network, u32 volatile* outRequestId) override;
     u32 callSendInvitationToPlayGame(const FriendList& friends, const String8& title, const String8& message,
@@ -153,6 +156,7 @@ public:
     void removeListener(FriendsMSDKModuleListener* listener) override;
 
 protected:
+    static inline FriendsMSDKModuleEvents* s_live = nullptr;
     Mutex m_listenerLock;
     u32 volatile m_requestCounter = 0;
     ModuleListeners<FriendsMSDKModuleListener> m_listeners;

@@ -49,13 +49,17 @@ LocalNotificationSDK& NotificationModule::sdkLocalNotifications()
 NotificationModule::NotificationModule(Module* parent) : NotificationModuleGenerated(parent)
 {
     ++s_liveModules;
-    OnlineHooks::s_localNotificationSDK = &sdkLocalNotifications();
 }
 
 NotificationModule::~NotificationModule()
 {
-    if (s_liveModules > 0 && --s_liveModules == 0 && OnlineHooks::s_localNotificationSDK == &sdkLocalNotifications())
-        OnlineHooks::s_localNotificationSDK = nullptr;
+    if (s_liveModules > 0)
+        --s_liveModules;
+}
+
+LocalNotificationSDK* NotificationModule::liveLocalNotifications()
+{
+    return s_liveModules > 0 ? &sdkLocalNotifications() : nullptr;
 }
 
 void NotificationModule::init()

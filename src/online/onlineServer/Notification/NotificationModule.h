@@ -21,8 +21,8 @@ public:
 class NotificationModule : public NotificationModuleGenerated
 {
 public:
-    // The SDK's local-notification calls stay installed in OnlineHooks
-    // while any notification module exists.
+    // The SDK's local-notification calls are the service of
+    // OnlineModuleHooks while any notification module exists.
     explicit NotificationModule(Module* parent = nullptr);
     ~NotificationModule() override;
 
@@ -33,5 +33,7 @@ public:
 
     // The SDK's local-notification calls (one object for the process).
     static LocalNotificationSDK& sdkLocalNotifications();
+    // Those calls while a notification module exists, else null.
+    static LocalNotificationSDK* liveLocalNotifications();
 };
 } // namespace ZOR::online

@@ -32,13 +32,13 @@ bool twitterAvailable()
 
 TwitterModuleGenerated::TwitterModuleGenerated(Module* parent) : Module(parent, Level_Full, false)
 {
-    OnlineHooks::s_twitter = this;
+    s_live = this;
 }
 
 TwitterModuleGenerated::~TwitterModuleGenerated()
 {
-    if (OnlineHooks::s_twitter == this)
-        OnlineHooks::s_twitter = nullptr;
+    if (s_live == this)
+        s_live = nullptr;
 }
 
 u32 TwitterModuleGenerated::callTWPostMessage(const TwitterMessage& message, u32 volatile* outRequestId)

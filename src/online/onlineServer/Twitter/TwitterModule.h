@@ -14,12 +14,15 @@
 namespace ZOR::online
 {
 // The short-message module's front; while it exists it is the short-message
-// service of OnlineHooks.
+// service of OnlineModuleHooks.
 class TwitterModuleGenerated : public Module, public TwitterModuleEvents
 {
 public:
     explicit TwitterModuleGenerated(Module* parent = nullptr);
     ~TwitterModuleGenerated() override;
+
+    // The live module (the last one made), null when there is none.
+    static TwitterModuleEvents* live() { return s_live; }
 
     u32 callTWPostMessage(const TwitterMessage& message, u32 volatile* outRequestId) override;
     void notifyForTWPostMessage(u32 id);
@@ -28,6 +31,7 @@ public:
     void removeListener(TwitterModuleListener* listener) override;
 
 protected:
+    static inline TwitterModuleEvents* s_live = nullptr;
     Mutex m_listenerLock;
     u32 volatile m_requestCounter = 0;
     ModuleListeners<TwitterModuleListener> m_listeners;

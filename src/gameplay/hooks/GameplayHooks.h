@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/hooks/EngineHooks.h"
+#include "gameplay/hooks/DetectorHooks.h"
+#include "gameplay/hooks/FluidCharacterHooks.h"
+
+#include <tuple>
+
+// Every table of gameplay/hooks (the gameplay layer's calls into the game)
+// at once, as EngineHooks.h lists the engine's. A new table's header is
+// included here and its type added to GameplayHookTables.
+
+namespace ZOR::hooks
+{
+using GameplayHookTables = std::tuple<DetectorHooks, FluidCharacterHooks>;
+
+inline GameplayHookTables saveGameplayHooks()
+{
+    return detail::TableList<GameplayHookTables>::save();
+}
+
+inline void restoreGameplayHooks(const GameplayHookTables& tables)
+{
+    detail::TableList<GameplayHookTables>::restore(tables);
+}
+} // namespace ZOR::hooks

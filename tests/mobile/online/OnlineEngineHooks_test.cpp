@@ -1,0 +1,98 @@
+// The online layer's table: its install function fills every entry, and a
+// module is its service's live one from its construction to its destruction.
+
+#include "EngineHooksScope.h"
+#include "core/string/String8.h"
+#include "engine/hooks/OnlineModuleHooks.h"
+#include "online/onlineServer/Facebook/FacebookModule.h"
+#include "online/onlineServer/Friends/FriendsModule.h"
+#include "online/onlineServer/GameCenterModule.h"
+#include "online/onlineServer/Notification/NotificationModule.h"
+#include "online/onlineServer/OnlineEngineHooks.h"
+#include "online/onlineServer/Twitter/TwitterModule.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+std::vector<std::string> unsetEntries(const OnlineModuleHooks& table)
+{
+    std::vector<std::string> unset;
+    table.forEachEntry(
+        [&unset](const char* entry, bool installed)
+        {
+            if (!installed)
+                unset.emplace_back(entry);
+        });
+    return unset;
+}
+
+class OnlineEngineHooks : public ::testing::Test
+{
+protected:
+    OnlineEngineHooks() { String8::createThreadsData(); }
+    ~OnlineEngineHooks() override { String8::deleteThreadsData(); }
+
+    ZOR::Test::EngineHooksScope m_hooks;
+};
+
+TEST_F(OnlineEngineHooks, InstallFillsEveryEntryAndRemoveEmptiesThem)
+{
+    online::installEngineHooks();
+    EXPECT_TRUE(unsetEntries(onlineModuleHooks()).empty());
+    // Without modules every service is absent.
+    EXPECT_EQ(online::liveGameCenter(), nullptr);
+    EXPECT_EQ(online::liveFacebook(), nullptr);
+    EXPECT_EQ(online::liveFriendsMSDK(), nullptr);
+    EXPECT_EQ(online::liveTwitter(), nullptr);
+    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
+    online::removeEngineHooks();
+    EXPECT_EQ(unsetEntries(onlineModuleHooks()).size(), 7u);
+}
+
+TEST_F(OnlineEngineHooks, AModuleIsTheLiveServiceWhileItExists)
+{
+    online::installEngineHooks();
+    {
+        online::GameCenterModule gameCenter;
+        online::FacebookModule facebook;
+        online::TwitterModule twitter;
+        online::FriendsMSDKModule friends(nullptr, nullptr);
+        EXPECT_EQ(online::liveGameCenter(), &gameCenter);
+        EXPECT_EQ(online::liveFacebook(), &facebook);
+        EXPECT_EQ(online::liveTwitter(), &twitter);
+        EXPECT_EQ(online::liveFriendsMSDK(), &friends);
+        // A second game-centre module takes the service over (with a
+        // warning); once it goes there is none, though the first remains.
+        auto second = std::make_unique<online::GameCenterModule>();
+        EXPECT_EQ(online::liveGameCenter(), second.get());
+        second.reset();
+        EXPECT_EQ(online::liveGameCenter(), nullptr);
+    }
+    EXPECT_EQ(online::liveFacebook(), nullptr);
+    EXPECT_EQ(online::liveTwitter(), nullptr);
+    EXPECT_EQ(online::liveFriendsMSDK(), nullptr);
+
+    // The SDK's notification calls stay while any notification module exists.
+    auto first = std::make_unique<online::NotificationModule>();
+    {
+        online::NotificationModule second;
+        EXPECT_EQ(online::liveLocalNotificationSDK(), &online::NotificationModule::sdkLocalNotifications());
+    }
+    EXPECT_EQ(online::liveLocalNotificationSDK(), &online::NotificationModule::sdkLocalNotifications());
+    first.reset();
+    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
+
+    // Without the online layer's table no module is reached.
+    online::removeEngineHooks();
+    online::FacebookModule unreached;
+    EXPECT_EQ(online::liveFacebook(), nullptr);
+}
+} // namespace
+} // namespace ZOR
