@@ -36,6 +36,9 @@
 
 namespace ZOR::hooks
 {
+// One table per line, sorted by name.
+// clang-format off
+using EngineHookTables = std::tuple<
     ActorComponentHooks,
     AnimationHooks,
     AudioAdapterHooks,
@@ -60,9 +63,6 @@ namespace ZOR::hooks
     SequencePlayerHooks,
     TRCGameManagerHooks,
     TRCOnlineHooks,
-// One table per line, sorted by name.
-// clang-format off
-using EngineHookTables = std::tuple<
     WorldGameplayHooks>;
 // clang-format on
 
