@@ -11,9 +11,9 @@
 #include "engine/UI/UIMenuManager.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
-#include "engine/hooks/TRCOnlineHooks.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/localisation/SmartLocId.h"
+#include "engine/online/Module.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 
@@ -565,12 +565,10 @@ bool TRCManagerAdapter::isSavegameEnumerationUpdateOnEveryDevice(u32 player, u32
 
 bool TRCManagerAdapter::retryFullConnectionIfWeCan(online::Module* module)
 {
-    // The online layer may leave the queries out: then no module is retried.
-    const TRCOnlineHooks& online = trcOnlineHooks();
-    if (!module || !online.isEnable || !online.isEnable(module))
+    if (!module || !module->isEnable())
         return false;
-    if (online.isFullyConnected && !online.isFullyConnected(module) && online.connect)
-        online.connect(module, true);
+    if (!module->isFullyConnected())
+        module->connect(true);
     return true;
 }
 

@@ -80,8 +80,7 @@ public:
         void* m_userData = nullptr;
     };
 
-    // The game manager (TRCGameManagerHooks) and the online modules
-    // (TRCOnlineHooks) live above the engine.
+    // The game manager lives above the engine (TRCGameManagerHooks).
 
     static constexpr const char* LocalisationAlias = "localisationTRC";
     static constexpr ErrorContext Context_DeleteConfirmation = 611;

@@ -24,7 +24,6 @@
 #include "engine/hooks/SequenceGameHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
-#include "engine/hooks/TRCOnlineHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 
 #include <tuple>
@@ -62,7 +61,6 @@ using EngineHookTables = std::tuple<
     SequenceGameHooks,
     SequencePlayerHooks,
     TRCGameManagerHooks,
-    TRCOnlineHooks,
     WorldGameplayHooks>;
 // clang-format on
 

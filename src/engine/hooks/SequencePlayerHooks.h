@@ -55,10 +55,6 @@ struct SequencePlayerHooks
     // player is active (as the cinematic manager recorded it when it took the
     // players, else now); null otherwise.
     Actor* (*playerActorOfChannel)(const StringID& id) = nullptr;
-    // Whether the "autoskipcine" option is on.
-    bool (*autoSkipCine)() = nullptr;
-    // The audio signal sent when a skip lands.
-    void (*skipAudioSignal)() = nullptr;
     // The game manager's main controller index.
     u32 (*mainControllerIndex)() = nullptr;
     // The cinematic manager counts the sequence's hold on a camera manager
@@ -97,8 +93,6 @@ struct SequencePlayerHooks
         visit("enablePlayers", enablePlayers != nullptr);
         visit("playableActorNames", playableActorNames != nullptr);
         visit("playerActorOfChannel", playerActorOfChannel != nullptr);
-        visit("autoSkipCine", autoSkipCine != nullptr);
-        visit("skipAudioSignal", skipAudioSignal != nullptr);
         visit("mainControllerIndex", mainControllerIndex != nullptr);
         visit("controlCamera", controlCamera != nullptr);
         visit("releaseCamera", releaseCamera != nullptr);

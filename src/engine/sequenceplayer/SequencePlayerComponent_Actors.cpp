@@ -8,6 +8,7 @@
 #include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorHotReload.h"
 #include "engine/actors/Bind.h"
@@ -31,12 +32,19 @@
 #include "engine/sequenceplayer/seq_events/PlaySkip_evt.h"
 #include "engine/sequenceplayer/seq_events/PlaySpawn_evt.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/singleton/XMLConfig.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace ZOR
 {
+namespace
+{
+// The audio adapter's signal that a sequence was skipped (its skip sound).
+constexpr AudioSignal AudioSignal_SequenceSkipped = 7;
+} // namespace
+
 namespace SequencePlayerActors
 {
 const StringID& mainCharId()
@@ -589,10 +597,9 @@ bool SequencePlayerComponent::checkIfCanInterrupt()
     if (!skip->areResourcesReady())
         return false;
     const bool askCanInterrupt = skip->getMode() != 1;
-    // No layer needs to offer the auto-skip option; without it no sequence
-    // skips by itself.
-    const auto autoSkipCine = sequencePlayerHooks().autoSkipCine;
-    const bool autoSkip = autoSkipCine != nullptr && autoSkipCine();
+    // The engine option "autoskipcine" (off without a configuration).
+    const XMLConfig* config = Singletons::m_this != nullptr ? Singletons::m_this->m_config : nullptr;
+    const bool autoSkip = config != nullptr && config->autoSkipCinematics;
     if (!(autoSkip && m_skipZoneCount > 0))
     {
         // Without the game's answer every sequence may be skipped.
@@ -626,9 +633,10 @@ void SequencePlayerComponent::processSkipSequence()
         m_skipTarget = 0;
         m_skipping = false;
         setCurrentFrame(target, false, true, true, false);
-        // No layer needs to send a signal when a skip lands.
-        if (auto skipAudioSignal = sequencePlayerHooks().skipAudioSignal)
-            skipAudioSignal();
+        // The audio adapter plays the skip sound (nothing without one).
+        if (Adapter_AudioMiddleware* audio =
+                Singletons::m_this != nullptr ? Singletons::m_this->m_audioAdapter : nullptr)
+            audio->signal(AudioSignal_SequenceSkipped);
         m_skipZoneCount = 0;
         return;
     }

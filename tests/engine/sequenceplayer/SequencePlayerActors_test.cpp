@@ -32,8 +32,10 @@
 #include "engine/sequenceplayer/seq_events/PlayTimeFactor_evt.h"
 #include "engine/sequenceplayer/seq_events/PlayTrajectory_evt.h"
 #include "engine/sequenceplayer/seq_utilities/SequenceFactSource.h"
+#include "engine/singleton/XMLConfig.h"
 
 #include "EngineObjects.h"
+#include "NullAudioMiddleware.h"
 #include "SequenceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -354,7 +356,14 @@ TEST_F(SequenceActors, ActivatePlayersEventsFlipTheDisabling)
 }
 
 bool g_canInterrupt = false;
-bool g_autoSkip = false;
+
+// The audio adapter's signals, in order.
+class SignalAudio : public NullAudioMiddleware
+{
+public:
+    void signal(AudioSignal value) override { signals.push_back(value); }
+    std::vector<AudioSignal> signals;
+};
 
 // An ordered skip asks the game whether the sequence may be interrupted,
 // unless the zone's mode is 1 or the "autoskipcine" option is on.
@@ -363,8 +372,13 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
     SequenceGameHooks game;
     game.canInterrupt = [](Actor*) { return g_canInterrupt; };
     setSequenceGameHooks(game);
+    XMLConfig config;
+    XMLConfig* const previousConfig = Singletons::get().m_config;
+    Singletons::get().m_config = &config;
+    SignalAudio audio;
+    Adapter_AudioMiddleware* const previousAudio = Singletons::get().m_audioAdapter;
+    Singletons::get().m_audioAdapter = &audio;
     SequencePlayerHooks hooks = sequencePlayerHooks();
-    hooks.autoSkipCine = []() { return g_autoSkip; };
     hooks.skipSetReady = [](bool ready) { g_log.push_back(ready ? "ready" : "not ready"); };
     setSequencePlayerHooks(hooks);
     struct Case
@@ -380,7 +394,7 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
     for (const Case& c : cases)
     {
         g_canInterrupt = c.canInterrupt;
-        g_autoSkip = c.autoSkip;
+        config.autoSkipCinematics = c.autoSkip;
         auto* zone = new PlaySkip_evtTemplate();
         zone->m_startFrame = 10;
         zone->m_duration = 50;
@@ -392,10 +406,14 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
         play();
         runTo(20);
         g_log.clear();
+        audio.signals.clear();
         g_skipOrdered = true;
         m_player->Update(1.0f / 60.0f);
         g_skipOrdered = false;
         EXPECT_EQ(m_player->getCurrentFrame(), c.skips ? 60 : 21)
+            << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
+        // The landing of a skip is the audio adapter's signal 7 (its skip sound).
+        EXPECT_EQ(audio.signals, c.skips ? std::vector<AudioSignal>{7u} : std::vector<AudioSignal>{})
             << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
         // The order hides the skip, and the zone left by the jump hides it
         // again while it still counts.
@@ -410,7 +428,8 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
         m_sequence.m_events.clear();
     }
     g_canInterrupt = false;
-    g_autoSkip = false;
+    Singletons::get().m_config = previousConfig;
+    Singletons::get().m_audioAdapter = previousAudio;
 }
 
 // A skip ends every open zone, with or without its fade: landing where a

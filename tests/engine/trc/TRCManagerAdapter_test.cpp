@@ -13,6 +13,7 @@
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/online/Module.h"
 #include "engine/resources/ResourceID.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
@@ -588,6 +589,27 @@ TEST_F(TRCManagerTest, BoxesThatStayOpenTakeAnswersAgain)
     ASSERT_EQ(m_closed.size(), 1u);
     EXPECT_EQ(m_closed[0].result, TRCMessage_Base::Result_Left);
     EXPECT_EQ(m_game.pausedLevels, 0u);
+}
+
+// A retry asks an enabled module that is not fully connected to connect
+// (silently); a null or disabled module is not retried.
+TEST_F(TRCManagerTest, ARetryConnectsAnEnabledModuleThatIsNotFullyConnected)
+{
+    EXPECT_FALSE(m_manager.retryFullConnectionIfWeCan(nullptr));
+
+    online::Module disabled;
+    disabled.init();
+    disabled.setEnable(false);
+    EXPECT_FALSE(m_manager.retryFullConnectionIfWeCan(&disabled));
+    EXPECT_TRUE(disabled.isDisconnected());
+
+    online::Module module;
+    module.init();
+    ASSERT_TRUE(module.isDisconnected());
+    EXPECT_TRUE(m_manager.retryFullConnectionIfWeCan(&module));
+    EXPECT_FALSE(module.isDisconnected());
+    module.release();
+    disabled.release();
 }
 
 TEST(TRCManagerAdapterSwitches, NothingIsAcceptedBeforeInitOrWhenDisabled)

@@ -33,15 +33,14 @@ std::string entriesOf(bool installed)
 }
 } // namespace
 
-// The install function fills every entry of these tables but the two no
-// layer of the program answers (the auto-skip option and the skip's audio
-// signal); the remove function empties them all.
+// The install function fills every entry of these tables; the remove
+// function empties them all.
 TEST(GameplaySequenceHooksInstall, InstallFillsEveryEntryAndRemoveEmptiesThem)
 {
     const ZOR::Test::EngineHooksScope scope;
     hooks::clearEngineHooks();
     gameplay::installEngineHooks();
-    EXPECT_EQ(entriesOf(false), "SequencePlayerHooks::autoSkipCine SequencePlayerHooks::skipAudioSignal ");
+    EXPECT_EQ(entriesOf(false), "");
     gameplay::removeEngineHooks();
     EXPECT_EQ(entriesOf(true), "");
 }

@@ -5,6 +5,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
+#include "engine/hooks/RewardGameHooks.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
@@ -19,6 +20,8 @@
 #include "gameplay/Managers/PlayerIDInfo.h"
 
 #include <gtest/gtest.h>
+
+#include "EngineHooksScope.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -363,6 +366,9 @@ TEST_F(PlayersTest, ActivePlayersOnRealControllersCountInTheStatistics)
 // their default of 5 while no configuration is loaded.
 TEST_F(PlayersTest, StatisticsTakeTheirPlayerSlotsFromTheConfiguration)
 {
+    // The statistics read the game's configuration through the rewards' table.
+    const ZOR::Test::EngineHooksScope hooks;
+    setRewardGameHooks(GameManager::makeRewardHooks());
     m_config.maxPlayers = 3;
     ConfiguredGameManager manager(&m_config);
     {
