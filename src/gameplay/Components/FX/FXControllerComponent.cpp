@@ -37,8 +37,7 @@ FeedbackFXManager* fxControllerFeedbackManager()
 const FXControllerComponent_Template* fxControllerTemplateOf(const Actor& actor)
 {
     const FXControllerComponent* controller = actor.GetComponent<FXControllerComponent>();
-    return controller != nullptr ? static_cast<const FXControllerComponent_Template*>(controller->getTemplate())
-                                 : nullptr;
+    return controller != nullptr ? controller->getTemplateAs<FXControllerComponent_Template>() : nullptr;
 }
 
 // The fields of a new or freed instance, keeping the storage of its lists.
