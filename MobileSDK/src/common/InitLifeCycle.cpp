@@ -59,7 +59,8 @@ bool initConnectWritable(const std::string& path)
         Common_Log(MSDK_LOG_ERROR, "Unable to load the SQLITE DB at %s", path.c_str());
         return false;
     }
-    sqlite3* db = manager.GetHandler();
+    const DBManager::HandlerLock lock;
+    sqlite3* db = lock.handle();
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
     {
@@ -79,7 +80,6 @@ bool initConnectWritable(const std::string& path)
     }
     if (rc != SQLITE_OK)
         Common_Log(MSDK_LOG_ERROR, "[Init] writing the working database: %s", sqlite3_errstr(rc));
-    manager.ReleaseHandler();
     return rc == SQLITE_OK || (rc & 0xff) == SQLITE_NOTADB;
 }
 

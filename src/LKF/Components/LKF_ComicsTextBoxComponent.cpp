@@ -89,9 +89,7 @@ void LKF_ComicsTextBoxComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const LKF_ComicsTextBoxComponent_Template* LKF_ComicsTextBoxComponent::getComicsTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(LKF_ComicsTextBoxComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const LKF_ComicsTextBoxComponent_Template*>(m_template);
+    return getTemplateAs<LKF_ComicsTextBoxComponent_Template>();
 }
 
 void LKF_ComicsTextBoxComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -105,8 +105,7 @@ void LKF_BasculePlatformComponent_Template::SerializeImpl(CSerializerObject* ser
 const LKF_BasculePlatformComponent_Template* LKF_BasculePlatformComponent::getBasculeTemplate() const
 {
     static const LKF_BasculePlatformComponent_Template defaults;
-    const auto* tpl = IRTTIObject::SafeDynamicCast<const LKF_BasculePlatformComponent_Template>(
-        getTemplate(), LKF_BasculePlatformComponent_Template::GetClassCRCStatic());
+    const auto* tpl = getTemplateAs<LKF_BasculePlatformComponent_Template>();
     return tpl != nullptr ? tpl : &defaults;
 }
 

@@ -187,7 +187,7 @@ StringID LKF_Dialog::getSoundName(u32 mood) const
         return StringID();
     if (m_moodSounds[mood - 1].isValid())
         return m_moodSounds[mood - 1];
-    const auto* tpl = static_cast<const LKF_Dialog_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_Dialog_Template>();
     return tpl != nullptr ? tpl->getMoodSound(mood) : StringID();
 }
 

@@ -109,7 +109,7 @@ void LKF_DisguiseScreen::updateCostume()
 
 void LKF_DisguiseScreen::spawnCostumeActor()
 {
-    const auto* tpl = static_cast<const LKF_DisguiseScreen_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_DisguiseScreen_Template>();
     if (tpl == nullptr || tpl->getCostumeActorPath().isEmpty())
     {
         m_costumeReady = true;
@@ -200,7 +200,7 @@ void LKF_DisguiseScreen::Update(f32 dt)
     costume->createParentBind(true, m_actor, Bind::Type_Root, 0, true, false, true, false);
     if (Bind* bind = costume->getParentBind())
     {
-        const auto* tpl = static_cast<const LKF_DisguiseScreen_Template*>(getTemplate());
+        const auto* tpl = getTemplateAs<LKF_DisguiseScreen_Template>();
         const Vec2d offset = tpl != nullptr ? tpl->getCostumeOffset() : Vec2d(0.0f, 0.0f);
         bind->m_localPos = Vec3d(offset.x, offset.y, CostumeDepthOffset);
         bind->m_initialLocalPos = bind->m_localPos;

@@ -101,7 +101,7 @@ void LKF_DraggableObject::onFinalizeLoad()
     m_onKnocked.init(m_actor, false);
     m_onMoveStart.init(m_actor, false);
     m_onMoveStop.init(m_actor, false);
-    if (const auto* tpl = static_cast<const LKF_DraggableObject_Template*>(m_template))
+    if (const auto* tpl = getTemplateAs<LKF_DraggableObject_Template>())
     {
         m_moveMode = tpl->m_spareMode;
         m_dragDirection = tpl->m_dragDirection;

@@ -236,7 +236,7 @@ void LKF_FirePatchAIComponent::SerializeImpl(CSerializerObject* serializer, u32 
 
 const LKF_FirePatchAIComponent_Template* LKF_FirePatchAIComponent::getFireTemplate() const
 {
-    return static_cast<const LKF_FirePatchAIComponent_Template*>(m_template);
+    return getTemplateAs<LKF_FirePatchAIComponent_Template>();
 }
 
 Transform3d LKF_FirePatchAIComponent::getActorTransform() const

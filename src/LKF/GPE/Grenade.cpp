@@ -80,8 +80,7 @@ void LKF_Grenade_Template::SerializeImpl(CSerializerObject* serializer, u32 flag
 const LKF_Grenade_Template* LKF_Grenade::getGrenadeTemplate() const
 {
     static const LKF_Grenade_Template defaults;
-    const auto* tpl = IRTTIObject::SafeDynamicCast<const LKF_Grenade_Template>(
-        getTemplate(), LKF_Grenade_Template::GetClassCRCStatic());
+    const auto* tpl = getTemplateAs<LKF_Grenade_Template>();
     return tpl != nullptr ? tpl : &defaults;
 }
 

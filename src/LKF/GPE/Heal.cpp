@@ -225,10 +225,7 @@ LKF_Heal::~LKF_Heal()
 
 const LKF_Heal_Template* LKF_Heal::getHealTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(LKF_Heal_Template::GetClassCRCStatic())
-               ? static_cast<const LKF_Heal_Template*>(tpl)
-               : nullptr;
+    return getTemplateAs<LKF_Heal_Template>();
 }
 
 void LKF_Heal::onFinalizeLoad()

@@ -55,19 +55,19 @@ void LKF_Ladder_Template::SerializeImpl(CSerializerObject* serializer, u32 flags
 
 bool LKF_Ladder::isFlippedLadder() const
 {
-    const auto* tpl = static_cast<const LKF_Ladder_Template*>(m_template);
+    const auto* tpl = getTemplateAs<LKF_Ladder_Template>();
     return tpl != nullptr && tpl->m_flipped;
 }
 
 bool LKF_Ladder::usesAltEntryAnims() const
 {
-    const auto* tpl = static_cast<const LKF_Ladder_Template*>(m_template);
+    const auto* tpl = getTemplateAs<LKF_Ladder_Template>();
     return tpl != nullptr && tpl->m_altEntryAnims;
 }
 
 bool LKF_Ladder::usesAltShape() const
 {
-    const auto* tpl = static_cast<const LKF_Ladder_Template*>(m_template);
+    const auto* tpl = getTemplateAs<LKF_Ladder_Template>();
     return tpl != nullptr && tpl->m_altShape;
 }
 

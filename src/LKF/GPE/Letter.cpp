@@ -369,7 +369,7 @@ void LKF_Letter::Update(f32 dt)
     if (m_wikiTimer >= 0.0f)
     {
         m_wikiTimer += dt;
-        const auto* tpl = static_cast<const LKF_Letter_Template*>(getTemplate());
+        const auto* tpl = getTemplateAs<LKF_Letter_Template>();
         const f32 delay = tpl != nullptr ? tpl->getWikiDelay() : 4.0f;
         if (m_wikiTimer > delay)
         {

@@ -178,10 +178,7 @@ void LKF_Obus::destroyShadow()
 
 const LKF_Obus_Template* LKF_Obus::getObusTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(LKF_Obus_Template::GetClassCRCStatic())
-               ? static_cast<const LKF_Obus_Template*>(tpl)
-               : nullptr;
+    return getTemplateAs<LKF_Obus_Template>();
 }
 
 // ---- life cycle

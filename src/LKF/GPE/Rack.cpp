@@ -142,7 +142,7 @@ void LKF_Rack::updateCurrentState()
         {
             const SubAnim* sub = anim->getCurSubAnim(0);
             const SubAnim_Template* tpl = sub != nullptr ? sub->getTemplate() : nullptr;
-            const auto* rackTpl = static_cast<const LKF_Rack_Template*>(getTemplate());
+            const auto* rackTpl = getTemplateAs<LKF_Rack_Template>();
             if (tpl != nullptr)
             {
                 const f32 start = rackTpl != nullptr ? rackTpl->getFadeInStart() : 0.15f;

@@ -98,9 +98,8 @@ void LKF_SafeLock_Template::SerializeImpl(CSerializerObject* serializer, u32 fla
 
 const LKF_SafeLock::Timing& LKF_SafeLock::getTiming() const
 {
-    const auto* tpl = static_cast<const LKF_SafeLock_Template*>(getTemplate());
-    return tpl != nullptr && tpl->IsClassCRC(LKF_SafeLock_Template::GetClassCRCStatic()) ? tpl->getTiming()
-                                                                                         : SafeDefaultTiming;
+    const auto* tpl = getTemplateAs<LKF_SafeLock_Template>();
+    return tpl != nullptr ? tpl->getTiming() : SafeDefaultTiming;
 }
 
 EventSender& LKF_SafeLock::addFailSender()

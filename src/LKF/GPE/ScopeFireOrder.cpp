@@ -116,10 +116,7 @@ void LKF_ScopeFireOrder_Template::SerializeImpl(CSerializerObject* serializer, u
 
 const LKF_ScopeFireOrder_Template* LKF_ScopeFireOrder::getScopeTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(LKF_ScopeFireOrder_Template::GetClassCRCStatic())
-               ? static_cast<const LKF_ScopeFireOrder_Template*>(tpl)
-               : nullptr;
+    return getTemplateAs<LKF_ScopeFireOrder_Template>();
 }
 
 void LKF_ScopeFireOrder::onFinalizeLoad()

@@ -32,7 +32,7 @@ void LKF_ScreenSideTrajectoryFollowerComponent::Update(f32 dt)
 {
     TrajectoryFollowerComponent::Update(dt);
     // Without a main view nothing stops the follower.
-    const auto* own = static_cast<const TrajectoryFollowerComponent_Template*>(getTemplate());
+    const auto* own = getTemplateAs<TrajectoryFollowerComponent_Template>();
     const f32 speed = own != nullptr ? own->m_speed : TrajectoryFollowerComponent_Template().m_speed;
     setRuntimeSpeed(isPastScreenLine() ? 0.0f : speed, false);
 }

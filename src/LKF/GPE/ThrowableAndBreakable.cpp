@@ -31,8 +31,7 @@ void LKF_ThrowableAndBreakable_Template::SerializeImpl(CSerializerObject* serial
 
 f32 LKF_ThrowableAndBreakable::getSoundAreaRadius() const
 {
-    const auto* tpl = IRTTIObject::SafeDynamicCast<const LKF_ThrowableAndBreakable_Template>(
-        getTemplate(), LKF_ThrowableAndBreakable_Template::GetClassCRCStatic());
+    const auto* tpl = getTemplateAs<LKF_ThrowableAndBreakable_Template>();
     return tpl != nullptr ? tpl->m_soundAreaRadius : LKF_ThrowableAndBreakable_Template().m_soundAreaRadius;
 }
 

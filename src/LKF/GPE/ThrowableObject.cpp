@@ -69,8 +69,7 @@ void LKF_ThrowableObject_Template::SerializeImpl(CSerializerObject* serializer, 
 const LKF_ThrowableObject_Template* LKF_ThrowableObject::getThrowableTemplate() const
 {
     static const LKF_ThrowableObject_Template defaults;
-    const auto* tpl = IRTTIObject::SafeDynamicCast<const LKF_ThrowableObject_Template>(
-        getTemplate(), LKF_ThrowableObject_Template::GetClassCRCStatic());
+    const auto* tpl = getTemplateAs<LKF_ThrowableObject_Template>();
     return tpl != nullptr ? tpl : &defaults;
 }
 

@@ -112,10 +112,7 @@ void LKF_Weapon_Template::SerializeImpl(CSerializerObject* serializer, u32 flags
 
 const LKF_Weapon_Template* LKF_Weapon::getWeaponTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(LKF_Weapon_Template::GetClassCRCStatic())
-               ? static_cast<const LKF_Weapon_Template*>(tpl)
-               : nullptr;
+    return getTemplateAs<LKF_Weapon_Template>();
 }
 
 f32 LKF_Weapon::depthOffset() const

@@ -29,9 +29,9 @@ void LKF_TouchSliderComponent_Template::SerializeImpl(CSerializerObject* seriali
 
 const LKF_TouchSliderComponent_Template* LKF_TouchSliderComponent::getSliderTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(LKF_TouchSliderComponent_Template::GetClassCRCStatic()))
+    if (m_template == nullptr)
         return &kDefaultSliderTemplate;
-    return static_cast<const LKF_TouchSliderComponent_Template*>(m_template);
+    return getTemplateAs<LKF_TouchSliderComponent_Template>();
 }
 
 void LKF_TouchSliderComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -52,9 +52,9 @@ void LKF_TouchSwiperComponent_Template::SerializeImpl(CSerializerObject* seriali
 
 const LKF_TouchSwiperComponent_Template* LKF_TouchSwiperComponent::getSwiperTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(LKF_TouchSwiperComponent_Template::GetClassCRCStatic()))
+    if (m_template == nullptr)
         return &kDefaultSwiperTemplate;
-    return static_cast<const LKF_TouchSwiperComponent_Template*>(m_template);
+    return getTemplateAs<LKF_TouchSwiperComponent_Template>();
 }
 
 LKF_TouchSwiperComponent* LKF_TouchSwiperComponent::findInWorld(const World* world)

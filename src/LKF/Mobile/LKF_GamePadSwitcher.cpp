@@ -22,9 +22,7 @@ void LKF_GamePadSwitcher_Template::SerializeImpl(CSerializerObject* serializer, 
 
 bool LKF_GamePadSwitcher::shownFor(bool padConnected) const
 {
-    const auto* tpl = m_template != nullptr && m_template->IsClassCRC(LKF_GamePadSwitcher_Template::GetClassCRCStatic())
-                          ? static_cast<const LKF_GamePadSwitcher_Template*>(m_template)
-                          : nullptr;
+    const auto* tpl = getTemplateAs<LKF_GamePadSwitcher_Template>();
     const bool inverted = tpl != nullptr && tpl->m_showWithoutPad;
     return inverted ? !padConnected : padConnected;
 }

@@ -25,9 +25,7 @@ void LKF_IphoneAdapter::onBecomeActive()
     const SystemAdapter* system = SystemAdapter::getptr();
     if (m_actor == nullptr || system == nullptr || system->getDeviceInfo().sizeClass != PhoneSizeClass)
         return;
-    const auto* tpl = m_template != nullptr && m_template->IsClassCRC(LKF_IphoneAdapter_Template::GetClassCRCStatic())
-                          ? static_cast<const LKF_IphoneAdapter_Template*>(m_template)
-                          : nullptr;
+    const auto* tpl = getTemplateAs<LKF_IphoneAdapter_Template>();
     const i32 mode = tpl != nullptr && tpl->m_usePhoneModeTwo ? 2 : 1;
     for (ActorComponent* component : m_actor->getComponents())
         if (component != nullptr && component->IsClassCRC(LKF_InteractiveGenComponent::GetClassCRCStatic()))

@@ -992,7 +992,7 @@ StringID LKF_Actor_Rea::getHitAnim() const
 {
     if (m_hitAnim.isValid())
         return m_hitAnim;
-    const auto* tpl = static_cast<const LKF_Actor_Rea_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_Actor_Rea_Template>();
     return tpl != nullptr ? tpl->m_defaultHitAnim : StringID();
 }
 
@@ -1014,7 +1014,7 @@ bool LKF_Actor_Rea::isAvoidedHitType(u32 type) const
 
 void LKF_Actor_Rea::broadcastSignFeedback(bool onlyWithDuration)
 {
-    const auto* tpl = static_cast<const LKF_Actor_Rea_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_Actor_Rea_Template>();
     const f32 duration = m_signDuration > 0.0f ? m_signDuration : (tpl != nullptr ? tpl->m_defaultSignDuration : 0.0f);
     if (onlyWithDuration && duration <= 0.0f)
         return;

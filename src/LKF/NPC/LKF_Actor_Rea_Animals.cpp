@@ -148,7 +148,7 @@ void LKF_Actor_Rea_Animals::onEventHit(LKF_EventHit* hit)
     m_riderReleased = true;
     setRiderPhysics(true);
     m_useExit2 = m_hitPlay;
-    const auto* tpl = static_cast<const LKF_Actor_Rea_Animals_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_Actor_Rea_Animals_Template>();
     StringID anim = getHitAnim();
     if (m_useExit2)
         anim = m_hitPlayAnim.isValid() ? m_hitPlayAnim : (tpl != nullptr ? tpl->m_defaultHitPlayAnim : StringID());
@@ -205,7 +205,7 @@ bool LKF_Actor_Rea_Animals::onHit(f32 dt)
         m_exit = m_useExit2 ? m_exit2 : m_exit1;
         m_reachedExit = false;
         m_backAtStart = false;
-        const auto* tpl = static_cast<const LKF_Actor_Rea_Animals_Template*>(getTemplate());
+        const auto* tpl = getTemplateAs<LKF_Actor_Rea_Animals_Template>();
         playAnim(m_fleeAnim.isValid() ? m_fleeAnim : (tpl != nullptr ? tpl->m_defaultFleeAnim : StringID()), 1.0f);
         m_fleeing = true;
     }

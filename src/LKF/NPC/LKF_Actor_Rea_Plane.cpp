@@ -77,7 +77,7 @@ void LKF_Actor_Rea_Plane::onBecomeActive()
         return;
     if (m_physComponent != nullptr)
     {
-        const auto* tpl = static_cast<const LKF_Actor_Rea_Plane_Template*>(getTemplate());
+        const auto* tpl = getTemplateAs<LKF_Actor_Rea_Plane_Template>();
         m_physComponent->m_collisionFilter = tpl != nullptr ? tpl->m_collisionFilter : 2u;
         m_physComponent->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled, true);
     }
@@ -100,7 +100,7 @@ void LKF_Actor_Rea_Plane::onEventHit(LKF_EventHit* hit)
     const StringID anim = getHitAnim();
     if (!anim.isValid())
         return;
-    const auto* tpl = static_cast<const LKF_Actor_Rea_Plane_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_Actor_Rea_Plane_Template>();
     if (m_physComponent != nullptr)
     {
         m_physComponent->setDisabled(false);
@@ -162,7 +162,7 @@ bool LKF_Actor_Rea_Plane::onHit(f32)
 
 void LKF_Actor_Rea_Plane::Crash()
 {
-    const auto* tpl = static_cast<const LKF_Actor_Rea_Plane_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_Actor_Rea_Plane_Template>();
     if (tpl != nullptr)
         playAnim(tpl->m_crashAnim, 1.0f);
     if (m_fxComponent != nullptr)

@@ -240,7 +240,7 @@ Wendle::~Wendle()
 
 const Wendle_Template* Wendle::getWendleTemplate() const
 {
-    return static_cast<const Wendle_Template*>(m_template);
+    return getTemplateAs<Wendle_Template>();
 }
 
 Actor* Wendle::mainPlayerActor() const

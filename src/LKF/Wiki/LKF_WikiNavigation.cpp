@@ -238,7 +238,7 @@ void LKF_WikiNavigation::stopListening()
 
 u32 LKF_WikiNavigation::getIndexSpriteFromWikiId(u32 id, bool historic) const
 {
-    const auto* tpl = static_cast<const LKF_WikiNavigation_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<LKF_WikiNavigation_Template>();
     return tpl != nullptr ? tpl->getIndexSpriteFromWikiId(id, historic) : 0u;
 }
 

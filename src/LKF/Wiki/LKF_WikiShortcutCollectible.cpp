@@ -324,7 +324,7 @@ Vec2d LKF_WikiShortcutCollectible::getThumbnailOffsetStartPercent() const
 u32 LKF_WikiShortcutCollectible::getIndexSpriteFromWikiId(u32 id, bool addOffset) const
 {
     u32 sprite = 0;
-    if (const auto* tpl = static_cast<const LKF_WikiShortcutCollectible_Template*>(getTemplate()))
+    if (const auto* tpl = getTemplateAs<LKF_WikiShortcutCollectible_Template>())
     {
         for (u32 k = 0; k + 1 < tpl->m_sprites.size(); k += 2)
         {

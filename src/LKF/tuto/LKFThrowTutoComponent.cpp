@@ -42,9 +42,7 @@ void LKFThrowTutoComponent::onFinalizeLoad()
     m_anim = m_actor->GetComponent<AnimLightComponent>();
     m_done = false;
     const LKFThrowTutoComponent_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(LKFThrowTutoComponent_Template::GetClassCRCStatic())
-            ? static_cast<const LKFThrowTutoComponent_Template*>(m_template)
-            : &kDefaultThrowTemplate;
+        m_template != nullptr ? getTemplateAs<LKFThrowTutoComponent_Template>() : &kDefaultThrowTemplate;
     m_offsetRight = tpl->m_hintOffset;
     m_offsetLeft = Vec2d(-tpl->m_hintOffset.x, tpl->m_hintOffset.y);
 }
@@ -76,10 +74,8 @@ void LKFThrowTutoComponent::Update(f32)
     const LKF_Tavish* tavish = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
     if (tavish == nullptr || m_actor == nullptr)
         return;
-    const f32 maxDistance =
-        m_template != nullptr && m_template->IsClassCRC(LKFThrowTutoComponent_Template::GetClassCRCStatic())
-            ? static_cast<const LKFThrowTutoComponent_Template*>(m_template)->m_maxDistance
-            : kDefaultThrowTemplate.m_maxDistance;
+    const f32 maxDistance = m_template != nullptr ? getTemplateAs<LKFThrowTutoComponent_Template>()->m_maxDistance
+                                                  : kDefaultThrowTemplate.m_maxDistance;
     m_actor->set2DPos(player->get2DPos() + (player->isFlipped() ? m_offsetLeft : m_offsetRight));
     const bool holding = tavish->ItemAtWaistIsType(HintItemType);
     if (m_done)

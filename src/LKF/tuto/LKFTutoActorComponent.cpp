@@ -48,9 +48,7 @@ void LKFTutoActorComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
     const LKFTutoActorComponent_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(LKFTutoActorComponent_Template::GetClassCRCStatic())
-            ? static_cast<const LKFTutoActorComponent_Template*>(m_template)
-            : &kDefaultTutoTemplate;
+        m_template != nullptr ? getTemplateAs<LKFTutoActorComponent_Template>() : &kDefaultTutoTemplate;
     m_tutoActorPath = tpl->m_tutoActorPath;
 }
 
@@ -117,9 +115,7 @@ void LKFTutoActorComponent::checkTuto()
     }
     m_inScene = true;
     const LKFTutoActorComponent_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(LKFTutoActorComponent_Template::GetClassCRCStatic())
-            ? static_cast<const LKFTutoActorComponent_Template*>(m_template)
-            : &kDefaultTutoTemplate;
+        m_template != nullptr ? getTemplateAs<LKFTutoActorComponent_Template>() : &kDefaultTutoTemplate;
     if (tpl->m_fadeInTime > 0.0f)
     {
         EventShow show(tpl->m_fadeInAlpha, tpl->m_fadeInTime);

@@ -169,9 +169,9 @@ void LKF_TutoBubble::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const LKF_TutoBubble_Template* LKF_TutoBubble::getBubbleTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(LKF_TutoBubble_Template::GetClassCRCStatic()))
+    if (m_template == nullptr)
         return &kDefaultBubbleTemplate;
-    return static_cast<const LKF_TutoBubble_Template*>(m_template);
+    return getTemplateAs<LKF_TutoBubble_Template>();
 }
 
 Actor* LKF_TutoBubble::getLinkedActor() const

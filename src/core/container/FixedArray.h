@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/ContainerInterface.h"
+#include "core/error/Assert.h"
 
 // Array of fixed capacity N stored inside the object, followed by its count.
 // All N elements are constructed with the object and destroyed with it; the
@@ -39,10 +40,27 @@ public:
     T* data() { return m_elements; }
     const T* data() const { return m_elements; }
 
-    T& operator[](u32 i) { return m_elements[i]; }
-    const T& operator[](u32 i) const { return m_elements[i]; }
-    T& back() { return m_elements[m_count - 1]; }
-    const T& back() const { return m_elements[m_count - 1]; }
+    // Callers index within the storage and take back() of a non-empty array.
+    T& operator[](u32 i)
+    {
+        ZOR_ASSERT(i < N);
+        return m_elements[i];
+    }
+    const T& operator[](u32 i) const
+    {
+        ZOR_ASSERT(i < N);
+        return m_elements[i];
+    }
+    T& back()
+    {
+        ZOR_ASSERT(m_count > 0);
+        return m_elements[m_count - 1];
+    }
+    const T& back() const
+    {
+        ZOR_ASSERT(m_count > 0);
+        return m_elements[m_count - 1];
+    }
 
     iterator begin() { return m_elements; }
     iterator end() { return m_elements + m_count; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/ContainerInterface.h"
+#include "core/error/Assert.h"
 
 // Small array of plain data with room for one element inside the object.
 // Growth by push_back or insert doubles the capacity with a floor of N;
@@ -94,10 +95,27 @@ public:
     T* data() { return m_data; }
     const T* data() const { return m_data; }
 
-    T& operator[](u32 i) { return m_data[i]; }
-    const T& operator[](u32 i) const { return m_data[i]; }
-    T& back() { return m_data[m_size - 1]; }
-    const T& back() const { return m_data[m_size - 1]; }
+    // Callers index within the size and take back() of a non-empty array.
+    T& operator[](u32 i)
+    {
+        ZOR_ASSERT(i < m_size);
+        return m_data[i];
+    }
+    const T& operator[](u32 i) const
+    {
+        ZOR_ASSERT(i < m_size);
+        return m_data[i];
+    }
+    T& back()
+    {
+        ZOR_ASSERT(m_size > 0);
+        return m_data[m_size - 1];
+    }
+    const T& back() const
+    {
+        ZOR_ASSERT(m_size > 0);
+        return m_data[m_size - 1];
+    }
 
     iterator begin() { return m_data; }
     iterator end() { return m_data + m_size; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/ContainerInterface.h"
+#include "core/error/Assert.h"
 
 // Growable array. Storage comes from the vector's memory category; single
 // insertions grow the capacity by half, resize grows it exactly, and clear or
@@ -127,12 +128,38 @@ public:
     bool isLoadInPlace() const { return m_isLoadInPlace; }
     static constexpr MemoryId::ZOR_ALLOCATOR_IDS getCategory() { return Category; }
 
-    T& operator[](u32 i) { return m_data[i]; }
-    const T& operator[](u32 i) const { return m_data[i]; }
-    T& front() { return m_data[0]; }
-    const T& front() const { return m_data[0]; }
-    T& back() { return m_data[m_size - 1]; }
-    const T& back() const { return m_data[m_size - 1]; }
+    // Callers index within the size and take front() or back() of a
+    // non-empty vector.
+    T& operator[](u32 i)
+    {
+        ZOR_ASSERT(i < m_size);
+        return m_data[i];
+    }
+    const T& operator[](u32 i) const
+    {
+        ZOR_ASSERT(i < m_size);
+        return m_data[i];
+    }
+    T& front()
+    {
+        ZOR_ASSERT(m_size > 0);
+        return m_data[0];
+    }
+    const T& front() const
+    {
+        ZOR_ASSERT(m_size > 0);
+        return m_data[0];
+    }
+    T& back()
+    {
+        ZOR_ASSERT(m_size > 0);
+        return m_data[m_size - 1];
+    }
+    const T& back() const
+    {
+        ZOR_ASSERT(m_size > 0);
+        return m_data[m_size - 1];
+    }
 
     iterator begin() { return m_data; }
     iterator end() { return m_data + m_size; }

@@ -1,5 +1,6 @@
 #include "core/object/IdServer.h"
 
+#include "core/error/Assert.h"
 #include "core/log/Log.h"
 #include "core/thread/Thread.h"
 
@@ -110,7 +111,10 @@ ObjectRef IdServer::registerObject(BaseObject* object)
     thread.m_freeIndexes.pop_back();
 
     ScopeLock<Mutex> lock(thread.m_mutex);
+    // The free list holds only slots of the table that no object holds.
+    ZOR_ASSERT_MSG(slot < thread.m_slots.size(), "a free object slot outside its thread's table");
     ThreadDataStruct& data = thread.m_slots[slot];
+    ZOR_ASSERT_MSG(!(data.m_generation & TakenFlag) && data.m_object == nullptr, "a free object slot is in use");
     data.m_object = object;
     const u32 generation = (data.m_generation + 1) & GenerationMask;
     data.m_generation = generation | TakenFlag;

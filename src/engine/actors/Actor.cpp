@@ -1,5 +1,6 @@
 #include "engine/actors/Actor.h"
 
+#include "core/error/Assert.h"
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
@@ -326,13 +327,19 @@ void Actor::fixComponentsFromTemplate(const Actor_Template* actorTemplate)
         ActorComponent* created = entries[t]->createComponent();
         if (created == nullptr)
         {
+            // The slot stays, empty, so that the components after it keep
+            // the place of their templates; loading the components drops it.
             ZOR_LOG_ERROR("Actor: component template %u could not create its component", t);
-            continue;
         }
         if (t < m_components.size())
+        {
             m_components.insert(m_components.begin() + t, created);
-        else
-            m_components.push_back(created);
+            continue;
+        }
+        // Empty slots up to the template's place (after empty entries).
+        while (m_components.size() < t)
+            m_components.push_back(nullptr);
+        m_components.push_back(created);
     }
 }
 
@@ -347,6 +354,9 @@ void Actor::onLoadPreProcessComponents()
         ActorComponent* component = m_components[i];
         if (component == nullptr || entries[i] == nullptr)
             continue;
+        // Each component sits at the place of the template that made it.
+        ZOR_ASSERT_MSG(component->GetObjectClassCRC() == entries[i]->getComponentClassCRC(),
+                       "a component is paired with a template of another component class");
         component->setTemplate(entries[i]);
         component->setActor(this);
         if (component->is2D())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/error/Assert.h"
 #include "core/object/IRTTIObject.h"
 #include "core/object/ObjectRef.h"
 #include "core/types.h"
@@ -109,6 +110,12 @@ public:
     // ---- non-virtual
     void setTemplate(const ActorComponent_Template* componentTemplate) { m_template = componentTemplate; }
     const ActorComponent_Template* getTemplate() const { return m_template; }
+    // The template as the class T this component reads. The template class
+    // that created the component is the one the actor gives it, so a template
+    // of another class is a fault of this program, asserted. Null without
+    // template.
+    template <class T>
+    const T* getTemplateAs() const;
     void setActor(Actor* actor) { m_actor = actor; }
     Actor* GetActor() const { return m_actor; }
     Actor* getActor() const { return m_actor; }
@@ -153,6 +160,14 @@ public:
 protected:
     const Actor_Template* m_actorTemplate = nullptr;
 };
+
+template <class T>
+const T* ActorComponent::getTemplateAs() const
+{
+    ZOR_ASSERT_MSG(m_template == nullptr || m_template->IsClassCRC(T::GetClassCRCStatic()),
+                   "a component's template is not of the class the component reads");
+    return static_cast<const T*>(m_template);
+}
 
 // Declares, inside a component template class T_Template, the two creation
 // hooks for its component class C.

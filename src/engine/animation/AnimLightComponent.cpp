@@ -112,9 +112,7 @@ AnimLightComponent::~AnimLightComponent()
 
 const AnimLightComponent_Template* AnimLightComponent::getTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(AnimLightComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const AnimLightComponent_Template*>(m_template);
+    return getTemplateAs<AnimLightComponent_Template>();
 }
 
 AnimInfo* AnimLightComponent::getAnimInfo() const

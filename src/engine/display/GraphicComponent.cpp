@@ -216,9 +216,7 @@ GraphicComponent::~GraphicComponent()
 
 const GraphicComponent_Template* GraphicComponent::getGraphicTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(GraphicComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const GraphicComponent_Template*>(m_template);
+    return getTemplateAs<GraphicComponent_Template>();
 }
 
 f32 GraphicComponent::getDepthOffset() const

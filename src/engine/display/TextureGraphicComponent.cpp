@@ -114,9 +114,7 @@ TextureGraphicComponent::TextureGraphicComponent()
 
 const TextureGraphicComponent_Template* TextureGraphicComponent::getTextureTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(TextureGraphicComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const TextureGraphicComponent_Template*>(m_template);
+    return getTemplateAs<TextureGraphicComponent_Template>();
 }
 
 bool TextureGraphicComponent::needsDraw2D() const

@@ -51,9 +51,7 @@ void TextureGraphicComponent2D_Template::onTemplateDelete(bool keep)
 
 const TextureGraphicComponent2D_Template* TextureGraphicComponent2D::getTexture2DTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(TextureGraphicComponent2D_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const TextureGraphicComponent2D_Template*>(m_template);
+    return getTemplateAs<TextureGraphicComponent2D_Template>();
 }
 
 bool TextureGraphicComponent2D::isTextureLoaded() const

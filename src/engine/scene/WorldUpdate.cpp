@@ -1,5 +1,6 @@
 #include "engine/scene/WorldUpdate.h"
 
+#include "core/error/Assert.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectPath.h"
@@ -241,6 +242,7 @@ WorldUpdateElement* WorldUpdate::getFreeElement()
         source = &m_pools.back();
     }
     WorldUpdateElement* element = source->m_freeHead;
+    ZOR_ASSERT_MSG(element->m_pickable == nullptr, "a free update element still names a pickable");
     source->m_freeHead = element->m_listNext;
     if (source->m_freeHead != nullptr)
         source->m_freeHead->m_listPrevious = nullptr;
@@ -310,6 +312,9 @@ void WorldUpdate::releaseElement(Pickable* pickable)
     element->m_visibleViews.clear();
     {
         PoolLock lock(m_poolLock);
+        // Pools are never freed before the update itself, so the element's
+        // pool is still there.
+        ZOR_ASSERT_MSG(element->m_poolIndex < m_pools.size(), "a released update element outside every pool");
         if (element->m_poolIndex < m_pools.size())
         {
             ElementPool& pool = m_pools[element->m_poolIndex];

@@ -147,7 +147,7 @@ void SequencePlayerComponent::init(const SequencePlayerComponent_Template* seque
 void SequencePlayerComponent::onActorLoaded(Pickable::HotReloadType type)
 {
     ActorComponent::onActorLoaded(type);
-    init(static_cast<const SequencePlayerComponent_Template*>(m_template));
+    init(getTemplateAs<SequencePlayerComponent_Template>());
     refreshLimitFrameSequence();
     refreshEnableEventsByChannel();
     if (m_actor != nullptr)

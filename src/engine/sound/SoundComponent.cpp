@@ -70,7 +70,7 @@ SoundComponent::~SoundComponent()
 
 const SoundComponent_Template* SoundComponent::soundTemplate() const
 {
-    return static_cast<const SoundComponent_Template*>(m_template);
+    return getTemplateAs<SoundComponent_Template>();
 }
 
 ObjectRef SoundComponent::actorRef() const

@@ -236,3 +236,18 @@ TEST(SafeArray, ArchiveForm)
     EXPECT_EQ(bad.size(), 0u);
     EXPECT_EQ(hooks.allocations, 0);
 }
+
+#if defined(ZOR_ASSERTIONS) && ZOR_ASSERTIONS
+// Callers index what they stored: reaching past the size (even into spare
+// capacity) or taking the last element of an empty array is a fault.
+TEST(SafeArray, IndexingPastTheSizeStopsTheProgram)
+{
+    U32Array a;
+    ASSERT_TRUE(a.push_back(1u));
+    ASSERT_GT(a.capacity(), a.size());
+    EXPECT_EQ(a[0], 1u);
+    EXPECT_DEATH((void)a[1], "assertion failed: i < m_size");
+    U32Array empty;
+    EXPECT_DEATH((void)empty.back(), "assertion failed: m_size > 0");
+}
+#endif

@@ -280,3 +280,19 @@ TEST(Vector, ArchiveFormRoundTripsAndRejectsImpossibleCounts)
     ASSERT_EQ(text.size(), 2u);
     EXPECT_EQ(text[1], 'i');
 }
+
+#if defined(ZOR_ASSERTIONS) && ZOR_ASSERTIONS
+// Callers index what they stored: reaching past the size (even into spare
+// capacity) or taking an end of an empty vector is a fault.
+TEST(Vector, IndexingPastTheSizeStopsTheProgram)
+{
+    vector<u32> v;
+    ASSERT_TRUE(v.reserve(4));
+    ASSERT_TRUE(v.push_back(3u));
+    EXPECT_EQ(v[0], 3u);
+    EXPECT_DEATH((void)v[1], "assertion failed: i < m_size");
+    const vector<u32> empty;
+    EXPECT_DEATH((void)empty.front(), "assertion failed: m_size > 0");
+    EXPECT_DEATH((void)empty.back(), "assertion failed: m_size > 0");
+}
+#endif

@@ -307,6 +307,84 @@ TEST_F(ActorTest, StartDestroyWithoutFinalizeSkipsComponents)
     actor.onDestroy(false);
 }
 
+// However the instance lists its components, each ends up with the template
+// of its own class, which it reads through the checked accessor.
+TEST_F(ActorTest, EachComponentReadsTheTemplateOfItsOwnClass)
+{
+    cookTemplateABC("world/hero.tpl");
+    std::string bytes;
+    {
+        Actor source;
+        source.setTemplatePath(Path("world/hero.tpl"));
+        source.addComponent(new CompC());
+        source.addComponent(new CompA());
+        bytes = cook(source, ESerialize_Data_Load);
+    }
+    Actor actor;
+    ASSERT_TRUE(readActor(actor, bytes));
+    actor.onLoaded(Pickable::HotReloadType_None);
+    ASSERT_EQ(names(actor), (std::vector<std::string>{"CompA", "CompB", "CompC"}));
+    const Actor_Template::ComponentTemplateList& entries = actor.getActorTemplate()->getComponentTemplates();
+    EXPECT_EQ(actor.getComponents()[0]->getTemplateAs<CompA_Template>(), entries[0]);
+    EXPECT_EQ(actor.getComponents()[1]->getTemplateAs<CompB_Template>(), entries[1]);
+    EXPECT_EQ(actor.getComponents()[2]->getTemplateAs<CompC_Template>(), entries[2]);
+    // Read as its base class, a template is the same object.
+    EXPECT_EQ(actor.getComponents()[2]->getTemplateAs<ActorComponent_Template>(), entries[2]);
+    actor.onStartDestroy(false);
+    actor.onDestroy(false);
+
+    CompA alone;
+    EXPECT_EQ(alone.getTemplateAs<CompA_Template>(), nullptr);
+}
+
+// A component template that cannot make its component (as when memory runs
+// out).
+class Barren_Template : public ActorComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Barren_Template, ActorComponent_Template)
+
+public:
+    ActorComponent* createComponent() const override { return nullptr; }
+    u32 getComponentClassCRC() const override { return classIdOf("Barren"); }
+};
+
+// A template entry that makes no component leaves no component, and the
+// components after it still get their own templates.
+TEST_F(ActorTest, AMissingComponentLeavesTheOthersWithTheirOwnTemplates)
+{
+    m_componentTemplates.RegisterObject<Barren_Template>(Barren_Template::GetClassCRCStatic());
+    {
+        Actor_Template source;
+        source.m_componentTemplates.push_back(new Barren_Template());
+        source.m_componentTemplates.push_back(new CompB_Template());
+        writeCooked("world/barren.tpl", cook(source, ESerialize_Data_Load));
+    }
+    Actor actor;
+    actor.setTemplatePath(Path("world/barren.tpl"));
+    actor.onLoaded(Pickable::HotReloadType_None);
+    ASSERT_NE(actor.getActorTemplate(), nullptr);
+    const Actor_Template::ComponentTemplateList& entries = actor.getActorTemplate()->getComponentTemplates();
+    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(names(actor), (std::vector<std::string>{"CompB"}));
+    EXPECT_EQ(actor.getComponents()[0]->getTemplate(), entries[1]);
+    EXPECT_EQ(actor.getComponents()[0]->getTemplateAs<CompB_Template>(), entries[1]);
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"B:loaded"}));
+    actor.onStartDestroy(false);
+    actor.onDestroy(false);
+}
+
+#if defined(ZOR_ASSERTIONS) && ZOR_ASSERTIONS
+// Only this program can pair a component with a template of another class,
+// so reading it stops the program at the fault.
+TEST_F(ActorTest, ReadingATemplateOfAnotherClassStopsTheProgram)
+{
+    CompB_Template other;
+    CompA component;
+    component.setTemplate(&other);
+    EXPECT_DEATH((void)component.getTemplateAs<CompA_Template>(), "not of the class the component reads");
+}
+#endif
+
 // A component's destructor may look for its siblings: those already deleted
 // are no longer found, and the ones still alive are.
 TEST_F(ActorTest, DestructorsFindOnlyTheSiblingsStillAlive)

@@ -89,16 +89,18 @@ protected:
     }
 
     // The menu and its three items, each bound to the menu, loaded and the
-    // menu stacked.
+    // menu stacked. The items take itemTemplate (of their own class), the
+    // basic item template by default.
     void buildMenu(UIMenuBasic* menu, const Vec2d& menuPos, const char* const (&names)[3], UIItemBasic* (&items)[3],
-                   const Vec2d (&positions)[3], bool useTransition)
+                   const Vec2d (&positions)[3], bool useTransition, const UIItemBasic_Template* itemTemplate = nullptr)
     {
         m_menu = menu;
         makeActor("menu", menuPos, m_menu, &m_menuTemplate);
         for (u32 i = 0; i < 3; ++i)
         {
             m_items[i] = items[i];
-            Actor* actor = makeActor(names[i], positions[i], m_items[i], &m_itemTemplate);
+            Actor* actor =
+                makeActor(names[i], positions[i], m_items[i], itemTemplate != nullptr ? itemTemplate : &m_itemTemplate);
             actor->createParentBind(true, m_menu->getActor(), Bind::Type_Root, 0, false, false, false, false);
         }
         for (UIComponent* c : components())

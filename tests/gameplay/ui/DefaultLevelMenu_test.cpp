@@ -62,7 +62,9 @@ protected:
         m_root = cJSON_Parse(text.str().c_str());
         ASSERT_NE(m_root, nullptr);
         read(templateComponent("world/default/ui/menu.tpl", "UIMenuBasic_Template"), m_menuTemplate);
-        read(templateComponent("world/default/ui/item.tpl", "UIItemBasic_Template"), m_itemTemplate);
+        // The placed items are check items: their actors use the label item
+        // template, whose entry is of their class.
+        read(templateComponent("world/default/ui/label_item.tpl", "UIItemCheck_Template"), m_checkTemplate);
         ASSERT_FALSE(HasFatalFailure());
 
         auto* menu = new UIMenuBasic();
@@ -76,7 +78,7 @@ protected:
             positions[i] = placed(names[i], "UIItemCheck", *item);
             items[i] = item;
         }
-        buildMenu(menu, menuPos, names, items, positions, false);
+        buildMenu(menu, menuPos, names, items, positions, false, &m_checkTemplate);
     }
     void TearDown() override
     {
@@ -125,6 +127,7 @@ protected:
     }
 
     cJSON* m_root = nullptr;
+    UIItemCheck_Template m_checkTemplate;
     MenuPadInput m_pad;
     InputAdapter* m_previousInput = nullptr;
 };
@@ -157,8 +160,8 @@ TEST_F(DefaultLevelMenu, PickValidateBackAndASubtreeLock)
     // A touch on c picks it: it shows the selected colour, the others white.
     m_menu->select(m_items[2]);
     frame(0.016f);
-    EXPECT_EQ(m_items[2]->getShownColor(), m_itemTemplate.m_selectColor);
-    EXPECT_EQ(m_items[0]->getShownColor(), m_itemTemplate.m_unselectColor);
+    EXPECT_EQ(m_items[2]->getShownColor(), m_checkTemplate.m_selectColor);
+    EXPECT_EQ(m_items[0]->getShownColor(), m_checkTemplate.m_unselectColor);
 
     // The items are check items: validating c advances its pick on its own,
     // so the menu registers no validated item (the host's runs check the
@@ -179,7 +182,7 @@ TEST_F(DefaultLevelMenu, PickValidateBackAndASubtreeLock)
     for (UIItemBasic* item : m_items)
     {
         EXPECT_TRUE(item->hasState(S::UIState_LockedByParent | S::UIState_Locked));
-        EXPECT_EQ(item->getShownColor(), m_itemTemplate.m_lockColor);
+        EXPECT_EQ(item->getShownColor(), m_checkTemplate.m_lockColor);
     }
     EXPECT_FALSE(m_menu->valide(0, StringID()));
     m_menu->setIsLocked(false, S::UIState_LockedByGame);

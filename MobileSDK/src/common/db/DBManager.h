@@ -22,6 +22,21 @@ public:
     // every call is matched by ReleaseHandler.
     sqlite3* GetHandler();
     void ReleaseHandler();
+
+    // Holds the database lock for a scope (GetHandler on construction,
+    // ReleaseHandler on destruction) and gives the connection.
+    class HandlerLock
+    {
+    public:
+        HandlerLock() : m_handle(GetInstance().GetHandler()) {}
+        ~HandlerLock() { GetInstance().ReleaseHandler(); }
+        HandlerLock(const HandlerLock&) = delete;
+        HandlerLock& operator=(const HandlerLock&) = delete;
+        sqlite3* handle() const { return m_handle; }
+
+    private:
+        sqlite3* m_handle;
+    };
     // Creates a key-value table of that name (letters, digits and '_' only).
     void CreateKeyValueTable(const char* name);
 

@@ -14,20 +14,6 @@
 
 namespace
 {
-// Holds the database lock for a scope and gives the connection.
-class KeyValueTableLock
-{
-public:
-    KeyValueTableLock() : m_handle(DBManager::GetInstance().GetHandler()) {}
-    ~KeyValueTableLock() { DBManager::GetInstance().ReleaseHandler(); }
-    KeyValueTableLock(const KeyValueTableLock&) = delete;
-    KeyValueTableLock& operator=(const KeyValueTableLock&) = delete;
-    sqlite3* handle() const { return m_handle; }
-
-private:
-    sqlite3* m_handle;
-};
-
 // Runs a statement with the table name, binding the key when given; true when
 // it completed.
 bool keyValueTableRun(sqlite3* handle, const std::string& statement, const char* key)
@@ -53,14 +39,14 @@ std::string keyValueTableQuoted(const char* name)
 
 KeyValueTable::~KeyValueTable()
 {
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     m_entries.clear();
 }
 
 bool KeyValueTable::Load()
 {
     Common_Log(MSDK_LOG_TRACE, "Enter Load Table %s", m_name);
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     bool result = true;
     if (lock.handle() != nullptr)
     {
@@ -113,7 +99,7 @@ bool KeyValueTable::Load()
 
 bool KeyValueTable::Persist()
 {
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     if (m_mode != MSDK_DB_PERSISTENT || lock.handle() == nullptr || m_entries.empty() ||
         !DBManager::IsTableName(m_name))
         return false;
@@ -157,7 +143,7 @@ void KeyValueTable::UpdateKey(const char* key, const char* value)
 {
     if (key == nullptr || value == nullptr)
         return;
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     m_entries[key] = value;
 }
 
@@ -165,7 +151,7 @@ void KeyValueTable::DeleteKey(const char* key)
 {
     if (key == nullptr)
         return;
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     m_entries.erase(key);
     if (lock.handle() != nullptr && DBManager::IsTableName(m_name) &&
         !keyValueTableRun(lock.handle(), "DELETE FROM " + keyValueTableQuoted(m_name) + " WHERE id=?", key))
@@ -174,7 +160,7 @@ void KeyValueTable::DeleteKey(const char* key)
 
 void KeyValueTable::DeleteAll()
 {
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     if (lock.handle() != nullptr && DBManager::IsTableName(m_name) &&
         !keyValueTableRun(lock.handle(), "DELETE FROM " + keyValueTableQuoted(m_name), nullptr))
         Common_Log(MSDK_LOG_ERROR, "Error while Saving table: %s", m_name);
@@ -185,7 +171,7 @@ char* KeyValueTable::GetValue(const char* key)
 {
     if (key == nullptr)
         return nullptr;
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     const auto found = m_entries.find(key);
     if (found == m_entries.end())
         return nullptr;
@@ -200,7 +186,7 @@ bool KeyValueTable::GetValue(const char* key, std::string& out)
     out.clear();
     if (key == nullptr)
         return false;
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     const auto found = m_entries.find(key);
     if (found == m_entries.end())
         return false;
@@ -216,14 +202,14 @@ KeyValueTable::Entries& KeyValueTable::GetTable()
 
 void KeyValueTable::Forget()
 {
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     m_entries.clear();
     m_loaded = false;
 }
 
 char* KeyValueTable::Export(unsigned int* length)
 {
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     std::string dump = "{";
     for (const auto& entry : m_entries)
     {
@@ -245,7 +231,7 @@ bool KeyValueTable::Import(const char* data, unsigned int length)
 {
     if (data == nullptr)
         return false;
-    KeyValueTableLock lock;
+    DBManager::HandlerLock lock;
     char* plain = Xor(data, length, MobileSDKAPI::Init::s_sqliteKey);
     if (plain == nullptr)
         return false;

@@ -90,7 +90,8 @@ char* MergeEntry::Export(unsigned int* length)
 
 bool MergeEntry::Persist()
 {
-    sqlite3* db = DBManager::GetInstance().GetHandler();
+    const DBManager::HandlerLock lock;
+    sqlite3* db = lock.handle();
     bool deleted =
         mergeEntryRun(db, "DELETE FROM MergeEntry where networkId=? and lastUserId=?", {networkId, lastUserId});
     if (entryType == LAST_CONNECTED)
@@ -103,19 +104,18 @@ bool MergeEntry::Persist()
                        "values(?,?,?,?,?)",
                        {networkId, lastUserId, date, excludedForFedId}, entryType == LAST_CONNECTED ? 1 : 0))
         Common_Log(MSDK_LOG_ERROR, "Error while Saving MergeEntry");
-    DBManager::GetInstance().ReleaseHandler();
     return true;
 }
 
 void MergeEntry::CreateTable()
 {
-    sqlite3* db = DBManager::GetInstance().GetHandler();
+    const DBManager::HandlerLock lock;
+    sqlite3* db = lock.handle();
     if (!mergeEntryRun(db,
                        "CREATE TABLE MergeEntry (`networkId` VARCHAR(64), `lastUserId` VARCHAR(128), `date` "
                        "VARCHAR(64), `entryType` integer, `excludedForFedId` VARCHAR(255))",
                        {}))
         Common_Log(MSDK_LOG_DEBUG, "Error while creating %s MergeEntry", "table");
-    DBManager::GetInstance().ReleaseHandler();
 }
 
 std::vector<MergeEntry*> MergeEntry::GetLastConnected()
@@ -123,7 +123,8 @@ std::vector<MergeEntry*> MergeEntry::GetLastConnected()
     std::vector<MergeEntry*> rows;
     Common_Log(MSDK_LOG_TRACE, "[MergeProfile] Enter GetByNetworkId MergeEntry");
     const char* const sql = "SELECT * from MergeEntry where entryType=1";
-    sqlite3* db = DBManager::GetInstance().GetHandler();
+    const DBManager::HandlerLock lock;
+    sqlite3* db = lock.handle();
     sqlite3_stmt* statement = nullptr;
     if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
         Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql,
@@ -142,7 +143,6 @@ std::vector<MergeEntry*> MergeEntry::GetLastConnected()
         }
     }
     sqlite3_finalize(statement);
-    DBManager::GetInstance().ReleaseHandler();
     Common_Log(MSDK_LOG_TRACE, "[MergeProfile] Enter GetByNetworkId MergeEntry");
     return rows;
 }
@@ -152,7 +152,8 @@ MergeEntry* MergeEntry::GetDeclinedByUserId(const char* userId, const char* fedI
     Common_Log(MSDK_LOG_TRACE, "[MergeProfile] Enter GetByuserId MergeEntry");
     const char* const sql = "SELECT * from MergeEntry where lastUserId=? and excludedForFedId=? and entryType='0'";
     MergeEntry* found = nullptr;
-    sqlite3* db = DBManager::GetInstance().GetHandler();
+    const DBManager::HandlerLock lock;
+    sqlite3* db = lock.handle();
     sqlite3_stmt* statement = nullptr;
     if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
         Common_Log(MSDK_LOG_ERROR, "SQL requete fail: %s\nError message: %s", sql,
@@ -172,7 +173,6 @@ MergeEntry* MergeEntry::GetDeclinedByUserId(const char* userId, const char* fedI
         }
     }
     sqlite3_finalize(statement);
-    DBManager::GetInstance().ReleaseHandler();
     Common_Log(MSDK_LOG_TRACE, "[MergeProfile] Enter GetByUserId MergeEntry");
     return found;
 }

@@ -121,9 +121,7 @@ void DOGController_Template::SerializeImpl(CSerializerObject* serializer, u32 fl
 
 const DOGController_Template* DOGController::getDogTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(DOGController_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const DOGController_Template*>(m_template);
+    return getTemplateAs<DOGController_Template>();
 }
 
 Actor* DOGController::getMasterActor() const

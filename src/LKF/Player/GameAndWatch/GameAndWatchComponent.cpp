@@ -421,7 +421,7 @@ void GameAndWatchComponent::placeSoundListener() const
 
 void GameAndWatchComponent::updateTint(f32 dt)
 {
-    const auto* tpl = static_cast<const GameAndWatchComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<GameAndWatchComponent_Template>();
     const bool shadowed = m_shadowCount != 0;
     const Color target = shadowed && tpl != nullptr ? tpl->m_shadowColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
     const f32 k = (shadowed ? k_shadowBlendIn : k_shadowBlendOut) * dt;

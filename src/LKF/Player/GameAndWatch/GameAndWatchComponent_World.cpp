@@ -335,7 +335,7 @@ bool GameAndWatchComponent::moveElement(GAWSpawnedData& entry, const Vec3d& vani
         requestDestructionOf(actor);
         return false;
     }
-    const auto* tpl = static_cast<const GameAndWatchComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<GameAndWatchComponent_Template>();
     const f32 f = entry.m_direction >= 0.0f ? progress : 1.0f - progress;
     const f32 m = tpl != nullptr ? tpl->m_scrollCurve.getValue(f) : f;
     const f32 swing = (m - f) * m_sideOffsetFactor;

@@ -182,9 +182,7 @@ void LKF_Tavish::unregisterGlobalEvents()
 
 const LKF_Tavish_Template* LKF_Tavish::getTavishTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(LKF_Tavish_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const LKF_Tavish_Template*>(m_template);
+    return getTemplateAs<LKF_Tavish_Template>();
 }
 
 // ---- serialisation

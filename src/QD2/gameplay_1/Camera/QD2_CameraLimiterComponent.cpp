@@ -43,7 +43,7 @@ void QD2_CameraLimiterComponent::onActorLoaded(Pickable::HotReloadType)
 {
     if (m_actor != nullptr)
         m_actor->registerEvent(QD2_EventQueryCameraLimiter::GetClassCRCStatic(), this);
-    if (const auto* tpl = static_cast<const QD2_CameraLimiterComponent_Template*>(m_template))
+    if (const auto* tpl = getTemplateAs<QD2_CameraLimiterComponent_Template>())
     {
         m_limitMargins = tpl->m_limitMargins;
         m_secondMargins = tpl->m_secondMargins;
@@ -59,7 +59,7 @@ void QD2_CameraLimiterComponent::onEvent(Event* event)
 
 void QD2_CameraLimiterComponent::processQueryCameraLimiter(QD2_EventQueryCameraLimiter* query) const
 {
-    const auto* tpl = static_cast<const QD2_CameraLimiterComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<QD2_CameraLimiterComponent_Template>();
     if (query == nullptr || tpl == nullptr)
         return;
     QD2_CameraLimiterData& data = query->m_data;

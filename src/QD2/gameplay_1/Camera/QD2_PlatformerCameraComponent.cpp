@@ -68,7 +68,7 @@ void QD2_PlatformerCameraComponent::onCameraEvent(Event* event)
 
 void QD2_PlatformerCameraComponent::processQueryLimiter(QD2_EventQueryCameraLimiter* query)
 {
-    const auto* tpl = static_cast<const QD2_PlatformerCameraComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<QD2_PlatformerCameraComponent_Template>();
     CameraModifierComponent* zone = getCameraModifier(true);
     if (query == nullptr || tpl == nullptr || zone == nullptr)
         return;

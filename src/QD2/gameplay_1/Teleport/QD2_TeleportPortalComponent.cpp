@@ -126,7 +126,7 @@ Vec3d QD2_TeleportPortalComponent::getPortalDirection() const
 {
     if (m_actor == nullptr)
         return Vec3d(1.0f, 0.0f, 0.0f);
-    const auto* tpl = static_cast<const QD2_TeleportPortalComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<QD2_TeleportPortalComponent_Template>();
     const f32 angle = m_actor->getAngle() + (tpl != nullptr ? tpl->m_directionAngle : 0.0f);
     const f32 side = m_actor->isFlipped() ? -1.0f : 1.0f;
     return Vec3d(side * std::cos(angle), side * std::sin(angle), 0.0f);

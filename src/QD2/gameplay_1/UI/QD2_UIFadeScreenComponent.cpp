@@ -38,7 +38,7 @@ void QD2_UIFadeScreenComponent_Template::SerializeImpl(CSerializerObject* serial
 
 const QD2_UIFadeScreenComponent_Template* QD2_UIFadeScreenComponent::getTemplate() const
 {
-    return static_cast<const QD2_UIFadeScreenComponent_Template*>(m_template);
+    return getTemplateAs<QD2_UIFadeScreenComponent_Template>();
 }
 
 u32 QD2_UIFadeScreenComponent::findFade(const StringID& name) const

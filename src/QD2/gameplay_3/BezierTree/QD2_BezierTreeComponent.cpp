@@ -48,10 +48,7 @@ void QD2_BezierTreeComponent::SerializeImpl(CSerializerObject* serializer, u32 f
 
 const QD2_BezierTreeComponent_Template* QD2_BezierTreeComponent::getTreeTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    if (tpl == nullptr || !tpl->IsClassCRC(QD2_BezierTreeComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const QD2_BezierTreeComponent_Template*>(tpl);
+    return getTemplateAs<QD2_BezierTreeComponent_Template>();
 }
 
 Transform3d QD2_BezierTreeComponent::getActorTransform(const Actor& actor)

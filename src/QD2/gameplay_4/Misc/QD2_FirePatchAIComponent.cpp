@@ -143,7 +143,7 @@ void QD2_FirePatchAIComponent::SerializeImpl(CSerializerObject* serializer, u32 
 
 const QD2_FirePatchAIComponent_Template* QD2_FirePatchAIComponent::getFireTemplate() const
 {
-    return static_cast<const QD2_FirePatchAIComponent_Template*>(m_template);
+    return getTemplateAs<QD2_FirePatchAIComponent_Template>();
 }
 
 f32 QD2_FirePatchAIComponent::getLength() const

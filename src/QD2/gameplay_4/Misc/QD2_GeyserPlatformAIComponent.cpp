@@ -184,7 +184,7 @@ void QD2_GeyserPlatformAIComponent::SerializeImpl(CSerializerObject* serializer,
 const QD2_GeyserPlatformAIComponent_Template* QD2_GeyserPlatformAIComponent::tpl() const
 {
     static const QD2_GeyserPlatformAIComponent_Template s_defaults;
-    const auto* own = static_cast<const QD2_GeyserPlatformAIComponent_Template*>(getTemplate());
+    const auto* own = getTemplateAs<QD2_GeyserPlatformAIComponent_Template>();
     return own != nullptr ? own : &s_defaults;
 }
 

@@ -86,7 +86,7 @@ QD2_WaterPerturbationComponent::~QD2_WaterPerturbationComponent()
 const QD2_WaterPerturbationComponent_Template* QD2_WaterPerturbationComponent::tpl() const
 {
     static const QD2_WaterPerturbationComponent_Template s_defaults;
-    const auto* own = static_cast<const QD2_WaterPerturbationComponent_Template*>(getTemplate());
+    const auto* own = getTemplateAs<QD2_WaterPerturbationComponent_Template>();
     return own != nullptr ? own : &s_defaults;
 }
 

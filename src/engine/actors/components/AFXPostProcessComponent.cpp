@@ -74,7 +74,7 @@ void AFXPostProcessComponent::onActorLoaded(Pickable::HotReloadType)
     if (m_actor == nullptr)
         return;
     updateAABB();
-    const AFXPostProcessComponent_Template* tpl = static_cast<const AFXPostProcessComponent_Template*>(m_template);
+    const AFXPostProcessComponent_Template* tpl = getTemplateAs<AFXPostProcessComponent_Template>();
     if (tpl != nullptr)
     {
         if (tpl->m_fadeInput.isBound())

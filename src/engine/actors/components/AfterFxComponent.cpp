@@ -84,9 +84,7 @@ void AfterFxComponent_Template::onTemplateDelete(bool keep)
 
 const AfterFxComponent_Template* AfterFxComponent::getAfterFxTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(AfterFxComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const AfterFxComponent_Template*>(m_template);
+    return getTemplateAs<AfterFxComponent_Template>();
 }
 
 void AfterFxComponent::onActorLoaded(Pickable::HotReloadType)

@@ -120,9 +120,7 @@ u32 AnimMeshVertexComponent::getUpdateCounter()
 
 const AnimMeshVertexComponent_Template* AnimMeshVertexComponent::getAMVTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(AnimMeshVertexComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const AnimMeshVertexComponent_Template*>(m_template);
+    return getTemplateAs<AnimMeshVertexComponent_Template>();
 }
 
 bool AnimMeshVertexComponent::needsDraw() const

@@ -100,9 +100,7 @@ void AnimMeshVertexPetComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const AnimMeshVertexPetComponent_Template* AnimMeshVertexPetComponent::getPetTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(AnimMeshVertexPetComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const AnimMeshVertexPetComponent_Template*>(m_template);
+    return getTemplateAs<AnimMeshVertexPetComponent_Template>();
 }
 
 bool AnimMeshVertexPetComponent::needsUpdate() const

@@ -46,7 +46,7 @@ AnimatedComponent::~AnimatedComponent()
 
 const AnimatedComponent_Template* AnimatedComponent::getAnimatedTemplate() const
 {
-    return static_cast<const AnimatedComponent_Template*>(m_template);
+    return getTemplateAs<AnimatedComponent_Template>();
 }
 
 void AnimatedComponent::onActorLoaded(Pickable::HotReloadType kind)

@@ -24,9 +24,7 @@ void AtlasAnimationComponent::SerializeImpl(CSerializerObject* serializer, u32 f
 
 const AtlasAnimationComponent_Template* AtlasAnimationComponent::getAtlasTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(AtlasAnimationComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const AtlasAnimationComponent_Template*>(m_template);
+    return getTemplateAs<AtlasAnimationComponent_Template>();
 }
 
 void AtlasAnimationComponent::onActorLoaded(Pickable::HotReloadType kind)

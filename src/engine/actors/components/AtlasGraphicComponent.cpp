@@ -204,9 +204,7 @@ void AtlasGraphicComponent::createMesh()
 
 const AtlasGraphicComponent_Template* AtlasGraphicComponent::getAtlasTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(AtlasGraphicComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const AtlasGraphicComponent_Template*>(m_template);
+    return getTemplateAs<AtlasGraphicComponent_Template>();
 }
 
 Vec2d AtlasGraphicComponent::getAtlasScale() const

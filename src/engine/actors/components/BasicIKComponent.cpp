@@ -53,13 +53,13 @@ void BasicIKComponent::onActorLoaded(Pickable::HotReloadType)
     m_animation = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
     const auto findRenderer = m_actor != nullptr ? ZOR_HOOK(basicIKRendererHooks(), find) : nullptr;
     m_renderer = findRenderer != nullptr ? findRenderer(m_actor) : nullptr;
-    const BasicIKComponent_Template* tpl = static_cast<const BasicIKComponent_Template*>(m_template);
+    const BasicIKComponent_Template* tpl = getTemplateAs<BasicIKComponent_Template>();
     m_targets.resize(tpl != nullptr ? tpl->m_boneNames.size() : 0);
 }
 
 void BasicIKComponent::onResourceReady()
 {
-    const BasicIKComponent_Template* tpl = static_cast<const BasicIKComponent_Template*>(m_template);
+    const BasicIKComponent_Template* tpl = getTemplateAs<BasicIKComponent_Template>();
     if (m_animation == nullptr || tpl == nullptr)
         return;
     for (u32 i = 0; i < tpl->m_boneNames.size() && i < m_targets.size(); ++i)

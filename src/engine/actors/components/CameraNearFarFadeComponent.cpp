@@ -41,7 +41,7 @@ void CameraNearFarFadeComponent::onEvent(Event* event)
     ActorComponent::onEvent(event);
     if (event == nullptr || !event->IsClassCRC(EventSetFloatInputClassId) || m_template == nullptr)
         return;
-    const auto* tpl = static_cast<const CameraNearFarFadeComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<CameraNearFarFadeComponent_Template>();
     const EventSetFloatInput* input = static_cast<const EventSetFloatInput*>(event);
     const StringID& name = input->getInputId();
     if (name == tpl->m_blendInput)

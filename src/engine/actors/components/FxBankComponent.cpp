@@ -91,8 +91,7 @@ void FxBankComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const FxBankComponent_Template* FxBankComponent::getBankTemplate() const
 {
-    return IRTTIObject::SafeDynamicCast<const FxBankComponent_Template>(getTemplate(),
-                                                                        FxBankComponent_Template::GetClassCRCStatic());
+    return getTemplateAs<FxBankComponent_Template>();
 }
 
 void FxBankComponent::onActorLoaded(Pickable::HotReloadType kind)

@@ -27,7 +27,7 @@ void KeepAliveComponent::onActorLoaded(Pickable::HotReloadType)
 
 void KeepAliveComponent::onBecomeActive()
 {
-    const KeepAliveComponent_Template* tpl = static_cast<const KeepAliveComponent_Template*>(m_template);
+    const KeepAliveComponent_Template* tpl = getTemplateAs<KeepAliveComponent_Template>();
     if (tpl != nullptr && tpl->m_dieOnBecomeActive)
         sendDie(false);
 }
@@ -40,7 +40,7 @@ void KeepAliveComponent::onEvent(Event* event)
     const EventDie* die = static_cast<const EventDie*>(event);
     m_dying = true;
     m_blockNew = die->getBlockNew();
-    const KeepAliveComponent_Template* tpl = static_cast<const KeepAliveComponent_Template*>(m_template);
+    const KeepAliveComponent_Template* tpl = getTemplateAs<KeepAliveComponent_Template>();
     if (m_graphicComponent != nullptr && tpl != nullptr && tpl->m_fadeOut && tpl->m_fadeDuration > 0.0f)
     {
         m_fading = true;
@@ -91,7 +91,7 @@ void KeepAliveComponent::Update(f32 dt)
             m_dieHandled = true;
             return;
         }
-        const KeepAliveComponent_Template* tpl = static_cast<const KeepAliveComponent_Template*>(m_template);
+        const KeepAliveComponent_Template* tpl = getTemplateAs<KeepAliveComponent_Template>();
         m_fadeTimeLeft -= dt;
         if (m_fadeTimeLeft <= 0.0f)
             m_fadeTimeLeft = 0.0f;

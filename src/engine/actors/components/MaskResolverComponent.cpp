@@ -38,7 +38,7 @@ void MaskResolverComponent::onActorLoaded(Pickable::HotReloadType kind)
     ActorComponent::onActorLoaded(kind);
     if (m_template != nullptr)
     {
-        const auto* tpl = static_cast<const MaskResolverComponent_Template*>(m_template);
+        const auto* tpl = getTemplateAs<MaskResolverComponent_Template>();
         m_primitive.m_templateFlag1 = tpl->m_flag1;
         m_primitive.m_templateFlag2 = tpl->m_flag2;
     }
@@ -60,7 +60,7 @@ void MaskResolverComponent::batchPrimitives(const vector<View*>& views)
         return;
     m_primitive.m_flag1 = m_flag1;
     if (m_template != nullptr)
-        m_primitive.m_templateFlag3 = static_cast<const MaskResolverComponent_Template*>(m_template)->m_flag3;
+        m_primitive.m_templateFlag3 = getTemplateAs<MaskResolverComponent_Template>()->m_flag3;
     m_primitive.m_colorA = m_resolveColorA;
     m_primitive.m_flag2 = m_flag2;
     m_primitive.m_colorB = m_resolveColorB;

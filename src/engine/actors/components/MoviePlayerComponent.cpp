@@ -51,7 +51,7 @@ MoviePlayerComponent::MoviePlayerComponent()
 
 void MoviePlayerComponent::onActorLoaded(Pickable::HotReloadType)
 {
-    const MoviePlayerComponent_Template* tpl = static_cast<const MoviePlayerComponent_Template*>(m_template);
+    const MoviePlayerComponent_Template* tpl = getTemplateAs<MoviePlayerComponent_Template>();
     if (!tpl || !m_actor)
         return;
     m_moviePlayer.setFadeInTime(tpl->m_fadeInDuration);
@@ -104,7 +104,7 @@ void MoviePlayerComponent::onEvent(Event* event)
 
 void MoviePlayerComponent::playMovie()
 {
-    const MoviePlayerComponent_Template* tpl = static_cast<const MoviePlayerComponent_Template*>(m_template);
+    const MoviePlayerComponent_Template* tpl = getTemplateAs<MoviePlayerComponent_Template>();
     m_playRequested = false;
     if (!tpl)
         return;
@@ -123,7 +123,7 @@ void MoviePlayerComponent::stopMovie(bool)
 
 bool MoviePlayerComponent::canStartMovie() const
 {
-    const MoviePlayerComponent_Template* tpl = static_cast<const MoviePlayerComponent_Template*>(m_template);
+    const MoviePlayerComponent_Template* tpl = getTemplateAs<MoviePlayerComponent_Template>();
     if (!tpl)
         return false;
     const bool wanted = (tpl->m_autoPlay && !m_moviePlayer.hasTriedToPlay()) || tpl->m_loop || m_playRequested;
@@ -158,7 +158,7 @@ void MoviePlayerComponent::Update(f32 dt)
 
 void MoviePlayerComponent::updateTextureOutput()
 {
-    const MoviePlayerComponent_Template* tpl = static_cast<const MoviePlayerComponent_Template*>(m_template);
+    const MoviePlayerComponent_Template* tpl = getTemplateAs<MoviePlayerComponent_Template>();
     if (!m_textureComponent || !tpl || !tpl->m_playToTexture)
         return;
     GFXMaterialTextureSet& slots = m_movieMaterial.getTextureSet();

@@ -22,8 +22,7 @@ void ParticleGeneratorComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const ParticleGeneratorComponent_Template* ParticleGeneratorComponent::getParticleTemplate() const
 {
-    return IRTTIObject::SafeDynamicCast<const ParticleGeneratorComponent_Template>(
-        getTemplate(), ParticleGeneratorComponent_Template::GetClassCRCStatic());
+    return getTemplateAs<ParticleGeneratorComponent_Template>();
 }
 
 void ParticleGeneratorComponent::onActorLoaded(Pickable::HotReloadType kind)

@@ -20,7 +20,7 @@ void PhysComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 void PhysComponent::restoreGravityMultiplier()
 {
-    const PhysComponent_Template* tpl = static_cast<const PhysComponent_Template*>(m_template);
+    const PhysComponent_Template* tpl = getTemplateAs<PhysComponent_Template>();
     m_gravityMultiplier = tpl != nullptr ? tpl->m_gravityMultiplier : 1.0f;
 }
 

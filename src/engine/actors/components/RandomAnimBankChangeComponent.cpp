@@ -69,7 +69,7 @@ void RandomAnimBankChangeComponent::onBecomeActive()
 
 const RandomAnimBankChangeComponent_Template* RandomAnimBankChangeComponent::getTemplateData() const
 {
-    return static_cast<const RandomAnimBankChangeComponent_Template*>(m_template);
+    return getTemplateAs<RandomAnimBankChangeComponent_Template>();
 }
 
 void RandomAnimBankChangeComponent::tryToComputeRand()

@@ -62,9 +62,9 @@ void RenderParamComponent::onActorLoaded(Pickable::HotReloadType)
     if (m_actor == nullptr)
         return;
     computeUnitScaledAABB();
-    if (m_template != nullptr && m_template->IsClassCRC(RenderParamComponent_Template::GetClassCRCStatic()))
+    if (m_template != nullptr)
     {
-        const RenderParamComponent_Template* tpl = static_cast<const RenderParamComponent_Template*>(m_template);
+        const RenderParamComponent_Template* tpl = getTemplateAs<RenderParamComponent_Template>();
         if (tpl->m_weightInput.isBound())
         {
             m_weightInputId = tpl->m_weightInput.getId();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/Assert.h"
 #include "core/math/Vec2d.h"
 #include "core/object/IRTTIObject.h"
 #include "core/serializer/SerializerMacros.h"
@@ -133,9 +134,14 @@ public:
 
     void setTemplate(const AIAction_Template* actionTemplate) { m_template = actionTemplate; }
     const AIAction_Template* getTemplate() const { return m_template; }
+    // The template as the class T this action reads: the template that
+    // created it (AIBehavior::createAiAction) is the one it is given, so any other class is a
+    // fault of this program, asserted. Null without template.
     template <typename T>
     const T* getTemplateAs() const
     {
+        ZOR_ASSERT_MSG(m_template == nullptr || m_template->IsClassCRC(T::GetClassCRCStatic()),
+                       "the template is not of the class the action reads");
         return static_cast<const T*>(m_template);
     }
     Actor* getActor() const { return m_actor; }

@@ -60,7 +60,7 @@ AISpawnAction::~AISpawnAction()
 
 const AISpawnAction_Template* AISpawnAction::spawnTemplate() const
 {
-    return static_cast<const AISpawnAction_Template*>(m_template);
+    return getTemplateAs<AISpawnAction_Template>();
 }
 
 ActorSpawnPoolManager* AISpawnAction::getPools() const

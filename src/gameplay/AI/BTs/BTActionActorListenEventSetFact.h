@@ -58,7 +58,7 @@ public:
 private:
     const BTActionActorListenEventSetFact_Template* ownTemplate() const
     {
-        return static_cast<const BTActionActorListenEventSetFact_Template*>(m_template);
+        return getTemplateAs<BTActionActorListenEventSetFact_Template>();
     }
     // Registers with the tree's actor for the template's event class (the
     // fact removed first) unless registered already.

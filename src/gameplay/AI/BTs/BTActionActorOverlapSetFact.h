@@ -50,7 +50,7 @@ public:
 private:
     const BTActionActorOverlapSetFact_Template* ownTemplate() const
     {
-        return static_cast<const BTActionActorOverlapSetFact_Template*>(m_template);
+        return getTemplateAs<BTActionActorOverlapSetFact_Template>();
     }
 };
 } // namespace ZOR

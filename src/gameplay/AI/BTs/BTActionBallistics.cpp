@@ -33,7 +33,7 @@ void BTActionBallistics::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const BTActionBallistics_Template* BTActionBallistics::ballisticsTemplate() const
 {
-    return static_cast<const BTActionBallistics_Template*>(m_template);
+    return getTemplateAs<BTActionBallistics_Template>();
 }
 
 void BTActionBallistics::init(BehaviorTree* tree, const BTNode_Template* nodeTemplate)

@@ -25,14 +25,14 @@ bool BTActionBallisticsFixedGravity::validate(Actor* actor) const
 {
     if (!BTActionBallistics::validate(actor))
         return false;
-    const auto* t = static_cast<const BTActionBallisticsFixedGravity_Template*>(m_template);
+    const auto* t = getTemplateAs<BTActionBallisticsFixedGravity_Template>();
     return t->m_useWorldGravity ? m_flight.m_physComponent != nullptr : t->m_gravity < 0.0f;
 }
 
 void BTActionBallisticsFixedGravity::setupTrajectory()
 {
     const f32 flightTime = beginTrajectory();
-    const auto* t = static_cast<const BTActionBallisticsFixedGravity_Template*>(m_template);
+    const auto* t = getTemplateAs<BTActionBallisticsFixedGravity_Template>();
     if (t->m_useWorldGravity)
         m_flight.takeWorldGravity(*getActor());
     else

@@ -31,9 +31,6 @@ public:
     bool update(f32 dt) override;
 
 private:
-    const BTActionCopyFact_Template* ownTemplate() const
-    {
-        return static_cast<const BTActionCopyFact_Template*>(m_template);
-    }
+    const BTActionCopyFact_Template* ownTemplate() const { return getTemplateAs<BTActionCopyFact_Template>(); }
 };
 } // namespace ZOR

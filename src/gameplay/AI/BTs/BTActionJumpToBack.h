@@ -53,6 +53,6 @@ public:
 
 inline const BTActionJumpToBack_Template* BTActionJumpToBack::tpl() const
 {
-    return static_cast<const BTActionJumpToBack_Template*>(m_template);
+    return getTemplateAs<BTActionJumpToBack_Template>();
 }
 } // namespace ZOR

@@ -59,6 +59,6 @@ public:
 
 inline const BTActionJumpToTarget_Template* BTActionJumpToTarget::tpl() const
 {
-    return static_cast<const BTActionJumpToTarget_Template*>(m_template);
+    return getTemplateAs<BTActionJumpToTarget_Template>();
 }
 } // namespace ZOR

@@ -44,7 +44,7 @@ bool BTActionJumpToTargetInRange::targetInRange(const Vec3d& unused) const
     const f32 dx = target.x - pos.x;
     const f32 dy = target.y - pos.y;
     if (dy <= 0.0f)
-        return std::fabs(dx) <= static_cast<const BTActionJumpToTargetInRange_Template*>(m_template)->m_range;
+        return std::fabs(dx) <= getTemplateAs<BTActionJumpToTargetInRange_Template>()->m_range;
     const Vec3d d = target - pos;
     return d.dot(d) <= m_rangeSq;
 }

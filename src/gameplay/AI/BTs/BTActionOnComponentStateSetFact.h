@@ -35,7 +35,7 @@ public:
 private:
     const BTActionOnComponentStateSetFact_Template* ownTemplate() const
     {
-        return static_cast<const BTActionOnComponentStateSetFact_Template*>(m_template);
+        return getTemplateAs<BTActionOnComponentStateSetFact_Template>();
     }
 };
 } // namespace ZOR

@@ -69,7 +69,7 @@ public:
 private:
     const BTActionOnInputSetFact_Template* ownTemplate() const
     {
-        return static_cast<const BTActionOnInputSetFact_Template*>(m_template);
+        return getTemplateAs<BTActionOnInputSetFact_Template>();
     }
     void removeListeners();
 

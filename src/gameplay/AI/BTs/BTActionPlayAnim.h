@@ -47,10 +47,7 @@ public:
     void onDeactivate() override;
 
 protected:
-    const BTActionPlayAnim_Template* ownTemplate() const
-    {
-        return static_cast<const BTActionPlayAnim_Template*>(m_template);
-    }
+    const BTActionPlayAnim_Template* ownTemplate() const { return getTemplateAs<BTActionPlayAnim_Template>(); }
 
     AnimLightComponent* m_animComponent = nullptr;
     GroundAIControllerComponent* m_controller = nullptr;

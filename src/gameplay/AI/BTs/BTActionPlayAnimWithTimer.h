@@ -36,7 +36,7 @@ public:
 private:
     const BTActionPlayAnimWithTimer_Template* getTimerTemplate() const
     {
-        return static_cast<const BTActionPlayAnimWithTimer_Template*>(m_template);
+        return getTemplateAs<BTActionPlayAnimWithTimer_Template>();
     }
 
     f32 m_remaining = 0.0f;

@@ -30,9 +30,6 @@ public:
     bool update(f32 dt) override;
 
 private:
-    const BTActionRemoveFact_Template* ownTemplate() const
-    {
-        return static_cast<const BTActionRemoveFact_Template*>(m_template);
-    }
+    const BTActionRemoveFact_Template* ownTemplate() const { return getTemplateAs<BTActionRemoveFact_Template>(); }
 };
 } // namespace ZOR

@@ -49,7 +49,7 @@ public:
 private:
     const BTActionSendEventToActor_Template* ownTemplate() const
     {
-        return static_cast<const BTActionSendEventToActor_Template*>(m_template);
+        return getTemplateAs<BTActionSendEventToActor_Template>();
     }
     Event* m_event = nullptr;
     bool m_loadedInPlace = false;

@@ -38,9 +38,6 @@ public:
     bool update(f32 dt) override;
 
 private:
-    const BTActionSetFact_Template* ownTemplate() const
-    {
-        return static_cast<const BTActionSetFact_Template*>(m_template);
-    }
+    const BTActionSetFact_Template* ownTemplate() const { return getTemplateAs<BTActionSetFact_Template>(); }
 };
 } // namespace ZOR

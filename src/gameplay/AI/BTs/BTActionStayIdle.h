@@ -67,10 +67,7 @@ public:
     bool isAvoiding() const { return m_avoiding; }
 
 protected:
-    const BTActionStayIdle_Template* ownTemplate() const
-    {
-        return static_cast<const BTActionStayIdle_Template*>(m_template);
-    }
+    const BTActionStayIdle_Template* ownTemplate() const { return getTemplateAs<BTActionStayIdle_Template>(); }
     // The state the actor's place asks for: swim in the first "SWIM" region
     // with a polyline, else ground on an edge, else air.
     StayState detectState();

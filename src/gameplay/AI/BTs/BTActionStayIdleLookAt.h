@@ -47,7 +47,7 @@ public:
 private:
     const BTActionStayIdleLookAt_Template* getLookAtTemplate() const
     {
-        return static_cast<const BTActionStayIdleLookAt_Template*>(m_template);
+        return getTemplateAs<BTActionStayIdleLookAt_Template>();
     }
 
     bool m_turning = false;

@@ -116,6 +116,6 @@ public:
 
 inline const BTActionWalkToTarget_Template* BTActionWalkToTarget::tpl() const
 {
-    return static_cast<const BTActionWalkToTarget_Template*>(m_template);
+    return getTemplateAs<BTActionWalkToTarget_Template>();
 }
 } // namespace ZOR

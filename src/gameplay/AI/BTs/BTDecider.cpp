@@ -23,7 +23,7 @@ void BTDecider::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const BTDecider_Template* BTDecider::getDeciderTemplate() const
 {
-    return static_cast<const BTDecider_Template*>(m_template);
+    return getTemplateAs<BTDecider_Template>();
 }
 
 void BTDecider::createFromTemplate(const BehaviorTree_Template* treeTemplate, const BTNode_Template* nodeTemplate)

@@ -37,9 +37,6 @@ public:
     bool decide(f32 dt) override;
 
 private:
-    const BTDeciderDistance_Template* ownTemplate() const
-    {
-        return static_cast<const BTDeciderDistance_Template*>(m_template);
-    }
+    const BTDeciderDistance_Template* ownTemplate() const { return getTemplateAs<BTDeciderDistance_Template>(); }
 };
 } // namespace ZOR

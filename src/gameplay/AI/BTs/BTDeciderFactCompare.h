@@ -39,9 +39,6 @@ public:
     bool decide(f32 dt) override;
 
 private:
-    const BTDeciderFactCompare_Template* ownTemplate() const
-    {
-        return static_cast<const BTDeciderFactCompare_Template*>(m_template);
-    }
+    const BTDeciderFactCompare_Template* ownTemplate() const { return getTemplateAs<BTDeciderFactCompare_Template>(); }
 };
 } // namespace ZOR

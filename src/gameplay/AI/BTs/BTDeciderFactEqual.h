@@ -42,9 +42,6 @@ public:
     bool decide(f32 dt) override;
 
 private:
-    const BTDeciderFactEqual_Template* ownTemplate() const
-    {
-        return static_cast<const BTDeciderFactEqual_Template*>(m_template);
-    }
+    const BTDeciderFactEqual_Template* ownTemplate() const { return getTemplateAs<BTDeciderFactEqual_Template>(); }
 };
 } // namespace ZOR

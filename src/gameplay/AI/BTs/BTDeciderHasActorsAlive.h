@@ -34,7 +34,7 @@ public:
 private:
     const BTDeciderHasActorsAlive_Template* ownTemplate() const
     {
-        return static_cast<const BTDeciderHasActorsAlive_Template*>(m_template);
+        return getTemplateAs<BTDeciderHasActorsAlive_Template>();
     }
 };
 } // namespace ZOR

@@ -31,9 +31,6 @@ public:
     bool decide(f32 dt) override;
 
 private:
-    const BTDeciderHasFact_Template* ownTemplate() const
-    {
-        return static_cast<const BTDeciderHasFact_Template*>(m_template);
-    }
+    const BTDeciderHasFact_Template* ownTemplate() const { return getTemplateAs<BTDeciderHasFact_Template>(); }
 };
 } // namespace ZOR

@@ -44,7 +44,7 @@ public:
 private:
     const BTDeciderHasPlayerBehind_Template* ownTemplate() const
     {
-        return static_cast<const BTDeciderHasPlayerBehind_Template*>(m_template);
+        return getTemplateAs<BTDeciderHasPlayerBehind_Template>();
     }
 };
 } // namespace ZOR

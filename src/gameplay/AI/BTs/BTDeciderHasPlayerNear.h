@@ -35,7 +35,7 @@ public:
 private:
     const BTDeciderHasPlayerNear_Template* ownTemplate() const
     {
-        return static_cast<const BTDeciderHasPlayerNear_Template*>(m_template);
+        return getTemplateAs<BTDeciderHasPlayerNear_Template>();
     }
 };
 } // namespace ZOR

@@ -23,7 +23,7 @@ void BTSequence::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const BTSequence_Template* BTSequence::getSequenceTemplate() const
 {
-    return static_cast<const BTSequence_Template*>(m_template);
+    return getTemplateAs<BTSequence_Template>();
 }
 
 void BTSequence::createFromTemplate(const BehaviorTree_Template* treeTemplate, const BTNode_Template* nodeTemplate)

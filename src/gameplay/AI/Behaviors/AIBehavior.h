@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/error/Assert.h"
 #include "core/object/IRTTIObject.h"
 #include "core/serializer/SerializerMacros.h"
 #include "core/string/StringID.h"
@@ -127,9 +128,14 @@ public:
 
     void setTemplate(const TemplateAIBehavior* behaviorTemplate) { m_template = behaviorTemplate; }
     const TemplateAIBehavior* getTemplate() const { return m_template; }
+    // The template as the class T this behaviour reads: the template that
+    // created it (AIComponent::createAiBehavior) is the one it is given, so any other class is a
+    // fault of this program, asserted. Null without template.
     template <typename T>
     const T* getTemplateAs() const
     {
+        ZOR_ASSERT_MSG(m_template == nullptr || m_template->IsClassCRC(T::GetClassCRCStatic()),
+                       "the template is not of the class the behaviour reads");
         return static_cast<const T*>(m_template);
     }
     // The template's name; the invalid id without template.

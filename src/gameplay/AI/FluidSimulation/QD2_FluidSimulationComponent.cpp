@@ -51,7 +51,7 @@ QD2_FluidSimulationComponent::~QD2_FluidSimulationComponent()
 
 const QD2_FluidSimulationComponent_Template* QD2_FluidSimulationComponent::getFluidTemplate() const
 {
-    return static_cast<const QD2_FluidSimulationComponent_Template*>(getTemplate());
+    return getTemplateAs<QD2_FluidSimulationComponent_Template>();
 }
 
 void QD2_FluidSimulationComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -25,7 +25,7 @@ void QD2_SoftCollisionComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const QD2_SoftCollisionComponent_Template* QD2_SoftCollisionComponent::getSoftTemplate() const
 {
-    return static_cast<const QD2_SoftCollisionComponent_Template*>(getTemplate());
+    return getTemplateAs<QD2_SoftCollisionComponent_Template>();
 }
 
 void QD2_SoftCollisionComponent::onActorLoaded(Pickable::HotReloadType kind)

@@ -69,7 +69,7 @@ void AIComponent::SerializePersistent(CSerializerObject* serializer, u32)
 
 const AIComponent_Template* AIComponent::getAITemplate() const
 {
-    return static_cast<const AIComponent_Template*>(m_template);
+    return getTemplateAs<AIComponent_Template>();
 }
 
 void AIComponent::deleteBehaviors()

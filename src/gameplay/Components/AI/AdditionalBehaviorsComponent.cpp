@@ -81,7 +81,7 @@ void AdditionalBehaviorsComponent::SerializeImpl(CSerializerObject* serializer, 
 
 const AdditionalBehaviorsComponent_Template* AdditionalBehaviorsComponent::getAdditionalTemplate() const
 {
-    return static_cast<const AdditionalBehaviorsComponent_Template*>(m_template);
+    return getTemplateAs<AdditionalBehaviorsComponent_Template>();
 }
 
 void AdditionalBehaviorsComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -31,7 +31,7 @@ void BTAIComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const BTAIComponent_Template* BTAIComponent::getBTTemplate() const
 {
-    return static_cast<const BTAIComponent_Template*>(m_template);
+    return getTemplateAs<BTAIComponent_Template>();
 }
 
 void BTAIComponent::destroyTree()

@@ -21,7 +21,7 @@ void GenericAIComponent_Template::SerializeImpl(CSerializerObject* serializer, u
 
 void GenericAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
-    const auto* tpl = static_cast<const GenericAIComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<GenericAIComponent_Template>();
     if (tpl != nullptr)
         m_defaultBehavior = createAiBehavior(tpl->m_defaultBehavior);
     AIComponent::onActorLoaded(hotReload);

@@ -70,9 +70,7 @@ void GroundAIControllerComponent::SerializeImpl(CSerializerObject* serializer, u
 
 const GroundAIControllerComponent_Template* GroundAIControllerComponent::getGroundTemplate() const
 {
-    return m_template != nullptr && m_template->IsClassCRC(GroundAIControllerComponent_Template::GetClassCRCStatic())
-               ? static_cast<const GroundAIControllerComponent_Template*>(m_template)
-               : nullptr;
+    return getTemplateAs<GroundAIControllerComponent_Template>();
 }
 
 f32 GroundAIControllerComponent::getLogicStep()

@@ -30,7 +30,7 @@ void SimpleAIComponent_Template::SerializeImpl(CSerializerObject* serializer, u3
 
 void SimpleAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
-    const auto* tpl = static_cast<const SimpleAIComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<SimpleAIComponent_Template>();
     if (tpl != nullptr)
     {
         m_deathBehavior = createAiBehavior(tpl->m_deathBehavior);

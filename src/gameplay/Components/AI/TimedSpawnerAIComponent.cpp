@@ -58,7 +58,7 @@ void TimedSpawnerAIComponent::SerializeImpl(CSerializerObject* serializer, u32 f
 
 const TimedSpawnerAIComponent_Template* TimedSpawnerAIComponent::getSpawnerAITemplate() const
 {
-    return static_cast<const TimedSpawnerAIComponent_Template*>(getTemplate());
+    return getTemplateAs<TimedSpawnerAIComponent_Template>();
 }
 
 void TimedSpawnerAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -39,7 +39,7 @@ WaypointComponent::~WaypointComponent()
 void WaypointComponent::onBecomeActive()
 {
     ActorComponent::onBecomeActive();
-    const auto* tpl = static_cast<const WaypointComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<WaypointComponent_Template>();
     WaypointsManager* manager = waypointComponentManager();
     if (m_registered || m_actor == nullptr || manager == nullptr)
         return;

@@ -71,7 +71,7 @@ void ActorPlugComponent::deleteControllers()
 void ActorPlugComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
-    const auto* tpl = static_cast<const ActorPlugComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<ActorPlugComponent_Template>();
     m_animComponent = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
     if (m_animComponent != nullptr)
         m_actor->registerEvent(EventAnimUpdated::GetClassCRCStatic(), this);
@@ -118,7 +118,7 @@ void ActorPlugComponent::onFinalizeLoad()
 void ActorPlugComponent::onBecomeActive()
 {
     ActorComponent::onBecomeActive();
-    const auto* tpl = static_cast<const ActorPlugComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<ActorPlugComponent_Template>();
     if (tpl != nullptr && tpl->m_defaultController.isValid())
         activateController(tpl->m_defaultController, 0);
 }
@@ -335,7 +335,7 @@ void ActorPlugComponent::plugDoneCB(const StringID& plugId, u32 slot)
 void ActorPlugComponent::plugStopCB(u32 slot)
 {
     stopSnap(slot);
-    const auto* tpl = static_cast<const ActorPlugComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<ActorPlugComponent_Template>();
     if (!m_destroying && m_interface.getPlugs().size() == 1 && tpl != nullptr && tpl->m_defaultController.isValid())
         activateController(tpl->m_defaultController, 0);
     else

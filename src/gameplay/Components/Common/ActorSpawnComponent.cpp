@@ -54,7 +54,7 @@ void ActorSpawnComponent::SerializeImpl(CSerializerObject* serializer, u32)
 
 const ActorSpawnComponent_Template* ActorSpawnComponent::spawnTemplate() const
 {
-    return static_cast<const ActorSpawnComponent_Template*>(getTemplate());
+    return getTemplateAs<ActorSpawnComponent_Template>();
 }
 
 ActorSpawnPoolManager* ActorSpawnComponent::getPools() const

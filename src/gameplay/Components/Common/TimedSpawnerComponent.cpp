@@ -54,7 +54,7 @@ void TimedSpawnerComponent::SerializeImpl(CSerializerObject* serializer, u32)
 
 const TimedSpawnerComponent_Template* TimedSpawnerComponent::getSpawnerTemplate() const
 {
-    return static_cast<const TimedSpawnerComponent_Template*>(getTemplate());
+    return getTemplateAs<TimedSpawnerComponent_Template>();
 }
 
 void TimedSpawnerComponent::refreshWorkingData()

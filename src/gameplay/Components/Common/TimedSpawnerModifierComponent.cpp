@@ -34,7 +34,7 @@ void TimedSpawnerModifierComponent::SerializeImpl(CSerializerObject* serializer,
 
 void TimedSpawnerModifierComponent::onActorLoaded(Pickable::HotReloadType)
 {
-    const auto* t = static_cast<const TimedSpawnerModifierComponent_Template*>(getTemplate());
+    const auto* t = getTemplateAs<TimedSpawnerModifierComponent_Template>();
     if (t != nullptr && t->m_listenToTrigger && m_actor != nullptr)
         m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
 }
@@ -47,7 +47,7 @@ void TimedSpawnerModifierComponent::onEvent(Event* event)
 
 void TimedSpawnerModifierComponent::sendEventToChildren()
 {
-    const auto* t = static_cast<const TimedSpawnerModifierComponent_Template*>(getTemplate());
+    const auto* t = getTemplateAs<TimedSpawnerModifierComponent_Template>();
     LinkComponent* links = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
     if (t == nullptr || links == nullptr)
         return;

@@ -41,7 +41,7 @@ void BalloonComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     m_uiTextBox = m_actor->GetComponent<UITextBox>();
     m_renderBox = m_actor->GetComponent<RenderBoxComponent>();
     m_textScaler = m_actor->GetComponent<TextAnimScaleComponent>();
-    const auto* tpl = static_cast<const BalloonComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<BalloonComponent_Template>();
     const bool is3D = tpl != nullptr && tpl->m_is3D;
     if (m_textScaler == nullptr || (is3D ? m_textBox == nullptr : m_uiTextBox == nullptr))
         ZOR_LOG_WARNING("balloon: no %s or TextAnimScaleComponent on the balloon actor; its lines are not shown",
@@ -56,7 +56,7 @@ void BalloonComponent::onEvent(Event* event)
     if (event->IsClassCRC(EventInstructionDialog::GetClassCRCStatic()))
     {
         auto* line = static_cast<EventInstructionDialog*>(event);
-        const auto* tpl = static_cast<const BalloonComponent_Template*>(getTemplate());
+        const auto* tpl = getTemplateAs<BalloonComponent_Template>();
         const bool is3D = tpl != nullptr && tpl->m_is3D;
         // Without its text box or its text scaler the balloon cannot show a
         // line: the message stays unhandled.
@@ -126,7 +126,7 @@ void BalloonComponent::processLine(Box& box, EventInstructionDialog& line, bool 
 
 void BalloonComponent::setEnable(bool display, bool hard)
 {
-    const auto* tpl = static_cast<const BalloonComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<BalloonComponent_Template>();
     const bool is3D = tpl != nullptr && tpl->m_is3D;
     UIComponent* box = is3D ? static_cast<UIComponent*>(m_textBox) : static_cast<UIComponent*>(m_uiTextBox);
     if (box != nullptr)
@@ -138,7 +138,7 @@ void BalloonComponent::setEnable(bool display, bool hard)
 void BalloonComponent::Update(f32 dt)
 {
     (void)dt;
-    const auto* tpl = static_cast<const BalloonComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<BalloonComponent_Template>();
     if (tpl == nullptr || !tpl->m_is3D || m_actor == nullptr)
         return;
     AABB box = m_actor->getAABB();

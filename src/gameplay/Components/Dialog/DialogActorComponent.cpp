@@ -73,11 +73,9 @@ String8 codePointPrefix(const String8& text, u32 count)
     return String8(bytes, end);
 }
 
-const DialogActorComponent_Template& templateOf(const ActorComponent_Template* tpl)
+const DialogActorComponent_Template& templateOf(const DialogActorComponent_Template* tpl)
 {
-    return tpl != nullptr && tpl->IsClassCRC(DialogActorComponent_Template::GetClassCRCStatic())
-               ? *static_cast<const DialogActorComponent_Template*>(tpl)
-               : k_defaultTemplate;
+    return tpl != nullptr ? *tpl : k_defaultTemplate;
 }
 
 EventManager* maskEventManager()
@@ -137,7 +135,7 @@ void DialogActorComponent::onFinalizeLoad()
 void DialogActorComponent::onResourceReady()
 {
     ActorComponent::onResourceReady();
-    const StringID& bone = dialogactor::templateOf(getTemplate()).m_anchorBone;
+    const StringID& bone = dialogactor::templateOf(getTemplateAs<DialogActorComponent_Template>()).m_anchorBone;
     if (m_anchorBoneIndex == NoIndex && bone.isValid() && m_animComponent != nullptr)
     {
         const i32 index = m_animComponent->getBoneIndex(bone);
@@ -219,7 +217,7 @@ void DialogActorComponent::registerSpawner()
 {
     if (!m_dialogEnabled || m_spawnRegistered || m_actor == nullptr)
         return;
-    const DialogActorComponent_Template& tpl = dialogactor::templateOf(getTemplate());
+    const DialogActorComponent_Template& tpl = dialogactor::templateOf(getTemplateAs<DialogActorComponent_Template>());
     m_balloonTemplatePath = m_use3DBalloon ? tpl.m_balloonPath3D : tpl.m_balloonPath;
     if (!m_balloonTemplatePath.isEmpty())
     {

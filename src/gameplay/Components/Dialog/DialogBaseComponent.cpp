@@ -62,7 +62,7 @@ void DialogBaseComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     if (m_actor == nullptr)
         return;
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
-    const auto* tpl = static_cast<const DialogBaseComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<DialogBaseComponent_Template>();
     if (tpl == nullptr || tpl->m_startOnTrigger)
         m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventStartDialog::GetClassCRCStatic(), this);
@@ -198,7 +198,7 @@ bool DialogBaseComponent::everyoneIsReady()
 
 void DialogBaseComponent::processActivated(ActorRef activator)
 {
-    const auto* tpl = static_cast<const DialogBaseComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<DialogBaseComponent_Template>();
     const bool activatorIsSpeaker = tpl != nullptr && tpl->m_activatorIsSpeaker;
     const bool validActivator = activator.isValid();
     if (activatorIsSpeaker && !validActivator)

@@ -46,7 +46,7 @@ void DialogComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void DialogComponent::initDialog(bool stop)
 {
     DialogBaseComponent::initDialog(stop);
-    const auto* tpl = static_cast<const DialogComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<DialogComponent_Template>();
     if (tpl == nullptr)
         return;
     for (const InstructionDialog* instruction : tpl->m_instructions)
@@ -57,7 +57,7 @@ void DialogComponent::initDialog(bool stop)
 bool DialogComponent::goToNextInstruction()
 {
     m_advance = false;
-    const auto* tpl = static_cast<const DialogComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<DialogComponent_Template>();
     const u32 count = tpl != nullptr ? u32(tpl->m_instructions.size()) : 0u;
     if (m_instructionIndex >= count)
         return false;
@@ -80,7 +80,7 @@ bool DialogComponent::goToNextInstruction()
 
 void DialogComponent::processInstructionDialogText(const InstructionDialogText& instruction)
 {
-    const auto* tpl = static_cast<const DialogComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<DialogComponent_Template>();
     Actor* speaker = nullptr;
     if (tpl->m_activatorIsSpeaker && !m_participants.empty())
         speaker = m_participants.begin()->second.getActor();

@@ -30,7 +30,7 @@ void DialogSoundDescriptorComponent::SerializeImpl(CSerializerObject* serializer
 
 const DialogSoundDescriptorElement* DialogSoundDescriptorComponent::getElement(u32 mood) const
 {
-    const auto* tpl = static_cast<const DialogSoundDescriptorComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<DialogSoundDescriptorComponent_Template>();
     if (tpl != nullptr)
         for (const DialogSoundDescriptorElement& element : tpl->m_elements)
             if (element.m_mood == mood)

@@ -43,7 +43,7 @@ bool MonologComponent::goToNextInstruction()
             return false;
         m_lineShown = false;
     }
-    const auto* tpl = static_cast<const MonologComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<MonologComponent_Template>();
     if (tpl == nullptr || !tpl->m_activatorIsSpeaker || m_participants.empty())
         return false;
     Actor* speaker = m_participants.begin()->second.getActor();

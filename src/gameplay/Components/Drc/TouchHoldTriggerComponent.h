@@ -65,7 +65,7 @@ public:
 private:
     const TouchHoldTriggerComponent_Template* getTemplate() const
     {
-        return static_cast<const TouchHoldTriggerComponent_Template*>(m_template);
+        return getTemplateAs<TouchHoldTriggerComponent_Template>();
     }
     u32 response() const;
 

@@ -86,7 +86,7 @@ public:
 private:
     const TouchScreenInputComponent_Template* getTemplate() const
     {
-        return static_cast<const TouchScreenInputComponent_Template*>(m_template);
+        return getTemplateAs<TouchScreenInputComponent_Template>();
     }
     // False when the first gameplay player stands on another depth.
     bool acceptsDepth() const;

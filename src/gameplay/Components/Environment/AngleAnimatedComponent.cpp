@@ -41,7 +41,7 @@ f32 AngleAnimatedComponent::getFrameRatio(f32 angle) const
         a = std::fmod(a, k_angleCursorTurn) + k_angleCursorTurn;
     else if (a >= k_angleCursorTurn)
         a = std::fmod(a, k_angleCursorTurn);
-    const auto* tpl = static_cast<const AngleAnimatedComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<AngleAnimatedComponent_Template>();
     if (tpl != nullptr && tpl->m_forward)
         return a / k_angleCursorTurn;
     return std::fabs((a - k_angleCursorTurn) / k_angleCursorTurn);

@@ -162,7 +162,7 @@ void AxisPolylineComponent::SerializeImpl(CSerializerObject* serializer, u32 fla
 
 const AxisPolylineComponent_Template* AxisPolylineComponent::getAxisTemplate() const
 {
-    return static_cast<const AxisPolylineComponent_Template*>(m_template);
+    return getTemplateAs<AxisPolylineComponent_Template>();
 }
 
 void AxisPolylineComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -175,7 +175,7 @@ void HingePlatformComponent::SerializeImpl(CSerializerObject* serializer, u32 fl
 
 const HingePlatformComponent_Template* HingePlatformComponent::getHingeTemplate() const
 {
-    return static_cast<const HingePlatformComponent_Template*>(m_template);
+    return getTemplateAs<HingePlatformComponent_Template>();
 }
 
 HingePlatformComponent::~HingePlatformComponent()

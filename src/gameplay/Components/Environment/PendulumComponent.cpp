@@ -29,7 +29,7 @@ void PendulumComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void PendulumComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
-    const auto* tpl = static_cast<const PendulumComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PendulumComponent_Template>();
     if (tpl == nullptr)
         return;
     m_angle = tpl->m_startAngleDeg * 0.017453292f;
@@ -38,7 +38,7 @@ void PendulumComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 
 void PendulumComponent::Update(f32 dt)
 {
-    const auto* tpl = static_cast<const PendulumComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PendulumComponent_Template>();
     if (tpl == nullptr || m_actor == nullptr)
         return;
     const PhysWorld* world = PhysWorld::getptr();

@@ -149,7 +149,7 @@ void PointsCollisionComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     ActorComponent::onActorLoaded(hotReload);
     if (m_actor == nullptr)
         return;
-    const auto* tpl = static_cast<const PointsCollisionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PointsCollisionComponent_Template>();
     if (tpl != nullptr && m_polylines.empty())
     {
         m_polylines.reserve(tpl->m_polylineDatas.size());
@@ -203,7 +203,7 @@ const PolylineData* PointsCollisionComponent::getDataOfSlot(u32 slot) const
 
 void PointsCollisionComponent::onFinalizeLoad()
 {
-    const auto* tpl = static_cast<const PointsCollisionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PointsCollisionComponent_Template>();
     if (m_actor == nullptr || tpl == nullptr)
         return;
     for (const PolylineData& entry : tpl->m_polylineDatas)

@@ -131,7 +131,7 @@ void PolylineComponent_Template::releaseMaterials()
 
 const PolylineComponent_Template* PolylineComponent::getPolylineTemplate() const
 {
-    return static_cast<const PolylineComponent_Template*>(m_template);
+    return getTemplateAs<PolylineComponent_Template>();
 }
 
 PolylineComponent::~PolylineComponent()

@@ -160,7 +160,7 @@ ProceduralSoftPlatformComponent::~ProceduralSoftPlatformComponent()
 
 const ProceduralSoftPlatformComponent_Template* ProceduralSoftPlatformComponent::getProceduralTemplate() const
 {
-    return static_cast<const ProceduralSoftPlatformComponent_Template*>(m_template);
+    return getTemplateAs<ProceduralSoftPlatformComponent_Template>();
 }
 
 void ProceduralSoftPlatformComponent::destroySoftPlatform()

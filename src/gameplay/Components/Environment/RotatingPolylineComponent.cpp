@@ -70,7 +70,7 @@ void RotatingPolylineComponent::SerializeImpl(CSerializerObject* serializer, u32
 
 const RotatingPolylineComponent_Template* RotatingPolylineComponent::getRotatingTemplate() const
 {
-    return static_cast<const RotatingPolylineComponent_Template*>(m_template);
+    return getTemplateAs<RotatingPolylineComponent_Template>();
 }
 
 void RotatingPolylineComponent::onActorLoaded(Pickable::HotReloadType hotReload)

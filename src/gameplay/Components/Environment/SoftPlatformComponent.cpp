@@ -119,7 +119,7 @@ SoftPlatformComponent::~SoftPlatformComponent()
 
 const SoftPlatformComponent_Template* SoftPlatformComponent::getSoftTemplate() const
 {
-    return static_cast<const SoftPlatformComponent_Template*>(m_template);
+    return getTemplateAs<SoftPlatformComponent_Template>();
 }
 
 void SoftPlatformComponent::destroySoftPlatform()

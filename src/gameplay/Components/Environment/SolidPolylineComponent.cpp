@@ -32,7 +32,7 @@ void SolidPolylineComponent::SerializeImpl(CSerializerObject* serializer, u32 fl
 
 const SolidPolylineComponent_Template* SolidPolylineComponent::getSolidTemplate() const
 {
-    return static_cast<const SolidPolylineComponent_Template*>(m_template);
+    return getTemplateAs<SolidPolylineComponent_Template>();
 }
 
 void SolidPolylineComponent::onActorLoaded(Pickable::HotReloadType hotReload)

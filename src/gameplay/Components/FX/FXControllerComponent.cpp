@@ -37,8 +37,7 @@ FeedbackFXManager* fxControllerFeedbackManager()
 const FXControllerComponent_Template* fxControllerTemplateOf(const Actor& actor)
 {
     const FXControllerComponent* controller = actor.GetComponent<FXControllerComponent>();
-    return controller != nullptr ? static_cast<const FXControllerComponent_Template*>(controller->getTemplate())
-                                 : nullptr;
+    return controller != nullptr ? controller->getTemplateAs<FXControllerComponent_Template>() : nullptr;
 }
 
 // The fields of a new or freed instance, keeping the storage of its lists.
@@ -260,7 +259,7 @@ bool FXControllerComponent::animationPlaying() const
 
 const FXControl* FXControllerComponent::getFXControlFromName(const StringID& name) const
 {
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (tpl == nullptr)
         return nullptr;
     for (const FXControl& control : tpl->m_controls)
@@ -286,7 +285,7 @@ u32 FXControllerComponent::playFX(StringID name, const Vec3d& pos, bool actorDep
 
 u32 FXControllerComponent::playFXInternal(StringID name, StringID anim)
 {
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (!name.isValid() || tpl == nullptr)
         return InvalidHandle;
     const FXControl* control = tpl->findControl(name);
@@ -568,7 +567,7 @@ void FXControllerComponent::getParticleGeneratorsFromHandle(u32 handle, vector<Z
 
 u32 FXControllerComponent::getWwiseGUID(StringID name) const
 {
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     const FXControl* control = tpl != nullptr ? tpl->findControl(name) : nullptr;
     if (control == nullptr || (control->m_contentFlags & FXControl::Content_Sound) == 0 ||
         m_soundComponent == nullptr || control->m_soundNames.empty())
@@ -627,7 +626,7 @@ void FXControllerComponent::Update(f32)
         releaseFXInstanceFromIndex(i);
     }
 
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (m_triggerActive && tpl != nullptr && tpl->m_triggerFx.isValid() && m_triggerHandle == InvalidHandle && !m_dead)
         m_triggerHandle = playFX(tpl->m_triggerFx);
 }
@@ -636,7 +635,7 @@ void FXControllerComponent::startDefaultFx()
 {
     if (!m_defaultFxEnabled)
         return;
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (m_defaultHandle == InvalidHandle && tpl != nullptr && tpl->m_defaultFx.isValid() && !m_dead)
         m_defaultHandle = playFX(tpl->m_defaultFx);
     else
@@ -645,7 +644,7 @@ void FXControllerComponent::startDefaultFx()
 
 void FXControllerComponent::startTriggerFx()
 {
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (m_triggerHandle == InvalidHandle && tpl != nullptr && tpl->m_triggerFx.isValid() && !m_dead)
         m_triggerHandle = playFX(tpl->m_triggerFx);
 }
@@ -682,8 +681,7 @@ void FXControllerComponent::onResourceReady()
     if (m_animComponent == nullptr)
         return;
     // Bone indices live in the shared template's controls.
-    auto* tpl =
-        const_cast<FXControllerComponent_Template*>(static_cast<const FXControllerComponent_Template*>(m_template));
+    auto* tpl = const_cast<FXControllerComponent_Template*>(getTemplateAs<FXControllerComponent_Template>());
     if (tpl == nullptr)
         return;
     for (FXControl& control : tpl->m_controls)
@@ -821,7 +819,7 @@ u32 FXControllerComponent::playMaterialFX(StringID name, StringID anim, const Ga
         material = GameMaterialManager::getGameMaterial(m_currentMaterial);
     if (material == nullptr)
         return playFXInternal(name, anim);
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (tpl != nullptr)
     {
         const u32 h = playFeedbackInternal(tpl->m_feedbackTags, name, material->getFxIds(), anim);
@@ -860,7 +858,7 @@ u32 FXControllerComponent::playFeedbackInternal(const vector<StringID>& actorTag
     // The effect's resources belong to the actor when the control names no
     // category or one of this actor's tags (the last tag excepted).
     bool resourcesReady = !control->m_ownerTag.isValid();
-    const auto* tpl = static_cast<const FXControllerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FXControllerComponent_Template>();
     if (!resourcesReady && tpl != nullptr && tpl->m_feedbackTags.size() >= 2)
     {
         for (u32 i = 0; i + 1 < tpl->m_feedbackTags.size(); ++i)

@@ -34,9 +34,7 @@ void AABBPrefetchComponent::SerializeImpl(CSerializerObject* serializer, u32 fla
 
 const AABBPrefetchComponent_Template* AABBPrefetchComponent::getPrefetchTemplate() const
 {
-    return m_template != nullptr && m_template->IsClassCRC(AABBPrefetchComponent_Template::GetClassCRCStatic())
-               ? static_cast<const AABBPrefetchComponent_Template*>(m_template)
-               : nullptr;
+    return getTemplateAs<AABBPrefetchComponent_Template>();
 }
 
 void AABBPrefetchComponent::growBoundingBox()

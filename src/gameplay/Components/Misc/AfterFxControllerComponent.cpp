@@ -27,7 +27,7 @@ void AfterFxControllerComponent_Template::SerializeImpl(CSerializerObject* seria
 
 const AfterFxControllerComponent_Template* AfterFxControllerComponent::getControllerTemplate() const
 {
-    return static_cast<const AfterFxControllerComponent_Template*>(m_template);
+    return getTemplateAs<AfterFxControllerComponent_Template>();
 }
 
 void AfterFxControllerComponent::onActorLoaded(Pickable::HotReloadType kind)

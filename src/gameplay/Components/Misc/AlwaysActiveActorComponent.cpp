@@ -35,9 +35,7 @@ void AlwaysActiveActorComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const AlwaysActiveActorComponent_Template* AlwaysActiveActorComponent::getAlwaysActiveTemplate() const
 {
-    return m_template != nullptr && m_template->IsClassCRC(AlwaysActiveActorComponent_Template::GetClassCRCStatic())
-               ? static_cast<const AlwaysActiveActorComponent_Template*>(m_template)
-               : nullptr;
+    return getTemplateAs<AlwaysActiveActorComponent_Template>();
 }
 
 void AlwaysActiveActorComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -26,7 +26,7 @@ void AnimTriggeredComponent::SerializeImpl(CSerializerObject* serializer, u32 fl
 void AnimTriggeredComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
-    const auto* tpl = static_cast<const AnimTriggeredComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<AnimTriggeredComponent_Template>();
     if (m_actor == nullptr || tpl == nullptr)
         return;
     m_animatedComponent = m_actor->GetComponent<AnimatedComponent>();
@@ -37,7 +37,7 @@ void AnimTriggeredComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 
 void AnimTriggeredComponent::Update(f32)
 {
-    const auto* tpl = static_cast<const AnimTriggeredComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<AnimTriggeredComponent_Template>();
     if (m_animatedComponent == nullptr || m_detector == nullptr || tpl == nullptr ||
         m_animatedComponent->isInTransition())
         return;

@@ -66,7 +66,7 @@ void ArenaDoorComponent::Update(f32)
 void ArenaDoorComponent::openDoor()
 {
     m_opened = true;
-    const auto* tpl = static_cast<const ArenaDoorComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<ArenaDoorComponent_Template>();
     if (m_animComponent != nullptr && tpl != nullptr)
         m_animComponent->setAnim(tpl->m_openAnim, 0xFFFFFFFFu, false, 0);
 }

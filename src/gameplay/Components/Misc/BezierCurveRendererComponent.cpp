@@ -45,8 +45,8 @@ void BezierCurveRendererComponent::onActorLoaded(Pickable::HotReloadType hotRelo
 {
     ActorComponent::onActorLoaded(hotReload);
     m_curveComponent = m_actor != nullptr ? m_actor->GetComponent<BezierCurveComponent>() : nullptr;
-    if (m_template != nullptr && m_template->IsClassCRC(BezierCurveRendererComponent_Template::GetClassCRCStatic()))
-        m_renderer.onLoaded(static_cast<const BezierCurveRendererComponent_Template*>(m_template)->m_renderer);
+    if (m_template != nullptr)
+        m_renderer.onLoaded(getTemplateAs<BezierCurveRendererComponent_Template>()->m_renderer);
 }
 
 void BezierCurveRendererComponent::onResourceLoaded()

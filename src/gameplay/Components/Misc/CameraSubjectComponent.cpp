@@ -18,9 +18,7 @@ AABB CameraSubjectComponent::getAABB() const
         return AABB(Vec2d(-0.5f, -0.5f), Vec2d(0.5f, 0.5f));
     const CameraSubjectComponent_Template defaults;
     const CameraSubjectComponent_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(CameraSubjectComponent_Template::GetClassCRCStatic())
-            ? static_cast<const CameraSubjectComponent_Template*>(m_template)
-            : &defaults;
+        m_template != nullptr ? getTemplateAs<CameraSubjectComponent_Template>() : &defaults;
     const Vec2d position = m_actor->get2DPos();
     const Vec2d scale = m_actor->getScale();
     const Vec2d low = tpl->m_boxOffset + tpl->m_boxMin;

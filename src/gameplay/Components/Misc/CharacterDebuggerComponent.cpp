@@ -80,9 +80,8 @@ void CharacterDebuggerComponent::SerializeImpl(CSerializerObject* serializer, u3
 void CharacterDebuggerComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
-    if (m_maxPoints == MaxPointsFromTemplate && m_template != nullptr &&
-        m_template->IsClassCRC(CharacterDebuggerComponent_Template::GetClassCRCStatic()))
-        m_maxPoints = static_cast<const CharacterDebuggerComponent_Template*>(m_template)->m_maxPoints;
+    if (m_maxPoints == MaxPointsFromTemplate && m_template != nullptr)
+        m_maxPoints = getTemplateAs<CharacterDebuggerComponent_Template>()->m_maxPoints;
     m_maxPoints = boundDataCount(m_maxPoints, MaxTrailPoints,
                                  m_actor != nullptr ? m_actor->getUserFriendly().cStr() : "", "maxPoints");
     if (m_actor != nullptr)

@@ -135,9 +135,9 @@ void CheckpointComponent::SerializePersistent(CSerializerObject* serializer, u32
 
 bool CheckpointComponent::canSpawnPlayer() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(CheckpointComponent_Template::GetClassCRCStatic()))
+    if (m_template == nullptr)
         return true;
-    return static_cast<const CheckpointComponent_Template*>(m_template)->m_canSpawnPlayer;
+    return getTemplateAs<CheckpointComponent_Template>()->m_canSpawnPlayer;
 }
 
 Vec2d CheckpointComponent::getPlayerSpawnPos(u32, u32 spawnRank, Actor** spawnActor) const

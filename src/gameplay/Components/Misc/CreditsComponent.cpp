@@ -73,9 +73,7 @@ void CreditsComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const CreditsComponent_Template* CreditsComponent::getCreditsTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(CreditsComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const CreditsComponent_Template*>(m_template);
+    return getTemplateAs<CreditsComponent_Template>();
 }
 
 const FontTextArea::Style* CreditsComponent::getStyle(u32 code) const

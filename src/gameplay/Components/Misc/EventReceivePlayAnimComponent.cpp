@@ -83,7 +83,7 @@ void EventReceivePlayAnimComponent::clear()
 void EventReceivePlayAnimComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
-    const auto* tpl = static_cast<const EventReceivePlayAnimComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EventReceivePlayAnimComponent_Template>();
     if (m_actor == nullptr || tpl == nullptr)
         return;
     if (tpl->m_shape != nullptr && m_phantom == nullptr)
@@ -139,7 +139,7 @@ void EventReceivePlayAnimComponent::onBecomeInactive()
 void EventReceivePlayAnimComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    const auto* tpl = static_cast<const EventReceivePlayAnimComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EventReceivePlayAnimComponent_Template>();
     if (event == nullptr || tpl == nullptr)
         return;
     if (tpl->m_pushEvent != nullptr && event->IsClassCRC(tpl->m_pushEvent->GetObjectClassCRC()))
@@ -156,7 +156,7 @@ void EventReceivePlayAnimComponent::onEvent(Event* event)
 
 void EventReceivePlayAnimComponent::Update(f32 dt)
 {
-    const auto* tpl = static_cast<const EventReceivePlayAnimComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EventReceivePlayAnimComponent_Template>();
     if (tpl == nullptr || m_actor == nullptr)
         return;
     if (m_phantom != nullptr)
@@ -192,7 +192,7 @@ void EventReceivePlayAnimComponent::Update(f32 dt)
 
 void EventReceivePlayAnimComponent::updateSpeed(f32 dt)
 {
-    const auto* tpl = static_cast<const EventReceivePlayAnimComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EventReceivePlayAnimComponent_Template>();
     if (tpl == nullptr)
         return;
     if (m_pushCount > 0)
@@ -229,7 +229,7 @@ void EventReceivePlayAnimComponent::updateSpeed(f32 dt)
 
 void EventReceivePlayAnimComponent::setResetTime()
 {
-    const auto* tpl = static_cast<const EventReceivePlayAnimComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EventReceivePlayAnimComponent_Template>();
     if (tpl != nullptr && tpl->m_resetTimeMin != 0.0f && tpl->m_resetTimeMin < tpl->m_resetTimeMax)
     {
         m_resetDuration = tpl->m_resetTimeMin + (tpl->m_resetTimeMax - tpl->m_resetTimeMin) * m_cursor;
@@ -244,7 +244,7 @@ void EventReceivePlayAnimComponent::setResetTime()
 
 void EventReceivePlayAnimComponent::updatePos(f32 dt)
 {
-    const auto* tpl = static_cast<const EventReceivePlayAnimComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EventReceivePlayAnimComponent_Template>();
     if (tpl == nullptr)
         return;
     const f32 s0 = m_speed;

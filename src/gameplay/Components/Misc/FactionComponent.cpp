@@ -22,10 +22,7 @@ void FactionComponent::onBecomeActive()
     if (AIManager* manager = AIManager::s_instance)
     {
         AIData* data = manager->addActor(m_actor->getRef(), DepthRange(m_actor->getDepth()));
-        const FactionComponent_Template* tpl =
-            m_template != nullptr && m_template->IsClassCRC(FactionComponent_Template::GetClassCRCStatic())
-                ? static_cast<const FactionComponent_Template*>(m_template)
-                : nullptr;
+        const FactionComponent_Template* tpl = getTemplateAs<FactionComponent_Template>();
         if (data != nullptr && tpl != nullptr)
             data->m_faction = tpl->m_faction;
     }

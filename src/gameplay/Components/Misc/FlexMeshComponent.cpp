@@ -99,7 +99,7 @@ void FlexMeshComponent_Template::onTemplateDelete(bool keep)
 
 const FlexMeshComponent_Template* FlexMeshComponent::getFlexTemplate() const
 {
-    return static_cast<const FlexMeshComponent_Template*>(m_template);
+    return getTemplateAs<FlexMeshComponent_Template>();
 }
 
 void FlexMeshComponent::onActorLoaded(Pickable::HotReloadType kind)

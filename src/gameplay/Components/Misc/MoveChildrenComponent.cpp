@@ -40,8 +40,7 @@ bool MoveChildrenComponent::isActive() const
 {
     if (m_enabledOnInstance)
         return true;
-    return m_template != nullptr && m_template->IsClassCRC(MoveChildrenComponent_Template::GetClassCRCStatic()) &&
-           static_cast<const MoveChildrenComponent_Template*>(m_template)->isEnabled();
+    return m_template != nullptr && getTemplateAs<MoveChildrenComponent_Template>()->isEnabled();
 }
 
 void MoveChildrenComponent::onActorLoaded(Pickable::HotReloadType hotReload)

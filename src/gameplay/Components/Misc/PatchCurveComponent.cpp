@@ -42,9 +42,7 @@ void PatchCurveComponent_Template::onTemplateDelete(bool keep)
 
 const PatchCurveComponent_Template* PatchCurveComponent::getPatchCurveTemplate() const
 {
-    return m_template != nullptr && m_template->IsClassCRC(PatchCurveComponent_Template::GetClassCRCStatic())
-               ? static_cast<const PatchCurveComponent_Template*>(m_template)
-               : nullptr;
+    return getTemplateAs<PatchCurveComponent_Template>();
 }
 
 void PatchCurveComponent::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -54,9 +54,7 @@ void PerformanceTestComponent::SerializeImpl(CSerializerObject* serializer, u32 
 
 const PerformanceTestComponent_Template* PerformanceTestComponent::getTestTemplate() const
 {
-    return m_template != nullptr && m_template->IsClassCRC(PerformanceTestComponent_Template::GetClassCRCStatic())
-               ? static_cast<const PerformanceTestComponent_Template*>(m_template)
-               : nullptr;
+    return getTemplateAs<PerformanceTestComponent_Template>();
 }
 
 ActorSpawnPoolManager* PerformanceTestComponent::getPools() const

@@ -76,10 +76,7 @@ public:
     const DepthOffsets& getDepthOffsets() const { return m_depthOffsets; }
 
 private:
-    const PhantomComponent_Template* getPhantomTemplate() const
-    {
-        return static_cast<const PhantomComponent_Template*>(m_template);
-    }
+    const PhantomComponent_Template* getPhantomTemplate() const { return getTemplateAs<PhantomComponent_Template>(); }
 
     bool m_collisionDisabled = false;
     DepthOffsets m_depthOffsets;

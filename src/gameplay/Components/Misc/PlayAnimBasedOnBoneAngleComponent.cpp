@@ -56,7 +56,7 @@ bool PlayAnimBasedOnBoneAngleComponent::computeCursor(f32 boneAngle, f32 minAngl
 
 void PlayAnimBasedOnBoneAngleComponent::processAnimUpdated(EventAnimUpdated*)
 {
-    const auto* tpl = static_cast<const PlayAnimBasedOnBoneAngleComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PlayAnimBasedOnBoneAngleComponent_Template>();
     if (tpl == nullptr || m_animComponent == nullptr || !m_animComponent->isLoaded())
         return;
     const i32 bone = m_animComponent->getBoneIndex(tpl->m_bone);

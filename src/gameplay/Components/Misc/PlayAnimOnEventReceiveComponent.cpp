@@ -76,7 +76,7 @@ void PlayAnimOnEventReceiveComponent::SerializePersistent(CSerializerObject* ser
 
 const PlayAnimOnEventReceiveComponent_Template* PlayAnimOnEventReceiveComponent::eventTemplate() const
 {
-    return static_cast<const PlayAnimOnEventReceiveComponent_Template*>(getTemplate());
+    return getTemplateAs<PlayAnimOnEventReceiveComponent_Template>();
 }
 
 void PlayAnimOnEventReceiveComponent::playAnim(const StringID& anim)

@@ -52,7 +52,7 @@ void PlayAnimOnTouchPolylineComponent::onActorLoaded(Pickable::HotReloadType hot
 void PlayAnimOnTouchPolylineComponent::Update(f32 dt)
 {
     m_time += dt;
-    const auto* tpl = static_cast<const PlayAnimOnTouchPolylineComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PlayAnimOnTouchPolylineComponent_Template>();
     if (m_polylineComponent == nullptr || tpl == nullptr)
         return;
     const bool touched = !m_polylineComponent->getUsers().empty() || !m_polylineComponent->getHangingActors().empty();

@@ -34,7 +34,7 @@ void PlayAnimOnTriggerComponent::SerializeImpl(CSerializerObject* serializer, u3
 void PlayAnimOnTriggerComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ActorComponent::onActorLoaded(hotReload);
-    const auto* tpl = static_cast<const PlayAnimOnTriggerComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<PlayAnimOnTriggerComponent_Template>();
     if (m_actor == nullptr || tpl == nullptr)
         return;
     m_animComponent = m_actor->GetComponent<AnimLightComponent>();
@@ -45,7 +45,7 @@ void PlayAnimOnTriggerComponent::onActorLoaded(Pickable::HotReloadType hotReload
 void PlayAnimOnTriggerComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    const auto* tpl = static_cast<const PlayAnimOnTriggerComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<PlayAnimOnTriggerComponent_Template>();
     if (event == nullptr || tpl == nullptr || m_animComponent == nullptr)
         return;
     if (!tpl->m_useGenericEvent && event->IsClassCRC(EventTrigger::GetClassCRCStatic()))

@@ -55,7 +55,7 @@ PlayAnimOnWeightChangeComponent::~PlayAnimOnWeightChangeComponent()
 
 const PlayAnimOnWeightChangeComponent_Template* PlayAnimOnWeightChangeComponent::weightTemplate() const
 {
-    return static_cast<const PlayAnimOnWeightChangeComponent_Template*>(getTemplate());
+    return getTemplateAs<PlayAnimOnWeightChangeComponent_Template>();
 }
 
 void PlayAnimOnWeightChangeComponent::onActorLoaded(Pickable::HotReloadType hotReload)

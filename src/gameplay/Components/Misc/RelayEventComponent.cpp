@@ -187,10 +187,7 @@ void RelayEventComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     ActorComponent::onActorLoaded(hotReload);
     m_linkComponent = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
     releaseRelays();
-    const RelayEventComponent_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(RelayEventComponent_Template::GetClassCRCStatic())
-            ? static_cast<const RelayEventComponent_Template*>(m_template)
-            : nullptr;
+    const RelayEventComponent_Template* tpl = getTemplateAs<RelayEventComponent_Template>();
     const u32 templateCount = tpl != nullptr ? tpl->getRelays().size() : 0;
     // Sized once, before any relay is prepared: the relays keep pointers
     // to their data, not to each other.

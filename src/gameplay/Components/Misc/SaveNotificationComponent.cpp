@@ -54,9 +54,7 @@ SaveNotificationComponent::~SaveNotificationComponent()
 
 const SaveNotificationComponent_Template* SaveNotificationComponent::getNotificationTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(SaveNotificationComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const SaveNotificationComponent_Template*>(m_template);
+    return getTemplateAs<SaveNotificationComponent_Template>();
 }
 
 void SaveNotificationComponent::getCaptionFromReason(u32 reason, String8& caption)

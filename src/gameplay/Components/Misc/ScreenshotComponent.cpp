@@ -81,9 +81,7 @@ void ScreenshotComponent::SerializeImpl(CSerializerObject* serializer, u32 flags
 
 const ScreenshotComponent_Template* ScreenshotComponent::getScreenshotTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(ScreenshotComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const ScreenshotComponent_Template*>(m_template);
+    return getTemplateAs<ScreenshotComponent_Template>();
 }
 
 Vec2d ScreenshotComponent::screenFactor(const Vec2d& reference, const Vec2d& screen)

@@ -124,10 +124,7 @@ public:
     bool m_useOwnOffsetScale = true;
 
 protected:
-    const ShapeComponent_Template* getTemplate() const
-    {
-        return static_cast<const ShapeComponent_Template*>(m_template);
-    }
+    const ShapeComponent_Template* getTemplate() const { return getTemplateAs<ShapeComponent_Template>(); }
 
     void updateShape();
     void updateAABB();

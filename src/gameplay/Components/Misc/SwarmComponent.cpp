@@ -66,7 +66,7 @@ void SwarmComponent_Template::onTemplateDelete(bool keep)
 
 const SwarmComponent_Template* SwarmComponent::getSwarmTemplate() const
 {
-    return static_cast<const SwarmComponent_Template*>(m_template);
+    return getTemplateAs<SwarmComponent_Template>();
 }
 
 Vec2d SwarmComponent::randomDiscPoint() const

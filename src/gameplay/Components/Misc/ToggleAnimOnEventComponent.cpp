@@ -39,10 +39,7 @@ void ToggleAnimOnEventComponent::onActorLoaded(Pickable::HotReloadType hotReload
 
 void ToggleAnimOnEventComponent::request(bool on)
 {
-    const ToggleAnimOnEventComponent_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(ToggleAnimOnEventComponent_Template::GetClassCRCStatic())
-            ? static_cast<const ToggleAnimOnEventComponent_Template*>(m_template)
-            : nullptr;
+    const ToggleAnimOnEventComponent_Template* tpl = getTemplateAs<ToggleAnimOnEventComponent_Template>();
     if (m_animComponent == nullptr || tpl == nullptr)
         return;
     m_animComponent->setAnim(on ? tpl->getOnAnim() : tpl->getOffAnim(), 0xFFFFFFFFu, false, 0);

@@ -38,20 +38,20 @@ void Trail3DComponent_Template::onTemplateDelete(bool keep)
 
 bool Trail3DComponent::needsDraw() const
 {
-    const auto* tpl = static_cast<const Trail3DComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<Trail3DComponent_Template>();
     return tpl == nullptr || !tpl->m_draw2D;
 }
 
 bool Trail3DComponent::needsDraw2D() const
 {
-    const auto* tpl = static_cast<const Trail3DComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<Trail3DComponent_Template>();
     return tpl != nullptr && tpl->m_draw2D;
 }
 
 void Trail3DComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     GraphicComponent::onActorLoaded(kind);
-    const auto* tpl = static_cast<const Trail3DComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<Trail3DComponent_Template>();
     m_emitting = tpl == nullptr || tpl->m_startEmitting;
     m_trailList.clear();
     if (tpl != nullptr && m_trailList.resize(tpl->m_trails.size()))
@@ -85,7 +85,7 @@ void Trail3DComponent::captureDepthIfAsked()
     if (!m_captureDepth || m_actor == nullptr)
         return;
     m_capturedDepth = m_actor->getDepth();
-    const auto* tpl = static_cast<const Trail3DComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<Trail3DComponent_Template>();
     if (tpl == nullptr || tpl->m_freezeDepth)
         m_captureDepth = false;
 }
@@ -152,7 +152,7 @@ Vec3d Trail3DComponent::getAttachPoint() const
     if (m_actor == nullptr)
         return Vec3d(0.0f, 0.0f, 0.0f);
     const Vec3d pos = m_actor->getPos();
-    const auto* tpl = static_cast<const GraphicComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<GraphicComponent_Template>();
     const Vec2d offset = tpl != nullptr ? tpl->m_offset : Vec2d(0.0f, 0.0f);
     const f32 a = m_actor->getAngle();
     const f32 c = std::cos(a);

@@ -297,7 +297,7 @@ void ViewportUIComponent::onEvent(Event* event)
     else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
     {
         const auto* input = static_cast<const EventSetFloatInput*>(event);
-        const auto* tpl = static_cast<const ViewportUIComponent_Template*>(m_template);
+        const auto* tpl = getTemplateAs<ViewportUIComponent_Template>();
         if (tpl == nullptr)
             return;
         const StringID& id = input->getInputId();

@@ -38,7 +38,7 @@ void ParticlePhysComponent::SerializeImpl(CSerializerObject* serializer, u32 fla
 void ParticlePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     PhysComponent::onActorLoaded(kind);
-    if (const ParticlePhysComponent_Template* tpl = static_cast<const ParticlePhysComponent_Template*>(m_template))
+    if (const ParticlePhysComponent_Template* tpl = getTemplateAs<ParticlePhysComponent_Template>())
         m_windMultiplier = tpl->m_windMultiplier;
 }
 
@@ -67,7 +67,7 @@ void ParticlePhysComponent::updateCurrentGravity()
 
 void ParticlePhysComponent::calculateSpeedFromForces(f32 dt)
 {
-    const ParticlePhysComponent_Template* tpl = static_cast<const ParticlePhysComponent_Template*>(m_template);
+    const ParticlePhysComponent_Template* tpl = getTemplateAs<ParticlePhysComponent_Template>();
     Vec2d wind(0.0f, 0.0f);
     if (const PhysWorld* world = PhysWorld::getptr())
     {
@@ -91,7 +91,7 @@ void ParticlePhysComponent::calculateSpeedFromForces(f32 dt)
 
 void ParticlePhysComponent::rotate(f32 dt, f32& angle) const
 {
-    const ParticlePhysComponent_Template* tpl = static_cast<const ParticlePhysComponent_Template*>(m_template);
+    const ParticlePhysComponent_Template* tpl = getTemplateAs<ParticlePhysComponent_Template>();
     const Vec2d& gd = m_currentGravityDir;
     const f32 x = gd.x < -1.0f ? -1.0f : (gd.x > 1.0f ? 1.0f : gd.x);
     const f32 target = std::acos(x) * (gd.y > 0.0f ? 1.0f : -1.0f) + MTH_PI * 0.5f;
@@ -180,7 +180,7 @@ void Phys3DComponent::onEvent(Event* event)
 
 void Phys3DComponent::Update(f32 dt)
 {
-    const Phys3DComponent_Template* tpl = static_cast<const Phys3DComponent_Template*>(m_template);
+    const Phys3DComponent_Template* tpl = getTemplateAs<Phys3DComponent_Template>();
     if (m_disabled || m_actor == nullptr || tpl == nullptr)
         return;
     // A mass of 0 or less counts as 1.

@@ -51,8 +51,7 @@ void PhysForceModifierComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const PhysForceModifierComponent_Template* PhysForceModifierComponent::getForceTemplate() const
 {
-    return IRTTIObject::SafeDynamicCast<const PhysForceModifierComponent_Template>(
-        m_template, PhysForceModifierComponent_Template::GetClassCRCStatic());
+    return getTemplateAs<PhysForceModifierComponent_Template>();
 }
 
 void PhysForceModifierComponent::onActorLoaded(Pickable::HotReloadType)

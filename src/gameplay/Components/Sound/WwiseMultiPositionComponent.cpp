@@ -41,7 +41,7 @@ void WwiseMultiPositionComponent::onActorLoaded(Pickable::HotReloadType)
 
 void WwiseMultiPositionComponent::tryPlay()
 {
-    const auto* tpl = static_cast<const WwiseMultiPositionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<WwiseMultiPositionComponent_Template>();
     if (!m_soundComponent || !tpl || !tpl->m_soundName.isValid() || m_playingId != SoundPlayingID_Invalid || m_dead)
         return;
     m_playingId = m_soundComponent->playSound(tpl->m_soundName, 0xFFFFFFFFu, nullptr);
@@ -74,7 +74,7 @@ void WwiseMultiPositionComponent::Update(f32)
     AIUtils::LinkIterator links(m_linkComponent);
     while (Actor* linked = links.getNextActor())
         positions.push_back(linked->getPos());
-    const auto* tpl = static_cast<const WwiseMultiPositionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<WwiseMultiPositionComponent_Template>();
     const AudioMultiPositionMode mode =
         AudioMultiPositionMode(tpl ? tpl->m_positionMode : u32(AudioMultiPositionMode_MultiSources));
     if (Adapter_AudioMiddleware* audio = Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr)

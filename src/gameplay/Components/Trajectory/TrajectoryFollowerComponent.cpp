@@ -96,7 +96,7 @@ void TrajectoryFollowerComponent_Template::SerializeImpl(CSerializerObject* seri
 const TrajectoryFollowerComponent_Template* TrajectoryFollowerComponent::tpl() const
 {
     static const TrajectoryFollowerComponent_Template s_defaults;
-    const auto* own = static_cast<const TrajectoryFollowerComponent_Template*>(getTemplate());
+    const auto* own = getTemplateAs<TrajectoryFollowerComponent_Template>();
     return own != nullptr ? own : &s_defaults;
 }
 

@@ -47,13 +47,13 @@ void TrajectoryNodeComponent::onActorLoaded(Pickable::HotReloadType)
 
 bool TrajectoryNodeComponent::hasCurvedEnds() const
 {
-    const auto* tpl = static_cast<const TrajectoryNodeComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<TrajectoryNodeComponent_Template>();
     return tpl == nullptr || tpl->m_curvedEnds;
 }
 
 StringID TrajectoryNodeComponent::getName() const
 {
-    const auto* tpl = static_cast<const TrajectoryNodeComponent_Template*>(getTemplate());
+    const auto* tpl = getTemplateAs<TrajectoryNodeComponent_Template>();
     return tpl != nullptr ? tpl->m_name : StringID();
 }
 

@@ -42,7 +42,7 @@ void AnimMarkerTriggerComponent::onActorLoaded(Pickable::HotReloadType hotReload
     for (Event* event : m_markerEvents)
         delete event;
     m_markerEvents.resize(0);
-    const auto* tpl = static_cast<const AnimMarkerTriggerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<AnimMarkerTriggerComponent_Template>();
     if (tpl == nullptr || m_actor == nullptr)
         return;
     for (const MarkerEvent& entry : tpl->m_markerEvents)
@@ -60,7 +60,7 @@ void AnimMarkerTriggerComponent::onEvent(Event* event)
     TriggerComponent::onEvent(event);
     if (event == nullptr || m_actor == nullptr || !event->IsClassCRC(AnimGameplayEvent::GetClassCRCStatic()))
         return;
-    const auto* tpl = static_cast<const AnimMarkerTriggerComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<AnimMarkerTriggerComponent_Template>();
     const StringID marker = static_cast<AnimGameplayEvent*>(event)->m_name;
     // The copies follow the usable template entries in order.
     u32 copy = 0;

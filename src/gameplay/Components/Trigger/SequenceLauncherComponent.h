@@ -55,7 +55,7 @@ public:
 private:
     const SequenceLauncherComponent_Template* getTemplate() const
     {
-        return static_cast<const SequenceLauncherComponent_Template*>(m_template);
+        return getTemplateAs<SequenceLauncherComponent_Template>();
     }
     // Calls visit(actor) for each active player in index order until it
     // returns false; false then.

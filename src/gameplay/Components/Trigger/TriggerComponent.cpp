@@ -73,7 +73,7 @@ TriggerComponent::~TriggerComponent()
 
 const TriggerComponent_Template* TriggerComponent::getTemplate() const
 {
-    return static_cast<const TriggerComponent_Template*>(m_template);
+    return getTemplateAs<TriggerComponent_Template>();
 }
 
 void TriggerComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)

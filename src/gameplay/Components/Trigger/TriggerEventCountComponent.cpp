@@ -38,7 +38,7 @@ void TriggerEventCountComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 void TriggerEventCountComponent::onActorLoaded(Pickable::HotReloadType)
 {
-    const auto* tpl = static_cast<const TriggerEventCountComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TriggerEventCountComponent_Template>();
     if (m_actor == nullptr || tpl == nullptr)
         return;
     delete m_resultEventCopy;
@@ -53,7 +53,7 @@ void TriggerEventCountComponent::onActorLoaded(Pickable::HotReloadType)
 void TriggerEventCountComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    const auto* tpl = static_cast<const TriggerEventCountComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TriggerEventCountComponent_Template>();
     if (event != nullptr && tpl != nullptr && tpl->m_countedEvent != nullptr &&
         event->IsClassCRC(tpl->m_countedEvent->GetObjectClassCRC()))
         ++m_count;

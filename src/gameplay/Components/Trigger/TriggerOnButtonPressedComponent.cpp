@@ -26,7 +26,7 @@ void TriggerOnButtonPressedComponent::onActorLoaded(Pickable::HotReloadType hotR
 {
     TriggerComponent::onActorLoaded(hotReload);
     m_buttons.resize(0);
-    if (const auto* tpl = static_cast<const TriggerOnButtonPressedComponent_Template*>(m_template))
+    if (const auto* tpl = getTemplateAs<TriggerOnButtonPressedComponent_Template>())
         for (u32 button : tpl->m_buttons)
             m_buttons.push_back(button);
 }

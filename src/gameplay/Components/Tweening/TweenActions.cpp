@@ -132,7 +132,7 @@ void TweenEvent::onActorLoaded()
 {
     delete m_event;
     m_event = nullptr;
-    const auto* tpl = static_cast<const TweenEvent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenEvent_Template>();
     if (tpl == nullptr || tpl->m_event == nullptr || !tpl->m_event->IsClassCRC(Event::GetClassCRCStatic()))
         return;
     m_event = cloneEvent(tpl->m_event);
@@ -140,7 +140,7 @@ void TweenEvent::onActorLoaded()
 
 void TweenEvent::onBecomeActive(const TweenCoordinates&)
 {
-    const auto* tpl = static_cast<const TweenEvent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenEvent_Template>();
     if (m_event == nullptr || tpl == nullptr)
         return;
     if (m_actor)
@@ -174,7 +174,7 @@ void TweenFX::onActorLoaded()
 
 void TweenFX::onBecomeActive(const TweenCoordinates&)
 {
-    const auto* tpl = static_cast<const TweenFX_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenFX_Template>();
     if (tpl == nullptr || m_fxController == nullptr || !appliesActions(*this))
         return;
     if (tpl->m_stop)
@@ -199,7 +199,7 @@ void TweenFX::onSetFinished()
     if (!m_playing)
         return;
     m_playing = false;
-    const auto* tpl = static_cast<const TweenFX_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenFX_Template>();
     if (tpl == nullptr || m_fxController == nullptr)
         return;
     const FXControl* control = m_fxController->getFXControlFromName(tpl->m_fxName);
@@ -211,7 +211,7 @@ void TweenFX::onSetFinished()
 
 void TweenInput::onBecomeActive(const TweenCoordinates&)
 {
-    const auto* tpl = static_cast<const TweenInput_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenInput_Template>();
     if (tpl == nullptr || m_actor == nullptr || !tpl->m_inputId.isValid())
         return;
     if (tpl->m_floatValue != TweenInput_Template::UnsetFloat)
@@ -237,14 +237,14 @@ void TweenAnim::onActorLoaded()
 
 void TweenAnim::onBecomeActive(const TweenCoordinates&)
 {
-    const auto* tpl = static_cast<const TweenAnim_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenAnim_Template>();
     if (tpl != nullptr && m_animComponent != nullptr && appliesActions(*this))
         m_animComponent->setAnim(tpl->m_anim, 0xFFFFFFFFu, false, 0);
 }
 
 void TweenFlip::onBecomeActive(const TweenCoordinates&)
 {
-    const auto* tpl = static_cast<const TweenFlip_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenFlip_Template>();
     if (tpl == nullptr || m_actor == nullptr || !appliesActions(*this))
         return;
     switch (tpl->m_flipMode)

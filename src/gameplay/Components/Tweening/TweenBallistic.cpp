@@ -93,7 +93,7 @@ void TweenBallistic::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const TweenBallistic_Template* TweenBallistic::ballisticTemplate() const
 {
-    return static_cast<const TweenBallistic_Template*>(m_template);
+    return getTemplateAs<TweenBallistic_Template>();
 }
 
 void TweenBallistic::onActorLoaded()

@@ -107,7 +107,7 @@ TweenComponent::~TweenComponent()
 
 const TweenComponent_Template* TweenComponent::getTemplate() const
 {
-    return static_cast<const TweenComponent_Template*>(ActorComponent::m_template);
+    return getTemplateAs<TweenComponent_Template>();
 }
 
 void TweenComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/error/Assert.h"
 #include "core/math/AABB.h"
 #include "core/math/Transform3d.h"
 #include "core/math/Vec3d.h"
@@ -69,6 +70,17 @@ public:
                                  vector<Vec3d>& out) const;
 
     const TweenInstruction_Template* getTemplate() const { return m_template; }
+    // The template as the class T this instruction reads: the template that
+    // created it is the one its component gives it (a cooked instruction of
+    // another class is replaced before), so any other class is a fault of
+    // this program, asserted. Null without template.
+    template <typename T>
+    const T* getTemplateAs() const
+    {
+        ZOR_ASSERT_MSG(m_template == nullptr || m_template->IsClassCRC(T::GetClassCRCStatic()),
+                       "the template is not of the class the instruction reads");
+        return static_cast<const T*>(m_template);
+    }
     TweenComponent* getComponent() const { return m_component; }
     Actor* getActor() const { return m_actor; }
 

@@ -59,7 +59,7 @@ void TweenRenderComponent::computeTrailList()
     const vector<TweenComponent::InstructionSet>& sets = m_tweenComponent->getInstructionSets();
     if (sets.empty())
         return;
-    const auto* tpl = static_cast<const TweenRenderComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TweenRenderComponent_Template>();
     m_trails.resize(sets.size());
     const Transform3d world = m_tweenComponent->getWorldInitialTransform();
     m_trailsBox = AABB(Vec2d(3.4028235e38f, 3.4028235e38f), Vec2d(-3.4028235e38f, -3.4028235e38f));

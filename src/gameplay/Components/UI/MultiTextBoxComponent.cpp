@@ -116,9 +116,7 @@ void MultiTextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 fla
 
 const MultiTextBoxComponent_Template* MultiTextBoxComponent::getMultiTextTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(MultiTextBoxComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const MultiTextBoxComponent_Template*>(m_template);
+    return getTemplateAs<MultiTextBoxComponent_Template>();
 }
 
 bool MultiTextBoxComponent::actorIs2D() const

@@ -186,9 +186,7 @@ void RenderBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const RenderBoxComponent_Template* RenderBoxComponent::getRenderBoxTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(RenderBoxComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const RenderBoxComponent_Template*>(m_template);
+    return getTemplateAs<RenderBoxComponent_Template>();
 }
 
 bool RenderBoxComponent::needsDraw() const

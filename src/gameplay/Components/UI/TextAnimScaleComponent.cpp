@@ -124,9 +124,7 @@ void TextAnimScaleComponent_Template::onTemplateLoaded(bool keep)
 
 const TextAnimScaleComponent_Template* TextAnimScaleComponent::getFitTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(TextAnimScaleComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const TextAnimScaleComponent_Template*>(m_template);
+    return getTemplateAs<TextAnimScaleComponent_Template>();
 }
 
 f32 TextAnimScaleComponent::unitScale() const

@@ -38,7 +38,7 @@ void TextBoxAttachedToBoneComponent::onActorLoaded(Pickable::HotReloadType kind)
 void TextBoxAttachedToBoneComponent::onResourceReady()
 {
     ActorComponent::onResourceReady();
-    const auto* tpl = static_cast<const TextBoxAttachedToBoneComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TextBoxAttachedToBoneComponent_Template>();
     m_bone = m_anim != nullptr && tpl != nullptr ? m_anim->getBoneIndex(tpl->m_boneName) : NoBone;
     m_valid = false;
 }
@@ -46,7 +46,7 @@ void TextBoxAttachedToBoneComponent::onResourceReady()
 void TextBoxAttachedToBoneComponent::Update(f32 dt)
 {
     ActorComponent::Update(dt);
-    const auto* tpl = static_cast<const TextBoxAttachedToBoneComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TextBoxAttachedToBoneComponent_Template>();
     if (m_bone == NoBone || m_anim == nullptr || m_actor == nullptr || tpl == nullptr)
         return;
     const u32 bone = static_cast<u32>(m_bone);

@@ -146,9 +146,7 @@ void UITextBox::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const UITextBox_Template* UITextBox::getTextBoxTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(UITextBox_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const UITextBox_Template*>(m_template);
+    return getTemplateAs<UITextBox_Template>();
 }
 
 bool UITextBox::isColorSet(const Color& color)
@@ -730,9 +728,7 @@ void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const TextBoxComponent_Template* TextBoxComponent::getTextBoxTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(TextBoxComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const TextBoxComponent_Template*>(m_template);
+    return getTemplateAs<TextBoxComponent_Template>();
 }
 
 void TextBoxComponent::onActorLoaded(Pickable::HotReloadType kind)

@@ -152,7 +152,7 @@ void TutorialTextComponent::applyRequests()
 void TutorialTextComponent::placeActor()
 {
     const GFXAdapter* gfx = Singletons::m_this != nullptr ? Singletons::m_this->m_gfxAdapter : nullptr;
-    const auto* tpl = static_cast<const TutorialTextComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TutorialTextComponent_Template>();
     if (gfx == nullptr || m_actor == nullptr || tpl == nullptr)
         return;
     const f32 width = static_cast<f32>(gfx->getScreenWidth());
@@ -165,7 +165,7 @@ void TutorialTextComponent::placeActor()
 void TutorialTextComponent::updateIconPos()
 {
     m_iconPos = Vec2d(0.0f, 0.0f);
-    const auto* tpl = static_cast<const TutorialTextComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<TutorialTextComponent_Template>();
     if (m_anim == nullptr || m_actor == nullptr || tpl == nullptr)
         return;
     const Vec2d* point = m_anim->getCurrentFirstPolylinePoint(tpl->m_iconPolyline, nullptr, nullptr);

@@ -101,25 +101,25 @@ void UIComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flag
 
 bool UIComponent::is2D() const
 {
-    const auto* t = static_cast<const UIComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIComponent_Template>();
     return t == nullptr || t->getIs2D();
 }
 
 bool UIComponent::needsDraw2DNoScreenRatio() const
 {
-    const auto* t = static_cast<const UIComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIComponent_Template>();
     return t != nullptr && t->getIs2DNoScreenRatio();
 }
 
 f32 UIComponent::getShowDuration() const
 {
-    const auto* t = static_cast<const UIComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIComponent_Template>();
     return t != nullptr ? t->getShowDuration() : 0.0f;
 }
 
 f32 UIComponent::getHideDuration() const
 {
-    const auto* t = static_cast<const UIComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIComponent_Template>();
     return t != nullptr ? t->getHideDuration() : 0.0f;
 }
 

@@ -62,7 +62,7 @@ void UIControllerComponent::onFinalizeLoad()
 void UIControllerComponent::onBecomeActive()
 {
     UIComponent::onBecomeActive();
-    const auto* t = static_cast<const UIControllerComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIControllerComponent_Template>();
     if (m_actor == nullptr || t == nullptr)
         return;
     m_labelSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), t->m_labelActorPath,
@@ -78,7 +78,7 @@ void UIControllerComponent::onBecomeInactive()
 
 void UIControllerComponent::SpawnTextActors()
 {
-    const auto* t = static_cast<const UIControllerComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIControllerComponent_Template>();
     if (t == nullptr || !m_labelSpawner.isRegistered())
         return;
     m_spawnedLabels.clear();
@@ -107,7 +107,7 @@ void UIControllerComponent::DespawnTextActors()
 void UIControllerComponent::Update(f32 dt)
 {
     UIComponent::Update(dt);
-    const auto* t = static_cast<const UIControllerComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIControllerComponent_Template>();
     if (m_actor == nullptr || t == nullptr || !m_labelSpawner.isRegistered() || t->m_labels.empty())
         return;
     for (SpawnedText& label : m_spawnedLabels)
@@ -127,7 +127,7 @@ void UIControllerComponent::Update(f32 dt)
 
 void UIControllerComponent::UpdateButtonTextPos()
 {
-    const auto* t = static_cast<const UIControllerComponent_Template*>(m_template);
+    const auto* t = getTemplateAs<UIControllerComponent_Template>();
     if (m_actor == nullptr || t == nullptr || m_animComponent == nullptr)
         return;
     const Vec2d scale = m_actor->getScale();

@@ -86,7 +86,7 @@ const UIItemBasic_Template& defaultBasicTemplate()
 
 const UIItemBasic_Template* UIItemBasic::getBasicTemplate() const
 {
-    return m_template != nullptr ? static_cast<const UIItemBasic_Template*>(m_template) : &defaultBasicTemplate();
+    return m_template != nullptr ? getTemplateAs<UIItemBasic_Template>() : &defaultBasicTemplate();
 }
 
 StringID UIItemBasic::getAnimSelected() const

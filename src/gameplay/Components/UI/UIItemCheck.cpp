@@ -60,9 +60,7 @@ void UIItemCheck_Template::SerializeImpl(CSerializerObject* serializer, u32 flag
 
 const UIItemCheck_Template* UIItemCheck::checkTemplate() const
 {
-    return m_template != nullptr && m_template->IsClassCRC(UIItemCheck_Template::GetClassCRCStatic())
-               ? static_cast<const UIItemCheck_Template*>(m_template)
-               : nullptr;
+    return getTemplateAs<UIItemCheck_Template>();
 }
 
 u32 UIItemCheck::labelCount() const
@@ -88,7 +86,7 @@ void UIItemCheck::applyChecked(u32 index)
     UITextBox* box = m_actor != nullptr ? m_actor->GetComponent<UITextBox>() : nullptr;
     if (index >= labelCount() || box == nullptr)
         return;
-    const SmartLocId& label = static_cast<const UIItemCheck_Template*>(m_template)->m_stateLabels[index];
+    const SmartLocId& label = getTemplateAs<UIItemCheck_Template>()->m_stateLabels[index];
     String8 text;
     text.setTextFormat("%s%s", label.getText().cStr(), box->getInitText().cStr());
     box->setText(text);

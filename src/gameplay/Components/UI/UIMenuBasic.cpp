@@ -134,7 +134,7 @@ void UIMenuBasic::onBecomeActive()
     forcePadCursorToLastSelectedItem();
     if (UIMenuManager* manager = menuManager())
     {
-        const auto* t = static_cast<const UIMenuBasic_Template*>(m_template);
+        const auto* t = getTemplateAs<UIMenuBasic_Template>();
         for (u32 i = 0; t != nullptr && i < t->m_showSounds.size(); ++i)
             manager->playSound(t->m_showSounds[i], StringID(), m_actor);
     }
@@ -146,7 +146,7 @@ void UIMenuBasic::onBecomeInactive()
     UIMenu::onBecomeInactive();
     if (UIMenuManager* manager = menuManager())
     {
-        const auto* t = static_cast<const UIMenuBasic_Template*>(m_template);
+        const auto* t = getTemplateAs<UIMenuBasic_Template>();
         for (u32 i = 0; t != nullptr && i < t->m_hideSounds.size(); ++i)
             manager->playSound(t->m_hideSounds[i], StringID(), m_actor);
     }
@@ -174,7 +174,7 @@ void UIMenuBasic::playSoundPair(u32 sound, u32 mask5) const
 
 void UIMenuBasic::playValidateSound() const
 {
-    const auto* t = static_cast<const UIMenuBasic_Template*>(m_template);
+    const auto* t = getTemplateAs<UIMenuBasic_Template>();
     const StringID self = getFriendlyID();
     for (u32 i = 0; t != nullptr && i < t->m_validateSounds.size(); ++i)
     {

@@ -111,9 +111,7 @@ void UIMenuControllers::positionControllers()
 
 void UIMenuControllers::placePending()
 {
-    const auto* t = m_template != nullptr && m_template->IsClassCRC(UIMenuControllers_Template::GetClassCRCStatic())
-                        ? static_cast<const UIMenuControllers_Template*>(m_template)
-                        : nullptr;
+    const auto* t = getTemplateAs<UIMenuControllers_Template>();
     // Data without the layout for this many pictures places nothing.
     if (t == nullptr || m_actor == nullptr || m_layoutIndex > t->m_layouts.size())
         return;

@@ -99,10 +99,7 @@ void UIMenuNimbrelPopUp::Update(f32 dt)
     const bool fading = GameManager::s_instance != nullptr && GameManager::s_instance->areFadeInProgress();
     if (fading || m_finished || m_actor == nullptr)
         return;
-    const UIMenuNimbrelPopUp_Template* tpl =
-        m_template != nullptr && m_template->IsClassCRC(UIMenuNimbrelPopUp_Template::GetClassCRCStatic())
-            ? static_cast<const UIMenuNimbrelPopUp_Template*>(m_template)
-            : nullptr;
+    const UIMenuNimbrelPopUp_Template* tpl = getTemplateAs<UIMenuNimbrelPopUp_Template>();
     const f32 slide = tpl != nullptr ? tpl->m_slideDuration : 0.0f;
     const f32 textDelay = tpl != nullptr ? tpl->m_textDelay : 0.0f;
     const f32 hold = tpl != nullptr ? tpl->m_holdDuration : 0.0f;

@@ -221,7 +221,7 @@ void QD2_BulletAIComponent::SerializeImpl(CSerializerObject* serializer, u32 fla
 
 const QD2_BulletAIComponent_Template* QD2_BulletAIComponent::getBulletTemplate() const
 {
-    return static_cast<const QD2_BulletAIComponent_Template*>(getTemplate());
+    return getTemplateAs<QD2_BulletAIComponent_Template>();
 }
 
 f32 QD2_BulletAIComponent::getFlightSpeed() const

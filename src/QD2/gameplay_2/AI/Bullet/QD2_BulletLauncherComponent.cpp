@@ -78,7 +78,7 @@ void QD2_BulletLauncherComponent::SerializeImpl(CSerializerObject* serializer, u
 
 const QD2_BulletLauncherComponent_Template* QD2_BulletLauncherComponent::getLauncherTemplate() const
 {
-    return static_cast<const QD2_BulletLauncherComponent_Template*>(getTemplate());
+    return getTemplateAs<QD2_BulletLauncherComponent_Template>();
 }
 
 void QD2_BulletLauncherComponent::onActorLoaded(Pickable::HotReloadType)

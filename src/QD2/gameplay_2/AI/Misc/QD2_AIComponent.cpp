@@ -74,7 +74,7 @@ void QD2_AIComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const QD2_AIComponent_Template* QD2_AIComponent::getReusedAITemplate() const
 {
-    return static_cast<const QD2_AIComponent_Template*>(getTemplate());
+    return getTemplateAs<QD2_AIComponent_Template>();
 }
 
 void QD2_AIComponent::onActorLoaded(Pickable::HotReloadType hotReload)

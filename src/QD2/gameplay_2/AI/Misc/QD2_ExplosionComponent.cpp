@@ -46,7 +46,7 @@ void QD2_ExplosionComponent::createShape()
 {
     delete m_shape;
     m_shape = nullptr;
-    const auto* tpl = static_cast<const QD2_ExplosionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<QD2_ExplosionComponent_Template>();
     if (tpl == nullptr || !tpl->m_sendStim || tpl->m_stimShape == nullptr)
         return;
     m_shape = createPhysShapeOfClass(tpl->m_stimShape);
@@ -73,7 +73,7 @@ void QD2_ExplosionComponent::onEvent(Event* event)
 
 void QD2_ExplosionComponent::Update(f32)
 {
-    const auto* tpl = static_cast<const QD2_ExplosionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<QD2_ExplosionComponent_Template>();
     if (tpl != nullptr && tpl->m_sendStim && !m_stimSent)
     {
         sendStim();
@@ -99,7 +99,7 @@ void QD2_ExplosionComponent::Update(f32)
 
 void QD2_ExplosionComponent::sendStim()
 {
-    const auto* tpl = static_cast<const QD2_ExplosionComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<QD2_ExplosionComponent_Template>();
     StimsManager* stims = Singletons::m_this != nullptr ? Singletons::m_this->m_stimsManager : nullptr;
     if (tpl == nullptr || m_actor == nullptr || stims == nullptr)
         return;

@@ -28,7 +28,7 @@ void QD2_FixedAIComponent::SerializeImpl(CSerializerObject* serializer, u32 flag
 
 void QD2_FixedAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
-    const auto* t = static_cast<const QD2_FixedAIComponent_Template*>(getTemplate());
+    const auto* t = getTemplateAs<QD2_FixedAIComponent_Template>();
     m_behavior = createAiBehavior(t != nullptr ? t->m_behavior : nullptr);
     QD2_AIComponent::onActorLoaded(hotReload);
     if (m_behavior != nullptr)

@@ -91,9 +91,7 @@ void QD2_BezierTreeRendererComponent::SerializeImpl(CSerializerObject* serialize
 
 const QD2_BezierTreeRendererComponent_Template* QD2_BezierTreeRendererComponent::getTreeRendererTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(QD2_BezierTreeRendererComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const QD2_BezierTreeRendererComponent_Template*>(m_template);
+    return getTemplateAs<QD2_BezierTreeRendererComponent_Template>();
 }
 
 void QD2_BezierTreeRendererComponent::onActorLoaded(Pickable::HotReloadType kind)

@@ -245,7 +245,7 @@ void QD2_DigRegionComponent::SerializeImpl(CSerializerObject* serializer, u32 fl
 
 const QD2_DigRegionComponent_Template* QD2_DigRegionComponent::getTemplate() const
 {
-    return static_cast<const QD2_DigRegionComponent_Template*>(m_template);
+    return getTemplateAs<QD2_DigRegionComponent_Template>();
 }
 
 bool QD2_DigRegionComponent::isExtremityMode() const

@@ -47,7 +47,7 @@ void QD2_DigShapeComponent_Template::SerializeImpl(CSerializerObject* serializer
 
 const QD2_DigShapeComponent_Template* QD2_DigShapeComponent::getTemplate() const
 {
-    return static_cast<const QD2_DigShapeComponent_Template*>(m_template);
+    return getTemplateAs<QD2_DigShapeComponent_Template>();
 }
 
 f32 QD2_DigShapeComponent::actorAngle() const

@@ -43,7 +43,7 @@ void BaseCameraComponent::onStartDestroy(bool)
 
 void BaseCameraComponent::onSceneActive()
 {
-    const BaseCameraComponent_Template* tpl = static_cast<const BaseCameraComponent_Template*>(m_template);
+    const BaseCameraComponent_Template* tpl = getTemplateAs<BaseCameraComponent_Template>();
     if (m_manager != nullptr && tpl != nullptr && tpl->m_mainOnSceneActive)
         m_manager->setMainCameraController(this, 1.0f);
 }
@@ -63,7 +63,7 @@ void BaseCameraComponent::setAsMainCamera(bool on)
 {
     if (m_manager == nullptr)
         return;
-    const BaseCameraComponent_Template* tpl = static_cast<const BaseCameraComponent_Template*>(m_template);
+    const BaseCameraComponent_Template* tpl = getTemplateAs<BaseCameraComponent_Template>();
     const f32 coeff = tpl != nullptr ? tpl->m_blendCoeff : 0.03f;
     if (on)
         m_manager->setMainCameraController(this, coeff);

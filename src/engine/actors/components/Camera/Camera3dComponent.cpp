@@ -45,7 +45,7 @@ void Camera3dComponent::onActorLoaded(Pickable::HotReloadType)
 
 void Camera3dComponent::onResourceReady()
 {
-    const Camera3dComponent_Template* tpl = static_cast<const Camera3dComponent_Template*>(m_template);
+    const Camera3dComponent_Template* tpl = getTemplateAs<Camera3dComponent_Template>();
     const Skeleton3D* skeleton = m_meshComponent != nullptr ? m_meshComponent->getSkeleton() : nullptr;
     if (skeleton != nullptr && tpl != nullptr)
         m_boneIndex = skeleton->getBoneIndexByName(tpl->m_boneName);

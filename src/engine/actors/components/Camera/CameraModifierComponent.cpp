@@ -63,7 +63,7 @@ void CameraModifierComponent_Template::SerializeImpl(CSerializerObject* serializ
 
 const CamModifier_Template* CameraModifierComponent::getModifierTemplate() const
 {
-    const CameraModifierComponent_Template* tpl = static_cast<const CameraModifierComponent_Template*>(m_template);
+    const CameraModifierComponent_Template* tpl = getTemplateAs<CameraModifierComponent_Template>();
     return tpl != nullptr ? &tpl->m_modifierTemplate : nullptr;
 }
 
@@ -76,7 +76,7 @@ void CameraModifierComponent::onActorLoaded(Pickable::HotReloadType)
     m_actor->registerEvent(EventPause::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
     m_modifierUpdate.init(&m_modifier, getModifierTemplate());
-    const CameraModifierComponent_Template* tpl = static_cast<const CameraModifierComponent_Template*>(m_template);
+    const CameraModifierComponent_Template* tpl = getTemplateAs<CameraModifierComponent_Template>();
     if (tpl != nullptr && m_actor->getScale() == Vec2d(1.0f, 1.0f))
     {
         m_actor->setWorldInitialScale(tpl->m_defaultScale, true, nullptr);

@@ -63,7 +63,7 @@ const CamModifier_Template& InGameCameraComponent::getTemplateParams() const
 {
     if (m_currentParams.m_modifierTemplate != nullptr)
         return *m_currentParams.m_modifierTemplate;
-    const InGameCameraComponent_Template* tpl = static_cast<const InGameCameraComponent_Template*>(m_template);
+    const InGameCameraComponent_Template* tpl = getTemplateAs<InGameCameraComponent_Template>();
     return tpl != nullptr ? tpl->m_modifierTemplate : defaultTemplate();
 }
 
@@ -93,7 +93,7 @@ void InGameCameraComponent::dropAllControllers()
 void InGameCameraComponent::onFinalizeLoad()
 {
     BaseCameraComponent::onFinalizeLoad();
-    const InGameCameraComponent_Template* tpl = static_cast<const InGameCameraComponent_Template*>(m_template);
+    const InGameCameraComponent_Template* tpl = getTemplateAs<InGameCameraComponent_Template>();
     const CamModifier_Template* params = tpl != nullptr ? &tpl->m_modifierTemplate : &defaultTemplate();
     m_currentParams.init(params);
     m_workParams.init(params);

@@ -294,9 +294,7 @@ void Mesh3DComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const Mesh3DComponent_Template* Mesh3DComponent::getMeshTemplate() const
 {
-    if (m_template == nullptr || !m_template->IsClassCRC(Mesh3DComponent_Template::GetClassCRCStatic()))
-        return nullptr;
-    return static_cast<const Mesh3DComponent_Template*>(m_template);
+    return getTemplateAs<Mesh3DComponent_Template>();
 }
 
 void Mesh3DComponent::setTree(Animation3DTree* tree)

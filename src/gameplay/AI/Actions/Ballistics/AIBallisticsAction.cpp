@@ -27,7 +27,7 @@ void AIBallisticsAction::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const AIBallisticsAction_Template* AIBallisticsAction::ballisticsTemplate() const
 {
-    return static_cast<const AIBallisticsAction_Template*>(m_template);
+    return getTemplateAs<AIBallisticsAction_Template>();
 }
 
 void AIBallisticsAction::onActorLoaded(Pickable::HotReloadType hotReload)

@@ -25,7 +25,7 @@ void AIBallisticsFixedGravityAction::setupTrajectory()
     if (m_actor == nullptr)
         return;
     const f32 flightTime = beginTrajectory();
-    const auto* t = static_cast<const AIBallisticsFixedGravityAction_Template*>(m_template);
+    const auto* t = getTemplateAs<AIBallisticsFixedGravityAction_Template>();
     if (t != nullptr && t->m_useWorldGravity)
         m_flight.takeWorldGravity(*m_actor);
     else if (t != nullptr)

@@ -61,7 +61,7 @@ void BreakableAIComponent::SerializeImpl(CSerializerObject* serializer, u32 flag
 
 const BreakableAIComponent_Template* BreakableAIComponent::getBreakableTemplate() const
 {
-    return static_cast<const BreakableAIComponent_Template*>(getTemplate());
+    return getTemplateAs<BreakableAIComponent_Template>();
 }
 
 u32 BreakableAIComponent::getStageCount() const

@@ -141,7 +141,7 @@ BreakableStackElementAIComponent::~BreakableStackElementAIComponent()
 
 const BreakableStackElementAIComponent_Template* BreakableStackElementAIComponent::getElementTemplate() const
 {
-    return static_cast<const BreakableStackElementAIComponent_Template*>(getTemplate());
+    return getTemplateAs<BreakableStackElementAIComponent_Template>();
 }
 
 InfoHeadElement BreakableStackElementAIComponent::getInfoElement() const

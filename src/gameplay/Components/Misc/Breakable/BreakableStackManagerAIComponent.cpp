@@ -443,7 +443,7 @@ void BreakableStackManagerAIComponent::SerializeImpl(CSerializerObject* serializ
 
 const BreakableStackManagerAIComponent_Template* BreakableStackManagerAIComponent::getStackTemplate() const
 {
-    return static_cast<const BreakableStackManagerAIComponent_Template*>(getTemplate());
+    return getTemplateAs<BreakableStackManagerAIComponent_Template>();
 }
 
 void BreakableStackManagerAIComponent::buildCellShape()

@@ -183,7 +183,7 @@ RopeComponent::~RopeComponent()
 
 const RopeComponent_Template* RopeComponent::ropeTemplate() const
 {
-    return static_cast<const RopeComponent_Template*>(m_template);
+    return getTemplateAs<RopeComponent_Template>();
 }
 
 void RopeComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)

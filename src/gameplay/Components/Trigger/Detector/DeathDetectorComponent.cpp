@@ -45,7 +45,7 @@ void DeathDetectorComponent::Update(f32)
     // Without a link component there is nothing to watch.
     if (m_disabled || m_linkComponent == nullptr)
         return;
-    const auto* tpl = static_cast<const DeathDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<DeathDetectorComponent_Template>();
     const bool allMustBeDead = tpl != nullptr && tpl->m_allMustBeDead;
     const LinkComponent::ChildList& children = m_linkComponent->getChildren();
     if (allMustBeDead)

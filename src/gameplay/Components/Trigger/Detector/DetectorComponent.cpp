@@ -44,7 +44,7 @@ void DetectorComponent_Template::SerializeImpl(CSerializerObject* serializer, u3
 
 const DetectorComponent_Template* DetectorComponent::getTemplate() const
 {
-    return static_cast<const DetectorComponent_Template*>(m_template);
+    return getTemplateAs<DetectorComponent_Template>();
 }
 
 bool DetectorComponent::isActorInside(const ActorRef& ref) const

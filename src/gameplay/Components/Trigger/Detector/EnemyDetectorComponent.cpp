@@ -24,7 +24,7 @@ void EnemyDetectorComponent::Update(f32 dt)
     ShapeDetectorComponent::Update(dt);
     m_actorsInside.resize(0);
     const PhysShape* shape = getActiveShape();
-    const auto* tpl = static_cast<const EnemyDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<EnemyDetectorComponent_Template>();
     if (m_disabled || shape == nullptr || tpl == nullptr || m_actor == nullptr)
         return;
     if (tpl->m_rangeMode)

@@ -28,7 +28,7 @@ void FriezeContactDetectorComponent::onActorLoaded(Pickable::HotReloadType hotRe
         return;
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
     m_actor->registerEvent(EventStickOnPolyline::GetClassCRCStatic(), this);
-    const auto* tpl = static_cast<const FriezeContactDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FriezeContactDetectorComponent_Template>();
     if (tpl != nullptr && tpl->m_detectHanging)
         m_actor->registerEvent(EventHanging::GetClassCRCStatic(), this);
     resolveLinks();
@@ -71,7 +71,7 @@ void FriezeContactDetectorComponent::onStartDestroy(bool)
 
 void FriezeContactDetectorComponent::add(const ObjectRef& sender)
 {
-    const auto* tpl = static_cast<const FriezeContactDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FriezeContactDetectorComponent_Template>();
     Actor* actor = AIUtils::getActor(sender);
     if (actor == nullptr || tpl == nullptr)
         return;
@@ -99,7 +99,7 @@ void FriezeContactDetectorComponent::onEvent(Event* event)
     DetectorComponent::onEvent(event);
     if (event == nullptr)
         return;
-    const auto* tpl = static_cast<const FriezeContactDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<FriezeContactDetectorComponent_Template>();
     bool on = false;
     if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
         on = static_cast<EventStickOnPolyline*>(event)->getIsSticked();

@@ -34,7 +34,7 @@ void PhantomDetectorComponent::Update(f32 dt)
     m_actorsInside.resize(0);
     m_contactPositions.clear();
     const PhysShape* shape = getActiveShape();
-    const auto* tpl = static_cast<const PhantomDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PhantomDetectorComponent_Template>();
     PhysWorld* world = Singletons::m_this != nullptr ? Singletons::m_this->m_physWorld : nullptr;
     if (shape == nullptr || m_disabled || tpl == nullptr || world == nullptr || m_actor == nullptr)
         return;

@@ -51,7 +51,7 @@ void PlayerDetectorComponent::Update(f32 dt)
     ShapeDetectorComponent::Update(dt);
     m_actorsInside.resize(0);
     const PhysShape* shape = getActiveShape();
-    const auto* tpl = static_cast<const PlayerDetectorComponent_Template*>(m_template);
+    const auto* tpl = getTemplateAs<PlayerDetectorComponent_Template>();
     GameManager* manager = GameManager::s_instance;
     if (m_disabled || shape == nullptr || tpl == nullptr || manager == nullptr || m_actor == nullptr)
         return;

@@ -68,7 +68,7 @@ ShapeDetectorComponent::~ShapeDetectorComponent()
 
 const ShapeDetectorComponent_Template* ShapeDetectorComponent::getTemplate() const
 {
-    return static_cast<const ShapeDetectorComponent_Template*>(m_template);
+    return getTemplateAs<ShapeDetectorComponent_Template>();
 }
 
 void ShapeDetectorComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -106,10 +106,7 @@ public:
     f32 m_period = 1.0f;
 
 private:
-    const TriggerTestComponent_Template* getTemplate() const
-    {
-        return static_cast<const TriggerTestComponent_Template*>(m_template);
-    }
+    const TriggerTestComponent_Template* getTemplate() const { return getTemplateAs<TriggerTestComponent_Template>(); }
     static void setActivator(const TriggerEventDataList& list, const ActorRef& activator);
 
     u8 m_isActive = 0;
