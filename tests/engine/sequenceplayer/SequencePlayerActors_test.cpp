@@ -375,9 +375,6 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
     XMLConfig config;
     XMLConfig* const previousConfig = Singletons::get().m_config;
     Singletons::get().m_config = &config;
-    SignalAudio audio;
-    Adapter_AudioMiddleware* const previousAudio = Singletons::get().m_audioAdapter;
-    Singletons::get().m_audioAdapter = &audio;
     SequencePlayerHooks hooks = sequencePlayerHooks();
     hooks.skipSetReady = [](bool ready) { g_log.push_back(ready ? "ready" : "not ready"); };
     setSequencePlayerHooks(hooks);
@@ -406,14 +403,10 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
         play();
         runTo(20);
         g_log.clear();
-        audio.signals.clear();
         g_skipOrdered = true;
         m_player->Update(1.0f / 60.0f);
         g_skipOrdered = false;
         EXPECT_EQ(m_player->getCurrentFrame(), c.skips ? 60 : 21)
-            << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
-        // The landing of a skip is the audio adapter's signal 7 (its skip sound).
-        EXPECT_EQ(audio.signals, c.skips ? std::vector<AudioSignal>{7u} : std::vector<AudioSignal>{})
             << "mode " << c.mode << " can " << c.canInterrupt << " auto " << c.autoSkip;
         // The order hides the skip, and the zone left by the jump hides it
         // again while it still counts.
@@ -429,15 +422,18 @@ TEST_F(SequenceActors, AnOrderedSkipAsksTheGameUnlessItsModeOrTheOptionSaysNot)
     }
     g_canInterrupt = false;
     Singletons::get().m_config = previousConfig;
-    Singletons::get().m_audioAdapter = previousAudio;
 }
 
 // A skip ends every open zone, with or without its fade: landing where a
 // second zone starts (frame 100) leaves no zone counted.
 TEST_F(SequenceActors, ASkipLandingInAnotherZoneLeavesNoZoneCounted)
 {
+    SignalAudio audio;
+    Adapter_AudioMiddleware* const previousAudio = Singletons::get().m_audioAdapter;
+    Singletons::get().m_audioAdapter = &audio;
     for (f32 fade : {0.5f, 0.0f})
     {
+        audio.signals.clear();
         g_fadeSeconds = fade;
         for (i32 start : {10, 100})
         {
@@ -458,12 +454,17 @@ TEST_F(SequenceActors, ASkipLandingInAnotherZoneLeavesNoZoneCounted)
         EXPECT_EQ(m_player->getCurrentFrame(), 100) << "fade " << fade;
         EXPECT_FALSE(m_player->isSkipping());
         EXPECT_EQ(m_player->getSkipZoneCount(), 0u) << "fade " << fade;
+        // A skip that lands after its fade is the audio adapter's signal 7
+        // (its skip sound); one without the fade jumps at once, unsignalled.
+        EXPECT_EQ(audio.signals, fade > 0.0f ? std::vector<AudioSignal>{7u} : std::vector<AudioSignal>{})
+            << "fade " << fade;
         delete m_actor;
         m_actor = nullptr;
         for (SequenceEvent_Template* event : m_sequence.m_events)
             delete event;
         m_sequence.m_events.clear();
     }
+    Singletons::get().m_audioAdapter = previousAudio;
 }
 
 // A skip ordered without a zone does nothing; without the fade the jump is
