@@ -103,7 +103,8 @@ struct Trees
         registerBTNodes(nodeTemplates, nodes);
         setBTNodeFactories(&nodeTemplates, &nodes);
         buildTree(treeTemplate);
-        BehaviorTree::writeInstanceBlob(treeTemplate, blob);
+        // The tests check the blob; here only its cost counts.
+        static_cast<void>(BehaviorTree::writeInstanceBlob(treeTemplate, blob));
         instances.reserve(ActorCount);
     }
     ~Trees()

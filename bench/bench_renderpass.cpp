@@ -59,7 +59,8 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
     String8::createThreadsData();
     {
         GFXAdapter_Recording adapter;
-        adapter.init();
+        // The recording adapter has nothing to fail at.
+        static_cast<void>(adapter.init());
         adapter.setResolution(1280, 720, true);
         adapter.setKeepsRecords(false);
         // Frame 1: the view's reflection stamp (frame 0) is out of date, so

@@ -133,7 +133,8 @@ struct Engine
         m_bundles->registerBundle(Path("benchres"), BundleType_Default, 1, nullptr, HddCachingPriority_None);
         m_inflater = new unCompressManager();
         unCompressManager::_instance = m_inflater;
-        m_inflater->init();
+        // Without its thread the inflater is measured inline.
+        static_cast<void>(m_inflater->init());
         m_manager = new ResourceManager();
     }
     ~Engine()
@@ -222,8 +223,9 @@ double loadSerially()
             return timedCountingFaults(
                 [&]
                 {
+                    // The tests check the loads; here only their cost counts.
                     for (u32 i = 0; i < ResourceCount; ++i)
-                        kept[i]->tryLoadFile();
+                        static_cast<void>(kept[i]->tryLoadFile());
                 });
         });
 }
@@ -259,7 +261,7 @@ double readStoredOnly()
                         if (compressed[i])
                             kept[i] = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
                         else
-                            keptRaw[i]->tryLoadFile();
+                            static_cast<void>(keptRaw[i]->tryLoadFile());
                     }
                 });
         });

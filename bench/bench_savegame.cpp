@@ -141,7 +141,8 @@ void BM_SerialiseAndCrcVsMemcpy(benchmark::State& state)
 {
     SaveSetup setup(static_cast<u32>(state.range(0)) * 1024u);
     ArchiveMemory probe;
-    setup.data->saveUniverseFromArchive(&probe);
+    // The tests check the save; here only its cost counts.
+    static_cast<void>(setup.data->saveUniverseFromArchive(&probe));
     const std::vector<u8> source(probe.getData(), probe.getData() + probe.getLength());
     std::vector<u8> target(source.size());
     u32 sink = 0;
@@ -149,7 +150,8 @@ void BM_SerialiseAndCrcVsMemcpy(benchmark::State& state)
     {
         ArchiveMemory archive;
         archive.reserve(static_cast<i32>(LKF_GameManager::SavegameMaxSize));
-        setup.data->saveUniverseFromArchive(&archive);
+        // The tests check the save; here only its cost counts.
+        static_cast<void>(setup.data->saveUniverseFromArchive(&archive));
         sink ^= CRC::compute32(archive.getData(), archive.getLength());
     };
     auto baseline = [&]

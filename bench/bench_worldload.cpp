@@ -78,7 +78,8 @@ ArchiveMemory makeLevel()
         scene.addFrise(frise);
     }
     ArchiveMemory archive;
-    scene.writeSceneFile(archive);
+    // The tests check the writer; here only its cost counts.
+    static_cast<void>(scene.writeSceneFile(archive));
     return archive;
 }
 

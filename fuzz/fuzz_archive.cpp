@@ -97,7 +97,8 @@ void runScript(ArchiveMemory& archive, const u8* script, size_t length, int dept
             break;
         }
         case 9:
-            Versioning::serializeVersion(archive, op);
+            // The fuzzer only looks for crashes and leaks.
+            static_cast<void>(Versioning::serializeVersion(archive, op));
             break;
         case 10:
             archive.createLinker();

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                           Path::EmptyPath);
             if (record.compressedSize != 0)
             {
-                pack.readFileToBuffer(FilepackMode_Content);
+                // The fuzzer only looks for crashes and leaks.
+                static_cast<void>(pack.readFileToBuffer(FilepackMode_Content));
             }
             else
             {

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char* dump = table.Export(&length);
     check(dump != nullptr);
     UserPreferences again;
-    again.Import(dump, length);
+    // The fuzzer only looks for crashes and leaks.
+    static_cast<void>(again.Import(dump, length));
     msdk_Free(dump);
     check(fuzzDumpEntries(again) == first);
     return 0;

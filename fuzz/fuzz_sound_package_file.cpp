@@ -30,7 +30,8 @@ struct Device
         const char* made = mkdtemp(pattern);
         check(made != nullptr);
         folder = made;
-        MemoryMgr::Init(MemoryMgr::Settings{100});
+        // The fuzzer only looks for crashes and leaks.
+        static_cast<void>(MemoryMgr::Init(MemoryMgr::Settings{100}));
         StreamMgr::Settings stream;
         StreamMgr::GetDefaultSettings(stream);
         StreamMgr::Create(stream);
@@ -71,7 +72,8 @@ void readThrough(CAkFilePackageLowLevelIOBlocking& device, u32 id, const StreamM
     StreamMgr::Transfer transfer;
     transfer.filePosition = start;
     transfer.requestedSize = u32(desc.fileSize);
-    device.Read(desc, bytes.data(), transfer);
+    // The fuzzer only looks for crashes and leaks.
+    static_cast<void>(device.Read(desc, bytes.data(), transfer));
     device.Close(desc);
 }
 } // namespace

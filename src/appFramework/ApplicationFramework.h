@@ -36,7 +36,7 @@ public:
     ApplicationFramework& operator=(const ApplicationFramework&) = delete;
 
     // Start-up. Only the platform name is used. True when the engine is up.
-    bool init(const String8& platform, const String8& unused, const Path& unusedPath);
+    [[nodiscard]] bool init(const String8& platform, const String8& unused, const Path& unusedPath);
 
     // One frame; returns the exit request of checkForExit().
     bool updateOnce();
@@ -146,7 +146,7 @@ public:
     i64 getCurrentCounter() const { return currentCounter; }
 
     // Virtual operations, in slot order.
-    virtual bool preInit(CommandArgs& args);
+    [[nodiscard]] virtual bool preInit(CommandArgs& args);
     virtual void postInit();
     virtual void applyExit();
     virtual void prepareExit();

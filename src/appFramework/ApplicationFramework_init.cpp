@@ -434,7 +434,9 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     if (fileManager)
     {
         fileManager->initHddCaching();
-        fileManager->loadSecureFat();
+        // Without the global table every file is still served by its
+        // bundle; the file manager logs why the table was not taken.
+        static_cast<void>(fileManager->loadSecureFat());
     }
     initUpdateStep();
     SystemAdapter* system = registry.m_systemAdapter;
@@ -442,8 +444,9 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
         system->updatePatchVersion();
 
     // 15. Map dependencies.
+    // The dependency list is optional; a damaged one is logged and left out.
     if (registry.m_metaPreres)
-        registry.m_metaPreres->loadFromFile(Path(MetaPreres::MapListFile));
+        static_cast<void>(registry.m_metaPreres->loadFromFile(Path(MetaPreres::MapListFile)));
 
     // 16-17. Bundles.
     if (fileManager)
@@ -467,7 +470,9 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     if (unCompressManager* decompression = new (MemoryId::mId_File) unCompressManager())
     {
         unCompressManager::_instance = decompression;
-        decompression->init();
+        // A thread that cannot start is logged; the manager then takes no
+        // queued work and the start goes on.
+        static_cast<void>(decompression->init());
     }
 
     // 21. Resource manager and its tuning values.

@@ -36,8 +36,8 @@ public:
     virtual void clearUniverse();
     // The game's manager reads and writes the save-game content; the base
     // answers false without touching the archive.
-    virtual bool loadUniverseFromArchive(ArchiveMemory* archive);
-    virtual bool saveUniverseFromArchive(ArchiveMemory* archive);
+    [[nodiscard]] virtual bool loadUniverseFromArchive(ArchiveMemory* archive);
+    [[nodiscard]] virtual bool saveUniverseFromArchive(ArchiveMemory* archive);
     // Deletes the universe (if any).
     virtual void destroyInternal();
     // Nothing in the base.

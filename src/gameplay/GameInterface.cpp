@@ -307,7 +307,9 @@ bool GameInterface::init()
     TaskManager::createInstance();
     if (!reportMissingManager(TaskManager::m_instance, "task manager"))
         return false;
-    TaskManager::m_instance->init();
+    // A worker that cannot start is logged by the task manager, which keeps
+    // its tasks waiting instead of failing the game's start.
+    static_cast<void>(TaskManager::m_instance->init());
     // 10. The rewards load their list once the factories are filled.
     if (RewardManager* rewards = RewardManager::getptr())
         rewards->init();
@@ -436,7 +438,7 @@ public:
         if (isInitialized())
             AIManager::destroy();
     }
-    bool init() override
+    [[nodiscard]] bool init() override
     {
         if (!GameInterface::init())
             return false;
@@ -634,8 +636,10 @@ DlcHooks makeDlcHooks()
     DlcHooks hooks;
     hooks.loadSceneConfig = [](const Path& path, bool merge)
     {
+        // Content without scene configurations is valid; a damaged container
+        // is reported by the load and leaves the configurations unchanged.
         if (SceneConfigManager* configs = SceneConfigManager::_instance)
-            configs->load(path, merge);
+            static_cast<void>(configs->load(path, merge));
     };
     return hooks;
 }

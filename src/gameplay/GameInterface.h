@@ -81,7 +81,7 @@ public:
     // start-up fails, rather than going on with a null manager that the next
     // steps (the rumble and task managers are initialised right after they
     // are made) and every frame would use.
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
     // Destroys the managers init created (not the cheat manager nor the
     // camera controller managers).
     virtual void end();

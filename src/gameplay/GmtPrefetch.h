@@ -10,5 +10,5 @@ namespace ZOR
 {
 class Path;
 
-bool PrefetchGmt(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchGmt(const Path& path, PrefetchFactory::Params& params);
 } // namespace ZOR

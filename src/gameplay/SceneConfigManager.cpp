@@ -152,8 +152,9 @@ void SceneConfigManager::loadDefault()
 {
     FileManager* files = FileManager::getptr();
     m_loadingEnabled = !(files != nullptr && files->isRemote());
+    // The container is optional; a damaged one is reported by the load.
     if (m_loadingEnabled)
-        load(Path(DefaultContainerPath), false);
+        static_cast<void>(load(Path(DefaultContainerPath), false));
 }
 
 bool SceneConfigManager::load(const Path& path, bool merge)

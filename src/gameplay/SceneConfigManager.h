@@ -79,11 +79,11 @@ public:
     // true adds to it (a key already present takes the file's
     // configuration). False, with the map unchanged, while loading is
     // disabled, for a missing file, and for a refused file (logged).
-    bool load(const Path& path, bool merge);
+    [[nodiscard]] bool load(const Path& path, bool merge);
 
     // Reads (archive reading) or writes one container in the archive. A
     // refused read is logged, answers false and leaves key empty.
-    static bool serialize(ArchiveMemory& archive, SgsKey& key);
+    [[nodiscard]] static bool serialize(ArchiveMemory& archive, SgsKey& key);
 
     const SgsKey& getConfigs() const { return m_configs; }
     u32 getConfigCount() const { return m_configs.getMap().size(); }

@@ -27,7 +27,7 @@ enum class DataSet
 // Writes the embedded data set's files into folder (created when missing):
 // its bundle and file table and the packed shader groups. False with a
 // message on stderr when a file cannot be written.
-bool unpack(DataSet set, const std::string& folder);
+[[nodiscard]] bool unpack(DataSet set, const std::string& folder);
 // The scene the showcase level loads.
 const char* showcaseMap();
 // Whether the data folder holds packed shader groups of its own.

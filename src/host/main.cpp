@@ -100,7 +100,7 @@ void printUsage(const char* program)
                 program, ShellScript::syntax());
 }
 
-bool parseUnsigned(const char* text, u64 max, u64& value, const char** end)
+[[nodiscard]] bool parseUnsigned(const char* text, u64 max, u64& value, const char** end)
 {
     if (!text || *text < '0' || *text > '9')
         return false;
@@ -114,7 +114,7 @@ bool parseUnsigned(const char* text, u64 max, u64& value, const char** end)
     return true;
 }
 
-bool parseSize(const char* text, f32& width, f32& height)
+[[nodiscard]] bool parseSize(const char* text, f32& width, f32& height)
 {
     u64 w = 0;
     u64 h = 0;
@@ -127,7 +127,7 @@ bool parseSize(const char* text, f32& width, f32& height)
     return true;
 }
 
-bool parseFloat(const char* text, f32 min, f32 max, f32& value)
+[[nodiscard]] bool parseFloat(const char* text, f32 min, f32 max, f32& value)
 {
     if (!text || !*text)
         return false;

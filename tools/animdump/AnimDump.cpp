@@ -62,7 +62,7 @@ struct LogCapture
     }
 };
 
-bool readFile(const std::string& file, Bytes& bytes)
+[[nodiscard]] bool readFile(const std::string& file, Bytes& bytes)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -72,7 +72,7 @@ bool readFile(const std::string& file, Bytes& bytes)
 }
 
 // The reading half of a load, then the post-processing a load does.
-bool read2D(AnimationSerialize& object, const Bytes& bytes, bool compressed, const std::string& file)
+[[nodiscard]] bool read2D(AnimationSerialize& object, const Bytes& bytes, bool compressed, const std::string& file)
 {
     if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
         return false;

@@ -18,10 +18,10 @@ class AnimationSerialize;
 namespace Cook
 {
 // The archive bytes of object; false when writing failed.
-bool writeAnimArchive(AnimationSerialize& object, std::vector<u8>& bytes, bool compressed = false);
+[[nodiscard]] bool writeAnimArchive(AnimationSerialize& object, std::vector<u8>& bytes, bool compressed = false);
 
 // The same, written to outFile; false with error naming the problem.
-bool writeAnimArchiveFile(AnimationSerialize& object, const std::string& outFile, std::string& error,
-                          bool compressed = false);
+[[nodiscard]] bool writeAnimArchiveFile(AnimationSerialize& object, const std::string& outFile, std::string& error,
+                                        bool compressed = false);
 } // namespace Cook
 } // namespace ZOR

@@ -29,7 +29,7 @@ bool fail(std::string& error, const std::string& text)
     return false;
 }
 
-bool readNumbers(const cJSON* item, f32* out, int count)
+[[nodiscard]] bool readNumbers(const cJSON* item, f32* out, int count)
 {
     if (!cJSON_IsArray(item) || cJSON_GetArraySize(item) != count)
         return false;
@@ -43,7 +43,7 @@ bool readNumbers(const cJSON* item, f32* out, int count)
     return true;
 }
 
-bool readWhole(const cJSON* item, double max, u32& out)
+[[nodiscard]] bool readWhole(const cJSON* item, double max, u32& out)
 {
     if (!cJSON_IsNumber(item) || !(item->valuedouble >= 0.0) || item->valuedouble > max ||
         item->valuedouble != std::floor(item->valuedouble))
@@ -53,8 +53,8 @@ bool readWhole(const cJSON* item, double max, u32& out)
 }
 
 // "rect": [a0, b0, a1, b1] or "corners": [[a, b] x 4], in drawing order.
-bool readCorners(const cJSON* object, const std::string& where, std::array<MeshVertexPoint, 4>& corners,
-                 bool textureRect, std::string& error)
+[[nodiscard]] bool readCorners(const cJSON* object, const std::string& where, std::array<MeshVertexPoint, 4>& corners,
+                               bool textureRect, std::string& error)
 {
     const cJSON* rect = jsonMember(object, "rect");
     const cJSON* list = jsonMember(object, "corners");
@@ -85,7 +85,7 @@ bool readCorners(const cJSON* object, const std::string& where, std::array<MeshV
     return true;
 }
 
-bool readQuad(const cJSON* item, const std::string& where, MeshVertexQuad& quad, std::string& error)
+[[nodiscard]] bool readQuad(const cJSON* item, const std::string& where, MeshVertexQuad& quad, std::string& error)
 {
     if (!cJSON_IsObject(item))
         return fail(error, where + ": must be an object");
@@ -115,7 +115,8 @@ bool readQuad(const cJSON* item, const std::string& where, MeshVertexQuad& quad,
     return true;
 }
 
-bool readAnimation(const cJSON* item, const std::string& where, MeshVertexAnimation& animation, std::string& error)
+[[nodiscard]] bool readAnimation(const cJSON* item, const std::string& where, MeshVertexAnimation& animation,
+                                 std::string& error)
 {
     if (!cJSON_IsObject(item))
         return fail(error, where + ": must be an object");
@@ -149,7 +150,7 @@ bool readAnimation(const cJSON* item, const std::string& where, MeshVertexAnimat
     return true;
 }
 
-bool readUVSet(const cJSON* item, const std::string& where, MeshVertexUVSet& set, std::string& error)
+[[nodiscard]] bool readUVSet(const cJSON* item, const std::string& where, MeshVertexUVSet& set, std::string& error)
 {
     if (!cJSON_IsObject(item))
         return fail(error, where + ": must be an object");

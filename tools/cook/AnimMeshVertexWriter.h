@@ -86,8 +86,8 @@ struct MeshVertexDescription
 // allowed). False with error naming the first problem: an unknown key, a
 // missing or ill-typed field, a number that is not finite, an opacity outside
 // 0..255, a UV set or alternative that is not a whole number.
-bool readMeshVertexDescription(const cJSON* object, const std::string& where, MeshVertexDescription& description,
-                               std::string& error);
+[[nodiscard]] bool readMeshVertexDescription(const cJSON* object, const std::string& where,
+                                             MeshVertexDescription& description, std::string& error);
 
 // Fills out from the description. False with error when a name is empty or
 // given twice, a frame has more quads than a frame may draw, a quad or
@@ -96,6 +96,7 @@ bool readMeshVertexDescription(const cJSON* object, const std::string& where, Me
 bool buildAnimMeshVertex(const MeshVertexDescription& description, AnimMeshVertex& out, std::string& error);
 
 // The file bytes of the description (built, written, read back).
-bool writeAnimMeshVertex(const MeshVertexDescription& description, std::vector<u8>& bytes, std::string& error);
+[[nodiscard]] bool writeAnimMeshVertex(const MeshVertexDescription& description, std::vector<u8>& bytes,
+                                       std::string& error);
 } // namespace Cook
 } // namespace ZOR

@@ -19,7 +19,7 @@ namespace Cook
 namespace
 {
 template <class T>
-bool writeArchive(T& object, std::vector<u8>& bytes)
+[[nodiscard]] bool writeArchive(T& object, std::vector<u8>& bytes)
 {
     bytes.clear();
     ArchiveMemory archive;
@@ -31,7 +31,7 @@ bool writeArchive(T& object, std::vector<u8>& bytes)
     return true;
 }
 
-bool writeBytes(const std::vector<u8>& bytes, const std::string& outFile, std::string& error)
+[[nodiscard]] bool writeBytes(const std::vector<u8>& bytes, const std::string& outFile, std::string& error)
 {
     std::FILE* file = std::fopen(outFile.c_str(), "wb");
     if (file == nullptr)
@@ -100,7 +100,8 @@ bool nameOf(const cJSON* object, const std::string& where, StringID& out, std::s
     return true;
 }
 
-bool cookSkeleton(const cJSON* bones, const std::string& where, std::vector<u8>& bytes, std::string& error)
+[[nodiscard]] bool cookSkeleton(const cJSON* bones, const std::string& where, std::vector<u8>& bytes,
+                                std::string& error)
 {
     if (!cJSON_IsArray(bones) || cJSON_GetArraySize(bones) == 0)
     {
@@ -145,7 +146,7 @@ bool cookSkeleton(const cJSON* bones, const std::string& where, std::vector<u8>&
     return true;
 }
 
-bool cookClip(const cJSON* clip, const std::string& where, std::vector<u8>& bytes, std::string& error)
+[[nodiscard]] bool cookClip(const cJSON* clip, const std::string& where, std::vector<u8>& bytes, std::string& error)
 {
     Animation3D animation;
     i64 frequency = 0;
@@ -172,7 +173,8 @@ bool cookClip(const cJSON* clip, const std::string& where, std::vector<u8>& byte
     return true;
 }
 
-bool cookMesh(const cJSON* description, const std::string& where, std::vector<u8>& bytes, std::string& error)
+[[nodiscard]] bool cookMesh(const cJSON* description, const std::string& where, std::vector<u8>& bytes,
+                            std::string& error)
 {
     if (!cJSON_IsObject(description) || !jsonOnlyKeys(description, {"vertices", "triangles", "skin"}, where, error))
     {

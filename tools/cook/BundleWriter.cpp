@@ -297,9 +297,9 @@ bool BundleWriter::write(ArchiveMemory& out)
     tableBytes.serialize(count);
     for (size_t index : order)
     {
-        records[index].serialize(tableBytes);
         Path path = m_paths[index];
-        path.serialize(tableBytes);
+        if (!records[index].serialize(tableBytes) || !path.serialize(tableBytes))
+            return false;
     }
     const u64 baseOffset = BundleBootHeader::Size + static_cast<u64>(tableBytes.getLength());
     if (!tableBytes.isValid() || baseOffset + offset > 0x7FFFFFFFu)
@@ -312,7 +312,8 @@ bool BundleWriter::write(ArchiveMemory& out)
     out.clear();
     if (!out.reserve(static_cast<i32>(baseOffset + offset)))
         return false;
-    boot.serialize(out);
+    if (!boot.serialize(out))
+        return false;
     out.serializeInternalWrite(tableBytes.getData(), tableBytes.getLength());
     for (size_t index : order)
     {

@@ -37,9 +37,9 @@ public:
     // The whole bundle into the archive (cleared first); false when the
     // bundle would not fit in 32-bit offsets, compression fails or two paths
     // share an id.
-    bool write(ArchiveMemory& out);
-    bool write(std::vector<u8>& out);
-    bool writeToFile(const std::string& fileName);
+    [[nodiscard]] bool write(ArchiveMemory& out);
+    [[nodiscard]] bool write(std::vector<u8>& out);
+    [[nodiscard]] bool writeToFile(const std::string& fileName);
 
     u32 getFileCount() const { return static_cast<u32>(m_files.size()); }
     const std::vector<Path>& getPaths() const { return m_paths; }
@@ -72,7 +72,7 @@ public:
     void addFile(u32 pathId, u8 bundleId);
 
     void write(std::vector<u8>& out) const;
-    bool writeToFile(const std::string& fileName) const;
+    [[nodiscard]] bool writeToFile(const std::string& fileName) const;
 
 private:
     std::vector<std::string> m_names;
@@ -96,14 +96,14 @@ public:
     bool makeFolder(const std::string& folder, std::string& error);
     // Writes the bytes to the temporary name of fileName (its folder must
     // exist); a file written again replaces its earlier bytes.
-    bool write(const std::string& fileName, const std::vector<u8>& bytes, std::string& error);
+    [[nodiscard]] bool write(const std::string& fileName, const std::vector<u8>& bytes, std::string& error);
     // Where fileName's bytes are now: its temporary name when written here
     // and not committed, fileName otherwise.
     std::string current(const std::string& fileName) const;
     // Renames every written file to its final name, all or none: when one
     // cannot be put in place (a folder there, say), the files moved before
     // it are put back and false comes with error naming it.
-    bool commit(std::string& error);
+    [[nodiscard]] bool commit(std::string& error);
     // Removes the temporary files and the folders makeFolder made (when empty).
     void discard();
 
@@ -124,7 +124,7 @@ private:
 
 // zlib stream of the data (best compression); false on a zlib error.
 bool deflateBytes(const u8* data, u32 size, std::vector<u8>& out);
-bool writeBytes(const std::string& fileName, const std::vector<u8>& bytes);
-bool readBytes(const std::string& fileName, std::vector<u8>& bytes);
+[[nodiscard]] bool writeBytes(const std::string& fileName, const std::vector<u8>& bytes);
+[[nodiscard]] bool readBytes(const std::string& fileName, std::vector<u8>& bytes);
 } // namespace Cook
 } // namespace ZOR

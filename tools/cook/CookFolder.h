@@ -41,21 +41,22 @@ std::string bundleFileName(const std::string& name);
 // (under its temporary name until out is committed) and lists its files in
 // fat under the bundle's name. False with error when two paths share an id,
 // there are too many bundles or the file cannot be written.
-bool writeBundle(BundleWriter& writer, const std::string& name, const std::string& outFolder, GlobalFatWriter& fat,
-                 OutputFiles& out, std::string& error);
+[[nodiscard]] bool writeBundle(BundleWriter& writer, const std::string& name, const std::string& outFolder,
+                               GlobalFatWriter& fat, OutputFiles& out, std::string& error);
 // Writes fat as <outFolder>/secure_fat.gf into out.
-bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, OutputFiles& out, std::string& error);
+[[nodiscard]] bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, OutputFiles& out,
+                              std::string& error);
 
 // Writes <outFolder>/<name>_<platform>.ipk for every source and
 // <outFolder>/secure_fat.gf listing them (a file in several bundles prefers
 // the one given first) into out, making the folder when missing; the caller
 // commits. False with error on any failure: a source that is not a folder or
 // holds no file, a name given twice, a file that cannot be read or written.
-bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
-                 bool cookedNames, OutputFiles& out, std::string& error);
+[[nodiscard]] bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
+                               bool cookedNames, OutputFiles& out, std::string& error);
 // The same, committed: the folder's files are replaced only when all of them
 // were written.
-bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
-                 bool cookedNames, std::string& error);
+[[nodiscard]] bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
+                               bool cookedNames, std::string& error);
 } // namespace Cook
 } // namespace ZOR

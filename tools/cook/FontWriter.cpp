@@ -18,7 +18,7 @@ namespace Cook
 {
 namespace
 {
-bool readInt(const cJSON* item, i64 min, i64 max, i64& out)
+[[nodiscard]] bool readInt(const cJSON* item, i64 min, i64 max, i64& out)
 {
     if (!cJSON_IsNumber(item) || item->valuedouble < static_cast<double>(min) ||
         item->valuedouble > static_cast<double>(max) || std::floor(item->valuedouble) != item->valuedouble)
@@ -260,8 +260,8 @@ struct Glyph
 };
 
 // A whole number of the entry in min..max, or its default when absent.
-bool readBitmapFontNumber(const cJSON* entry, const char* name, i64 min, i64 max, i64 fallback, i64& out,
-                          const std::string& where, std::string& error)
+[[nodiscard]] bool readBitmapFontNumber(const cJSON* entry, const char* name, i64 min, i64 max, i64 fallback, i64& out,
+                                        const std::string& where, std::string& error)
 {
     const cJSON* item = jsonMember(entry, name);
     out = fallback;
@@ -284,7 +284,8 @@ u32 powerOfTwoAtLeast(u32 value)
     return p;
 }
 
-bool readGlyphs(const cJSON* glyphs, u32 height, const std::string& where, std::vector<Glyph>& out, std::string& error)
+[[nodiscard]] bool readGlyphs(const cJSON* glyphs, u32 height, const std::string& where, std::vector<Glyph>& out,
+                              std::string& error)
 {
     if (!cJSON_IsObject(glyphs) || glyphs->child == nullptr)
     {

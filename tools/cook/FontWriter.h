@@ -27,8 +27,9 @@ namespace ZOR
 {
 namespace Cook
 {
-bool cookFont(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error);
-bool writeFont(const std::string& descriptionFile, const std::string& outFile, std::string& error);
+[[nodiscard]] bool cookFont(const std::string& text, const std::string& where, std::vector<u8>& bytes,
+                            std::string& error);
+[[nodiscard]] bool writeFont(const std::string& descriptionFile, const std::string& outFile, std::string& error);
 
 // A bitmap font drawn as glyph rows (a level description's "fonts" entry):
 //
@@ -61,6 +62,7 @@ struct CookedBitmapFont
     std::string pagePath;
     std::vector<u8> page;
 };
-bool cookBitmapFont(const cJSON* entry, const std::string& where, CookedBitmapFont& out, std::string& error);
+[[nodiscard]] bool cookBitmapFont(const cJSON* entry, const std::string& where, CookedBitmapFont& out,
+                                  std::string& error);
 } // namespace Cook
 } // namespace ZOR

@@ -35,8 +35,8 @@ namespace Cook
 // set when the file cannot be read, cooked or written.
 using CookText = bool (*)(const std::string& text, const std::string& where, std::vector<u8>& bytes,
                           std::string& error);
-bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
-                         std::string& error);
+[[nodiscard]] bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
+                                       std::string& error);
 
 // A parsed JSON text, deleted with the tree.
 using JsonTree = std::unique_ptr<cJSON, void (*)(cJSON*)>;
@@ -101,7 +101,7 @@ public:
     bool WriteArrayCount(const char* name, u32 count) override;
     void Init(ArchiveMemory* archive, bool ownsArchive) override;
     // Arrays of numbers go element by element (each one a JSON number).
-    bool serializeNumbers(void*, u32, u32) override { return false; }
+    [[nodiscard]] bool serializeNumbers(void*, u32, u32) override { return false; }
 
     // Keeps the first cause for failure() (a class named by id named as the
     // description wrote it) and fails the pass; logs nothing, the cook
@@ -118,11 +118,11 @@ private:
     // The value of the field in the current group; null when absent. A group
     // that is a plain value (an array element) answers any name with itself.
     const cJSON* find(const char* name);
-    bool readNumber(const char* name, f64& out);
+    [[nodiscard]] bool readNumber(const char* name, f64& out);
     // A number a 32-bit float holds (no infinity).
-    bool readFloat(const char* name, f64& out);
-    bool readInteger(const char* name, f64 min, f64 max, f64& out);
-    bool readFloats(const char* name, f32* out, u32 count);
+    [[nodiscard]] bool readFloat(const char* name, f64& out);
+    [[nodiscard]] bool readInteger(const char* name, f64 min, f64 max, f64& out);
+    [[nodiscard]] bool readFloats(const char* name, f32* out, u32 count);
     void fail(const char* name, const char* expected);
 
     std::vector<const cJSON*> m_stack;

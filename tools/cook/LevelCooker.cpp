@@ -129,8 +129,8 @@ std::string entryName(const std::string& where, const std::string& kind, u32 ind
     return where + " " + kind + " " + std::to_string(index);
 }
 
-bool readString(const cJSON* object, const char* name, bool required, std::string& out, const std::string& where,
-                std::string& error)
+[[nodiscard]] bool readString(const cJSON* object, const char* name, bool required, std::string& out,
+                              const std::string& where, std::string& error)
 {
     const cJSON* item = jsonMember(object, name);
     if (!item)
@@ -177,7 +177,7 @@ std::vector<u8> archiveBytes(const ArchiveMemory& archive)
     return std::vector<u8>(data, data + archive.getLength());
 }
 
-bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+[[nodiscard]] bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
 {
     if (!cJSON_IsObject(entry))
     {
@@ -246,7 +246,8 @@ bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out,
 
 // The scene's friezes: each read by its own Serialize (the scene's frieze
 // list names no class), with its configuration's path ("ConfigName").
-bool cookSceneFriezes(const cJSON* friezes, const std::string& where, Scene& scene, u32& count, std::string& error)
+[[nodiscard]] bool cookSceneFriezes(const cJSON* friezes, const std::string& where, Scene& scene, u32& count,
+                                    std::string& error)
 {
     if (friezes && !cJSON_IsArray(friezes))
     {
@@ -277,7 +278,7 @@ bool cookSceneFriezes(const cJSON* friezes, const std::string& where, Scene& sce
     return true;
 }
 
-bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+[[nodiscard]] bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
 {
     if (!cJSON_IsObject(entry))
     {
@@ -372,8 +373,8 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
 
 // A texture entry: its cooked file from the described image; its atlas, when
 // it has one, goes to atlases for the container.
-bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out, std::vector<AtlasSource>& atlases,
-                 std::string& error)
+[[nodiscard]] bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out,
+                               std::vector<AtlasSource>& atlases, std::string& error)
 {
     if (!cJSON_IsObject(entry))
     {
@@ -392,7 +393,7 @@ bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out, 
 }
 
 // An anim-mesh-vertex entry: the file written from its description.
-bool cookMeshVertexFile(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+[[nodiscard]] bool cookMeshVertexFile(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
 {
     if (!cJSON_IsObject(entry))
     {
@@ -428,7 +429,8 @@ bool addFile(LevelDescription& level, CookedFile file, const std::string& where,
 
 // The alias table (names in lower case, each standing for a template path),
 // cooked into the file the alias manager reads at start-up.
-bool cookAliases(const cJSON* aliases, const std::string& where, LevelDescription& level, std::string& error)
+[[nodiscard]] bool cookAliases(const cJSON* aliases, const std::string& where, LevelDescription& level,
+                               std::string& error)
 {
     if (aliases == nullptr)
         return true;
@@ -472,7 +474,8 @@ bool cookAliases(const cJSON* aliases, const std::string& where, LevelDescriptio
 }
 
 // The 3D meshes, skeletons and clips (see Animation3DWriter.h).
-bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
+[[nodiscard]] bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescription& level,
+                                   std::string& error)
 {
     if (entries && !cJSON_IsArray(entries))
     {
@@ -491,7 +494,8 @@ bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescri
 }
 
 // The 2D skeletal animation files (see SkeletalAnimWriter.h).
-bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
+[[nodiscard]] bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescription& level,
+                                 std::string& error)
 {
     if (entries && !cJSON_IsArray(entries))
     {
@@ -510,7 +514,8 @@ bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescript
     return true;
 }
 // The bitmap fonts, each with its page (see FontWriter.h).
-bool cookFonts(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
+[[nodiscard]] bool cookFonts(const cJSON* entries, const std::string& where, LevelDescription& level,
+                             std::string& error)
 {
     if (entries && !cJSON_IsArray(entries))
     {
@@ -532,7 +537,8 @@ bool cookFonts(const cJSON* entries, const std::string& where, LevelDescription&
 
 // The localisation file: its path and its description (see
 // LocalisationWriter.h).
-bool cookLocalisationFile(const cJSON* entry, const std::string& where, LevelDescription& level, std::string& error)
+[[nodiscard]] bool cookLocalisationFile(const cJSON* entry, const std::string& where, LevelDescription& level,
+                                        std::string& error)
 {
     if (entry == nullptr)
         return true;

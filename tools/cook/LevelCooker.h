@@ -87,8 +87,8 @@ struct LevelDescription
 // Animation3DWriter.h refuses, a 2D animation file description that
 // SkeletalAnimWriter.h refuses.
 // where names the description in messages.
-bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
-                          std::string& error);
+[[nodiscard]] bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
+                                        std::string& error);
 
 // When no game interface has handed the engine its factories, a cook makes
 // the game's interface, which hands them over and stays for the next cooks.
@@ -115,11 +115,11 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
 // of the written files (relative to outFolder) go to written.
 // The description's "map" goes to map when given. The output folder is made
 // when missing; its files are replaced only when the whole cook succeeded.
-bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
-               std::string& error, std::string* map = nullptr);
+[[nodiscard]] bool cookLevel(const std::string& descriptionFile, const std::string& outFolder,
+                             std::vector<std::string>& written, std::string& error, std::string* map = nullptr);
 // The same into out, which the caller commits.
-bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, OutputFiles& out,
-               std::vector<std::string>& written, std::string& error, std::string* map = nullptr);
+[[nodiscard]] bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, OutputFiles& out,
+                             std::vector<std::string>& written, std::string& error, std::string* map = nullptr);
 
 // A C++ source defining the files' bytes as arrays and, in namespace ZOR,
 // `const EmbeddedFile g_<symbol>[]`, `const u32 g_<symbol>Count` (EmbeddedFile:
@@ -127,7 +127,8 @@ bool cookLevel(const std::string& descriptionFile, const std::string& outFolder,
 // src/host/EmbeddedFiles.h declares. The files are read where out holds them
 // (written there and not committed yet, or in folder); the source goes into
 // out, its folder made when missing.
-bool writeEmbeddedSource(const std::string& folder, const std::vector<std::string>& names, const std::string& symbol,
-                         const std::string& map, const std::string& sourceFile, OutputFiles& out, std::string& error);
+[[nodiscard]] bool writeEmbeddedSource(const std::string& folder, const std::vector<std::string>& names,
+                                       const std::string& symbol, const std::string& map, const std::string& sourceFile,
+                                       OutputFiles& out, std::string& error);
 } // namespace Cook
 } // namespace ZOR

@@ -24,7 +24,7 @@ namespace Cook
 namespace
 {
 // A decimal key or value in 0 .. max.
-bool readNumber(const char* text, u64 max, u32& out)
+[[nodiscard]] bool readNumber(const char* text, u64 max, u32& out)
 {
     if (!text || *text == 0)
         return false;
@@ -41,7 +41,7 @@ bool readNumber(const char* text, u64 max, u32& out)
     return true;
 }
 
-bool readInteger(const cJSON* item, u64 max, u32& out)
+[[nodiscard]] bool readInteger(const cJSON* item, u64 max, u32& out)
 {
     if (!cJSON_IsNumber(item) || item->valuedouble < 0 || item->valuedouble > static_cast<double>(max) ||
         item->valuedouble != static_cast<double>(static_cast<u64>(item->valuedouble)))

@@ -31,14 +31,17 @@ namespace Cook
 // Cooks the description text; false with error naming the first problem (a
 // JSON syntax error, a key that is not a number in range, an ill-typed
 // value, an unknown section). where names the description in messages.
-bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error);
+[[nodiscard]] bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes,
+                                    std::string& error);
 
 // The same from a parsed description; the keys of otherKeys are left to the
 // caller (a level description's "path").
-bool cookLocalisation(const cJSON* root, const std::string& where, std::initializer_list<const char*> otherKeys,
-                      std::vector<u8>& bytes, std::string& error);
+[[nodiscard]] bool cookLocalisation(const cJSON* root, const std::string& where,
+                                    std::initializer_list<const char*> otherKeys, std::vector<u8>& bytes,
+                                    std::string& error);
 
 // Reads descriptionFile, cooks it and writes the bytes to outFile.
-bool writeLocalisation(const std::string& descriptionFile, const std::string& outFile, std::string& error);
+[[nodiscard]] bool writeLocalisation(const std::string& descriptionFile, const std::string& outFile,
+                                     std::string& error);
 } // namespace Cook
 } // namespace ZOR

@@ -12,8 +12,9 @@ namespace ZOR::Cook
 {
 // With the configured key; false with a one-line error (which never shows
 // the key).
-bool writeMsdkDatabase(const std::string& descriptionFile, const std::string& outFile, std::string& error);
+[[nodiscard]] bool writeMsdkDatabase(const std::string& descriptionFile, const std::string& outFile,
+                                     std::string& error);
 // With the given key (tests use a throwaway one).
-bool writeMsdkDatabaseWithKey(const std::string& descriptionFile, const std::string& outFile, const std::string& key,
-                              std::string& error);
+[[nodiscard]] bool writeMsdkDatabaseWithKey(const std::string& descriptionFile, const std::string& outFile,
+                                            const std::string& key, std::string& error);
 } // namespace ZOR::Cook

@@ -28,9 +28,10 @@ namespace Cook
 // Cooks the description text; false with error naming the first problem (a
 // JSON syntax error, an ill-typed field, an unknown trigger class, a key no
 // field reads). where names the description in messages.
-bool cookRewardList(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error);
+[[nodiscard]] bool cookRewardList(const std::string& text, const std::string& where, std::vector<u8>& bytes,
+                                  std::string& error);
 
 // Reads descriptionFile, cooks it and writes the bytes to outFile.
-bool writeRewardList(const std::string& descriptionFile, const std::string& outFile, std::string& error);
+[[nodiscard]] bool writeRewardList(const std::string& descriptionFile, const std::string& outFile, std::string& error);
 } // namespace Cook
 } // namespace ZOR

@@ -126,7 +126,8 @@ bool quantize(f64 value, f64 range, i16& out)
 
 // Collision polylines carried by the bones: points at u along a bone (in
 // bone lengths) and v across it.
-bool cookSkeletonPolylines(const cJSON* polylines, const std::string& where, AnimSkeleton& skeleton, std::string& error)
+[[nodiscard]] bool cookSkeletonPolylines(const cJSON* polylines, const std::string& where, AnimSkeleton& skeleton,
+                                         std::string& error)
 {
     if (polylines == nullptr)
         return true;
@@ -179,8 +180,8 @@ bool cookSkeletonPolylines(const cJSON* polylines, const std::string& where, Ani
     return true;
 }
 
-bool cookSkeleton(const cJSON* bones, const cJSON* polylines, const std::string& where, const std::string& path,
-                  std::vector<u8>& bytes, std::string& error)
+[[nodiscard]] bool cookSkeleton(const cJSON* bones, const cJSON* polylines, const std::string& where,
+                                const std::string& path, std::vector<u8>& bytes, std::string& error)
 {
     if (!cJSON_IsArray(bones) || cJSON_GetArraySize(bones) == 0)
     {
@@ -242,8 +243,8 @@ bool cookSkeleton(const cJSON* bones, const cJSON* polylines, const std::string&
 
 // ---- patch bank
 
-bool cookPatchPoint(const cJSON* item, const std::string& at, AnimTemplate& tmpl,
-                    const std::map<std::string, u32>& bones, u32 index, std::string& error)
+[[nodiscard]] bool cookPatchPoint(const cJSON* item, const std::string& at, AnimTemplate& tmpl,
+                                  const std::map<std::string, u32>& bones, u32 index, std::string& error)
 {
     std::string boneName;
     f64 pos[2] = {0.0, 0.0};
@@ -272,8 +273,8 @@ bool cookPatchPoint(const cJSON* item, const std::string& at, AnimTemplate& tmpl
     return true;
 }
 
-bool cookPatchTemplate(const cJSON* item, const std::string& at, AnimPatchBank& bank, u32 templateIndex,
-                       std::string& error)
+[[nodiscard]] bool cookPatchTemplate(const cJSON* item, const std::string& at, AnimPatchBank& bank, u32 templateIndex,
+                                     std::string& error)
 {
     std::string templateName;
     const cJSON* bones = jsonMember(item, "bones");
@@ -350,7 +351,8 @@ bool cookPatchTemplate(const cJSON* item, const std::string& at, AnimPatchBank& 
     return true;
 }
 
-bool cookPatchBank(const cJSON* templates, const std::string& where, std::vector<u8>& bytes, std::string& error)
+[[nodiscard]] bool cookPatchBank(const cJSON* templates, const std::string& where, std::vector<u8>& bytes,
+                                 std::string& error)
 {
     if (!cJSON_IsArray(templates) || cJSON_GetArraySize(templates) == 0)
     {
@@ -377,8 +379,8 @@ bool cookPatchBank(const cJSON* templates, const std::string& where, std::vector
 
 // ---- track
 
-bool cookTrackKey(const cJSON* item, const std::string& at, const AnimTrack& track, i64 previousFrame,
-                  AnimTrackBonePAS& key, std::string& error)
+[[nodiscard]] bool cookTrackKey(const cJSON* item, const std::string& at, const AnimTrack& track, i64 previousFrame,
+                                AnimTrackBonePAS& key, std::string& error)
 {
     i64 frame = 0;
     f64 pos[2] = {0.0, 0.0};
@@ -409,7 +411,8 @@ bool cookTrackKey(const cJSON* item, const std::string& at, const AnimTrack& tra
     return true;
 }
 
-bool cookTrackTemplates(const cJSON* templates, const std::string& where, AnimTrack& track, std::string& error)
+[[nodiscard]] bool cookTrackTemplates(const cJSON* templates, const std::string& where, AnimTrack& track,
+                                      std::string& error)
 {
     if (templates == nullptr)
         return true;
@@ -434,7 +437,8 @@ bool cookTrackTemplates(const cJSON* templates, const std::string& where, AnimTr
 
 // Gameplay markers, each on a frame (in rising order, several on one frame
 // allowed), named by "name" or by its 32-bit "id" (exactly one of them).
-bool cookTrackMarkers(const cJSON* markers, const std::string& where, AnimTrack& track, std::string& error)
+[[nodiscard]] bool cookTrackMarkers(const cJSON* markers, const std::string& where, AnimTrack& track,
+                                    std::string& error)
 {
     if (markers == nullptr)
         return true;
@@ -483,7 +487,8 @@ bool cookTrackMarkers(const cJSON* markers, const std::string& where, AnimTrack&
     return true;
 }
 
-bool cookTrack(const cJSON* description, const std::string& where, std::vector<u8>& bytes, std::string& error)
+[[nodiscard]] bool cookTrack(const cJSON* description, const std::string& where, std::vector<u8>& bytes,
+                             std::string& error)
 {
     if (!object(description,
                 {"lastFrame", "facingRight", "box", "scissor", "templates", "bones", "rootPositions", "polylines",

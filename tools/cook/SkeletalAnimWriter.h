@@ -66,7 +66,7 @@ constexpr f32 TrackPositionRange = 512.0f;
 constexpr f32 TrackAngleRangeDegrees = 720.0f;
 constexpr f32 TrackScaleRange = 8.0f;
 
-bool cookSkeletalAnimFile(const cJSON* entry, const std::string& where, std::string& path, std::vector<u8>& bytes,
-                          std::string& error);
+[[nodiscard]] bool cookSkeletalAnimFile(const cJSON* entry, const std::string& where, std::string& path,
+                                        std::vector<u8>& bytes, std::string& error);
 } // namespace Cook
 } // namespace ZOR

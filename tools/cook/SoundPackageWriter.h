@@ -40,6 +40,6 @@ struct SoundPackage
 // id of a 32-bit table does not fit in 32 bits or two entries share an id
 // and language.
 std::vector<u8> writeSoundPackage(const SoundPackage& package, std::string& error);
-bool writeSoundPackageFile(const SoundPackage& package, const std::string& path, std::string& error);
+[[nodiscard]] bool writeSoundPackageFile(const SoundPackage& package, const std::string& path, std::string& error);
 } // namespace Cook
 } // namespace ZOR

@@ -38,7 +38,7 @@ bool fail(std::string& error, const std::string& text)
     return false;
 }
 
-bool readChannel(const cJSON* item, u8& out)
+[[nodiscard]] bool readChannel(const cJSON* item, u8& out)
 {
     if (!cJSON_IsNumber(item) || !(item->valuedouble >= 0.0) || item->valuedouble > 255.0 ||
         item->valuedouble != std::floor(item->valuedouble))
@@ -47,7 +47,7 @@ bool readChannel(const cJSON* item, u8& out)
     return true;
 }
 
-bool readAtlasEntry(const cJSON* entry, const std::string& at, UVAtlas& atlas, std::string& error)
+[[nodiscard]] bool readAtlasEntry(const cJSON* entry, const std::string& at, UVAtlas& atlas, std::string& error)
 {
     if (!cJSON_IsObject(entry))
         return fail(error, at + ": must be an object");

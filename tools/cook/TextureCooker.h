@@ -49,14 +49,15 @@ constexpr u32 MaxImageSide = 4096;
 // The cooked texture file of the image. False with error when the image is
 // empty, larger than MaxImageSide either way, or its pixel bytes do not
 // match its size.
-bool writeCookedTexture(const RGBAImage& image, std::vector<u8>& out, std::string& error);
+[[nodiscard]] bool writeCookedTexture(const RGBAImage& image, std::vector<u8>& out, std::string& error);
 
 // Reads an image description (the object holding "palette" and "rows"; other
 // keys are the caller's). False with error naming the first problem: a
 // missing or ill-typed palette or rows, a key that is not one character, a
 // channel outside 0..255, rows of different lengths, a character the palette
 // lacks, a size outside 1..MaxImageSide. where names the description.
-bool readImageDescription(const cJSON* object, const std::string& where, RGBAImage& image, std::string& error);
+[[nodiscard]] bool readImageDescription(const cJSON* object, const std::string& where, RGBAImage& image,
+                                        std::string& error);
 
 // One atlas to cook: the texture's data path and its atlas description (the
 // JSON array of entries).
@@ -71,7 +72,7 @@ struct AtlasSource
 // not objects, a missing or fractional index, an index given twice, fewer
 // than two points, a point that is not two finite numbers, an unknown key,
 // two textures with the same path id.
-bool writeAtlasContainer(const std::vector<AtlasSource>& sources, const std::string& where, std::vector<u8>& out,
-                         std::string& error);
+[[nodiscard]] bool writeAtlasContainer(const std::vector<AtlasSource>& sources, const std::string& where,
+                                       std::vector<u8>& out, std::string& error);
 } // namespace Cook
 } // namespace ZOR

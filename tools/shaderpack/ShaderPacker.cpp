@@ -61,7 +61,7 @@ bool isIdentifierChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-bool readText(const std::string& file, std::string& text)
+[[nodiscard]] bool readText(const std::string& file, std::string& text)
 {
     std::ifstream stream(file, std::ios::binary);
     if (!stream)

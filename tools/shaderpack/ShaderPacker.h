@@ -69,9 +69,9 @@ constexpr u32 MaxDefines = 56;
 constexpr u32 MaxEntryDefines = 16;
 
 // Parses a manifest; false with error naming the line at fault.
-bool parseManifest(const std::string& text, GroupSpec& group, std::string& error);
+[[nodiscard]] bool parseManifest(const std::string& text, GroupSpec& group, std::string& error);
 // Reads folder/group.txt and every source it names.
-bool loadGroup(const std::string& folder, GroupSpec& group, std::string& error);
+[[nodiscard]] bool loadGroup(const std::string& folder, GroupSpec& group, std::string& error);
 // Checks the group against the engine's names and builds every variant.
 bool packGroup(const GroupSpec& group, PackedGroup& out, std::string& error);
 // Compiles every text of the packed group (its variants, aliases once) with
@@ -79,7 +79,7 @@ bool packGroup(const GroupSpec& group, PackedGroup& out, std::string& error);
 // "<group>: <source file>:<line>:<column>: <compiler's message> (with
 // <defines>)" for the first text that does not compile, the line counted in
 // the source file as written. compiled receives the count of texts compiled.
-bool compileGroup(const GroupSpec& spec, const PackedGroup& group, u32& compiled, std::string& error);
+[[nodiscard]] bool compileGroup(const GroupSpec& spec, const PackedGroup& group, u32& compiled, std::string& error);
 // The ".fxb" bytes of a packed group.
 std::string writePacked(const PackedGroup& group);
 // "<lower-case group name>.fxb".

@@ -104,7 +104,8 @@ bool LKF_GameDataManager::saveUniverseFromArchive(ArchiveMemory* archive)
     m_playTimeReference = now;
 
     CSerializerObjectBinary serializer(archive, false);
-    serializer.OpenGroup(ContentGroup);
+    if (!serializer.OpenGroup(ContentGroup))
+        return false;
     universe->Serialize(&serializer, ESerialize_Data_Save);
     serializer.CloseGroup();
     return true;
@@ -118,7 +119,12 @@ bool LKF_GameDataManager::loadUniverseFromArchive(ArchiveMemory* archive)
     if (fresh == nullptr)
         return false;
     CSerializerObjectBinary serializer(archive, false);
-    serializer.OpenGroup(ContentGroup);
+    if (!serializer.OpenGroup(ContentGroup))
+    {
+        ZOR_LOG_ERROR("[LKF_GameDataManager] the saved universe has no content; not loaded");
+        delete fresh;
+        return false;
+    }
     fresh->Serialize(&serializer, ESerialize_Data_Load);
     serializer.CloseGroup();
     if (serializer.hasFailed())

@@ -50,12 +50,12 @@ public:
     // group "CONTENT". Before writing, the main player's statistics go into
     // the universe and the play time advances by the whole seconds since the
     // reference. False without an archive.
-    bool saveUniverseFromArchive(ArchiveMemory* archive) override;
+    [[nodiscard]] bool saveUniverseFromArchive(ArchiveMemory* archive) override;
     // Reads the content into a new universe (mode 0x40) that replaces the
     // current one only when the whole read succeeded (every count and
     // length within the bytes, every class known) and the statistics
     // accept its session. False otherwise, the current universe kept.
-    bool loadUniverseFromArchive(ArchiveMemory* archive) override;
+    [[nodiscard]] bool loadUniverseFromArchive(ArchiveMemory* archive) override;
     // The map's tag, else the StringID of its base name without extension.
     void setCurrentLevelName(const Path& path) override;
 

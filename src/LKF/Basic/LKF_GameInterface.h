@@ -30,7 +30,7 @@ public:
     // The engine's start-up (which fills the factories), then the game's
     // managers. False, naming the manager in the log, when one could not be
     // made.
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // The engine's managers, then the game's, each instance pointer cleared.
     // The camera-controller managers stay: the engine owns them.
     void end() override;

@@ -262,7 +262,7 @@ public:
     // Reads the adapter's loaded save into a fresh universe; true, and
     // saving allowed, when it reads whole and its CRC over the bytes read
     // matches. Otherwise the game state is reset and false.
-    bool loadGameState() override;
+    [[nodiscard]] bool loadGameState() override;
     // Fresh universe, level records and statistics.
     void clearGameState() override;
     // Writes an empty save (no content) under the slot's name.
@@ -615,7 +615,7 @@ protected:
     bool isDogWaitingForOrder() const;
     bool isDogOrderModeOn() const;
     // Save game: loadGameState's reading, without the loaded flag.
-    bool readGameState();
+    [[nodiscard]] bool readGameState();
     // ==== Checkpoints, character switching and spawning
     // (LKF_GameManager_Checkpoints.cpp)
 public:

@@ -27,7 +27,7 @@ class CSerializerObject;
 // the value and returns it, so the caller's test always uses the value just
 // read (false when the read failed) or the one written. A describing pass
 // visits every field, whatever the value.
-bool serializeConditionSwitch(CSerializerObject* serializer, bool& value);
+[[nodiscard]] bool serializeConditionSwitch(CSerializerObject* serializer, bool& value);
 
 // The C++ base of the game's events that keep an activator of their own (the
 // target of an order, the hitter, the object that made a noise): a runtime

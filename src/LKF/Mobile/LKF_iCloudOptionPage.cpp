@@ -372,7 +372,12 @@ bool LKF_iCloudOptionPage::iosLoadInformationFromiCloudSave()
         return false;
     ArchiveMemory archive(m_cloudSaveData.data(), static_cast<i32>(m_cloudSaveData.size()));
     CSerializerObjectBinary serializer(&archive, false);
-    serializer.OpenGroup("CONTENT");
+    if (!serializer.OpenGroup("CONTENT"))
+    {
+        ZOR_LOG_ERROR("[LKF_iCloudOptionPage] the cloud save has no content: not read");
+        delete fresh;
+        return false;
+    }
     fresh->Serialize(&serializer, ESerialize_Data_Load);
     serializer.CloseGroup();
     if (serializer.hasFailed())
@@ -476,8 +481,9 @@ void LKF_iCloudOptionPage::iosReplaceSaveiCloud()
         if (!manager->loadGameState())
         {
             ZOR_LOG_ERROR("[LKF_iCloudOptionPage] the cloud save does not load: the local progress is kept");
-            if (adapter->startLoad(controller, 0, fileName) == Adapter_Savegame::Result_Done)
-                manager->loadGameState();
+            if (adapter->startLoad(controller, 0, fileName) == Adapter_Savegame::Result_Done &&
+                !manager->loadGameState())
+                ZOR_LOG_ERROR("[LKF_iCloudOptionPage] the local save does not load again either");
             showMessage(Message_Unreadable);
             return;
         }

@@ -98,9 +98,9 @@ public:
     void launchSaveToiCloud();
     void launchLoadSaveiCloud();
     void iosReplaceSaveiCloud();
-    bool iosSaveFileiniCloud();
+    [[nodiscard]] bool iosSaveFileiniCloud();
     // Reads and checks the cloud save into the cloud universe.
-    bool iosLoadInformationFromiCloudSave();
+    [[nodiscard]] bool iosLoadInformationFromiCloudSave();
     static void LKF_iCloudOptionPage_OnCloseTRC(const StringID& event, TRCMessage_Base* message, void* page);
 
     u32 getState() const { return m_state; }
@@ -121,7 +121,7 @@ private:
     void onCloseMessage(i32 context, i32 answer);
     // Writes the current universe to slot 0 of the cloud or, local, of the
     // device; false when saving is not possible or the write failed.
-    bool writeUniverse(bool cloud);
+    [[nodiscard]] bool writeUniverse(bool cloud);
     void refreshCloudFlags();
 
     u32 m_state = State_Inactive;

@@ -95,17 +95,17 @@ public:
     void muteDevice(AudioDeviceID device) override;
     void unmuteDevice(AudioDeviceID device) override;
     void mute(bool muted) override;
-    bool loadSyncBank(const char* name, const WWiseSoundBank* bank) override;
+    [[nodiscard]] bool loadSyncBank(const char* name, const WWiseSoundBank* bank) override;
     void unloadBank(const char* name, const WWiseSoundBank* bank) override;
-    bool loadBank(const char* name, const SoundComponent_Template* owner) override;
+    [[nodiscard]] bool loadBank(const char* name, const SoundComponent_Template* owner) override;
     void unloadBank(const char* name, const SoundComponent_Template* owner) override;
-    bool loadBank(const char* name, const SoundConfig_Template* owner) override;
+    [[nodiscard]] bool loadBank(const char* name, const SoundConfig_Template* owner) override;
     void unloadBank(const char* name, const SoundConfig_Template* owner) override;
     // Banks loaded by an object (bank events); the owner is its handle.
-    bool loadBank(const char* name, const ObjectRef& owner);
+    [[nodiscard]] bool loadBank(const char* name, const ObjectRef& owner);
     void unloadBank(const char* name, const ObjectRef& owner);
     void unregisterObjectRef(ObjectRef ref) override;
-    bool loadGlobalBank() override;
+    [[nodiscard]] bool loadGlobalBank() override;
     void unloadGlobalBank() override;
     bool isGlobalBankLoaded() override;
     bool loadPackage(u32 episode) override;
@@ -268,8 +268,8 @@ private:
         Vec3d position{0.0f, 0.0f, 0.0f};
     };
 
-    bool initWwise();
-    bool initEngine();
+    [[nodiscard]] bool initWwise();
+    [[nodiscard]] bool initEngine();
     void termWwise();
     void loadDefaultPackage();
     // The six event classes of the audio events, with the event manager.
@@ -279,6 +279,8 @@ private:
     // database (init), and its release (destroy).
     void loadConfig();
     void releaseConfig();
+    // Logs a package that is not loaded and leaves *outId as it was, so that
+    // it is tried again; callers need not look at the result.
     bool loadPackageFile(const char* path, u32* outId);
     void loadEpisodePackages(u32 episode);
     void treatEndOfEvent();
@@ -302,7 +304,7 @@ private:
     void postEngineEvent(u32 slot);
     void resetAllBusEffects();
     void applyDefaultBusEffects();
-    bool loadBankAs(const char* name, u32 kind, uPtr owner);
+    [[nodiscard]] bool loadBankAs(const char* name, u32 kind, uPtr owner);
     void unloadBankOf(const char* name, uPtr owner);
     static void s_bankCallback(u32 bank, const void* inMemory, i32 result, i32 pool, void* cookie);
 

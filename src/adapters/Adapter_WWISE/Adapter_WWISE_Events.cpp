@@ -138,7 +138,9 @@ void Adapter_WWISE::onEvent(Event* event)
         {
             String8 name;
             load->m_banks[i].toString8(name);
-            loadBank(name.cStr(), sender);
+            // An event has no one to report to: the sound engine's refusal
+            // is logged by the load, and the bank's sounds stay silent.
+            static_cast<void>(loadBank(name.cStr(), sender));
         }
     }
     else if (EventUnloadWwiseBank* unload = eventAs<EventUnloadWwiseBank>(event))

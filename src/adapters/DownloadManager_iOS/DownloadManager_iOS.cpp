@@ -41,7 +41,7 @@ bool createFolders(const char* path)
 }
 
 // Reads a whole file; false when it cannot be read.
-bool readWholeFile(const char* path, vector<u8>& out)
+[[nodiscard]] bool readWholeFile(const char* path, vector<u8>& out)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file)

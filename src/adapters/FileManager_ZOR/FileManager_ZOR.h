@@ -24,7 +24,7 @@ public:
     // Destroys the caches (their files deleted), then the locks and the event.
     ~FileManager_ZOR() override;
 
-    bool loadSecureFat() override;
+    [[nodiscard]] bool loadSecureFat() override;
     // Marks bundles registered, then registers with the bundle manager.
     bool registerBundle(const Path& name, BundleType type, BundlePriority priority, const char* tag,
                         HddCachingPriority cachingPriority) override;
@@ -40,8 +40,8 @@ public:
     bool fileExistsOnFat(const Path& path) override;
     // From the bundles (content inflated); when they give nothing, the
     // platform file opened with the mode, or null when it cannot be opened.
-    File* openFile(const Path& path, u32 mode) override;
-    bool readFileInArchive(const Path& path, ArchiveMemory& archive) override;
+    [[nodiscard]] File* openFile(const Path& path, u32 mode) override;
+    [[nodiscard]] bool readFileInArchive(const Path& path, ArchiveMemory& archive) override;
     u64 getLastTimeWriteAccess(const Path& path) override;
     void flushTimeWriteAccess(const Path& path, u64 time) override;
     u64 getFileSize(const Path& path) override;
@@ -59,10 +59,10 @@ public:
     void prefetchFile(const Path& path) override;
 
     bool isFileCompressed(const Path& path) override;
-    void* readDownloadedFile(const char* name, u32& size) override;
+    [[nodiscard]] void* readDownloadedFile(const char* name, u32& size) override;
 
     // The file taken out of cache 0, else cache 1; null when neither has it.
-    Filepack* openCachedFile(const Path& path) override;
+    [[nodiscard]] Filepack* openCachedFile(const Path& path) override;
     Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
 
     bool areBundlesRegistered() const { return m_bundlesRegistered.load(std::memory_order_acquire); }

@@ -224,7 +224,7 @@ public:
     void setShaderForFont(bool outline, bool gradient, GFX_Vector4& params, const Color& color) override;
 
     // The six core groups; true only when all six loaded.
-    bool loadCoreShaders();
+    [[nodiscard]] bool loadCoreShaders();
     void releaseCoreShaders();
     // Drops the shader-parameter descriptions of both stages.
     void cleanShaderParameterDB();

@@ -53,7 +53,7 @@ public:
     // Checks that a GL context is current and records the GL renderer; takes
     // the screen size from the bound frame buffer when no resolution was set.
     // False (with a log line) when there is no current context.
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void destroy() override;
     const char* getRenderName() override { return "OpenGLES2"; }
     // Records the native window; true.
@@ -75,7 +75,7 @@ public:
     // The six core shader groups ("renderPCT.fx", "movie.fx", "font.fx",
     // "AfterFx.fx", "Impostor.fx", "MaskMaterials.fx") in this order, then
     // initShaderConstant; true only when all six loaded.
-    bool loadCoreShaders();
+    [[nodiscard]] bool loadCoreShaders();
     // Removes the six groups, then every other one.
     void releaseCoreShaders();
     // Background: the ring buffer, the generic textures and the core shaders
@@ -105,7 +105,7 @@ public:
 
     // Shader groups come from the compiled folder "compiled/ios/" below the
     // shader path; a group loads its file and counts as loaded either way.
-    bool loadShader(ZOR_shader* shader) override;
+    [[nodiscard]] bool loadShader(ZOR_shader* shader) override;
     String8 getShaderCompiledPath() override;
 
     // Frame start on the graphics thread: runs the buffer creations, uploads
@@ -281,14 +281,14 @@ public:
     class GLES2Program;
     // The group's variants are compiled as its file is read.
     void releaseShader(ZOR_shader* shader) override;
-    void* loadBinVShader(const u8* bytes, u64 size) override;
-    void* loadBinPShader(const u8* bytes, u64 size) override;
+    [[nodiscard]] void* loadBinVShader(const u8* bytes, u64 size) override;
+    [[nodiscard]] void* loadBinPShader(const u8* bytes, u64 size) override;
     void releaseBinShader(void* handle, bool pixel) override;
     // A vertex source that names ZOR_SKIN_BONES, ZOR_PATCHES or
     // ZOR_BEZIER_PATCHES gets it defined as the skinning palette size or the
     // patches a draw holds, right after its "#version" line.
-    bool loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length);
-    bool loadPShaderFromMemory(GLES2PixelShader** out, const void* code, u32 length);
+    [[nodiscard]] bool loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length);
+    [[nodiscard]] bool loadPShaderFromMemory(GLES2PixelShader** out, const void* code, u32 length);
     // glDeleteShader, then the object goes; null is ignored.
     static void freeShaderVS(GLES2VertexShader* shader);
     static void freeShaderPS(GLES2PixelShader* shader);
@@ -338,7 +338,7 @@ public:
     // pixels for upload (DXT decoded first when S3TC is absent); any thread.
     // False, with the texture untouched apart from its header fields, when the
     // file is missing or damaged or memory runs out.
-    bool loadTexture(Texture* texture, const Path& cookedPath) override;
+    [[nodiscard]] bool loadTexture(Texture* texture, const Path& cookedPath) override;
     // Takes DDS platform data (an upload buffer, see TexturePlatformData.h,
     // of `size` bytes), checks it and, for DXT without S3TC, replaces it by
     // its decoded pixels. 2: queued, the adapter owns the data; 0: refused

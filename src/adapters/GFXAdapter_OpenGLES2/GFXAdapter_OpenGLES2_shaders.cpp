@@ -20,7 +20,7 @@ constexpr u32 RegisterFileSize = 256;
 constexpr u32 TextureUnitCount = 16;
 
 // Reads an optionally signed decimal number at text; false without digits.
-bool readNumber(const char* text, i64& out)
+[[nodiscard]] bool readNumber(const char* text, i64& out)
 {
     bool negative = false;
     if (*text == '-')
@@ -126,7 +126,7 @@ namespace
 {
 // Compiles one stage's source and wraps the GL name into its shader object.
 template <class ShaderObject>
-bool loadShaderObject(GLenum glType, ShaderObject** out, const void* code, u32 length)
+[[nodiscard]] bool loadShaderObject(GLenum glType, ShaderObject** out, const void* code, u32 length)
 {
     *out = nullptr;
     const u32 name = compileShader(glType, static_cast<const char*>(code), length);
@@ -212,16 +212,16 @@ bool GFXAdapter_OpenGLES2::loadPShaderFromMemory(GLES2PixelShader** out, const v
 void* GFXAdapter_OpenGLES2::loadBinVShader(const u8* bytes, u64 size)
 {
     GLES2VertexShader* shader = nullptr;
-    if (bytes != nullptr && size <= 0xFFFFFFFFull)
-        loadVShaderFromMemory(&shader, bytes, static_cast<u32>(size));
+    if (bytes == nullptr || size > 0xFFFFFFFFull || !loadVShaderFromMemory(&shader, bytes, static_cast<u32>(size)))
+        return nullptr;
     return shader;
 }
 
 void* GFXAdapter_OpenGLES2::loadBinPShader(const u8* bytes, u64 size)
 {
     GLES2PixelShader* shader = nullptr;
-    if (bytes != nullptr && size <= 0xFFFFFFFFull)
-        loadPShaderFromMemory(&shader, bytes, static_cast<u32>(size));
+    if (bytes == nullptr || size > 0xFFFFFFFFull || !loadPShaderFromMemory(&shader, bytes, static_cast<u32>(size)))
+        return nullptr;
     return shader;
 }
 

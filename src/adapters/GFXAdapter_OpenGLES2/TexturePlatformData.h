@@ -52,11 +52,11 @@ u32 pixFormatFromFourCC(u32 fourCC);
 // MAX_DIMENSION, the level count does not exceed the chain down to 1 x 1 and
 // the pixels of every level lie inside the data. False, with a log line and
 // `out` unchanged, otherwise.
-bool readDDSSurfaceDesc(const u8* data, u64 size, DDSSurfaceDesc& out);
+[[nodiscard]] bool readDDSSurfaceDesc(const u8* data, u64 size, DDSSurfaceDesc& out);
 
 // Checks a whole cooked texture file held in memory: its 56-byte header and
 // the DDS surface it points to. False, with a log line, when either is bad.
-bool readCookedTexture(const u8* file, u64 size, TextureCookedHeader& header, DDSSurfaceDesc& surface);
+[[nodiscard]] bool readCookedTexture(const u8* file, u64 size, TextureCookedHeader& header, DDSSurfaceDesc& surface);
 
 // An upload buffer of HEADER_SIZE + pixelBytes bytes (null when the
 // allocation fails, with a log line); release with freeTextureUploadBuffer.
@@ -72,7 +72,7 @@ u8* decodeDXTPlatformData(const DDSSurfaceDesc& surface, const u8* data);
 // Reads and checks the 56-byte header at the start of an open cooked texture
 // file. False, with a log line, when the file is shorter than the header, the
 // signature differs or the platform data would start outside the file.
-bool readCookedTextureHeader(File& file, TextureCookedHeader& header);
+[[nodiscard]] bool readCookedTextureHeader(File& file, TextureCookedHeader& header);
 
 // Reads the platform data of a cooked file whose header was read: checks its
 // DDS header against the bytes the file holds after the data offset, then

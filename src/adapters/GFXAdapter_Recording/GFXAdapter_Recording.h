@@ -175,7 +175,7 @@ public:
     using GFXAdapter::createVertexBuffer;
     using GFXAdapter::UnlockVertexBuffer;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     const char* getRenderName() override { return "Recording"; }
     void clear(u32 buffers, f32 r, f32 g, f32 b, f32 a) override;
     void DrawAFXPostProcess(RenderPassContext& ctx, AFXPostProcess& postProcess) override;
@@ -227,7 +227,7 @@ public:
     void drawScreenTransition(f32 t) override;
     void setVertexFormat(u32 format) override;
     void releaseShader(ZOR_shader* shader) override;
-    bool loadShader(ZOR_shader* shader) override;
+    [[nodiscard]] bool loadShader(ZOR_shader* shader) override;
     void shaderBezierPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer* buffer, const GFX_MATERIAL& material,
                                      u32 hDiv, u32 vDiv, bool swapUV, u32* counts) override;
     void drawTrail3D(PrimitiveContext& pc, const GFX_MATERIAL* material, Color color, const SafeArray<Vec3d>& vertices,

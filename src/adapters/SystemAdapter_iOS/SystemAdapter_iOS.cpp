@@ -476,7 +476,8 @@ void SystemAdapter_iOS::retrieveiCloudExistingDocument()
         return;
     ++m_cloudQueries;
     vector<String8> documents;
-    CloudContainer::listSaveDocuments(documents);
+    if (!CloudContainer::listSaveDocuments(documents))
+        return;
     if (getCurrentNetworkConnectionType() == 0 || DeviceLocale::getSystemVersionNumber() < 7.0)
         return;
     for (u32 i = 0; i < documents.size(); ++i)
@@ -730,7 +731,8 @@ void SystemAdapter_iOS::sendScreenShot()
         ZOR_LOG_WARNING("[SystemAdapter_iOS] no screenshot capture to send");
         return;
     }
-    writeScreenShot(capture, graphics->getCaptureWidth(), graphics->getCaptureHeight());
+    // Every refusal is logged by the writer, which keeps the last good file.
+    static_cast<void>(writeScreenShot(capture, graphics->getCaptureWidth(), graphics->getCaptureHeight()));
 }
 
 bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height)

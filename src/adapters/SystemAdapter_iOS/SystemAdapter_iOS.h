@@ -54,8 +54,9 @@ public:
     // the graphics adapter its resolution, vertical-blank wait and shader
     // folder, makes its device, then its debug fonts, and starts it; a
     // failure shows "Failed to create OpenGL ES2" and returns false.
-    bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits, bool fullScreen, bool flag,
-                      const String8& title, bool waitVBlank, const String8& shadersFolder, bool visible) override;
+    [[nodiscard]] bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits,
+                                    bool fullScreen, bool flag, const String8& title, bool waitVBlank,
+                                    const String8& shadersFolder, bool visible) override;
     void present() override;
     void update(bool skipInput) override;
     bool gameUpdateAllowed() override;
@@ -165,7 +166,7 @@ public:
     // same size, quality 100, and writes it as tempscreenShot.jpg in the
     // application-support folder, replacing the previous one. Nothing is
     // written when the encoding fails or the path does not fit; false then.
-    bool writeScreenShot(const u8* capture, u32 width, u32 height);
+    [[nodiscard]] bool writeScreenShot(const u8* capture, u32 width, u32 height);
 
     // One line to the platform log; 1.
     static int iOSLogFinal(const char* format, ...) __attribute__((format(printf, 1, 2)));

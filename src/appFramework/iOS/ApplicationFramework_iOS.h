@@ -16,7 +16,7 @@ public:
     ApplicationFramework_iOS();
     ~ApplicationFramework_iOS() override;
 
-    bool preInit(CommandArgs& args) override;
+    [[nodiscard]] bool preInit(CommandArgs& args) override;
     void applyExit() override;
     bool checkForExit() override;
     bool hasToFastExit() const override;

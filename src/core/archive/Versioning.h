@@ -13,7 +13,7 @@ public:
     // Writing: stores version as u32 and returns true. Reading: reads a u32
     // and returns whether it equals version. The position advances by 4 in
     // both cases; a truncated archive reads 0 and is marked failed.
-    static bool serializeVersion(ArchiveMemory& archive, u32 version);
+    [[nodiscard]] static bool serializeVersion(ArchiveMemory& archive, u32 version);
 
     // Version number of the engine that data is checked against at start-up.
     static u32 getEngineVersion() { return 0; }

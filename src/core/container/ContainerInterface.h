@@ -137,6 +137,13 @@ inline void serializeElement(Archive& archive, T& value)
         archive.serialize(raw);
         value = static_cast<T>(raw);
     }
+    else if constexpr (std::is_same_v<decltype(value.serialize(archive)), bool>)
+    {
+        // An element that refuses its data fails the archive, so that the
+        // container's own result reports it.
+        if (!value.serialize(archive) && !archive.hasFailed())
+            archive.setFailed("a container element refused its data");
+    }
     else
     {
         value.serialize(archive);
@@ -147,7 +154,7 @@ inline void serializeElement(Archive& archive, T& value)
 // archive. On a count that cannot fit, the archive is marked failed, the
 // error is logged and false is returned.
 template <typename T, typename Archive>
-inline bool readArchiveCount(Archive& archive, u32& count, const char* container)
+[[nodiscard]] inline bool readArchiveCount(Archive& archive, u32& count, const char* container)
 {
     count = 0;
     archive.serialize(count);

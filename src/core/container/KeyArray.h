@@ -130,7 +130,7 @@ public:
     // against the bytes left before anything is allocated; false when the
     // archive failed.
     template <typename Archive>
-    bool serialize(Archive& archive)
+    [[nodiscard]] bool serialize(Archive& archive)
     {
         return m_keys.serialize(archive) && m_values.serialize(archive);
     }

@@ -321,7 +321,7 @@ public:
     // against the bytes left; a count that cannot fit, or storage that cannot
     // be allocated, leaves the array empty and returns false.
     template <typename Archive>
-    bool serialize(Archive& archive)
+    [[nodiscard]] bool serialize(Archive& archive)
     {
         if (archive.isReading())
         {

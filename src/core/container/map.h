@@ -545,7 +545,7 @@ public:
     // its key; a count that cannot fit in the bytes left, a read past the end
     // or a failed insertion stops with false.
     template <typename Archive>
-    bool serialize(Archive& archive)
+    [[nodiscard]] bool serialize(Archive& archive)
     {
         if (archive.isReading())
         {
@@ -587,7 +587,7 @@ public:
 
 private:
     template <typename Archive>
-    static bool readCount(Archive& archive, u32& count)
+    [[nodiscard]] static bool readCount(Archive& archive, u32& count)
     {
         count = 0;
         archive.serialize(count);

@@ -385,7 +385,7 @@ public:
     // fit, or storage that cannot be allocated, leaves the vector empty and
     // returns false.
     template <typename Archive>
-    bool serialize(Archive& archive)
+    [[nodiscard]] bool serialize(Archive& archive)
     {
         if (archive.isReading())
         {

@@ -40,21 +40,21 @@ public:
     File& operator=(const File&) = delete;
 
     // Opens the file of that path; the base has nothing to open.
-    virtual bool open(const Path& path, u32 mode, u32 flags);
+    [[nodiscard]] virtual bool open(const Path& path, u32 mode, u32 flags);
     // Builds a Path from text and opens it with the Path form. A null text
     // or one too long for a Path (it would name another file) fails.
-    virtual bool open(const char* text, u32 mode, u32 flags);
+    [[nodiscard]] virtual bool open(const char* text, u32 mode, u32 flags);
     virtual u64 getLastTimeWriteAccess();
     // Reads up to n bytes; got = bytes read.
-    virtual bool read(void* dst, u32 n, u32* got) = 0;
+    [[nodiscard]] virtual bool read(void* dst, u32 n, u32* got) = 0;
     // Reads exactly n bytes.
-    virtual bool read(void* dst, u32 n) = 0;
+    [[nodiscard]] virtual bool read(void* dst, u32 n) = 0;
     // Positioned read: the files here read nothing there (got = 0) and
     // answer true.
-    virtual bool readFrom(void* dst, i64 offset, u32 n, u32* got);
+    [[nodiscard]] virtual bool readFrom(void* dst, i64 offset, u32 n, u32* got);
     // The base writes nothing and answers true (put = 0).
-    virtual bool write(const void* src, u32 n, u32* put);
-    virtual bool write(const void* src, u32 n);
+    [[nodiscard]] virtual bool write(const void* src, u32 n, u32* put);
+    [[nodiscard]] virtual bool write(const void* src, u32 n);
     // True when the file closed cleanly (or had nothing to close).
     virtual bool close() = 0;
     virtual u64 getLength() = 0;

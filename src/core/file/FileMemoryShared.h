@@ -22,13 +22,13 @@ public:
     ~FileMemoryShared() override;
 
     using File::open;
-    bool open(const Path& path, u32 mode, u32 flags) override;
+    [[nodiscard]] bool open(const Path& path, u32 mode, u32 flags) override;
     u64 getLastTimeWriteAccess() override;
     // Locked. A read past the end is shortened to the bytes left; with none
     // left got = 0 and false.
-    bool read(void* dst, u32 n, u32* got) override;
+    [[nodiscard]] bool read(void* dst, u32 n, u32* got) override;
     // Unlocked. False when fewer than n bytes remain.
-    bool read(void* dst, u32 n) override;
+    [[nodiscard]] bool read(void* dst, u32 n) override;
     bool close() override;
     u64 getLength() override;
     // Locked. origin 0 sets the position, 1 moves it, other origins leave it.

@@ -95,7 +95,7 @@ public:
     // name length, name bytes, u32 id, u32 flags. Reading returns false and
     // leaves an empty path when the data is truncated or a length is over
     // its limit (255 for the directory, 64 for the name).
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 
     // Same key as map keys: same directory entry and equal names.
     bool operator==(const Path& other) const;

@@ -50,15 +50,15 @@ public:
     using File::open;
     // Mode bit 4 writes (to Documents only), otherwise reads from the package,
     // then Documents, then Application Support. True when a stream is open.
-    bool open(const Path& path, u32 mode, u32 flags) override;
+    [[nodiscard]] bool open(const Path& path, u32 mode, u32 flags) override;
     // Reads up to n bytes; true when at least one byte was read. False
     // without stream.
-    bool read(void* dst, u32 n, u32* got) override;
+    [[nodiscard]] bool read(void* dst, u32 n, u32* got) override;
     // True when exactly n bytes were read; false without stream.
-    bool read(void* dst, u32 n) override;
+    [[nodiscard]] bool read(void* dst, u32 n) override;
     // False without stream; true when all n bytes were written.
-    bool write(const void* src, u32 n, u32* put) override;
-    bool write(const void* src, u32 n) override;
+    [[nodiscard]] bool write(const void* src, u32 n, u32* put) override;
+    [[nodiscard]] bool write(const void* src, u32 n) override;
     // Closes the stream; true when the close succeeded or nothing was open.
     bool close() override;
     // Size of the open file (position unchanged); 0 without stream.
@@ -97,7 +97,7 @@ private:
     // The name a read of the path opens: a downloaded copy's location, else
     // the path's platform text.
     static String8 openName(const Path& path);
-    bool openStream(const char* fullPath, const char* mode);
+    [[nodiscard]] bool openStream(const char* fullPath, const char* mode);
 
     FILE* m_handle = nullptr;
 };

@@ -174,7 +174,7 @@ public:
     // Reads or writes count plain numbers of elementSize bytes (1, 2, 4 or
     // 8) at once, in the same form as one by one; false when the serializer
     // has no such form (the caller then visits them one by one).
-    virtual bool serializeNumbers(void* data, u32 count, u32 elementSize);
+    [[nodiscard]] virtual bool serializeNumbers(void* data, u32 count, u32 elementSize);
 
     // Bytes left to read (a large value when not reading from a bounded
     // source).

@@ -64,7 +64,7 @@ public:
 
     // Groups write nothing here, so arrays of numbers go through as one block
     // (each value big-endian).
-    bool serializeNumbers(void* data, u32 count, u32 elementSize) override;
+    [[nodiscard]] bool serializeNumbers(void* data, u32 count, u32 elementSize) override;
 
     u32 getBytesLeft() const override;
     bool hasFailed() const override;

@@ -22,7 +22,7 @@ namespace ZOR
 class CSerializerObject;
 
 // Steps 1 to 3; returns whether the fields are to be visited.
-bool serializerOpenObject(CSerializerObject* serializer, u32 size, u32 alignment);
+[[nodiscard]] bool serializerOpenObject(CSerializerObject* serializer, u32 size, u32 alignment);
 // Step 5.
 void serializerCloseObject(CSerializerObject* serializer);
 // The subclass group around the steps of a plain structure.

@@ -130,7 +130,7 @@ public:
     // Archive form: u32 length (big-endian), then the bytes. Reading returns
     // false (and leaves the string empty) when the archive does not hold the
     // announced bytes or memory for them cannot be had.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 
 private:
     void appendBytes(const char* text, u32 length);

@@ -179,7 +179,7 @@ public:
     const char* getDebugString() const { return ""; }
 
     // Archive form: the id as u32, big-endian.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 
     constexpr bool operator==(const StringID& other) const { return m_id == other.m_id; }
     constexpr bool operator!=(const StringID& other) const { return m_id != other.m_id; }

@@ -89,7 +89,7 @@ public:
     // ---- Virtual operations, in slot order. --------------------------------
 
     // Creates the device (platform).
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // The base creates the generic textures.
     virtual void preInitDriver();
     // The base builds the shared patch-grid buffers.
@@ -143,7 +143,7 @@ public:
     // Textures: reads the cooked texture file, creates the device texture and
     // the texture's platform object and sets its generic parameters from the
     // file's header; false when it cannot.
-    virtual bool loadTexture(Texture* texture, const Path& cookedPath);
+    [[nodiscard]] virtual bool loadTexture(Texture* texture, const Path& cookedPath);
     virtual void restoreGameUI2DCamera() {}
     virtual void setGameUI2DCamera(f32 left, f32 right, f32 bottom, f32 top);
     // Releases the mask buffer, the generic textures, the patch-grid and
@@ -201,7 +201,7 @@ public:
     virtual u32 getMaxTextureSize() { return 0; }
     virtual void loadFromMemory(const void* pixels, const Size& size, Texture* texture, Texture::PixFormat format,
                                 bool generateMips, u32 mipLevels);
-    virtual bool loadFromFileInMemory(Texture* texture, const void* bytes, u32 size);
+    [[nodiscard]] virtual bool loadFromFileInMemory(Texture* texture, const void* bytes, u32 size);
     virtual void SetTexture(u32 slot, const Texture* texture, bool linear);
     virtual void saveToMemory(void* out, Texture* texture);
     virtual f32 getTexelOffset() { return 0.0f; }
@@ -262,11 +262,11 @@ public:
     // both its tables. loadBinVShader / loadBinPShader turn program text into
     // a device program (null when they cannot).
     virtual void releaseShader(ZOR_shader* shader);
-    virtual bool loadShader(ZOR_shader* shader);
+    [[nodiscard]] virtual bool loadShader(ZOR_shader* shader);
     virtual void beginShader(ZOR_shader* shader);
     virtual void endShader(ZOR_shader* shader);
-    virtual void* loadBinVShader(const u8* bytes, u64 size);
-    virtual void* loadBinPShader(const u8* bytes, u64 size);
+    [[nodiscard]] virtual void* loadBinVShader(const u8* bytes, u64 size);
+    [[nodiscard]] virtual void* loadBinPShader(const u8* bytes, u64 size);
     // Folder of the compiled group files: the shader path plus the
     // platform's sub-folder (empty in the base).
     virtual String8 getShaderCompiledPath();

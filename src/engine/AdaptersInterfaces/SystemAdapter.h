@@ -130,9 +130,9 @@ public:
     // platform name, the processor count, the platform's box) keep a body
     // here too, so that a stand-in only writes what it changes.
     virtual bool initialize() { return false; }
-    virtual bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits, bool fullScreen,
-                              bool flag, const String8& title, bool waitVBlank, const String8& shadersFolder,
-                              bool visible);
+    [[nodiscard]] virtual bool openGraphics(int width, int height, int colourBits, int depthBits, int stencilBits,
+                                            bool fullScreen, bool flag, const String8& title, bool waitVBlank,
+                                            const String8& shadersFolder, bool visible);
     virtual void terminate() {}
     virtual void present() {}
     virtual void update(bool skipInput) { (void)skipInput; }

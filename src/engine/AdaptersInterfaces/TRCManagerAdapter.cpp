@@ -469,7 +469,9 @@ bool TRCManagerAdapter::displayDiskSpaceWarning()
 void TRCManagerAdapter::onFirstTRCFrame()
 {
     m_firstFrameDone = true;
-    loadLUAFileForTRCLocalisation();
+    // Each failure is logged by the load; the messages then show without
+    // their localised texts.
+    static_cast<void>(loadLUAFileForTRCLocalisation());
 }
 
 void TRCManagerAdapter::update(f32 dt)

@@ -155,7 +155,7 @@ public:
     const TRCLocalisation_Detail* getTRCLocalisationDetail(ErrorContext context) const;
     // Loads the template of the alias "localisationTRC" and keeps it; false
     // when it cannot be had.
-    bool loadLUAFileForTRCLocalisation();
+    [[nodiscard]] bool loadLUAFileForTRCLocalisation();
     const TRCLocalisation_Template* getLocalisationTemplate() const { return m_localisationTemplate; }
 
     // The file layer's operation-result callback: operations 0 to 5 go

@@ -42,9 +42,10 @@ public:
     // handles; null when it cannot be opened. The handle attaches the
     // resource (a movie resource names the file played) and holds it until
     // it closes.
-    videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
+    [[nodiscard]] videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
     // The same, playing into a texture.
-    videoHandle* openToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
+    [[nodiscard]] videoHandle* openToTexture(const Path& path, int audioTrack, int videoTrack, bool flag,
+                                             ResourceID& id);
     // Closes and deletes a handle of the list; others keep their order.
     void close(videoHandle* handle);
     void update(f32 dt);
@@ -70,8 +71,8 @@ protected:
     // The platform's handle (a new videoHandle here; one playing to the
     // screen is counted as file memory, one playing into a texture is not).
     virtual videoHandle* createHandle(bool toTexture);
-    videoHandle* openHandle(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id,
-                            bool toTexture);
+    [[nodiscard]] videoHandle* openHandle(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id,
+                                          bool toTexture);
     // Appends an opened handle; a handle that failed to open is deleted.
     videoHandle* keepIfOpened(videoHandle* handle, bool opened);
     u32 indexOf(const videoHandle* handle) const;

@@ -40,7 +40,7 @@ public:
     // handle is then open and playing, the screen protection is switched off
     // (unless kept) and forced alpha writing on, and true is returned. Other
     // types play nothing and return false.
-    virtual bool open(const Path& path, int audioTrack, int videoTrack, bool toTexture);
+    [[nodiscard]] virtual bool open(const Path& path, int audioTrack, int videoTrack, bool toTexture);
     // The platform's player does not report its position: 0 and false.
     virtual bool getCurrentTime(f32& time) const;
 

@@ -71,12 +71,12 @@ public:
     // existing entry is overwritten); no reference is taken. Null when no load
     // flag is set or the load failed.
     template <typename T>
-    T* loadTemplate(const Path& path)
+    [[nodiscard]] T* loadTemplate(const Path& path)
     {
         const ClassInfo info = classInfoOf<T>();
         return static_cast<T*>(loadTemplateOfClass(path, info));
     }
-    TemplateObj* loadTemplateOfClass(const Path& path, const ClassInfo& info);
+    [[nodiscard]] TemplateObj* loadTemplateOfClass(const Path& path, const ClassInfo& info);
 
     // The cooked file read as a T (or as the stored class derived from T).
     template <typename T>
@@ -95,7 +95,7 @@ public:
     }
     // Reads the cooked file of the path whole into the archive (positioned at
     // 0 for reading). False when the file does not open or cannot be read.
-    static bool loadArchiveFromFile(const Path& path, ArchiveMemory& archive);
+    [[nodiscard]] static bool loadArchiveFromFile(const Path& path, ArchiveMemory& archive);
 
     // Reads a cooked template from the archive (data version, class id,
     // fields) into existing, or into a new object of the stored class when
@@ -103,8 +103,8 @@ public:
     // registered template class derived from it. Null (existing when one was
     // given) with a log line on any other class or on damaged data; the path
     // only names the template in the log.
-    static TemplateObj* readTemplate(ArchiveMemory& archive, const Path& path, const ClassInfo& info,
-                                     TemplateObj* existing);
+    [[nodiscard]] static TemplateObj* readTemplate(ArchiveMemory& archive, const Path& path, const ClassInfo& info,
+                                                   TemplateObj* existing);
 
     // Tells the template it is loaded; a refusal is reported in a message box.
     void postLoadTemplate(TemplateObj* templateObj);
@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    TemplateObj* loadBinary(const Path& path, const ClassInfo& info, TemplateObj* existing);
+    [[nodiscard]] TemplateObj* loadBinary(const Path& path, const ClassInfo& info, TemplateObj* existing);
     TemplateObj* buildLoadInPlace(const Path& path, const ClassInfo& info);
     void destroyTemplate(TemplateObj* templateObj);
     static void deleteTemplate(TemplateObj* templateObj);
@@ -191,5 +191,5 @@ private:
 // The prefetch of template files ("tpl"): records the path as a used template
 // of the parameters' client handler, then requests the actor template of the
 // path; true when a template came back.
-bool PrefetchAct(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchAct(const Path& path, PrefetchFactory::Params& params);
 } // namespace ZOR

@@ -42,8 +42,8 @@ bool aliasContainer::serialize(ArchiveMemory& archive)
         archive.serialize(count);
         for (auto it = m_aliases.begin(); it != m_aliases.end(); ++it)
         {
-            const_cast<String8&>((*it).first).serialize(archive);
-            (*it).second.serialize(archive);
+            if (!const_cast<String8&>((*it).first).serialize(archive) || !(*it).second.serialize(archive))
+                return false;
         }
         return !archive.hasFailed();
     }
@@ -125,6 +125,8 @@ const Path& aliasContainer::getPath(const String8& alias) const
 void AliasManager::loadDefault()
 {
     m_aliasFile = Path(DefaultAliasFile);
-    m_container.load(m_aliasFile);
+    // The alias file is optional: without it the table stays empty, and a
+    // damaged one is reported by the load itself.
+    static_cast<void>(m_container.load(m_aliasFile));
 }
 } // namespace ZOR

@@ -25,7 +25,7 @@ class aliasSlot
 public:
     // One slot in the archive form; the number only under a file version
     // other than 0. Reading returns false on damaged data.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 
     String8 m_text;
     Path m_path;
@@ -44,11 +44,11 @@ public:
     // Empties the table and reads the file under its own path. A file that
     // does not open leaves the table empty; damaged data empties it too,
     // with a log line. True when the file was read whole.
-    bool load(const Path& path);
+    [[nodiscard]] bool load(const Path& path);
     // Reads or writes the whole table, according to the archive's direction.
     // A count or a length that the data cannot hold fails the read: the
     // table is then empty and false is returned.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
     // The path of the alias (looked up in lower case), or the empty path.
     const Path& getPath(const String8& alias) const;
     // Adds or replaces an entry under the name as given (as the file stores

@@ -16,7 +16,7 @@ namespace ZOR::AnimArchive
 // records of at least minBytes each fit in the bytes left; otherwise the
 // archive fails (logged, naming what) and count becomes 0. False when the
 // archive has failed.
-inline bool serializeCount(ArchiveMemory& archive, u32& count, u32 minBytes, const char* what)
+[[nodiscard]] inline bool serializeCount(ArchiveMemory& archive, u32& count, u32 minBytes, const char* what)
 {
     if (!archive.isReading())
     {

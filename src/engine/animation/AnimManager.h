@@ -240,9 +240,10 @@ public:
     // (the file server's current one for banks and tracks) and on success
     // hands it to the resource and returns true; otherwise deletes it and
     // returns false.
-    bool loadAnimSkeleton(AnimSkeletonResource* resource, const Path& path, const Platform& platform, bool flag);
-    bool loadAnimPatchBank(AnimPatchBankResource* resource, const Path& path, bool flag);
-    bool loadAnimTrack(AnimTrackResource* resource, const Path& path, bool flag);
+    [[nodiscard]] bool loadAnimSkeleton(AnimSkeletonResource* resource, const Path& path, const Platform& platform,
+                                        bool flag);
+    [[nodiscard]] bool loadAnimPatchBank(AnimPatchBankResource* resource, const Path& path, bool flag);
+    [[nodiscard]] bool loadAnimTrack(AnimTrackResource* resource, const Path& path, bool flag);
 
     // Records or replaces the path of an id (no lock: written while tracks
     // load on the loading thread).

@@ -22,7 +22,7 @@ namespace
 {
 // A list of fixed-size records: count, then the records.
 template <typename List>
-bool serializeRecords(ArchiveMemory& archive, List& list, u32 recordBytes, const char* what)
+[[nodiscard]] bool serializeRecords(ArchiveMemory& archive, List& list, u32 recordBytes, const char* what)
 {
     u32 count = list.size();
     if (!AnimArchive::serializeCount(archive, count, recordBytes, what))

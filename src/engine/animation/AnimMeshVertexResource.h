@@ -18,7 +18,7 @@ public:
     ResourceType getType() const override { return ResourceType_AnimMeshVertex; }
     // True at once when already loaded with its data; otherwise loads when
     // the path's extension is exactly "asc".
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Deletes the data.
     void flushPhysicalData() override;
 

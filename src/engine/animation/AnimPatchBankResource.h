@@ -17,7 +17,7 @@ public:
 
     ResourceType getType() const override { return ResourceType_AnimPatchBank; }
     // Loads the bank when the path's extension is exactly "pbk".
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Deletes the bank.
     void flushPhysicalData() override;
 

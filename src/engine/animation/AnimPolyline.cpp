@@ -59,7 +59,8 @@ void AnimPolyline::serialize(ArchiveMemory& archive)
     }
     for (AnimPolylinePoint& point : m_points)
         point.serialize(archive);
-    m_pointIndex.serialize(archive);
+    if (!m_pointIndex.serialize(archive))
+        return;
     AnimArchive::serializeId(archive, m_name);
     u32 loop = m_isLoop ? 1u : 0u;
     archive.serialize(loop);
@@ -126,7 +127,8 @@ void AnimPolylineBank::serialize(ArchiveMemory& archive, bool)
         if (archive.hasFailed())
             return;
     }
-    m_polylineIndex.serialize(archive);
+    // A failure marks the archive, which the bank's reader checks.
+    static_cast<void>(m_polylineIndex.serialize(archive));
 }
 
 bool AnimPolylineBank::resolvePtr(AnimSkeleton& skeleton)

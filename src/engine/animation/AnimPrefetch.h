@@ -10,9 +10,9 @@ namespace ZOR
 {
 class Path;
 
-bool PrefetchDep(const Path& path, PrefetchFactory::Params& params);
-bool PrefetchSkeleton(const Path& path, PrefetchFactory::Params& params);
-bool PrefetchAnim(const Path& path, PrefetchFactory::Params& params);
-bool PrefetchAnimMeshVertex(const Path& path, PrefetchFactory::Params& params);
-bool PrefetchPatchBank(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchDep(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchSkeleton(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchAnim(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchAnimMeshVertex(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchPatchBank(const Path& path, PrefetchFactory::Params& params);
 } // namespace ZOR

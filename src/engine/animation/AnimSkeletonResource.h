@@ -17,7 +17,7 @@ public:
 
     ResourceType getType() const override { return ResourceType_AnimSkeleton; }
     // Loads the skeleton when the path's extension is exactly "skl".
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Deletes the skeleton.
     void flushPhysicalData() override;
 

@@ -93,7 +93,7 @@ using AnimArchive::serializeId;
 // bytes left, records taking at least recordBytes each, and sizes the list.
 // False when the count, the list's memory or a record failed.
 template <typename List, typename Record>
-bool serializeList(ArchiveMemory& archive, List& list, u32 recordBytes, const char* what, Record record)
+[[nodiscard]] bool serializeList(ArchiveMemory& archive, List& list, u32 recordBytes, const char* what, Record record)
 {
     u32 count = list.size();
     if (!AnimArchive::serializeCount(archive, count, recordBytes, what))
@@ -106,7 +106,7 @@ bool serializeList(ArchiveMemory& archive, List& list, u32 recordBytes, const ch
     return true;
 }
 
-bool serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
+[[nodiscard]] bool serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
 {
     archive.serialize(key.m_frame);
     archive.serialize(key.m_angle);
@@ -118,13 +118,13 @@ bool serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
 }
 
 // The plain (not packed) position-angle-scale keys.
-bool serializePlainPASKeys(ArchiveMemory& archive, AnimTrack::PASKeyList& keys)
+[[nodiscard]] bool serializePlainPASKeys(ArchiveMemory& archive, AnimTrack::PASKeyList& keys)
 {
     return serializeList(archive, keys, PASRecordBytes, "position keys",
                          [&](AnimTrackBonePAS& key) { return serializePASKey(archive, key); });
 }
 
-bool serializeTemplateKeys(ArchiveMemory& archive, AnimTrack& track)
+[[nodiscard]] bool serializeTemplateKeys(ArchiveMemory& archive, AnimTrack& track)
 {
     return serializeList(archive, track.m_templateKeys, 8, "template keys",
                          [&](AnimTrackBML& entry)
@@ -141,7 +141,7 @@ bool serializeTemplateKeys(ArchiveMemory& archive, AnimTrack& track)
 }
 
 // From the depth-alpha keys to the bone lists.
-bool serializeKeyTables(ArchiveMemory& archive, AnimTrack& track)
+[[nodiscard]] bool serializeKeyTables(ArchiveMemory& archive, AnimTrack& track)
 {
     const bool zal = serializeList(archive, track.m_zalKeys, ZALRecordBytes, "depth-alpha keys",
                                    [&](AnimTrackBoneZAL& key)
@@ -186,7 +186,7 @@ bool serializeKeyTables(ArchiveMemory& archive, AnimTrack& track)
 // A marker as its type number, then its own fields. Reading creates the
 // marker of that type; writing fails on a marker without a type a reader
 // would accept.
-bool serializeMarker(ArchiveMemory& archive, AnimMarkerEvent*& event, f32 frame)
+[[nodiscard]] bool serializeMarker(ArchiveMemory& archive, AnimMarkerEvent*& event, f32 frame)
 {
     if (!archive.isReading())
     {
@@ -220,7 +220,7 @@ bool serializeMarker(ArchiveMemory& archive, AnimMarkerEvent*& event, f32 frame)
     return true;
 }
 
-bool serializeFrameEvents(ArchiveMemory& archive, AnimTrack& track)
+[[nodiscard]] bool serializeFrameEvents(ArchiveMemory& archive, AnimTrack& track)
 {
     return serializeList(archive, track.m_frameEvents, 8, "frame events",
                          [&](AnimTrackFrameEvents& entry)
@@ -233,7 +233,7 @@ bool serializeFrameEvents(ArchiveMemory& archive, AnimTrack& track)
 }
 
 // The sound events, the root positions and the two rectangles.
-bool serializeSoundsAndBoxes(ArchiveMemory& archive, AnimTrack& track)
+[[nodiscard]] bool serializeSoundsAndBoxes(ArchiveMemory& archive, AnimTrack& track)
 {
     const bool sounds = serializeList(archive, track.m_soundEvents, 12, "sound events",
                                       [&](AnimTrackFrameSoundEvents& sound)
@@ -623,7 +623,8 @@ void AnimTrack::writePASKeys(ArchiveMemory& archive, bool compressed)
             return;
         }
     }
-    serializePlainPASKeys(archive, m_pasKeys);
+    // A failure marks the archive, which the track's writer checks.
+    static_cast<void>(serializePlainPASKeys(archive, m_pasKeys));
 }
 
 void AnimTrack::write(ArchiveMemory& archive, bool compressed)
@@ -631,22 +632,24 @@ void AnimTrack::write(ArchiveMemory& archive, bool compressed)
     u32 version = FormatVersion;
     archive.serialize(version);
     archive.serialize(m_lastFrame);
-    serializeTemplateKeys(archive, *this);
-    writePASKeys(archive, compressed);
-    serializeKeyTables(archive, *this);
-    if (!serializeFrameEvents(archive, *this))
+    if (!serializeTemplateKeys(archive, *this))
         return;
-    serializeSoundsAndBoxes(archive, *this);
+    writePASKeys(archive, compressed);
+    if (!serializeKeyTables(archive, *this) || !serializeFrameEvents(archive, *this) ||
+        !serializeSoundsAndBoxes(archive, *this))
+        return;
 
     serializeId(archive, m_trackId);
-    getPath(m_trackId).serialize(archive);
+    if (!getPath(m_trackId).serialize(archive))
+        return;
 
     u32 count = m_resourceIds.size();
     archive.serialize(count);
     for (StringID& id : m_resourceIds)
     {
         serializeId(archive, id);
-        getPath(id).serialize(archive);
+        if (!getPath(id).serialize(archive))
+            return;
     }
 
     archive.serialize(m_sourceTime);

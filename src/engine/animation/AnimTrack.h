@@ -256,9 +256,9 @@ public:
     vector<AnimTrackFrameSoundEvents, MemoryId::mId_Animation> m_soundEvents;
 
 private:
-    bool read(ArchiveMemory& archive, bool compressed);
+    [[nodiscard]] bool read(ArchiveMemory& archive, bool compressed);
     void write(ArchiveMemory& archive, bool compressed);
-    bool readPASKeys(ArchiveMemory& archive, bool compressed);
+    [[nodiscard]] bool readPASKeys(ArchiveMemory& archive, bool compressed);
     void writePASKeys(ArchiveMemory& archive, bool compressed);
     bool checkKeyRanges(ArchiveMemory& archive) const;
 };

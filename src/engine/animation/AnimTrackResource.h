@@ -18,7 +18,7 @@ public:
     ResourceType getType() const override { return ResourceType_AnimTrack; }
     // True at once when already loaded with its track; otherwise loads when
     // the path's extension is exactly "anm".
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Deletes the track.
     void flushPhysicalData() override;
 

@@ -34,13 +34,13 @@ public:
     // Reads the file at path (a cooked file name) whole and deserializes the
     // object from it. False for a missing, unreadable, empty, short or
     // inconsistent file; the object is then cleared.
-    bool openBinary(const Path& path, bool skipExistenceCheck, bool compressed);
+    [[nodiscard]] bool openBinary(const Path& path, bool skipExistenceCheck, bool compressed);
     // Turns path into the cooked file name for platform, opens it plain and
     // on success calls postProcess with the path as given.
-    bool loadFile(const Path& path, const Platform& platform, bool flag);
+    [[nodiscard]] bool loadFile(const Path& path, const Platform& platform, bool flag);
     // The reading half of openBinary on an archive in reading mode: gives it
     // a linker, then serialize and link. False when the archive failed or a
     // link did not resolve; the object is then cleared. No postProcess.
-    bool readFromArchive(ArchiveMemory& archive, bool compressed);
+    [[nodiscard]] bool readFromArchive(ArchiveMemory& archive, bool compressed);
 };
 } // namespace ZOR

@@ -21,7 +21,7 @@ namespace Animation3DArchive
 // clears it again when the archive is damaged). False for no bytes, more
 // than an archive can address, or a damaged archive.
 template <typename Object>
-bool readFromBytes(Object& object, const u8* bytes, u32 size)
+[[nodiscard]] bool readFromBytes(Object& object, const u8* bytes, u32 size)
 {
     object.clear();
     if (bytes == nullptr || size == 0 || size > 0x7FFFFFFFu)
@@ -35,7 +35,7 @@ bool readFromBytes(Object& object, const u8* bytes, u32 size)
 // Clears object, then reads its cooked file whole (see
 // ResourceFileData::loadCooked) and the object from it.
 template <typename Object>
-bool openBinary(Object& object, const Path& cookedPath, bool skipExistenceCheck)
+[[nodiscard]] bool openBinary(Object& object, const Path& cookedPath, bool skipExistenceCheck)
 {
     object.clear();
     ResourceFileData data;

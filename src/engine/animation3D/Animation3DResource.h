@@ -19,7 +19,7 @@ public:
 
     ResourceType getType() const override { return ResourceType_Animation3D; }
     // loadFile with the resource's path and the file server's platform.
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Deletes the clip.
     void flushPhysicalData() override;
     virtual bool needsUpdate() const { return true; }
@@ -27,7 +27,7 @@ public:
     // Reads the platform's cooked file of path into a new clip. False when
     // the file is missing, empty, short or malformed, or the clip has no pose
     // block: no clip is then kept.
-    bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
+    [[nodiscard]] bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
 
     // The loaded clip; null before a successful load.
     Animation3D* getAnimation() const { return m_animation; }

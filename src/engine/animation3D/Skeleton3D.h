@@ -60,11 +60,11 @@ public:
     void serialize(ArchiveMemory& archive, bool compressed);
     // Reads a whole archive held in memory; false (skeleton cleared) when it
     // is empty or malformed.
-    bool readFromBytes(const u8* bytes, u32 size);
+    [[nodiscard]] bool readFromBytes(const u8* bytes, u32 size);
     // Reads the cooked file whole (through the file manager) and
     // deserializes it; false when the file is missing (unless the existence
     // check is skipped), empty, short or malformed.
-    bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool compressed);
+    [[nodiscard]] bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool compressed);
     // Empties bones, plines and block.
     void clear();
 

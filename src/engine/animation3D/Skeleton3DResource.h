@@ -20,7 +20,7 @@ public:
     ResourceType getType() const override { return ResourceType_Skeleton3D; }
     // loadFile with the resource's path and the file server's platform;
     // false when the skeleton could not be read.
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Deletes the skeleton.
     void flushPhysicalData() override;
     virtual bool needsUpdate() const { return true; }
@@ -28,7 +28,7 @@ public:
     // Reads the platform's cooked file of path into a new skeleton. False
     // when the file is missing, empty, short or malformed: no skeleton is
     // then kept.
-    bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
+    [[nodiscard]] bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
 
     // The loaded skeleton; null before a successful load.
     Skeleton3D* getSkeleton() const { return m_skeleton; }

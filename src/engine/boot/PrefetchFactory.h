@@ -31,7 +31,7 @@ public:
     static u32 getCallbackCount();
     // Runs the function registered for the path's extension; false when the
     // extension has none.
-    static bool prefetch(const Path& path, Params& params);
+    [[nodiscard]] static bool prefetch(const Path& path, Params& params);
     // Forgets every registration.
     static void clear();
 };

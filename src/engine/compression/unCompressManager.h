@@ -53,7 +53,7 @@ public:
 
     // Creates the events and locks, clears the flags and starts the thread.
     // False when the thread cannot be started.
-    bool init();
+    [[nodiscard]] bool init();
     // Opens the file through the bundle manager with its stored bytes (a
     // cached copy is taken out of the caches) and queues it for the thread.
     void pushFile(const Path& path);

@@ -18,7 +18,7 @@ constexpr u32 MinFileRecordSize = 16 + 4 + 8 + 8;
 
 // Reads a count and checks that that many elements of at least elementSize
 // bytes fit in what is left of the archive.
-bool readCount(ArchiveMemory& archive, u32& count, u32 elementSize, const char* what)
+[[nodiscard]] bool readCount(ArchiveMemory& archive, u32& count, u32 elementSize, const char* what)
 {
     archive.serialize(count);
     if (archive.hasFailed())
@@ -32,8 +32,8 @@ bool readCount(ArchiveMemory& archive, u32& count, u32 elementSize, const char* 
 }
 
 template <typename Vector, typename Element>
-bool serializeVector(ArchiveMemory& archive, Vector& items, u32 elementSize, const char* what,
-                     bool (*one)(ArchiveMemory&, Element&))
+[[nodiscard]] bool serializeVector(ArchiveMemory& archive, Vector& items, u32 elementSize, const char* what,
+                                   bool (*one)(ArchiveMemory&, Element&))
 {
     if (!archive.isReading())
     {
@@ -59,15 +59,15 @@ bool serializeVector(ArchiveMemory& archive, Vector& items, u32 elementSize, con
     return archive.isValid();
 }
 
-bool serializeMap(ArchiveMemory& archive, MetaPreres::MapInfo& map)
+[[nodiscard]] bool serializeMap(ArchiveMemory& archive, MetaPreres::MapInfo& map)
 {
     return map.serialize(archive);
 }
-bool serializeFile(ArchiveMemory& archive, MetaPreres::ResourceInfo& file)
+[[nodiscard]] bool serializeFile(ArchiveMemory& archive, MetaPreres::ResourceInfo& file)
 {
     return file.serialize(archive);
 }
-bool serializeIndex(ArchiveMemory& archive, u32& index)
+[[nodiscard]] bool serializeIndex(ArchiveMemory& archive, u32& index)
 {
     archive.serialize(index);
     return archive.isValid();
@@ -78,7 +78,8 @@ bool MetaPreres::MapInfo::serialize(ArchiveMemory& archive)
 {
     if (!mapName.serialize(archive))
         return false;
-    mapId.serialize(archive);
+    if (!mapId.serialize(archive))
+        return false;
     return serializeIndices(archive, fileIndices);
 }
 

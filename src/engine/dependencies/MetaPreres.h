@@ -34,7 +34,7 @@ public:
         StringID mapId;
         vector<u32, MemoryId::mId_Vector> fileIndices;
 
-        bool serialize(ArchiveMemory& archive);
+        [[nodiscard]] bool serialize(ArchiveMemory& archive);
     };
 
     struct ResourceInfo
@@ -44,7 +44,7 @@ public:
         u64 fileSize = 0;
         u64 filePosition = 0;
 
-        bool serialize(ArchiveMemory& archive);
+        [[nodiscard]] bool serialize(ArchiveMemory& archive);
     };
 
     using MapList = vector<MapInfo, MemoryId::mId_Vector>;
@@ -59,14 +59,14 @@ public:
     // Reads the whole file through the file manager and replaces both tables.
     // False, tables unchanged, when the file does not open or is damaged
     // (damage is logged).
-    bool loadFromFile(const Path& path);
+    [[nodiscard]] bool loadFromFile(const Path& path);
     // Reads the tables from an archive in reading mode. False, tables
     // unchanged, with a log line when the data is damaged.
-    bool loadFromArchive(ArchiveMemory& archive);
+    [[nodiscard]] bool loadFromArchive(ArchiveMemory& archive);
     // Writes both tables to an archive in writing mode.
-    bool saveToArchive(ArchiveMemory& archive);
+    [[nodiscard]] bool saveToArchive(ArchiveMemory& archive);
     // Reads a file of this format and keeps only its file table (in out).
-    static bool loadPreresFile(ResourceList& out, const Path& path);
+    [[nodiscard]] static bool loadPreresFile(ResourceList& out, const Path& path);
 
     // Index of the first map record with the id, or InvalidMap.
     u32 findMap(StringID mapId) const;
@@ -84,9 +84,9 @@ public:
 
     // Vector forms: u32 count, then the elements. Reading checks the count
     // against the bytes left (each element takes at least minElementSize).
-    static bool serializeMaps(ArchiveMemory& archive, MapList& maps);
-    static bool serializeFiles(ArchiveMemory& archive, ResourceList& files);
-    static bool serializeIndices(ArchiveMemory& archive, vector<u32, MemoryId::mId_Vector>& indices);
+    [[nodiscard]] static bool serializeMaps(ArchiveMemory& archive, MapList& maps);
+    [[nodiscard]] static bool serializeFiles(ArchiveMemory& archive, ResourceList& files);
+    [[nodiscard]] static bool serializeIndices(ArchiveMemory& archive, vector<u32, MemoryId::mId_Vector>& indices);
 
 private:
     MapList m_maps;

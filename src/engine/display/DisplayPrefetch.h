@@ -9,6 +9,6 @@ namespace ZOR
 {
 class Path;
 
-bool PrefetchTexture(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchTexture(const Path& path, PrefetchFactory::Params& params);
 bool PrefetchMesh3D(const Path& path, PrefetchFactory::Params& params);
 } // namespace ZOR

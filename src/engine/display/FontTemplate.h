@@ -95,7 +95,7 @@ public:
     // False, with a log line naming `where`, on truncated data, a count or
     // length past the data left, bytes left over, or unusable metrics; the
     // template is then left empty. Characters on a missing page are skipped.
-    bool readFile(const u8* bytes, u32 size, const char* where);
+    [[nodiscard]] bool readFile(const u8* bytes, u32 size, const char* where);
     // The ".tfn" image of this template.
     void writeFile(vector<u8>& out) const;
 
@@ -143,7 +143,7 @@ public:
     vector<ResourceID> m_pageTextures;
 
 private:
-    bool readImage(const u8* bytes, u32 size, const char* where, bool withClassId);
+    [[nodiscard]] bool readImage(const u8* bytes, u32 size, const char* where, bool withClassId);
 
     struct MapEntry
     {

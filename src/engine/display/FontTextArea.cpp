@@ -55,7 +55,7 @@ bool startsWith(const char* text, u32 length, u32 at, const char* opening)
 
 // AARRGGBB from 1 to 8 (or more: the last 8 count) hex digits; false on any
 // other character.
-bool readColor(const String8& content, Color& out)
+[[nodiscard]] bool readColor(const String8& content, Color& out)
 {
     u32 value = 0;
     for (u32 i = 0; i < content.getLen(); ++i)

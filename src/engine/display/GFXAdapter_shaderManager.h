@@ -29,7 +29,7 @@ public:
     // Makes a group and has the adapter load it; kept only when it loads.
     // A group kept with programs left out (no file, a program that does not
     // compile) is the load problem when it is the first.
-    bool loadShaderGroup(const String8& name);
+    [[nodiscard]] bool loadShaderGroup(const String8& name);
     // The first problem of the groups loaded since the last destroyAll (""
     // when every program of every group loaded).
     const String8& getLoadProblem() const { return m_loadProblem; }

@@ -99,15 +99,15 @@ public:
     // Reads the file through the file manager; without skipExistenceCheck a
     // file the manager does not know answers false. False for a missing,
     // empty or malformed file.
-    bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool unused = false);
+    [[nodiscard]] bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool unused = false);
     // Reading (the rest of the archive is the file): decodes it as
     // readFromBytes does and steps over it; false, with the archive's
     // position unchanged, when it is refused. Writing: appends the file form.
-    bool serialize(ArchiveMemory& archive, bool unused = false);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive, bool unused = false);
     // Decodes the bytes of a file (and runs the skinning preparation); false,
     // with a log line, when a count or index does not fit the bytes or a
     // skin weight is negative, infinite or NaN.
-    bool readFromBytes(const u8* bytes, u32 size);
+    [[nodiscard]] bool readFromBytes(const u8* bytes, u32 size);
     // The file form of the mesh.
     void writeToBytes(vector<u8, MemoryId::mId_Mesh3D>& out) const;
 
@@ -162,16 +162,16 @@ public:
     // Reads the mesh, then builds the buffers and the bounding volume (from
     // an empty mesh when the read failed); false when the file is missing,
     // unreadable or malformed.
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     void flushPhysicalData() override;
     virtual bool needsUpdate() const { return true; }
 
     // Reads the cooked file of 'path' for the platform, then builds the
     // buffers and the bounding volume once; false when the read failed.
-    bool tryLoadFileByPlatform(const Platform& platform);
+    [[nodiscard]] bool tryLoadFileByPlatform(const Platform& platform);
     // Attaches an empty mesh (kept even when the read fails) and reads the
     // platform's cooked file of 'path' into it.
-    bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
+    [[nodiscard]] bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
 
     // Binds one material per element: materials[materialIndex] when its
     // texture set has a valid resource, else fallbacks[materialIndex]; an

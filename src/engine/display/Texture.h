@@ -63,7 +63,7 @@ struct TextureCookedHeader
     // False, with a log line and out unchanged, when the file is shorter than
     // the header, the signature differs or the platform data would start
     // inside the header or past the end of the file.
-    static bool read(const u8* data, u32 size, TextureCookedHeader& out);
+    [[nodiscard]] static bool read(const u8* data, u32 size, TextureCookedHeader& out);
     // Writes SIZE bytes.
     void write(u8* out) const;
 };
@@ -93,7 +93,7 @@ public:
 
     ResourceType getType() const override { return ResourceType_Texture; }
     // True at once when loaded; otherwise the adapter loads the cooked file.
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Releases the device texture, then the pixel copy.
     void flushPhysicalData() override;
     // Keeps the UV atlas of the texture's path.

@@ -20,7 +20,7 @@ constexpr u32 TriangleBytes = 3 * 4;
 
 // Reads a count and checks that count elements of at least elementBytes each
 // fit in what is left of the archive.
-bool readCount(ArchiveMemory& archive, u32& count, u32 elementBytes, const char* what)
+[[nodiscard]] bool readCount(ArchiveMemory& archive, u32& count, u32 elementBytes, const char* what)
 {
     archive.serialize(count);
     if (archive.hasFailed())
@@ -76,7 +76,8 @@ bool UVAtlas::write(ArchiveMemory& archive)
         archive.serialize(index);
         UVparameters& shape = it->second;
         archive.serialize(shape.m_shapeValue);
-        shape.m_shapeName.serialize(archive);
+        if (!shape.m_shapeName.serialize(archive))
+            return false;
         u32 params = shape.m_params.size();
         archive.serialize(params);
         for (u32 i = 0; i < params; ++i)

@@ -63,10 +63,10 @@ public:
     // shape are kept, so no mesh is built from it). Two points are a
     // rectangle, four a quad, other counts a polygon outline. Returns whether
     // the atlas holds an entry (reading: whether the record was accepted).
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
     // Reads the file whole and takes its base name (without extension) as
     // the atlas name; false when it cannot be opened, read or accepted.
-    bool openFile(const Path& path);
+    [[nodiscard]] bool openFile(const Path& path);
 
     // The entry's UVs; the lowest entry for an absent index (an empty set of
     // points when the atlas has no entry).
@@ -89,11 +89,11 @@ public:
     map<i32, UVparameters> m_uvParams;
 
 private:
-    bool read(ArchiveMemory& archive);
-    bool write(ArchiveMemory& archive);
+    [[nodiscard]] bool read(ArchiveMemory& archive);
+    [[nodiscard]] bool write(ArchiveMemory& archive);
 };
 
 // Opens the path through the file manager and reads it whole into the
 // archive (position 0, reading); false when it cannot be opened or read.
-bool readAtlasFile(const Path& path, ArchiveMemory& archive);
+[[nodiscard]] bool readAtlasFile(const Path& path, ArchiveMemory& archive);
 } // namespace ZOR

@@ -105,7 +105,8 @@ bool UVAtlasManager::serialize(ArchiveMemory& archive, AtlasMap& atlases)
         {
             u32 id = it->first.getId();
             archive.serialize(id);
-            it->second.serialize(archive);
+            if (!it->second.serialize(archive))
+                return false;
         }
         return !archive.hasFailed();
     }

@@ -51,7 +51,7 @@ public:
     // Reads or writes the container form. Reading fills atlases (emptied
     // first) and fails on a truncated file or a count that cannot fit; an
     // atlas record that is refused is left out, the others are kept.
-    static bool serialize(ArchiveMemory& archive, AtlasMap& atlases);
+    [[nodiscard]] static bool serialize(ArchiveMemory& archive, AtlasMap& atlases);
 
     bool isContainerMode() const { return m_containerMode; }
     void setContainerMode(bool containerMode) { m_containerMode = containerMode; }

@@ -65,7 +65,8 @@ struct FailedPrograms
     u64 firstKey = 0;
 };
 
-bool readRecords(FxbReader& in, ZOR_shader::Table& table, bool pixel, const String8& name, FailedPrograms& failed)
+[[nodiscard]] bool readRecords(FxbReader& in, ZOR_shader::Table& table, bool pixel, const String8& name,
+                               FailedPrograms& failed)
 {
     const char* kind = pixel ? "pixel" : "vertex";
     u32 count = 0;
@@ -117,7 +118,8 @@ bool readRecords(FxbReader& in, ZOR_shader::Table& table, bool pixel, const Stri
     return true;
 }
 
-bool readNames(FxbReader& in, ZOR_shader::NameList& names, u32 limit, const char* kind, const String8& group)
+[[nodiscard]] bool readNames(FxbReader& in, ZOR_shader::NameList& names, u32 limit, const char* kind,
+                             const String8& group)
 {
     u32 count = 0;
     if (!in.u32le(count) || count > in.left() / NameHeaderSize || count > limit)

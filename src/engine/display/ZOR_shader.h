@@ -55,11 +55,11 @@ public:
     u32 checkShaderDates(const Path& source) const;
     // Reads a whole group file through the file manager; false (with a log
     // line) when it is missing, empty, unreadable or malformed.
-    bool loadFxb(const Path& path);
+    [[nodiscard]] bool loadFxb(const Path& path);
     // Parses a group file held in memory; on any fault nothing stays loaded.
     // A program the adapter cannot make is left out (its key finds nothing)
     // and named by getProblem, without failing the load.
-    bool loadFxbFromMemory(const u8* data, u64 size);
+    [[nodiscard]] bool loadFxbFromMemory(const u8* data, u64 size);
     // Why the last load left programs out, naming the group, its file and
     // the entry at fault ("" when every program loaded).
     const String8& getProblem() const { return m_problem; }

@@ -215,7 +215,11 @@ bool BundleFile::readHeaderTables(SharableBundleHeader* header)
     BundleBootHeader boot;
     {
         ArchiveMemory archive(bootBytes, static_cast<i32>(BundleBootHeader::Size));
-        boot.serialize(archive);
+        if (!boot.serialize(archive))
+        {
+            ZOR_LOG_ERROR("bundle %s: boot header cannot be decoded", m_path.getBasename());
+            return false;
+        }
     }
     if (boot.magic != BundleBootHeader::Magic)
     {

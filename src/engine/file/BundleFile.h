@@ -90,8 +90,8 @@ public:
     // checks every record against the bundle's length. Uses the given open
     // file when there is one (taken over). False, with a log line, when the
     // file cannot be opened or read or its tables are invalid.
-    bool openBundle(const Path& path, u32 type, SharableBundleHeader* header, bool readHeader, u32& buildNumber,
-                    File* openedFile = nullptr);
+    [[nodiscard]] bool openBundle(const Path& path, u32 type, SharableBundleHeader* header, bool readHeader,
+                                  u32& buildNumber, File* openedFile = nullptr);
     // After a failed openBundle: the part of the bundle at fault ("boot
     // header", "file table", "entry <name>"), or empty when the file could
     // not be opened or read at all.
@@ -105,7 +105,7 @@ public:
     Filepack* fileOpen(const Path& path, u32 mode);
     // Reads length bytes at the absolute offset through the cache; count is
     // the bytes read. False when the underlying read fails.
-    bool fileRead(u64 offset, void* destination, u32 length, u32& count);
+    [[nodiscard]] bool fileRead(u64 offset, void* destination, u32 length, u32& count);
 
     bool fileExists(const Path& path) const;
     u32 fileGetSize(const Path& path) const;
@@ -161,7 +161,7 @@ public:
     void setManager(BundleManager* manager) { m_manager = manager; }
 
 private:
-    bool readHeaderTables(SharableBundleHeader* header);
+    [[nodiscard]] bool readHeaderTables(SharableBundleHeader* header);
     void closeFile();
     // Under the tracking lock: whether the caller is the one to delete the
     // handle now (flagged, nothing open, not already being deleted).
@@ -199,17 +199,17 @@ public:
     using File::open;
     // Copies at most what is left of the content from the position on;
     // false (count 0 or the bytes read) when the bundle read fails.
-    bool read(void* destination, u32 length, u32* count) override;
-    bool read(void* destination, u32 length) override;
+    [[nodiscard]] bool read(void* destination, u32 length, u32* count) override;
+    [[nodiscard]] bool read(void* destination, u32 length) override;
     // Reads the stored bytes into the buffer when not yet there; in mode 0
     // inflates a compressed file. False on a read or inflate failure.
-    bool readFileToBuffer(u32 mode);
+    [[nodiscard]] bool readFileToBuffer(u32 mode);
     // Inflates the buffer; false (the file keeps its stored bytes) when the
     // stream does not inflate to exactly the content size.
-    bool uncompress();
+    [[nodiscard]] bool uncompress();
     // The whole content in the archive, ready for reading (the buffer is
     // handed over when the content is held). False on a read failure.
-    bool fullReadInArchive(ArchiveMemory& archive);
+    [[nodiscard]] bool fullReadInArchive(ArchiveMemory& archive);
     // Hands the caller the buffer when it holds the whole (inflated) content;
     // the file is then spent: reads of any byte, refills and archive reads
     // fail. The block comes from Memory::mallocCategory and is released with

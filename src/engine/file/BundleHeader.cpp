@@ -81,9 +81,9 @@ bool FilePackMaster::serialize(ArchiveMemory& archive)
         archive.serialize(count);
         for (FileMap::iterator it = m_files.begin(); it != m_files.end(); ++it)
         {
-            it->second.serialize(archive);
             Path path = it->first;
-            path.serialize(archive);
+            if (!it->second.serialize(archive) || !path.serialize(archive))
+                return false;
         }
         return archive.isValid();
     }

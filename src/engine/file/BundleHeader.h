@@ -38,7 +38,7 @@ struct BundleBootHeader
     u32 headerWord13 = 0;
 
     // Reads or writes the 56 bytes; false when the archive ran short.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 };
 
 // One file of a bundle.
@@ -59,7 +59,7 @@ struct FileHeaderRuntime
 
     // Writing stores offsetCount = offsets.size(). Reading checks the count
     // against what the archive holds; false on a short or invalid record.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 };
 
 // The file table as stored, keyed by path.
@@ -71,7 +71,7 @@ public:
     // Reading fills the table (a path listed again overwrites its record);
     // writing emits the count and every entry in map order. False when the
     // table is truncated or a count or record is invalid.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 
     FileMap& getFiles() { return m_files; }
     const FileMap& getFiles() const { return m_files; }

@@ -99,7 +99,7 @@ public:
     BundleManager& operator=(const BundleManager&) = delete;
 
     // Loads "secure_fat.gf" once; false (and no table) when that fails.
-    bool loadSecureFat();
+    [[nodiscard]] bool loadSecureFat();
     // Loads a further table into the existing one; false without a table.
     bool appendSecureFat(const Path& path);
 
@@ -117,8 +117,8 @@ public:
     // The handle serving the file for the calling thread, or null.
     BundleFile* getBundle(const Path& path);
     // A tracked handle on the registration with that bundle file, or null.
-    BundleFile* openBundle(const Path& bundleFile);
-    BundleFile* openBundle(const BundleInfo& info, bool track, bool share);
+    [[nodiscard]] BundleFile* openBundle(const Path& bundleFile);
+    [[nodiscard]] BundleFile* openBundle(const BundleInfo& info, bool track, bool share);
     // Releases the handle's header and deletes the handle.
     void deleteBundle(BundleFile* handle);
 

@@ -186,7 +186,7 @@ public:
 
     // Parses a manifest into the list; false when it is not a JSON array (or
     // is larger than MaxManifestBytes).
-    static bool readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id);
+    [[nodiscard]] static bool readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id);
 
     u32 getCurrentState() const { return m_currentState; }
     ContentId getCurrentContent() const { return m_currentContent; }
@@ -230,14 +230,14 @@ private:
     void watchDownloads();
     void retarget();
     bool hasTransferError(const DlcContent& content);
-    bool readStoredFile(const char* name, String8& text);
+    [[nodiscard]] bool readStoredFile(const char* name, String8& text);
     bool hasNetwork() const;
     // Parses a manifest: the accepted entries and/or every plain non-empty
     // "file_name"; false when it is not a JSON array or too large. Entries
     // with a plain name and an unusable "filesize" are counted in 'refused'
     // (logged when 'logRefusals').
-    static bool readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted, vector<String8>* names,
-                             u32* refused = nullptr, bool logRefusals = false);
+    [[nodiscard]] static bool readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted,
+                                           vector<String8>* names, u32* refused = nullptr, bool logRefusals = false);
     // Reads a manifest of the download into the content list, noting an
     // episode whose manifest has refused entries.
     bool takeManifest(const String8& text, ContentId id);

@@ -803,7 +803,11 @@ void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
     {
         vector<DlcContent> read;
         u32 refused = 0;
-        readManifest(text, id, &read, nullptr, &refused, true);
+        if (!readManifest(text, id, &read, nullptr, &refused, true))
+        {
+            ZOR_LOG_ERROR("DlcManagerMobile: the stored manifest of episode %u cannot be read", id);
+            return;
+        }
         if (id < 32 && refused != 0)
             m_refusedEpisodes |= 1u << id;
         FileManager* files = FileManager::getptr();
@@ -814,7 +818,8 @@ void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
         }
         return;
     }
-    readManifest(text, id, &m_manifestEntries, &m_manifestFiles, &m_manifestRefused);
+    if (!readManifest(text, id, &m_manifestEntries, &m_manifestFiles, &m_manifestRefused))
+        ZOR_LOG_ERROR("DlcManagerMobile: the stored manifest of episode %u cannot be read", id);
 }
 
 u32 DlcManagerMobile::getContentDownloadProgression(ContentId id)

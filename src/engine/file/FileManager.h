@@ -26,7 +26,7 @@ class String8;
 
 // Opens a file for reading through the file manager when there is one, else
 // as the platform's file (tools, tests, start-up). Null when it does not open.
-File* openFileForReading(const Path& path);
+[[nodiscard]] File* openFileForReading(const Path& path);
 // Closes and frees a file opened by openFileForReading (null does nothing).
 void closeFileForReading(File* file);
 
@@ -87,10 +87,10 @@ public:
         // Reads a file from the bundles into the cache (mode 1 keeps
         // compressed files compressed). True when the file is cached
         // afterwards; false when it is absent, does not fit or cannot be read.
-        bool readFile(const Path& path, u64 size, u32 mode);
+        [[nodiscard]] bool readFile(const Path& path, u64 size, u32 mode);
         // Hands the cached file to the caller (who then owns it) and forgets
         // it; null when absent.
-        Filepack* openFile(const Path& path);
+        [[nodiscard]] Filepack* openFile(const Path& path);
         // The cached file, left in the cache; null when absent.
         Filepack* findFile(StringID id);
         // Deletes the cached file; false when absent.
@@ -128,7 +128,7 @@ public:
     FileManager& operator=(const FileManager&) = delete;
 
     // 1-5: the global file table and the bundle registrations.
-    virtual bool loadSecureFat() { return false; }
+    [[nodiscard]] virtual bool loadSecureFat() { return false; }
     virtual bool registerBundle(const Path& name, BundleType type, BundlePriority priority, const char* tag,
                                 HddCachingPriority cachingPriority);
     // Unregistering a name never registered does nothing (false).
@@ -143,13 +143,13 @@ public:
     // Whether the bundles (the global file table) know the file.
     virtual bool fileExistsOnFat(const Path& path);
     // A file object opened with the mode, or null.
-    virtual File* openFile(const Path& path, u32 mode);
+    [[nodiscard]] virtual File* openFile(const Path& path, u32 mode);
     // The whole file into the archive (position 0, reading).
-    virtual bool readFileInArchive(const Path& path, ArchiveMemory& archive);
+    [[nodiscard]] virtual bool readFileInArchive(const Path& path, ArchiveMemory& archive);
     // Reads what is left of an open file into one block that the archive
     // takes over (position 0, reading); false, with a log line, on a file
     // too large for an archive or a short read.
-    static bool readWholeFile(File& file, ArchiveMemory& archive);
+    [[nodiscard]] static bool readWholeFile(File& file, ArchiveMemory& archive);
     // Deletes the file object (null ignored).
     virtual void closeFile(File* file);
     virtual u64 getLastTimeWriteAccess(const Path& path);
@@ -161,7 +161,7 @@ public:
     virtual bool searchFile(const Path&, Path&) { return false; }
     virtual bool fileChooser(bool, Path&, const String8&) { return false; }
     virtual bool folderChooser(const String8&, const Path&, Path&) const { return false; }
-    virtual bool remoteCook(const Path&) { return false; }
+    [[nodiscard]] virtual bool remoteCook(const Path&) { return false; }
     virtual bool isRemote() { return false; }
 
     // 21-25: downloaded contents.
@@ -219,12 +219,12 @@ public:
     // A file of the Documents folder read whole: the buffer (the caller frees
     // it with Memory::free) and its size; null and size 0 when it cannot be
     // read.
-    virtual void* readDownloadedFile(const char* name, u32& size);
+    [[nodiscard]] virtual void* readDownloadedFile(const char* name, u32& size);
 
     // The caches, for the engine's loaders: a packed file taken out of them
     // (the caller owns it), and the cache of an index (null when the
     // implementation has none).
-    virtual Filepack* openCachedFile(const Path&) { return nullptr; }
+    [[nodiscard]] virtual Filepack* openCachedFile(const Path&) { return nullptr; }
     virtual Cache* getCache(u32) { return nullptr; }
 };
 } // namespace ZOR

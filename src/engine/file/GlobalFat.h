@@ -31,12 +31,12 @@ public:
 
     // Reads the file from disk (not through bundles) and adds it to the
     // table; false when it cannot be opened, read or is malformed.
-    bool load(const Path& path);
+    [[nodiscard]] bool load(const Path& path);
     // Reading only (a writing archive is left alone). Names are entered under
     // their stored id plus the number of names already present; a file's list
     // replaces any earlier one. False on malformed data; a malformed table
     // appended to a loaded one leaves it unchanged.
-    bool serialize(ArchiveMemory& archive);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive);
 
     // Id whose name is the path's text, searching ids in ascending order; 255
     // when none.
@@ -56,7 +56,7 @@ public:
 
 private:
     // Reads a table into this one (names after those present).
-    bool readTable(ArchiveMemory& archive);
+    [[nodiscard]] bool readTable(ArchiveMemory& archive);
 
     BundleNames m_bundleNames;
     FileBundles m_fileBundles;

@@ -155,7 +155,8 @@ void Localisation_Template::write(ArchiveMemory& archive, bool countedMasks)
         {
             u32 id = (*text).first;
             archive.serialize(id);
-            (*text).second.text.serialize(archive);
+            if (!(*text).second.text.serialize(archive))
+                return;
         }
     }
 
@@ -167,14 +168,16 @@ void Localisation_Template::write(ArchiveMemory& archive, bool countedMasks)
         LocAudio& entry = (*it).second;
         archive.serialize(id);
         archive.serialize(entry.pathIndex);
-        entry.baseName.serialize(archive);
+        if (!entry.baseName.serialize(archive))
+            return;
         archive.serialize(entry.extraValue);
     }
 
     u32 pathCount = audioPaths.size();
     archive.serialize(pathCount);
     for (u32 i = 0; i < pathCount; ++i)
-        audioPaths[i].serialize(archive);
+        if (!audioPaths[i].serialize(archive))
+            return;
 
     if (countedMasks)
     {
@@ -298,8 +301,9 @@ void LocalisationManager::load(ZOR_LANGUAGE requested)
         m_localisationPath = aliases->getContainer().getPath(String8(Alias));
 
     localisation.clear();
+    // A file that cannot be taken leaves no texts; the load logs why.
     if (!m_localisationPath.isEmpty())
-        loadFromFile(m_localisationPath);
+        static_cast<void>(loadFromFile(m_localisationPath));
 
     ZOR_LANGUAGE supported[Localisation_Template::LanguageCount];
     u32 count = 0;

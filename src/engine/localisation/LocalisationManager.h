@@ -78,7 +78,7 @@ public:
     // texts are read, dropped and logged. countedMasks selects the file form
     // of the region masks (a count, then the masks); without it the 19 masks
     // follow with no count.
-    bool serialize(ArchiveMemory& archive, bool countedMasks = true);
+    [[nodiscard]] bool serialize(ArchiveMemory& archive, bool countedMasks = true);
 
     // Back to the state before any loading.
     void clear();
@@ -89,7 +89,7 @@ public:
     u32 regionMasks[LanguageCount];
 
 private:
-    bool read(ArchiveMemory& archive, bool countedMasks);
+    [[nodiscard]] bool read(ArchiveMemory& archive, bool countedMasks);
     void write(ArchiveMemory& archive, bool countedMasks);
 };
 
@@ -113,7 +113,7 @@ public:
     // Reads and decodes a localisation file (under its cooked name when there
     // is a file server, as the game's data is read) into the data; false (and
     // no texts) when it cannot be opened, is empty or is damaged.
-    bool loadFromFile(const Path& path);
+    [[nodiscard]] bool loadFromFile(const Path& path);
 
     // "en-US", "fr-FR" ... by language; "en-US" above 17.
     static const char* getLocaleCode(ZOR_LANGUAGE language);

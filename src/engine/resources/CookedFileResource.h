@@ -18,7 +18,7 @@ public:
 
     ResourceType getType() const override { return Type; }
     // Reads the cooked file whole; false when it is missing or unreadable.
-    bool tryLoadFile() override { return isPhysicallyLoaded() || m_data.load(getCookedPath(), Category); }
+    [[nodiscard]] bool tryLoadFile() override { return isPhysicallyLoaded() || m_data.load(getCookedPath(), Category); }
     void flushPhysicalData() override { m_data.release(); }
 
     const ResourceFileData& getData() const { return m_data; }

@@ -65,7 +65,7 @@ public:
 
     virtual ResourceType getType() const = 0;
     // Reads the data from the cooked file (loading thread); true on success.
-    virtual bool tryLoadFile() = 0;
+    [[nodiscard]] virtual bool tryLoadFile() = 0;
     // Frees the loaded data.
     virtual void flushPhysicalData() = 0;
     // Called once right after the manager creates the object.

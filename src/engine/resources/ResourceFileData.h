@@ -25,11 +25,11 @@ public:
     // instead (file category, no copy) unless a terminator is asked for. False (and nothing held) when
     // the file is missing, cannot be read whole or memory is short. The data
     // is released with Memory::free in every case.
-    bool load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate = false);
+    [[nodiscard]] bool load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate = false);
     // The cooked-file readers' load: as load, after checking that the file
     // exists unless skipExistenceCheck. False (and nothing held) too when
     // there is no file manager or the file is empty.
-    bool loadCooked(const Path& path, bool skipExistenceCheck, MemoryId::ZOR_ALLOCATOR_IDS category);
+    [[nodiscard]] bool loadCooked(const Path& path, bool skipExistenceCheck, MemoryId::ZOR_ALLOCATOR_IDS category);
     void release();
     // Hands the data over (to be released with Memory::free) and holds
     // nothing afterwards; null when nothing is held.

@@ -30,8 +30,8 @@ public:
     ResourceLoader() = default;
     virtual ~ResourceLoader() = default;
 
-    virtual bool load(Texture*) { return true; }
-    virtual bool load(Sound*) { return true; }
+    [[nodiscard]] virtual bool load(Texture*) { return true; }
+    [[nodiscard]] virtual bool load(Sound*) { return true; }
     // Every create function allocates in the resources' memory category and
     // answers null when the allocation fails.
     virtual Texture* createImage(const Path& path);

@@ -18,7 +18,7 @@ public:
     ~VideoResourceStreamedBase() override = default;
 
     ResourceType getType() const override { return ResourceType_VideoStreamed; }
-    bool tryLoadFile() override { return true; }
+    [[nodiscard]] bool tryLoadFile() override { return true; }
     void flushPhysicalData() override {}
 };
 

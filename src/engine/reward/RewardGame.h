@@ -17,7 +17,7 @@ u32 getMainIndexPlayer();
 u32 getMainPlayerControllerId();
 bool isGameStateLoaded();
 // False when no save entry is installed.
-bool saveGameState(u32 slot, u32 flags);
+[[nodiscard]] bool saveGameState(u32 slot, u32 flags);
 u32 getMaxPlayerCount();
 // The system time in seconds (0 without a system adapter).
 f64 getSystemTime();

@@ -149,7 +149,8 @@ void RewardManager::update(f32 dt)
 
     if (m_saveRequested && RewardGame::isGameStateLoaded())
     {
-        RewardGame::saveGameState(0, 0);
+        if (!RewardGame::saveGameState(0, 0))
+            ZOR_LOG_WARNING("rewards: no game save is installed, the unlocked rewards are not saved");
         m_saveRequested = false;
     }
 }

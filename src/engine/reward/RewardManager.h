@@ -45,7 +45,7 @@ public:
     void initTags();
     // Loads the reward list and groups the rewards by the event of their
     // first event trigger. False when the list cannot be loaded.
-    bool loadLUAFile();
+    [[nodiscard]] bool loadLUAFile();
     // The per-frame check.
     void update(f32 dt);
     // Evaluates one group of rewards.

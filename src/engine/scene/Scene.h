@@ -119,10 +119,10 @@ public:
     // Reads the scene from a scene-file archive (bytes from position 0,
     // serializer options 0x11, flags 0x40). False on a failed read: logged,
     // the scene is left empty.
-    bool readSceneFile(ArchiveMemory& archive);
+    [[nodiscard]] bool readSceneFile(ArchiveMemory& archive);
     // Writes the scene as a scene file (flags 0x80 by default) into an empty
     // archive open for writing. False when the serializer failed.
-    bool writeSceneFile(ArchiveMemory& archive, u32 flags = WriteFlags);
+    [[nodiscard]] bool writeSceneFile(ArchiveMemory& archive, u32 flags = WriteFlags);
     // Moves out of m_actors / m_friezes what must not be written (no template
     // path, not scene content, flagged for destruction), and makes the local
     // initial scale of every registered pickable positive.
@@ -235,7 +235,7 @@ public:
 
     // The prefetch function of scene files ("isc", "tsc"): prefetches
     // nothing and answers false.
-    static bool PrefetchScene(const Path& path, PrefetchFactory::Params& params);
+    [[nodiscard]] static bool PrefetchScene(const Path& path, PrefetchFactory::Params& params);
 
 private:
     void releaseIdServerEntry();

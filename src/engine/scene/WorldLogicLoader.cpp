@@ -55,7 +55,7 @@ u32 WorldLogicLoader_Run(void* userData)
 
 // Reads a whole cooked file through the file manager into archive (set for
 // reading). False when it cannot be opened or read whole.
-bool readWholeFile(const Path& path, ArchiveMemory& archive, u32& size)
+[[nodiscard]] bool readWholeFile(const Path& path, ArchiveMemory& archive, u32& size)
 {
     FileManager* files = FileManager::getptr();
     if (files == nullptr)
@@ -86,7 +86,7 @@ bool readWholeFile(const Path& path, ArchiveMemory& archive, u32& size)
 
 // Reads an actor from archive at its current position (options 0x11, scene
 // data). False when the read failed.
-bool readActor(Actor* actor, ArchiveMemory& archive)
+[[nodiscard]] bool readActor(Actor* actor, ArchiveMemory& archive)
 {
     CSerializerObjectBinary serializer(&archive, false);
     if (serializer.hasFailed())
@@ -648,11 +648,12 @@ void WorldLogicLoaderInterface::loadWorld(LoadWorldInfo& info)
         scene->setOwnsMapBundle(files->registerBundle(bundle, BundleType_Default, 3, nullptr, HddCachingPriority_None));
     }
 
-    // A world whose file cannot be read still gets its (empty) root scene.
+    // A world whose file cannot be read still gets its (empty) root scene,
+    // as do the worlds made in memory, which have no file.
     if (info.archive.getLength() >= 1)
-        serializeSceneFromArchive(info.path, info.archive, scene);
+        static_cast<void>(serializeSceneFromArchive(info.path, info.archive, scene));
     else
-        serializeSceneRecursive(info.path, scene, nullptr);
+        static_cast<void>(serializeSceneRecursive(info.path, scene, nullptr));
 
     world->addScene(scene);
     if (info.hasFlag(LoadWorldInfo::Flag_LoadOnThread))
@@ -742,7 +743,8 @@ bool WorldLogicLoaderInterface::spawnActor(SpawnActorInfo& info)
             if (scene != nullptr)
             {
                 subSceneActor->setSubScenePath(info.subScenePath);
-                serializeSceneRecursive(info.subScenePath, scene, subSceneActor);
+                // As for a world, the sub scene keeps what could be read.
+                static_cast<void>(serializeSceneRecursive(info.subScenePath, scene, subSceneActor));
                 if (info.hasFlag(SpawnActorInfo::Flag_LoadOnThread))
                     scene->onLoaded();
             }

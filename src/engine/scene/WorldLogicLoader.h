@@ -155,17 +155,18 @@ public:
     // path and world set (the scene is not added to the world).
     static Scene* createScene(const Path& path, World* world);
     // Reads one scene file (or its copy in the loading history) into scene.
-    static bool serializeScene(const Path& path, Scene* scene, u32& size);
+    [[nodiscard]] static bool serializeScene(const Path& path, Scene* scene, u32& size);
     // Reads the scene and, recursively, the sub scenes of its sub-scene
     // actors; each file read from disk once per load.
-    static bool serializeSceneRecursive(const Path& path, Scene* scene, SubSceneActor* ownerSubSceneActor);
-    static bool serializeSceneFromArchive(const Path& path, ArchiveMemory& archive, Scene* scene);
+    [[nodiscard]] static bool serializeSceneRecursive(const Path& path, Scene* scene,
+                                                      SubSceneActor* ownerSubSceneActor);
+    [[nodiscard]] static bool serializeSceneFromArchive(const Path& path, ArchiveMemory& archive, Scene* scene);
     static void loadWorld(LoadWorldInfo& info);
     // False when the request is refused (the actor is gone, no file or
     // archive, an unknown extension, an unreadable file or damaged data).
     static bool spawnActor(SpawnActorInfo& info);
-    static bool initializeActorFromArchive(Actor* actor, SpawnActorInfo& info);
-    static bool initializeActorFromInstance(Actor* actor, const SpawnActorInfo& info);
+    [[nodiscard]] static bool initializeActorFromArchive(Actor* actor, SpawnActorInfo& info);
+    [[nodiscard]] static bool initializeActorFromInstance(Actor* actor, const SpawnActorInfo& info);
     static void clearLoadingHistory();
     static void deleteWorld(World* world);
     static void deletePickable(Pickable* pickable);
@@ -176,7 +177,7 @@ public:
     static u32 getUniqueCount() { return uniqueCount.load(std::memory_order_relaxed); }
 
 private:
-    static bool loadSubScenes(Scene* scene);
+    [[nodiscard]] static bool loadSubScenes(Scene* scene);
 
     static map<StringID, ArchiveMemory*> m_currentAsyncLoadingHistory;
     static Path m_currentLoadPath;

@@ -50,8 +50,10 @@ void SoundConfig_Template::loadConfigBank(Adapter_AudioMiddleware* audio) const
     char name[SoundBankNameSize];
     for (u32 i = 0; i < m_banks.size(); ++i)
     {
+        // A bank the sound engine refuses is logged by the adapter; the
+        // other banks of the configuration still load.
         if (soundBankNameFromPath(m_banks[i], name, "sound configuration"))
-            audio->loadBank(name, this);
+            static_cast<void>(audio->loadBank(name, this));
     }
 }
 

@@ -23,8 +23,10 @@ Adapter_AudioMiddleware* soundBankAudioAdapter(const Path& path, char* name)
 bool WWiseSoundBank::tryLoadFile()
 {
     char name[SoundBankNameSize];
+    // A bank the sound engine refuses is logged by the adapter; the resource
+    // still counts as loaded, as it does while the sound is off.
     if (Adapter_AudioMiddleware* audio = soundBankAudioAdapter(getPath(), name))
-        audio->loadSyncBank(name, this);
+        static_cast<void>(audio->loadSyncBank(name, this));
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
     // resource. Always true: a bank the sound engine refused, or an adapter
     // that is not running, only leaves its sounds mute, and must not keep
     // the containers that list it from counting as loaded.
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     // Gives this resource's hold on the bank back to the adapter.
     void flushPhysicalData() override;
 };

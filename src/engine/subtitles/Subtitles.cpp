@@ -24,7 +24,7 @@ bool isBlank(char c)
 // Reads a decimal as "%d" (or "%u" without a sign) does: leading blanks, an
 // optional sign, at least one digit. The value saturates instead of
 // overflowing. False when no digit was read (pos unchanged).
-bool readInteger(const char* text, u32 length, u32& pos, bool allowSign, i64& out)
+[[nodiscard]] bool readInteger(const char* text, u32 length, u32& pos, bool allowSign, i64& out)
 {
     u32 p = pos;
     while (p < length && isBlank(text[p]))
@@ -50,7 +50,7 @@ bool readInteger(const char* text, u32 length, u32& pos, bool allowSign, i64& ou
 
 // Matches a literal after optional blanks when it starts with a blank in the
 // format (" -->") and exactly otherwise, as scanf does.
-bool readLiteral(const char* text, u32 length, u32& pos, const char* literal)
+[[nodiscard]] bool readLiteral(const char* text, u32 length, u32& pos, const char* literal)
 {
     u32 p = pos;
     for (const char* l = literal; *l; ++l)

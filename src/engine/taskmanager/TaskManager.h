@@ -47,7 +47,7 @@ public:
     TaskManager& operator=(const TaskManager&) = delete;
 
     // Creates the worker thread once; false when it cannot be created.
-    bool init();
+    [[nodiscard]] bool init();
     // Once per frame on the main thread: reports the finished task and hands
     // the next pending one to the worker.
     void update();

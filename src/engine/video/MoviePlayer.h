@@ -88,8 +88,8 @@ public:
     videoHandle* getHandle() const;
 
 private:
-    videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource,
-                      bool toTexture);
+    [[nodiscard]] videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource,
+                                    bool toTexture);
     void startFade(f32 from, f32 to, f32 duration, f32 time);
     void resetFade();
 

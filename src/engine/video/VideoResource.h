@@ -22,7 +22,7 @@ public:
     // Reads the video (the path, with "bik" in place of an empty or "video"
     // extension) and its ".srt" subtitles when present; false without video
     // (missing file, short read or no memory).
-    bool tryLoadFile() override;
+    [[nodiscard]] bool tryLoadFile() override;
     void flushPhysicalData() override;
 
     // The file the video bytes are read from.

@@ -415,7 +415,7 @@ public:
     virtual void getSaveDisplayedGameName(String8& name, bool empty) const;
     virtual u32 getSavegameMaxSize() const { return 0; }
     virtual u32 getLatestSavegameVersion() const { return 1; }
-    virtual bool loadGameState() { return false; }
+    [[nodiscard]] virtual bool loadGameState() { return false; }
     // Erases the save of the slot; the game's manager does it.
     virtual bool deleteSaveGame(u32 slot)
     {

@@ -34,7 +34,7 @@ public:
     // Reads the colour buffer as RGBA8 in glReadPixels order (the first row is
     // the bottom one). 'size' is the room at 'rgba' and must be at least
     // pixelBytes(); returns false when it is not or when GL reports an error.
-    bool readPixels(u8* rgba, u64 size) const;
+    [[nodiscard]] bool readPixels(u8* rgba, u64 size) const;
 
     // Bytes of one RGBA8 read-back of the whole buffer.
     u64 pixelBytes() const { return u64(m_width) * m_height * 4; }

@@ -28,7 +28,7 @@ void setIdentityToken(const char* token);
 
 // The documents of the container whose file name matches "*.sav": their
 // paths, in name order, appended to 'paths'. False when there is no container.
-bool listSaveDocuments(vector<String8>& paths);
+[[nodiscard]] bool listSaveDocuments(vector<String8>& paths);
 // Whether a document is on the device. Every document is, except those a
 // test marked as waiting in the cloud (by file name, e.g. "Game_0.sav").
 bool isDownloaded(const char* path);

@@ -50,6 +50,6 @@ constexpr u32 MaxStringTableBytes = 256 * 1024;
 void localizedStringForKey(const char* key, String8& out);
 // The text of a key in a table's bytes; false when the bytes are no JSON
 // object or hold no text under the key.
-bool readStringTable(const char* bytes, u32 length, const char* key, String8& out);
+[[nodiscard]] bool readStringTable(const char* bytes, u32 length, const char* key, String8& out);
 } // namespace MainBundle
 } // namespace ZOR

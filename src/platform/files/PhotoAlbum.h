@@ -20,7 +20,7 @@ bool isVideoCompatible(const char* location);
 // Copies the video into the album and answers the saved asset's URL
 // ("assets-library://asset/asset.<ext>?id=<n>&ext=<ext>"); false with the
 // reason in error (the album left as it was) when it cannot.
-bool writeVideo(const char* location, std::string& assetUrl, std::string& error);
+[[nodiscard]] bool writeVideo(const char* location, std::string& assetUrl, std::string& error);
 // The album's folder ("" without a home).
 std::string folder();
 // Videos saved since the last reset.

@@ -31,7 +31,7 @@ bool failsAt(Step current, Step injected)
 }
 
 // Writes all of 'size' bytes, going on after partial writes and signals.
-bool writeAll(int fd, const u8* bytes, u32 size)
+[[nodiscard]] bool writeAll(int fd, const u8* bytes, u32 size)
 {
     while (size > 0)
     {
@@ -118,7 +118,8 @@ bool write(const char* path, const Piece* pieces, u32 count)
         {
             // A short write: part of the content reaches the file, then the
             // device refuses the rest.
-            writeAll(fd, bytes, size / 2);
+            // The half's own result does not matter: the write fails after it.
+            static_cast<void>(writeAll(fd, bytes, size / 2));
             errno = ENOSPC;
             failedStep = "write";
             break;

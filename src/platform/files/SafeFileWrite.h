@@ -37,7 +37,7 @@ enum class Step : u32
 constexpr const char* TemporarySuffix = ".tmp";
 
 // Writes the pieces, in order, as the whole new content of the file.
-bool write(const char* path, const Piece* pieces, u32 count);
+[[nodiscard]] bool write(const char* path, const Piece* pieces, u32 count);
 
 // The next write fails at this step (None clears it); used once.
 void injectFailure(Step step);

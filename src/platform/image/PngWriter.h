@@ -13,7 +13,7 @@ public:
     // Writes 'width' x 'height' RGBA8 pixels given bottom row first to 'path'
     // as an 8-bit RGB PNG. Returns false and logs on bad arguments or an I/O
     // or encoder failure; a partly written file is removed.
-    static bool writeRGB(const char* path, const u8* rgba, u32 width, u32 height);
+    [[nodiscard]] static bool writeRGB(const char* path, const u8* rgba, u32 width, u32 height);
 
     // Converts RGBA8 pixels given bottom row first into RGB8 pixels top row
     // first. 'rgb' holds width * height * 3 bytes and must not overlap 'rgba'.

@@ -91,7 +91,7 @@ namespace ShellGL
 {
 // Reads the bound frame buffer's colour buffer (RGBA8, bottom row first) into
 // 'rgba', which holds 'size' bytes (at least width * height * 4).
-bool readPixels(u32 width, u32 height, u8* rgba, u64 size);
+[[nodiscard]] bool readPixels(u32 width, u32 height, u8* rgba, u64 size);
 
 // The current context's renderer and version texts ("" without a context).
 const char* rendererText();

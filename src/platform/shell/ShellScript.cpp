@@ -86,7 +86,7 @@ char* nextWord(char*& cursor)
     return word;
 }
 
-bool parseCount(const char* word, u64 max, u64& value)
+[[nodiscard]] bool parseCount(const char* word, u64 max, u64& value)
 {
     if (!word || *word < '0' || *word > '9')
         return false;
@@ -99,7 +99,7 @@ bool parseCount(const char* word, u64 max, u64& value)
     return true;
 }
 
-bool parseInt(const char* word, i32& value)
+[[nodiscard]] bool parseInt(const char* word, i32& value)
 {
     if (!word || !*word)
         return false;
@@ -112,7 +112,7 @@ bool parseInt(const char* word, i32& value)
     return true;
 }
 
-bool parseCoordinate(const char* word, f32& value)
+[[nodiscard]] bool parseCoordinate(const char* word, f32& value)
 {
     if (!word || !*word)
         return false;

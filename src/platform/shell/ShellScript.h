@@ -87,10 +87,10 @@ public:
 
     // Reads a script file. Returns false and logs (file and line) on a read
     // failure or a malformed line; the script is then empty.
-    bool load(const char* path);
+    [[nodiscard]] bool load(const char* path);
 
     // Parses script text. Same failure rule as load().
-    bool parse(const char* text);
+    [[nodiscard]] bool parse(const char* text);
 
     // The script syntax, one command a line, for help texts.
     static const char* syntax();
@@ -101,7 +101,7 @@ public:
     void clear();
 
 private:
-    bool parseLine(char* line, u32 number, ShellScriptCommand& command);
+    [[nodiscard]] bool parseLine(char* line, u32 number, ShellScriptCommand& command);
 
     ShellScriptCommand* m_commands = nullptr;
     u32 m_count = 0;

@@ -47,7 +47,7 @@ public:
     // Opens a window of the given size (pixels) showing frames in points of
     // 'scale' pixels. False, with one warning line, when no display can be
     // had: the caller then runs headless.
-    bool open(const char* title, u32 width, u32 height, f32 scale);
+    [[nodiscard]] bool open(const char* title, u32 width, u32 height, f32 scale);
     void close();
     bool isOpen() const { return m_window != nullptr; }
     // Whether the user closed the window.

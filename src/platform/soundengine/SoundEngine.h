@@ -56,7 +56,7 @@ struct Settings
 {
     u32 maxNumPools = 0;
 };
-Result Init(const Settings& settings);
+[[nodiscard]] Result Init(const Settings& settings);
 bool IsInitialized();
 void Term();
 } // namespace MemoryMgr
@@ -128,13 +128,14 @@ class IOHook
 {
 public:
     virtual ~IOHook() = default;
-    virtual Result Open(const char* name, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen,
-                        FileDesc& desc) = 0;
-    virtual Result Open(u32 fileID, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen, FileDesc& desc) = 0;
+    [[nodiscard]] virtual Result Open(const char* name, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen,
+                                      FileDesc& desc) = 0;
+    [[nodiscard]] virtual Result Open(u32 fileID, OpenMode mode, const FileSystemFlags* flags, bool& syncOpen,
+                                      FileDesc& desc) = 0;
     // Reads requestedSize bytes at filePosition (absolute in the handle).
-    virtual Result Read(FileDesc& desc, void* buffer, const Transfer& transfer) = 0;
+    [[nodiscard]] virtual Result Read(FileDesc& desc, void* buffer, const Transfer& transfer) = 0;
     // Writes requestedSize bytes at filePosition.
-    virtual Result Write(FileDesc& desc, const void* data, const Transfer& transfer) = 0;
+    [[nodiscard]] virtual Result Write(FileDesc& desc, const void* data, const Transfer& transfer) = 0;
     virtual Result Close(FileDesc& desc) = 0;
     virtual u32 GetBlockSize(FileDesc& desc) = 0;
     virtual void GetDeviceDesc(DeviceDesc& desc) = 0;
@@ -164,7 +165,7 @@ class StdStream
 {
 public:
     // Reads up to size bytes from the current position; read is what came.
-    Result Read(void* buffer, u32 size, u32& read);
+    [[nodiscard]] Result Read(void* buffer, u32 size, u32& read);
     u32 GetBlockSize();
     const FileDesc& GetFileDesc() const { return m_desc; }
     // Closes the file and frees the stream.
@@ -202,7 +203,7 @@ constexpr u32 AudioSessionCategorySoloAmbient = 0x736F6C6F; // 'solo'
 
 void GetDefaultInitSettings(InitSettings& settings);
 void GetDefaultPlatformInitSettings(PlatformInitSettings& settings);
-Result Init(const InitSettings& settings, const PlatformInitSettings& platform);
+[[nodiscard]] Result Init(const InitSettings& settings, const PlatformInitSettings& platform);
 bool IsInitialized();
 void Term();
 Result RegisterCodec(u32 company, u32 codec);
@@ -247,9 +248,9 @@ using BankCallback = void (*)(BankID bank, const void* inMemory, Result result, 
 
 // Async: the id is known when the call returns; the callback arrives on the
 // engine's thread at a following RenderAudio (or at once, see Stage).
-Result LoadBank(const char* name, BankCallback callback, void* cookie, i32 pool, BankID& out);
+[[nodiscard]] Result LoadBank(const char* name, BankCallback callback, void* cookie, i32 pool, BankID& out);
 // Blocking: the bank is read through the IO hook before the call returns.
-Result LoadBank(const char* name, i32 pool, BankID& out);
+[[nodiscard]] Result LoadBank(const char* name, i32 pool, BankID& out);
 Result UnloadBank(const char* name, const void* inMemory, i32* pool);
 
 Result RegisterGameObj(GameObjectID id, const char* name, u32 listenerMask);
@@ -354,7 +355,7 @@ struct SegmentInfo
     i32 activeDuration = 0;  // ms
 };
 void GetDefaultInitSettings(InitSettings& settings);
-Result Init(const InitSettings& settings);
+[[nodiscard]] Result Init(const InitSettings& settings);
 void Term();
 Result GetPlayingSegmentInfo(PlayingID id, SegmentInfo& info, bool extrapolate);
 } // namespace MusicEngine

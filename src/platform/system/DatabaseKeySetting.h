@@ -15,7 +15,7 @@ namespace DatabaseKeySetting
 {
 // The configured key; false (with a log line naming where it was looked for)
 // when there is none or it is empty.
-bool read(std::string& key);
+[[nodiscard]] bool read(std::string& key);
 // The key file looked for when the environment variable is unset.
 std::string keyFilePath();
 } // namespace DatabaseKeySetting

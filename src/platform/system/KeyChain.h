@@ -25,11 +25,11 @@ enum Status : i32
 void setFile(const char* path);
 std::string file();
 
-Status find(const char* key, const char* accessGroup, std::string& value);
+[[nodiscard]] Status find(const char* key, const char* accessGroup, std::string& value);
 // Adds an item; DuplicateItem when it exists.
-Status add(const char* key, const char* accessGroup, const char* value);
+[[nodiscard]] Status add(const char* key, const char* accessGroup, const char* value);
 // Replaces an item's value; ItemNotFound when it does not exist.
-Status update(const char* key, const char* accessGroup, const char* value);
+[[nodiscard]] Status update(const char* key, const char* accessGroup, const char* value);
 
 // The team prefix of the application's access groups.
 std::string bundleSeed();

@@ -28,8 +28,8 @@ bool escapeComponent(const char* text, String8& out);
 // Reads the document at an https URL into 'body'. False, with a log line,
 // for another scheme, a failed or refused connection, an answer longer than
 // maxBytes or a read that takes more than timeoutSeconds.
-bool fetch(const char* url, std::string& body, u32 timeoutSeconds = DefaultTimeoutSeconds,
-           u32 maxBytes = DefaultMaxBytes);
+[[nodiscard]] bool fetch(const char* url, std::string& body, u32 timeoutSeconds = DefaultTimeoutSeconds,
+                         u32 maxBytes = DefaultMaxBytes);
 
 // The transport reads go through (tests install a scripted one); null: each
 // read makes a private network transport of its own.

@@ -469,8 +469,9 @@ TEST(SystemAdapter, OpenGraphicsStartsTheDeviceAtTheFrameBufferSize)
         EXPECT_FALSE(graphics.getWaitVBL());
         EXPECT_EQ(AlertView::getWaitingCount(), 0u);
         system.setSilent(false);
-        EXPECT_THROW(system.openGraphics(640, 480, 16, 0, 0, false, false, String8(), false, String8(), true),
-                     PlatformException);
+        EXPECT_THROW(
+            static_cast<void>(system.openGraphics(640, 480, 16, 0, 0, false, false, String8(), false, String8(), true)),
+            PlatformException);
         EXPECT_EQ(takeAlert(), "Failed to create OpenGL ES2|Your drivers may be outdated|Ok");
     }
     gDeviceInfo = saved;

@@ -167,8 +167,9 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
     Adapter_WWISE& audio = start();
     const auto* first = reinterpret_cast<const SoundComponent_Template*>(uPtr(0x10));
     const auto* second = reinterpret_cast<const SoundComponent_Template*>(uPtr(0x20));
-    audio.loadBank("music", first);
-    audio.loadBank("music.bnk", second);
+    // The engine's journal and the loader counts are what the case checks.
+    static_cast<void>(audio.loadBank("music", first));
+    static_cast<void>(audio.loadBank("music.bnk", second));
     audio.update(0.0f);
     EXPECT_EQ(lines("LoadBank music").size(), 1u);
     EXPECT_EQ(audio.getBankLoaderCount("music"), 2u);
@@ -183,8 +184,8 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
     // Spellings of one file name one bank: the first owner's unload leaves
     // it to the second.
     Stage::clearJournal();
-    audio.loadBank("Sound\\Forest", first);
-    audio.loadBank("sound//forest.bnk", second);
+    static_cast<void>(audio.loadBank("Sound\\Forest", first));
+    static_cast<void>(audio.loadBank("sound//forest.bnk", second));
     EXPECT_EQ(lines("LoadBank ").size(), 1u);
     EXPECT_EQ(audio.getBankLoaderCount("SOUND/FOREST"), 2u);
     audio.unloadBank("Sound\\Forest.bnk", first);
@@ -196,8 +197,8 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
 
     // An object that loads twice needs one unload.
     Pickable owner;
-    audio.loadBank("level", owner.getRef());
-    audio.loadBank("level", owner.getRef());
+    static_cast<void>(audio.loadBank("level", owner.getRef()));
+    static_cast<void>(audio.loadBank("level", owner.getRef()));
     EXPECT_EQ(audio.getBankLoaderCount("level"), 2u);
     audio.unloadBank("level", owner.getRef());
     EXPECT_EQ(audio.getBankLoaderCount("level"), 0u);
@@ -592,7 +593,7 @@ TEST_F(AudioPlayback, TheListenerFollowsTheCameraUntilPlaced)
 TEST(SoundEngineStandIn, CallbacksArriveOnItsThreadBeforeRenderAudioReturns)
 {
     Stage::reset();
-    MemoryMgr::Init(MemoryMgr::Settings{});
+    ASSERT_EQ(MemoryMgr::Init(MemoryMgr::Settings{}), Result_Success);
     StreamMgr::Create(StreamMgr::Settings{});
     ASSERT_EQ(Init(InitSettings{}, PlatformInitSettings{}), Result_Success);
     ASSERT_EQ(RegisterGameObj(1, "g", 1), Result_Success);
@@ -631,7 +632,7 @@ TEST(SoundEngineStandIn, CallbacksArriveOnItsThreadBeforeRenderAudioReturns)
 TEST(SoundEngineStandIn, TheJournalKeepsTheLatestLinesWithoutAllocating)
 {
     Stage::reset();
-    MemoryMgr::Init(MemoryMgr::Settings{});
+    ASSERT_EQ(MemoryMgr::Init(MemoryMgr::Settings{}), Result_Success);
     StreamMgr::Create(StreamMgr::Settings{});
     ASSERT_EQ(Init(InitSettings{}, PlatformInitSettings{}), Result_Success);
     ASSERT_EQ(RegisterGameObj(1, "g", 1), Result_Success);

@@ -136,12 +136,14 @@ TEST_F(SessionReplay, SixtyFramesMatchTheGoldenJournal)
         switch (frame)
         {
         case 0:
-            audio.loadGlobalBank();
+            // The replayed journal is what the case compares.
+            static_cast<void>(audio.loadGlobalBank());
             audio.loadPackage(1);
             break;
         case 2:
             EXPECT_TRUE(audio.isGlobalBankLoaded());
-            audio.loadSyncBank("level1", reinterpret_cast<const WWiseSoundBank*>(uPtr(0x1e1)));
+            // The replayed journal is what the case compares.
+            static_cast<void>(audio.loadSyncBank("level1", reinterpret_cast<const WWiseSoundBank*>(uPtr(0x1e1))));
             audio.signal(0);
             break;
         case 5:

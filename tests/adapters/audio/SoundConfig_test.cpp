@@ -186,7 +186,7 @@ TEST_F(SoundConfigTest, BankPathsLongerThanABankNameAreSkippedAndLogged)
 
     m_log.clear();
     WWiseSoundBank tooLong(longPath());
-    tooLong.tryLoadFile();
+    EXPECT_TRUE(tooLong.tryLoadFile());
     tooLong.flushPhysicalData();
     EXPECT_EQ(lines("LoadBank").size(), 1u);
     EXPECT_TRUE(logged("characters skipped (at most 255)"));

@@ -68,7 +68,7 @@ protected:
         Stage::reset();
         char pattern[] = "/tmp/zor_sound_XXXXXX";
         m_folder = mkdtemp(pattern);
-        MemoryMgr::Init(MemoryMgr::Settings{100});
+        EXPECT_EQ(MemoryMgr::Init(MemoryMgr::Settings{100}), Result_Success);
         StreamMgr::Settings stream;
         StreamMgr::GetDefaultSettings(stream);
         StreamMgr::Create(stream);

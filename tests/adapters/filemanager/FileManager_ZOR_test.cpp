@@ -40,7 +40,8 @@ std::string readAll(File& file)
     std::string out(static_cast<size_t>(file.getLength()), '\0');
     u32 got = 0;
     if (!out.empty())
-        file.read(&out[0], static_cast<u32>(out.size()), &got);
+        // What was read is in got.
+        static_cast<void>(file.read(&out[0], static_cast<u32>(out.size()), &got));
     out.resize(got);
     return out;
 }

@@ -304,8 +304,9 @@ TEST_F(DrawCallsTest, ReleasingTheCoreShadersDeletesThePrograms)
     EXPECT_EQ(m_adapter->getCurrentProgram(), nullptr);
     EXPECT_EQ(glIsProgram(name), GL_FALSE);
 
-    // Loaded again, the same draw links anew and draws.
-    m_adapter->loadCoreShaders();
+    // Loaded again, the same draw links anew and draws. The fixture's files
+    // hold only the test group, so the core load reports the others missing.
+    static_cast<void>(m_adapter->loadCoreShaders());
     ASSERT_TRUE(m_adapter->getShaderManager().loadShaderGroup(String8(GroupName)));
     m_group = m_adapter->getShaderManager().getShaderKey(GroupName);
     select(T::VS_Plain, T::PS_Plain);

@@ -463,7 +463,8 @@ TEST_F(GLTextureAdapterTest, AnotherThreadsLoadsUploadFourPerFlushLatestFirst)
         [&]
         {
             for (u32 i = 0; i < kStreamed; ++i)
-                m_adapter->loadTexture(streamed[i].get(), Path(names[i % kQueued].c_str()));
+                // Each texture's state is checked once the thread is done.
+                static_cast<void>(m_adapter->loadTexture(streamed[i].get(), Path(names[i % kQueued].c_str())));
             done = true;
         });
     // Flush until the loader is done and its queue drained, however slowly

@@ -345,8 +345,8 @@ TEST(BinarySerializer, ArrayCountForms)
     ArchiveMemory out;
     CSerializerObjectBinary writer(&out, false);
     u32 written = 3;
-    writer.ReadArrayCount("n", written);
-    writer.WriteArrayCount("n", 4);
+    EXPECT_TRUE(writer.ReadArrayCount("n", written));
+    EXPECT_TRUE(writer.WriteArrayCount("n", 4));
     EXPECT_EQ(bytesOf(out), (Bytes{0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4}));
 }
 
@@ -558,7 +558,7 @@ TEST(BinarySerializer, ClassOfAnotherKindIsRefused)
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
     CSerializerObjectBinary serializer(&archive, false);
     u32 count = 0;
-    serializer.ReadArrayCount("values", count);
+    EXPECT_TRUE(serializer.ReadArrayCount("values", count));
     TestShape* shape = nullptr;
     ErrorCapture errors;
     serializer.SerializeObject("shape", shape, &mixed, 0x40);

@@ -321,7 +321,7 @@ TEST(SerializerRoundTrip, CountOfEmptyStructuresIsBoundedByTheirEncoding)
     archive.clear();
     writer.Init(&archive, false);
     u32 count = 1000;
-    writer.WriteArrayCount("points", count);
+    EXPECT_TRUE(writer.WriteArrayCount("points", count));
     writer.rewindForReading();
     SilentLog log;
     writer.Serialize("points", read, ESerialize_Data_Load);

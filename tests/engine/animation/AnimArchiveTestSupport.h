@@ -35,7 +35,7 @@ inline bool readBytes(AnimationSerialize& object, const Bytes& bytes)
 inline Bytes writeBytes(AnimationSerialize& object)
 {
     Bytes bytes;
-    Cook::writeAnimArchive(object, bytes);
+    EXPECT_TRUE(Cook::writeAnimArchive(object, bytes));
     return bytes;
 }
 } // namespace ZOR::AnimTest

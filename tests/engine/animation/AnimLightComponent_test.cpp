@@ -1138,7 +1138,7 @@ TEST(AnimLightComponentData, CookedInstanceFieldsInOrderAndTheirDefaults)
     append(cooked, cookedBody(set));
     {
         ArchiveMemory archive;
-        shader.serialize(archive);
+        EXPECT_TRUE(shader.serialize(archive));
         cooked.bytes.insert(cooked.bytes.end(), archive.getData(), archive.getData() + archive.getLength());
     }
     cooked.u(0x8001).u(0).u(1).u(0).u(0x8002).u(0);

@@ -157,7 +157,8 @@ public:
         const u64 length = whole->getLength();
         void* data = Memory::malloc(length + 1);
         u32 got = 0;
-        whole->read(data, static_cast<u32>(length), &got);
+        // A short read shows in the bytes the cases compare.
+        static_cast<void>(whole->read(data, static_cast<u32>(length), &got));
         closeFile(whole);
         return new ShortFile(data, length, true);
     }

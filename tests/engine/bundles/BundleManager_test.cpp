@@ -28,7 +28,8 @@ std::string contentOf(Filepack* file)
     if (!file)
         return "<none>";
     std::string text(static_cast<size_t>(file->getLength()), '\0');
-    file->read(text.data(), static_cast<u32>(text.size()));
+    // A short read shows in the text the cases compare.
+    static_cast<void>(file->read(text.data(), static_cast<u32>(text.size())));
     delete file;
     return text;
 }

@@ -238,7 +238,7 @@ std::string pathBytes(const char* text)
 {
     Path path(text);
     ArchiveMemory archive;
-    path.serialize(archive);
+    EXPECT_TRUE(path.serialize(archive));
     return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
 }
 

@@ -76,8 +76,9 @@ public:
     void loadCore()
     {
         m_shaderManager.destroyAll();
+        // Some cases take a group away: what was loaded is what they check.
         for (const CoreShaderGroupNames& group : CoreShaderGroups)
-            m_shaderManager.loadShaderGroup(String8(group.m_group));
+            static_cast<void>(m_shaderManager.loadShaderGroup(String8(group.m_group)));
         initShaderConstant();
     }
     ZOR_shader* group(const char* name) { return m_shaderManager.getShaderGroup(m_shaderManager.getShaderKey(name)); }

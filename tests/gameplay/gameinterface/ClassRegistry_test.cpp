@@ -262,7 +262,7 @@ TEST_F(ClassRegistryTest, ConstructionMakesTheNamedFactoriesEmptyAndInitFillsThe
     EXPECT_EQ(m_interface->getDefaultSequenceTime(), 2.0f);
     EXPECT_EQ(m_interface->findFactory("ActorComponent"), nullptr);
 
-    m_interface->init();
+    EXPECT_TRUE(m_interface->init());
     EXPECT_TRUE(m_interface->areFactoriesFilled());
     EXPECT_GT(m_interface->getComponentsFactory()->getClassCount(), 0u);
     EXPECT_GT(m_interface->getEventsFactory()->getClassCount(), 0u);
@@ -357,7 +357,8 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
     m_game = static_cast<StepRecordingInterface*>(gameplay::createGameInterface());
     ASSERT_NE(m_game, nullptr);
     EXPECT_FALSE(m_game->areFactoriesFilled()) << "the factories are filled by init";
-    m_game->init();
+    // The order of the steps is what the case checks.
+    static_cast<void>(m_game->init());
     EXPECT_TRUE(m_game->m_managersBeforeFill);
     EXPECT_FALSE(m_game->m_rumbleInitialisedBeforeFill);
     EXPECT_FALSE(m_game->m_cheatsBeforeFill);

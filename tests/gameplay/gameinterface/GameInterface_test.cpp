@@ -77,7 +77,7 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(Singletons::m_this->m_gameInterface, created);
-    created->init();
+    EXPECT_TRUE(created->init());
     EXPECT_EQ(AIManager::s_instance, nullptr) << "a registered game makes its own AI manager";
     ASSERT_NE(created->getEventsFactory(), nullptr);
     ASSERT_NE(created->getComponentsFactory(), nullptr);
@@ -233,7 +233,7 @@ TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesThe
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(Singletons::m_this->m_cheatManager, nullptr);
     EXPECT_EQ(AIManager::s_instance, nullptr);
-    created->init();
+    EXPECT_TRUE(created->init());
     ASSERT_NE(Singletons::m_this->m_cheatManager, nullptr);
     CheatManager* cheats = Singletons::m_this->m_cheatManager;
     EXPECT_EQ(cheats->getTimeScale(), 1.0f);
@@ -249,7 +249,7 @@ TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesThe
     // A cheat manager installed earlier stays.
     created = gameplay::createGameInterface();
     ASSERT_NE(created, nullptr);
-    created->init();
+    EXPECT_TRUE(created->init());
     EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats);
 }
 
@@ -260,7 +260,7 @@ TEST_F(GameInterfaceTest, TheLibraryInterfaceDestroyedWithoutEndTakesItsAIManage
 {
     GameInterface* created = gameplay::createGameInterface();
     ASSERT_NE(created, nullptr);
-    created->init();
+    EXPECT_TRUE(created->init());
     ASSERT_NE(AIManager::s_instance, nullptr);
     delete created;
     Singletons::m_this->setGameInterface(nullptr);

@@ -119,7 +119,8 @@ protected:
                         writePacked(m_packed[group]));
         }
         for (const CoreShaderGroupNames& names : CoreShaderGroups)
-            m_adapter->getShaderManager().loadShaderGroup(names.m_group);
+            // What was loaded is what the cases check.
+            static_cast<void>(m_adapter->getShaderManager().loadShaderGroup(names.m_group));
         // The GL adapter runs without lighting buffers.
         m_adapter->setLightingBuffers(false);
         m_adapter->initShaderConstant();

@@ -24,7 +24,7 @@ public:
     virtual void SetName(const char* name) { m_name = name; }
     virtual void SetMode(msdk_DBMode mode) { m_mode = mode; }
     virtual bool Persist() = 0;
-    virtual bool Load() = 0;
+    [[nodiscard]] virtual bool Load() = 0;
     virtual void UpdateKey(const char* key, const char* value) = 0;
     virtual void DeleteKey(const char* key) = 0;
     virtual void DeleteAll() = 0;
@@ -33,7 +33,7 @@ public:
     virtual char* GetValue(const char* key) = 0;
     // New scrambled dump (msdk_Free) and its length.
     virtual char* Export(unsigned int* length) = 0;
-    virtual bool Import(const char* data, unsigned int length) = 0;
+    [[nodiscard]] virtual bool Import(const char* data, unsigned int length) = 0;
 
     const char* Name() const { return m_name; }
     msdk_DBMode Mode() const { return m_mode; }
@@ -52,13 +52,13 @@ public:
     ~KeyValueTable() override;
 
     bool Persist() override;
-    bool Load() override;
+    [[nodiscard]] bool Load() override;
     void UpdateKey(const char* key, const char* value) override;
     void DeleteKey(const char* key) override;
     void DeleteAll() override;
     char* GetValue(const char* key) override;
     char* Export(unsigned int* length) override;
-    bool Import(const char* data, unsigned int length) override;
+    [[nodiscard]] bool Import(const char* data, unsigned int length) override;
 
     // The value as a string; false (and out emptied) when the key is absent.
     bool GetValue(const char* key, std::string& out);

@@ -32,13 +32,13 @@ public:
     // steps are logged.
     bool Persist() override;
     // A row is not a key-value table: these do nothing.
-    bool Load() override { return false; }
+    [[nodiscard]] bool Load() override { return false; }
     void UpdateKey(const char*, const char*) override {}
     void DeleteKey(const char*) override {}
     void DeleteAll() override {}
     char* GetValue(const char*) override { return nullptr; }
     char* Export(unsigned int* length) override;
-    bool Import(const char*, unsigned int) override { return false; }
+    [[nodiscard]] bool Import(const char*, unsigned int) override { return false; }
 
     static void CreateTable();
     // New rows (the caller owns them), in table order.

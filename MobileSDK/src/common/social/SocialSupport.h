@@ -57,8 +57,8 @@ std::string RedactedToken(const char* token);
 
 // Parsed JSON (json-parser), freed with json_value_free; null when the text
 // is null or not JSON.
-json_value* ParseJson(const char* text);
-json_value* ParseJson(const char* text, size_t length);
+[[nodiscard]] json_value* ParseJson(const char* text);
+[[nodiscard]] json_value* ParseJson(const char* text, size_t length);
 // The object's first member of that name, or null.
 const json_value* JsonMember(const json_value* object, const char* name);
 // The string's text, or null for another type.

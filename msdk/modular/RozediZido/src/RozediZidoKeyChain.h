@@ -5,13 +5,13 @@
 // of the values last read or written; and the keychain-held device id.
 
 // New text from the system heap (free), or null.
-char* keyChainGetValueForKey(const char* key, const char* group);
-bool keyChainSetValueForKey(const char* value, const char* key, const char* group);
+[[nodiscard]] char* keyChainGetValueForKey(const char* key, const char* group);
+[[nodiscard]] bool keyChainSetValueForKey(const char* value, const char* key, const char* group);
 // The team prefix of the application's access groups ("" when unknown).
 const char* getBundleSeedID();
 // Fills the buffer (at least 37 bytes) with the keychain's device id, making
 // and storing a new one on first use.
-bool vorrinDeviceUniqueId(char* buffer, unsigned long size);
+[[nodiscard]] bool vorrinDeviceUniqueId(char* buffer, unsigned long size);
 // The shared access group of the device id.
 extern const char* const vorrinAccessGroup;
 // Forgets the cached values (tests: a new launch).

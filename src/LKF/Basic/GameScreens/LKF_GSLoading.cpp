@@ -209,8 +209,13 @@ void LKF_GS_Loading::updatePreloading(f32)
         return;
     m_state = State_LoadingSound;
     Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
-    if (audio != nullptr && !audio->isGlobalBankLoaded())
-        audio->loadGlobalBank();
+    // A refused global bank would never report itself loaded: the loading
+    // goes on without it instead of waiting for it.
+    if (audio != nullptr && !audio->isGlobalBankLoaded() && !audio->loadGlobalBank())
+    {
+        ZOR_LOG_ERROR("LKF_GS_Loading: the global sound bank cannot be loaded; the game goes on without it");
+        startReady();
+    }
 }
 
 void LKF_GS_Loading::updateLoadingSound(f32)

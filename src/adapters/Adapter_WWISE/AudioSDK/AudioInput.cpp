@@ -11,7 +11,7 @@ namespace ZOR
 {
 namespace
 {
-bool readAt(std::FILE* file, u64 offset, void* buffer, u32 size)
+[[nodiscard]] bool readAt(std::FILE* file, u64 offset, void* buffer, u32 size)
 {
     return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(buffer, 1, size, file) == size;
 }

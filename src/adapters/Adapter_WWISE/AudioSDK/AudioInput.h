@@ -52,7 +52,7 @@ public:
     // Opens the file and reads its header: integer PCM or float, 1 to 6 or 8
     // channels, a sample layout that can be read, and a "data" chunk; false
     // (closed) otherwise. The file stays open, positioned on its samples.
-    bool open(const char* path);
+    [[nodiscard]] bool open(const char* path);
     // Serves playingId from the opened file with the meter (or none), which
     // is started with the file's format.
     void start(u32 playingId, AudioSDK::VuMeter* meter);

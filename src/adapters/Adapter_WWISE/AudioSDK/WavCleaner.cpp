@@ -1,6 +1,7 @@
 #include "adapters/Adapter_WWISE/AudioSDK/WavCleaner.h"
 
 #include "adapters/Adapter_WWISE/AudioSDK/WavFile.h"
+#include "core/log/Log.h"
 #include "core/math/DataBounds.h"
 
 #include <algorithm>
@@ -139,9 +140,12 @@ bool WavCleaner::run(const char* destination, const char* source)
         const u32 end = fadeOutStart + fade;
         const f64 step = 1.0 / fade;
         // Position on the first kept frame.
+        // A source that ends inside the skipped frames leaves nothing to
+        // read below, so the copy stays empty.
         std::vector<u8> skip(frameBytes);
         for (u32 f = 0; f < start; ++f)
-            reader.read(skip.data(), frameBytes);
+            if (!reader.read(skip.data(), frameBytes))
+                break;
         std::vector<u8> samples(frameBytes);
         f64 gain = 0.0;
         u32 count = start;
@@ -155,7 +159,12 @@ bool WavCleaner::run(const char* destination, const char* source)
                 const i16 value = static_cast<i16>(std::trunc(loadSample(samples.data() + 2 * c) * gain));
                 std::memcpy(samples.data() + 2 * c, &value, 2);
             }
-            writer.writeData(samples.data(), frameBytes);
+            if (!writer.writeData(samples.data(), frameBytes))
+            {
+                ZOR_LOG_ERROR("WavCleaner: %s could not be written whole", destination);
+                static_cast<void>(writer.close());
+                return false;
+            }
             if (count < fadeOutStart)
                 gain = gain + step > 1.0 ? 1.0 : gain + step;
             else
@@ -172,7 +181,12 @@ bool WavCleaner::run(const char* destination, const char* source)
         {
             const u32 want = remaining < copy.size() ? remaining : static_cast<u32>(copy.size());
             const u32 got = reader.readSome(copy.data(), want);
-            writer.writeData(copy.data(), got);
+            if (!writer.writeData(copy.data(), got))
+            {
+                ZOR_LOG_ERROR("WavCleaner: %s could not be written whole", destination);
+                static_cast<void>(writer.close());
+                return false;
+            }
             if (got < want)
                 break;
             remaining -= got;

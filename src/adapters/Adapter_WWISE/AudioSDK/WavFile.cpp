@@ -17,7 +17,7 @@ bool pathFits(const char* path)
     return false;
 }
 
-bool writeU32(std::FILE* file, u32 value)
+[[nodiscard]] bool writeU32(std::FILE* file, u32 value)
 {
     u8 bytes[4];
     ByteOrder::storeLE<u32>(bytes, value);

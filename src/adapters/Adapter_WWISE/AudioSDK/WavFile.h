@@ -26,11 +26,11 @@ public:
     WavWriter& operator=(const WavWriter&) = delete;
 
     // Creates or truncates the file and writes "RIFF", a zero size, "WAVE".
-    bool open(const char* path);
+    [[nodiscard]] bool open(const char* path);
     // The "fmt " chunk and the "data" header.
-    bool writeHeader(const AudioStructs::WaveFormatExtensible& format);
+    [[nodiscard]] bool writeHeader(const AudioStructs::WaveFormatExtensible& format);
     // Appends size bytes; only a fully written piece is counted.
-    bool writeData(const void* data, u32 size);
+    [[nodiscard]] bool writeData(const void* data, u32 size);
     // Writes the data size and the RIFF size, closes the file.
     bool close();
     bool isOpen() const { return m_file != nullptr; }
@@ -55,14 +55,14 @@ public:
     // with a log line, on any mismatch or short read, and on a format no
     // sample can be read with: rate 0, no channel, or a block align that is
     // 0 or not channels x bits / 8.
-    bool open(const char* path);
+    [[nodiscard]] bool open(const char* path);
     // Walks the chunks from offset 12 (one pad byte before a chunk at an odd
     // offset) to the chunk id; its size with the read position at its data,
     // or 0 when it cannot be reached.
     u32 gotoChunk(const char id[4]);
     // Reads size bytes at the read position, which advances by size; true
     // only when every byte was read.
-    bool read(void* buffer, u32 size);
+    [[nodiscard]] bool read(void* buffer, u32 size);
     // Reads at most size bytes; the count read.
     u32 readSome(void* buffer, u32 size);
     void close();

@@ -18,13 +18,14 @@ public:
     static constexpr u32 MaxPath = 260;
     // "r", "w", "w+" or "a" for modes 0 to 3; 31 for a null path or a mode
     // above 3, 66 when the file cannot be opened.
-    static SoundEngine::Result OpenFile(const char* path, SoundEngine::StreamMgr::OpenMode mode, FILE*& file);
+    [[nodiscard]] static SoundEngine::Result OpenFile(const char* path, SoundEngine::StreamMgr::OpenMode mode,
+                                                      FILE*& file);
     // OpenFile, then the file's size into desc (2 when it cannot be read).
-    static SoundEngine::Result Open(const char* path, SoundEngine::StreamMgr::OpenMode mode,
-                                    SoundEngine::StreamMgr::FileDesc& desc);
+    [[nodiscard]] static SoundEngine::Result Open(const char* path, SoundEngine::StreamMgr::OpenMode mode,
+                                                  SoundEngine::StreamMgr::FileDesc& desc);
     // Reads up to size bytes at position; read is the count really read.
     // Success only when all size bytes came.
-    static SoundEngine::Result ReadBlocking(FILE* file, void* buffer, u64 position, u32 size, u32& read);
+    [[nodiscard]] static SoundEngine::Result ReadBlocking(FILE* file, void* buffer, u64 position, u32 size, u32& read);
 };
 
 class CAkMultipleFileLocation
@@ -38,13 +39,13 @@ public:
     SoundEngine::Result GetFullFilePath(const char* name, const SoundEngine::StreamMgr::FileSystemFlags* flags,
                                         SoundEngine::StreamMgr::OpenMode mode, const char* base,
                                         std::string& out) const;
-    SoundEngine::Result OpenByName(const char* name, SoundEngine::StreamMgr::OpenMode mode,
-                                   const SoundEngine::StreamMgr::FileSystemFlags* flags,
-                                   SoundEngine::StreamMgr::FileDesc& desc);
+    [[nodiscard]] SoundEngine::Result OpenByName(const char* name, SoundEngine::StreamMgr::OpenMode mode,
+                                                 const SoundEngine::StreamMgr::FileSystemFlags* flags,
+                                                 SoundEngine::StreamMgr::FileDesc& desc);
     // "%u.bnk" for banks (codec 0), "%u.wem" otherwise; companies above 1 fail.
-    SoundEngine::Result OpenByID(u32 id, SoundEngine::StreamMgr::OpenMode mode,
-                                 const SoundEngine::StreamMgr::FileSystemFlags* flags,
-                                 SoundEngine::StreamMgr::FileDesc& desc);
+    [[nodiscard]] SoundEngine::Result OpenByID(u32 id, SoundEngine::StreamMgr::OpenMode mode,
+                                               const SoundEngine::StreamMgr::FileSystemFlags* flags,
+                                               SoundEngine::StreamMgr::FileDesc& desc);
     void Term() { m_bases.clear(); }
     const std::vector<std::string>& getBasePaths() const { return m_bases; }
 
@@ -58,22 +59,22 @@ public:
     ~CAkDefaultIOHookBlocking() override;
     // Fails (2) unless the settings ask for the blocking scheduler or when
     // the device cannot be made; becomes the resolver when none is set.
-    SoundEngine::Result Init(const SoundEngine::StreamMgr::DeviceSettings& settings, bool asyncOpen);
+    [[nodiscard]] SoundEngine::Result Init(const SoundEngine::StreamMgr::DeviceSettings& settings, bool asyncOpen);
     void Term();
     SoundEngine::Result AddBasePath(const char* path) { return m_location.AddBasePath(path); }
 
-    SoundEngine::Result Open(const char* name, SoundEngine::StreamMgr::OpenMode mode,
-                             const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
-                             SoundEngine::StreamMgr::FileDesc& desc) override;
-    SoundEngine::Result Open(u32 fileID, SoundEngine::StreamMgr::OpenMode mode,
-                             const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
-                             SoundEngine::StreamMgr::FileDesc& desc) override;
-    SoundEngine::Result Read(SoundEngine::StreamMgr::FileDesc& desc, void* buffer,
-                             const SoundEngine::StreamMgr::Transfer& transfer) override;
+    [[nodiscard]] SoundEngine::Result Open(const char* name, SoundEngine::StreamMgr::OpenMode mode,
+                                           const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
+                                           SoundEngine::StreamMgr::FileDesc& desc) override;
+    [[nodiscard]] SoundEngine::Result Open(u32 fileID, SoundEngine::StreamMgr::OpenMode mode,
+                                           const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
+                                           SoundEngine::StreamMgr::FileDesc& desc) override;
+    [[nodiscard]] SoundEngine::Result Read(SoundEngine::StreamMgr::FileDesc& desc, void* buffer,
+                                           const SoundEngine::StreamMgr::Transfer& transfer) override;
     // Positions, writes and flushes; fails when positioning fails or nothing
     // is written.
-    SoundEngine::Result Write(SoundEngine::StreamMgr::FileDesc& desc, const void* data,
-                              const SoundEngine::StreamMgr::Transfer& transfer) override;
+    [[nodiscard]] SoundEngine::Result Write(SoundEngine::StreamMgr::FileDesc& desc, const void* data,
+                                            const SoundEngine::StreamMgr::Transfer& transfer) override;
     SoundEngine::Result Close(SoundEngine::StreamMgr::FileDesc& desc) override;
     u32 GetBlockSize(SoundEngine::StreamMgr::FileDesc& desc) override;
     // Leaves the description as the caller filled it.

@@ -32,19 +32,19 @@ public:
     // other result leaves nothing loaded. A damaged header is refused with a
     // log line: a bad tag, a header size of 0 or past the file's end, tables
     // or counts that do not fit, names outside the language map.
-    SoundEngine::Result LoadFilePackage(const char* path, u32& outID);
+    [[nodiscard]] SoundEngine::Result LoadFilePackage(const char* path, u32& outID);
     SoundEngine::Result UnloadFilePackage(u32 id);
     void UnloadAllFilePackages();
     void Term();
     u32 getPackageCount() const { return m_count; }
     const CAkFilePackage* findPackage(u32 id) const;
 
-    SoundEngine::Result Open(const char* name, SoundEngine::StreamMgr::OpenMode mode,
-                             const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
-                             SoundEngine::StreamMgr::FileDesc& desc) override;
-    SoundEngine::Result Open(u32 fileID, SoundEngine::StreamMgr::OpenMode mode,
-                             const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
-                             SoundEngine::StreamMgr::FileDesc& desc) override;
+    [[nodiscard]] SoundEngine::Result Open(const char* name, SoundEngine::StreamMgr::OpenMode mode,
+                                           const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
+                                           SoundEngine::StreamMgr::FileDesc& desc) override;
+    [[nodiscard]] SoundEngine::Result Open(u32 fileID, SoundEngine::StreamMgr::OpenMode mode,
+                                           const SoundEngine::StreamMgr::FileSystemFlags* flags, bool& syncOpen,
+                                           SoundEngine::StreamMgr::FileDesc& desc) override;
     SoundEngine::Result Close(SoundEngine::StreamMgr::FileDesc& desc) override;
 
     // A file of the packages: the first hit from the newest package.

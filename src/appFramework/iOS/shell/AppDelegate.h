@@ -30,7 +30,7 @@ public:
     // The application's interface description: the window, then the GL view
     // (created from the description, which runs device detection), then the
     // view controller. Called before launch.
-    bool loadInterface();
+    [[nodiscard]] bool loadInterface();
 
     // The running application's delegate (null when none).
     static AppDelegate* sharedDelegate();

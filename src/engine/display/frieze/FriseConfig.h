@@ -451,6 +451,6 @@ private:
     FriseGameMaterialRef m_gameMaterialStopExtremityRef;
 };
 
-bool PrefetchFcg(const Path& path, PrefetchFactory::Params& params);
-bool PrefetchMcg(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchFcg(const Path& path, PrefetchFactory::Params& params);
+[[nodiscard]] bool PrefetchMcg(const Path& path, PrefetchFactory::Params& params);
 } // namespace ZOR

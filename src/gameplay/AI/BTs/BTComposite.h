@@ -34,8 +34,8 @@ bool validateChildren(const ChildList& children, const RefList& refs, Actor* act
 void destroyChildren(ChildList& children, bool loadedInPlace);
 // onTemplateLoaded on each child template in order; false (logged) at the
 // first reference that resolves to nothing, the rest not visited.
-bool loadChildTemplates(const RefList& refs, bool hotReload, const BehaviorTree_Template* treeTemplate,
-                        const Actor_Template* actorTemplate);
+[[nodiscard]] bool loadChildTemplates(const RefList& refs, bool hotReload, const BehaviorTree_Template* treeTemplate,
+                                      const Actor_Template* actorTemplate);
 // onTemplateDelete on the inline child templates.
 void unloadChildTemplates(const RefList& refs, bool hotReload);
 // Deletes the inline child templates.

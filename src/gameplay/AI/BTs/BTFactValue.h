@@ -37,12 +37,13 @@ struct BTTypedValue
 // 3 atol cut to 32 bits, 4 atof, 5 the text's id (invalid when empty),
 // 6 "%f %f" and 7 "%f %f %f" with the missing components 0. False for other
 // codes (the object reference and the owned object are not read from text).
-bool readBTTypedValue(const String8& text, u32 type, BTTypedValue& out);
+[[nodiscard]] bool readBTTypedValue(const String8& text, u32 type, BTTypedValue& out);
 
 // Writes the text read by its code under the name: codes 1 to 7 as above,
 // 8 the reference of the given actor (nothing without one); nothing for
 // other codes. True when a fact was written.
-bool writeBTTypedFact(Blackboard& blackboard, const StringID& name, const String8& text, u32 type, const Actor* actor);
+[[nodiscard]] bool writeBTTypedFact(Blackboard& blackboard, const StringID& name, const String8& text, u32 type,
+                                    const Actor* actor);
 } // namespace ZOR
 
 namespace ZOR

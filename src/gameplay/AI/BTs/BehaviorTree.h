@@ -89,7 +89,7 @@ public:
     // Writes the shape of a prototype built from treeTemplate into blob
     // (cleared first): the buffer size, then the tree. False (logged) when
     // it cannot be written or the node registry is missing.
-    static bool writeInstanceBlob(const BehaviorTree_Template& treeTemplate, ArchiveMemory& blob);
+    [[nodiscard]] static bool writeInstanceBlob(const BehaviorTree_Template& treeTemplate, ArchiveMemory& blob);
     // A new instance read from blob into one buffer, loaded in place; null
     // (logged) when the blob is empty or cannot be read. The blob's read
     // position is used: one reader at a time.

@@ -217,7 +217,9 @@ void BTAIComponent_Template::onTemplateLoaded(bool hotReload)
         ZOR_LOG_ERROR("behaviour tree: the tree template is refused; its actors get no tree");
         return;
     }
-    BehaviorTree::writeInstanceBlob(m_treeTemplate, m_blob);
+    // A blob that cannot be written is logged and left empty, so that the
+    // actors get no tree, as for a refused template.
+    static_cast<void>(BehaviorTree::writeInstanceBlob(m_treeTemplate, m_blob));
 }
 
 void BTAIComponent_Template::onTemplateDelete(bool hotReload)

@@ -21,6 +21,6 @@ std::string replaceURLsInCSSString(const std::string& text,
 // Rewrites the request's body (its file, in the answer's encoding, or its raw
 // data), then fixes up the headers. False, with the error text, when the
 // file cannot be read or written back.
-bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
+[[nodiscard]] bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
 } // namespace CSSParser
 } // namespace ZOR

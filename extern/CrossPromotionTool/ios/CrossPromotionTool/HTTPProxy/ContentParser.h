@@ -38,7 +38,7 @@ std::string unescapeURL(const std::string& text);
 
 // The header fix-up: a compressed answer loses its Content-Encoding, and
 // Content-Length becomes the size of the body as now stored (when not 0).
-bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
+[[nodiscard]] bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
 // The size of the request's body as stored (its file, or its raw data).
 u64 storedBodySize(const ProxyHttpRequest& request);
 } // namespace ContentParser

@@ -25,14 +25,15 @@ constexpr const char* kResourceXPath =
 const char* encodingNameForStringEncoding(StringEncoding encoding);
 // Rewrites the request's page in place (its file or its raw data) and fixes
 // up its headers. A page libxml2 cannot read at all goes out unchanged.
-bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
+[[nodiscard]] bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
 
 // What the rewriters of pages share (the web-page download rewrites with
 // them too).
 // The page's bytes as a document, read in the encoding (its byte-order mark
 // or valid UTF-8 text taking precedence when detect is set); null when
 // libxml2 cannot read them at all. The caller frees it (xmlFreeDoc).
-_xmlDoc* readDocument(const std::string& bytes, const std::string& url, StringEncoding encoding, bool detect);
+[[nodiscard]] _xmlDoc* readDocument(const std::string& bytes, const std::string& url, StringEncoding encoding,
+                                    bool detect);
 // Calls visit for every node the expression selects, from the last to the
 // first. False, with the error text, when the expression cannot be run.
 bool visitNodes(_xmlDoc* document, const char* xpath, const std::function<void(_xmlNode* node)>& visit,
@@ -47,6 +48,6 @@ bool nameIs(const _xmlNode* node, const char* expected);
 // stylesheet").
 bool isStyleSheetLink(_xmlNode* link);
 // The document as UTF-8 HTML, without XML declaration or XHTML rules.
-bool saveDocument(_xmlDoc* document, std::string& out);
+[[nodiscard]] bool saveDocument(_xmlDoc* document, std::string& out);
 } // namespace HTMLParser
 } // namespace ZOR

@@ -64,7 +64,7 @@ public:
 
 private:
     Result refuse(i32 status, const char* reason);
-    Result parse(size_t headLength);
+    [[nodiscard]] Result parse(size_t headLength);
 
     std::string m_bytes;
     size_t m_scanned = 0;

@@ -79,7 +79,9 @@ void HTTPResponseHandler::startResponse()
     const std::string answer = "HTTP/1.1 501 Not Implemented\r\nContent-Type: text/html\r\nConnection: close\r\n"
                                "Content-Length: " +
                                std::to_string(body.size()) + "\r\n\r\n" + body;
-    writeToConnection(answer.data(), answer.size());
+    // A client that went away gets no answer; the connection is closed
+    // after this one either way.
+    static_cast<void>(writeToConnection(answer.data(), answer.size()));
 }
 
 void HTTPResponseHandler::endResponse()

@@ -55,7 +55,7 @@ public:
 protected:
     // Writes all bytes; false when the client went away, took none of them
     // for the server's idle time, or the handler was aborted.
-    bool writeToConnection(const void* bytes, size_t length);
+    [[nodiscard]] bool writeToConnection(const void* bytes, size_t length);
     // Reads what arrives next: > 0 bytes read, 0 the client closed, -1 nothing
     // came within the server's idle time (or the read failed, or the handler
     // was aborted).

@@ -99,7 +99,7 @@ private:
     void serveConnection(Connection& connection);
     void reapFinished();
     // Reads what arrived on a waiting connection; false when it is closed.
-    bool readIncoming(Incoming& incoming);
+    [[nodiscard]] bool readIncoming(Incoming& incoming);
     // A whole request goes to a handler of its own, or is refused.
     void dispatch(Incoming& incoming);
 

@@ -144,10 +144,11 @@ public:
     // Keeps a finished fresh answer in the cache: the body file becomes the
     // stored body and the headers are written beside it. False when it
     // could not be stored.
-    bool commitToCache();
+    [[nodiscard]] bool commitToCache();
 
     // The stored copy of the URL when its body matches its header file.
-    static bool readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body);
+    [[nodiscard]] static bool readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers,
+                                             std::string& body);
     // Puts the cache folder in order after a stopped process: partial files
     // that no request of this process writes are removed, and a body that a
     // stopped commit left beside its entry goes into place when it matches
@@ -160,7 +161,7 @@ public:
     static void setCommitStopsAfterStep(int step);
 
 private:
-    bool loadFromCache();
+    [[nodiscard]] bool loadFromCache();
     // The download file is this request's until it is stored or removed.
     void claimDownloadFile();
     void releaseDownloadFile(bool remove);

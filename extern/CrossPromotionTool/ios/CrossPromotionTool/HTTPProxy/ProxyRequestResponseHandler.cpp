@@ -372,16 +372,18 @@ void ProxyRequestResponseHandler::startRequest()
 void ProxyRequestResponseHandler::requestReceivedHeaders(ProxyHttpRequest&)
 {
     const std::string type = responseContentType();
+    // A refused answer cancels the request, which reports it as finished.
     if (!isHTMLType(type) && !isCSSType(type))
-        sendResponseHeaders(-1);
+        static_cast<void>(sendResponseHeaders(-1));
     else
         m_responseNeedsParsing = true;
 }
 
 void ProxyRequestResponseHandler::requestReceivedData(ProxyHttpRequest&, const u8* bytes, size_t length)
 {
+    // A client that went away is logged and the request cancelled by sendData.
     if (!m_responseNeedsParsing && length > 0)
-        sendData(bytes, length);
+        static_cast<void>(sendData(bytes, length));
 }
 
 void ProxyRequestResponseHandler::handleRequestFinished()
@@ -501,7 +503,8 @@ bool ProxyRequestResponseHandler::sendData(const u8* bytes, size_t length)
 void ProxyRequestResponseHandler::sendFailureResponse()
 {
     const std::string answer = "HTTP/1.1 504 Gateway Timeout\r\nConnection: close\r\n\r\nThe request failed.";
-    sendData(reinterpret_cast<const u8*>(answer.data()), answer.size());
+    // A client that went away is logged and the request cancelled by sendData.
+    static_cast<void>(sendData(reinterpret_cast<const u8*>(answer.data()), answer.size()));
 }
 
 void ProxyRequestResponseHandler::sendStatus(i32 status, const char* text)
@@ -510,6 +513,7 @@ void ProxyRequestResponseHandler::sendStatus(i32 status, const char* text)
     const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
                                "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
                                "\r\nConnection: close\r\n\r\n" + body;
-    sendData(reinterpret_cast<const u8*>(answer.data()), answer.size());
+    // A client that went away is logged and the request cancelled by sendData.
+    static_cast<void>(sendData(reinterpret_cast<const u8*>(answer.data()), answer.size()));
 }
 } // namespace ZOR

@@ -72,9 +72,9 @@ private:
     void handleRequestFinished();
     // The status line and headers; a length of the body to be sent replaces
     // Content-Length when given (negative: left as it is).
-    bool sendResponseHeaders(i64 contentLength);
+    [[nodiscard]] bool sendResponseHeaders(i64 contentLength);
     // Writes bytes to the client; false (request cancelled) when it went away.
-    bool sendData(const u8* bytes, size_t length);
+    [[nodiscard]] bool sendData(const u8* bytes, size_t length);
     void sendFailureResponse();
     void sendStatus(i32 status, const char* text);
 

@@ -76,8 +76,8 @@ public:
     // hyperlinks made absolute, base elements dropped; saved as UTF-8. A page
     // libxml2 cannot read at all is kept as it is. False with the error text
     // when the page cannot be walked or saved.
-    static bool rewritePage(const std::string& bytes, const std::string& pageURL, StringEncoding encoding,
-                            const ResourceStore& store, std::string& out, std::string& error);
+    [[nodiscard]] static bool rewritePage(const std::string& bytes, const std::string& pageURL, StringEncoding encoding,
+                                          const ResourceStore& store, std::string& out, std::string& error);
     // A style sheet whose url( ) references go through 'store'.
     static std::string rewriteStyleSheet(const std::string& text, const std::string& sheetURL,
                                          const ResourceStore& store);
@@ -90,9 +90,9 @@ private:
         std::string finalURL;  // after redirects
         StringEncoding encoding = StringEncoding::Unknown;
     };
-    bool fetch(const std::string& address, u64 maxBytes, Fetched& out, std::string& why);
+    [[nodiscard]] bool fetch(const std::string& address, u64 maxBytes, Fetched& out, std::string& why);
     std::string storeResource(const std::string& absoluteURL, ResourceKind kind, u32 depth);
-    bool writeLocalCopy(const std::string& name, const std::string& bytes);
+    [[nodiscard]] bool writeLocalCopy(const std::string& name, const std::string& bytes);
 
     std::atomic<bool> m_cancelled{false};
     std::mutex m_activeLock;

@@ -121,7 +121,12 @@ void QD2_DigRegionComponent_Template::SerializeImpl(CSerializerObject* serialize
 void QD2_DigRegionComponent_Template::onTemplateLoaded(bool hotReload)
 {
     ActorComponent_Template::onTemplateLoaded(hotReload);
-    loadResources();
+    if (!loadResources())
+    {
+        String8 text;
+        m_gameMaterial.toString8(text);
+        ZOR_LOG_ERROR("QD2_DigRegionComponent: game material \"%s\" cannot be found; the region has none", text.cStr());
+    }
 }
 
 bool QD2_DigRegionComponent_Template::loadResources()

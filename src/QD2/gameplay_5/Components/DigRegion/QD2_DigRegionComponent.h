@@ -638,7 +638,7 @@ public:
     void onTemplateDelete(bool hotReload) override;
     // Loads the materials and the game material; false only when a game
     // material was named but could not be obtained.
-    bool loadResources();
+    [[nodiscard]] bool loadResources();
     void initTemplateParams();
     void initBorder(Border& border) const;
 
