@@ -12,6 +12,7 @@ void installAdapterEngineHooks()
     DlcTransferHooks transfers;
     transfers.recordTransferError = &recordDlcTransferError;
     setDlcTransferHooks(transfers);
+    ZOR_ASSERT_HOOKS_WHOLE(dlcTransferHooks());
 }
 
 void removeAdapterEngineHooks()

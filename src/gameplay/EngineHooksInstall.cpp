@@ -66,6 +66,22 @@ void installEngineHooks()
     audio.environmentValue = &WwiseEnvironmentComponent::audioEnvironmentValue;
     audio.playerByName = &GameManager::activePlayerOfInstanceByName;
     setAudioAdapterHooks(audio);
+    ZOR_ASSERT_HOOKS_WHOLE(registryHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(dlcHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(worldGameplayHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(animationHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(basicIKRendererHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(friseHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(gameMaterialHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(actorComponentHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(graphicComponentHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(linkComponentHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(cameraGameplayHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(sequencePlayerHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(sequenceEventHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(trcGameManagerHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(rewardGameHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(audioAdapterHooks());
 }
 
 void removeEngineHooks()

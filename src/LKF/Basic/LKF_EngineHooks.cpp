@@ -44,6 +44,11 @@ void LKF_installEngineHooks()
     fluids.listFluid = &LKF_Tavish::listFluid;
     fluids.unlistFluid = &LKF_Tavish::unlistFluid;
     setFluidCharacterHooks(fluids);
+    ZOR_ASSERT_HOOKS_WHOLE(sequenceGameHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(inputHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(gameSocialHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(detectorHooks());
+    ZOR_ASSERT_HOOKS_WHOLE(fluidCharacterHooks());
 }
 
 void LKF_removeEngineHooks()

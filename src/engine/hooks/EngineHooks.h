@@ -16,7 +16,6 @@
 #include "engine/hooks/InputHooks.h"
 #include "engine/hooks/LinkComponentHooks.h"
 #include "engine/hooks/OnlineModuleHooks.h"
-#include "engine/hooks/PolyLineBodyHooks.h"
 #include "engine/hooks/RegistryHooks.h"
 #include "engine/hooks/RegistryPlatformHooks.h"
 #include "engine/hooks/RewardGameHooks.h"
@@ -53,7 +52,6 @@ using EngineHookTables = std::tuple<
     InputHooks,
     LinkComponentHooks,
     OnlineModuleHooks,
-    PolyLineBodyHooks,
     RegistryHooks,
     RegistryPlatformHooks,
     RewardGameHooks,

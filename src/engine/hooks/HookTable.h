@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/Assert.h"
+
 #include <type_traits>
 
 // The engine's calls into the layers above it (the gameplay library, the game,
@@ -46,6 +48,15 @@ Fn required(const Table& table, Fn Table::*entry, const char* entryName)
     return fn;
 }
 
+// Whether every entry of `table` is installed.
+template <class Table>
+bool isWhole(const Table& table)
+{
+    bool whole = true;
+    table.forEachEntry([&whole](const char*, bool installed) { whole = whole && installed; });
+    return whole;
+}
+
 // Storage of one table, for the table's set/get functions.
 template <class Table>
 class HookStorage
@@ -58,6 +69,12 @@ private:
     static inline Table s_table{};
 };
 } // namespace ZOR::hooks
+
+// An install function's own invariant: the table it has just filled has every
+// entry (tests may install part of a table by hand; an install function never
+// does).
+#define ZOR_ASSERT_HOOKS_WHOLE(table)                                                                                  \
+    ZOR_ASSERT_MSG(::ZOR::hooks::isWhole(table), std::remove_cvref_t<decltype(table)>::kName)
 
 // The entry `entry` of the table `table` (an expression such as
 // worldGameplayHooks()), or null after logging once that it is missing.

@@ -1,9 +1,9 @@
 #include "engine/physics/PhysWorld.h"
 
 #include "core/log/Log.h"
-#include "engine/hooks/PolyLineBodyHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/physics/PolyLineBodyHooks.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>

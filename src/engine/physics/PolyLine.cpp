@@ -5,7 +5,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/hooks/GameMaterialHooks.h"
-#include "engine/hooks/PolyLineBodyHooks.h"
+#include "engine/physics/PolyLineBodyHooks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,6 +21,7 @@ void installEngineHooks()
     online.twitter = &TwitterModuleGenerated::live;
     online.localNotificationSDK = &NotificationModule::liveLocalNotifications;
     setOnlineModuleHooks(online);
+    ZOR_ASSERT_HOOKS_WHOLE(onlineModuleHooks());
 }
 
 void removeEngineHooks()

@@ -83,5 +83,18 @@ TEST(HookTable, TheScopePutsBackEveryTableAndTheVisitNamesEachEntry)
     EXPECT_NE(std::find(missing.begin(), missing.end(), "WorldGameplayHooks::flushSpawnPools"), missing.end());
     setWorldGameplayHooks({});
 }
+#if defined(ZOR_ASSERTIONS) && ZOR_ASSERTIONS
+// An install function that leaves an entry of its table unset stops the
+// builds that look for faults, naming the table.
+TEST(HookTable, AnInstallThatLeavesAnEntryUnsetStopsAtTheFault)
+{
+    const EngineHooksScope scope;
+    WorldGameplayHooks table;
+    table.updateSpawnPools = &countSpawnPoolUpdate;
+    setWorldGameplayHooks(table);
+    EXPECT_FALSE(hooks::isWhole(worldGameplayHooks()));
+    EXPECT_DEATH(ZOR_ASSERT_HOOKS_WHOLE(worldGameplayHooks()), "assertion failed: .*WorldGameplayHooks");
+}
+#endif
 } // namespace
 } // namespace ZOR::Test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHooksScope.h"
-#include "engine/hooks/PolyLineBodyHooks.h"
+#include "engine/physics/PolyLineBodyHooks.h"
 #include <memory>
 #include <utility>
 #include <vector>

@@ -54,7 +54,7 @@ TEST(GameplayEngineHooks, EveryTableTheLayerInstallsIsWholeAndItsRemovalEmptiesI
                               "LinkComponentHooks", "RegistryHooks", "WorldGameplayHooks"})
         EXPECT_EQ(touched.count(table), 1u) << table;
     // The tables of the other layers are theirs to install.
-    for (const char* table : {"RegistryPlatformHooks", "DlcTransferHooks", "PolyLineBodyHooks"})
+    for (const char* table : {"RegistryPlatformHooks", "DlcTransferHooks"})
         EXPECT_EQ(touched.count(table), 0u) << table;
 
     // Installing again changes nothing; the removal leaves no entry behind.

@@ -2,8 +2,9 @@
 
 #include "engine/hooks/HookTable.h"
 
-// Keeps a body's box in step with its polyline. The physics world installs
-// the table while it exists; a polyline without a world (or without a body)
+// Keeps a body's box in step with its polyline: the physics' own table (in
+// the shape of engine/hooks, but not a call upward), which the physics world
+// installs while it exists; a polyline without a world (or without a body)
 // leaves its body alone, so the polyline reads the entries directly.
 
 namespace ZOR
