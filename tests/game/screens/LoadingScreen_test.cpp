@@ -28,7 +28,7 @@ public:
     bool loadGlobalBank() override
     {
         ++bankLoads;
-        return true;
+        return bankAccepted;
     }
     bool loadPackage(u32 package) override
     {
@@ -38,6 +38,7 @@ public:
     void signal(AudioSignal value) override { signals.push_back(value); }
 
     bool bankLoaded = false;
+    bool bankAccepted = true;
     u32 bankLoads = 0;
     std::vector<u32> packages;
     std::vector<u32> signals;
@@ -70,6 +71,20 @@ protected:
     RecordingAudio audio;
     ClockSystem clock;
 };
+
+// A global sound bank the audio adapter refuses never reports itself loaded:
+// the screen goes on without it (logged) instead of waiting for ever.
+TEST_F(LoadingScreen, ARefusedGlobalSoundBankDoesNotHoldTheLoading)
+{
+    audio.bankAccepted = false;
+    auto* loading = static_cast<LKF_GS_Loading*>(manager().createLoadingScreen(Path("world/a/map_a.isc"), false));
+    loading->prepare();
+    for (u32 i = 0; i < 3 && !loading->isReady(); ++i)
+        frame();
+    EXPECT_EQ(audio.bankLoads, 1u);
+    EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_Ready);
+    EXPECT_TRUE(loading->isReady());
+}
 
 TEST_F(LoadingScreen, AMapWithoutConfigurationHandsOverOnceTheGameplayScreenIsReady)
 {
