@@ -2,7 +2,7 @@
 
 #include "core/math/Color.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/frieze/Frise.h"

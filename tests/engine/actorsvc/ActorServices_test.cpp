@@ -3,7 +3,7 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/GhostManager.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/display/GraphicComponent.h"

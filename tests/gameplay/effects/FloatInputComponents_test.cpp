@@ -8,7 +8,7 @@
 
 #include "EngineHooksScope.h"
 #include "core/object/ObjectPath.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/display/Camera.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/View.h"

@@ -8,7 +8,7 @@
 #include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "core/object/ObjectPath.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/frieze/Frise.h"

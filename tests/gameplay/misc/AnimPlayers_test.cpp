@@ -9,7 +9,7 @@
 #include "NullAudioMiddleware.h"
 #include "SkeletalRig.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"

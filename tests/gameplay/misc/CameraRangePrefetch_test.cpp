@@ -9,7 +9,7 @@
 
 #include "EngineHooksScope.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Camera.h"

@@ -4,7 +4,7 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/UI/UITextManager.h"
 #include "engine/actors/Actor.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventShow.h"
 #include "engine/localisation/LocalisationManager.h"

@@ -7,7 +7,7 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/display/FontTextArea.h"
 #include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/TextAreaActorHost.h"

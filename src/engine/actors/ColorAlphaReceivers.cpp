@@ -1,4 +1,4 @@
-#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/ColorAlphaReceivers.h"
 
 namespace ZOR
 {
