@@ -48,6 +48,16 @@ BRACKET_OPEN = re.compile(r"\[(=*)\[")
 COMMAND_NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\s*\(")
 
 
+def skip_comment(text, i):
+    """The index past the CMake comment that starts at text[i] ("#"), a
+    bracket comment or a line comment, and the newlines it spans."""
+    m = BRACKET_OPEN.match(text, i + 1)
+    end = text.find("]" + m.group(1) + "]", i) if m else text.find("\n", i)
+    if end < 0:
+        end = len(text)
+    return end + (len(m.group(0)) if m else 0), text.count("\n", i, end)
+
+
 def cmake_commands(path):
     """Yields (command, [arguments], line) of a CMake file, comments left out.
 
@@ -63,12 +73,8 @@ def cmake_commands(path):
             line += 1
             i += 1
         elif c == "#":
-            m = bracket_open.match(text, i + 1)
-            end = text.find("]" + m.group(1) + "]", i) if m else text.find("\n", i)
-            if end < 0:
-                end = n
-            line += text.count("\n", i, end)
-            i = end + (len(m.group(0)) if m else 0)
+            i, newlines = skip_comment(text, i)
+            line += newlines
         elif c.isalpha() or c == "_":
             m = COMMAND_NAME.match(text, i)
             if not m:
@@ -84,12 +90,8 @@ def cmake_commands(path):
                 if c == "\n":
                     line += 1
                 if c == "#":
-                    m2 = bracket_open.match(text, i + 1)
-                    end = text.find("]" + m2.group(1) + "]", i) if m2 else text.find("\n", i)
-                    if end < 0:
-                        end = n
-                    line += text.count("\n", i, end)
-                    i = end + (len(m2.group(0)) if m2 else 0)
+                    i, newlines = skip_comment(text, i)
+                    line += newlines
                     continue
                 if c == '"':
                     j = i + 1
