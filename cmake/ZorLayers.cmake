@@ -129,6 +129,25 @@ set(ZOR_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
+# Gives the tests added by hand in the calling folder (the host's runs, the
+# tools' command lines, the fuzz corpora) the environment of every test, in
+# front of their own settings so that theirs win. The host's GL runs need it
+# most: without it a run whose frames were all right now and then ended in
+# the leak check's crash.
+function(zor_test_environment_for_folder)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} ENVIRONMENT env)
+    if(NOT env)
+      set(env "")
+    endif()
+    if(NOT env MATCHES "intercept_tls_get_addr=0")
+      list(PREPEND env ${ZOR_TEST_ENVIRONMENT})
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+  endforeach()
+endfunction()
+
 # The seed with which each folder's cases run shuffled.
 set(ZOR_TEST_SEED 1 CACHE STRING "Seed of the shuffled order of each test folder's cases")
 
