@@ -605,6 +605,7 @@ void ResourceManager::processPendingLoading()
         m_batchRunning = true;
     }
     m_compressedFiles.clear();
+    m_inflatedFiles.clear();
 
     BundleManager* bundles = bundleManager();
     const bool hasBundles = bundles != nullptr && bundles->getBundleCount() != 0;
@@ -644,13 +645,28 @@ void ResourceManager::processPendingLoading()
         case Resource::ResourceState_Loading:
             if (order[i].m_compressed && inflater != nullptr)
             {
-                // Every resource waiting on one cooked file is kept; the file
-                // is handed to the inflater once.
-                vector<Resource*, MemoryId::mId_Vector>& waiting = m_compressedFiles[resource->getCookedPath()];
-                if (waiting.empty())
-                    inflater->pushFile(resource->getCookedPath());
-                if (!waiting.push_back(resource))
-                    addFinishedOperation(ResourceID(resource), resource->tryLoadFile());
+                const auto inflated = m_inflatedFiles.find(resource->getCookedPath());
+                if (inflated != m_inflatedFiles.end())
+                {
+                    // The file was inflated and handed out before the loop
+                    // got here: this resource reads it itself, as one that
+                    // waited with the others would. Handing it to the
+                    // inflater again would inflate it twice, leave the second
+                    // copy in the cache when this resource reads nothing of
+                    // it (a sound bank), and make the outcome depend on how
+                    // fast the decompression thread was.
+                    addFinishedOperation(ResourceID(resource), !inflated->second && resource->tryLoadFile());
+                }
+                else
+                {
+                    // Every resource waiting on one cooked file is kept; the
+                    // file is handed to the inflater once.
+                    vector<Resource*, MemoryId::mId_Vector>& waiting = m_compressedFiles[resource->getCookedPath()];
+                    if (waiting.empty())
+                        inflater->pushFile(resource->getCookedPath());
+                    if (!waiting.push_back(resource))
+                        addFinishedOperation(ResourceID(resource), resource->tryLoadFile());
+                }
             }
             else
             {
@@ -690,6 +706,7 @@ void ResourceManager::processPendingLoading()
             addFinishedOperation(ResourceID(resource), resource->tryLoadFile());
     }
     m_compressedFiles.clear();
+    m_inflatedFiles.clear();
     if (bundles != nullptr)
         bundles->flushSecureBundles();
     m_batch.clear();
@@ -719,6 +736,7 @@ void ResourceManager::checkCompressedResource()
             const bool success = !request.m_failed && resource->tryLoadFile();
             addFinishedOperation(ResourceID(resource), success);
         }
+        m_inflatedFiles[request.m_path] = request.m_failed;
         m_compressedFiles.erase(it);
     }
 }
