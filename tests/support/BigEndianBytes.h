@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,3 +53,13 @@ struct BigEndianWriter
     BigEndianWriter& v2(ZOR::f32 x, ZOR::f32 y) { return f(x).f(y); }
     BigEndianWriter& v3(ZOR::f32 x, ZOR::f32 y, ZOR::f32 z) { return f(x).f(y).f(z); }
 };
+
+// Overwrites the four bytes at 'at' with 'value', big-endian: a test damages
+// one word of bytes it wrote or read (a count, a size, a signature). 'Bytes'
+// is a string or a vector of bytes holding at least at + 4 of them.
+template <class Bytes>
+void patchU32BE(Bytes& bytes, std::size_t at, ZOR::u32 value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<typename Bytes::value_type>(value >> (24 - 8 * i));
+}

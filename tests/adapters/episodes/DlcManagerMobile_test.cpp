@@ -4,7 +4,7 @@
 // updated, errors on demand. Without a thread manager the landed files are
 // checked on the main thread, a frame after they landed.
 
-#include "EngineHooksScope.h"
+#include "BigEndianBytes.h"
 #include "adapters/AdapterEngineHooks.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
@@ -244,6 +244,7 @@ std::string manifest(const std::vector<std::pair<std::string, std::string>>& fil
 class Episodes : public ::testing::Test
 {
 protected:
+    // The adapters' tables the cases install go with them.
     ZOR::Test::EngineHooksScope m_engineHooks;
 
     void SetUp() override
@@ -302,8 +303,6 @@ protected:
     DlcTestSystem* m_system = nullptr;
     DlcRecordingFiles* m_files = nullptr;
     TestDlc* m_dlc = nullptr;
-    // The adapters' tables the cases install go with them.
-    ZOR::Test::EngineHooksScope m_hooks;
 };
 } // namespace
 
@@ -719,8 +718,7 @@ TEST_F(Episodes, ContentOfAnotherFirstEpisodeIsWiped)
         {
             std::vector<uint8_t> bytes = TestBundle::build({TestBundle::Entry(std::string(name) + "/a.txt", "a")});
             // Header word 10 is the engine signature.
-            for (int i = 0; i < 4; ++i)
-                bytes[40 + i] = static_cast<uint8_t>(signature >> (24 - 8 * i));
+            patchU32BE(bytes, 40, signature);
             Path file(name);
             BundleManager::FmtBundleFilename(file);
             String8 text;

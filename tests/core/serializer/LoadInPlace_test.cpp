@@ -1,3 +1,4 @@
+#include "BigEndianBytes.h"
 #include "SerializerTestObjects.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -211,10 +212,7 @@ TEST(LoadInPlace, CursorMustStayWithinTheCountedTotal)
     {
         std::vector<u8> smaller = bytes;
         const u32 shrunk = total - 8;
-        smaller[4] = static_cast<u8>(shrunk >> 24);
-        smaller[5] = static_cast<u8>(shrunk >> 16);
-        smaller[6] = static_cast<u8>(shrunk >> 8);
-        smaller[7] = static_cast<u8>(shrunk);
+        patchU32BE(smaller, 4, shrunk);
         ErrorCount errors;
         Loaded loaded;
         loadPass(smaller, loaded);

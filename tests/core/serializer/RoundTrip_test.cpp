@@ -1,4 +1,5 @@
 #include "ArchiveBytes.h"
+#include "BigEndianBytes.h"
 #include "SerializerTestObjects.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -204,10 +205,7 @@ TEST(SerializerRoundTrip, CorruptStreamsFailCleanly)
         for (u32 value : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x00100000u})
         {
             Bytes corrupt = full;
-            corrupt[at] = static_cast<u8>(value >> 24);
-            corrupt[at + 1] = static_cast<u8>(value >> 16);
-            corrupt[at + 2] = static_cast<u8>(value >> 8);
-            corrupt[at + 3] = static_cast<u8>(value);
+            patchU32BE(corrupt, at, value);
             ArchiveMemory archive(corrupt.data(), static_cast<i32>(corrupt.size()));
             CSerializerObjectBinary serializer(&archive, false);
             TestRoot read;

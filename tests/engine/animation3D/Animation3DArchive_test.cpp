@@ -2,6 +2,7 @@
 // tests/data/animation3D/make_fixtures.py, the writer's round trip, damaged
 // archives and the two resources.
 
+#include "BigEndianBytes.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
 #include "cook/Animation3DWriter.h"
@@ -31,12 +32,6 @@ Bytes readFixture(const char* name)
     std::ifstream in(ZOR::Test::testDataFolder() + "/animation3D/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void putU32(Bytes& bytes, size_t offset, u32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + static_cast<size_t>(i)] = static_cast<u8>(value >> (24 - 8 * i));
 }
 
 // Field offsets in skeleton.s3d: bone records from 8, 72 bytes each (parent
@@ -180,13 +175,13 @@ TEST_F(Animation3DArchiveTest, WriterRoundTripsTheFixturesByteForByte)
 TEST_F(Animation3DArchiveTest, OtherVersionsReadWithTheSameLayout)
 {
     Bytes skeletonBytes = readFixture("skeleton.s3d");
-    putU32(skeletonBytes, 0, 5);
+    patchU32BE(skeletonBytes, 0, 5);
     Skeleton3D skeleton;
     ASSERT_TRUE(skeleton.readFromBytes(skeletonBytes.data(), static_cast<u32>(skeletonBytes.size())));
     EXPECT_EQ(skeleton.getBoneCount(), 3u);
 
     Bytes animationBytes = readFixture("walk.a3d");
-    putU32(animationBytes, 0, 9);
+    patchU32BE(animationBytes, 0, 9);
     Animation3D animation;
     ASSERT_TRUE(animation.readFromBytes(animationBytes.data(), static_cast<u32>(animationBytes.size())));
     EXPECT_EQ(animation.m_userProperties.size(), 4u);
@@ -239,7 +234,7 @@ TEST_F(Animation3DArchiveTest, DamagedSkeletonsAreRefused)
     {
         SCOPED_TRACE(c.what);
         Bytes bytes = good;
-        putU32(bytes, c.offset, c.value);
+        patchU32BE(bytes, c.offset, c.value);
         errors = 0;
         Skeleton3D skeleton;
         EXPECT_FALSE(skeleton.readFromBytes(bytes.data(), static_cast<u32>(bytes.size())));
@@ -269,7 +264,7 @@ TEST_F(Animation3DArchiveTest, DamagedAnimationsAreRefused)
     {
         SCOPED_TRACE(c.what);
         Bytes bytes = good;
-        putU32(bytes, c.offset, c.value);
+        patchU32BE(bytes, c.offset, c.value);
         errors = 0;
         Animation3D animation;
         EXPECT_FALSE(animation.readFromBytes(bytes.data(), static_cast<u32>(bytes.size())));
@@ -314,12 +309,12 @@ TEST_F(Animation3DArchiveTest, AnimationResourceNeedsAReadableClipWithABlock)
 
     // The same clip without its block (size 0, the 20 bytes dropped).
     Bytes blockless(bytes.begin(), bytes.end() - 20);
-    putU32(blockless, blockless.size() - 4, 0);
+    patchU32BE(blockless, blockless.size() - 4, 0);
     files.put(resource.getCookedPath(), blockless);
     EXPECT_FALSE(resource.tryLoadFile());
     EXPECT_EQ(resource.getAnimation(), nullptr);
 
-    putU32(bytes, Frequency, 0);
+    patchU32BE(bytes, Frequency, 0);
     files.put(resource.getCookedPath(), bytes);
     EXPECT_FALSE(resource.tryLoadFile());
     EXPECT_EQ(resource.getAnimation(), nullptr);

@@ -1,3 +1,4 @@
+#include "BigEndianBytes.h"
 #include "FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +117,7 @@ TEST(FontFile, GlyphMetricsBeyondTheBoundAreRefused)
     {
         std::string bytes = good;
         const size_t at = bytes.size() - FontTemplate::CharBytes + 4 * c.field;
-        const u32 v = static_cast<u32>(c.value);
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+        patchU32BE(bytes, at, static_cast<u32>(c.value));
         ZOR::Test::LogLines log;
         FontTemplate font;
         EXPECT_EQ(font.readFile(reinterpret_cast<const u8*>(bytes.data()), static_cast<u32>(bytes.size()), "f.tfn"),

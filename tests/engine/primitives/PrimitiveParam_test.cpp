@@ -1,3 +1,4 @@
+#include "BigEndianBytes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -180,11 +181,8 @@ TEST(GFXPrimitiveParam, OutOfRangeEnumerationsFailTheRead)
         // Both enumerations sit right before the three colours and the float.
         std::vector<u8> bytes = bytesOf(archive);
         const size_t at = bytes.size() - 3 * 16 - 4 - 8;
-        for (u32 i = 0; i < 4; ++i)
-        {
-            bytes[at + i] = static_cast<u8>(c.occlusion >> (24 - 8 * i));
-            bytes[at + 4 + i] = static_cast<u8>(c.mask >> (24 - 8 * i));
-        }
+        patchU32BE(bytes, at, c.occlusion);
+        patchU32BE(bytes, at + 4, c.mask);
         ArchiveMemory bad(bytes.data(), static_cast<i32>(bytes.size()));
         std::vector<std::string> lines;
         Log::setSink([](LogLevel, const char* line, void* user)

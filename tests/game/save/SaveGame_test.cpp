@@ -3,6 +3,7 @@
 // checks of a loaded save, and option saves.
 
 #include "../../support/ErrorLogCapture.h"
+#include "BigEndianBytes.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "SaveTestSupport.h"
 #include "core/archive/CRC.h"
@@ -438,8 +439,7 @@ TEST_F(DamagedSave, DamageBehindAMatchingCrcIsStillRefused)
 {
     auto patch32 = [](Bytes bytes, size_t at, u32 value)
     {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<u8>(value >> (24 - 8 * i));
+        patchU32BE(bytes, at, value);
         return bytes;
     };
     struct Case

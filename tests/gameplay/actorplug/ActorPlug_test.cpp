@@ -5,6 +5,7 @@
 // animation cursor: pushed by events, and by a bone's angle.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "BigEndianBytes.h"
 
 #include "NullAudioMiddleware.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -786,8 +787,7 @@ TEST(ActorPlugParametersCooked, ConfigurationCountMustFitTheDataLeft)
     auto withCount = [&](u32 count)
     {
         std::string patched = bytes;
-        for (int k = 0; k < 4; ++k)
-            patched[countAt + static_cast<size_t>(k)] = static_cast<char>((count >> (24 - 8 * k)) & 0xFF);
+        patchU32BE(patched, countAt, count);
         return patched;
     };
 

@@ -4,6 +4,7 @@
 // and each selection and test on its own, with their cooked forms.
 
 #include "../trigger/TriggerTestSupport.h"
+#include "BigEndianBytes.h"
 #include "SkeletalRig.h"
 
 #include "engine/animation/AnimLightComponent.h"
@@ -621,8 +622,7 @@ TEST_F(TriggerTestComponentTest, EventListCountMustFitTheRecordsLeft)
     auto withCount = [&](u32 count)
     {
         std::string patched = bytes;
-        for (int k = 0; k < 4; ++k)
-            patched[countAt + static_cast<size_t>(k)] = static_cast<char>((count >> (24 - 8 * k)) & 0xFF);
+        patchU32BE(patched, countAt, count);
         return patched;
     };
 
