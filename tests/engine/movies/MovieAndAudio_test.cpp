@@ -1,8 +1,6 @@
 #include "../components/ComponentTestSupport.h"
-#include "EngineHooksScope.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
 
-#include "EngineHooksScope.h"
 #include "MemoryFileManager.h"
 #include "ReusedBlock.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -256,11 +254,9 @@ struct FakePlatformMovies
         played.clear();
         stops = 0;
         playing = false;
-        EngineDriverHooks functions;
-        functions.playMovie = &play;
-        functions.stopMovie = &stop;
-        functions.isMoviePlaying = &isPlaying;
-        setEngineDriverHooks(functions);
+        ZOR::Test::setEngineHookEntry(&EngineDriverHooks::playMovie, &play);
+        ZOR::Test::setEngineHookEntry(&EngineDriverHooks::stopMovie, &stop);
+        ZOR::Test::setEngineHookEntry(&EngineDriverHooks::isMoviePlaying, &isPlaying);
         m_video = adapter ? adapter : VideoAdapter::create();
     }
     ~FakePlatformMovies()

@@ -1,6 +1,7 @@
 // The game manager's frame: the start event, the screen list, the camera
 // zoom, and the events it answers.
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "EngineObjects.h"
 #include "GameManagerTestSupport.h"
@@ -206,9 +207,8 @@ TEST_F(GameManagerLifecycle, ComingBackWithoutTheOnlineAccountHoldsThePauseMenuO
     EXPECT_TRUE(game.manager->onlineOffersAllowed());
 
     ZOR::Test::EngineHooksScope hooks;
-    OnlineModuleHooks online;
-    online.registerBaseModules = &registerAccountModules;
-    setOnlineModuleHooks(online);
+    ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerBaseModules, &registerAccountModules);
+    ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerGameModules, nullptr);
     NetworkServices services;
     services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
     Singletons::m_this->m_networkServices = &services;

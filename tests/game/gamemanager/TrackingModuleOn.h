@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "core/types.h"
 #include "engine/hooks/OnlineModuleHooks.h"
@@ -26,10 +27,10 @@ public:
     TrackingModuleOn()
     {
         m_savedServices = Singletons::m_this->m_networkServices;
-        OnlineModuleHooks online;
-        online.registerGameModules = [](online::OLS_ModuleManager_LKF& manager)
-        { manager.trackingModuleIndex = manager.addModule(new SilentTrackingModule()); };
-        setOnlineModuleHooks(online);
+        ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerBaseModules, nullptr);
+        ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerGameModules,
+                                      [](online::OLS_ModuleManager_LKF& manager)
+                                      { manager.trackingModuleIndex = manager.addModule(new SilentTrackingModule()); });
         m_services.initialize(0, 0, false, 0, online::ConfigurationType_Default, false);
         Singletons::m_this->m_networkServices = &m_services;
     }

@@ -8,6 +8,7 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
@@ -95,11 +96,9 @@ protected:
 
         PlatformMovies::playing = false;
         PlatformMovies::stops = 0;
-        EngineDriverHooks functions;
-        functions.playMovie = &PlatformMovies::play;
-        functions.stopMovie = &PlatformMovies::stop;
-        functions.isMoviePlaying = &PlatformMovies::isPlaying;
-        setEngineDriverHooks(functions);
+        ZOR::Test::setEngineHookEntry(&EngineDriverHooks::playMovie, &PlatformMovies::play);
+        ZOR::Test::setEngineHookEntry(&EngineDriverHooks::stopMovie, &PlatformMovies::stop);
+        ZOR::Test::setEngineHookEntry(&EngineDriverHooks::isMoviePlaying, &PlatformMovies::isPlaying);
         video = VideoAdapter::create();
     }
     ~ScreensTest() override

@@ -4,6 +4,7 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
@@ -91,9 +92,8 @@ protected:
     {
         RecordingTrackingModule::s_tags.clear();
         m_savedServices = Singletons::m_this->m_networkServices;
-        OnlineModuleHooks online;
-        online.registerGameModules = &registerRecordingTracking;
-        setOnlineModuleHooks(online);
+        ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerBaseModules, nullptr);
+        ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerGameModules, &registerRecordingTracking);
         universe().m_globalPlayTime = 100;
         universe().m_sessionNumber = 3;
         tracking.init();
