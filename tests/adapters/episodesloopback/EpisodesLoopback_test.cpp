@@ -93,6 +93,7 @@ protected:
             std::filesystem::remove_all(entry.path());
         files.setDownloadFolder(String8(m_support.c_str()));
     }
+    // The adapters' tables a case installs go with it.
     ZOR::Test::EngineHooksScope m_engineHooks;
 
     // Held by the test body: a failed assertion still deletes the manager,
@@ -125,8 +126,6 @@ protected:
     static std::string s_home;
     // Outlives every manager a test makes: their threads end first.
     ZOR_ThreadManager threads;
-    // The adapters' tables a case installs go with it.
-    ZOR::Test::EngineHooksScope m_hooks;
     LoopbackHttpServer server;
     LoopbackTestSystem system;
     LoopbackRecordingFiles files;

@@ -9,7 +9,6 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
-#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
 #include "engine/display/GFXMaterial.h"
@@ -51,7 +50,7 @@ protected:
         m_previousPhysWorld = Singletons::m_this->m_physWorld;
         Singletons::m_this->m_physWorld = &m_physWorld;
         setGraphicComponentHooks(AIUtils::makeGraphicComponentHooks());
-        ZOR::Test::setEngineHookEntry(&GameMaterialHooks::find, &GameMaterialManager::getGameMaterial);
+        setGameMaterialHooks(GameMaterialManager::makeEngineHooks());
         m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
         m_view->createCamera();
         m_view->setZListViewID(m_adapter.getZlistManager().getUnusedZListView());

@@ -1,6 +1,7 @@
 // Whole launches of the shell in this process: the application loop, the
 // delegate, the GL view and the engine, on the virtual display clock.
 
+#include "EngineHooksScope.h"
 #include "GLTestFixture.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
@@ -144,12 +145,9 @@ protected:
 
     int run(AfterRun& after)
     {
-        // The shell's table, put back after the run.
-        struct Installed
-        {
-            ShellMainHooks previous = shellMainHooks();
-            ~Installed() { setShellMainHooks(previous); }
-        } installed;
+        // The shell's table (and every table the run installs), put back
+        // after the run.
+        const ZOR::Test::EngineHooksScope installed;
         ShellMainHooks hooks;
         hooks.afterRun = &AfterRun::record;
         hooks.user = &after;

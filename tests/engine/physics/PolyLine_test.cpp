@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineHooksScope.h"
 #include "engine/physics/PolyLineBodyHooks.h"
 #include <memory>
 #include <utility>
@@ -184,7 +183,6 @@ struct BodyCalls
 
 TEST(PolyLineTest, TheBodyHearsOfEveryChangeOfBox)
 {
-    const ZOR::Test::EngineHooksScope scope;
     PolyLineBodyHooks hooks;
     hooks.aabbChanged = &BodyCalls::changed;
     hooks.isInWorld = &BodyCalls::inWorld;

@@ -3,7 +3,6 @@
 // entry of any table the engine or the gameplay layer reads from above is
 // left unset.
 #include "EngineHooksScope.h"
-#include "GameplayHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "adapters/AdapterEngineHooks.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
@@ -43,7 +42,7 @@ void collectUnset(const Tables& tables, std::vector<std::string>& unset, unsigne
 TEST(EngineHooksInstalled, EveryLayerInstalledLeavesNoEntryOfAnyTableUnset)
 {
     const ZOR::Test::EngineHooksScope engine;
-    const ZOR::Test::GameplayHooksScope gameplayScope;
+    const ZOR::Test::EngineHooksScope gameplayScope;
     hooks::clearEngineHooks();
 
     // In the host's order: the application's, the adapters', the gameplay

@@ -2,9 +2,8 @@
 // and its removal empties them; the game interface installs them while it
 // exists.
 
-#include "GameplayHooksScope.h"
+#include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
-#include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "engine/hooks/GameSocialHooks.h"
 #include "gameplay/hooks/DetectorHooks.h"
@@ -40,7 +39,7 @@ std::vector<std::string> unsetGameEntries()
 
 TEST(GameEngineHooks, InstallFillsEveryEntryOfTheGameTablesAndRemoveEmptiesThem)
 {
-    ZOR::Test::GameplayHooksScope scope;
+    ZOR::Test::EngineHooksScope scope;
     LKF_removeEngineHooks();
     EXPECT_EQ(unsetGameEntries().size(), 8u);
     LKF_installEngineHooks();
@@ -51,7 +50,7 @@ TEST(GameEngineHooks, InstallFillsEveryEntryOfTheGameTablesAndRemoveEmptiesThem)
 
 TEST(GameEngineHooks, TheSocialEntriesReachTheManagersWhileTheyExist)
 {
-    ZOR::Test::GameplayHooksScope scope;
+    ZOR::Test::EngineHooksScope scope;
     LKF_installEngineHooks();
     // No manager: nothing happens.
     ASSERT_EQ(LKF_SocialTWManager::s_instance, nullptr);

@@ -4,7 +4,6 @@
 // detector told apart from the other phantom detectors, and the generic
 // detector's watched links.
 
-#include "GameplayHooksScope.h"
 #include "ItemWorld.h"
 
 #include "../../engine/components/ComponentTestSupport.h"
@@ -541,7 +540,7 @@ TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)
 // AI helpers hand over (with the game's hook installed) is watched at once.
 TEST_F(UsableItemsTest, TheGenericDetectorWatchesItsDetectLinksAndHandedOverOnes)
 {
-    ZOR::Test::GameplayHooksScope hooks;
+    ZOR::Test::EngineHooksScope hooks;
     LKF_installEngineHooks();
     Scene scene;
     LinkManager links;

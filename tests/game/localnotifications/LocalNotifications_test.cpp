@@ -3,7 +3,7 @@
 // notifications, the notification module hands them to the mobile SDK, whose
 // device binding schedules them with the platform.
 
-#include "GameplayHooksScope.h"
+#include "InstalledHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
@@ -67,16 +67,14 @@ struct StringThreadData
 class LocalNotificationFlow : public ::testing::Test, private StringThreadData
 {
 protected:
-    // The tables the fixture installs go with it.
-    ZOR::Test::GameplayHooksScope m_hooks;
+    // The online layer's and the game's tables, as at start-up; they go
+    // with the fixture.
+    ZOR::Test::InstalledHooksScope<&online::installEngineHooks, &LKF_installEngineHooks> m_hooks;
 
     static constexpr ZOR_LANGUAGE Language = ZOR_LANGUAGE_FRENCH;
 
     LocalNotificationFlow()
     {
-        // The online layer's and the game's tables, as at start-up.
-        online::installEngineHooks();
-        LKF_installEngineHooks();
         LocalNotifications::reset();
         Notification_Reset();
         Notification_Init();

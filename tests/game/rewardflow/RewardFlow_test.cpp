@@ -1,4 +1,4 @@
-#include "GameplayHooksScope.h"
+#include "InstalledHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
@@ -47,18 +47,6 @@ std::vector<std::string> reported()
         ids.push_back(GameCenter::getReportedIdentifier(i));
     return ids;
 }
-
-// The online layer's and the game's tables, installed before the modules and
-// managers are made and put back after they are gone.
-struct InstalledHooks
-{
-    InstalledHooks()
-    {
-        online::installEngineHooks();
-        LKF_installEngineHooks();
-    }
-    ZOR::Test::GameplayHooksScope scope;
-};
 
 class RewardFlow : public ::testing::Test
 {
@@ -122,7 +110,9 @@ protected:
         gameCenter.update();
     }
 
-    InstalledHooks hooks;
+    // The online layer's and the game's tables, installed before the modules
+    // and managers are made and put back after they are gone.
+    ZOR::Test::InstalledHooksScope<&online::installEngineHooks, &LKF_installEngineHooks> hooks;
     online::GameCenterModule gameCenter;
     online::FacebookModule facebook;
     LKF_SocialFBManager socialFacebook;

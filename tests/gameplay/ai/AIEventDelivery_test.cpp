@@ -6,7 +6,6 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "EngineHooksScope.h"
-#include "GameplayHooksScope.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Bind.h"
@@ -528,7 +527,7 @@ TEST_F(AIEventDeliveryTest, DetectionIsHandedOverToTheParentsThatDetectIt)
     LinkComponent* link = owner({{"other", {tag("Detect", "")}}, {"guard", {tag("Detect", "")}}, {"dog", {}}});
     LinkManager links;
     LinkManager::s_instance = &links;
-    ZOR::Test::GameplayHooksScope hooks;
+    ZOR::Test::EngineHooksScope hooks;
     DetectorHooks detectors;
     detectors.refreshDetector = [](ActorComponent* detector) { DetectorStandIn::s_refreshed.push_back(detector); };
     setDetectorHooks(detectors);

@@ -2,8 +2,9 @@
 // hook the gameplay layer installs; the water's position query and effects
 // reach actors as the game's events.
 
-#include "../support/WorldGameplayHooksScope.h"
 #include "EngineObjects.h"
+#include "InstalledHooksScope.h"
+#include "gameplay/EngineHooksInstall.h"
 
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"
@@ -31,7 +32,7 @@ public:
 TEST(FriseFluidGameplayHook, SwimmersAndStickersEnterAndLeaveTheWater)
 {
     EngineObjects engine(false);
-    const ZOR::Test::WorldGameplayHooksScope installed;
+    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
     const auto pass = friseHooks().fluidEvent;
     ASSERT_NE(pass, nullptr);
 
@@ -129,7 +130,7 @@ public:
 TEST(FriseFluidGameplayHook, WaterQueriesAndEffectsAreTheGamesEvents)
 {
     EngineObjects engine(false);
-    const ZOR::Test::WorldGameplayHooksScope installed;
+    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
     const FriseHooks hooks = friseHooks();
     ASSERT_NE(hooks.queryWaterPosition, nullptr);
     ASSERT_NE(hooks.playFluidFx, nullptr);

@@ -15,8 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/physics/CookedBytes.h"
-#include "../support/WorldGameplayHooksScope.h"
 #include "EngineHooksScope.h"
+#include "InstalledHooksScope.h"
+#include "gameplay/EngineHooksInstall.h"
 
 using namespace ZOR;
 
@@ -34,25 +35,28 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     registry.m_stimsManager = &stims;
     GameManager game;
     GameManager::s_instance = &game;
+    // A tenth of a second of one of the world's gameplay steps, as the world
+    // runs it: skipped when the entry is not installed.
+    const auto step = [](void (*WorldGameplayHooks::*entry)(f32))
+    {
+        if (auto update = worldGameplayHooks().*entry)
+            update(0.1f);
+    };
 
     // Nothing installed: every call is skipped, and the actors manager has
     // no way to make the pools.
     const ZOR::Test::EngineHooksScope scope;
     hooks::clearEngineHooks();
     EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
-    if (auto update = worldGameplayHooks().updateSpawnPools)
-        update(0.1f);
-    if (auto update = worldGameplayHooks().updateStims)
-        update(0.1f);
+    step(&WorldGameplayHooks::updateSpawnPools);
+    step(&WorldGameplayHooks::updateStims);
     EXPECT_EQ(ActorSpawnPoolManager::of(actors), nullptr);
     EXPECT_EQ(stims.getUpdateCount(), 0u);
 
     // Installed: the actors manager owns the gameplay layer's pools.
-    const ZOR::Test::WorldGameplayHooksScope installed;
-    if (auto update = worldGameplayHooks().updateSpawnPools)
-        update(0.1f);
-    if (auto update = worldGameplayHooks().updateStims)
-        update(0.1f);
+    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
+    step(&WorldGameplayHooks::updateSpawnPools);
+    step(&WorldGameplayHooks::updateStims);
     ActorSpawnPoolManager* pools = ActorSpawnPoolManager::of(actors);
     ASSERT_NE(pools, nullptr);
     EXPECT_EQ(pools, ActorSpawnPoolManager::of(actors));
@@ -60,8 +64,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     // world manager) gets its ready step.
     pools->registerForRequest(ObjectRef(7u), nullptr, Path("pooled.act"), 1, 1);
     EXPECT_FALSE(pools->isRegisteredSourceReady(Path("pooled.act")));
-    if (auto update = worldGameplayHooks().updateSpawnPools)
-        update(0.1f);
+    step(&WorldGameplayHooks::updateSpawnPools);
     EXPECT_TRUE(pools->isRegisteredSourceReady(Path("pooled.act")));
     EXPECT_EQ(stims.getUpdateCount(), 1u);
 
@@ -107,7 +110,7 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     ASSERT_TRUE(CookedBytes::read(cooked.bytes(), material));
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 0u);
 
-    const ZOR::Test::WorldGameplayHooksScope installed;
+    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 6u);
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(nullptr), 0u);
     const ObjectRef polyline(0x1234u);

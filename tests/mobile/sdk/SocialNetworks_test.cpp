@@ -5,7 +5,7 @@
 // invitation and achievement fronts, and the second network's binding.
 
 #include "../support/OnlineServicesHarness.h"
-#include "EngineHooksScope.h"
+#include "InstalledHooksScope.h"
 #include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
 #include "SdkTestSupport.h"
@@ -1643,13 +1643,6 @@ protected:
             frame();
     }
 
-    // The online layer's table, as at start-up.
-    struct InstalledHooks
-    {
-        InstalledHooks() { ZOR::online::installEngineHooks(); }
-        ZOR::Test::EngineHooksScope scope;
-    };
-    InstalledHooks m_hooks;
     ZOR::EventManager m_eventManager;
     ZOR::EventManager* m_savedEvents = nullptr;
     SocialModuleEvents events;
@@ -1681,6 +1674,7 @@ protected:
         root.update();
         facebook.update();
     }
+
     // Signs in interactively and loads the achievements, to Connected.
     void connectFacebook()
     {
@@ -1699,6 +1693,9 @@ protected:
         return message;
     }
 
+    // The online layer's table, as at start-up (the services fixture's
+    // harness installs its own).
+    ZOR::Test::InstalledHooksScope<&ZOR::online::installEngineHooks> m_hooks;
     Module root;
     ZOR::online::FacebookModule facebook{&root};
 };

@@ -6,7 +6,7 @@
 // reports), and the services with the game's module registrars in place of
 // the registry's for the harness's install()..uninstall().
 
-#include "EngineHooksScope.h"
+#include "InstalledHooksScope.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/networkservices/NetworkServices.h"
@@ -130,18 +130,15 @@ public:
         ScriptedSdk::reset();
         online::MobileSDKModule::s_sdk = &s_scriptedSdk;
         m_hooks.emplace();
-        online::installEngineHooks();
         m_savedServices = Singletons::m_this->m_networkServices;
         m_savedSystem = Singletons::m_this->m_systemAdapter;
         Singletons::m_this->m_networkServices = &services;
         Singletons::m_this->m_systemAdapter = &system;
-        m_installed = true;
     }
     void uninstall()
     {
-        if (!m_installed)
+        if (!m_hooks)
             return;
-        m_installed = false;
         services.terminate();
         Singletons::m_this->m_networkServices = m_savedServices;
         Singletons::m_this->m_systemAdapter = m_savedSystem;
@@ -161,7 +158,6 @@ private:
     NetworkServices* m_savedServices = nullptr;
     SystemAdapter* m_savedSystem = nullptr;
     // The online layer's table while installed.
-    std::optional<ZOR::Test::EngineHooksScope> m_hooks;
-    bool m_installed = false;
+    std::optional<ZOR::Test::InstalledHooksScope<&online::installEngineHooks>> m_hooks;
 };
 } // namespace ZOR::OnlineTest
