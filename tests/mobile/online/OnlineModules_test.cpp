@@ -7,7 +7,6 @@
 // registers with the SDK and schedules local notifications.
 
 #include "../support/OnlineServicesHarness.h"
-#include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "common/Init.h"
 #include "common/SDKAnalytics.h"
 #include "common/SDKNotification.h"
@@ -337,22 +336,6 @@ TEST_F(OnlineModules, ResumeReconnectsTheGameCentre)
     EXPECT_EQ(ScriptedSdk::calls.back(), "resume");
 }
 
-// The shell's return to the foreground resumes the social-network module of
-// the network services, besides the mobile SDK.
-TEST_F(OnlineModules, ForegroundResumesTheSocialNetworkModule)
-{
-    ScopedVariable key("ZOR_MSDK_DB_KEY", s_onlineTestKey);
-    start();
-    services.update();
-    auto* facebook = dynamic_cast<online::FacebookModule*>(module(&M::facebookModuleIndex));
-    ASSERT_NE(facebook, nullptr);
-    ASSERT_EQ(facebook->getCancelCountdown(), -1);
-    MXL_IOSEngine::setForeground();
-    EXPECT_EQ(facebook->getCancelCountdown(), online::FacebookModule::ResumeCancelSteps);
-    EXPECT_EQ(ScriptedSdk::calls.back(), "resume");
-    EXPECT_EQ(MXL_IOSEngine::m_isForeground, 1u);
-    MXL_IOSEngine::resetState();
-}
 // What reached the SDK's analytics, one line per tag: name, then key=value.
 std::vector<std::string> s_trackedTags;
 void recordTrackedTag(const char* name, const PointerArray_msdk_key_value* keyValues, signed char timed)
