@@ -27,7 +27,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 AudioSignal_MapClosed = 8;
 // The camera managers whose non-player characters a closing map releases.
 constexpr u32 NpcCameraManagers = 3;
 

@@ -102,8 +102,6 @@ constexpr u32 DogButtonAction = 0xC940CCE5u;
 constexpr u32 PauseMenuShowFlag = 0x4;
 constexpr u32 OfferMenuFlag = 0x400;
 constexpr u32 NotSelectable = UIItemInterface::UIState_NotSelectable;
-// The audio signal of a quit to the main menu.
-constexpr AudioSignal AudioSignal_QuitToMainMenu = 9;
 
 UIItemInterface* childOf(const UIMenuInterface* menu, const StringID& id)
 {

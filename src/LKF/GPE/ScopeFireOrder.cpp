@@ -17,6 +17,7 @@
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/GameplayEvents.h"
 
 namespace ZOR
@@ -356,38 +357,38 @@ void LKF_ScopeFireOrder::Receive(u32, f32 rawValue, const StringID& rawAction)
     TranslateKeyboardGameplayActions(rawValue, rawAction, value, action);
     switch (action.getId())
     {
-    case Action_Fire:
+    case GameActions::PressButtonA:
         m_fireRequested = true;
         break;
-    case Action_Exit:
+    case GameActions::PressButtonB:
         m_exitRequested = true;
         break;
-    case Action_MoveX:
-    case Action_SecondAxisX:
+    case GameActions::MoveX:
+    case GameActions::CamX:
         m_stick.x = value;
         break;
-    case Action_Right:
+    case GameActions::Right:
         m_stick.x = 1.0f;
         break;
-    case Action_Left:
+    case GameActions::Left:
         m_stick.x = -1.0f;
         break;
-    case Action_StopX:
-    case Action_StopXAlt:
+    case GameActions::StopX:
+    case GameActions::StopXAlt:
         m_stick.x = 0.0f;
         break;
-    case Action_MoveY:
-    case Action_SecondAxisY:
+    case GameActions::MoveY:
+    case GameActions::CamY:
         m_stick.y = value;
         break;
-    case Action_Up:
+    case GameActions::Up:
         m_stick.y = 1.0f;
         break;
-    case Action_Down:
+    case GameActions::Down:
         m_stick.y = -1.0f;
         break;
-    case Action_StopY:
-    case Action_StopYAlt:
+    case GameActions::StopY:
+    case GameActions::StopYAlt:
         m_stick.y = 0.0f;
         break;
     default:

@@ -66,23 +66,6 @@ public:
         Evt_Count,
     };
 
-    static constexpr u32 Action_Fire = 0x80C3E1A7u;
-    static constexpr u32 Action_Exit = 0xD3FCF9C6u;
-    // The game actions that move the view: two axes of each direction (the
-    // value sets the stick), the pad's four directions (full deflection)
-    // and two releases of each direction (back to rest).
-    static constexpr u32 Action_MoveX = 0x39850699u;
-    static constexpr u32 Action_SecondAxisX = 0x75159295u;
-    static constexpr u32 Action_Right = 0xD577FB11u;
-    static constexpr u32 Action_Left = 0x0D285D26u;
-    static constexpr u32 Action_StopX = 0x45CCABC6u;
-    static constexpr u32 Action_StopXAlt = 0xB76F53F1u;
-    static constexpr u32 Action_MoveY = 0x38B18EF7u;
-    static constexpr u32 Action_SecondAxisY = 0x9E27C81Au;
-    static constexpr u32 Action_Up = 0x00F56CC5u;
-    static constexpr u32 Action_Down = 0x5DB70B7Du;
-    static constexpr u32 Action_StopY = 0x20882F23u;
-    static constexpr u32 Action_StopYAlt = 0x91206404u;
     static constexpr u32 VisorMenuId = 0x4CA77520u;
     static constexpr u32 FireButtonId = 0xB5D29EF4u;
     static constexpr u32 ExitButtonId = 0xC9FAC860u;

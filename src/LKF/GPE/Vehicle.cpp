@@ -38,6 +38,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -565,25 +566,25 @@ void LKF_Vehicle::Receive(u32, f32 rawValue, const StringID& rawAction)
     TranslateKeyboardGameplayActions(rawValue, rawAction, value, action);
     switch (action.getId())
     {
-    case Action_Up:
+    case GameActions::Up:
         if (m_canAim)
             m_aimRate = -1.0f;
         break;
-    case Action_Down:
+    case GameActions::Down:
         if (m_canAim)
             m_aimRate = 1.0f;
         break;
-    case Action_Left:
+    case GameActions::Left:
         m_throttle = -1.0f;
         break;
-    case Action_Right:
+    case GameActions::Right:
         m_throttle = 1.0f;
         break;
-    case Action_MoveX:
+    case GameActions::MoveX:
         m_throttle = value;
         m_lastInputTime = vehicleSystemTime();
         break;
-    case Action_MoveY:
+    case GameActions::MoveY:
         if (m_canAim)
         {
             m_aimRate = value >= 0.0f ? -1.0f : 1.0f;
@@ -591,13 +592,13 @@ void LKF_Vehicle::Receive(u32, f32 rawValue, const StringID& rawAction)
         }
         m_lastInputTime = vehicleSystemTime();
         break;
-    case Action_CamY:
+    case GameActions::CamY:
         if (m_canAim)
             m_aimAngle += value * m_aimSpeed;
         m_lastInputTime = vehicleSystemTime();
         break;
-    case Action_Use:
-    case Action_UseAlt:
+    case GameActions::PressButtonA:
+    case GameActions::FireAlt:
         if (LKF_Weapon* weapon = getWeapon())
         {
             if (weapon->CanFire())

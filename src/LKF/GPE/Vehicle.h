@@ -55,16 +55,6 @@ public:
     static constexpr u32 Anim_Start = 0x400B680Eu;
     static constexpr u32 Anim_Stop = 0x24516607u;
     static constexpr u32 DriverAnim = 0x470F2840u;
-    // Game action ids.
-    static constexpr u32 Action_Up = 0x00F56CC5u;
-    static constexpr u32 Action_Down = 0x5DB70B7Du;
-    static constexpr u32 Action_Left = 0x0D285D26u;
-    static constexpr u32 Action_Right = 0xD577FB11u;
-    static constexpr u32 Action_MoveX = 0x39850699u;
-    static constexpr u32 Action_MoveY = 0x38B18EF7u;
-    static constexpr u32 Action_CamY = 0x9E27C81Au;
-    static constexpr u32 Action_Use = 0x80C3E1A7u;
-    static constexpr u32 Action_UseAlt = 0xEAD2F18Au;
     // A touch released within this time is a tap; held longer it steers.
     static constexpr f32 TapTime = 0.3f;
     static constexpr u32 NoTouch = 0xFFFFFFFFu;

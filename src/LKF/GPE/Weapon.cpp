@@ -28,6 +28,7 @@
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/GameplayEvents.h"
 
 namespace ZOR
@@ -376,12 +377,12 @@ void LKF_Weapon::Receive(u32, f32 rawValue, const StringID& rawAction)
     StringID action = rawAction;
     TranslateKeyboardGameplayActions(rawValue, rawAction, value, action);
     const u32 id = action.getId();
-    if (id == Action_Fire || id == Action_FireAlt)
+    if (id == GameActions::PressButtonA || id == GameActions::FireAlt)
     {
         if (CanFire())
             Fire();
     }
-    else if (id == Action_VerticalAxis)
+    else if (id == GameActions::MoveY)
     {
         if (!m_canRotate)
             return;
@@ -389,17 +390,17 @@ void LKF_Weapon::Receive(u32, f32 rawValue, const StringID& rawAction)
             return;
         m_cannonAngle += value * m_rotationStep;
     }
-    else if (id == Action_SecondAxis)
+    else if (id == GameActions::CamY)
     {
         if (m_canRotate)
             m_cannonAngle += value * m_rotationStep;
     }
-    else if (id == Action_Up)
+    else if (id == GameActions::Up)
     {
         if (m_canRotate)
             m_cannonAngle += m_rotationStep;
     }
-    else if (id == Action_Down)
+    else if (id == GameActions::Down)
     {
         if (m_canRotate)
             m_cannonAngle -= m_rotationStep;

@@ -33,13 +33,6 @@ class LKF_Weapon : public LKF_InteractiveGenComponent, public ITouchListener, pu
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // Game action ids.
-    static constexpr u32 Action_Fire = 0x80C3E1A7u;
-    static constexpr u32 Action_FireAlt = 0xEAD2F18Au;
-    static constexpr u32 Action_VerticalAxis = 0x38B18EF7u;
-    static constexpr u32 Action_SecondAxis = 0x9E27C81Au;
-    static constexpr u32 Action_Up = 0x00F56CC5u;
-    static constexpr u32 Action_Down = 0x5DB70B7Du;
     static constexpr u32 FireAnim = 0xD99FC56Cu;
     static constexpr u32 ItemType_Weapon = 54;
     // Hits of these bits put the weapon out of action.

@@ -15,6 +15,7 @@
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/GameplayEvents.h"
 
 namespace ZOR
@@ -25,10 +26,6 @@ const StringID WheelAnim_Turn("OFF_TO_ON");
 const StringID WheelAnim_On("ON");
 const StringID WheelAnim_Off("OFF");
 const StringID WheelAnim_Blocked("IDLE_EMPTY");
-const StringID WheelAction_MoveX("MOVEX");
-const StringID WheelAction_MoveY("MOVEY");
-constexpr u32 WheelAction_TurnDown = 0xD577FB11u;
-constexpr u32 WheelAction_TurnUp = 0x0D285D26u;
 constexpr u32 WheelInput_Position = 0xB61BB9CFu;
 constexpr u32 WheelInput_Rotation = 0x2E6F1DE9u;
 constexpr u32 WheelSound_TurnStart = 0xCF45DFA2u;
@@ -194,23 +191,24 @@ void LKF_Wheel::onReset()
 
 void LKF_Wheel::Receive(u32, f32 value, const StringID& action)
 {
-    if (action == WheelAction_MoveX)
+    if (action.getId() == GameActions::MoveX)
     {
         m_input.x = value;
         m_inputActive = true;
     }
-    else if (action == WheelAction_MoveY)
+    else if (action.getId() == GameActions::MoveY)
     {
         m_input.y = value;
         m_inputActive = true;
     }
-    else if (action.getId() == WheelAction_TurnUp)
+    // The left button turns the wheel up, the right one down.
+    else if (action.getId() == GameActions::Left)
     {
         m_previousInput = Vec2d(1.0f, 0.0f);
         m_input = Vec2d(0.0f, 1.0f);
         m_inputActive = true;
     }
-    else if (action.getId() == WheelAction_TurnDown)
+    else if (action.getId() == GameActions::Right)
     {
         m_previousInput = Vec2d(1.0f, 0.0f);
         m_input = Vec2d(0.0f, -1.0f);

@@ -27,6 +27,17 @@ enum ZOR_LANGUAGE : i32;
 using AudioPauseID = u32;
 using AudioDeviceID = u32;
 using AudioSignal = u32;
+// The game-flow signals sent to the middleware (signal()); the middleware
+// also takes 1 and 2, which nothing sends, and ignores any other value.
+enum AudioSignalId : AudioSignal
+{
+    AudioSignal_LoadingScreenOff = 0,
+    AudioSignal_CheckpointLoad = 6,
+    // A loading sequence was skipped, or a sequence's skip landed.
+    AudioSignal_SequenceSkipped = 7,
+    AudioSignal_MapClosed = 8,
+    AudioSignal_QuitToMainMenu = 9,
+};
 using AudioBusSlotID = u32;
 using AudioTypeID = u32;
 // The sound engine's id of one playing sound; 0 names none. A type of its

@@ -39,12 +39,6 @@
 
 namespace ZOR
 {
-namespace
-{
-// The audio adapter's signal that a sequence was skipped (its skip sound).
-constexpr AudioSignal AudioSignal_SequenceSkipped = 7;
-} // namespace
-
 namespace SequencePlayerActors
 {
 const StringID& mainCharId()

@@ -33,7 +33,6 @@ GameManager* GameManager::s_instance = nullptr;
 namespace
 {
 constexpr f32 MinTimeFactor = 0.00001f;
-constexpr u32 AudioSignal_LoadingScreenOff = 0;
 const char* const PlayerWorldScene = "_playerWorld.isc";
 const char* const DefaultSavegameName = "DefaultSavegameName";
 

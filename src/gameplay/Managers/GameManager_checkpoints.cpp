@@ -29,7 +29,6 @@ namespace
 constexpr u32 CameraManagersMask = 3;
 constexpr u32 CheckpointSaveFlags = 8;
 constexpr u32 CheckpointLoadFlags = 4;
-constexpr u32 AudioSignal_CheckpointLoad = 6;
 
 void broadcast(Event& event)
 {

@@ -18,6 +18,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -121,10 +122,10 @@ TEST_F(VehicleTest, PadDrivingOnAFlatFloorIsHeldToTheForwardAndBackwardSpeeds)
         bool flipped;
         f32 speed;
     } cases[] = {
-        {LKF_Vehicle::Action_Right, false, 10.0f},
-        {LKF_Vehicle::Action_Left, false, -4.0f},
-        {LKF_Vehicle::Action_Right, true, 4.0f}, // a flipped vehicle backs up on positive throttle
-        {LKF_Vehicle::Action_Left, true, -10.0f},
+        {GameActions::Right, false, 10.0f},
+        {GameActions::Left, false, -4.0f},
+        {GameActions::Right, true, 4.0f}, // a flipped vehicle backs up on positive throttle
+        {GameActions::Left, true, -10.0f},
     };
     for (const auto& c : cases)
     {
@@ -133,7 +134,7 @@ TEST_F(VehicleTest, PadDrivingOnAFlatFloorIsHeldToTheForwardAndBackwardSpeeds)
         v->getActor()->setIsFlipped(c.flipped);
         v->SetDriverInside(true);
         v->Receive(0, 1.0f, StringID(c.action));
-        EXPECT_FLOAT_EQ(v->getThrottle(), c.action == LKF_Vehicle::Action_Right ? 1.0f : -1.0f);
+        EXPECT_FLOAT_EQ(v->getThrottle(), c.action == GameActions::Right ? 1.0f : -1.0f);
         v->Update(0.1f);
         EXPECT_NEAR(v->getPreviousSpeed().x, c.speed, 1e-4f) << c.action << " flipped " << c.flipped;
         // Wheels resting on the floor: each ray meets it just past 1.5, a
@@ -154,7 +155,7 @@ TEST_F(VehicleTest, HeldThrottleGlidesUpToTheForwardSpeedAndTheBodyCarriesTheAct
     auto* phys = v->getActor()->GetComponent<StickToPolylinePhysComponent>();
     EXPECT_TRUE(phys->getDisabled()) << "parked: the body is off";
     EXPECT_TRUE(phys->getKeepActorAngle());
-    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Receive(0, 1.0f, StringID(GameActions::Right));
     EXPECT_FLOAT_EQ(v->getThrottle(), 0.0f) << "no driver: no input";
 
     v->SetDriverInside(true);
@@ -164,7 +165,7 @@ TEST_F(VehicleTest, HeldThrottleGlidesUpToTheForwardSpeedAndTheBodyCarriesTheAct
     f32 last = 0.0f;
     for (int i = 0; i < 60; ++i)
     {
-        v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_MoveX));
+        v->Receive(0, 1.0f, StringID(GameActions::MoveX));
         v->Update(1.0f / 60.0f);
         phys->Update(1.0f / 60.0f);
         EXPECT_GE(v->getPreviousSpeed().x, last) << "speeds up steadily";
@@ -190,7 +191,7 @@ TEST_F(VehicleTest, BothWheelsInTheAirPushTheThrottledSpeedDown)
     m_destroyOnExit.push_back(v);
     v->m_speedInertia = 0.0f;
     v->SetDriverInside(true);
-    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Receive(0, 1.0f, StringID(GameActions::Right));
     v->Update(0.1f);
     EXPECT_NEAR(v->getPreviousSpeed().x, 10.0f, 1e-4f);
     EXPECT_NEAR(v->getPreviousSpeed().y, -3.0f * v->m_airDownForce, 1e-4f);
@@ -211,7 +212,7 @@ TEST_F(VehicleTest, WithoutItsBodyOrItsCameraModifierTheVehicleStaysInert)
         EXPECT_TRUE(v->isInert());
         v->SetDriverInside(true);
         const Vec2d at = v->getActor()->get2DPos();
-        v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+        v->Receive(0, 1.0f, StringID(GameActions::Right));
         v->Update(0.1f);
         v->onBecomeInactive();
         EXPECT_EQ(v->getPreviousSpeed(), Vec2d(0.0f, 0.0f));
@@ -261,7 +262,7 @@ TEST_F(VehicleTest, HitsBringTheVehicleToItsWreckAndItsOwnShellsDoNoDamage)
 
     // A wreck does not drive.
     v->m_speedInertia = 0.0f;
-    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Receive(0, 1.0f, StringID(GameActions::Right));
     v->Update(0.1f);
     EXPECT_NEAR(v->getPreviousSpeed().x, 0.0f, 1e-5f);
 
@@ -381,7 +382,7 @@ TEST_F(VehicleTest, TheVehicleAnnouncesItselfOnceOnTheGroundItDrivesOn)
     LKF_Vehicle* v = start(vehicle());
     m_destroyOnExit.push_back(v);
     v->SetDriverInside(true);
-    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Receive(0, 1.0f, StringID(GameActions::Right));
     v->Update(0.1f);
     v->Update(0.1f);
     ASSERT_EQ(recorder.notices.size(), 1u) << "told once";
@@ -416,20 +417,20 @@ TEST_F(VehicleTest, SettingsAndThePlayerLockGovernDrivingAndAiming)
     v->getActor()->onEvent(&settings);
     EXPECT_FLOAT_EQ(v->m_forwardSpeed, 3.0f);
     EXPECT_FLOAT_EQ(v->m_backwardSpeed, 1.5f);
-    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Right));
+    v->Receive(0, 1.0f, StringID(GameActions::Right));
     v->Update(0.1f);
     EXPECT_NEAR(v->getPreviousSpeed().x, 0.0f, 1e-5f) << "driving is off";
 
     settings.setMoveEnabled(true);
     v->getActor()->onEvent(&settings);
-    v->Receive(0, 1.0f, StringID(LKF_Vehicle::Action_Left));
+    v->Receive(0, 1.0f, StringID(GameActions::Left));
     v->Update(0.1f);
     EXPECT_NEAR(v->getPreviousSpeed().x, -1.5f, 1e-4f);
 
     // The built-in aim follows CAMY within its limits.
-    v->Receive(0, 20.0f, StringID(LKF_Vehicle::Action_CamY));
+    v->Receive(0, 20.0f, StringID(GameActions::CamY));
     EXPECT_FLOAT_EQ(v->getAimAngle(), 0.4f);
-    v->Receive(0, 100.0f, StringID(LKF_Vehicle::Action_CamY));
+    v->Receive(0, 100.0f, StringID(GameActions::CamY));
     EXPECT_FLOAT_EQ(v->getAimAngle(), v->m_aimMax);
 
     // Locked, facing left: no driving; unlocked: aim and weapons back.
@@ -626,9 +627,8 @@ TEST_F(VehicleTest, APlaneAndAVehicleLoadedFromTheSameDataDriveAlike)
     LKF_Vehicle* both[] = {car, plane};
     for (LKF_Vehicle* v : both)
         v->SetDriverInside(true);
-    const u32 script[] = {LKF_Vehicle::Action_Right, LKF_Vehicle::Action_Right, 0,
-                          LKF_Vehicle::Action_Left,  LKF_Vehicle::Action_Left,  0,
-                          LKF_Vehicle::Action_Right};
+    const u32 script[] = {GameActions::Right, GameActions::Right, 0, GameActions::Left, GameActions::Left, 0,
+                          GameActions::Right};
     Actor* gunner = placed("gunner", Vec3d(10.0f, 0.0f, 0.0f));
     LKF_EventHit blast = hitOf(HitType::explosion, gunner->getRef());
     for (u32 action : script)

@@ -12,6 +12,7 @@
 #include "engine/actors/components/BasicIKComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/GameActions.h"
 
 #include <gtest/gtest.h>
 
@@ -105,23 +106,23 @@ TEST_F(WeaponTest, TheBarrelTurnsByTouchOnlyAfterTheHoldDelay)
 TEST_F(WeaponTest, PadTurningFiringAndTheReloadClock)
 {
     LKF_Weapon* w = weapon();
-    w->Receive(0, 0.5f, StringID(LKF_Weapon::Action_VerticalAxis));
+    w->Receive(0, 0.5f, StringID(GameActions::MoveY));
     EXPECT_FLOAT_EQ(w->GetCannonRawAngle(), 0.0f) << "dead zone";
-    w->Receive(0, 0.75f, StringID(LKF_Weapon::Action_VerticalAxis));
+    w->Receive(0, 0.75f, StringID(GameActions::MoveY));
     EXPECT_FLOAT_EQ(w->GetCannonRawAngle(), 0.15f);
-    w->Receive(0, 0.25f, StringID(LKF_Weapon::Action_SecondAxis));
+    w->Receive(0, 0.25f, StringID(GameActions::CamY));
     EXPECT_FLOAT_EQ(w->GetCannonRawAngle(), 0.2f) << "no dead zone on the second axis";
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Down));
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Down));
+    w->Receive(0, 1.0f, StringID(GameActions::Down));
+    w->Receive(0, 1.0f, StringID(GameActions::Down));
     EXPECT_FLOAT_EQ(w->GetCannonRawAngle(), 0.0f) << "clamped at the lower limit";
 
     m_clock.now = 100.0;
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Fire));
+    w->Receive(0, 1.0f, StringID(GameActions::PressButtonA));
     m_clock.now = 101.0;
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_FireAlt));
+    w->Receive(0, 1.0f, StringID(GameActions::FireAlt));
     EXPECT_EQ(w->getProjectiles().size(), 1u) << "reloading";
     m_clock.now = 102.5;
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_FireAlt));
+    w->Receive(0, 1.0f, StringID(GameActions::FireAlt));
     EXPECT_EQ(w->getProjectiles().size(), 2u);
 
     // The newest shell is placed and launched along the barrel.
@@ -141,7 +142,7 @@ TEST_F(WeaponTest, AGrenadeIsGuidedFromTheMuzzleToTheTarget)
     Actor* target = placed("target", Vec3d(6.0f, 1.0f, 0.0f));
     w->SetTarget(ActorRef(target->getRef()));
     m_clock.now = 100.0;
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Fire));
+    w->Receive(0, 1.0f, StringID(GameActions::PressButtonA));
     w->Update(0.1f);
     EXPECT_FALSE(w->isLaunchPending());
     const std::vector<Actor*> grenades = pools().spawnedOf("grenade");
@@ -159,7 +160,7 @@ TEST_F(WeaponTest, TheEleventhProjectileSendsTheOldestAway)
     for (int shot = 0; shot < 11; ++shot)
     {
         m_clock.now += 3.0;
-        w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Fire));
+        w->Receive(0, 1.0f, StringID(GameActions::PressButtonA));
     }
     const std::vector<Actor*> shells = pools().spawnedOf("shell");
     ASSERT_EQ(shells.size(), 11u);
@@ -177,7 +178,7 @@ TEST_F(WeaponTest, ALockStopsThePadAndTheUnlockRestoresTheLatestSettings)
     w->getActor()->onEvent(&lock);
     EXPECT_FALSE(w->m_canFire);
     EXPECT_FALSE(w->m_canRotate);
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Up));
+    w->Receive(0, 1.0f, StringID(GameActions::Up));
     EXPECT_FLOAT_EQ(w->GetCannonRawAngle(), 0.0f);
     EXPECT_FALSE(w->CanFire());
 
@@ -221,7 +222,7 @@ TEST_F(WeaponTest, TheBallisticAimStaysWithinTheArcSine)
 TEST_F(WeaponTest, ExplosionHitsPutItOutOfActionButNotItsOwnShells)
 {
     LKF_Weapon* w = weapon();
-    w->Receive(0, 1.0f, StringID(LKF_Weapon::Action_Fire));
+    w->Receive(0, 1.0f, StringID(GameActions::PressButtonA));
     ASSERT_EQ(w->getProjectiles().size(), 1u);
     LKF_EventHit own;
     own.setHitType(HitType::explosion);

@@ -218,7 +218,7 @@ TEST_F(LoadingScreen, ALoadSequenceIsDoneOncePausedOrStoppedOrSkipped)
     player->setState(SequencePlayerComponent::State_Playing);
     engineConfig.autoSkipCinematics = true;
     EXPECT_TRUE(loading.isLoadSequenceDone());
-    EXPECT_EQ(audio.signals, std::vector<u32>{LKF_GS_Loading::SkipAudioSignal});
+    EXPECT_EQ(audio.signals, std::vector<u32>{AudioSignal_SequenceSkipped});
 
     // Playing starts the player (through the actor's EventSequenceControl),
     // marks the loading sequence and offers the skip; stopping stops the

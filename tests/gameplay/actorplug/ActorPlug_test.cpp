@@ -21,6 +21,7 @@
 #include "gameplay/Components/Misc/EventReceivePlayAnimComponent.h"
 #include "gameplay/Components/Misc/PlayAnimBasedOnBoneAngleComponent.h"
 #include "gameplay/Components/Misc/PlayAnimOnTouchPolylineComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
@@ -461,9 +462,9 @@ TEST_F(ActorPlugTest, PlayableControllerTakesItsPlayersInputAndLeavesOnTheUnplug
     EXPECT_EQ(ride->getControllerId(), 0u);
     EXPECT_FALSE(ride->getOriginalActor().isValid());
 
-    ride->Receive(0, 0.5f, StringID(ActorPlugPlayableController::MoveXAction));
-    ride->Receive(0, -0.25f, StringID(ActorPlugPlayableController::MoveYAction));
-    ride->Receive(3, 0.9f, StringID(ActorPlugPlayableController::MoveXAction));
+    ride->Receive(0, 0.5f, StringID(GameActions::MoveX));
+    ride->Receive(0, -0.25f, StringID(GameActions::MoveY));
+    ride->Receive(3, 0.9f, StringID(GameActions::MoveX));
     EXPECT_FLOAT_EQ(ride->getMoveInput().x, 0.5f);
     EXPECT_FLOAT_EQ(ride->getMoveInput().y, -0.25f);
 

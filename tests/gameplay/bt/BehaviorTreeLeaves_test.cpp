@@ -322,6 +322,10 @@ TEST_F(BehaviorTreeLeavesTest, SetFactWritesTheTextAsTheCodedType)
 
     // Nothing for the owned-object code and codes outside the list, and
     // nothing for a reference without an actor; the node still finishes.
+    // Such types are told at template load, not again at every activation.
+    std::vector<std::string> warnings;
+    g_leafWarnings = &warnings;
+    Log::setSink(&captureLeafWarnings, nullptr);
     for (u32 type : {0u, 9u, 10u})
     {
         BTActionSetFact_Template t;
@@ -340,10 +344,28 @@ TEST_F(BehaviorTreeLeavesTest, SetFactWritesTheTextAsTheCodedType)
     std::unique_ptr<BTNode> orphan(self.createBTNode());
     orphan->init(&lonely, &self);
     orphan->onActivate();
+    orphan->onActivate();
     EXPECT_FALSE(lonely.getBlackboard().hasFact(self.m_fact));
+    Log::setSink(nullptr, nullptr);
+    g_leafWarnings = nullptr;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     BTActionSetFact_Template unnamed;
     EXPECT_FALSE(node<BTActionSetFact>(unnamed)->validate(m_actor.get()));
 }
+
+#if defined(ZOR_ASSERTIONS) && ZOR_ASSERTIONS
+// A node is only ever given the template that made it, so a node reading a
+// template of another class is a fault of this program and stops it.
+TEST_F(BehaviorTreeLeavesTest, ANodeReadingATemplateOfAnotherClassStopsTheProgram)
+{
+    BTDelay_Template other;
+    std::unique_ptr<BTNode> set(BTActionSetFact::CreateNewObjectStatic());
+    set->init(m_tree.get(), &other);
+    EXPECT_DEATH((void)set->validate(m_actor.get()), "not of the class the node reads");
+    set->init(m_tree.get(), nullptr);
+    EXPECT_FALSE(set->validate(m_actor.get())) << "no template reads as none";
+}
+#endif
 
 TEST_F(BehaviorTreeLeavesTest, CopyAndRemoveFactEditTheBlackboardOnce)
 {
@@ -1028,6 +1050,25 @@ TEST_F(BehaviorTreeLeavesTest, ListenerWritesItsFactForEventsOfItsRegistration)
     EXPECT_TRUE(flag);
     m_nodes.pop_back(); // destroyed while registered: unregistered first
     EXPECT_FALSE(m_actor->isEventRegistered(Event::GetClassCRCStatic(), anyListen));
+
+    // A type that cannot be written hears its events and writes nothing,
+    // without a word per event (it was told at template load).
+    BTActionActorListenEventSetFact_Template owned;
+    owned.m_fact = StringID("owned");
+    owned.m_type = BTFactType_Object;
+    owned.m_event = new Event();
+    BTActionActorListenEventSetFact* ownedListen = node<BTActionActorListenEventSetFact>(owned);
+    ownedListen->onActivate();
+    std::vector<std::string> warnings;
+    g_leafWarnings = &warnings;
+    Log::setSink(&captureLeafWarnings, nullptr);
+    m_actor->onEvent(&stop);
+    m_actor->onEvent(&again);
+    Log::setSink(nullptr, nullptr);
+    g_leafWarnings = nullptr;
+    EXPECT_FALSE(facts().hasFact(owned.m_fact));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    m_nodes.pop_back(); // goes before its template
 }
 
 TEST_F(BehaviorTreeLeavesTest, OverlapSetsOrRemovesItsFact)

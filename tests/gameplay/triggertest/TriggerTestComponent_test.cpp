@@ -317,6 +317,8 @@ TEST(TriggerTests, CountComparesTheNumberOfEntries)
         {TriggerTestAbstract::Compare_LessOrEqual, 1, {true, true, false}},
         {TriggerTestAbstract::Compare_Less, 1, {true, false, false}},
         {static_cast<TriggerTestAbstract::Compare>(6), 1, {false, false, false}},
+        {static_cast<TriggerTestAbstract::Compare>(0), 1, {false, false, false}},
+        {static_cast<TriggerTestAbstract::Compare>(-1), 1, {false, false, false}},
     };
     for (const Case& c : cases)
     {

@@ -327,7 +327,7 @@ bool LKF_GS_Loading::isLoadSequenceDone()
     if (manager != nullptr && manager->SkipCine_IsOrdered())
     {
         if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr())
-            audio->signal(SkipAudioSignal);
+            audio->signal(AudioSignal_SequenceSkipped);
         return true;
     }
     const Actor* actor = loadSequenceActor();

@@ -37,8 +37,6 @@ public:
     // Voice commands: pause and resume.
     static constexpr u32 VoiceCommand_Pause = 2;
     static constexpr u32 VoiceCommand_Resume = 5;
-    // The audio signal of a skipped load sequence.
-    static constexpr u32 SkipAudioSignal = 7;
     // The level whose load does not show the gameplay interface.
     static constexpr u32 NoGameplayInterfaceLevelId = 0x0B2C8160u;
     // Sequence player states: stopped, paused (a sequence holding its last

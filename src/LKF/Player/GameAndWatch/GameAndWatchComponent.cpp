@@ -29,6 +29,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <algorithm>
@@ -61,11 +62,6 @@ constexpr f32 k_steerAnimDistance = 0.2f;
 constexpr u32 k_bankDefault = 0x08F0D275u;
 constexpr u32 k_bankFirstHit = 0x0B92D60Bu;
 constexpr u32 k_bankSecondHit = 0x48283267u;
-
-constexpr u32 k_actionSteerLeft = 0x0D285D26u;
-constexpr u32 k_actionSteerRight = 0xD577FB11u;
-constexpr u32 k_actionMoveX = 0x39850699u;
-constexpr u32 k_actionFire = 0x80C3E1A7u;
 
 // The camera that follows the sequence, and the one the player leaves.
 constexpr u32 k_sequenceCamera = 3;
@@ -457,17 +453,17 @@ void GameAndWatchComponent::Receive(u32, f32 value, const StringID& action)
 {
     switch (action.getId())
     {
-    case k_actionSteerLeft:
+    case GameActions::Left:
         steer(-1.0f);
         break;
-    case k_actionSteerRight:
+    case GameActions::Right:
         steer(1.0f);
         break;
-    case k_actionMoveX:
+    case GameActions::MoveX:
         m_moving = true;
         steer(value);
         break;
-    case k_actionFire:
+    case GameActions::PressButtonA:
         m_fireRequested = true;
         break;
     default:

@@ -21,6 +21,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/GameActions.h"
 
 #include <cmath>
 
@@ -35,15 +36,6 @@ using namespace TavishState;
 namespace
 {
 constexpr f32 k_degToRad = 0.017453292f;
-// The pad's four directional actions and four stop actions, known by id.
-constexpr u32 k_actionLeft = 0x0D285D26u;
-constexpr u32 k_actionRight = 0xD577FB11u;
-constexpr u32 k_actionUp = 0x00F56CC5u;
-constexpr u32 k_actionDown = 0x5DB70B7Du;
-constexpr u32 k_actionStop1 = 0x45CCABC6u;
-constexpr u32 k_actionStop2 = 0xB76F53F1u;
-constexpr u32 k_actionStop3 = 0x91206404u;
-constexpr u32 k_actionStop4 = 0x20882F23u;
 // The order sounds, in stealth mode and otherwise.
 constexpr u32 k_orderSoundStealth = 0x63B681FEu;
 constexpr u32 k_orderSound = 0x2E84AD1Du;
@@ -820,38 +812,38 @@ void LKF_Tavish::Receive(u32, f32 value, const StringID& action)
         m_tapFlag = false;
         m_touchBegan = false;
         break;
-    case StringID::StrToCRC("MOVEX"):
+    case GameActions::MoveX:
         m_padStickUsed = true;
         padMoveX(value);
         break;
-    case StringID::StrToCRC("MOVEY"):
+    case GameActions::MoveY:
         m_padStickUsed = true;
         padMoveY(value);
         break;
-    case k_actionLeft:
-    case k_actionRight:
+    case GameActions::Left:
+    case GameActions::Right:
         if (!m_padStickUsed)
-            padMoveX(id == k_actionLeft ? -1.0f : 1.0f);
+            padMoveX(id == GameActions::Left ? -1.0f : 1.0f);
         break;
-    case k_actionUp:
-    case k_actionDown:
+    case GameActions::Up:
+    case GameActions::Down:
         if (!m_padStickUsed)
         {
             if (m_padStick.y == 0.0f && !m_padNeutral)
                 m_padNeutral = true;
-            padMoveY(id == k_actionUp ? 1.0f : -1.0f);
+            padMoveY(id == GameActions::Up ? 1.0f : -1.0f);
         }
         break;
-    case StringID::StrToCRC("CAMX"):
+    case GameActions::CamX:
         m_padCameraStick.x = value;
         break;
-    case StringID::StrToCRC("CAMY"):
+    case GameActions::CamY:
         m_padCameraStick.y = value;
         break;
-    case k_actionStop1:
-    case k_actionStop2:
-    case k_actionStop3:
-    case k_actionStop4:
+    case GameActions::StopX:
+    case GameActions::StopXAlt:
+    case GameActions::StopYAlt:
+    case GameActions::StopY:
         m_walkTarget = Vec2d(0.0f, 0.0f);
         if (m_physComponent != nullptr)
             m_physSpeedMemory = m_physComponent->getSpeed();
@@ -874,10 +866,10 @@ void LKF_Tavish::receiveScriptedAction(f32 value, u32 id)
 {
     const Vec2d pos = getCharacterPos();
     const f32 depth = getActor() != nullptr ? getActor()->getDepth() : 0.0f;
-    if (id == k_actionLeft || id == k_actionRight)
+    if (id == GameActions::Left || id == GameActions::Right)
     {
         m_walkTarget.y = pos.y;
-        const f32 side = id == k_actionLeft ? -1.0f : 1.0f;
+        const f32 side = id == GameActions::Left ? -1.0f : 1.0f;
         if (isOutsideScreenMiddle(Vec3d(pos.x + side, pos.y, depth)))
             m_screenEdge = true;
     }
@@ -885,7 +877,7 @@ void LKF_Tavish::receiveScriptedAction(f32 value, u32 id)
     {
         m_sideSwipe = true;
     }
-    else if (id == StringID::StrToCRC("MOVEX"))
+    else if (id == GameActions::MoveX)
     {
         m_walkTarget = pos;
         if (std::fabs(value) > 0.1f)

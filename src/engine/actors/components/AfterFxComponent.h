@@ -90,8 +90,6 @@ protected:
     bool m_updating = true;
     // The actor's link component (gameplay layer, reached through its hooks).
     ActorComponent* m_link = nullptr;
-
-private:
 };
 
 class AfterFxComponent_Template : public ActorComponent_Template

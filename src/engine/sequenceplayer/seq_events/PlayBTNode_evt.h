@@ -34,8 +34,6 @@ public:
     String8 m_nodeText;
     // A behaviour-tree node template, owned.
     IRTTIObject* m_node = nullptr;
-
-private:
 };
 
 class PlayBTNode_evt : public SequenceEventWithActor

@@ -123,9 +123,7 @@ void BTActionActorListenEventSetFact::onEvent(Event* event)
     if (t->m_event != nullptr && event->IsClassCRC(generic) && t->m_event->IsClassCRC(generic) &&
         static_cast<const EventGeneric*>(event)->getId() != static_cast<const EventGeneric*>(t->m_event)->getId())
         return;
-    if (!writeBTTypedFact(m_tree->getBlackboard(), t->m_fact, t->m_value, t->m_type, m_tree->getActor()))
-        ZOR_LOG_WARNING("behaviour tree: BTActionActorListenEventSetFact node 0x%08X: the value \"%s\" is no fact "
-                        "of type %u",
-                        t->getName().getId(), t->m_value.cStr(), t->m_type);
+    // A type that cannot be written is reported once, at template load.
+    static_cast<void>(writeBTTypedFact(m_tree->getBlackboard(), t->m_fact, t->m_value, t->m_type, m_tree->getActor()));
 }
 } // namespace ZOR

@@ -53,9 +53,9 @@ void BTActionSetFact::onActivate()
     const BTActionSetFact_Template* t = ownTemplate();
     if (t == nullptr || m_tree == nullptr || !t->m_fact.isValid())
         return;
-    if (!writeBTTypedFact(m_tree->getBlackboard(), t->m_fact, t->m_value, t->m_type, m_tree->getActor()))
-        ZOR_LOG_WARNING("behaviour tree: BTActionSetFact node 0x%08X: the value \"%s\" is no fact of type %u",
-                        t->getName().getId(), t->m_value.cStr(), t->m_type);
+    // A type that cannot be written is reported once, at template load; a
+    // reference without a tree actor writes nothing either.
+    static_cast<void>(writeBTTypedFact(m_tree->getBlackboard(), t->m_fact, t->m_value, t->m_type, m_tree->getActor()));
 }
 
 bool BTActionSetFact::update(f32 dt)

@@ -4,9 +4,9 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/AI/AIUtils.h"
-#include "gameplay/AI/BTs/BTCompareNumbers.h"
 #include "gameplay/AI/BTs/BTFactValue.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
+#include "gameplay/CompareNumbers.h"
 
 namespace ZOR
 {

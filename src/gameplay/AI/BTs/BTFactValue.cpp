@@ -4,8 +4,8 @@
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
-#include "gameplay/AI/BTs/BTCompareNumbers.h"
 #include "gameplay/AI/BTs/Blackboard.h"
+#include "gameplay/CompareNumbers.h"
 
 #include <cstdio>
 #include <cstdlib>

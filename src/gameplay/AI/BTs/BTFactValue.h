@@ -5,6 +5,7 @@
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "gameplay/AI/BTs/Blackboard.h"
+#include "gameplay/CompareNumbers.h"
 
 // The typed text value: a node template's value text read as a value of the
 // type its fact type code (BTFactType) names, and the comparison of a fact
@@ -51,11 +52,11 @@ namespace ZOR
 // Numeric comparisons of a fact with a reference value.
 enum BTFactCompareOp : u32
 {
-    BTFactCompare_Greater = 1,
-    BTFactCompare_GreaterOrEqual = 2,
-    BTFactCompare_Equal = 3,
-    BTFactCompare_LessOrEqual = 4,
-    BTFactCompare_Less = 5,
+    BTFactCompare_Greater = CompareNumbers_Greater,
+    BTFactCompare_GreaterOrEqual = CompareNumbers_GreaterOrEqual,
+    BTFactCompare_Equal = CompareNumbers_Equal,
+    BTFactCompare_LessOrEqual = CompareNumbers_LessOrEqual,
+    BTFactCompare_Less = CompareNumbers_Less,
 };
 
 // Codes a fact can be written as from text (1 to 8).

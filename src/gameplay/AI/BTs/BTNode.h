@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/error/Assert.h"
 #include "core/object/IRTTIObject.h"
 #include "core/serializer/SerializerMacros.h"
 #include "core/string/StringID.h"
@@ -80,11 +81,11 @@ public:
 
     // ---- non-virtual
     const BTNode_Template* getTemplate() const { return m_template; }
+    // The template as the class T this node reads: a node is made by its
+    // template (createBTNode) and given that template, so any other class is
+    // a fault of this program, asserted. Null without template.
     template <typename T>
-    const T* getTemplateAs() const
-    {
-        return static_cast<const T*>(m_template);
-    }
+    const T* getTemplateAs() const;
     BehaviorTree* getTree() const { return m_tree; }
     // The tree's actor and blackboard (null before init).
     Actor* getActor() const;
@@ -130,6 +131,14 @@ public:
     Actor* m_actor = nullptr;
     StringID m_name = StringID(StringID::InvalidId);
 };
+
+template <typename T>
+const T* BTNode::getTemplateAs() const
+{
+    ZOR_ASSERT_MSG(m_template == nullptr || m_template->IsClassCRC(T::GetClassCRCStatic()),
+                   "the template is not of the class the node reads");
+    return static_cast<const T*>(m_template);
+}
 
 // In the body of a node template class: creation of its node class.
 #define ZOR_DECLARE_BTNODE_TEMPLATE_CREATION(NodeClass)                                                                \

@@ -6,6 +6,7 @@
 #include "gameplay/Components/ActorPlug/ActorPlugComponent.h"
 #include "gameplay/Components/ActorPlug/ActorPlugInterface.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/GameActions.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/Player.h"
 
@@ -149,12 +150,12 @@ void ActorPlugPlayableController::Receive(u32 controllerId, f32 value, const Str
 {
     if (controllerId != m_controllerId)
         return;
-    if (action.getId() == MoveYAction)
+    if (action.getId() == GameActions::MoveY)
     {
         m_moveInput.y = value;
         return;
     }
-    if (action.getId() == MoveXAction)
+    if (action.getId() == GameActions::MoveX)
     {
         m_moveInput.x = value;
         return;

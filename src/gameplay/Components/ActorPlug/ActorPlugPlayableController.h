@@ -40,10 +40,6 @@ class ActorPlugPlayableController : public ActorPlugBaseController, public IInpu
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // The move-axis actions.
-    static constexpr u32 MoveXAction = 0x39850699u;
-    static constexpr u32 MoveYAction = 0x38B18EF7u;
-
     ActorPlugPlayableController() = default;
     ~ActorPlugPlayableController() override;
 

@@ -83,8 +83,7 @@ void QD2_DigBorder::Serialize(CSerializerObject* serializer, u32)
 
 QD2_DigRegionComponent_Template::~QD2_DigRegionComponent_Template()
 {
-    GameMaterialManager::releaseGameMaterial(m_gameMaterialTemplate);
-    m_gameMaterialTemplate = nullptr;
+    GameMaterialManager::releaseGameMaterialFrom(m_gameMaterialTemplate);
 }
 
 void QD2_DigRegionComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -121,12 +120,9 @@ void QD2_DigRegionComponent_Template::SerializeImpl(CSerializerObject* serialize
 void QD2_DigRegionComponent_Template::onTemplateLoaded(bool hotReload)
 {
     ActorComponent_Template::onTemplateLoaded(hotReload);
-    if (!loadResources())
-    {
-        String8 text;
-        m_gameMaterial.toString8(text);
-        ZOR_LOG_ERROR("QD2_DigRegionComponent: game material \"%s\" cannot be found; the region has none", text.cStr());
-    }
+    // A game material that cannot be obtained is logged by its request; the
+    // region goes on without one.
+    static_cast<void>(loadResources());
 }
 
 bool QD2_DigRegionComponent_Template::loadResources()
@@ -139,12 +135,8 @@ bool QD2_DigRegionComponent_Template::loadResources()
                 material->onLoaded(resources);
         m_materialsLoaded = true;
     }
-    bool ok = true;
-    if (!m_gameMaterial.isEmpty() && m_gameMaterialTemplate == nullptr)
-    {
-        m_gameMaterialTemplate = GameMaterialManager::requestGameMaterial(m_gameMaterial);
-        ok = m_gameMaterialTemplate != nullptr;
-    }
+    const bool ok =
+        GameMaterialManager::requestGameMaterialInto(m_gameMaterial, m_gameMaterialTemplate, "QD2_DigRegionComponent");
     initTemplateParams();
     return ok;
 }
@@ -159,8 +151,7 @@ void QD2_DigRegionComponent_Template::onTemplateDelete(bool hotReload)
                 material->onUnLoaded(resources);
         m_materialsLoaded = false;
     }
-    GameMaterialManager::releaseGameMaterial(m_gameMaterialTemplate);
-    m_gameMaterialTemplate = nullptr;
+    GameMaterialManager::releaseGameMaterialFrom(m_gameMaterialTemplate);
     ActorComponent_Template::onTemplateDelete(hotReload);
 }
 

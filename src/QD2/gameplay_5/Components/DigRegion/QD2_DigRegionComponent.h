@@ -637,7 +637,7 @@ public:
     void onTemplateLoaded(bool hotReload) override;
     void onTemplateDelete(bool hotReload) override;
     // Loads the materials and the game material; false only when a game
-    // material was named but could not be obtained.
+    // material was named but could not be obtained (logged).
     [[nodiscard]] bool loadResources();
     void initTemplateParams();
     void initBorder(Border& border) const;

@@ -43,7 +43,7 @@ void TriggerTest_Count::SerializeImpl(CSerializerObject* serializer, u32)
 
 bool TriggerTest_Count::test(TriggerActorList& actors)
 {
-    return compare<u32>(actors.size(), m_compare, m_threshold);
+    return compareNumbers<u32>(actors.size(), m_threshold, static_cast<u32>(m_compare));
 }
 
 void TriggerTest_Speed::SerializeImpl(CSerializerObject* serializer, u32)
@@ -71,7 +71,7 @@ bool TriggerTest_Speed::test(TriggerActorList& actors)
             const Vec2d& v = physics->getSpeed();
             speed = std::sqrt(v.x * v.x + v.y * v.y);
         }
-        if (compare(speed, m_compare, m_threshold))
+        if (compareNumbers(speed, m_threshold, static_cast<u32>(m_compare)))
             ++counted;
     }
     return m_minCount == 0 ? counted == actors.size() : counted >= m_minCount;

@@ -3,6 +3,7 @@
 #include "core/container/vector.h"
 #include "core/object/IRTTIObject.h"
 #include "core/string/StringID.h"
+#include "gameplay/CompareNumbers.h"
 #include "gameplay/Components/Trigger/Test/TriggerSelection.h"
 
 // The tests of the trigger test component: each judges the combined
@@ -17,22 +18,19 @@ class TriggerTestAbstract : public IRTTIObject
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // The comparisons, the measured value on the left.
+    // The comparisons (compareNumbers), the measured value on the left;
+    // any other value passes nothing.
     enum Compare : i32
     {
-        Compare_Greater = 1,
-        Compare_GreaterOrEqual = 2,
-        Compare_Equal = 3,
-        Compare_LessOrEqual = 4,
-        Compare_Less = 5,
+        Compare_Greater = CompareNumbers_Greater,
+        Compare_GreaterOrEqual = CompareNumbers_GreaterOrEqual,
+        Compare_Equal = CompareNumbers_Equal,
+        Compare_LessOrEqual = CompareNumbers_LessOrEqual,
+        Compare_Less = CompareNumbers_Less,
     };
 
     ~TriggerTestAbstract() override = default;
     virtual bool test(TriggerActorList& actors) = 0;
-
-    // value compare threshold; false for a comparison outside 1..5.
-    template <typename T>
-    static bool compare(T value, Compare compare, T threshold);
 };
 
 // The number of entries (duplicates included) against a threshold.
@@ -78,23 +76,4 @@ public:
     // Every animation name met on the tested actors (for the editor).
     vector<StringID, MemoryId::mId_Vector> m_animNames;
 };
-
-template <typename T>
-bool TriggerTestAbstract::compare(T value, Compare compare, T threshold)
-{
-    switch (compare)
-    {
-    case Compare_Greater:
-        return value > threshold;
-    case Compare_GreaterOrEqual:
-        return value >= threshold;
-    case Compare_Equal:
-        return value == threshold;
-    case Compare_LessOrEqual:
-        return value <= threshold;
-    case Compare_Less:
-        return value < threshold;
-    }
-    return false;
-}
 } // namespace ZOR
