@@ -280,9 +280,10 @@ private:
     // database (init), and its release (destroy).
     void loadConfig();
     void releaseConfig();
-    // Logs a package that is not loaded and leaves *outId as it was, so that
-    // it is tried again; callers need not look at the result.
-    bool loadPackageFile(const char* path, u32* outId);
+    // Loads one package and keeps its id in *outId (when given); a package
+    // that is not loaded is logged and leaves *outId as it was, so that it
+    // is tried again.
+    void loadPackageFile(const char* path, u32* outId);
     void loadEpisodePackages(u32 episode);
     void treatEndOfEvent();
     // The voice tools' modules, set up whether or not the engine started.
