@@ -18,9 +18,8 @@ namespace
 {
 KeyValueTable::Entries fuzzDumpEntries(KeyValueTable& table)
 {
-    KeyValueTable::Entries copy = table.GetTable();
-    DBManager::GetInstance().ReleaseHandler();
-    return copy;
+    const DBManager::HandlerLock lock;
+    return table.GetTable(lock);
 }
 } // namespace
 
