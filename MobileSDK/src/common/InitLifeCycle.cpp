@@ -38,13 +38,6 @@ std::map<msdk_Service, bool>& s_services = *new std::map<msdk_Service, bool>;
 
 namespace
 {
-// Writes a table back; a table that was not written is logged.
-void initPersist(KeyValueTable& table)
-{
-    if (!table.Persist())
-        Common_Log(MSDK_LOG_WARNING, "[Init] %s was not written to the database", table.Name());
-}
-
 void initLoadTables()
 {
     bool loaded = s_UserPreferences.Load();
@@ -151,9 +144,9 @@ void initMergeShippedVersion(const char* appVersion)
     }
     Common_Log(MSDK_LOG_TRACE, "Load msdk_temps success");
     UpdateProductPreferences(temp);
-    initPersist(s_UserPreferences);
+    s_UserPreferences.Persist();
     s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
-    initPersist(s_ProductPreferences);
+    s_ProductPreferences.Persist();
     sqlite3_close(temp);
 }
 
@@ -215,7 +208,7 @@ void initApplyConfiguration(const json_value& root, bool verified)
                    msdk_LoggableValue(member.name, member.value->u.string.ptr));
         s_ProductPreferences.UpdateKey(member.name, member.value->u.string.ptr);
     }
-    initPersist(s_ProductPreferences);
+    s_ProductPreferences.Persist();
 }
 
 void initRefreshConfiguration(const std::string& product, const std::string& portal, const char* version)
@@ -380,7 +373,7 @@ void CommonInit(const msdk_InitializationFields* fields)
             MergeEntry::CreateTable();
             initLoadTables();
             s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
-            initPersist(s_ProductPreferences);
+            s_ProductPreferences.Persist();
         }
     }
     if (!kept)
@@ -426,7 +419,7 @@ void CommonPause()
         char text[24];
         msdk_ulltoa(playtime, text, 10);
         s_UserPreferences.UpdateKey(MSDK_GLOBAL_PLAYTIME, text);
-        initPersist(s_UserPreferences);
+        s_UserPreferences.Persist();
     }
     Common_Log(MSDK_LOG_TRACE, "Leave msdk_Pause");
 }
@@ -439,7 +432,7 @@ void CommonResume()
         msdkApplicationState = 0;
         s_sessionStartTime = static_cast<uint32_t>(DeviceTime());
         RunResumeFunctions();
-        initPersist(s_UserPreferences);
+        s_UserPreferences.Persist();
         if (IsFinished(s_updateDbThread))
             initStartThread();
     }
@@ -456,7 +449,7 @@ void CommonUninit()
         Notification_Reset();
     else
         Common_Log(MSDK_LOG_ERROR, "[Init] the init thread still runs: the notification tables are kept");
-    initPersist(s_UserPreferences);
+    s_UserPreferences.Persist();
     msdk_HttpRequest::RemoveInterface();
     Analytics_Stop();
 }

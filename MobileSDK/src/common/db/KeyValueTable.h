@@ -27,8 +27,8 @@ public:
     virtual void SetMode(msdk_DBMode mode) { m_mode = mode; }
     // Writes the entries back in one transaction; false when nothing was
     // written: a table of the memory mode, no database, no entry, or a failed
-    // write (this last one logged here).
-    [[nodiscard]] virtual bool Persist() = 0;
+    // write (this last one logged here, so callers need not look).
+    virtual bool Persist() = 0;
     [[nodiscard]] virtual bool Load() = 0;
     virtual void UpdateKey(const char* key, const char* value) = 0;
     virtual void DeleteKey(const char* key) = 0;
@@ -56,7 +56,7 @@ public:
     explicit KeyValueTable(const char* name) : DBTable(name) {}
     ~KeyValueTable() override;
 
-    [[nodiscard]] bool Persist() override;
+    bool Persist() override;
     [[nodiscard]] bool Load() override;
     void UpdateKey(const char* key, const char* value) override;
     void DeleteKey(const char* key) override;

@@ -30,7 +30,7 @@ public:
     // Replaces the row of the same (network, account) and, for a
     // LAST_CONNECTED row, the network's previous one. Always true; failed
     // steps are logged.
-    [[nodiscard]] bool Persist() override;
+    bool Persist() override;
     // A row is not a key-value table: these do nothing.
     [[nodiscard]] bool Load() override { return false; }
     void UpdateKey(const char*, const char*) override {}

@@ -453,9 +453,7 @@ void AppleNotification_OnRegisterSuccess(const NSData* data)
         s.hasToken = true;
     }
     Init::s_UserPreferences.UpdateKey(MSDK_PUSH_NOTIFICATION_REGISTRATION_STATE, "1");
-    if (!Init::s_UserPreferences.Persist())
-        Common_LogT("Pn", MSDK_LOG_WARNING,
-                    "AppleNotification_OnRegisterSuccess: the state was not written to the database");
+    Init::s_UserPreferences.Persist();
     Common_LogT("Pn", MSDK_LOG_TRACE, "AppleNotification_OnRegisterSuccess: token received (%u characters)",
                 static_cast<unsigned int>(token.size()));
     if (!StartThread(s.thread, &AppleRegisterDeviceThread, nullptr, 0, "MSDK thread"))

@@ -122,8 +122,7 @@ void facebookStoreToken()
     if (SocialLoginClient::currentToken(token))
     {
         Init::s_UserPreferences.UpdateKey(MSDK_FACEBOOK_ACCESS_TOKEN, token.token.c_str());
-        if (!Init::s_UserPreferences.Persist())
-            Common_LogT(kFacebookTag, MSDK_LOG_WARNING, "[Facebook] the token was not written to the database");
+        Init::s_UserPreferences.Persist();
     }
 }
 

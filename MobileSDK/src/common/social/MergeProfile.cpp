@@ -107,8 +107,7 @@ void mergePersistRow(const char* networkName, const char* userId, const char* ex
     row.SetDate(DeviceDateTime());
     row.SetExcludedForFedId(excluded);
     row.SetEntryType(type);
-    // A row logs its own failed steps and always answers true.
-    static_cast<void>(row.Persist());
+    row.Persist();
 }
 
 // Every account of the profile declined for the other federated id.
@@ -398,8 +397,7 @@ void StoreFederatedId(const Profile& profile)
     if (!profile || profile->fedId.empty())
         return;
     Init::s_UserPreferences.UpdateKey(MSDK_USER_PROFILE_LAST_ID, profile->fedId.c_str());
-    if (!Init::s_UserPreferences.Persist())
-        Common_Log(MSDK_LOG_WARNING, "[UserProfile] the federated id was not written to the database");
+    Init::s_UserPreferences.Persist();
     for (const auto& account : profile->accounts)
         mergePersistRow(msdk_NetworkIdToStr(account.first), account.second ? account.second->userId : nullptr, nullptr,
                         MergeEntry::LAST_CONNECTED);

@@ -254,8 +254,7 @@ void weiboOnAuthorizeResponse(const WeiboClient::AuthorizeResponse& response)
                Social::RedactedToken(response.accessToken.c_str()).c_str(), expiryText.c_str());
     Init::s_UserPreferences.UpdateKey(MSDK_WEIBO_USER_TOKEN, response.accessToken.c_str());
     Init::s_UserPreferences.UpdateKey(MSDK_WEIBO_USER_TOKEN_EXPIRATION, expiryText.c_str());
-    if (!Init::s_UserPreferences.Persist())
-        Common_Log(MSDK_LOG_WARNING, "[Weibo] the token was not written to the database");
+    Init::s_UserPreferences.Persist();
     // The profile is read on a worker: the delivering thread is the main
     // thread, which must stay free (the proxy look-up needs it).
     const std::string token = response.accessToken;
@@ -515,8 +514,7 @@ void Logout()
     weiboState().connected = false;
     UserInfo_Release(weiboState().myInfo.exchange(nullptr));
     Init::s_UserPreferences.DeleteKey(MSDK_WEIBO_USER_TOKEN);
-    if (!Init::s_UserPreferences.Persist())
-        Common_Log(MSDK_LOG_WARNING, "[Weibo] the preferences were not written to the database after the logout");
+    Init::s_UserPreferences.Persist();
 }
 
 void CallFriendsList()
