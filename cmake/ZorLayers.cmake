@@ -129,22 +129,52 @@ set(ZOR_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
+# The value of the last `name=` entry of an ENVIRONMENT list (the one a test
+# runs with), or "" when there is none.
+function(zor_environment_value var environment name)
+  set(value "")
+  foreach(entry IN LISTS environment)
+    if(entry MATCHES "^${name}=(.*)$")
+      set(value "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
 # Gives the tests added by hand in the calling folder (the host's runs, the
-# tools' command lines, the fuzz corpora) the environment of every test, in
-# front of their own settings so that theirs win. The host's GL runs need it
+# tools' command lines, the fuzz corpora) the environment of every test,
+# before their own settings so that theirs win. A later ASAN_OPTIONS= or
+# UBSAN_OPTIONS= entry would replace the whole variable, so a test's own
+# sanitizer options are joined to the shared ones instead ("shared:own"; the
+# runtime takes the last value of an option). The host's GL runs need it
 # most: without it a run whose frames were all right now and then ended in
 # the leak check's crash.
 function(zor_test_environment_for_folder)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test IN LISTS tests)
-    get_test_property(${test} ENVIRONMENT env)
-    if(NOT env)
-      set(env "")
+    get_test_property(${test} ENVIRONMENT own)
+    if(NOT own)
+      set(own "")
     endif()
-    if(NOT env MATCHES "intercept_tls_get_addr=0")
-      list(PREPEND env ${ZOR_TEST_ENVIRONMENT})
-      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}")
+    # Tests that run with the shared environment already (a second call)
+    # are left as they are.
+    zor_environment_value(asan "${own}" ASAN_OPTIONS)
+    if(asan MATCHES "(^|:)intercept_tls_get_addr=0(:|$)")
+      continue()
     endif()
+    set(env ${ZOR_TEST_ENVIRONMENT})
+    foreach(entry IN LISTS own)
+      if(entry MATCHES "^(ASAN_OPTIONS|UBSAN_OPTIONS)=(.*)$")
+        set(name ${CMAKE_MATCH_1})
+        set(value "${CMAKE_MATCH_2}")
+        zor_environment_value(shared "${ZOR_TEST_ENVIRONMENT}" ${name})
+        list(FILTER env EXCLUDE REGEX "^${name}=")
+        list(APPEND env "${name}=${shared}:${value}")
+      else()
+        list(APPEND env "${entry}")
+      endif()
+    endforeach()
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}")
   endforeach()
 endfunction()
 

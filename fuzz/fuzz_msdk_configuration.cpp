@@ -59,8 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(preferences.GetValue(MSDK_CACERT_FIELD, value) && value == "1234");
     if (answer != MobileSDKAPI::Init::CONFIGURATION_APPLIED)
     {
-        const size_t count = preferences.GetTable().size();
-        DBManager::GetInstance().ReleaseHandler();
+        size_t count = 0;
+        {
+            const DBManager::HandlerLock lock;
+            count = preferences.GetTable(lock).size();
+        }
         check(count == 3 && preferences.GetValue("seed", value) && value == "kept");
     }
     return 0;

@@ -18,9 +18,8 @@ namespace
 {
 KeyValueTable::Entries fuzzDumpEntries(KeyValueTable& table)
 {
-    KeyValueTable::Entries copy = table.GetTable();
-    DBManager::GetInstance().ReleaseHandler();
-    return copy;
+    const DBManager::HandlerLock lock;
+    return table.GetTable(lock);
 }
 } // namespace
 
@@ -44,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char* dump = table.Export(&length);
     check(dump != nullptr);
     UserPreferences again;
-    // The fuzzer only looks for crashes and leaks.
-    static_cast<void>(again.Import(dump, length));
+    // The entries are taken all the same; false, as no database is connected
+    // for the Persist that ends Import.
+    check(!again.Import(dump, length));
     msdk_Free(dump);
     check(fuzzDumpEntries(again) == first);
     return 0;

@@ -167,11 +167,12 @@ public:
     void WavToolbox_resetSettings() override;
     void WavToolbox_setSilenceThreshold(f32 window, f32 levelDb) override;
     void WavToolbox_setFadeDuration(f32 seconds) override;
-    // Cleans the source into the destination (both bare names): false only
-    // when the source is no WAV file.
+    // Cleans the source into the destination (both bare names): false when
+    // the source is no WAV file or the destination cannot be written whole
+    // (logged by the cleaner).
     bool WavToolbox_copyWithoutSilence(const char* destination, const char* source) override;
     // The same without trimming the start: answers the seconds cut at the
-    // end, 0 when the source is no WAV file.
+    // end, 0 when the cleaner fails as above.
     f32 WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source) override;
     const AudioSDK::CaptureParameters& getCaptureParameters() const { return *m_captureParameters; }
     const AudioSDK::WavToolboxSettings& getWavToolboxSettings() const { return *m_wavSettings; }
@@ -279,9 +280,10 @@ private:
     // database (init), and its release (destroy).
     void loadConfig();
     void releaseConfig();
-    // Logs a package that is not loaded and leaves *outId as it was, so that
-    // it is tried again; callers need not look at the result.
-    bool loadPackageFile(const char* path, u32* outId);
+    // Loads one package and keeps its id in *outId (when given); a package
+    // that is not loaded is logged and leaves *outId as it was, so that it
+    // is tried again.
+    void loadPackageFile(const char* path, u32* outId);
     void loadEpisodePackages(u32 episode);
     void treatEndOfEvent();
     // The voice tools' modules, set up whether or not the engine started.

@@ -290,7 +290,7 @@ void Adapter_WWISE::fastDestroy()
 
 // ---- Packages ----
 
-bool Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
+void Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
 {
     u32 id = 0;
     const SoundEngine::Result result = m_ioDevice->LoadFilePackage(path, id);
@@ -299,11 +299,10 @@ bool Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
     if (result != SoundEngine::Result_Success && result != SoundEngine::Result_InvalidLanguage)
     {
         ZOR_LOG_INFO("[Adapter_WWISE] package \"%s\" not loaded (%d)", path, result);
-        return false;
+        return;
     }
     if (outId)
         *outId = id;
-    return true;
 }
 
 void Adapter_WWISE::loadDefaultPackage()

@@ -162,7 +162,8 @@ public:
     virtual void WavToolbox_setSilenceThreshold(f32 start, f32 end) = 0;
     virtual void WavToolbox_setFadeDuration(f32 seconds) = 0;
     virtual bool WavToolbox_copyWithoutSilence(const char* source, const char* target) = 0;
-    // The seconds of silence cut at the end; 0 when the source cannot be read.
+    // The seconds of silence cut at the end; 0 when the source cannot be read
+    // or the destination cannot be written.
     virtual f32 WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source) = 0;
     virtual ZOR_LANGUAGE getCurrentLanguage() = 0;
     void onEvent(Event* event) override = 0;

@@ -22,18 +22,22 @@ GameCenterModuleListener::~GameCenterModuleListener()
 
 bool GameCenterModuleListener::registerGameCenterModuleEvent()
 {
-    if (m_registered || !liveGameCenter())
-        return m_registered;
-    m_registered = liveGameCenter()->addListener(this);
+    if (m_registered)
+        return true;
+    if (GameCenterAchievements* module = liveGameCenter())
+        m_registered = module->addListener(this);
     return m_registered;
 }
 
 void GameCenterModuleListener::unregisterGameCenterModuleEvent()
 {
-    if (!m_registered || !liveGameCenter())
+    if (!m_registered)
+        return;
+    GameCenterAchievements* module = liveGameCenter();
+    if (!module)
         return;
     m_registered = false;
-    liveGameCenter()->removeListener(this);
+    module->removeListener(this);
 }
 
 FacebookModuleListener::FacebookModuleListener(bool registerNow)
@@ -50,18 +54,22 @@ FacebookModuleListener::~FacebookModuleListener()
 
 bool FacebookModuleListener::registerFacebookModuleEvent()
 {
-    if (m_registered || !liveFacebook())
-        return m_registered;
-    m_registered = liveFacebook()->addListener(this);
+    if (m_registered)
+        return true;
+    if (FacebookModuleEvents* module = liveFacebook())
+        m_registered = module->addListener(this);
     return m_registered;
 }
 
 void FacebookModuleListener::unregisterFacebookModuleEvent()
 {
-    if (!m_registered || !liveFacebook())
+    if (!m_registered)
+        return;
+    FacebookModuleEvents* module = liveFacebook();
+    if (!module)
         return;
     m_registered = false;
-    liveFacebook()->removeListener(this);
+    module->removeListener(this);
 }
 
 Friend::Friend(const String8& name, const PlatformID& platformId, FriendInfo* info)
@@ -83,18 +91,24 @@ FriendsMSDKModuleListener::~FriendsMSDKModuleListener()
 
 void FriendsMSDKModuleListener::registerFriendsMSDKModuleEvent()
 {
-    if (m_registered || !liveFriendsMSDK())
+    if (m_registered)
+        return;
+    FriendsMSDKModuleEvents* module = liveFriendsMSDK();
+    if (!module)
         return;
     m_registered = true;
-    liveFriendsMSDK()->addListener(this);
+    module->addListener(this);
 }
 
 void FriendsMSDKModuleListener::unregisterFriendsMSDKModuleEvent()
 {
-    if (!m_registered || !liveFriendsMSDK())
+    if (!m_registered)
+        return;
+    FriendsMSDKModuleEvents* module = liveFriendsMSDK();
+    if (!module)
         return;
     m_registered = false;
-    liveFriendsMSDK()->removeListener(this);
+    module->removeListener(this);
 }
 
 TwitterModuleListener::TwitterModuleListener(bool registerNow)
@@ -111,18 +125,24 @@ TwitterModuleListener::~TwitterModuleListener()
 
 void TwitterModuleListener::registerTwitterModuleEvent()
 {
-    if (m_registered || !liveTwitter())
+    if (m_registered)
+        return;
+    TwitterModuleEvents* module = liveTwitter();
+    if (!module)
         return;
     m_registered = true;
-    liveTwitter()->addListener(this);
+    module->addListener(this);
 }
 
 void TwitterModuleListener::unregisterTwitterModuleEvent()
 {
-    if (!m_registered || !liveTwitter())
+    if (!m_registered)
+        return;
+    TwitterModuleEvents* module = liveTwitter();
+    if (!module)
         return;
     m_registered = false;
-    liveTwitter()->removeListener(this);
+    module->removeListener(this);
 }
 
 LocalNotification::MSDKNotificationInternal::MSDKNotificationInternal() : m_sdk(liveLocalNotificationSDK())

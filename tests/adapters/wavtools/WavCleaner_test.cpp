@@ -7,9 +7,12 @@
 #include "adapters/Adapter_WWISE/AudioSDK/WavFile.h"
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace ZOR;
 using namespace ZOR::AudioSDK;
@@ -85,6 +88,87 @@ TEST(WavCleaner, QuietFilesAreCopiedAndOtherFormatsLeftAlone)
     // Only a source that cannot be read fails.
     EXPECT_FALSE(cleaner.run(untouched.c_str(), (folder / "absent.wav").c_str()));
     EXPECT_FALSE(cleaner.run(untouched.c_str(), wavFixture("align0.wav").c_str()));
+}
+
+// Lowers the largest size a file of this process may reach, and ignores the
+// signal a write beyond it raises, so that the write fails instead.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = SIG_DFL;
+};
+
+// A copy that cannot be written whole is a failure, wherever the writing
+// stops: creating the file, its header, its samples, or the sizes written
+// into the headers on closing (a file with wrong sizes is no copy).
+TEST(WavCleaner, EveryFailureToWriteTheCopyIsReported)
+{
+    TempFolder folder("wav_unwritable");
+    // 10 stereo frames: 40 bytes of samples, held in the stream's buffer
+    // until closing.
+    const std::string small = folder / "small.wav";
+    writeWav(small, pcm16(2, 16000), std::vector<i16>(20, 3));
+    // 64 KiB of samples: written through while copying.
+    const std::string large = folder / "large.wav";
+    writeWav(large, pcm16(2, 16000), std::vector<i16>(32 * 1024, 3));
+    const std::string out = folder / "out.wav";
+    const struct
+    {
+        const char* what;
+        std::string destination;
+        const std::string& source;
+        rlim_t sizeLimit; // 0 for none
+    } cases[] = {
+        {"no folder to create it in", folder / "absent/out.wav", small, 0},
+        {"a device that takes no byte", "/dev/full", small, 0},
+        {"samples beyond the size limit", out, large, 1024},
+        {"sizes beyond the size limit", out, small, 60},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.destination == "/dev/full" && !std::filesystem::exists(c.destination))
+            continue;
+        ZOR::Test::LogLines log;
+        WavCleaner cleaner;
+        bool done = true;
+        if (c.sizeLimit != 0)
+        {
+            FileSizeLimit limit(c.sizeLimit);
+            done = cleaner.run(c.destination.c_str(), c.source.c_str());
+        }
+        else
+        {
+            done = cleaner.run(c.destination.c_str(), c.source.c_str());
+        }
+        EXPECT_FALSE(done);
+        EXPECT_FALSE(log.m_lines.empty());
+    }
+
+    // The same copies without a limit succeed.
+    WavCleaner cleaner;
+    ASSERT_TRUE(cleaner.run(out.c_str(), small.c_str()));
+    EXPECT_EQ(readBytes(out), readBytes(small));
+    ASSERT_TRUE(cleaner.run(out.c_str(), large.c_str()));
+    EXPECT_EQ(readBytes(out), readBytes(large));
 }
 
 // The window and fade frame counts divide the analysis and the gain step:

@@ -122,6 +122,48 @@ TEST(WavFile, HeadersWithoutAReadableSampleLayoutAreRefused)
     }
 }
 
+// The rate and the frame size size the buffers of the sample readers: a
+// header beyond the bounds is refused, with a log line, before anything is
+// allocated from it.
+TEST(WavFile, RatesAndChannelCountsBeyondTheBoundsAreRefused)
+{
+    TempFolder folder("wav_bounds");
+    const struct
+    {
+        u32 rate;
+        u16 channels;
+        bool opens;
+    } cases[] = {
+        {MaxWavSampleRate, 2, true},   {MaxWavSampleRate + 1, 2, false},   {0xFFFFFFFFu, 1, false},
+        {48000, MaxWavChannels, true}, {48000, MaxWavChannels + 1, false}, {48000, 0xFFFF / 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
+        AudioStructs::WaveFormatExtensible format;
+        format.formatTag = AudioStructs::WaveFormatTag_PCM;
+        format.channels = c.channels;
+        format.samplesPerSec = c.rate;
+        format.bitsPerSample = 16;
+        format.blockAlign = static_cast<u16>(2 * c.channels);
+        format.avgBytesPerSec = c.rate * format.blockAlign;
+        const std::string path = folder / "bounds.wav";
+        {
+            WavWriter writer;
+            ASSERT_TRUE(writer.open(path.c_str()));
+            ASSERT_TRUE(writer.writeHeader(format));
+            const std::string frame(format.blockAlign, '\x11');
+            ASSERT_TRUE(writer.writeData(frame.data(), format.blockAlign));
+            ASSERT_TRUE(writer.close());
+        }
+        ZOR::Test::LogLines log;
+        WavReader reader;
+        EXPECT_EQ(reader.open(path.c_str()), c.opens);
+        EXPECT_EQ(reader.isOpen(), c.opens);
+        EXPECT_EQ(log.m_lines.empty(), c.opens);
+    }
+}
+
 TEST(WavFile, PathsLongerThanTheLimitAreRefused)
 {
     const std::string longPath = "/tmp/" + std::string(MaxWavPathLength, 'a') + ".wav";

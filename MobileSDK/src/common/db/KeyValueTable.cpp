@@ -194,9 +194,8 @@ bool KeyValueTable::GetValue(const char* key, std::string& out)
     return true;
 }
 
-KeyValueTable::Entries& KeyValueTable::GetTable()
+KeyValueTable::Entries& KeyValueTable::GetTable(const DBManager::HandlerLock&)
 {
-    DBManager::GetInstance().GetHandler();
     return m_entries;
 }
 

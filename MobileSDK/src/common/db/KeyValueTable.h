@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/db/DBManager.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +25,9 @@ public:
 
     virtual void SetName(const char* name) { m_name = name; }
     virtual void SetMode(msdk_DBMode mode) { m_mode = mode; }
+    // Writes the entries back in one transaction; false when nothing was
+    // written: a table of the memory mode, no database, no entry, or a failed
+    // write (this last one logged here, so callers need not look).
     virtual bool Persist() = 0;
     [[nodiscard]] virtual bool Load() = 0;
     virtual void UpdateKey(const char* key, const char* value) = 0;
@@ -62,9 +67,8 @@ public:
 
     // The value as a string; false (and out emptied) when the key is absent.
     bool GetValue(const char* key, std::string& out);
-    // The entries with the database lock held: the caller releases it with
-    // DBManager::ReleaseHandler.
-    Entries& GetTable();
+    // The entries, for as long as the caller holds the database lock.
+    Entries& GetTable(const DBManager::HandlerLock& lock);
     bool IsLoaded() const { return m_loaded; }
     // Forgets the entries in memory only (tests: a new launch).
     void Forget();

@@ -131,7 +131,11 @@ bool WavCleaner::run(const char* destination, const char* source)
 
     WavWriter writer;
     if (!writer.open(destination) || !writer.writeHeader(format))
-        return true;
+    {
+        ZOR_LOG_ERROR("WavCleaner: %s could not be started", destination);
+        static_cast<void>(writer.close());
+        return false;
+    }
     reader.gotoChunk("data");
     if (first != 0 && last != 0)
     {
@@ -192,7 +196,13 @@ bool WavCleaner::run(const char* destination, const char* source)
             remaining -= got;
         }
     }
-    writer.close();
+    // The sizes in the headers are written on closing: a file without them
+    // is no copy.
+    if (!writer.close())
+    {
+        ZOR_LOG_ERROR("WavCleaner: %s could not be finished", destination);
+        return false;
+    }
     return true;
 }
 } // namespace ZOR::AudioSDK

@@ -29,8 +29,11 @@ public:
     f32 getFadeDuration() const { return m_fade; }
     void setTrimStart(bool trim) { m_trimStart = trim; }
 
-    // Cleans source into destination; false only when the source cannot be
-    // opened as a WAV file.
+    // Cleans source into destination; false, with a log line, when the
+    // source cannot be opened as a WAV file or when any part of the
+    // destination (its creation, its header, its samples, its sizes written
+    // on closing) cannot be written. A source left alone writes nothing and
+    // answers true.
     bool run(const char* destination, const char* source);
 
     // Seconds cut after the voice by the last run; 0 before any.

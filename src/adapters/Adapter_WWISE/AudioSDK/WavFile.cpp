@@ -135,6 +135,13 @@ bool WavReader::open(const char* path)
     // nothing sensible is refused here.
     if (const char* why = AudioStructs::checkSampleLayout(m_format))
         return fail(path, why);
+    if (m_format.samplesPerSec > MaxWavSampleRate || m_format.channels > MaxWavChannels)
+    {
+        ZOR_LOG_ERROR("wav: '%s' refused: %u samples a second and %u channels, beyond %u and %u", path,
+                      m_format.samplesPerSec, static_cast<u32>(m_format.channels), MaxWavSampleRate, MaxWavChannels);
+        close();
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,10 @@ namespace ZOR::AudioSDK
 {
 // Paths of the voice tools hold at most this many characters.
 constexpr u32 MaxWavPathLength = 1023;
+// The readers of the samples size their buffers from the rate and the frame
+// size: a file beyond these is refused rather than asking for gigabytes.
+constexpr u32 MaxWavSampleRate = 384000;
+constexpr u32 MaxWavChannels = 64;
 
 class WavWriter
 {
@@ -54,7 +58,8 @@ public:
     // of 44 or more, 20 for 20 to 43, 16 for exactly 16). Fails, closed and
     // with a log line, on any mismatch or short read, and on a format no
     // sample can be read with: rate 0, no channel, or a block align that is
-    // 0 or not channels x bits / 8.
+    // 0 or not channels x bits / 8; also on a rate above MaxWavSampleRate or
+    // more than MaxWavChannels channels.
     [[nodiscard]] bool open(const char* path);
     // Walks the chunks from offset 12 (one pad byte before a chunk at an odd
     // offset) to the chunk id; its size with the read position at its data,
