@@ -1,7 +1,7 @@
 #include "adapters/AdapterEngineHooks.h"
 
 #include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
-#include "engine/hooks/DlcTransferHooks.h"
+#include "engine/hooks/EngineHooks.h"
 
 namespace ZOR
 {
@@ -11,12 +11,11 @@ void installAdapterEngineHooks()
     // platform downloads.
     DlcTransferHooks transfers;
     transfers.recordTransferError = &recordDlcTransferError;
-    setDlcTransferHooks(transfers);
-    ZOR_ASSERT_HOOKS_WHOLE(dlcTransferHooks());
+    hooks::installHookTables(AdapterHookTables{transfers});
 }
 
 void removeAdapterEngineHooks()
 {
-    setDlcTransferHooks({});
+    hooks::removeHookTables<AdapterHookTables>();
 }
 } // namespace ZOR

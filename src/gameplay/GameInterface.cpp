@@ -1,6 +1,5 @@
 #include "gameplay/GameInterface.h"
 #include "gameplay/Components/Dialog/DialogInstructions.h"
-#include "gameplay/EngineHooksInstall.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -10,15 +9,11 @@
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
-#include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
-#include "engine/actors/components/KeepAliveComponent.h"
-#include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
-#include "engine/file/DlcManager.h"
 #include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/DlcHooks.h"
 #include "engine/hooks/RegistryHooks.h"
@@ -30,7 +25,6 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
-#include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
@@ -41,11 +35,7 @@
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/ActorPlug/ActorPlugBaseController.h"
-#include "gameplay/Components/Dialog/DialogActorComponent.h"
-#include "gameplay/Components/Dialog/DialogSoundDescriptorComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
-#include "gameplay/Components/Misc/LinkComponent.h"
-#include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
@@ -53,7 +43,6 @@
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/EngineHooksInstall.h"
 #include "gameplay/GameInterface_Registration.h"
-#include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
@@ -462,17 +451,8 @@ GameInterface* createLibraryGameInterface()
     return new (MemoryId::mId_Blackboard) LibraryGameInterface();
 }
 
-void deleteGameInterface(GameInterface* gameInterface)
-{
-    delete gameInterface;
-}
-
-void deleteCheatManager(CheatManager* cheatManager)
-{
-    delete cheatManager;
-}
-
-// The registry's way to make and delete a gameplay manager.
+// The registry's way to make and delete a gameplay manager (and to delete
+// the game interface and the cheat manager it holds).
 template <typename T>
 T* createManager()
 {
@@ -625,8 +605,8 @@ RegistryHooks makeRegistryHooks()
     hooks.destroyRegionsManager = &destroyManager<RegionsManager>;
     hooks.createSceneConfigManager = &createManager<SceneConfigManager>;
     hooks.destroySceneConfigManager = &destroyManager<SceneConfigManager>;
-    hooks.destroyGameInterface = &deleteGameInterface;
-    hooks.destroyCheatManager = &deleteCheatManager;
+    hooks.destroyGameInterface = &destroyManager<GameInterface>;
+    hooks.destroyCheatManager = &destroyManager<CheatManager>;
     return hooks;
 }
 

@@ -156,6 +156,7 @@ void InitFactory::installEngineHooks()
     RegistryPlatformHooks hooks;
     hooks.createThreadManager = &makeRegistryThreadManager;
     setRegistryPlatformHooks(hooks);
+    ZOR_ASSERT_HOOKS_WHOLE(registryPlatformHooks());
 }
 
 InitFactory::InitFactory()

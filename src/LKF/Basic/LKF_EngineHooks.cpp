@@ -8,23 +8,16 @@
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "engine/hooks/GameSocialHooks.h"
-#include "engine/hooks/InputHooks.h"
-#include "engine/hooks/SequenceGameHooks.h"
-#include "gameplay/hooks/DetectorHooks.h"
-#include "gameplay/hooks/FluidCharacterHooks.h"
+#include "engine/hooks/EngineHooks.h"
 
 namespace ZOR
 {
 void LKF_installEngineHooks()
 {
-    // Sequence and input hooks.
+    // Cut scenes may be skipped, and a seen one is recorded in the save data.
     SequenceGameHooks sequence;
     sequence.canInterrupt = &LKF_GameDataManager::canInterruptCutSceneCallback;
     sequence.alreadySeen = &LKF_GameDataManager::cutSceneAlreadySeenCallback;
-    setSequenceGameHooks(sequence);
-    setInputHooks(makeLKFInputHooks());
-    // Online, social and gameplay hooks.
     // The platform adapters run the social managers' updates and the local
     // notifications' background and foreground steps.
     GameSocialHooks social;
@@ -33,32 +26,19 @@ void LKF_installEngineHooks()
     social.updateTwitter = &LKF_SocialTWManager::updateInstance;
     social.addHistoricalFacts = &LKF_PushLocalNotification_Manager::addHistoricalFactsOfInstance;
     social.cancelAllLocalNotifications = &LKF_PushLocalNotification_Manager::cancelAllOfInstance;
-    setGameSocialHooks(social);
     // The shared AI helpers refresh a generic detector when they hand a
     // detection over.
     DetectorHooks detectors;
     detectors.refreshDetector = &refreshGenericDetector;
-    setDetectorHooks(detectors);
     // The fluids reach the main character's fluid list.
     FluidCharacterHooks fluids;
     fluids.listFluid = &LKF_Tavish::listFluid;
     fluids.unlistFluid = &LKF_Tavish::unlistFluid;
-    setFluidCharacterHooks(fluids);
-    ZOR_ASSERT_HOOKS_WHOLE(sequenceGameHooks());
-    ZOR_ASSERT_HOOKS_WHOLE(inputHooks());
-    ZOR_ASSERT_HOOKS_WHOLE(gameSocialHooks());
-    ZOR_ASSERT_HOOKS_WHOLE(detectorHooks());
-    ZOR_ASSERT_HOOKS_WHOLE(fluidCharacterHooks());
+    hooks::installHookTables(LKF_HookTables{sequence, makeLKFInputHooks(), social, detectors, fluids});
 }
 
 void LKF_removeEngineHooks()
 {
-    // Sequence and input hooks.
-    setSequenceGameHooks({});
-    setInputHooks({});
-    // Online, social and gameplay hooks.
-    setGameSocialHooks({});
-    setDetectorHooks({});
-    setFluidCharacterHooks({});
+    hooks::removeHookTables<LKF_HookTables>();
 }
 } // namespace ZOR

@@ -72,7 +72,6 @@ void LKF_GameInterface::setStepObserver(StepObserver observer, void* user)
 LKF_GameInterface::LKF_GameInterface()
     : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners"))
 {
-    LKF_installEngineHooks();
     GenericDetectorComponent::setConditionerFactory(m_genericDetectConditioners);
 }
 
@@ -82,7 +81,6 @@ LKF_GameInterface::~LKF_GameInterface()
         GenericDetectorComponent::setConditionerFactory(nullptr);
     delete m_genericDetectConditioners;
     m_genericDetectConditioners = nullptr;
-    LKF_removeEngineHooks();
 }
 
 void LKF_GameInterface::initFactories()

@@ -49,6 +49,10 @@ bool hasDotStep(const char* text)
         step = end + 1;
     }
 }
+
+// Mobile file managers alive: the adapters' tables stay installed until the
+// last one goes.
+u32 s_liveManagers = 0;
 } // namespace
 
 FileManager_ZOR_iOS::FileManager_ZOR_iOS()
@@ -57,12 +61,15 @@ FileManager_ZOR_iOS::FileManager_ZOR_iOS()
     // The adapters' tables: episode files failing their checks are fetched
     // again through our downloads.
     installAdapterEngineHooks();
+    ++s_liveManagers;
 }
 
 FileManager_ZOR_iOS::~FileManager_ZOR_iOS()
 {
     shutdown();
     releaseAsyncDownload();
+    if (--s_liveManagers == 0)
+        removeAdapterEngineHooks();
 }
 
 void FileManager_ZOR_iOS::startup()

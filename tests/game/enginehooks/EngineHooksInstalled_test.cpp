@@ -1,7 +1,8 @@
 // The whole program's installation: once every layer has installed its
 // tables from its one install function, as the host does at start-up, no
 // entry of any table the engine or the gameplay layer reads from above is
-// left unset.
+// left unset, and each layer's removal empties its own tables and no other.
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "adapters/AdapterEngineHooks.h"
@@ -15,34 +16,41 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ZOR
 {
 namespace
 {
-template <class Tables>
-void collectUnset(const Tables& tables, std::vector<std::string>& unset, unsigned& entries)
+using Test::installedEntries;
+using Test::unsetEntries;
+
+// A layer with a removal: the function and what it must empty.
+struct RemovableLayer
 {
-    std::apply(
-        [&](const auto&... table)
-        {
-            (table.forEachEntry(
-                 [&](const char* entry, bool installed)
-                 {
-                     ++entries;
-                     if (!installed)
-                         unset.push_back(std::string(std::remove_cvref_t<decltype(table)>::kName) + "::" + entry);
-                 }),
-             ...);
-        },
-        tables);
+    const char* name;
+    void (*remove)();
+    std::vector<std::string> (*installed)();
+    std::vector<std::string> (*unset)();
+};
+
+template <class Tables>
+constexpr RemovableLayer layer(const char* name, void (*remove)())
+{
+    return {name, remove, &installedEntries<Tables>, &unsetEntries<Tables>};
 }
+
+const RemovableLayer kRemovableLayers[] = {
+    layer<LKF_HookTables>("game", &LKF_removeEngineHooks),
+    layer<gameplay::LayerHookTables>("gameplay", &gameplay::removeEngineHooks),
+    layer<AdapterHookTables>("adapters", &removeAdapterEngineHooks),
+    layer<std::tuple<OnlineModuleHooks>>("online", &online::removeEngineHooks),
+};
 
 TEST(EngineHooksInstalled, EveryLayerInstalledLeavesNoEntryOfAnyTableUnset)
 {
-    const ZOR::Test::EngineHooksScope engine;
-    const ZOR::Test::EngineHooksScope gameplayScope;
+    const ZOR::Test::EngineHooksScope scope;
     hooks::clearEngineHooks();
 
     // In the host's order: the application's, the adapters', the gameplay
@@ -54,18 +62,19 @@ TEST(EngineHooksInstalled, EveryLayerInstalledLeavesNoEntryOfAnyTableUnset)
     LKF_installEngineHooks();
     online::installEngineHooks();
 
-    std::vector<std::string> unset;
-    unsigned entries = 0;
-    collectUnset(hooks::saveEngineHooks(), unset, entries);
-    collectUnset(hooks::saveGameplayHooks(), unset, entries);
-    EXPECT_EQ(unset, std::vector<std::string>{});
-    EXPECT_GT(entries, 0u);
+    EXPECT_EQ(unsetEntries<hooks::EngineHookTables>(), std::vector<std::string>{});
+    EXPECT_EQ(unsetEntries<hooks::GameplayHookTables>(), std::vector<std::string>{});
+    EXPECT_NE(installedEntries<hooks::EngineHookTables>(), std::vector<std::string>{});
 
-    // Each layer's removal empties its own tables again.
-    LKF_removeEngineHooks();
-    gameplay::removeEngineHooks();
-    EXPECT_EQ(fluidCharacterHooks().listFluid, nullptr);
-    EXPECT_EQ(worldGameplayHooks().updateStims, nullptr);
+    // Each layer's removal empties its own tables and leaves the layers not
+    // yet removed whole.
+    for (auto removed = std::begin(kRemovableLayers); removed != std::end(kRemovableLayers); ++removed)
+    {
+        removed->remove();
+        EXPECT_EQ(removed->installed(), std::vector<std::string>{}) << removed->name;
+        for (auto kept = removed + 1; kept != std::end(kRemovableLayers); ++kept)
+            EXPECT_EQ(kept->unset(), std::vector<std::string>{}) << kept->name << " after removing " << removed->name;
+    }
 }
 } // namespace
 } // namespace ZOR

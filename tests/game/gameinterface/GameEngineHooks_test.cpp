@@ -1,16 +1,17 @@
 // The game's install function fills every entry of the tables the game owns
-// and its removal empties them; the game interface installs them while it
-// exists.
+// and its removal empties them; the program installs them for the whole run,
+// and the game interface leaves them as they are.
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
+#include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "engine/hooks/GameSocialHooks.h"
-#include "gameplay/hooks/DetectorHooks.h"
-#include "gameplay/hooks/FluidCharacterHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,39 +19,39 @@ namespace ZOR
 {
 namespace
 {
-// "Table::entry" of every entry of the game's tables that is not installed.
-std::vector<std::string> unsetGameEntries()
-{
-    std::vector<std::string> unset;
-    const auto collect = [&unset](const auto& table)
-    {
-        table.forEachEntry(
-            [&](const char* entry, bool installed)
-            {
-                if (!installed)
-                    unset.push_back(std::string(std::remove_cvref_t<decltype(table)>::kName) + "::" + entry);
-            });
-    };
-    collect(gameSocialHooks());
-    collect(detectorHooks());
-    collect(fluidCharacterHooks());
-    return unset;
-}
+using Test::installedEntries;
+using Test::unsetEntries;
 
 TEST(GameEngineHooks, InstallFillsEveryEntryOfTheGameTablesAndRemoveEmptiesThem)
 {
-    ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::EngineHooksScope scope;
     LKF_removeEngineHooks();
-    EXPECT_EQ(unsetGameEntries().size(), 8u);
+    EXPECT_EQ(installedEntries<LKF_HookTables>(), std::vector<std::string>{});
     LKF_installEngineHooks();
-    EXPECT_EQ(unsetGameEntries(), std::vector<std::string>{});
+    EXPECT_EQ(unsetEntries<LKF_HookTables>(), std::vector<std::string>{});
     LKF_removeEngineHooks();
-    EXPECT_EQ(unsetGameEntries().size(), 8u);
+    EXPECT_EQ(installedEntries<LKF_HookTables>(), std::vector<std::string>{});
+}
+
+// Made and deleted, the game interface neither installs the game's tables
+// nor removes what the program installed.
+TEST(GameEngineHooks, TheGameInterfaceLeavesTheTablesAsTheProgramInstalledThem)
+{
+    const ZOR::Test::EngineHooksScope scope;
+    LKF_removeEngineHooks();
+    auto game = std::make_unique<LKF_GameInterface>();
+    EXPECT_EQ(installedEntries<LKF_HookTables>(), std::vector<std::string>{});
+    game.reset();
+
+    LKF_installEngineHooks();
+    game = std::make_unique<LKF_GameInterface>();
+    game.reset();
+    EXPECT_EQ(unsetEntries<LKF_HookTables>(), std::vector<std::string>{});
 }
 
 TEST(GameEngineHooks, TheSocialEntriesReachTheManagersWhileTheyExist)
 {
-    ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::EngineHooksScope scope;
     LKF_installEngineHooks();
     // No manager: nothing happens.
     ASSERT_EQ(LKF_SocialTWManager::s_instance, nullptr);

@@ -3,7 +3,9 @@
 // steps it reports), the managers that exist in between, and start-up
 // failing when a manager cannot be made.
 
+#include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_CameraControllerManager.h"
+#include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameStatsManager.h"
@@ -60,6 +62,9 @@ class GameInterfaceLifecycle : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The game's tables, which the program installs before the engine
+        // starts.
+        LKF_installEngineHooks();
         Singletons::m_this->m_eventManager = &m_events;
         gameplay::installLKFGameInterface();
         LKF_GameInterface::setStepObserver(&recordStep, &m_trace);
@@ -88,6 +93,7 @@ protected:
         return steps;
     }
 
+    ZOR::Test::EngineHooksScope m_hooks;
     EventManager m_events;
     Trace m_trace;
     LKF_GameInterface* m_game = nullptr;

@@ -2,15 +2,12 @@
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
-#include "engine/hooks/EngineHooks.h"
 #include "engine/singleton/Singletons.h"
 
 #include "EngineHooksScope.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
 #include <vector>
 
 namespace ZOR
@@ -26,30 +23,14 @@ struct PadActivationRecorder : public IEventListener
     }
     std::vector<bool> connected;
 };
-
-std::string entriesOf(bool installed)
-{
-    static const std::set<std::string> tables = {"SequenceGameHooks", "InputHooks"};
-    std::string names;
-    hooks::forEachEngineHookEntry(
-        [&names, installed](const char* table, const char* entry, bool isInstalled)
-        {
-            if (tables.count(table) != 0 && isInstalled == installed)
-                names += std::string(table) + "::" + entry + " ";
-        });
-    return names;
-}
 } // namespace
 
 // The game answers for its sequences (every one may be skipped, a seen one
-// is recorded in its save data) and announces pad control as its own event;
-// removing empties both tables.
+// is recorded in its save data) and announces pad control as its own event.
 TEST(LKFSequenceInputHooks, TheGameAnswersSequencesAndAnnouncesPadControl)
 {
     const ZOR::Test::EngineHooksScope scope;
-    hooks::clearEngineHooks();
     LKF_installEngineHooks();
-    EXPECT_EQ(entriesOf(false), "");
     EXPECT_TRUE(sequenceGameHooks().canInterrupt(nullptr));
 
     EventManager events;
@@ -64,8 +45,5 @@ TEST(LKFSequenceInputHooks, TheGameAnswersSequencesAndAnnouncesPadControl)
     Singletons::m_this->m_eventManager = previous;
     events.unregisterEvent(LKF_EventActivateGamePad::GetClassCRCStatic(), &recorder);
     EXPECT_EQ(recorder.connected, (std::vector<bool>{true, false}));
-
-    LKF_removeEngineHooks();
-    EXPECT_EQ(entriesOf(true), "");
 }
 } // namespace ZOR

@@ -4,9 +4,9 @@
 #include "gameplay/EngineHooksInstall.h"
 #include <gtest/gtest.h>
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,20 +15,15 @@ namespace ZOR::Test
 {
 namespace
 {
-struct TableEntries
+// The engine tables with at least one entry installed.
+std::set<std::string> touchedTables()
 {
-    std::vector<std::string> installed;
-    std::vector<std::string> missing;
-};
-
-std::map<std::string, TableEntries> entriesByTable()
-{
-    std::map<std::string, TableEntries> tables;
+    std::set<std::string> tables;
     hooks::forEachEngineHookEntry(
-        [&tables](const char* table, const char* entry, bool installed)
+        [&tables](const char* table, const char*, bool installed)
         {
-            TableEntries& entries = tables[table];
-            (installed ? entries.installed : entries.missing).emplace_back(entry);
+            if (installed)
+                tables.insert(table);
         });
     return tables;
 }
@@ -39,33 +34,23 @@ TEST(GameplayEngineHooks, EveryTableTheLayerInstallsIsWholeAndItsRemovalEmptiesI
     hooks::clearEngineHooks();
     gameplay::installEngineHooks();
 
-    const std::map<std::string, TableEntries> first = entriesByTable();
-    std::set<std::string> touched;
-    for (const auto& [table, entries] : first)
-    {
-        if (entries.installed.empty())
-            continue;
-        touched.insert(table);
-        EXPECT_TRUE(entries.missing.empty()) << table << " is installed without " << entries.missing.size()
-                                             << " entries, the first " << entries.missing.front();
-    }
-    for (const char* table : {"ActorComponentHooks", "AnimationHooks", "BasicIKRendererHooks", "CameraGameplayHooks",
-                              "DlcHooks", "FriseHooks", "GameMaterialHooks", "GraphicComponentHooks",
-                              "LinkComponentHooks", "RegistryHooks", "WorldGameplayHooks"})
-        EXPECT_EQ(touched.count(table), 1u) << table;
-    // The tables of the other layers are theirs to install.
-    for (const char* table : {"RegistryPlatformHooks", "DlcTransferHooks"})
-        EXPECT_EQ(touched.count(table), 0u) << table;
+    EXPECT_EQ(unsetEntries<gameplay::LayerHookTables>(), std::vector<std::string>{});
+    // Exactly these tables: the other layers' (the platform's registry
+    // table, the adapters' transfers, the game's and the online layer's) are
+    // theirs to install.
+    EXPECT_EQ(touchedTables(),
+              (std::set<std::string>{"ActorComponentHooks", "AnimationHooks", "AudioAdapterHooks",
+                                     "BasicIKRendererHooks", "CameraGameplayHooks", "DlcHooks", "FriseHooks",
+                                     "GameMaterialHooks", "GraphicComponentHooks", "LinkComponentHooks",
+                                     "RegistryHooks", "RewardGameHooks", "SequenceEventHooks", "SequencePlayerHooks",
+                                     "TRCGameManagerHooks", "WorldGameplayHooks"}));
 
     // Installing again changes nothing; the removal leaves no entry behind.
+    const std::vector<std::string> first = installedEntries<hooks::EngineHookTables>();
     gameplay::installEngineHooks();
-    const std::map<std::string, TableEntries> second = entriesByTable();
-    EXPECT_EQ(second.size(), first.size());
-    for (const auto& [table, entries] : second)
-        EXPECT_EQ(entries.installed, first.at(table).installed) << table;
+    EXPECT_EQ(installedEntries<hooks::EngineHookTables>(), first);
     gameplay::removeEngineHooks();
-    for (const auto& [table, entries] : entriesByTable())
-        EXPECT_TRUE(entries.installed.empty()) << table << " keeps " << entries.installed.front();
+    EXPECT_EQ(installedEntries<hooks::EngineHookTables>(), std::vector<std::string>{});
 }
 } // namespace
 } // namespace ZOR::Test

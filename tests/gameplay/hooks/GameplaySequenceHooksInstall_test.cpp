@@ -8,43 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 namespace ZOR
 {
-namespace
-{
-// The gameplay layer's tables of this part: the sequences', the system
-// messages' and the rewards'.
-const std::set<std::string> kTables = {"SequencePlayerHooks", "SequenceEventHooks", "TRCGameManagerHooks",
-                                       "RewardGameHooks"};
-
-std::string entriesOf(bool installed)
-{
-    std::string names;
-    hooks::forEachEngineHookEntry(
-        [&names, installed](const char* table, const char* entry, bool isInstalled)
-        {
-            if (kTables.count(table) != 0 && isInstalled == installed)
-                names += std::string(table) + "::" + entry + " ";
-        });
-    return names;
-}
-} // namespace
-
-// The install function fills every entry of these tables; the remove
-// function empties them all.
-TEST(GameplaySequenceHooksInstall, InstallFillsEveryEntryAndRemoveEmptiesThem)
-{
-    const ZOR::Test::EngineHooksScope scope;
-    hooks::clearEngineHooks();
-    gameplay::installEngineHooks();
-    EXPECT_EQ(entriesOf(false), "");
-    gameplay::removeEngineHooks();
-    EXPECT_EQ(entriesOf(true), "");
-}
-
 // Installed without a game manager or a cinematic manager, the entries
 // answer as the engine does without them.
 TEST(GameplaySequenceHooksInstall, WithoutTheManagersTheEntriesAnswerNothing)

@@ -1,6 +1,7 @@
 // The online layer's table: its install function fills every entry, and a
 // module is its service's live one from its construction to its destruction.
 
+#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "core/string/String8.h"
 #include "engine/hooks/OnlineModuleHooks.h"
@@ -15,23 +16,14 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ZOR
 {
 namespace
 {
-std::vector<std::string> unsetEntries(const OnlineModuleHooks& table)
-{
-    std::vector<std::string> unset;
-    table.forEachEntry(
-        [&unset](const char* entry, bool installed)
-        {
-            if (!installed)
-                unset.emplace_back(entry);
-        });
-    return unset;
-}
+using OnlineHookTables = std::tuple<OnlineModuleHooks>;
 
 class OnlineEngineHooks : public ::testing::Test
 {
@@ -45,7 +37,7 @@ protected:
 TEST_F(OnlineEngineHooks, InstallFillsEveryEntryAndRemoveEmptiesThem)
 {
     online::installEngineHooks();
-    EXPECT_TRUE(unsetEntries(onlineModuleHooks()).empty());
+    EXPECT_EQ(ZOR::Test::unsetEntries<OnlineHookTables>(), std::vector<std::string>{});
     // Without modules every service is absent.
     EXPECT_EQ(online::liveGameCenter(), nullptr);
     EXPECT_EQ(online::liveFacebook(), nullptr);
@@ -53,7 +45,7 @@ TEST_F(OnlineEngineHooks, InstallFillsEveryEntryAndRemoveEmptiesThem)
     EXPECT_EQ(online::liveTwitter(), nullptr);
     EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
     online::removeEngineHooks();
-    EXPECT_EQ(unsetEntries(onlineModuleHooks()).size(), 7u);
+    EXPECT_EQ(ZOR::Test::installedEntries<OnlineHookTables>(), std::vector<std::string>{});
 }
 
 TEST_F(OnlineEngineHooks, AModuleIsTheLiveServiceWhileItExists)

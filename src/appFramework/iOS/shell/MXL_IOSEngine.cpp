@@ -393,6 +393,7 @@ void MXL_IOSEngine::installPlatformHooks()
     driver.clearSoundAlert = &clearSoundAlert;
     driver.takeBackgroundSessionCompletionHandler = &AppDelegate::takeBackgroundSessionCompletionHandler;
     setEngineDriverHooks(driver);
+    ZOR_ASSERT_HOOKS_WHOLE(engineDriverHooks());
     CrossPromotionNewsLibrary::install();
 }
 
