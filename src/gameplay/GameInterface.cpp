@@ -647,9 +647,6 @@ DlcHooks makeDlcHooks()
 ActorComponentHooks makeActorComponentHooks()
 {
     ActorComponentHooks hooks;
-    // The keep-alive component (and the sequence players, the world) take
-    // actors into and out of the always-active set through the AI utilities.
-    hooks.setAlwaysActive = &AIUtils::setAlwaysActive;
     // The after-effect component fades the actors it links to.
     hooks.setAlpha = &AIUtils::setAlpha;
     hooks.setRadialAlpha = &AIUtils::setRadialAlpha;
