@@ -519,8 +519,6 @@ SequencePlayerHooks makeSequencePlayerHooks()
                 game->startFadeOut(fadeId, false);
         }
     };
-    sequenceHooks.speedFactor = []() -> f32
-    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getSpeedFactor() : 1.0f; };
     sequenceHooks.goToTheMainMenu = []()
     {
         if (GameManager* game = GameManager::s_instance)
@@ -572,8 +570,6 @@ SequencePlayerHooks makeSequencePlayerHooks()
         if (CinematicManager* cinematics = CinematicManager::s_instance)
             cinematics->enableSequencePlayers(revive, reactivate, activation, cameraRelease);
     };
-    sequenceHooks.mainControllerIndex = []() -> u32
-    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainPlayerControllerId() : 0u; };
     // The playable characters (every slot, both modes) are never repaired
     // after a sequence jump.
     sequenceHooks.playableActorNames = [](vector<StringID, MemoryId::mId_Vector>& names) -> u32

@@ -9,6 +9,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/AnimationHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/resources/ResourceManager.h"
@@ -264,7 +265,7 @@ void SequencePlayerComponent::Update(f32 dt)
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_ignoreTimeFactor)
     {
         const f32 timeFactor = m_actor != nullptr ? m_actor->getTimeFactor() : 1.0f;
-        const auto speedFactor = ZOR_HOOK(sequencePlayerHooks(), speedFactor);
+        const auto speedFactor = ZOR_HOOK(animationHooks(), speedFactor);
         const f32 gameSpeed = speedFactor != nullptr ? speedFactor() : 1.0f;
         if (timeFactor * gameSpeed != 0.0f)
             step /= timeFactor * gameSpeed;
