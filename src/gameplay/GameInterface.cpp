@@ -499,8 +499,6 @@ SequencePlayerHooks makeSequencePlayerHooks()
                 game->startFadeOut(fadeId, false);
         }
     };
-    sequenceHooks.speedFactor = []() -> f32
-    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getSpeedFactor() : 1.0f; };
     sequenceHooks.goToTheMainMenu = []()
     {
         if (GameManager* game = GameManager::s_instance)
@@ -552,8 +550,6 @@ SequencePlayerHooks makeSequencePlayerHooks()
         if (CinematicManager* cinematics = CinematicManager::s_instance)
             cinematics->enableSequencePlayers(revive, reactivate, activation, cameraRelease);
     };
-    sequenceHooks.mainControllerIndex = []() -> u32
-    { return GameManager::s_instance != nullptr ? GameManager::s_instance->getMainPlayerControllerId() : 0u; };
     // The playable characters (every slot, both modes) are never repaired
     // after a sequence jump.
     sequenceHooks.playableActorNames = [](vector<StringID, MemoryId::mId_Vector>& names) -> u32
@@ -627,9 +623,6 @@ DlcHooks makeDlcHooks()
 ActorComponentHooks makeActorComponentHooks()
 {
     ActorComponentHooks hooks;
-    // The keep-alive component (and the sequence players, the world) take
-    // actors into and out of the always-active set through the AI utilities.
-    hooks.setAlwaysActive = &AIUtils::setAlwaysActive;
     // The after-effect component fades the actors it links to.
     hooks.setAlpha = &AIUtils::setAlpha;
     hooks.setRadialAlpha = &AIUtils::setRadialAlpha;

@@ -5,8 +5,9 @@
 #include "engine/hooks/HookTable.h"
 
 // What engine components ask of the gameplay layer: the AI utilities that
-// take a pickable out of the always-active set and fade it, the game
-// manager's loading screen, and the effect controller's feedback names.
+// fade a pickable, the game manager's loading screen, and the effect
+// controller's feedback names. (The always-active set is the engine's own:
+// World::setPickableAlwaysActive.)
 
 namespace ZOR
 {
@@ -19,10 +20,6 @@ struct ActorComponentHooks
 {
     static constexpr const char* kName = "ActorComponentHooks";
 
-    // Takes a pickable into or out of the world update's always-active set
-    // (the keep-alive component's death sequence, the sequence players, the
-    // world's own always-active list).
-    void (*setAlwaysActive)(Pickable* pickable, bool alwaysActive) = nullptr;
     // The after-effect component's fades of the actors it links to: a plain
     // alpha, and a radial one (false when the pickable takes none).
     void (*setAlpha)(Pickable* pickable, f32 alpha) = nullptr;
@@ -38,7 +35,6 @@ struct ActorComponentHooks
     template <class Visit>
     void forEachEntry(Visit&& visit) const
     {
-        visit("setAlwaysActive", setAlwaysActive != nullptr);
         visit("setAlpha", setAlpha != nullptr);
         visit("setRadialAlpha", setRadialAlpha != nullptr);
         visit("isLoadingScreenActive", isLoadingScreenActive != nullptr);

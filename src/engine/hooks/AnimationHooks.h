@@ -4,7 +4,7 @@
 #include "engine/hooks/HookTable.h"
 
 // The game manager's speed factor as the animation code reads it (root
-// motion is sped up with the game).
+// motion is sped up with the game) and the sequence players follow it.
 
 namespace ZOR
 {

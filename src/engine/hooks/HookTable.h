@@ -2,6 +2,7 @@
 
 #include "core/error/Assert.h"
 
+#include <atomic>
 #include <type_traits>
 
 // The engine's calls into the layers above it (the gameplay library, the game,
@@ -39,12 +40,23 @@ void reportMissing(const char* table, const char* entry);
 // How many distinct entries reportMissing has logged (for tests).
 unsigned missingReportCount();
 
+// Whether reportMissing has logged that entry of that table (for tests).
+bool isReportedMissing(const char* table, const char* entry);
+
+// The entry, or null. `reported` belongs to one call site (ZOR_HOOK makes
+// one per expansion): once that site has reported its miss, a miss costs one
+// relaxed load, which keeps the calls made every frame or from the loading
+// thread cheap without their entry. Two threads may both pass the load; the
+// report itself is still made once (reportMissing keeps the set).
 template <class Table, class Fn>
-Fn required(const Table& table, Fn Table::*entry, const char* entryName)
+Fn required(const Table& table, Fn Table::*entry, const char* entryName, std::atomic<bool>& reported)
 {
     Fn fn = table.*entry;
-    if (fn == nullptr)
+    if (fn == nullptr && !reported.load(std::memory_order_relaxed))
+    {
+        reported.store(true, std::memory_order_relaxed);
         reportMissing(Table::kName, entryName);
+    }
     return fn;
 }
 
@@ -77,5 +89,12 @@ private:
     ZOR_ASSERT_MSG(::ZOR::hooks::isWhole(table), std::remove_cvref_t<decltype(table)>::kName)
 
 // The entry `entry` of the table `table` (an expression such as
-// worldGameplayHooks()), or null after logging once that it is missing.
-#define ZOR_HOOK(table, entry) ::ZOR::hooks::required((table), &std::remove_cvref_t<decltype(table)>::entry, #entry)
+// worldGameplayHooks()), or null after logging once that it is missing. The
+// lambda gives each call site its own flag.
+#define ZOR_HOOK(table, entry)                                                                                         \
+    ::ZOR::hooks::required((table), &std::remove_cvref_t<decltype(table)>::entry, #entry,                              \
+                           []() -> std::atomic<bool>&                                                                  \
+                           {                                                                                           \
+                               static std::atomic<bool> s_reported{false};                                             \
+                               return s_reported;                                                                      \
+                           }())

@@ -5,7 +5,8 @@
 
 // What the rewards and the statistics read of the game manager (the gameplay
 // layer's), through RewardGame (engine/reward/RewardGame.h). A missing entry
-// answers "no main player", "no game state loaded", "no configuration".
+// answers "no game state loaded", "no configuration". The main player's index
+// and controller id come from TRCGameManagerHooks.
 
 namespace ZOR
 {
@@ -13,9 +14,6 @@ struct RewardGameHooks
 {
     static constexpr const char* kName = "RewardGameHooks";
 
-    // The main player's index and controller id (0xFFFFFFFF when none).
-    u32 (*getMainIndexPlayer)() = nullptr;
-    u32 (*getMainPlayerControllerId)() = nullptr;
     // A game state was loaded and not cleared since.
     bool (*isGameStateLoaded)() = nullptr;
     // Writes the save game.
@@ -26,8 +24,6 @@ struct RewardGameHooks
     template <class Visit>
     void forEachEntry(Visit&& visit) const
     {
-        visit("getMainIndexPlayer", getMainIndexPlayer != nullptr);
-        visit("getMainPlayerControllerId", getMainPlayerControllerId != nullptr);
         visit("isGameStateLoaded", isGameStateLoaded != nullptr);
         visit("saveGameState", saveGameState != nullptr);
         visit("getMaxPlayerCount", getMaxPlayerCount != nullptr);

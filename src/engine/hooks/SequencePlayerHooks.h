@@ -6,11 +6,12 @@
 #include "engine/hooks/HookTable.h"
 
 // What a sequence player reaches of the gameplay layer: the game manager's
-// operations (the cinematic-playing report, the named fades, the game's speed
-// factor, the way back to the menu, the skip interface, the main player), the
-// cinematic manager's hold on the playable characters and the cameras, the
-// active cinematic channels, and the blackboard the timeline's conditions
-// read.
+// operations (the cinematic-playing report, the named fades, the way back to
+// the menu, the skip interface, the main player), the cinematic manager's hold
+// on the playable characters and the cameras, the active cinematic channels,
+// and the blackboard the timeline's conditions read. The game's speed factor
+// is AnimationHooks::speedFactor, the main controller
+// TRCGameManagerHooks::getMainIndexPlayerControllerId.
 
 namespace ZOR
 {
@@ -31,8 +32,6 @@ struct SequencePlayerHooks
     SequenceFactSource* (*createFactSource)() = nullptr;
     void (*reportCinePlaying)(Actor* actor, bool playing) = nullptr;
     void (*startFade)(const StringID& fadeId, bool fadeIn) = nullptr;
-    // 1 without it.
-    f32 (*speedFactor)() = nullptr;
     void (*goToTheMainMenu)() = nullptr;
     // The main active player's actor ("mainchar").
     Actor* (*mainPlayerActor)() = nullptr;
@@ -55,8 +54,6 @@ struct SequencePlayerHooks
     // player is active (as the cinematic manager recorded it when it took the
     // players, else now); null otherwise.
     Actor* (*playerActorOfChannel)(const StringID& id) = nullptr;
-    // The game manager's main controller index.
-    u32 (*mainControllerIndex)() = nullptr;
     // The cinematic manager counts the sequence's hold on a camera manager
     // (by its id) and gives it back, with a cut or not.
     void (*controlCamera)(u32 managerId) = nullptr;
@@ -81,7 +78,6 @@ struct SequencePlayerHooks
         visit("createFactSource", createFactSource != nullptr);
         visit("reportCinePlaying", reportCinePlaying != nullptr);
         visit("startFade", startFade != nullptr);
-        visit("speedFactor", speedFactor != nullptr);
         visit("goToTheMainMenu", goToTheMainMenu != nullptr);
         visit("mainPlayerActor", mainPlayerActor != nullptr);
         visit("skipSetAvailable", skipSetAvailable != nullptr);
@@ -93,7 +89,6 @@ struct SequencePlayerHooks
         visit("enablePlayers", enablePlayers != nullptr);
         visit("playableActorNames", playableActorNames != nullptr);
         visit("playerActorOfChannel", playerActorOfChannel != nullptr);
-        visit("mainControllerIndex", mainControllerIndex != nullptr);
         visit("controlCamera", controlCamera != nullptr);
         visit("releaseCamera", releaseCamera != nullptr);
         visit("recordPlayerPlacement", recordPlayerPlacement != nullptr);

@@ -22,6 +22,8 @@ struct TRCGameManagerHooks
     void (*resume)(GamePauseLevel level, bool flag, u32 mask) = nullptr;
     bool (*canDisplayTRCMessages)() = nullptr;
     void (*setMainIndexPlayer)(u32 player, u32 controller) = nullptr;
+    // The main player's index and controller id (0xFFFFFFFF when none). The
+    // rewards and the sequences' input checks read them here too.
     u32 (*getMainIndexPlayer)() = nullptr;
     u32 (*getMainIndexPlayerControllerId)() = nullptr;
     bool (*hasLocalPlayerForController)(u32 controller) = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/hooks/RewardGameHooks.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 
 namespace ZOR
 {
@@ -9,13 +10,13 @@ namespace RewardGame
 {
 u32 getMainIndexPlayer()
 {
-    const auto fn = ZOR_HOOK(rewardGameHooks(), getMainIndexPlayer);
+    const auto fn = ZOR_HOOK(trcGameManagerHooks(), getMainIndexPlayer);
     return fn ? fn() : NoPlayer;
 }
 
 u32 getMainPlayerControllerId()
 {
-    const auto fn = ZOR_HOOK(rewardGameHooks(), getMainPlayerControllerId);
+    const auto fn = ZOR_HOOK(trcGameManagerHooks(), getMainIndexPlayerControllerId);
     return fn ? fn() : NoPlayer;
 }
 

@@ -3,9 +3,9 @@
 #include "core/types.h"
 
 // What the rewards and the statistics read of the game manager, through the
-// gameplay layer's RewardGameHooks (engine/hooks/RewardGameHooks.h). Without
-// that layer there is no main player, no game state loaded and no
-// configuration.
+// gameplay layer's RewardGameHooks (engine/hooks/RewardGameHooks.h) and, for
+// the main player, its TRCGameManagerHooks. Without that layer there is no
+// main player, no game state loaded and no configuration.
 
 namespace ZOR
 {

@@ -6,7 +6,6 @@
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/frieze/Frise.h"
-#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
@@ -39,16 +38,8 @@ void broadcastMap(World* world, bool enabled)
 
 void World::setPickableAlwaysActive(Pickable* pickable, bool on)
 {
-    if (pickable == nullptr)
-        return;
-    // Read directly: without the gameplay layer the world keeps the set
-    // itself (below).
-    if (auto function = actorComponentHooks().setAlwaysActive)
-    {
-        function(pickable, on);
-        return;
-    }
-    if (pickable->getIs2D())
+    // 2D objects are gathered every frame anyway.
+    if (pickable == nullptr || pickable->getIs2D())
         return;
     if (WorldManager* manager = WorldManager::getptr())
         manager->getWorldUpdate().setAlwaysActive(pickable, on);

@@ -128,9 +128,9 @@ public:
     bool getAlwaysActiveContents() const { return hasFlag(Flag_AlwaysActive); }
     // Marks every pickable of every scene always active (or not).
     void setAlwaysActiveContents(bool on);
-    // The always-active state of one pickable: through the helper the
-    // gameplay layer installs when there is one, else straight into the
-    // world update (2D objects are gathered every frame anyway).
+    // Puts one pickable into or takes it out of the world update's
+    // always-active set; nothing for null or a 2D pickable (2D objects are
+    // gathered every frame anyway), nor without a world manager.
     static void setPickableAlwaysActive(Pickable* pickable, bool on);
     bool getAllowUpdate() const { return hasFlag(Flag_AllowUpdate); }
     // Copies the flag into the update entry of every pickable.

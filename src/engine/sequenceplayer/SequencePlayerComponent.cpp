@@ -9,11 +9,12 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/AnimationHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -88,11 +89,8 @@ SequencePlayerComponent::SequencePlayerComponent()
 SequencePlayerComponent::~SequencePlayerComponent()
 {
     stop();
-    if (m_alwaysActiveCount != 0 && m_actor != nullptr)
-    {
-        if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
-            mark(m_actor, false);
-    }
+    if (m_alwaysActiveCount != 0)
+        World::setPickableAlwaysActive(m_actor, false);
     for (SequenceEvent* event : m_events)
         delete event;
     delete m_factSource;
@@ -267,7 +265,7 @@ void SequencePlayerComponent::Update(f32 dt)
     if (m_sequenceTemplate != nullptr && m_sequenceTemplate->m_ignoreTimeFactor)
     {
         const f32 timeFactor = m_actor != nullptr ? m_actor->getTimeFactor() : 1.0f;
-        const auto speedFactor = ZOR_HOOK(sequencePlayerHooks(), speedFactor);
+        const auto speedFactor = ZOR_HOOK(animationHooks(), speedFactor);
         const f32 gameSpeed = speedFactor != nullptr ? speedFactor() : 1.0f;
         if (timeFactor * gameSpeed != 0.0f)
             step /= timeFactor * gameSpeed;
@@ -597,19 +595,18 @@ void SequencePlayerComponent::setAlwaysActive(bool on)
 {
     if (m_sequenceTemplate != nullptr && !m_sequenceTemplate->m_allowAlwaysActive)
         return;
-    const auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive);
     if (on)
     {
-        if (m_alwaysActiveCount == 0 && mark != nullptr && m_actor != nullptr)
-            mark(m_actor, true);
+        if (m_alwaysActiveCount == 0)
+            World::setPickableAlwaysActive(m_actor, true);
         ++m_alwaysActiveCount;
         return;
     }
     if (m_alwaysActiveCount > 0)
     {
         --m_alwaysActiveCount;
-        if (m_alwaysActiveCount == 0 && mark != nullptr && m_actor != nullptr)
-            mark(m_actor, false);
+        if (m_alwaysActiveCount == 0)
+            World::setPickableAlwaysActive(m_actor, false);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/SequenceEvents.h"
-#include "engine/hooks/ActorComponentHooks.h"
 #include "engine/hooks/SequenceGameHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/scene/Scene.h"
@@ -94,8 +93,7 @@ void SequenceActor::forceActivation(Actor* playerActor)
     const bool alwaysActive = element != nullptr && element->isAlwaysActive();
     if (!alwaysActive)
     {
-        if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
-            mark(actor, true);
+        World::setPickableAlwaysActive(actor, true);
         m_madeAlwaysActive = true;
     }
 }
@@ -240,10 +238,7 @@ bool SequencePlayerComponent::releaseActor(const ObjectRef& actorRef, bool sendD
             if (record.m_wasOutsideScene && actor->getScene() != nullptr)
                 actor->getScene()->unregisterPickable(actor, false);
             if (record.m_madeAlwaysActive)
-            {
-                if (auto mark = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
-                    mark(actor, false);
-            }
+                World::setPickableAlwaysActive(actor, false);
             if (sendDeactivate)
                 SequencePlayerActors::sendActivate(actor, false);
         }

@@ -7,7 +7,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WWiseSoundBank.h"
 #include "engine/sound/WwiseEvents.h"
@@ -151,10 +151,7 @@ void SoundComponent::onActorLoaded(Pickable::HotReloadType)
             m_actor->registerEvent(classId, this);
         // An actor with banks of its own is updated wherever the camera is.
         if (tpl && !tpl->m_soundBanks.empty())
-        {
-            if (auto setAlwaysActive = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
-                setAlwaysActive(m_actor, true);
-        }
+            World::setPickableAlwaysActive(m_actor, true);
     }
     m_dead = false;
 }

@@ -33,6 +33,7 @@
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
@@ -143,10 +144,7 @@ bool AIUtils::matchEvent(const Event* expected, const Event* received)
 
 void AIUtils::setAlwaysActive(Pickable* pickable, bool alwaysActive)
 {
-    if (pickable == nullptr || pickable->getIs2D())
-        return;
-    if (WorldManager* worldManager = WorldManager::getptr())
-        worldManager->getWorldUpdate().setAlwaysActive(pickable, alwaysActive);
+    World::setPickableAlwaysActive(pickable, alwaysActive);
 }
 
 void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& distance, f32& fieldOfView)

@@ -1,5 +1,4 @@
 #include "engine/hooks/RewardGameHooks.h"
-#include "engine/reward/RewardGame.h"
 #include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
@@ -16,10 +15,6 @@ bool GameManager::saveGameState(u32 tag, u32 slot)
 RewardGameHooks GameManager::makeRewardHooks()
 {
     RewardGameHooks hooks;
-    hooks.getMainIndexPlayer = []()
-    { return GameManager::s_instance ? GameManager::s_instance->getMainIndexPlayer() : RewardGame::NoPlayer; };
-    hooks.getMainPlayerControllerId = []()
-    { return GameManager::s_instance ? GameManager::s_instance->getMainPlayerControllerId() : RewardGame::NoPlayer; };
     hooks.isGameStateLoaded = []() { return GameManager::s_instance && GameManager::s_instance->isGameStateLoaded(); };
     hooks.saveGameState = [](u32 tag, u32 slot)
     {

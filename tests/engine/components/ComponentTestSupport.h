@@ -27,6 +27,8 @@
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundComponent.h"
 
@@ -153,6 +155,7 @@ protected:
             actor->onDestroy(false);
             delete actor;
         }
+        m_worldManager.reset();
         Singletons::m_this->m_templateDatabase = m_previousDatabase;
         m_database.reset();
         setEventFactory(m_previousEvents);
@@ -200,6 +203,8 @@ protected:
     {
         A* actor = new A();
         m_actors.push_back(actor);
+        if (m_worldManager != nullptr)
+            m_worldManager->requestUpdateElement(actor);
         actor->setTemplatePath(Path(path));
         for (ActorComponent* component : instance)
             actor->addComponent(component);
@@ -207,6 +212,18 @@ protected:
             actor->setScene(&m_scene);
         actor->onLoaded(Pickable::HotReloadType_None);
         return actor;
+    }
+
+    // A world manager, for the tests that look at the world update (its
+    // always-active set): the actors loaded after it get an update element.
+    WorldManager& useWorldManager()
+    {
+        m_worldManager = std::make_unique<WorldManager>();
+        return *m_worldManager;
+    }
+    bool isAlwaysActive(const Pickable* pickable) const
+    {
+        return m_worldManager != nullptr && m_worldManager->getWorldUpdate().isAlwaysActive(pickable);
     }
 
     TempFolder m_root;
@@ -218,6 +235,7 @@ protected:
     std::unique_ptr<FileServer> m_server;
     std::unique_ptr<TemplateDatabase> m_database;
     TemplateDatabase* m_previousDatabase = nullptr;
+    std::unique_ptr<WorldManager> m_worldManager;
     Scene m_scene;
     std::vector<Actor*> m_actors;
     std::vector<std::string> m_errors;

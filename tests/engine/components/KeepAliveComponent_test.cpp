@@ -1,11 +1,10 @@
 #include "ComponentTestSupport.h"
 
-#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/EngineHooks.h"
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
@@ -41,14 +40,6 @@ class LifeComponent_Template : public ActorComponent_Template
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LifeComponent_Template, ActorComponent_Template)
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(LifeComponent)
 };
-
-std::vector<std::pair<Pickable*, bool>>* g_alwaysActiveCalls = nullptr;
-
-void recordAlwaysActive(Pickable* pickable, bool on)
-{
-    if (g_alwaysActiveCalls != nullptr)
-        g_alwaysActiveCalls->emplace_back(pickable, on);
-}
 } // namespace
 
 class KeepAliveTest : public ComponentWorld
@@ -60,10 +51,11 @@ protected:
         m_componentTemplates.RegisterObject<LifeComponent_Template>(LifeComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<GraphicComponent>(GraphicComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<GraphicComponent_Template>(GraphicComponent_Template::GetClassCRCStatic());
-        g_alwaysActiveCalls = &m_alwaysActiveCalls;
-        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlwaysActive, &recordAlwaysActive);
+        // The always-active set is the world update's, kept without the
+        // gameplay layer.
+        hooks::clearEngineHooks();
+        useWorldManager();
     }
-    ~KeepAliveTest() override { g_alwaysActiveCalls = nullptr; }
 
     ZOR::Test::EngineHooksScope m_engineHooks;
 
@@ -98,7 +90,6 @@ protected:
     LifeComponent* m_life = nullptr;
     GraphicComponent* m_graphic = nullptr;
     KeepAliveComponent* m_keep = nullptr;
-    std::vector<std::pair<Pickable*, bool>> m_alwaysActiveCalls;
 };
 
 TEST_F(KeepAliveTest, TemplateFieldsRoundTripInOrder)
@@ -183,8 +174,8 @@ TEST_F(KeepAliveTest, EndOfLifeCases)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_alwaysActiveCalls.clear();
         TestActor* actor = make(c.fadeOut, c.fadeDuration, c.withGraphic, false, c.inScene);
+        m_worldManager->getWorldUpdate().setAlwaysActive(actor, true);
         ASSERT_EQ(m_graphic != nullptr, c.withGraphic);
         actor->setIsRunning(true);
         die(actor, c.blockNew);
@@ -193,12 +184,7 @@ TEST_F(KeepAliveTest, EndOfLifeCases)
         EXPECT_EQ(actor->m_destructionRequests, c.destructions);
         EXPECT_EQ(actor->isRunning(), c.running);
         EXPECT_FALSE(m_keep->isDying());
-        ASSERT_EQ(m_alwaysActiveCalls.size(), c.alwaysActiveOff ? 1u : 0u);
-        if (c.alwaysActiveOff)
-        {
-            EXPECT_EQ(m_alwaysActiveCalls[0].first, actor);
-            EXPECT_FALSE(m_alwaysActiveCalls[0].second);
-        }
+        EXPECT_EQ(isAlwaysActive(actor), !c.alwaysActiveOff);
     }
 }
 

@@ -9,9 +9,8 @@
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/WwiseEvents.h"
 
-#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
-#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/hooks/EngineHooks.h"
 #include <map>
 #include <set>
 #include <string>
@@ -109,8 +108,6 @@ WwiseInputDesc input(const char* name, const char* guid, u32 kind, bool onObject
     return desc;
 }
 
-Pickable* s_alwaysActive = nullptr;
-
 class SoundComponentTest : public ComponentWorld
 {
 protected:
@@ -133,13 +130,6 @@ protected:
         m_audio.know("guid.surface", 22, 4);
         m_audio.know("guid.mood", 23, 2);
         m_audio.know("guid.grass", 31);
-        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlwaysActive,
-                                      [](Pickable* pickable, bool on)
-                                      {
-                                          if (on)
-                                              s_alwaysActive = pickable;
-                                      });
-        s_alwaysActive = nullptr;
     }
     ~SoundComponentTest() override { Singletons::m_this->m_audioAdapter = m_previousAudio; }
 
@@ -380,12 +370,15 @@ TEST_F(SoundComponentTest, AudioEventsGoToTheAdapterAsTheActorsAndSwitchesLandOn
     EXPECT_EQ(m_audio.m_forwarded.size(), 3u);
 }
 
+// The world update keeps the always-active set: no gameplay layer is needed.
 TEST_F(SoundComponentTest, BanksKeepTheActorAlwaysActiveAndBecomeItsResources)
 {
+    hooks::clearEngineHooks();
+    useWorldManager();
     load([](SoundComponent_Template& tpl) { tpl.m_soundBanks.push_back(Path("sound/banks/forest.bnk")); });
-    EXPECT_EQ(s_alwaysActive, m_actor);
+    EXPECT_TRUE(isAlwaysActive(m_actor));
     load([](SoundComponent_Template& tpl) { (void)tpl; });
-    EXPECT_NE(s_alwaysActive, m_actor);
+    EXPECT_FALSE(isAlwaysActive(m_actor));
 }
 
 TEST_F(SoundComponentTest, AFeedbackTemplateStaysBoundToItsNameUntilDeactivation)

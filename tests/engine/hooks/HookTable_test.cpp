@@ -8,7 +8,9 @@
 #include "EngineHooksScope.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ZOR::Test
@@ -35,25 +37,92 @@ void stepSpawnPools()
         update(0.1f);
 }
 
+// A table of this test alone, so that its entries are reported here for the
+// first time in the program whatever ran before.
+struct ProbeHooks
+{
+    static constexpr const char* kName = "ProbeHooks";
+
+    void (*step)() = nullptr;
+    void (*race)() = nullptr;
+
+    template <class Visit>
+    void forEachEntry(Visit&& visit) const
+    {
+        visit("step", step != nullptr);
+        visit("race", race != nullptr);
+    }
+};
+
+const ProbeHooks& probeHooks()
+{
+    return hooks::HookStorage<ProbeHooks>::get();
+}
+
+int g_steps = 0;
+
+void countStep()
+{
+    ++g_steps;
+}
+
+void stepProbe()
+{
+    if (auto step = ZOR_HOOK(probeHooks(), step))
+        step();
+}
+
+// The same entry from another call site.
+void stepProbeElsewhere()
+{
+    if (auto step = ZOR_HOOK(probeHooks(), step))
+        step();
+}
+
+void raceProbe()
+{
+    if (auto race = ZOR_HOOK(probeHooks(), race))
+        race();
+}
+
 TEST(HookTable, AMissingEntryIsLoggedOnceByNameAndAnInstalledOneIsCalled)
 {
     const EngineHooksScope scope;
-    setWorldGameplayHooks({});
+    hooks::HookStorage<ProbeHooks>::set({});
+    ASSERT_FALSE(hooks::isReportedMissing("ProbeHooks", "step"));
     g_lines.clear();
     Log::setSink(&keepLine, nullptr);
     const unsigned before = hooks::missingReportCount();
-    stepSpawnPools();
-    stepSpawnPools();
-    Log::setSink(nullptr, nullptr);
 
-    // Reported once for the program's life (an earlier case may have done so).
-    EXPECT_LE(hooks::missingReportCount(), before + 1);
-    EXPECT_LE(g_lines.size(), 1u);
-    if (!g_lines.empty())
-    {
-        EXPECT_NE(g_lines[0].find("WorldGameplayHooks::updateSpawnPools"), std::string::npos) << g_lines[0];
-    }
-    EXPECT_GE(hooks::missingReportCount(), 1u);
+    stepProbe();
+    EXPECT_EQ(hooks::missingReportCount(), before + 1);
+    EXPECT_TRUE(hooks::isReportedMissing("ProbeHooks", "step"));
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_NE(g_lines[0].find("ProbeHooks::step"), std::string::npos) << g_lines[0];
+
+    // Neither the same call site again nor another one logs it again.
+    stepProbe();
+    stepProbeElsewhere();
+    stepProbeElsewhere();
+    Log::setSink(nullptr, nullptr);
+    EXPECT_EQ(hooks::missingReportCount(), before + 1);
+    EXPECT_EQ(g_lines.size(), 1u);
+
+    // Installed, the entry is called from every site; removed, the sites go
+    // on without it and say nothing more.
+    ProbeHooks probe;
+    probe.step = &countStep;
+    hooks::HookStorage<ProbeHooks>::set(probe);
+    g_steps = 0;
+    stepProbe();
+    stepProbeElsewhere();
+    EXPECT_EQ(g_steps, 2);
+    hooks::HookStorage<ProbeHooks>::set({});
+    Log::setSink(&keepLine, nullptr);
+    stepProbe();
+    Log::setSink(nullptr, nullptr);
+    EXPECT_EQ(g_steps, 2);
+    EXPECT_EQ(g_lines.size(), 1u);
 
     WorldGameplayHooks table;
     table.updateSpawnPools = &countSpawnPoolUpdate;
@@ -61,6 +130,34 @@ TEST(HookTable, AMissingEntryIsLoggedOnceByNameAndAnInstalledOneIsCalled)
     g_spawnPoolUpdates = 0;
     stepSpawnPools();
     EXPECT_EQ(g_spawnPoolUpdates, 1);
+}
+
+// Threads that meet a missing entry at once still log it once.
+TEST(HookTable, AMissingEntryMetByManyThreadsAtOnceIsLoggedOnce)
+{
+    hooks::HookStorage<ProbeHooks>::set({});
+    ASSERT_FALSE(hooks::isReportedMissing("ProbeHooks", "race"));
+    g_lines.clear();
+    Log::setSink(&keepLine, nullptr);
+    const unsigned before = hooks::missingReportCount();
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back(
+            [&go]()
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                for (int call = 0; call < 100; ++call)
+                    raceProbe();
+            });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    Log::setSink(nullptr, nullptr);
+    EXPECT_EQ(hooks::missingReportCount(), before + 1);
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_NE(g_lines[0].find("ProbeHooks::race"), std::string::npos) << g_lines[0];
 }
 
 TEST(HookTable, TheScopePutsBackEveryTableAndTheVisitNamesEachEntry)

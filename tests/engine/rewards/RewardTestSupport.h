@@ -12,6 +12,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
 #include "engine/hooks/RewardGameHooks.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/reward/RewardGame.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
@@ -92,9 +93,11 @@ inline GameState& gameState()
 inline void installGameHooks()
 {
     gameState() = GameState();
+    TRCGameManagerHooks players;
+    players.getMainIndexPlayer = []() { return gameState().mainIndex; };
+    players.getMainIndexPlayerControllerId = []() { return gameState().controller; };
+    setTRCGameManagerHooks(players);
     RewardGameHooks hooks;
-    hooks.getMainIndexPlayer = []() { return gameState().mainIndex; };
-    hooks.getMainPlayerControllerId = []() { return gameState().controller; };
     hooks.isGameStateLoaded = []() { return gameState().gameStateLoaded; };
     hooks.saveGameState = [](u32, u32) { ++gameState().saves; };
     hooks.getMaxPlayerCount = []() { return gameState().maxPlayers; };

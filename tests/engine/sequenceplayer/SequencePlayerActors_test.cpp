@@ -16,6 +16,7 @@
 #include "engine/hooks/SequenceEventHooks.h"
 #include "engine/hooks/SequenceGameHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
@@ -618,6 +619,42 @@ TEST_F(SequenceActors, AnInputCheckWaitsThenJumpsToItsLabel)
     event->Receive(0, 1.0f, StringID("jump"));
     m_player->Update(1.0f / 60.0f);
     EXPECT_EQ(m_player->getCurrentFrame(), 200);
+}
+
+// The main controller is the game manager's, read from the system messages'
+// table; while that table says there is no game manager, controller 0 is the
+// main one, as without the table.
+TEST_F(SequenceActors, AnInputCheckListensToTheGameManagersMainController)
+{
+    PlayCheckInput_evtTemplate* check = inputCheckToLabel();
+    load();
+    static bool s_gameExists = false;
+    TRCGameManagerHooks game;
+    game.exists = []() { return s_gameExists; };
+    game.getMainIndexPlayerControllerId = []() -> u32 { return 3; };
+    setTRCGameManagerHooks(game);
+    struct Case
+    {
+        const char* name;
+        bool gameExists;
+        u32 controller;
+        bool received;
+    };
+    const Case cases[] = {
+        {"the game's main controller", true, 3, true},
+        {"another controller", true, 0, false},
+        {"no game manager: controller 0", false, 0, true},
+        {"no game manager: not the table's answer", false, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_gameExists = c.gameExists;
+        const std::unique_ptr<SequenceEvent> made(PlayCheckInput_evt::create(m_player, check));
+        auto* event = static_cast<PlayCheckInput_evt*>(made.get());
+        event->Receive(c.controller, 1.0f, StringID("jump"));
+        EXPECT_EQ(event->hasReceived(), c.received);
+    }
 }
 
 // An input while the sequence is paused is ignored; one that comes after the

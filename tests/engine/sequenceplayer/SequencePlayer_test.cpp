@@ -7,6 +7,7 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/hooks/AnimationHooks.h"
 #include "engine/hooks/SequenceEventHooks.h"
 #include "engine/hooks/SequencePlayerHooks.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
@@ -795,8 +796,10 @@ TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
     hooks.reportCinePlaying = [](Actor*, bool playing) { g_log.push_back(playing ? "report on" : "report off"); };
     hooks.startFade = [](const StringID& id, bool fadeIn)
     { g_log.push_back(std::string(fadeIn ? "fade in " : "fade out ") + (id == StringID("black") ? "black" : "?")); };
-    hooks.speedFactor = []() -> f32 { return 2.0f; };
     setSequencePlayerHooks(hooks);
+    AnimationHooks speed;
+    speed.speedFactor = []() -> f32 { return 2.0f; };
+    setAnimationHooks(speed);
     m_sequence.m_reportCinePlaying = true;
     m_sequence.m_useOwnView = true;
     m_sequence.m_events.push_back(probe("T", 0, 3));
@@ -813,6 +816,7 @@ TEST_F(SequencePlayerRun, GameHooksReportFollowTheSpeedAndFade)
     m_actor->onEvent(&fade);
     run(2);
     setSequencePlayerHooks({});
+    setAnimationHooks({});
     EXPECT_EQ(m_player->getView(), nullptr) << "the view goes with the stop";
     const std::vector<std::string> log = {"update",        "report on", "state 1", "1 T +",  "1 T f1",
                                           "fade in black", "update",    "2 T f2",  "update", "state 0",

@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
-#include "engine/hooks/ActorComponentHooks.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,13 +96,6 @@ void mapEnabled(World*)
 void mapDisabled(World*)
 {
     note("map disabled");
-}
-
-std::vector<Pickable*>* g_alwaysActive = nullptr;
-void recordAlwaysActive(Pickable* pickable, bool on)
-{
-    if (g_alwaysActive != nullptr && on)
-        g_alwaysActive->push_back(pickable);
 }
 } // namespace
 
@@ -377,23 +368,34 @@ TEST_F(WorldTest, AllowUpdateAndAlwaysActiveReachEveryObject)
     for (const WorldUpdateElement& element : elements)
         EXPECT_TRUE(element.isAllowUpdate());
 
-    std::vector<Pickable*> always;
-    g_alwaysActive = &always;
-    Probe* late = nullptr;
-    {
-        const ZOR::Test::EngineHooksScope hooks;
-        ZOR::Test::setEngineHookEntry(&ActorComponentHooks::setAlwaysActive, &recordAlwaysActive);
-        world.setAlwaysActiveContents(true);
-        world.setAlwaysActiveContents(true); // unchanged: nobody is told again
-        // An object registered later in a world with always-active contents goes
-        // through the same helper.
-        late = new Probe();
-        m_probes.push_back(late);
-        world.getRootScene()->registerPickable(late);
-    }
-    g_alwaysActive = nullptr;
+    // Always-active contents put every object into the world update's
+    // always-active set, without the gameplay layer: the engine keeps the set
+    // itself. A 2D object is left out.
+    std::vector<WorldUpdateElement> more(3);
+    m_probes[1]->setWorldUpdateElement(&more[0]);
+    Probe* flat = new Probe();
+    m_probes.push_back(flat);
+    world.getRootScene()->registerPickable(flat);
+    flat->setIs2D(true);
+    flat->setWorldUpdateElement(&more[1]);
+    const ZOR::Test::EngineHooksScope scope;
+    hooks::clearEngineHooks();
+    world.setAlwaysActiveContents(true);
+    EXPECT_TRUE(elements[0].isAlwaysActive());
+    elements[0].setFlag(WorldUpdateElement::Flag_AlwaysActive, false);
+    world.setAlwaysActiveContents(true); // unchanged: nobody is told again
+    EXPECT_FALSE(elements[0].isAlwaysActive()) << "told again";
+    // An object registered later in a world with always-active contents goes
+    // the same way.
+    Probe* late = new Probe();
+    m_probes.push_back(late);
+    late->setWorldUpdateElement(&more[2]);
+    world.getRootScene()->registerPickable(late);
     EXPECT_TRUE(world.getAlwaysActiveContents());
-    EXPECT_EQ(always, (std::vector<Pickable*>{m_probes[0], m_probes[1], m_probes[2], late}));
+    EXPECT_TRUE(more[0].isAlwaysActive());
+    EXPECT_TRUE(elements[1].isAlwaysActive());
+    EXPECT_FALSE(more[1].isAlwaysActive()) << "2D";
+    EXPECT_TRUE(more[2].isAlwaysActive()) << "registered later";
     for (Probe* probe : m_probes)
         probe->setWorldUpdateElement(nullptr);
 }

@@ -6,15 +6,20 @@
 #include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "adapters/AdapterEngineHooks.h"
+#include "appFramework/MapLoadingHooks.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "engine/hooks/EngineHooks.h"
+#include "engine/physics/PolyLineBodyHooks.h"
 #include "gameplay/EngineHooksInstall.h"
 #include "gameplay/hooks/GameplayHooks.h"
 #include "initFactory/InitFactory.h"
 #include "online/onlineServer/OnlineEngineHooks.h"
+#include "platform/media/SoundEngineHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,6 +52,69 @@ const RemovableLayer kRemovableLayers[] = {
     layer<AdapterHookTables>("adapters", &removeAdapterEngineHooks),
     layer<std::tuple<OnlineModuleHooks>>("online", &online::removeEngineHooks),
 };
+
+// Converts to the type of any entry: a table is an aggregate of its entries,
+// so the longest list of these it can be initialised from is its number of
+// members.
+struct AnyEntry
+{
+    template <class T>
+    operator T() const;
+};
+
+template <class Table, class... Entries>
+constexpr std::size_t memberCount()
+{
+    if constexpr (requires { Table{Entries{}..., AnyEntry{}}; })
+        return memberCount<Table, Entries..., AnyEntry>();
+    else
+        return sizeof...(Entries);
+}
+
+// The count itself: a pointer, a number and a pointer.
+struct CountedTable
+{
+    static constexpr const char* kName = "CountedTable";
+    void (*first)() = nullptr;
+    u32 second = 0;
+    bool (*third)(int) = nullptr;
+};
+static_assert(memberCount<CountedTable>() == 3);
+
+// Every member of every table visited once by its forEachEntry, so that no
+// entry escapes isWhole and the test below.
+template <class... Table>
+void expectEveryMemberVisited(const std::tuple<Table...>& tables)
+{
+    std::apply(
+        [](const auto&... table)
+        {
+            (
+                [&table]()
+                {
+                    using T = std::remove_cvref_t<decltype(table)>;
+                    std::set<std::string> names;
+                    std::size_t visits = 0;
+                    table.forEachEntry(
+                        [&](const char* entry, bool)
+                        {
+                            ++visits;
+                            EXPECT_TRUE(names.insert(entry).second) << T::kName << "::" << entry << " visited twice";
+                        });
+                    EXPECT_EQ(visits, memberCount<T>()) << T::kName << ": a member its forEachEntry does not visit";
+                }(),
+                ...);
+        },
+        tables);
+}
+
+TEST(EngineHooksInstalled, EveryTableVisitsEachOfItsMembersOnce)
+{
+    expectEveryMemberVisited(hooks::EngineHookTables{});
+    expectEveryMemberVisited(hooks::GameplayHookTables{});
+    // The tables kept apart from those lists, of the same shape.
+    expectEveryMemberVisited(std::tuple<PolyLineBodyHooks, SoundEngineHooks, MapLoadingHooks>{});
+}
 
 TEST(EngineHooksInstalled, EveryLayerInstalledLeavesNoEntryOfAnyTableUnset)
 {

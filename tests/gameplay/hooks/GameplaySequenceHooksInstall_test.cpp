@@ -19,13 +19,13 @@ TEST(GameplaySequenceHooksInstall, WithoutTheManagersTheEntriesAnswerNothing)
     const ZOR::Test::EngineHooksScope scope;
     gameplay::installEngineHooks();
     const SequencePlayerHooks& sequence = sequencePlayerHooks();
-    EXPECT_EQ(sequence.speedFactor(), 1.0f);
+    EXPECT_EQ(animationHooks().speedFactor(), 1.0f);
     EXPECT_EQ(sequence.mainPlayerActor(), nullptr);
     EXPECT_FALSE(sequence.skipIsOrdered());
     f32 seconds = -1.0f;
     EXPECT_FALSE(sequence.fadeDuration(StringID("cineSkip"), seconds));
     EXPECT_EQ(seconds, -1.0f);
-    EXPECT_EQ(sequence.mainControllerIndex(), 0u);
+    EXPECT_EQ(trcGameManagerHooks().getMainIndexPlayerControllerId(), 0xFFFFFFFFu);
     EXPECT_EQ(sequence.playerActorOfChannel(StringID("0_Hero")), nullptr);
     vector<StringID, MemoryId::mId_Vector> names;
     names.push_back(StringID("stale"));

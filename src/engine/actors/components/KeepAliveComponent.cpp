@@ -4,7 +4,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/hooks/ActorComponentHooks.h"
+#include "engine/scene/World.h"
 
 namespace ZOR
 {
@@ -125,8 +125,7 @@ void KeepAliveComponent::endOfLife()
         return;
     if (m_blockNew)
     {
-        if (auto setAlwaysActive = ZOR_HOOK(actorComponentHooks(), setAlwaysActive))
-            setAlwaysActive(actor, false);
+        World::setPickableAlwaysActive(actor, false);
         actor->setIsRunning(false);
     }
     else

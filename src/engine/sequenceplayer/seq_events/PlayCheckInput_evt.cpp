@@ -1,7 +1,7 @@
 #include "engine/sequenceplayer/seq_events/PlayCheckInput_evt.h"
 
 #include "core/serializer/CSerializerObject.h"
-#include "engine/hooks/SequencePlayerHooks.h"
+#include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/singleton/Singletons.h"
 
@@ -14,6 +14,20 @@ ZInputManager* inputManager()
     return Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr;
 }
 } // namespace PlayCheckInputEvents
+
+namespace
+{
+// The game manager's main controller; 0 without the entry or without a game
+// manager (the table says whether one exists).
+u32 mainControllerIndex()
+{
+    const TRCGameManagerHooks& game = trcGameManagerHooks();
+    const auto controller = ZOR_HOOK(game, getMainIndexPlayerControllerId);
+    if (controller == nullptr || (game.exists != nullptr && !game.exists()))
+        return 0;
+    return controller();
+}
+} // namespace
 
 void PlayCheckInput_evtTemplate::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
@@ -51,8 +65,7 @@ void PlayCheckInput_evt::onBecomeActive()
 void PlayCheckInput_evt::Receive(u32 controller, f32, const StringID& action)
 {
     const auto* t = static_cast<const PlayCheckInput_evtTemplate*>(m_template);
-    const auto mainController = ZOR_HOOK(sequencePlayerHooks(), mainControllerIndex);
-    const u32 main = mainController != nullptr ? mainController() : 0;
+    const u32 main = mainControllerIndex();
     if (action == t->m_inputAction && m_player != nullptr &&
         m_player->getState() != SequencePlayerComponent::State_Paused && controller == main)
         m_received = true;
