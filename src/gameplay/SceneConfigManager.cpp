@@ -1,5 +1,6 @@
 #include "gameplay/SceneConfigManager.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/file/FileServer.h"
@@ -20,7 +21,7 @@ namespace
 {
 constexpr const char* MapName = "sgsMap";
 // An entry takes at least its class id and its key.
-constexpr u64 MinEntryBytes = 8;
+constexpr u32 MinEntryBytes = 8;
 
 String8 pathText(const Path& path)
 {
@@ -78,18 +79,8 @@ void SceneConfigManager::SgsKey::SerializeImpl(CSerializerObject* serializer, u3
     }
 
     clear();
-    u32 count = 0;
-    serializer->ReadArrayCount(MapName, count);
-    if (serializer->hasFailed())
-        return;
-    if (static_cast<u64>(count) * MinEntryBytes > serializer->getBytesLeft())
-    {
-        char reason[128];
-        std::snprintf(reason, sizeof(reason), "%u scene configurations cannot fit in the %u bytes left", count,
-                      serializer->getBytesLeft());
-        serializer->setFailed(reason);
-        return;
-    }
+    const u32 count =
+        readRecordCount(*serializer, MapName, MinEntryBytes, "scene configuration map", "scene configurations");
     for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
     {
         if (!serializer->OpenGroup(MapName, i))

@@ -20,10 +20,10 @@ u32 readRecordCount(ArchiveMemory& archive, u32 minBytes, const char* owner, con
 // else 0 (the archive failed and logged as above, or had failed already).
 u32 checkRecordCount(ArchiveMemory& archive, u32 count, u32 minBytes, const char* owner, const char* what);
 
-// The serializer form: reads the count of the array name (ReadArrayCount).
-// A count whose records cannot fit in the bytes left fails the pass (logged
-// as "Serializer: owner: count what do not fit in the N bytes left") and
-// gives 0, as does a pass that has failed. A serializer that reads from no
-// bounded source has no limit.
+// The serializer form (CSerializerObject::readCount): reads the count of the
+// array name (ReadArrayCount). A count whose records cannot fit in the bytes
+// left fails the pass (logged as "Serializer: owner: count what cannot fit in
+// the N bytes left") and gives 0, as does a pass that has failed. A
+// serializer that reads from no bounded source has no limit.
 u32 readRecordCount(CSerializerObject& serializer, const char* name, u32 minBytes, const char* owner, const char* what);
 } // namespace ZOR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/ArchiveCount.h"
 #include "core/memory/Memory.h"
 #include "core/types.h"
 
@@ -109,8 +110,6 @@ struct VectorConstruct
 
 // Logs a failed container allocation (the container stays as it was).
 void reportAllocationFailure(const char* container, u64 elements, u64 bytes);
-// Logs a container count read from an archive that the bytes left cannot hold.
-void reportBadArchiveCount(const char* container, u32 count, i64 bytesLeft);
 
 // Smallest number of archive bytes one element can take: a value's own size
 // for numbers, one byte for anything else. Specialize for element types
@@ -150,28 +149,22 @@ inline void serializeElement(Archive& archive, T& value)
     }
 }
 
-// Reads a u32 element count and checks it against the bytes left in the
-// archive. On a count that cannot fit, the archive is marked failed, the
-// error is logged and false is returned.
+// Reads a u32 count of elements taking at least elementBytes each and checks
+// it against the bytes left in the archive (readRecordCount). On a count that
+// cannot fit, the archive is marked failed (logged) and false is returned
+// with a count of 0.
+template <typename Archive>
+[[nodiscard]] inline bool readArchiveCount(Archive& archive, u32& count, u32 elementBytes, const char* container)
+{
+    count = readRecordCount(archive, elementBytes, container, "elements");
+    return !archive.hasFailed();
+}
+
+// The same for elements of type T (ArchiveMinBytes).
 template <typename T, typename Archive>
 [[nodiscard]] inline bool readArchiveCount(Archive& archive, u32& count, const char* container)
 {
-    count = 0;
-    archive.serialize(count);
-    if (archive.hasFailed())
-    {
-        count = 0;
-        return false;
-    }
-    const u64 needed = static_cast<u64>(count) * ArchiveMinBytes<T>::value;
-    if (needed > static_cast<u64>(archive.getBytesLeft()))
-    {
-        reportBadArchiveCount(container, count, archive.getBytesLeft());
-        archive.setFailed("container count exceeds the data left");
-        count = 0;
-        return false;
-    }
-    return true;
+    return readArchiveCount(archive, count, ArchiveMinBytes<T>::value, container);
 }
 
 inline bool addressWithin(const void* p, const void* begin, const void* end)

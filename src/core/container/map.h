@@ -551,7 +551,8 @@ public:
         {
             this->clear();
             u32 count = 0;
-            if (!readCount(archive, count))
+            if (!Private::readArchiveCount(
+                    archive, count, Private::ArchiveMinBytes<K>::value + Private::ArchiveMinBytes<M>::value, "map"))
                 return false;
             for (u32 i = 0; i < count && !archive.hasFailed(); ++i)
             {
@@ -586,25 +587,6 @@ public:
     }
 
 private:
-    template <typename Archive>
-    [[nodiscard]] static bool readCount(Archive& archive, u32& count)
-    {
-        count = 0;
-        archive.serialize(count);
-        if (archive.hasFailed())
-            return false;
-        const u64 needed =
-            static_cast<u64>(count) * (Private::ArchiveMinBytes<K>::value + Private::ArchiveMinBytes<M>::value);
-        if (needed > static_cast<u64>(archive.getBytesLeft()))
-        {
-            Private::reportBadArchiveCount("map", count, archive.getBytesLeft());
-            archive.setFailed("map count exceeds the data left");
-            count = 0;
-            return false;
-        }
-        return true;
-    }
-
     static M& scratchValue()
     {
         thread_local M scratch;

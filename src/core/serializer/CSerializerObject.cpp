@@ -149,32 +149,38 @@ void CSerializerObject::reset()
     m_allocator.reset();
 }
 
+u32 CSerializerObject::readCount(const char* name, u32 minBytes, const char* owner, const char* what)
+{
+    u32 count = 0;
+    if (!ReadArrayCount(name, count) || hasFailed())
+        return 0;
+    if (static_cast<u64>(count) * minBytes <= getBytesLeft())
+        return count;
+    refuseCount(count, owner, what);
+    return 0;
+}
+
 u32 CSerializerObject::readCheckedCount(const char* name, u32 minBytes, ProbeFunction probe, u32 flags,
                                         const char* what)
 {
-    u32 count = 0;
-    ReadArrayCount(name, count);
-    if (hasFailed())
-        return 0;
-    const u64 left = getBytesLeft();
-    if (minBytes > 0)
-    {
-        if (static_cast<u64>(count) * minBytes <= left)
-            return count;
-    }
-    else
-    {
-        if (count <= left)
-            return count;
-        // More elements than bytes: only elements that write nothing fit.
-        if (probe && count <= MaxEmptyElementCount && probeWrittenBytes(probe, flags) == 0)
-            return count;
-    }
-    char reason[160];
-    std::snprintf(reason, sizeof(reason), "%s count %u of \"%s\" cannot fit in the %llu bytes left", what, count,
-                  name ? name : "", static_cast<unsigned long long>(left));
-    setFailed(reason);
+    const char* owner = name ? name : "array";
+    const u32 count = readCount(name, minBytes, owner, what);
+    if (minBytes > 0 || count <= getBytesLeft())
+        return count;
+    // More elements than bytes: only elements that write nothing fit.
+    if (probe && count <= MaxEmptyElementCount && probeWrittenBytes(probe, flags) == 0)
+        return count;
+    refuseCount(count, owner, what);
     return 0;
+}
+
+void CSerializerObject::refuseCount(u32 count, const char* owner, const char* what)
+{
+    // setFailed takes its reason as text, never as a format.
+    char reason[160];
+    std::snprintf(reason, sizeof(reason), "%s: %u %s cannot fit in the %u bytes left", owner, count, what,
+                  getBytesLeft());
+    setFailed(reason);
 }
 
 u32 CSerializerObject::serializeClassId(u32 classId, const char* className)

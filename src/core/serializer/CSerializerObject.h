@@ -179,6 +179,12 @@ public:
     // Bytes left to read (a large value when not reading from a bounded
     // source).
     virtual u32 getBytesLeft() const;
+    // Reading: the count of the array name (ReadArrayCount) when count
+    // records of at least minBytes each fit in the bytes left (any count for
+    // records of no size). A count that cannot fit fails the pass (logged as
+    // "owner: count what cannot fit in the N bytes left") and gives 0, as
+    // does a pass that has failed.
+    u32 readCount(const char* name, u32 minBytes, const char* owner, const char* what);
     // True once a read failed; the cause was logged.
     virtual bool hasFailed() const { return m_failed; }
     // Marks the pass failed (logged on the first failure); later reads
@@ -362,12 +368,13 @@ protected:
             value.Serialize(this, flags);
     }
 
-    // Reads a u32 count and checks it against the bytes left: count times
-    // minBytes must fit; with a probe (structures), a count above the bytes
-    // left is accepted only for elements that write nothing, up to
-    // MaxEmptyElementCount. A count that cannot fit fails the pass and
-    // gives 0.
+    // readCount for the elements of a container. Elements of no fixed
+    // size (minBytes 0) take a byte each, but with a probe (structures) a
+    // count above the bytes left is accepted for elements that write
+    // nothing, up to MaxEmptyElementCount.
     u32 readCheckedCount(const char* name, u32 minBytes, ProbeFunction probe, u32 flags, const char* what);
+    // Fails the pass with the refusal of a count readCount logs.
+    void refuseCount(u32 count, const char* owner, const char* what);
     // Writes the class id of a polymorphic member (or its class name when
     // the kind does not use ids). Reading gives the stored id.
     u32 serializeClassId(u32 classId, const char* className);
@@ -416,7 +423,7 @@ void CSerializerObject::serializeArray(const char* name, A& values, u32 flags)
     using T = typename A::value_type;
     if (m_reading)
     {
-        const u32 count = readCheckedCount(name, elementMinBytes<T>(), elementProbe<T>(), flags, "array");
+        const u32 count = readCheckedCount(name, elementMinBytes<T>(), elementProbe<T>(), flags, "array elements");
         bool sized;
         if constexpr (FromAllocator)
             sized = m_allocator.allocVector(values, count);
@@ -479,7 +486,7 @@ void CSerializerObject::Serialize(const char* name, BaseSacVector<T*, C, I, Tg, 
         return;
     }
 
-    const u32 count = readCheckedCount(name, 4, nullptr, flags, "object array");
+    const u32 count = readCheckedCount(name, 4, nullptr, flags, "objects");
     // Surplus elements go first.
     for (u32 i = count; i < objects.size(); ++i)
     {
@@ -566,7 +573,7 @@ void CSerializerObject::Serialize(const char* name, map<K, M, I, Tg, L>& entries
     entries.clear();
     const u32 keyBytes = elementMinBytes<K>();
     const u32 count = readCheckedCount(name, keyBytes ? keyBytes + elementMinBytes<M>() : 0,
-                                       keyBytes ? nullptr : elementProbe<K>(), flags, "map");
+                                       keyBytes ? nullptr : elementProbe<K>(), flags, "map entries");
     if (!m_allocator.allocMap(entries, count))
     {
         allocationFailed("map");
@@ -616,7 +623,7 @@ void CSerializerObject::Serialize(const char* name, map<K, M*, I, Tg, L>& entrie
     for (auto it = entries.begin(); it != entries.end(); ++it)
         delete (*it).second;
     entries.clear();
-    const u32 count = readCheckedCount(name, 4, nullptr, flags, "object map");
+    const u32 count = readCheckedCount(name, 4, nullptr, flags, "map entries");
     if (!m_allocator.allocMap(entries, count))
     {
         allocationFailed("object map");

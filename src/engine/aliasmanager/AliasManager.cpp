@@ -1,5 +1,6 @@
 #include "engine/aliasmanager/AliasManager.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/file/hwFile.h"
@@ -62,13 +63,10 @@ bool aliasContainer::serialize(ArchiveMemory& archive)
     }
     // Every entry takes at least MinEntryBytes (4 more with its number): a
     // count the data cannot hold is damage.
-    const u64 entryBytes = MinEntryBytes + (version != 0 ? 4u : 0u);
-    if (static_cast<u64>(count) * entryBytes > static_cast<u64>(archive.getBytesLeft()))
-    {
-        ZOR_LOG_ERROR("alias table: %u entries announced but only %d bytes left", count, archive.getBytesLeft());
-        archive.setFailed("alias table entry count past the end of the data");
+    const u32 entryBytes = MinEntryBytes + (version != 0 ? 4u : 0u);
+    count = checkRecordCount(archive, count, entryBytes, "alias table", "entries");
+    if (archive.hasFailed())
         return false;
-    }
     for (u32 i = 0; i < count; ++i)
     {
         String8 name;

@@ -1,5 +1,6 @@
 #include "engine/dependencies/MetaPreres.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/log/Log.h"
@@ -16,21 +17,6 @@ namespace
 constexpr u32 MinMapRecordSize = 4 + 4 + 4;
 constexpr u32 MinFileRecordSize = 16 + 4 + 8 + 8;
 
-// Reads a count and checks that that many elements of at least elementSize
-// bytes fit in what is left of the archive.
-[[nodiscard]] bool readCount(ArchiveMemory& archive, u32& count, u32 elementSize, const char* what)
-{
-    archive.serialize(count);
-    if (archive.hasFailed())
-        return false;
-    if (static_cast<u64>(count) * elementSize > static_cast<u64>(archive.getBytesLeft()))
-    {
-        archive.setFailed("map dependencies: %u %s announced, only %d bytes left", count, what, archive.getBytesLeft());
-        return false;
-    }
-    return true;
-}
-
 template <typename Vector, typename Element>
 [[nodiscard]] bool serializeVector(ArchiveMemory& archive, Vector& items, u32 elementSize, const char* what,
                                    bool (*one)(ArchiveMemory&, Element&))
@@ -44,8 +30,8 @@ template <typename Vector, typename Element>
                 return false;
         return archive.isValid();
     }
-    u32 count = 0;
-    if (!readCount(archive, count, elementSize, what))
+    const u32 count = readRecordCount(archive, elementSize, "map dependencies", what);
+    if (archive.hasFailed())
         return false;
     items.clear();
     if (!items.resize(count))

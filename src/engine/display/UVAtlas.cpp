@@ -1,5 +1,6 @@
 #include "engine/display/UVAtlas.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/file/Path.h"
@@ -17,25 +18,6 @@ constexpr u32 PointBytes = 4 + 4;                // u, v
 constexpr u32 MinShapeBytes = 4 + 4 + 4 + 4 + 4; // index, value, name length, two counts
 constexpr u32 ParameterBytes = 4 + 4;
 constexpr u32 TriangleBytes = 3 * 4;
-
-// Reads a count and checks that count elements of at least elementBytes each
-// fit in what is left of the archive.
-[[nodiscard]] bool readCount(ArchiveMemory& archive, u32& count, u32 elementBytes, const char* what)
-{
-    archive.serialize(count);
-    if (archive.hasFailed())
-    {
-        ZOR_LOG_ERROR("UV atlas: record ends before the %s count", what);
-        return false;
-    }
-    if (static_cast<u64>(count) * elementBytes > static_cast<u64>(archive.getBytesLeft()))
-    {
-        ZOR_LOG_ERROR("UV atlas: %u %s announced but only %d bytes left", count, what, archive.getBytesLeft());
-        archive.setFailed("UV atlas count past the end of the data");
-        return false;
-    }
-    return true;
-}
 
 const UVdata EmptyUVdata;
 } // namespace
@@ -101,14 +83,14 @@ bool UVAtlas::read(ArchiveMemory& archive)
 
     u32 version = 0;
     archive.serialize(version); // any version is read with the same layout
-    u32 count = 0;
-    bool ok = readCount(archive, count, MinEntryBytes, "UV entries");
+    u32 count = readRecordCount(archive, MinEntryBytes, "UV atlas", "UV entries");
+    bool ok = !archive.hasFailed();
     for (u32 e = 0; ok && e < count; ++e)
     {
         i32 index = 0;
-        u32 points = 0;
         archive.serialize(index);
-        ok = readCount(archive, points, PointBytes, "UV points");
+        const u32 points = readRecordCount(archive, PointBytes, "UV atlas", "UV points");
+        ok = !archive.hasFailed();
         if (!ok)
             break;
         if (points < 2)
@@ -131,7 +113,10 @@ bool UVAtlas::read(ArchiveMemory& archive)
     }
 
     if (ok)
-        ok = readCount(archive, count, MinShapeBytes, "shape entries");
+    {
+        count = readRecordCount(archive, MinShapeBytes, "UV atlas", "shape entries");
+        ok = !archive.hasFailed();
+    }
     for (u32 e = 0; ok && e < count; ++e)
     {
         i32 index = 0;
@@ -139,16 +124,15 @@ bool UVAtlas::read(ArchiveMemory& archive)
         UVparameters& shape = m_uvParams[index];
         archive.serialize(shape.m_shapeValue);
         ok = shape.m_shapeName.serialize(archive);
-        u32 params = 0;
-        ok = ok && readCount(archive, params, ParameterBytes, "shape parameters") && shape.m_params.resize(params);
+        const u32 params = ok ? readRecordCount(archive, ParameterBytes, "UV atlas", "shape parameters") : 0;
+        ok = ok && !archive.hasFailed() && shape.m_params.resize(params);
         for (u32 i = 0; ok && i < params; ++i)
         {
             archive.serialize(shape.m_params[i].animWeight);
             archive.serialize(shape.m_params[i].depth);
         }
-        u32 triangles = 0;
-        ok = ok && readCount(archive, triangles, TriangleBytes, "shape triangles") &&
-             shape.m_triangles.resize(triangles);
+        const u32 triangles = ok ? readRecordCount(archive, TriangleBytes, "UV atlas", "shape triangles") : 0;
+        ok = ok && !archive.hasFailed() && shape.m_triangles.resize(triangles);
         if (!ok)
             break;
         // Triangles index the entry's points: an entry whose triangles name

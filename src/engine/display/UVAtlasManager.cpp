@@ -1,5 +1,6 @@
 #include "engine/display/UVAtlasManager.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/FileServer.h"
 #include "core/file/Path.h"
@@ -114,15 +115,11 @@ bool UVAtlasManager::serialize(ArchiveMemory& archive, AtlasMap& atlases)
     atlases.clear();
     u32 header = 0;
     archive.serialize(header); // read and ignored
-    u32 count = 0;
-    archive.serialize(count);
     // Each atlas takes at least its key, the version and two counts.
-    constexpr u64 MinAtlasBytes = 4 * 4;
-    if (archive.hasFailed() || static_cast<u64>(count) * MinAtlasBytes > static_cast<u64>(archive.getBytesLeft()))
-    {
-        ZOR_LOG_ERROR("UV atlas container: %u atlases announced but only %d bytes left", count, archive.getBytesLeft());
+    constexpr u32 MinAtlasBytes = 4 * 4;
+    const u32 count = readRecordCount(archive, MinAtlasBytes, "UV atlas container", "atlases");
+    if (archive.hasFailed())
         return false;
-    }
     for (u32 i = 0; i < count; ++i)
     {
         u32 id = 0;

@@ -1,5 +1,6 @@
 #include "engine/localisation/LocalisationManager.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/file/FileServer.h"
@@ -19,20 +20,11 @@ const LocalisationId LocalisationId::Invalid;
 namespace
 {
 // Smallest sizes of the file's records, to check counts against what is left.
-constexpr u64 MinLanguageBytes = 8; // language, text count
-constexpr u64 MinTextBytes = 8;     // id, text length
-constexpr u64 MinAudioBytes = 16;   // id, path index, name length, extra value
-constexpr u64 MinPathBytes = 16;    // directory length, name length, id, flags
-
-bool countFits(ArchiveMemory& archive, u32 count, u64 minBytes, const char* what)
-{
-    if (archive.hasFailed())
-        return false;
-    if (static_cast<u64>(count) * minBytes <= static_cast<u64>(archive.getBytesLeft()))
-        return true;
-    archive.setFailed("localisation: %u %s announced but only %d bytes left", count, what, archive.getBytesLeft());
-    return false;
-}
+constexpr u32 MinLanguageBytes = 8; // language, text count
+constexpr u32 MinTextBytes = 8;     // id, text length
+constexpr u32 MinAudioBytes = 16;   // id, path index, name length, extra value
+constexpr u32 MinPathBytes = 16;    // directory length, name length, id, flags
+constexpr u32 MaskBytes = 4;
 
 bool englishFallbackEnabled()
 {
@@ -191,18 +183,16 @@ void Localisation_Template::write(ArchiveMemory& archive, bool countedMasks)
 bool Localisation_Template::read(ArchiveMemory& archive, bool countedMasks)
 {
     texts.clear();
-    u32 languageCount = 0;
-    archive.serialize(languageCount);
-    if (!countFits(archive, languageCount, MinLanguageBytes, "languages"))
+    const u32 languageCount = readRecordCount(archive, MinLanguageBytes, "localisation", "languages");
+    if (archive.hasFailed())
         return false;
     TextTable dropped;
     for (u32 l = 0; l < languageCount; ++l)
     {
         u32 language = 0;
-        u32 textCount = 0;
         archive.serialize(language);
-        archive.serialize(textCount);
-        if (!countFits(archive, textCount, MinTextBytes, "texts"))
+        const u32 textCount = readRecordCount(archive, MinTextBytes, "localisation", "texts");
+        if (archive.hasFailed())
             return false;
         // The region masks have one entry per language 0 .. 18: a language
         // beyond them cannot be offered, so its texts are read and dropped.
@@ -226,9 +216,8 @@ bool Localisation_Template::read(ArchiveMemory& archive, bool countedMasks)
     }
 
     audioEntries.clear();
-    u32 audioCount = 0;
-    archive.serialize(audioCount);
-    if (!countFits(archive, audioCount, MinAudioBytes, "audio entries"))
+    const u32 audioCount = readRecordCount(archive, MinAudioBytes, "localisation", "audio entries");
+    if (archive.hasFailed())
         return false;
     for (u32 i = 0; i < audioCount; ++i)
     {
@@ -243,9 +232,8 @@ bool Localisation_Template::read(ArchiveMemory& archive, bool countedMasks)
     }
 
     audioPaths.clear();
-    u32 pathCount = 0;
-    archive.serialize(pathCount);
-    if (!countFits(archive, pathCount, MinPathBytes, "audio paths"))
+    const u32 pathCount = readRecordCount(archive, MinPathBytes, "localisation", "audio paths");
+    if (archive.hasFailed())
         return false;
     if (!audioPaths.resize(pathCount))
     {
@@ -269,7 +257,8 @@ bool Localisation_Template::read(ArchiveMemory& archive, bool countedMasks)
         mask = MaskNotInFile;
     if (maskCount <= LanguageCount)
     {
-        if (!countFits(archive, maskCount, 4, "region masks"))
+        checkRecordCount(archive, maskCount, MaskBytes, "localisation", "region masks");
+        if (archive.hasFailed())
             return false;
         for (u32 i = 0; i < maskCount; ++i)
             archive.serialize(regionMasks[i]);

@@ -1,12 +1,11 @@
 #include "engine/scene/SceneConfigs.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
-
-#include <cstdio>
 
 namespace ZOR
 {
@@ -90,19 +89,8 @@ void SceneConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
     for (u32 i = 0; i < m_gameModeParameters.size(); ++i)
         delete m_gameModeParameters[i];
     m_gameModeParameters.clear();
-    u32 count = 0;
-    serializer->ReadArrayCount(Name, count);
-    if (serializer->hasFailed())
-        return;
     // Every parameter takes at least its class id.
-    if (static_cast<u64>(count) * 4u > serializer->getBytesLeft())
-    {
-        char reason[128];
-        std::snprintf(reason, sizeof(reason), "%u game mode parameters cannot fit in the %u bytes left", count,
-                      serializer->getBytesLeft());
-        serializer->setFailed(reason);
-        return;
-    }
+    const u32 count = readRecordCount(*serializer, Name, 4, "scene configuration", "game mode parameters");
     for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
     {
         if (!serializer->OpenGroup(Name, i))

@@ -1,5 +1,6 @@
 #include "engine/sequenceplayer/SequencePlayerComponent_Template.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -85,15 +86,8 @@ void SequencePlayerComponent_Template::serializeActors(CSerializerObject* serial
         return;
     }
     clearActorInstance();
-    u32 count = 0;
-    if (!serializer->ReadArrayCount("actors", count) || serializer->hasFailed())
-        return;
     // Every actor takes at least a byte: a larger count is corrupt.
-    if (count > serializer->getBytesLeft())
-    {
-        serializer->setFailed("sequence: embedded actor count exceeds the data");
-        return;
-    }
+    const u32 count = readRecordCount(*serializer, "actors", 1, "sequence", "embedded actors");
     for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
     {
         if (!serializer->OpenGroup("actors", i))

@@ -49,15 +49,28 @@ std::vector<CountCase> countCases()
     };
 }
 
-void expectLog(const CountCase& c, const ZOR::Test::LogLineCapture& log)
+// The serializer words its refusals as every serializer count check does:
+// "cannot fit" where the archive says "do not fit".
+std::string serializerLine(const char* archiveLine)
+{
+    std::string line = archiveLine;
+    const std::string archiveWords = "do not fit";
+    const std::size_t at = line.find(archiveWords);
+    if (at != std::string::npos)
+        line.replace(at, archiveWords.size(), "cannot fit");
+    return line;
+}
+
+void expectLog(const CountCase& c, const ZOR::Test::LogLineCapture& log, bool serializer)
 {
     if (c.logged != nullptr)
     {
-        EXPECT_NE(log.lines.find(c.logged), std::string::npos) << log.lines;
+        const std::string line = serializer ? serializerLine(c.logged) : std::string(c.logged);
+        EXPECT_NE(log.lines.find(line), std::string::npos) << log.lines;
     }
     else
     {
-        EXPECT_EQ(log.lines.find("do not fit"), std::string::npos) << log.lines;
+        EXPECT_EQ(log.lines.find("fit in the"), std::string::npos) << log.lines;
     }
     // A failure is logged once, whatever failed first.
     EXPECT_EQ(log.errors, c.failed ? 1 : 0) << log.lines;
@@ -75,7 +88,7 @@ TEST(ArchiveCount, ArchiveFormTakesACountOnlyWhenItsRecordsFit)
             archive.setFailed("damaged before");
         EXPECT_EQ(readRecordCount(archive, c.minBytes, "table", "rows"), c.expected);
         EXPECT_EQ(archive.hasFailed(), c.failed);
-        expectLog(c, log);
+        expectLog(c, log, false);
     }
 }
 
@@ -94,7 +107,7 @@ TEST(ArchiveCount, SerializerFormTakesACountOnlyWhenItsRecordsFit)
             serializer.setFailed("damaged before");
         EXPECT_EQ(readRecordCount(serializer, "rows", c.minBytes, "table", "rows"), c.expected);
         EXPECT_EQ(serializer.hasFailed(), c.failed);
-        expectLog(c, log);
+        expectLog(c, log, true);
         // The count is read in any case: a valid one leaves the records.
         if (!c.failed)
         {

@@ -1,10 +1,15 @@
 #include "AllocHooks.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/container/FastArray.h"
+#include "core/container/SafeArray.h"
+#include "core/container/map.h"
 #include "core/container/vector.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -296,3 +301,48 @@ TEST(Vector, IndexingPastTheSizeStopsTheProgram)
     EXPECT_DEATH((void)empty.back(), "assertion failed: m_size > 0");
 }
 #endif
+
+namespace
+{
+// Reads a count of 3 and then of 4 elements, followed by the bytes of 3, into
+// a container of type C: the first is taken, the second refused and logged.
+template <typename C>
+void expectCountBoundary(const char* container, u32 elementBytes)
+{
+    SCOPED_TRACE(container);
+    const u32 payload = 3 * elementBytes;
+    for (u32 count : {3u, 4u})
+    {
+        SCOPED_TRACE(count);
+        std::vector<u8> bytes = {0, 0, 0, static_cast<u8>(count)};
+        bytes.resize(bytes.size() + payload, 0);
+        for (u32 i = 4; i < bytes.size(); i += elementBytes)
+            bytes[i + 1] = static_cast<u8>(1 + i / elementBytes); // distinct map keys
+        ZOR::Test::LogLineCapture log;
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        C values;
+        const bool fits = count == 3;
+        EXPECT_EQ(values.serialize(archive), fits);
+        EXPECT_EQ(values.size(), fits ? 3u : 0u);
+        if (!fits)
+        {
+            const std::string line =
+                std::string(container) + ": 4 elements do not fit in the " + std::to_string(payload) + " bytes left";
+            EXPECT_NE(log.lines.find(line), std::string::npos) << log.lines;
+            EXPECT_EQ(log.errors, 1) << log.lines;
+        }
+    }
+}
+} // namespace
+
+// Every container holds its count against the bytes after it, elements of
+// their smallest archive size: as many as fill the bytes are read, one more
+// is refused before anything is allocated.
+TEST(ContainerArchive, CountOnePastTheBytesLeftIsRefused)
+{
+    expectCountBoundary<vector<u32>>("vector", 4);
+    expectCountBoundary<SafeArray<u16>>("SafeArray", 2);
+    expectCountBoundary<FastArray<u64>>("FastArray", 8);
+    // A map entry takes its key and its value.
+    expectCountBoundary<map<u16, u32>>("map", 6);
+}

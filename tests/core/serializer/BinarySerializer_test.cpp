@@ -397,6 +397,66 @@ Bytes concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
+// A container count is held against the bytes after it, elements of their
+// smallest size: as many as fill the bytes are read, one more is refused
+// before any element is read.
+TEST(BinarySerializer, CountOnePastTheBytesLeftIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes element; // the stored form of one element, at its smallest
+        void (*read)(CSerializerObject& serializer);
+        const char* refused; // the line of a count of 4 followed by 3 elements
+    };
+    const Case cases[] = {
+        {"numbers", u32be(7),
+         [](CSerializerObject& serializer)
+         {
+             vector<u32> values;
+             serializer.Serialize("values", values, ESerialize_Data_Load);
+         },
+         "values: 4 array elements cannot fit in the 12 bytes left"},
+        {"objects", u32be(CSerializerObject::NoObjectClassId),
+         [](CSerializerObject& serializer)
+         {
+             vector<TestShape*> shapes;
+             serializer.Serialize("shapes", shapes, &shapeFactory(), ESerialize_Data_Load);
+         },
+         "shapes: 4 objects cannot fit in the 12 bytes left"},
+        {"map entries (key and value)", concat({u32be(5), u32be(6)}),
+         [](CSerializerObject& serializer)
+         {
+             map<u32, u32> entries;
+             serializer.Serialize("entries", entries, ESerialize_Data_Load);
+         },
+         "entries: 4 map entries cannot fit in the 24 bytes left"},
+    };
+    for (const Case& c : cases)
+    {
+        for (u32 count : {3u, 4u})
+        {
+            SCOPED_TRACE(std::string(c.what) + ", count " + std::to_string(count));
+            const Bytes bytes = concat({u32be(1), u32be(count), c.element, c.element, c.element});
+            ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+            CSerializerObjectBinary serializer(&archive, false);
+            ErrorCapture log;
+            c.read(serializer);
+            const bool fits = count == 3;
+            EXPECT_EQ(serializer.hasFailed(), !fits);
+            if (fits)
+            {
+                EXPECT_EQ(archive.getBytesLeft(), 0);
+            }
+            else
+            {
+                EXPECT_EQ(log.errors, 1);
+                EXPECT_NE(log.last.find(c.refused), std::string::npos) << log.last;
+            }
+        }
+    }
+}
+
 TEST(BinarySerializer, EmptyMembers)
 {
     // Empty vector: count 0; absent polymorphic member: FF FF FF FF; absent

@@ -167,6 +167,41 @@ TEST_F(AliasTest, MissingOrDamagedFilesLeaveTheTableEmpty)
     EXPECT_EQ(table.size(), 2u);
 }
 
+// The entry count is held against the bytes after it, entries of 24 bytes at
+// least (28 with their number, from version 1 on): one entry more than they
+// can hold is refused by the count.
+TEST_F(AliasTest, EntryCountOnePastTheBytesLeftIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        u32 version;
+        u32 count;
+        const char* refused; // nullptr: the table loads
+    };
+    const Case cases[] = {
+        {"numbered entries, room for one", 1, 2, "alias table: 2 entries do not fit in the 29 bytes left"},
+        {"numbered entry filling the bytes", 1, 1, nullptr},
+        {"entries without number, room for one", 0, 2, "alias table: 2 entries do not fit in the 25 bytes left"},
+        {"entry without number filling the bytes", 0, 1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AliasBytes file;
+        file.u32be(c.version).u32be(c.count).entry("a", "", "", "", c.version != 0 ? &kSeven : nullptr);
+        writeAliasFile(file.bytes());
+        aliasContainer table;
+        LogCapture log;
+        EXPECT_EQ(table.load(Path("enginedata/common.alias8")), c.refused == nullptr);
+        EXPECT_EQ(table.size(), c.refused == nullptr ? 1u : 0u);
+        if (c.refused != nullptr)
+        {
+            EXPECT_TRUE(log.contains(c.refused)) << (log.lines().empty() ? "" : log.lines().front());
+        }
+    }
+}
+
 TEST_F(AliasTest, WrittenTableReadsBackTheSame)
 {
     aliasContainer table;

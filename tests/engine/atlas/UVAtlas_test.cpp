@@ -1,3 +1,4 @@
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
@@ -179,6 +180,79 @@ TEST_F(AtlasTest, RefusedRecordsLeaveNoEntry)
 
 // A bad entry is left out alone, with a log line: the rest of the atlas,
 // polygon outlines and their shapes included, loads and stays in step.
+// Every count of a record, and the container's atlas count, is held against
+// the bytes after it: one element more than they can hold is refused by the
+// count, before anything of it is read.
+TEST_F(AtlasTest, CountOnePastTheBytesLeftIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        bool container; // a container of atlases, else one atlas record
+        const char* refused;
+    } cases[] = {
+        // An entry takes 8 bytes at least; 4 follow the count.
+        {"entries", Writer().u(16).u(1).u(0).bytes, false, "UV atlas: 1 UV entries do not fit in the 4 bytes left"},
+        {"points", Writer().u(16).u(1).u(0).u(3).f(0).f(0).f(1).f(1).u(0).bytes, false,
+         "UV atlas: 3 UV points do not fit in the 20 bytes left"},
+        // A shape takes 20 bytes at least.
+        {"shapes", Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(2).u(0).u(0).u(0).u(0).u(0).bytes, false,
+         "UV atlas: 2 shape entries do not fit in the 20 bytes left"},
+        {"shape parameters", Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(0).u(0).u(0).u(2).f(0).f(0).u(0).bytes,
+         false, "UV atlas: 2 shape parameters do not fit in the 12 bytes left"},
+        {"shape triangles", Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(0).u(0).u(0).u(0).u(1).u(0).u(1).bytes,
+         false, "UV atlas: 1 shape triangles do not fit in the 8 bytes left"},
+        // An atlas takes 16 bytes at least.
+        {"atlases", Writer().u(0).u(3).u(1).u(16).u(1).entry(0, {0, 0, 1, 1}).u(0).bytes, true,
+         "UV atlas container: 3 atlases do not fit in the 40 bytes left"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZOR::Test::LogLineCapture log;
+        ArchiveMemory in = archiveOf(c.bytes);
+        if (c.container)
+        {
+            UVAtlasManager::AtlasMap atlases;
+            EXPECT_FALSE(UVAtlasManager::serialize(in, atlases));
+            EXPECT_EQ(atlases.size(), 0u);
+        }
+        else
+        {
+            UVAtlas atlas;
+            EXPECT_FALSE(atlas.serialize(in));
+            EXPECT_EQ(atlas.getEntryCount(), 0u);
+        }
+        EXPECT_NE(log.lines.find(c.refused), std::string::npos) << log.lines;
+    }
+    // Counts the bytes can hold are taken: a triangle filling the bytes left,
+    // two atlases of 40 bytes each.
+    const Bytes triangle =
+        Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(0).u(0).u(0).u(0).u(1).u(0).u(1).u(1).bytes;
+    ArchiveMemory fits = archiveOf(triangle);
+    UVAtlas atlas;
+    EXPECT_TRUE(atlas.serialize(fits));
+    const Bytes twoAtlases = Writer()
+                                 .u(0)
+                                 .u(2)
+                                 .u(1)
+                                 .u(16)
+                                 .u(1)
+                                 .entry(0, {0, 0, 1, 1})
+                                 .u(0)
+                                 .u(2)
+                                 .u(16)
+                                 .u(1)
+                                 .entry(0, {0, 0, 1, 1})
+                                 .u(0)
+                                 .bytes;
+    ArchiveMemory both = archiveOf(twoAtlases);
+    UVAtlasManager::AtlasMap atlases;
+    EXPECT_TRUE(UVAtlasManager::serialize(both, atlases));
+    EXPECT_EQ(atlases.size(), 2u);
+}
+
 TEST_F(AtlasTest, BadEntriesAreLeftOutAndTheRestLoads)
 {
     Writer w;

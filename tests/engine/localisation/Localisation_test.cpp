@@ -336,6 +336,47 @@ TEST_F(LocalisationTest, CountsBeyondTheDataAreRefused)
     }
 }
 
+// Every count is held against the bytes after it, records of their smallest
+// size (8 bytes a language or a text, 16 an audio entry or path, 4 a mask):
+// one record more than the bytes can hold is refused by the count.
+TEST_F(LocalisationTest, CountOnePastTheBytesLeftIsRefused)
+{
+    auto words = [](std::initializer_list<u32> values)
+    {
+        std::string bytes;
+        for (u32 v : values)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<char>(v >> shift));
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* refused; // nullptr: the data loads
+    } cases[] = {
+        // Languages, each with its texts; audio entries; paths; masks.
+        {"languages", words({3, 0, 0, 0, 0, 0}), "localisation: 3 languages do not fit in the 20 bytes left"},
+        {"texts", words({1, 0, 3, 1, 0, 0, 0, 0}), "localisation: 3 texts do not fit in the 20 bytes left"},
+        {"audio entries", words({0, 2, 1, 0, 0, 0, 0, 0}),
+         "localisation: 2 audio entries do not fit in the 24 bytes left"},
+        {"audio paths", words({0, 0, 2, 0, 0, 0, 0, 0}), "localisation: 2 audio paths do not fit in the 20 bytes left"},
+        {"region masks", words({0, 0, 0, 2, 1}), "localisation: 2 region masks do not fit in the 4 bytes left"},
+        {"one mask filling the bytes", words({0, 0, 0, 1, 1}), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_env.m_log.clear();
+        Localisation_Template data;
+        EXPECT_EQ(decode(c.bytes, data), c.refused == nullptr);
+        bool logged = false;
+        for (const std::string& line : m_env.m_log)
+            logged = logged || (c.refused != nullptr && line.find(c.refused) != std::string::npos);
+        EXPECT_EQ(logged, c.refused != nullptr);
+    }
+}
+
 TEST_F(LocalisationTest, LanguagesBeyondTheMasksAreSkipped)
 {
     m_env.serveFixture("language19.loc");

@@ -163,6 +163,40 @@ TEST(MetaPreresTest, DamagedDataIsRejectedAndTableKept)
     }
 }
 
+// Each count is held against the bytes after it: one record more than they
+// can hold is refused by the count, before any record is read.
+TEST(MetaPreresTest, CountOnePastTheBytesLeftIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        DependencyBytes bytes;
+        const char* logged; // nullptr: the table loads
+    };
+    const Case cases[] = {
+        // A map record takes 12 bytes at least, a file record 36.
+        {"two maps, room for one", DependencyBytes().u32be(2).text("").u32be(0).u32be(0).u32be(0),
+         "map dependencies: 2 map records do not fit in the 16 bytes left"},
+        {"three indices, room for two", DependencyBytes().u32be(1).text("").u32be(0).u32be(3).u32be(0).u32be(0),
+         "map dependencies: 3 file indices do not fit in the 8 bytes left"},
+        {"two files, room for one", DependencyBytes().u32be(0).u32be(2).file("", "", 0, 0, 0),
+         "map dependencies: 2 file records do not fit in the 36 bytes left"},
+        {"one file filling the bytes left", DependencyBytes().u32be(0).u32be(1).file("", "", 0, 0, 0), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PreloadLogCapture log;
+        MetaPreres table;
+        ArchiveMemory archive = c.bytes.archive();
+        EXPECT_EQ(table.loadFromArchive(archive), c.logged == nullptr);
+        bool logged = false;
+        for (const std::string& line : PreloadLogCapture::lines)
+            logged = logged || (c.logged != nullptr && line.find(c.logged) != std::string::npos);
+        EXPECT_EQ(logged, c.logged != nullptr);
+    }
+}
+
 TEST(MetaPreresTest, MissingFileAnswersFalse)
 {
     MetaPreres::ResourceList out;

@@ -1,4 +1,5 @@
 #include "EngineHooksScope.h"
+#include "LogLineCapture.h"
 #include "TestData.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -466,6 +467,39 @@ TEST(SequenceTemplate, AHandWrittenTemplateReadsAndWritesBack)
 
     SequencePlayerComponent_Template cut;
     EXPECT_FALSE(readTemplate(fixture.substr(0, fixture.size() - 3), cut));
+}
+
+// The embedded actor count is held against the bytes after it, a byte an
+// actor at least: one actor more than the bytes left is refused by the count.
+TEST(SequenceTemplate, AnActorCountOnePastTheBytesLeftIsRefused)
+{
+    SequencePlayerComponent_Template empty;
+    const std::string written = templateBytes(empty);
+    // The last words: the actor count, then the counts of the instance
+    // values and of the actor index, 8 bytes.
+    ASSERT_GE(written.size(), 12u);
+    const size_t actorCount = written.size() - 12;
+    ASSERT_EQ(written.substr(actorCount), std::string(12, '\0'));
+    for (u8 count : {8, 9})
+    {
+        SCOPED_TRACE(static_cast<int>(count));
+        std::string bytes = written;
+        bytes[actorCount + 3] = static_cast<char>(count);
+        ZOR::Test::LogLineCapture log;
+        SequencePlayerComponent_Template read;
+        const bool readBack = readTemplate(bytes, read);
+        if (count == 9)
+        {
+            EXPECT_FALSE(readBack);
+            EXPECT_NE(log.lines.find("sequence: 9 embedded actors cannot fit in the 8 bytes left"), std::string::npos)
+                << log.lines;
+        }
+        else
+        {
+            // Whatever the actors make of the bytes, the count itself passes.
+            EXPECT_EQ(log.lines.find("embedded actors"), std::string::npos) << log.lines;
+        }
+    }
 }
 
 // An event is in its window from start plus offset up to, not including,

@@ -287,6 +287,11 @@ TEST_F(SceneConfigManagerTest, RefusedFilesLeaveTheMapAsItWas)
          "268435456 scene configurations cannot fit"},
         {"parameter count past the end", container(1).u32be(ConfigId).u32be(1).u32be(0x40000000u).data, false,
          "1073741824 game mode parameters cannot fit"},
+        // An entry takes 8 bytes at least, a parameter 4.
+        {"entry count one past the bytes left", container(2).u32be(ConfigId).u32be(1).u32be(0).data, false,
+         "2 scene configurations cannot fit in the 12 bytes left"},
+        {"parameter count one past the bytes left", container(1).u32be(ConfigId).u32be(1).u32be(1).data, false,
+         "1 game mode parameters cannot fit in the 0 bytes left"},
         {"configuration class not registered",
          container(2).u32be(ConfigId).u32be(1).u32be(0).u32be(classIdOf("NoSuchSceneConfig")).u32be(2).u32be(0).data,
          false, "of key 0x00000002 is not registered"},
