@@ -3,6 +3,7 @@
 // adapter's GL function table, and buffer work from another thread is seen to
 // wait for the frame-start flush.
 
+#include "ErrorLogCapture.h"
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
 
@@ -157,18 +158,6 @@ struct FailVertexBufferAllocations
     Memory::MallocCategoryFunction m_previous;
 };
 
-struct LogCapture
-{
-    LogCapture() { Log::setSink(&sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<LogCapture*>(user)->m_errors.push_back(line);
-    }
-    std::vector<std::string> m_errors;
-};
-
 template <typename Work>
 void runOnOtherThread(Work work)
 {
@@ -305,11 +294,12 @@ TEST_F(GLBuffersTest, VertexUploadsCoverTheLockedRangeOnly)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     // A range reaching past the buffer is refused instead of writing past the copy.
-    LogCapture log;
+    std::vector<std::string> errors;
+    const ZOR::Test::ErrorLogCapture log(errors);
     void* outside = reinterpret_cast<void*>(1);
     m_adapter.LockVertexBuffer(buffer, &outside, 200, 41, 0);
     EXPECT_EQ(outside, nullptr);
-    EXPECT_EQ(log.m_errors.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
     m_adapter.removeVertexBuffer(buffer);
 }
 
@@ -422,7 +412,8 @@ TEST_F(GLBuffersTest, GLErrorOnCreationLeavesNoBuffer)
         vertices.initVertexBuffer(8, 7, 24, false);
         ZOR_IndexBuffer indices;
         indices.m_nIndices = 12;
-        LogCapture log;
+        std::vector<std::string> errors;
+        const ZOR::Test::ErrorLogCapture log(errors);
         GLuint generated = 0;
         {
             glGetError(); // a stale error must not be taken for the creation's
@@ -435,8 +426,8 @@ TEST_F(GLBuffersTest, GLErrorOnCreationLeavesNoBuffer)
         }
         ASSERT_NE(generated, 0u);
         EXPECT_EQ(glIsBuffer(generated), GLboolean(GL_FALSE));
-        ASSERT_EQ(log.m_errors.size(), 1u);
-        EXPECT_NE(log.m_errors[0].find("0x505"), std::string::npos) << log.m_errors[0];
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("0x505"), std::string::npos) << errors[0];
         void* out = reinterpret_cast<void*>(1);
         if (index)
         {
