@@ -6,6 +6,7 @@
 // SDK's binding over the scripted game service, and the notification module
 // registers with the SDK and schedules local notifications.
 
+#include "../support/OnlineModulesFixture.h"
 #include "../support/OnlineServicesHarness.h"
 #include "common/Init.h"
 #include "common/SDKAnalytics.h"
@@ -113,39 +114,13 @@ GameCenter::Authentication gameCentreOutcome(bool signedIn, i32 errorCode)
     return outcome;
 }
 
-// The SDK's social networks and game-centre binding as a new launch has
-// them, the networks registered.
-void resetSdkSocial()
-{
-    MobileSDKAPI::GameCenterBindings::ResetForTests();
-    MobileSDKAPI::SocialConnection::ResetForTests();
-}
-
-class OnlineModules : public ::testing::Test, protected OnlineTest::OnlineServicesHarness
+class OnlineModules : public OnlineTest::OnlineModulesFixture
 {
 protected:
-    void SetUp() override
+    void registerEvents(EventManager& manager) override
     {
-        String8::createThreadsData();
-        // This thread plays the application's main thread, whatever an
-        // earlier test of the program made it.
-        ShellRunLoop::setMainThread();
-        GameCenter::reset();
-        resetSdkSocial();
-        MSDK_Internal_Social_Init();
-        m_savedEvents = Singletons::m_this->m_eventManager;
-        Singletons::m_this->m_eventManager = &events;
-        events.registerEvent(EventDisablePadCursor::GetClassCRCStatic(), &eventLog);
-        events.registerEvent(EventSocial::GetClassCRCStatic(), &eventLog);
-        install();
-    }
-    void TearDown() override
-    {
-        uninstall();
-        Singletons::m_this->m_eventManager = m_savedEvents;
-        GameCenter::reset();
-        resetSdkSocial();
-        String8::deleteThreadsData();
+        manager.registerEvent(EventDisablePadCursor::GetClassCRCStatic(), &eventLog);
+        manager.registerEvent(EventSocial::GetClassCRCStatic(), &eventLog);
     }
 
     online::GameCenterModule& gameCentre()
@@ -163,9 +138,7 @@ protected:
             });
     }
 
-    EventManager events;
     OnlineEventLog eventLog;
-    EventManager* m_savedEvents = nullptr;
 };
 
 using M = online::OLS_ModuleManager_LKF;
