@@ -76,6 +76,22 @@ protected:
         return count;
     }
 
+    // The statement the database keeps for a table: the one that created it.
+    static std::string tableStatement(const char* table)
+    {
+        sqlite3* db = DBManager::GetInstance().GetHandler();
+        sqlite3_stmt* statement = nullptr;
+        std::string text = "<none>";
+        if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name=?", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        DBManager::GetInstance().ReleaseHandler();
+        return text;
+    }
+
     void connectWithTable(const char* table)
     {
         makeScrambled(path("db"),
@@ -292,6 +308,27 @@ TEST_F(MobileSDKDatabaseTest, CreatingAnExistingTableOnlyLogs)
     EXPECT_TRUE(ads.Persist());
 }
 
+TEST_F(MobileSDKDatabaseTest, StatementsNameTheTableAsItIs)
+{
+    connectWithTable("UserPreferences");
+    DBManager::GetInstance().CreateKeyValueTable("AdsPreferences");
+    EXPECT_EQ(tableStatement("AdsPreferences"),
+              "CREATE TABLE AdsPreferences(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)");
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
+    UserPreferences table;
+    table.UpdateKey("portal", "p");
+    ASSERT_TRUE(table.Persist());
+    ProductPreferences absent; // no such table in this file
+    EXPECT_FALSE(absent.Load());
+    const std::string log = ZOR::PlatformLog::captured();
+    for (const char* line :
+         {"[KeyvalueTable][UserPreferences] Persist query : INSERT OR REPLACE into UserPreferences ('id', 'value') "
+          "values (?,?)",
+          "SQL requete fail: SELECT * from ProductPreferences\nError message: no such table: ProductPreferences"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
 TEST_F(MobileSDKDatabaseTest, DumpsAreEscapedScrambledJson)
 {
     connectWithTable("UserPreferences");
@@ -337,11 +374,26 @@ TEST_F(MobileSDKDatabaseTest, SecretValuesNeverReachTheLog)
     UserPreferences reloaded;
     ASSERT_TRUE(reloaded.Load());
     unsigned int length = 0;
-    msdk_Free(table.Export(&length));
+    char* dump = table.Export(&length);
+    UserPreferences restored;
+    ASSERT_TRUE(restored.Import(dump, length));
+    msdk_Free(dump);
+    // A text that is no object cannot be told apart into names and values.
+    char* bad = Xor("[\"weibo-secret\"]", 16, s_dbTestKey);
+    EXPECT_FALSE(restored.Import(bad, 16));
+    msdk_Free(bad);
     const std::string log = ZOR::PlatformLog::captured();
     for (const char* secret : {"tok-1234-secret", "flurry-app-key", "weibo-secret"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     EXPECT_NE(log.find("visible-portal"), std::string::npos);
+    // The dumps are logged, once by the export and once by the import, with
+    // the secret values masked.
+    const std::string dumpLine = "DUMP : {\"Flurry App Id\":\"***\",\"Weibo User Token\":\"***\",\"fbAccessToken\":"
+                                 "\"***\",\"portal\":\"visible-portal\"}";
+    const size_t first = log.find(dumpLine);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(dumpLine, first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("DUMP : ***"), std::string::npos) << log;
     EXPECT_EQ(log.find(s_dbTestKey), std::string::npos);
     EXPECT_TRUE(msdk_IsSecretName("gameServicesAccessToken"));
     EXPECT_FALSE(msdk_IsSecretName("vor_product_id"));

@@ -100,8 +100,7 @@ void DBManager::CreateKeyValueTable(const char* name)
     MobileSDKAPI::CriticalSectionLock lock(m_lock);
     if (m_handle == nullptr)
         return;
-    const std::string statement =
-        std::string("CREATE TABLE \"") + name + "\"(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)";
+    const std::string statement = std::string("CREATE TABLE ") + name + "(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)";
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(m_handle, statement.c_str(), -1, &prepared, nullptr) != SQLITE_OK)
     {

@@ -11,9 +11,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
+// Table names are this program's own and only letters, digits and
+// underscores (DBManager::IsTableName): they go into the statements as they
+// are.
+
 // Runs a statement with the table name, binding the key when given; true when
 // it completed.
 bool keyValueTableRun(sqlite3* handle, const std::string& statement, const char* key)
@@ -31,9 +36,24 @@ bool keyValueTableRun(sqlite3* handle, const std::string& statement, const char*
     return done;
 }
 
-std::string keyValueTableQuoted(const char* name)
+// Appends one member to a dump under construction (which starts with "{").
+void keyValueTableAppend(std::string& dump, const char* key, size_t keyLength, const char* value, size_t valueLength)
 {
-    return std::string("\"") + name + "\"";
+    if (dump.size() > 1)
+        dump += ',';
+    msdk_AppendJsonString(dump, key, keyLength);
+    dump += ':';
+    msdk_AppendJsonString(dump, value, valueLength);
+}
+
+// Appends one member to the dump as it may be logged: the value of a secret
+// name (a token, a key) is masked, the rest is as in the dump itself.
+void keyValueTableAppendLoggable(std::string& dump, const std::string& key, const std::string& value)
+{
+    if (msdk_IsSecretName(key.c_str()))
+        keyValueTableAppend(dump, key.data(), key.size(), "***", 3);
+    else
+        keyValueTableAppend(dump, key.data(), key.size(), value.data(), value.size());
 }
 } // namespace
 
@@ -54,7 +74,7 @@ bool KeyValueTable::Load()
             result = false;
         else
         {
-            const std::string statement = "SELECT * from " + keyValueTableQuoted(m_name);
+            const std::string statement = std::string("SELECT * from ") + m_name;
             sqlite3_stmt* prepared = nullptr;
             if (sqlite3_prepare_v2(lock.handle(), statement.c_str(), -1, &prepared, nullptr) != SQLITE_OK)
             {
@@ -105,8 +125,7 @@ bool KeyValueTable::Persist()
         return false;
     // One bound statement per entry, all in one transaction: a table of any
     // size is written whole or not at all.
-    const std::string statement =
-        "INSERT OR REPLACE into " + keyValueTableQuoted(m_name) + " ('id', 'value') values (?,?)";
+    const std::string statement = std::string("INSERT OR REPLACE into ") + m_name + " ('id', 'value') values (?,?)";
     Common_Log(MSDK_LOG_DEBUG, "[KeyvalueTable][%s] Persist query : %s", m_name, statement.c_str());
     sqlite3* handle = lock.handle();
     if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -154,7 +173,7 @@ void KeyValueTable::DeleteKey(const char* key)
     DBManager::HandlerLock lock;
     m_entries.erase(key);
     if (lock.handle() != nullptr && DBManager::IsTableName(m_name) &&
-        !keyValueTableRun(lock.handle(), "DELETE FROM " + keyValueTableQuoted(m_name) + " WHERE id=?", key))
+        !keyValueTableRun(lock.handle(), std::string("DELETE FROM ") + m_name + " WHERE id=?", key))
         Common_Log(MSDK_LOG_ERROR, "Error while Saving table: %s", m_name);
 }
 
@@ -162,7 +181,7 @@ void KeyValueTable::DeleteAll()
 {
     DBManager::HandlerLock lock;
     if (lock.handle() != nullptr && DBManager::IsTableName(m_name) &&
-        !keyValueTableRun(lock.handle(), "DELETE FROM " + keyValueTableQuoted(m_name), nullptr))
+        !keyValueTableRun(lock.handle(), std::string("DELETE FROM ") + m_name, nullptr))
         Common_Log(MSDK_LOG_ERROR, "Error while Saving table: %s", m_name);
     m_entries.clear();
 }
@@ -210,16 +229,15 @@ char* KeyValueTable::Export(unsigned int* length)
 {
     DBManager::HandlerLock lock;
     std::string dump = "{";
+    std::string loggable = "{";
     for (const auto& entry : m_entries)
     {
-        if (dump.size() > 1)
-            dump += ',';
-        msdk_AppendJsonString(dump, entry.first.data(), entry.first.size());
-        dump += ':';
-        msdk_AppendJsonString(dump, entry.second.data(), entry.second.size());
+        keyValueTableAppend(dump, entry.first.data(), entry.first.size(), entry.second.data(), entry.second.size());
+        keyValueTableAppendLoggable(loggable, entry.first, entry.second);
     }
     dump += '}';
-    // The dump holds the entries' values: it is not logged.
+    loggable += '}';
+    Common_Log(MSDK_LOG_DEBUG, "DUMP : %s", loggable.c_str());
     char* scrambled = Xor(dump.data(), static_cast<unsigned int>(dump.size()), MobileSDKAPI::Init::s_sqliteKey);
     if (length != nullptr)
         *length = scrambled ? static_cast<unsigned int>(dump.size()) : 0;
@@ -240,17 +258,26 @@ bool KeyValueTable::Import(const char* data, unsigned int length)
     msdk_Free(plain);
     if (root == nullptr || root->type != json_object)
     {
+        // Without names the secret values cannot be told apart: the whole
+        // text is masked.
+        Common_Log(MSDK_LOG_DEBUG, "DUMP : %s", "***");
         Common_Log(MSDK_LOG_ERROR, "[KeyValueTable] the dump of %s is not a JSON object", m_name);
         json_value_free(root);
         return false;
     }
+    std::string loggable = "{";
     for (unsigned int i = 0; i < root->u.object.length; ++i)
     {
         const json_object_entry& member = root->u.object.values[i];
-        if (member.value->type == json_string)
-            m_entries[std::string(member.name, member.name_length)] =
-                std::string(member.value->u.string.ptr, member.value->u.string.length);
+        if (member.value->type != json_string)
+            continue;
+        std::string key(member.name, member.name_length);
+        std::string value(member.value->u.string.ptr, member.value->u.string.length);
+        keyValueTableAppendLoggable(loggable, key, value);
+        m_entries[std::move(key)] = std::move(value);
     }
     json_value_free(root);
+    loggable += '}';
+    Common_Log(MSDK_LOG_DEBUG, "DUMP : %s", loggable.c_str());
     return Persist();
 }
