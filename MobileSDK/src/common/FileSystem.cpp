@@ -159,8 +159,9 @@ long long FileWrite(msdk_File* file, const void* data, unsigned long long count)
     if (file == nullptr || (data == nullptr && count != 0))
         return -1;
     const size_t written = std::fwrite(data, 1, static_cast<size_t>(count), file->stream);
-    // Writing nothing when nothing was asked is no failure.
-    if (written == 0 && count != 0)
+    // Nothing written is -1, also when nothing was asked: a caller with
+    // nothing to write does not call.
+    if (written == 0)
         return -1;
     return static_cast<long long>(written);
 }

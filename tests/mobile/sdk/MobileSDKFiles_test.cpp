@@ -104,6 +104,7 @@ TEST_F(MobileSDKFilesTest, FileModesAndOperations)
     msdk_File* file = FileOpen("/f", 26, MSDK_AREA_PRIVATE_USER_DATA);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(FileWrite(file, "hello world", 11), 11);
+    EXPECT_EQ(FileWrite(file, "", 0), -1); // nothing written
     EXPECT_EQ(FileSize(file), 11);
     EXPECT_TRUE(FileClose(file));
     file = FileOpen("/f", 9, MSDK_AREA_PRIVATE_USER_DATA);
@@ -151,6 +152,12 @@ TEST_F(MobileSDKFilesTest, PrepareFileCopiesTheShippedFileWhole)
     write(bundle("/shipped"), std::string("new\0data", 8));
     EXPECT_TRUE(PrepareFile("/shipped", MSDK_AREA_PRIVATE_USER_DATA, "/target"));
     EXPECT_EQ(read(documents("/target")), std::string("new\0data", 8));
+    // An empty shipped file makes an empty copy: nothing to write is no
+    // failure of the copy.
+    write(bundle("/empty"), "");
+    EXPECT_TRUE(PrepareFile("/empty", MSDK_AREA_PRIVATE_USER_DATA, "/copy"));
+    EXPECT_TRUE(FileExist("/copy", MSDK_AREA_PRIVATE_USER_DATA));
+    EXPECT_EQ(read(documents("/copy")), "");
 
     // A write that stops midway (a full disk) leaves the target as it was
     // and no scratch file behind.
