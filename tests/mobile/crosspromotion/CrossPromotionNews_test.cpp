@@ -315,10 +315,11 @@ TEST_F(CrossPromotionNewsTest, UrgentNewsButtonsFollowLinksOrCloseAndNewIdsClear
     servePicture("/d.png", 300, 200);
     const std::string picture = m_server.url("/d.png");
     m_urgent->parseFeed("[{\"id\": 4, \"imageUrlDlg\": \"" + picture +
-                        "\", \"relaunchCount\": 5, \"buttons\": 3, \"x1\": 0, \"y1\": 0, \"width1\": 100, "
+                        "\", \"relaunchCount\": 5, \"buttons\": 4, \"x1\": 0, \"y1\": 0, \"width1\": 100, "
                         "\"height1\": 50, \"targetUrl1\": \"https://shop.test/a\", \"x2\": 200, \"y2\": 150, "
                         "\"width2\": 100, \"height2\": 50, \"x3\": 100, \"y3\": 0, \"width3\": 100, \"height3\": "
-                        "50, \"targetUrl3\": \"javascript:alert(1)\"}]");
+                        "50, \"targetUrl3\": \"javascript:alert(1)\", \"x4\": 200, \"y4\": 0, \"width4\": 100, "
+                        "\"height4\": 50, \"targetUrl4\": \"itms-apps://apps.test/app/id42\"}]");
     settle();
     m_observer.events.clear();
     m_urgent->showUrgentNewsDialog();
@@ -331,21 +332,32 @@ TEST_F(CrossPromotionNewsTest, UrgentNewsButtonsFollowLinksOrCloseAndNewIdsClear
     EXPECT_TRUE(window->tapAt({362 + 250, 284 + 175})); // button 2: closes
     advance(0.6);
     EXPECT_FALSE(m_urgent->isDialogShown());
-    m_urgent->showUrgentNewsDialog();
-    window = m_urgent->getNewsWindow();
-    window->tapAt({362 + 150, 284 + 25}); // button 3: not a web address
-    advance(0.6);
-    m_urgent->showUrgentNewsDialog();
-    m_urgent->getNewsWindow()->tapAt({362 + 10, 284 + 10}); // button 1: the shop
-    advance(0.6);
+    EXPECT_EQ(UserDefaults::getInteger("crosspromotion.displaycount.4"), 1);
+    // Every followed link counts, whatever the system makes of it: no app
+    // opens "javascript", the store app opens its own links, a web address
+    // goes to the browser. Each time the news stops; the count is then set
+    // back to one display for the next button.
+    const UIKit::CGPoint buttons[] = {{362 + 150, 284 + 25}, {362 + 250, 284 + 25}, {362 + 10, 284 + 10}};
+    URLOpener::setAppInstalled("itms-apps", true);
+    for (const UIKit::CGPoint& button : buttons)
+    {
+        SCOPED_TRACE(button.x);
+        m_urgent->showUrgentNewsDialog();
+        ASSERT_TRUE(m_urgent->isDialogShown());
+        m_urgent->getNewsWindow()->tapAt(button);
+        advance(0.6);
+        EXPECT_EQ(UserDefaults::getInteger("crosspromotion.displaycount.4"), UrgentNewsManager::kFollowedDisplayCount);
+        m_urgent->showUrgentNewsDialog();
+        EXPECT_FALSE(m_urgent->isDialogShown());
+        UserDefaults::setInteger("crosspromotion.displaycount.4", 1);
+    }
     EXPECT_EQ(m_observer.events, (std::vector<std::string>{"urgent shown 4", "urgent closed", "urgent shown 4",
                                                            "urgent url javascript:alert(1)", "urgent shown 4",
-                                                           "urgent url https://shop.test/a"}));
-    ASSERT_EQ(URLOpener::getOpenedCount(), 1u);
-    EXPECT_STREQ(URLOpener::getOpened(0), "https://shop.test/a");
-    EXPECT_EQ(UserDefaults::getInteger("crosspromotion.displaycount.4"), UrgentNewsManager::kFollowedDisplayCount);
-    m_urgent->showUrgentNewsDialog();
-    EXPECT_FALSE(m_urgent->isDialogShown());
+                                                           "urgent url itms-apps://apps.test/app/id42",
+                                                           "urgent shown 4", "urgent url https://shop.test/a"}));
+    ASSERT_EQ(URLOpener::getOpenedCount(), 2u);
+    EXPECT_STREQ(URLOpener::getOpened(0), "itms-apps://apps.test/app/id42");
+    EXPECT_STREQ(URLOpener::getOpened(1), "https://shop.test/a");
 
     // A feed that only adds an item with another id clears the first
     // item's folder; the caching pass fetches its picture again.

@@ -497,11 +497,8 @@ bool NewsManagerBase::isWebURL(const std::string& url)
 
 void NewsManagerBase::newsItemClickedWithURL(const std::string& url)
 {
-    if (!newsManagerIsWebURL(url))
-    {
-        ZOR_LOG_WARNING("[CrossPromotion] link '%s' is not an http or https address: not opened", url.c_str());
-        return;
-    }
+    // The system decides what it can open (a store link opens the store app,
+    // a scheme without an app is refused and logged there).
     URLOpener::openURL(url.c_str());
 }
 

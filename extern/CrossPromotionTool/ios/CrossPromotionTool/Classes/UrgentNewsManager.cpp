@@ -151,9 +151,8 @@ void UrgentNewsManager::resetUrgentNewsCounter()
 
 void UrgentNewsManager::newsItemClickedWithURL(const std::string& url)
 {
-    // A link that is not opened does not count as followed.
-    const cJSON* item = getCurrentNewsItem();
-    if (item && isWebURL(url))
+    // A followed link ends the news, whatever the system makes of the link.
+    if (const cJSON* item = getCurrentNewsItem())
         UserDefaults::setInteger(urgentNewsKey("crosspromotion.displaycount.", NewsFeed::integer(item, "id")).c_str(),
                                  kFollowedDisplayCount);
     NewsManagerBase::newsItemClickedWithURL(url);
