@@ -68,6 +68,13 @@ protected:
     {
         m_boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
         m_boxTemplate.m_shadowBoxAlpha = 0.5f;
+        return addBox();
+    }
+
+    // A render box of m_boxTemplate on the first item's actor, loaded, so
+    // that EventShow reaches it.
+    RenderBoxComponent* addBox()
+    {
         auto* box = new RenderBoxComponent();
         Actor* actor = m_items[0]->getActor();
         actor->addComponent(box);
@@ -666,6 +673,86 @@ TEST_F(UIFixture, StateColourAndLockedAlphaReachTheNamedComponents)
     EXPECT_FLOAT_EQ(parts[1].anim->getAlpha(), 0.5f);
     EXPECT_FLOAT_EQ(parts[1].amv->getAlpha(), 1.0f);
     EXPECT_FLOAT_EQ(text->getAlpha(), 0.5f);
+}
+
+TEST_F(UIFixture, StateColourAndItemAlphaAreWrittenEveryUpdate)
+{
+    // Each state colour has an alpha of its own.
+    m_itemTemplate.m_selectColor = Color(0.0f, 1.0f, 0.0f, 0.5f);
+    m_itemTemplate.m_lockColor = Color(1.0f, 0.0f, 0.0f, 0.25f);
+    m_itemTemplate.m_unselectColor = Color(0.2f, 0.4f, 0.6f, 0.75f);
+    buildMenu();
+    AnimLightComponent_Template animTemplate;
+    AnimLightComponent* anims[3] = {};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        Actor* actor = m_items[i]->getActor();
+        anims[i] = new AnimLightComponent();
+        actor->addComponent(anims[i]);
+        anims[i]->setActor(actor);
+        anims[i]->setTemplate(&animTemplate);
+        m_items[i]->onActorLoaded(Pickable::HotReloadType_None);
+    }
+    show();
+    m_items[0]->onSelected(true);
+    m_items[1]->setIsLocked(true, S::UIState_LockedByGame);
+    const struct
+    {
+        Color colour;
+        f32 alpha;
+    } expected[3] = {{m_itemTemplate.m_selectColor, 1.0f},
+                     {m_itemTemplate.m_lockColor, m_itemTemplate.m_lockedAlpha},
+                     {m_itemTemplate.m_unselectColor, 1.0f}};
+    // The second round follows another writer that changed both: the item
+    // writes them again although its own look did not change.
+    for (u32 round = 0; round < 2; ++round)
+    {
+        frame(0.016f);
+        for (u32 i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "round " << round << " item " << i);
+            EXPECT_EQ(anims[i]->getGFXPrimitiveParam().m_colorFactor, expected[i].colour);
+            EXPECT_FLOAT_EQ(anims[i]->getAlpha(), expected[i].alpha);
+            GFXPrimitiveParam param = anims[i]->getGFXPrimitiveParam();
+            param.m_colorFactor = Color(0.1f, 0.1f, 0.1f, 0.9f);
+            anims[i]->setGFXPrimitiveParam(param);
+            anims[i]->setAlpha(0.3f);
+        }
+    }
+}
+
+TEST_F(UIFixture, ItemAlphaLeavesTheShowAndHideFadesTheirAlpha)
+{
+    // The item fades in over 0.5 s and out over 0.25 s; its menu shows at
+    // once.
+    m_itemTemplate.setDurations(0.5f, 0.25f);
+    buildMenu();
+    RenderBoxComponent* box = addBox();
+    m_items[0]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->setUseTransition(true, false);
+    m_menu->setIsDisplay(true);
+    ASSERT_EQ(displayState(m_items[0]), u32(S::UIState_Showing));
+    EXPECT_FLOAT_EQ(box->getAlpha(), 0.0f);
+    // One step of 0.05 s: alpha 0.05 / 0.5, sent as sin(alpha pi / 2).
+    frame(0.05f);
+    ASSERT_EQ(displayState(m_items[0]), u32(S::UIState_Showing));
+    EXPECT_FLOAT_EQ(box->getAlpha(), std::sin(0.05f / 0.5f * MTH_PIBY2));
+    for (u32 i = 0; i < 40 && displayState(m_items[0]) == S::UIState_Showing; ++i)
+        frame(0.05f);
+    ASSERT_EQ(displayState(m_items[0]), u32(S::UIState_Displayed));
+    EXPECT_FLOAT_EQ(box->getAlpha(), 1.0f);
+
+    // Shown: the item's alpha holds again, whoever wrote another one.
+    box->setAlpha(0.3f);
+    frame(0.05f);
+    EXPECT_FLOAT_EQ(box->getAlpha(), 1.0f);
+
+    // Hiding: one step takes the alpha to 1 - 0.05 / 0.25.
+    m_items[0]->setIsDisplay(false);
+    ASSERT_EQ(displayState(m_items[0]), u32(S::UIState_Hiding));
+    frame(0.05f);
+    ASSERT_EQ(displayState(m_items[0]), u32(S::UIState_Hiding));
+    EXPECT_FLOAT_EQ(box->getAlpha(), std::sin((1.0f - 0.05f / 0.25f) * MTH_PIBY2));
 }
 
 // ---------------------------------------------------------------- menus

@@ -121,7 +121,8 @@ public:
     const PulseGenerator& getHighlightPulse() const { return m_highlightPulse; }
     EventSender& getValidateSender() { return m_validateSender; }
     EventSender& getValidateSender2() { return m_validateSender2; }
-    // The colour and alpha the item last gave its graphics.
+    // The colour and alpha of the item's last look (the alpha reaches the
+    // graphics only while no show or hide transition runs).
     const Color& getShownColor() const { return m_shownColor; }
     f32 getShownAlpha() const { return m_shownAlpha; }
 

@@ -295,12 +295,12 @@ void UIItemBasic::Update(f32 dt)
         for (u32 slot = 0; slot < m_amvComponent->getSlotCount(); ++slot)
             m_amvComponent->setSlotValue(slot, 1u);
     }
-    // The state colour tints the animation component (the render box takes
-    // it only through its blend below).
+    // The state colour, its alpha included, tints the animation component
+    // (the render box takes it only through its blend below).
     if (m_animComponent != nullptr)
     {
         GFXPrimitiveParam param = m_animComponent->getGFXPrimitiveParam();
-        param.m_colorFactor = Color(m_shownColor.m_r, m_shownColor.m_g, m_shownColor.m_b, param.m_colorFactor.m_a);
+        param.m_colorFactor = m_shownColor;
         m_animComponent->setGFXPrimitiveParam(param);
     }
     if (m_renderBox != nullptr && t->m_renderBoxColorBlend > 0.0f)
@@ -311,11 +311,14 @@ void UIItemBasic::Update(f32 dt)
         const bool lockedLook = locked && !hasState(UIState_LockedByScreen);
         const f32 alpha = lockedLook ? t->m_lockedAlpha : 1.0f;
         const f32 textAlpha = lockedLook ? t->m_lockedTextAlpha : 1.0f;
-        // The graphic alpha is written when it changes only, so that the
-        // show and hide fades keep the graphics' alpha in between.
-        if (alpha != m_shownAlpha)
+        m_shownAlpha = alpha;
+        // The graphic alpha is written every update, so that it holds whoever
+        // else wrote one, except while a show or hide transition runs: the
+        // transition sends the graphics their alpha itself (the fade, or 0
+        // while the element is too small to be seen), and the item's alpha
+        // would undo it. The update that ends a show writes it again.
+        if (!(getUseTransition() && getIsInTransition()))
         {
-            m_shownAlpha = alpha;
             GraphicComponent* texture = m_actor->GetComponent<TextureGraphicComponent>();
             for (GraphicComponent* graphic :
                  {static_cast<GraphicComponent*>(m_animComponent), static_cast<GraphicComponent*>(m_renderBox),
