@@ -43,6 +43,7 @@ public:
         bool stallFirst = false;
         std::string headers;   // extra header lines, each ending with "\r\n"
         bool numbered = false; // the body is followed by the number of earlier answers
+        bool echoed = false;   // the body is followed by the request's body
         int served = 0;
     };
 
@@ -118,6 +119,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_routes[path].numbered = true;
+    }
+    // Makes a route's answer carry the request's body after its own.
+    void echoBodies(const char* path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_routes[path].echoed = true;
     }
     void release() { m_released = true; }
     int requests() const { return m_requests; }
@@ -331,6 +338,8 @@ private:
         }
         if (r.numbered)
             r.body += std::to_string(r.served);
+        if (r.echoed && headEnd != std::string::npos)
+            r.body += request.substr(headEnd + 4);
         if (!found)
         {
             r.status = 404;

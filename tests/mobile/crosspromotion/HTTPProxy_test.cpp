@@ -2,6 +2,7 @@
 #include "ContentParser.h"
 #include "HTMLParser.h"
 #include "HTTPServer.h"
+#include "LocalWebCache.h"
 #include "LoopbackHttpServer.h"
 #include "ProxyHttpRequest.h"
 #include "ProxyRequestResponseHandler.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -793,4 +796,105 @@ TEST_F(HTTPProxyTest, ACommitStoppedAfterAnyStepLeavesAWholeCopy)
         EXPECT_EQ(names, (std::set<std::string>{stem + ".body", stem + ".headers", "notes.txt"}));
         EXPECT_EQ(proxyTestReadFile(ProxyHttpRequest::storagePathForURL(url)), expected);
     }
+}
+
+// Six clients post different bodies to one address at once, and the origin's
+// page names the body it was sent: each client gets the page of its own post,
+// and no temporary file of theirs is left. A temporary file that a stopped run
+// left is removed at the next start; a file of someone else beside it is not.
+TEST_F(HTTPProxyTest, ConcurrentPostsToOneAddressEachGetTheirOwnPage)
+{
+    constexpr int kClients = 6;
+    const std::string caches = LocalWebCache::getCachesDirectory();
+    std::error_code ignored;
+    std::filesystem::create_directories(caches, ignored);
+    const std::string leftover = caches + "/" + ProxyHttpRequest::md5Hex("http://o.test/form") + ".part99";
+    std::ofstream(leftover) << "cut";
+    std::ofstream(caches + "/notes.txt") << "not the proxy's";
+    HTTPServer::sharedHTTPServer().stop();
+    ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+    EXPECT_FALSE(std::filesystem::exists(leftover, ignored));
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        LoopbackHttpServer origin;
+        origin.route("/form", 200, "<html><head><title>form</title></head><body><p>posted: ");
+        origin.setHeaders("/form", "Content-Type: text/html\r\n");
+        origin.echoBodies("/form");
+        const std::string target = "/?url=" + ContentParser::escapeURL(origin.url("/form"));
+        const auto posted = [round](int client)
+        { return "client " + std::to_string(client) + " of round " + std::to_string(round); };
+        std::vector<std::string> answers(kClients);
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back(
+                [&answers, &target, &posted, i]
+                {
+                    const std::string body = posted(i);
+                    answers[i] = proxyTestExchange("POST " + target +
+                                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+                                                   "Content-Length: " +
+                                                   std::to_string(body.size()) + "\r\n\r\n" + body);
+                });
+        for (std::thread& client : clients)
+            client.join();
+        for (int i = 0; i < kClients; ++i)
+        {
+            const std::string page = proxyTestBody(answers[i]);
+            EXPECT_EQ(proxyTestStatus(answers[i]), "200") << answers[i].substr(0, 200);
+            const size_t at = page.find("posted: ");
+            EXPECT_NE(at, std::string::npos) << "client " << i << ": " << answers[i];
+            if (at != std::string::npos)
+            {
+                EXPECT_EQ(page.substr(at + 8, page.find('<', at) - at - 8), posted(i)) << page;
+            }
+            EXPECT_EQ(proxyTestHeader(answers[i], "Content-Length"), std::to_string(page.size()));
+        }
+    }
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(caches, ignored))
+        if (entry.is_regular_file(ignored))
+            names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"notes.txt"}));
+}
+
+namespace
+{
+std::atomic<bool> g_proxyTestSetupReached{false};
+
+// Holds a request between its making and its handing to the handler until
+// the handler is told to stop (five seconds at most).
+void proxyTestHoldUntilAborted(ProxyRequestResponseHandler& handler)
+{
+    g_proxyTestSetupReached = true;
+    for (int i = 0; i < 500 && !handler.isAborted(); ++i)
+        usleep(10000);
+}
+} // namespace
+
+// A stop that comes while a handler sets up its request (told to stop before
+// it holds the request) cancels that request at once: the origin, which would
+// hold the page for ten seconds, is never asked, and the stop returns within a
+// second.
+TEST_F(HTTPProxyTest, AStopWhileARequestIsSetUpCancelsItAtOnce)
+{
+    LoopbackHttpServer origin;
+    origin.route("/slow.html", 200, "<html><body>late</body></html>", true, true, "Content-Type: text/html\r\n");
+    g_proxyTestSetupReached = false;
+    ProxyRequestResponseHandler::setRequestSetupHook(&proxyTestHoldUntilAborted);
+    std::string answer;
+    std::thread client([&answer, &origin] { answer = proxyTestGet(origin.url("/slow.html")); });
+    for (int i = 0; i < 500 && !g_proxyTestSetupReached; ++i)
+        usleep(10000);
+    const auto before = std::chrono::steady_clock::now();
+    HTTPServer::sharedHTTPServer().stop();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+    ProxyRequestResponseHandler::setRequestSetupHook(nullptr);
+    client.join();
+    EXPECT_TRUE(g_proxyTestSetupReached);
+    EXPECT_LT(took, 1000);
+    EXPECT_EQ(origin.requests(), 0);
+    EXPECT_EQ(answer, "");
 }

@@ -51,6 +51,8 @@ public:
     const std::string& getURL() const { return m_request.url; }
     const std::string& getRequestMethod() const { return m_request.method; }
     bool hasEnded() const { return m_connection < 0; }
+    // Whether the server told the handler to stop.
+    bool isAborted() const { return m_aborted; }
 
 protected:
     // Writes all bytes; false when the client went away, took none of them

@@ -207,6 +207,7 @@ bool HTTPServer::start()
     ProxyHttpRequest::initialize();
     // What a stopped run left in the cache goes first.
     ProxyHttpRequest::recoverCacheFolder();
+    ProxyRequestResponseHandler::removeStaleTemporaryFiles();
     setState(HTTPServerStateStarting);
     m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_socket < 0)

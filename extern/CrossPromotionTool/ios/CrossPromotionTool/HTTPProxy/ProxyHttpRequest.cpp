@@ -502,10 +502,20 @@ std::string proxyHttpRequestEntrySuffix(const std::string& name, std::string& st
     return name.substr(32);
 }
 
-// ".body.partN", ".body.pageN", ".headers.partN": the partial files.
-bool proxyHttpRequestIsPartialSuffix(const std::string& suffix)
+// The names of the files in a folder (none when it cannot be read).
+std::vector<std::string> proxyHttpRequestFileNames(const std::string& folder)
 {
-    for (const char* kind : {".body.part", ".body.page", ".headers.part"})
+    std::error_code failed;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
+// One of the kinds followed by a number (".body.part12").
+bool proxyHttpRequestIsPartialSuffix(const std::string& suffix, std::initializer_list<const char*> kinds)
+{
+    for (const char* kind : kinds)
     {
         const size_t length = std::strlen(kind);
         if (suffix.size() > length && suffix.compare(0, length, kind) == 0 &&
@@ -535,6 +545,18 @@ bool ProxyHttpRequest::readCacheEntry(const std::string& url, i32& status, HTTPH
     return true;
 }
 
+u32 ProxyHttpRequest::removePartialFiles(const std::string& folder, std::initializer_list<const char*> kinds)
+{
+    u32 removed = 0;
+    for (const std::string& name : proxyHttpRequestFileNames(folder))
+    {
+        std::string stem;
+        if (proxyHttpRequestIsPartialSuffix(proxyHttpRequestEntrySuffix(name, stem), kinds))
+            removed += proxyHttpRequestRemoveUnclaimed(folder + "/" + name) ? 1 : 0;
+    }
+    return removed;
+}
+
 void ProxyHttpRequest::recoverCacheFolder()
 {
     const std::string folder = getCacheFolder();
@@ -542,19 +564,13 @@ void ProxyHttpRequest::recoverCacheFolder()
         std::lock_guard<std::mutex> lock(g_proxyHttpRequestFolderLock);
         g_proxyHttpRequestRecoveredFolders.insert(folder);
     }
-    std::error_code failed;
-    std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed))
-        names.push_back(it->path().filename().string());
-    u32 removed = 0;
-    for (const std::string& name : names)
+    // The partial bodies and header files ("<digest>.body.part12"), and the
+    // pages of the page fetcher (".body.page3").
+    const u32 removed = removePartialFiles(folder, {".body.part", ".body.page", ".headers.part"});
+    for (const std::string& name : proxyHttpRequestFileNames(folder))
     {
         std::string stem;
-        const std::string suffix = proxyHttpRequestEntrySuffix(name, stem);
-        const std::string path = folder + "/" + name;
-        if (proxyHttpRequestIsPartialSuffix(suffix))
-            removed += proxyHttpRequestRemoveUnclaimed(path) ? 1 : 0;
-        else if (suffix == ".body.next")
+        if (proxyHttpRequestEntrySuffix(name, stem) == ".body.next")
         {
             std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(stem));
             proxyHttpRequestSettleEntry(folder + "/" + stem + ".body", folder + "/" + stem + ".headers");
@@ -718,6 +734,11 @@ bool ProxyHttpRequest::run(Listener* listener)
     m_badHead = false;
     m_notModified = false;
     m_headersDone = false;
+    if (m_cancelled)
+    {
+        error = "the request was cancelled";
+        return false;
+    }
     {
         // The first request in a folder puts it in order.
         const std::string folder = getCacheFolder();

@@ -3,6 +3,7 @@
 #include "core/types.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,7 +138,8 @@ public:
     // from the cache is reported only by the result (fromCache, with the
     // stored body in rawData and no downloadPath).
     bool run(Listener* listener);
-    // Stops a running request from another thread; it then fails.
+    // Stops a running request from another thread; it then fails. One
+    // cancelled before it runs fails at once, without asking anyone.
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 
@@ -155,6 +157,11 @@ public:
     // the header file (and away when not). Run once per folder before the
     // first request, and by the proxy's start.
     static void recoverCacheFolder();
+    // Removes from a folder the partial files a stopped run left: names of
+    // 32 hexadecimal digits, one of the kinds and a number ("<digest>.part7"
+    // for the kind ".part") that no request of this process writes. Gives the
+    // number removed.
+    static u32 removePartialFiles(const std::string& folder, std::initializer_list<const char*> kinds);
     // Makes commits stop after the given step (1: header file written aside,
     // 2: body put beside the stored one, 3: header file in place; 0: never),
     // leaving the files as a process killed there would (tests).

@@ -24,6 +24,9 @@ namespace
 {
 std::atomic<ProxyRequestResponseHandler::FailureListener*> g_proxyHandlerFailureListener{nullptr};
 std::atomic<u64> g_proxyHandlerPartCounter{0};
+// What follows the digest in a temporary file's name, before its number.
+constexpr const char* kTemporaryKind = ".part";
+std::atomic<ProxyRequestResponseHandler::RequestSetupHook> g_proxyHandlerRequestSetupHook{nullptr};
 
 bool proxyHandlerIEquals(const std::string& a, const char* b)
 {
@@ -63,6 +66,11 @@ void ProxyRequestResponseHandler::registerClass()
          { return std::make_unique<ProxyRequestResponseHandler>(std::move(request), connection, server); }});
 }
 
+void ProxyRequestResponseHandler::setRequestSetupHook(RequestSetupHook hook)
+{
+    g_proxyHandlerRequestSetupHook = hook;
+}
+
 void ProxyRequestResponseHandler::setHTTPConnectionFailureListener(FailureListener* listener)
 {
     g_proxyHandlerFailureListener = listener;
@@ -70,7 +78,15 @@ void ProxyRequestResponseHandler::setHTTPConnectionFailureListener(FailureListen
 
 std::string ProxyRequestResponseHandler::temporaryPathForRequest(const std::string& realURL)
 {
-    return LocalWebCache::getCachesDirectory() + "/" + ProxyHttpRequest::md5Hex(realURL);
+    return LocalWebCache::getCachesDirectory() + "/" + ProxyHttpRequest::md5Hex(realURL) + kTemporaryKind +
+           std::to_string(++g_proxyHandlerPartCounter);
+}
+
+void ProxyRequestResponseHandler::removeStaleTemporaryFiles()
+{
+    const u32 removed = ProxyHttpRequest::removePartialFiles(LocalWebCache::getCachesDirectory(), {kTemporaryKind});
+    if (removed > 0)
+        ZOR_LOG_INFO("[Proxy] %u temporary files of a stopped run removed", removed);
 }
 
 bool ProxyRequestResponseHandler::isHTMLType(const std::string& type)
@@ -167,12 +183,12 @@ ProxyRequestResponseHandler::~ProxyRequestResponseHandler()
 
 void ProxyRequestResponseHandler::abort()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_requestLock);
-        if (m_realRequest)
-            m_realRequest->cancel();
-    }
+    // Marked aborted first: a request handed to the handler after the look
+    // below sees the mark and is cancelled there (startRequest).
     HTTPResponseHandler::abort();
+    std::lock_guard<std::mutex> lock(m_requestLock);
+    if (m_realRequest)
+        m_realRequest->cancel();
 }
 
 std::string ProxyRequestResponseHandler::responseContentType() const
@@ -348,9 +364,15 @@ void ProxyRequestResponseHandler::startRequest()
         std::filesystem::create_directories(LocalWebCache::getCachesDirectory(), ignored);
         request->downloadPath = temporaryPathForRequest(realURL);
     }
+    if (RequestSetupHook hook = g_proxyHandlerRequestSetupHook)
+        hook(*this);
     {
+        // A stop that came before the handler held the request found none
+        // to cancel: the request is cancelled here and does not run.
         std::lock_guard<std::mutex> lock(m_requestLock);
         m_realRequest = std::move(request);
+        if (isAborted())
+            m_realRequest->cancel();
     }
     const bool loaded = m_realRequest->run(this);
     if (!loaded)

@@ -42,9 +42,14 @@ public:
 
     static void registerClass();
     static void setHTTPConnectionFailureListener(FailureListener* listener);
-    // Where an answer kept out of the cache is written: the user's caches
-    // directory, the upper-case MD5 of the real URL.
+    // Where an answer kept out of the cache is written: a file of its own in
+    // the user's caches directory, named by the upper-case MD5 of the real
+    // URL and a number no other request of this run has ("<digest>.part7"),
+    // so that requests of one URL at once do not share it.
     static std::string temporaryPathForRequest(const std::string& realURL);
+    // Removes the temporary files a stopped run left (none that a request of
+    // this process writes); run by the server's start.
+    static void removeStaleTemporaryFiles();
     static bool isHTMLType(const std::string& type);
     static bool isCSSType(const std::string& type);
     // Statuses whose GET answers are kept in the cache.
@@ -57,6 +62,10 @@ public:
     static size_t takeBodyBytes(std::string& body, u64 contentLength, const char* bytes, size_t length);
     // Whether an address names this proxy (a loopback host at its port).
     static bool isProxyAddress(const std::string& url);
+    // Called after the real request is made and before the handler holds it,
+    // the moment a stop may come between the two (tests; null: none).
+    using RequestSetupHook = void (*)(ProxyRequestResponseHandler& handler);
+    static void setRequestSetupHook(RequestSetupHook hook);
 
     ProxyRequestResponseHandler(HTTPRequestHead&& request, int connection, HTTPServer& server);
     ~ProxyRequestResponseHandler() override;
