@@ -26,6 +26,7 @@
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WorldLogicLoader.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
@@ -371,6 +372,71 @@ std::vector<u8> archiveBytes(const ArchiveMemory& archive)
     return true;
 }
 
+// An actor file ("....act"): one actor's own data, its template path ("LUA")
+// and the instance fields of its components, as a spawn request naming the
+// file reads it (the actor written as a scene writes its actors). A spawned
+// actor that needs values other than its components' defaults comes from
+// one.
+[[nodiscard]] bool cookActorFile(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+{
+    if (!cJSON_IsObject(entry))
+    {
+        error = where + ": an actor file entry must be an object";
+        return false;
+    }
+    if (!jsonOnlyKeys(entry, {"path", "actor"}, where, error) ||
+        !readString(entry, "path", true, out.path, where, error))
+        return false;
+    // The spawner tells an actor file from a template by its extension.
+    const char* const extension = WorldLogicLoaderInterface::s_instanceExt;
+    if (Path(out.path.c_str()).getExtension() != String8(extension))
+    {
+        error = where + ": an actor file's path must end in \"." + extension + "\"";
+        return false;
+    }
+    const cJSON* body = jsonMember(entry, "actor");
+    if (!cJSON_IsObject(body))
+    {
+        error = where + ": \"actor\" must be an object";
+        return false;
+    }
+    Actor actor;
+    JsonReader reader(body, where);
+    actor.Serialize(&reader, Scene::ReadFlags);
+    if (!checkReader(reader, where, error))
+        return false;
+    if (actor.getTemplatePath().isEmpty())
+    {
+        error = where + ": an actor needs its template path (\"LUA\")";
+        return false;
+    }
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer;
+    writer.Init(&archive, false);
+    actor.Serialize(&writer, Scene::WriteFlags);
+    if (writer.hasFailed())
+    {
+        error = where + ": writing the actor failed";
+        return false;
+    }
+    out.bytes = archiveBytes(archive);
+
+    // The written file must read back whole, as the spawner reads it.
+    ArchiveMemory check;
+    check.serializeInternalWrite(out.bytes.data(), static_cast<i32>(out.bytes.size()));
+    check.rewindForReading();
+    Actor reread;
+    CSerializerObjectBinary back(&check, false);
+    reread.Serialize(&back, Scene::ReadFlags);
+    if (back.hasFailed() || check.getPosition() != check.getLength() ||
+        reread.getTemplatePath() != actor.getTemplatePath())
+    {
+        error = where + ": the cooked actor does not read back";
+        return false;
+    }
+    return true;
+}
+
 // A texture entry: its cooked file from the described image; its atlas, when
 // it has one, goes to atlases for the container.
 [[nodiscard]] bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out,
@@ -578,15 +644,15 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         return false;
     }
     if (!jsonOnlyKeys(root.get(),
-                      {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles",
-                       "animFiles", "fonts", "localisation", "aliases"},
+                      {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "actorFiles",
+                       "mesh3DFiles", "animFiles", "fonts", "localisation", "aliases"},
                       where, error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
         return false;
 
     std::vector<AtlasSource> atlases;
-    for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes"})
+    for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes", "actorFiles"})
     {
         const cJSON* entries = jsonMember(root.get(), list);
         if (entries && !cJSON_IsArray(entries))
@@ -603,6 +669,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
             const bool cooked = kind == "texture"              ? cookTexture(entry, at, file, atlases, error)
                                 : kind == "animMeshVertexFile" ? cookMeshVertexFile(entry, at, file, error)
                                 : kind == "template"           ? cookTemplate(entry, at, file, error)
+                                : kind == "actorFile"          ? cookActorFile(entry, at, file, error)
                                                                : cookScene(entry, at, file, error);
             if (!cooked || !addFile(level, std::move(file), at, error))
                 return false;
@@ -718,8 +785,8 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
         // localisation file are the includer's own business.
         bool merge(cJSON* root, cJSON* included, const std::string& name)
         {
-            for (const char* list :
-                 {"textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles", "fonts"})
+            for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes", "actorFiles",
+                                     "mesh3DFiles", "animFiles", "fonts"})
             {
                 cJSON* from = cJSON_GetObjectItemCaseSensitive(included, list);
                 if (from == nullptr)

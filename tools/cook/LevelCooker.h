@@ -17,6 +17,7 @@
 //                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ],
 //                   "friezes": [ { "ConfigName": "....fcg", "POS2D": [x, y],
 //                                  "PointsList": { "LIST": [ { "POS": [x, y] }, ... ], "LOOP": false }, ... } ] } ],
+//     "actorFiles": [ { "path": "....act", "actor": { "LUA": "....tpl", "COMPONENTS": [ {...} ], ... } } ],
 //     "mesh3DFiles": [ { "path": "....m3d", "mesh": {...} }, { "path": "....skl3d", "skeleton": [...] },
 //                      { "path": "....a3d", "clip": {...} } ],
 //     "animFiles": [ { "path": "....skl", "skeleton": [...] }, { "path": "....pbk", "patchBank": [...] },
@@ -31,7 +32,10 @@
 // names as the class visits them, see JsonReader) and written with the
 // engine's binary serializer: a template as the template database reads it
 // (data version, class id, fields with the cooked-data flag), a scene
-// through Scene's own scene-file writer. A frieze configuration ("class":
+// through Scene's own scene-file writer, an actor file (the data of one
+// actor that a spawn request names, for a spawned actor whose components need
+// values other than their defaults) as a scene writes each of its actors. A
+// frieze configuration ("class":
 // "FriseConfig") is cooked validated and processed, as the runtime would
 // otherwise do when it loads it. A texture is cooked from its
 // described image, and the atlases of all textures into the atlas container
@@ -69,7 +73,7 @@ struct LevelDescription
 {
     std::string bundle = "bundle";
     std::string map;
-    // Textures, anim-mesh-vertex files, templates, scenes, 3D files, 2D
+    // Textures, anim-mesh-vertex files, templates, scenes, actor files, 3D files, 2D
     // animation files, fonts (each page before its font), the localisation
     // file, in description order; then the alias table, and the atlas
     // container when a texture has an atlas.
@@ -80,7 +84,8 @@ struct LevelDescription
 // False with error naming the first problem: a JSON syntax error, a missing
 // or ill-typed field, an unknown class, a key that no field reads, a scene
 // actor without a template path or a frieze without its configuration's path
-// (the scene writer would leave them out), an
+// (the scene writer would leave them out), an actor file whose path does not
+// end in ".act" or whose actor has no template path, an
 // image or atlas that TextureCooker.h refuses, a font that FontWriter.h or
 // a localisation file that LocalisationWriter.h refuses, an anim-mesh-vertex
 // description that AnimMeshVertexWriter.h refuses, a 3D file description that

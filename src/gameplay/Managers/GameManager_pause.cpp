@@ -2,6 +2,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/actors/GhostManager.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/physics/PhysWorld.h"
@@ -163,6 +164,7 @@ void GameManager::enterPause()
     if (InputAdapter* input = InputAdapter::getptr())
         input->getTouchSurfacesManager().pauseEnvironment(true, TouchSurfacesManager::Environment_Gameplay);
     CameraControllerManager::pauseMode(3, true);
+    GhostManager::enterPause();
 }
 
 void GameManager::leavePause()
@@ -179,6 +181,7 @@ void GameManager::leavePause()
     if (InputAdapter* input = InputAdapter::getptr())
         input->getTouchSurfacesManager().pauseEnvironment(false, TouchSurfacesManager::Environment_Gameplay);
     CameraControllerManager::pauseMode(3, false);
+    GhostManager::leavePause();
 }
 
 void GameManager::updatePauseMode()

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/XMLConfig.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Managers/Player.h"
 
@@ -253,6 +254,12 @@ inline bool Playthrough::playToFirstCheckpoint()
     EXPECT_EQ(dog->getTemplatePath(), Path("world/game/actors/dog.tpl"));
     EXPECT_TRUE(game().checkDoggy());
     EXPECT_FLOAT_EQ(dog->getPos().x, StartX + LKF_GameManager::DogCheckpointOffsetX);
+    // Both come from their actor files, which turn their dialogues on.
+    for (const Actor* speaker : {static_cast<const Actor*>(character()), dog})
+    {
+        const DialogActorComponent* speaking = speaker->GetComponent<DialogActorComponent>();
+        EXPECT_TRUE(speaking != nullptr && speaking->m_dialogEnabled) << speaker->getTemplatePath().getBasename();
+    }
     return true;
 }
 } // namespace ZOR::PlaythroughTest

@@ -490,6 +490,39 @@ TEST_F(DialogActorTest, ABreakIsForGoodAndLeavingReportsAnInterruptedLine)
     EXPECT_TRUE(hero.balloon->m_reveals.empty());
 }
 
+// Dialogues are off unless the actor's data turns them on: a speaker left at
+// its defaults is never ready, takes no balloon and ignores its lines.
+TEST_F(DialogActorTest, ASpeakerAtItsDefaultsTakesNoPartInDialogues)
+{
+    auto* tpl = new DialogActorComponent_Template();
+    tpl->m_balloonPath = Path(k_balloonPath);
+    const std::string path = freshTemplatePath("speaker");
+    cookTemplate(path.c_str(), {tpl});
+    TestActor* actor = loadActor(path.c_str());
+    m_scene.registerPickable(actor);
+    auto* component = actor->GetComponent<DialogActorComponent>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_FALSE(component->m_dialogEnabled);
+    m_speakerComponents.push_back(component);
+    component->setSpawnPools(&m_pools);
+    component->onFinalizeLoad();
+    EXPECT_TRUE(m_pools.m_spawned.empty());
+
+    EventQueryReadyForDialog query;
+    query.setReady(true);
+    actor->onEvent(&query);
+    EXPECT_FALSE(query.getReady());
+    Speaker s;
+    s.actor = actor;
+    s.component = component;
+    say(s, "Hello.");
+    component->Update(0.1f);
+    component->Update(0.1f);
+    EXPECT_EQ(component->getRevealCount(), 1u);
+    EXPECT_TRUE(component->getShownText().isEmpty());
+    EXPECT_TRUE(m_dialogLog->m_interrupted.empty());
+}
+
 TEST_F(DialogActorTest, TwoSpeakersPlayADialogueToItsEnd)
 {
     Speaker hero = speaker("hero");
@@ -538,7 +571,7 @@ TEST_F(DialogActorTest, TwoSpeakersPlayADialogueToItsEnd)
 TEST_F(DialogActorTest, ItsSettingsTravelWithPlacedDataAndCheckpointsAlike)
 {
     DialogActorComponent written;
-    written.m_dialogEnabled = false;
+    written.m_dialogEnabled = true; // off by default
     written.m_balloonOffset = Vec2d(1.0f, 2.0f);
     written.m_use3DBalloon = true;
     written.m_balloonMaxWidth = 7.5f;
@@ -550,7 +583,7 @@ TEST_F(DialogActorTest, ItsSettingsTravelWithPlacedDataAndCheckpointsAlike)
     {
         DialogActorComponent read;
         ASSERT_TRUE(readFields(read, writeFields(written, pass.first), pass.second)) << pass.first;
-        EXPECT_FALSE(read.m_dialogEnabled);
+        EXPECT_TRUE(read.m_dialogEnabled);
         EXPECT_EQ(read.m_balloonOffset, written.m_balloonOffset);
         EXPECT_TRUE(read.m_use3DBalloon);
         EXPECT_FLOAT_EQ(read.m_balloonMaxWidth, 7.5f);

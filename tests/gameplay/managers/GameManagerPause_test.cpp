@@ -7,6 +7,7 @@
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/actors/GhostManager.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
@@ -199,6 +200,34 @@ TEST_F(GameManagerPauseTest, StrongerLevelIsTakenAndReleasedInOrder)
     EXPECT_FALSE(touchPaused());
     EXPECT_EQ(m_screen.m_menuCalls, 1u); // the last resume hides the menu
     EXPECT_FALSE(m_screen.m_menuShown);
+}
+
+// Entering and leaving the pause mode sets and clears both ghost pause flags
+// of the ghost manager when there is one; without one the pause is the same.
+TEST_F(GameManagerPauseTest, PauseModeReachesTheGhostManagerWhenThereIsOne)
+{
+    ASSERT_EQ(GhostManager::m_instance, nullptr);
+    m_game.enterPause();
+    EXPECT_TRUE(m_game.isInPauseMode());
+    EXPECT_TRUE(m_physics->m_paused);
+    m_game.leavePause();
+    EXPECT_FALSE(m_game.isInPauseMode());
+    EXPECT_EQ(GhostManager::m_instance, nullptr);
+
+    GhostManager ghosts;
+    GhostManager::m_instance = &ghosts;
+    ASSERT_TRUE(m_game.pause(Level1, false, AnyOwner));
+    EXPECT_TRUE(ghosts.isRecordPaused());
+    EXPECT_TRUE(ghosts.isPlayPaused());
+    // A stronger level keeps the pause mode, and the flags with it.
+    ASSERT_TRUE(m_game.pause(Level2, false, AnyOwner));
+    ASSERT_TRUE(m_game.resume(Level2, false, AnyOwner));
+    EXPECT_TRUE(ghosts.isRecordPaused());
+    EXPECT_TRUE(ghosts.isPlayPaused());
+    ASSERT_TRUE(m_game.resume(Level1, false, AnyOwner));
+    EXPECT_FALSE(ghosts.isRecordPaused());
+    EXPECT_FALSE(ghosts.isPlayPaused());
+    GhostManager::m_instance = nullptr;
 }
 
 TEST_F(GameManagerPauseTest, AudioCategoryByLevel)

@@ -5,6 +5,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "core/object/ObjectPath.h"
+#include "engine/actors/ActorsManager.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
@@ -652,6 +653,49 @@ TEST_F(WiringTest, VirtualChannelReachesItsReceiversButNotItsSender)
     vector<ActorRef> left;
     m_virtualLinks.getReceivers(StringID("pipes"), ActorRef(), left);
     EXPECT_TRUE(left.empty());
+}
+
+// A broadcaster fetches its receivers again before a broadcast while one of
+// those it found has no record with the actors manager yet; a receiver that
+// joins the channel later is then reached. Once every receiver found has a
+// record the list stays as fetched.
+TEST_F(WiringTest, VirtualChannelFetchesAgainWhileAReceiverHasNoRecord)
+{
+    ActorsManager records;
+    ActorsManager* previous = Singletons::m_this->m_actorsManager;
+    Singletons::m_this->m_actorsManager = &records;
+    struct Case
+    {
+        const char* channel;
+        bool earlyRecorded;
+        u32 lateReached;
+    };
+    for (const Case& c : {Case{"bells", false, 1u}, Case{"gongs", true, 0u}})
+    {
+        SCOPED_TRACE(c.channel);
+        WiringRecorder* sender = onChannel(c.channel, true, false);
+        WiringRecorder* early = onChannel(c.channel, false, true);
+        if (c.earlyRecorded)
+            records.registerSerializeDataActor(early);
+        ASSERT_EQ(records.isActorRegistered(early), c.earlyRecorded);
+        sender->onSceneActive();
+        early->onSceneActive();
+        ASSERT_EQ(link(sender)->getReceivers().size(), 1u);
+        WiringRecorder* late = onChannel(c.channel, false, true);
+        late->onSceneActive();
+
+        EventGeneric go = wiringGeneric("go");
+        go.setSender(sender->getRef());
+        sender->onEvent(&go);
+        EXPECT_EQ(early->count(EventGeneric::GetClassCRCStatic()), 1u);
+        EXPECT_EQ(late->count(EventVirtualLinkBroadcast::GetClassCRCStatic()), c.lateReached);
+        EXPECT_EQ(late->count(EventGeneric::GetClassCRCStatic()), c.lateReached);
+        EXPECT_EQ(link(sender)->getReceivers().size(), 1u + c.lateReached);
+        records.unregisterSerializeDataActor(early);
+        for (Actor* actor : {sender, early, late})
+            link(actor)->onStartDestroy(false);
+    }
+    Singletons::m_this->m_actorsManager = previous;
 }
 
 // Two actors that both broadcast and receive on one channel: an event one

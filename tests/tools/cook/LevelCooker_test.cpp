@@ -9,6 +9,7 @@
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/math/Angle.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
@@ -22,6 +23,7 @@
 #include "engine/file/GlobalFat.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/Components/Dialog/DialogActorComponent.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
 #include <cjson/cJSON.h>
@@ -201,6 +203,33 @@ TEST_F(LevelCookerTest, CookedFilesReadBackThroughTheRuntimeReaders)
     EXPECT_EQ(std::vector<u8>(rewritten.getData(), rewritten.getData() + rewritten.getLength()), isc->bytes);
 }
 
+// An actor file holds one actor's own data as a spawn request naming it
+// reads it: its template path and its components' instance fields.
+TEST_F(LevelCookerTest, ActorFilesHoldTheActorsOwnData)
+{
+    const char* description = R"({"actorFiles": [{"path": "w/speaker.act", "actor": {"LUA": "w/speaker.tpl",
+        "COMPONENTS": [{"class": "DialogActorComponent", "dialogEnabled": true, "balloonMaxWidth": 3.5}]}}]})";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "actors", level, error)) << error;
+    const Cook::CookedFile* act = file(level, "w/speaker.act");
+    ASSERT_NE(act, nullptr);
+    ArchiveMemory archive = readable(act->bytes);
+    Actor actor;
+    CSerializerObjectBinary reader(&archive, false);
+    actor.Serialize(&reader, Scene::ReadFlags);
+    ASSERT_FALSE(reader.hasFailed());
+    EXPECT_EQ(archive.getPosition(), archive.getLength());
+    EXPECT_TRUE(actor.getTemplatePath() == Path("w/speaker.tpl"));
+    ASSERT_EQ(actor.getComponents().size(), 1u);
+    const ActorComponent* component = actor.getComponents()[0];
+    ASSERT_TRUE(component->IsClassCRC(DialogActorComponent::GetClassCRCStatic()));
+    const auto& speaking = static_cast<const DialogActorComponent&>(*component);
+    EXPECT_TRUE(speaking.m_dialogEnabled);
+    EXPECT_EQ(speaking.m_balloonMaxWidth, 3.5f);
+    EXPECT_EQ(speaking.m_balloonOffset, Vec2d(0.0f, 1.4f)); // not described: the default
+}
+
 // Every mistake in a description stops the cook with a message that names it;
 // nothing is silently dropped or left at a default.
 TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
@@ -261,6 +290,11 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [], "animations": []}],
              "scenes": [{"path": "A.ASC"}]})",
          "described twice"},
+        {R"({"actorFiles": [{"path": "w/a.tpl", "actor": {"LUA": "w/a.tpl"}}]})", "must end in \".act\""},
+        {R"({"actorFiles": [{"path": "w/a.act", "actor": {"POS2D": [1, 2]}}]})", "needs its template path"},
+        {R"({"actorFiles": [{"path": "w/a.act", "actor": {"LUA": "w/a.tpl", "dialogEnabled": true}}]})",
+         "no field reads \"dialogEnabled\""},
+        {R"({"actorFiles": [{"path": "w/a.act"}]})", "\"actor\" must be an object"},
         {R"({"aliases": ["dogactor"]})", "\"aliases\" must be an object"},
         {R"({"aliases": {"dogactor": 7}})", "alias \"dogactor\" must name a template path"},
         {R"({"aliases": {"DogActor": "w/dog.tpl"}})", "alias \"DogActor\" must be a lower-case name"},

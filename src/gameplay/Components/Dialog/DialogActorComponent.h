@@ -121,10 +121,10 @@ public:
     ActorRef getDialogRef() const { return m_dialogRef; }
     const Vec2d& getLineOffset() const { return m_lineOffset; }
 
-    // Serialized with every kind of data. A speaker spawned from its
-    // template alone (the players, the dog) has no placed-actor data to turn
-    // dialogues on, so they are on unless the data says otherwise.
-    bool m_dialogEnabled = true;
+    // Serialized with every kind of data. Dialogues are off unless the
+    // actor's data turns them on (a spawned speaker gets it from its actor
+    // file).
+    bool m_dialogEnabled = false;
     Vec2d m_balloonOffset = Vec2d(0.0f, 1.4f);
     bool m_use3DBalloon = false;
     f32 m_balloonMaxWidth = 5.0f;

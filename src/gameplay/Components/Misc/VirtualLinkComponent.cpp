@@ -2,8 +2,10 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/ActorsManager.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
@@ -191,12 +193,14 @@ void VirtualLinkComponent::requestChildren()
     if (!isBroadcaster() || manager == nullptr)
         return;
     manager->getReceivers(getChannel(), m_actor != nullptr ? m_actor->getRef() : ActorRef(), m_receivers);
+    const ActorsManager* records = Singletons::m_this != nullptr ? Singletons::m_this->m_actorsManager : nullptr;
     for (const ActorRef& receiver : m_receivers)
     {
-        // A receiver still loading may not be listed by the next fetch as
-        // it is now: fetch again before the list is used.
-        const Actor* actor = AIUtils::getActor(receiver);
-        if (actor != nullptr && !actor->hasStatus(Pickable::Status_Finalized))
+        // A receiver the actors manager keeps no record of yet (one still
+        // being set up, or spawned at run time) may not be all the channel
+        // will have: the list is fetched again before it is used.
+        Actor* actor = AIUtils::getActor(receiver);
+        if (actor != nullptr && (records == nullptr || !records->isActorRegistered(actor)))
         {
             m_retryRequest = true;
             break;
