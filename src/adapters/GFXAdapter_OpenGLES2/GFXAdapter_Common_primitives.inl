@@ -829,18 +829,18 @@ void GFXAdapter_Common<Platform>::drawTrail3D(PrimitiveContext& pc, const GFX_MA
     u32 gridH = 128;
     bindPatchGrid(gridW, gridH);
 
-    // Points come in pairs, one per cross-section: an odd last point has no
-    // partner and is left out.
-    const u32 used = std::min(points.size(), TrailMaxPoints) & ~1u;
+    // Points come in pairs, one per cross-section. An odd last point gets
+    // itself as its partner; the draw below leaves that last pair out.
+    const u32 used = std::min(points.size(), TrailMaxPoints);
     if (points.size() > TrailMaxPoints)
         ZOR_LOG_WARNING("GFXAdapter: trail of %u points drawn with the first %u", points.size(), TrailMaxPoints);
-    const u32 pairs = used / 2;
+    const u32 pairs = (used + 1) / 2;
     f32 pairRegisters[TrailMaxPoints / 2][4];
     f32 depthRegisters[TrailMaxPoints / 8][4] = {};
     for (u32 k = 0; k < pairs; ++k)
     {
         const Vec3d& p0 = points[2 * k];
-        const Vec3d& p1 = points[2 * k + 1];
+        const Vec3d& p1 = 2 * k + 1 < used ? points[2 * k + 1] : p0;
         pairRegisters[k][0] = p0.x;
         pairRegisters[k][1] = p0.y;
         pairRegisters[k][2] = p1.x;
@@ -852,11 +852,12 @@ void GFXAdapter_Common<Platform>::drawTrail3D(PrimitiveContext& pc, const GFX_MA
     setGlobalColor(color);
     const u32 segments = pairs < 2 ? pairs : pairs - 1;
     const f32 params[2][4] = {{startAlpha, endAlpha, 0.0f, 0.0f},
-                              {static_cast<f32>(gridH), static_cast<f32>(segments), shading, 0.0f}};
+                              {static_cast<f32>(gridW), static_cast<f32>(segments), shading, 0.0f}};
     setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 2);
     setVertexShaderEntry(renderPCTVertexEntry(RenderPCT_VS_trail_PCT), 0);
     setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_default), renderPCTDefine(RenderPCT_TEXTURE));
-    // One grid row of gridW quads per segment.
-    static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, (pairs * 6 - 6) * gridW, 0);
+    // Each segment takes gridH x 6 indices, gridH / gridW rows of the grid
+    // counted on across its patches; only whole pairs are drawn.
+    static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, ((used / 2) * 6 - 6) * gridH, 0);
 }
 } // namespace ZOR

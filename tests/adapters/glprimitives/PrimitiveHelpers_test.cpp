@@ -231,15 +231,19 @@ SafeArray<Vec3d> trailPoints(u32 count)
 
 TEST_F(PrimitiveHelpersTest, TrailRegistersAndIndexCounts)
 {
-    // Points given, pairs used (an odd last point and points past 128 are
-    // left out), indices drawn (one grid row of 4 quads per segment).
+    // Points given, pairs sent (an odd last point makes a pair of its own,
+    // points past 128 are left out), the segment count in register 23, and
+    // the indices drawn: 128 x 6 per segment between whole pairs (32 rows
+    // of the 4-wide grid).
     struct Case
     {
         u32 points;
         u32 pairs;
+        u32 segments;
         std::vector<u32> draws;
     };
-    const Case cases[] = {{2, 0, {}}, {7, 3, {48}}, {8, 4, {72}}, {200, 64, {1512}}};
+    const Case cases[] = {{2, 0, 0, {}},     {5, 3, 2, {768}},       {7, 4, 3, {1536}},
+                          {8, 4, 3, {2304}}, {128, 64, 63, {48384}}, {200, 64, 63, {48384}}};
     for (const Case& c : cases)
     {
         const SafeArray<Vec3d> points = trailPoints(c.points);
@@ -250,12 +254,17 @@ TEST_F(PrimitiveHelpersTest, TrailRegistersAndIndexCounts)
         if (c.pairs == 0)
             continue;
         for (u32 k = 0; k < c.pairs; ++k)
-            expectRegister(Common::PrimitiveFirstListRegister + k, points[2 * k].x, 4.0f, points[2 * k + 1].x, 28.0f);
+        {
+            // The odd last point is its own partner.
+            const bool whole = 2 * k + 1 < c.points;
+            expectRegister(Common::PrimitiveFirstListRegister + k, points[2 * k].x, 4.0f,
+                           whole ? points[2 * k + 1].x : points[2 * k].x, whole ? 28.0f : 4.0f);
+        }
         // Depths of the pairs' first points, four per register.
         for (u32 k = 0; k < c.pairs; ++k)
             EXPECT_EQ(reg(Common::PrimitiveSecondListRegister + k / 4)[k % 4], points[2 * k].z) << "pair " << k;
         expectRegister(22, 0.25f, 0.75f, 0.0f, 0.0f);
-        expectRegister(23, 128.0f, f32(c.pairs - 1), 0.5f, 0.0f);
+        expectRegister(23, 4.0f, f32(c.segments), 0.5f, 0.0f);
         expectRegister(12, 1.0f, 0.0f, 0.0f, 1.0f);
     }
 }
@@ -269,6 +278,66 @@ TEST_F(PrimitiveHelpersTest, TrailIsDrawnBetweenItsPairs)
     EXPECT_EQ(pixel(pixels, 2, 5), Red);
     EXPECT_EQ(pixel(pixels, 32, 30), Blue);
     EXPECT_EQ(pixel(pixels, 32, 1), Blue);
+}
+
+TEST_F(PrimitiveHelpersTest, ABentTrailFollowsItsCrossSections)
+{
+    // Cross-sections (0, 2)-(0, 10), (32, 20)-(32, 28), (64, 2)-(64, 10):
+    // halfway along each segment the ribbon spans y = 11 to 19. Of five
+    // points only the first segment is drawn.
+    const Vec3d all[6] = {{0, 2, 0}, {0, 10, 0}, {32, 20, 0}, {32, 28, 0}, {64, 2, 0}, {64, 10, 0}};
+    for (const u32 count : {6u, 5u})
+    {
+        SCOPED_TRACE(testing::Message() << count << " points");
+        clearToBlue();
+        SafeArray<Vec3d> points;
+        for (u32 i = 0; i < count; ++i)
+            points.push_back(all[i]);
+        GFX_MATERIAL material;
+        m_adapter->drawTrail3D(m_primitive, &material, Color(1, 0, 0, 1), points, 1.0f, 1.0f, 0.0f);
+        const std::vector<u8> pixels = readBack();
+        EXPECT_EQ(pixel(pixels, 2, 6), Red);
+        EXPECT_EQ(pixel(pixels, 16, 15), Red);
+        EXPECT_EQ(pixel(pixels, 16, 7), Blue);
+        EXPECT_EQ(pixel(pixels, 16, 23), Blue);
+        EXPECT_EQ(pixel(pixels, 32, 24), count == 6 ? Red : Blue);
+        EXPECT_EQ(pixel(pixels, 32, 15), Blue);
+        EXPECT_EQ(pixel(pixels, 48, 15), count == 6 ? Red : Blue);
+        EXPECT_EQ(pixel(pixels, 48, 7), Blue);
+        EXPECT_EQ(pixel(pixels, 48, 23), Blue);
+        EXPECT_EQ(pixel(pixels, 60, 26), Blue);
+    }
+}
+
+TEST_F(PrimitiveHelpersTest, TrailAlphaRunsFromStartToEndOverItsSegments)
+{
+    // Cross-sections at x = 4, 30 and 56, y 8 to 24, alpha 1 at the head and
+    // 0 after the last segment, red blended over blue. Five points make
+    // three pairs, two segments, of which the first is drawn: it ends at
+    // half the fade.
+    for (const u32 count : {6u, 5u})
+    {
+        SCOPED_TRACE(testing::Message() << count << " points");
+        clearToBlue();
+        SafeArray<Vec3d> points;
+        for (u32 i = 0; i < count; ++i)
+            points.push_back(Vec3d(4.0f + 26.0f * f32(i / 2), (i % 2) == 0 ? 8.0f : 24.0f, 0.0f));
+        GFX_MATERIAL material;
+        m_adapter->drawTrail3D(m_primitive, &material, Color(1, 0, 0, 1), points, 1.0f, 0.0f, 0.0f);
+        const std::vector<u8> pixels = readBack();
+        for (const u32 x : {5u, 17u, 26u, 43u, 54u})
+        {
+            if (count == 5 && x > 30)
+            {
+                EXPECT_EQ(pixel(pixels, x, 16), Blue) << "x " << x;
+                continue;
+            }
+            const f32 alpha = 1.0f - (f32(x) + 0.5f - 4.0f) / 52.0f;
+            EXPECT_TRUE(ZOR::Test::rgbNear(pixel(pixels, x, 16), u32(alpha * 255.0f + 0.5f), 0,
+                                           u32((1.0f - alpha) * 255.0f + 0.5f), 3))
+                << "x " << x;
+        }
+    }
 }
 
 // One straight ribbon from (8, 16) to (56, 16), 16 wide, red.

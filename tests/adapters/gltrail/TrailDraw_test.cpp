@@ -89,8 +89,8 @@ TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
     m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     Log::setSink(nullptr, nullptr);
     EXPECT_EQ(m_trail.getVertices().size(), 200u);
-    // One grid row of four quads per segment between the 64 cross-sections.
-    EXPECT_EQ(recorder.m_counts, std::vector<u32>{(64 * 6 - 6) * 4});
+    // 128 x 6 indices per segment between the 64 cross-sections.
+    EXPECT_EQ(recorder.m_counts, std::vector<u32>{(64 * 6 - 6) * 128});
     const std::vector<u8> pixels = readBack();
     expectPixels(pixels, {{20, 16}, {30, 12}, {48, 20}}, kRed);
     expectPixels(pixels, {{10, 16}, {4, 16}, {16, 12}, {56, 16}}, kBlue);
