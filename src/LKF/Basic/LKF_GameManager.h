@@ -780,9 +780,6 @@ public:
     void UI_hideUIMenu(u32 kind, bool alsoSide);
     // The map menu (menu layer 0) of the current episode is shown.
     bool UI_isMapMenuShown() const;
-    // The menu manager holds a map menu for the current episode: the
-    // mission map has something to show.
-    bool UI_hasSelectionMap() const { return episodeMapMenu() != nullptr; }
     void UI_DisplayPause(bool show, u32 groups);
     // The mission's map item and its companions (mission 0 to 6).
     void UI_DisplayMissionIcon(bool show, u32 mission);

@@ -397,18 +397,23 @@ TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
     }
 }
 
-// Without a map menu for the episode of the map to continue (the game's
-// data has none) there is no mission map to choose on: "Play" goes on in the
-// saved map at once, from the checkpoint its level's record holds.
-TEST(MainMenuFlow, PlayWithASaveAndNoMissionMapGoesOnInTheSavedMap)
+// Without a map menu for the episode of the map to continue, "Play" still
+// starts the mission map; with nothing to show, it is closed at the game
+// manager's next frame and the main page comes back, no map requested.
+TEST(MainMenuFlow, PlayWithASaveAndNoMissionMapReturnsToTheMainPage)
 {
     Menu menu;
     playWithASave(menu);
-    EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_Closed);
-    EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
-    EXPECT_EQ(menu.screen->getRequestedMapPath(), k_flowContinueMap);
-    EXPECT_TRUE(menu.manager->getKeepCheckpointData());
+    EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+    EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
     EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
+    menu.manager->UI_UpdateSelectionMap(0.0f);
+    EXPECT_TRUE(menu.manager->UI_SelectionMapIsClosed());
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_TRUE(menu.screen->getRequestedMapPath().isEmpty());
+    EXPECT_FALSE(menu.manager->isMapLoadRequested());
+    EXPECT_FALSE(menu.manager->getKeepCheckpointData());
     EXPECT_EQ(menu.messages.existsMessage(MM::Message_Overwrite), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
@@ -485,24 +486,40 @@ TEST_F(TavishEventsTest, ModeSwitchesPlayTheirSoundStateOnlyWhenTheyChange)
     EXPECT_EQ(audio.played, (std::vector<u32>{stealthOn, stealthOff}));
 }
 
-TEST_F(TavishEventsTest, TheVehicleOptionTakesTheCheckpointsFirstLinkedActor)
+// The vehicle option takes the checkpoint's first linked vehicle: linked
+// actors without a vehicle are passed over, and without any vehicle the
+// character stays as he is.
+TEST_F(TavishEventsTest, TheVehicleOptionTakesTheCheckpointsFirstLinkedVehicle)
 {
-    Actor* vehicle = actor(Vec3d(14.0f, 0.0f, 1.0f));
+    Actor* plain = actor(Vec3d(13.0f, 0.0f, 1.0f));
+    plain->setUserFriendly(String8("plain"));
+    auto* component = new (MemoryId::mId_Component) LKF_Vehicle();
+    Actor* vehicle = placeActor(Vec3d(14.0f, 0.0f, 1.0f), {component});
     vehicle->setUserFriendly(String8("vehicle"));
-    auto* links = new (MemoryId::mId_Component) LinkComponent();
-    links->addChild(ObjectPath(String8("vehicle")));
-    Actor* checkpoint = placeActor(Vec3d(12.0f, 0.0f, 1.0f), {links});
-    manager().setCurrentCheckpoint(checkpoint);
     LKF_EventMPCFlag flags;
     flags.startInVehicle = true;
+    for (bool withVehicle : {false, true})
+    {
+        SCOPED_TRACE(withVehicle ? "a plain actor, then a vehicle" : "a plain actor only");
+        auto* links = new (MemoryId::mId_Component) LinkComponent();
+        links->addChild(ObjectPath(String8("plain")));
+        if (withVehicle)
+            links->addChild(ObjectPath(String8("vehicle")));
+        Actor* checkpoint = placeActor(Vec3d(12.0f, 0.0f, 1.0f), {links});
+        manager().setCurrentCheckpoint(checkpoint);
+        m_tavish->m_interactionActor = ActorRef();
 
-    setState(STATE_DRIVE);
-    m_tavish->onEvent(&flags);
-    EXPECT_FALSE(m_tavish->m_interactionActor.isValid());
+        setState(STATE_DRIVE);
+        m_tavish->onEvent(&flags);
+        EXPECT_FALSE(m_tavish->m_interactionActor.isValid());
 
-    setState(STATE_IDLE);
-    m_tavish->onEvent(&flags);
-    EXPECT_EQ(m_tavish->m_interactionActor, ActorRef(vehicle->getRef()));
+        setState(STATE_IDLE);
+        m_tavish->onEvent(&flags);
+        EXPECT_EQ(m_tavish->m_interactionActor, withVehicle ? ActorRef(vehicle->getRef()) : ActorRef());
+        EXPECT_EQ(state(), withVehicle ? STATE_DRIVE : STATE_IDLE);
+        EXPECT_EQ(component->isDriverInside(), withVehicle);
+        manager().setCurrentCheckpoint(nullptr);
+    }
 }
 
 TEST_F(TavishEventsTest, DropItemLetsTheCarriedItemGoAndMayDeactivateOrDestroyIt)

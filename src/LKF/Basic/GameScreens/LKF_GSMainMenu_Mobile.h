@@ -252,9 +252,6 @@ protected:
     // ClearManagers, episode 1, the new-game map; without a request the
     // listing starts again.
     void startNewGameMap();
-    // The saved map goes on from the checkpoint its save holds; without a
-    // request the main page shows again.
-    void continueSavedMap();
     void updateDownloading();
     void updateFade();
     void updateMapSelectionPage();

@@ -161,14 +161,6 @@ void LKF_GS_MainMenu_Mobile::onMainPageItem(u32 friendlyId)
         else if (manager != nullptr && manager->isThereAnUnlockedMap(EpisodeID_1) && hasMapToContinue())
         {
             manager->setCurrentEpisodeFromMapPath(universe()->m_mapToContinue);
-            // A game without a map menu for the episode has no mission map
-            // to choose on: opened, it would show nothing and close at once
-            // back to this page. The saved map goes on at once instead.
-            if (!manager->UI_hasSelectionMap())
-            {
-                continueSavedMap();
-                break;
-            }
             SpeechRecognition::enableCmd(VoiceCommandMissionMap, false);
             m_selectionMapVoiceCommand = false;
             manager->setMissionMapRecentreRequested(true);
@@ -221,31 +213,6 @@ void LKF_GS_MainMenu_Mobile::startNewGameMap()
     if (manager != nullptr)
         manager->invalidateMapLoadRequest();
     startEnumeratingSaveGame();
-}
-
-void LKF_GS_MainMenu_Mobile::continueSavedMap()
-{
-    LKF_GameManager* manager = game();
-    const LKF_PersistentGameData_Universe* current = universe();
-    hideMenu();
-    if (manager != nullptr && current != nullptr)
-    {
-        String8 map;
-        current->m_mapToContinue.toString8(map);
-        ZOR_LOG_INFO("[LKF_GS_MainMenu_Mobile] the saved game goes on in %s", map.cStr());
-        // The level's record keeps the checkpoint reached last: the map
-        // starts there, as when the mission map continues it.
-        manager->setKeepCheckpointData(true);
-        manager->loadMap(current->m_mapToContinue);
-    }
-    if (checkMapLoad())
-        return;
-    if (manager != nullptr)
-    {
-        manager->setKeepCheckpointData(false);
-        manager->invalidateMapLoadRequest();
-    }
-    startMainPage(false);
 }
 
 void LKF_GS_MainMenu_Mobile::startAskForOverwrite()

@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "LKF/Player/Tavish/SubStates/LadderState.h"
@@ -379,8 +380,11 @@ void LKF_Tavish::reenterCheckpointVehicle()
     const LinkComponent* links = checkpoint != nullptr ? checkpoint->GetComponent<LinkComponent>() : nullptr;
     if (links == nullptr)
         return;
+    // Only a vehicle can be driven: other linked actors are passed over.
     AIUtils::LinkIterator it(links);
     const Actor* vehicle = it.getNextActor();
+    while (vehicle != nullptr && vehicle->GetComponent<LKF_Vehicle>() == nullptr)
+        vehicle = it.getNextActor();
     if (vehicle == nullptr || ActorRef(vehicle->getRef()) == m_interactionActor)
         return;
     m_interactionActor = vehicle->getRef();
