@@ -222,9 +222,12 @@
 // (x 14) instead of the first (x 10): the same tap took its player at least
 // 3 units further right than the first run's. SAVE is the save the second
 // run leaves: whole (a header of 280 bytes with the magic 0x4201 and a data
-// size that is the rest of the file).
+// size that is the rest of the file). FRAME is the second run's last frame:
+// the breakable stack, in view at its left (x 8.3 to 10.3 one unit behind
+// the actors, the camera at x 19.5), shows its printed block whole, as the
+// first run's frame does.
 //
-// Usage: zor_host_game_check --again FIRST.txt AGAIN.txt SAVE
+// Usage: zor_host_game_check --again FIRST.txt AGAIN.txt SAVE FRAME.png WIDTH HEIGHT
 //
 // With --new-game, the dump of a run that answered the message about a
 // save that cannot be read and started a new game, and the save it leaves:
@@ -833,6 +836,35 @@ int checkCrate(const char* frameFile, unsigned width, unsigned height, const cha
     return 0;
 }
 
+// The breakable stack (its actor "breakable_stack" in the dump) shows the
+// 2 x 2 block printed into it, whole, and its yellow nowhere else. The stack
+// stands one unit farther from the camera than the plane the view maps (so
+// that nothing on the walk runs into it, and it hides no one): its points
+// are brought onto that plane by the perspective first.
+bool stackShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec& camera, const std::string& dump)
+{
+    const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
+    const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
+    const auto onPlaneX = [&](double x) { return camera.x + (x - camera.x) * stackScale; };
+    const auto onPlaneY = [&](double y) { return camera.y + (y - camera.y) * stackScale; };
+    const Rgb stackYellow{250, 220, 40};
+    const Count stackBoxes = countColour(png, view, stackYellow, onPlaneX(stack.x - 0.5), onPlaneY(stack.y - 0.5),
+                                         onPlaneX(stack.x + 2.5), onPlaneY(stack.y + 2.5));
+    unsigned stackCellsFilled = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+        {
+            const Count cell = countColour(png, view, stackYellow, onPlaneX(stack.x + col), onPlaneY(stack.y + row),
+                                           onPlaneX(stack.x + col + 1.0), onPlaneY(stack.y + row + 1.0));
+            const double cellPixels = view.k * stackScale * view.k * stackScale;
+            stackCellsFilled += cell.inside >= 0.5 * cellPixels ? 1 : 0;
+        }
+    std::printf("breakable stack: %s, %u yellow pixels on its block (%u of 4 cells filled), %u elsewhere\n",
+                stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
+    return report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
+                  "the breakable stack shows its printed block whole");
+}
+
 // The message box of the frame: its panel, and its texts in the labels'
 // indigo in its bands, inside it only; the buttons' labels one in each half
 // of the bottom band, or a single one in its middle fifth and none beside.
@@ -958,8 +990,12 @@ bool gameplayAt(const std::string& dump, const char* checkpoint, const char* whi
            ok;
 }
 
-int checkAgain(const char* firstFile, const char* againFile, const char* saveFile)
+int checkAgain(const char* firstFile, const char* againFile, const char* saveFile, const char* frameFile,
+               unsigned width, unsigned height)
 {
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
     const std::string first = readText(firstFile);
     const std::string again = readText(againFile);
     bool ok = gameplayAt(first, "bridge", "the first run");
@@ -971,6 +1007,13 @@ int checkAgain(const char* firstFile, const char* againFile, const char* saveFil
                 "the second run went on from the saved checkpoint") &&
          ok;
     ok = wholeSave(saveFile) && ok;
+    // The level loaded again with the saved checkpoint's data: what the save
+    // point recorded brings back what the first run showed, the stack's
+    // block printed at start among it.
+    const Vec camera = findPos(again, "camera pos");
+    ok = report(camera.found && camera.z > 0.0, "the second run's dump places the camera") && ok;
+    if (camera.found && camera.z > 0.0)
+        ok = stackShown(png, cameraView(camera, width, height), camera, again) && ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the saved game did not play again from its checkpoint\n", againFile);
@@ -1029,8 +1072,9 @@ int main(int argc, char** argv)
     if (argc == 7 && std::strcmp(argv[1], "--not-erased") == 0)
         return checkNotErased(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                               static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5], argv[6]);
-    if (argc == 5 && std::strcmp(argv[1], "--again") == 0)
-        return checkAgain(argv[2], argv[3], argv[4]);
+    if (argc == 8 && std::strcmp(argv[1], "--again") == 0)
+        return checkAgain(argv[2], argv[3], argv[4], argv[5], static_cast<unsigned>(std::strtoul(argv[6], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[7], nullptr, 10)));
     if (argc == 4 && std::strcmp(argv[1], "--new-game") == 0)
         return checkNewGame(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--pages") == 0)
@@ -1079,7 +1123,7 @@ int main(int argc, char** argv)
                      "       %s --balloon FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --message FRAME.png WIDTH HEIGHT\n"
                      "       %s --not-erased FRAME.png WIDTH HEIGHT DUMP.txt SAVE\n"
-                     "       %s --again FIRST.txt AGAIN.txt SAVE\n"
+                     "       %s --again FIRST.txt AGAIN.txt SAVE FRAME.png WIDTH HEIGHT\n"
                      "       %s --new-game DUMP.txt SAVE\n"
                      "       %s --start FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --pages FRAMES_DIR WIDTH HEIGHT\n",
@@ -1245,30 +1289,7 @@ int main(int argc, char** argv)
                     treeBark.outside == 0,
                 "the bezier tree stands with its root and both sub-branches") &&
          ok;
-    const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
-    // The stack stands one unit farther from the camera than the plane the
-    // view maps (so that nothing on the walk runs into it, and it hides no
-    // one): its points are brought onto that plane by the perspective first.
-    const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
-    const auto onPlaneX = [&](double x) { return camera.x + (x - camera.x) * stackScale; };
-    const auto onPlaneY = [&](double y) { return camera.y + (y - camera.y) * stackScale; };
-    const Rgb stackYellow{250, 220, 40};
-    const Count stackBoxes = countColour(png, view, stackYellow, onPlaneX(stack.x - 0.5), onPlaneY(stack.y - 0.5),
-                                         onPlaneX(stack.x + 2.5), onPlaneY(stack.y + 2.5));
-    unsigned stackCellsFilled = 0;
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 2; ++col)
-        {
-            const Count cell = countColour(png, view, stackYellow, onPlaneX(stack.x + col), onPlaneY(stack.y + row),
-                                           onPlaneX(stack.x + col + 1.0), onPlaneY(stack.y + row + 1.0));
-            const double cellPixels = view.k * stackScale * view.k * stackScale;
-            stackCellsFilled += cell.inside >= 0.5 * cellPixels ? 1 : 0;
-        }
-    std::printf("breakable stack: %s, %u yellow pixels on its block (%u of 4 cells filled), %u elsewhere\n",
-                stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
-    ok = report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
-                "the breakable stack shows its printed block whole") &&
-         ok;
+    ok = stackShown(png, view, camera, dump) && ok;
     const Vec launcher = findPos(dump, "    Actor \"bullet_launcher\"");
     const std::vector<Vec> bullets = findAllPos(dump, "    Actor \"bullet\"");
     const Rgb bulletYellow{255, 255, 0};
