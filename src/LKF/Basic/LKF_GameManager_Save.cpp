@@ -226,12 +226,12 @@ bool LKF_GameManager::deleteSaveGame(u32 slot)
     getFileGameName(fileName, slot);
     const u32 code =
         adapter->startSave(m_mainControllerId, slot, fileName, displayed, nullptr, 0, false, SaveTag_Erase);
-    if (code != Adapter_Savegame::Result_Done)
-    {
+    if (code == Adapter_Savegame::Result_Done)
+        return true;
+    // An erase still under way has not failed.
+    if (code != Adapter_Savegame::Result_DoneAsync)
         tellSaveNotErased(code);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool LKF_GameManager::saveOptionsIfChanged(MenuOptionSave& edited)
