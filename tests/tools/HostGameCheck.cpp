@@ -205,6 +205,16 @@
 //
 // Usage: zor_host_game_check --message FRAME.png WIDTH HEIGHT
 //
+// With --not-erased, the run of tests/data/host/erase_failed.txt, on a home
+// with a folder in the save's place (SAVE): its frame shows the message box
+// as above, but with one button, its label in the middle fifth of the width
+// of the bottom band (at least 100 pixels in two runs of columns) and no
+// label beside it; the dump shows the message menu's title "Save failed",
+// its text "The save could not be erased." and its button "OK" active; and
+// the folder is still in the save's place.
+//
+// Usage: zor_host_game_check --not-erased FRAME.png WIDTH HEIGHT DUMP.txt SAVE
+//
 // With --again, the dumps of two runs of the run command's script on one
 // home folder, the second (AGAIN.txt) after the first (FIRST.txt) left its
 // save there: both show the gameplay screen at the second checkpoint
@@ -212,9 +222,12 @@
 // (x 14) instead of the first (x 10): the same tap took its player at least
 // 3 units further right than the first run's. SAVE is the save the second
 // run leaves: whole (a header of 280 bytes with the magic 0x4201 and a data
-// size that is the rest of the file).
+// size that is the rest of the file). FRAME is the second run's last frame:
+// the breakable stack, in view at its left (x 8.3 to 10.3 one unit behind
+// the actors, the camera at x 19.5), shows its printed block whole, as the
+// first run's frame does.
 //
-// Usage: zor_host_game_check --again FIRST.txt AGAIN.txt SAVE
+// Usage: zor_host_game_check --again FIRST.txt AGAIN.txt SAVE FRAME.png WIDTH HEIGHT
 //
 // With --new-game, the dump of a run that answered the message about a
 // save that cannot be read and started a new game, and the save it leaves:
@@ -239,6 +252,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -822,11 +836,40 @@ int checkCrate(const char* frameFile, unsigned width, unsigned height, const cha
     return 0;
 }
 
-int checkMessage(const char* frameFile, unsigned width, unsigned height)
+// The breakable stack (its actor "breakable_stack" in the dump) shows the
+// 2 x 2 block printed into it, whole, and its yellow nowhere else. The stack
+// stands one unit farther from the camera than the plane the view maps (so
+// that nothing on the walk runs into it, and it hides no one): its points
+// are brought onto that plane by the perspective first.
+bool stackShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec& camera, const std::string& dump)
 {
-    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
-    if (!png.ok)
-        return 1;
+    const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
+    const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
+    const auto onPlaneX = [&](double x) { return camera.x + (x - camera.x) * stackScale; };
+    const auto onPlaneY = [&](double y) { return camera.y + (y - camera.y) * stackScale; };
+    const Rgb stackYellow{250, 220, 40};
+    const Count stackBoxes = countColour(png, view, stackYellow, onPlaneX(stack.x - 0.5), onPlaneY(stack.y - 0.5),
+                                         onPlaneX(stack.x + 2.5), onPlaneY(stack.y + 2.5));
+    unsigned stackCellsFilled = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+        {
+            const Count cell = countColour(png, view, stackYellow, onPlaneX(stack.x + col), onPlaneY(stack.y + row),
+                                           onPlaneX(stack.x + col + 1.0), onPlaneY(stack.y + row + 1.0));
+            const double cellPixels = view.k * stackScale * view.k * stackScale;
+            stackCellsFilled += cell.inside >= 0.5 * cellPixels ? 1 : 0;
+        }
+    std::printf("breakable stack: %s, %u yellow pixels on its block (%u of 4 cells filled), %u elsewhere\n",
+                stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
+    return report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
+                  "the breakable stack shows its printed block whole");
+}
+
+// The message box of the frame: its panel, and its texts in the labels'
+// indigo in its bands, inside it only; the buttons' labels one in each half
+// of the bottom band, or a single one in its middle fifth and none beside.
+bool messageBoxShown(const ZOR::Test::PngFile& png, unsigned width, unsigned height, bool singleButton)
+{
     const unsigned x0 = width * 15 / 100, x1 = width * 85 / 100;
     const unsigned y0 = height * 278 / 1000, y1 = height * 722 / 1000;
     const PixelCount white = countInBox(png, Rgb{255, 255, 255}, x0, y0, x1, y1);
@@ -841,27 +884,80 @@ int checkMessage(const char* frameFile, unsigned width, unsigned height)
     {
         const char* what;
         unsigned left, right, top, bottom;
+        unsigned minPixels, minRuns;
     };
     const unsigned middle = width / 2;
-    const Band bands[] = {
-        {"the title", x0, x1, height * 31 / 100, height * 38 / 100},
-        {"the message", x0, x1, height * 43 / 100, height * 52 / 100},
-        {"the first button's label", x0, middle, height * 58 / 100, height * 68 / 100},
-        {"the second button's label", middle, x1, height * 58 / 100, height * 68 / 100},
+    const unsigned buttonTop = height * 58 / 100, buttonBottom = height * 68 / 100;
+    std::vector<Band> bands = {
+        {"the title", x0, x1, height * 31 / 100, height * 38 / 100, 150, 5},
+        {"the message", x0, x1, height * 43 / 100, height * 52 / 100, 150, 5},
     };
+    if (singleButton)
+        bands.push_back({"the button's label", width * 2 / 5, width * 3 / 5, buttonTop, buttonBottom, 100, 2});
+    else
+    {
+        bands.push_back({"the first button's label", x0, middle, buttonTop, buttonBottom, 150, 5});
+        bands.push_back({"the second button's label", middle, x1, buttonTop, buttonBottom, 150, 5});
+    }
     for (const Band& band : bands)
     {
         const PixelCount text = countInBox(png, labelColour, band.left, band.top, band.right, band.bottom);
         std::printf("%s: %u pixels, %u runs of columns\n", band.what, text.inside, text.columnRuns);
         const std::string what = std::string(band.what) + " shows as letters";
-        ok = report(text.inside >= 150 && text.columnRuns >= 5, what.c_str()) && ok;
+        ok = report(text.inside >= band.minPixels && text.columnRuns >= band.minRuns, what.c_str()) && ok;
     }
-    if (!ok)
+    if (singleButton)
+    {
+        const PixelCount buttons = countInBox(png, labelColour, x0, buttonTop, x1, buttonBottom);
+        const PixelCount single = countInBox(png, labelColour, width * 2 / 5, buttonTop, width * 3 / 5, buttonBottom);
+        ok = report(buttons.inside == single.inside, "no other button's label is drawn") && ok;
+    }
+    return ok;
+}
+
+int checkMessage(const char* frameFile, unsigned width, unsigned height)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    if (!messageBoxShown(png, width, height, false))
     {
         std::fprintf(stderr, "%s: the message is not shown with its texts\n", frameFile);
         return 1;
     }
     std::printf("the message shows its texts\n");
+    return 0;
+}
+
+// The dump shows the message menu's field (its actor named "msg_<field>")
+// active with that text.
+bool messageFieldSays(const std::string& dump, const char* field, const char* text)
+{
+    const std::regex line(std::string("\n    Actor \"msg_") + field +
+                          "[^\"]*\" #[0-9]+ range [a-z]+ active pos \\([^)]*\\) text \"" + text + "\"\n");
+    const bool found = std::regex_search(dump, line);
+    std::printf("message %s: %s\"%s\"\n", field, found ? "" : "not ", text);
+    return report(found, (std::string("the message's ") + field + " says \"" + text + "\"").c_str());
+}
+
+int checkNotErased(const char* frameFile, unsigned width, unsigned height, const char* dumpFile, const char* save)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    bool ok = messageBoxShown(png, width, height, true);
+    ok = messageFieldSays(dump, "title", "Save failed") && ok;
+    ok = messageFieldSays(dump, "text", "The save could not be erased.") && ok;
+    ok = messageFieldSays(dump, "button", "OK") && ok;
+    std::error_code error;
+    ok = report(std::filesystem::is_directory(save, error), "the folder in the save's place is still there") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the erase that failed is not told\n", frameFile);
+        return 1;
+    }
+    std::printf("the message tells that the save could not be erased\n");
     return 0;
 }
 
@@ -894,8 +990,12 @@ bool gameplayAt(const std::string& dump, const char* checkpoint, const char* whi
            ok;
 }
 
-int checkAgain(const char* firstFile, const char* againFile, const char* saveFile)
+int checkAgain(const char* firstFile, const char* againFile, const char* saveFile, const char* frameFile,
+               unsigned width, unsigned height)
 {
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
     const std::string first = readText(firstFile);
     const std::string again = readText(againFile);
     bool ok = gameplayAt(first, "bridge", "the first run");
@@ -907,6 +1007,13 @@ int checkAgain(const char* firstFile, const char* againFile, const char* saveFil
                 "the second run went on from the saved checkpoint") &&
          ok;
     ok = wholeSave(saveFile) && ok;
+    // The level loaded again with the saved checkpoint's data: what the save
+    // point recorded brings back what the first run showed, the stack's
+    // block printed at start among it.
+    const Vec camera = findPos(again, "camera pos");
+    ok = report(camera.found && camera.z > 0.0, "the second run's dump places the camera") && ok;
+    if (camera.found && camera.z > 0.0)
+        ok = stackShown(png, cameraView(camera, width, height), camera, again) && ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the saved game did not play again from its checkpoint\n", againFile);
@@ -962,8 +1069,12 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "--message") == 0)
         return checkMessage(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
-    if (argc == 5 && std::strcmp(argv[1], "--again") == 0)
-        return checkAgain(argv[2], argv[3], argv[4]);
+    if (argc == 7 && std::strcmp(argv[1], "--not-erased") == 0)
+        return checkNotErased(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                              static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5], argv[6]);
+    if (argc == 8 && std::strcmp(argv[1], "--again") == 0)
+        return checkAgain(argv[2], argv[3], argv[4], argv[5], static_cast<unsigned>(std::strtoul(argv[6], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[7], nullptr, 10)));
     if (argc == 4 && std::strcmp(argv[1], "--new-game") == 0)
         return checkNewGame(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--pages") == 0)
@@ -1011,12 +1122,13 @@ int main(int argc, char** argv)
                      "       %s --crate FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --balloon FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --message FRAME.png WIDTH HEIGHT\n"
-                     "       %s --again FIRST.txt AGAIN.txt SAVE\n"
+                     "       %s --not-erased FRAME.png WIDTH HEIGHT DUMP.txt SAVE\n"
+                     "       %s --again FIRST.txt AGAIN.txt SAVE FRAME.png WIDTH HEIGHT\n"
                      "       %s --new-game DUMP.txt SAVE\n"
                      "       %s --start FRAME.png WIDTH HEIGHT DUMP.txt\n"
                      "       %s --pages FRAMES_DIR WIDTH HEIGHT\n",
                      argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
-                     argv[0], argv[0], argv[0], argv[0]);
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
@@ -1177,30 +1289,7 @@ int main(int argc, char** argv)
                     treeBark.outside == 0,
                 "the bezier tree stands with its root and both sub-branches") &&
          ok;
-    const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
-    // The stack stands one unit farther from the camera than the plane the
-    // view maps (so that nothing on the walk runs into it, and it hides no
-    // one): its points are brought onto that plane by the perspective first.
-    const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
-    const auto onPlaneX = [&](double x) { return camera.x + (x - camera.x) * stackScale; };
-    const auto onPlaneY = [&](double y) { return camera.y + (y - camera.y) * stackScale; };
-    const Rgb stackYellow{250, 220, 40};
-    const Count stackBoxes = countColour(png, view, stackYellow, onPlaneX(stack.x - 0.5), onPlaneY(stack.y - 0.5),
-                                         onPlaneX(stack.x + 2.5), onPlaneY(stack.y + 2.5));
-    unsigned stackCellsFilled = 0;
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 2; ++col)
-        {
-            const Count cell = countColour(png, view, stackYellow, onPlaneX(stack.x + col), onPlaneY(stack.y + row),
-                                           onPlaneX(stack.x + col + 1.0), onPlaneY(stack.y + row + 1.0));
-            const double cellPixels = view.k * stackScale * view.k * stackScale;
-            stackCellsFilled += cell.inside >= 0.5 * cellPixels ? 1 : 0;
-        }
-    std::printf("breakable stack: %s, %u yellow pixels on its block (%u of 4 cells filled), %u elsewhere\n",
-                stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
-    ok = report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
-                "the breakable stack shows its printed block whole") &&
-         ok;
+    ok = stackShown(png, view, camera, dump) && ok;
     const Vec launcher = findPos(dump, "    Actor \"bullet_launcher\"");
     const std::vector<Vec> bullets = findAllPos(dump, "    Actor \"bullet\"");
     const Rgb bulletYellow{255, 255, 0};

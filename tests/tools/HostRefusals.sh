@@ -3,9 +3,9 @@
 # the fault last on its standard error, every run that cannot show what it
 # was asked for (a damaged bundle or global file table and a missing script
 # among them); a damaged downloaded episode or a missing global file table it
-# plays on without; --help exits 0 with the options and the script syntax. A
-# frame file that cannot be written and a showcase script given to the game
-# are refused before the engine starts.
+# plays on without; --help exits 0 with the options, the script syntax and
+# the two cases that play on. A frame file that cannot be written and a
+# showcase script given to the game are refused before the engine starts.
 #
 # Usage: HostRefusals.sh HOST COOKED_LEVEL SHADER_GROUPS WORK
 #   COOKED_LEVEL   a data folder cooked from the showcase level without shader groups
@@ -177,7 +177,8 @@ if ! "$host" --help >"$work/help.txt" 2>&1; then
 fi
 for word in --frames --script --out --frames-out --frames-every --data --map --showcase --home --window \
   --hold-window --realtime --verbose --log --model --size --screen --scale --idiom --vendor --launch-remote \
-  --launch-local --help "touch began X Y" "key down | up" "refreshes N" "messagebox N"; do
+  --launch-local --help "touch began X Y" "key down | up" "refreshes N" "messagebox N" \
+  "Two cases play on: a data folder without secure_fat.gf" "a damaged episode"; do
   grep -qF -- "$word" "$work/help.txt" || { echo "help: '$word' is missing"; failures=$((failures + 1)); }
 done
 

@@ -4,6 +4,7 @@
 #include "core/string/String8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -43,7 +44,9 @@ bool readBytes(const std::string& fileName, std::vector<u8>& bytes)
     while ((got = std::fread(chunk, 1, sizeof(chunk), file)) != 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
     const bool ok = std::ferror(file) == 0;
+    const int readErrno = errno;
     std::fclose(file);
+    errno = readErrno;
     return ok;
 }
 

@@ -125,6 +125,8 @@ private:
 // zlib stream of the data (best compression); false on a zlib error.
 bool deflateBytes(const u8* data, u32 size, std::vector<u8>& out);
 [[nodiscard]] bool writeBytes(const std::string& fileName, const std::vector<u8>& bytes);
+// The whole file; false, with errno saying why, when it cannot be opened or
+// read.
 [[nodiscard]] bool readBytes(const std::string& fileName, std::vector<u8>& bytes);
 } // namespace Cook
 } // namespace ZOR

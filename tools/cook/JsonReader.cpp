@@ -17,13 +17,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ZOR
 {
@@ -731,16 +730,15 @@ std::vector<std::string> JsonReader::unusedKeys() const
 bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
                          std::string& error)
 {
-    std::ifstream in(descriptionFile, std::ios::binary);
-    if (!in)
+    std::vector<u8> read;
+    if (!readBytes(descriptionFile, read))
     {
-        error = descriptionFile + ": cannot be read";
+        error = descriptionFile + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text(read.begin(), read.end());
     std::vector<u8> bytes;
-    if (!cook(text.str(), descriptionFile, bytes, error))
+    if (!cook(text, descriptionFile, bytes, error))
         return false;
     // The old file stays unless the new one was written whole.
     OutputFiles out;

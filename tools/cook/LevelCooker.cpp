@@ -34,6 +34,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -732,8 +733,10 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
             std::vector<u8> bytes;
             if (!readBytes(name, bytes))
             {
-                error = includer.empty() ? "cannot read " + name
-                                         : includer + ": \"include\" names " + name + ", which cannot be read";
+                const std::string reason = std::strerror(errno);
+                error = includer.empty()
+                            ? "cannot read " + name + ": " + reason
+                            : includer + ": \"include\" names " + name + ", which cannot be read: " + reason;
                 return none;
             }
             const std::string text(bytes.begin(), bytes.end());
@@ -912,7 +915,7 @@ bool writeEmbeddedSource(const std::string& folder, const std::vector<std::strin
         std::vector<u8> bytes;
         if (!readBytes(staged.current(folder + "/" + names[i]), bytes))
         {
-            error = "cannot read " + folder + "/" + names[i];
+            error = "cannot read " + folder + "/" + names[i] + ": " + std::strerror(errno);
             return false;
         }
         out += "const unsigned char s_file" + std::to_string(i) + "[] = {";

@@ -1,5 +1,8 @@
 #include "cook/MsdkDatabaseWriter.h"
 
+#include "cook/BundleWriter.h"
+#include "cook/JsonReader.h"
+
 #include "common/Init.h"
 #include "common/SDKMemory.h"
 #include "common/SDKUtils.h"
@@ -9,9 +12,10 @@
 #include <json.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <vector>
 
 namespace ZOR::Cook
 {
@@ -92,21 +96,28 @@ bool writeMsdkDatabaseWithKey(const std::string& descriptionFile, const std::str
         error = "no database key";
         return false;
     }
-    std::ifstream in(descriptionFile, std::ios::binary);
-    if (!in)
+    std::vector<u8> read;
+    if (!readBytes(descriptionFile, read))
     {
-        error = descriptionFile + ": cannot be read";
+        error = descriptionFile + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string json = text.str();
+    const std::string json(read.begin(), read.end());
+    // The syntax is checked by the cook's own reader, so that a fault is
+    // named as in every other description ("file:line:column: ...").
+    if (!parseJson(json, descriptionFile, error))
+        return false;
     json_settings settings{};
     char parseError[json_error_max] = {};
     json_value* root = json_parse_ex(&settings, json.data(), json.size(), parseError);
-    if (root == nullptr || root->type != json_object)
+    if (root == nullptr)
     {
-        error = descriptionFile + ": not a JSON object of preferences " + parseError;
+        error = descriptionFile + ": not valid JSON for the SDK's reader: " + parseError;
+        return false;
+    }
+    if (root->type != json_object)
+    {
+        error = descriptionFile + ": the preferences must be a JSON object";
         json_value_free(root);
         return false;
     }
@@ -116,15 +127,23 @@ bool writeMsdkDatabaseWithKey(const std::string& descriptionFile, const std::str
     std::remove(temp.c_str());
     std::remove((temp + "-journal").c_str());
     sqlite3* db = nullptr;
+    errno = 0;
     bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "demo") == SQLITE_OK;
     if (!ok)
-        error = outFile + ": cannot be made";
+    {
+        // The system's reason, which the SDK's file system leaves in errno
+        // (it reports none to SQLite), else SQLite's own.
+        const int systemError = errno;
+        error = outFile + ": cannot be made: " +
+                (systemError != 0 ? std::string(std::strerror(systemError))
+                                  : std::string(db != nullptr ? sqlite3_errmsg(db) : "no memory"));
+    }
     ok = ok && msdkWriterFill(db, *root, error);
     sqlite3_close(db);
     json_value_free(root);
     if (ok && std::rename(temp.c_str(), outFile.c_str()) != 0)
     {
-        error = outFile + ": cannot be replaced";
+        error = outFile + ": cannot be replaced: " + std::strerror(errno);
         ok = false;
     }
     if (!ok)

@@ -240,6 +240,9 @@ public:
     static constexpr u32 SavegameMaxSize = 0x40000u;
     // Localisation id of the displayed save name.
     static constexpr u32 SaveDisplayedNameTextId = 1211u;
+    // Localisation id of the text that the save-failed message shows when an
+    // erase could not be written.
+    static constexpr u32 SaveNotErasedTextId = 4022u;
 
     // "Larkfall", and its slot's file name "Larkfall_<slot>".
     void getFileGameNameWithoutSlot(String8& name) const override;
@@ -265,7 +268,10 @@ public:
     [[nodiscard]] bool loadGameState() override;
     // Fresh universe, level records and statistics.
     void clearGameState() override;
-    // Writes an empty save (no content) under the slot's name.
+    // Writes an empty save (no content) under the slot's name; true when the
+    // adapter answers 0. An erase the adapter could not write is told to the
+    // player (the save-failed message, with the text SaveNotErasedTextId):
+    // the save he chose to erase is still there.
     bool deleteSaveGame(u32 slot) override;
     bool isSaveAllowed() const { return m_saveAllowed; }
     void setSaveAllowed(bool allowed) { m_saveAllowed = allowed; }

@@ -9,6 +9,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Base.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
@@ -31,6 +32,12 @@ bool usableAdapter(const Adapter_Savegame* adapter)
     return adapter != nullptr && adapter->canUseSaveSystem();
 }
 
+String8 localisedText(u32 id)
+{
+    const LocalisationManager* texts = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
+    return texts ? texts->getText(LocalisationId(id)) : String8();
+}
+
 // The platform's message that a save failed (the cloud page shows it too).
 constexpr ErrorContext SaveFailedMessage = 814;
 
@@ -42,6 +49,20 @@ void tellSaveNotWritten(const char* why)
     ZOR_LOG_ERROR("[LKF_GameManager] the progress was not saved (%s)", why);
     if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
         messages->addMessage(SaveFailedMessage);
+}
+
+// An erase that was not written leaves the save the player chose to erase:
+// he is told with the same message, its text saying what failed. A message
+// already up keeps its text.
+void tellSaveNotErased(u32 code)
+{
+    ZOR_LOG_ERROR("[LKF_GameManager] the save was not erased (%s: code %u)", Adapter_Savegame::resultDescription(code),
+                  code);
+    TRCManagerAdapter* messages = TRCManagerAdapter::getptr();
+    if (messages == nullptr || messages->existsMessage(SaveFailedMessage) != nullptr)
+        return;
+    if (TRCMessage_Base* told = messages->addMessage(SaveFailedMessage))
+        told->forceTexts(told->m_title, localisedText(LKF_GameManager::SaveNotErasedTextId));
 }
 } // namespace
 
@@ -62,8 +83,7 @@ void LKF_GameManager::getFileGameName(String8& name, u32 slot) const
 void LKF_GameManager::getSaveDisplayedGameName(String8& name, bool empty) const
 {
     (void)empty;
-    const LocalisationManager* texts = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
-    name = texts ? texts->getText(LocalisationId(SaveDisplayedNameTextId)) : String8();
+    name = localisedText(SaveDisplayedNameTextId);
 }
 
 u32 LKF_GameManager::computeSaveCodeCRC() const
@@ -141,8 +161,8 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
         adapter->startSave(m_mainControllerId, slot, fileName, displayed, archive.getData(), size, false, tag);
     if (code != Adapter_Savegame::Result_Done && code != Adapter_Savegame::Result_DoneAsync)
     {
-        char why[48];
-        std::snprintf(why, sizeof(why), "the save answered %u", code);
+        char why[96];
+        std::snprintf(why, sizeof(why), "%s: code %u", Adapter_Savegame::resultDescription(code), code);
         tellSaveNotWritten(why);
         return refused();
     }
@@ -204,8 +224,14 @@ bool LKF_GameManager::deleteSaveGame(u32 slot)
     String8 fileName;
     getSaveDisplayedGameName(displayed, false);
     getFileGameName(fileName, slot);
-    return adapter->startSave(m_mainControllerId, slot, fileName, displayed, nullptr, 0, false, SaveTag_Erase) ==
-           Adapter_Savegame::Result_Done;
+    const u32 code =
+        adapter->startSave(m_mainControllerId, slot, fileName, displayed, nullptr, 0, false, SaveTag_Erase);
+    if (code == Adapter_Savegame::Result_Done)
+        return true;
+    // An erase still under way has not failed.
+    if (code != Adapter_Savegame::Result_DoneAsync)
+        tellSaveNotErased(code);
+    return false;
 }
 
 bool LKF_GameManager::saveOptionsIfChanged(MenuOptionSave& edited)

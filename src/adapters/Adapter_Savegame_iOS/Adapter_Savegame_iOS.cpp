@@ -4,6 +4,7 @@
 #include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
+#include "platform/files/PathText.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <cerrno>
@@ -89,13 +90,15 @@ u32 readHeader(const char* path, int fd, Adapter_Savegame_iOS::SaveHeader& heade
     decoded = got == sizeof(headerBytes);
     if (!decoded)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %zu bytes, shorter than a header", path, got);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %zu bytes, shorter than a header", PathText::forLog(path).c_str(),
+                      got);
         return Adapter_Savegame::Result_Damaged;
     }
     header.decode(headerBytes);
     if (header.magic != Adapter_Savegame_iOS::Magic)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", path, header.magic);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", PathText::forLog(path).c_str(),
+                      header.magic);
         return Adapter_Savegame::Result_Damaged;
     }
     return Adapter_Savegame::Result_Done;
@@ -138,7 +141,37 @@ void Adapter_Savegame_iOS::SaveHeader::decode(const u8 (&bytes)[HeaderSize])
 
 void Adapter_Savegame_iOS::init()
 {
+    // Saves are written on this thread only, so none is under way at start:
+    // a temporary file found now was left by a process stopped in a save.
+    removeLeftTemporaries();
     CheckiCloudAvailable();
+}
+
+void Adapter_Savegame_iOS::removeLeftTemporaries() const
+{
+    const String8 folder = localFolder();
+    if (folder.isEmpty())
+        return;
+    DIR* dir = ::opendir(folder.cStr());
+    if (!dir)
+        return; // the listing reports a folder it cannot read
+    const size_t suffixLength = std::strlen(SafeFileWrite::TemporarySuffix);
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const char* name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (length <= suffixLength || std::strcmp(name + length - suffixLength, SafeFileWrite::TemporarySuffix) != 0 ||
+            !endsWithSaveExtension(name, length - suffixLength))
+            continue;
+        // The path of the save whose write left it, built as the save's own.
+        char savePath[MaxPathSize];
+        const int pathLength = std::snprintf(savePath, sizeof(savePath), "%s/%.*s", folder.cStr(),
+                                             static_cast<int>(length - suffixLength), name);
+        if (pathLength < 0 || static_cast<u32>(pathLength) >= sizeof(savePath))
+            continue;
+        static_cast<void>(SafeFileWrite::removeLeftTemporary(savePath));
+    }
+    ::closedir(dir);
 }
 
 u32 Adapter_Savegame_iOS::startChooseDevice(u32 player, u32 slot, bool flag)
@@ -263,26 +296,28 @@ u32 Adapter_Savegame_iOS::readSave(const String8& path, vector<u8>& out)
         return headerResult;
     if (m_maxSaveSize != 0 && header.dataSize > m_maxSaveSize)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %u data bytes, more than the %u a save may hold", path.cStr(),
-                      header.dataSize, m_maxSaveSize);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %u data bytes, more than the %u a save may hold",
+                      PathText::forLog(path.cStr()).c_str(), header.dataSize, m_maxSaveSize);
         return Result_Damaged;
     }
     const u64 fileLength = static_cast<u64>(info.st_size);
     if (fileLength - HeaderSize != header.dataSize)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %llu bytes, not a header and %u data bytes", path.cStr(),
-                      static_cast<unsigned long long>(fileLength), header.dataSize);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %llu bytes, not a header and %u data bytes",
+                      PathText::forLog(path.cStr()).c_str(), static_cast<unsigned long long>(fileLength),
+                      header.dataSize);
         return Result_Damaged;
     }
     vector<u8> data;
     if (header.dataSize != 0 && !data.resize(header.dataSize))
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: no memory for %u bytes", path.cStr(), header.dataSize);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: no memory for %u bytes", PathText::forLog(path.cStr()).c_str(),
+                      header.dataSize);
         return Result_Damaged;
     }
     if (readAll(fd, data.data(), header.dataSize) != header.dataSize)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: data cut short", path.cStr());
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: data cut short", PathText::forLog(path.cStr()).c_str());
         return Result_Damaged;
     }
     out = static_cast<vector<u8>&&>(data);
@@ -337,10 +372,12 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
     DIR* dir = ::opendir(folder.cStr());
     if (!dir)
     {
-        ZOR_LOG_WARNING("[Adapter_Savegame_iOS] cannot read %s: %s", folder.cStr(), std::strerror(errno));
+        const int readErrno = errno;
+        ZOR_LOG_WARNING("[Adapter_Savegame_iOS] cannot read %s: %s", PathText::forLog(folder.cStr()).c_str(),
+                        std::strerror(readErrno));
         return Result_Done;
     }
-    ZOR_LOG_INFO("[Adapter_Savegame_iOS] content of %s:", folder.cStr());
+    ZOR_LOG_INFO("[Adapter_Savegame_iOS] content of %s:", PathText::forLog(folder.cStr()).c_str());
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir))
     {
@@ -399,7 +436,8 @@ u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, S
     // in a save's place is not a save the game wrote, yet it holds the name.
     if (!regularFile)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s is not a file: the save cannot be read", path);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s is not a file: the save cannot be read",
+                      PathText::forLog(path).c_str());
         return Result_NoSuchSave;
     }
     struct stat opened
@@ -408,7 +446,9 @@ u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, S
     const int fd = openRegularFile(path, opened);
     if (fd < 0)
     {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s cannot be opened: %s", path, std::strerror(errno));
+        const int openErrno = errno;
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s cannot be opened: %s", PathText::forLog(path).c_str(),
+                      std::strerror(openErrno));
         return Result_NoSuchSave;
     }
     FileCloser closer{fd};
@@ -418,8 +458,8 @@ u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, S
     if (header.versionWord != m_currentVersionWord)
     {
         // The game has one version of its data and reads no other.
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: version word %u, this game reads %u", path, header.versionWord,
-                      m_currentVersionWord);
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: version word %u, this game reads %u", PathText::forLog(path).c_str(),
+                      header.versionWord, m_currentVersionWord);
         return Result_Damaged;
     }
     return Result_Done;
@@ -469,7 +509,7 @@ void Adapter_Savegame_iOS::CheckiCloudAvailable()
         if (!m_cloudFolder.strstr("/Documents/"))
             m_cloudFolder += "/Documents/";
         system->retrieveiCloudExistingDocument();
-        ZOR_LOG_INFO("[Adapter_Savegame_iOS] iCloud Folder %s", m_cloudFolder.cStr());
+        ZOR_LOG_INFO("[Adapter_Savegame_iOS] iCloud Folder %s", PathText::forLog(m_cloudFolder.cStr()).c_str());
     }
     else
     {

@@ -19,7 +19,9 @@
 //
 // Every operation runs to completion inside the call on the main thread.
 // A save replaces the file in one step (temporary file, sync, rename), so a
-// failed or interrupted save leaves the previous one whole. The listing looks
+// failed or interrupted save leaves the previous one whole; the temporary
+// file that a stopped process left beside a save (its name followed by
+// ".tmp") goes at the next start (init). The listing looks
 // at the entries directly in the Documents folder whose name ends in ".sav"
 // and never changes one: an entry that is not a readable save of this
 // version (a folder or a link, a file that cannot be opened, one shorter
@@ -69,7 +71,8 @@ public:
     Adapter_Savegame_iOS() = default;
     ~Adapter_Savegame_iOS() override = default;
 
-    // The cloud check.
+    // Removes what stopped saves left in the Documents folder, then the
+    // cloud check.
     void init() override;
     void term() override {}
     u32 startChooseDevice(u32 player, u32 slot, bool flag) override;
@@ -129,6 +132,11 @@ public:
 private:
     // The local Documents folder of the system adapter's device information.
     String8 localFolder() const;
+    // Removes the temporary files of saves ("X.sav" and the safe write's
+    // suffix) that no write holds from the local folder; the saves
+    // themselves and every other entry stay. The cloud container's are left
+    // alone: another device may be writing there.
+    void removeLeftTemporaries() const;
     u32 writeSave(bool cloud, const String8& baseName, const String8& displayName, const void* data, u32 size,
                   u32 reason);
     // Steps shared by the loads: open, header, checks, data.

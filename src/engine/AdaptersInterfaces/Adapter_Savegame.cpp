@@ -5,6 +5,27 @@
 
 namespace ZOR
 {
+const char* Adapter_Savegame::resultDescription(u32 code)
+{
+    switch (code)
+    {
+    case Result_Done:
+        return "done";
+    case Result_NoSuchSave:
+        return "no such save";
+    case Result_Damaged:
+        return "the save is damaged";
+    case Result_CloudUnavailable:
+        return "the cloud is not available";
+    case Result_CannotWrite:
+        return "the save file cannot be written";
+    case Result_DoneAsync:
+        return "under way";
+    default:
+        return "an unknown answer";
+    }
+}
+
 u32 Adapter_Savegame::startChooseDevice(u32 player, u32 slot, bool flag)
 {
     (void)player, (void)slot, (void)flag;

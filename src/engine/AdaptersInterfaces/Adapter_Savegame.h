@@ -30,6 +30,10 @@ public:
         Result_DoneAsync = 10,
     };
 
+    // What a start operation's code means, as a log line says it ("the save
+    // file cannot be written" for 7); an unknown code reads as such.
+    static const char* resultDescription(u32 code);
+
     using OperationCompleteCallback = void (*)();
     using AvailabilityCallback = void (*)(bool available);
 

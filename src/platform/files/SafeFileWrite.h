@@ -8,7 +8,8 @@
 // synced so that the rename survives a crash. On any failure the temporary
 // file is removed, the file at the path is left as it was, and false is
 // answered with a log line. The system is never left holding half a file
-// under the final name.
+// under the final name. A process stopped during a write leaves its
+// temporary file behind; removeLeftTemporary takes it away at the next start.
 //
 // Tests make the steps fail on purpose (the process runs as root, so the file
 // system cannot be made to refuse): the next write fails at the chosen step.
@@ -38,6 +39,12 @@ constexpr const char* TemporarySuffix = ".tmp";
 
 // Writes the pieces, in order, as the whole new content of the file.
 [[nodiscard]] bool write(const char* path, const Piece* pieces, u32 count);
+
+// Removes the temporary file that a write of 'path' left (the path followed
+// by the suffix) when it is a regular file that no write of this process is
+// making; links and folders of that name are left alone, and so is the file
+// at the path itself. True when one was removed.
+bool removeLeftTemporary(const char* path);
 
 // The next write fails at this step (None clears it); used once.
 void injectFailure(Step step);

@@ -1,3 +1,4 @@
+#include "../../support/ErrorLogCapture.h"
 #include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/string/String8.h"
@@ -317,6 +318,92 @@ TEST_F(SavegameIOS, FailedSaveKeepsThePreviousOne)
     saves.startSavegameEnumerationUpdate(0);
     ASSERT_EQ(saves.startLoad(0, 0, String8("LKF_1")), 0u);
     EXPECT_EQ(loaded(), (Bytes{2, 2}));
+}
+
+// The save folder ends in '/' and a save's path is the folder, "/" and its
+// name: the log lines name the file as the system resolves it, with one
+// slash, whatever step fails.
+TEST_F(SavegameIOS, LogLinesNameTheSaveFileWithSingleSlashes)
+{
+    fs::create_directories(documents + "LKF_2.sav");
+    writeFile(documents + "LKF_3.sav", Bytes(10, 1));
+    std::vector<std::string> errors;
+    {
+        ZOR::Test::ErrorLogCapture capture(errors);
+        EXPECT_EQ(save("LKF_2", {1}), 7u);
+        saves.startSavegameEnumerationUpdate(0);
+    }
+    const std::string folder = home + "/Documents/";
+    const std::string expected[] = {
+        "[SafeFileWrite] rename of " + folder + "LKF_2.sav failed: Is a directory; the previous file is kept",
+        "[Adapter_Savegame_iOS] " + folder + "LKF_2.sav is not a file: the save cannot be read",
+        "[Adapter_Savegame_iOS] " + folder + "LKF_3.sav: 10 bytes, shorter than a header",
+    };
+    for (const std::string& line : expected)
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;
+    for (const std::string& line : errors)
+        EXPECT_EQ(line.find("//"), std::string::npos) << line;
+}
+
+// A process stopped in a save leaves the save's temporary file (its name and
+// ".tmp") beside it: the next start removes it, and nothing else: the save
+// beside it stays whole and loads, and a file of another name, a folder or
+// a link with a temporary file's name stay too.
+TEST_F(SavegameIOS, TheNextStartRemovesTheTemporaryFilesOfStoppedSaves)
+{
+    ASSERT_EQ(save("LKF_0", {4, 5, 6}), 0u);
+    const Bytes good = readFile(documents + "LKF_0.sav");
+    writeFile(documents + "LKF_0.sav.tmp", Bytes(300, 7));
+    writeFile(documents + "LKF_1.sav.tmp", Bytes(12, 8));
+    writeFile(documents + "notes.tmp", {1});
+    writeFile(documents + ".sav.tmp", {1});
+    fs::create_directories(documents + "LKF_2.sav.tmp");
+    fs::create_symlink(documents + "LKF_0.sav", documents + "LKF_3.sav.tmp");
+
+    Adapter_Savegame_iOS next;
+    next.setCurrentVersionWord(30);
+    next.init();
+    EXPECT_FALSE(fs::exists(documents + "LKF_0.sav.tmp"));
+    EXPECT_FALSE(fs::exists(documents + "LKF_1.sav.tmp"));
+    EXPECT_EQ(readFile(documents + "LKF_0.sav"), good);
+    EXPECT_TRUE(fs::exists(documents + "notes.tmp"));
+    EXPECT_TRUE(fs::exists(documents + ".sav.tmp"));
+    EXPECT_TRUE(fs::is_directory(documents + "LKF_2.sav.tmp"));
+    EXPECT_TRUE(fs::is_symlink(documents + "LKF_3.sav.tmp"));
+    next.startSavegameEnumerationUpdate(0);
+    ASSERT_EQ(next.startLoad(0, 0, String8("LKF_0")), 0u);
+    const vector<u8>& data = next.getLoadedData();
+    EXPECT_EQ(Bytes(data.begin(), data.end()), (Bytes{4, 5, 6}));
+}
+
+// The removal spares the temporary file of a write under way: a start
+// removing what stopped saves left, run while a save is being written,
+// leaves the write to finish.
+TEST_F(SavegameIOS, ATemporaryFileBeingWrittenIsNotRemoved)
+{
+    struct Watch
+    {
+        std::string save;
+        bool removed = true;
+        bool seen = false;
+    } watch{documents + "LKF_0.sav"};
+    SafeFileWrite::setBoundaryObserver(
+        [](SafeFileWrite::Boundary boundary, u32, void* user)
+        {
+            auto& watched = *static_cast<Watch*>(user);
+            if (boundary != SafeFileWrite::Boundary::PieceWritten || watched.seen)
+                return;
+            watched.seen = true;
+            watched.removed = SafeFileWrite::removeLeftTemporary(watched.save.c_str());
+        },
+        &watch);
+    const u32 code = save("LKF_0", {9, 9});
+    SafeFileWrite::setBoundaryObserver(nullptr, nullptr);
+    EXPECT_TRUE(watch.seen);
+    EXPECT_FALSE(watch.removed);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(readFile(documents + "LKF_0.sav").size(), 282u);
+    EXPECT_FALSE(fs::exists(documents + "LKF_0.sav.tmp"));
 }
 
 TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)

@@ -4,7 +4,8 @@
 // checkpoint reaches the "bridge" save point and dies at the chosen point;
 // the next start then reads slot 0 as the game does and must continue from
 // the last complete save, the one before or the new one, never from a
-// damaged one and never from none.
+// damaged one and never from none; it removes the temporary file a kill
+// left beside the slot and leaves the slot file as the kill left it.
 //
 // The game runs on this one thread here, so the fork copies all of it. The
 // children report nothing to the test framework: a first child runs the
@@ -160,6 +161,8 @@ struct Continued
     u32 loadCode = 0;
     std::string checkpoint; // the map's last checkpoint, empty without one
     u32 cluesOpened = 0;
+    bool temporaryLeft = false; // the slot's temporary file is still there after the start
+    bool slotKept = false;      // the start left the slot file as it found it
 };
 
 std::string describe(const Continued& continued)
@@ -313,11 +316,17 @@ protected:
         return saves;
     }
 
-    // Slot 0 of that folder, read as the next start reads it.
+    // Slot 0 of that folder, read as the next start reads it: the adapter
+    // starts (init), then the saves are listed and slot 0 loaded.
     Continued continueFrom(const Folder& folder)
     {
         restore(menu.world.home, folder);
         Continued continued;
+        const std::string slot = menu.world.slotFile(0);
+        const SaveTest::Bytes found = readFile(slot);
+        menu.saves.init();
+        continued.temporaryLeft = fs::exists(fs::symlink_status(slot + SafeFileWrite::TemporarySuffix));
+        continued.slotKept = readFile(slot) == found;
         game().clearGameState();
         menu.saves.startSavegameEnumerationUpdate(0);
         continued.loadCode = menu.saves.startLoad(0, 0, String8(SaveBaseName));
@@ -338,6 +347,8 @@ protected:
     void expectTheLastCompleteSave(const KilledSaves& saves, const Continued& before, const Continued& after)
     {
         const std::string slotName = "Documents/" + std::string(SaveBaseName) + ".sav";
+        const std::string temporaryName = slotName + SafeFileWrite::TemporarySuffix;
+        u32 temporariesLeft = 0;
         ASSERT_EQ(saves.left.size(), saves.points.size());
         const std::string newSave = describe(after);
         const std::string oldSave = describe(before);
@@ -353,9 +364,14 @@ protected:
             EXPECT_TRUE(record.slotReplaced || !replaced) << "the slot went back to the save before";
             replaced = replaced || record.slotReplaced;
             EXPECT_EQ(saves.left[point].count(slotName), 1u) << "the slot file is missing";
-            EXPECT_EQ(describe(continueFrom(saves.left[point])), record.slotReplaced ? newSave : oldSave);
+            temporariesLeft += static_cast<u32>(saves.left[point].count(temporaryName));
+            const Continued continued = continueFrom(saves.left[point]);
+            EXPECT_EQ(describe(continued), record.slotReplaced ? newSave : oldSave);
+            EXPECT_FALSE(continued.temporaryLeft) << "the next start kept the temporary file";
+            EXPECT_TRUE(continued.slotKept) << "the next start changed the slot file";
         }
         EXPECT_TRUE(replaced) << "the save never replaced the slot";
+        EXPECT_GE(temporariesLeft, 1u) << "no kill left a temporary file";
     }
 };
 } // namespace

@@ -288,8 +288,9 @@ TEST(SaveGame, AFailedWriteLeavesTheOldSaveLoadable)
 
 // A checkpoint's save that cannot be written (a folder holds the save's
 // name) tells the player with the platform's save-failed message (814) and
-// logs it once; a second failure while the message is up adds no second
-// message. Saves that are refused on purpose tell nothing.
+// logs it once, naming what the adapter answered; a second failure while
+// the message is up adds no second message. Saves that are refused on
+// purpose tell nothing.
 TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
 {
     World world;
@@ -299,8 +300,10 @@ TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
     auto toldLines = [](const std::vector<std::string>& errors)
     {
         return std::count_if(errors.begin(), errors.end(),
-                             [](const std::string& line) {
-                                 return line.find("[LKF_GameManager] the progress was not saved") != std::string::npos;
+                             [](const std::string& line)
+                             {
+                                 return line == "[LKF_GameManager] the progress was not saved (the save file cannot "
+                                                "be written: code 7)";
                              });
     };
 
@@ -329,6 +332,53 @@ TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
     EXPECT_EQ(messages.existsMessage(SaveFailed), told);
     EXPECT_EQ(messages.getLiveMessageCount(), 1u);
     messages.clearMessages();
+}
+
+// An erase that cannot be written (a folder holds the save's name) leaves
+// the save the player chose to erase: it answers false and tells him with
+// the save-failed message (814), whose title stays its own and whose text
+// says that the save could not be erased, logged once with the adapter's
+// answer. A save-failed message already up keeps its text.
+TEST(SaveGame, AnUnwrittenEraseIsToldToThePlayer)
+{
+    World world;
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    constexpr ErrorContext SaveFailed = 814;
+    world.texts.localisation
+        .texts[static_cast<u32>(world.texts.getTextLanguage())][LKF_GameManager::SaveNotErasedTextId]
+        .text = String8("Not erased");
+    fs::create_directories(world.slotFile(0));
+    std::vector<std::string> errors;
+    {
+        ZOR::Test::ErrorLogCapture capture(errors);
+        EXPECT_FALSE(world.manager->deleteSaveGame(0));
+    }
+    EXPECT_TRUE(fs::is_directory(world.slotFile(0)));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(),
+                         "[LKF_GameManager] the save was not erased (the save file cannot be written: code 7)"),
+              1);
+    TRCMessage_Base* told = messages.existsMessage(SaveFailed);
+    ASSERT_NE(told, nullptr);
+    EXPECT_STREQ(told->m_message.cStr(), "Not erased");
+    EXPECT_STREQ(told->m_title.cStr(), messages.getTRCLocalisationDetail(SaveFailed)->m_title.getText().cStr());
+    messages.clearMessages();
+
+    // A progress save's failure is up first: the erase leaves its text.
+    EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+    told = messages.existsMessage(SaveFailed);
+    ASSERT_NE(told, nullptr);
+    const String8 text = told->m_message;
+    EXPECT_FALSE(world.manager->deleteSaveGame(0));
+    EXPECT_EQ(messages.existsMessage(SaveFailed), told);
+    EXPECT_STREQ(told->m_message.cStr(), text.cStr());
+    EXPECT_EQ(messages.getLiveMessageCount(), 1u);
+    messages.clearMessages();
+
+    // An erase that is written tells nothing.
+    fs::remove(world.slotFile(0));
+    EXPECT_TRUE(world.manager->deleteSaveGame(0));
+    EXPECT_EQ(messages.existsMessage(SaveFailed), nullptr);
 }
 
 // A save built but not written (the adapter refuses it, or it is too large)

@@ -213,11 +213,12 @@ protected:
     // An actor with a stack element of width x height boxes, all present,
     // linked to the object named managerPath (none: standalone).
     BreakableStackElementAIComponent* loadElement(u32 width, u32 height, const char* managerPath, u32 maxPrints,
-                                                  const Vec2d& pos)
+                                                  const Vec2d& pos, bool printAtStart = false)
     {
         auto* tpl = new BreakableStackElementAIComponent_Template();
         tpl->m_width = width;
         tpl->m_height = height;
+        tpl->m_printAtStart = printAtStart;
         for (u32 i = 0; i < height; ++i)
         {
             InfoElementList row;
@@ -876,6 +877,55 @@ TEST_F(BreakableStackTest, LinkedElementPrintsIntoItsStack)
         EXPECT_EQ(element->getPrintCol(), 2u);
     }
     EXPECT_EQ(m_stack->getBlocks().size(), 1u);
+}
+
+// An element that prints at start stops its actor once it printed, and a
+// checkpoint saved then records the actor stopped. Loaded where the block is
+// printed already, the checkpoint leaves it stopped and nothing more is
+// printed. Loaded into a level that has just loaded (a continued game: the
+// stack and the element anew, no block in the grid), it lets the element
+// run again: its activation prints the block into the new stack, where it
+// landed before, and stops the actor. A paused element stays paused.
+TEST_F(BreakableStackTest, APrintAtStartComesBackWithACheckpointInANewLoad)
+{
+    loadStack();
+    m_actor->setUserFriendly(String8("stack"));
+    m_scene.registerPickable(m_actor);
+    BreakableStackElementAIComponent* element = loadElement(1, 1, "stack", 0, Vec2d(2.2f, 1.5f), true);
+    ASSERT_NE(element, nullptr);
+    element->onBecomeActive();
+    for (u32 i = 0; i < 16; ++i)
+        m_stack->Update(0.125f);
+    ASSERT_EQ(gridText(), "..0./..../..../....");
+    Actor* printed = element->GetActor();
+    EXPECT_FALSE(printed->isRunning());
+    const std::string checkpoint = writeFields(*printed, ESerialize_Checkpoint_Save);
+
+    ASSERT_TRUE(readFields(*printed, checkpoint, ESerialize_Checkpoint_Load));
+    printed->onLoadedCheckpoint();
+    EXPECT_FALSE(printed->isRunning());
+    EXPECT_EQ(element->getPrintCount(), 1u);
+
+    // The level anew: an empty stack and a fresh element, the checkpoint
+    // loaded before the element became active.
+    m_stack->postLoadProperties();
+    ASSERT_EQ(gridText(), "..../..../..../....");
+    for (const bool paused : {true, false})
+    {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        BreakableStackElementAIComponent* again = loadElement(1, 1, "stack", 0, Vec2d(2.2f, 1.5f), true);
+        ASSERT_NE(again, nullptr);
+        static_cast<TestActor*>(again->GetActor())->m_startPausedAnswer = paused;
+        ASSERT_TRUE(readFields(*again->GetActor(), checkpoint, ESerialize_Checkpoint_Load));
+        again->GetActor()->onLoadedCheckpoint();
+        EXPECT_EQ(again->GetActor()->isRunning(), !paused);
+        if (paused)
+            continue;
+        again->onBecomeActive();
+        EXPECT_EQ(again->getPrintCount(), 1u);
+        EXPECT_EQ(gridText(), "..0./..../..../....");
+        EXPECT_FALSE(again->GetActor()->isRunning());
+    }
 }
 
 // A standalone 2 x 2 element: activation switches on the outer sides only;

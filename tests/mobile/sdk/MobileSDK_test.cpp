@@ -715,7 +715,9 @@ TEST_F(MobileSDKTest, TheCookedDatabaseIsShippedAndRead)
     {
         const char* json;
         const char* error;
-    } bad[] = {{"[1]", "not a JSON object"}, {"{\"count\": 3}", "is not a string"}, {"{", "not a JSON object"}};
+    } bad[] = {{"[1]", ": the preferences must be a JSON object"},
+               {"{\"count\": 3}", "is not a string"},
+               {"{", ":1:2: not valid JSON (the text ends early)"}};
     for (const auto& b : bad)
     {
         std::ofstream(description) << b.json;

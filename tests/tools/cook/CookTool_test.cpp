@@ -47,10 +47,12 @@ struct CookFixture : ::testing::Test
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << content;
     }
-    // The zor_cook program run in the fixture's folder.
+    // The zor_cook program run in the fixture's folder, with a throwaway
+    // database key for --msdk.
     ZOR::Test::ProgramRun cook(const std::string& arguments) const
     {
-        return ZOR::Test::runProgram("cd '" + root.string() + "' && ASAN_OPTIONS=detect_leaks=0",
+        return ZOR::Test::runProgram("cd '" + root.string() +
+                                         "' && ASAN_OPTIONS=detect_leaks=0 ZOR_MSDK_DB_KEY=0123abcd",
                                      ZOR::Test::siblingProgram("zor_cook"), arguments);
     }
     // Every file below the folder by its relative path, with its bytes.
@@ -262,9 +264,10 @@ TEST(BundleWriter, ListsItsFilesByTheirPathsTexts)
     String8::deleteThreadsData();
 }
 
-// Every mistake is reported once, on one line that says where to fix it,
-// after the start line, with the exit status of its kind; --help answers
-// with every mode.
+// Every mistake is reported once, on one line that says where to fix it
+// (a JSON fault as file:line:column, a file that cannot be read or made
+// with the system's reason), after the start line, with the exit status of
+// its kind; --help answers with every mode.
 TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
 {
     put("syntax.json", "{\n  \"templates\": [\n    { \"path\": \"a/b.tpl\", }\n  ]\n}\n");
@@ -281,6 +284,8 @@ TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
     put("huge.json", sceneStart + "\"RELATIVEZ\": 1e300 } ] } ] }");
     put("huge_vector.json", sceneStart + "\"POS2D\": [0, -1e39] } ] } ] }");
     put("rewards.json", "{\n\n   [ }");
+    put("preferences.json", "[ \"a\", \"b\" ]");
+    put("good.json", "{ \"a\": \"b\" }");
     put("files/a.txt", "a");
     fs::create_directories(root / "empty" / "sub");
 
@@ -307,8 +312,16 @@ TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
         {"--level huge_vector.json out", 1,
          "zor_cook: huge_vector.json scene \"maps/one.isc\" actor \"hero\": field \"POS2D\" must be an array of "
          "numbers within the float range (+-3.4e38)\n"},
-        {"--level absent.json out", 1, "zor_cook: cannot read absent.json\n"},
+        {"--level absent.json out", 1, "zor_cook: cannot read absent.json: No such file or directory\n"},
+        {"--level files out", 1, "zor_cook: cannot read files: Is a directory\n"},
         {"--rewards rewards.json out/rewards.tpl", 1, "zor_cook: rewards.json:3:4: not valid JSON at \"[ }\"\n"},
+        {"--rewards absent.json out/rewards.tpl", 1,
+         "zor_cook: absent.json: cannot be read: No such file or directory\n"},
+        {"--msdk syntax.json out.db", 1, "zor_cook: syntax.json:3:26: not valid JSON at \"}\"\n"},
+        {"--msdk truncated.json out.db", 1, "zor_cook: truncated.json:2:1: not valid JSON (the text ends early)\n"},
+        {"--msdk preferences.json out.db", 1, "zor_cook: preferences.json: the preferences must be a JSON object\n"},
+        {"--msdk absent.json out.db", 1, "zor_cook: absent.json: cannot be read: No such file or directory\n"},
+        {"--msdk good.json absent/out.db", 1, "zor_cook: absent/out.db: cannot be made: No such file or directory\n"},
         {"out a=files b=empty", 1, "zor_cook: empty (bundle b): the folder holds no files\n"},
         {"out a=files b=absent", 1, "zor_cook: absent (bundle b): no such folder\n"},
         {"out a=files b=files/a.txt", 1, "zor_cook: files/a.txt (bundle b): not a folder\n"},
@@ -331,6 +344,7 @@ TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
             EXPECT_EQ(run.output.rfind("zor_cook: cooking ", 0), 0u) << run.output;
         }
         EXPECT_FALSE(fs::exists(root / "out")) << "a failed run made its output folder";
+        EXPECT_FALSE(fs::exists(root / "out.db")) << "a failed run wrote its output file";
     }
 
     for (const char* help : {"--help", "-h", "--raw --help"})
@@ -448,7 +462,8 @@ TEST_F(CookFixture, MessagesShowDamagedTextEscapedAndNameTheIncluder)
         {"--level binary.json out",
          "zor_cook: binary.json:1:8: not valid JSON at \"\\x01\\x1B[2J\\x7F\\xFF\xc3\xa9t\\xC2\\x85 }\"\n"},
         {"--level level.json out",
-         "zor_cook: parts/art.json: \"include\" names parts/missing.json, which cannot be read\n"},
+         "zor_cook: parts/art.json: \"include\" names parts/missing.json, which cannot be read: No such file or "
+         "directory\n"},
     };
     for (const Case& c : cases)
     {

@@ -496,6 +496,16 @@ void BreakableStackElementAIComponent::onCheckpointLoaded()
     AIComponent::onCheckpointLoaded();
     if (m_savedState == SavedDead)
         m_block.m_state = Dead;
+    // A checkpoint saved after the print at start holds the actor stopped.
+    // Loaded into a level that has just loaded (a continued game), whose
+    // stack holds none of its blocks, it would keep the element from ever
+    // printing: the actor runs again and prints where its block last landed,
+    // then stops. Once printed in this load, the stack still holds the block
+    // and the actor stays stopped; a paused actor stays paused.
+    const BreakableStackElementAIComponent_Template* t = getElementTemplate();
+    if (t != nullptr && t->m_printAtStart && isLinked() && !m_printed && !m_destroyed && m_actor != nullptr &&
+        !isPausedRec(m_actor))
+        m_actor->setIsRunning(true);
 }
 
 void BreakableStackElementAIComponent::playSound(const StringID& id)

@@ -85,6 +85,9 @@ public:
     void onFinalizeLoad() override;
     // The eye goes and the pool request is withdrawn.
     void onStartDestroy(bool hotReload) override;
+    // A dead standalone block stays dead; a linked element that prints at
+    // start and has not printed in this load runs again (unless paused), so
+    // that a checkpoint saved after its print does not keep it stopped.
     void onCheckpointLoaded() override;
     // A linked element covers its manager's whole stack.
     void onSceneActive() override;
