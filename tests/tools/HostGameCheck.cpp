@@ -134,6 +134,15 @@
 // (115, 89, 26), the artworks (204, 115, 0) and the social page (0, 128, 128).
 //
 // Usage: zor_host_game_check --pages FRAMES_DIR WIDTH HEIGHT
+//
+// With --missions, a frame of the run of the run command's script on a home
+// whose save holds a map to continue, soon after its "Play": the mission map
+// ("Missions") is up, its title in its blue (51, 115, 191) over the middle
+// half of the width from 5 % to 25 % of the height, at least 300 pixels in at
+// least three runs of columns and none elsewhere, and the main page is gone
+// (no "Play" label in the labels' indigo (41, 20, 120) in the middle fifth).
+//
+// Usage: zor_host_game_check --missions FRAME.png WIDTH HEIGHT
 
 // With --lever, a run that taps the first map's lever, taps it again once
 // the player stands at it and swipes left across it
@@ -224,8 +233,10 @@
 // run leaves: whole (a header of 280 bytes with the magic 0x4201 and a data
 // size that is the rest of the file). FRAME is the second run's last frame:
 // the breakable stack, in view at its left (x 8.3 to 10.3 one unit behind
-// the actors, the camera at x 19.5), shows its printed block whole, as the
-// first run's frame does.
+// the actors, the camera at x 19.5), shows its printed block as the first
+// run's frame does: at least two of its four cells filled, since the guard
+// stands in front of its right column in that frame (a stack that was not
+// printed shows none).
 //
 // Usage: zor_host_game_check --again FIRST.txt AGAIN.txt SAVE FRAME.png WIDTH HEIGHT
 //
@@ -669,6 +680,28 @@ int checkPages(const char* framesDir, unsigned width, unsigned height)
     return 0;
 }
 
+int checkMissions(const char* frameFile, unsigned width, unsigned height)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const PixelCount title =
+        countInBox(png, {51, 115, 191}, width * 25 / 100, height * 5 / 100, width * 75 / 100, height * 25 / 100);
+    const PixelCount play =
+        countInBox(png, {41, 20, 120}, width * 40 / 100, height * 40 / 100, width * 60 / 100, height * 60 / 100);
+    std::printf("the mission map's title: %u pixels in its place, %u elsewhere, %u runs of columns; \"Play\": %u\n",
+                title.inside, title.outside, title.columnRuns, play.inside + play.outside);
+    bool ok = report(title.inside >= 300 && title.outside == 0 && title.columnRuns >= 3, "the mission map's title");
+    ok = report(play.inside + play.outside == 0, "the main page is gone") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: \"Play\" with a save does not open the mission map\n", frameFile);
+        return 1;
+    }
+    std::printf("\"Play\" with a save opens the mission map\n");
+    return 0;
+}
+
 // With --bubble, the default run's frame: the tutorial bubble (pale yellow,
 // 2.8 x 0.9 units round its place) hangs over the player's head and shows
 // its hint ("Tap to walk") in its dark green (0, 89, 61): at least 150
@@ -837,11 +870,14 @@ int checkCrate(const char* frameFile, unsigned width, unsigned height, const cha
 }
 
 // The breakable stack (its actor "breakable_stack" in the dump) shows the
-// 2 x 2 block printed into it, whole, and its yellow nowhere else. The stack
-// stands one unit farther from the camera than the plane the view maps (so
-// that nothing on the walk runs into it, and it hides no one): its points
-// are brought onto that plane by the perspective first.
-bool stackShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec& camera, const std::string& dump)
+// 2 x 2 block printed into it, at least MIN_CELLS of its four cells filled,
+// and its yellow nowhere else. The stack stands one unit farther from the
+// camera than the plane the view maps (so that nothing on the walk runs into
+// it, and it hides no one): its points are brought onto that plane by the
+// perspective first. The guard roaming in front of it (x 8.2 to 11.5) may
+// hide a column of it in a frame.
+bool stackShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec& camera, const std::string& dump,
+                unsigned minCells)
 {
     const Vec stack = findPos(dump, "    Actor \"breakable_stack\"");
     const double stackScale = camera.z > stack.z ? camera.z / (camera.z - stack.z) : 1.0;
@@ -861,8 +897,8 @@ bool stackShown(const ZOR::Test::PngFile& png, const Projection& view, const Vec
         }
     std::printf("breakable stack: %s, %u yellow pixels on its block (%u of 4 cells filled), %u elsewhere\n",
                 stack.found ? "placed" : "missing", stackBoxes.inside, stackCellsFilled, stackBoxes.outside);
-    return report(stack.found && stackCellsFilled == 4 && stackBoxes.outside == 0,
-                  "the breakable stack shows its printed block whole");
+    return report(stack.found && stackCellsFilled >= minCells && stackBoxes.outside == 0,
+                  "the breakable stack shows its printed block");
 }
 
 // The message box of the frame: its panel, and its texts in the labels'
@@ -1013,7 +1049,7 @@ int checkAgain(const char* firstFile, const char* againFile, const char* saveFil
     const Vec camera = findPos(again, "camera pos");
     ok = report(camera.found && camera.z > 0.0, "the second run's dump places the camera") && ok;
     if (camera.found && camera.z > 0.0)
-        ok = stackShown(png, cameraView(camera, width, height), camera, again) && ok;
+        ok = stackShown(png, cameraView(camera, width, height), camera, again, 2) && ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the saved game did not play again from its checkpoint\n", againFile);
@@ -1066,6 +1102,9 @@ int checkStart(const char* frameFile, unsigned width, unsigned height, const cha
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--missions") == 0)
+        return checkMissions(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
     if (argc == 5 && std::strcmp(argv[1], "--message") == 0)
         return checkMessage(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                             static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
@@ -1126,9 +1165,10 @@ int main(int argc, char** argv)
                      "       %s --again FIRST.txt AGAIN.txt SAVE FRAME.png WIDTH HEIGHT\n"
                      "       %s --new-game DUMP.txt SAVE\n"
                      "       %s --start FRAME.png WIDTH HEIGHT DUMP.txt\n"
-                     "       %s --pages FRAMES_DIR WIDTH HEIGHT\n",
+                     "       %s --pages FRAMES_DIR WIDTH HEIGHT\n"
+                     "       %s --missions FRAME.png WIDTH HEIGHT\n",
                      argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
-                     argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
@@ -1289,7 +1329,7 @@ int main(int argc, char** argv)
                     treeBark.outside == 0,
                 "the bezier tree stands with its root and both sub-branches") &&
          ok;
-    ok = stackShown(png, view, camera, dump) && ok;
+    ok = stackShown(png, view, camera, dump, 4) && ok;
     const Vec launcher = findPos(dump, "    Actor \"bullet_launcher\"");
     const std::vector<Vec> bullets = findAllPos(dump, "    Actor \"bullet\"");
     const Rgb bulletYellow{255, 255, 0};
