@@ -5,6 +5,7 @@
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -361,11 +362,13 @@ void LKF_SafeLock::Update(f32 dt)
     else if (m_blinkTimer > 0.0f)
     {
         const f32 period = timing.blinkPeriod > 0.0f ? timing.blinkPeriod : 1.0f;
-        const i32 phaseBefore = i32(std::floor(m_blinkTimer / period));
+        // The duration and the period come from data: a phase number beyond
+        // the integers is held at their end (the digit then stops blinking).
+        const i32 phaseBefore = Math::checkedFloatToInt<i32>(std::floor(m_blinkTimer / period));
         m_blinkTimer = std::max(m_blinkTimer - dt, 0.0f);
         if (m_blinkTimer > 0.0f)
         {
-            const i32 phase = i32(std::floor(m_blinkTimer / period));
+            const i32 phase = Math::checkedFloatToInt<i32>(std::floor(m_blinkTimer / period));
             if ((phase & 1) != (phaseBefore & 1))
                 playFX(timing.blinkFX);
             if ((phase & 1) == 0)
