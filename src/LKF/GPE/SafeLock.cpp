@@ -138,7 +138,9 @@ u32 LKF_SafeLock::getCurrentValue() const
     if (m_settings.steps == 0 || m_stepSize == 0.0f)
         return 0;
     const f32 index = std::floor((m_settings.maxAngle - m_angle) / m_stepSize + 0.5f);
-    const u32 value = index >= 0.0f ? u32(index) : 0xFFFFFFFFu;
+    // The angles and the notches come from data: an index beyond the
+    // integers is past the last digit too.
+    const u32 value = index >= 0.0f ? Math::checkedFloatToInt<u32>(index) : 0xFFFFFFFFu;
     return value < m_settings.steps ? value : 0;
 }
 

@@ -81,16 +81,10 @@ ViewPixels viewPixels(f32 left, f32 top, f32 right, f32 bottom)
     return pixels;
 }
 
-// A string of one edge ten segments long on a unit line, every height one
-// above the rest, damped at its start over that length: the points the
-// damping moved.
-u32 dampedPoints(f32 absorptionLength)
+// Gives the water one edge ten segments long along the unit line y = 0, one
+// unit high, and lays out its heights.
+void layUnitWater(DataFluid& fluid, const FluidConfig& config)
 {
-    FluidConfig config;
-    config.m_absorptionStart = 0.5f;
-    config.m_absorptionStop = 0.0f;
-    config.m_absorptionLength = absorptionLength;
-    DataFluid fluid;
     EdgeFluid edge;
     edge.m_corners[0] = Vec2d(0.0f, 0.0f);
     edge.m_corners[1] = Vec2d(0.0f, 1.0f);
@@ -99,6 +93,18 @@ u32 dampedPoints(f32 absorptionLength)
     edge.m_pointCount = 10;
     fluid.m_edgeFluids.push_back(edge);
     fluid.checkElevationMapInitialization(config);
+}
+
+// A string of that water, every height one above the rest, damped at its
+// start over that length: the points the damping moved.
+u32 dampedPoints(f32 absorptionLength)
+{
+    FluidConfig config;
+    config.m_absorptionStart = 0.5f;
+    config.m_absorptionStop = 0.0f;
+    config.m_absorptionLength = absorptionLength;
+    DataFluid fluid;
+    layUnitWater(fluid, config);
     auto& points = fluid.m_edgeFluids[0].points(0, 0);
     for (FluidPoint& point : points)
         point.m_height = config.m_restHeight + 1.0f;
@@ -107,6 +113,24 @@ u32 dampedPoints(f32 absorptionLength)
     for (const FluidPoint& point : points)
         moved += point.m_height != config.m_restHeight + 1.0f ? 1u : 0u;
     return moved;
+}
+
+// That water with a collision surface that is not level, touched at that
+// position: the point touched (-1 for none).
+i32 touchedPoint(const Vec2d& position)
+{
+    FriseConfig config;
+    DataFluid fluid;
+    layUnitWater(fluid, config.m_fluid);
+    fluid.m_hasCollision = true;
+    FluidFrame frame;
+    frame.m_config = &config;
+    frame.m_horizontal = false;
+    f32 proximity = 1.0f;
+    i32 edge = -1;
+    i32 point = -1;
+    fluid.computeInfluence(frame, position, 1.0f, 0.1f, &proximity, 1.0f, false, 1.0f, edge, point);
+    return point;
 }
 
 // A water edge whose lower border runs from `from` to `to`, subdivided
@@ -188,6 +212,14 @@ TEST(HostileDisplayFloats, EachRowEndsAsItsStatedIntegerAndOrdinaryValuesKeepThe
          [] { EXPECT_EQ(dampedPoints(0.3f), 4u); }},
         {"water damping: a length of 1e30 damps the whole edge", [] { EXPECT_EQ(dampedPoints(1e30f), 11u); },
          [] { EXPECT_EQ(dampedPoints(0.55f), 6u); }},
+        // The point is the integer part of 10 x the distance along the edge.
+        {"water touch: a NaN position passes the edge tests and touches the first point",
+         []
+         {
+             EXPECT_EQ(touchedPoint(Vec2d(kNaN, kNaN)), 0);
+             EXPECT_EQ(touchedPoint(Vec2d(3e9f, 0.5f)), -1) << "beyond the edge";
+         },
+         [] { EXPECT_EQ(touchedPoint(Vec2d(0.55f, 0.5f)), 5); }},
         // ceil(length / spacing) held within 1 .. 128.
         {"water subdivisions: a border with NaN ends",
          [] { EXPECT_EQ(waterSubdivisions(Vec2d(kNaN, 0.0f), Vec2d(kNaN, 0.0f), 0.5f), 1u); },

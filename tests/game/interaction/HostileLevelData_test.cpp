@@ -170,6 +170,35 @@ protected:
         return std::vector<u16>(lock->getEntered().begin(), lock->getEntered().end());
     }
 
+    // An active safe lock with those ends and notches at that angle: the
+    // digit it shows.
+    u32 lockDigit(f32 minAngle, f32 maxAngle, u32 steps, f32 angle)
+    {
+        auto* lock = addItem<LKF_SafeLock>(0.0f, 0.0f, 12);
+        LKF_Wheel::Settings settings = lock->getSettings();
+        settings.minAngle = minAngle;
+        settings.maxAngle = maxAngle;
+        settings.steps = steps;
+        lock->setSettings(settings);
+        lock->onFinalizeLoad();
+        lock->onBecomeActive();
+        lock->setAngle(angle);
+        return lock->getCurrentValue();
+    }
+
+    // A dig region of quarter-unit cells whose particles are that far apart,
+    // its parameters read (every column's last particle at row 0): whether a
+    // particle may play at column 2 of row 1, one row on (a spacing of one
+    // cell only).
+    bool digParticleAtNextRow(f32 particleSpacing)
+    {
+        QD2_DigRegionComponent grid;
+        grid.m_cellSize = 0.25f;
+        grid.m_particleSpacing = particleSpacing;
+        grid.initParams();
+        return grid.checkPlayParticlesAxeY(2, 1);
+    }
+
     // An emptied 8 x 8 carving grid of unit cells with the triangle (a, (2,
     // 2), (6, 2)) rasterised on it: its solid cells.
     u32 carvedCells(const Vec2d& a)
@@ -260,6 +289,24 @@ TEST_F(HostileLevelData, EachRowIsBoundedWithItsLogLineAndOrdinaryValuesKeepThei
         {"safe lock: a blink lasting 1e30 s",
          [&] { EXPECT_EQ(lockEntered(1e30f, 0.3333f), std::vector<u16>{}) << "still blinking"; }, "",
          [&] { EXPECT_EQ(lockEntered(2.0f, 0.3333f), std::vector<u16>{2}); }},
+        // The digit is the index of the notch nearest the angle, counted
+        // down from the upper end; past the last notch the dial shows 0.
+        {"safe lock: notches 1/512 degree apart at 2^24, the dial at 0 (index 2^33)",
+         [&] { EXPECT_EQ(lockDigit(16777214.0f, 16777216.0f, 1024, 0.0f), 0u); }, "",
+         [&] { EXPECT_EQ(lockDigit(0.0f, 360.0f, 8, 270.0f), 2u); }},
+        // The spacing in cells is spacing / cell size, at least 1.
+        {"dig region: a NaN particle spacing is one cell",
+         [&]
+         {
+             EXPECT_TRUE(digParticleAtNextRow(nan));
+             EXPECT_FALSE(digParticleAtNextRow(1e30f)) << "held at 2^30 cells";
+         },
+         "",
+         [&]
+         {
+             EXPECT_TRUE(digParticleAtNextRow(0.25f));
+             EXPECT_FALSE(digParticleAtNextRow(0.5f));
+         }},
         // An edge to a NaN corner is walked as one step from its start: only
         // the edge from (2, 2) to (6, 2) is drawn, five cells.
         {"dig carve: a triangle with a NaN corner", [&] { EXPECT_EQ(carvedCells(Vec2d(nan, nan)), 5u); }, "",
