@@ -13,6 +13,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "LKF/Wiki/WikiItem.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Camera.h"
@@ -319,7 +320,9 @@ void LKF_Letter::startDisplay()
     found.setCollectibleId(LKF_WikiManager::s_instance != nullptr
                                ? LKF_WikiManager::s_instance->getIdOasisFromIndex(m_collectibleIndex, true)
                                : 0xFFFFFFFFu);
-    found.setFoundCount(total > 0.0f ? u32(std::floor(total + 0.5f)) : 0u);
+    // The total comes from the saved statistics: beyond the integers the
+    // count is held at their end.
+    found.setFoundCount(Math::checkedFloatToInt<u32>(std::floor(total + 0.5f)));
     GameManagerServices::broadcast(found);
     sendWiki(false, true, true);
 }

@@ -5,6 +5,7 @@
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -137,7 +138,9 @@ u32 LKF_SafeLock::getCurrentValue() const
     if (m_settings.steps == 0 || m_stepSize == 0.0f)
         return 0;
     const f32 index = std::floor((m_settings.maxAngle - m_angle) / m_stepSize + 0.5f);
-    const u32 value = index >= 0.0f ? u32(index) : 0xFFFFFFFFu;
+    // The angles and the notches come from data: an index beyond the
+    // integers is past the last digit too.
+    const u32 value = index >= 0.0f ? Math::checkedFloatToInt<u32>(index) : 0xFFFFFFFFu;
     return value < m_settings.steps ? value : 0;
 }
 
@@ -361,11 +364,13 @@ void LKF_SafeLock::Update(f32 dt)
     else if (m_blinkTimer > 0.0f)
     {
         const f32 period = timing.blinkPeriod > 0.0f ? timing.blinkPeriod : 1.0f;
-        const i32 phaseBefore = i32(std::floor(m_blinkTimer / period));
+        // The duration and the period come from data: a phase number beyond
+        // the integers is held at their end (the digit then stops blinking).
+        const i32 phaseBefore = Math::checkedFloatToInt<i32>(std::floor(m_blinkTimer / period));
         m_blinkTimer = std::max(m_blinkTimer - dt, 0.0f);
         if (m_blinkTimer > 0.0f)
         {
-            const i32 phase = i32(std::floor(m_blinkTimer / period));
+            const i32 phase = Math::checkedFloatToInt<i32>(std::floor(m_blinkTimer / period));
             if ((phase & 1) != (phaseBefore & 1))
                 playFX(timing.blinkFX);
             if ((phase & 1) == 0)

@@ -7,6 +7,7 @@
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -150,7 +151,9 @@ void wikiNavAnnounceFirstRead(const WikiItem& item, bool counts)
     }
     LKF_EventWikiReadItemFirstTime read;
     read.setEntryId(item.getOasisId());
-    read.setReadCount(static_cast<u32>(std::floor(total + 0.5f)));
+    // The total comes from the saved statistics (-1 without any): below 0
+    // the count is 0, beyond the integers their end.
+    read.setReadCount(Math::checkedFloatToInt<u32>(std::floor(total + 0.5f)));
     if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
         events->broadcastEvent(&read);
 }

@@ -9,6 +9,7 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/AFXPostProcess.h"
 #include "engine/display/DrawCallContext.h"
@@ -142,8 +143,10 @@ void GFXAdapter_OpenGLES2::CopySurface(RenderPassContext& ctx, TextureBuffer* ta
     setOrthoView(0.0f, static_cast<f32>(width), 0.0f, static_cast<f32>(height));
     // The scaled viewport sits in the lower-left corner in GL terms; the
     // adapter's viewports count y downwards from the target's top.
-    const i32 viewWidth = static_cast<i32>(static_cast<f32>(width) * scale);
-    const i32 viewHeight = static_cast<i32>(static_cast<f32>(height) * scale);
+    // The scale comes from the post-process data (a tile count of 1e-30):
+    // a size beyond the integers is held at their end.
+    const i32 viewWidth = Math::checkedFloatToInt<i32>(static_cast<f32>(width) * scale);
+    const i32 viewHeight = Math::checkedFloatToInt<i32>(static_cast<f32>(height) * scale);
     setupViewport(0, static_cast<i32>(getCurrentTargetHeight()) - viewHeight, viewWidth, viewHeight);
 
     SetTextureBind(0, source != nullptr ? &source->m_platformTexture : nullptr, true);

@@ -1,5 +1,6 @@
 #include "engine/display/FontText.h"
 
+#include "core/math/DataBounds.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/FontEffect.h"
@@ -343,8 +344,11 @@ void FontText::setupScissor(GFXAdapter* adapter, const Vec2d& shift)
     {
         Vec3d projected;
         adapter->compute3DTo2D(Vec3d(corner.x, corner.y, z), projected);
-        const i32 x = static_cast<i32>(projected.x + shift.x);
-        const i32 y = static_cast<i32>(shift.y + (m_screenSpace ? screenHeight - projected.y : projected.y));
+        // The clip box and the shift come from data: a corner beyond the
+        // integers is held at their end (then clamped to the viewport).
+        const i32 x = Math::checkedFloatToInt<i32>(projected.x + shift.x);
+        const i32 y =
+            Math::checkedFloatToInt<i32>(shift.y + (m_screenSpace ? screenHeight - projected.y : projected.y));
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);

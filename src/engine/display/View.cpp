@@ -1,6 +1,7 @@
 #include "engine/display/View.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Vec2d.h"
 #include "core/memory/Memory.h"
 #include "core/thread/Mutex.h"
@@ -245,10 +246,12 @@ void View::setViewportDefinition(f32 left, f32 top, f32 right, f32 bottom, f32 m
 
 namespace
 {
-// Pixels to an unsigned field: negative values (and NaN) become 0.
+// Pixels to an unsigned field: negative values (and NaN) become 0, values
+// beyond the field's range its largest value (the viewport's fractions come
+// from data).
 u32 toUnsigned(f32 value)
 {
-    return value > 0.0f ? static_cast<u32>(value) : 0u;
+    return Math::checkedFloatToInt<u32>(value);
 }
 } // namespace
 

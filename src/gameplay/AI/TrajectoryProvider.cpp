@@ -1,6 +1,7 @@
 #include "gameplay/AI/TrajectoryProvider.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 
 #include <cmath>
 
@@ -66,7 +67,10 @@ void TrajectoryProvider::update(const Vec2d& pos)
         return;
     }
     // Points go while more than a step remains: ceil(d / step) - 1 of them.
-    const u64 appended = static_cast<u64>(std::ceil(static_cast<f64>(d) / m_step)) - 1;
+    // The step comes from data: a tiny one asks for more points than the
+    // integers hold, and the count is held at their end (the ring keeps its
+    // last n points anyway).
+    const u64 appended = Math::checkedFloatToInt<u64>(std::ceil(static_cast<f64>(d) / m_step)) - 1;
     const Vec2d dir = delta * (1.0f / d);
     // A ring holds its last n points only: earlier ones would be overwritten.
     const u64 first = appended > n ? appended - n : 0;

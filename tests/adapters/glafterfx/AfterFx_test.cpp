@@ -392,6 +392,26 @@ TEST_F(AfterFxPassTest, ACopyScaleThatIsNotAPositiveNumberCopiesAtFullSizeWithAL
     }
 }
 
+// The tile effect's scale comes from data (a tile count of 1e-30 gives one
+// of 1e30): a scaled size beyond the integers is held at their end, and the
+// copy covers the whole target.
+TEST_F(AfterFxPassTest, ACopyScaleBeyondTheIntegersCoversTheTarget)
+{
+    TextureBuffer* source = m_adapter->getRenderBuffer(1);
+    TextureBuffer* target = m_adapter->getRenderBuffer(0);
+    fill(source, 60, 70, 80);
+    for (f32 scale : {1e30f, 3e9f, 2.0f})
+    {
+        SCOPED_TRACE(scale);
+        fill(target, 0, 0, 0);
+        m_adapter->CopySurface(m_ctx, target, source, GFX_BLEND_COPY, false, scale);
+        const std::vector<u8> pixels = read(target);
+        for (u32 y : {0u, 31u})
+            for (u32 x : {0u, 63u})
+                EXPECT_EQ(ZOR::Test::pixelAt(pixels, 64, x, y) & 0xFFFFFF00u, 0x3C465000u) << x << "," << y;
+    }
+}
+
 TEST_F(AfterFxPassTest, BlurPassesPingPongWithShrinkingOffsets)
 {
     struct Case

@@ -9,6 +9,7 @@
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "LKF/Basic/LKF_GameStatsManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -367,6 +369,48 @@ TEST_F(WikiScreen, ALetterFindsItsEntryThroughTheEncyclopaedia)
     EXPECT_EQ(found.ids, (std::vector<u32>{21u, 20u}));
 }
 
+// The letter's found count is the collected statistic's total, rounded; the
+// statistics come from the save, so the total may lie beyond the integers:
+// the count is then held at their end.
+TEST_F(WikiScreen, ALettersFoundCountIsHeldInTheIntegers)
+{
+    struct FoundCounts : Recorder
+    {
+        void onHeard(Event* event) override
+        {
+            counts.push_back(static_cast<const LKF_EventCollectibleFound*>(event)->getFoundCount());
+        }
+        std::vector<u32> counts;
+    } found;
+    LKF_GameStatsManager::create();
+    LKF_GameStatsManager* stats = LKF_GameStatsManager::m_singleton;
+    stats->GameStatsManager::init();
+    const StringID collected(0x4719A6EEu);
+    stats->AddAction(collected);
+    m_game.events.registerEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
+    // Each pick-up adds 1 to what the save held: 1.4 + 1 rounds to 2, and
+    // 1e30 + 3.4 is 1e30.
+    for (f32 saved : {1.4f, 1e30f})
+    {
+        stats->ActionAddValue(collected, 0, saved);
+        Actor actor;
+        auto* picked = new LKF_Letter();
+        actor.addComponent(picked);
+        picked->setActor(&actor);
+        auto* picture = new TextureGraphicComponent();
+        actor.addComponent(picture);
+        picture->setActor(&actor);
+        picked->onFinalizeLoad();
+        picked->onBecomeActive();
+        picked->startDisplay();
+        AIUtils::setAlwaysActive(&actor, false);
+        picked->onStartDestroy(false);
+    }
+    m_game.events.unregisterEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
+    delete stats;
+    EXPECT_EQ(found.counts, (std::vector<u32>{2u, 0xFFFFFFFFu}));
+}
+
 // ---- the navigation's thumbnails
 
 class WikiThumbnails : public WikiScreen
@@ -587,6 +631,32 @@ TEST_F(WikiThumbnails, TheReadAnnouncementCarriesTheIdAndTheRoundedTotal)
     m_game.events.unregisterEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &heard);
     EXPECT_EQ(heard.ids, std::vector<u32>{12});
     EXPECT_EQ(heard.counts, std::vector<u32>{3}); // 2.4 + 1 rounded
+}
+
+// The read total comes from the save: rounded below 0 it gives a count of 0,
+// beyond the integers their end (a collectible entry adds nothing to it).
+TEST_F(WikiThumbnails, TheReadAnnouncementsCountIsHeldInTheIntegers)
+{
+    struct Heard : IEventListener
+    {
+        void onEvent(Event* event) override
+        {
+            counts.push_back(static_cast<const LKF_EventWikiReadItemFirstTime*>(event)->getReadCount());
+        }
+        std::vector<u32> counts;
+    } heard;
+    m_game.events.registerEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &heard);
+    // The total after each addition: 2.4, -3e9 (2.4 is lost in it), 1e30,
+    // NaN.
+    for (f32 added : {2.4f, -3e9f, 1e30f, std::numeric_limits<f32>::quiet_NaN()})
+    {
+        m_stats.ActionAddValue(StringID(LKF_WikiNavigation::ReadStat), 0, added);
+        LKF_WikiNavigation::stNavigationThumbnail& thumbnail = m_navigation.getCollectibleThumbnails()[0];
+        thumbnail.m_item = wikiEntry(20, true, WikiItem::New);
+        EXPECT_TRUE(m_navigation.ProcessSaveWikiItem_Collectible(&thumbnail));
+    }
+    m_game.events.unregisterEvent(LKF_EventWikiReadItemFirstTime::GetClassCRCStatic(), &heard);
+    EXPECT_EQ(heard.counts, (std::vector<u32>{2u, 0u, 0xFFFFFFFFu, 0u}));
 }
 
 // Thumbnail k sits at the navigation's position plus the first offset plus k

@@ -1,6 +1,6 @@
-// Level data that asks for too much: each row gives one combat object (or
-// bezier tree) a hostile value where its data is read, loads it and runs a
-// few updates. The hostile value ends bounded (with one log line naming the
+// Level data that asks for too much: each row gives one combat object (a
+// bezier tree, a safe lock, a dig region) a hostile value where its data is
+// read, loads it and runs a few updates. The hostile value ends bounded (with one log line naming the
 // actor, the field and the value) or converted to its stated result; the
 // same row with an ordinary value still gives the object's usual result.
 
@@ -13,7 +13,9 @@
 #include "LKF/GPE/Breakable.h"
 #include "LKF/GPE/MachineGun.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/SafeLock.h"
 #include "QD2/gameplay_4/Misc/QD2_FirePatchAIComponent.h"
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
 #include "gameplay/Components/Misc/BezierCurveComponent.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +147,87 @@ protected:
         return shell->getShadow()->mesh.m_vertices[0].m_color.getAsU32();
     }
 
+    // A safe lock of eight digits whose blink lasts that long in phases of
+    // that length, turned to digit 2 and left there two seconds: the digits
+    // it entered.
+    std::vector<u16> lockEntered(f32 blinkDuration, f32 blinkPeriod)
+    {
+        LKF_SafeLock::Timing timing;
+        timing.blinkDuration = blinkDuration;
+        timing.blinkPeriod = blinkPeriod;
+        m_lockTemplate.setTiming(timing);
+        auto* lock = addItem<LKF_SafeLock>(0.0f, 0.0f, 12);
+        lock->setTemplate(&m_lockTemplate);
+        LKF_Wheel::Settings settings = lock->getSettings();
+        settings.steps = 8;
+        lock->setSettings(settings);
+        lock->setCombination({3, 1, 4});
+        lock->onFinalizeLoad();
+        lock->onBecomeActive();
+        lock->setAngle(360.0f - 2.0f * 45.0f);
+        for (int frame = 0; frame < 5; ++frame)
+            lock->Update(0.5f);
+        return std::vector<u16>(lock->getEntered().begin(), lock->getEntered().end());
+    }
+
+    // An active safe lock with those ends and notches at that angle: the
+    // digit it shows.
+    u32 lockDigit(f32 minAngle, f32 maxAngle, u32 steps, f32 angle)
+    {
+        auto* lock = addItem<LKF_SafeLock>(0.0f, 0.0f, 12);
+        LKF_Wheel::Settings settings = lock->getSettings();
+        settings.minAngle = minAngle;
+        settings.maxAngle = maxAngle;
+        settings.steps = steps;
+        lock->setSettings(settings);
+        lock->onFinalizeLoad();
+        lock->onBecomeActive();
+        lock->setAngle(angle);
+        return lock->getCurrentValue();
+    }
+
+    // A dig region of quarter-unit cells whose particles are that far apart,
+    // its parameters read (every column's last particle at row 0): whether a
+    // particle may play at column 2 of row 1, one row on (a spacing of one
+    // cell only).
+    bool digParticleAtNextRow(f32 particleSpacing)
+    {
+        QD2_DigRegionComponent grid;
+        grid.m_cellSize = 0.25f;
+        grid.m_particleSpacing = particleSpacing;
+        grid.initParams();
+        return grid.checkPlayParticlesAxeY(2, 1);
+    }
+
+    // An emptied 8 x 8 carving grid of unit cells with the triangle (a, (2,
+    // 2), (6, 2)) rasterised on it: its solid cells.
+    u32 carvedCells(const Vec2d& a)
+    {
+        QD2_DigRegionComponent grid;
+        grid.m_width = 8.0f;
+        grid.m_height = 8.0f;
+        grid.m_cellSize = 1.0f;
+        grid.initParams();
+        for (u32 row = 0; row < grid.getRows(); ++row)
+            for (u32 col = 0; col < grid.getCols(); ++col)
+                grid.setCellSolid(col, row, false);
+        vector<Vec2d> points;
+        vector<u16> indices;
+        for (const Vec2d& corner : {a, Vec2d(2.0f, 2.0f), Vec2d(6.0f, 2.0f)})
+        {
+            indices.push_back(u16(points.size()));
+            points.push_back(corner);
+        }
+        grid.processTriangleRasterization(&grid, points, indices, 0);
+        u32 solid = 0;
+        for (u32 row = 0; row < grid.getRows(); ++row)
+            for (u32 col = 0; col < grid.getCols(); ++col)
+                solid += grid.isCellSolid(col, row) ? 1u : 0u;
+        return solid;
+    }
+
     LKF_Obus_Template m_shellTemplate;
+    LKF_SafeLock_Template m_lockTemplate;
     u32 m_guns = 0;
 };
 
@@ -200,6 +282,42 @@ TEST_F(HostileLevelData, EachRowIsBoundedWithItsLogLineAndOrdinaryValuesKeepThei
         {"shell: NaN in the shadow data",
          [&] { EXPECT_EQ(shellShadowColour(nan), 0x00FFFFFFu) << "a NaN alpha is transparent"; }, "",
          [&] { EXPECT_EQ(shellShadowColour(2.0f), 0xFFFFFFFFu); }},
+        // The blink's phase number is held at the largest integer: the digit
+        // blinks no more, and is entered when the blink runs out.
+        {"safe lock: a blink period of 1e-30", [&] { EXPECT_EQ(lockEntered(1.5f, 1e-30f), std::vector<u16>{2}); }, "",
+         [&] { EXPECT_EQ(lockEntered(1.5f, 0.3333f), std::vector<u16>{2}); }},
+        {"safe lock: a blink lasting 1e30 s",
+         [&] { EXPECT_EQ(lockEntered(1e30f, 0.3333f), std::vector<u16>{}) << "still blinking"; }, "",
+         [&] { EXPECT_EQ(lockEntered(2.0f, 0.3333f), std::vector<u16>{2}); }},
+        // The digit is the index of the notch nearest the angle, counted
+        // down from the upper end; past the last notch the dial shows 0.
+        {"safe lock: notches 1/512 degree apart at 2^24, the dial at 0 (index 2^33)",
+         [&] { EXPECT_EQ(lockDigit(16777214.0f, 16777216.0f, 1024, 0.0f), 0u); }, "",
+         [&] { EXPECT_EQ(lockDigit(0.0f, 360.0f, 8, 270.0f), 2u); }},
+        // The spacing in cells is spacing / cell size, at least 1.
+        {"dig region: a NaN particle spacing is one cell",
+         [&]
+         {
+             EXPECT_TRUE(digParticleAtNextRow(nan));
+             EXPECT_FALSE(digParticleAtNextRow(1e30f)) << "held at 2^30 cells";
+         },
+         "",
+         [&]
+         {
+             EXPECT_TRUE(digParticleAtNextRow(0.25f));
+             EXPECT_FALSE(digParticleAtNextRow(0.5f));
+         }},
+        // An edge to a NaN corner is walked as one step from its start: only
+        // the edge from (2, 2) to (6, 2) is drawn, five cells.
+        {"dig carve: a triangle with a NaN corner", [&] { EXPECT_EQ(carvedCells(Vec2d(nan, nan)), 5u); }, "",
+         [&]
+         {
+             // Rows 2 to 6 of the triangle (6, 6), (2, 2), (6, 2): 5 + 4 + 3 + 2 + 1.
+             EXPECT_EQ(carvedCells(Vec2d(6.0f, 6.0f)), 15u);
+             // An edge is walked at most the grid's width plus height (16
+             // steps): from (6, 2) towards -3e9 it reaches column 0.
+             EXPECT_EQ(carvedCells(Vec2d(-3e9f, 2.0f)), 7u);
+         }},
     };
     for (const Row& row : rows)
     {

@@ -755,5 +755,34 @@ TEST(TrajectoryProvider, StepsThatAreNotPositiveAreRefused)
     EXPECT_FALSE(trail.init(-100.0f, 1.0f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f))) << "no ring for the length";
     EXPECT_FALSE(trail.init(1e30f, 1e-30f, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f))) << "a ring too large";
 }
+
+// A step from data small enough for a chain without length (a ring of ten
+// points) asks for more points of a move than the integers hold: the ring
+// keeps ten points, all on the move, and the head follows.
+TEST(TrajectoryProvider, AMoveOfMorePointsThanTheIntegersHoldKeepsTheRingOnTheMove)
+{
+    struct Row
+    {
+        f32 step;
+        f32 to; // the head moves from the origin to (to, 0)
+    } rows[] = {{1e-30f, 1.0f}, {1e-30f, 3e9f}, {1e-20f, 1e15f}, {1.0f, 2.5f}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.step << " " << row.to);
+        TrajectoryProvider trail;
+        ASSERT_TRUE(trail.init(0.0f, row.step, Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)));
+        ASSERT_EQ(trail.getPointCount(), 10u);
+        trail.update(Vec2d(0.0f, 0.0f));
+        trail.update(Vec2d(row.to, 0.0f));
+        EXPECT_EQ(trail.getHead(), Vec2d(row.to, 0.0f));
+        for (u32 slot = 0; slot < trail.getPointCount(); ++slot)
+        {
+            EXPECT_GE(trail.getPoint(slot).x, row.step < 1.0f ? 0.0f : -9.0f) << slot;
+            EXPECT_LE(trail.getPoint(slot).x, row.to) << slot;
+        }
+        EXPECT_GE(trail.getLeftover(), 0.0f);
+        EXPECT_LE(trail.getLeftover(), row.to);
+    }
+}
 } // namespace
 } // namespace ZOR

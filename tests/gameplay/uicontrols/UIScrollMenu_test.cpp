@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace ZOR
 {
@@ -154,6 +155,34 @@ TEST_F(UIScrollMenuFixture, ZeroStepKeepsTheCursorAtTheStart)
     runFrames(3);
     EXPECT_EQ(m_scroll->getFirstItemCursor(), 0.0f);
     EXPECT_EQ(m_scroll->getFirstDisplayedIndex(), 0);
+}
+
+// Drags shaped by data can send the content anywhere (an overscroll
+// resistance of 0 divides by 0): the cursor then lies beyond the integers,
+// its first entry is held at their end and every entry leaves the window; a
+// NaN cursor starts the window at entry 0 (whose entries, which left it a
+// moment ago, are still hiding).
+TEST_F(UIScrollMenuFixture, AnOffsetBeyondTheIntegersShowsNoEntry)
+{
+    build();
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    const struct
+    {
+        f32 offsetY;
+        i32 first;
+        std::vector<u32> shown;
+    } rows[] = {{-300.0f, 3, {3, 4, 5, 6}},
+                {-inf, 0x7FFFFFFF, {}},
+                {-3e13f, 0x7FFFFFFF, {}},
+                {3e13f, -0x7FFFFFFF - 1, {}},
+                {std::numeric_limits<f32>::quiet_NaN(), 0, {}}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.offsetY);
+        m_scroll->setCurrentOffset(Vec2d(0, row.offsetY));
+        EXPECT_EQ(m_scroll->getFirstDisplayedIndex(), row.first);
+        EXPECT_EQ(displayed(), row.shown);
+    }
 }
 
 TEST_F(UIScrollMenuFixture, ClearingPooledEntriesDestroysTheirActorsAndRests)

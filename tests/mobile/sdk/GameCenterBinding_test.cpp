@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -478,6 +479,29 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     GameCenter_ResetAchievements();
     GC::waitIdle();
     EXPECT_EQ(GC::getResetCount(), 1u);
+}
+
+// The service's percentages become whole numbers of 0 to 65535: truncated,
+// held at the ends, 0 for NaN.
+TEST_F(GameCenterBindingTest, ProgressPercentagesAreHeldInTheirField)
+{
+    GC::setAchievementDescriptions(gcDescriptions());
+    GC::setAchievements({{"a.nan", std::numeric_limits<double>::quiet_NaN()},
+                         {"a.huge", 1e30},
+                         {"a.negative", -3e9},
+                         {"a.top", 65535.9},
+                         {"a.some", 42.9}});
+    GC::setLocalPlayer({"G:5", "Eve"});
+    signIn();
+    GameCenter_CallUserAchievements();
+    ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
+    Array_msdk_UserAchievement* progress = GameCenter_ResultAchievements();
+    ASSERT_NE(progress, nullptr);
+    std::vector<uint16_t> percents;
+    for (uint32_t i = 0; i < progress->count; ++i)
+        percents.push_back(progress->values[i].percentComplete);
+    EXPECT_EQ(percents, (std::vector<uint16_t>{0, 65535, 0, 65535, 42}));
+    GameCenter_ReleaseAchievements();
 }
 
 TEST_F(GameCenterBindingTest, ClosingTheServiceScreenEndsTheScreenRequest)

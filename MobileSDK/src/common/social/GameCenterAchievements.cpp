@@ -5,6 +5,7 @@
 #include "common/SDKUtils.h"
 #include "common/social/GameCenterBinding.h"
 #include "common/social/SocialFronts.h"
+#include "core/math/DataBounds.h"
 #include "platform/gamecenter/GameCenter.h"
 
 #include <algorithm>
@@ -202,8 +203,8 @@ void gameCenterProgressAnswer(bool waitForDescriptions, const std::vector<GCA::A
         const GCA::Achievement& achievement = (*achievements)[i];
         msdk_UserAchievement& entry = list->values[i];
         entry.identifier = allocAndCopyStr(achievement.identifier.c_str());
-        const double percent = std::clamp(achievement.percentComplete, 0.0, 65535.0);
-        entry.percentComplete = static_cast<uint16_t>(percent);
+        // std::clamp lets a NaN percentage from the service through: it is 0.
+        entry.percentComplete = ZOR::Math::checkedFloatToInt<uint16_t>(achievement.percentComplete);
         entry.network = MSDK_GAME_CENTER;
         for (uint32_t d = 0; descriptions != nullptr && d < descriptions->count; ++d)
         {

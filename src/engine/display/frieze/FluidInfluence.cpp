@@ -244,7 +244,9 @@ void DataFluid::computeInfluence(const FluidFrame& frame, Vec2d position, f32 st
         return;
     const EdgeFluid& edge = m_edgeFluids[u32(best)];
     const i32 n = i32(edge.segmentCount());
-    const i32 point = std::clamp(i32(bestT * f32(n)), 0, n);
+    // A NaN position (from data) passes the edge tests of a collidable
+    // surface: its point is the first.
+    const i32 point = std::clamp(Math::checkedFloatToInt<i32>(bestT * f32(n)), 0, n);
 
     f32 force =
         m_hasCollision ? -(factor * m_weightFactor * weight) : config.m_influenceForce * strength * factor * sign;

@@ -1,6 +1,7 @@
 // The water surface step: lazy height arrays, string-end absorption, wave
 // propagation along and across joined edges, the lagging drawn set and the
 // collision heights of strings.
+#include "core/math/DataBounds.h"
 #include "core/math/MathTools.h"
 #include "core/string/StringID.h"
 #include "engine/display/frieze/DataFluid.h"
@@ -217,8 +218,11 @@ void DataFluid::handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config)
                 continue;
             const u32 pointCount = edge.segmentCount();
             FluidPoint* p = edge.points(0, layer).data();
+            // A NaN damping length (from data) passes std::min: it damps no
+            // point past the first.
             const u32 n =
-                std::min(pointCount, u32(f32(pointCount) * std::min(config.m_absorptionLength / length, 1.0f)));
+                std::min(pointCount, Math::checkedFloatToInt<u32>(f32(pointCount) *
+                                                                  std::min(config.m_absorptionLength / length, 1.0f)));
             const bool joinedBefore = e > 0 && samePoint(m_edgeFluids[e - 1].m_corners[2], edge.m_corners[0]);
             const bool joinedAfter = e + 1 < count && samePoint(m_edgeFluids[e + 1].m_corners[0], edge.m_corners[2]);
             if (!joinedBefore)

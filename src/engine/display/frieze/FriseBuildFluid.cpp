@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math/DataBounds.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -99,7 +100,9 @@ void FriseBuilder::updateFluidEdgeData(FriseFluidEdge& edge, u32 mode) const
         edge.m_length = (edge.m_pos[2] - edge.m_pos[0]).norm();
         const f32 spacing = m_settings.m_fluidSubdivisionLength;
         const f32 count = spacing > 0.0f ? std::ceil(edge.m_length / spacing) : f32(FluidSubdivisionMax);
-        edge.m_subdivisionCount = u32(std::clamp(count, 1.0f, f32(FluidSubdivisionMax)));
+        // std::clamp lets a NaN count (a border with NaN ends) through: it
+        // gives one subdivision.
+        edge.m_subdivisionCount = Math::checkedFloatToInt<u32>(std::clamp(count, 1.0f, f32(FluidSubdivisionMax)), 1u);
         edge.m_pointCapacity = 8;
         while (edge.m_pointCapacity < edge.m_subdivisionCount)
             edge.m_pointCapacity *= 2;

@@ -1,6 +1,7 @@
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Matrix44.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -776,8 +777,9 @@ Vec3d RenderBoxComponent::getGlobalPosFromAMVLocalPos(const Vec3d& cellPos) cons
     const RenderBoxComponent_Template* tpl = getRenderBoxTemplate();
     if (tpl == nullptr || m_actor == nullptr)
         return Vec3d(0.0f, 0.0f, 0.0f);
-    const f32 z = cellPos.z + 0.5f;
-    const u32 cell = z > 0.0f ? static_cast<u32>(z) : 0;
+    // The cell comes from data: below 0 (or NaN) it is cell 0, beyond the
+    // integers the last one.
+    const u32 cell = Math::checkedFloatToInt<u32>(cellPos.z + 0.5f);
     const u32 column = cell % 3;
     const u32 row = cell / 3;
     const f32 W = m_boxWidth;

@@ -1,6 +1,7 @@
 #include "gameplay/Components/UI/UIComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -829,7 +830,11 @@ void UIComponent::updateUIPositionForDeviceAspectRatio()
 
 i32 UIComponent::getAbsoluteDepth() const
 {
-    return m_actor != nullptr ? static_cast<i32>(m_actor->getDepth()) : 0;
+    // The depth comes from data. It is held as a frame number is, within
+    // the largest float below 2^31 either way (every depth in range keeps
+    // its value), so that callers may still step it by a few (a drop-down
+    // raises its entries by 10, a menu goes one above another's).
+    return m_actor != nullptr ? Math::checkedFloatToFrame(m_actor->getDepth()) : 0;
 }
 
 void UIComponent::setAbsoluteDepth(i32 depth)

@@ -214,7 +214,9 @@ void UIMenuScroll::setFirstItemCursor(f32 cursor)
 {
     if (cursor == m_firstItemCursor)
         return;
-    const i32 first = static_cast<i32>(cursor);
+    // The cursor follows drags shaped by data (an overscroll resistance of 0
+    // sends it to infinity): beyond the integers it is held at their end.
+    const i32 first = Math::checkedFloatToInt<i32>(cursor);
     if (first != m_firstDisplayedIndex)
     {
         m_firstDisplayedIndex = first;
@@ -230,7 +232,9 @@ void UIMenuScroll::displayUiComponent(i32 first, i32 count, const ItemList& item
         UIComponent* c = items[i].m_component;
         if (c == nullptr)
             continue;
-        const bool inside = count > 0 && i >= first && i < first + count;
+        // The window's end in 64 bits: a cursor held at the integers' end
+        // must not wrap it.
+        const bool inside = count > 0 && i >= first && i < static_cast<i64>(first) + count;
         c->setIsDisplay(inside ? true : m_displayOutOfWindowItems);
     }
 }
@@ -259,7 +263,7 @@ void UIMenuScroll::placeNewItem(ItemObject& item, u32 index)
         Vec2d(start.x, start.y) + (m_itemStep * static_cast<f32>(index) + m_currentOffset) * actorScale();
     item.m_component->setAbsolutePosition(place, false);
     const bool inside = static_cast<i32>(index) >= m_firstDisplayedIndex &&
-                        static_cast<i32>(index) < m_firstDisplayedIndex + m_visibleItemCount;
+                        static_cast<i32>(index) < static_cast<i64>(m_firstDisplayedIndex) + m_visibleItemCount;
     item.m_component->setIsDisplay(inside || m_displayOutOfWindowItems);
 }
 

@@ -384,7 +384,9 @@ void QD2_DigRegionComponent::initParams()
 
     m_particleSpacing = std::max(m_particleSpacing, m_cellSize);
     const f32 spacing = m_particleSpacing / m_cellSize;
-    m_particleSpacingCells = spacing <= 1.0f ? 1u : static_cast<u32>(std::min(spacing, 1073741824.0f));
+    // std::max and std::min let a NaN spacing (from data) through: it is one
+    // cell.
+    m_particleSpacingCells = spacing <= 1.0f ? 1u : Math::checkedFloatToInt<u32>(std::min(spacing, 1073741824.0f), 1u);
     m_emitPeriod = m_particlesPerFrame < 1 ? 100000.0f : (1.0f / 60.0f) / static_cast<f32>(m_particlesPerFrame);
 }
 

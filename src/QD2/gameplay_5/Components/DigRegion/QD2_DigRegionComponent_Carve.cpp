@@ -182,7 +182,8 @@ void QD2_DigRegionComponent::processTriangleRasterization(QD2_DigRegionComponent
         const Vec2d d = b - a;
         const f32 length = std::min(d.norm(), maxLength);
         const Vec2d dir = length > 0.0f ? d * (1.0f / d.norm()) : Vec2d(0.0f, 0.0f);
-        const u32 steps = static_cast<u32>(length) + 1;
+        // std::min lets a NaN length through: its edge is one step.
+        const u32 steps = Math::checkedFloatToInt<u32>(length) + 1;
         for (u32 s = 0; s < steps; ++s)
         {
             const f32 t = static_cast<f32>(s);
