@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of check-layers.py on small trees written for each case: the same
 build files' shape as the project's (zor_layer() calls, a layer's extra
-include folders, the host's targets), a few sources."""
+include folders, the host's targets, the layers' test programs and the
+tests' and tools' include folders), a few sources and tests."""
 
 import os
 import subprocess
@@ -42,6 +43,27 @@ add_executable(zor_host main.cpp)
 target_link_libraries(zor_host PRIVATE zor_app zor_game zor_host_keyboard)
 """
 
+TESTS = """\
+add_library(zor_testsupport INTERFACE)
+target_include_directories(zor_testsupport INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+add_subdirectory(engine)
+"""
+
+TOOLS = """\
+add_library(zor_cook STATIC cook/Writer.cpp)
+target_include_directories(zor_cook PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+"""
+
+# The layers' test programs, and the tools' tests (not a layer's).
+TEST_PROGRAMS = {
+    "tests/engine/CMakeLists.txt": "zor_test_layer(engine LIBS zor_engine)\n",
+    "tests/adapters/CMakeLists.txt": "zor_test_layer(adapters LIBS zor_adapters)\n",
+    "tests/gameplay/CMakeLists.txt": "zor_test_layer(gameplay LIBS zor_gameplay)\n",
+    "tests/game/CMakeLists.txt": "zor_test_layer(game LIBS zor_game)\n",
+    "tests/host/CMakeLists.txt": "zor_test_layer(host LIBS zor_app zor_game)\n",
+    "tests/tools/CMakeLists.txt": "zor_test_layer(tools LIBS zor_cook zor_platform)\n",
+}
+
 # A tree whose includes all keep to the layers.
 CLEAN = {
     "src/core/Types.h": "#pragma once\n",
@@ -59,8 +81,26 @@ CLEAN = {
     "src/appFramework/App.h": '#include "LKF/../gameplay/Player.h"\n#include "Sdk.h"\n',
     "src/host/main.cpp": '#include "appFramework/App.h"\n#include "LKF/Game.h"\n',
     "src/host/HostKeyboard.cpp": '#include "engine/Actor.h"\n',
-    # Tests may include any layer.
-    "tests/engine/Actor_test.cpp": '#include "LKF/Game.h"\n',
+    # An angled include of a system header, or of a layer's own header.
+    "src/engine/Scene.h": "#include <vector>\n#include <engine/Actor.h>\n#include <core/Types.h>\n",
+    "tools/cook/Writer.h": '#include "core/Types.h"\n',
+    # Shared test support: a test reaches what it reaches.
+    "tests/support/Bytes.h": '#include "core/Types.h"\n',
+    "tests/support/PlayerScene.h": '#include "Bytes.h"\n#include "gameplay/Player.h"\n',
+    "tests/support/HostScene.h": '#include "PlayerScene.h"\n#include "appFramework/App.h"\n',
+    # A test includes its layer, the layers under it, their tests' files,
+    # shared support and tools' headers that reach no higher.
+    "tests/engine/scene/Scene_test.cpp": (
+        '#include "../support/SceneFixture.h"\n#include "Bytes.h"\n#include "cook/Writer.h"\n'
+        "#include <engine/Actor.h>\n#include <gtest/gtest.h>\n"
+    ),
+    "tests/engine/support/SceneFixture.h": '#include "engine/Scene.h"\n',
+    "tests/adapters/gl/Draw_test.cpp": '#include "platform/Shell.h"\n#include "../../engine/support/SceneFixture.h"\n',
+    "tests/gameplay/glplayer/PlayerDraw_test.cpp": '#include "PlayerScene.h"\n#include "adapters/Graphics.h"\n',
+    "tests/game/level/Game_test.cpp": '#include "LKF/Game.h"\n#include "PlayerScene.h"\n',
+    # The host's tests reach every layer; the tools' are not a layer's.
+    "tests/host/flow/Flow_test.cpp": '#include "HostScene.h"\n#include "LKF/Game.h"\n#include "Sdk.h"\n',
+    "tests/tools/cook/Cook_test.cpp": '#include "LKF/Game.h"\n#include "HostScene.h"\n',
 }
 
 
@@ -72,6 +112,10 @@ class CheckLayersTest(unittest.TestCase):
             tree["cmake/ZorLayers.cmake"] = LAYER_FUNCTION
             tree["src/CMakeLists.txt"] = layers
             tree["src/host/CMakeLists.txt"] = HOST
+            tree.setdefault("tests/CMakeLists.txt", TESTS)
+            tree.setdefault("tools/CMakeLists.txt", TOOLS)
+            for path, text in TEST_PROGRAMS.items():
+                tree.setdefault(path, text)
             for path, text in tree.items():
                 if text is None:
                     continue
@@ -111,8 +155,12 @@ class CheckLayersTest(unittest.TestCase):
             # Nothing includes the host.
             ("src/appFramework/Start.cpp", '#include "host/main.cpp"\n', "src/appFramework/Start.cpp:1: zor_app"),
             # Library code never includes test code.
-            ("src/gameplay/Debug.cpp", '#include "../../tests/engine/Actor_test.cpp"\n',
+            ("src/gameplay/Debug.cpp", '#include "../../tests/engine/scene/Scene_test.cpp"\n',
              "src/gameplay/Debug.cpp:1: includes"),
+            # An angled include of the project's own folders is an edge too.
+            ("src/engine/Scene.cpp", "#include <vector>\n#include <gameplay/Player.h>\n",
+             "src/engine/Scene.cpp:2: zor_engine includes <gameplay/Player.h> (src/gameplay/Player.h) of zor_gameplay"),
+            ("src/adapters/Ads.cpp", "#include <Sdk.h>\n", "src/adapters/Ads.cpp:1: zor_adapters includes <Sdk.h>"),
             # A source in a folder that no layer names.
             ("extern/Other/Lib.h", "#pragma once\n", "extern/Other/Lib.h: belongs to no layer"),
             ("src/engineTools/Tool.h", "#pragma once\n", "src/engineTools/Tool.h: belongs to no layer"),
@@ -122,6 +170,47 @@ class CheckLayersTest(unittest.TestCase):
                 code, output = self.run_check({path: text})
                 self.assertEqual(code, 1, output)
                 self.assertIn(expected, output)
+
+    def test_each_test_include_above_its_layer_fails_naming_its_file_and_line(self):
+        cases = [
+            # (files, the line the check must print)
+            ({"tests/engine/scene/Spawn_test.cpp": '#include "core/Types.h"\n#include "gameplay/Player.h"\n'},
+             'tests/engine/scene/Spawn_test.cpp:2: a zor_engine test includes "gameplay/Player.h" '
+             "(src/gameplay/Player.h), which is of zor_gameplay: zor_engine does not depend on it"),
+            ({"tests/adapters/gl/Menu_test.cpp": "#include <gameplay/Player.h>\n"},
+             "tests/adapters/gl/Menu_test.cpp:1: a zor_adapters test includes <gameplay/Player.h> "
+             "(src/gameplay/Player.h), which is of zor_gameplay"),
+            # Through shared test support, naming the way.
+            ({"tests/engine/scene/Spawn_test.cpp": '#include "Bytes.h"\n#include "PlayerScene.h"\n'},
+             'tests/engine/scene/Spawn_test.cpp:2: a zor_engine test includes "PlayerScene.h" '
+             "(tests/support/PlayerScene.h), which reaches zor_gameplay "
+             '(through tests/support/PlayerScene.h:2 "gameplay/Player.h")'),
+            ({"tests/adapters/gl/Menu_test.cpp": '#include "HostScene.h"\n'},
+             'which reaches zor_app (through tests/support/HostScene.h:2 "appFramework/App.h"), zor_gameplay '
+             '(through tests/support/HostScene.h:1 "PlayerScene.h", '
+             'tests/support/PlayerScene.h:2 "gameplay/Player.h")'),
+            # Through a tool's header.
+            ({"tools/cook/Writer.h": '#include "gameplay/Player.h"\n'},
+             'tests/engine/scene/Scene_test.cpp:3: a zor_engine test includes "cook/Writer.h" (tools/cook/Writer.h), '
+             'which reaches zor_gameplay (through tools/cook/Writer.h:1 "gameplay/Player.h")'),
+            # A test file of a layer above, and a layer's own test support.
+            ({"tests/gameplay/support/UIScene.h": "#pragma once\n",
+              "tests/engine/scene/Menu_test.cpp": '#include "../../gameplay/support/UIScene.h"\n'},
+             'tests/engine/scene/Menu_test.cpp:1: a zor_engine test includes "../../gameplay/support/UIScene.h" '
+             "(tests/gameplay/support/UIScene.h), which is of zor_gameplay"),
+            ({"tests/engine/support/SceneFixture.h": '#include "engine/Scene.h"\n#include "LKF/Game.h"\n'},
+             'tests/engine/support/SceneFixture.h:2: a zor_engine test includes "LKF/Game.h"'),
+            # A layer beside the test's is no more reachable than one above.
+            ({"tests/game/level/Share_test.cpp": '#include "Sdk.h"\n'},
+             'tests/game/level/Share_test.cpp:1: a zor_game test includes "Sdk.h" (MobileSDK/src/Sdk.h), '
+             "which is of zor_mobile"),
+        ]
+        for files, expected in cases:
+            with self.subTest(files=files):
+                code, output = self.run_check(files)
+                self.assertEqual(code, 1, output)
+                self.assertIn(expected, output)
+                self.assertEqual(output.count(" test includes "), 1, output)
 
     def test_includes_in_comments_and_literals_are_no_edges(self):
         text = (
@@ -133,7 +222,7 @@ class CheckLayersTest(unittest.TestCase):
             "#include \"gameplay/Player.h\"\n"
             ")glsl\";\n"
             "int big = 1'000; /* a number's quote\n"
-            "#include \"gameplay/Player.h\"\n"
+            "#include <gameplay/Player.h>\n"
             "*/\n"
             "char quote = '\"'; const char* text = \"/* not a comment\";\n"
             "#include \"gameplay/Player.h\"\n"

@@ -76,7 +76,7 @@ public:
     void setCommandLine(const String8& commandLine) { m_commandLine = commandLine; }
     const String8& getCommandLine() const { return m_commandLine; }
 
-    // Calls the host's MapLoadingHooks::beforeDestroy (MapLoadingHooks.h),
+    // Calls the host's MapLoadingHooks::beforeDestroy (hooks/MapLoadingHooks.h),
     // when a host installed one.
     static void runBeforeDestroyHook();
     // The "map" option as checked by init.

@@ -1,7 +1,7 @@
 // Start-up: ApplicationFramework::init and the command options it reads.
 
 #include "appFramework/ApplicationFramework.h"
-#include "appFramework/MapLoadingHooks.h"
+#include "appFramework/hooks/MapLoadingHooks.h"
 
 #include "core/archive/Versioning.h"
 #include "core/error/AssertManager.h"

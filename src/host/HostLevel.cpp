@@ -5,7 +5,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "appFramework/ApplicationFramework.h"
-#include "appFramework/MapLoadingHooks.h"
+#include "appFramework/hooks/MapLoadingHooks.h"
 #include "common/Init.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"

@@ -1,15 +1,14 @@
 #pragma once
 
-// Installs one entry of an engine hook table and keeps the table's other
-// entries: a test inside an EngineHooksScope replaces the one call it
-// watches, e.g.
+// Installs one entry of a hook table and keeps the table's other entries: a
+// test inside its layer's hook scope (EngineHooksScope.h and the like)
+// replaces the one call it watches, e.g.
 //     setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &MyPools::make);
 // and lists the entries of a set of tables that an installation left unset
 // or a removal left installed, e.g.
 //     EXPECT_EQ(unsetEntries<gameplay::LayerHookTables>(), std::vector<std::string>{});
 
-#include "engine/hooks/EngineHooks.h"
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTables.h"
 
 #include <string>
 #include <type_traits>

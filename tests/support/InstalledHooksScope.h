@@ -1,18 +1,16 @@
 #pragma once
 
-// Every upward table saved (EngineHooksScope), then the given install
-// functions run in order, e.g.
-//     InstalledHooksScope<&online::installEngineHooks, &LKF_installEngineHooks>
+// The tables of a layer's scope saved (EngineHooksScope, GameplayHooksScope
+// or AppHooksScope), then the given install functions run in order, e.g.
+//     InstalledHooksScope<AppHooksScope, &online::installEngineHooks, &LKF_installEngineHooks>
 // for the online layer's and the game's tables: a fixture or a test that
 // runs on installed layers holds one, and the tables are as before once it
 // ends. The scope is a member of its own, so it is saved before any install
 // runs, whatever the order of the holder's other members.
 
-#include "EngineHooksScope.h"
-
 namespace ZOR::Test
 {
-template <auto... Install>
+template <class Scope, auto... Install>
 class InstalledHooksScope
 {
 public:
@@ -21,6 +19,6 @@ public:
     InstalledHooksScope& operator=(const InstalledHooksScope&) = delete;
 
 private:
-    EngineHooksScope m_saved;
+    Scope m_saved;
 };
 } // namespace ZOR::Test

@@ -2,8 +2,8 @@
 
 #include "core/log/Log.h"
 #include "engine/hooks/EngineDriverHooks.h"
+#include "platform/hooks/SoundEngineHooks.h"
 #include "platform/media/AudioSession.h"
-#include "platform/media/SoundEngineHooks.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What engine components ask of the gameplay layer: the AI utilities that
 // fade a pickable, the game manager's loading screen, and the effect

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // The game manager's speed factor as the animation code reads it (root
 // motion is sped up with the game) and the sequence players follow it.

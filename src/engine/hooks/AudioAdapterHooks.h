@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the audio adapter asks of the gameplay layer: the weight of a sound
 // environment for the aux sends, and the active player a sound event's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // How the basic IK component reaches the actor's animation renderer, whose
 // class lives in the gameplay layer: find returns it (null when the actor

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/file/Path.h"
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the camera asks of the gameplay layer. Without it the camera answers
 // as if there were no game: no pause, zoom 1, no shake configuration, no

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What mounting downloaded content asks of the game flow: the content's
 // scene-configuration container is merged into the game's scene

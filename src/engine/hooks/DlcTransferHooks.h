@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the episode download manager asks of the platform download manager,
 // which lives in the adapters: the mobile file manager's adapter installs

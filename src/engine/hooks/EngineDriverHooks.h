@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What the engine and the adapters ask of the application's engine driver
 // (the shell that runs the engine on the device), which sits above them: the

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the friezes ask of the game flow: the region manager, the game
 // materials' collision filter and resources, and the water's game events and

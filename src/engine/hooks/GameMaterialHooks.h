@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // Game materials belong to the game-flow layer: the engine's preload thread
 // obtains and releases them by path ("gmt" files), and a polyline edge finds

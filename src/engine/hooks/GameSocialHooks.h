@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What the platform adapters ask of the game's social and local-notification
 // managers, which sit above them: the reward adapter runs the social

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the graphic components ask of the gameplay layer: the AI helpers that
 // resolve polylines and walk to the edge before or after another (ground

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What the input adapters reach of the game: its announcement that pad
 // control starts (true) or ends (false), sent when a game controller

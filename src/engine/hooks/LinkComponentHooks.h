@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // Operations the engine performs on the link component, whose class lives in
 // the gameplay layer: the actor finds it by class id (forwarding events to

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What the engine, the adapters and the game use of the online server's
 // modules, which the online layer builds: the module managers' registrars

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // How the manager registry (Singletons) makes and deletes the objects of its
 // slots whose classes live in the gameplay layer: the stims, waypoints,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // The platform's thread manager (its class lives in the adapters layer),
 // made by the manager registry in the first step of its initialisation and

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the rewards and the statistics read of the game manager (the gameplay
 // layer's), through RewardGame (engine/reward/RewardGame.h). A missing entry

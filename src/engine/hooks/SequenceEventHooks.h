@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the sequence events reach of the gameplay layer: the dialogue side of
 // an actor (text events), the game manager's tutorial banner (banner events),

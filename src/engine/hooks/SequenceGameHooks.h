@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // The game's own answers about a sequence (its save data keeps what was
 // seen): whether a sequence may be skipped now, and the notice that one was

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/hooks/HookTable.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What a sequence player reaches of the gameplay layer: the game manager's
 // operations (the cinematic-playing report, the named fades, the way back to

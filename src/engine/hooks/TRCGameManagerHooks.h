@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // What the system-message manager, its message boxes, the menus and the movie
 // handles reach of the game manager (the gameplay layer's): whether one

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
-#include "engine/hooks/HookTable.h"
 
 // Game-flow services the world manager and the worlds call each frame or on
 // a change of activation: the actor spawn pools, the stims, and the game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // Keeps a body's box in step with its polyline: the physics' own table (in
 // the shape of engine/hooks, but not a call upward), which the physics world

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What the AI utilities ask of the game about its detectors. The detector
 // component lives in the game, which installs this at start-up.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // How a fluid simulation reaches the main character's fluid list, which the
 // game owns: the game installs this at start-up.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/EngineHooks.h"
+#include "core/hooks/HookTables.h"
 #include "gameplay/hooks/DetectorHooks.h"
 #include "gameplay/hooks/FluidCharacterHooks.h"
 
@@ -16,11 +16,11 @@ using GameplayHookTables = std::tuple<DetectorHooks, FluidCharacterHooks>;
 
 inline GameplayHookTables saveGameplayHooks()
 {
-    return detail::TableList<GameplayHookTables>::save();
+    return saveHookTables<GameplayHookTables>();
 }
 
 inline void restoreGameplayHooks(const GameplayHookTables& tables)
 {
-    detail::TableList<GameplayHookTables>::restore(tables);
+    restoreHookTables(tables);
 }
 } // namespace ZOR::hooks

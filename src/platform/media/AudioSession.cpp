@@ -1,7 +1,7 @@
 #include "platform/media/AudioSession.h"
 
 #include "core/log/Log.h"
-#include "platform/media/SoundEngineHooks.h"
+#include "platform/hooks/SoundEngineHooks.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
@@ -21,12 +21,6 @@ struct SessionState
     bool headphones = false;
     bool interrupted = false;
 };
-
-SoundEngineHooks& soundEngineHookStorage()
-{
-    static SoundEngineHooks hooks;
-    return hooks;
-}
 
 SessionState& state()
 {
@@ -114,16 +108,6 @@ bool AudioSession::areHeadphonesPlugged()
     return state().headphones;
 }
 
-void setSoundEngineHooks(const SoundEngineHooks& hooks)
-{
-    soundEngineHookStorage() = hooks;
-}
-
-const SoundEngineHooks& soundEngineHooks()
-{
-    return soundEngineHookStorage();
-}
-
 i32 AudioSession::endSoundEngineInterruption()
 {
     return SoundEngine::ListenToAudioSessionInterruption(false);
@@ -163,6 +147,6 @@ bool AudioSession::isInterrupted()
 void AudioSession::reset()
 {
     state() = SessionState();
-    soundEngineHookStorage() = SoundEngineHooks();
+    setSoundEngineHooks({});
 }
 } // namespace ZOR

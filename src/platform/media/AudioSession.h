@@ -40,7 +40,7 @@ bool addInterruptionObserver(Observer observer, void* user);
 void removeInterruptionObserver(Observer observer, void* user);
 
 // Whether the sound engine listens to the session: while its hook
-// (SoundEngineHooks.h) is installed, it is called on interruptions.
+// (platform/hooks/SoundEngineHooks.h) is installed, it is called on interruptions.
 bool isSoundEngineListening();
 // The sound engine ends its interruption: it wakes up from the suspend an
 // interruption caused. Returns 1 (success).

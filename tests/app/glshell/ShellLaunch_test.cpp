@@ -1,7 +1,7 @@
 // Whole launches of the shell in this process: the application loop, the
 // delegate, the GL view and the engine, on the virtual display clock.
 
-#include "EngineHooksScope.h"
+#include "AppHooksScope.h"
 #include "GLTestFixture.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
@@ -147,7 +147,7 @@ protected:
     {
         // The shell's table (and every table the run installs), put back
         // after the run.
-        const ZOR::Test::EngineHooksScope installed;
+        const ZOR::Test::AppHooksScope installed;
         ShellMainHooks hooks;
         hooks.afterRun = &AfterRun::record;
         hooks.user = &after;

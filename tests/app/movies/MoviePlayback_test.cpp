@@ -1,6 +1,6 @@
 #include "../../core/file/FileTestSupport.h"
 
-#include "EngineHooksScope.h"
+#include "AppHooksScope.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "core/string/String8.h"
@@ -30,7 +30,7 @@ namespace
 class MoviePlayback : public ::testing::Test
 {
     // The driver's tables go with the case.
-    ZOR::Test::EngineHooksScope m_hooks;
+    ZOR::Test::AppHooksScope m_hooks;
 
 protected:
     MoviePlayback() : m_data("movies_data")

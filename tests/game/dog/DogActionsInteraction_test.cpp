@@ -29,7 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <memory>
 #include <vector>
@@ -452,7 +452,7 @@ public:
 
 TEST_F(DogActionsInteraction, ContainerItemIsHiddenOnceLoadedAndShownAtTheBite)
 {
-    const ZOR::Test::EngineHooksScope hooks;
+    const ZOR::Test::GameplayHooksScope hooks;
     ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &ItemPools::make);
     ActorsManager pools;
     ActorsManager* previous = Singletons::get().m_actorsManager;

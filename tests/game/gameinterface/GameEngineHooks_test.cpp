@@ -3,7 +3,7 @@
 // and the game interface leaves them as they are.
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
@@ -24,7 +24,7 @@ using Test::unsetEntries;
 
 TEST(GameEngineHooks, InstallFillsEveryEntryOfTheGameTablesAndRemoveEmptiesThem)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     LKF_removeEngineHooks();
     EXPECT_EQ(installedEntries<LKF_HookTables>(), std::vector<std::string>{});
     LKF_installEngineHooks();
@@ -37,7 +37,7 @@ TEST(GameEngineHooks, InstallFillsEveryEntryOfTheGameTablesAndRemoveEmptiesThem)
 // nor removes what the program installed.
 TEST(GameEngineHooks, TheGameInterfaceLeavesTheTablesAsTheProgramInstalledThem)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     LKF_removeEngineHooks();
     auto game = std::make_unique<LKF_GameInterface>();
     EXPECT_EQ(installedEntries<LKF_HookTables>(), std::vector<std::string>{});
@@ -51,7 +51,7 @@ TEST(GameEngineHooks, TheGameInterfaceLeavesTheTablesAsTheProgramInstalledThem)
 
 TEST(GameEngineHooks, TheSocialEntriesReachTheManagersWhileTheyExist)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     LKF_installEngineHooks();
     // No manager: nothing happens.
     ASSERT_EQ(LKF_SocialTWManager::s_instance, nullptr);

@@ -3,7 +3,7 @@
 // steps it reports), the managers that exist in between, and start-up
 // failing when a manager cannot be made.
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameInterface.h"
@@ -93,7 +93,7 @@ protected:
         return steps;
     }
 
-    ZOR::Test::EngineHooksScope m_hooks;
+    ZOR::Test::GameplayHooksScope m_hooks;
     EventManager m_events;
     Trace m_trace;
     LKF_GameInterface* m_game = nullptr;

@@ -4,7 +4,7 @@
 #include "engine/events/IEventListener.h"
 #include "engine/singleton/Singletons.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct PadActivationRecorder : public IEventListener
 // is recorded in its save data) and announces pad control as its own event.
 TEST(LKFSequenceInputHooks, TheGameAnswersSequencesAndAnnouncesPadControl)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     LKF_installEngineHooks();
     EXPECT_TRUE(sequenceGameHooks().canInterrupt(nullptr));
 

@@ -2,9 +2,9 @@
 // zoom, and the events it answers.
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
 #include "EngineObjects.h"
 #include "GameManagerTestSupport.h"
+#include "GameplayHooksScope.h"
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
@@ -206,7 +206,7 @@ TEST_F(GameManagerLifecycle, ComingBackWithoutTheOnlineAccountHoldsThePauseMenuO
     game.manager->onEvent(&foreground);
     EXPECT_TRUE(game.manager->onlineOffersAllowed());
 
-    ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::GameplayHooksScope hooks;
     ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerBaseModules, &registerAccountModules);
     ZOR::Test::setEngineHookEntry(&OnlineModuleHooks::registerGameModules, nullptr);
     NetworkServices services;

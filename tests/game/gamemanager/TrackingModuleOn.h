@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/types.h"
 #include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/networkservices/NetworkServices.h"
@@ -42,7 +42,7 @@ public:
 
 private:
     // The registrar goes with the scope.
-    ZOR::Test::EngineHooksScope m_hooks;
+    ZOR::Test::GameplayHooksScope m_hooks;
     NetworkServices m_services;
     NetworkServices* m_savedServices = nullptr;
 };

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <cmath>
 #include <deque>

@@ -28,7 +28,7 @@
 #include "core/object/ObjectPath.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <map>
 #include <memory>
@@ -244,7 +244,7 @@ protected:
         return *recorder;
     }
 
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
     std::unique_ptr<ActorsManager> m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     std::unique_ptr<PhysWorld> m_physics;

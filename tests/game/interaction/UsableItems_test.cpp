@@ -58,7 +58,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <cmath>
 #include <vector>
@@ -540,7 +540,7 @@ TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)
 // AI helpers hand over (with the game's hook installed) is watched at once.
 TEST_F(UsableItemsTest, TheGenericDetectorWatchesItsDetectLinksAndHandedOverOnes)
 {
-    ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::GameplayHooksScope hooks;
     LKF_installEngineHooks();
     Scene scene;
     LinkManager links;
@@ -1342,7 +1342,7 @@ protected:
         return item.getActor()->hasStatus(Pickable::Status_DestructionRequested);
     }
 
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
     std::unique_ptr<ActorsManager> m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     std::vector<LKF_InteractiveContainer*> m_boxes;

@@ -14,7 +14,7 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <map>
 #include <memory>
@@ -163,7 +163,7 @@ protected:
         return frames;
     }
 
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
     std::unique_ptr<ActorsManager> m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     std::vector<BossComponent*> m_bosses;

@@ -47,7 +47,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <algorithm>
 #include <fstream>
@@ -546,7 +546,7 @@ public:
 struct SignPoolsInstalled
 {
     SignPoolsInstalled() { ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &SignPools::make); }
-    ZOR::Test::EngineHooksScope scope;
+    ZOR::Test::GameplayHooksScope scope;
 };
 } // namespace
 

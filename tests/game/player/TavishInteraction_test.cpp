@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <cmath>
 #include <memory>
@@ -684,7 +684,7 @@ protected:
         actor->setStatusBits(Pickable::Status_Loaded, true);
     }
 
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
     ActorsManager m_actorsManager;
     ActorsManager* m_previousActors = nullptr;
     ItemPools* m_pools = nullptr;

@@ -9,7 +9,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -75,7 +75,7 @@ struct PlatformMovies
 class ScreensTest : public ::testing::Test
 {
     // The movie functions go with the case.
-    ZOR::Test::EngineHooksScope m_hooks;
+    ZOR::Test::GameplayHooksScope m_hooks;
 
 protected:
     ScreensTest()

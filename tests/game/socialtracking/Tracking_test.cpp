@@ -5,7 +5,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_Tracking.h"
@@ -134,7 +134,7 @@ protected:
     Game game;
     TrackingSystem system;
     // The registrar goes with the fixture.
-    ZOR::Test::EngineHooksScope m_hooks;
+    ZOR::Test::GameplayHooksScope m_hooks;
     NetworkServices services;
     LKF_Tracking tracking;
     NetworkServices* m_savedServices = nullptr;

@@ -5,7 +5,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Bind.h"
@@ -408,7 +408,7 @@ TEST_F(AIEventDeliveryTest, RuntimeChildElsewhereIsReachedByItsAbsolutePath)
 // its children, unless the link component itself listened to it.
 TEST_F(AIEventDeliveryTest, ForwardingActorPassesEventsOnUnlessItsLinkHeardThem)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     setLinkComponentHooks(makeLinkComponentHooks());
     auto* forwarding = new LinkComponent_Template();
     forwarding->setForwardEventsToChildren(true);
@@ -527,7 +527,7 @@ TEST_F(AIEventDeliveryTest, DetectionIsHandedOverToTheParentsThatDetectIt)
     LinkComponent* link = owner({{"other", {tag("Detect", "")}}, {"guard", {tag("Detect", "")}}, {"dog", {}}});
     LinkManager links;
     LinkManager::s_instance = &links;
-    ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::GameplayHooksScope hooks;
     DetectorHooks detectors;
     detectors.refreshDetector = [](ActorComponent* detector) { DetectorStandIn::s_refreshed.push_back(detector); };
     setDetectorHooks(detectors);

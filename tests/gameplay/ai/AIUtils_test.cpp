@@ -29,7 +29,7 @@
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "PlainGFXAdapter.h"
 #include "gameplay/EngineHooksInstall.h"
 
@@ -390,7 +390,7 @@ TEST_F(AIUtilsPolyLineTest, AdjacentEdgesFollowTheLineItsLoopAndItsConnections)
     }
     // The hooks the engine's graphic components use lead here.
     {
-        const ZOR::Test::EngineHooksScope scope;
+        const ZOR::Test::GameplayHooksScope scope;
         gameplay::installEngineHooks();
         const GraphicComponentHooks& hooks = graphicComponentHooks();
         ASSERT_NE(hooks.getPolyLine, nullptr);
@@ -407,7 +407,7 @@ TEST_F(AIUtilsPolyLineTest, AdjacentEdgesFollowTheLineItsLoopAndItsConnections)
 
 TEST_F(AIUtilsPolyLineTest, EdgesFindTheirGameMaterialAndItsShadowFlag)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     gameplay::installEngineHooks();
     GameMaterial_Template material;
     material.setFile(Path("world/ice.gmt"));

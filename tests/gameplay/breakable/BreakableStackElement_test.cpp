@@ -8,7 +8,7 @@
 #include "LogLineCapture.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
@@ -388,7 +388,7 @@ public:
 // finds the block dead.
 TEST_F(BreakableStackElementTest, TheEyeOfABrokenBlockDoesNotComeBack)
 {
-    const ZOR::Test::EngineHooksScope hooks;
+    const ZOR::Test::GameplayHooksScope hooks;
     ZOR::Test::setEngineHookEntry(&WorldGameplayHooks::makeSpawnPools, &StackEyePools::make);
     auto actors = std::make_unique<ActorsManager>();
     ActorsManager* previousActors = Singletons::get().m_actorsManager;

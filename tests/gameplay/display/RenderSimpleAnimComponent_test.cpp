@@ -11,7 +11,7 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/EngineHooksInstall.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "SkeletalRig.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ public:
 class RenderSimpleAnimTest : public ::testing::Test
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     void SetUp() override
     {

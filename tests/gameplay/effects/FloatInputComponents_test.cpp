@@ -6,7 +6,7 @@
 #include "NullAudioMiddleware.h"
 #include "PlainGFXAdapter.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/display/Camera.h"
@@ -101,7 +101,7 @@ public:
 class FloatInputTest : public ComponentWorld
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     FloatInputTest()
     {

@@ -7,7 +7,7 @@
 #include "../../engine/particles/ParticleTestSupport.h"
 #include "NullAudioMiddleware.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
@@ -35,7 +35,7 @@ namespace
 {
 TEST(FXControllerHook, TheBankReadsTheControllersFeedbackNames)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     hooks::clearEngineHooks();
     gameplay::installEngineHooks();
     const auto hook = actorComponentHooks().fxControllerFeedbackNames;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 
 #include <set>
 #include <string>
@@ -30,7 +30,7 @@ std::set<std::string> touchedTables()
 
 TEST(GameplayEngineHooks, EveryTableTheLayerInstallsIsWholeAndItsRemovalEmptiesIt)
 {
-    const EngineHooksScope scope;
+    const GameplayHooksScope scope;
     hooks::clearEngineHooks();
     gameplay::installEngineHooks();
 

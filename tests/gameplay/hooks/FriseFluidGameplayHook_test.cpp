@@ -3,6 +3,7 @@
 // reach actors as the game's events.
 
 #include "EngineObjects.h"
+#include "GameplayHooksScope.h"
 #include "InstalledHooksScope.h"
 #include "gameplay/EngineHooksInstall.h"
 
@@ -32,7 +33,7 @@ public:
 TEST(FriseFluidGameplayHook, SwimmersAndStickersEnterAndLeaveTheWater)
 {
     EngineObjects engine(false);
-    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
+    const ZOR::Test::InstalledHooksScope<ZOR::Test::GameplayHooksScope, &gameplay::installEngineHooks> installed;
     const auto pass = friseHooks().fluidEvent;
     ASSERT_NE(pass, nullptr);
 
@@ -130,7 +131,7 @@ public:
 TEST(FriseFluidGameplayHook, WaterQueriesAndEffectsAreTheGamesEvents)
 {
     EngineObjects engine(false);
-    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
+    const ZOR::Test::InstalledHooksScope<ZOR::Test::GameplayHooksScope, &gameplay::installEngineHooks> installed;
     const FriseHooks hooks = friseHooks();
     ASSERT_NE(hooks.queryWaterPosition, nullptr);
     ASSERT_NE(hooks.playFluidFx, nullptr);

@@ -4,7 +4,7 @@
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/GameManager.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(GameplaySequenceHooksInstall, WithoutTheManagersTheEntriesAnswerNothing)
 {
     ASSERT_EQ(GameManager::s_instance, nullptr);
     ASSERT_EQ(CinematicManager::s_instance, nullptr);
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     gameplay::installEngineHooks();
     const SequencePlayerHooks& sequence = sequencePlayerHooks();
     EXPECT_EQ(animationHooks().speedFactor(), 1.0f);

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/physics/CookedBytes.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "InstalledHooksScope.h"
 #include "gameplay/EngineHooksInstall.h"
 
@@ -45,7 +45,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
 
     // Nothing installed: every call is skipped, and the actors manager has
     // no way to make the pools.
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     hooks::clearEngineHooks();
     EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
     step(&WorldGameplayHooks::updateSpawnPools);
@@ -54,7 +54,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     EXPECT_EQ(stims.getUpdateCount(), 0u);
 
     // Installed: the actors manager owns the gameplay layer's pools.
-    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
+    const ZOR::Test::InstalledHooksScope<ZOR::Test::GameplayHooksScope, &gameplay::installEngineHooks> installed;
     step(&WorldGameplayHooks::updateSpawnPools);
     step(&WorldGameplayHooks::updateStims);
     ActorSpawnPoolManager* pools = ActorSpawnPoolManager::of(actors);
@@ -96,7 +96,7 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     RegionsManager regions;
     RegionsManager* previousRegions = registry.m_regionsManager;
     registry.m_regionsManager = &regions;
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     setFriseHooks({});
     // The filter is the material's cooked body value (the last-but-one
     // value after the effect ids), here 6.
@@ -110,7 +110,7 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     ASSERT_TRUE(CookedBytes::read(cooked.bytes(), material));
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 0u);
 
-    const ZOR::Test::InstalledHooksScope<&gameplay::installEngineHooks> installed;
+    const ZOR::Test::InstalledHooksScope<ZOR::Test::GameplayHooksScope, &gameplay::installEngineHooks> installed;
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 6u);
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(nullptr), 0u);
     const ObjectRef polyline(0x1234u);

@@ -3,7 +3,7 @@
 // player-lock counters and the events they send, and the sequence channels
 // of the current players.
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
@@ -370,7 +370,7 @@ TEST_F(CinematicManagerTest, SavedDepthsFollowTheActiveActors)
 // saves the players' depths.
 TEST_F(CinematicManagerTest, SequencesPlaceThePlayersThroughTheirEvents)
 {
-    const ZOR::Test::EngineHooksScope engineHooks;
+    const ZOR::Test::GameplayHooksScope engineHooks;
     SequenceActor* hero = activePlayerWithActor(0, Vec3d(1.0f, 2.0f, 3.0f));
     ObjectFactory eventClasses{"events"};
     registerEngineEventClasses(eventClasses);

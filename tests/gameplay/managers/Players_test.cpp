@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -367,7 +367,7 @@ TEST_F(PlayersTest, ActivePlayersOnRealControllersCountInTheStatistics)
 TEST_F(PlayersTest, StatisticsTakeTheirPlayerSlotsFromTheConfiguration)
 {
     // The statistics read the game's configuration through the rewards' table.
-    const ZOR::Test::EngineHooksScope hooks;
+    const ZOR::Test::GameplayHooksScope hooks;
     setRewardGameHooks(GameManager::makeRewardHooks());
     m_config.maxPlayers = 3;
     ConfiguredGameManager manager(&m_config);

@@ -2,7 +2,7 @@
 // each touched collidable's actor once, with that actor's contacts; the
 // sender hears of each delivery; shapes and stims are pooled.
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/memory/Memory.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
@@ -68,7 +68,7 @@ public:
 class StimsManagerTest : public ::testing::Test
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     StimsManagerTest()
     {

@@ -4,7 +4,7 @@
 
 #include "../../core/file/FileTestSupport.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
@@ -122,7 +122,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
     TempFolder m_root;
     FileServer* m_server = nullptr;
     TemplateDatabase* m_database = nullptr;

@@ -6,7 +6,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/components/AfterFxComponent.h"
@@ -56,7 +56,7 @@ TEST(AIUtilsRadialAlpha, TheFrontReachesEachDistanceThenFadesOverTheDuration)
 class AfterFxLinkedFadeTest : public ComponentWorld
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     AfterFxLinkedFadeTest()
     {

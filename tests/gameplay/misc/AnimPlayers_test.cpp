@@ -5,7 +5,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "NullAudioMiddleware.h"
 #include "SkeletalRig.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
@@ -61,7 +61,7 @@ public:
 class AnimPlayersTest : public ComponentWorld
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     AnimPlayersTest()
     {

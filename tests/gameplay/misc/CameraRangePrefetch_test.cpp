@@ -7,7 +7,7 @@
 
 #include "LogLineCapture.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -65,7 +65,7 @@ public:
 class CameraRangePrefetchTest : public ComponentWorld
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     CameraRangePrefetchTest()
     {

@@ -15,7 +15,7 @@
 #include "gameplay/Components/Misc/ConstantMovementComponent.h"
 #include "gameplay/Components/Misc/DeformOnTrajectoryComponent.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "SkeletalRig.h"
 #include "gameplay/EngineHooksInstall.h"
 
@@ -35,7 +35,7 @@ constexpr f32 QuarterTurnRadians = 1.5707964f;
 class MotionTest : public ::testing::Test
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     void SetUp() override
     {

@@ -20,7 +20,7 @@
 #include "gameplay/GameplayEvents.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "LogLineCapture.h"
 #include "engine/hooks/GameMaterialHooks.h"
 
@@ -907,7 +907,7 @@ TEST_F(StickToPolylineTest, OneWayEdgesAreTrackedInTheAirAndOnHeldWallRunsOnly)
     constexpr u32 OneWay = 0x0E1A7u;
     static GameMaterial_Template s_oneWay;
     s_oneWay.setSolid(false);
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::GameplayHooksScope scope;
     ZOR::Test::setEngineHookEntry(&GameMaterialHooks::find,
                                   [](const StringID& id) -> const GameMaterial_Template*
                                   { return id == StringID(OneWay) ? &s_oneWay : nullptr; });

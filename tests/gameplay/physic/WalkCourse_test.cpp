@@ -9,7 +9,7 @@
 #include "TestData.h"
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -145,7 +145,7 @@ f32 platformHeight(u32 frame)
 class WalkCourseTest : public ::testing::Test
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     WalkCourseTest()
     {

@@ -5,7 +5,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "PlainGFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
@@ -168,7 +168,7 @@ TEST_F(FluidComponentTest, APoolIsListedForTheCharacterAgainAfterItsCheckpointLo
     GameManager game;
     GameManager* previousGame = GameManager::s_instance;
     GameManager::s_instance = &game;
-    ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::GameplayHooksScope hooks;
     FluidCharacterHooks fluids;
     fluids.listFluid = &listInCharacter;
     fluids.unlistFluid = &unlistFromCharacter;

@@ -4,7 +4,7 @@
 
 #include "../../adapters/audio/AudioFixture.h"
 #include "../../engine/components/ComponentTestSupport.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "NullAudioMiddleware.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
@@ -260,7 +260,7 @@ TEST_F(AudioComponentsTest, ABoxEnvironmentPublishesItsValueToItsActor)
     actor->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &log);
 
     // The adapter weighs registered environments through the installed hook.
-    ZOR::Test::EngineHooksScope hooks;
+    ZOR::Test::GameplayHooksScope hooks;
     gameplay::installEngineHooks();
     const auto weigh = audioAdapterHooks().environmentValue;
     ASSERT_NE(weigh, nullptr);
@@ -395,7 +395,7 @@ protected:
     }
 
     // Installed by the constructor, put back after the destructor.
-    ZOR::Test::EngineHooksScope m_hooks;
+    ZOR::Test::GameplayHooksScope m_hooks;
     ObjectFactory m_factory;
     ObjectFactory* m_previousFactory = nullptr;
     Scene m_scene;

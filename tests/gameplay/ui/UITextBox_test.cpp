@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
 #include <fstream>
 #include <memory>
@@ -367,7 +367,7 @@ protected:
     const StringID m_pad = StringID("pad");
     std::unique_ptr<WorldManager> m_world;
     std::unique_ptr<ActorsManager> m_actors;
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
     ActorsManager* m_previousActors = nullptr;
     UITextManager_Template m_config;
     UITextManager m_texts;

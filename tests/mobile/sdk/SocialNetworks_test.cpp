@@ -5,6 +5,7 @@
 // invitation and achievement fronts, and the second network's binding.
 
 #include "../support/OnlineServicesHarness.h"
+#include "EngineHooksScope.h"
 #include "InstalledHooksScope.h"
 #include "LoopbackHttpServer.h"
 #include "MobileSDK.h"
@@ -1695,7 +1696,7 @@ protected:
 
     // The online layer's table, as at start-up (the services fixture's
     // harness installs its own).
-    ZOR::Test::InstalledHooksScope<&ZOR::online::installEngineHooks> m_hooks;
+    ZOR::Test::InstalledHooksScope<ZOR::Test::EngineHooksScope, &ZOR::online::installEngineHooks> m_hooks;
     Module root;
     ZOR::online::FacebookModule facebook{&root};
 };

@@ -6,6 +6,7 @@
 // reports), and the services with the game's module registrars in place of
 // the registry's for the harness's install()..uninstall().
 
+#include "EngineHooksScope.h"
 #include "InstalledHooksScope.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -158,6 +159,6 @@ private:
     NetworkServices* m_savedServices = nullptr;
     SystemAdapter* m_savedSystem = nullptr;
     // The online layer's table while installed.
-    std::optional<ZOR::Test::InstalledHooksScope<&online::installEngineHooks>> m_hooks;
+    std::optional<ZOR::Test::InstalledHooksScope<ZOR::Test::EngineHooksScope, &online::installEngineHooks>> m_hooks;
 };
 } // namespace ZOR::OnlineTest

@@ -12,7 +12,7 @@
 // checkpoints' detectors). The menu pages, the saves' adapter and the
 // system messages are the main menu tests' (MainMenuTestSupport.h).
 
-#include "../mainmenu/MainMenuTestSupport.h"
+#include "../../game/mainmenu/MainMenuTestSupport.h"
 #include "CookedGame.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"

@@ -9,7 +9,7 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
-#include "EngineHooksScope.h"
+#include "GameplayHooksScope.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -42,7 +42,7 @@ public:
 class GraphicWorld : public componentstest::ComponentWorld
 {
 protected:
-    ZOR::Test::EngineHooksScope m_engineHooks;
+    ZOR::Test::GameplayHooksScope m_engineHooks;
 
     GraphicWorld()
     {

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <type_traits>
 
-// The engine's calls into the layers above it (the gameplay library, the game,
-// the application, the online modules). The engine never includes those
-// layers: it declares what it needs as a table of functions, one header per
-// table in this folder, and the owning layer installs the table at start-up
-// (gameplay::installEngineHooks(), the game's and the application's own
-// install functions). Every table has one shape:
+// A layer's calls into the layers above it (the platform's into the sound
+// engine's adapter, the engine's into the gameplay library, the game, the
+// application and the online modules, the gameplay library's into the game,
+// the application's into the host). A layer never includes the layers above
+// it: it declares what it needs as a table of functions, one header per table
+// in its hooks/ folder (platform/hooks, engine/hooks, gameplay/hooks,
+// appFramework/hooks), and the owning layer installs the table (the install
+// functions of each layer, gameplay::installEngineHooks() for one). Every
+// table has one shape:
 //
 //     struct SomethingHooks
 //     {
@@ -25,11 +28,13 @@
 //     void setSomethingHooks(const SomethingHooks& hooks); // copies; {} removes
 //     const SomethingHooks& somethingHooks();
 //
-// A call the system needs goes through ZOR_HOOK, which hands back the entry
-// and, when it is not installed, logs once (naming the table and the entry)
-// and hands back null; the caller then does what it does without the layer
-// above. A call whose callee the system lets be absent (a program without the
-// game's menus, say) reads the entry directly and says so where it does.
+// over HookStorage<SomethingHooks> below. A call the system needs goes
+// through ZOR_HOOK, which hands back the entry and, when it is not installed,
+// logs once (naming the table and the entry) and hands back null; the caller
+// then does what it does without the layer above. A call whose callee the
+// system lets be absent (a program without the game's menus, say) reads the
+// entry directly and says so where it does. HookTables.h works on a list of
+// tables at once.
 
 namespace ZOR::hooks
 {

@@ -3,7 +3,7 @@
 // touch-surface manager, which hands each frame's list to the character
 // registered at activation.
 
-#include "TavishFixture.h"
+#include "../../game/player/TavishFixture.h"
 
 #include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"

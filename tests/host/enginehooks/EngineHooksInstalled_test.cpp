@@ -2,11 +2,11 @@
 // tables from its one install function, as the host does at start-up, no
 // entry of any table the engine or the gameplay layer reads from above is
 // left unset, and each layer's removal empties its own tables and no other.
+#include "AppHooksScope.h"
 #include "EngineHookEntry.h"
-#include "EngineHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "adapters/AdapterEngineHooks.h"
-#include "appFramework/MapLoadingHooks.h"
+#include "appFramework/hooks/MapLoadingHooks.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "engine/hooks/EngineHooks.h"
 #include "engine/physics/PolyLineBodyHooks.h"
@@ -14,7 +14,7 @@
 #include "gameplay/hooks/GameplayHooks.h"
 #include "initFactory/InitFactory.h"
 #include "online/onlineServer/OnlineEngineHooks.h"
-#include "platform/media/SoundEngineHooks.h"
+#include "platform/hooks/SoundEngineHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ TEST(EngineHooksInstalled, EveryTableVisitsEachOfItsMembersOnce)
 
 TEST(EngineHooksInstalled, EveryLayerInstalledLeavesNoEntryOfAnyTableUnset)
 {
-    const ZOR::Test::EngineHooksScope scope;
+    const ZOR::Test::AppHooksScope scope;
     hooks::clearEngineHooks();
 
     // In the host's order: the application's, the adapters', the gameplay

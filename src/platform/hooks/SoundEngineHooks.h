@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/hooks/HookTable.h"
 #include "core/types.h"
 
-// The sound engine's call from the audio session (the sound engine's adapter
-// sits above this layer). The same shape as the engine's hook tables
-// (engine/hooks), written out here because the platform cannot include the
-// engine: a struct of functions with its name and every entry, a setter
-// that copies it ({} removes it) and a getter.
+// The sound engine's call from the audio session: the sound engine's adapter
+// sits above this layer and installs the table when it listens to the
+// session (Wwise::listenToAudioSessionInterruption).
 
 namespace ZOR
 {
@@ -28,6 +27,12 @@ struct SoundEngineHooks
 
 // The sound engine listens to the session while the interruption entry is
 // installed (AudioSession::isSoundEngineListening).
-void setSoundEngineHooks(const SoundEngineHooks& hooks);
-const SoundEngineHooks& soundEngineHooks();
+inline void setSoundEngineHooks(const SoundEngineHooks& hooks)
+{
+    hooks::HookStorage<SoundEngineHooks>::set(hooks);
+}
+inline const SoundEngineHooks& soundEngineHooks()
+{
+    return hooks::HookStorage<SoundEngineHooks>::get();
+}
 } // namespace ZOR

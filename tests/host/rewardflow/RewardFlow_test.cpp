@@ -1,3 +1,4 @@
+#include "AppHooksScope.h"
 #include "InstalledHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
@@ -112,7 +113,8 @@ protected:
 
     // The online layer's and the game's tables, installed before the modules
     // and managers are made and put back after they are gone.
-    ZOR::Test::InstalledHooksScope<&online::installEngineHooks, &LKF_installEngineHooks> hooks;
+    ZOR::Test::InstalledHooksScope<ZOR::Test::AppHooksScope, &online::installEngineHooks, &LKF_installEngineHooks>
+        hooks;
     online::GameCenterModule gameCenter;
     online::FacebookModule facebook;
     LKF_SocialFBManager socialFacebook;

@@ -3,6 +3,7 @@
 // notifications, the notification module hands them to the mobile SDK, whose
 // device binding schedules them with the platform.
 
+#include "AppHooksScope.h"
 #include "InstalledHooksScope.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
 #include "LKF/Basic/LKF_GameManager.h"
@@ -69,7 +70,8 @@ class LocalNotificationFlow : public ::testing::Test, private StringThreadData
 protected:
     // The online layer's and the game's tables, as at start-up; they go
     // with the fixture.
-    ZOR::Test::InstalledHooksScope<&online::installEngineHooks, &LKF_installEngineHooks> m_hooks;
+    ZOR::Test::InstalledHooksScope<ZOR::Test::AppHooksScope, &online::installEngineHooks, &LKF_installEngineHooks>
+        m_hooks;
 
     static constexpr ZOR_LANGUAGE Language = ZOR_LANGUAGE_FRENCH;
 

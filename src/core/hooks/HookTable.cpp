@@ -1,4 +1,4 @@
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 #include "core/log/Log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/hooks/HookTable.h"
+#include "core/hooks/HookTable.h"
 
 // What the application framework asks of a host that runs it (the desktop
 // host), installed before start-up: init reads startCommandLine when it was
