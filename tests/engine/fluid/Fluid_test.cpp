@@ -17,6 +17,7 @@
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/FriseData.h"
 
 #include <gtest/gtest.h>
 
