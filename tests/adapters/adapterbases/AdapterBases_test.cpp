@@ -1,10 +1,11 @@
+#include "LogLineCapture.h"
+
 #include "adapters/Adapter_CrossPromotion_iOS/Adapter_CrossPromotion_iOS.h"
 #include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "adapters/TRCManagerAdapter_iOS/TRCManagerAdapter_iOS.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,36 +28,6 @@ using namespace ZOR;
 
 namespace
 {
-// The lines are taken under a lock: the adapters log from whichever thread
-// calls them (a message box asked for by another thread, for one).
-std::mutex g_logLock;
-std::vector<std::string> g_logLines;
-
-std::vector<std::string> logLines()
-{
-    std::lock_guard<std::mutex> lock(g_logLock);
-    return g_logLines;
-}
-
-void captureLine(LogLevel, const char* line, void*)
-{
-    std::lock_guard<std::mutex> lock(g_logLock);
-    g_logLines.push_back(line);
-}
-
-struct LogCapture
-{
-    LogCapture()
-    {
-        {
-            std::lock_guard<std::mutex> lock(g_logLock);
-            g_logLines.clear();
-        }
-        Log::setSink(&captureLine, nullptr);
-    }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-};
-
 i64 g_virtualCounter = 0;
 i64 readVirtualCounter(void*)
 {
@@ -94,7 +64,7 @@ TEST(RewardAdapter, FirstPlatformIdWinsAndUnknownIsInvalid)
 
 TEST(CrossPromotionAdapter, TrackingTagsChangeStateAsTabulated)
 {
-    LogCapture capture;
+    ZOR::Test::LogLineCapture capture;
     Adapter_CrossPromotion_iOS promo;
     EXPECT_EQ(CrossPromotionAdapter::getptr(), &promo);
     EXPECT_FALSE(promo.isWebNewsVisible());
@@ -288,7 +258,7 @@ static std::string takeAlert()
 
 TEST(SystemAdapter, MainThreadBoxShowsAnAlertAndEndsTheStepWithThePlatformException)
 {
-    LogCapture capture;
+    ZOR::Test::LogLineCapture capture;
     SystemAdapter_iOS system;
     AlertView::reset();
 
@@ -306,14 +276,14 @@ TEST(SystemAdapter, MainThreadBoxShowsAnAlertAndEndsTheStepWithThePlatformExcept
     system.updateOniOSThtread();
     EXPECT_EQ(AlertView::getWaitingCount(), 0u);
     bool logged = false;
-    for (const std::string& line : logLines())
+    for (const std::string& line : capture.lineList())
         logged = logged || line.find("Version error") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
 TEST(SystemAdapter, BoxFromAnotherThreadWaitsForTheMainThread)
 {
-    LogCapture capture;
+    ZOR::Test::LogLineCapture capture;
     SystemAdapter_iOS system;
     AlertView::reset();
     std::thread worker(
@@ -331,7 +301,7 @@ TEST(SystemAdapter, BoxFromAnotherThreadWaitsForTheMainThread)
     EXPECT_EQ(AlertView::getWaitingCount(), 1u);
     EXPECT_EQ(takeAlert(), "second|b|Ok");
     bool replaced = false;
-    for (const std::string& line : logLines())
+    for (const std::string& line : capture.lineList())
         replaced = replaced || line.find("\"first\" replaced before it was shown") != std::string::npos;
     EXPECT_TRUE(replaced);
 }
@@ -440,7 +410,7 @@ public:
 
 TEST(SystemAdapter, OpenGraphicsStartsTheDeviceAtTheFrameBufferSize)
 {
-    LogCapture capture;
+    ZOR::Test::LogLineCapture capture;
     AlertView::reset();
     const DeviceInfo saved = gDeviceInfo;
     gDeviceInfo.defaultFrameBufferWidth = 1334;
@@ -552,7 +522,7 @@ TEST(AudioMiddleware, WwiseRecordsItsState)
 
 TEST(PlatformStandIns, TrackerNeedsBothSettingsAndNeverLogsThem)
 {
-    LogCapture capture;
+    ZOR::Test::LogLineCapture capture;
     InstallTracker::reset();
     EXPECT_FALSE(InstallTracker::setUp("advertiser-123", ""));
     EXPECT_FALSE(InstallTracker::setUp(nullptr, "secret-key-456"));
@@ -561,7 +531,7 @@ TEST(PlatformStandIns, TrackerNeedsBothSettingsAndNeverLogsThem)
     EXPECT_TRUE(InstallTracker::isSetUp());
     InstallTracker::trackLaunch();
     bool setUpLogged = false;
-    for (const std::string& line : logLines())
+    for (const std::string& line : capture.lineList())
     {
         EXPECT_EQ(line.find("advertiser-123"), std::string::npos) << line;
         EXPECT_EQ(line.find("secret-key-456"), std::string::npos) << line;

@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHooksScope.h"
-#include "ErrorLogCapture.h"
+#include "LogLineCapture.h"
 #include "TestBundleWriter.h"
 
 #include <atomic>
@@ -550,7 +550,7 @@ TEST_F(Episodes, EntriesWithoutAUsableSizeMakeATransferError)
 
             std::vector<std::string> errors;
             {
-                ZOR::Test::ErrorLogCapture capture(errors);
+                ZOR::Test::LogLineCapture capture(errors);
                 if (stored)
                 {
                     EXPECT_EQ(m_dlc->getContentState(2), 3u);

@@ -4,9 +4,9 @@
 // back from the buffers.
 
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
-#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/AFXPostProcess.h"
 #include "engine/display/RenderPass.h"
@@ -252,18 +252,6 @@ struct DrawRecorder
     std::vector<DrawRecord> m_draws;
 };
 
-struct LogCapture
-{
-    LogCapture() { Log::setSink(&sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<LogCapture*>(user)->m_errors.push_back(line);
-    }
-    std::vector<std::string> m_errors;
-};
-
 class ClockSystemAdapter : public SystemAdapter
 {
 public:
@@ -380,13 +368,13 @@ TEST_F(AfterFxPassTest, ACopyScaleThatIsNotAPositiveNumberCopiesAtFullSizeWithAL
     {
         SCOPED_TRACE(scale);
         fill(target, 0, 0, 0);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         DrawRecorder recorder(m_adapter);
         m_adapter->CopySurface(m_ctx, target, source, GFX_BLEND_COPY, false, scale);
         ASSERT_EQ(recorder.m_draws.size(), 1u);
         EXPECT_EQ(recorder.m_draws[0].viewport[2], 64);
         EXPECT_EQ(recorder.m_draws[0].viewport[3], 32);
-        EXPECT_EQ(log.m_errors.size(), 1u);
+        EXPECT_EQ(log.errors, 1);
         const std::vector<u8> pixels = read(target);
         EXPECT_EQ(ZOR::Test::pixelAt(pixels, 64, 63, 31) & 0xFFFFFF00u, 0x3C465000u);
     }

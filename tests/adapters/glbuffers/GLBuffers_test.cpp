@@ -3,9 +3,9 @@
 // adapter's GL function table, and buffer work from another thread is seen to
 // wait for the frame-start flush.
 
-#include "ErrorLogCapture.h"
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "core/log/Log.h"
@@ -295,7 +295,7 @@ TEST_F(GLBuffersTest, VertexUploadsCoverTheLockedRangeOnly)
 
     // A range reaching past the buffer is refused instead of writing past the copy.
     std::vector<std::string> errors;
-    const ZOR::Test::ErrorLogCapture log(errors);
+    const ZOR::Test::LogLineCapture log(errors);
     void* outside = reinterpret_cast<void*>(1);
     m_adapter.LockVertexBuffer(buffer, &outside, 200, 41, 0);
     EXPECT_EQ(outside, nullptr);
@@ -413,7 +413,7 @@ TEST_F(GLBuffersTest, GLErrorOnCreationLeavesNoBuffer)
         ZOR_IndexBuffer indices;
         indices.m_nIndices = 12;
         std::vector<std::string> errors;
-        const ZOR::Test::ErrorLogCapture log(errors);
+        const ZOR::Test::LogLineCapture log(errors);
         GLuint generated = 0;
         {
             glGetError(); // a stale error must not be taken for the creation's

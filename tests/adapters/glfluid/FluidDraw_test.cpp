@@ -2,9 +2,9 @@
 // fills its quad up to the surface, which follows the sampled heights; a
 // water frieze queues its levels and they draw where the frieze stands.
 
-#include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
 #include "GLCallCounter.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 
 #include "engine/display/FluidToDraw.h"
@@ -44,7 +44,7 @@ protected:
     }
 
     std::vector<std::string> m_errors;
-    std::optional<ZOR::Test::ErrorLogCapture> m_errorCapture;
+    std::optional<ZOR::Test::LogLineCapture> m_errorCapture;
 };
 
 // Edges of one water volume side by side, in pixels: x 8 + 24 e to

@@ -3,8 +3,8 @@
 // the playing clip's user property of its name shows, then hides.
 
 #include "../../engine/animation3D/Mesh3DTestFiles.h"
-#include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 
 #include "engine/actors/Actor.h"
@@ -65,7 +65,7 @@ protected:
     vector<View*> m_views;
 
     std::vector<std::string> m_errors;
-    std::optional<ZOR::Test::ErrorLogCapture> m_errorCapture;
+    std::optional<ZOR::Test::LogLineCapture> m_errorCapture;
 };
 
 struct MeshProbe

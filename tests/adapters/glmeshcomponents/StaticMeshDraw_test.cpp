@@ -3,8 +3,8 @@
 // 24-byte group beside it, each quad in its element's tint, placed by the
 // actor, and nothing drawn around them.
 
-#include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 
 #include "engine/actors/Actor.h"
@@ -74,7 +74,7 @@ protected:
     vector<View*> m_views;
 
     std::vector<std::string> m_errors;
-    std::optional<ZOR::Test::ErrorLogCapture> m_errorCapture;
+    std::optional<ZOR::Test::LogLineCapture> m_errorCapture;
 };
 
 TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)

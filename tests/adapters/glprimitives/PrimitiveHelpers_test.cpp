@@ -4,9 +4,9 @@
 
 #include "GLAdapterFixture.h"
 #include "GLDrawRecorder.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
-#include "core/log/Log.h"
 #include "core/math/Spline.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/FluidToDraw.h"
@@ -31,18 +31,6 @@ using Common = GFXAdapter_Common<GFXAdapter_OpenGLES2>;
 constexpr u32 Blue = 0x0000FFFFu;
 constexpr u32 Red = 0xFF0000FFu;
 constexpr u32 Green = 0x00FF00FFu;
-
-struct ErrorLog
-{
-    ErrorLog() { Log::setSink(&ErrorLog::sink, this); }
-    ~ErrorLog() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<ErrorLog*>(user)->m_lines.push_back(line);
-    }
-    std::vector<std::string> m_lines;
-};
 
 class PrimitiveHelpersTest : public Test::GLAdapterTest
 {
@@ -415,10 +403,10 @@ TEST_F(PrimitiveHelpersTest, PatchListsFromDataStayInTheirRegisterRanges)
     Matrix44 identity = Matrix44::Identity();
     m_adapter->prepareShaderPatch(m_primitive, &identity, 0.5f, hDiv, vDiv);
     DrawCallContext dc(&m_primitive);
-    ErrorLog log;
+    ZOR::Test::LogLineCapture log;
     ZOR::Test::DrawElementsRecorder recorder;
     m_adapter->shaderPatchSendBuffer(dc, &buffer, material, hDiv, vDiv);
-    EXPECT_FALSE(log.m_lines.empty());
+    EXPECT_GT(log.errors, 0);
     expectRegister(157, 1.0f, 1.0f, 1.0f, 1.0f);
     expectRegister(158, 2.0f, 2.0f, 2.0f, 2.0f);
     expectRegister(173, 2.0f, 2.0f, 2.0f, 2.0f);
@@ -448,9 +436,9 @@ TEST_F(PrimitiveHelpersTest, FluidRecordsFillTheirRegistersAndStopAtTheSampleGro
     fluid.m_uvs[3] = Vec2d(0.5f, 0.25f);
     vector<FluidToDraw> fluids;
     fluids.push_back(fluid);
-    ErrorLog log;
+    ZOR::Test::LogLineCapture log;
     m_adapter->drawFluid(m_primitive, fluids, 0);
-    EXPECT_FALSE(log.m_lines.empty());
+    EXPECT_GT(log.errors, 0);
     expectRegister(30, 3.0f, 3.0f, 3.0f, 3.0f);
     expectRegister(94, 3.0f, 3.0f, 3.0f, 3.0f);
     expectRegister(95, 5.0f, 5.0f, 5.0f, 5.0f);

@@ -3,6 +3,7 @@
 
 #include "GLCallCounter.h"
 #include "GLProgramsFixture.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "engine/display/VertexFormat.h"
@@ -265,7 +266,7 @@ TEST_F(DrawCallsTest, DrawsWithoutAUsableProgramAreSkippedAndReportedOnce)
     const VertexPCT quad[4] = {vertex(-1, -1, Red), vertex(1, -1, Red), vertex(-1, 1, Red), vertex(1, 1, Red)};
     m_adapter->setVertexFormat(VertexFormat_PCT);
     clearScreen();
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     T::GLCallCounter calls;
     for (u32 i = 0; i < 2; ++i)
     {
@@ -282,7 +283,7 @@ TEST_F(DrawCallsTest, DrawsWithoutAUsableProgramAreSkippedAndReportedOnce)
     EXPECT_EQ(calls.count(GLFunctionIndex::glDrawArrays), 0u);
     EXPECT_EQ(m_adapter->getSkippedDrawCount(), 4u);
     // One line for the missing variant, the link log, one line for the pair.
-    EXPECT_EQ(log.m_lines.size(), 3u);
+    EXPECT_EQ(log.errors, 3);
     const std::vector<u8> pixels = readBack();
     EXPECT_EQ(T::pixelAt(pixels, 64, 10, 10), Blue);
 }

@@ -7,7 +7,6 @@
 #include "GLAdapterFixture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
-#include "core/log/Log.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/RenderPass.h"
@@ -238,19 +237,6 @@ protected:
     {
         m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
     }
-
-    // Captures the error lines logged while it lives.
-    struct LogCapture
-    {
-        LogCapture() { Log::setSink(&LogCapture::sink, this); }
-        ~LogCapture() { Log::setSink(nullptr, nullptr); }
-        static void sink(LogLevel level, const char* line, void* user)
-        {
-            if (level == LogLevel::Error)
-                static_cast<LogCapture*>(user)->m_lines.push_back(line);
-        }
-        std::vector<std::string> m_lines;
-    };
 
     u8 m_group = GFXAdapter_shaderManager::InvalidKey;
     RenderPassContext m_pass;

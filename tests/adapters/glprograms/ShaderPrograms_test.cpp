@@ -3,6 +3,7 @@
 
 #include "GLCallCounter.h"
 #include "GLProgramsFixture.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 
@@ -91,11 +92,11 @@ TEST_F(ShaderProgramsTest, CompilesTheTextUpToItsFirstNulAndRefusesFailures)
     m_adapter->releaseBinShader(a, false);
     m_adapter->releaseBinShader(b, false);
 
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     const std::string broken = "#version 100\nvoid main() { gl_Position = undefinedThing; }";
     EXPECT_EQ(m_adapter->loadBinVShader(reinterpret_cast<const u8*>(broken.data()), broken.size()), nullptr);
     EXPECT_EQ(m_adapter->loadBinPShader(reinterpret_cast<const u8*>(broken.data()), broken.size()), nullptr);
-    EXPECT_EQ(log.m_lines.size(), 2u);
+    EXPECT_EQ(log.errors, 2);
 
     // A failed compile with an empty log is a failure too, and the shader goes.
     const GLFunctions saved = gGL;
@@ -109,7 +110,7 @@ TEST_F(ShaderProgramsTest, CompilesTheTextUpToItsFirstNulAndRefusesFailures)
 
 TEST_F(ShaderProgramsTest, BindingsAndAttributesComeFromTheNames)
 {
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     Program* p = program(T::VS_Bindings, T::PS_Texture);
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->m_program, 0u);
@@ -139,7 +140,7 @@ TEST_F(ShaderProgramsTest, BindingsAndAttributesComeFromTheNames)
     // Samplers: unit 3 kept, unit 17 dropped.
     ASSERT_EQ(p->m_samplerBindings.size(), 1u);
     EXPECT_EQ(p->m_samplerBindings[0].m_unit, 3u);
-    EXPECT_EQ(log.m_lines.size(), 2u);
+    EXPECT_EQ(log.errors, 2);
 
     EXPECT_NE(p->m_attributeLocations[Program::Attribute_Position], -1);
     EXPECT_NE(p->m_attributeLocations[Program::Attribute_Color], -1);
@@ -154,14 +155,14 @@ TEST_F(ShaderProgramsTest, BindingsAndAttributesComeFromTheNames)
 
 TEST_F(ShaderProgramsTest, AFailedLinkIsCachedWithoutAProgram)
 {
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     Program* p = program(T::VS_BadLink, T::PS_Plain);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_program, 0u);
     EXPECT_TRUE(p->m_vertexBindings.empty());
     EXPECT_EQ(p->m_attributeLocations[Program::Attribute_Position], -1);
     EXPECT_EQ(program(T::VS_BadLink, T::PS_Plain), p);
-    EXPECT_EQ(log.m_lines.size(), 1u);
+    EXPECT_EQ(log.errors, 1);
 }
 
 // A vertex side whose uniforms take more vectors than the context offers is
@@ -175,16 +176,17 @@ TEST_F(ShaderProgramsTest, AVertexSideOverTheUniformVectorsIsRefused)
     for (const u32 vectors : {13u, 12u})
     {
         SCOPED_TRACE(vectors);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         Program limited(fits->m_vertexShader, fits->m_pixelShader, vectors);
         const bool refused = vectors < 13;
         EXPECT_EQ(limited.m_program == 0, refused);
         EXPECT_EQ(limited.m_vertexBindings.empty(), refused);
         const size_t expectedErrors = refused ? 3u : 2u; // the two dropped uniforms, then the refusal
-        ASSERT_EQ(log.m_lines.size(), expectedErrors);
+        ASSERT_EQ(log.lineList(LogLevel::Error).size(), expectedErrors);
         if (refused)
         {
-            EXPECT_NE(log.m_lines.back().find("13 vertex uniform vectors"), std::string::npos) << log.m_lines.back();
+            EXPECT_NE(log.last(LogLevel::Error).find("13 vertex uniform vectors"), std::string::npos)
+                << log.last(LogLevel::Error);
         }
     }
 }
@@ -220,7 +222,7 @@ TEST_F(ShaderProgramsTest, AGroupWithMoreThan56DefinesIsRefused)
         fxb.vertexCode(entryKey(0), T::TestVertexSources[T::VS_Plain]);
         const std::string bytes = fxb.bytes({"a"}, {}, defines);
         ZOR_shader group(String8("defines.fx"));
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(group.loadFxbFromMemory(reinterpret_cast<const u8*>(bytes.data()), bytes.size()), count <= 56);
         EXPECT_EQ(group.getVertexShaderBinary(0, 0) != nullptr, count <= 56);
     }

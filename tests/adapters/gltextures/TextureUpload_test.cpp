@@ -1,9 +1,9 @@
 // What the upload does with each pixel format (GL formats, levels and their
 // source bytes, the top-level drop) and the per-unit texture state that draw
 // calls record.
+#include "LogLineCapture.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLTextureFormat.h"
 #include "adapters/GFXAdapter_OpenGLES2/TextureUnitStates.h"
-#include "core/log/Log.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -13,17 +13,6 @@ using namespace ZOR;
 
 namespace
 {
-struct ErrorCount
-{
-    int errors = 0;
-    ErrorCount() { Log::setSink(&ErrorCount::sink, this); }
-    ~ErrorCount() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char*, void* user)
-    {
-        static_cast<ErrorCount*>(user)->errors += level == LogLevel::Error;
-    }
-};
-
 BasePlatformTexture* fakeTexture(uintptr_t n)
 {
     return reinterpret_cast<BasePlatformTexture*>(n * 16);
@@ -161,7 +150,7 @@ TEST(TextureUnitStates, SettersMapToGLValuesAndMarkTheirUnit)
     EXPECT_EQ(units.getDirtyMask(), dirty);
 
     // A unit past the last is refused: no state and no dirty bit changes.
-    ErrorCount log;
+    ZOR::Test::LogLineCapture log;
     units.setTextureBind(16, fakeTexture(3), true);
     units.setTextureAdressingMode(40, 1, 1);
     units.setSamplerState(0xFFFFFFFF, 0, 1);

@@ -1,3 +1,4 @@
+#include "LogLineCapture.h"
 #include "WavTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST(WavCleaner, EveryFailureToWriteTheCopyIsReported)
         SCOPED_TRACE(c.what);
         if (c.destination == "/dev/full" && !std::filesystem::exists(c.destination))
             continue;
-        ZOR::Test::LogLines log;
+        ZOR::Test::LogLineCapture log;
         WavCleaner cleaner;
         bool done = true;
         if (c.sizeLimit != 0)
@@ -160,7 +161,7 @@ TEST(WavCleaner, EveryFailureToWriteTheCopyIsReported)
             done = cleaner.run(c.destination.c_str(), c.source.c_str());
         }
         EXPECT_FALSE(done);
-        EXPECT_FALSE(log.m_lines.empty());
+        EXPECT_FALSE(log.lineList().empty());
     }
 
     // The same copies without a limit succeed.

@@ -1,3 +1,4 @@
+#include "LogLineCapture.h"
 #include "WavTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST(WavFile, HeadersWithoutAReadableSampleLayoutAreRefused)
     for (const auto& [path, audioInputRefuses] : cases)
     {
         SCOPED_TRACE(path);
-        ZOR::Test::LogLines log;
+        ZOR::Test::LogLineCapture log;
         WavReader reader;
         EXPECT_FALSE(reader.open(path.c_str()));
         EXPECT_FALSE(reader.isOpen());
@@ -117,7 +118,7 @@ TEST(WavFile, HeadersWithoutAReadableSampleLayoutAreRefused)
         EXPECT_EQ(input.open(path.c_str()), !audioInputRefuses);
         if (path.find("absent") == std::string::npos)
         {
-            EXPECT_FALSE(log.m_lines.empty());
+            EXPECT_FALSE(log.lineList().empty());
         }
     }
 }
@@ -156,11 +157,11 @@ TEST(WavFile, RatesAndChannelCountsBeyondTheBoundsAreRefused)
             ASSERT_TRUE(writer.writeData(frame.data(), format.blockAlign));
             ASSERT_TRUE(writer.close());
         }
-        ZOR::Test::LogLines log;
+        ZOR::Test::LogLineCapture log;
         WavReader reader;
         EXPECT_EQ(reader.open(path.c_str()), c.opens);
         EXPECT_EQ(reader.isOpen(), c.opens);
-        EXPECT_EQ(log.m_lines.empty(), c.opens);
+        EXPECT_EQ(log.lineList().empty(), c.opens);
     }
 }
 

@@ -3,12 +3,9 @@
 #include "../../core/file/FileTestSupport.h"
 #include "TestData.h"
 
-#include "core/log/Log.h"
-
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace ZOR::Test
 {
@@ -26,16 +23,4 @@ inline std::string readBytes(const std::string& path)
     bytes << in.rdbuf();
     return bytes.str();
 }
-
-// Keeps the lines the engine logs while it exists.
-class LogLines
-{
-public:
-    LogLines() { Log::setSink(&LogLines::keep, this); }
-    ~LogLines() { Log::setSink(nullptr, nullptr); }
-    std::vector<std::string> m_lines;
-
-private:
-    static void keep(LogLevel, const char* line, void* user) { static_cast<LogLines*>(user)->m_lines.push_back(line); }
-};
 } // namespace ZOR::Test

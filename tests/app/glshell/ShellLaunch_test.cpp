@@ -3,13 +3,13 @@
 
 #include "AppHooksScope.h"
 #include "GLTestFixture.h"
+#include "LogLineCapture.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/EAGLView.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
 #include "common/ios/AppleNotification.h"
-#include "core/log/Log.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
 #include "platform/shell/ShellProcess.h"
@@ -27,39 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <vector>
 
 using namespace ZOR;
 
 namespace
 {
-struct LogCapture
-{
-    std::mutex lock;
-    std::vector<std::string> lines;
-
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-
-    static void sink(LogLevel, const char* line, void* user)
-    {
-        LogCapture& self = *static_cast<LogCapture*>(user);
-        std::lock_guard<std::mutex> guard(self.lock);
-        self.lines.push_back(line);
-    }
-
-    u32 count(const std::string& text)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        u32 n = 0;
-        for (const std::string& line : lines)
-            n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-};
-
 struct AfterRun
 {
     bool called = false;
@@ -177,7 +150,7 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
     options.launchOptions = &launchOptions;
     MobileSDKAPI::Notifications::AppleNotification_Reset();
     LocalNotifications::setApplicationBadgeNumber(7);
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     AfterRun after;
     NotificationCenter::reset();
     InstallTracker::reset();
@@ -228,7 +201,7 @@ TEST_F(ShellLaunch, LaunchesRunsThreeFramesAndTerminates)
 
 TEST_F(ShellLaunch, LifeCycleStopsAndResumesFrames)
 {
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     AfterRun after;
     // Twenty refreshes in the background would give ten frames if frames ran.
     EXPECT_EQ(runScript("frames 2\n"
@@ -267,7 +240,7 @@ TEST_F(ShellLaunch, LayoutRebuildsTheFrameBufferAndLowTierKeepsRGBA8)
     ShellPlatform::copyText(options.model, ShellOptions::kTextCapacity, "iPhone3,1");
     options.boundsWidth = 480.0f;
     options.boundsHeight = 320.0f;
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     AfterRun after;
     EXPECT_EQ(runScript("frames 1\nlayout\nframes 1\n", after), 0);
     // The layout's own frame and the next one.

@@ -2,10 +2,11 @@
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "common/ios/AppleNotification.h"
-#include "core/log/Log.h"
 #include "platform/system/LocalNotifications.h"
 #include "platform/system/NotificationCenter.h"
 #include "platform/system/PlatformException.h"
+
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 #include <json.h>
@@ -15,19 +16,6 @@
 #include <vector>
 
 using namespace ZOR;
-
-namespace
-{
-struct LogCapture
-{
-    std::vector<std::string> lines;
-
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-
-    static void sink(LogLevel, const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }
-};
-} // namespace
 
 TEST(ShellEngine, HomeDirectoryIsCutAt1023Bytes)
 {
@@ -46,15 +34,15 @@ TEST(ShellEngine, HomeDirectoryIsCutAt1023Bytes)
 
 TEST(ShellEngine, OnlyThePlatformExceptionIsCaughtAndLogged)
 {
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_TRUE(MXL_IOSEngine::runGuarded("INIT", [] {}));
     EXPECT_FALSE(MXL_IOSEngine::runGuarded("UPDATE", [] { throw PlatformException(); }));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], std::string("\n[EXCEPTION][MXL][UPDATE]: ") + PlatformException().what() + "\n");
+    ASSERT_EQ(log.lineList().size(), 1u);
+    EXPECT_EQ(log.lineList()[0], std::string("\n[EXCEPTION][MXL][UPDATE]: ") + PlatformException().what() + "\n");
     // Another kind of exception is not the shell's to swallow.
     EXPECT_THROW(MXL_IOSEngine::runGuarded("INIT", [] { throw std::runtime_error("not the platform's"); }),
                  std::runtime_error);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lineList().size(), 1u);
 }
 
 TEST(ShellDelegate, SoundEngineWakeUpResultsAreNamed)
@@ -71,36 +59,36 @@ TEST(ShellDelegate, SoundEngineWakeUpResultsAreNamed)
     };
     for (const auto& row : rows)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         AppDelegate::logWakeUpResult(row.result);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], row.line);
+        ASSERT_EQ(log.lineList().size(), 1u);
+        EXPECT_EQ(log.lineList()[0], row.line);
     }
 }
 
 TEST(ShellDelegate, RemoteControlEventsAreOnlyLogged)
 {
     AppDelegate delegate;
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     delegate.remoteControlReceived(2, 103);
     delegate.remoteControlReceived(2, 104);
     delegate.remoteControlReceived(2, 105);
     delegate.remoteControlReceived(2, 100);
     delegate.remoteControlReceived(1, 103); // not a remote-control event
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Received: UIEventSubtypeRemoteControlTogglePlayPause\n",
-                                                   "Received: UIEventSubtypeRemoteControlNextTrack\n",
-                                                   "Received: UIEventSubtypeRemoteControlPreviousTrack\n",
-                                                   "Received: Some remove control events\n"}));
+    EXPECT_EQ(log.lineList(), (std::vector<std::string>{"Received: UIEventSubtypeRemoteControlTogglePlayPause\n",
+                                                        "Received: UIEventSubtypeRemoteControlNextTrack\n",
+                                                        "Received: UIEventSubtypeRemoteControlPreviousTrack\n",
+                                                        "Received: Some remove control events\n"}));
 }
 
 TEST(ShellDelegate, PushRegistrationNeverLogsTheToken)
 {
     AppDelegate delegate;
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     const u8 token[] = {'S', 'E', 'C', 'R', 'E', 'T', 0xAB, 0xCD};
     delegate.didRegisterForRemoteNotifications(token, sizeof(token));
     bool found = false;
-    for (const std::string& line : log.lines)
+    for (const std::string& line : log.lineList())
     {
         if (line.rfind("didRegisterForRemoteNotificationsWithDeviceToken called with token:", 0) == 0)
             found = true;

@@ -1,7 +1,7 @@
 #include "ArchiveBytes.h"
+#include "LogLineCapture.h"
 #include "core/archive/ArchiveLinker.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +14,6 @@ using namespace ZOR;
 
 namespace
 {
-
-// Collects the error lines logged while it is alive.
-class LogCapture
-{
-public:
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    std::vector<std::string> errors;
-
-private:
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<LogCapture*>(user)->errors.push_back(line);
-    }
-};
 
 // Makes archive buffer allocations fail while it is alive and records the
 // sizes asked for.
@@ -236,9 +220,9 @@ TEST(ArchiveMemory, ReserveKeepsDataAndRefusesLessThanTheLength)
     EXPECT_EQ(bytesOf(archive), (std::vector<u8>{0xCA, 0xFE, 0xBA, 0xBE}));
 
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(archive.reserve(2));
-        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors, 1);
     }
     EXPECT_TRUE(archive.hasFailed());
     EXPECT_EQ(archive.getCapacity(), 100);
@@ -426,7 +410,7 @@ TEST(ArchiveMemory, TruncatedReadsFailWithZeros)
         SCOPED_TRACE(c.name);
         // The data sits in its own exact-size block so ASan sees any over-read.
         ArchiveMemory archive(c.data.empty() ? nullptr : c.data.data(), static_cast<i32>(c.data.size()));
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         c.read(archive);
         EXPECT_TRUE(archive.hasFailed());
         EXPECT_FALSE(archive.isValid());
@@ -435,7 +419,7 @@ TEST(ArchiveMemory, TruncatedReadsFailWithZeros)
         u8 more = 5;
         archive.serialize(more);
         EXPECT_EQ(more, 0);
-        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors, 1);
     }
 }
 
@@ -464,11 +448,11 @@ TEST(ArchiveMemory, PositionOutsideTheDataIsRefused)
 {
     const u8 bytes[] = {1, 2, 3, 4};
     ArchiveMemory archive(bytes, 4);
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     archive.setPosition(9);
     EXPECT_EQ(archive.getPosition(), 4);
     EXPECT_TRUE(archive.hasFailed());
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors, 1);
 }
 
 TEST(ArchiveMemory, NestedArchiveLongerThanWhatIsLeftIsRefused)
@@ -482,14 +466,14 @@ TEST(ArchiveMemory, NestedArchiveLongerThanWhatIsLeftIsRefused)
 
     ArchiveAllocationFailure watch;
     watch.failArchives = false;
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     inner.serialize(outer);
     EXPECT_TRUE(outer.hasFailed());
     EXPECT_TRUE(inner.hasFailed());
     EXPECT_EQ(inner.getLength(), 0);
     EXPECT_EQ(inner.getData(), nullptr);
     EXPECT_TRUE(watch.archiveRequests.empty());
-    EXPECT_EQ(log.errors.size(), 2u); // one per failing archive
+    EXPECT_EQ(log.errors, 2); // one per failing archive
 }
 
 TEST(ArchiveMemory, NestedArchiveFromAFailedOuterIsEmpty)
@@ -508,7 +492,7 @@ TEST(ArchiveMemory, AllocationFailureIsReportedWithoutCrashing)
     ArchiveMemory archive;
     {
         ArchiveAllocationFailure failure;
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         u32 value = 0x01020304;
         archive.serialize(value);
         archive.serialize(value);
@@ -516,7 +500,7 @@ TEST(ArchiveMemory, AllocationFailureIsReportedWithoutCrashing)
         EXPECT_EQ(archive.getData(), nullptr);
         EXPECT_EQ(archive.getLength(), 0);
         EXPECT_EQ(archive.getCapacity(), 0);
-        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors, 1);
     }
 
     // Growth failing keeps what was written and stops further writes.

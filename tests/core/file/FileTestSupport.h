@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/log/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 // A temporary folder under the system temp dir, removed at the end. Its name
 // is lower case, as every engine path is made lower case.
@@ -50,30 +47,3 @@ inline bool fileExists(const std::string& path)
 {
     return std::filesystem::exists(path);
 }
-
-// Collects the log lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture() { ZOR::Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { ZOR::Log::setSink(nullptr, nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return m_lines; }
-    bool contains(const std::string& part) const
-    {
-        for (const std::string& line : m_lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    void clear() { m_lines.clear(); }
-
-private:
-    static void sink(ZOR::LogLevel, const char* line, void* user)
-    {
-        static_cast<LogCapture*>(user)->m_lines.push_back(line);
-    }
-    std::vector<std::string> m_lines;
-};

@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "LogLineCapture.h"
 #include "PackageResources.h"
 
 #include "core/file/DeviceFolders.h"
@@ -115,7 +116,7 @@ TEST_F(HwFileTest, PackageCopyWinsForReadingAndCannotBeWritten)
     EXPECT_EQ(readAll(file), "package");
     EXPECT_TRUE(file.close());
 
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_FALSE(file.open(Path("data/config.ini"), File::Mode_Write, 0));
     EXPECT_EQ(file.getHandle(), nullptr);
     EXPECT_TRUE(log.contains("package resource"));
@@ -221,7 +222,7 @@ TEST_F(HwFileTest, WritesAndDeletesStayInsideDocuments)
     };
     for (const std::string& name : names)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         hwFile file;
         EXPECT_FALSE(file.open(name.c_str(), File::Mode_Write, 0)) << name;
         EXPECT_EQ(file.getHandle(), nullptr) << name;
@@ -386,7 +387,7 @@ TEST_F(HwFileTest, InjectedFailuresAreReportedAsFailures)
         stdio.read = &injected::shortRead;
         hwFile::setStdio(&stdio);
         ASSERT_TRUE(file.open("data.bin", File::Mode_Read, 0));
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(file.read(buffer, 5));
         EXPECT_TRUE(log.contains("read 2 of 5 bytes"));
         u32 got = 0;
@@ -400,7 +401,7 @@ TEST_F(HwFileTest, InjectedFailuresAreReportedAsFailures)
         stdio.write = &injected::shortWrite;
         hwFile::setStdio(&stdio);
         ASSERT_TRUE(file.open("out.bin", File::Mode_Write, 0));
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         u32 put = 0;
         EXPECT_FALSE(file.write("abcdef", 6, &put));
         EXPECT_EQ(put, 3u);
@@ -412,7 +413,7 @@ TEST_F(HwFileTest, InjectedFailuresAreReportedAsFailures)
         hwFile::Stdio stdio = normal;
         stdio.open = &injected::failOpen;
         hwFile::setStdio(&stdio);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(file.open("data.bin", File::Mode_Read, 0));
         EXPECT_FALSE(file.open("out.bin", File::Mode_Write, 0));
         EXPECT_TRUE(log.contains("cannot open"));
@@ -426,7 +427,7 @@ TEST_F(HwFileTest, InjectedFailuresAreReportedAsFailures)
         hwFile::Stdio stdio = normal;
         stdio.seek = &injected::failSeek;
         hwFile::setStdio(&stdio);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(file.getLength(), 0u);
         EXPECT_TRUE(log.contains("cannot measure"));
         EXPECT_EQ(file.seek(4, 0), 0u);
@@ -440,7 +441,7 @@ TEST_F(HwFileTest, InjectedFailuresAreReportedAsFailures)
         stdio.unlink = &injected::failUnlink;
         hwFile::setStdio(&stdio);
         ASSERT_TRUE(file.open("data.bin", File::Mode_Read, 0));
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(file.close());
         EXPECT_EQ(file.getHandle(), nullptr);
         EXPECT_FALSE(hwFile::deleteFile(Path("data.bin")));

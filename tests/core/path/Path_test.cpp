@@ -1,8 +1,8 @@
 #include "ArchiveBytes.h"
+#include "LogLineCapture.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/container/map.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 
@@ -38,19 +38,6 @@ void appendPathText(std::vector<u8>& out, const char* text)
     appendPathU32(out, length);
     out.insert(out.end(), text, text + length);
 }
-
-// Collects logged error lines.
-struct LogCapture
-{
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<LogCapture*>(user)->errors.push_back(line);
-    }
-    std::vector<std::string> errors;
-};
 
 struct NormaliseCase
 {
@@ -344,7 +331,7 @@ TEST(Path, ReadingRejectsOverLongAndTruncatedData)
     for (const BadCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         ArchiveMemory archive(c.bytes.data(), static_cast<i32>(c.bytes.size()));
         Path path("was/here.txt");
         EXPECT_FALSE(path.serialize(archive));
@@ -352,7 +339,7 @@ TEST(Path, ReadingRejectsOverLongAndTruncatedData)
         EXPECT_TRUE(path.isEmpty());
         EXPECT_EQ(path.getStringID().getId(), StringID::InvalidId);
         EXPECT_EQ(path.getFlags(), 0u);
-        EXPECT_FALSE(log.errors.empty());
+        EXPECT_GT(log.errors, 0);
     }
 }
 

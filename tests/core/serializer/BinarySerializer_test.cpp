@@ -1,8 +1,8 @@
 #include "ArchiveBytes.h"
+#include "LogLineCapture.h"
 #include "SerializerTestObjects.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 
 #include <gtest/gtest.h>
@@ -38,24 +38,6 @@ bool readObject(const Bytes& bytes, T& object, u32 flags)
     object.Serialize(&serializer, flags);
     return !serializer.hasFailed();
 }
-
-// Counts error lines while alive.
-struct ErrorCapture
-{
-    ErrorCapture() { Log::setSink(&sink, this); }
-    ~ErrorCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-        {
-            auto* self = static_cast<ErrorCapture*>(user);
-            ++self->errors;
-            self->last = line;
-        }
-    }
-    int errors = 0;
-    std::string last;
-};
 
 // The class of the worked example: a bool, a string, a vector of Vec2d, an
 // enumeration and a polymorphic member.
@@ -440,7 +422,7 @@ TEST(BinarySerializer, CountOnePastTheBytesLeftIsRefused)
             const Bytes bytes = concat({u32be(1), u32be(count), c.element, c.element, c.element});
             ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
             CSerializerObjectBinary serializer(&archive, false);
-            ErrorCapture log;
+            ZOR::Test::LogLineCapture log;
             c.read(serializer);
             const bool fits = count == 3;
             EXPECT_EQ(serializer.hasFailed(), !fits);
@@ -451,7 +433,7 @@ TEST(BinarySerializer, CountOnePastTheBytesLeftIsRefused)
             else
             {
                 EXPECT_EQ(log.errors, 1);
-                EXPECT_NE(log.last.find(c.refused), std::string::npos) << log.last;
+                EXPECT_NE(log.last(LogLevel::Error).find(c.refused), std::string::npos) << log.last(LogLevel::Error);
             }
         }
     }
@@ -581,7 +563,7 @@ TEST(BinarySerializer, UnknownClassIdLeavesTheMemberAndFails)
     source.m_values.push_back(3);
     const Bytes bytes = writeObject(source, ESerialize_Data_Save);
 
-    ErrorCapture errors;
+    ZOR::Test::LogLineCapture errors;
     Holder read;
     TestCircle* held = new TestCircle();
     held->m_radius = 9.0f;
@@ -592,8 +574,8 @@ TEST(BinarySerializer, UnknownClassIdLeavesTheMemberAndFails)
     EXPECT_EQ(held->m_radius, 9.0f);
     EXPECT_EQ(read.m_shapes.size(), 0u);
     EXPECT_EQ(errors.errors, 1);
-    EXPECT_NE(errors.last.find("unknown class id"), std::string::npos);
-    EXPECT_NE(errors.last.find("carry no length"), std::string::npos) << errors.last;
+    EXPECT_NE(errors.last(LogLevel::Error).find("unknown class id"), std::string::npos);
+    EXPECT_NE(errors.last(LogLevel::Error).find("carry no length"), std::string::npos) << errors.last(LogLevel::Error);
 
     // The same in a vector: an element of an unknown class cannot be dropped
     // and the list read on, since nothing tells where its bytes end. The
@@ -605,7 +587,8 @@ TEST(BinarySerializer, UnknownClassIdLeavesTheMemberAndFails)
     Holder vectorRead;
     EXPECT_FALSE(readObject(writeObject(vectorSource, ESerialize_Data_Save), vectorRead, ESerialize_Data_Load));
     EXPECT_EQ(vectorRead.m_shapes.size(), 1u);
-    EXPECT_NE(errors.last.find("nothing after it can be read"), std::string::npos) << errors.last;
+    EXPECT_NE(errors.last(LogLevel::Error).find("nothing after it can be read"), std::string::npos)
+        << errors.last(LogLevel::Error);
 }
 
 TEST(BinarySerializer, ClassOfAnotherKindIsRefused)
@@ -620,7 +603,7 @@ TEST(BinarySerializer, ClassOfAnotherKindIsRefused)
     u32 count = 0;
     EXPECT_TRUE(serializer.ReadArrayCount("values", count));
     TestShape* shape = nullptr;
-    ErrorCapture errors;
+    ZOR::Test::LogLineCapture errors;
     serializer.SerializeObject("shape", shape, &mixed, 0x40);
     EXPECT_EQ(shape, nullptr);
     EXPECT_TRUE(serializer.hasFailed());
@@ -635,12 +618,12 @@ TEST(BinarySerializer, FailureReasonIsLoggedAsText)
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
     CSerializerObjectBinary serializer(&archive, false);
     TestShape* shape = nullptr;
-    ErrorCapture errors;
+    ZOR::Test::LogLineCapture errors;
     serializer.SerializeObject("shape", shape, &oddlyNamed, 0x40);
     EXPECT_TRUE(serializer.hasFailed());
     EXPECT_EQ(shape, nullptr);
     EXPECT_EQ(errors.errors, 1);
-    EXPECT_NE(errors.last.find("\"shapes%s%n%s\""), std::string::npos) << errors.last;
+    EXPECT_NE(errors.last(LogLevel::Error).find("\"shapes%s%n%s\""), std::string::npos) << errors.last(LogLevel::Error);
 }
 
 TEST(BinarySerializer, DefaultFactoryServesMembersWithoutFactory)

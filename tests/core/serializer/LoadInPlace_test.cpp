@@ -1,8 +1,8 @@
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 #include "SerializerTestObjects.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
 
@@ -34,18 +34,6 @@ void SmallRoot::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("first", m_first, flags);
     serializer->Serialize("second", m_second, flags);
 }
-
-struct ErrorCount
-{
-    ErrorCount() { Log::setSink(&sink, this); }
-    ~ErrorCount() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<ErrorCount*>(user)->errors;
-    }
-    int errors = 0;
-};
 
 // The counting pass: the stream and the counted total.
 std::vector<u8> countPass(SmallRoot& root, u32& total)
@@ -213,7 +201,7 @@ TEST(LoadInPlace, CursorMustStayWithinTheCountedTotal)
         std::vector<u8> smaller = bytes;
         const u32 shrunk = total - 8;
         patchU32BE(smaller, 4, shrunk);
-        ErrorCount errors;
+        ZOR::Test::LogLineCapture errors;
         Loaded loaded;
         loadPass(smaller, loaded);
         EXPECT_TRUE(loaded.failed);
@@ -227,7 +215,7 @@ TEST(LoadInPlace, CursorMustStayWithinTheCountedTotal)
     {
         std::vector<u8> larger = bytes;
         larger[7] = static_cast<u8>(larger[7] + 16);
-        ErrorCount errors;
+        ZOR::Test::LogLineCapture errors;
         Loaded loaded;
         loadPass(larger, loaded);
         EXPECT_FALSE(loaded.failed);
@@ -241,7 +229,7 @@ TEST(LoadInPlace, CursorMustStayWithinTheCountedTotal)
         std::vector<u8> tiny = bytes;
         tiny[4] = tiny[5] = tiny[6] = 0;
         tiny[7] = 4;
-        ErrorCount errors;
+        ZOR::Test::LogLineCapture errors;
         Loaded loaded;
         loadPass(tiny, loaded);
         EXPECT_EQ(loaded.root, nullptr);
@@ -257,7 +245,7 @@ TEST(LoadInPlace, TruncatedStreamsFailCleanly)
     root.m_second.push_back(Vec2d(3, 4));
     u32 total = 0;
     const std::vector<u8> bytes = countPass(root, total);
-    ErrorCount errors;
+    ZOR::Test::LogLineCapture errors;
     for (size_t cut = 0; cut < bytes.size(); ++cut)
     {
         Loaded loaded;
@@ -340,7 +328,7 @@ TEST(LoadInPlace, GivenBlockIsUsedWithinItsCapacity)
     {
         std::memset(block, 0xEE, sizeof(block));
         ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-        ErrorCount errors;
+        ZOR::Test::LogLineCapture errors;
         CSerializerLoadInPlace loader;
         loader.Init(&archive, false, block, c.capacity);
         SmallRoot* read = loader.allocRoot<SmallRoot>();

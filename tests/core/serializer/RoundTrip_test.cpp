@@ -1,9 +1,9 @@
 #include "ArchiveBytes.h"
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 #include "SerializerTestObjects.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -27,18 +27,6 @@ Bytes writeRoot(TestRoot& root, u32 flags)
     EXPECT_FALSE(serializer.hasFailed());
     return bytesOf(archive);
 }
-
-struct SilentLog
-{
-    SilentLog() { Log::setSink(&sink, this); }
-    ~SilentLog() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<SilentLog*>(user)->errors;
-    }
-    int errors = 0;
-};
 
 std::string pathText(const Path& path)
 {
@@ -167,7 +155,7 @@ TEST(SerializerRoundTrip, EveryTruncationFailsCleanly)
     TestRoot source;
     fillRoot(source);
     const Bytes full = writeRoot(source, ESerialize_Data_Save);
-    SilentLog log;
+    ZOR::Test::LogLineCapture log;
     for (size_t cut = 0; cut < full.size(); ++cut)
     {
         // The prefix lives in a block of exactly its size.
@@ -188,7 +176,7 @@ TEST(SerializerRoundTrip, CorruptStreamsFailCleanly)
     TestRoot source;
     fillRoot(source);
     const Bytes full = writeRoot(source, ESerialize_Data_Save);
-    SilentLog log;
+    ZOR::Test::LogLineCapture log(ZOR::Test::LogLineCapture::Keep::CountsOnly);
     u64 largest = 0;
     static u64* s_largest = nullptr;
     s_largest = &largest;
@@ -280,7 +268,7 @@ TEST(SerializerRoundTrip, NestingIsBoundedWhenReading)
         const Bytes bytes = chainStream(200000);
         ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
         CSerializerObjectBinary serializer(&archive, false);
-        SilentLog log;
+        ZOR::Test::LogLineCapture log;
         Chain root;
         root.Serialize(&serializer, ESerialize_Data_Load);
         EXPECT_TRUE(serializer.hasFailed());
@@ -321,7 +309,7 @@ TEST(SerializerRoundTrip, CountOfEmptyStructuresIsBoundedByTheirEncoding)
     u32 count = 1000;
     EXPECT_TRUE(writer.WriteArrayCount("points", count));
     writer.rewindForReading();
-    SilentLog log;
+    ZOR::Test::LogLineCapture log;
     writer.Serialize("points", read, ESerialize_Data_Load);
     EXPECT_TRUE(writer.hasFailed());
     EXPECT_EQ(read.size(), 0u);

@@ -1,4 +1,5 @@
 #include "ArchiveBytes.h"
+#include "LogLineCapture.h"
 #include "StringTestSupport.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -12,7 +13,7 @@
 #include <vector>
 
 using namespace ZOR;
-using ZOR::test::LogCapture;
+using ZOR::Test::LogLineCapture;
 using ZOR::test::StringPools;
 
 namespace
@@ -117,7 +118,7 @@ TEST_F(StringPools, CorruptArchiveFormsFailWithoutOverreadOrHugeAllocation)
         // A copy that ends exactly at the data, so an over-read is caught.
         ArchiveMemory in(c.bytes.empty() ? nullptr : c.bytes.data(), static_cast<i32>(c.bytes.size()));
         String8 s("previous text");
-        LogCapture log;
+        LogLineCapture log;
         LargestAllocation::largest = 0;
         Memory::m_mallocCategoryFunction = &LargestAllocation::mallocCategory;
         Memory::m_mallocFunction = &LargestAllocation::malloc;
@@ -129,7 +130,7 @@ TEST_F(StringPools, CorruptArchiveFormsFailWithoutOverreadOrHugeAllocation)
         EXPECT_TRUE(in.hasFailed()) << c.what;
         EXPECT_EQ(s.getLen(), 0u) << c.what;
         EXPECT_STREQ(s.cStr(), "") << c.what;
-        EXPECT_FALSE(log.lines().empty()) << c.what;
+        EXPECT_FALSE(log.lineList(LogLevel::Error).empty()) << c.what;
         EXPECT_LT(LargestAllocation::largest, 1024u) << c.what;
     }
 }
@@ -145,9 +146,9 @@ TEST_F(StringPools, LengthIsCheckedAgainstTheBytesLeftNotTheBuffer)
     EXPECT_TRUE(s == "abcdef");
 
     ArchiveMemory shortIn(fixture.data(), 9);
-    LogCapture log;
+    LogLineCapture log;
     String8 t;
     EXPECT_FALSE(t.serialize(shortIn));
-    EXPECT_TRUE(log.contains("String8"));
+    EXPECT_TRUE(log.contains("String8", LogLevel::Error));
 }
 } // namespace

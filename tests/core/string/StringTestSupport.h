@@ -1,13 +1,9 @@
 #pragma once
 
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace ZOR::test
 {
@@ -26,30 +22,5 @@ protected:
         String8::deleteThreadsData();
         ThreadInfo::unregisterThreadEngineIndex();
     }
-};
-
-// Collects the log lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-
-    const std::vector<std::string>& lines() const { return m_lines; }
-    bool contains(const char* text) const
-    {
-        for (const std::string& line : m_lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<LogCapture*>(user)->m_lines.emplace_back(line);
-    }
-    std::vector<std::string> m_lines;
 };
 } // namespace ZOR::test

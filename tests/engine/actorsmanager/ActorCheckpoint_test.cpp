@@ -1,5 +1,5 @@
 #include "EngineObjects.h"
-#include "ErrorLogCapture.h"
+#include "LogLineCapture.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
@@ -89,7 +89,7 @@ protected:
 
     std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
-    std::optional<ZOR::Test::ErrorLogCapture> m_errorLog;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
 };
 
 TEST_F(ActorCheckpointTest, SaveTwiceReusesTheArchiveAndRestoresTheSecondState)

@@ -1,4 +1,4 @@
-#include "ErrorLogCapture.h"
+#include "LogLineCapture.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<IdServer> m_idServer;
     std::unique_ptr<ActorsManager> m_manager;
     std::vector<std::string> m_errors;
-    std::optional<ZOR::Test::ErrorLogCapture> m_errorLog;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
 };
 
 TEST_F(ActorsManagerTest, OnlyLevelDataActorsAreRegisteredAndEachOnce)

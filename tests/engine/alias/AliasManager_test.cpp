@@ -1,4 +1,5 @@
 #include "../../core/file/FileTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -156,10 +157,10 @@ TEST_F(AliasTest, MissingOrDamagedFilesLeaveTheTableEmpty)
     {
         writeAliasFile(c.bytes);
         table.setSlot(String8("stale"), aliasSlot());
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(table.load(Path("enginedata/common.alias8"))) << c.name;
         EXPECT_EQ(table.size(), 0u) << c.name;
-        EXPECT_FALSE(log.lines().empty()) << c.name;
+        EXPECT_FALSE(log.lineList().empty()) << c.name;
     }
 
     writeAliasFile(whole);
@@ -192,12 +193,12 @@ TEST_F(AliasTest, EntryCountOnePastTheBytesLeftIsRefused)
         file.u32be(c.version).u32be(c.count).entry("a", "", "", "", c.version != 0 ? &kSeven : nullptr);
         writeAliasFile(file.bytes());
         aliasContainer table;
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(table.load(Path("enginedata/common.alias8")), c.refused == nullptr);
         EXPECT_EQ(table.size(), c.refused == nullptr ? 1u : 0u);
         if (c.refused != nullptr)
         {
-            EXPECT_TRUE(log.contains(c.refused)) << (log.lines().empty() ? "" : log.lines().front());
+            EXPECT_TRUE(log.contains(c.refused)) << (log.lineList().empty() ? "" : log.lineList().front());
         }
     }
 }

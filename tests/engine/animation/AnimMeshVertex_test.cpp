@@ -1,15 +1,14 @@
 // The anim-mesh-vertex reader on the files of tests/data/amv, written by
 // make_amv_fixtures.py independently of the engine's writer.
 #include "AnimArchiveTestSupport.h"
+#include "LogLineCapture.h"
 #include "TestData.h"
-#include "core/log/Log.h"
 #include "core/string/StringID.h"
 #include "engine/animation/AnimMeshVertex.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 using namespace ZOR;
 using AnimTest::Bytes;
@@ -21,19 +20,6 @@ Bytes readAmv(const std::string& name)
     std::ifstream in(ZOR::Test::testDataFolder() + "/amv/" + name, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// Collects the log lines of its lifetime.
-struct LogLines
-{
-    LogLines()
-    {
-        Log::setSink([](LogLevel, const char* line, void* user)
-                     { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                     &lines);
-    }
-    ~LogLines() { Log::setSink(nullptr, nullptr); }
-    std::vector<std::string> lines;
-};
 } // namespace
 
 // Every field of the crowd reads as the script wrote it: the name table by
@@ -136,10 +122,10 @@ TEST(AnimMeshVertexFile, BrokenFilesAreRefusedWithOneLine)
         const Bytes bytes = readAmv(c.name);
         ASSERT_FALSE(bytes.empty()) << c.name;
         AnimMeshVertex data;
-        LogLines log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(AnimTest::readBytes(data, bytes)) << c.name;
-        ASSERT_EQ(log.lines.size(), 1u) << c.name;
-        EXPECT_NE(log.lines[0].find(c.cause), std::string::npos) << c.name << " logged: " << log.lines[0];
+        ASSERT_EQ(log.lineList().size(), 1u) << c.name;
+        EXPECT_NE(log.lineList()[0].find(c.cause), std::string::npos) << c.name << " logged: " << log.lineList()[0];
         EXPECT_EQ(data.getAnimCount(), 0u) << c.name;
         EXPECT_EQ(data.m_animIndexByName.size(), 0u) << c.name;
         EXPECT_TRUE(data.m_uvAlternatives.empty() && data.m_animBounds.empty() && data.m_uvs.empty() &&
@@ -148,7 +134,7 @@ TEST(AnimMeshVertexFile, BrokenFilesAreRefusedWithOneLine)
     }
 
     const Bytes whole = readAmv("crowd.asc");
-    LogLines quiet;
+    ZOR::Test::LogLineCapture quiet;
     for (size_t length = 0; length < whole.size(); ++length)
     {
         AnimMeshVertex data;

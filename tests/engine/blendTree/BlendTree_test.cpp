@@ -1,8 +1,8 @@
 #include "BlendTreeTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "../../support/BigEndianBytes.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/blendTree/BlendTreeInstanceImage.h"
@@ -94,18 +94,6 @@ bool readTree(const std::string& data, TestTreeTemplate& treeTemplate)
     return !reader.hasFailed() && archive.getBytesLeft() == 0;
 }
 
-struct ErrorCount
-{
-    ErrorCount() { Log::setSink(&sink, this); }
-    ~ErrorCount() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<ErrorCount*>(user)->errors;
-    }
-    int errors = 0;
-};
-
 TEST(BlendTreeTemplate, ReadsCookedBytesAndLinksTransitionsByName)
 {
     const std::string data = cookedTree();
@@ -155,7 +143,7 @@ TEST(BlendTreeTemplate, ReadsCookedBytesAndLinksTransitionsByName)
 TEST(BlendTreeTemplate, DamagedBytesFailCleanly)
 {
     const std::string data = cookedTree();
-    ErrorCount errors;
+    ZOR::Test::LogLineCapture errors;
     for (size_t cut = 4; cut < data.size(); ++cut)
     {
         TestTreeTemplate treeTemplate;
@@ -540,7 +528,7 @@ TEST(BlendTreeInstanceImage, EachInstanceReadsTheImageIntoOneBlock)
     BlendTreeInstanceImage<TestTree>::destroyInstance(second);
 
     // Without an image there is nothing to read.
-    ErrorCount errors;
+    ZOR::Test::LogLineCapture errors;
     BlendTreeInstanceImage<TestTree> empty;
     EXPECT_EQ(empty.createInstance(), nullptr);
     EXPECT_EQ(errors.errors, 1);

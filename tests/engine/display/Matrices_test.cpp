@@ -3,9 +3,9 @@
 // projection through a viewport, and the frustum planes extracted from the
 // combined matrix of a view.
 
+#include "LogLineCapture.h"
 #include "PlainGFXAdapter.h"
 
-#include "core/log/Log.h"
 #include "core/math/Vec2d.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-#include <vector>
 
 namespace ZOR
 {
@@ -40,18 +38,6 @@ void expectNear(const Vec3d& actual, const Vec3d& expected, f32 tolerance, const
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
-
-struct CapturedLog
-{
-    std::vector<std::string> errors;
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<CapturedLog*>(user)->errors.emplace_back(line);
-    }
-    CapturedLog() { Log::setSink(&CapturedLog::sink, this); }
-    ~CapturedLog() { Log::setSink(nullptr, nullptr); }
-};
 
 TEST(Projection, OrthographicPerspectiveAndLookAtMapTheReferencePoints)
 {
@@ -161,9 +147,9 @@ TEST(WorldViewProjStack, PopRestoresThePushedSetAndAnUnmatchedPopChangesNothing)
     EXPECT_TRUE(wvp.getView().isEqual(first, 0.0f));
     EXPECT_TRUE(wvp.getWorldViewProj().isEqual(before, 1e-6f));
 
-    CapturedLog log;
+    ZOR::Test::LogLineCapture log;
     wvp.pop();
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors, 1);
     EXPECT_TRUE(wvp.getView().isEqual(first, 0.0f));
     EXPECT_TRUE(wvp.getWorldViewProj().isEqual(before, 1e-6f));
 }

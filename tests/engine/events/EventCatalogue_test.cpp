@@ -2,9 +2,9 @@
 // carries its payload through an event list and a binary clone byte for
 // byte, and keeps its runtime fields at their defaults in every copy.
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
@@ -309,19 +309,6 @@ const CatalogueCase kCatalogue[] = {
              RUNTIME(EventAchievementUnlocked, EXPECT_EQ(x.getAchievementId(), 0xFFFFFFFFu))),
 };
 
-// Counts the error lines logged while it lives.
-struct ErrorCapture
-{
-    ErrorCapture() { Log::setSink(&sink, &errors); }
-    ~ErrorCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++*static_cast<int*>(user);
-    }
-    int errors = 0;
-};
-
 class EventCatalogue : public ::testing::Test
 {
 protected:
@@ -420,7 +407,7 @@ TEST_F(EventCatalogue, EveryClassRoundTripsThroughAListAndAClone)
             // Cooked data cannot name it: the element is dropped and the read
             // fails with a log line (its payload cannot be told apart from
             // the elements after it).
-            ErrorCapture capture;
+            ZOR::Test::LogLineCapture capture;
             EXPECT_FALSE(readList(listBytes, read, ESerialize_Data_Load));
             EXPECT_EQ(read.size(), 0u);
             EXPECT_GE(capture.errors, 1);
@@ -520,7 +507,7 @@ TEST_F(EventCatalogue, DamagedPayloadsFailWithALogLine)
     for (const DamagedCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ErrorCapture errors;
+        ZOR::Test::LogLineCapture errors;
         EXPECT_FALSE(readEvent(c.bytes, *c.event, ESerialize_Data_Load));
         EXPECT_GE(errors.errors, 1);
     }
@@ -541,7 +528,7 @@ TEST_F(EventCatalogue, ListNamingACodeOnlyClassKeepsWhatCameBefore)
                             .u(EventReset::GetClassCRCStatic())
                             .u(0)
                             .bytes;
-    ErrorCapture capture;
+    ZOR::Test::LogLineCapture capture;
     EventList list;
     EXPECT_FALSE(readList(bytes, list, ESerialize_Data_Load));
     ASSERT_EQ(list.size(), 1u);

@@ -1,5 +1,6 @@
+#include "LogLineCapture.h"
+
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/StringID.h"
@@ -364,16 +365,7 @@ TEST(MultiEventTest, ReadingOverAListReusesSameClassesAndDeletesSurplus)
 TEST(MultiEventTest, DamagedListFailsWithALogLine)
 {
     EventFactoryScope scope;
-    struct Capture
-    {
-        static void sink(LogLevel level, const char*, void* user)
-        {
-            if (level == LogLevel::Error)
-                ++*static_cast<int*>(user);
-        }
-    };
-    int errors = 0;
-    Log::setSink(&Capture::sink, &errors);
+    ZOR::Test::LogLineCapture log;
     MultiEvent target;
     // A count far beyond the bytes left, then an unknown class id.
     const bool hugeCount = readObject(words({1, 0, 0x10000000u}), target, ESerialize_Data_Load);
@@ -391,11 +383,10 @@ TEST(MultiEventTest, DamagedListFailsWithALogLine)
     deep.insert(deep.end(), innermostEmpty.begin(), innermostEmpty.end());
     MultiEvent nested;
     const bool deepNesting = readObject(deep, nested, ESerialize_Data_Load);
-    Log::setSink(nullptr, nullptr);
     EXPECT_FALSE(hugeCount);
     EXPECT_FALSE(unknownClass);
     EXPECT_FALSE(deepNesting);
     EXPECT_EQ(target.getEventCount(), 0u);
     EXPECT_EQ(unknown.getEventCount(), 0u);
-    EXPECT_GE(errors, 3);
+    EXPECT_GE(log.errors, 3);
 }

@@ -3,6 +3,7 @@
 
 #include "../../core/file/FileTestSupport.h"
 #include "EngineObjects.h"
+#include "LogLineCapture.h"
 
 #include "TestFrise.h"
 #include "core/archive/ArchiveMemory.h"
@@ -16,6 +17,7 @@
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/FriseData.h"
 
 #include <gtest/gtest.h>
 
@@ -288,12 +290,12 @@ TEST_F(FluidTest, CookedWaterThatDoesNotFitIsDroppedWithOneLogLine)
         c.damage(written);
         const Bytes bytes = writeFluid(written);
         DataFluid read;
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         readFluid(read, bytes);
         const bool kept = std::string(c.what) == "valid";
         EXPECT_EQ(read.m_edgeFluids.size(), kept ? 1u : 0u) << c.what;
         EXPECT_EQ(read.m_edgeFluidLevels.size(), kept ? 1u : 0u) << c.what;
-        EXPECT_EQ(log.lines().size(), kept ? 0u : 1u) << c.what;
+        EXPECT_EQ(log.lineList().size(), kept ? 0u : 1u) << c.what;
         if (kept)
         {
             EXPECT_EQ(writeFluid(read), bytes);
@@ -320,11 +322,11 @@ TEST_F(FluidTest, CookedWaterLinesMustLieInsideTheFriezesPolylines)
     for (const Case& c : cases)
     {
         DataFluid fluid = validWater();
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(fluid.checkPolylines(c.visualCount, c.collisionCounts.data(), u32(c.collisionCounts.size())), c.kept)
             << c.what;
         EXPECT_EQ(fluid.m_edgeFluids.size(), c.kept ? 1u : 0u) << c.what;
-        EXPECT_EQ(log.lines().size(), c.kept ? 0u : 1u) << c.what;
+        EXPECT_EQ(log.lineList().size(), c.kept ? 0u : 1u) << c.what;
     }
 }
 
@@ -536,10 +538,10 @@ TEST_F(FluidTest, DrawnLevelsFadeAndTheirCountFitsTheFadeTable)
     {
         DataFluid fluid;
         fluid.m_edgeFluids.push_back(makeEdge(0.0f, 1.0f, 4));
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         fluid.computeEdgeFluidLevels(after, before, false);
         ASSERT_EQ(fluid.m_edgeFluidLevels.size(), FluidLevelMax) << after << " " << before;
-        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lineList().size(), 1u);
         u32 mains = 0;
         for (const EdgeFluidLevel& level : fluid.m_edgeFluidLevels)
         {

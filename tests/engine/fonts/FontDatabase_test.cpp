@@ -4,6 +4,7 @@
 // it back.
 
 #include "FontTestSupport.h"
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
     // The fixture served under a font path of the game's data.
     void serve(const char* path, const char* fixture) { m_files.put(Path(path), readFontFixture(fixture)); }
 
-    ZOR::Test::LogLines m_log;
+    ZOR::Test::LogLineCapture m_log;
     InMemoryFileManager m_files;
     TemplateDatabase m_database;
     LocalisationManager m_localisation;
@@ -78,7 +79,7 @@ TEST_F(FontDatabaseTest, FontFilesLoadOnceAndDamagedOnesAreRefusedNamingTheFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.fixture);
-        m_log.m_lines.clear();
+        m_log.clear();
         const std::string path = std::string("fonts/") + c.fixture;
         serve(path.c_str(), c.fixture);
         const FontTemplate* font = m_database.requestTemplate<FontTemplate>(Path(path.c_str()), ObjectRef());

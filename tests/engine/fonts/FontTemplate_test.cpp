@@ -1,5 +1,6 @@
 #include "BigEndianBytes.h"
 #include "FontTestSupport.h"
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(FontFile, FixturesLoadAndDamagedFilesAreRefusedWithALogLine)
     };
     for (const auto& c : cases)
     {
-        ZOR::Test::LogLines log;
+        ZOR::Test::LogLineCapture log;
         const std::string bytes = readFontFixture(c.file);
         ASSERT_TRUE(!bytes.empty() || std::string(c.file) == "bad_empty.tfn") << c.file;
         FontTemplate font;
@@ -118,7 +119,7 @@ TEST(FontFile, GlyphMetricsBeyondTheBoundAreRefused)
         std::string bytes = good;
         const size_t at = bytes.size() - FontTemplate::CharBytes + 4 * c.field;
         patchU32BE(bytes, at, static_cast<u32>(c.value));
-        ZOR::Test::LogLines log;
+        ZOR::Test::LogLineCapture log;
         FontTemplate font;
         EXPECT_EQ(font.readFile(reinterpret_cast<const u8*>(bytes.data()), static_cast<u32>(bytes.size()), "f.tfn"),
                   c.loads)
@@ -130,7 +131,7 @@ TEST(FontFile, GlyphMetricsBeyondTheBoundAreRefused)
 
 TEST(FontFile, EveryPrefixOfAGoodFileIsRefused)
 {
-    ZOR::Test::LogLines log;
+    ZOR::Test::LogLineCapture log;
     const std::string bytes = readFontFixture("twopage.tfn");
     ASSERT_FALSE(bytes.empty());
     for (size_t n = 0; n < bytes.size(); n += 7)

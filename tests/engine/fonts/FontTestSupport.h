@@ -1,11 +1,10 @@
 #pragma once
 
 // The font fixtures of tests/data/fonts (written by make_fonts.py) read into
-// templates, and the log lines the engine writes meanwhile.
+// templates.
 
 #include "TestData.h"
 
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/display/FontTemplate.h"
 
@@ -13,12 +12,16 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace ZOR::Test
 {
+// The font code's strings take their slots from the test thread's pools, as
+// in the game: they are made with the first fixture read and kept for the
+// folder's process.
 inline std::string readFontFixture(const std::string& name)
 {
+    if (!String8::threadsDataExist())
+        String8::createThreadsData();
     std::ifstream in(testDataFolder() + "/fonts/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -35,29 +38,4 @@ inline std::unique_ptr<FontTemplate> loadFontFixture(const std::string& name)
     font->buildCharMap();
     return font;
 }
-
-class LogLines
-{
-public:
-    LogLines()
-    {
-        if (!String8::threadsDataExist())
-            String8::createThreadsData();
-        Log::setSink(&LogLines::keep, this);
-    }
-    ~LogLines() { Log::setSink(nullptr, nullptr); }
-
-    bool contains(const std::string& part) const
-    {
-        for (const std::string& line : m_lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> m_lines;
-
-private:
-    static void keep(LogLevel, const char* line, void* user) { static_cast<LogLines*>(user)->m_lines.push_back(line); }
-};
 } // namespace ZOR::Test

@@ -1,4 +1,5 @@
 #include "FontTestSupport.h"
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ protected:
     }
 
     std::unique_ptr<FontTemplate> m_font;
-    ZOR::Test::LogLines m_log;
+    ZOR::Test::LogLineCapture m_log;
 };
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "FontTestSupport.h"
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ void expectCorner(const VertexPCB2T& v, f32 x, f32 y, f32 u, f32 vv, const char*
 
 TEST(FontText, QuadsGoToTheBufferOfTheirPageWithTheirTexelRectangle)
 {
-    ZOR::Test::LogLines log;
+    ZOR::Test::LogLineCapture log;
     auto font = loadFontFixture("twopage.tfn");
     ASSERT_NE(font, nullptr);
     FontText text;

@@ -4,7 +4,7 @@
 
 #include "FriezeTestChecks.h"
 #include "FriezeTestShapes.h"
-#include "core/log/Log.h"
+#include "LogLineCapture.h"
 #include "engine/display/frieze/FriseBuilder.h"
 
 namespace ZOR
@@ -158,16 +158,6 @@ TEST(FriseGenericBuild, QuadDiagonalStartsAtTheMoreOpaqueLowerCorner)
     }
 }
 
-struct LogCount
-{
-    int warnings = 0;
-    static void sink(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Warning)
-            ++static_cast<LogCount*>(user)->warnings;
-    }
-};
-
 TEST(FriseGenericBuild, VertexBufferStopsBeforeSixteenBitIndicesOverflow)
 {
     // A long wavy frieze: every corner adds a fan, far more than 65,536
@@ -181,10 +171,8 @@ TEST(FriseGenericBuild, VertexBufferStopsBeforeSixteenBitIndicesOverflow)
         shape.m_points.push_back(point);
     }
     FriseBuilder builder(settings, shape);
-    LogCount log;
-    Log::setSink(&LogCount::sink, &log);
+    ZOR::Test::LogLineCapture log;
     builder.build();
-    Log::setSink(nullptr, nullptr);
     EXPECT_TRUE(builder.m_mesh.m_vertexLimitReached);
     EXPECT_LE(builder.m_mesh.m_staticVertices.size(), FriseMeshBuildData::MaxVertices);
     EXPECT_GT(builder.m_mesh.m_staticVertices.size(), 60000u);
@@ -463,8 +451,7 @@ TEST(FriseGenericBuild, StaticAndAnimatedBuffersEachKeepToTheirOwnVertexLimit)
         builder.m_mesh.m_staticVertices.assign(c.staticBefore, VertexPCT());
         builder.m_mesh.m_animVertices.assign(c.animBefore, VertexPNC3T());
         builder.m_mesh.m_animIndexLists[0].m_indices.clear();
-        LogCount log;
-        Log::setSink(&LogCount::sink, &log);
+        ZOR::Test::LogLineCapture log;
         u16 down = 0;
         u16 up = 0;
         ColorInteger white(0xFFFFFFFFu);
@@ -473,7 +460,6 @@ TEST(FriseGenericBuild, StaticAndAnimatedBuffersEachKeepToTheirOwnVertexLimit)
         builder.buildVB_Anim_EdgeRun(builder.m_edges, builder.m_edgeRuns[0], builder.m_mesh.m_animIndexLists[0], white,
                                      white, white, 1.0f, white, down, up, uvUp, uvDown);
         const bool staticRoomAfter = builder.hasVertexRoom(2);
-        Log::setSink(nullptr, nullptr);
 
         EXPECT_EQ(builder.m_mesh.m_staticVertices.size(), c.staticBefore);
         const auto& animIndices = builder.m_mesh.m_animIndexLists[0].m_indices;

@@ -1,4 +1,5 @@
 #include "../materials/CookedTemplateFolder.h"
+#include "LogLineCapture.h"
 
 #include "TestData.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -386,12 +387,12 @@ TEST_F(FriseConfigFileTest, CookedTextureIndicesOutsideTheTexturesMeanNone)
         source.m_textures.push_back(texture(0x11u, false));
         source.m_textureIndexByZone[0] = 0;
         test.set(source);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         const std::string path = "friezes/bad" + std::to_string(file++) + ".fcg";
         const FriseConfig* loaded = load(path.c_str(), source);
         ASSERT_NE(loaded, nullptr) << test.what;
         EXPECT_TRUE(test.check(*loaded)) << test.what;
-        EXPECT_EQ(log.lines().size(), 1u) << test.what;
+        EXPECT_EQ(log.lineList().size(), 1u) << test.what;
     }
 }
 

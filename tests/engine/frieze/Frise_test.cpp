@@ -4,6 +4,7 @@
 
 #include "../../core/file/FileTestSupport.h"
 #include "EngineObjects.h"
+#include "LogLineCapture.h"
 #include "TestData.h"
 
 #include "TestFrise.h"
@@ -276,13 +277,13 @@ TEST_F(FriseTest, CookedIndexListsNamingNothingAreDroppedWithOneLogLine)
         data.m_animIndexLists.push_back(list);
         data.m_overlayIndexList = list;
         data.m_overlayVertices.resize(3);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         const u32 dropped = data.validateIndexLists(2);
         EXPECT_EQ(data.m_staticIndexLists.size(), test.kept ? 1u : 0u) << test.what;
         EXPECT_EQ(data.m_animIndexLists.size(), test.kept ? 1u : 0u) << test.what;
         EXPECT_EQ(data.m_overlayIndexList.m_indices.size(), test.kept ? 3u : 0u) << test.what;
         EXPECT_EQ(dropped, test.kept ? 0u : 3u) << test.what;
-        EXPECT_EQ(log.lines().size(), test.kept ? 0u : 1u) << test.what;
+        EXPECT_EQ(log.lineList().size(), test.kept ? 0u : 1u) << test.what;
     }
 }
 
@@ -296,7 +297,7 @@ TEST_F(FriseTest, CookedFriezeDropsIndexListsOutsideItsConfigurationOnLoad)
     ASSERT_TRUE(readFrise(frise, readData("scenes/frieze_cooked.bin")));
     frise.setTemplatePath(Path());
     frise.setConfig(&config);
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     frise.onLoaded(Pickable::HotReloadType_None);
     frise.setConfig(nullptr);
     EXPECT_TRUE(log.contains("1 cooked index lists"));
@@ -336,12 +337,12 @@ TEST_F(FriseTest, CookedCollisionPolylinesMustMatchTheirPointLists)
         const Bytes bytes = writeFrise(source);
 
         Frise frise;
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         ASSERT_TRUE(readFrise(frise, bytes)) << test.what;
         ASSERT_NE(frise.getCollisionData(), nullptr) << test.what;
         EXPECT_EQ(frise.getCollisionData()->m_polylines.size(), test.kept) << test.what;
         EXPECT_EQ(frise.getCollisionData()->m_localPointLists.size(), test.kept) << test.what;
-        EXPECT_EQ(log.lines().size(), test.kept != 0 ? 0u : 1u) << test.what;
+        EXPECT_EQ(log.lineList().size(), test.kept != 0 ? 0u : 1u) << test.what;
     }
 }
 

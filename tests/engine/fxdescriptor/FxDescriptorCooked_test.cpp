@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../../support/BigEndianBytes.h"
+#include "../../support/LogLineCapture.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/display/FxDescriptor.h"
@@ -336,17 +336,6 @@ long firstDifference(const std::string& a, const std::string& b)
             return static_cast<long>(i);
     return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
-
-struct LogCapture
-{
-    static inline std::vector<std::string> lines;
-    LogCapture()
-    {
-        lines.clear();
-        Log::setSink([](LogLevel, const char* line, void*) { lines.emplace_back(line); }, nullptr);
-    }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-};
 } // namespace
 
 TEST(FxDescriptorCookedTest, DefaultsAreWrittenAsTheFieldTablesSay)
@@ -513,7 +502,7 @@ TEST(FxDescriptorCookedTest, EditableConditionCarriesTheTextureBeforeTheMaterial
     // Without the condition the path is not part of the form: the same
     // bytes are misread and the read fails.
     FxDescriptor_Template plain;
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_FALSE(readDescriptor(d.bytes(), plain));
     d.legacyTexture.clear();
     FxDescriptor_Template withoutPath;
@@ -557,9 +546,9 @@ TEST(FxDescriptorCookedTest, TruncatedDataFailsWithoutOverrun)
     const std::string bytes = DescriptorBytes().bytes();
     for (size_t cut : {bytes.size() - 1, bytes.size() - 40, bytes.size() / 2, size_t(6), size_t(0)})
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         FxDescriptor_Template tpl;
         EXPECT_FALSE(readDescriptor(bytes.substr(0, cut), tpl)) << cut;
-        EXPECT_FALSE(log.lines.empty()) << cut;
+        EXPECT_FALSE(log.lineList().empty()) << cut;
     }
 }

@@ -1,5 +1,5 @@
 #include "BufferTestAdapter.h"
-#include "core/log/Log.h"
+#include "LogLineCapture.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
 #include "engine/display/VertexFormat.h"
 
@@ -258,17 +258,6 @@ TEST(PatchGrid, VertexBuffersHoldTwentyFourPatches)
     }
 }
 
-struct LogCapture
-{
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel, const char* line, void* user)
-    {
-        static_cast<LogCapture*>(user)->lines.emplace_back(line);
-    }
-    std::vector<std::string> lines;
-};
-
 // Draws with the shared buffers never reach past what they describe: a quad
 // draw is cut to the sprite quads, a patch draw to the patches the vertex
 // buffer holds (the small grids' index buffers describe 1024).
@@ -277,13 +266,13 @@ TEST(PatchGrid, DrawCountsStayInsideTheSharedBuffers)
     BufferTestAdapter adapter;
     adapter.createPatchGridInternalBuffers();
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(GFXAdapter::clampPatchGridDrawCount(24), 24u);
         EXPECT_EQ(GFXAdapter::clampPatchGridDrawCount(0), 0u);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lineList().empty());
         EXPECT_EQ(GFXAdapter::clampPatchGridDrawCount(25), 24u);
         EXPECT_EQ(GFXAdapter::clampPatchGridDrawCount(1024), 24u);
-        EXPECT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lineList().size(), 2u);
     }
     for (u32 i = 0; i < GFXAdapter::PatchGridCount; ++i)
     {
@@ -311,12 +300,12 @@ TEST(PatchGrid, DrawCountsStayInsideTheSharedBuffers)
     EXPECT_EQ(idx[32766], 0u);
     EXPECT_EQ(idx[32767], 0u);
 
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_EQ(GFXAdapter::clampSpriteDrawCount(5461), 5461u);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lineList().empty());
     EXPECT_EQ(GFXAdapter::clampSpriteDrawCount(5462), 5461u);
     EXPECT_EQ(GFXAdapter::clampSpriteDrawCount(0xFFFFFFFF), 5461u);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lineList().size(), 2u);
 
     // Filling never writes more quads than the buffer's indices hold.
     ZOR_IndexBuffer* small = adapter.createIndexBuffer(12, false);

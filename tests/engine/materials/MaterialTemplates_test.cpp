@@ -1,5 +1,6 @@
 #include "BigEndianBytes.h"
 #include "CookedTemplateFolder.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -146,13 +147,13 @@ TEST_F(MaterialTemplatesTest, EnumerationsOutsideTheirValuesFallBackToDefaults)
     {
         const std::string name = "fx/bad" + std::to_string(index++) + ".msh";
         writeCooked(name.c_str(), shaderTemplateBytes(c.materialType, c.secondEnum, c.blendMode).data);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         const auto* tpl = m_database->requestTemplate<GFXMaterialShader_Template>(Path(name.c_str()), ObjectRef());
         ASSERT_NE(tpl, nullptr) << name;
         EXPECT_EQ(tpl->m_materialType, c.expectedType) << name;
         EXPECT_EQ(tpl->m_secondEnum, c.expectedSecond) << name;
         EXPECT_EQ(tpl->m_blendMode, c.expectedBlend) << name;
-        EXPECT_FALSE(log.lines().empty()) << name;
+        EXPECT_FALSE(log.lineList().empty()) << name;
     }
 }
 
@@ -160,9 +161,9 @@ TEST_F(MaterialTemplatesTest, TruncatedShaderTemplateFailsToLoad)
 {
     const std::string bytes = shaderTemplateBytes(0, 0, 2).data;
     writeCooked("fx/short.msh", bytes.substr(0, bytes.size() - 6));
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_EQ(m_database->requestTemplate<GFXMaterialShader_Template>(Path("fx/short.msh"), ObjectRef()), nullptr);
-    EXPECT_FALSE(log.lines().empty());
+    EXPECT_FALSE(log.lineList().empty());
 }
 
 TEST_F(MaterialTemplatesTest, ManagerCountsEachAcquireOnce)

@@ -1,5 +1,6 @@
 #include "BigEndianBytes.h"
 #include "CookedTemplateFolder.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -105,10 +106,10 @@ TEST_F(MaterialTest, SlotsOutsideTheSetAndOtherResourcesAreRefused)
     GFXMaterialTextureSet set;
     set.setTexture(static_cast<TextureSetSubID>(8), a);
     EXPECT_EQ(clients(a), 1);
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     set.setTextureResID(static_cast<TextureSetSubID>(8), ResourceID(a));
     set.setTextureResID(TEXSET_ID_DIFFUSE, mesh);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lineList().size(), 2u);
     EXPECT_EQ(clients(a), 1);
     EXPECT_EQ(mesh.getResource()->getClientCount(), 1);
     EXPECT_TRUE(set == GFXMaterialTextureSet::defaultTextureSet);
@@ -381,7 +382,7 @@ TEST_F(SerializableMaterialTest, WriterAndTruncatedInput)
 
     for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t(3)})
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         GFXMaterialSerializable truncated;
         EXPECT_FALSE(readMaterial(bytes.substr(0, cut), truncated)) << cut;
     }

@@ -1,6 +1,5 @@
 #include "../resources/ResourceTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "engine/dependencies/MetaPreres.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -10,6 +9,7 @@
 
 #include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
+#include "LogLineCapture.h"
 #include "engine/hooks/GameMaterialHooks.h"
 #include <atomic>
 #include <chrono>
@@ -73,17 +73,6 @@ DependencyBytes sampleTable()
     b.file("actors/", "hero.act", 0, 56, 78);
     return b;
 }
-
-struct PreloadLogCapture
-{
-    static inline std::vector<std::string> lines;
-    PreloadLogCapture()
-    {
-        lines.clear();
-        Log::setSink([](LogLevel, const char* line, void*) { lines.emplace_back(line); }, nullptr);
-    }
-    ~PreloadLogCapture() { Log::setSink(nullptr, nullptr); }
-};
 } // namespace
 
 TEST(MetaPreresTest, ReadsHandBuiltTableAndFindsMaps)
@@ -151,13 +140,13 @@ TEST(MetaPreresTest, DamagedDataIsRejectedAndTableKept)
     for (Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        PreloadLogCapture log;
+        ZOR::Test::LogLineCapture log;
         MetaPreres table;
         ArchiveMemory good = sampleTable().archive();
         ASSERT_TRUE(table.loadFromArchive(good));
         ArchiveMemory bad = c.bytes.archive();
         EXPECT_FALSE(table.loadFromArchive(bad));
-        EXPECT_FALSE(PreloadLogCapture::lines.empty());
+        EXPECT_FALSE(log.lineList().empty());
         EXPECT_EQ(3u, table.getMapCount());
         EXPECT_EQ(2u, table.getDependencyCount());
     }
@@ -186,12 +175,12 @@ TEST(MetaPreresTest, CountOnePastTheBytesLeftIsRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        PreloadLogCapture log;
+        ZOR::Test::LogLineCapture log;
         MetaPreres table;
         ArchiveMemory archive = c.bytes.archive();
         EXPECT_EQ(table.loadFromArchive(archive), c.logged == nullptr);
         bool logged = false;
-        for (const std::string& line : PreloadLogCapture::lines)
+        for (const std::string& line : log.lineList())
             logged = logged || (c.logged != nullptr && line.find(c.logged) != std::string::npos);
         EXPECT_EQ(logged, c.logged != nullptr);
     }

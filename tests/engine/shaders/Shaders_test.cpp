@@ -2,6 +2,7 @@
 // files made by the cooking library's writer), variant keys and the group
 // list of the shader manager.
 #include "../../core/file/FileTestSupport.h"
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 
 #include "TestData.h"
@@ -252,10 +253,10 @@ TEST_F(ShaderTest, BadFilesFailWithALogLineAndKeepNothing)
     };
     for (const Case& c : cases)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         ZOR_shader g("bad.fx");
         EXPECT_FALSE(load(g, c.bytes)) << c.what;
-        EXPECT_FALSE(log.lines().empty()) << c.what;
+        EXPECT_FALSE(log.lineList().empty()) << c.what;
         EXPECT_EQ(g.getVertexTable().size() + g.getPixelTable().size() + g.getVertexEntries().size(), 0u) << c.what;
         EXPECT_TRUE(m_adapter->m_live.empty()) << c.what;
     }
@@ -264,7 +265,7 @@ TEST_F(ShaderTest, BadFilesFailWithALogLineAndKeepNothing)
     const std::string good = fixture();
     for (size_t n = 0; n < good.size(); ++n)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         ZOR_shader g("cut.fx");
         EXPECT_FALSE(load(g, good.substr(0, n))) << n;
         EXPECT_TRUE(m_adapter->m_live.empty()) << n;

@@ -1,4 +1,5 @@
 #include "../../core/file/FileTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -245,7 +246,7 @@ TEST_F(TemplateDatabaseTest, StoredClassIdDecidesTheClassThatReadsTheBytes)
 
     // Another template class than the one asked for: null with a log line,
     // and nothing is cached.
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_EQ(m_database->requestTemplate<TestActor_Template>(Path("world/config.tpl"), ObjectRef()), nullptr);
     EXPECT_TRUE(log.contains("not a TestActor_Template"));
     EXPECT_EQ(m_database->findTemplate(Path("world/config.tpl")), nullptr);
@@ -285,10 +286,10 @@ TEST_F(TemplateDatabaseTest, DamagedOrMissingFilesGiveNull)
     for (const Case& c : cases)
     {
         writeCooked("world/bad.tpl", c.bytes);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(m_database->requestTemplate<TestActor_Template>(Path("world/bad.tpl"), ObjectRef()), nullptr)
             << c.name;
-        EXPECT_FALSE(log.lines().empty()) << c.name;
+        EXPECT_FALSE(log.lineList().empty()) << c.name;
         EXPECT_EQ(m_database->getTemplateCount(), 0u) << c.name;
     }
     EXPECT_EQ(m_database->requestTemplate<TestActor_Template>(Path("world/missing.tpl"), ObjectRef()), nullptr);
@@ -385,7 +386,7 @@ TEST_F(TemplateDatabaseTest, FailedPostLoadKeepsTheTemplateAndLogs)
 {
     TestBroken_Template broken;
     writeCooked("world/broken.tpl", cook(broken));
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     RecordingSystemAdapter system;
     const TestBroken_Template* loaded =
         m_database->requestTemplate<TestBroken_Template>(Path("world/broken.tpl"), ObjectRef());

@@ -1,4 +1,5 @@
 #include "../../core/file/FileTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "core/file/Path.h"
 #include "core/string/String8.h"
@@ -132,11 +133,11 @@ TEST(TextureCookedHeaderTest, BadFilesAreRefusedAndLeaveTheOutputAlone)
     };
     for (const Case& c : cases)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         TextureCookedHeader header;
         header.m_width = 77;
         EXPECT_EQ(readHeader(c.bytes, header), c.ok) << c.what;
-        EXPECT_EQ(log.lines().empty(), c.ok) << c.what;
+        EXPECT_EQ(log.lineList().empty(), c.ok) << c.what;
         if (!c.ok)
         {
             EXPECT_EQ(header.m_width, 77u) << c.what;

@@ -4,7 +4,7 @@
 // and the template's cooked form.
 
 #include "BigEndianBytes.h"
-#include "ErrorLogCapture.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
@@ -83,7 +83,7 @@ TEST(Trail, TheRingKeepsTheNewestPoints)
     // bound; the cut is logged.
     std::vector<std::string> errors;
     {
-        ZOR::Test::ErrorLogCapture capture(errors);
+        ZOR::Test::LogLineCapture capture(errors);
         TrailFixture huge(100000);
         EXPECT_EQ(huge.trail.getPoints().size(), Trail::MaxPoints);
     }

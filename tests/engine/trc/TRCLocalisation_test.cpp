@@ -1,4 +1,5 @@
 #include "../../core/file/FileTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
@@ -173,9 +174,9 @@ TEST_F(TRCLocalisationTest, DamagedOrMissingTemplateLeavesTheDefaultRecord)
         m_database->clear();
         if (c.write)
             writeCooked(c.data);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(m_manager->loadLUAFileForTRCLocalisation());
-        EXPECT_FALSE(log.lines().empty());
+        EXPECT_FALSE(log.lineList().empty());
         EXPECT_EQ(m_manager->getLocalisationTemplate(), nullptr);
         const TRCLocalisation_Detail* detail = m_manager->getTRCLocalisationDetail(611);
         ASSERT_NE(detail, nullptr);

@@ -2,7 +2,7 @@
 // savegame adapter: what is refused, what the tags change, play time, the
 // checks of a loaded save, and option saves.
 
-#include "../../support/ErrorLogCapture.h"
+#include "../../support/LogLineCapture.h"
 #include "BigEndianBytes.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "SaveTestSupport.h"
@@ -315,7 +315,7 @@ TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
     fs::create_directories(world.slotFile(0));
     std::vector<std::string> errors;
     {
-        ZOR::Test::ErrorLogCapture capture(errors);
+        ZOR::Test::LogLineCapture capture(errors);
         EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
     }
     EXPECT_EQ(toldLines(errors), 1);
@@ -325,7 +325,7 @@ TEST(SaveGame, AnUnwrittenSaveIsToldToThePlayerOnce)
     EXPECT_TRUE(fs::is_directory(world.slotFile(0)));
 
     {
-        ZOR::Test::ErrorLogCapture capture(errors);
+        ZOR::Test::LogLineCapture capture(errors);
         EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
     }
     EXPECT_EQ(toldLines(errors), 2);
