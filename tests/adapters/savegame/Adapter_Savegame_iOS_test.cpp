@@ -1,4 +1,4 @@
-#include "../../support/ErrorLogCapture.h"
+#include "../../support/LogLineCapture.h"
 #include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/string/String8.h"
@@ -329,7 +329,7 @@ TEST_F(SavegameIOS, LogLinesNameTheSaveFileWithSingleSlashes)
     writeFile(documents + "LKF_3.sav", Bytes(10, 1));
     std::vector<std::string> errors;
     {
-        ZOR::Test::ErrorLogCapture capture(errors);
+        ZOR::Test::LogLineCapture capture(errors);
         EXPECT_EQ(save("LKF_2", {1}), 7u);
         saves.startSavegameEnumerationUpdate(0);
     }

@@ -351,7 +351,7 @@ TEST(SaveGame, AnUnwrittenEraseIsToldToThePlayer)
     fs::create_directories(world.slotFile(0));
     std::vector<std::string> errors;
     {
-        ZOR::Test::ErrorLogCapture capture(errors);
+        ZOR::Test::LogLineCapture capture(errors);
         EXPECT_FALSE(world.manager->deleteSaveGame(0));
     }
     EXPECT_TRUE(fs::is_directory(world.slotFile(0)));
