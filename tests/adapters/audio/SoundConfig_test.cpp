@@ -2,12 +2,12 @@
 
 #include "../../core/file/FileTestSupport.h"
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 
 #include "cook/LevelCooker.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
-#include "core/log/Log.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/singleton/Singletons.h"
@@ -69,18 +69,12 @@ Path longPath()
 class SoundConfigTest : public ZOR::Test::AudioFixture
 {
 protected:
-    SoundConfigTest() { Log::setSink(&SoundConfigTest::capture, this); }
     ~SoundConfigTest() override
     {
         // The game's factories the cook handed the engine go with the case.
         Cook::releaseGameFactories();
-        Log::setSink(nullptr, nullptr);
         if (Singletons::m_this)
             Singletons::m_this->m_audioAdapter = m_previous;
-    }
-    static void capture(LogLevel, const char* line, void* self)
-    {
-        static_cast<SoundConfigTest*>(self)->m_log.push_back(line);
     }
     Adapter_WWISE& startAsTheAdapter()
     {
@@ -89,17 +83,7 @@ protected:
         Singletons::m_this->m_audioAdapter = &audio;
         return audio;
     }
-    bool logged(const char* text) const
-    {
-        for (const std::string& line : m_log)
-        {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> m_log;
+    ZOR::Test::LogLineCapture m_log;
     Adapter_AudioMiddleware* m_previous = nullptr;
 };
 } // namespace
@@ -182,14 +166,14 @@ TEST_F(SoundConfigTest, BankPathsLongerThanABankNameAreSkippedAndLogged)
     config.loadConfigBank();
     EXPECT_EQ(lines("LoadBank").size(), 1u);
     EXPECT_EQ(audio.getBankLoaderCount("config"), 1u);
-    EXPECT_TRUE(logged("characters skipped (at most 255)"));
+    EXPECT_TRUE(m_log.contains("characters skipped (at most 255)"));
 
     m_log.clear();
     WWiseSoundBank tooLong(longPath());
     EXPECT_TRUE(tooLong.tryLoadFile());
     tooLong.flushPhysicalData();
     EXPECT_EQ(lines("LoadBank").size(), 1u);
-    EXPECT_TRUE(logged("characters skipped (at most 255)"));
+    EXPECT_TRUE(m_log.contains("characters skipped (at most 255)"));
 }
 
 // A bank resource hands its bank to the adapter, which counts owners: two

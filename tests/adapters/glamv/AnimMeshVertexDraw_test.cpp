@@ -3,6 +3,7 @@
 // from its own first vertex, and nothing around the instances.
 
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 
 #include "core/log/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/display/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,6 @@ namespace ZOR
 namespace
 {
 using Test::kScreenWidth;
-
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_errors.push_back(line);
-}
 
 // One animation of one frame: a unit quad, corners in grid order (0, 0),
 // (1, 0), (0, 1), (1, 1), opaque, over the whole texture.
@@ -57,12 +52,11 @@ protected:
             return;
         m_view = createListView();
         m_anims = std::make_unique<AnimManager>();
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         m_anims.reset();
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
@@ -72,6 +66,7 @@ protected:
 
     View* m_view = nullptr;
     std::unique_ptr<AnimManager> m_anims;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(AnimMeshVertexDrawTest, RunsOfABatchDrawTheirInstances)
@@ -109,7 +104,7 @@ TEST_F(AnimMeshVertexDrawTest, RunsOfABatchDrawTheirInstances)
     for (u32 i = 0; i < list.getCount(); ++i)
         list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_errors)
+    for (const std::string& line : m_log->lineList(LogLevel::Error))
         ADD_FAILURE() << line;
 
     struct Probe

@@ -5,6 +5,7 @@
 
 #include "../../engine/frieze/Frieze3DTestMesh.h"
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 #include "TestFrise.h"
 
@@ -18,6 +19,7 @@
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string> g_frieze3DErrors;
-void captureFrieze3DErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_frieze3DErrors.push_back(line);
-}
-
 class Frieze3DDrawTest : public Test::GLScreenPassTest
 {
 protected:
@@ -44,12 +39,11 @@ protected:
         m_view->createCamera();
         m_view->setActive(true);
         m_views.push_back(m_view);
-        g_frieze3DErrors.clear();
-        Log::setSink(captureFrieze3DErrors, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
@@ -93,7 +87,7 @@ protected:
         for (u32 i = 0; i < list.getCount(); ++i)
             list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
         const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_frieze3DErrors)
+        for (const std::string& line : m_log->lineList(LogLevel::Error))
             ADD_FAILURE() << line;
         for (const Probe& p : probes)
         {
@@ -115,6 +109,7 @@ protected:
 
     View* m_view = nullptr;
     vector<View*> m_views;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(Frieze3DDrawTest, PiecesAreDrawnAlongThePointsWhileACameraSeesThem)

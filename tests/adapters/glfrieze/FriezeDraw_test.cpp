@@ -6,6 +6,7 @@
 // displacement table.
 
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 #include "TestFrise.h"
 
@@ -19,6 +20,7 @@
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +28,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string> g_friezeDrawErrors;
-void captureFriezeDrawErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_friezeDrawErrors.push_back(line);
-}
-
 // A texture carrying an atlas, for the overlay's build.
 class AtlasTexture : public Texture
 {
@@ -50,12 +45,11 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_friezeDrawErrors.clear();
-        Log::setSink(captureFriezeDrawErrors, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         GLScreenPassTest::TearDown();
     }
 
@@ -85,7 +79,7 @@ protected:
     // the screen back; logged errors fail the test.
     std::vector<u8> drawFrieze(Frise& frieze)
     {
-        g_friezeDrawErrors.clear();
+        m_log->clear();
         frieze.batchPrimitives(m_views);
         const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
         EXPECT_EQ(list.getCount(), 1u);
@@ -93,7 +87,7 @@ protected:
         if (list.getCount() == 1)
             list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
         std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_friezeDrawErrors)
+        for (const std::string& line : m_log->lineList(LogLevel::Error))
             ADD_FAILURE() << line;
         m_adapter->getZlistManager().resetAll();
         return pixels;
@@ -123,6 +117,7 @@ protected:
 
     View* m_view = nullptr;
     vector<View*> m_views;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)

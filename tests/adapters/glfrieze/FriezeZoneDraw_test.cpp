@@ -4,6 +4,7 @@
 // half, and roundness fans fill the outer side of a corner.
 
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 #include "TestFrise.h"
 
@@ -16,6 +17,7 @@
 #include "engine/display/frieze/FriseData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string> g_friezeZoneErrors;
-void captureFriezeZoneErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_friezeZoneErrors.push_back(line);
-}
-
 class ZoneSheetTexture : public Texture
 {
 public:
@@ -59,8 +54,7 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_friezeZoneErrors.clear();
-        Log::setSink(captureFriezeZoneErrors, nullptr);
+        m_log.emplace();
         // 16 x 16 texels, rows from v = 0: red above v = 0.5, green below.
         std::vector<u8> texels;
         for (u32 y = 0; y < 16; ++y)
@@ -74,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         GLScreenPassTest::TearDown();
     }
 
@@ -97,7 +91,7 @@ protected:
     void drawAndCheck(const FriseConfig& config, const std::vector<Vec2d>& points, bool loop, const Vec2d& origin,
                       std::initializer_list<ZoneProbe> probes)
     {
-        g_friezeZoneErrors.clear();
+        m_log->clear();
         TestFrise frieze;
         frieze.setConfig(&config);
         for (const Vec2d& point : points)
@@ -116,7 +110,7 @@ protected:
         for (u32 i = 0; i < list.getCount(); ++i)
             list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
         const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_friezeZoneErrors)
+        for (const std::string& line : m_log->lineList(LogLevel::Error))
             ADD_FAILURE() << line;
         for (const ZoneProbe& p : probes)
         {
@@ -134,6 +128,7 @@ protected:
     View* m_view = nullptr;
     vector<View*> m_views;
     std::unique_ptr<ZoneSheetTexture> m_sheet;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(FriezeZoneDrawTest, PipeBandBetweenItsCaps)

@@ -6,6 +6,7 @@
 
 #include "../../support/TestData.h"
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 #include "StillParticle.h"
 
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string> g_animMeshErrors;
-void captureAnimMeshErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_animMeshErrors.push_back(line);
-}
-
 class QuarterTexture : public Texture
 {
 public:
@@ -76,12 +71,11 @@ protected:
         m_view = createListView();
         m_views.push_back(m_view);
         m_anims = std::make_unique<AnimManager>();
-        g_animMeshErrors.clear();
-        Log::setSink(captureAnimMeshErrors, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         m_generator.reset();
         m_anims.reset();
         m_mesh.flushPhysicalData();
@@ -111,6 +105,7 @@ protected:
     std::unique_ptr<AnimManager> m_anims;
     ZOR_ParticleGenerator_Template m_template;
     std::unique_ptr<ZOR_ParticleGenerator> m_generator;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(ParticleAnimMeshDrawTest, EachParticleDrawsItsFramesPatchesThroughTheAnimationManager)
@@ -132,7 +127,7 @@ TEST_F(ParticleAnimMeshDrawTest, EachParticleDrawsItsFramesPatchesThroughTheAnim
     for (u32 i = 0; i < list.getCount(); ++i)
         list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_animMeshErrors)
+    for (const std::string& line : m_log->lineList(LogLevel::Error))
         ADD_FAILURE() << line;
 
     struct Probe

@@ -3,6 +3,7 @@
 // drawn in the generator's colour factor, nothing around them.
 
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 #include "StillParticle.h"
 
@@ -15,6 +16,7 @@
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string> g_particleDrawErrors;
-void captureParticleDrawErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_particleDrawErrors.push_back(line);
-}
-
 // A white 2 x 2 texture the materials accept as loaded.
 class WhiteTexture : public Texture
 {
@@ -48,12 +43,11 @@ protected:
         m_adapter->loadFromMemory(white.data(), Size(2.0f, 2.0f), &m_texture, Texture::PF_RGBA, false, 1);
         m_view = createListView();
         m_views.push_back(m_view);
-        g_particleDrawErrors.clear();
-        Log::setSink(captureParticleDrawErrors, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         m_generator.reset();
         if (m_adapter)
             m_adapter->cleanupTexture(&m_texture);
@@ -87,6 +81,7 @@ protected:
     WhiteTexture m_texture;
     ZOR_ParticleGenerator_Template m_template;
     std::unique_ptr<ZOR_ParticleGenerator> m_generator;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(ParticleDrawTest, AQuadShowsInTheColourFactorAndNothingAroundIt)
@@ -112,7 +107,7 @@ TEST_F(ParticleDrawTest, AQuadShowsInTheColourFactorAndNothingAroundIt)
     EXPECT_EQ(fogBox.getMin(), published.getMin());
     EXPECT_EQ(fogBox.getMax(), published.getMax());
     const std::vector<u8> pixels = drawList();
-    for (const std::string& line : g_particleDrawErrors)
+    for (const std::string& line : m_log->lineList(LogLevel::Error))
         ADD_FAILURE() << line;
 
     struct Probe

@@ -4,10 +4,10 @@
 
 #include "GLAdapterFixture.h"
 #include "GLDrawRecorder.h"
+#include "LogLineCapture.h"
 #include "PixelColours.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
-#include "core/log/Log.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/Primitives/Trail.h"
 #include "engine/display/Primitives/Trail_Template.h"
@@ -84,10 +84,12 @@ TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
     for (u32 i = 0; i < 100; ++i)
         m_trail.addPoint(Vec3d(0.5f * static_cast<f32>(i), 16.0f, 0.0f), 0.0f);
     m_trail.update();
-    Log::setSink([](LogLevel, const char*, void*) {}, nullptr);
     ZOR::Test::DrawElementsRecorder recorder;
-    m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
-    Log::setSink(nullptr, nullptr);
+    {
+        // The adapter warns of the points it leaves out.
+        ZOR::Test::LogLineCapture quiet;
+        m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+    }
     EXPECT_EQ(m_trail.getVertices().size(), 200u);
     // 128 x 6 indices per segment between the 64 cross-sections.
     EXPECT_EQ(recorder.m_counts, std::vector<u32>{(64 * 6 - 6) * 128});

@@ -5,6 +5,8 @@
 // view with this frame's lists, a bare actor to place components on, and a
 // texture standing loaded with a given atlas.
 
+#include "LogLineCapture.h"
+
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
@@ -20,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +49,11 @@ protected:
         m_view->setZListViewID(m_adapter.getZlistManager().getUnusedZListView());
         m_views.push_back(m_view);
         m_actor = std::make_unique<Actor>();
-        Log::setSink(&MeshComponentTest::captureLog, this);
+        m_log.emplace();
     }
     ~MeshComponentTest() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         m_actor.reset();
         View::deleteAll();
         // Buffers removed with a delay go after a few frames' end.
@@ -60,18 +63,8 @@ protected:
         String8::deleteThreadsData();
     }
 
-    static void captureLog(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error || level == LogLevel::Warning)
-            static_cast<MeshComponentTest*>(self)->m_log.push_back(line);
-    }
-    bool logged(const char* part) const
-    {
-        for (const std::string& line : m_log)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
+    // Whether a warning or an error held the text.
+    bool logged(const char* part) const { return m_log->contains(part, LogLevel::Warning); }
 
     const GFX_Zlist<GFXPrimitive>& mainList() { return m_adapter.getZlistManager().getNode(*m_view)->m_mainList; }
     // The next frame's lists.
@@ -108,6 +101,6 @@ protected:
     View* m_view = nullptr;
     vector<View*> m_views;
     std::unique_ptr<Actor> m_actor;
-    std::vector<std::string> m_log;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 } // namespace ZOR::meshcomponentstest

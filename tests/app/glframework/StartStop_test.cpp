@@ -4,6 +4,7 @@
 
 #include "AllocationCount.h"
 #include "GLTestFixture.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -11,7 +12,6 @@
 #include "appFramework/iOS/MXL_Entry.h"
 #include "core/file/FileServer.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
@@ -23,8 +23,7 @@
 #include "gameplay/GameInterface.h"
 #include "platform/system/PlatformServices.h"
 
-#include <algorithm>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         SystemAdapter::setPerformanceClock(&VirtualClock::read, VirtualClock::Frequency, &m_clock);
-        Log::setSink(&StartStopTest::capture, this);
+        m_log.emplace();
         gDeviceInfo = DeviceInfo();
         // The frames are counted from the program's start: other tests of the
         // program ran frames before.
@@ -62,45 +61,26 @@ protected:
 
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         SystemAdapter::setPerformanceClock(nullptr, 0, nullptr);
         gDeviceInfo = DeviceInfo();
         ZOR::gDefaultFrameBuffer = 0;
         GLTest::TearDown();
     }
 
-    // The engine's threads (resource loading, decompression, preload) log
-    // too: lines are taken under a lock.
-    static void capture(LogLevel, const char* line, void* user)
-    {
-        StartStopTest* test = static_cast<StartStopTest*>(user);
-        std::lock_guard<std::mutex> lock(test->m_linesLock);
-        test->m_lines.emplace_back(line);
-    }
-
     // Index of the first line containing text, or -1.
     int lineOf(const std::string& text) const
     {
-        std::lock_guard<std::mutex> lock(m_linesLock);
-        for (size_t i = 0; i < m_lines.size(); ++i)
-            if (m_lines[i].find(text) != std::string::npos)
+        const std::vector<std::string> lines = m_log->lineList();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos)
                 return static_cast<int>(i);
         return -1;
     }
 
-    int countOf(const std::string& text) const
-    {
-        std::lock_guard<std::mutex> lock(m_linesLock);
-        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
-                                              [&](const std::string& line)
-                                              { return line.find(text) != std::string::npos; }));
-    }
+    int countOf(const std::string& text) const { return static_cast<int>(m_log->count(text)); }
 
-    size_t lineCount() const
-    {
-        std::lock_guard<std::mutex> lock(m_linesLock);
-        return m_lines.size();
-    }
+    size_t lineCount() const { return m_log->lineList().size(); }
 
     void frame()
     {
@@ -111,8 +91,10 @@ protected:
     }
 
     VirtualClock m_clock;
-    mutable std::mutex m_linesLock;
-    std::vector<std::string> m_lines;
+    // The engine's threads (resource loading, decompression, preload) log
+    // too: the lines are read through the capture's member functions, which
+    // take its lock.
+    std::optional<LogLineCapture> m_log;
 };
 
 TEST_F(StartStopTest, StartRunsTheBootOrderAndStopTearsDown)

@@ -1,7 +1,8 @@
 #include "initFactory/InitFactory.h"
 
+#include "LogLineCapture.h"
+
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
@@ -204,13 +205,18 @@ TEST(InitFactoryCreation, FunctionsFillTheRegistrySlots)
 
 namespace
 {
-void collectCreated(LogLevel, const char* line, void* user)
+// The names of the objects the factory says it created, in order.
+std::vector<std::string> createdNames(const std::vector<std::string>& lines)
 {
-    const std::string text(line);
     const std::string mark = "[InitFactory] created ";
-    const size_t at = text.find(mark);
-    if (at != std::string::npos)
-        static_cast<std::vector<std::string>*>(user)->push_back(text.substr(at + mark.size()));
+    std::vector<std::string> names;
+    for (const std::string& line : lines)
+    {
+        const size_t at = line.find(mark);
+        if (at != std::string::npos)
+            names.push_back(line.substr(at + mark.size()));
+    }
+    return names;
 }
 
 template <typename T>
@@ -225,36 +231,38 @@ TEST(InitFactoryCreation, StartUpRequestsMakeTheIOSAdaptersInOrder)
 {
     Singletons& registry = *Singletons::m_this;
     std::vector<std::string> created;
-    Log::setSink(&collectCreated, &created);
-    InitFactory::create();
-    InitFactory* factory = InitFactory::getInstance();
-    ASSERT_NE(factory, nullptr);
-    const struct
     {
-        const char* module;
-        u32 mask;
-    } requests[] = {
-        {"TCPAdapter_ZOR", 0xEE7},
-        {"NetworkServices", 0xF47},
-        {"FileManager_ZOR", 0xFF7},
-        {"RewardAdapter_win", 0x1},
-        {"RewardAdapter_x360", 0x2},
-        {"RewardAdapter_Durango", 0x100},
-        {"RewardAdapter_PS3", 0x4},
-        {"RewardAdapter_Orbis", 0x200},
-        {"RewardAdapter_iOS", 0x400},
-        {"Adapter_CrossPromotion_win", 0x1},
-        {"Adapter_CrossPromotion_Android", 0x800},
-        {"Adapter_CrossPromotion_iOS", 0x400},
-        {"GFXAdapter_OpenGLES2", 0x400},
-        {"SystemAdapter_iOS", 0x400},
-        {"Adapter_Savegame", 0xFF7},
-        {"Adapter_WWISE", 0xFD7},
-    };
-    for (const auto& row : requests)
-        factory->Register(String8(row.module), row.mask);
-    InitFactory::destroy();
-    Log::setSink(nullptr, nullptr);
+        ZOR::Test::LogLineCapture log;
+        InitFactory::create();
+        InitFactory* factory = InitFactory::getInstance();
+        ASSERT_NE(factory, nullptr);
+        const struct
+        {
+            const char* module;
+            u32 mask;
+        } requests[] = {
+            {"TCPAdapter_ZOR", 0xEE7},
+            {"NetworkServices", 0xF47},
+            {"FileManager_ZOR", 0xFF7},
+            {"RewardAdapter_win", 0x1},
+            {"RewardAdapter_x360", 0x2},
+            {"RewardAdapter_Durango", 0x100},
+            {"RewardAdapter_PS3", 0x4},
+            {"RewardAdapter_Orbis", 0x200},
+            {"RewardAdapter_iOS", 0x400},
+            {"Adapter_CrossPromotion_win", 0x1},
+            {"Adapter_CrossPromotion_Android", 0x800},
+            {"Adapter_CrossPromotion_iOS", 0x400},
+            {"GFXAdapter_OpenGLES2", 0x400},
+            {"SystemAdapter_iOS", 0x400},
+            {"Adapter_Savegame", 0xFF7},
+            {"Adapter_WWISE", 0xFD7},
+        };
+        for (const auto& row : requests)
+            factory->Register(String8(row.module), row.mask);
+        InitFactory::destroy();
+        created = createdNames(log.lineList());
+    }
 
     const std::vector<std::string> expected = {
         "NetworkServices_iOS",  "FileManager_ZOR_iOS", "RewardAdapter_iOS",    "Adapter_CrossPromotion_iOS",

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/log/Log.h"
+#include "LogLineCapture.h"
+
 #include "core/memory/Memory.h"
 
 // Test helper: wraps the allocation hooks to count blocks per category and to
 // make chosen allocations fail; restores the defaults when it goes out of
-// scope. Also counts error lines written to the log.
+// scope. Also counts the lines written to the log meanwhile.
 class AllocHooks
 {
 public:
@@ -15,14 +16,12 @@ public:
         ZOR::Memory::m_mallocCategoryFunction = &mallocCategory;
         ZOR::Memory::m_mallocFunction = &malloc;
         ZOR::Memory::m_freeFunction = &free;
-        ZOR::Log::setSink(&sink, nullptr);
     }
     ~AllocHooks()
     {
         ZOR::Memory::m_mallocCategoryFunction = &ZOR::Memory::defaultMallocCategory;
         ZOR::Memory::m_mallocFunction = &ZOR::Memory::defaultMalloc;
         ZOR::Memory::m_freeFunction = &ZOR::Memory::defaultFree;
-        ZOR::Log::setSink(nullptr, nullptr);
         s_current = nullptr;
     }
     AllocHooks(const AllocHooks&) = delete;
@@ -33,11 +32,12 @@ public:
 
     int allocations = 0;
     int frees = 0;
-    int errors = 0;
     // Allocations per category; plain Memory::malloc counts under NoCategory.
     // (A plain array: the hooks also serve the global operator new.)
     static constexpr unsigned NoCategory = 255;
     int byCategory[256] = {};
+    // The counts alone: keeping the lines would add allocations of its own.
+    ZOR::Test::LogLineCapture log{ZOR::Test::LogLineCapture::Keep::CountsOnly};
 
 private:
     static bool shouldFail()
@@ -71,12 +71,6 @@ private:
         ++s_current->frees;
         ZOR::Memory::defaultFree(block);
     }
-    static void sink(ZOR::LogLevel level, const char*, void*)
-    {
-        if (level == ZOR::LogLevel::Error && s_current)
-            ++s_current->errors;
-    }
-
     int m_failAfter = -1;
     static inline AllocHooks* s_current = nullptr;
 };

@@ -178,7 +178,7 @@ TEST(Hash, UncreatedTableAndFailedGrowth)
         EXPECT_NE(h.pGetElement(k), nullptr);
     EXPECT_TRUE(h.bAddValue(16, 16));
     EXPECT_EQ(h.slotCount(), 32u);
-    EXPECT_GT(hooks.errors, 0);
+    EXPECT_GT(hooks.log.errors, 0);
 }
 
 // Read from an archive the two lists may differ in length: a key without a

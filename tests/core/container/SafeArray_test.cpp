@@ -204,7 +204,7 @@ TEST(SafeArray, FailedAllocationLeavesTheArrayUnchanged)
     EXPECT_EQ(a.capacity(), 8u);
     EXPECT_EQ(a[7], 8u);
     EXPECT_EQ(other.size(), 3u);
-    EXPECT_GT(hooks.errors, 0);
+    EXPECT_GT(hooks.log.errors, 0);
 
     // A capacity that does not fit in the 25-bit field is refused.
     EXPECT_FALSE(a.setCapacity(U32Array::MaxCapacity + 1));

@@ -179,7 +179,7 @@ TEST(Map, FailedAllocationLeavesTheMapUnchanged)
     hooks.failAfter(-1);
     EXPECT_EQ(entries(target), (std::vector<std::pair<u32, u32>>{{99, 99}}));
     EXPECT_EQ(m.checkStructure(), 10);
-    EXPECT_GT(hooks.errors, 0);
+    EXPECT_GT(hooks.log.errors, 0);
 }
 
 TEST(Map, LoadInPlaceTakesPoolNodesAndFreesNothing)
@@ -207,7 +207,7 @@ TEST(Map, LoadInPlaceTakesPoolNodesAndFreesNothing)
         // The pool is used up: a fourth entry is refused and reported.
         EXPECT_FALSE(m.insert(40, 4).second);
         EXPECT_EQ(m.size(), 3u);
-        EXPECT_GT(hooks.errors, 0);
+        EXPECT_GT(hooks.log.errors, 0);
         // Removing unlinks the pool node without freeing it.
         EXPECT_EQ(m.erase(20u), 1u);
         EXPECT_EQ(m.checkStructure(), 2);

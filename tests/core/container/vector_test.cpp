@@ -205,7 +205,7 @@ TEST(Vector, FailedAllocationLeavesTheVectorUnchanged)
     hooks.failAfter(-1);
     EXPECT_EQ(vectorAsInts(v), (std::vector<int>{1, 2}));
     EXPECT_EQ(v.capacity(), 2u);
-    EXPECT_GT(hooks.errors, 0);
+    EXPECT_GT(hooks.log.errors, 0);
     EXPECT_TRUE(v.push_back(3));
     EXPECT_EQ(vectorAsInts(v), (std::vector<int>{1, 2, 3}));
 }
@@ -276,7 +276,7 @@ TEST(Vector, ArchiveFormRoundTripsAndRejectsImpossibleCounts)
     EXPECT_FALSE(bad.serialize(in));
     EXPECT_TRUE(bad.empty());
     EXPECT_EQ(hooks.allocations, 0);
-    EXPECT_GT(hooks.errors, 0);
+    EXPECT_GT(hooks.log.errors, 0);
 
     const u8 chars[] = {0, 0, 0, 2, 'h', 'i'};
     ArchiveMemory charIn(chars, sizeof(chars));

@@ -1,4 +1,5 @@
-#include "core/log/Log.h"
+#include "LogLineCapture.h"
+
 #include "core/object/IdServer.h"
 #include "core/object/ObjectRef.h"
 #include "core/thread/Thread.h"
@@ -18,8 +19,6 @@ BaseObject* fakeObject(int i)
     static char storage[64];
     return reinterpret_cast<BaseObject*>(storage + i);
 }
-
-void quietLog(LogLevel, const char*, void*) {}
 
 // The test thread plays the main thread (engine index 0).
 class IdServerTest : public ::testing::Test
@@ -157,7 +156,7 @@ TEST_F(IdServerTest, EachThreadRegistersInItsOwnTable)
 
 TEST_F(IdServerTest, StaleOrRepeatedReleasesAreIgnored)
 {
-    Log::setSink(&quietLog, nullptr);
+    ZOR::Test::LogLineCapture quiet;
     const ObjectRef ref = m_server->registerObject(fakeObject(1));
     m_server->unregisterObject(ref);
     m_server->unregisterObject(ref); // twice
@@ -174,7 +173,6 @@ TEST_F(IdServerTest, StaleOrRepeatedReleasesAreIgnored)
     m_server->unregisterObject(ObjectRef(0x0000000Cu | (0xFFFFFu << 4)));
     m_server->unregisterObject(ObjectRef(0x01FFFFF3u));
     m_server->unregisterObject(ObjectRef());
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(reused.getObject(), fakeObject(2));
 }
 
@@ -195,7 +193,7 @@ TEST_F(IdServerTest, HandlesOutsideTheTablesResolveToNull)
 
 TEST_F(IdServerTest, ThreadsWithoutATableGetHandleZero)
 {
-    Log::setSink(&quietLog, nullptr);
+    ZOR::Test::LogLineCapture quiet;
     // No engine index, a row without id slots, rows past the tables and past
     // the 4-bit thread field.
     const u32 indexes[] = {ThreadInfo::InvalidEngineIndex, 4, 11, 15, 16, 42, 200};
@@ -206,7 +204,6 @@ TEST_F(IdServerTest, ThreadsWithoutATableGetHandleZero)
         EXPECT_EQ(ref.getValue(), 0u) << index;
         EXPECT_EQ(ref.getObject(), nullptr) << index;
     }
-    Log::setSink(nullptr, nullptr);
     for (u32 t = 11; t < IdServer::ThreadCount; ++t)
         EXPECT_EQ(m_server->getSlotCount(t), 0u);
 }
@@ -219,7 +216,7 @@ TEST_F(IdServerTest, TablesGrowByHalfUpToTheSlotFieldAndThenRefuse)
     u32 secondGrowth = 0;
     bool slotsInRange = true;
     ObjectRef refused(1u);
-    Log::setSink(&quietLog, nullptr);
+    ZOR::Test::LogLineCapture quiet;
     onThread(3,
              [&]
              {
@@ -239,7 +236,6 @@ TEST_F(IdServerTest, TablesGrowByHalfUpToTheSlotFieldAndThenRefuse)
                          secondGrowth = m_server->getSlotCount(3);
                  }
              });
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(firstGrowth, 6u);
     EXPECT_EQ(secondGrowth, 9u);
     EXPECT_EQ(issued, IdServer::MaxSlots);

@@ -3,11 +3,11 @@
 // archives and the two resources.
 
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
 #include "cook/Animation3DWriter.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DResource.h"
@@ -53,16 +53,8 @@ class Animation3DArchiveTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { String8::createThreadsData(); }
-    void SetUp() override { Log::setSink(&capture, this); }
-    void TearDown() override { Log::setSink(nullptr, nullptr); }
-    static void capture(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<Animation3DArchiveTest*>(user)->errors;
-    }
-
-    int errors = 0;
     InMemoryFileManager files;
+    ZOR::Test::LogLineCapture m_log;
 };
 
 TEST_F(Animation3DArchiveTest, SkeletonFixtureReadsAsWrittenAndComputesItsGlobals)
@@ -70,7 +62,7 @@ TEST_F(Animation3DArchiveTest, SkeletonFixtureReadsAsWrittenAndComputesItsGlobal
     const Bytes bytes = readFixture("skeleton.s3d");
     Skeleton3D skeleton;
     ASSERT_TRUE(skeleton.readFromBytes(bytes.data(), static_cast<u32>(bytes.size())));
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(m_log.errors, 0);
     ASSERT_EQ(skeleton.getBoneCount(), 3u);
     EXPECT_EQ(skeleton.getBone(0).m_name, StringID(0x0B0E0003u));
     EXPECT_EQ(skeleton.getBone(0).m_parent, 2);
@@ -185,7 +177,7 @@ TEST_F(Animation3DArchiveTest, OtherVersionsReadWithTheSameLayout)
     Animation3D animation;
     ASSERT_TRUE(animation.readFromBytes(animationBytes.data(), static_cast<u32>(animationBytes.size())));
     EXPECT_EQ(animation.m_userProperties.size(), 4u);
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(m_log.errors, 0);
 }
 
 TEST_F(Animation3DArchiveTest, ShortArchivesFailAndLeaveNothing)
@@ -235,12 +227,12 @@ TEST_F(Animation3DArchiveTest, DamagedSkeletonsAreRefused)
         SCOPED_TRACE(c.what);
         Bytes bytes = good;
         patchU32BE(bytes, c.offset, c.value);
-        errors = 0;
+        m_log.clear();
         Skeleton3D skeleton;
         EXPECT_FALSE(skeleton.readFromBytes(bytes.data(), static_cast<u32>(bytes.size())));
         EXPECT_EQ(skeleton.getBoneCount(), 0u);
         EXPECT_EQ(skeleton.getBlock(), nullptr);
-        EXPECT_GT(errors, 0);
+        EXPECT_GT(m_log.errors, 0);
     }
 }
 
@@ -265,13 +257,13 @@ TEST_F(Animation3DArchiveTest, DamagedAnimationsAreRefused)
         SCOPED_TRACE(c.what);
         Bytes bytes = good;
         patchU32BE(bytes, c.offset, c.value);
-        errors = 0;
+        m_log.clear();
         Animation3D animation;
         EXPECT_FALSE(animation.readFromBytes(bytes.data(), static_cast<u32>(bytes.size())));
         EXPECT_TRUE(animation.m_userProperties.empty());
         EXPECT_EQ(animation.getBlock(), nullptr);
         EXPECT_EQ(animation.m_frequency, 60);
-        EXPECT_GT(errors, 0);
+        EXPECT_GT(m_log.errors, 0);
     }
 }
 

@@ -1,6 +1,7 @@
+#include "LogLineCapture.h"
+
 #include "core/archive/ByteOrder.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/math/DataBounds.h"
 #include "core/string/String8.h"
 #include "engine/animation3D/Animation3D.h"
@@ -131,14 +132,6 @@ struct ChainSkeleton
 class Animation3DPlayerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Log::setSink(&capture, this); }
-    void TearDown() override { Log::setSink(nullptr, nullptr); }
-    static void capture(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<Animation3DPlayerTest*>(user)->errors;
-    }
-
     // Puts the player on the scripted tree with an action.
     void runTree()
     {
@@ -147,12 +140,12 @@ protected:
         player.setAction(StringID("walk"));
     }
 
-    int errors = 0;
     Animation3DPlayer player;
     ScriptedTree tree;
     vector<Input> inputs;
     ChainSkeleton chain;
     Clip clip0{10}, clip1{11}, clip2{12}, clip3{13};
+    ZOR::Test::LogLineCapture m_log;
 };
 
 void expectBranch(const ZOR_EdgeAnimBlendBranch& b, u16 op, u16 a, u16 bChild, f32 factor)
@@ -258,7 +251,7 @@ TEST_F(Animation3DPlayerTest, TooManyLeavesForTheIndexEncodingAreRefused)
         leaf.m_animInfo = &clip0.info;
     player.buildEdgeTree(&result);
     EXPECT_TRUE(player.getLeaves().empty());
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(m_log.errors, 1);
 }
 
 TEST_F(Animation3DPlayerTest, TransitionStoresThePreviousListAndMergesIt)

@@ -1,12 +1,13 @@
 // 3D animation sets and lists: entries resolved against their loaded clips,
 // look-ups, the cooked form of the set template, and the list's sentinels.
 
+#include "LogLineCapture.h"
+
 #include "BigEndianBytes.h"
 #include "MemoryFileManager.h"
 #include "cook/Animation3DWriter.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/animation3D/Animation3D.h"
@@ -59,9 +60,8 @@ class Animation3DSetTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { String8::createThreadsData(); }
-    void SetUp() override { Log::setSink(&quiet, nullptr); }
-    void TearDown() override { Log::setSink(nullptr, nullptr); }
-    static void quiet(LogLevel, const char*, void*) {}
+    // What the loads log is not read.
+    ZOR::Test::LogLineCapture m_quiet;
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 // leaf's clip raises on the actor, its matrices and bone queries, its colour
 // fade and the visibility of extra meshes.
 
+#include "LogLineCapture.h"
 #include "Mesh3DTestFiles.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -139,7 +140,6 @@ class Mesh3DComponentTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { String8::createThreadsData(); }
     static void TearDownTestSuite() { String8::deleteThreadsData(); }
-    void SetUp() override { Log::setSink(&Mesh3DComponentTest::capture, this); }
     void TearDown() override
     {
         if (loaded)
@@ -151,14 +151,8 @@ protected:
             for (int i = 0; i < 3; ++i)
                 resources.frame();
         }
-        Log::setSink(nullptr, nullptr);
-        for (const std::string& line : errors)
+        for (const std::string& line : m_log.lineList(LogLevel::Error))
             ADD_FAILURE() << line;
-    }
-    static void capture(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error)
-            static_cast<Mesh3DComponentTest*>(self)->errors.push_back(line);
     }
 
     // Loads the component on the actor with the files given to `resources`.
@@ -177,8 +171,8 @@ protected:
     EventActor actor;
     Mesh3DComponent_Template tpl;
     Mesh3DComponent component;
-    std::vector<std::string> errors;
     bool loaded = false;
+    ZOR::Test::LogLineCapture m_log;
 };
 
 void expectNear(const Vec3d& got, const Vec3d& expected)
@@ -290,7 +284,7 @@ TEST_F(Mesh3DComponentTest, CookedFieldsReadBackAndClassesAreRegistered)
     EXPECT_EQ(writeFields(read), bytes);
     Mesh3DComponent cut;
     EXPECT_FALSE(readFields(cut, bytes.substr(0, bytes.size() - 20)));
-    errors.clear(); // the cut read's complaint
+    m_log.clear(); // the cut read's complaint
 
     ObjectFactory components("components");
     ObjectFactory templates("templates");
@@ -335,7 +329,7 @@ TEST_F(Mesh3DComponentTest, InstancePathsComeBeforeTheTemplatesAndGoWithTheActor
     EXPECT_EQ(component.m_mainPrim.m_mesh.m_vertexBuffer, nullptr);
     component.Update(0.1f);
     EXPECT_FALSE(component.m_poseComputed);
-    errors.clear(); // the missing files' complaints
+    m_log.clear(); // the missing files' complaints
 
     // Clearing gives back only what the instance added.
     component.onActorClearComponents();

@@ -1,5 +1,6 @@
+#include "LogLineCapture.h"
+
 #include "core/archive/ByteOrder.h"
-#include "core/log/Log.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Skeleton3D.h"
 
@@ -78,10 +79,7 @@ TEST(Skeleton3DTest, GlobalsFollowTheHierarchyWhateverTheBoneOrder)
 
 TEST(Skeleton3DTest, BadHierarchiesAndShortInputsFailSafely)
 {
-    int errors = 0;
-    Log::setSink([](LogLevel level, const char*, void* user)
-                 { *static_cast<int*>(user) += level == LogLevel::Error ? 1 : 0; },
-                 &errors);
+    ZOR::Test::LogLineCapture log;
     // Two bones parenting each other and one pointing past the list: all
     // computed, none followed forever.
     Skeleton3D skeleton;
@@ -91,14 +89,13 @@ TEST(Skeleton3DTest, BadHierarchiesAndShortInputsFailSafely)
     Skeleton3D::MatrixList out;
     ASSERT_TRUE(skeleton.ComputeGlobal(out));
     EXPECT_EQ(out[2].getTranslation().x, 4.0f);
-    EXPECT_GT(errors, 0);
+    EXPECT_GT(log.errors, 0);
 
     Skeleton3D::MatrixList local;
     local.push_back(Matrix44());
     out.clear();
     EXPECT_FALSE(skeleton.ComputeGlobal(local, out));
     EXPECT_TRUE(out.empty());
-    Log::setSink(nullptr, nullptr);
 }
 
 TEST(Skeleton3DTest, BoneCountsAndNames)

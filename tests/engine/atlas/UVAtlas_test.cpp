@@ -4,7 +4,6 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,15 +69,10 @@ class AtlasTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { String8::createThreadsData(); }
-    void SetUp() override { Log::setSink(&AtlasTest::capture, this); }
-    void TearDown() override { Log::setSink(nullptr, nullptr); }
-    static void capture(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<AtlasTest*>(user)->errors;
-    }
+    void SetUp() override { m_log.emplace(); }
+    void TearDown() override { m_log.reset(); }
 
-    int errors = 0;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 void expectCorners(const UVAtlas& atlas, i32 index, std::initializer_list<Vec2d> expected)
@@ -135,7 +130,7 @@ TEST_F(AtlasTest, HandWrittenRecordReadsAndWritesBackTheSameBytes)
     ASSERT_TRUE(atlas.serialize(out));
     ASSERT_EQ(static_cast<size_t>(out.getLength()), bytes.size());
     EXPECT_EQ(0, std::memcmp(out.getData(), bytes.data(), bytes.size()));
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(m_log->errors, 0);
 }
 
 TEST_F(AtlasTest, RefusedRecordsLeaveNoEntry)
@@ -162,14 +157,14 @@ TEST_F(AtlasTest, RefusedRecordsLeaveNoEntry)
     };
     for (const auto& c : cases)
     {
-        errors = 0;
+        m_log->clear();
         ArchiveMemory in = archiveOf(c.bytes);
         UVAtlas atlas;
         atlas.m_uvData[1].m_uvs.push_back(Vec2d(1, 1)); // emptied by reading
         EXPECT_FALSE(atlas.serialize(in)) << c.what;
         EXPECT_EQ(atlas.getEntryCount(), 0u) << c.what;
         EXPECT_EQ(atlas.getUvParameterByIndex(0), nullptr) << c.what;
-        EXPECT_GE(errors, 1) << c.what;
+        EXPECT_GE(m_log->errors, 1) << c.what;
         EXPECT_LE(in.getPosition(), in.getLength()) << c.what;
         // Asking an empty atlas never reads past its points.
         Vec2d uv[4];
@@ -274,7 +269,7 @@ TEST_F(AtlasTest, BadEntriesAreLeftOutAndTheRestLoads)
     UVAtlas atlas;
     ASSERT_TRUE(atlas.serialize(in));
     EXPECT_EQ(in.getBytesLeft(), 0);
-    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(m_log->errors, 3);
     EXPECT_EQ(atlas.getEntryCount(), 3u);
     for (i32 index : {0, 1, 4})
         EXPECT_TRUE(atlas.isIndexValid(index)) << index;
@@ -299,7 +294,7 @@ TEST_F(AtlasTest, BadEntriesAreLeftOutAndTheRestLoads)
     ASSERT_TRUE(again.serialize(out));
     EXPECT_EQ(again.getEntryCount(), 3u);
     EXPECT_EQ(again.m_uvParams.size(), 1u);
-    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(m_log->errors, 3);
 }
 
 TEST_F(AtlasTest, ContainerKeepsGoodAtlasesAndLeavesOutRefusedOnes)
@@ -328,7 +323,7 @@ TEST_F(AtlasTest, ContainerKeepsGoodAtlasesAndLeavesOutRefusedOnes)
     EXPECT_EQ(atlases.size(), 2u);
     EXPECT_TRUE(atlases.find(StringID(2)) == atlases.end());
     EXPECT_TRUE(atlases.find(StringID(3))->second.isIndexValid(4));
-    EXPECT_GE(errors, 1);
+    EXPECT_GE(m_log->errors, 1);
 
     // Truncated or with an impossible count, the container keeps nothing.
     for (const Bytes& bad :
@@ -412,7 +407,7 @@ TEST_F(AtlasManagerTest, MissingOrBrokenContainerLeavesAtlasesAsTheyWere)
     files.put(Path("broken/atlascontainer"), Writer().u(0).u(5).u(1).bytes);
     manager.load(Path("broken/atlascontainer"), false);
     EXPECT_EQ(manager.getAtlasCount(), 2u);
-    EXPECT_GE(errors, 1);
+    EXPECT_GE(m_log->errors, 1);
 }
 
 TEST_F(AtlasManagerTest, RemoteModeReadsTheTexturesOwnAtlasFile)

@@ -3,8 +3,9 @@
 // texture), the copy into alternating buffers, the one mesh queued in the
 // views' main lists, the quad limits and the device-lost and unloaded cases.
 
+#include "LogLineCapture.h"
+
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -21,6 +22,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,13 +77,6 @@ public:
     void setLoaded(bool loaded) { m_physicallyLoaded = loaded; }
 };
 
-std::vector<std::string> g_warnings;
-void captureLog(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Warning)
-        g_warnings.push_back(line);
-}
-
 class AtlasDynamicObjectTest : public ::testing::Test
 {
 protected:
@@ -94,12 +89,11 @@ protected:
         m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
         m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
         m_views.push_back(m_view);
-        g_warnings.clear();
-        Log::setSink(captureLog, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         View::deleteAll();
         // Buffers removed with a delay go after a few frames' end.
         m_adapter->removeSpriteIndexBuffer();
@@ -130,6 +124,7 @@ protected:
     View* m_view = nullptr;
     vector<View*> m_views;
     ObjectRef m_owner;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 void expectUV(const Vec2d& got, f32 u, f32 v)
@@ -263,11 +258,11 @@ TEST_F(AtlasDynamicObjectTest, QuadsAreLimitedToTheMaximumAndTheSpriteIndexBuffe
                           Case{6000, GFXAdapter::SpriteMaxQuads, true}})
     {
         SCOPED_TRACE(c.asked);
-        g_warnings.clear();
+        m_log->clear();
         AtlasDynamicObject object;
         object.initialize(materialWith(&texture), c.asked);
         EXPECT_EQ(object.getMaxQuadCount(), c.kept);
-        EXPECT_EQ(!g_warnings.empty(), c.warned);
+        EXPECT_EQ(m_log->warnings > 0, c.warned);
         EXPECT_EQ(object.getMesh().m_vertexBufferPair[1]->m_nVertex, c.kept * 4);
         for (u32 i = 0; i < c.kept; ++i)
             ASSERT_NE(object.addQuad(0, Vec2d(0, 0), Vec2d(0, 1), Vec2d(1, 1), Vec2d(1, 0), 0.0f, 0u), nullptr);

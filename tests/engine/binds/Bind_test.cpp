@@ -1,7 +1,8 @@
+#include "LogLineCapture.h"
+
 #include "PlainGFXAdapter.h"
 #include "SkeletalRig.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/math/Transform3d.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,6 @@ using namespace ZOR;
 namespace
 {
 constexpr f32 HalfPi = 1.5707964f;
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel, const char* line, void*)
-{
-    if (g_errors != nullptr)
-        g_errors->push_back(line);
-}
-
 // Notes the EventShow alphas its actor receives.
 class AlphaListener : public ActorComponent
 {
@@ -126,8 +120,7 @@ protected:
         m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
         m_previousEvents = getEventFactory();
         setEventFactory(&m_events);
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_log.emplace();
         m_scene = std::make_unique<Scene>();
     }
     void TearDown() override
@@ -138,8 +131,7 @@ protected:
         for (Actor* actor : m_actors)
             delete actor;
         m_scene.reset();
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_log.reset();
         setEventFactory(m_previousEvents);
         m_idServer.reset();
         ThreadInfo::unregisterThreadEngineIndex();
@@ -180,7 +172,7 @@ protected:
     std::unique_ptr<IdServer> m_idServer;
     ObjectFactory m_events{"bindTestEvents"};
     ObjectFactory* m_previousEvents = nullptr;
-    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
     std::unique_ptr<Scene> m_scene;
     std::vector<Actor*> m_actors;
 };
@@ -527,8 +519,8 @@ TEST_F(BindTest, DamagedBindTypeFailsTheRead)
     const std::string bytes = write(child, ESerialize_Data_Save);
     Actor copy;
     EXPECT_FALSE(read(copy, bytes, ESerialize_Data_Load));
-    ASSERT_FALSE(m_errors.empty());
-    EXPECT_NE(m_errors.back().find("bind type"), std::string::npos);
+    ASSERT_FALSE(m_log->lines.empty());
+    EXPECT_NE(m_log->last().find("bind type"), std::string::npos);
 }
 
 TEST_F(BindTest, LoadAttachesToTheParentAndReplacesChildren)

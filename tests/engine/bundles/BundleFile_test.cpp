@@ -1,10 +1,10 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
-#include "core/log/Log.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleHeader.h"
 
 #include "BundleTestSupport.h"
+#include "LogLineCapture.h"
 #include "TestData.h"
 
 #include <atomic>
@@ -302,16 +302,13 @@ TEST(BundleFile, MalformedBundlesFailToOpen)
         {"truncated boot header", std::vector<u8>(good.begin(), good.begin() + 30)},
         {"truncated table", std::vector<u8>(good.begin(), good.begin() + base - 3)},
     };
-    int logged = 0;
-    Log::setSink([](LogLevel, const char*, void* user) { ++*static_cast<int*>(user); }, &logged);
     for (const Case& c : cases)
     {
-        logged = 0;
+        ZOR::Test::LogLineCapture log;
         OpenedBundle opened(c.bytes);
         EXPECT_FALSE(opened.ok) << c.name;
-        EXPECT_GT(logged, 0) << c.name;
+        EXPECT_FALSE(log.lines.empty()) << c.name;
     }
-    Log::setSink(nullptr, nullptr);
     OpenedBundle intact(good);
     EXPECT_TRUE(intact.ok);
 }

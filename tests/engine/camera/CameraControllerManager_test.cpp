@@ -1,7 +1,7 @@
 #include "CameraTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/PhysicsEvents.h"
@@ -27,11 +27,6 @@ public:
     u32 m_steps = 0;
 };
 
-void collect(LogLevel, const char* line, void* user)
-{
-    static_cast<std::vector<std::string>*>(user)->push_back(line);
-}
-
 constexpr f32 kDt = 1.0f / 30.0f;
 } // namespace
 
@@ -51,11 +46,11 @@ TEST(CameraControllerManagerRegistry, CreateReplacesBySameIdAndRefusesAThirdId)
     EXPECT_EQ(CameraControllerManager::getManagerIndexFromId(1), 1);
     EXPECT_EQ(CameraControllerManager::getManagerFromId(1), replacement);
 
-    std::vector<std::string> lines;
-    Log::setSink(&collect, &lines);
-    EXPECT_EQ(CameraControllerManager::create<CountingManager>(4), nullptr);
-    Log::setSink(nullptr, nullptr);
-    EXPECT_EQ(lines.size(), 1u);
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_EQ(CameraControllerManager::create<CountingManager>(4), nullptr);
+        EXPECT_EQ(log.lineList().size(), 1u);
+    }
     EXPECT_EQ(CameraControllerManager::getManagerCount(), 2u);
     EXPECT_EQ(CameraControllerManager::getManagerFromId(4), nullptr);
     EXPECT_EQ(CameraControllerManager::getManagerIndexFromId(3), -1);

@@ -6,8 +6,8 @@
 
 #include "AnimMeshVertexTestSupport.h"
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 
-#include "core/log/Log.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
@@ -22,6 +22,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,21 +58,15 @@ protected:
         m_savedCounter = Singletons::m_this->m_frameNumber;
         setCounter(100);
         m_actor = std::make_unique<Actor>();
-        Log::setSink(&AmvComponentTest::captureLog, this);
+        m_quiet.emplace();
     }
     ~AmvComponentTest() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_quiet.reset();
         m_actor.reset();
         setEventFactory(m_previousEvents);
         Singletons::m_this->m_frameNumber = m_savedCounter;
         String8::deleteThreadsData();
-    }
-
-    static void captureLog(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error)
-            static_cast<AmvComponentTest*>(self)->m_errors.push_back(line);
     }
 
     static void setCounter(u32 counter) { Singletons::m_this->m_frameNumber = counter; }
@@ -115,7 +110,8 @@ protected:
     amvtest::AmvFiles m_files;
     AnimMeshVertexComponent_Template m_template;
     std::unique_ptr<Actor> m_actor;
-    std::vector<std::string> m_errors;
+    // What the cases log is not read.
+    std::optional<ZOR::Test::LogLineCapture> m_quiet;
     u32 m_savedCounter = 0;
 };
 

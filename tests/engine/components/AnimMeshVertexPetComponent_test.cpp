@@ -6,8 +6,8 @@
 // depth sort of the pets' instances.
 
 #include "AnimMeshVertexTestSupport.h"
+#include "LogLineCapture.h"
 
-#include "core/log/Log.h"
 #include "core/random/Seeder.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,20 +62,14 @@ protected:
         Singletons::m_this->m_frameNumber = 0;
         m_actor = std::make_unique<Actor>();
         setNames({"head", "body"}, {"idle", "walk"});
-        Log::setSink(&PetTest::captureLog, this);
+        m_log.emplace();
     }
     ~PetTest() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         m_actor.reset();
         AnimMeshVertexPetComponent::resetRandomPetGenerator();
         Singletons::m_this->m_frameNumber = m_savedCounter;
-    }
-
-    static void captureLog(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error)
-            static_cast<PetTest*>(self)->m_errors.push_back(line);
     }
 
     void setNames(std::initializer_list<const char*> parts, std::initializer_list<const char*> anims)
@@ -126,7 +121,7 @@ protected:
     std::unique_ptr<Actor> m_actor;
     AnimMeshVertexComponent* m_mesh = nullptr;
     AnimMeshVertexPetComponent* m_pets = nullptr;
-    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
     u32 m_savedCounter = 0;
 };
 
@@ -162,7 +157,7 @@ TEST_F(PetTest, PlacedPetsTakeTheirLettersAndVariants)
 
     const AnimMeshVertexPetComponent::PetList& pets = m_pets->getPets();
     ASSERT_EQ(pets.size(), 3u) << "the one-part pet is refused";
-    EXPECT_FALSE(m_errors.empty());
+    EXPECT_GT(m_log->errors, 0);
     EXPECT_EQ(pets[0].m_instanceCount, 2u);
     EXPECT_EQ(pets[1].m_instanceCount, 1u);
     EXPECT_EQ(pets[2].m_instanceCount, 0u);
@@ -358,7 +353,7 @@ TEST_F(PetTest, AuthoredInstancesKeepTheirPlacesThroughThePetSort)
     EXPECT_EQ(m_pets->getPets()[0].m_firstInstance, 4u);
     EXPECT_FLOAT_EQ(runtime()[2].m_transform.m_pos.x, 0.0f);
     EXPECT_FLOAT_EQ(runtime()[4].m_transform.m_pos.x, 2.0f);
-    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(m_log->errors, 0);
 }
 
 // Random pets: one per position, taking the animation names in turn; every

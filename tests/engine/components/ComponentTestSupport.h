@@ -7,11 +7,11 @@
 // through the real template matching.
 
 #include "../../core/file/FileTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
-#include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,11 +140,11 @@ protected:
         m_database->addLoadFlags(TemplateDatabase::LoadFlag_Binary);
         m_previousDatabase = Singletons::m_this->m_templateDatabase;
         Singletons::m_this->m_templateDatabase = m_database.get();
-        Log::setSink(&ComponentWorld::captureErrors, this);
+        m_errorLog.emplace(m_errors);
     }
     ~ComponentWorld() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_errorLog.reset();
         // The fixture deletes its actors itself: out of the scene first (a
         // scene deletes the actors it still holds).
         std::vector<Actor*> held(m_scene.getActors().begin(), m_scene.getActors().end());
@@ -165,12 +166,6 @@ protected:
         m_idServer.reset();
         String8::deleteThreadsData();
         ThreadInfo::unregisterThreadEngineIndex();
-    }
-
-    static void captureErrors(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error)
-            static_cast<ComponentWorld*>(self)->m_errors.push_back(line);
     }
 
     void writeCooked(const char* source, const std::string& bytes)
@@ -239,6 +234,7 @@ protected:
     Scene m_scene;
     std::vector<Actor*> m_actors;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
     u32 m_templateCount = 0;
 };
 } // namespace ZOR::componentstest

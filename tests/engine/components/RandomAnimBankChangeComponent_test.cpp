@@ -1,6 +1,7 @@
+#include "LogLineCapture.h"
+
 #include "../../support/BigEndianBytes.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
@@ -202,23 +203,15 @@ TEST(RandomAnimBankChangeComponent, StoredPartCountAboveSixKeepsTheFirstSix)
         bytes.u32be(StringID("bank").getId() + i).u32be(StringID("change").getId() + i);
     bytes.u32be(0); // removed patches
 
-    std::vector<std::string> errors;
-    Log::setSink(
-        [](LogLevel level, const char* line, void* out)
-        {
-            if (level == LogLevel::Error)
-                static_cast<std::vector<std::string>*>(out)->push_back(line);
-        },
-        &errors);
+    ZOR::Test::LogLineCapture log;
     RandomAnimBankChangeComponent component;
     ArchiveMemory in(reinterpret_cast<const u8*>(bytes.data.data()), static_cast<i32>(bytes.data.size()));
     CSerializerObjectBinary reader(&in, false);
     component.Serialize(&reader, ESerialize_Checkpoint_Load);
-    Log::setSink(nullptr, nullptr);
     EXPECT_FALSE(reader.hasFailed());
     EXPECT_EQ(in.getBytesLeft(), 0);
     EXPECT_EQ(component.getPartCount(), 6u);
     EXPECT_EQ(component.getPart(5).m_changeId.getId(), StringID("change").getId() + 5);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.errors, 1);
 }
 } // namespace ZOR

@@ -1,9 +1,9 @@
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
@@ -352,14 +352,12 @@ TEST_F(FeedbackFXTest, FxTemplateUsersNeverGoBelowZero)
     EXPECT_EQ(m_manager.getUserCount(id("dust")), 0u);
 
     // Unbalanced releases.
-    std::vector<std::string> lines;
-    Log::setSink([](LogLevel, const char* line, void* user)
-                 { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                 &lines);
-    m_manager.releaseAdditionnalFXDescriptors(ids({"wood", "x"}));
-    Log::setSink(nullptr, nullptr);
-    EXPECT_EQ(m_manager.getUserCount(id("dust")), 0u);
-    EXPECT_FALSE(lines.empty());
+    {
+        ZOR::Test::LogLineCapture log;
+        m_manager.releaseAdditionnalFXDescriptors(ids({"wood", "x"}));
+        EXPECT_EQ(m_manager.getUserCount(id("dust")), 0u);
+        EXPECT_FALSE(log.lines.empty());
+    }
     templates.clear();
     m_manager.acquireAdditionnalFXDescriptors(ids({"wood", "x"}), templates);
     EXPECT_EQ(m_manager.getUserCount(id("dust")), 2u);

@@ -4,6 +4,7 @@
 // curve, and the meshes it refuses.
 
 #include "Frieze3DTestMesh.h"
+#include "LogLineCapture.h"
 
 #include "TestFrise.h"
 #include "core/log/Log.h"
@@ -33,7 +34,6 @@ protected:
     static void TearDownTestSuite() { String8::deleteThreadsData(); }
     void SetUp() override
     {
-        Log::setSink(&Frieze3DPiecesTest::capture, this);
         config.m_buildMethod = FriseConfig::BuildMethod_Frieze3D;
         config.m_textures.resize(1);
     }
@@ -43,12 +43,6 @@ protected:
         frieze.getResourceContainer().clear();
         for (int i = 0; i < 3; ++i)
             resources.frame();
-        Log::setSink(nullptr, nullptr);
-    }
-    static void capture(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error)
-            static_cast<Frieze3DPiecesTest*>(self)->errors.push_back(line);
     }
 
     // Builds the frieze through the points, then loads the meshes named by
@@ -85,7 +79,7 @@ protected:
     MemoryResources resources{files};
     FriseConfig config;
     TestFrise frieze;
-    std::vector<std::string> errors;
+    ZOR::Test::LogLineCapture m_log;
 };
 
 // 'M', 'S' and 'E' for the middle, start and end pieces, in curve order.
@@ -146,7 +140,7 @@ TEST_F(Frieze3DPiecesTest, PiecesCoverTheCurveWithTheNearestCount)
         }
         EXPECT_NEAR(distance, c.length, 1e-3f);
     }
-    for (const std::string& line : errors)
+    for (const std::string& line : m_log.lineList(LogLevel::Error))
         ADD_FAILURE() << line;
 }
 
@@ -285,7 +279,7 @@ TEST_F(Frieze3DPiecesTest, UnusableMeshesLayOutNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        errors.clear();
+        m_log.clear();
         const std::string name = std::string("bad") + std::to_string(&c - cases) + ".m3d";
         resources.add(name.c_str(), c.file);
         meshes(name.c_str());
@@ -293,7 +287,7 @@ TEST_F(Frieze3DPiecesTest, UnusableMeshesLayOutNothing)
         EXPECT_TRUE(data.m_meshes.empty());
         if (c.logged)
         {
-            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_EQ(m_log.errors, 1);
         }
     }
 }

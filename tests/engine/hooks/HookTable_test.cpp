@@ -1,11 +1,11 @@
 // An engine hook that is called but not installed is logged once, naming its
 // table and entry, and the caller goes on without it; the scope of a test puts
 // back every table it changed.
-#include "core/log/Log.h"
 #include "engine/hooks/EngineHooks.h"
 #include <gtest/gtest.h>
 
 #include "EngineHooksScope.h"
+#include "LogLineCapture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,13 +17,6 @@ namespace ZOR::Test
 {
 namespace
 {
-std::vector<std::string> g_lines;
-
-void keepLine(LogLevel, const char* line, void*)
-{
-    g_lines.emplace_back(line);
-}
-
 int g_spawnPoolUpdates = 0;
 
 void countSpawnPoolUpdate(f32)
@@ -90,23 +83,21 @@ TEST(HookTable, AMissingEntryIsLoggedOnceByNameAndAnInstalledOneIsCalled)
     const EngineHooksScope scope;
     hooks::HookStorage<ProbeHooks>::set({});
     ASSERT_FALSE(hooks::isReportedMissing("ProbeHooks", "step"));
-    g_lines.clear();
-    Log::setSink(&keepLine, nullptr);
+    ZOR::Test::LogLineCapture log;
     const unsigned before = hooks::missingReportCount();
 
     stepProbe();
     EXPECT_EQ(hooks::missingReportCount(), before + 1);
     EXPECT_TRUE(hooks::isReportedMissing("ProbeHooks", "step"));
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_NE(g_lines[0].find("ProbeHooks::step"), std::string::npos) << g_lines[0];
+    ASSERT_EQ(log.lineList().size(), 1u);
+    EXPECT_NE(log.lines.find("ProbeHooks::step"), std::string::npos) << log.lines;
 
     // Neither the same call site again nor another one logs it again.
     stepProbe();
     stepProbeElsewhere();
     stepProbeElsewhere();
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(hooks::missingReportCount(), before + 1);
-    EXPECT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(log.lineList().size(), 1u);
 
     // Installed, the entry is called from every site; removed, the sites go
     // on without it and say nothing more.
@@ -118,11 +109,9 @@ TEST(HookTable, AMissingEntryIsLoggedOnceByNameAndAnInstalledOneIsCalled)
     stepProbeElsewhere();
     EXPECT_EQ(g_steps, 2);
     hooks::HookStorage<ProbeHooks>::set({});
-    Log::setSink(&keepLine, nullptr);
     stepProbe();
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(g_steps, 2);
-    EXPECT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(log.lineList().size(), 1u);
 
     WorldGameplayHooks table;
     table.updateSpawnPools = &countSpawnPoolUpdate;
@@ -137,8 +126,7 @@ TEST(HookTable, AMissingEntryMetByManyThreadsAtOnceIsLoggedOnce)
 {
     hooks::HookStorage<ProbeHooks>::set({});
     ASSERT_FALSE(hooks::isReportedMissing("ProbeHooks", "race"));
-    g_lines.clear();
-    Log::setSink(&keepLine, nullptr);
+    ZOR::Test::LogLineCapture log;
     const unsigned before = hooks::missingReportCount();
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
@@ -154,10 +142,9 @@ TEST(HookTable, AMissingEntryMetByManyThreadsAtOnceIsLoggedOnce)
     go = true;
     for (std::thread& thread : threads)
         thread.join();
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(hooks::missingReportCount(), before + 1);
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_NE(g_lines[0].find("ProbeHooks::race"), std::string::npos) << g_lines[0];
+    ASSERT_EQ(log.lineList().size(), 1u);
+    EXPECT_NE(log.lines.find("ProbeHooks::race"), std::string::npos) << log.lines;
 }
 
 TEST(HookTable, TheScopePutsBackEveryTableAndTheVisitNamesEachEntry)

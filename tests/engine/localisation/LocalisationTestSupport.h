@@ -4,11 +4,11 @@
 // a system adapter whose region and language the test sets, and keeps the
 // lines the engine logs.
 
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
 
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/aliasmanager/AliasManager.h"
@@ -51,22 +51,14 @@ public:
         aliasSlot slot;
         slot.m_path = Path(FilePath);
         m_aliases.getContainer().setSlot(String8("localisation"), slot);
-        Log::setSink(&LocalisationFiles::keep, this);
     }
-    ~LocalisationFiles() { Log::setSink(nullptr, nullptr); }
 
     void serve(const std::string& bytes) { m_files.put(Path(FilePath), bytes); }
     void serveFixture(const std::string& name) { serve(readLocalisationFixture(name)); }
 
-    std::vector<std::string> m_log;
     InMemoryFileManager m_files;
     AliasManager m_aliases;
     RegionSystemAdapter m_system;
-
-private:
-    static void keep(LogLevel, const char* line, void* user)
-    {
-        static_cast<LocalisationFiles*>(user)->m_log.push_back(line);
-    }
+    LogLineCapture m_log;
 };
 } // namespace ZOR::Test

@@ -258,10 +258,7 @@ TEST_F(LocalisationTest, TheFileIsReadUnderItsCookedName)
     LocalisationManager manager;
     manager.init(ZOR_LANGUAGE_ENGLISH, true);
     EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
-    bool logged = false;
-    for (const std::string& line : m_env.m_log)
-        logged = logged || line.find("localisation.loc could not be opened") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(m_env.m_log.contains("localisation.loc could not be opened"));
 }
 
 TEST(LocaleCodes, ByLanguage)
@@ -286,7 +283,7 @@ TEST_F(LocalisationTest, EveryTruncationLeavesNoTexts)
         m_env.m_log.clear();
         EXPECT_FALSE(decode(bytes.substr(0, length), data));
         expectUnloaded(data);
-        EXPECT_FALSE(m_env.m_log.empty());
+        EXPECT_FALSE(m_env.m_log.lines.empty());
     }
 }
 
@@ -329,7 +326,7 @@ TEST_F(LocalisationTest, CountsBeyondTheDataAreRefused)
         LocalisationManager manager;
         manager.init(ZOR_LANGUAGE_FRENCH, false);
         expectUnloaded(manager.localisation);
-        EXPECT_FALSE(m_env.m_log.empty());
+        EXPECT_FALSE(m_env.m_log.lines.empty());
         // As with a missing file: English, and marker texts only.
         EXPECT_EQ(manager.getTextLanguage(), ZOR_LANGUAGE_ENGLISH);
         EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
@@ -370,9 +367,7 @@ TEST_F(LocalisationTest, CountOnePastTheBytesLeftIsRefused)
         m_env.m_log.clear();
         Localisation_Template data;
         EXPECT_EQ(decode(c.bytes, data), c.refused == nullptr);
-        bool logged = false;
-        for (const std::string& line : m_env.m_log)
-            logged = logged || (c.refused != nullptr && line.find(c.refused) != std::string::npos);
+        const bool logged = c.refused != nullptr && m_env.m_log.contains(c.refused);
         EXPECT_EQ(logged, c.refused != nullptr);
     }
 }
@@ -388,10 +383,7 @@ TEST_F(LocalisationTest, LanguagesBeyondTheMasksAreSkipped)
     EXPECT_EQ(data.texts.getValue(40), nullptr);
     EXPECT_STREQ(data.getText(LocalisationId(1), ZOR_LANGUAGE_ENGLISH).cStr(), "kept");
     EXPECT_EQ(supportedLanguages(data), std::vector<i32>{0});
-    bool logged = false;
-    for (const std::string& line : m_env.m_log)
-        logged = logged || line.find("language 19") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(m_env.m_log.contains("language 19"));
 }
 
 TEST(LocalisationArchive, WrittenDataReadsBackInBothMaskForms)

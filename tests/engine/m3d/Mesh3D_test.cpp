@@ -1,9 +1,9 @@
 #include "../gfxbuffers/BufferTestAdapter.h"
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
 #include "engine/display/Mesh3D.h"
@@ -94,18 +94,11 @@ class Mesh3DTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { String8::createThreadsData(); }
-    void SetUp() override { Log::setSink(&Mesh3DTest::capture, this); }
     void TearDown() override
     {
         // Resources hand their buffers to the delayed release (3 frames).
         for (int frame = 0; frame < 5; ++frame)
             adapter.getVertexBufferManager().cleanEndOfFrame();
-        Log::setSink(nullptr, nullptr);
-    }
-    static void capture(LogLevel level, const char*, void* user)
-    {
-        if (level == LogLevel::Error)
-            ++static_cast<Mesh3DTest*>(user)->errors;
     }
 
     // A resource whose cooked file holds 'bytes' (none when null), loaded.
@@ -116,9 +109,9 @@ protected:
         return resource.tryLoadFile();
     }
 
-    int errors = 0;
     BufferTestAdapter adapter;
     InMemoryFileManager files;
+    ZOR::Test::LogLineCapture m_log;
 };
 
 // Checks bytes 0-23 shared by both layouts.
@@ -138,7 +131,7 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
     const Bytes bytes = readFixture("static.m3d");
     Mesh3DResource resource(Path("meshes/static.m3d"));
     ASSERT_TRUE(load(resource, &bytes));
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(m_log.errors, 0);
     const Mesh3D& mesh = *resource.getMesh();
     ASSERT_EQ(mesh.m_elements.size(), 1u);
     EXPECT_EQ(mesh.m_elements[0].m_materialIndex, 3u);
@@ -205,9 +198,9 @@ TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
     // Read again from a file that is now empty: the mesh left attached is an
     // empty one, not the mesh read before.
     files.put(resource.getCookedPath(), Bytes());
-    errors = 0;
+    m_log.clear();
     EXPECT_FALSE(resource.loadFile(resource.getPath(), Platform()));
-    EXPECT_GE(errors, 1);
+    EXPECT_GE(m_log.errors, 1);
     ASSERT_NE(resource.getMesh(), nullptr);
     EXPECT_TRUE(resource.getMesh()->m_elements.empty() && resource.getMesh()->m_vertices.empty());
 
@@ -329,7 +322,7 @@ TEST_F(Mesh3DTest, MoreBonesThanAPaletteCutTheElementsIntoRuns)
     file.u(4).u(0).matrix().u(1).u(5).f(1.0f);
     Mesh3DResource resource(Path("meshes/palettes.m3d"));
     ASSERT_TRUE(load(resource, &file.bytes));
-    EXPECT_EQ(errors, 1); // the dropped triangle
+    EXPECT_EQ(m_log.errors, 1); // the dropped triangle
 
     struct Run
     {
@@ -396,9 +389,9 @@ TEST_F(Mesh3DTest, MoreBonesThanAPaletteCutTheElementsIntoRuns)
     // With room for every bone the mesh draws in one run, as stored.
     Mesh3DResource whole(Path("meshes/whole.m3d"));
     adapter.m_paletteSize = 5;
-    errors = 0;
+    m_log.clear();
     ASSERT_TRUE(load(whole, &file.bytes));
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(m_log.errors, 0);
     EXPECT_EQ(whole.getPaletteCount(0), 0u);
     EXPECT_EQ(whole.getVertexBuffer()->m_nVertex, 6u);
     EXPECT_EQ(whole.getIndexBuffer(1)->m_nIndices, 6u);
@@ -442,10 +435,10 @@ TEST_F(Mesh3DTest, BadFilesFailWithALogLine)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        errors = 0;
+        m_log.clear();
         Mesh3DResource resource(Path("meshes/bad.m3d"));
         EXPECT_FALSE(load(resource, &c.bytes));
-        EXPECT_GE(errors, 1);
+        EXPECT_GE(m_log.errors, 1);
         // The mesh stays attached, empty, with empty buffers and the empty box.
         const Mesh3D* mesh = resource.getMesh();
         ASSERT_NE(mesh, nullptr);
@@ -464,16 +457,16 @@ TEST_F(Mesh3DTest, MissingFileFailsAndLargestIndexableMeshLoads)
 {
     Mesh3DResource missing(Path("meshes/missing.m3d"));
     EXPECT_FALSE(load(missing, nullptr));
-    EXPECT_GE(errors, 1);
+    EXPECT_GE(m_log.errors, 1);
 
     // 65,536 vertices with an index of 65,535: the most 16-bit indices address.
-    errors = 0;
+    m_log.clear();
     Writer file;
     file.u(10).u(1).u(0).u(1).u(0).u(65535).u(1);
     file.vertices(65536).u(0);
     Mesh3DResource largest(Path("meshes/largest.m3d"));
     ASSERT_TRUE(load(largest, &file.bytes));
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(m_log.errors, 0);
     EXPECT_EQ(BufferTestAdapter::indices(largest.getIndexBuffer(0))[1], 65535u);
     EXPECT_EQ(largest.getVertexBuffer()->m_nVertex, 65536u);
 }

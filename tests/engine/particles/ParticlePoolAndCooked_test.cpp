@@ -1,6 +1,7 @@
 // The global pool of generators, the cooked template checks, curves and
 // the owner-facing parameter operations.
 
+#include "LogLineCapture.h"
 #include "ParticleTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
@@ -121,23 +122,6 @@ bool readTemplate(const std::string& bytes, ZOR_ParticleGenerator_Template& tpl)
     return !reader.hasFailed();
 }
 
-struct ErrorLines
-{
-    static inline std::vector<std::string> lines;
-    ErrorLines()
-    {
-        lines.clear();
-        Log::setSink(
-            [](LogLevel level, const char* line, void*)
-            {
-                if (level == LogLevel::Error)
-                    lines.emplace_back(line);
-            },
-            nullptr);
-    }
-    ~ErrorLines() { Log::setSink(nullptr, nullptr); }
-};
-
 TEST(ParticleTemplateCooked, ATemplateTheGeneratorCannotRunFailsToLoadWithALogLine)
 {
     String8::createThreadsData();
@@ -184,9 +168,9 @@ TEST(ParticleTemplateCooked, ATemplateTheGeneratorCannotRunFailsToLoadWithALogLi
         good.getParameters().m_phases.push_back(phaseOf(0.5f));
         setRamp(good.getParameters().m_curveAlpha, Vec3d(0, 0, 0), Vec3d(1, 1, 1));
         ZOR_ParticleGenerator_Template read;
-        ErrorLines errors;
+        ZOR::Test::LogLineCapture log;
         EXPECT_TRUE(readTemplate(writeTemplate(good), read));
-        EXPECT_TRUE(errors.lines.empty());
+        EXPECT_EQ(log.errors, 0);
         EXPECT_TRUE(read.getParameters().m_curveAlpha.isActive());
     }
     for (const Case& c : cases)
@@ -195,10 +179,11 @@ TEST(ParticleTemplateCooked, ATemplateTheGeneratorCannotRunFailsToLoadWithALogLi
         ZOR_ParticleGenerator_Template bad;
         c.spoil(bad);
         ZOR_ParticleGenerator_Template read;
-        ErrorLines errors;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(readTemplate(writeTemplate(bad), read));
-        ASSERT_EQ(errors.lines.size(), 1u);
-        EXPECT_NE(errors.lines[0].find("particle generator template refused"), std::string::npos) << errors.lines[0];
+        ASSERT_EQ(log.errors, 1);
+        const std::string error = log.last(LogLevel::Error);
+        EXPECT_NE(error.find("particle generator template refused"), std::string::npos) << error;
     }
     String8::deleteThreadsData();
 }

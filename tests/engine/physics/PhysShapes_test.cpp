@@ -2,7 +2,7 @@
 // polylines and the cooked form.
 
 #include "CookedBytes.h"
-#include "core/log/Log.h"
+#include "LogLineCapture.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/physics/PhysShapes.h"
@@ -195,14 +195,6 @@ TEST(PhysShapesTest, MovingPolylineFollowsItsSource)
 class PhysShapesCookedTest : public ::testing::Test
 {
 protected:
-    PhysShapesCookedTest() { Log::setSink(&PhysShapesCookedTest::capture, this); }
-    ~PhysShapesCookedTest() override { Log::setSink(nullptr, nullptr); }
-
-    static void capture(LogLevel, const char* line, void* user)
-    {
-        static_cast<PhysShapesCookedTest*>(user)->m_lines.push_back(line);
-    }
-
     // A polygon: corner count and corners, then the cooked normals, edges
     // and edge lengths with the counts given.
     static CookedBytes::Writer polygon(const std::vector<Vec2d>& corners, u32 normals, u32 edges, u32 lengths)
@@ -223,7 +215,7 @@ protected:
         return out;
     }
 
-    std::vector<std::string> m_lines;
+    ZOR::Test::LogLineCapture m_log;
 };
 
 TEST_F(PhysShapesCookedTest, PolygonEdgeDataIsKeptOrRebuilt)
@@ -247,7 +239,7 @@ TEST_F(PhysShapesCookedTest, PolygonEdgeDataIsKeptOrRebuilt)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        m_lines.clear();
+        m_log.clear();
         PhysShapePolygon read;
         ASSERT_TRUE(CookedBytes::read(polygon(square, test.normals, test.edges, test.lengths).bytes(), read));
         EXPECT_EQ(list(read.getVertex()), square);
@@ -265,15 +257,15 @@ TEST_F(PhysShapesCookedTest, PolygonEdgeDataIsKeptOrRebuilt)
             EXPECT_EQ(read.getEdges()[3], Vec2d(-1, 0));
             EXPECT_EQ(read.getEdgeLengths()[2], 2.0f);
         }
-        EXPECT_EQ(m_lines.size(), test.logLines);
+        EXPECT_EQ(m_log.lineList().size(), test.logLines);
     }
     // Edge data without corners is dropped.
-    m_lines.clear();
+    m_log.clear();
     PhysShapePolygon none;
     ASSERT_TRUE(CookedBytes::read(polygon({}, 1, 1, 1).bytes(), none));
     EXPECT_EQ(none.getEdgeCount(), 0u);
     EXPECT_EQ(none.getNormals().size(), 0u);
-    EXPECT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(m_log.lineList().size(), 1u);
 }
 
 TEST_F(PhysShapesCookedTest, ShapesReadThroughTheFactory)
@@ -308,7 +300,7 @@ TEST_F(PhysShapesCookedTest, ShapesReadThroughTheFactory)
     ASSERT_TRUE(CookedBytes::read(circle.bytes(), readCircle));
     EXPECT_EQ(readCircle.getRadius(), 0.75f);
     EXPECT_EQ(CookedBytes::write(readCircle), circle.bytes());
-    EXPECT_TRUE(m_lines.empty());
+    EXPECT_TRUE(m_log.lines.empty());
 }
 } // namespace
 } // namespace ZOR

@@ -3,9 +3,9 @@
 // and the after-effect record's texture slots.
 
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/display/AFXPostProcess.h"
@@ -82,11 +82,9 @@ void roundTrip(const Case& c, const std::function<void(const Block&)>& check)
     EXPECT_EQ(write(loaded), c.cooked) << c.name << ": written back";
     for (size_t cut : {c.cooked.size() - 1, size_t(2)})
     {
-        std::string lines;
-        Log::setSink([](LogLevel, const char* line, void* user) { *static_cast<std::string*>(user) += line; }, &lines);
+        ZOR::Test::LogLineCapture quiet;
         Block truncated;
         EXPECT_FALSE(read(c.cooked.substr(0, cut), truncated)) << c.name << " cut at " << cut;
-        Log::setSink(nullptr, nullptr);
     }
 }
 
@@ -254,12 +252,12 @@ TEST(AFTERFXRecord, TextureSlotsHoldFourResourcesAndIgnoreOthers)
     EXPECT_EQ(fx.getTexture(3), ResourceID(b));
     EXPECT_FALSE(fx.getTexture(1).isValid());
 
-    std::string lines;
-    Log::setSink([](LogLevel, const char* line, void* user) { *static_cast<std::string*>(user) += line; }, &lines);
-    fx.setTexture(4, ResourceID(a));
-    fx.setTexture(0xFFFFFFFFu, ResourceID(a));
-    Log::setSink(nullptr, nullptr);
-    EXPECT_NE(lines.find("slot"), std::string::npos);
+    {
+        ZOR::Test::LogLineCapture log;
+        fx.setTexture(4, ResourceID(a));
+        fx.setTexture(0xFFFFFFFFu, ResourceID(a));
+        EXPECT_NE(log.lines.find("slot"), std::string::npos);
+    }
     EXPECT_EQ(fx.getTexture(3), ResourceID(b)) << "an index past the table writes nothing";
     EXPECT_FALSE(fx.getTexture(4).isValid());
 

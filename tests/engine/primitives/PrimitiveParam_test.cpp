@@ -1,6 +1,7 @@
+#include "LogLineCapture.h"
+
 #include "BigEndianBytes.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/display/GFXPrimitiveParam.h"
 
@@ -184,18 +185,14 @@ TEST(GFXPrimitiveParam, OutOfRangeEnumerationsFailTheRead)
         patchU32BE(bytes, at, c.occlusion);
         patchU32BE(bytes, at + 4, c.mask);
         ArchiveMemory bad(bytes.data(), static_cast<i32>(bytes.size()));
-        std::vector<std::string> lines;
-        Log::setSink([](LogLevel, const char* line, void* user)
-                     { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                     &lines);
+        ZOR::Test::LogLineCapture log;
         GFXPrimitiveParam read;
         {
             CSerializerObjectBinary reader(&bad, false);
             read.Serialize(&reader, 0);
             EXPECT_TRUE(reader.hasFailed()) << c.name;
         }
-        Log::setSink(nullptr, nullptr);
-        EXPECT_FALSE(lines.empty()) << c.name;
+        EXPECT_FALSE(log.lines.empty()) << c.name;
         EXPECT_LE(static_cast<u32>(read.m_occludeInfo), 3u) << c.name;
         EXPECT_LE(static_cast<u32>(read.m_maskUsage), 2u) << c.name;
     }

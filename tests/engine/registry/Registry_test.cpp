@@ -1,6 +1,7 @@
+#include "LogLineCapture.h"
+
 #include "NullAudioMiddleware.h"
 #include "core/file/FileServer.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
@@ -22,6 +23,7 @@
 #include "EngineHooksScope.h"
 #include "engine/hooks/RegistryPlatformHooks.h"
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,16 +31,6 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<std::string> g_lines;
-
-void captureRegistryLines(LogLevel, const char* line, void*)
-{
-    static const char prefix[] = "Singletons: ";
-    const char* found = std::strstr(line, prefix);
-    if (found)
-        g_lines.emplace_back(found + sizeof(prefix) - 1);
-}
-
 struct FakeThreadManager : ThreadManager
 {
     FakeThreadManager() { _instance = this; }
@@ -96,27 +88,41 @@ class RegistryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_lines.clear();
         g_calls.clear();
         RegistryPlatformHooks hooks;
         hooks.createThreadManager = &createFakeThreadManager;
         setRegistryPlatformHooks(hooks);
         String8::createThreadsData();
-        Log::setSink(&captureRegistryLines, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_log.reset();
         Singletons::get().destroy();
         Scheduler::destroySingleton();
     }
 
     ZOR::Test::EngineHooksScope m_engineHooks;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 
-    static std::vector<std::string> prefixed(const char* prefix)
+    // The registry's lines, each from after its "Singletons: ".
+    std::vector<std::string> registryLines() const
+    {
+        static const char marker[] = "Singletons: ";
+        std::vector<std::string> out;
+        for (const std::string& line : m_log->lineList())
+        {
+            const size_t at = line.find(marker);
+            if (at != std::string::npos)
+                out.push_back(line.substr(at + sizeof(marker) - 1));
+        }
+        return out;
+    }
+
+    std::vector<std::string> prefixed(const char* prefix) const
     {
         std::vector<std::string> out;
-        for (const std::string& line : g_lines)
+        for (const std::string& line : registryLines())
         {
             if (line.rfind(prefix, 0) == 0)
                 out.push_back(line.substr(std::strlen(prefix)));
@@ -166,10 +172,10 @@ TEST_F(RegistryTest, InitCreatesTheManagersInTheirOrder)
 
     // A second init changes nothing.
     IdServer* idServer = registry.m_idServer;
-    g_lines.clear();
+    m_log->clear();
     Singletons::init();
     EXPECT_EQ(registry.m_idServer, idServer);
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(registryLines().empty());
 }
 
 TEST_F(RegistryTest, DestroyDeletesEverythingInItsOrderAndOnlyOnce)
@@ -187,7 +193,7 @@ TEST_F(RegistryTest, DestroyDeletesEverythingInItsOrderAndOnlyOnce)
     // An object of the game without a deletion hook is left to the game.
     int gameInterfaceStandIn = 0;
     registry.m_gameInterface = reinterpret_cast<GameInterface*>(&gameInterfaceStandIn);
-    g_lines.clear();
+    m_log->clear();
 
     registry.preDestroy();
     EXPECT_TRUE(registry.isInitialized());
@@ -246,10 +252,10 @@ TEST_F(RegistryTest, DestroyDeletesEverythingInItsOrderAndOnlyOnce)
     EXPECT_NE(Scheduler::getSingleton(), nullptr);
 
     // A second destroy does nothing.
-    g_lines.clear();
+    m_log->clear();
     g_calls.clear();
     registry.destroy();
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(registryLines().empty());
     EXPECT_TRUE(g_calls.empty());
 }
 
@@ -261,7 +267,7 @@ TEST_F(RegistryTest, FastDestroyReleasesOnlyWhatMustGoAndDestroyThenDoesNothing)
     registry.m_networkServices = new (MemoryId::mId_System) FakeNetworkServices();
     registry.m_networkServices->initialize(1, 4, false, 4, online::ConfigurationType_Default, false);
     WorldManager* worldManager = registry.m_worldManager;
-    g_lines.clear();
+    m_log->clear();
 
     registry.fastDestroy();
     EXPECT_FALSE(registry.isInitialized());
@@ -277,7 +283,7 @@ TEST_F(RegistryTest, FastDestroyReleasesOnlyWhatMustGoAndDestroyThenDoesNothing)
 
     // Initialising again keeps the objects the fast destroy kept (nothing is
     // made twice), so the normal destroy can release them.
-    g_lines.clear();
+    m_log->clear();
     Singletons::init();
     EXPECT_EQ(registry.m_worldManager, worldManager);
     EXPECT_TRUE(prefixed("created ").empty());

@@ -1,10 +1,10 @@
-#include "core/log/Log.h"
 #include "engine/hooks/EngineHooks.h"
 #include "engine/hooks/RewardGameHooks.h"
 #include "engine/hooks/TRCGameManagerHooks.h"
 #include "engine/reward/RewardGame.h"
 
 #include "EngineHooksScope.h"
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,6 @@
 
 namespace ZOR
 {
-namespace
-{
-std::vector<std::string> g_lines;
-
-void keepLine(LogLevel, const char* line, void*)
-{
-    g_lines.emplace_back(line);
-}
-} // namespace
-
 // Without the game manager's tables the rewards see no main player, no game
 // state loaded and no configuration, and a save writes nothing; every entry
 // is logged once as missing, however often it is asked for.
@@ -53,23 +43,20 @@ TEST(RewardGame, WithoutTheGameTableTheAnswersAreTheEmptyOnesAndEachIsLoggedOnce
             expected.push_back(std::string(table) + "::" + entry);
     }
     const unsigned before = hooks::missingReportCount();
-    g_lines.clear();
-    Log::setSink(&keepLine, nullptr);
+    ZOR::Test::LogLineCapture log;
     ask();
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(hooks::missingReportCount(), before + expected.size());
-    ASSERT_EQ(g_lines.size(), expected.size());
+    const std::vector<std::string> lines = log.lineList();
+    ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NE(g_lines[i].find(expected[i]), std::string::npos) << g_lines[i];
+        EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
     for (const auto& [table, entry] : entries)
         EXPECT_TRUE(hooks::isReportedMissing(table, entry)) << table << "::" << entry;
 
-    g_lines.clear();
-    Log::setSink(&keepLine, nullptr);
+    log.clear();
     ask();
-    Log::setSink(nullptr, nullptr);
     EXPECT_EQ(hooks::missingReportCount(), before + expected.size()) << "logged once per entry";
-    EXPECT_EQ(g_lines, std::vector<std::string>{});
+    EXPECT_EQ(log.lineList(), std::vector<std::string>{});
 
     // One entry installed answers; the others keep their empty answers.
     RewardGameHooks game;

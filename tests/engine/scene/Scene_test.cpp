@@ -1,8 +1,9 @@
+#include "LogLineCapture.h"
+
 #include "EngineObjects.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectPath.h"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,14 +40,6 @@ using namespace ZOR;
 namespace
 {
 using Bytes = std::vector<u8>;
-
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
 
 std::string str(const ObjectPath& path)
 {
@@ -121,18 +115,17 @@ protected:
     void SetUp() override
     {
         m_engine = std::make_unique<EngineObjects>();
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_errorLog.emplace(m_errors);
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_errorLog.reset();
         m_engine.reset();
     }
 
     std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
 };
 
 // ---------------------------------------------------------------- scene file

@@ -1,3 +1,5 @@
+#include "LogLineCapture.h"
+
 #include "EngineObjects.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
@@ -23,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,16 +35,6 @@ using namespace ZOR;
 namespace
 {
 using Bytes = std::vector<u8>;
-
-std::vector<std::string>* g_loaderErrors = nullptr;
-std::mutex g_loaderErrorsLock;
-
-void captureLoaderErrors(LogLevel level, const char* line, void*)
-{
-    std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
-    if (g_loaderErrors != nullptr && level == LogLevel::Error)
-        g_loaderErrors->push_back(line);
-}
 
 std::string text(const Path& path)
 {
@@ -210,21 +203,14 @@ protected:
     {
         m_engine = std::make_unique<EngineObjects>(false);
         m_files = std::make_unique<MemoryFileManager>();
-        {
-            std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
-            g_loaderErrors = &m_errors;
-        }
-        Log::setSink(&captureLoaderErrors, nullptr);
+        m_log.emplace();
     }
     void TearDown() override
     {
         WorldLogicLoaderInterface::clearLoadingHistory();
-        Log::setSink(nullptr, nullptr);
-        {
-            // A loading thread left to finish on its own may still log.
-            std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
-            g_loaderErrors = nullptr;
-        }
+        // A loading thread left to finish on its own may still log: once the
+        // capture is gone its lines go to the default sink.
+        m_log.reset();
         m_files.reset();
         m_engine.reset();
     }
@@ -242,18 +228,13 @@ protected:
         return world;
     }
 
-    bool logged(const char* part)
-    {
-        std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
-        for (const std::string& line : m_errors)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
+    // Whether an error line held the text (loading threads log too: the
+    // capture's member functions take its lock).
+    bool logged(const char* part) const { return m_log->contains(part, LogLevel::Error); }
 
     std::unique_ptr<EngineObjects> m_engine;
     std::unique_ptr<MemoryFileManager> m_files;
-    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(SceneLoaderTest, RequestBatchesAppendMergeAndClear)

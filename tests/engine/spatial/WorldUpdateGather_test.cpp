@@ -1,6 +1,6 @@
 #include "FrustumSlab.h"
+#include "LogLineCapture.h"
 
-#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/display/Camera.h"
@@ -443,12 +443,11 @@ TEST_F(GatherTest, SubScenesHoldingEachOtherDoNotLoop)
     m_worldUpdate->processSinglePieceInRange(first.getWorldUpdateElement());
     EXPECT_EQ(second.getWorldUpdateElement()->m_processedFrame, Singletons::get().m_frameNumber);
 
-    int errors = 0;
-    Log::setSink([](LogLevel level, const char*, void* user) { *static_cast<int*>(user) += level == LogLevel::Error; },
-                 &errors);
-    EXPECT_FALSE(m_worldUpdate->isFrustrumPhysicallyReady(slab(-5, 5, -5, 5), 0xFFFFFFFFu));
-    Log::setSink(nullptr, nullptr);
-    EXPECT_EQ(errors, 1);
+    {
+        ZOR::Test::LogLineCapture log;
+        EXPECT_FALSE(m_worldUpdate->isFrustrumPhysicallyReady(slab(-5, 5, -5, 5), 0xFFFFFFFFu));
+        EXPECT_EQ(log.errors, 1);
+    }
 
     m_worldUpdate->releaseElement(&second);
     m_worldUpdate->releaseElement(&first);

@@ -1,6 +1,7 @@
+#include "LogLineCapture.h"
+
 #include "EngineObjects.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,6 @@ namespace
 {
 constexpr f32 Pi = 3.14159265358979f;
 using Bytes = std::vector<u8>;
-
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
 
 // A placed object that is not an actor and notes what reaches it.
 class RecordingPickable : public Pickable
@@ -136,8 +130,7 @@ protected:
     void SetUp() override
     {
         m_engine = std::make_unique<EngineObjects>();
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_errorLog.emplace(m_errors);
         m_world.addScene(&m_top);
         m_engine->worldManager->addWorld(&m_world);
         m_top.setPath(Path("world/level.isc"));
@@ -145,8 +138,7 @@ protected:
     void TearDown() override
     {
         m_top.destroy();
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_errorLog.reset();
         m_engine.reset();
     }
 
@@ -160,6 +152,7 @@ protected:
 
     std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
     World m_world;
     Scene m_top;
 };

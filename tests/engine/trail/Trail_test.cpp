@@ -8,7 +8,6 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -569,10 +568,9 @@ TEST_F(TrailTemplateCooked, TruncatedDataFails)
     const std::string bytes = s_dataVersion + materialBytes() + fieldBytes();
     for (size_t cut : {bytes.size() - 1, bytes.size() - 30, size_t(6)})
     {
-        Log::setSink([](LogLevel, const char*, void*) {}, nullptr);
+        ZOR::Test::LogLineCapture quiet;
         Trail_Template tpl;
         EXPECT_FALSE(read(bytes.substr(0, cut), tpl)) << cut;
-        Log::setSink(nullptr, nullptr);
     }
 }
 } // namespace

@@ -1,3 +1,5 @@
+#include "LogLineCapture.h"
+
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
@@ -19,7 +21,7 @@
 #include "engine/singleton/Singletons.h"
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,17 +30,6 @@ using namespace ZOR;
 
 namespace
 {
-// Error lines, taken under a lock: the loading thread logs too.
-std::mutex g_logLock;
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    std::lock_guard<std::mutex> lock(g_logLock);
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
-
 // What the frame steps reached, in order, with the counters of the steps
 // that have no hook of their own as they stood at that moment (the particle
 // flush is seen through a given-back pooled generator counting down).
@@ -101,22 +92,14 @@ protected:
         String8::createThreadsData();
         ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();
-        {
-            std::lock_guard<std::mutex> lock(g_logLock);
-            g_errors = &m_errors;
-        }
-        Log::setSink(&captureErrors, nullptr);
+        m_log.emplace();
         m_manager = std::make_unique<WorldManager>();
     }
     void TearDown() override
     {
         m_manager->destroy();
         m_manager.reset();
-        Log::setSink(nullptr, nullptr);
-        {
-            std::lock_guard<std::mutex> lock(g_logLock);
-            g_errors = nullptr;
-        }
+        m_log.reset();
         setWorldGameplayHooks({});
         m_idServer.reset();
         ThreadInfo::unregisterThreadEngineIndex();
@@ -185,15 +168,13 @@ protected:
         return world;
     }
 
-    std::vector<std::string> errors()
-    {
-        std::lock_guard<std::mutex> lock(g_logLock);
-        return m_errors;
-    }
+    // The error lines (the loading thread logs too: the capture's member
+    // functions take its lock).
+    std::vector<std::string> errors() const { return m_log->lineList(LogLevel::Error); }
 
     std::unique_ptr<IdServer> m_idServer;
     std::unique_ptr<WorldManager> m_manager;
-    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
 };
 
 TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)

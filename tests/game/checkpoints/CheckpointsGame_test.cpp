@@ -5,6 +5,7 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
+#include "LogLineCapture.h"
 
 #include "../gamemanager/TrackingModuleOn.h"
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
@@ -14,7 +15,6 @@
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,11 +121,11 @@ protected:
         game.config.maxPlayers = 1;
         game.manager->init();
         Singletons::m_this->m_config = &m_options;
-        Log::setSink(&CheckpointsGame::keepErrors, this);
+        m_errorLog.emplace(m_errors);
     }
     ~CheckpointsGame() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_errorLog.reset();
         Singletons::m_this->m_config = nullptr;
         for (Pickable* pickable : m_placed)
             m_scene.unregisterPickable(pickable, false);
@@ -136,12 +137,6 @@ protected:
         }
         game.manager->destroyInternal();
     }
-    static void keepErrors(LogLevel level, const char* line, void* user)
-    {
-        if (level == LogLevel::Error)
-            static_cast<CheckpointsGame*>(user)->m_errors.push_back(line);
-    }
-
     LKF_GameManager& manager() { return *game.manager; }
     void place(Actor& actor)
     {
@@ -192,6 +187,7 @@ protected:
     std::vector<std::unique_ptr<Actor>> m_actors; // placed; left by the scene first
     std::vector<Pickable*> m_placed;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
 };
 
 // A dog whose running flag the test reads; the manager only points at it.

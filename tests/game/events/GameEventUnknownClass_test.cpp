@@ -2,11 +2,11 @@
 // the whole read with a log line; nothing is created for it.
 
 #include "GameEventTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/MultiEvent.h"
 
@@ -16,12 +16,6 @@ namespace ZOR
 {
 namespace
 {
-void countErrors(LogLevel level, const char*, void* errors)
-{
-    if (level == LogLevel::Error)
-        ++*static_cast<int*>(errors);
-}
-
 bool readList(const GameEventTests::Bytes& bytes, MultiEvent& list)
 {
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
@@ -60,13 +54,11 @@ TEST(GameEventUnknownClass, AnUnregisteredGameEventIdFailsTheWholeRead)
     ASSERT_TRUE(readList(knownBytes, known));
     EXPECT_EQ(known.getEventCount(), 2u);
 
-    int errors = 0;
-    Log::setSink(&countErrors, &errors);
+    ZOR::Test::LogLineCapture log;
     MultiEvent list;
     const bool read = readList(listOf(unregistered), list);
-    Log::setSink(nullptr, nullptr);
     EXPECT_FALSE(read);
-    EXPECT_GE(errors, 1);
+    EXPECT_GE(log.errors, 1);
     // The element that held the unknown id was never made.
     for (u32 i = 0; i < list.getEventCount(); ++i)
         EXPECT_FALSE(list.getEvent(i) != nullptr && list.getEvent(i)->GetObjectClassCRC() == unregistered);

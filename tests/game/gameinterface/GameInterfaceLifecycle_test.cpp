@@ -3,6 +3,8 @@
 // steps it reports), the managers that exist in between, and start-up
 // failing when a manager cannot be made.
 
+#include "LogLineCapture.h"
+
 #include "GameplayHooksScope.h"
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 #include "LKF/Basic/LKF_EngineHooks.h"
@@ -28,7 +30,6 @@
 #include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameMaterialManager.h"
 
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
@@ -295,12 +296,6 @@ void* failOneAllocation(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
     return Memory::defaultMallocCategory(size, category);
 }
 
-void collectLine(LogLevel level, const char* line, void* lines)
-{
-    if (level == LogLevel::Error)
-        static_cast<std::vector<std::string>*>(lines)->push_back(line);
-}
-
 TEST_F(GameInterfaceLifecycle, StartUpStopsNamingAManagerThatCannotBeMade)
 {
     struct Case
@@ -326,21 +321,23 @@ TEST_F(GameInterfaceLifecycle, StartUpStopsNamingAManagerThatCannotBeMade)
             ASSERT_NE(m_game, nullptr);
         }
         first = false;
-        std::vector<std::string> lines;
-        Log::setSink(&collectLine, &lines);
-        g_failSize = c.size;
-        g_failCategory = c.category;
-        // The cheat, encyclopaedia and social managers, made earlier in the
-        // same category, may share the interaction manager's size.
-        g_failSkip = 0;
-        if (c.size == sizeof(InteractionManager))
-            for (u64 earlier : {sizeof(CheatManager), sizeof(LKF_WikiManager), sizeof(LKF_SocialFBManager),
-                                sizeof(LKF_SocialTWManager)})
-                g_failSkip += earlier == sizeof(InteractionManager) ? 1u : 0u;
-        Memory::m_mallocCategoryFunction = &failOneAllocation;
-        const bool started = m_game->init();
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Log::setSink(nullptr, nullptr);
+        std::vector<std::string> lines; // the error lines of the start-up
+        bool started = false;
+        {
+            ZOR::Test::LogLineCapture log(lines);
+            g_failSize = c.size;
+            g_failCategory = c.category;
+            // The cheat, encyclopaedia and social managers, made earlier in the
+            // same category, may share the interaction manager's size.
+            g_failSkip = 0;
+            if (c.size == sizeof(InteractionManager))
+                for (u64 earlier : {sizeof(CheatManager), sizeof(LKF_WikiManager), sizeof(LKF_SocialFBManager),
+                                    sizeof(LKF_SocialTWManager)})
+                    g_failSkip += earlier == sizeof(InteractionManager) ? 1u : 0u;
+            Memory::m_mallocCategoryFunction = &failOneAllocation;
+            started = m_game->init();
+            Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        }
         EXPECT_FALSE(started);
         bool named = false;
         for (const std::string& line : lines)

@@ -10,11 +10,11 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 #include "../gamemanager/GameManagerTestSupport.h"
+#include "LogLineCapture.h"
 
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
-#include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,11 +94,11 @@ protected:
         m_floor->addPoint(Vec2d(50.0f, 0.0f));
         m_floor->executeRecomputeData();
         addEveryState(m_source);
-        Log::setSink(&TavishWorld::keepErrors, this);
+        m_errorLog.emplace(m_errors);
     }
     ~TavishWorld() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_errorLog.reset();
         // The scene deletes the actors whose destruction was requested.
         for (std::unique_ptr<Actor>& actor : m_actors)
         {
@@ -115,12 +116,6 @@ protected:
         m_game.reset();
         m_ids.reset();
         ThreadInfo::unregisterThreadEngineIndex();
-    }
-
-    static void keepErrors(LogLevel level, const char* line, void* self)
-    {
-        if (level == LogLevel::Error)
-            static_cast<TavishWorld*>(self)->m_errors.push_back(line);
     }
 
     GameManagerTest::TestGameManager& manager() { return *m_game->manager; }
@@ -208,6 +203,7 @@ protected:
     StickToPolylinePhysComponent_Template m_physTemplate;
     std::vector<std::unique_ptr<Actor>> m_actors;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
     Actor* m_character = nullptr;
     AnimatedComponent* m_anim = nullptr;
     StickToPolylinePhysComponent* m_physics = nullptr;

@@ -4,6 +4,8 @@
 // near), the watcher and messenger actions and the animation and idle
 // actions.
 
+#include "LogLineCapture.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
@@ -75,14 +77,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string>* g_leafWarnings = nullptr;
-
-void captureLeafWarnings(LogLevel level, const char* line, void*)
-{
-    if (g_leafWarnings != nullptr && level != LogLevel::Info)
-        g_leafWarnings->push_back(line);
-}
-
 // An actor that answers the is-dead query and counts the events it gets.
 class LeafTestActor : public Actor
 {
@@ -323,9 +317,7 @@ TEST_F(BehaviorTreeLeavesTest, SetFactWritesTheTextAsTheCodedType)
     // Nothing for the owned-object code and codes outside the list, and
     // nothing for a reference without an actor; the node still finishes.
     // Such types are told at template load, not again at every activation.
-    std::vector<std::string> warnings;
-    g_leafWarnings = &warnings;
-    Log::setSink(&captureLeafWarnings, nullptr);
+    ZOR::Test::LogLineCapture log;
     for (u32 type : {0u, 9u, 10u})
     {
         BTActionSetFact_Template t;
@@ -346,8 +338,7 @@ TEST_F(BehaviorTreeLeavesTest, SetFactWritesTheTextAsTheCodedType)
     orphan->onActivate();
     orphan->onActivate();
     EXPECT_FALSE(lonely.getBlackboard().hasFact(self.m_fact));
-    Log::setSink(nullptr, nullptr);
-    g_leafWarnings = nullptr;
+    const std::vector<std::string> warnings = log.lineList(LogLevel::Warning);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     BTActionSetFact_Template unnamed;
     EXPECT_FALSE(node<BTActionSetFact>(unnamed)->validate(m_actor.get()));
@@ -632,9 +623,7 @@ TEST_F(BehaviorTreeLeavesTest, EqualityFlagsReadOnlyTheirLowestByte)
 // Settings that can never work are told at template load.
 TEST_F(BehaviorTreeLeavesTest, TemplatesWithUnworkableSettingsAreLogged)
 {
-    std::vector<std::string> warnings;
-    g_leafWarnings = &warnings;
-    Log::setSink(&captureLeafWarnings, nullptr);
+    ZOR::Test::LogLineCapture log;
     struct Case
     {
         const char* name;
@@ -709,13 +698,11 @@ TEST_F(BehaviorTreeLeavesTest, TemplatesWithUnworkableSettingsAreLogged)
     };
     for (const Case& c : cases)
     {
-        warnings.clear();
+        log.clear();
         std::unique_ptr<BTNode_Template> t(c.make());
         EXPECT_TRUE(t->onTemplateLoaded(false, &m_treeTemplate, nullptr)) << c.name;
-        EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.lineList(LogLevel::Warning).size(), c.warns ? 1u : 0u) << c.name;
     }
-    Log::setSink(nullptr, nullptr);
-    g_leafWarnings = nullptr;
 }
 
 // ---- world deciders
@@ -1059,13 +1046,10 @@ TEST_F(BehaviorTreeLeavesTest, ListenerWritesItsFactForEventsOfItsRegistration)
     owned.m_event = new Event();
     BTActionActorListenEventSetFact* ownedListen = node<BTActionActorListenEventSetFact>(owned);
     ownedListen->onActivate();
-    std::vector<std::string> warnings;
-    g_leafWarnings = &warnings;
-    Log::setSink(&captureLeafWarnings, nullptr);
+    ZOR::Test::LogLineCapture log;
     m_actor->onEvent(&stop);
     m_actor->onEvent(&again);
-    Log::setSink(nullptr, nullptr);
-    g_leafWarnings = nullptr;
+    const std::vector<std::string> warnings = log.lineList(LogLevel::Warning);
     EXPECT_FALSE(facts().hasFact(owned.m_fact));
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     m_nodes.pop_back(); // goes before its template

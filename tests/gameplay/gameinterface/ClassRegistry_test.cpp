@@ -2,6 +2,8 @@
 // the registration lists (census), start-up and shutdown of the game
 // interface, and the creation rules of the factories.
 
+#include "LogLineCapture.h"
+
 #include "gameplay/AI/Behaviors/AIReceiveHitBehavior.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
@@ -21,7 +23,6 @@
 #include "gameplay/SceneConfigManager.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -626,20 +627,14 @@ class SecondEvent : public Event
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(SecondEvent, Event, 0x1234ABCDu)
 };
 
-void keepLine(LogLevel, const char* line, void* user)
-{
-    static_cast<std::vector<std::string>*>(user)->push_back(line);
-}
-
 TEST(ClassRegistryFactory, ARepeatedIdKeepsBothRecordsTheLaterOneWinsAndItIsLogged)
 {
-    std::vector<std::string> lines;
-    Log::setSink(&keepLine, &lines);
+    ZOR::Test::LogLineCapture log;
     ObjectFactory factory("repeat test");
     factory.RegisterObject<FirstEvent>(0x1234ABCDu);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.lines.empty());
     factory.RegisterObject<SecondEvent>(0x1234ABCDu);
-    Log::setSink(nullptr, nullptr);
+    const std::vector<std::string> lines = log.lineList();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("FirstEvent"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("SecondEvent"), std::string::npos) << lines[0];

@@ -1,6 +1,8 @@
 // The game-interface creator hook: the framework reaches the game only through
 // it; the created interface gets its factories and lands in the registry.
 
+#include "LogLineCapture.h"
+
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTDelay.h"
@@ -11,7 +13,6 @@
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/GameManager.h"
 
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/UI/UIMenuManager.h"
@@ -295,11 +296,6 @@ void* failOneManagerAllocation(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
     return Memory::defaultMallocCategory(size, category);
 }
 
-void collectLine(LogLevel, const char* text, void* lines)
-{
-    static_cast<std::vector<std::string>*>(lines)->push_back(text);
-}
-
 TEST_F(GameInterfaceTest, InitFailsNamingTheManagerThatCouldNotBeCreated)
 {
     struct Case
@@ -320,13 +316,16 @@ TEST_F(GameInterfaceTest, InitFailsNamingTheManagerThatCouldNotBeCreated)
         GameInterface* created = gameplay::createGameInterface();
         ASSERT_NE(created, nullptr);
         std::vector<std::string> lines;
-        Log::setSink(&collectLine, &lines);
-        g_failSize = c.size;
-        g_failCategory = c.category;
-        Memory::m_mallocCategoryFunction = &failOneManagerAllocation;
-        const bool started = created->init();
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Log::setSink(nullptr, nullptr);
+        bool started = false;
+        {
+            ZOR::Test::LogLineCapture log;
+            g_failSize = c.size;
+            g_failCategory = c.category;
+            Memory::m_mallocCategoryFunction = &failOneManagerAllocation;
+            started = created->init();
+            Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+            lines = log.lineList();
+        }
 
         EXPECT_FALSE(started);
         EXPECT_FALSE(created->isInitialized());

@@ -1,8 +1,8 @@
 // The cheat manager: its map list, its debug chord, its action-listener
 // registration and slots.
 
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
-#include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/system/CommandArgs.h"
@@ -23,14 +23,6 @@ namespace ZOR
 {
 namespace
 {
-std::vector<std::string>* g_cheatWarnings = nullptr;
-
-void captureCheatWarnings(LogLevel level, const char* line, void*)
-{
-    if (g_cheatWarnings != nullptr && level == LogLevel::Warning)
-        g_cheatWarnings->push_back(line);
-}
-
 // Records the checkpoint operations the cheat manager asks for.
 class TeleportRecorder : public GameManager
 {
@@ -46,17 +38,7 @@ public:
 class CheatManagerTest : public ::testing::Test
 {
 protected:
-    CheatManagerTest()
-    {
-        String8::createThreadsData();
-        g_cheatWarnings = &m_warnings;
-        Log::setSink(&captureCheatWarnings, nullptr);
-    }
-    ~CheatManagerTest() override
-    {
-        Log::setSink(nullptr, nullptr);
-        g_cheatWarnings = nullptr;
-    }
+    CheatManagerTest() { String8::createThreadsData(); }
 
     static std::vector<std::pair<std::string, std::string>> entries(const CheatManager::MapList& list)
     {
@@ -66,7 +48,7 @@ protected:
         return out;
     }
 
-    std::vector<std::string> m_warnings;
+    ZOR::Test::LogLineCapture m_log;
 };
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -99,11 +81,11 @@ TEST_F(CheatManagerTest, MapListEntriesAndTheirNames)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_warnings.clear();
+        m_log.clear();
         CheatManager::MapList list;
         CheatManager::parseMapList(c.text.data(), static_cast<u32>(c.text.size()), list);
         EXPECT_EQ(entries(list), c.expected);
-        EXPECT_EQ(m_warnings.size(), c.warnings);
+        EXPECT_EQ(static_cast<size_t>(m_log.warnings), c.warnings);
     }
 }
 
@@ -121,7 +103,7 @@ TEST_F(CheatManagerTest, ConstructorReadsTheMapFileThroughTheFileManager)
     files.put(Path("mapfile.txt"), std::string("maps/a.isc>First\nmaps/b.isc\n"));
     CheatManager cheats;
     EXPECT_EQ(entries(cheats.getMapList()), (Entries{{"maps/a.isc", "a: First"}, {"maps/b.isc", "b"}}));
-    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_EQ(m_log.warnings, 0);
     // The switches keep their start values.
     EXPECT_EQ(cheats.getTimeScale(), 1.0f);
     EXPECT_FALSE(cheats.isPaused());

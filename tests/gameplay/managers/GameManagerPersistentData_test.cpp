@@ -1,5 +1,6 @@
+#include "LogLineCapture.h"
+
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,6 @@ using namespace ZOR;
 namespace
 {
 const StringID Key(1u);
-
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
 
 class CountingActor : public Actor
 {
@@ -60,13 +54,11 @@ protected:
         ThreadInfo::registerThreadEngineIndex(0);
         String8::createThreadsData();
         m_idServer = std::make_unique<IdServer>();
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_errorLog.emplace(m_errors);
     }
     ~GameManagerPersistentDataTest() override
     {
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_errorLog.reset();
         m_idServer.reset();
         String8::deleteThreadsData();
         ThreadInfo::unregisterThreadEngineIndex();
@@ -85,6 +77,7 @@ protected:
 
     std::unique_ptr<IdServer> m_idServer;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
 };
 
 TEST_F(GameManagerPersistentDataTest, RecordedValuesComeBackWholeForSceneActorsAndPlayers)

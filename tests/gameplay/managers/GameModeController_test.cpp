@@ -2,6 +2,8 @@
 // mode, queued mode-change requests, the mode's parameters per screen, and
 // the manager handing parameters to the controller of their mode.
 
+#include "LogLineCapture.h"
+
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +30,6 @@ namespace ZOR
 namespace
 {
 constexpr u32 NoMode = 0xFFFFFFFFu;
-
-std::vector<std::string>* g_warnings = nullptr;
-
-void captureWarnings(LogLevel level, const char* line, void*)
-{
-    if (g_warnings != nullptr && level == LogLevel::Warning)
-        g_warnings->push_back(line);
-}
 
 class RecordingController : public GameModeController
 {
@@ -85,8 +80,7 @@ protected:
     {
         ThreadInfo::registerThreadEngineIndex(0);
         String8::createThreadsData();
-        g_warnings = &m_warnings;
-        Log::setSink(&captureWarnings, nullptr);
+        m_log.emplace();
         m_ids = new IdServer();
         Singletons::m_this->m_eventManager = &m_events;
         m_events.registerEvent(EventPlayerModeChanged::GetClassCRCStatic(), &m_modeEvents);
@@ -108,8 +102,7 @@ protected:
         m_events.unregisterEvent(EventPlayerModeChanged::GetClassCRCStatic(), &m_modeEvents);
         Singletons::m_this->m_eventManager = nullptr;
         delete m_ids;
-        Log::setSink(nullptr, nullptr);
-        g_warnings = nullptr;
+        m_log.reset();
         ThreadInfo::unregisterThreadEngineIndex();
     }
 
@@ -124,7 +117,7 @@ protected:
         return actor;
     }
 
-    std::vector<std::string> m_warnings;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
     IdServer* m_ids = nullptr;
     EventManager m_events;
     ModeEvents m_modeEvents;
@@ -256,13 +249,14 @@ TEST_F(GameModeControllerTest, ParametersForAModeWithoutControllerAreSkipped)
     list.push_back(&forNoMode);
     list.push_back(nullptr);
     list.push_back(&forMode0);
-    m_warnings.clear();
+    m_log->clear();
     m_game->registerAllGameModeParameters(list, StringID("ScreenA"));
     EXPECT_NE(m_controllers[0]->getParameters(), nullptr);
     EXPECT_EQ(m_controllers[1]->getParameters(), nullptr);
-    ASSERT_EQ(m_warnings.size(), 2u);
-    EXPECT_NE(m_warnings[0].find("0x00000007"), std::string::npos) << m_warnings[0];
-    EXPECT_NE(m_warnings[1].find("0xFFFFFFFF"), std::string::npos) << m_warnings[1];
+    const std::vector<std::string> warnings = m_log->lineList(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("0x00000007"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("0xFFFFFFFF"), std::string::npos) << warnings[1];
 
     m_game->unregisterAllGameModeParameters(StringID("ScreenA"));
     EXPECT_EQ(m_controllers[0]->getParameters(), nullptr);

@@ -22,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include "GameplayHooksScope.h"
+#include "LogLineCapture.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 #include <memory>
 #include <string>
@@ -34,14 +36,6 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<std::string>* g_lines = nullptr;
-
-void captureLines(LogLevel level, const char* line, void*)
-{
-    if (g_lines != nullptr && level != LogLevel::Info)
-        g_lines->push_back(line);
-}
-
 // A manager whose configuration is given by the test (null: none).
 class ConfiguredGameManager : public GameManager
 {
@@ -119,15 +113,13 @@ protected:
         String8::createThreadsData();
         m_idServer = std::make_unique<IdServer>();
         Singletons::get().m_eventManager = &m_events;
-        g_lines = &m_lines;
-        Log::setSink(&captureLines, nullptr);
+        m_log.emplace();
         m_config.maxLocalPlayers = 5;
         m_config.maxPlayers = 10;
     }
     ~PlayersTest() override
     {
-        Log::setSink(nullptr, nullptr);
-        g_lines = nullptr;
+        m_log.reset();
         Singletons::get().m_eventManager = nullptr;
         m_idServer.reset();
         String8::deleteThreadsData();
@@ -136,8 +128,11 @@ protected:
 
     EventManager m_events;
     GameManagerConfig_Template m_config;
-    std::vector<std::string> m_lines;
+    std::optional<ZOR::Test::LogLineCapture> m_log;
     std::unique_ptr<IdServer> m_idServer;
+
+    // The warning and error lines.
+    std::vector<std::string> lines() const { return m_log->lineList(LogLevel::Warning); }
 };
 
 // Local walks wrap inside the local slots and non-local walks inside the
@@ -216,7 +211,7 @@ TEST_F(PlayersTest, WithoutConfigurationTheDefaultsServeAndAreLoggedOnce)
     EXPECT_EQ(manager.getPlayerIDInfoFromPlayerIndex(0), nullptr);
     EXPECT_EQ(manager.getDRCPlayer(), nullptr);
     EXPECT_EQ(visit(PlayerIterator(PlayerIterator::Flag_Local), 0).size(), 5u);
-    EXPECT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(lines().size(), 1u);
     EXPECT_TRUE(manager.isInitDone());
 }
 
@@ -242,7 +237,7 @@ TEST_F(PlayersTest, PlayerCountsBeyondTheBoundAreClampedAndLoggedOnce)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.local << " local, " << c.players << " players");
-        m_lines.clear();
+        m_log->clear();
         m_config.maxLocalPlayers = c.local;
         m_config.maxPlayers = c.players;
         ConfiguredGameManager manager(&m_config);
@@ -252,10 +247,10 @@ TEST_F(PlayersTest, PlayerCountsBeyondTheBoundAreClampedAndLoggedOnce)
         EXPECT_EQ(manager.getMaxPlayers(), c.usedPlayers);
         EXPECT_EQ(manager.getPlayerSlotCount(), std::max(c.usedLocal, c.usedPlayers));
         EXPECT_EQ(visit(PlayerIterator(PlayerIterator::Flag_Local), 0).size(), c.usedLocal);
-        ASSERT_EQ(m_lines.size(), c.lines);
+        ASSERT_EQ(lines().size(), c.lines);
         if (c.lines != 0)
         {
-            EXPECT_NE(m_lines[0].find("limited to 32"), std::string::npos) << m_lines[0];
+            EXPECT_NE(lines()[0].find("limited to 32"), std::string::npos) << lines()[0];
         }
     }
 }
@@ -283,7 +278,7 @@ TEST_F(PlayersTest, IdentitiesAndTheTouchScreenSlotComeFromTheConfiguration)
     EXPECT_FALSE(drc->isAvailable());
     EXPECT_EQ(drc->getKind(), Player::Kind_TouchScreen);
     EXPECT_EQ(visit(PlayerIterator(Player::TypeMask_TouchScreen), 0), std::vector<u32>{1});
-    EXPECT_TRUE(m_lines.empty());
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(PlayersTest, ConnectingBindsTheControllerAndDisconnectingGivesItBack)

@@ -1,9 +1,9 @@
 #include "BigEndianBytes.h"
+#include "LogLineCapture.h"
 #include "MemoryFileManager.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,6 @@ namespace
 constexpr u32 None = 0xFFFFFFFFu;
 const u32 ConfigId = classIdOf("DefaultSceneConfig");
 const u32 ParametersId = classIdOf("DefaultCSharpClass_GameModeParameters");
-
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
 
 std::string readFixture(const char* name)
 {
@@ -147,17 +140,16 @@ protected:
             (getSceneConfigsFactory()->RegisterObject<CountedSceneConfig>(CountedSceneConfig::GetClassCRCStatic()),
              true);
         (void)registered;
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_errorLog.emplace(m_errors);
     }
     ~SceneConfigManagerTest() override
     {
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_errorLog.reset();
         String8::deleteThreadsData();
     }
 
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::LogLineCapture> m_errorLog;
 };
 
 TEST_F(SceneConfigManagerTest, ContainerFixtureReadsAndWritesBackByteExactly)

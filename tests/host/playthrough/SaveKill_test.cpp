@@ -13,9 +13,9 @@
 // at their point (or leave with _exit, which the parent counts as a failure);
 // the parent does every check.
 
+#include "LogLineCapture.h"
 #include "PlaythroughFixture.h"
 
-#include "core/log/Log.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <gtest/gtest.h>
@@ -172,8 +172,6 @@ std::string describe(const Continued& continued)
     return "checkpoint \"" + continued.checkpoint + "\", " + std::to_string(continued.cluesOpened) + " clues opened";
 }
 
-void dropLine(LogLevel, const char*, void*) {}
-
 u32 threadCount()
 {
     u32 count = 0;
@@ -288,7 +286,7 @@ protected:
         const pid_t child = fork();
         if (child == 0)
         {
-            Log::setSink(&dropLine, nullptr); // the whole save's run said it all
+            ZOR::Test::LogLineCapture quiet; // the whole save's run said it all
             KillRun run;
             run.killAt = point;
             runSave(run, cluesOpened);

@@ -3,11 +3,11 @@
 #include "cook/JsonReader.h"
 #include "cook/LevelCooker.h"
 
+#include "LogLineCapture.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
-#include "core/log/Log.h"
 #include "core/math/Angle.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
@@ -299,10 +299,7 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         {R"({"aliases": {"dogactor": 7}})", "alias \"dogactor\" must name a template path"},
         {R"({"aliases": {"DogActor": "w/dog.tpl"}})", "alias \"DogActor\" must be a lower-case name"},
     };
-    std::vector<std::string> lines;
-    Log::setSink([](LogLevel, const char* line, void* user)
-                 { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                 &lines);
+    ZOR::Test::LogLineCapture log;
     for (const Case& c : cases)
     {
         Cook::LevelDescription level;
@@ -311,10 +308,9 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         EXPECT_NE(error.find(c.cause), std::string::npos) << c.description << "\n  gave: " << error;
         EXPECT_EQ(error.rfind("desc", 0), 0u) << error; // names the description
     }
-    Log::setSink(nullptr, nullptr);
     // The cause comes back in error alone: the cook prints it once, so
     // nothing logs it besides.
-    for (const std::string& line : lines)
+    for (const std::string& line : log.lineList())
     {
         for (const Case& c : cases)
             EXPECT_EQ(line.find(c.cause), std::string::npos) << line;
