@@ -321,6 +321,25 @@ struct FoundIds : Recorder
     std::vector<u32> ids;
 };
 
+// A letter with its picture on an actor of its own, picked up: it becomes
+// active, shows and is destroyed, announcing what it found.
+void pickUpLetter(u32 index)
+{
+    Actor actor;
+    auto* picked = new LKF_Letter();
+    actor.addComponent(picked);
+    picked->setActor(&actor);
+    auto* picture = new TextureGraphicComponent();
+    actor.addComponent(picture);
+    picture->setActor(&actor);
+    picked->setCollectibleIndex(index);
+    picked->onFinalizeLoad();
+    picked->onBecomeActive();
+    picked->startDisplay();
+    AIUtils::setAlwaysActive(&actor, false);
+    picked->onStartDestroy(false);
+}
+
 TEST_F(WikiScreen, ALetterFindsItsEntryThroughTheEncyclopaedia)
 {
     const char* const grouped = "world/test/wiki_map2.isc";
@@ -351,19 +370,7 @@ TEST_F(WikiScreen, ALetterFindsItsEntryThroughTheEncyclopaedia)
     m_game.events.registerEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
     for (u32 index : {1u, 0u})
     {
-        Actor actor;
-        auto* picked = new LKF_Letter();
-        actor.addComponent(picked);
-        picked->setActor(&actor);
-        auto* picture = new TextureGraphicComponent();
-        actor.addComponent(picture);
-        picture->setActor(&actor);
-        picked->setCollectibleIndex(index);
-        picked->onFinalizeLoad();
-        picked->onBecomeActive();
-        picked->startDisplay();
-        AIUtils::setAlwaysActive(&actor, false);
-        picked->onStartDestroy(false);
+        pickUpLetter(index);
     }
     m_game.events.unregisterEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
     EXPECT_EQ(found.ids, (std::vector<u32>{21u, 20u}));
@@ -393,18 +400,7 @@ TEST_F(WikiScreen, ALettersFoundCountIsHeldInTheIntegers)
     for (f32 saved : {1.4f, 1e30f})
     {
         stats->ActionAddValue(collected, 0, saved);
-        Actor actor;
-        auto* picked = new LKF_Letter();
-        actor.addComponent(picked);
-        picked->setActor(&actor);
-        auto* picture = new TextureGraphicComponent();
-        actor.addComponent(picture);
-        picture->setActor(&actor);
-        picked->onFinalizeLoad();
-        picked->onBecomeActive();
-        picked->startDisplay();
-        AIUtils::setAlwaysActive(&actor, false);
-        picked->onStartDestroy(false);
+        pickUpLetter(0);
     }
     m_game.events.unregisterEvent(LKF_EventCollectibleFound::GetClassCRCStatic(), &found);
     delete stats;
