@@ -149,14 +149,17 @@ void CheatManager::loadMapList()
     File* file = files->openFile(path, FileManager::OpenMode_Read);
     if (file == nullptr)
         return;
-    const u64 length = file->getLength();
+    // The file's length sizes the buffer: a longer file gives the entries of
+    // its first part.
+    u64 length = file->getLength();
     if (length > MaxMapListBytes)
     {
-        ZOR_LOG_WARNING("CheatManager: %s holds %llu bytes (at most %llu are read), map list left empty", MapListFile,
+        ZOR_LOG_WARNING("CheatManager: %s holds %llu bytes; only the first %llu are read", MapListFile,
                         static_cast<unsigned long long>(length), static_cast<unsigned long long>(MaxMapListBytes));
+        length = MaxMapListBytes;
     }
-    else if (char* buffer =
-                 static_cast<char*>(Memory::mallocCategory(length + 1, static_cast<MemoryId::ZOR_ALLOCATOR_IDS>(9))))
+    if (char* buffer =
+            static_cast<char*>(Memory::mallocCategory(length + 1, static_cast<MemoryId::ZOR_ALLOCATOR_IDS>(9))))
     {
         if (file->read(buffer, static_cast<u32>(length)))
         {

@@ -41,7 +41,7 @@ public:
     static constexpr int DebugModifierA = 287;
     static constexpr int DebugModifierB = 289;
     static constexpr const char* MapListFile = "mapfile.txt";
-    // A map list longer than this is not read (logged).
+    // At most this much of the map list is read (logged when longer).
     static constexpr u64 MaxMapListBytes = 1u << 20;
 
     // The switches at their defaults, then the map list from "mapfile.txt".

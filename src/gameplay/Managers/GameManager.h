@@ -585,7 +585,7 @@ public:
     // (updateGameScreen); its class id is the screen id of the players'
     // actors (getCurrentGameScreenClassId).
     void setGameScreen(GameScreen* screen);
-    // Clears the current screen when it is that screen (null: any screen).
+    // Clears the current screen, whichever screen is given.
     void resetCurrentGameScreen(GameScreen* screen, u32 id);
     GameScreen* getCurrentGameScreen() const { return m_currentGameScreen; }
     virtual bool hasGameScreen() const { return m_currentGameScreen != nullptr; }

@@ -231,10 +231,11 @@ void GameManager::setGameScreen(GameScreen* screen)
     m_currentGameScreenClassId = screen != nullptr ? StringID(screen->GetObjectClassCRC()) : StringID::Invalid;
 }
 
-void GameManager::resetCurrentGameScreen(GameScreen* screen, u32)
+void GameManager::resetCurrentGameScreen(GameScreen*, u32)
 {
-    // A screen leaving must not clear its successor's place.
-    if (m_currentGameScreen == nullptr || (screen != nullptr && screen != m_currentGameScreen))
+    // Whichever screen asks: a screen that may leave after its successor
+    // took the place checks that it is the current one before asking.
+    if (m_currentGameScreen == nullptr)
         return;
     m_currentGameScreen = nullptr;
     m_currentGameScreenClassId = StringID::Invalid;

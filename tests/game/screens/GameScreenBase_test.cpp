@@ -44,13 +44,14 @@ TEST_F(GameScreenBase, ScreensJoinOnTheNextFrameAndMarkedOnesGoAtTheNextUpdate)
     EXPECT_TRUE(manager().getGameScreens().empty());
 }
 
-TEST_F(GameScreenBase, ALeavingScreenKeepsItsSuccessorCurrent)
+TEST_F(GameScreenBase, ResettingTheCurrentScreenClearsItWhicheverScreenAsks)
 {
     LKF_GameScreen* leaving = manager().createMainMenuScreen();
     LKF_GameScreen* successor = manager().addGameScreen(Path());
     manager().setGameScreen(successor);
     manager().resetCurrentGameScreen(leaving, leaving->GetObjectClassCRC());
-    EXPECT_EQ(manager().getCurrentGameScreen(), successor);
+    EXPECT_EQ(manager().getCurrentGameScreen(), nullptr);
+    manager().setGameScreen(successor);
     manager().resetCurrentGameScreen(successor, successor->GetObjectClassCRC());
     EXPECT_EQ(manager().getCurrentGameScreen(), nullptr);
 }

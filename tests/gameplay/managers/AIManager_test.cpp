@@ -145,6 +145,21 @@ TEST_F(AIManagerTest, TheGamesManagerIsDestroyedThroughTheInstance)
     EXPECT_EQ(CountedData::s_destroyed, 1u);
 }
 
+// A second creation keeps the manager that holds the actors' data.
+TEST_F(AIManagerTest, ASecondCreationKeepsTheManagerAndItsActors)
+{
+    AIManager::create();
+    AIManager* first = AIManager::s_instance;
+    ASSERT_NE(first, nullptr);
+    const ActorRef a = actor();
+    first->addActor(a, DepthRange(0.0f))->m_faction = 4;
+    AIManager::create();
+    EXPECT_EQ(AIManager::s_instance, first);
+    ASSERT_NE(AIManager::s_instance->getAIData(a, DepthRange(0.0f)), nullptr);
+    EXPECT_EQ(AIManager::s_instance->getAIData(a, DepthRange(0.0f))->m_faction, 4u);
+    AIManager::destroy();
+}
+
 TEST(FactionManager, NoPairOfFactionsInteracts)
 {
     EXPECT_EQ(FactionManager::s_template, nullptr);

@@ -113,6 +113,20 @@ TEST_F(CheatManagerTest, ConstructorReadsTheMapFileThroughTheFileManager)
     EXPECT_EQ(cheats.getDebugMode(), 0u);
 }
 
+// A map file longer than the reader takes still gives the entries of the
+// part read, with a warning.
+TEST_F(CheatManagerTest, AnOversizedMapFileKeepsTheEntriesOfItsStart)
+{
+    InMemoryFileManager files;
+    std::string text("maps/a.isc>First\nmaps/b.isc\n");
+    text.append(static_cast<size_t>(CheatManager::MaxMapListBytes), ';');
+    text += "maps/late.isc\n";
+    files.put(Path("mapfile.txt"), text);
+    CheatManager cheats;
+    EXPECT_EQ(entries(cheats.getMapList()), (Entries{{"maps/a.isc", "a: First"}, {"maps/b.isc", "b"}}));
+    EXPECT_EQ(m_log.warnings, 1);
+}
+
 TEST_F(CheatManagerTest, DebugChordNeedsBothModifiersHeld)
 {
     struct Case

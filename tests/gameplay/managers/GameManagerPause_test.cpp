@@ -305,6 +305,20 @@ TEST_F(GameManagerPauseTest, ScreenQuestionsGoToTheCurrentScreen)
     EXPECT_FALSE(m_game.canDisplayTRCMessages());
 }
 
+// Resetting the current screen clears it whichever screen asks: a screen
+// that must keep another's place checks for itself.
+TEST_F(GameManagerPauseTest, ResetClearsTheCurrentScreenWhicheverScreenAsks)
+{
+    m_game.setCurrentGameScreenClassId(StringID("GS_Gameplay"));
+    PauseScreen other;
+    m_game.resetCurrentGameScreen(&other, 0x12345678u);
+    EXPECT_EQ(m_game.getCurrentGameScreen(), nullptr);
+    EXPECT_EQ(m_game.getCurrentGameScreenClassId(), StringID::Invalid);
+    // With no current screen it does nothing.
+    m_game.resetCurrentGameScreen(&m_screen, 0);
+    EXPECT_EQ(m_game.getCurrentGameScreen(), nullptr);
+}
+
 // The pause step each update: the system pause, the screen's permission
 // and whether it can show the menu.
 TEST_F(GameManagerPauseTest, PauseStepFollowsSystemAndScreen)
