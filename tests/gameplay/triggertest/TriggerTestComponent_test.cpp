@@ -596,6 +596,25 @@ TEST_F(TriggerTestComponentTest, AnimTestAsksThePlayingAnimationAndCollectsTheNa
 // An event list takes its count only when that many of the smallest records
 // (an absent event, the delay and the flag: 12 bytes) could fit in the data
 // left: a count one past it fails the read before any record is made.
+// The editor's layout carries the period with a periodic list: a component
+// read before it is finalized (its merged lists still empty) takes the
+// period its writer wrote.
+TEST_F(TriggerTestComponentTest, AnEditedPeriodIsReadBackBeforeFinalizing)
+{
+    TriggerTestComponent* written = make(
+        [this](TriggerTestComponent& c)
+        {
+            c.m_onPeriodEvents.push_back(record(generic("tick")));
+            c.m_period = 3.0f;
+        });
+    const std::string bytes = writeFields(*written, 2u);
+    TriggerTestComponent read;
+    ASSERT_TRUE(readFields(read, bytes, 1u));
+    EXPECT_EQ(read.m_onPeriodEvents.size(), 1u);
+    EXPECT_EQ(read.m_period, 3.0f);
+    EXPECT_EQ(writeFields(read, 2u), bytes);
+}
+
 TEST_F(TriggerTestComponentTest, EventListCountMustFitTheRecordsLeft)
 {
     struct ListHolder
