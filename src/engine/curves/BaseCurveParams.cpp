@@ -23,9 +23,9 @@ f32 BaseCurveParams::getValue(f32 t) const
 {
     f32 x = m_xScale * t + m_xOffset;
     const f32 range = m_xMax - m_xMin;
-    // An empty or reversed range cannot be wrapped into (fmod by zero gives
-    // NaN): the input is clamped then.
-    const bool wrap = m_wrapInput && range > 0.0f;
+    // An empty range cannot be wrapped into (fmod by zero gives NaN): the
+    // input is clamped then.
+    const bool wrap = m_wrapInput && range != 0.0f;
     if (x < m_xMin)
         x = wrap ? m_xMax - std::fmod(m_xMin - x, range) : m_xMin;
     if (x > m_xMax)

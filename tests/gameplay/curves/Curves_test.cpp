@@ -68,6 +68,14 @@ TEST(BaseCurve, InputClampsOrWrapsAndOutputClamps)
     empty.m_wrapInput = true;
     empty.m_xMin = empty.m_xMax = 0.5f;
     EXPECT_EQ(empty.getValue(2.0f), 0.5f);
+    // A reversed range still wraps, by its negative width: 0.25 lies below
+    // the minimum 1, so it becomes 0 - fmod(0.75, -1) = -0.75.
+    IdentityCurve reversed;
+    reversed.m_wrapInput = true;
+    reversed.m_xMin = 1.0f;
+    reversed.m_xMax = 0.0f;
+    reversed.m_yMin = -1.0f;
+    EXPECT_FLOAT_EQ(reversed.getValue(0.25f), -0.75f);
     // Scale and offset on both sides, then the output clamp.
     IdentityCurve scaled;
     scaled.m_xScale = 2.0f;
