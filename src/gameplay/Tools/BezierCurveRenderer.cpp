@@ -212,9 +212,10 @@ void BezierCurveRenderer::addCurve(const BezierCurve4<Vec3d>& curve, const Trans
                                    f32 uStart, f32 vStart, f32 vEnd)
 {
     const f32 total = curve.getTotalLength();
-    // A tile length of 0 or less would spread the texture over no length:
-    // such a curve takes the texture once, as a stretched one does.
-    const f32 span = (m_stretchTexture || !(m_tileLength > 0.0f)) ? 1.0f : total / m_tileLength;
+    // A tile length of 0 would divide by zero: such a curve takes the
+    // texture once, as a stretched one does.
+    const bool once = m_stretchTexture || m_tileLength == 0.0f || std::isnan(m_tileLength);
+    const f32 span = once ? 1.0f : total / m_tileLength;
     addCurve(curve, transform, 0.0f, total, Vec2d(uStart, vStart), Vec2d(uStart + span, vEnd), flipV,
              &BezierCurveRenderer::getDefaultScale);
 }

@@ -186,6 +186,16 @@ TEST_F(BezierCurveRendererTest, PatchesCarryTheCurveTextureWidthsAndColours)
     EXPECT_EQ(flipped[17], -1.0f);
     EXPECT_EQ(flipped[0], 1.0f);
     EXPECT_EQ(flipped[1], 2.0f);
+
+    // A negative tile length runs the texture backwards (10 / -2: u ends at
+    // -5); a tile length of 0 spreads it once, as a stretched one.
+    m_template.m_stretchTexture = false;
+    m_template.m_tileLength = -2.0f;
+    draw(straightCurve({5, 5}));
+    EXPECT_NEAR(geometryOf(m_renderer.getPatches(), 3)[14], -5.0f, 1e-5f);
+    m_template.m_tileLength = 0.0f;
+    draw(straightCurve({5, 5}));
+    EXPECT_NEAR(geometryOf(m_renderer.getPatches(), 3)[14], 1.0f, 1e-5f);
 }
 
 TEST_F(BezierCurveRendererTest, StepsAlongAPatchFollowTheSubdivisionLength)
