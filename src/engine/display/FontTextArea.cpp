@@ -12,6 +12,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -499,6 +500,7 @@ void FontTextArea::Update(f32 dt)
     {
         placeTexts();
         m_transformDirty = false;
+        m_lastTransformTime = nextTimeStamp();
     }
     if (!m_linesDirty)
         placeActors();
@@ -1305,6 +1307,14 @@ void FontTextArea::computePivotMulMatrixOffset(Matrix44& out, bool withRotation)
     Matrix44 t1r;
     t1r.mul44(t1, r);
     out.mul44(t1r, t2);
+}
+
+u64 FontTextArea::nextTimeStamp()
+{
+    // Text areas are laid out on the main thread and on the scene-loading
+    // thread: the clock is shared by both.
+    static std::atomic<u64> clock{0};
+    return ++clock;
 }
 
 void FontTextArea::placeTexts()

@@ -289,6 +289,12 @@ public:
     vector<FontText>& getFontTexts() { return m_fontTexts; }
     const vector<FontText>& getFontTexts() const { return m_fontTexts; }
     bool isWorkPending() const { return m_textDirty || m_layoutDirty || m_linesDirty; }
+    // When the texts were last placed, on the clock of nextTimeStamp: a
+    // reader that took a stamp earlier sees whether the area was placed
+    // since (0: never placed).
+    u64 getLastTransformTime() const { return m_lastTransformTime; }
+    // The next tick of the placement clock; every call gives a later one.
+    static u64 nextTimeStamp();
     // Counts of pipeline passes run (parse, line passes, placements).
     u32 getParseCount() const { return m_parseCount; }
     u32 getLinePassCount() const { return m_linePassCount; }
@@ -396,6 +402,7 @@ private:
     bool m_layoutDirty = false;
     bool m_linesDirty = false;
     bool m_transformDirty = false;
+    u64 m_lastTransformTime = 0;
     u32 m_parseCount = 0;
     u32 m_linePassCount = 0;
 };

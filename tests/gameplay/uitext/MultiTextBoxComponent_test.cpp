@@ -275,6 +275,49 @@ TEST_F(MultiTextBoxTest, BackgroundFittedToTextCountsEveryText)
     EXPECT_TRUE(texts->getTextArea(1).m_textArea->getIsVisible());
 }
 
+// The background is fitted again whenever a text is placed again, also when
+// the measured box comes out as before; until then a changed margin waits.
+TEST_F(MultiTextBoxTest, BackgroundIsFittedAgainWhenItsTextsArePlacedAgain)
+{
+    auto* texts = new MultiTextBoxComponent();
+    texts->m_textBoxes.clear();
+    texts->m_textBoxes.push_back(text("aaaa"));
+    auto* fit = new TextAnimScaleComponent();
+    TextAnimScaleComponent_Template fitTpl;
+    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
+    {
+        m_actor->addComponent(component);
+        component->setActor(m_actor.get());
+    }
+    texts->setTemplate(&m_tpl);
+    fit->setTemplate(&fitTpl);
+    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
+        component->onActorLoaded(Pickable::HotReloadType_None);
+    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
+        component->onFinalizeLoad();
+    auto frame = [&]()
+    {
+        texts->Update(0.0f);
+        fit->Update(0.0f);
+    };
+    frame();
+    const AABB measured = fit->measure();
+    const f32 width = fit->getCurrentSize().x;
+    EXPECT_EQ(width, measured.getWidth());
+
+    fit->m_marginLeft = 10.0f;
+    frame();
+    EXPECT_EQ(fit->getCurrentSize().x, width) << "nothing placed since the fit";
+
+    // Another text of the same width is placed again in the same box, and
+    // the fit takes the new margin.
+    texts->getTextArea(0).m_textArea->setText(String8("bbbb"));
+    frame();
+    EXPECT_EQ(fit->measure(), measured);
+    EXPECT_EQ(fit->getCurrentSize().x, width + 10.0f);
+}
+
 // The cooked list: the component group (nothing of its own), the count,
 // then per text its fields in order; written by the component's writer and
 // found as laid out here by hand, then read back into a new component.

@@ -216,6 +216,18 @@ bool TextAnimScaleComponent::isLayoutPending() const
     return pending;
 }
 
+bool TextAnimScaleComponent::wasPlacedSinceTheLastFitRequest() const
+{
+    bool placed = false;
+    for (const ActorRef& ref : m_textActors)
+    {
+        if (Actor* actor = ref.getActor())
+            forEachTextArea(actor, [&](const FontTextArea& area)
+                            { placed |= area.getLastTransformTime() >= m_fitRequestTime; });
+    }
+    return placed;
+}
+
 AABB TextAnimScaleComponent::measure() const
 {
     AABB box;
@@ -387,16 +399,13 @@ void TextAnimScaleComponent::Update(f32 dt)
     if (m_actor == nullptr)
         return;
     const bool pending = isLayoutPending();
-    // The texts changed size since the last fit once their layout settles.
-    // The measured box itself is compared with the last fitted one rather
-    // than the areas' last transform times with the last fit request: it
-    // fits whenever a fit asked for by those times would change anything
-    // (refitting an unchanged box changes nothing), and also when a text
-    // actor is disabled or enabled again without its area being laid out
-    // anew, which would otherwise leave the frame sized to the texts shown
-    // before.
-    if (!pending && !m_textActors.empty() && measure() != m_wantedBox)
+    // A text placed since the last fit request asks for a fit once every
+    // layout has settled.
+    if (!pending && wasPlacedSinceTheLastFitRequest())
+    {
+        m_fitRequestTime = FontTextArea::nextTimeStamp();
         m_fitNeeded = true;
+    }
     if (m_resizeEnabled && m_fitNeeded && m_actor->getScale() != Vec2d(0.0f, 0.0f))
     {
         EventQueryBackgroundBoxResizeAllowed query;

@@ -57,6 +57,9 @@ public:
     // The union of the enabled text actors' boxes, actor-local and divided
     // by the actor's scale (the zero box when there is none).
     AABB measure() const;
+    // True when a text area of a text actor was placed at or after the last
+    // fit request.
+    bool wasPlacedSinceTheLastFitRequest() const;
     // Fits the background to text box text; m_wantedBox is the previous one.
     void applyFit(const AABB& text);
     const Vec2d& getCurrentSize() const { return m_currentSize; }
@@ -99,6 +102,8 @@ private:
     f32 m_inputValueX = 0.0f;
     f32 m_inputValueY = 0.0f;
     bool m_fitNeeded = false;
+    // The placement-clock tick of the last fit request (0: none yet).
+    u64 m_fitRequestTime = 0;
     bool m_ready = true;
 };
 
