@@ -25,7 +25,9 @@ TEST(UIScreenshotOverlay, ScreenFactorsNeverDivideByZero)
         {Vec2d(1280.0f, 720.0f), Vec2d(2.0f, 2.0f)},
         {Vec2d(0.0f, 720.0f), Vec2d(1.0f, 2.0f)},
         {Vec2d(640.0f, 0.0f), Vec2d(4.0f, 1.0f)},
-        {Vec2d(-1.0f, 0.0f), Vec2d(1.0f, 1.0f)},
+        // A negative reference mirrors (2560 / -1280); only a zero one,
+        // which would divide by zero, leaves screen units.
+        {Vec2d(-1280.0f, 0.0f), Vec2d(-2.0f, 1.0f)},
     };
     for (const auto& c : cases)
     {

@@ -7,6 +7,8 @@
 #include "engine/display/GFX_ZlistManager.h"
 #include "gameplay/Managers/GameManager.h"
 
+#include <cmath>
+
 namespace ZOR
 {
 void ScreenshotComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -86,8 +88,10 @@ const ScreenshotComponent_Template* ScreenshotComponent::getScreenshotTemplate()
 
 Vec2d ScreenshotComponent::screenFactor(const Vec2d& reference, const Vec2d& screen)
 {
-    return Vec2d(reference.x > 0.0f ? screen.x / reference.x : 1.0f,
-                 reference.y > 0.0f ? screen.y / reference.y : 1.0f);
+    // A zero (or NaN) reference would divide by zero: that axis keeps
+    // screen units.
+    const auto factor = [](f32 ref, f32 size) { return ref != 0.0f && !std::isnan(ref) ? size / ref : 1.0f; };
+    return Vec2d(factor(reference.x, screen.x), factor(reference.y, screen.y));
 }
 
 void ScreenshotComponent::onActorLoaded(Pickable::HotReloadType kind)
@@ -97,8 +101,8 @@ void ScreenshotComponent::onActorLoaded(Pickable::HotReloadType kind)
     const GFXAdapter* adapter = GFXAdapter::getptr();
     if (tpl == nullptr || adapter == nullptr)
         return;
-    if (!(tpl->m_referenceResolution.x > 0.0f && tpl->m_referenceResolution.y > 0.0f))
-        ZOR_LOG_ERROR("screenshot overlay: reference resolution %g x %g is not positive; screen units used",
+    if (!(tpl->m_referenceResolution.x != 0.0f && tpl->m_referenceResolution.y != 0.0f))
+        ZOR_LOG_ERROR("screenshot overlay: reference resolution %g x %g has a zero side; screen units used there",
                       tpl->m_referenceResolution.x, tpl->m_referenceResolution.y);
     const Vec2d screen(static_cast<f32>(adapter->getScreenWidth()), static_cast<f32>(adapter->getScreenHeight()));
     const Vec2d k = screenFactor(tpl->m_referenceResolution, screen);
