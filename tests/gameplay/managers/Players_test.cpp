@@ -456,6 +456,31 @@ TEST_F(PlayersTest, ModeChangesGoThroughTheControllers)
     player->unregisterActor(actor.getRef());
 }
 
+// The player world is loaded so that it goes live: its scene's load hook
+// runs, the world is finalized and kept with the others.
+TEST_F(PlayersTest, ThePlayerWorldGoesLiveOnceLoaded)
+{
+    WorldManager worlds;
+    {
+        ConfiguredGameManager manager(&m_config);
+        manager.postLoadInit();
+        World* world = manager.getPlayerWorld();
+        ASSERT_NE(world, nullptr);
+        for (u32 frames = 0; frames < 100 && worlds.isLoadingPending(); ++frames)
+        {
+            worlds.update(0.016f);
+            worlds.endFrame();
+        }
+        EXPECT_TRUE(world->isLoaded());
+        EXPECT_TRUE(world->isFinalized());
+        EXPECT_EQ(worlds.getWorldCount(), 1u);
+        manager.unloadGameResources();
+        worlds.update(0.016f);
+        worlds.endFrame();
+    }
+    worlds.destroy();
+}
+
 // The players' actors come from their identity's entry for the screen: the
 // ordinary ones for every slot with an identity, a game mode's own on
 // request; removing them asks each to go.
