@@ -538,6 +538,8 @@ public:
     void freeCaptureBuffer();
     bool hasCaptureBuffer() const { return m_screenshot.m_captureBuffer != nullptr; }
     const u8* getCaptureBuffer() const { return m_screenshot.m_captureBuffer; }
+    // The screenshot writer turns the capture into its JPEG stream in place.
+    u8* getCaptureBuffer() { return m_screenshot.m_captureBuffer; }
     u32 getCaptureWidth() const { return m_captureWidth; }
     u32 getCaptureHeight() const { return m_captureHeight; }
     // Cleans up and releases the screenshot texture, when there is one.

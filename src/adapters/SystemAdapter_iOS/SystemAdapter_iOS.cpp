@@ -725,7 +725,7 @@ void SystemAdapter_iOS::setSaveForGameBdWasSeen(bool value)
 void SystemAdapter_iOS::sendScreenShot()
 {
     auto* graphics = dynamic_cast<GFXAdapter_OpenGLES2*>(GFXAdapter::getptr());
-    const u8* capture = graphics ? graphics->getCaptureBuffer() : nullptr;
+    u8* capture = graphics ? graphics->getCaptureBuffer() : nullptr;
     if (!capture)
     {
         ZOR_LOG_WARNING("[SystemAdapter_iOS] no screenshot capture to send");
@@ -735,14 +735,15 @@ void SystemAdapter_iOS::sendScreenShot()
     static_cast<void>(writeScreenShot(capture, graphics->getCaptureWidth(), graphics->getCaptureHeight()));
 }
 
-bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height)
+bool SystemAdapter_iOS::writeScreenShot(u8* capture, u32 width, u32 height)
 {
-    // The stream may take as much room as the capture itself (4 bytes a pixel).
-    // It goes to a buffer of its own, bounded by that size, so the capture
-    // keeps its pixels; a failed encoding writes no file, since a stream cut
-    // short would replace the last good screenshot with a broken picture.
-    constexpr u32 kMaxSide = 8192;
-    if (!capture || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    // The pixels are copied out as RGB, then the stream is written over the
+    // capture, bounded by its size (4 bytes a pixel), which then holds the
+    // stream. A failed encoding writes no file, since a stream cut short
+    // would replace the last good screenshot with a broken picture. The
+    // stream's length is a 32-bit count, which bounds the capture's size.
+    const u64 capacity = static_cast<u64>(width) * height * 4;
+    if (!capture || width == 0 || height == 0 || capacity > 0xFFFFFFFFull)
     {
         ZOR_LOG_ERROR("[SystemAdapter_iOS] screenshot of %u x %u refused", width, height);
         return false;
@@ -756,18 +757,16 @@ bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height
         return false;
     }
 
-    const u32 pixels = width * height;
-    const u32 capacity = pixels * 4;
-    u8* rgb = static_cast<u8*>(std::malloc(static_cast<size_t>(pixels) * 3));
-    u8* stream = static_cast<u8*>(std::malloc(capacity));
+    const size_t pixels = static_cast<size_t>(width) * height;
+    u8* rgb = static_cast<u8*>(std::malloc(pixels * 3));
     bool written = false;
-    if (!rgb || !stream)
+    if (!rgb)
     {
         ZOR_LOG_ERROR("[SystemAdapter_iOS] no memory for the screenshot");
     }
     else
     {
-        for (u32 i = 0; i < pixels; ++i)
+        for (size_t i = 0; i < pixels; ++i)
         {
             rgb[i * 3 + 0] = capture[i * 4 + 0];
             rgb[i * 3 + 1] = capture[i * 4 + 1];
@@ -777,8 +776,8 @@ bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height
         job.pixels = rgb;
         job.width = static_cast<int>(width);
         job.height = static_cast<int>(height);
-        job.output = stream;
-        job.outputCapacity = capacity;
+        job.output = capture;
+        job.outputCapacity = static_cast<u32>(capacity);
         job.arithmeticCoding = 0;
         job.ccir601Sampling = 0;
         job.smoothingFactor = 0;
@@ -791,11 +790,10 @@ bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height
         }
         else
         {
-            const SafeFileWrite::Piece piece{stream, lJPEG_INPOUT_FILE_LENGHT};
+            const SafeFileWrite::Piece piece{capture, lJPEG_INPOUT_FILE_LENGHT};
             written = SafeFileWrite::write(path, &piece, 1);
         }
     }
-    std::free(stream);
     std::free(rgb);
     return written;
 }

@@ -164,9 +164,10 @@ public:
     void sendScreenShot() override;
     // Encodes an RGBA capture (rows from the top) as a baseline JPEG of the
     // same size, quality 100, and writes it as tempscreenShot.jpg in the
-    // application-support folder, replacing the previous one. Nothing is
-    // written when the encoding fails or the path does not fit; false then.
-    [[nodiscard]] bool writeScreenShot(const u8* capture, u32 width, u32 height);
+    // application-support folder, replacing the previous one; the capture
+    // then holds the stream. Nothing is written when the encoding fails or
+    // the path does not fit; false then.
+    [[nodiscard]] bool writeScreenShot(u8* capture, u32 width, u32 height);
 
     // One line to the platform log; 1.
     static int iOSLogFinal(const char* format, ...) __attribute__((format(printf, 1, 2)));

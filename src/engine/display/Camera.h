@@ -108,6 +108,8 @@ public:
     f32 getFocale() const { return m_fov; }
     void setFocale(f32 fov) { m_fov = fov; }
     u32 getRevision() const { return m_revision; }
+    // Marks the camera changed for every view that last saw it.
+    void raiseRevision(u32 by) { m_revision += by; }
     f32 getDeltaFogZ() const { return m_deltaFogZ; }
     u32 getFlags() const { return m_flags; }
     void setFlags(u32 flags) { m_flags = flags; }

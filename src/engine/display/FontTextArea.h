@@ -298,6 +298,8 @@ public:
     // Counts of pipeline passes run (parse, line passes, placements).
     u32 getParseCount() const { return m_parseCount; }
     u32 getLinePassCount() const { return m_linePassCount; }
+    // Effects started by the text's "[fx:" tags.
+    u32 getBlockEffectCount() const { return m_blockEffects.size(); }
 
     // Plain text: a "[" starts no markup tag, the text shows as it is.
     // Changing it parses the text again.

@@ -290,7 +290,7 @@ void LocalisationManager::load(ZOR_LANGUAGE requested)
         m_localisationPath = aliases->getContainer().getPath(String8(Alias));
 
     localisation.clear();
-    // A file that cannot be taken leaves no texts; the load logs why.
+    // A file that cannot be taken leaves no texts.
     if (!m_localisationPath.isEmpty())
         static_cast<void>(loadFromFile(m_localisationPath));
 
@@ -318,15 +318,10 @@ bool LocalisationManager::loadFromFile(const Path& path)
 {
     // Read, like every file of the game's data, under its cooked name.
     File* file = openFileForReading(FileServer::getPathNameByContext(path));
+    // A file that cannot be opened leaves the texts missing: their markers
+    // show it on screen.
     if (!file)
-    {
-        // Said once in the log: on screen every text then shows only the
-        // marker of a missing text, which does not say why it is missing.
-        char text[Path::TextBufferSize];
-        path.toBuffer(text);
-        ZOR_LOG_ERROR("localisation: %s could not be opened: every text is missing", text);
         return false;
-    }
     const u64 length = file->getLength();
     if (length == 0)
     {

@@ -382,22 +382,24 @@ void PhysWorld::getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysA
 
 void PhysWorld::update(f32 dt)
 {
-    // A NaN would stay in the accumulator for good, an infinite frame would
-    // never finish stepping and a negative one would eat later frames.
-    if (!std::isfinite(dt) || dt < 0.0f)
+    // A NaN would stay in the accumulator for good and an infinite frame
+    // would never finish stepping. So would a frame so long that taking one
+    // step off the accumulator no longer changes it: frame times are held
+    // within MaxFrameTime either way, far above any real frame.
+    if (!std::isfinite(dt))
     {
         if (!m_frameTimeLogged)
             ZOR_LOG_ERROR("PhysWorld::update: frame time %g ignored", static_cast<f64>(dt));
         m_frameTimeLogged = true;
         return;
     }
-    if (dt > MaxFrameTime)
+    if (std::fabs(dt) > MaxFrameTime)
     {
+        const f32 held = std::copysign(MaxFrameTime, dt);
         if (!m_frameTimeLogged)
-            ZOR_LOG_WARNING("PhysWorld::update: frame time %g cut to %g", static_cast<f64>(dt),
-                            static_cast<f64>(MaxFrameTime));
+            ZOR_LOG_WARNING("PhysWorld::update: frame time %g cut to %g", static_cast<f64>(dt), static_cast<f64>(held));
         m_frameTimeLogged = true;
-        dt = MaxFrameTime;
+        dt = held;
     }
     else
         m_frameTimeLogged = false;

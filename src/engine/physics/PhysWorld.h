@@ -47,9 +47,9 @@ class PhysWorld : public TemplateSingleton<PhysWorld>
 {
 public:
     static constexpr f32 FixedStep = 0.01666666f;
-    // The most time one update simulates: a longer frame (a hitch, a
-    // logic rate of 0) is cut to this, 15 steps.
-    static constexpr f32 MaxFrameTime = 0.25f;
+    // The most time one update simulates or takes back (3600 steps): a
+    // longer frame is cut to this.
+    static constexpr f32 MaxFrameTime = 60.0f;
     static constexpr u32 BodyPoolSize = 300;
     static constexpr u32 PhantomPoolSize = 300;
     static constexpr u32 ConstraintPoolSize = 200;

@@ -397,9 +397,10 @@ public:
     bool init() override
     {
         calls += "init;";
-        return true;
+        return initWorks;
     }
     void present() override { presentedFps.push_back(getDisplayedFps()); }
+    bool initWorks = true;
     int backgrounds = 0;
     int foregrounds = 0;
     bool deviceMade = true;
@@ -443,6 +444,15 @@ TEST(SystemAdapter, OpenGraphicsStartsTheDeviceAtTheFrameBufferSize)
             static_cast<void>(system.openGraphics(640, 480, 16, 0, 0, false, false, String8(), false, String8(), true)),
             PlatformException);
         EXPECT_EQ(takeAlert(), "Failed to create OpenGL ES2|Your drivers may be outdated|Ok");
+
+        // A device whose renderer cannot start (no current context) fails the
+        // same way rather than reporting a start-up that draws nothing.
+        graphics.calls.clear();
+        graphics.deviceMade = true;
+        graphics.initWorks = false;
+        system.setSilent(true);
+        EXPECT_FALSE(system.openGraphics(640, 480, 16, 0, 0, false, false, String8(), false, String8("s/"), true));
+        EXPECT_EQ(graphics.calls, "device;fonts(1334x750);init;");
     }
     gDeviceInfo = saved;
 }

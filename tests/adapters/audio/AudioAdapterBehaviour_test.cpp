@@ -181,6 +181,15 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
     EXPECT_EQ(audio.getBankLoaderCount("music"), 0u);
     EXPECT_FALSE(Stage::isBankLoaded(GetIDFromString("music")));
 
+    // Names longer than a bank name are refused, not cut: two such names
+    // that share their first 255 bytes would otherwise be one bank.
+    Stage::clearJournal();
+    const std::string longName(300, 'a');
+    EXPECT_FALSE(audio.loadBank(longName.c_str(), first));
+    EXPECT_FALSE(audio.loadBank((longName + "b").c_str(), second));
+    EXPECT_TRUE(lines("LoadBank ").empty());
+    EXPECT_EQ(audio.getBankLoaderCount(longName.substr(0, 255).c_str()), 0u);
+
     // Spellings of one file name one bank: the first owner's unload leaves
     // it to the second.
     Stage::clearJournal();

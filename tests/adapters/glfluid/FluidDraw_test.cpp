@@ -2,6 +2,7 @@
 // fills its quad up to the surface, which follows the sampled heights; a
 // water frieze queues its levels and they draw where the frieze stands.
 
+#include "EngineObjects.h"
 #include "GLAdapterFixture.h"
 #include "GLCallCounter.h"
 #include "LogLineCapture.h"
@@ -186,6 +187,8 @@ TEST_F(FluidDrawTest, WaterFriezeQueuesItsLevelsAndDrawsThemWhereItStands)
     FriseConfig config;
     config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
     config.m_fluid.m_pointSpacing = 0.5f;
+    // The water finds its frieze through the id server.
+    EngineObjects engine(false);
     TestFrise frieze;
     frieze.setConfig(&config);
     frieze.setPos(Vec3d(8.0f, 4.0f, 0.0f));

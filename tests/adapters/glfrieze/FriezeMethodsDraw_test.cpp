@@ -4,6 +4,7 @@
 // lower half; each side of a frame its own band row), an atlas frieze the
 // texels of its atlas entry, and a string its liquid along the line.
 
+#include "EngineObjects.h"
 #include "GLAdapterFixture.h"
 #include "PixelColours.h"
 #include "TestFrise.h"
@@ -219,6 +220,8 @@ TEST_F(FriezeMethodsDrawTest, StringFriezeDrawsItsWaterLine)
     texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
     texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
     config.m_textures.push_back(texture);
+    // The water finds its frieze through the id server.
+    EngineObjects engine(false);
     TestFrise frieze;
     frieze.setConfig(&config);
     frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));

@@ -139,6 +139,16 @@ TEST_F(SavegameIOS, SaveWritesTheHeaderAndDataLittleEndian)
     EXPECT_EQ(Bytes(file.begin() + 280, file.end()), (Bytes{'a', 'b', 'c'}));
     // Nothing is left beside the save.
     EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 1);
+
+    // No data with a size: the header says 0, so the file is an erased slot
+    // that loads empty rather than one every load calls damaged.
+    saves.setCurrentDataCrc(0);
+    ASSERT_EQ(saves.startSave(0, 0, String8("LKF_2"), String8("Slot"), nullptr, 5, false, 2), 0u);
+    const Bytes erased = readFile(documents + "LKF_2.sav");
+    ASSERT_EQ(erased.size(), 280u);
+    EXPECT_EQ(get32(erased, 276), 0u);
+    saves.startSavegameEnumerationUpdate(0);
+    EXPECT_EQ(saves.startLoad(0, 0, String8("LKF_2")), 0u);
 }
 
 TEST_F(SavegameIOS, ListedSavesLoadBackAndAnswerTheirCrc)

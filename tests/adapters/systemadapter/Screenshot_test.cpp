@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,10 +134,13 @@ protected:
 TEST_F(Screenshot, CaptureBecomesABaselineJpegOfItsSize)
 {
     const Bytes pixels = capture(800, 600, 255);
-    ASSERT_TRUE(system.writeScreenShot(pixels.data(), 800, 600));
+    Bytes buffer = pixels;
+    ASSERT_TRUE(system.writeScreenShot(buffer.data(), 800, 600));
     const Bytes file = readFile(shot);
     ASSERT_GT(file.size(), 4u);
     EXPECT_EQ(file.size(), lJPEG_INPOUT_FILE_LENGHT);
+    // The capture now holds the stream that was written.
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), buffer.begin()));
     // Baseline: a SOF0 frame marker, no progressive or arithmetic frame.
     bool baselineFrame = false;
     for (size_t i = 0; i + 1 < file.size(); ++i)
@@ -163,19 +167,19 @@ TEST_F(Screenshot, CaptureBecomesABaselineJpegOfItsSize)
     EXPECT_LE(worst, 8); // quality 100
 
     // The alpha byte has no effect, and each call replaces the file.
-    const Bytes clear = capture(800, 600, 0);
+    Bytes clear = capture(800, 600, 0);
     ASSERT_TRUE(system.writeScreenShot(clear.data(), 800, 600));
     EXPECT_EQ(readFile(shot), file);
 }
 
 TEST_F(Screenshot, NothingIsWrittenWhenEncodingOrThePathFails)
 {
-    const Bytes pixels = capture(64, 48, 255);
+    Bytes pixels = capture(64, 48, 255);
     ASSERT_TRUE(system.writeScreenShot(pixels.data(), 64, 48));
     const Bytes previous = readFile(shot);
 
     // A 2 x 2 capture has room for 16 bytes: no stream fits.
-    const Bytes tiny = capture(2, 2, 255);
+    Bytes tiny = capture(2, 2, 255);
     EXPECT_FALSE(system.writeScreenShot(tiny.data(), 2, 2));
     EXPECT_EQ(readFile(shot), previous);
     EXPECT_FALSE(system.writeScreenShot(nullptr, 64, 48));

@@ -179,7 +179,10 @@ TEST_F(CameraControllerManagerTest, ModesAreOredAnglesSummedAndEmptyTotalsGiveTh
     m_manager->registerCameraController(&a);
     m_manager->registerCameraController(&b);
     m_manager->setMainCameraController(&a, 1.0f);
+    const u32 revision = camera()->getRevision();
     m_manager->onEndUpdateProcess(kDt);
+    // Position, look-at and up, each a change, and 2 more for the view.
+    EXPECT_EQ(camera()->getRevision(), revision + 5u);
     EXPECT_EQ(m_manager->getCameraData().m_mode, 3u);
     EXPECT_FLOAT_EQ(m_manager->getCameraData().m_angle, 0.75f);
     // The tilt turns the look-at about x: a positive angle looks down.

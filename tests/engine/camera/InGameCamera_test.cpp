@@ -251,6 +251,8 @@ TEST_F(InGameCameraTest, ALeftConstraintOnlyPushesTheViewBackFromTheLeft)
     step(2);
     const f32 half = 13.0f * kTan;
     EXPECT_NEAR(m_manager->getCameraData().m_position.x, -10.0f + half, 1e-4f);
+    // No opposite side: the largest float over a tangent below 1.
+    EXPECT_EQ(m_camera->getConstraintMaxDepth(), FLT_MAX / kTan);
     subject->setPos(Vec3d(10.0f, 0.0f, 0.0f));
     step();
     EXPECT_NEAR(m_manager->getCameraData().m_position.x, 10.0f, 1e-4f);

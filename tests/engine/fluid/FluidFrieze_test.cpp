@@ -78,7 +78,6 @@ class FluidFriezeTest : public ::testing::Test
 protected:
     FluidFriezeTest()
     {
-        m_engine = std::make_unique<EngineObjects>();
         m_config.m_collision.m_build = true;
         m_config.m_collision.m_offset = 0.5f;
         m_frise.setConfig(&m_config);
@@ -137,7 +136,8 @@ protected:
         }
     }
 
-    std::unique_ptr<EngineObjects> m_engine;
+    // Made before the frieze, which the id server then knows.
+    std::unique_ptr<EngineObjects> m_engine = std::make_unique<EngineObjects>();
     FriseConfig m_config;
     TestFrise m_frise;
     ZOR::Test::EngineHooksScope m_engineHooks;

@@ -381,7 +381,13 @@ TEST_F(FluidTest, PerturbersBlendTheirLayerTowardsTheHeightsTheyAskFor)
         EXPECT_EQ(edge.m_visualOwner[k], 0u) << k;
         EXPECT_EQ(edge.points(0, 0)[k].m_height, 0.5f) << k;
     }
-    // Each list entry holds one reference; deleting the lists drops it.
+    // Each list entry holds one reference; deleting the lists drops it. A
+    // copy holds its own, so that each list drops only what it took.
+    EXPECT_EQ(acting->getRefCount(), 2u);
+    {
+        const DataFluid copy(fluid);
+        EXPECT_EQ(acting->getRefCount(), 3u);
+    }
     EXPECT_EQ(acting->getRefCount(), 2u);
     fluid.deleteFluidShapers();
     EXPECT_TRUE(fluid.m_perturbers[1].empty());
@@ -426,7 +432,7 @@ TEST_F(FluidTest, ActorsPushTheSurfaceOnlyWhileTheLogicStepIsPositive)
         EXPECT_TRUE(std::isfinite(height(fluid, 0, k))) << k;
 }
 
-TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkPassesOnce)
+TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkGoesRoundALoop)
 {
     struct Case
     {
@@ -442,8 +448,6 @@ TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkPassesOnce)
         {"no spacing", 0.0f, 0.25f, 1},
         {"negative spacing", -0.1f, 0.25f, 1},
         {"NaN spacing", std::nanf(""), 0.25f, 1},
-        // Wider than the surface: the fall-off keeps the width, the walk
-        // does not pass twice.
         {"size 3 at spacing 0.1", 0.1f, 3.0f, 30},
         {"huge size", 0.1f, 1e30f, DataFluid::InfluenceWidthMax},
         {"tiny spacing", 1e-30f, 1.0f, DataFluid::InfluenceWidthMax},
@@ -452,28 +456,31 @@ TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkPassesOnce)
     {
         FriseConfig config;
         config.m_fluid.m_pointSpacing = c.spacing;
-        config.m_fluid.m_heightMin = -100.0f;
-        config.m_fluid.m_heightMax = 100.0f;
-        DataFluid fluid;
-        fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 20));
-        // A looping surface: the walk wraps around it.
-        fluid.m_edgeFluids[0].m_corners[2] = fluid.m_edgeFluids[0].m_corners[0];
-        fluid.m_edgeFluids[0].m_corners[3] = fluid.m_edgeFluids[0].m_corners[1];
-        fluid.checkElevationMapInitialization(config.m_fluid);
-        EXPECT_EQ(fluid.influenceWidth(config.m_fluid, c.size), c.width) << c.what;
-
-        const i32 w = fluid.influenceWidth(config.m_fluid, c.size);
-        fluid.applyLocalInfluence(true, config.m_fluid, -0.1f, 0, 10, 10, 10 + w, 1, false, w);
-        fluid.applyLocalInfluence(true, config.m_fluid, -0.1f, 0, 10, 9, 10 - w, -1, false, w);
-        // Every point is touched at most twice (once per direction); while
-        // the two walks do not meet, the centre gets the full force once.
-        if (2 * w - 1 <= 21)
-        {
-            EXPECT_FLOAT_EQ(height(fluid, 0, 10), 0.4f) << c.what;
-        }
-        for (u32 k = 0; k <= 20; ++k)
-            EXPECT_GE(height(fluid, 0, k), 0.3f - 1e-5f) << c.what << " " << k;
+        EXPECT_EQ(DataFluid().influenceWidth(config.m_fluid, c.size), c.width) << c.what;
     }
+
+    // Width 30 round a loop of 21 points: the walk to the right (i = 10 to
+    // 39) passes the centre's point 10 again at i = 31 (fall-off
+    // 1 - (21/30)^2 = 0.51) and point 11 at i = 32 (1 - (22/30)^2); the walk
+    // to the left (i = 9 down to -19) reaches point 10 at i = -11 and point
+    // 11 at i = -10 (1 - (20/30)^2).
+    FriseConfig config;
+    config.m_fluid.m_heightMin = -100.0f;
+    config.m_fluid.m_heightMax = 100.0f;
+    DataFluid fluid;
+    fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 20));
+    fluid.m_edgeFluids[0].m_corners[2] = fluid.m_edgeFluids[0].m_corners[0];
+    fluid.m_edgeFluids[0].m_corners[3] = fluid.m_edgeFluids[0].m_corners[1];
+    fluid.checkElevationMapInitialization(config.m_fluid);
+    const f32 force = -0.1f;
+    fluid.applyLocalInfluence(true, config.m_fluid, force, 0, 10, 10, 40, 1, false, 30);
+    fluid.applyLocalInfluence(true, config.m_fluid, force, 0, 10, 9, -20, -1, false, 30);
+    const f32 f1 = 1.0f - (1.0f / 30.0f) * (1.0f / 30.0f);
+    const f32 f21 = 1.0f - (21.0f / 30.0f) * (21.0f / 30.0f);
+    const f32 f22 = 1.0f - (22.0f / 30.0f) * (22.0f / 30.0f);
+    const f32 f20 = 1.0f - (20.0f / 30.0f) * (20.0f / 30.0f);
+    EXPECT_NEAR(height(fluid, 0, 10), 0.5f + force + 2.0f * f21 * force, 1e-5f);
+    EXPECT_NEAR(height(fluid, 0, 11), 0.5f + f1 * force + f22 * force + f20 * force, 1e-5f);
 }
 
 TEST_F(FluidTest, SplashSpreadsWithAParabolicFallOffAndStopsAtOpenEnds)

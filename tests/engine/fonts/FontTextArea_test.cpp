@@ -483,6 +483,27 @@ protected:
 };
 } // namespace
 
+TEST_F(EmbeddedActorTest, EachTextStartsOnlyItsOwnTaggedEffects)
+{
+    // A text set again and again keeps the effects of its own "[fx:" tags,
+    // not those of every text before it.
+    FontEffectList_Template effects;
+    FontEffect_Template wave;
+    wave.name = StringID("wave");
+    effects.effects.push_back(wave);
+    m_manager.setTemplates(&m_config, &effects);
+    FontTextArea area;
+    layOut(area, "[fx:wave]Hi[fx:]", Vec2d(100.0f, -1.0f));
+    EXPECT_EQ(area.getBlockEffectCount(), 1u);
+    for (const char* text : {"[fx:wave]Ho[fx:]", "[fx:wave]Ha[fx:]"})
+    {
+        area.setText(String8(text));
+        area.Update(0.016f);
+    }
+    EXPECT_EQ(area.getBlockEffectCount(), 1u);
+    m_manager.setTemplates(&m_config, nullptr);
+}
+
 TEST_F(EmbeddedActorTest, IconAndActorBlocksTakeTheirActorsSpace)
 {
     const struct

@@ -262,6 +262,27 @@ TEST_F(Frieze3DPiecesTest, CollisionFollowsTheCurveWhenAsked)
     EXPECT_EQ(frieze.getCollisionData(), nullptr);
 }
 
+TEST_F(Frieze3DPiecesTest, LayoutsNeedingMiddlePiecesOnlyAskThemForALength)
+{
+    // Start and end pieces that cover the curve need no middle piece, so one
+    // of no length does not stop the frieze; a curve longer than the most
+    // pieces a frieze may hold gets that many, stretched over all of it.
+    resources.add("flat.m3d", quadMeshFile(1, 1, -0.5f, 0.5f));
+    resources.add("end.m3d", quadMeshFile(0, 2, -0.5f, 0.5f));
+    resources.add("tiny.m3d", quadMeshFile(0, 0.001f, -0.5f, 0.5f));
+    meshes("flat.m3d", "end.m3d", "end.m3d");
+    const Frieze3DRuntimeData& ends = build({Vec2d(0, 0), Vec2d(3.5f, 0)});
+    EXPECT_EQ(kinds(ends), "SE");
+    EXPECT_NEAR(ends.m_stretch, 3.5f / 4.0f, 1e-5f);
+
+    m_log.clear();
+    meshes("tiny.m3d");
+    const Frieze3DRuntimeData& tiny = build({Vec2d(0, 0), Vec2d(9, 0)});
+    EXPECT_EQ(tiny.m_meshes.size(), Frieze3DRuntimeData::MaxPieces);
+    EXPECT_NEAR(tiny.m_stretch * 0.001f * f32(tiny.m_meshes.size()), 9.0f, 1e-2f);
+    EXPECT_EQ(m_log.warnings, 1);
+}
+
 TEST_F(Frieze3DPiecesTest, UnusableMeshesLayOutNothing)
 {
     struct Case
@@ -273,7 +294,6 @@ TEST_F(Frieze3DPiecesTest, UnusableMeshesLayOutNothing)
     const Case cases[] = {
         {"names a missing texture configuration", quadMeshFile(0, 3, -0.5f, 0.5f, 4), true},
         {"has no length", quadMeshFile(1, 1, -0.5f, 0.5f), true},
-        {"would take too many pieces", quadMeshFile(0, 0.001f, -0.5f, 0.5f), true},
         {"is not a mesh", std::string("\0\0\0\x0A\xFF\xFF\xFF\xFF", 8), false},
     };
     for (const Case& c : cases)

@@ -243,6 +243,22 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
         }
 }
 
+TEST(FriseFluidBuild, WaterDataFindsItsFriezeOnlyWhileTheFriezeLives)
+{
+    // The water data names its frieze by reference: a copy that outlives the
+    // frieze finds none rather than a destroyed one.
+    EngineObjects engine(false);
+    DataFluid copy;
+    {
+        Frise frise;
+        DataFluid fluid;
+        fluid.setFrieze(&frise);
+        copy = fluid;
+        EXPECT_EQ(copy.getFrieze(), &frise);
+    }
+    EXPECT_EQ(copy.getFrieze(), nullptr);
+}
+
 TEST(FriseFluidBuild, NewWaterEdgeStartsWithFullSubdivisionAndAnEmptyBox)
 {
     const EdgeFluid edge;

@@ -487,3 +487,36 @@ TEST(FriseGenericBuild, StaticAndAnimatedBuffersEachKeepToTheirOwnVertexLimit)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+// A rounded corner between bands of different heights takes its UVs by the
+// length of its curve in texture units, as its fan vertices do: an open
+// frieze twice as wide per texture repeat has every U halved, the corner's
+// closing vertex and the edges after it included.
+TEST(FriseGenericBuild, BlendedCornersKeepTheirUvsInTextureUnits)
+{
+    for (const char* name : {"offset_scaled", "snap_rounded"})
+    {
+        SCOPED_TRACE(name);
+        FriseBuildSettings settings = makeSettings();
+        settings.m_isSmoothVisual = true;
+        settings.m_smoothVisual = 2.0f;
+        const FriseBuildShape shape = test::referenceShape(name);
+        FriseBuilder narrow(settings, shape);
+        narrow.build();
+        settings.m_width = 2.0f;
+        FriseBuilder wide(settings, shape);
+        wide.build();
+        const auto& a = narrow.m_mesh.m_staticVertices;
+        const auto& b = wide.m_mesh.m_staticVertices;
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_NEAR(b[i].m_uv.x, a[i].m_uv.x * 0.5f, 1e-4f) << i;
+    }
+}
+} // namespace
+} // namespace ZOR

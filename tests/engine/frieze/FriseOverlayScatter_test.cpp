@@ -128,4 +128,21 @@ TEST(FriseOverlayScatterTest, EdgeSelectionAndReproducibility)
         EXPECT_EQ(c.vertices[offset + v].m_uv, alone.vertices[v].m_uv) << v;
     }
 }
+
+TEST(FriseOverlayScatterTest, AZeroWidthRectangleEndsTheWalkWithinTheBuffer)
+{
+    // Zero-width sprites at full density never step along the edge; the walk
+    // still ends, with every sprite on the edge's start and 16-bit indices.
+    const std::vector<OverlayUvRect> atlas = {{Vec2d(0.25f, 0.0f), Vec2d(0.25f, 0.25f)}};
+    OverlayScatterParams params;
+    params.m_overlayDensity = 1.0f;
+    std::vector<VertexPCBT> vertices;
+    std::vector<u16> indices;
+    const u32 sprites =
+        scatterOverlaySprites({flatEdge(Vec2d(2.0f, 0.0f), 10.0f)}, nullptr, atlas, params, vertices, indices);
+    EXPECT_GT(sprites, 0u);
+    EXPECT_LE(vertices.size(), 65536u);
+    for (const VertexPCBT& vertex : vertices)
+        EXPECT_FLOAT_EQ(vertex.m_pos.x, 2.0f);
+}
 } // namespace ZOR

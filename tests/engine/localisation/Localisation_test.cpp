@@ -252,13 +252,14 @@ TEST_F(LocalisationTest, TheFileIsReadUnderItsCookedName)
     }
     FileServer::_instance = previous;
 
-    // Without a file server nothing is served under the alias's path, and
-    // the log says so.
+    // Without a file server nothing is served under the alias's path: the
+    // markers show the missing texts, and nothing is logged.
     m_env.m_log.clear();
     LocalisationManager manager;
     manager.init(ZOR_LANGUAGE_ENGLISH, true);
     EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
-    EXPECT_TRUE(m_env.m_log.contains("localisation.loc could not be opened"));
+    EXPECT_FALSE(m_env.m_log.contains("localisation.loc"));
+    EXPECT_EQ(m_env.m_log.errors, 0);
 }
 
 TEST(LocaleCodes, ByLanguage)

@@ -1158,6 +1158,20 @@ protected:
 bool g_fadeHeld = false;
 } // namespace
 
+TEST_F(CommonMenu, OnlyTheCommonMenuLeavingEndsTheCommonHud)
+{
+    // A second common HUD registered later is the common menu; the first one
+    // leaving does not take it away, the second one leaving does.
+    CommonHUD later;
+    later.setWorld(world("menus/common.isc"));
+    m_manager->registerUIMenu(&later);
+    EXPECT_EQ(m_manager->getCommonMenu(), &later);
+    m_manager->unregisterUIMenu(&m_common);
+    EXPECT_EQ(m_manager->getCommonMenu(), &later);
+    m_manager->unregisterUIMenu(&later);
+    EXPECT_EQ(m_manager->getCommonMenu(), nullptr);
+}
+
 TEST_F(CommonMenu, TheTopMenuChoosesTheCommonButtonAndTheBackgroundSitsAboveTheCoveredMenu)
 {
     EXPECT_EQ(m_manager->getCommonMenu(), &m_common);

@@ -86,9 +86,9 @@ TEST_F(PhysWorldTest, FramesAreSteppedAtTheFixedStepWithSmallRemaindersFolded)
     }
 }
 
-// A frame time that is not finite or negative is ignored, a huge one is cut
-// to MaxFrameTime (15 steps); one log line per run of such frames, and the
-// next normal frame steps as usual.
+// A frame time that is not finite is ignored, a huge one is cut to
+// MaxFrameTime (3600 steps); one log line per run of such frames, and the
+// next normal frame steps as usual. A frame of 0.3 s is stepped whole.
 TEST_F(PhysWorldTest, UnusableFrameTimesAreIgnoredOrCut)
 {
     struct Case
@@ -101,11 +101,10 @@ TEST_F(PhysWorldTest, UnusableFrameTimesAreIgnoredOrCut)
         {std::numeric_limits<f32>::infinity(), 0, 1, 0},
         {-std::numeric_limits<f32>::infinity(), 0, 1, 0},
         {std::numeric_limits<f32>::quiet_NaN(), 0, 1, 0},
-        {-1.0f / 30.0f, 0, 1, 0},
-        {1e30f, 15, 0, 1},
-        {std::numeric_limits<f32>::max(), 15, 0, 1},
-        {0.3f, 15, 0, 1},
-        {0.25f, 15, 0, 0},
+        {1e30f, 3600, 0, 1},
+        {std::numeric_limits<f32>::max(), 3600, 0, 1},
+        {0.3f, 18, 0, 0},
+        {60.0f, 3600, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -125,6 +124,15 @@ TEST_F(PhysWorldTest, UnusableFrameTimesAreIgnoredOrCut)
         world.update(c.dt);
         EXPECT_EQ(logged.errors + logged.warnings, 2 * (c.errors + c.warnings)) << c.dt;
     }
+
+    // A negative frame time takes its time back: the next frame of 1/30 s
+    // only repays it, the one after makes its two steps.
+    PhysWorld world;
+    world.update(-1.0f / 30.0f);
+    world.update(1.0f / 30.0f);
+    EXPECT_EQ(world.getFixedStepCount(), 0u);
+    world.update(1.0f / 30.0f);
+    EXPECT_EQ(world.getFixedStepCount(), 2u);
 }
 
 TEST_F(PhysWorldTest, AFrameOf0_0172MakesOneStepOfThatLength)

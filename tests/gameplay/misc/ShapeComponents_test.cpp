@@ -440,12 +440,15 @@ TEST_F(ShapeComponentsTest, PhantomsFollowTheActorForItsLife)
     frame(phantom);
     EXPECT_EQ(phantomsAt(Vec2d(13.0f, 20.0f), 1.0f, 4).size(), 1u);
 
-    // Inactive: out of the world; active again: back, each layer at its own
-    // depth at once.
+    // Inactive: out of the world; active again: back at the actor's depth,
+    // and at the next update each layer at its own depth.
     actor->onBecomeInactive();
     EXPECT_TRUE(phantomsAt(Vec2d(13.0f, 20.0f), 1.0f, 4).empty());
     EXPECT_TRUE(phantomsAt(Vec2d(13.0f, 20.0f), 3.0f, 4).empty());
     actor->onBecomeActive();
+    EXPECT_EQ(phantomsAt(Vec2d(13.0f, 20.0f), 1.0f, 4).size(), 2u);
+    EXPECT_TRUE(phantomsAt(Vec2d(13.0f, 20.0f), 3.0f, 4).empty());
+    frame(phantom);
     EXPECT_EQ(phantomsAt(Vec2d(13.0f, 20.0f), 1.0f, 4).size(), 1u);
     EXPECT_EQ(phantomsAt(Vec2d(13.0f, 20.0f), 3.0f, 4).size(), 1u);
 

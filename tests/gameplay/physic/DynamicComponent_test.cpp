@@ -247,7 +247,9 @@ TEST_F(DynamicComponentTest, GravityCurvePlaysOnceAndAZeroDurationEndsAtOnce)
         {
             m_component->Update(kDynamicStep);
             ASSERT_TRUE(std::isfinite(m_component->getGravityMultiplier())) << c.name;
-            if (frame == 0 && c.duration > 0.0f)
+            // A negative duration plays its first frame too (e / duration
+            // = -0, curve 1) and ends at the next.
+            if (frame == 0 && c.duration != 0.0f)
             {
                 EXPECT_FLOAT_EQ(m_component->getGravityMultiplier(), 6.0f) << c.name; // curve(0) 1
             }

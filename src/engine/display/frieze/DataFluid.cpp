@@ -206,6 +206,17 @@ void DataFluid::holdFluidShapers()
     }
 }
 
+void DataFluid::setFrieze(Frise* frieze)
+{
+    if (frieze != nullptr)
+        m_frieze = frieze->getRef();
+}
+
+Frise* DataFluid::getFrieze() const
+{
+    return IRTTIObject::SafeDynamicCast<Frise>(m_frieze.getObject(), Frise::GetClassCRCStatic());
+}
+
 // A copy has its own draw primitives, made at its first render.
 DataFluid::DataFluid(const DataFluid& other)
     : m_edgeFluids(other.m_edgeFluids), m_edgeFluidLevels(other.m_edgeFluidLevels),

@@ -263,12 +263,9 @@ public:
     DataFluid(const DataFluid& other);
     DataFluid& operator=(const DataFluid& other);
 
-    void setFrieze(Frise* frieze)
-    {
-        if (frieze != nullptr)
-            m_frieze = frieze;
-    }
-    Frise* getFrieze() const { return m_frieze; }
+    void setFrieze(Frise* frieze);
+    // The owning frieze through the id server; null once it is gone.
+    Frise* getFrieze() const;
     // Empties the edges, levels, actors and wave generators, and has the
     // effect actor destroyed.
     void clear();
@@ -409,12 +406,7 @@ private:
     // The first drawn level of an edge (null when it has none).
     const EdgeFluidLevel* firstLevelOf(u32 edgeIndex) const;
 
-    // The owning frieze, held as a plain pointer: the water data lives inside
-    // that frieze's fluid data and is destroyed with it (the frieze sets
-    // itself again when it builds or reads its water), so the pointer cannot
-    // outlive the frieze and no lookup through the id server is needed at
-    // each step.
-    Frise* m_frieze = nullptr;
+    ObjectRef m_frieze;
     // Not cooked: filled by the events while the frieze is in play.
     vector<ActorInfo, MemoryId::mId_Vector> m_actors;
     vector<ObjectRef, MemoryId::mId_Vector> m_waveGenerators;

@@ -58,7 +58,8 @@ bool DataFluid::computeFxPosition(u32 edgeIndex, u32 pointIndex, Vec2d& position
 
 void DataFluid::processFx(i32 edgeIndex, i32 pointIndex, FluidFxType type)
 {
-    if (edgeIndex < 0 || pointIndex < 0 || m_frieze == nullptr || !m_fxActor.isValid())
+    Frise* frieze = getFrieze();
+    if (edgeIndex < 0 || pointIndex < 0 || frieze == nullptr || !m_fxActor.isValid())
         return;
     Vec2d position;
     if (!computeFxPosition(u32(edgeIndex), u32(pointIndex), position))
@@ -66,8 +67,7 @@ void DataFluid::processFx(i32 edgeIndex, i32 pointIndex, FluidFxType type)
     if (ActorRef(m_fxActor).getActor() == nullptr)
         return;
     if (auto playFluidFx = ZOR_HOOK(friseHooks(), playFluidFx))
-        playFluidFx(m_fxActor, m_frieze->getRef(), getFxName(type),
-                    Vec3d(position.x, position.y, m_frieze->getDepth()));
+        playFluidFx(m_fxActor, frieze->getRef(), getFxName(type), Vec3d(position.x, position.y, frieze->getDepth()));
 }
 
 void DataFluid::setFxActor(ObjectRef actor)
@@ -79,14 +79,15 @@ void DataFluid::setFxActor(ObjectRef actor)
 void DataFluid::spawnFxActor(const Path& path)
 {
     WorldManager* worlds = WorldManager::getptr();
-    if (m_frieze == nullptr || path.isEmpty() || worlds == nullptr)
+    Frise* frieze = getFrieze();
+    if (frieze == nullptr || path.isEmpty() || worlds == nullptr)
         return;
     SpawnActorInfo info;
     info.path = path;
-    info.position = m_frieze->getPos();
-    if (Scene* scene = m_frieze->getScene())
+    info.position = frieze->getPos();
+    if (Scene* scene = frieze->getScene())
         info.scene = scene->getRef();
-    info.parentResourceContainer = &m_frieze->getResourceContainer();
+    info.parentResourceContainer = &frieze->getResourceContainer();
     // Loaded on the loading thread, but before the call returns.
     info.flags = SpawnActorInfo::Flag_LoadOnThread;
     Actor* actor = worlds->spawnActor(info);
@@ -100,13 +101,14 @@ void DataFluid::bindFxActor()
     if (m_fxActorBound)
         return;
     const Actor* actor = ActorRef(m_fxActor).getActor();
-    if (m_frieze != nullptr && actor != nullptr)
+    Frise* frieze = getFrieze();
+    if (frieze != nullptr && actor != nullptr)
     {
         WorldUpdateElement* parent = actor->getWorldUpdateElement();
         // Not in the world update yet: tried again at the next update.
         if (parent == nullptr)
             return;
-        WorldUpdateElement* child = m_frieze->getWorldUpdateElement();
+        WorldUpdateElement* child = frieze->getWorldUpdateElement();
         if (WorldManager* worlds = WorldManager::getptr(); worlds != nullptr && child != nullptr)
             worlds->getWorldUpdate().bindElement(parent, child);
     }

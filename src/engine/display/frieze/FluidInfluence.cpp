@@ -133,10 +133,11 @@ void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
             continue;
         Vec2d position = actor->get2DPos();
         // An actor of queryPosition is asked where it touches the water.
-        if (info.m_queryPosition && m_frieze != nullptr)
+        const Frise* frieze = info.m_queryPosition ? getFrieze() : nullptr;
+        if (frieze != nullptr)
         {
             if (auto queryWaterPosition = ZOR_HOOK(friseHooks(), queryWaterPosition))
-                queryWaterPosition(info.m_actor, m_frieze->getRef(), position);
+                queryWaterPosition(info.m_actor, frieze->getRef(), position);
         }
         const f32 speed = (position - info.m_lastPosition).norm() / logicDt;
         info.m_lastPosition = position;
@@ -265,15 +266,19 @@ void DataFluid::applyLocalInfluence(bool looping, const FluidConfig& config, f32
     const i32 edgeCount = i32(m_edgeFluids.size());
     if (edgeIndex < 0 || edgeIndex >= edgeCount || (step != 1 && step != -1) || width <= 0)
         return;
-    // The walk is never longer than the surface: on an open one it has left
-    // it by then, on a looping one it would only pass over it again.
     const i32 total = i32(totalPointCount());
-    if (std::abs(to - from) > total)
-        to = from + step * total;
     for (i32 i = from; i != to; i += step)
     {
         i32 e = edgeIndex;
         i32 index = i;
+        // Round a looping surface every whole turn comes back to the same
+        // point, so the walk over the edges starts from within one turn.
+        if (looping)
+        {
+            index %= total;
+            if (index < 0)
+                index += total;
+        }
         while (index < 0)
         {
             if (e == 0 && !looping)

@@ -133,7 +133,8 @@ void DataFluid::computeAABB(AABB& box)
 {
     if (m_edgeFluids.empty())
         return;
-    const FriseConfig* config = m_frieze != nullptr ? m_frieze->getConfig() : nullptr;
+    const Frise* frieze = getFrieze();
+    const FriseConfig* config = frieze != nullptr ? frieze->getConfig() : nullptr;
     const FluidConfig defaults;
     const FluidConfig& fluid = config != nullptr ? config->m_fluid : defaults;
     box = AABB(m_edgeFluids[0].m_corners[0]);

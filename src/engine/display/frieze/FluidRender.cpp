@@ -53,7 +53,8 @@ u32 DataFluid::fillDrawPrimitives(const vector<View*>& views, const GFXPrimitive
     // The depth range a level is looked for in: from the frieze's own depth
     // (the edges' base depth, or the first edge's without a frieze) out to
     // the nearest and farthest depths the levels are drawn at.
-    f32 zMin = m_frieze != nullptr ? m_frieze->getDepth() : m_edgeFluids[0].m_baseZ;
+    const Frise* frieze = getFrieze();
+    f32 zMin = frieze != nullptr ? frieze->getDepth() : m_edgeFluids[0].m_baseZ;
     f32 zMax = zMin;
     for (const EdgeFluidLevel& level : m_edgeFluidLevels)
     {

@@ -40,14 +40,15 @@ f32 currentLogicStep()
 
 bool DataFluid::buildFrame(FluidFrame& frame) const
 {
-    if (m_frieze == nullptr)
+    const Frise* frieze = getFrieze();
+    if (frieze == nullptr)
         return false;
-    frame.m_config = m_frieze->getConfig();
+    frame.m_config = frieze->getConfig();
     if (frame.m_config == nullptr)
         return false;
-    frame.m_position = m_frieze->get2DPos();
-    frame.m_transform = m_frieze->getCurrentTransform();
-    const PolyPointList& list = m_frieze->getPointList();
+    frame.m_position = frieze->get2DPos();
+    frame.m_transform = frieze->getCurrentTransform();
+    const PolyPointList& list = frieze->getPointList();
     frame.m_looping = list.isLooping();
     frame.m_horizontal = true;
     for (u32 i = 0; i + 1 < list.getPosCount(); ++i)
@@ -92,13 +93,14 @@ void DataFluid::processStep(const FluidFrame& frame, bool stringMethod, f32 dt, 
         handleAbsorptionAtEdgeStartEnd_String(config);
     handlePropagation(config, frame.m_looping);
     copyFromSetToBlend(config);
-    if (m_frieze == nullptr)
+    Frise* frieze = getFrieze();
+    if (frieze == nullptr)
         return;
     if (stringMethod)
-        updateCollisionPolyLine_InString(m_frieze, frame.m_config, frame.m_transform);
+        updateCollisionPolyLine_InString(frieze, frame.m_config, frame.m_transform);
     else
-        updateCollisionPolyLine_InFluid(m_frieze, frame.m_config, frame.m_transform);
-    updateVisualPolyLine(m_frieze, frame.m_config, frame.m_transform);
+        updateCollisionPolyLine_InFluid(frieze, frame.m_config, frame.m_transform);
+    updateVisualPolyLine(frieze, frame.m_config, frame.m_transform);
 }
 
 void DataFluid::updateUV(f32 dt)

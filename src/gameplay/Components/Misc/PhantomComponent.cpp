@@ -102,11 +102,10 @@ void PhantomComponent::registerPhantoms()
     PhysWorld* world = PhysWorld::getptr();
     if (m_registered || m_phantoms.empty() || m_currentShape == nullptr || world == nullptr)
         return;
-    // Each at its own depth: inserted all at the actor's depth, the stacked
-    // layers would be seen there until the next update moved them.
+    // All at the actor's depth: the next update moves each to its own.
     const f32 z = m_actor->getDepth();
-    for (u32 i = 0; i < m_phantoms.size(); ++i)
-        world->insertPhantom(m_phantoms[i], z + (i < m_depthOffsets.size() ? m_depthOffsets[i] : 0.0f));
+    for (PhysPhantom* phantom : m_phantoms)
+        world->insertPhantom(phantom, z);
     m_registered = true;
 }
 

@@ -211,8 +211,8 @@ void DynModifier_GravityController::update(f32 dt)
     if (e == 0.0f)
     {
         m_baseGravityMultiplier = m_owner->getGravityMultiplier();
-        // Nothing to play over: the end of the curve at once.
-        if (m_duration <= 0.0f)
+        // No length to play over (e / 0): the end of the curve at once.
+        if (m_duration == 0.0f || std::isnan(m_duration))
         {
             m_elapsed = -1.0f;
             m_owner->gravityMultiplierRef() = finalValue();

@@ -575,8 +575,8 @@ void CameraControllerManager::applyCameraData() const
     camera->setFlags(m_cameraData.m_mode);
     camera->setAspectAdaptation(m_cameraData.m_screenRatioBlend);
     camera->setScreenShift(m_cameraData.m_screenRatioOffset.x, m_cameraData.m_screenRatioOffset.y);
-    // The position, look-at and up setters each raise the camera's revision,
-    // so the view always sees a changed camera here; no further bump is made.
+    // The view rebuilds its matrices from the new values.
+    camera->raiseRevision(2);
     camera->apply();
 }
 

@@ -350,10 +350,9 @@ void InGameCameraComponent::setConstraintZ()
     }
     const f32 at = std::fabs(t);
     m_constraintOffset.z = hasZ ? z / at : 0.0f;
-    // No pair of opposite sides: the distance stays unlimited (the largest
-    // float divided by a tangent below 1 would overflow to infinity).
-    if (m_constraintMaxDepth != FLT_MAX)
-        m_constraintMaxDepth /= at;
+    // Without a pair of opposite sides this is the largest float over the
+    // tangent: still unlimited (infinite below a tangent of 1).
+    m_constraintMaxDepth /= at;
     const CameraModifierComponent* k = m_constraintModifier;
     const f32 sides = e * (k->getExtensionCur(Side::Side_Left) + k->getExtensionCur(Side::Side_Right));
     const f32 ends = (k->getExtensionCur(Side::Side_Bottom) + k->getExtensionCur(Side::Side_Top)) * 0.5f;

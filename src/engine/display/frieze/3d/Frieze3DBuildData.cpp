@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/math/DataBounds.h"
 #include "core/math/Geometry2d.h"
 #include "engine/physics/PolyLine.h"
 
@@ -219,7 +220,7 @@ void Frieze3DBuildData::generateCollision(PolyPointList& out, bool reverse) cons
             capped = true;
             return MaxCollisionSamples;
         }
-        return std::max(1u, u32(std::max(0.0f, wanted)));
+        return std::max(1u, Math::checkedFloatToInt<u32>(wanted));
     };
     if (!reverse)
     {

@@ -265,12 +265,6 @@ void Frieze3DRuntimeData::generate(const Frieze3DBuildData& build, const Frieze3
     if (!(total > 0.0f) || build.m_curves.empty())
         return;
     const f32 middleLength = m_refMiddle.getLength();
-    if (!(middleLength > 0.0f) || (useStart && !(m_refStart.getLength() >= 0.0f)) ||
-        (useStop && !(m_refStop.getLength() >= 0.0f)))
-    {
-        ZOR_LOG_ERROR("3D frieze: a piece has no length; the frieze is not drawn");
-        return;
-    }
 
     u32 count = 0;
     f32 sum = 0.0f;
@@ -285,16 +279,25 @@ void Frieze3DRuntimeData::generate(const Frieze3DBuildData& build, const Frieze3
         add(m_refStart.getLength());
     if (useStop && sum < total)
         add(m_refStop.getLength());
-    while (sum < total && count <= MaxPieces)
-        add(middleLength);
-    if (count > MaxPieces)
+    if (sum < total && !(middleLength > 0.0f))
     {
-        ZOR_LOG_ERROR("3D frieze: more than %u pieces along a curve of length %f; the frieze is not drawn", MaxPieces,
-                      double(total));
+        // Middle pieces of no length would never reach the curve's end.
+        ZOR_LOG_ERROR("3D frieze: the middle piece has no length; the frieze is not drawn");
         return;
     }
+    while (sum < total && count < MaxPieces)
+        add(middleLength);
+    bool capped = false;
+    if (sum < total)
+    {
+        // At the most pieces a frieze may have, those pieces are stretched
+        // to cover the whole curve.
+        ZOR_LOG_WARNING("3D frieze: more than %u pieces along a curve of length %f; %u pieces are stretched over it",
+                        MaxPieces, double(total), MaxPieces);
+        capped = true;
+    }
     f32 kept = sum;
-    if (count != 0 && std::fabs(total - before) <= std::fabs(total - sum))
+    if (!capped && count != 0 && std::fabs(total - before) <= std::fabs(total - sum))
     {
         --count;
         kept = before;

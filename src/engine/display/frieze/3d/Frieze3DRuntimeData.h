@@ -33,7 +33,8 @@ class View;
 class Frieze3DRuntimeData
 {
 public:
-    // Pieces a frieze lays out at most; a longer layout is refused.
+    // Pieces a frieze lays out at most; a longer layout stretches that many
+    // over its curve.
     static constexpr u32 MaxPieces = 4096;
     // Vertex buffers of pieces: the static 3D mesh layout, buffer kind 6.
     static constexpr u32 VertexStride = 32;
@@ -106,9 +107,8 @@ public:
     // Lays the pieces out along the curve, the meshes taken from the loaded
     // 3D mesh resources of 'resources' named by 'config'. Nothing is laid
     // out without a valid middle mesh, for a curve of no length, when too
-    // few pieces fit, or (with a log line) when a piece has no length, the
-    // layout needs more than MaxPieces pieces or a mesh element names no
-    // texture configuration.
+    // few pieces fit, or (with a log line) when middle pieces are needed but
+    // have no length or a mesh element names no texture configuration.
     void generate(const Frieze3DBuildData& build, const Frieze3DConfig& config,
                   const vector<FriseTextureConfig, MemoryId::mId_Vector>& textures, bool orientAlongCurve,
                   const ResourceContainer& resources);
