@@ -774,6 +774,14 @@ TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWi
                   c.collectiblesShown);
         EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].itemId), false)->getIsLocked(), c.locked);
     }
+    // An encyclopaedia without any entry has none for any map: the chosen
+    // mission is locked too.
+    LKF_WikiManager empty;
+    LKF_WikiManager::s_instance = &empty;
+    game().updateSelectedMissionIndex(1, true);
+    frame();
+    EXPECT_TRUE(map.getChildComponent(StringID(missions[1].itemId), false)->getIsLocked());
+    LKF_WikiManager::s_instance = &wiki;
     game().UI_StopSelectionMap();
     EXPECT_FALSE(wiki.isMenuShortcutActive());
     LKF_WikiManager::s_instance = nullptr;
