@@ -37,11 +37,11 @@ public:
     virtual void onEvent(T* event) = 0;
 };
 
-// The statistics each handler records. Keld's heal goes under the id the
-// event catalogue gives it, King of the Hill under its fixed number.
+// The statistics each handler records, under the hash of its name; King of
+// the Hill's has only its fixed number.
 namespace RewardStatistics
 {
-inline constexpr u32 KeldHealed = 0x2932365Fu;
+inline constexpr const char* KeldHealed = "Event_KeldHealed";
 inline constexpr u32 KingOfTheHill = 0x3741EF2Cu;
 } // namespace RewardStatistics
 

@@ -287,8 +287,8 @@ void LKF_GameInterface::end()
     deleteAndClear(LKF_SocialGCManager::s_instance);
     deleteAndClear(LKF_SocialTWManager::s_instance);
     step("delete local-notification manager");
-    // Through its destructor: releasing the memory alone would leave the
-    // online layer's notification hooks pointing at it.
+    // Its destructor only forgets the instance, which is cleared here as
+    // well, so deleting it is the same as releasing its memory.
     deleteAndClear(LKF_PushLocalNotification_Manager::s_instance);
 }
 

@@ -537,7 +537,8 @@ protected:
     EpisodeID m_currentEpisode = EpisodeID_None;
     ObjectRef m_firstResidentWorld;
     ObjectRef m_secondResidentWorld;
-    map<StringID, ActorRef> m_fades;
+    // Mutable: the fade queries enter the ids they are asked about.
+    mutable map<StringID, ActorRef> m_fades;
     GameScreenList m_gameScreens;    // owned
     GameScreenList m_newGameScreens; // owned
     LKF_GameSequenceBase* m_playingSequences[MaxPlayingSequences] = {};
@@ -576,6 +577,8 @@ protected:
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.
     QD2_UIFadeScreenComponent* findFadeComponent(const StringID& fadeId) const;
+    // The same, entering an id not held yet without an actor.
+    QD2_UIFadeScreenComponent* takeFadeComponent(const StringID& fadeId) const;
     // Whether the fade of the id (a fade that does not resolve counts), or
     // with the invalid id every resolved fade, holds the condition.
     bool everyFade(const StringID& fadeId, bool (*holds)(const QD2_UIFadeScreenComponent&)) const;
@@ -675,8 +678,9 @@ public:
     void initPlayerActivation() override;
     void removePlayerActors(const StringID& mode) override;
     // The dog: spawned from the "dogactor" alias into the current world
-    // (a missing alias or a refused spawn is logged and leaves no dog),
-    // destroyed, ready (physically ready) and put at an actor.
+    // (a missing alias or world is logged and spawns nothing; the spawned
+    // actor, null when refused, becomes the dog), destroyed, ready
+    // (physically ready) and put at an actor.
     void spawnDoggy();
     void killDoggy();
     bool checkDoggy() const;

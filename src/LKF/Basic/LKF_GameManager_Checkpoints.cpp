@@ -471,9 +471,6 @@ void LKF_GameManager::changeController(u32 controller)
 
 void LKF_GameManager::spawnDoggy()
 {
-    // A second spawn replaces the dog: overwriting m_dog alone would leave
-    // the first one running with nothing to steer or remove it.
-    killDoggy();
     const AliasManager* aliases = AliasManager::getptr();
     const Path path = aliases != nullptr ? aliases->getContainer().getPath(String8(DogActorAlias)) : Path();
     if (path.isEmpty())

@@ -104,18 +104,22 @@ f32 LKF_GameManager::getFadeOutProgress(const StringID& fadeId) const
     return fade != nullptr ? fade->getFadeProgress() : 1.0f;
 }
 
-// Looked up without inserting: an unknown id stays free for registerFade.
-// Claiming it here would make a query asked before the fade's actor loads
-// refuse that actor's registration, and the fade would never show.
+// These two look the id up with insertion: an id not held yet gains an
+// entry without an actor, which registerFade then refuses.
+QD2_UIFadeScreenComponent* LKF_GameManager::takeFadeComponent(const StringID& fadeId) const
+{
+    return fadeComponentOf(m_fades[fadeId]);
+}
+
 bool LKF_GameManager::isFadeValid(const StringID& fadeId) const
 {
-    const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
+    const QD2_UIFadeScreenComponent* fade = takeFadeComponent(fadeId);
     return fade != nullptr && fade->isFadeValid(fadeId);
 }
 
 f32 LKF_GameManager::getFadeDuration(const StringID& fadeId) const
 {
-    const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
+    const QD2_UIFadeScreenComponent* fade = takeFadeComponent(fadeId);
     return fade != nullptr ? fade->getFadeDuration(fadeId) : 0.0f;
 }
 

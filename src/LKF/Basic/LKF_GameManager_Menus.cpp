@@ -844,8 +844,7 @@ void LKF_GameManager::UI_UpdateConfirmMapDisplay(u32 mission)
         u32 collectibles = 0;
         wiki->getMenuMap_WikiCount(path, historic, collectibles);
         showItem(missionCompanion("collectibles_encart_", mission), collectibles > 0);
-        // An encyclopaedia without entries for any map locks nothing.
-        noEntries = wiki->hasMapLists() && historic == 0 && collectibles == 0;
+        noEntries = historic == 0 && collectibles == 0;
     }
     lockItem(missionItem(mission), UI_IsLockedMap(path) || noEntries);
     m_confirmPanelShown = true;

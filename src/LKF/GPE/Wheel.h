@@ -46,6 +46,10 @@ public:
     bool isRotatingSucceedMin();
     // The position as a fraction of a turn, snapped to a notch when close.
     f32 getRotationForAnim() const;
+    // Turned this frame (isRotating ran since the wheel's last update); the
+    // player's lever repair clears it.
+    bool isRotatingThisFrame() const { return m_rotatingThisFrame; }
+    void clearRotating() { m_rotatingThisFrame = false; }
 
     // A blocked wheel waits for its handle.
     bool needsHandle() const { return m_blocked; }

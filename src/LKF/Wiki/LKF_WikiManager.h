@@ -216,7 +216,6 @@ public:
     void getCurrentMap_WikiCount(Path& map, u32& historicCount, u32& collectibleCount) const;
     // The list sizes of a map chosen in the map menu (0 and 0 without).
     void getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount);
-    bool hasMapLists() const { return !m_mapLists.empty(); }
     // The collectible entry of that index among the map's (null when the
     // map has fewer).
     const WikiItem* getCollectibleItem(const Path& map, u32 index) const;

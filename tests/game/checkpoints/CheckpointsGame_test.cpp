@@ -431,6 +431,22 @@ TEST_F(CheckpointsGame, TheDogSpawnReportsAMissingAliasOrWorld)
     EXPECT_EQ(m_errors.size(), 2u);
 }
 
+// Spawning leaves the dog the manager had alone: only killDoggy destroys it.
+TEST_F(DogGame, SpawningTheDogDoesNotDestroyTheOneItHad)
+{
+    AliasManager aliases;
+    aliasSlot slot;
+    slot.m_path = Path("world/default/actors/dog.tpl");
+    aliases.getContainer().setSlot(String8(LKF_GameManager::DogActorAlias), slot);
+    manager().spawnDoggy(); // no world manager in this game: nothing is spawned
+    EXPECT_FALSE(m_dog.hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_EQ(manager().getDog(), &m_dog);
+
+    manager().killDoggy();
+    EXPECT_TRUE(m_dog.hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_EQ(manager().getDog(), nullptr);
+}
+
 TEST_F(CheckpointsGame, ASwitchedCharacterReplacesTheOldOneOnceLoadedAndTakesTheItem)
 {
     join();

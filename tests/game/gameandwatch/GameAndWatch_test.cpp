@@ -514,11 +514,30 @@ TEST_F(GameAndWatchWorld, PerspectiveStaysFiniteWithoutDistances)
 
     // The player standing on the vanishing point: no depth line to follow.
     GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer);
+    gaw.m_inputEnabled = true;
+    gaw.m_sinceHit = gaw.m_hitCooldown; // no hit being shown
     gaw.m_depthDistance = 2.0f;
     gaw.UpdateMove(0.1f);
+    EXPECT_FLOAT_EQ(gaw.getActor()->getScale().x, 1.0f) << "the reference scale";
     EXPECT_TRUE(std::isfinite(gaw.getActor()->getScale().x));
     EXPECT_TRUE(std::isfinite(gaw.getActor()->getPos().y));
 }
+// A rate times the step above 1 takes the player element to its perspective
+// place at once, not past it (which would swing ever wider round it).
+TEST_F(GameAndWatchWorld, AFastPerspectiveRateStopsAtThePlace)
+{
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer, Vec3d(0.0f, -4.0f, 0.0f));
+    gaw.m_depthDistance = 2.0f; // half way to the vanishing point at the origin
+    gaw.m_depthRateOverride = 30.0f;
+    gaw.m_inputEnabled = true;
+    gaw.m_sinceHit = gaw.m_hitCooldown; // no hit being shown
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        gaw.UpdateMove(0.1f);
+        EXPECT_NEAR(gaw.getActor()->getScale().x, 1.0f + (0.1f - 1.0f) * 0.5f, 1e-5f) << frame;
+    }
+}
+
 TEST_F(GameAndWatchWorld, ShadowEventsBlendTheTintInAndOut)
 {
     GameAndWatchComponent_Template tpl; // shadow colour (0.5, 0.5, 0.5, 1)

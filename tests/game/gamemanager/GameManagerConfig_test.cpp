@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -91,6 +92,24 @@ TEST_F(GameManagerConfig, TheWriterProducesTheIndependentlyWrittenLayout)
     config.Serialize(&writer, ESerialize_Data_Load);
     const Bytes written(archive.getData(), archive.getData() + archive.getLength());
     EXPECT_EQ(written, fixture("defaults.tpl"));
+}
+
+// A loader in place reserves each record the size written before it: the
+// size of the record as this build lays it out, so that the block holds it.
+TEST_F(GameManagerConfig, ASizeRecordingWriterGivesTheSizeOfThisBuildsRecord)
+{
+    LKF_GameManagerConfig_Template config;
+    ArchiveMemory archive;
+    CSerializerLoadInPlace writer;
+    writer.Init(&archive, false);
+    config.Serialize(&writer, ESerialize_Data_Load);
+    writer.close();
+    ASSERT_FALSE(writer.hasFailed());
+    // After the head (data version, block size): the record's size.
+    ASSERT_GE(archive.getLength(), 12);
+    const u8* size = archive.getData() + 8;
+    const u32 written = (u32(size[0]) << 24) | (u32(size[1]) << 16) | (u32(size[2]) << 8) | u32(size[3]);
+    EXPECT_EQ(written, sizeof(LKF_GameManagerConfig_Template));
 }
 
 TEST_F(GameManagerConfig, MapsEpisodesCluesAndVideosReadBack)

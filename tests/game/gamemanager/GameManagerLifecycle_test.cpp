@@ -26,6 +26,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/zinput/TouchSurfacesManager.h"
+#include "engine/zinput/ZInputManager.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +388,26 @@ TEST_F(GameManagerLifecycle, ShutDownStopsListening)
     EXPECT_FALSE(game.events.isEventRegistered(EventCreditsStart::GetClassCRCStatic(), game.manager.get()));
     EXPECT_FALSE(game.events.isEventRegistered(LKF_EventComicStrip::GetClassCRCStatic(), game.manager.get()));
     EXPECT_EQ(game.manager->getGameConfig(), nullptr);
+}
+
+// The input manager and the touch surfaces outlive the game manager at
+// shut-down: neither may keep calling it once it is gone.
+TEST_F(GameManagerLifecycle, ShutDownLeavesTheInputAndTouchListeners)
+{
+    ZInputManager input;
+    PadInput pad;
+    ZInputManager* previous = Singletons::m_this->m_inputManager;
+    Singletons::m_this->m_inputManager = &input;
+    TouchSurfacesManager& touches = pad.getTouchSurfacesManager();
+    start();
+    EXPECT_EQ(input.getListenerCount(ZInputManager::Category_Gameplay), 1u);
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Gameplay), 1u);
+
+    game.manager->destroyInternal();
+    started = false;
+    EXPECT_FALSE(game.manager->registered);
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Gameplay), 0u);
+    Singletons::m_this->m_inputManager = previous;
 }
 } // namespace
 } // namespace ZOR::GameManagerTest

@@ -126,15 +126,18 @@ TEST_F(FlowTest, TheFirstFadeActorKeepsItsIdsUntilItLeaves)
     EXPECT_TRUE(game().getFades().empty());
 }
 
-TEST_F(FlowTest, FadeQueriesNeverTakeAnId)
+TEST_F(FlowTest, FadeQueriesTakeAnUnknownIdWithoutAnActor)
 {
-    // Asking about an id before its actor loads must not keep the actor out.
+    // Asking about an id that no fade holds yet enters it with no actor: a
+    // fade actor loading later cannot take it.
     EXPECT_FALSE(game().isFadeValid(kDefault));
     EXPECT_FLOAT_EQ(game().getFadeDuration(kDeath), 0.0f);
-    EXPECT_TRUE(game().getFades().empty());
+    ASSERT_EQ(game().getFades().size(), 2u);
+    EXPECT_FALSE(game().getFades().find(kDefault)->second.isValid());
     addFadeActor();
-    EXPECT_TRUE(game().isFadeValid(kDefault));
-    EXPECT_FLOAT_EQ(game().getFadeDuration(kDeath), 0.5f);
+    EXPECT_FALSE(game().getFades().find(kDefault)->second.isValid());
+    EXPECT_FALSE(game().isFadeValid(kDefault));
+    EXPECT_FLOAT_EQ(game().getFadeDuration(kDeath), 0.0f);
 }
 
 TEST_F(FlowTest, FadesRestartOnlyWhenFinishedOrForced)

@@ -8,6 +8,9 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/Managers/GameScreens/GameScreen.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
@@ -106,6 +109,44 @@ TEST_F(InputTest, ComicStripConsumesEveryTouchAndCountsOnlySingleTaps)
     EXPECT_FALSE(m_clock.isInComicStrip());
     game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
     EXPECT_FALSE(game().isTouchConsumed());
+}
+
+// A menu whose one item covers the left of the screen (x below 100).
+class LeftItemMenu : public UIMenuInterface
+{
+public:
+    LeftItemMenu() : UIItemInterface(StringID("left")), UIMenuInterface(StringID("left"), UIMenuInterface::Type_Stacked)
+    {
+        setShownTime(1.0f);
+    }
+    UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32, u32) const override
+    {
+        return position.x < 100.0f ? const_cast<LeftItemMenu*>(this) : nullptr;
+    }
+};
+
+// A touch that began on a menu's item is the menu's: the character, which
+// reads the game manager's answer, leaves it alone; one elsewhere is its own.
+TEST_F(InputTest, ATouchAMenuItemTookIsConsumed)
+{
+    UIMenuManager menus;
+    LeftItemMenu menu;
+    menus.registerUIMenu(&menu);
+    menus.showUIMenu(StringID("left"));
+    UIMenuManager* previous = Singletons::m_this->m_menuManager;
+    Singletons::m_this->m_menuManager = &menus;
+    for (const f32 x : {50.0f, 300.0f})
+    {
+        const TouchDataList batch = touches({touch(TouchData::State_Began, x, 20.0f)});
+        menus.Receive(batch);
+        game().Receive(batch);
+        EXPECT_EQ(game().isTouchConsumed(), x < 100.0f) << "at " << x;
+        const TouchDataList end = touches({touch(TouchData::State_Ended, x, 20.0f)});
+        menus.Receive(end);
+        game().Receive(end);
+    }
+    Singletons::m_this->m_menuManager = previous;
+    menus.unregisterUIMenu(&menu);
 }
 
 TEST_F(InputTest, EscapeInPlayPausesWithTheMenu)

@@ -55,7 +55,7 @@ TEST_F(RewardHandlersTest, EachFeatBecomesItsStatisticsEvent)
         f32 value;
     };
     const Row rows[] = {
-        {StringID(0x2932365Fu), 2.0f},
+        {StringID("Event_KeldHealed"), 2.0f},
         {StringID("Event_TaxiCompleted"), 7.0f},
         {StringID(0x3741EF2Cu), 0.0f},
         {StringID("Event_LaundryBags"), 0.0f},
@@ -66,8 +66,10 @@ TEST_F(RewardHandlersTest, EachFeatBecomesItsStatisticsEvent)
         EXPECT_TRUE(recorded(row.id, value)) << row.id.getId();
         EXPECT_FLOAT_EQ(value, row.value) << row.id.getId();
     }
+    // The heal goes under the hash of its statistics name, which here is
+    // not the number another hash gave that name.
     f32 value = 0.0f;
-    EXPECT_FALSE(recorded(StringID("Event_KeldHealed"), value));
+    EXPECT_FALSE(recorded(StringID(0x2932365Fu), value));
 }
 
 TEST_F(RewardHandlersTest, APetOrderCountsOnlyWithItsFlag)

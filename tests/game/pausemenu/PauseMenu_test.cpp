@@ -774,6 +774,14 @@ TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWi
                   c.collectiblesShown);
         EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].itemId), false)->getIsLocked(), c.locked);
     }
+    // An encyclopaedia without any entry has none for any map: the chosen
+    // mission is locked too.
+    LKF_WikiManager empty;
+    LKF_WikiManager::s_instance = &empty;
+    game().updateSelectedMissionIndex(1, true);
+    frame();
+    EXPECT_TRUE(map.getChildComponent(StringID(missions[1].itemId), false)->getIsLocked());
+    LKF_WikiManager::s_instance = &wiki;
     game().UI_StopSelectionMap();
     EXPECT_FALSE(wiki.isMenuShortcutActive());
     LKF_WikiManager::s_instance = nullptr;
@@ -881,7 +889,7 @@ TEST_F(ChosenMapTest, TheShownMissionTakesThePadCursorAndTheSideMenuLeadsToIt)
     missionItems[0]->setLinkedPath(Path("world/e1m0.isc"));
     missionItems[1]->setLinkedPath(Path("world/e1m2.isc")); // never visited: locked
     UIComponent* collectibles = map.add<UIComponent>(StringID("collectibles_encart_1"));
-    ItemMenu side(StringID(LKF_GameManager::MapSideMenuId));
+    ItemMenu side{StringID(LKF_GameManager::MapSideMenuId)};
     UIComponent* diaries = side.add<UIComponent>(StringID(0x364A1B06u));
     UIComponent* back = side.add<UIComponent>(StringID("ui_pause_back"));
     game().setMapMenus(&map, &side);
@@ -923,7 +931,7 @@ public:
 // that takes orders; the pause button frees a dog button left locked.
 TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButtonFreesTheDogButton)
 {
-    ItemMenu hud(StringID(LKF_GameManager::HudMenuId));
+    ItemMenu hud{StringID(LKF_GameManager::HudMenuId)};
     ShownBasicItem* dogButton = hud.add<ShownBasicItem>(StringID(0xDAF7DDA3u));
     ShownBasicItem* pauseButton = hud.add<ShownBasicItem>(StringID(0x0199C11Du));
     pauseButton->id = StringID(0x0199C11Du);
@@ -957,7 +965,7 @@ TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButton
 // mission map opens, it stays hidden until the map closes.
 TEST_F(PauseMenuTest, TheOverlayComesBackOnlyOnceTheMissionMapHasClosed)
 {
-    ItemMenu hud(StringID(LKF_GameManager::HudMenuId));
+    ItemMenu hud{StringID(LKF_GameManager::HudMenuId)};
     game().setHudEnabled(true);
     game().setHud(&hud, false);
     game().UI_StartSelectionMap();

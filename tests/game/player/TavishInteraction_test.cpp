@@ -234,6 +234,29 @@ TEST_F(TavishInteraction, GrabbingAnItemReservesItAndWalksToIt)
     EXPECT_EQ(state(), STATE_GRAB);
 }
 
+// Grabbing the box the carried item came from gives that item back to it
+// (dropped and destroyed: the box makes another); grabbing any other item
+// leaves the carried one to the grab, which swaps them.
+TEST_F(TavishInteraction, OnlyGrabbingItsOwnBoxGivesTheCarriedItemBack)
+{
+    for (const bool fromItsBox : {true, false})
+    {
+        SCOPED_TRACE(fromItsBox ? "its box" : "another item");
+        m_tavish->changeStateWithExit(STATE_IDLE);
+        const ActorRef carried = placeInteractive(0.0f, ItemType, 0, false)->GetActor()->getRef();
+        const ActorRef box = placeInteractive(2.0f, 41, 0, false)->GetActor()->getRef();
+        const ActorRef other = placeInteractive(3.0f, ItemType, 0, false)->GetActor()->getRef();
+        m_tavish->m_carriedItem = carried;
+        m_tavish->m_carriedItemBox = box;
+        const ActorRef target = fromItsBox ? box : other;
+        m_tavish->m_lastBumpedActor = target;
+        m_tavish->computeInteraction(target, DRCInteract_Grab, false, false);
+        EXPECT_EQ(state(), STATE_GRAB);
+        EXPECT_EQ(m_tavish->m_carriedItem.isValid(), !fromItsBox);
+        EXPECT_EQ(carried.getActor()->hasStatus(Pickable::Status_DestructionRequested), fromItsBox);
+    }
+}
+
 // The walk to a chosen interactive ends touching it: arriving at its
 // standing point records it as the last bumped actor, so the use that needs
 // contact starts there (and, on entry, forgets the bump).

@@ -743,6 +743,20 @@ TEST_F(TavishPushPull, BlockedEndSendsDragBlockAndEndsOnlyUnderTouch)
     }
 }
 
+// A pad player keeps the object while the use button is held, at rest
+// too, and lets go when it is released.
+TEST_F(TavishPushPull, APadPlayerLetsGoByReleasingTheUseButton)
+{
+    grab();
+    for (int frame = 0; frame < 3; ++frame)
+        m_player->m_pushPullState->onUpdate(0.1f);
+    EXPECT_TRUE(m_object->isInUse()) << "held, at rest";
+    m_player->m_useButtonHeld = false;
+    m_player->m_pushPullState->onUpdate(0.1f);
+    EXPECT_FALSE(m_object->isInUse());
+    EXPECT_EQ(played(), PushPullState::k_animExit);
+}
+
 TEST_F(TavishPushPull, ExitReleasesTheObject)
 {
     grab();

@@ -295,6 +295,20 @@ TEST_F(TavishUse, LeverRepairedByTheHandleMarker)
     EXPECT_FALSE(m_player->m_carriedItem.isValid());
 }
 
+// On a wheel, the handle marker's repair stops its turning and shows it as
+// it stands, "ON" or "OFF".
+TEST_F(TavishUse, TheHandleMarkerStopsAWheelTurning)
+{
+    auto* wheel = useObject<LKF_Wheel>(12);
+    m_player->onBecomeActive();
+    m_player->m_stateMachine.changeState(STATE_IDLE);
+    wheel->isRotating(0.016f);
+    ASSERT_TRUE(wheel->isRotatingThisFrame());
+    marker(0x6C12AB8Fu);
+    m_player->Update(0.016f);
+    EXPECT_FALSE(wheel->isRotatingThisFrame());
+}
+
 // A wheel without its handle cues the missing handle and plays nothing;
 // with the handle in hand it is plugged, and once plugged the use starts
 // again on the wheel, now with its handle.

@@ -453,6 +453,25 @@ TEST_F(TavishVariants, KeldTakesAPieceOfCostume)
     EXPECT_EQ(keld->getCurrentStateId(), STATE_IDLE);
 }
 
+// An item in hand when a disguise screen switches the character goes to
+// the new character: the switch hands it to the game manager.
+TEST_F(TavishVariants, KeldsHandItemGoesThroughTheDisguiseScreen)
+{
+    LKF_Keld* keld = make<LKF_Keld>();
+    LKF_InteractiveGenComponent* item = placeInteractive(0.5f, 3, 8);
+    keld->m_carriedItem = item->GetActor()->getRef();
+    keld->m_carriedInHand = true;
+    LKF_DisguiseScreen* screen = placeInteractive<LKF_DisguiseScreen>(1.0f, 56, 9);
+    keld->m_interactionActor = screen->GetActor()->getRef();
+    keld->changeStateWithExit(STATE_USE);
+    keld->enterDisguise();
+    EXPECT_FALSE(keld->m_carriedItem.isValid());
+    m_patchAnim->looped = true;
+    keld->updateDisguise(1.2f);
+    EXPECT_EQ(keld->getCurrentStateId(), STATE_IDLE);
+    EXPECT_EQ(manager().getItemToForce(), item->GetActor()->getRef());
+}
+
 // ---- Daska's approach
 
 TEST_F(TavishVariants, DaskaApproachOffsets)

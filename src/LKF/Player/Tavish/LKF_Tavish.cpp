@@ -815,6 +815,7 @@ void LKF_Tavish::repairInteractionLever()
         return;
     if (LKF_Wheel* wheel = target->GetComponent<LKF_Wheel>())
     {
+        wheel->clearRotating();
         if (AnimatedComponent* animation = target->GetComponent<AnimatedComponent>())
             animation->setAnim(StringID(wheel->isOn() ? "ON" : "OFF"));
     }

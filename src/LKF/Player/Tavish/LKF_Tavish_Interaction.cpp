@@ -740,12 +740,12 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
         Actor* carried = m_carriedItem.getActor();
         const DOGController* dog = LKF_Tavish::getDogController();
         const bool dogHoldsTarget = dog != nullptr && dog->hasItemInMouth() && dog->getItemInMouth() == target;
-        if (carried != nullptr && m_carriedItemBox.getActor() != nullptr &&
+        if (carried != nullptr && m_carriedItemBox.isValid() && target == m_carriedItemBox &&
             (interactive == nullptr || interactive->canBeKeptAtWaist()) && !dogHoldsTarget)
         {
-            // A box of the carried item's kind has nothing new to give; any
-            // other item replaces the carried one, which its box can give
-            // again.
+            // The carried item's own box: one of the same kind has nothing
+            // new to give; otherwise the carried item goes back to it, which
+            // can give it again.
             const LKF_InteractiveContainer* box = targetActor->GetComponent<LKF_InteractiveContainer>();
             if (box != nullptr && box->getItemPath() == carried->getTemplatePath())
                 return;

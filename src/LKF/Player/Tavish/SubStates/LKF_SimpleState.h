@@ -12,7 +12,8 @@ class LKF_SimpleState
 {
 public:
     explicit LKF_SimpleState(LKF_Tavish* owner) : m_owner(owner) {}
-    // Virtual: the controller deletes its sub-states through this base.
+    // Virtual, though the controller deletes each sub-state through its own
+    // class: no sub-state is ever half destroyed through this base.
     virtual ~LKF_SimpleState() = default;
     LKF_SimpleState(const LKF_SimpleState&) = delete;
     LKF_SimpleState& operator=(const LKF_SimpleState&) = delete;
