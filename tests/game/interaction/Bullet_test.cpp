@@ -16,6 +16,8 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "gameplay/AI/Actions/AIIdleAction.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
@@ -551,6 +553,30 @@ TEST_F(BulletTest, ATapWakesASleepingBulletAHoldDoesNot)
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
     EXPECT_TRUE(ai->isFlying());
     EXPECT_TRUE(ai->isTouched());
+}
+
+TEST_F(BulletTest, TheEndsOfItsAnimationsReachItThroughTheActionsOfItsBehaviours)
+{
+    // The end of the death animation sends a bullet that returns to its start
+    // asleep to its appear behaviour; the marker reaches the bullet only
+    // when one of its behaviours plays an action.
+    for (const bool withAction : {false, true})
+    {
+        SCOPED_TRACE(withAction ? "an idle action in the death behaviour" : "behaviours without actions");
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_startAsleep = true;
+        tpl.m_returnToStart = true;
+        if (withAction)
+            static_cast<AIPlayActionsBehavior_Template*>(tpl.m_behaviors[QD2_BulletAIComponent::Bhv_Death])
+                ->m_actions.push_back(new AIIdleAction_Template());
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        ASSERT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Sleep));
+        AnimGameplayEvent deathEnd;
+        deathEnd.m_name = StringID(QD2_BulletAIComponent::Marker_DeathEnd);
+        ai->getActor()->onEvent(&deathEnd);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(withAction ? QD2_BulletAIComponent::Bhv_Appear
+                                                                           : QD2_BulletAIComponent::Bhv_Sleep));
+    }
 }
 
 TEST_F(BulletTest, AsleepAndStartedOnLoadItFlies)
