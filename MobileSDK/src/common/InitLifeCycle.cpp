@@ -390,13 +390,6 @@ void CommonResume()
 void CommonUninit()
 {
     RunReleaseFunctions();
-    // The init thread reads the notification tables: they go with the SDK
-    // once it has returned (it ends on its request's time-out at the latest);
-    // one that is still running keeps them.
-    if (WaitUntilFinished(s_updateDbThread, 30000))
-        Notification_Reset();
-    else
-        Common_Log(MSDK_LOG_ERROR, "[Init] the init thread still runs: the notification tables are kept");
     s_UserPreferences.Persist();
     msdk_HttpRequest::RemoveInterface();
     Analytics_Stop();

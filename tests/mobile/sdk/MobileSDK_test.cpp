@@ -640,6 +640,12 @@ TEST_F(MobileSDKTest, PauseAndResumeKeepThePlayTime)
     g_calls.clear();
     msdk_Uninit();
     EXPECT_EQ(g_calls, "u");
+    // The notification service stays as it is: it is not set up again.
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
+    Notification_Init();
+    EXPECT_EQ(ZOR::PlatformLog::captured().find("initializing for the first time"), std::string::npos);
+    EXPECT_NE(ZOR::PlatformLog::captured().find("Leave Notification_Init 1"), std::string::npos);
 }
 
 TEST_F(MobileSDKTest, ResumeRestartsTheInitThread)
