@@ -344,7 +344,6 @@ bool PrepareFile(const char* source, msdk_FileArea area, const char* target)
     msdk_FileClose(in);
     if (!read)
     {
-        Common_Log(MSDK_LOG_ERROR, "[PrepareFile] cannot read %s", source);
         msdk_Free(block);
         return false;
     }
@@ -368,7 +367,6 @@ bool PrepareFile(const char* source, msdk_FileArea area, const char* target)
         written = false;
     if (!written)
     {
-        Common_Log(MSDK_LOG_ERROR, "[PrepareFile] cannot write %s: it is left as it was", target);
         if (!partPath.empty())
             std::remove(partPath.c_str());
         return false;

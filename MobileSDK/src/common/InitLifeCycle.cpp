@@ -47,40 +47,12 @@ void initLoadTables()
         Common_Log(MSDK_LOG_ERROR, "Provided msdk encryption key doesn't fit with provided msdk file");
 }
 
-// Connects the database manager to the working file and writes its header
-// again, unchanged: false when the file cannot be kept (no connection, a
-// read-only file or medium, a full disk). A file that does not read as a
-// database at all (another key) is left to the table loads, which report it.
-bool initConnectWritable(const std::string& path)
+// Connects the database manager to the working file; a failure is logged
+// and initialisation goes on with tables in memory.
+void initConnect(const std::string& path)
 {
-    DBManager& manager = DBManager::GetInstance();
-    if (!manager.Connect(path.c_str()))
-    {
+    if (!DBManager::GetInstance().Connect(path.c_str()))
         Common_Log(MSDK_LOG_ERROR, "Unable to load the SQLITE DB at %s", path.c_str());
-        return false;
-    }
-    const DBManager::HandlerLock lock;
-    sqlite3* db = lock.handle();
-    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-    {
-        sqlite3_stmt* statement = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
-        const int step = rc == SQLITE_OK ? sqlite3_step(statement) : rc;
-        const long long version = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
-        rc = step == SQLITE_ROW ? SQLITE_OK : step;
-        sqlite3_finalize(statement);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr,
-                              nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK)
-        Common_Log(MSDK_LOG_ERROR, "[Init] writing the working database: %s", sqlite3_errstr(rc));
-    return rc == SQLITE_OK || (rc & 0xff) == SQLITE_NOTADB;
 }
 
 // The working file holds an unscrambled database of an earlier SDK.
@@ -335,7 +307,6 @@ void CommonInit(const msdk_InitializationFields* fields)
     Common_Log(MSDK_LOG_DEBUG, "Trying to load db at path: %s", path.c_str());
     const char* appVersion = DeviceGameVersion();
     bool fresh = true;
-    bool kept = true;
     if (msdk_FileExist(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA))
     {
         if (initIsUnscrambled())
@@ -349,49 +320,26 @@ void CommonInit(const msdk_InitializationFields* fields)
         else
         {
             fresh = false;
-            kept = initConnectWritable(path);
-            if (kept)
-            {
-                initLoadTables();
-                std::string stored;
-                const bool known = s_ProductPreferences.GetValue(MSDK_GAME_VERSION, stored);
-                Common_Log(MSDK_LOG_DEBUG, "DeviceGameVersion : %s -- DbGameVersion : %s", appVersion,
-                           known ? stored.c_str() : "(null)");
-                if (!known || stored != appVersion)
-                    initMergeShippedVersion(appVersion);
-            }
+            initConnect(path);
+            initLoadTables();
+            std::string stored;
+            const bool known = s_ProductPreferences.GetValue(MSDK_GAME_VERSION, stored);
+            Common_Log(MSDK_LOG_DEBUG, "DeviceGameVersion : %s -- DbGameVersion : %s", appVersion,
+                       known ? stored.c_str() : "(null)");
+            if (!known || stored != appVersion)
+                initMergeShippedVersion(appVersion);
         }
     }
     if (fresh)
     {
         DBManager::GetInstance().Disconnect();
-        kept = PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, MSDK_SQLITE_LOCATION) &&
-               initConnectWritable(path);
-        if (kept)
-        {
-            DBManager::GetInstance().CreateKeyValueTable("UserPreferences");
-            MergeEntry::CreateTable();
-            initLoadTables();
-            s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
-            s_ProductPreferences.Persist();
-        }
-    }
-    if (!kept)
-    {
-        // Nothing would be stored: the SDK stays uninitialised (a later
-        // msdk_Init tries again) and the working file, if any, as it was.
-        if (fresh && !msdk_FileExist(MSDK_SQLITE_LOCATION, MSDK_AREA_PUBLIC_GAME_DATA))
-            Common_LogDataFault("[Init] no shipped database to make %s from: MobileSDK is not initialized",
-                                path.c_str());
-        else
-            Common_LogDataFault("[Init] the SDK's database %s cannot be written: MobileSDK is not initialized",
-                                path.c_str());
-        DBManager::GetInstance().Disconnect();
-        msdk_Free(s_sqliteKey);
-        s_sqliteKey = nullptr;
-        s_statusInit = MSDK_NOT_ALLOCATED;
-        Common_Log(MSDK_LOG_TRACE, "Leave Init::CommonInit");
-        return;
+        PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, MSDK_SQLITE_LOCATION);
+        initConnect(path);
+        DBManager::GetInstance().CreateKeyValueTable("UserPreferences");
+        MergeEntry::CreateTable();
+        initLoadTables();
+        s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
+        s_ProductPreferences.Persist();
     }
     Analytics_ActivateFlurry();
     Analytics_Init();
@@ -442,13 +390,6 @@ void CommonResume()
 void CommonUninit()
 {
     RunReleaseFunctions();
-    // The init thread reads the notification tables: they go with the SDK
-    // once it has returned (it ends on its request's time-out at the latest);
-    // one that is still running keeps them.
-    if (WaitUntilFinished(s_updateDbThread, 30000))
-        Notification_Reset();
-    else
-        Common_Log(MSDK_LOG_ERROR, "[Init] the init thread still runs: the notification tables are kept");
     s_UserPreferences.Persist();
     msdk_HttpRequest::RemoveInterface();
     Analytics_Stop();

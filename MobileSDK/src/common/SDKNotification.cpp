@@ -14,7 +14,9 @@
 
 namespace
 {
-std::vector<msdk_NotificationInterface*> s_notificationInterfaces;
+// The tables live as long as the process, as the SDK's other registries:
+// detached SDK workers may still read them while it ends.
+std::vector<msdk_NotificationInterface*>& s_notificationInterfaces = *new std::vector<msdk_NotificationInterface*>;
 bool s_notificationInitialised = false;
 
 char* NotificationCopyText(const char* text)

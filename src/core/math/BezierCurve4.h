@@ -92,17 +92,11 @@ public:
     // distance and `fraction` receives the position inside that sample (t is
     // interpolated linearly there; before the edge's start it extrapolates
     // below 0). Past the last sample: cursor on the last sample, fraction 1,
-    // t 1. A sample of zero length gives fraction 0; an edge without samples
-    // gives t 0.
+    // t 1 (an edge without samples has no sample to stop in). A sample of
+    // zero length gives fraction 0.
     f32 getTAtDistance(f32 distance, u32& sampleIndex, f32& fraction) const
     {
         const u32 count = m_sampleCount < m_distances.size() ? m_sampleCount : m_distances.size();
-        if (count == 0)
-        {
-            sampleIndex = 0;
-            fraction = 0.0f;
-            return 0.0f;
-        }
         for (u32 i = sampleIndex; i < count; ++i)
         {
             if (distance <= m_distances[i])
@@ -177,8 +171,7 @@ public:
             ++edgeIndex;
         }
         edgeIndex = count - 1;
-        const u32 samples = m_edges[edgeIndex].m_sampleCount;
-        sampleIndex = samples > 0 ? samples - 1 : 0;
+        sampleIndex = m_edges[edgeIndex].m_sampleCount - 1;
         return true;
     }
 

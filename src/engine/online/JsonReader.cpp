@@ -25,10 +25,7 @@ JsonReader::JsonReader(const String8& text)
         return;
     std::memcpy(copy, text.cStr(), length);
     copy[length] = 0;
-    // Anything but white space after the value makes the text invalid: text
-    // that goes on after its value is a cut or spliced download, and taking
-    // its first value alone would hide that.
-    cJSON* root = cJSON_ParseWithOpts(copy, nullptr, 1);
+    cJSON* root = cJSON_Parse(copy);
     Memory::free(copy);
     if (!root)
     {

@@ -17,8 +17,8 @@ class JsonReader
 {
 public:
     JsonReader() = default;
-    // Parses a copy of the text; isValid tells whether it parsed. Text that
-    // goes on after its value (anything but white space) does not parse.
+    // Parses a copy of the text; isValid tells whether it parsed. The
+    // document is the text's first value.
     explicit JsonReader(const String8& text);
     // Wraps a node of a tree someone else owns: the reader never frees it,
     // so the node must outlive the reader and every reader made from it.

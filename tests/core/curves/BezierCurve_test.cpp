@@ -149,12 +149,13 @@ TEST(BezierEdge4, TAtDistanceInterpolatesInsideTheSampleAndMovesTheCursorForward
     EXPECT_LT(fraction, 0.0f);
     EXPECT_NEAR(t, 0.25f * (2.0f + fraction), 1e-5f);
 
-    // An edge without samples answers its start, never reading a table.
+    // An edge without samples has none to stop in: past the last sample,
+    // with the cursor on sample count - 1, never reading a table.
     BezierEdge4<Vec3d> empty;
     cursor = 7;
-    EXPECT_EQ(empty.getTAtDistance(0.0f, cursor, fraction), 0.0f);
-    EXPECT_EQ(cursor, 0u);
-    EXPECT_EQ(fraction, 0.0f);
+    EXPECT_EQ(empty.getTAtDistance(0.0f, cursor, fraction), 1.0f);
+    EXPECT_EQ(cursor, 0xFFFFFFFFu);
+    EXPECT_EQ(fraction, 1.0f);
 }
 
 TEST(BezierEdge4, ZeroLengthSamplesAndDistanceAtT)

@@ -21,15 +21,19 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -688,6 +692,27 @@ struct ConvertibleBytes
         return *this;
     }
 };
+
+TEST_F(ConvertibleBranch, TheTemplateAddsItsSpriteAnimationsToTheTreesResources)
+{
+    ResourceManager resources;
+    AnimManager anims;
+    ResourceContainer container;
+    ConvertibleTemplate tpl;
+    tpl.m_spriteAnimations = Path("amv/sprites.asc");
+    tpl.setTemplateResources(&container);
+    ASSERT_TRUE(tpl.onTemplateLoaded(false));
+    ASSERT_TRUE(tpl.m_spriteAnimationsResource.isValid());
+    vector<ResourceID, MemoryId::mId_Vector> held;
+    container.getContainedResources(held);
+    EXPECT_NE(std::find(held.begin(), held.end(), tpl.m_spriteAnimationsResource), held.end());
+    EXPECT_NE(tpl.getSpriteMaterialAmvId(), ConvertibleTemplate::InvalidAmvId);
+    tpl.onTemplateDelete(false);
+    EXPECT_FALSE(tpl.m_spriteAnimationsResource.isValid());
+    EXPECT_EQ(container.getResourceCount(), 0u);
+    EXPECT_EQ(tpl.getSpriteMaterialAmvId(), ConvertibleTemplate::InvalidAmvId);
+    container.clear();
+}
 
 TEST_F(ConvertibleBranch, CookedFieldsReadFieldByFieldAndWriteBackTheSameBytes)
 {

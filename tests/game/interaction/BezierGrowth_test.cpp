@@ -251,6 +251,14 @@ TEST_F(BezierGrowthTest, TriggersTogglePauseFreezesAndCheckpointTriggersChangeNo
     actor->onEvent(&off);
     tree->Update(0.1f);
     EXPECT_EQ(growOf(root).getState(), Grow::State_Idle);
+    // Triggers toggle from the state of the last update: two before the
+    // next update both ask for growth (at rest below half).
+    trigger(false);
+    EXPECT_EQ(growOf(root).getState(), Grow::State_Idle);
+    trigger(false);
+    EXPECT_EQ(growOf(root).getRequestedState(), Grow::State_Growing);
+    tree->Update(0.1f);
+    EXPECT_NEAR(root.getLengthCursor(), 0.5f, GrowEps);
 }
 
 TEST_F(BezierGrowthTest, ATriggerTogglesOnceOnARootWhoseTweensWaitForIt)

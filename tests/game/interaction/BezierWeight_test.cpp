@@ -45,12 +45,12 @@ protected:
         m_treeTemplate.m_tree.m_componentTemplates.push_back(polyline);
         m_treeTemplate.m_tree.m_componentTemplates.push_back(m_weight);
     }
-    // A tree whose root runs straight from the actor's place to (dx, 0),
+    // A tree whose root runs straight from the actor's place (x, 0) by dx,
     // with a polyline; updated once.
-    QD2_BezierTreeComponent* weightedTree(f32 dx, bool singleForce = false)
+    QD2_BezierTreeComponent* weightedTree(f32 dx, bool singleForce = false, f32 x = 0.0f)
     {
         m_weight->m_singleForce = singleForce;
-        QD2_BezierTreeComponent* tree = makeTree(addActor(0.0f, 0.0f),
+        QD2_BezierTreeComponent* tree = makeTree(addActor(x, 0.0f),
                                                  [&](QD2_BezierBranch& root)
                                                  {
                                                      const Vec2d handle(dx / 3.0f, 0.0f);
@@ -234,6 +234,37 @@ TEST_F(BezierWeightTest, ActorsOnAChildBoundToABoneBendTheBranchAtTheBone)
     EXPECT_TRUE(weight.getLocalForces().empty());
     tree->Update(0.1f);
     EXPECT_EQ(weight.getTargetAngles()[0], 0.0f);
+    // A second landing without a leave between counts the actor once: its
+    // one leave takes its whole weight off.
+    stickOn(platformLine, true);
+    stickOn(platformLine, true);
+    EXPECT_EQ(weight.getBoneBinds()[0].m_stickers.size(), 1u);
+    stickOn(platformLine, false);
+    EXPECT_TRUE(weight.getBoneBinds()[0].m_stickers.empty());
+    tree->Update(0.1f);
+    EXPECT_EQ(weight.getTargetAngles()[0], 0.0f);
+}
+
+TEST_F(BezierWeightTest, AnActorHangingFromThePolylineStuckToNothingDoesNotBendIt)
+{
+    // The branch lies 100 from the world origin. A hanging actor is one of
+    // the polyline's users but stuck to no edge: its stuck position is
+    // (0, 0), whose lever of 10 would bend the branch by ten times the
+    // angle of its weight.
+    QD2_BezierTreeComponent* tree = weightedTree(10.0f, false, 100.0f);
+    StickToPolylinePhysComponent_Template light;
+    light.m_weight = 0.25f;
+    Actor* hanging = addActor(105.0f, -1.0f);
+    const auto* stick = add<StickToPolylinePhysComponent>(hanging, &light);
+    EventHanging hang;
+    hang.setSender(hanging->getRef());
+    hang.setPolyline(lineOf(tree).getRef());
+    hang.setIsHanging(true);
+    tree->getActor()->onEvent(&hang);
+    ASSERT_EQ(tree->getRoot().getComponent<QD2_BezierBranchPolylineComponent>()->getPolyline().getUsers().size(), 1u);
+    ASSERT_FALSE(stick->isSticked());
+    tree->Update(0.1f);
+    EXPECT_EQ(weightOf(tree).getTargetAngles()[0], 0.0f);
 }
 
 TEST_F(BezierWeightTest, WithoutLoadTheAnglesDecay)

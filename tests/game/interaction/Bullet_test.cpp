@@ -16,6 +16,8 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "gameplay/AI/Actions/AIIdleAction.h"
 #include "gameplay/AI/Behaviors/AIPlayActionsBehavior.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
@@ -94,6 +96,24 @@ struct BulletPunchRecorder : IEventListener
     std::vector<PunchStim> punches;
 };
 
+// A launcher on an animated actor whose bone "muzzle" sits at (1, -2) from
+// its root (BulletTest::rig fills it in).
+struct RiggedLauncher
+{
+    // One frame: the launcher first, then its animation.
+    void step()
+    {
+        launcher->Update(1.0f / 30.0f);
+        anim->Update(1.0f / 30.0f);
+    }
+
+    AnimLightComponent_Template animTemplate;
+    test::SkeletalRig rig{{"root", "muzzle"}};
+    Actor* actor = nullptr;
+    AnimLightComponent* anim = nullptr;
+    QD2_BulletLauncherComponent* launcher = nullptr;
+};
+
 class BulletTest : public CombatWorld
 {
 protected:
@@ -163,6 +183,35 @@ protected:
         phantom(actor);
         actor->registerEvent(PunchStim::GetClassCRCStatic(), &m_punches.emplace_back());
         return actor;
+    }
+
+    // The launcher at (3, 1); each track plays its frames once, except
+    // "idle", which loops.
+    void rig(RiggedLauncher& r, const QD2_BulletLauncherComponent_Template& tpl,
+             std::initializer_list<std::pair<const char*, u32>> tracks)
+    {
+        r.actor = placed("launcher", Vec3d(3.0f, 1.0f, 0.0f));
+        r.anim = add<AnimLightComponent>(r.actor, &r.animTemplate);
+        r.launcher = add<QD2_BulletLauncherComponent>(r.actor, &tpl);
+        for (ActorComponent* component : r.actor->getComponents())
+            component->onActorLoaded(Pickable::HotReloadType_None);
+        for (const auto& [name, frames] : tracks)
+        {
+            test::RigTrackDesc track;
+            track.name = name;
+            track.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}};
+            track.lastFrame = frames;
+            r.rig.addTrack(track);
+        }
+        r.rig.attach(*r.anim);
+        for (const auto& [name, frames] : tracks)
+            if (std::string(name) != "idle")
+                const_cast<SubAnim_Template*>(r.anim->getSubAnimSet().getSubAnim(StringID(name))->getTemplate())
+                    ->m_loop = false;
+        r.anim->Update(0.0f);
+        r.launcher->onFinalizeLoad();
+        r.launcher->onSceneActive();
+        r.launcher->onBecomeActive();
     }
 
     std::deque<QD2_BulletAIComponent_Template> m_templates;
@@ -553,6 +602,30 @@ TEST_F(BulletTest, ATapWakesASleepingBulletAHoldDoesNot)
     EXPECT_TRUE(ai->isTouched());
 }
 
+TEST_F(BulletTest, TheEndsOfItsAnimationsReachItThroughTheActionsOfItsBehaviours)
+{
+    // The end of the death animation sends a bullet that returns to its start
+    // asleep to its appear behaviour; the marker reaches the bullet only
+    // when one of its behaviours plays an action.
+    for (const bool withAction : {false, true})
+    {
+        SCOPED_TRACE(withAction ? "an idle action in the death behaviour" : "behaviours without actions");
+        QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+        tpl.m_startAsleep = true;
+        tpl.m_returnToStart = true;
+        if (withAction)
+            static_cast<AIPlayActionsBehavior_Template*>(tpl.m_behaviors[QD2_BulletAIComponent::Bhv_Death])
+                ->m_actions.push_back(new AIIdleAction_Template());
+        QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(0.0f, 0.0f, 0.0f));
+        ASSERT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Sleep));
+        AnimGameplayEvent deathEnd;
+        deathEnd.m_name = StringID(QD2_BulletAIComponent::Marker_DeathEnd);
+        ai->getActor()->onEvent(&deathEnd);
+        EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(withAction ? QD2_BulletAIComponent::Bhv_Appear
+                                                                           : QD2_BulletAIComponent::Bhv_Sleep));
+    }
+}
+
 TEST_F(BulletTest, AsleepAndStartedOnLoadItFlies)
 {
     QD2_BulletAIComponent_Template& tpl = bulletTemplate(2.0f);
@@ -671,38 +744,26 @@ TEST_F(BulletTest, ALauncherSendsOpenToEveryFourthBulletItPrepares)
     launcher->onStartDestroy(false);
 }
 
+void setLauncher(QD2_BulletLauncherComponent_Template& tpl, const char* bone)
+{
+    tpl.m_bulletPath = Path(k_bulletPath);
+    tpl.m_launchBone = StringID(bone);
+    tpl.m_idleAnim = StringID("idle");
+    tpl.m_launchAnim = StringID("launch");
+}
+
 TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
 {
     QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
     tpl.m_collideWithEnvironment = false;
     BulletPools::s_template = &tpl;
     QD2_BulletLauncherComponent_Template launcherTpl;
-    launcherTpl.m_bulletPath = Path(k_bulletPath);
-    launcherTpl.m_launchBone = StringID("muzzle");
-    launcherTpl.m_idleAnim = StringID("idle");
-    launcherTpl.m_launchAnim = StringID("launch");
-    Actor* actor = placed("launcher", Vec3d(3.0f, 1.0f, 0.0f));
-    AnimLightComponent_Template animTemplate;
-    auto* anim = add<AnimLightComponent>(actor, &animTemplate);
-    auto* launcher = add<QD2_BulletLauncherComponent>(actor, &launcherTpl);
-    for (ActorComponent* component : actor->getComponents())
-        component->onActorLoaded(Pickable::HotReloadType_None);
-    // The muzzle sits off the root; the launch plays its 10 frames once.
-    test::SkeletalRig rig{{"root", "muzzle"}};
-    for (const auto& [name, frames] : {std::pair<const char*, u32>{"idle", 30u}, {"launch", 10u}})
-    {
-        test::RigTrackDesc track;
-        track.name = name;
-        track.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}};
-        track.lastFrame = frames;
-        rig.addTrack(track);
-    }
-    rig.attach(*anim);
-    const_cast<SubAnim_Template*>(anim->getSubAnimSet().getSubAnim(StringID("launch"))->getTemplate())->m_loop = false;
-    anim->Update(0.0f);
-    launcher->onFinalizeLoad();
-    launcher->onSceneActive();
-    launcher->onBecomeActive();
+    setLauncher(launcherTpl, "muzzle");
+    RiggedLauncher rigged;
+    rig(rigged, launcherTpl, {{"idle", 30u}, {"launch", 10u}});
+    QD2_BulletLauncherComponent* launcher = rigged.launcher;
+    Actor* actor = rigged.actor;
+    AnimLightComponent* anim = rigged.anim;
     EXPECT_EQ(launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
     Actor* bullet = launcher->getNextBullet().getActor();
     ASSERT_NE(bullet, nullptr);
@@ -710,14 +771,12 @@ TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
 
     QD2_EventBulletLaunch launch;
     actor->onEvent(&launch);
-    const f32 step = 1.0f / 30.0f;
-    launcher->Update(step);
-    anim->Update(step);
+    rigged.step();
     ASSERT_EQ(launcher->getHeldBullet().getActor(), bullet);
     u32 heldFrames = 0;
     while (launcher->getHeldBullet().getActor() == bullet && heldFrames < 100)
     {
-        launcher->Update(step);
+        launcher->Update(1.0f / 30.0f);
         if (launcher->getHeldBullet().getActor() == bullet)
         {
             ++heldFrames;
@@ -728,12 +787,58 @@ TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
             EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Launch));
             EXPECT_TRUE(bullet->isEnabled());
         }
-        anim->Update(step);
+        anim->Update(1.0f / 30.0f);
     }
     EXPECT_GE(heldFrames, 5u) << "held while the launch plays";
     EXPECT_LT(heldFrames, 100u) << "released at its end";
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
     EXPECT_EQ(ai->getDirection(), Vec2d(1.0f, 0.0f));
+    launcher->onStartDestroy(false);
+}
+
+TEST_F(BulletTest, ALauncherReadsTheEndOfItsCurrentAnimationAndAMissingBoneHoldsAtTheOrigin)
+{
+    // Two launches queued: the first ends with one pending, so the launcher
+    // opens and at once launches the second from open. Until its animation
+    // has run the launch from open, the current animation is the launch
+    // that just ended, and its end releases the second bullet too.
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
+    tpl.m_collideWithEnvironment = false;
+    BulletPools::s_template = &tpl;
+    QD2_BulletLauncherComponent_Template launcherTpl;
+    setLauncher(launcherTpl, "no such bone");
+    launcherTpl.m_openAnim = StringID("open");
+    launcherTpl.m_launchFromOpenAnim = StringID("relaunch");
+    launcherTpl.m_closeAnim = StringID("close");
+    RiggedLauncher rigged;
+    rig(rigged, launcherTpl, {{"idle", 30u}, {"launch", 10u}, {"relaunch", 10u}, {"open", 5u}, {"close", 20u}});
+    QD2_BulletLauncherComponent* launcher = rigged.launcher;
+    for (int i = 0; i < 2; ++i)
+    {
+        QD2_EventBulletLaunch launch;
+        rigged.actor->onEvent(&launch);
+    }
+    rigged.step();
+    Actor* first = launcher->getHeldBullet().getActor();
+    ASSERT_NE(first, nullptr);
+    u32 heldFrames = 0;
+    for (; heldFrames < 100; ++heldFrames)
+    {
+        launcher->Update(1.0f / 30.0f);
+        if (launcher->getHeldBullet().getActor() != first)
+            break;
+        // The bone query fails: the held bullet sits at its default (0, 0).
+        EXPECT_EQ(first->get2DPos(), Vec2d(0.0f, 0.0f));
+        rigged.anim->Update(1.0f / 30.0f);
+    }
+    EXPECT_GE(heldFrames, 5u) << "held while the launch plays";
+    ASSERT_EQ(launcher->getState(), u32(QD2_BulletLauncherComponent::State_LaunchingFromOpen));
+    Actor* second = launcher->getHeldBullet().getActor();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    launcher->Update(1.0f / 30.0f);
+    EXPECT_EQ(launcher->getHeldBullet().getActor(), nullptr);
+    EXPECT_EQ(launcher->getState(), u32(QD2_BulletLauncherComponent::State_Open));
     launcher->onStartDestroy(false);
 }
 

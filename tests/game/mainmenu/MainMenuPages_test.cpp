@@ -728,7 +728,8 @@ using SocialPageFull = PageWithId<LKF_SocialMenu, MM::LKF_Mobile_GameManager_Soc
 TEST(MainMenuPages, SocialPageWallpaperAddresses)
 {
     const String8 host = LKF_SocialMenu::s_wallpaperHost;
-    EXPECT_EQ(std::string(host.cStr()).rfind("https://", 0), 0u);
+    // The wallpapers are served over plain, unencrypted addresses.
+    EXPECT_EQ(std::string(host.cStr()).rfind("http://", 0), 0u);
     struct Case
     {
         u32 family;

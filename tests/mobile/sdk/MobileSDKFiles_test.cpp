@@ -170,7 +170,14 @@ TEST_F(MobileSDKFilesTest, PrepareFileCopiesTheShippedFileWhole)
     };
     FileSystem_Register(table, GetDefaultPermissions());
     write(bundle("/shipped"), "a longer shipped content");
+    // The copy fails silently, as every file operation but an open in an
+    // area without folder does.
+    ZOR::PlatformLog::startCapture();
+    DefaultSetMinimalLogLvl(0);
     EXPECT_FALSE(PrepareFile("/shipped", MSDK_AREA_PRIVATE_USER_DATA, "/target"));
+    DefaultSetMinimalLogLvl(4);
+    EXPECT_EQ(ZOR::PlatformLog::captured(), "");
+    ZOR::PlatformLog::stopCapture();
     FileSystem_Register(GetDefaultFileSystem(), GetDefaultPermissions());
     EXPECT_EQ(read(documents("/target")), std::string("new\0data", 8));
     EXPECT_FALSE(FileExist("/target.part", MSDK_AREA_PRIVATE_USER_DATA));

@@ -528,26 +528,28 @@ TEST_F(MobileSDKTest, AWorkingFileCutShortIsReplacedAndSavesAgain)
     }
 }
 
-TEST_F(MobileSDKTest, AWorkingDatabaseThatCannotBeWrittenLeavesTheSdkUninitialised)
+TEST_F(MobileSDKTest, ADatabaseThatCannotBeConnectedOrWrittenIsLoggedAndInitialisationGoesOn)
 {
-    // Said at the game's log level, which silences every other line.
-    const std::string line = "cannot be written: MobileSDK is not initialized";
     const auto fileBytes = [](const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     shipDatabase({{"portal", "zor"}});
-    // A folder where the working file goes: left as it is.
+    // A folder where the working file goes: no connection, the tables live
+    // in memory, and the folder is left as it is.
     ASSERT_EQ(::mkdir(documents("/msdk").c_str(), 0755), 0);
     ZOR::PlatformLog::startCapture();
-    init(s_initTestKey, MSDK_LOG_NONE);
-    EXPECT_NE(ZOR::PlatformLog::captured().find(line), std::string::npos);
-    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
-    EXPECT_EQ(MobileSDKAPI::Init::s_statusInit, MSDK_NOT_ALLOCATED);
+    init();
+    EXPECT_NE(ZOR::PlatformLog::captured().find("Unable to load the SQLITE DB at " + documents("/msdk")),
+              std::string::npos);
+    EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    MobileSDKAPI::Init::s_UserPreferences.UpdateKey("u", "memory");
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.Persist());
     struct stat info;
     EXPECT_TRUE(::stat(documents("/msdk").c_str(), &info) == 0 && S_ISDIR(info.st_mode));
-    // Once it is gone, the next start initialises.
+    ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+    // Once it is gone, the next start makes the working file.
     ASSERT_EQ(::rmdir(documents("/msdk").c_str()), 0);
     init();
     ASSERT_TRUE(MobileSDKAPI::Init::IsInitialized());
@@ -555,20 +557,19 @@ TEST_F(MobileSDKTest, AWorkingDatabaseThatCannotBeWrittenLeavesTheSdkUninitialis
     ASSERT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Persist());
     ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
 
-    // A sound working file on a read-only medium: neither used as if it were
-    // kept nor replaced; once writable again, all it held is there.
+    // A sound working file on a read-only medium: read as it is, neither
+    // replaced nor changed; its saves fail.
     const std::string before = fileBytes(documents("/msdk"));
     DemoVfs_SetReadOnlyMedium(true);
     ZOR::PlatformLog::startCapture();
-    init(s_initTestKey, MSDK_LOG_NONE);
-    DemoVfs_SetReadOnlyMedium(false);
-    EXPECT_NE(ZOR::PlatformLog::captured().find(line), std::string::npos);
-    EXPECT_EQ(ZOR::PlatformLog::captured().find("does not open"), std::string::npos);
-    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
-    EXPECT_EQ(fileBytes(documents("/msdk")), before);
     init();
-    ASSERT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_EQ(ZOR::PlatformLog::captured().find("does not open"), std::string::npos);
+    EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
     EXPECT_EQ(user("u"), "kept");
+    EXPECT_EQ(product("portal"), "zor");
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.Persist());
+    DemoVfs_SetReadOnlyMedium(false);
+    EXPECT_EQ(fileBytes(documents("/msdk")), before);
     ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
 
     // An update whose scratch copy cannot be written: the one an earlier
@@ -589,13 +590,16 @@ TEST_F(MobileSDKTest, AWorkingDatabaseThatCannotBeWrittenLeavesTheSdkUninitialis
     EXPECT_EQ(product("game_version"), "2.0");
     ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
 
-    // Nothing shipped to make it from.
+    // Nothing shipped to make it from: no working file to connect to, and
+    // the tables live in memory.
     std::remove(documents("/msdk").c_str());
     std::remove((m_root.path() + "bundle/msdk").c_str());
     ZOR::PlatformLog::startCapture();
-    init(s_initTestKey, MSDK_LOG_NONE);
-    EXPECT_NE(ZOR::PlatformLog::captured().find("no shipped database"), std::string::npos);
-    EXPECT_FALSE(MobileSDKAPI::Init::IsInitialized());
+    init();
+    EXPECT_NE(ZOR::PlatformLog::captured().find("Unable to load the SQLITE DB at " + documents("/msdk")),
+              std::string::npos);
+    EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
+    EXPECT_FALSE(MobileSDKAPI::Init::s_ProductPreferences.Persist());
 }
 
 TEST_F(MobileSDKTest, PauseAndResumeKeepThePlayTime)
@@ -636,6 +640,12 @@ TEST_F(MobileSDKTest, PauseAndResumeKeepThePlayTime)
     g_calls.clear();
     msdk_Uninit();
     EXPECT_EQ(g_calls, "u");
+    // The notification service stays as it is: it is not set up again.
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
+    Notification_Init();
+    EXPECT_EQ(ZOR::PlatformLog::captured().find("initializing for the first time"), std::string::npos);
+    EXPECT_NE(ZOR::PlatformLog::captured().find("Leave Notification_Init 1"), std::string::npos);
 }
 
 TEST_F(MobileSDKTest, ResumeRestartsTheInitThread)

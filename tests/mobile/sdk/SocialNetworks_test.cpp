@@ -1048,13 +1048,13 @@ TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
     // Six entries, the player at position 3, a window of 4: positions 1 to 4.
     // Position 2 belongs to another application and is skipped, so the three
     // entries kept are packed from the first record and the fourth stays
-    // zero-filled; position 4 has a name and no id.
+    // zero-filled; position 4 has a name and an empty id.
     server().route("/app2/scores", 200,
                    R"({"data":[{"score":60,"application":{"id":"app2"},"user":{"id":"p0"}},)"
                    R"({"score":50,"application":{"id":"app2"},"user":{"id":"p1","name":"B"}},)"
                    R"({"score":40,"application":{"id":"app9"},"user":{"id":"p2"}},)"
                    R"({"score":30,"application":{"id":"app2"},"user":{"id":"p3"}},)"
-                   R"({"score":20,"application":{"id":"app2"},"user":{"name":"E"}},)"
+                   R"({"score":20,"application":{"id":"app2"},"user":{"id":"","name":"E"}},)"
                    R"({"score":10,"application":{"id":"app2"},"user":{"id":"p5"}}]})");
     Facebook_CallSurroundingScoresList(MSDK_SCOPE_FRIENDS, "ignored", 4, MSDK_TIME_WEEK);
     // The window fetch does not mark itself in progress.
@@ -1078,6 +1078,9 @@ TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
     ASSERT_NE(window->values[2].player, nullptr);
     EXPECT_EQ(window->values[2].player->userId, nullptr);
     EXPECT_STREQ(window->values[2].player->username, "E");
+    // An id that is there but empty still gives the picture address.
+    ASSERT_NE(window->values[2].player->pictureUrl, nullptr);
+    EXPECT_NE(std::string(window->values[2].player->pictureUrl).find("//picture"), std::string::npos);
     EXPECT_EQ(window->values[3].player, nullptr);
     Facebook_ReleaseScoresList();
     // The list outlives its release.

@@ -93,7 +93,8 @@ bool facebookFillScore(const json_value* entry, msdk_Score& record, int rank, co
         record.value = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
     }
     const json_value* user = Social::JsonMember(entry, "user");
-    const std::string userId = Social::JsonScalarText(Social::JsonMember(user, "id"));
+    const json_value* idMember = Social::JsonMember(user, "id");
+    const std::string userId = Social::JsonScalarText(idMember);
     const char* name = Social::JsonText(Social::JsonMember(user, "name"));
     const bool hasName = name && *name;
     if (!window || !userId.empty() || hasName)
@@ -101,13 +102,12 @@ bool facebookFillScore(const json_value* entry, msdk_Score& record, int rank, co
         record.player = UserInfo_Create();
         if (record.player)
         {
-            // An empty id gives no picture address: "https://host//picture"
-            // names no player.
             if (!userId.empty())
-            {
                 record.player->userId = Social::CopyText(userId);
+            // In the window an id that is there gives the picture address,
+            // also when it is empty.
+            if (!userId.empty() || (window && idMember != nullptr))
                 record.player->pictureUrl = Social::CopyText(PictureUrl(userId.c_str()));
-            }
             if (hasName)
                 record.player->username = Social::CopyText(name);
             if (window)

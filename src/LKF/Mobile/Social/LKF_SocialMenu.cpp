@@ -13,7 +13,7 @@
 
 namespace ZOR
 {
-String8 LKF_SocialMenu::s_wallpaperHost("https://cdn.larkfall.invalid");
+String8 LKF_SocialMenu::s_wallpaperHost("http://cdn.larkfall.invalid");
 
 namespace
 {

@@ -46,10 +46,8 @@ public:
     // The maker's mobile-games pages.
     static constexpr const char* FacebookPageAddress = "https://m.facebook.com/VorrinMobile";
     static constexpr const char* TwitterPageAddress = "https://twitter.com/VorrinMobile";
-    // The content-delivery host of the wallpapers, a deployment setting.
-    // It is reached over a secure address although the wallpapers were
-    // first served unencrypted: a plain address would let the download be
-    // swapped on its way, and the paths below stay the same.
+    // The content-delivery host of the wallpapers (an unencrypted web
+    // address), a deployment setting.
     static String8 s_wallpaperHost;
 
     void Update(f32 dt) override;

@@ -317,9 +317,6 @@ void QD2_BulletAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
         QD2_EventQueryPedestalInfo::GetClassCRCStatic(),
         QD2_EventReleasePedestal::GetClassCRCStatic(),
         QD2_EventCameraRegistrerSubject::GetClassCRCStatic(),
-        // The ends of the death and appear animations come as markers; only
-        // a registered listener hears them.
-        AnimGameplayEvent::GetClassCRCStatic(),
     };
     for (u32 id : events)
         m_actor->registerEvent(id, this);

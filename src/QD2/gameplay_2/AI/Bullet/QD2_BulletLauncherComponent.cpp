@@ -343,10 +343,8 @@ void QD2_BulletLauncherComponent::updateState(f32)
     const QD2_BulletLauncherComponent_Template* t = getLauncherTemplate();
     if (t == nullptr)
         return;
-    // Without an animation a launch has nothing to wait for. An animation
-    // asked for but not yet started is not finished: the previous one's end
-    // must not release the bullet.
-    const bool finished = m_animComponent == nullptr || m_animComponent->isAnimToPlayFinished();
+    // Without an animation a launch has nothing to wait for.
+    const bool finished = m_animComponent == nullptr || m_animComponent->isSubAnimFinished();
     const f32 c = closeAnimLength();
     f32 n = FLT_MAX;
     if (m_pendingLaunches > 0)
@@ -396,14 +394,11 @@ void QD2_BulletLauncherComponent::updateLaunch()
         return;
     if (!bullet->isEnabled())
         bullet->setEnabled(true);
-    // Without a bone to follow the bullet stays at the launcher: the bone
-    // query's (0, 0) is the world origin, where a held bullet would be
-    // shown far from the launcher that holds it.
-    Vec2d bonePos = m_actor->get2DPos();
-    Vec2d boneQuery(0.0f, 0.0f);
+    // A failed bone query leaves its default (0, 0).
+    Vec2d bonePos(0.0f, 0.0f);
     if (m_animComponent != nullptr && m_launchBoneIndex != 0xFFFFFFFFu &&
-        m_animComponent->getBonePos(m_launchBoneIndex, boneQuery))
-        bonePos = boneQuery;
+        !m_animComponent->getBonePos(m_launchBoneIndex, bonePos))
+        bonePos = Vec2d(0.0f, 0.0f);
     bullet->set2DPos(bonePos);
     bullet->setDepth(m_actor->getDepth() + t->m_launchDepthOffset);
     bullet->setIsFlipped(m_actor->isFlipped());

@@ -14,7 +14,6 @@
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/resources/ResourceContainer.h"
-#include "engine/resources/ResourceManager.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -74,7 +73,9 @@ void QD2_ConvertibleBranchComponent_Template::ConvertibleElement_Template::Seria
 
 QD2_ConvertibleBranchComponent_Template::~QD2_ConvertibleBranchComponent_Template()
 {
-    releaseResources();
+    // The actor template's resources may be gone by now: only what this
+    // template holds itself is released.
+    releaseResources(nullptr);
 }
 
 void QD2_ConvertibleBranchComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -125,24 +126,17 @@ bool QD2_ConvertibleBranchComponent_Template::onTemplateLoaded(bool)
                         static_cast<double>(m_patternLength));
     if (!m_spriteAnimations.isEmpty())
     {
-        ResourceManager* manager = ResourceManager::getptr();
-        if (m_resources == nullptr && manager != nullptr)
-        {
-            m_resources = new (MemoryId::mId_Resource) ResourceContainer();
-            if (m_resources != nullptr)
-                manager->registerResourceContainer(m_resources, "");
-        }
-        // Without a resource manager nothing of the sprites can load.
-        if (m_resources != nullptr && !m_spriteAnimationsResource.isValid())
+        ResourceContainer* resources = getTemplateResources();
+        if (resources != nullptr && !m_spriteAnimationsResource.isValid())
             m_spriteAnimationsResource =
-                m_resources->addResourceFromFile(Resource::ResourceType_AnimMeshVertex, m_spriteAnimations);
-        if (m_resources != nullptr && !m_spriteMaterialLoaded)
+                resources->addResourceFromFile(Resource::ResourceType_AnimMeshVertex, m_spriteAnimations);
+        if (!m_spriteMaterialLoaded)
         {
-            m_spriteMaterial.onLoaded(m_resources);
+            m_spriteMaterial.onLoaded(resources);
             m_spriteMaterialLoaded = true;
         }
         AnimManager* anims = AnimManager::getptr();
-        if (m_resources != nullptr && anims != nullptr && m_spriteMaterialAmvId == InvalidAmvId)
+        if (anims != nullptr && m_spriteMaterialAmvId == InvalidAmvId)
             m_spriteMaterialAmvId = anims->getAnimMeshVertexIdFromMaterial(m_spriteMaterial);
     }
     for (SpriteBone& sprite : m_bodySprites)
@@ -160,14 +154,14 @@ bool QD2_ConvertibleBranchComponent_Template::onTemplateLoaded(bool)
 
 void QD2_ConvertibleBranchComponent_Template::onTemplateDelete(bool)
 {
-    releaseResources();
+    releaseResources(getTemplateResources());
 }
 
-void QD2_ConvertibleBranchComponent_Template::releaseResources()
+void QD2_ConvertibleBranchComponent_Template::releaseResources(ResourceContainer* resources)
 {
     if (m_spriteMaterialLoaded)
     {
-        m_spriteMaterial.onUnLoaded(m_resources);
+        m_spriteMaterial.onUnLoaded(resources);
         m_spriteMaterialLoaded = false;
     }
     if (m_requestedGameMaterial)
@@ -180,15 +174,9 @@ void QD2_ConvertibleBranchComponent_Template::releaseResources()
             anims->releaseAnimMeshVertexId(m_spriteMaterialAmvId);
         m_spriteMaterialAmvId = InvalidAmvId;
     }
-    if (m_resources != nullptr)
-    {
-        m_resources->clear();
-        if (ResourceManager* manager = ResourceManager::getptr())
-            manager->unregisterResourceContainer(m_resources);
-        delete m_resources;
-        m_resources = nullptr;
-        m_spriteAnimationsResource = ResourceID::Invalid;
-    }
+    if (resources != nullptr && m_spriteAnimationsResource.isValid())
+        resources->removeResource(m_spriteAnimationsResource);
+    m_spriteAnimationsResource = ResourceID::Invalid;
 }
 
 const AnimMeshVertex* QD2_ConvertibleBranchComponent_Template::getSpriteData() const
@@ -260,8 +248,6 @@ void QD2_ConvertibleBranchComponent::onFinalizeLoad()
         if (const ResourceContainer* container = material->getResourceContainer())
             actor->getResourceContainer().addChild(container);
     }
-    if (const ResourceContainer* sprites = tpl->getResources())
-        actor->getResourceContainer().addChild(sprites);
 }
 
 void QD2_ConvertibleBranchComponent::onDestroy()

@@ -111,10 +111,6 @@ public:
     const AnimMeshVertex* getSpriteData() const;
     // The pattern length the layout uses (1 for one that is not above 0).
     f32 getPatternLength() const { return m_patternLength > 0.0f ? m_patternLength : 1.0f; }
-    // The resources of the sprites (null without sprite animations or
-    // without a resource manager): the actor's container takes it as a
-    // child.
-    ResourceContainer* getResources() const { return m_resources; }
     const GameMaterial_Template* getConvertedGameMaterialTemplate() const { return m_convertedGameMaterialTemplate; }
     u32 getSpriteMaterialAmvId() const { return m_spriteMaterialAmvId; }
 
@@ -146,9 +142,8 @@ public:
     const GameMaterial_Template* m_convertedGameMaterialTemplate = nullptr;
 
 private:
-    void releaseResources();
+    void releaseResources(ResourceContainer* resources);
 
-    ResourceContainer* m_resources = nullptr;
     u32 m_spriteMaterialAmvId = InvalidAmvId;
     bool m_spriteMaterialLoaded = false;
     bool m_requestedGameMaterial = false;

@@ -60,12 +60,7 @@ void QD2_BezierBranchGrowComponent::onLoaded()
         return;
     if (Actor* actor = m_branch->getActor(); actor != nullptr && !m_listening)
     {
-        // A branch whose node tweens wait for a trigger listens to triggers
-        // itself and hands them to its components: listening too would
-        // toggle twice per trigger.
-        m_listeningToTriggers = !(m_branch->hasFlag(QD2_BezierBranch::Flag_HasTween) && !m_branch->getAutoStartTween());
-        if (m_listeningToTriggers)
-            actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
+        actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
         actor->registerEvent(EventGeneric::GetClassCRCStatic(), this);
         m_listening = true;
     }
@@ -77,12 +72,10 @@ void QD2_BezierBranchGrowComponent::onDestroy()
     Actor* actor = m_branch != nullptr ? m_branch->getActor() : nullptr;
     if (m_listening && actor != nullptr)
     {
-        if (m_listeningToTriggers)
-            actor->unregisterEvent(EventTrigger::GetClassCRCStatic(), this);
+        actor->unregisterEvent(EventTrigger::GetClassCRCStatic(), this);
         actor->unregisterEvent(EventGeneric::GetClassCRCStatic(), this);
     }
     m_listening = false;
-    m_listeningToTriggers = false;
 }
 
 const LogisticParams& QD2_BezierBranchGrowComponent::timeCurve()
@@ -181,8 +174,9 @@ void QD2_BezierBranchGrowComponent::onEvent(Event* event)
             next = m_value < 0.5f ? State_Growing : State_Shrinking;
         // A trigger re-sent while a checkpoint is restored only feeds the
         // next toggle before the update: the update takes requestedState.
-        m_state = next;
-        if (!trigger->getFromRetriggerOnCheckpoint())
+        if (trigger->getFromRetriggerOnCheckpoint())
+            m_state = next;
+        else
             m_requestedState = next;
     }
 }

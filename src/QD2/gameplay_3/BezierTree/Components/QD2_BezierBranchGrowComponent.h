@@ -118,6 +118,5 @@ private:
     f32 m_returnTimer = -1.0f;
     f32 m_restTimer = -1.0f;
     bool m_listening = false;
-    bool m_listeningToTriggers = false;
 };
 } // namespace ZOR
