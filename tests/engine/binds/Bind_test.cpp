@@ -510,7 +510,7 @@ TEST_F(BindTest, InitialBindIsStoredAndRunTimeBindIsNot)
     EXPECT_EQ(fromRuntime.getParentBindInitial(), nullptr);
 }
 
-TEST_F(BindTest, DamagedBindTypeFailsTheRead)
+TEST_F(BindTest, StoredTypeOutsideTheThreeKindsReadsAndGivesNoFrame)
 {
     Actor child;
     Bind* bind = makeBind("parent", Bind::Type_Root, Vec3d::Zero(), 0.0f);
@@ -518,9 +518,21 @@ TEST_F(BindTest, DamagedBindTypeFailsTheRead)
     child.setParentBind(bind, true);
     const std::string bytes = write(child, ESerialize_Data_Save);
     Actor copy;
-    EXPECT_FALSE(read(copy, bytes, ESerialize_Data_Load));
-    ASSERT_FALSE(m_log->lines.empty());
-    EXPECT_NE(m_log->last().find("bind type"), std::string::npos);
+    ASSERT_TRUE(read(copy, bytes, ESerialize_Data_Load));
+    const Bind* stored = copy.getParentBindInitial();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(static_cast<u32>(stored->getType()), 9u);
+
+    // No reference frame is available for such a bind: every computation
+    // reports false and the child is not moved.
+    Actor* parent = spawn("parent", Vec3d(10.0f, 0.0f, 0.0f));
+    Vec3d pos;
+    f32 angle = 0.0f;
+    EXPECT_FALSE(parent->getBindHandler().getTransform(stored, pos, angle));
+    EXPECT_FALSE(parent->getBindHandler().computeWorldCoordinates(stored, Vec3d(1.0f, 0.0f, 0.0f), 0.0f, pos, angle));
+    EXPECT_FALSE(parent->getBindHandler().computeLocalCoordinates(stored, Vec3d(1.0f, 0.0f, 0.0f), 0.0f, pos, angle));
+    EXPECT_FALSE(
+        parent->getBindHandler().computeWorldInitialCoordinates(stored, Vec3d(1.0f, 0.0f, 0.0f), 0.0f, pos, angle));
 }
 
 TEST_F(BindTest, LoadAttachesToTheParentAndReplacesChildren)
