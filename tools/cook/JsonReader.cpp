@@ -293,10 +293,28 @@ const cJSON* JsonReader::find(const char* name)
         // An array element read as a plain value ("VAL").
         return group;
     }
-    const cJSON* item = name ? cJSON_GetObjectItemCaseSensitive(group, name) : nullptr;
+    if (!name)
+        return findNameless(group);
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(group, name);
     if (item)
         m_used.insert(item);
     return item;
+}
+
+const cJSON* JsonReader::findNameless(const cJSON* group)
+{
+    // Fields a class visits without a name take the entries of the object's
+    // "fields" array in the order they are visited, base fields first; past
+    // its end they are absent.
+    const cJSON* fields = cJSON_GetObjectItemCaseSensitive(group, "fields");
+    const int index = m_namelessRead[group]++;
+    if (!cJSON_IsArray(fields))
+        return nullptr;
+    m_used.insert(fields);
+    const cJSON* item = cJSON_GetArrayItem(fields, index);
+    // A null entry stands for a field left as it is (the sender an event's
+    // base visits first, for one).
+    return cJSON_IsNull(item) ? nullptr : item;
 }
 
 bool JsonReader::OpenGroup(const char* name)

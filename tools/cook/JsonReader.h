@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -16,7 +17,10 @@ struct cJSON;
 // cooking side writes exactly the fields the runtime reads.
 //
 // Mapping: an object is a JSON object whose keys are the serializer's field
-// names (a class's base fields sit beside its own); a polymorphic element
+// names (a class's base fields sit beside its own; fields a class visits
+// without a name, as events do, are the entries of the object's "fields"
+// array, in the order the class visits them, null for one left as it is);
+// a polymorphic element
 // names its class under "class" (class name, or class id as a number); an
 // array is a JSON array; Vec2d/Vec3d/Color ([r, g, b, a]) and Matrix44 (16
 // numbers, row by row) are arrays of numbers; angles are in degrees; paths,
@@ -118,6 +122,8 @@ private:
     // The value of the field in the current group; null when absent. A group
     // that is a plain value (an array element) answers any name with itself.
     const cJSON* find(const char* name);
+    // The next field of group that has no name (see the mapping above).
+    const cJSON* findNameless(const cJSON* group);
     [[nodiscard]] bool readNumber(const char* name, f64& out);
     // A number a 32-bit float holds (no infinity).
     [[nodiscard]] bool readFloat(const char* name, f64& out);
@@ -127,6 +133,8 @@ private:
 
     std::vector<const cJSON*> m_stack;
     std::unordered_set<const cJSON*> m_used;
+    // Nameless fields read so far, per JSON object.
+    std::unordered_map<const cJSON*, int> m_namelessRead;
     std::string m_where;
     std::string m_failure;
     // The class named last by its name, for messages.

@@ -14,12 +14,12 @@
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/LocalisationId.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
-#include "engine/localisation/LocalisationId.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 

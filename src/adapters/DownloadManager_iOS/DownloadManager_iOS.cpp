@@ -144,9 +144,15 @@ i32 DownloadManager_iOS::downloadFileAsynchronously(const char* url)
         m_currentfname.setTextFormat("filename%d", id);
     }
     ZOR_LOG_INFO("Path is %s\n", url);
-    // The memory buffer grows with the data instead of starting at 10 MB.
+    // Memory mode starts with a buffer of 10,000,000 zero bytes, emptied when
+    // the response arrives.
     if (m_useDiskCaching == 0)
-        m_receivedDataDictionary[m_currentfname].clear();
+    {
+        vector<u8>& buffer = m_receivedDataDictionary[m_currentfname];
+        buffer.clear();
+        if (!buffer.resize(InitialMemoryBufferBytes))
+            ZOR_LOG_ERROR("no memory for the download buffer of %s", url);
+    }
     m_sizeOfDataDictionary[m_currentfname] = 0;
     m_totalSizeOfDataDictionary[m_currentfname] = 100;
     return id;

@@ -45,6 +45,8 @@ public:
     static constexpr u32 DictionaryCapacity = 100;
     static constexpr const char* ManifestFileName = "dlc_manifest.json";
     static constexpr i64 MaxInMemoryBytes = 4 * 1024 * 1024;
+    // Size of a memory-mode buffer when its download starts.
+    static constexpr u32 InitialMemoryBufferBytes = 10000000;
 
     // init: empty records; with background sessions, the controller is
     // allocated and set up.

@@ -372,8 +372,14 @@ bool hwFile::deleteFile(const Path& path)
         ZOR_LOG_ERROR("hwFile: '%s' leaves the Documents folder, not deleted", name.cStr());
         return false;
     }
-    // Only the Documents copy is ever removed: package resources are read-only.
+    // A name the package holds names the package's file, which is read-only:
+    // it is never removed, and neither is a Documents file of that name.
     String8 fullPath;
+    if (getFileResourcePath(name, fullPath))
+    {
+        ZOR_LOG_WARNING("hwFile: cannot delete '%s'", fullPath.cStr());
+        return false;
+    }
     DeviceFolders::getDocumentsFolder(fullPath);
     fullPath += name;
     if (s_stdio.unlink(fullPath.cStr()) != 0)

@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 
@@ -75,6 +76,11 @@ void CSerializerObject::Serialize(const char* name, ObjectPath& value)
     // The path's fields are stored in every pass that stores it.
     value.Serialize(this, ESerializeGroup_Data);
     CloseGroup();
+}
+
+void CSerializerObject::Serialize(const char* name, LocalisationId& value)
+{
+    Serialize(name, value.m_id);
 }
 
 void CSerializerObject::SerializeEnumVar(i32, const char*) {}

@@ -39,6 +39,7 @@ class StringID;
 class Path;
 class ObjectPath;
 class ObjectRef;
+struct LocalisationId;
 class Vec2d;
 class Vec3d;
 class Matrix44;
@@ -139,6 +140,8 @@ public:
     virtual void Serialize(const char* name, ArchiveMemory& value) = 0;
     // The reference's u32 handle.
     virtual void Serialize(const char* name, ObjectRef& value) = 0;
+    // The id's u32.
+    void Serialize(const char* name, LocalisationId& value);
 
     // Enumerations: the value as 4 bytes; value names exist for descriptors.
     virtual void SerializeEnumBegin(const char* name, i32& value) = 0;

@@ -2,8 +2,6 @@
 
 #include "core/file/DeviceFolders.h"
 
-#include <cstring>
-
 namespace ZOR
 {
 DeviceInfo gDeviceInfo;
@@ -39,8 +37,7 @@ DeviceInfo& DeviceInfo::operator=(const DeviceInfo& other)
 
 void DeviceInfo::setAppHomeDirectory(const char* home)
 {
-    const u32 length = home ? static_cast<u32>(strnlen(home, MaxHomeDirectoryLength + 1)) : 0;
-    if (length == 0)
+    if (home == nullptr || home[0] == 0)
     {
         // No home: no folder either, so nothing is ever placed at the root of
         // the file system.
@@ -52,9 +49,7 @@ void DeviceInfo::setAppHomeDirectory(const char* home)
         publishFolders();
         return;
     }
-    // A longer text would not fit the shell's 1024-byte buffer: keep the
-    // first 1023 characters, as that buffer would.
-    appHomeDirectory.setText(home, length > MaxHomeDirectoryLength ? MaxHomeDirectoryLength : length);
+    appHomeDirectory.setText(home);
     documentsDirectory = appHomeDirectory + "/Documents/";
     libraryDirectory = appHomeDirectory + "/Library/";
     applicationSupportDirectory = appHomeDirectory + "/Library/Application Support/";

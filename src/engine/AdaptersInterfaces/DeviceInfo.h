@@ -24,10 +24,6 @@ public:
         Orientation_LandscapeRight = 3,
     };
 
-    // The longest home folder kept, in characters (the shell's buffer holds
-    // 1024 bytes with the terminator).
-    static constexpr u32 MaxHomeDirectoryLength = 1023;
-
     DeviceInfo() = default;
     DeviceInfo(const DeviceInfo& other) { *this = other; }
     ~DeviceInfo() = default;
@@ -36,10 +32,10 @@ public:
     // object to itself copies the values and leaves the strings.
     DeviceInfo& operator=(const DeviceInfo& other);
 
-    // Stores the home folder (cut at MaxHomeDirectoryLength characters) and
-    // derives the Documents, Library, Application Support and tmp folders by
-    // appending "/Documents/", "/Library/", "/Library/Application Support/" and
-    // "/tmp/". A null or empty text empties the home folder. When called on
+    // Stores the home folder and derives the Documents, Library, Application
+    // Support and tmp folders by appending "/Documents/", "/Library/",
+    // "/Library/Application Support/" and "/tmp/". A null or empty text empties
+    // the home folder and the four folders. When called on
     // gDeviceInfo, the folders also become the core file layer's device folders.
     void setAppHomeDirectory(const char* home);
 

@@ -60,7 +60,14 @@ void ActorsManager::FriseDataContainer::dispose()
     deleteArchive(m_checkpointData);
 }
 
-ActorsManager::ActorsManager() = default;
+ActorsManager::ActorsManager()
+{
+    // The pool manager is a class of the gameplay layer: its hook makes it.
+    // Without the hook installed yet (programs that set it up later), the
+    // first getSpawnPools makes it.
+    if (auto make = worldGameplayHooks().makeSpawnPools)
+        m_spawnPools = make();
+}
 
 ActorSpawnPoolsBase* ActorsManager::getSpawnPools()
 {
@@ -79,14 +86,14 @@ ActorSpawnPoolsBase* ActorsManager::getSpawnPools()
 ActorsManager::~ActorsManager()
 {
     ScopeLock<Mutex> lock(m_mutex);
-    delete m_spawnPools;
-    m_spawnPools = nullptr;
     for (auto it = m_actorData.begin(); it != m_actorData.end(); ++it)
         it->second.dispose();
     for (auto it = m_friseData.begin(); it != m_friseData.end(); ++it)
         it->second.dispose();
     m_actorData.clear();
     m_friseData.clear();
+    delete m_spawnPools;
+    m_spawnPools = nullptr;
 }
 
 void ActorsManager::registerSerializeDataActor(Actor* actor)

@@ -1,6 +1,5 @@
 #include "engine/actors/Bind.h"
 
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/WorldManager.h"
@@ -24,19 +23,10 @@ void Bind::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("offsetAngle", m_initialLocalAngle);
         u32 type = static_cast<u32>(m_type);
         serializer->Serialize("type", type);
+        // A stored value outside the three kinds is kept: such a bind has no
+        // reference frame, so every computation on it reports false.
         if (serializer->isReading())
-        {
-            if (type > Type_ProceduralBone)
-            {
-                if (!serializer->hasFailed())
-                {
-                    ZOR_LOG_ERROR("Bind: stored bind type %u is not a bind type", type);
-                    serializer->setFailed("bind type");
-                }
-                type = Type_Root;
-            }
             m_type = static_cast<Type>(type);
-        }
         serializer->Serialize("typeData", m_boneId);
     }
     if (serializer->meetsConditionFlags(flags, 0xF3))

@@ -31,11 +31,6 @@ bool moveRequests(unCompressManager::RequestList& to, unCompressManager::Request
 }
 } // namespace
 
-// A loader waiting for done files is woken once this many wait, or when the
-// thread runs out of work: a wake-up per file would cost both threads more
-// than the file's collection.
-constexpr u32 DoneWakeCount = 32;
-
 u32 unCompressManager_run(void* manager)
 {
     static_cast<unCompressManager*>(manager)->update();
@@ -56,7 +51,6 @@ unCompressManager::~unCompressManager()
         Synchronize::destroyEvent(m_runEvent);
         Synchronize::destroyEvent(m_allDoneEvent);
         Synchronize::destroyEvent(m_exitEvent);
-        Synchronize::destroyEvent(m_doneEvent);
     }
 }
 
@@ -67,11 +61,9 @@ bool unCompressManager::init()
     Synchronize::createEvent(m_runEvent, "m_runEventExit", false);
     Synchronize::createEvent(m_allDoneEvent, "m_allDoneEvent", false);
     Synchronize::createEvent(m_exitEvent, "m_exitEvent", false);
-    Synchronize::createEvent(m_doneEvent, "m_doneEvent", true);
     Synchronize::resetEvent(m_runEvent);
     Synchronize::resetEvent(m_allDoneEvent);
     Synchronize::resetEvent(m_exitEvent);
-    Synchronize::resetEvent(m_doneEvent);
     m_queueLock.init();
     m_doneLock.init();
     m_started = false;
@@ -150,64 +142,6 @@ void unCompressManager::waitToComplete()
     m_started = false;
 }
 
-bool unCompressManager::waitForRequestDone()
-{
-    if (!m_started || m_thread == nullptr)
-        return false;
-    for (;;)
-    {
-        {
-            ScopeLock<Mutex> lock(m_doneLock);
-            if (!m_done.empty())
-                return true;
-        }
-        if (stopRequested() || exitRequested())
-            return false;
-        {
-            // Not busy with an empty queue: every file pushed so far went to
-            // the done list (before busy was cleared) and was collected.
-            ScopeLock<Mutex> lock(m_queueLock);
-            if (!m_busy && m_queue.empty())
-                return false;
-        }
-        // The timeout only bounds a wait whose signal went to an earlier
-        // call; the state is looked at again either way.
-        Synchronize::waitEventWithTimeout(m_doneEvent, 10);
-    }
-}
-
-bool unCompressManager::inflateQueuedFile()
-{
-    if (!m_started || m_thread == nullptr || stopRequested() || exitRequested())
-        return false;
-    FileUnCompressRequest request;
-    {
-        // The thread works from the front of its list: the last file queued,
-        // else the last one of its list, is the one it would reach last.
-        ScopeLock<Mutex> lock(m_queueLock);
-        if (!m_queue.empty())
-        {
-            request = m_queue.back();
-            m_queue.pop_back();
-        }
-        else if (m_workEnd > m_workNext)
-        {
-            --m_workEnd;
-            request = m_work[m_workEnd];
-            m_work[m_workEnd].m_file = nullptr;
-        }
-        else
-        {
-            return false;
-        }
-    }
-    processRequest(request);
-    ScopeLock<Mutex> lock(m_doneLock);
-    if (!m_done.push_back(request))
-        delete request.m_file;
-    return true;
-}
-
 void unCompressManager::checkRequestDone(RequestList& done)
 {
     deleteFiles(done);
@@ -255,7 +189,6 @@ void unCompressManager::update()
         Synchronize::waitEvent(m_runEvent);
         Synchronize::resetEvent(m_runEvent);
         runPending();
-        Synchronize::setEvent(m_doneEvent);
         ScopeLock<Mutex> lock(m_queueLock);
         if (__atomic_load_n(&m_waitRequested, __ATOMIC_SEQ_CST) && !m_busy && m_queue.empty())
             Synchronize::setEvent(m_allDoneEvent);
@@ -264,7 +197,6 @@ void unCompressManager::update()
     // inflated, and a stop that does not wait (destroy(true)) would otherwise
     // leave it blocked for good.
     Synchronize::setEvent(m_allDoneEvent);
-    Synchronize::setEvent(m_doneEvent);
     Synchronize::setEvent(m_exitEvent);
 }
 
@@ -278,41 +210,23 @@ void unCompressManager::runPending()
                 return;
             if (!moveRequests(m_work, m_queue))
                 return;
-            m_workNext = 0;
-            m_workEnd = m_work.size();
             m_busy = true;
         }
-        for (;;)
+        u32 next = 0;
+        for (; next < m_work.size() && !exitRequested(); ++next)
         {
-            // Claimed from the front under the queue lock: a loader with
-            // nothing left to read takes files from the back (inflateQueuedFile).
-            u32 index = 0;
-            {
-                ScopeLock<Mutex> lock(m_queueLock);
-                if (exitRequested() || m_workNext >= m_workEnd)
-                    break;
-                index = m_workNext++;
-            }
-            FileUnCompressRequest& request = m_work[index];
+            FileUnCompressRequest& request = m_work[next];
             processRequest(request);
-            bool wake = false;
-            {
-                ScopeLock<Mutex> doneLock(m_doneLock);
-                if (!m_done.push_back(request))
-                    delete request.m_file;
-                wake = m_done.size() >= DoneWakeCount;
-            }
-            if (wake)
-                Synchronize::setEvent(m_doneEvent);
+            ScopeLock<Mutex> doneLock(m_doneLock);
+            if (!m_done.push_back(request))
+                delete request.m_file;
         }
         ScopeLock<Mutex> lock(m_queueLock);
         // Requests left by an exit stay with the manager, which deletes their
         // files when it is destroyed.
-        for (u32 i = m_workNext; i < m_workEnd; ++i)
+        for (u32 i = next; i < m_work.size(); ++i)
             m_queue.push_back(m_work[i]);
         m_work.clear();
-        m_workNext = 0;
-        m_workEnd = 0;
         m_busy = false;
     }
 }

@@ -10,15 +10,13 @@
 // The decompression manager: inflates, on its own thread ("Uncompression"),
 // the compressed bundle files of a loading batch while the resource loading
 // thread goes on reading. Each pushed file is opened with its stored
-// (compressed) bytes, inflated once (on the thread, or by the loader once it
-// has nothing left to read) and put into the file manager's unlimited cache,
-// where the loader's later open finds it; the request is then reported done.
+// (compressed) bytes, inflated once on the thread and put into the file
+// manager's unlimited cache, where the loader's later open finds it; the
+// request is then reported done.
 //
 // Batch protocol (all calls from the resource loading thread): start; pushFile
-// for every compressed file, polling checkRequestDone between other work
-// (once nothing else is left, inflateQueuedFile, or waitForRequestDone when
-// it finds nothing, between the polls); waitToComplete; a last
-// checkRequestDone.
+// for every compressed file, polling checkRequestDone between other work;
+// waitToComplete; a last checkRequestDone.
 
 namespace ZOR
 {
@@ -62,16 +60,6 @@ public:
     // Blocks until every file pushed in the batch is done; returns at once
     // when no batch was started.
     void waitToComplete();
-    // Blocks until a file of the batch is done and waits to be collected
-    // (true), or until the thread holds no file of it any more, idle or
-    // stopping (false). Lets the loader finish each resource as its file is
-    // inflated rather than all of them after the last one.
-    bool waitForRequestDone();
-    // Inflates, on the calling thread, the file of the batch the thread would
-    // reach last and has not started (cached, then in the done list, as the
-    // thread does it): true when there was one. A loader with nothing left
-    // to read shares the inflation instead of waiting for it.
-    bool inflateQueuedFile();
     // Hands every request finished since the last call to the caller (its
     // previous contents are discarded). Packed files the requests still hold
     // are deleted first, on this thread, which opened them.
@@ -100,18 +88,11 @@ private:
     ZOR_THREAD_EVENT m_runEvent;
     ZOR_THREAD_EVENT m_allDoneEvent;
     ZOR_THREAD_EVENT m_exitEvent;
-    // Auto-reset: set when requests gather in the done list and whenever the
-    // thread runs out of work.
-    ZOR_THREAD_EVENT m_doneEvent;
     Mutex m_queueLock;
     Mutex m_doneLock;
     RequestList m_queue;
     RequestList m_work;
     RequestList m_done;
-    // Under the queue lock: the thread takes m_work's requests from
-    // m_workNext on, a sharing loader from m_workEnd down.
-    u32 m_workNext = 0;
-    u32 m_workEnd = 0;
     bool m_started = false;
     bool m_waitRequested = false;
     bool m_exit = false;

@@ -10,19 +10,15 @@ namespace ZOR
 void EventTrigger::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    // Named so that a level's description can set them (the binary form
-    // holds no names).
-    serializer->Serialize("activated", m_activated);
-    serializer->Serialize("activator", m_activator);
+    serializer->Serialize(nullptr, m_activated);
+    serializer->Serialize(nullptr, m_activator);
 }
 
 void EventGeneric::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    // Named so that a level's description can set them (the binary form
-    // holds no names).
-    serializer->Serialize("id", m_id);
-    serializer->Serialize("value", m_value);
+    serializer->Serialize(nullptr, m_id);
+    serializer->Serialize(nullptr, m_value);
 }
 
 void EventTriggerTag::SerializeImpl(CSerializerObject* serializer, u32 flags)

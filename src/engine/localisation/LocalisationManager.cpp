@@ -15,7 +15,6 @@
 
 namespace ZOR
 {
-const LocalisationId LocalisationId::Invalid;
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "core/types.h"
-#include "engine/localisation/LocalisationId.h"
 
 // Localised text. The localisation file holds every text of the game per
 // language, the spoken line of some texts (an audio path per text id) and

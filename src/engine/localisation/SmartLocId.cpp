@@ -8,11 +8,6 @@ namespace ZOR
 {
 const SmartLocId SmartLocId::emptySmartLocId;
 
-void LocalisationId::Serialize(CSerializerObject* serializer, const char* name)
-{
-    serializer->Serialize(name, m_id);
-}
-
 void SmartLocId::SerializeImpl(CSerializerObject* serializer, u32)
 {
     serializer->Serialize("literalText", m_literalText);

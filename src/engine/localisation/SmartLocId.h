@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/serializer/SerializerMacros.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "core/types.h"
-#include "engine/localisation/LocalisationId.h"
 
 // Text references of the UI: a localisation id (a line of the localised text
 // tables, -1 for none) and a literal text used instead of it when asked to or

@@ -40,9 +40,13 @@ struct PickingInfo2D;
 
 class Pickable : public BaseObject
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(Pickable, BaseObject, 0x2371CC09u)
+    // The identity alone: a pickable is never made or stored as itself, so its
+    // own Serialize does nothing and CreateNewObject is BaseObject's.
+    ZOR_DECLARE_CLASS_IDENTITY(Pickable, BaseObject, 0x2371CC09u)
 
 public:
+    void Serialize(CSerializerObject*, u32) override {}
+
     // Bits of the status word (24 bits).
     enum StatusFlags : u32
     {

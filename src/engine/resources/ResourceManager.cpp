@@ -681,22 +681,8 @@ void ResourceManager::processPendingLoading()
 
     if (files != nullptr)
         files->releaseExclusiveAccess();
-    // Everything is read: the resources whose files are still being inflated
-    // are finished group by group as the decompression thread hands them
-    // back, rather than all together once it has done the last.
     if (inflater != nullptr)
-    {
-        while (!m_compressedFiles.empty() && !m_exitRequested.load(std::memory_order_acquire))
-        {
-            // With nothing left to read, this thread inflates files the
-            // decompression thread has not reached and waits only once none
-            // is left to take.
-            if (!inflater->inflateQueuedFile() && !inflater->waitForRequestDone())
-                break;
-            checkCompressedResource();
-        }
         inflater->waitToComplete();
-    }
     checkCompressedResource();
     // Anything the inflater never reported is loaded directly rather than
     // left loading for ever.

@@ -5,11 +5,11 @@
 #include "core/file/Path.h"
 #include "core/object/IRTTIObject.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/events/IEventListener.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/Job/JobAsyncCheckPointSave.h"
 
 // The game manager: player slots, checkpoints, pause and game screens, the

@@ -226,6 +226,8 @@ class TestDlc : public DlcManagerMobile
 {
 public:
     using DlcManagerMobile::buildDlcCheckUrl;
+    using DlcManagerMobile::getdlcContentById;
+    using DlcManagerMobile::getFileState;
     using DlcManagerMobile::wipeDownloadedContent;
 };
 
@@ -628,6 +630,18 @@ TEST_F(Episodes, ResumeFromStoredManifestsIssuesOnlyWhatIsMissing)
     // nothing with the bundle manager).
     EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3", "maps_ep3"}));
     EXPECT_EQ(m_dlc->getCurrentState(), 1u);
+}
+
+// A file's state is that of the listed file of that very name: a name that is
+// only part of a listed one is not listed.
+TEST_F(Episodes, FileStatesAnswerForTheWholeName)
+{
+    store("ep2_manifest.json", manifest({{"maps_ep2_pc.ipk", "two"}}));
+    m_dlc->getdlcContentById(2, true);
+    ASSERT_EQ(m_dlc->getContents().size(), 1u);
+    EXPECT_EQ(m_dlc->getFileState("ep2_pc.ipk"), static_cast<u32>(DlcManager::eContentNotDownloaded));
+    EXPECT_EQ(m_dlc->getFileState("maps_ep2_pc.ipk"), static_cast<u32>(DlcManager::eContentUnknown))
+        << "listed, unknown to the transfer layer";
 }
 
 TEST_F(Episodes, ErrorsWaitForNetworkOrDiskSpace)

@@ -170,5 +170,15 @@ TEST_F(CookedDataSetTest, PreloadedFilesWaitInTheCachesAndAreReadOnce)
     EXPECT_EQ(bounded->getFileCount() + unlimited->getFileCount(), 0u);
     EXPECT_EQ(bounded->getUsed(), 0u);
     EXPECT_EQ(m_files->openCachedFile(sky), nullptr);
+
+    // A file read for a cache that then refuses it (its charge is more than
+    // the size asked for and the room left) is not cached: the answer is
+    // false and the file is deleted.
+    FileManager::Cache tiny;
+    tiny.init(1);
+    EXPECT_FALSE(tiny.readFile(hero, 0, FilepackMode_Content));
+    EXPECT_EQ(tiny.getFileCount(), 0u);
+    EXPECT_EQ(tiny.getUsed(), 0u);
+    tiny.destroy();
 }
 } // namespace

@@ -248,17 +248,16 @@ TEST(DeviceInfoTest, HomeFolderDerivesTheFourFoldersAndTheCoreFolders)
     EXPECT_FALSE(DeviceFolders::hasFolders());
 }
 
-TEST(DeviceInfoTest, HomeFolderIsCutAt1023Characters)
+TEST(DeviceInfoTest, LongHomeFolderIsKeptWhole)
 {
+    // The device record keeps the whole text; only the shell's own 1024-byte
+    // copy is bounded.
     const std::string longHome = "/" + std::string(1500, 'h');
     DeviceInfo info;
     info.setAppHomeDirectory(longHome.c_str());
-    EXPECT_EQ(info.appHomeDirectory.getLen(), 1023u);
-    EXPECT_EQ(std::string(info.documentsDirectory.cStr()), longHome.substr(0, 1023) + "/Documents/");
-
-    const std::string exact = "/" + std::string(1022, 'h');
-    info.setAppHomeDirectory(exact.c_str());
-    EXPECT_EQ(std::string(info.appHomeDirectory.cStr()), exact);
+    EXPECT_EQ(std::string(info.appHomeDirectory.cStr()), longHome);
+    EXPECT_EQ(std::string(info.documentsDirectory.cStr()), longHome + "/Documents/");
+    EXPECT_EQ(std::string(info.tmpDirectory.cStr()), longHome + "/tmp/");
 }
 
 TEST(DeviceInfoTest, AssignmentCopiesValuesAndStrings)

@@ -250,10 +250,16 @@ TEST_F(HwFileTest, DeleteNeverTouchesPackageResources)
     EXPECT_FALSE(hwFile::deleteFile(Path("levels/one.lvl")));
     EXPECT_TRUE(fileExists(package() + "/levels/one.lvl"));
 
-    // The Documents copy of the same name is the one removed.
-    EXPECT_TRUE(hwFile::deleteFile(Path("levels/two.lvl")));
+    // A name the package holds is the package's file, which is read-only:
+    // nothing is removed, not even a Documents copy of the same name.
+    EXPECT_FALSE(hwFile::deleteFile(Path("levels/two.lvl")));
     EXPECT_TRUE(fileExists(package() + "/levels/two.lvl"));
-    EXPECT_FALSE(fileExists(documents() + "/levels/two.lvl"));
+    EXPECT_TRUE(fileExists(documents() + "/levels/two.lvl"));
+
+    // Names the package does not hold are removed from Documents.
+    writeFileText(documents() + "/levels/three.lvl", "documents");
+    EXPECT_TRUE(hwFile::deleteFile(Path("levels/three.lvl")));
+    EXPECT_FALSE(fileExists(documents() + "/levels/three.lvl"));
 }
 
 TEST_F(HwFileTest, WithoutDeviceFoldersOnlyPackageResourcesOpen)

@@ -156,6 +156,23 @@ TEST(Path, IdIsTheHashOfTheFullTextAndIsCached)
     EXPECT_TRUE(Path("").isEmpty());
 }
 
+// Setting a path that already names a file: the id and the directory it held
+// belonged to the old text.
+TEST(Path, SettingAUsedPathNamesTheNewTextAndLetsGoOfTheOldDirectory)
+{
+    PathDictionary& dictionary = PathDictionary::get();
+    Path path("reset/old/first.png");
+    const Path::MapEntry* old = path.getDirectoryEntry();
+    ASSERT_NE(path.getStringID().getId(), StringID::InvalidId);
+    ASSERT_EQ(dictionary.getRefCount(old), 1u);
+
+    path.set("Reset/New/Second.tga", 20);
+    EXPECT_EQ(fullText(path), "reset/new/second.tga");
+    EXPECT_EQ(path.getStringID().getId(), StringID::StrToCRC("reset/new/second.tga"));
+    EXPECT_EQ(dictionary.getRefCount(old), 0u);
+    EXPECT_EQ(dictionary.getRefCount(path.getDirectoryEntry()), 1u);
+}
+
 TEST(Path, NameAndDirectoryOperations)
 {
     Path path("a/b/file.tar.gz");

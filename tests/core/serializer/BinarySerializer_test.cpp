@@ -4,6 +4,7 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/LocalisationId.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,13 @@ TEST(BinarySerializer, ValueFormsAreBigEndian)
              s->Serialize("v", v);
          },
          {0x01, 0x03, 0xFF, 0xF0}},
+        {"LocalisationId",
+         [](CSerializerObject* s)
+         {
+             LocalisationId v(0x00ABCDEFu);
+             s->Serialize("v", v);
+         },
+         {0x00, 0xAB, 0xCD, 0xEF}},
         {"Platform id",
          [](CSerializerObject* s)
          {

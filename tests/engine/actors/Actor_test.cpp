@@ -12,11 +12,13 @@
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ void note(const std::string& line)
     if (g_journal)
         g_journal->push_back(line);
 }
+
+// Run by every noting component from its update, with its actor.
+std::function<void(Actor*)> g_duringUpdate;
 
 // A component that notes every hook it receives, with one cooked field.
 template <const char* Name>
@@ -50,6 +55,8 @@ public:
     void Update(f32 dt) override
     {
         note(std::string(Name) + ":update " + std::to_string(static_cast<int>(dt * 1000.f + 0.5f)));
+        if (g_duringUpdate)
+            g_duringUpdate(GetActor());
     }
     void onSceneInactive() override { note(std::string(Name) + ":sceneInactive"); }
     void onStartDestroy(bool) override { note(std::string(Name) + ":startDestroy"); }
@@ -275,6 +282,41 @@ TEST_F(ActorTest, InstanceComponentsFollowTemplateOrderAndHooksArriveInOrder)
         "C:sceneInactive",  "A:startDestroy",  "B:startDestroy",  "C:startDestroy",   "A:clear",
         "B:clear",          "C:clear"};
     EXPECT_EQ(m_journal, expected);
+}
+
+// A component that asks for its own actor's deletion from the actor's update
+// must not free the actor under that update: the world manager keeps it for
+// its next frame start.
+TEST_F(ActorTest, DeletionAskedDuringTheActorsOwnUpdateWaits)
+{
+    cookTemplateABC("world/hero.tpl");
+    std::string bytes;
+    {
+        Actor source;
+        source.setTemplatePath(Path("world/hero.tpl"));
+        bytes = cook(source, ESerialize_Data_Load);
+    }
+    auto manager = std::make_unique<WorldManager>();
+    Actor* actor = new Actor();
+    ASSERT_TRUE(readActor(*actor, bytes));
+    actor->onLoaded(Pickable::HotReloadType_None);
+    actor->onResourceLoaded();
+    actor->onFinalizeLoad(false);
+
+    bool asked = false;
+    g_duringUpdate = [&](Actor* owner)
+    {
+        if (!asked)
+            manager->deletePickable(owner);
+        asked = true;
+        EXPECT_TRUE(owner->isRunningRelay());
+    };
+    actor->update(1.0f / 30.0f);
+    g_duringUpdate = nullptr;
+    EXPECT_FALSE(actor->isRunningRelay());
+    EXPECT_EQ(manager->getPendingDeleteCount(), 1u);
+    // The manager deletes it when it goes.
+    manager.reset();
 }
 
 TEST_F(ActorTest, BadComponentCountFailsTheRead)

@@ -9,6 +9,7 @@
 #include "engine/actors/ActorsManager.h"
 #include "engine/actors/GhostManager.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/hooks/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,43 @@ TEST_F(ActorsManagerTest, DestructionReleasesEveryRecord)
     m_manager.reset();
     EXPECT_EQ(blocks.count(), 0u);
     EXPECT_FALSE(blocks.overflowed());
+}
+
+// Spawn pools that note when they were made and what the manager still held
+// when they went.
+struct NotingSpawnPools : ActorSpawnPoolsBase
+{
+    static inline int s_made = 0;
+    static inline ActorsManager* s_owner = nullptr;
+    static inline u32 s_recordsLeftAtDeletion = 0xFFFFFFFFu;
+    ~NotingSpawnPools() override { s_recordsLeftAtDeletion = s_owner->getActorRecordCount(); }
+    static ActorSpawnPoolsBase* make()
+    {
+        ++s_made;
+        return new NotingSpawnPools();
+    }
+};
+
+TEST_F(ActorsManagerTest, SpawnPoolsComeWithTheManagerAndGoAfterItsRecords)
+{
+    const WorldGameplayHooks previous = worldGameplayHooks();
+    WorldGameplayHooks hooks = previous;
+    hooks.makeSpawnPools = &NotingSpawnPools::make;
+    setWorldGameplayHooks(hooks);
+    NotingSpawnPools::s_made = 0;
+
+    auto manager = std::make_unique<ActorsManager>();
+    EXPECT_EQ(NotingSpawnPools::s_made, 1);
+    Actor actor;
+    manager->registerSerializeDataActor(&actor);
+    ASSERT_EQ(manager->getActorRecordCount(), 1u);
+    EXPECT_NE(manager->getSpawnPools(), nullptr);
+    EXPECT_EQ(NotingSpawnPools::s_made, 1);
+
+    NotingSpawnPools::s_owner = manager.get();
+    manager.reset();
+    EXPECT_EQ(NotingSpawnPools::s_recordsLeftAtDeletion, 0u);
+    setWorldGameplayHooks(previous);
 }
 
 TEST(GhostManagerTest, PauseWithoutAnInstanceChangesNothing)

@@ -109,6 +109,12 @@ bool read(Actor& actor, const std::string& bytes, u32 flags)
 }
 } // namespace
 
+// An actor whose load step of binds a test can run.
+struct LoadingActor : Actor
+{
+    using Actor::onLoadProcessBind;
+};
+
 class BindTest : public ::testing::Test
 {
 protected:
@@ -407,6 +413,47 @@ TEST_F(BindTest, DetachingAndDestructionRequests)
     m_scene->processUnregisterPending(false);
 }
 
+TEST_F(BindTest, AttachingAgainListsOnceAndTheHeldBindStays)
+{
+    Actor* parent = spawn("parent", Vec3d(10.0f, 0.0f, 0.0f));
+    Actor* child = spawn("child");
+    Bind* bind = makeBind("parent", Bind::Type_Root, Vec3d(1.0f, 0.0f, 0.0f), 0.0f);
+    child->setParentBind(bind, true);
+    ASSERT_EQ(parent->getBindHandler().getChildren().size(), 1u);
+
+    // Attached a second time, the child is still one entry: one removal
+    // detaches it.
+    parent->getBindHandler().addChild(child, false);
+    EXPECT_EQ(parent->getBindHandler().getChildren().size(), 1u);
+    parent->getBindHandler().removeChild(child);
+    EXPECT_TRUE(parent->getBindHandler().getChildren().empty());
+
+    // Handing back the bind the actor holds keeps that bind in force.
+    child->setParentBind(bind, true);
+    ASSERT_EQ(child->getParentBind(), bind);
+    EXPECT_EQ(child->getParentBindInitial(), bind);
+    EXPECT_EQ(child->getBoundParent(), parent);
+    EXPECT_EQ(parent->getBindHandler().getChildren().size(), 1u);
+    parent->setPos(Vec3d(20.0f, 0.0f, 0.0f));
+    parent->update(0.0f);
+    expectNear(child->getPos(), Vec3d(21.0f, 0.0f, 0.0f));
+
+    // Loading an actor that holds a run-time bind: the stored bind becomes
+    // the one in force and the run-time one is deleted (the leak check sees
+    // it otherwise).
+    LoadingActor* other = new LoadingActor();
+    other->setUserFriendly(String8("other"));
+    m_scene->registerPickable(other);
+    m_actors.push_back(other);
+    other->createParentBind(true, parent, Bind::Type_Root, Bind::InvalidBoneId, false, false, false, false);
+    ASSERT_NE(other->getParentBind(), nullptr);
+    ASSERT_TRUE(read(*other, write(*child, ESerialize_Data_Save), ESerialize_Data_Load));
+    other->onLoadProcessBind();
+    ASSERT_NE(other->getParentBindInitial(), nullptr);
+    EXPECT_EQ(other->getParentBind(), other->getParentBindInitial());
+    EXPECT_EQ(parent->getBindHandler().getChildren().size(), 2u);
+}
+
 TEST_F(BindTest, StaleChildrenAreSkippedAndBindLoopsDropped)
 {
     Actor* parent = spawn("parent");
@@ -510,7 +557,7 @@ TEST_F(BindTest, InitialBindIsStoredAndRunTimeBindIsNot)
     EXPECT_EQ(fromRuntime.getParentBindInitial(), nullptr);
 }
 
-TEST_F(BindTest, DamagedBindTypeFailsTheRead)
+TEST_F(BindTest, StoredTypeOutsideTheThreeKindsReadsAndGivesNoFrame)
 {
     Actor child;
     Bind* bind = makeBind("parent", Bind::Type_Root, Vec3d::Zero(), 0.0f);
@@ -518,9 +565,21 @@ TEST_F(BindTest, DamagedBindTypeFailsTheRead)
     child.setParentBind(bind, true);
     const std::string bytes = write(child, ESerialize_Data_Save);
     Actor copy;
-    EXPECT_FALSE(read(copy, bytes, ESerialize_Data_Load));
-    ASSERT_FALSE(m_log->lines.empty());
-    EXPECT_NE(m_log->last().find("bind type"), std::string::npos);
+    ASSERT_TRUE(read(copy, bytes, ESerialize_Data_Load));
+    const Bind* stored = copy.getParentBindInitial();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(static_cast<u32>(stored->getType()), 9u);
+
+    // No reference frame is available for such a bind: every computation
+    // reports false and the child is not moved.
+    Actor* parent = spawn("parent", Vec3d(10.0f, 0.0f, 0.0f));
+    Vec3d pos;
+    f32 angle = 0.0f;
+    EXPECT_FALSE(parent->getBindHandler().getTransform(stored, pos, angle));
+    EXPECT_FALSE(parent->getBindHandler().computeWorldCoordinates(stored, Vec3d(1.0f, 0.0f, 0.0f), 0.0f, pos, angle));
+    EXPECT_FALSE(parent->getBindHandler().computeLocalCoordinates(stored, Vec3d(1.0f, 0.0f, 0.0f), 0.0f, pos, angle));
+    EXPECT_FALSE(
+        parent->getBindHandler().computeWorldInitialCoordinates(stored, Vec3d(1.0f, 0.0f, 0.0f), 0.0f, pos, angle));
 }
 
 TEST_F(BindTest, LoadAttachesToTheParentAndReplacesChildren)

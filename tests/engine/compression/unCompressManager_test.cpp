@@ -303,23 +303,18 @@ TEST_F(DecompressionTest, WaitingReturnsWithoutABatchOrWithoutFiles)
     }
 }
 
-// A loader with nothing left to read collects the files as they are done:
-// the wait blocks while the thread holds a file, hands every file over once,
-// and ends (false) once the thread holds none, without a batch or once stopped.
-TEST_F(DecompressionTest, WaitingForDoneFilesHandsEachOverOnceAndEndsWhenNoneIsLeft)
+// The batch's wait returns only once the thread holds no file of it: every
+// pushed file is then in the done list, handed over once.
+TEST_F(DecompressionTest, TheBatchWaitReturnsOnceEveryFileIsDoneAndEachIsHandedOverOnce)
 {
-    EXPECT_FALSE(m_manager->waitForRequestDone()); // no batch
     m_manager->start();
-    EXPECT_FALSE(m_manager->waitForRequestDone()); // nothing pushed
-
     m_files->m_gateClosed = true;
     m_manager->pushFile(Path("data/first.txt"));
     std::atomic<bool> returned{false};
-    std::atomic<bool> answer{false};
     std::thread loader(
         [&]
         {
-            answer = m_manager->waitForRequestDone();
+            m_manager->waitToComplete();
             returned = true;
         });
     while (!m_files->m_held)
@@ -328,40 +323,29 @@ TEST_F(DecompressionTest, WaitingForDoneFilesHandsEachOverOnceAndEndsWhenNoneIsL
     EXPECT_FALSE(returned.load()) << "the thread still holds the file";
     m_files->m_gateClosed = false;
     loader.join();
-    EXPECT_TRUE(answer.load());
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    ASSERT_EQ(done.size(), 1u);
+    m_manager->checkRequestDone(done);
+    EXPECT_EQ(done.size(), 0u) << "a second collection in a row finds nothing";
 
+    m_manager->start();
     for (int i = 0; i < 40; ++i)
         m_manager->pushFile(Path(("data/many" + std::to_string(i) + ".txt").c_str()));
-    unCompressManager::RequestList done;
-    u32 collected = 0;
-    while (m_manager->waitForRequestDone())
-    {
-        m_manager->checkRequestDone(done);
-        ASSERT_NE(done.size(), 0u) << "a wait that said true hands something over";
-        collected += done.size();
-    }
-    EXPECT_EQ(collected, 41u);
-    EXPECT_EQ(unlimited().getFileCount(), 41u);
     m_manager->waitToComplete();
     m_manager->checkRequestDone(done);
-    EXPECT_EQ(done.size(), 0u);
-
-    m_manager->start();
-    m_manager->pushFile(Path("data/second.txt"));
-    m_manager->destroy(false);
+    EXPECT_EQ(done.size(), 40u);
+    EXPECT_EQ(unlimited().getFileCount(), 41u);
     m_manager->checkRequestDone(done);
-    EXPECT_FALSE(m_manager->waitForRequestDone()) << "stopped";
+    EXPECT_EQ(done.size(), 0u);
 }
 
-// A loader with nothing left to read inflates, on its own thread, the files
-// the thread has not started, from the last one back: every file is inflated
-// once, cached whole and handed over once, whichever thread inflated it.
-TEST_F(DecompressionTest, ALoaderSharesTheFilesTheThreadHasNotStarted)
+// The thread takes the whole queue and works through it in the order the
+// files were pushed: each is inflated once and cached whole; a raw file is
+// passed on as it is and a damaged one fails.
+TEST_F(DecompressionTest, QueuedFilesAreInflatedInTheOrderTheyWerePushed)
 {
-    EXPECT_FALSE(m_manager->inflateQueuedFile()); // no batch
     m_manager->start();
-    EXPECT_FALSE(m_manager->inflateQueuedFile()); // nothing pushed
-
     m_files->m_gateClosed = true;
     m_manager->pushFile(Path("data/first.txt"));
     while (!m_files->m_held)
@@ -372,47 +356,31 @@ TEST_F(DecompressionTest, ALoaderSharesTheFilesTheThreadHasNotStarted)
         m_manager->pushFile(Path(("data/many" + std::to_string(i) + ".txt").c_str()));
     m_manager->pushFile(Path("data/raw.txt"));
     m_manager->pushFile(Path("data/corrupt.txt"));
-    u32 shared = 0;
-    while (m_manager->inflateQueuedFile())
-        ++shared;
-    EXPECT_EQ(shared, Queued + 2);
+    m_files->m_gateClosed = false;
+    m_manager->waitToComplete();
 
     unCompressManager::RequestList done;
     m_manager->checkRequestDone(done);
-    ASSERT_EQ(done.size(), Queued + 2);
-    // Taken from the last pushed back.
-    EXPECT_EQ(done[0].m_path, Path("data/corrupt.txt"));
-    EXPECT_EQ(done[1].m_path, Path("data/raw.txt"));
-    EXPECT_TRUE(done[0].m_failed);
-    EXPECT_FALSE(done[1].m_failed);
-    EXPECT_EQ(unlimited().findFile(Path("data/raw.txt").getStringID()), nullptr);
+    ASSERT_EQ(done.size(), Queued + 3);
+    EXPECT_EQ(done[0].m_path, Path("data/first.txt"));
     for (u32 i = 0; i < Queued; ++i)
     {
         const std::string path = "data/many" + std::to_string(i) + ".txt";
         SCOPED_TRACE(path);
-        const unCompressManager::FileUnCompressRequest* request = findRequest(done, path.c_str());
-        ASSERT_NE(request, nullptr);
-        EXPECT_FALSE(request->m_failed);
-        EXPECT_EQ(request->m_file, nullptr);
+        EXPECT_EQ(done[i + 1].m_path, Path(path.c_str()));
+        EXPECT_FALSE(done[i + 1].m_failed);
+        EXPECT_EQ(done[i + 1].m_file, nullptr);
         Filepack* cached = m_files->openCachedFile(Path(path.c_str()));
         ASSERT_NE(cached, nullptr);
         EXPECT_EQ(readAll(*cached), textOfSize(60000, 'm'));
         delete cached;
     }
-
-    // The thread's own file comes after, once; nothing is handed over twice.
-    m_files->m_gateClosed = false;
-    m_manager->waitToComplete();
-    m_manager->checkRequestDone(done);
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].m_path, Path("data/first.txt"));
+    EXPECT_EQ(done[Queued + 1].m_path, Path("data/raw.txt"));
+    EXPECT_FALSE(done[Queued + 1].m_failed);
+    EXPECT_EQ(unlimited().findFile(Path("data/raw.txt").getStringID()), nullptr);
+    EXPECT_EQ(done[Queued + 2].m_path, Path("data/corrupt.txt"));
+    EXPECT_TRUE(done[Queued + 2].m_failed);
     EXPECT_NE(unlimited().findFile(Path("data/first.txt").getStringID()), nullptr);
-    EXPECT_FALSE(m_manager->inflateQueuedFile()) << "the batch is over";
-
-    // A stopped manager shares nothing: the files stay with it.
-    m_manager->start();
-    m_manager->destroy(false);
-    EXPECT_FALSE(m_manager->inflateQueuedFile());
 }
 
 TEST_F(DecompressionTest, DestroyStopsTheThreadAndTheManagerFreesWhatIsLeft)

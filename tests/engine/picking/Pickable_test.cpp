@@ -132,6 +132,18 @@ TEST_F(PickableTest, IdentityAndInitialState)
     EXPECT_EQ(p.getPlatformMask(), -1);
     EXPECT_EQ(p.getUserFriendlyID().getId(), StringID::InvalidId);
     EXPECT_EQ(p.getScale(), Vec2d(1.0f, 1.0f));
+
+    // The pickable's own Serialize writes nothing (each placed class runs its
+    // own object steps) and its CreateNewObject is BaseObject's.
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    const i32 header = archive.getLength();
+    p.Pickable::Serialize(&serializer, ESerialize_Data_Save);
+    EXPECT_EQ(archive.getLength(), header);
+    IRTTIObject* made = p.Pickable::CreateNewObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetObjectClassCRC(), BaseObject::GetClassCRCStatic());
+    delete made;
 }
 
 TEST_F(PickableTest, CookedFieldsRoundTripByteIdentical)

@@ -5,9 +5,9 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "core/string/LocalisationId.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/UIComponent.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 
 #include "MainMenuTestSupport.h"
 
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 

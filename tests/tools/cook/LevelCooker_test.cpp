@@ -18,6 +18,7 @@
 #include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleHeader.h"
 #include "engine/file/GlobalFat.h"
@@ -569,6 +570,35 @@ TEST_F(LevelCookerTest, JsonReaderFindsFieldsByNameAndListsWhatNothingRead)
     EXPECT_STREQ(object.getTagList()[0].cStr(), "a");
     ASSERT_EQ(object.getComponentTemplates().size(), 1u);
     EXPECT_EQ(reader.unusedKeys(), (std::vector<std::string>{"typo", "COMPONENTS[0].extra"}));
+}
+
+// Events visit their fields without names: a description gives them, in the
+// order the class visits them (the base's sender first), as the object's
+// "fields" array, null for a field left as it is.
+TEST_F(LevelCookerTest, JsonReaderGivesNamelessFieldsInOrder)
+{
+    std::unique_ptr<cJSON, void (*)(cJSON*)> root(
+        cJSON_Parse(R"({"trigger": {"fields": [null, true]}, "generic": {"fields": [null, "open", true]}})"),
+        &cJSON_Delete);
+    ASSERT_NE(root, nullptr);
+    const cJSON* triggerNode = cJSON_GetObjectItemCaseSensitive(root.get(), "trigger");
+    const cJSON* genericNode = cJSON_GetObjectItemCaseSensitive(root.get(), "generic");
+
+    EventTrigger trigger;
+    Cook::JsonReader triggerReader(triggerNode, "t");
+    trigger.Serialize(&triggerReader, ESerialize_Data_Load);
+    EXPECT_FALSE(triggerReader.hasFailed());
+    EXPECT_TRUE(trigger.getActivated());
+    EXPECT_FALSE(trigger.getActivator().isValid()); // past the array's end: kept
+    EXPECT_TRUE(triggerReader.unusedKeys().empty());
+
+    EventGeneric generic;
+    Cook::JsonReader genericReader(genericNode, "g");
+    generic.Serialize(&genericReader, ESerialize_Data_Load);
+    EXPECT_FALSE(genericReader.hasFailed());
+    EXPECT_EQ(generic.getId(), StringID("open"));
+    EXPECT_TRUE(generic.getValue());
+    EXPECT_TRUE(genericReader.unusedKeys().empty());
 }
 
 // The aliases become the alias table the runtime reads at start-up; the

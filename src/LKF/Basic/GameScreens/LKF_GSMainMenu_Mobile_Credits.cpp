@@ -2,10 +2,10 @@
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
 #include "core/math/Color.h"
+#include "core/string/LocalisationId.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/localisation/LocalisationId.h"
 #include "engine/scene/World.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"

@@ -3,7 +3,7 @@
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
-#include "engine/localisation/LocalisationId.h"
+#include "core/string/LocalisationId.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 

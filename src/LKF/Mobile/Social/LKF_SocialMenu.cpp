@@ -2,10 +2,10 @@
 
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
+#include "core/string/LocalisationId.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/TextureGraphicComponent.h"
-#include "engine/localisation/LocalisationId.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/UI/UIComponent.h"

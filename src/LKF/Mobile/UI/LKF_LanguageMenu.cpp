@@ -5,8 +5,8 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/string/LocalisationId.h"
 #include "engine/UI/UIMenuManager.h"
-#include "engine/localisation/LocalisationId.h"
 
 namespace ZOR
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/localisation/LocalisationId.h"
+#include "core/string/LocalisationId.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 
 // Shows one of up to six localised lines in the game's tutorial-text banner

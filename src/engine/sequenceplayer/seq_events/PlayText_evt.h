@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/math/Vec2d.h"
-#include "engine/localisation/LocalisationId.h"
+#include "core/string/LocalisationId.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 
 // Makes the bound actor say a text in its speech balloon, typed over the

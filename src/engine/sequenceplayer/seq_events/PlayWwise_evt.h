@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/string/LocalisationId.h"
 #include "engine/events/IEventListener.h"
-#include "engine/localisation/LocalisationId.h"
 #include "engine/sequenceplayer/SequenceEvent.h"
 
 // Posts a sound event to the audio middleware when it becomes active, with

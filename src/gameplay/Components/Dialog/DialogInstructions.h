@@ -4,9 +4,9 @@
 #include "core/math/Vec2d.h"
 #include "core/object/IRTTIObject.h"
 #include "core/serializer/SerializerMacros.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
-#include "engine/localisation/LocalisationId.h"
 
 // The instructions a dialogue plays, created by class id through the
 // dialogue-instruction factory.

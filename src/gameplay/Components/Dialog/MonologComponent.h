@@ -2,8 +2,8 @@
 
 #include "core/container/vector.h"
 #include "core/math/Vec2d.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/Dialog/DialogBaseComponent.h"
 
 // Makes the actor that starts it say one line: the template lists the

@@ -1,8 +1,8 @@
 #include "gameplay/Components/Misc/TODOComponent.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "core/string/LocalisationId.h"
 #include "engine/actors/Actor.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 namespace ZOR

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/math/Color.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "engine/actors/ActorComponent.h"
-#include "engine/localisation/LocalisationId.h"
 
 // Configures the actor's UI text box from a few values (text, box size, font
 // size, colour, centring) each time the actor becomes active.

@@ -4,12 +4,12 @@
 #include "core/math/Color.h"
 #include "core/math/Vec2d.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/ColorAlphaReceivers.h"
 #include "engine/display/FontTextArea.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/Components/UI/TextAreaActorHost.h"
 #include "gameplay/Components/UI/UIComponent.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/math/Vec2d.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
-#include "engine/localisation/LocalisationId.h"
 
 // The on-screen tutorial hint: the actor's UI text box shows one localised
 // text for a pad type while its animation plays. A new text or a hide

@@ -5,8 +5,8 @@
 #include "core/math/Color.h"
 #include "core/object/ObjectRef.h"
 #include "core/serializer/SerializerMacros.h"
+#include "core/string/LocalisationId.h"
 #include "core/string/StringID.h"
-#include "engine/localisation/LocalisationId.h"
 #include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/Components/UI/UIComponent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/localisation/LocalisationId.h"
+#include "core/string/LocalisationId.h"
 #include "gameplay/Components/UI/UIItem.h"
 
 // A typed text: a validate press opens the virtual keyboard with the

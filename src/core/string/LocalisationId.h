@@ -19,7 +19,7 @@ struct LocalisationId
     constexpr bool isValid() const { return m_id != InvalidId; }
     constexpr bool operator==(const LocalisationId& other) const { return m_id == other.m_id; }
 
-    // Stored as a u32.
+    // Stored as a u32 (the serializer's form of a localisation id).
     void Serialize(CSerializerObject* serializer, const char* name);
 
     u32 m_id = InvalidId;
