@@ -202,14 +202,12 @@ void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
 
 f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn)
 {
-    // Without spread the front never leaves the centre: nothing is reached
-    // (at the centre itself the distance over the spread has no value).
-    if (spread == 0.0f)
-        return fadeIn ? 0.0f : 1.0f;
+    // Without spread the front never leaves the centre: the distance over it
+    // is infinite (and has no value at the centre itself).
     const f32 reached = distance / spread;
     const f32 since = elapsed - reached;
     f32 progress = 0.0f;
-    if (duration > 0.0f)
+    if (duration != 0.0f)
         progress = since / duration;
     else
         progress = since >= 0.0f ? 1.0f : 0.0f;
