@@ -159,10 +159,6 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& di
         return;
     }
     box = actor->getAABB3d();
-    // A box that was never grown is a point that need not be the actor's:
-    // its position stands for it, so that the prefetch aims at the actor.
-    if (box.getMin() == box.getMax())
-        box = AABB3d(actor->getPos());
     const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
     if (cameras == nullptr)
     {
