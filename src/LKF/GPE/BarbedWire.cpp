@@ -89,6 +89,9 @@ void LKF_BarbedWire::drawRequiredCuts()
 
 bool LKF_BarbedWire::getIsCloseToBreak() const
 {
+    // One cut short of the required ones, counted upwards: a wire needing no
+    // cut is close from the start, where one less than none would wrap to
+    // the largest count.
     if (m_wireKind != WireKind_TwoStage)
         return m_cuts + 1u >= m_requiredCuts;
     return m_stage == 1 && m_cuts + 1u == m_requiredCuts;

@@ -999,10 +999,22 @@ void Wendle::RunFear(f32 dt)
     if (m_actor == nullptr || tpl == nullptr)
         return;
     const Vec2d self = m_actor->get2DPos();
-    // Once arrived the guard stays put until its fear runs out: starting the
-    // flight again on the next frame would restart the run and the afraid
-    // animations every frame (both restart from their first frame).
-    if (!m_fleeStarted && !m_fleeArrived)
+    const Actor* target = m_target.getActor();
+    // Arrived, the guard stays while the flee point stays where it is:
+    // starting the flight again there would restart the run and the afraid
+    // animations on every frame (both restart from their first frame), and
+    // the afraid one would never play past it.
+    if (m_fleeArrived)
+    {
+        if (target != nullptr)
+            chooseFleePoint(self, target->get2DPos(), tpl->m_fleeDistance);
+        if (std::fabs(self.x - m_fleePoint.x) < 0.1f)
+        {
+            setNullSpeed();
+            return;
+        }
+    }
+    if (!m_fleeStarted)
     {
         playAnim(StringID(WendleAnim::RUN));
         m_fleeStarted = true;
@@ -1011,15 +1023,8 @@ void Wendle::RunFear(f32 dt)
         m_blockedTimer = 0.0f;
         m_lastPos = m_actor->getPos();
     }
-    if (m_fleeArrived)
-    {
-        setNullSpeed();
-        return;
-    }
-    if (const Actor* target = m_target.getActor())
-    {
+    if (target != nullptr)
         chooseFleePoint(self, target->get2DPos(), tpl->m_fleeDistance);
-    }
     if (std::fabs(self.x - m_fleePoint.x) < 0.1f)
     {
         setNullSpeed();

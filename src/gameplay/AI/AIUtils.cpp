@@ -159,10 +159,6 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& di
         return;
     }
     box = actor->getAABB3d();
-    // A box that was never grown is a point that need not be the actor's:
-    // its position stands for it, so that the prefetch aims at the actor.
-    if (box.getMin() == box.getMax())
-        box = AABB3d(actor->getPos());
     const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
     if (cameras == nullptr)
     {
@@ -202,14 +198,12 @@ void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
 
 f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn)
 {
-    // Without spread the front never leaves the centre: nothing is reached
-    // (at the centre itself the distance over the spread has no value).
-    if (spread == 0.0f)
-        return fadeIn ? 0.0f : 1.0f;
+    // Without spread the front never leaves the centre: the distance over it
+    // is infinite (and has no value at the centre itself).
     const f32 reached = distance / spread;
     const f32 since = elapsed - reached;
     f32 progress = 0.0f;
-    if (duration > 0.0f)
+    if (duration != 0.0f)
         progress = since / duration;
     else
         progress = since >= 0.0f ? 1.0f : 0.0f;
@@ -250,48 +244,52 @@ void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, P
 {
     adjacent = nullptr;
     adjacentIndex = NoEdge;
-    // An index past the edges names no edge, so it has no neighbour either
-    // (stepping from it would hand on an edge that does not exist).
-    if (polyline == nullptr || edgeIndex >= polyline->getEdgeCount())
+    if (polyline == nullptr)
         return;
     const u32 edgeCount = polyline->getEdgeCount();
+    PolyLine* found = nullptr;
+    u32 index = NoEdge;
     if (forward)
     {
-        if (edgeIndex + 1 < edgeCount)
+        if (edgeIndex < edgeCount - 1)
         {
-            adjacent = polyline;
-            adjacentIndex = edgeIndex + 1;
+            found = polyline;
+            index = edgeIndex + 1;
         }
         else if (polyline->isLooping())
         {
-            adjacent = polyline;
-            adjacentIndex = 0;
+            found = polyline;
+            index = 0;
         }
-        // A next polyline without an edge is no neighbour, as on the way
-        // back: edge 0 of it would be a lone point's record (or none).
-        else if (PolyLine* next = polyline->getConnection().m_next; next != nullptr && next->getEdgeCount() > 0)
+        else if (PolyLine* next = polyline->getConnection().m_next)
         {
-            adjacent = next;
-            adjacentIndex = 0;
+            found = next;
+            index = 0;
         }
-        return;
     }
-    if (edgeIndex > 0)
+    else if (edgeIndex != 0)
     {
-        adjacent = polyline;
-        adjacentIndex = edgeIndex - 1;
+        found = polyline;
+        index = edgeIndex - 1;
     }
     else if (polyline->isLooping())
     {
-        adjacent = polyline;
-        adjacentIndex = edgeCount - 1;
+        found = polyline;
+        index = edgeCount - 1;
     }
     else if (PolyLine* previous = polyline->getConnection().m_previous;
-             previous != nullptr && previous->getEdgeCount() > 0)
+             previous != nullptr && previous->getPosCount() >= 2)
     {
-        adjacent = previous;
-        adjacentIndex = previous->getEdgeCount() - 1;
+        found = previous;
+        index = previous->getPosCount() - 2;
     }
+    // An index past the records of its polyline (stepping back from beyond
+    // the end, or on from a polyline without points) names nothing a caller
+    // could read: no neighbour then.
+    if (found == nullptr || index >= found->getPosCount())
+        return;
+    adjacent = found;
+    adjacentIndex = index;
 }
 
 GraphicComponentHooks AIUtils::makeGraphicComponentHooks()

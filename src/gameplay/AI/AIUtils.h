@@ -53,10 +53,9 @@ public:
     // What a prefetch view aimed at the actor frames, and the distance and
     // field of view to predict its frustum with. An actor with a prefetch
     // target gives that target's box, distance 0 (the distance that frames
-    // the box) and pi/4; any other its own 3D box (its position when the box
-    // is empty) with the depth and field of view of the main camera predicted
-    // after a teleport onto it (0 and pi/4 without a main camera). Nothing
-    // for a null actor.
+    // the box) and pi/4; any other its own 3D box as it stands, with the
+    // depth and field of view of the main camera predicted after a teleport
+    // onto it (0 and pi/4 without a main camera). Nothing for a null actor.
     static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& distance, f32& fieldOfView);
     // Sends the object an immediate show of that alpha (white, no fade
     // time); null is ignored.

@@ -551,6 +551,27 @@ TEST_F(WikiThumbnails, APickedUpCollectibleWithoutAThumbnailTurnsNew)
     EXPECT_EQ(m_wiki->getItem(21)->m_status, WikiItem::Locked) << "only the picked-up one";
 }
 
+// A touch-only game has no main controller (0xFFFFFFFF): a released touch
+// of the main player picks the thumbnail under it all the same; a touch of
+// another player does not.
+TEST_F(WikiThumbnails, ATouchOfTheMainPlayerPicksAThumbnailWithoutAMainController)
+{
+    ASSERT_EQ(game().getMainPlayerControllerId(), 0xFFFFFFFFu);
+    m_navigation.setCounts(2, 2);
+    m_navigation.getHistoricThumbnails()[1].m_thumbnailActor.getActor()->set2DPos(Vec2d(300.0f, 200.0f));
+    for (const u32 controller : {game().getMainIndexPlayer() + 1, game().getMainIndexPlayer()})
+    {
+        TouchData touch;
+        touch.state = TouchData::State_Ended;
+        touch.controllerId = controller;
+        touch.screenPos = Vec2d(300.2f, 199.8f);
+        TouchDataList touches;
+        touches.push_back(touch);
+        m_navigation.Receive(touches);
+        EXPECT_EQ(m_navigation.getCurrent() == 1, controller == game().getMainIndexPlayer()) << controller;
+    }
+}
+
 TEST_F(WikiThumbnails, TheSwitchActionTogglesTheKindOnlyOnAnOpenScreenWithEntries)
 {
     const struct

@@ -94,4 +94,19 @@ TEST_F(HudScreens, TheEncyclopaediaActionAndBackCloseTheOpenScreen)
         EXPECT_FALSE(m_wiki.isOpen());
     }
 }
+
+// Without the encyclopaedia world (never built, or unloaded) a closing slide
+// still runs out and the close is finalised, rather than waiting for a
+// world that will not come.
+TEST_F(HudScreens, AClosingSlideEndsWithoutTheEncyclopaediaWorld)
+{
+    m_wiki.setOpen(true);
+    m_wiki.setMenuSettled(true);
+    m_wiki.CloseWiki(true);
+    ASSERT_TRUE(m_wiki.isClosing());
+    for (u32 i = 0; i < 600 && m_wiki.isClosing(); ++i)
+        m_wiki.Update(1.0f / 30.0f);
+    EXPECT_TRUE(m_wiki.isClosingFinished());
+    EXPECT_TRUE(m_wiki.isAnimIdle());
+}
 } // namespace

@@ -1023,6 +1023,15 @@ TEST_F(CombatObjects, BarbedWireVehiclesTwoStagesAndBoundsTheWrongWayRound)
         loadItem(bounded);
         EXPECT_EQ(bounded->getRequiredCuts(), b.required) << b.min << ".." << b.max;
     }
+    // A wire needing no cut opens on the next one: it is close to breaking
+    // from the start (one less than nothing does not wrap round).
+    Actor* none = addActor(0.0f, 0.0f);
+    auto* open = add<LKF_BarbedWire>(none);
+    open->m_minCuts = 0;
+    open->m_maxCuts = 0;
+    loadItem(open);
+    EXPECT_EQ(open->getRequiredCuts(), 0u);
+    EXPECT_TRUE(open->getIsCloseToBreak());
 }
 // The animation each situation plays, by kind and stage: becoming active
 // (intact or broken), a cut that does not end the phase, the cut that ends

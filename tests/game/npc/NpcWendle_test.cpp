@@ -801,6 +801,35 @@ TEST_F(NpcWorld, AGrenadeFrightensTheGuardWhichRecoversSoonerOnceItHasExploded)
     }
 }
 
+TEST_F(NpcWorld, AnAfraidGuardStaysWhileItsDangerStaysAndFleesAgainWhenItMoves)
+{
+    makePlayer(Vec3d(-20.0f, 0.0f, 0.0f));
+    Actor* danger = placeActor(Vec3d(4.0f, 0.0f, 0.0f), {});
+    makeGuard(Vec3d(5.0f, 0.0f, 0.0f));
+    // A noise from a plain actor makes it the guard's target.
+    LKF_EventSound noise;
+    noise.setActivator(ObjectRef(danger->getRef()));
+    m_guard->onEvent(&noise);
+    m_guard->getStateMachine().changeState(STATE_AFRAID);
+    // The state's entry sets its fear time.
+    m_guard->StateMachine_UpdateStates(0.0f);
+    // Without ground under it the flight leads to the danger's own place.
+    for (u32 i = 0; i < 30; ++i)
+        frame();
+    ASSERT_EQ(m_guard->getCurrentStateId(), STATE_AFRAID);
+    EXPECT_NEAR(guardX(), 4.0f, 0.1f);
+    const f32 arrived = guardX();
+    frame();
+    EXPECT_EQ(guardX(), arrived) << "it stays while the danger stays";
+    // The danger moves 2 away: still within the flee distance, so the flight
+    // leads there again.
+    danger->set2DPos(Vec2d(6.0f, 0.0f));
+    for (u32 i = 0; i < 60; ++i)
+        frame();
+    ASSERT_EQ(m_guard->getCurrentStateId(), STATE_AFRAID);
+    EXPECT_NEAR(guardX(), 6.0f, 0.1f);
+}
+
 TEST_F(NpcWorld, HitsAndHitPoints)
 {
     makePlayer(Vec3d(0.0f, 0.0f, 0.0f));

@@ -60,6 +60,8 @@ TEST_F(ReactiveVariantTest, AHitAnimalDropsItsRiderAndFleesToItsExit)
         start(animal);
         ASSERT_EQ(animal->getRider(), rider) << suffix;
         EXPECT_TRUE(riderPhys->getDisabled());
+        // Carried, the rider still runs: a paused one could not fall later.
+        EXPECT_TRUE(rider->isRunning());
 
         LKF_EventActorRea_HitPlay play;
         play.setAlternateHit(c.hitPlay);

@@ -726,6 +726,47 @@ TEST(PlayAnimBasedOnBoneAngle, CursorFromTheBoneAngle)
 }
 
 // Cooked data names these classes by these ids.
+// The stop callback of a socket sees its relation as it stands (plugged when
+// the plug ends it, being unplugged when the socket does); the entry is free
+// once the callback is done.
+namespace
+{
+std::vector<u32> g_stopStates;
+const ActorPlugInterface* g_stoppingSocket = nullptr;
+
+bool recordStopState(ActorPlugInterface::PlugStateCBType reason, IRTTIObject*, const StringID&, u32)
+{
+    if (reason == ActorPlugInterface::PlugStop && g_stoppingSocket != nullptr && !g_stoppingSocket->getPlugs().empty())
+        g_stopStates.push_back(g_stoppingSocket->getPlugs()[0]->m_state);
+    return true;
+}
+} // namespace
+
+TEST_F(ActorPlugTest, TheStopCallbackSeesTheRelationBeforeItIsFreed)
+{
+    for (const bool socketEnds : {false, true})
+    {
+        SCOPED_TRACE(socketEnds ? "the socket ends it" : "the plug ends it");
+        g_stopStates.clear();
+        ActorPlugComponent* socket = loadSocket();
+        ASSERT_NE(socket, nullptr);
+        ActorPlugInterface& plugs = socket->getInterface();
+        plugs.setCallback(&recordStopState, nullptr);
+        g_stoppingSocket = &plugs;
+        PlugActor* plug = newPlug();
+        ASSERT_TRUE(plug->m_plug.plugInto(&plugs, StringID("seat")));
+        ASSERT_EQ(plugs.getPlugs().size(), 1u);
+        ASSERT_EQ(plugs.getPlugs()[0]->m_state, PlugData::Plugged);
+        if (socketEnds)
+            plugs.tryToUnplug(plugs.getPlugs()[0]);
+        else
+            plug->m_plug.unplugRequest(0);
+        EXPECT_EQ(g_stopStates, (std::vector<u32>{socketEnds ? u32(PlugData::Unplugging) : u32(PlugData::Plugged)}));
+        EXPECT_EQ(plugs.getPlugs()[0]->m_state, PlugData::Free);
+        g_stoppingSocket = nullptr;
+    }
+}
+
 TEST(ActorPlugAndCursorClasses, ClassIds)
 {
     struct Row

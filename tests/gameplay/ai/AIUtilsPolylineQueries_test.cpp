@@ -85,6 +85,14 @@ TEST_F(AIUtilsPolylineTest, EdgeLookupsAndAdjacency)
     open->setPrevious(stub);
     PolyLine* next = polyline({Vec2d(14, 0), Vec2d(16, 1)});
     next->setPrevious(open);
+    // A second line leading into a polyline of one point, and one leading
+    // into a polyline without points.
+    PolyLine* single = polyline({Vec2d(20, 0)}, false, false);
+    PolyLine* toSingle = polyline({Vec2d(16, 0), Vec2d(20, 0)});
+    single->setPrevious(toSingle);
+    PolyLine* none = polyline({}, false, false);
+    PolyLine* lone = polyline({Vec2d(24, 0), Vec2d(26, 0)});
+    none->setPrevious(lone);
 
     struct Case
     {
@@ -101,6 +109,12 @@ TEST_F(AIUtilsPolylineTest, EdgeLookupsAndAdjacency)
         {"into the next polyline", open, 1, true, next, 0},
         {"back from the next polyline", next, 0, false, open, 1},
         {"previous without an edge", open, 0, false, nullptr, AIUtils::NoEdge},
+        {"loop forward from the last point's record", loop, 3, true, loop, 0},
+        {"loop backward from the last point's record", loop, 3, false, loop, 2},
+        {"backward from past every record", loop, 10, false, nullptr, AIUtils::NoEdge},
+        {"into a next polyline of one point", toSingle, 0, true, single, 0},
+        {"on into a next polyline without points", lone, 0, true, nullptr, AIUtils::NoEdge},
+        {"on from a polyline without edges", single, 0, true, nullptr, AIUtils::NoEdge},
     };
     for (const Case& c : cases)
     {

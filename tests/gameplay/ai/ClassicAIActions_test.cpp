@@ -674,6 +674,18 @@ TEST_F(ClassicAIActionsTest, HopFliesItsCurveAndEndsOnceItsTimeIsOut)
         EXPECT_EQ(m_actor->getPos(), Vec3d(7.0f, 0.0f, 0.0f));
         hop->onDeactivate();
     }
+
+    // A negative hop speed gives a negative time: the first update ends the
+    // hop and steps back along the curve, to t = 0.5 / -1.
+    m_behavior.m_finished = 0;
+    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    hop->m_hopSpeed = -7.0f;
+    hop->onActivate();
+    EXPECT_FLOAT_EQ(hop->getDuration(), -1.0f);
+    hop->update(0.5f);
+    EXPECT_EQ(m_behavior.m_finished, 1u);
+    EXPECT_FLOAT_EQ(m_actor->getPos().x, -4.8125f);
+    hop->onDeactivate();
 }
 
 TEST_F(ClassicAIActionsTest, PathActionFollowsItsCurveWithEasing)

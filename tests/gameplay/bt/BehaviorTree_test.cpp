@@ -1095,6 +1095,12 @@ TEST(PrefetchTargetComponentTest, TheBoxHoldsTheActorBoxAndTheTurnedShapeAtTheAc
     EXPECT_NEAR(3.0f - 1.4142135f, box.getMin().x, 1e-4f);
     EXPECT_NEAR(4.0f + 1.4142135f, box.getMax().y, 1e-4f);
     EXPECT_EQ(1.0f, box.getMax().z);
+    // The actor's box is taken as it stands, a single point away from the
+    // actor included.
+    actor.setAABB3d(AABB3d(Vec3d(10.0f, 4.0f, 1.0f)));
+    EXPECT_EQ(10.0f, prefetch->getAbsoluteAABB3d().getMax().x);
+    EXPECT_NEAR(3.0f - 1.4142135f, prefetch->getAbsoluteAABB3d().getMin().x, 1e-4f);
+    actor.setAABB3d(box);
 
     // A prefetch view aimed at the actor frames the target's box from the
     // distance that frames it (0), a quarter turn wide.
@@ -1115,6 +1121,11 @@ TEST(PrefetchTargetComponentTest, TheBoxHoldsTheActorBoxAndTheTurnedShapeAtTheAc
     AIUtils::findPrefetchDataFromActor(&plain, found, distance, fieldOfView);
     EXPECT_EQ(Vec3d(-5.0f, 2.0f, 0.0f), found.getMin());
     EXPECT_EQ(0.0f, distance) << "no main camera";
+    // Its own box as it stands, a single point elsewhere too.
+    plain.setAABB3d(AABB3d(Vec3d(7.0f, 8.0f, 0.0f)));
+    AIUtils::findPrefetchDataFromActor(&plain, found, distance, fieldOfView);
+    EXPECT_EQ(Vec3d(7.0f, 8.0f, 0.0f), found.getMin());
+    plain.setAABB3d(AABB3d(Vec3d(-5.0f, 2.0f, 0.0f)));
     EXPECT_EQ(0.7853982f, fieldOfView);
     CameraControllerManager::create<CameraControllerManager>(1);
     CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);

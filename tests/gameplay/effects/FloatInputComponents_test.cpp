@@ -487,6 +487,26 @@ TEST_F(FloatInputTest, TheSpeedProviderPublishesTheLastFramesVelocity)
     speed->Update(0.5f);
     ASSERT_FALSE(own.received.empty());
     EXPECT_EQ(own.received[0].second, 0.0f);
+
+    // Steps that are not zero are measured as they come: a negative one
+    // turns the velocity round, an infinite one gives no speed.
+    struct Step
+    {
+        f32 dt;
+        f32 speed, vx, vz;
+    };
+    for (const Step& step : {Step{-0.5f, -1.0f, -0.6f, -0.8f}, Step{INFINITY, 0.0f, 0.0f, 0.0f}})
+    {
+        actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+        speed->onBecomeActive();
+        own.received.clear();
+        actor->setPos(Vec3d(0.3f, 0.0f, 0.4f));
+        speed->Update(step.dt);
+        const Inputs measured = {{StringID("speed"), step.speed}, {StringID("vx"), step.vx}, {StringID("vz"), step.vz}};
+        ASSERT_EQ(own.received.size(), measured.size()) << step.dt;
+        for (size_t i = 0; i < measured.size(); ++i)
+            EXPECT_FLOAT_EQ(own.received[i].second, measured[i].second) << step.dt << " " << i;
+    }
 }
 
 // The boxes and the converter's settings are placed-object data: they go

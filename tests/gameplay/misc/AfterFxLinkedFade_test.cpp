@@ -47,6 +47,8 @@ TEST(AIUtilsRadialAlpha, TheFrontReachesEachDistanceThenFadesOverTheDuration)
         {"no duration: a step", 4.0f, 2.0f, 2.0f, 0.0f, true, 1.0f},
         {"no duration, not reached", 4.0f, 2.0f, 1.9f, 0.0f, true, 0.0f},
         {"not a number counts as not reached", 4.0f, 2.0f, std::nanf(""), 1.0f, false, 1.0f},
+        {"a negative duration runs the fade backwards", 4.0f, 2.0f, 1.5f, -1.0f, false, 0.5f},
+        {"no spread with a negative duration: faded", 100.0f, 0.0f, 0.5f, -1.0f, false, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(AIUtils::getRadialAlpha(c.distance, c.spread, c.elapsed, c.duration, c.fadeIn), c.alpha)

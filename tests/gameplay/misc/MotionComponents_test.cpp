@@ -69,8 +69,9 @@ protected:
 
     // A character at (10, 5): "root" -> "upper" -> "lower", each bone one
     // unit long, straight along +x; the animation, the chain and the renderer
-    // in update order, loaded and activated as an actor is.
-    void makeChain()
+    // in update order, loaded and activated as an actor is (or activated
+    // before its animation is ready).
+    void makeChain(bool activatedFirst = false)
     {
         m_actor.reset();
         m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "upper", "lower"});
@@ -87,9 +88,12 @@ protected:
         pose.lastFrame = 30;
         m_rig->addTrack(pose);
         m_rig->attach(*m_anim);
+        if (activatedFirst)
+            m_deform->onBecomeActive();
         m_renderer->onResourceLoaded();
         m_deform->onResourceReady();
-        m_deform->onBecomeActive();
+        if (!activatedFirst)
+            m_deform->onBecomeActive();
     }
 
     void setBones(std::initializer_list<const char*> names)
@@ -211,6 +215,21 @@ TEST_F(MotionTest, TheChainHangsBelowAStillActorAndTrailsBehindAMovingOne)
     EXPECT_NEAR(movedKnee.y, 5.0f, 1e-2f);
     EXPECT_NEAR(movedTip.x, 11.0f, 1e-2f);
     EXPECT_NEAR(movedTip.y, 5.0f, 1e-2f);
+    // A later resource notification finds the bones again and keeps the
+    // path the chain follows.
+    m_deform->onResourceReady();
+    update();
+    EXPECT_NEAR(bone(2, true).x, 11.0f, 1e-2f);
+    EXPECT_NEAR(bone(2, true).y, 5.0f, 1e-2f);
+
+    // Activated before the bone lengths were known, the trail is laid out
+    // again for the whole chain once they are.
+    makeChain(true);
+    EXPECT_EQ(m_deform->getTrail().getPointCount(), 18u);
+    update();
+    EXPECT_NEAR(bone(2, true).x, 10.0f, 1e-3f);
+    EXPECT_NEAR(bone(2, true).y, 3.0f, 1e-3f);
+    m_actor->setPos(Vec3d(13.0f, 5.0f, 0.0f));
 
     // A new activation hangs the chain straight down again.
     m_deform->onBecomeActive();

@@ -317,9 +317,11 @@ TEST_F(StickToPolylineTest, GroundFrictionStopsSlowMoversAndForcesUnstick)
     m_component->addForce(Vec2d(0, 1.0f));
     m_component->checkUnstickFromForces();
     EXPECT_FALSE(m_component->isSticked());
-    // The edge left, and its neighbours, are remembered.
+    // The edge left, and its neighbours, are remembered: the last point's
+    // record steps back onto the edge left; an index beyond it has none.
     EXPECT_TRUE(m_component->isEdgeInMemory(floor->getRef(), 0));
-    EXPECT_FALSE(m_component->isEdgeInMemory(floor->getRef(), 1));
+    EXPECT_TRUE(m_component->isEdgeInMemory(floor->getRef(), 1));
+    EXPECT_FALSE(m_component->isEdgeInMemory(floor->getRef(), 3));
 
     // In the air the force integrates over dt.
     m_component->resetForces();

@@ -38,8 +38,9 @@ void AIBounceToLayerAction::onActivate()
     if (m_stickPhys != nullptr)
         m_stickPhys->setDisabled(true, true, true);
     refreshTarget();
-    // No speed means no time to hop: the hop lands at once.
-    m_duration = m_hopSpeed > 0.0f ? (m_startPos - m_targetPosition).norm() / m_hopSpeed : 0.0f;
+    // No speed would make the hop last for ever, frozen at its start with the
+    // physics off: it lands at once instead.
+    m_duration = m_hopSpeed != 0.0f ? (m_startPos - m_targetPosition).norm() / m_hopSpeed : 0.0f;
     m_elapsed = 0.0f;
 }
 
@@ -54,7 +55,7 @@ void AIBounceToLayerAction::update(f32 dt)
         m_aiComponent->onBehaviorFinished();
     m_elapsed += dt;
     refreshTarget();
-    const f32 t = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    const f32 t = m_duration != 0.0f ? m_elapsed / m_duration : 1.0f;
     const f32 u = 1.0f - t;
     const Vec3d p0 = m_startPos;
     const Vec3d p1 = (m_startPos + m_targetPosition) * 0.5f + Vec3d(0.0f, m_midHeight, 0.0f);

@@ -320,8 +320,6 @@ void ActorPlugInterface::stop(PlugData* entry)
     {
         const StringID plugId = entry->m_plugId;
         const u32 slot = entry->m_slot;
-        // Cleared first: a callback that ends relations finds this one done.
-        entry->m_state = PlugData::Free;
         callback(PlugStop, plugId, slot);
         entry->m_target = ActorRef();
         entry->m_targetInterface = nullptr;

@@ -47,7 +47,7 @@ void SpeedInputProviderComponent::Update(f32 dt)
     // A step of no time (a paused layer) would publish infinite or NaN
     // speeds: nothing is measured then, and the next real step covers the
     // whole move.
-    if (m_actor == nullptr || tpl == nullptr || !(dt > 0.0f) || !std::isfinite(dt))
+    if (m_actor == nullptr || tpl == nullptr || !(dt != 0.0f))
         return;
     const Vec3d pos = m_actor->getPos();
     const Vec3d d = pos - m_previousPos;

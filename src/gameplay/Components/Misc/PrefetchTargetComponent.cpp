@@ -39,11 +39,7 @@ AABB3d PrefetchTargetComponent::getAbsoluteAABB3d() const
     if (m_actor == nullptr)
         return AABB3d();
     const Vec3d position = m_actor->getPos();
-    const AABB3d& actorBox = m_actor->getAABB3d();
-    // A box without extent was never grown for this actor (it may still lie
-    // at the origin): the area starts at the actor instead, or it would
-    // stretch back to that stray point.
-    AABB3d box = actorBox.getMin() == actorBox.getMax() ? AABB3d(position) : actorBox;
+    AABB3d box = m_actor->getAABB3d();
     if (const PhysShape* shape = m_shape.getShape())
     {
         AABB shapeBox;

@@ -30,8 +30,8 @@ public:
     void onBecomeActive() override { m_shape.onBecomeActive(this); }
     void onBecomeInactive() override { m_shape.onBecomeInactive(this); }
 
-    // The prefetch box in world coordinates (the actor's position alone
-    // before the shape exists).
+    // The prefetch box in world coordinates: the actor's 3D box as it stands
+    // (its position alone while it was never grown), with the shape's.
     AABB3d getAbsoluteAABB3d() const;
 
     const EditableShape& getShape() const { return m_shape; }
