@@ -484,6 +484,19 @@ TEST_F(GLStateTest, ClearTouchesOnlyWhatItIsAskedToAndResendsTheDepthState)
     EXPECT_EQ(colourWriteMask(), (std::vector<bool>{true, true, true, false}));
 }
 
+// A colour clear replaces alpha too: the alpha a frame left behind must not
+// reach the next frame's blends that read the destination's alpha.
+TEST_F(GLStateTest, ColourClearReplacesTheAlphaOfTheLastFrame)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(ZOR::Test::pixelAt(readBack(), kWidth, 10, 10), 0x0000FF00u);
+    EXPECT_EQ(colourWriteMask(), (std::vector<bool>{true, true, true, false}));
+}
+
 TEST_F(GLStateTest, AlphaTestThresholdFollowsTestAndReference)
 {
     m_adapter.setAlphaRef(128);
