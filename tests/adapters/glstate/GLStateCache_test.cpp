@@ -441,6 +441,22 @@ TEST_F(GLStateTest, RegularPassKeepsItsViewport)
               (std::vector<i32>{3, 4, 10, 12}));
 }
 
+// Binding a pass's target takes the viewport the Regular pass set, an empty
+// one too.
+TEST_F(GLStateTest, APassTargetTakesTheRegularPassViewport)
+{
+    m_adapter.setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+    for (const i32 size : {8, 0})
+    {
+        m_adapter.setupViewport(0, 0, size, size);
+        m_adapter.setCurrentPass(GFX_ZLIST_PASS_2D);
+        m_adapter.setupViewport(0, 0, 5, 5);
+        m_adapter.setRenderTargetForPass(GFX_ZLIST_PASS_REGULAR, false);
+        const std::vector<GLint> viewport = glInts(GL_VIEWPORT, 4);
+        EXPECT_EQ((std::vector<GLint>{viewport[2], viewport[3]}), (std::vector<GLint>{size, size}));
+    }
+}
+
 // The scissor rectangle flips against the screen height even when a smaller
 // target is bound.
 TEST_F(GLStateTest, ScissorRectFlipsAgainstTheScreen)
