@@ -681,6 +681,24 @@ TEST_F(FriseTest, AnimationPhaseStaysInItsTurn)
 
 // ---------------------------------------------------------------- seed
 
+// A 3D frieze's sampled collision goes through the same clean-up as every
+// other build: ends within 0.1 of each other close it into a loop.
+TEST_F(FriseTest, ThreeDCollisionWhoseEndsMeetBecomesALoop)
+{
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Frieze3D;
+    config.m_collision.m_build = true;
+    TestFrise frise;
+    frise.setConfig(&config);
+    frise.m_pointList = pointList({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, 4), Vec2d(0, 0.05f)});
+    frise.forceRecomputeData(true);
+    const Frise::CollisionData* collision = frise.getCollisionData();
+    ASSERT_NE(collision, nullptr);
+    ASSERT_EQ(collision->m_localPointLists.size(), 1u);
+    EXPECT_TRUE(collision->m_localPointLists[0].isLooping());
+    frise.setConfig(nullptr);
+}
+
 TEST_F(FriseTest, AFriezeWithoutSeedTakesTheLow32BitsOfItsAddress)
 {
     // A configuration without textures: the build draws its seed and makes

@@ -168,6 +168,10 @@ public:
                             const collisionRun& colRun);
     static bool isParallelEdges(const Vec2d& a, const Vec2d& b, const Vec2d& c, f32 tolerance);
     void finalizeCollisionList();
+    // The clean-up of finalizeCollisionList on any lists: nearly collinear
+    // middle points go, lists of fewer than two points go, and a list whose
+    // ends lie within 0.1 of each other becomes a loop (a two-point one goes).
+    static void cleanCollisionLists(std::vector<FriseCollisionPointList>& lists);
 
     // ---- filling
     void buildFilling(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
