@@ -35,6 +35,10 @@ public:
     // ---- edge list
     void copyEdgeFromPolyline(std::vector<edgeFrieze>& edges);
     void buildEdgeList(std::vector<edgeFrieze>& edges, bool removeSmallLastEdge);
+    // The two ends of an open frieze, the last step of buildEdgeList: the
+    // first kept edge ends square, and a last edge not longer than the
+    // minimum goes (or is snapped when it turns).
+    void buildOpenEnds(std::vector<edgeFrieze>& edges, bool removeSmallLastEdge, f32 normMin, f32 runNormMin);
     bool buildEdgeListInSkew(std::vector<edgeFrieze>& edges);
     void finalizeEdgeFriezeList(std::vector<edgeFrieze>& edges);
     static bool updateEdgeFriezeVector(edgeFrieze& edge, const Vec2d& sight);
