@@ -161,8 +161,8 @@ public:
     // and loads it: the first track plays.
     void attach(AnimLightComponent& component)
     {
+        bindSkeleton(component);
         SubAnimSet& set = component.getSubAnimSet();
-        set.m_localPackage.m_skeletonResource = ResourceID(&m_skeletonResource);
         for (u32 i = 0; i < m_tracks.size(); ++i)
         {
             const std::string path = std::string("anim/") + m_names[i] + ".anm";
@@ -173,6 +173,12 @@ public:
         s_current = this;
         set.resolveMarkers(&lookup);
         component.onResourceLoaded();
+    }
+
+    // Only the skeleton, as a component has it before its resources load.
+    void bindSkeleton(AnimLightComponent& component)
+    {
+        component.getSubAnimSet().m_localPackage.m_skeletonResource = ResourceID(&m_skeletonResource);
     }
 
 private:

@@ -955,12 +955,9 @@ void GFXAdapter_Common<Platform>::setShaderBonesMatrices(vector<Matrix44>& bones
     const u32 count = std::min(kept, m_skinningPaletteSize);
     for (u32 i = 0; i < count; ++i)
         GFXAdapterCommonDetail::writeMatrixColumns(bones[i], &m_vertexRegisters[BoneFirstRegister + 3 * i], 3);
-    // An empty list writes no register, so there is nothing new to upload.
     if (count != 0)
-    {
         m_vertexDirtyRange.add(BoneFirstRegister, BoneFirstRegister + 3 * count);
-        m_stateDirty |= DirtyVertexConstants;
-    }
+    m_stateDirty |= DirtyVertexConstants;
 }
 
 template <class Platform>

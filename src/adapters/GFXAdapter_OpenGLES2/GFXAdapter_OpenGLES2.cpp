@@ -465,7 +465,10 @@ void GFXAdapter_OpenGLES2::setupViewport(const GFX_RECT* rect)
     m_currentViewport.m_minZ = 0.0f;
     m_currentViewport.m_maxZ = 1.0f;
     if (m_currentPass == GFX_ZLIST_PASS_REGULAR)
+    {
         m_regularPassViewport = m_currentViewport;
+        m_regularPassViewportSaved = true;
+    }
 
     // GL counts rows from the bottom of the bound target.
     const i64 targetHeight = m_currentTargetHeight;

@@ -767,9 +767,20 @@ private:
 
     // Blend mode and depth test off on a pass's draw-call state, applied.
     void setAfxPassState(DrawCallStateCache& state, GFX_BLENDMODE blend);
+    // The Regular-pass viewport as a post pass found it, and whether the
+    // Regular pass had set one.
+    struct SavedRegularPassViewport
+    {
+        GFX_Viewport m_viewport;
+        bool m_saved = false;
+    };
+    SavedRegularPassViewport saveRegularPassViewport() const
+    {
+        return {m_regularPassViewport, m_regularPassViewportSaved};
+    }
     // Makes the viewport the Regular-pass viewport again (the passes' own
     // viewports would otherwise replace it while the Regular pass is current).
-    void restoreRegularPassViewport(const GFX_Viewport& viewport);
+    void restoreRegularPassViewport(const SavedRegularPassViewport& saved);
     TextureBuffer* m_afxBlurResult = nullptr;
     TextureBuffer* m_afxSceneCopy = nullptr;
     f64 m_afxOldTVFlashTime = 0.0;
@@ -795,6 +806,9 @@ private:
     u32 m_lastViewportHeight = Unknown;
     GFX_Viewport m_currentViewport;
     GFX_Viewport m_regularPassViewport;
+    // Until the Regular pass sets its first viewport, passes draw over their
+    // whole target.
+    bool m_regularPassViewportSaved = false;
     u32 m_currentTargetWidth = 1280;
     u32 m_currentTargetHeight = 720;
 

@@ -130,7 +130,7 @@ void GFXAdapter_OpenGLES2::CopySurface(RenderPassContext& ctx, TextureBuffer* ta
             height = device.frameBufferHeight;
         }
     }
-    const GFX_Viewport regularViewport = getRegularPassViewport();
+    const SavedRegularPassViewport regularViewport = saveRegularPassViewport();
 
     setRenderBuffers(target, nullptr);
     resetShaderSelection();
@@ -163,12 +163,15 @@ void GFXAdapter_OpenGLES2::CopySurface(RenderPassContext& ctx, TextureBuffer* ta
     restoreRegularPassViewport(regularViewport);
 }
 
-void GFXAdapter_OpenGLES2::restoreRegularPassViewport(const GFX_Viewport& viewport)
+void GFXAdapter_OpenGLES2::restoreRegularPassViewport(const SavedRegularPassViewport& saved)
 {
     const GFX_ZLIST_PASS_TYPE pass = m_currentPass;
+    const GFX_Viewport& viewport = saved.m_viewport;
     m_currentPass = GFX_ZLIST_PASS_REGULAR;
     setupViewport(viewport.m_x, viewport.m_y, viewport.m_width, viewport.m_height);
     m_currentPass = pass;
+    // Putting back a viewport the Regular pass never set does not set one.
+    m_regularPassViewportSaved = saved.m_saved;
 }
 
 void GFXAdapter_OpenGLES2::DrawAFXPostProcess(RenderPassContext& ctx, AFXPostProcess& p)
@@ -241,7 +244,7 @@ void GFXAdapter_OpenGLES2::PrepareBlurTarget(RenderPassContext& ctx, f32 size, u
     const u32 height = target->m_height;
     if (width == 0 || height == 0)
         return;
-    const GFX_Viewport regularViewport = getRegularPassViewport();
+    const SavedRegularPassViewport regularViewport = saveRegularPassViewport();
 
     m_worldViewProj.push();
     setOrthoView(0.0f, static_cast<f32>(width), 0.0f, static_cast<f32>(height));
@@ -461,7 +464,7 @@ void GFXAdapter_OpenGLES2::blurFluidRenderBuffer(RenderPassContext& ctx)
         return;
     const GFX_ZLIST_PASS_TYPE savedPass = m_currentPass;
     m_currentPass = GFX_ZLIST_PASS_REGULAR;
-    const GFX_Viewport regularViewport = getRegularPassViewport();
+    const SavedRegularPassViewport regularViewport = saveRegularPassViewport();
 
     const ShaderGroupIds& ids = m_shaderIds.getGroup(ShaderGroup_AfterFx);
     const u64 gauss = ids.m_defines[AfterFx_GAUSS];

@@ -389,9 +389,8 @@ void GFXAdapter_OpenGLES2::setRenderTargetForPass(GFX_ZLIST_PASS_TYPE pass, bool
     setRenderBuffers(colour, depth);
 
     GFX_Viewport viewport = getRegularPassViewport();
-    if (viewport.m_width == 0 || viewport.m_height == 0)
+    if (!m_regularPassViewportSaved)
     {
-        // No Regular-pass viewport was set yet: the whole target.
         viewport.m_x = 0;
         viewport.m_y = 0;
         viewport.m_width = m_currentTargetWidth;

@@ -203,11 +203,8 @@ void GFXAdapter_OpenGLES2::loadFromMemory(const void* data, const Size& size, Te
         dropsTopMipLevel(levels, texture->getCookedFlags(), width, height, static_cast<u32>(graphicsTier()));
     TextureUploadLevel plan[MAX_TEXTURE_UPLOAD_LEVELS];
     const u32 planned = planTextureUpload(format, width, height, levels, dropTop, plan);
-    if (planned == 0)
-    {
-        ZOR_LOG_ERROR("GFXAdapter_OpenGLES2: %u mip levels refused", levels);
-        return;
-    }
+    if (planned < levels)
+        ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: %u mip levels, only the first %u are uploaded", levels, planned);
     // Mip-mapped filtering only when the uploaded levels reach 1 x 1: an
     // incomplete chain would leave the texture unusable (it samples black).
     const u32 uploaded = dropTop ? planned - 1 : planned;

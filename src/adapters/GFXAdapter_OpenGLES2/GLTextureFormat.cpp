@@ -66,9 +66,11 @@ GLTextureFormat glTextureFormatFor(u32 pixFormat, bool s3tcSupported)
 u32 planTextureUpload(u32 pixFormat, u32 width, u32 height, u32 mipCount, bool dropTop,
                       TextureUploadLevel (&levels)[MAX_TEXTURE_UPLOAD_LEVELS])
 {
-    const u32 count = mipCount ? mipCount : 1;
+    // The count comes from data: GL takes no level past a 16384 chain's, so
+    // the levels before that are kept.
+    u32 count = mipCount ? mipCount : 1;
     if (count > MAX_TEXTURE_UPLOAD_LEVELS)
-        return 0;
+        count = MAX_TEXTURE_UPLOAD_LEVELS;
     // The only level of a texture is never dropped.
     const bool drop = dropTop && count >= 2;
     u64 offset = DDSSurfaceDesc::HEADER_SIZE;

@@ -44,10 +44,10 @@ struct TextureUploadLevel
 constexpr u32 MAX_TEXTURE_UPLOAD_LEVELS = 15;
 
 // Fills `levels` with the source levels of a width x height image of
-// `mipCount` levels (at least 1, at most MAX_TEXTURE_UPLOAD_LEVELS) in
-// `pixFormat`; with `dropTop` level 0 is skipped and every later level moves
-// one GL level down. Returns the number of entries, 0 when mipCount exceeds
-// the maximum.
+// `mipCount` levels (at least 1; past MAX_TEXTURE_UPLOAD_LEVELS only the
+// first MAX_TEXTURE_UPLOAD_LEVELS) in `pixFormat`; with `dropTop` level 0 is
+// skipped and every later level moves one GL level down. Returns the number
+// of entries.
 u32 planTextureUpload(u32 pixFormat, u32 width, u32 height, u32 mipCount, bool dropTop,
                       TextureUploadLevel (&levels)[MAX_TEXTURE_UPLOAD_LEVELS]);
 } // namespace ZOR

@@ -74,9 +74,10 @@ bool readDDSSurfaceDesc(const u8* data, u64 size, DDSSurfaceDesc& out)
         desc.mipLevels = desc.mipMapCount ? desc.mipMapCount : 1;
         if (desc.mipLevels > chain)
         {
-            ZOR_LOG_ERROR("texture data: %u mip levels for %u x %u, at most %u", desc.mipMapCount, desc.width,
-                          desc.height, chain);
-            return false;
+            // Levels past 1 x 1 are none that GL samples: the chain is kept.
+            ZOR_LOG_WARNING("texture data: %u mip levels for %u x %u, the first %u are used", desc.mipMapCount,
+                            desc.width, desc.height, chain);
+            desc.mipLevels = chain;
         }
     }
     desc.pixelBytes = computeTextureMipChainSize(desc.pixFormat, desc.width, desc.height, desc.mipLevels);

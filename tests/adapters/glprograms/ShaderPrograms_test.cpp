@@ -248,6 +248,16 @@ TEST_F(ShaderProgramsTest, TheFlushSendsOnlyWhatWasMarked)
         p->flushStates(m_adapter);
         EXPECT_EQ(calls.total(), 0u) << "nothing changed: nothing is sent";
     }
+    {
+        // An empty bone list still marks the vertex constants changed; no
+        // register took a new value, so nothing goes out.
+        vector<Matrix44> noBones;
+        m_adapter->setShaderBonesMatrices(noBones);
+        EXPECT_NE(m_adapter->getStateDirty() & GFXAdapter_OpenGLES2::DirtyVertexConstants, 0u);
+        T::GLCallCounter calls;
+        p->flushStates(m_adapter);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), 0u);
+    }
     // Uniforms of a stage that cover a register.
     auto covering = [](const SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings, u32 reg)
     {

@@ -441,6 +441,22 @@ TEST_F(GLStateTest, RegularPassKeepsItsViewport)
               (std::vector<i32>{3, 4, 10, 12}));
 }
 
+// Binding a pass's target takes the viewport the Regular pass set, an empty
+// one too.
+TEST_F(GLStateTest, APassTargetTakesTheRegularPassViewport)
+{
+    m_adapter.setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+    for (const i32 size : {8, 0})
+    {
+        m_adapter.setupViewport(0, 0, size, size);
+        m_adapter.setCurrentPass(GFX_ZLIST_PASS_2D);
+        m_adapter.setupViewport(0, 0, 5, 5);
+        m_adapter.setRenderTargetForPass(GFX_ZLIST_PASS_REGULAR, false);
+        const std::vector<GLint> viewport = glInts(GL_VIEWPORT, 4);
+        EXPECT_EQ((std::vector<GLint>{viewport[2], viewport[3]}), (std::vector<GLint>{size, size}));
+    }
+}
+
 // The scissor rectangle flips against the screen height even when a smaller
 // target is bound.
 TEST_F(GLStateTest, ScissorRectFlipsAgainstTheScreen)
@@ -481,6 +497,19 @@ TEST_F(GLStateTest, ClearTouchesOnlyWhatItIsAskedToAndResendsTheDepthState)
     // the depth writes the clear opened are closed again.
     EXPECT_EQ(counter.count(Fn::glDepthFunc), 1u);
     EXPECT_EQ(glInt(GL_DEPTH_WRITEMASK), GL_FALSE);
+    EXPECT_EQ(colourWriteMask(), (std::vector<bool>{true, true, true, false}));
+}
+
+// A colour clear replaces alpha too: the alpha a frame left behind must not
+// reach the next frame's blends that read the destination's alpha.
+TEST_F(GLStateTest, ColourClearReplacesTheAlphaOfTheLastFrame)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(ZOR::Test::pixelAt(readBack(), kWidth, 10, 10), 0x0000FF00u);
     EXPECT_EQ(colourWriteMask(), (std::vector<bool>{true, true, true, false}));
 }
 

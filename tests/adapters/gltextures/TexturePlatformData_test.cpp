@@ -165,7 +165,6 @@ TEST(TexturePlatformData, DamagedHeadersAndShortDataAreRefused)
         {"zero height", dds(4, 0, 1, "DXT1", 8)},
         {"too wide", dds(DDSSurfaceDesc::MAX_DIMENSION + 1, 1, 1, "XRGB", 4 * (DDSSurfaceDesc::MAX_DIMENSION + 1))},
         {"huge", dds(0xFFFFFFFF, 0xFFFFFFFF, 32, "DXT5", 16)},
-        {"more levels than the chain", dds(4, 4, 4, "DXT1", 64)},
         {"DXT1 level missing", dds(8, 8, 4, "DXT1", 32 + 8 + 8)},
         {"DXT5 one byte short", dds(5, 9, 1, "DXT5", 6 * 16 - 1)},
         {"32-bit one byte short", dds(3, 3, 2, "XRGB", 36 + 4 - 1)},
@@ -190,6 +189,13 @@ TEST(TexturePlatformData, DamagedHeadersAndShortDataAreRefused)
     EXPECT_TRUE(readDDSSurfaceDesc(exact.data(), exact.size(), desc));
     const Bytes trailing = dds(8, 8, 4, "DXT1", 80);
     EXPECT_TRUE(readDDSSurfaceDesc(trailing.data(), trailing.size(), desc));
+    // Levels past 1 x 1 are left out: 4 x 4 keeps its three.
+    ZOR::Test::LogLineCapture pastTheChain;
+    const Bytes extraLevel = dds(4, 4, 4, "DXT1", 64);
+    EXPECT_TRUE(readDDSSurfaceDesc(extraLevel.data(), extraLevel.size(), desc));
+    EXPECT_EQ(desc.mipLevels, 3u);
+    EXPECT_EQ(desc.pixelBytes, 24u);
+    EXPECT_EQ(pastTheChain.warnings, 1) << pastTheChain.lines;
 }
 
 TEST(TexturePlatformData, CookedFilesDecodeToTheReferencePixels)

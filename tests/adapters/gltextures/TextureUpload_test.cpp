@@ -83,11 +83,14 @@ TEST(TextureUpload, LevelsAndTheirSourceBytes)
     EXPECT_EQ(levels[11].glLevel, 10u);
     EXPECT_EQ(levels[11].width, 1u);
 
-    // A single level is never dropped; a count of 0 is one level; too many are refused.
+    // A single level is never dropped; a count of 0 is one level; past the
+    // most levels GL takes, the first ones are kept.
     ASSERT_EQ(planTextureUpload(1, 4, 4, 1, true, levels), 1u);
     EXPECT_FALSE(levels[0].dropped);
     EXPECT_EQ(planTextureUpload(1, 4, 4, 0, false, levels), 1u);
-    EXPECT_EQ(planTextureUpload(1, 4, 4, MAX_TEXTURE_UPLOAD_LEVELS + 1, false, levels), 0u);
+    ASSERT_EQ(planTextureUpload(1, 4, 4, MAX_TEXTURE_UPLOAD_LEVELS + 1, false, levels), MAX_TEXTURE_UPLOAD_LEVELS);
+    EXPECT_EQ(levels[2].width, 1u);
+    EXPECT_EQ(levels[MAX_TEXTURE_UPLOAD_LEVELS - 1].offset, 128u + 64 + 16 + 4 * (MAX_TEXTURE_UPLOAD_LEVELS - 3));
 }
 
 TEST(TextureUnitStates, SettersMapToGLValuesAndMarkTheirUnit)

@@ -638,6 +638,22 @@ TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
 // sub-animation with the weight of its curve and sets its time from the
 // sequence frame (scaled by the speed, wrapped or held at the length); the
 // commit plays it. Leaving gives the clock back.
+// Components that look their bones up when their resources are ready may
+// run before this one has loaded: a bound skeleton already answers names.
+TEST_F(AnimLightComponentTest, BoneIndicesAnswerOnceTheSkeletonIsBound)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = new AnimLightComponent();
+    anim->setActor(m_actor.get());
+    m_actor->addComponent(anim);
+    rig.bindSkeleton(*anim);
+    EXPECT_FALSE(anim->isLoaded());
+    EXPECT_EQ(anim->getBoneIndex(StringID("arm")), 1);
+    EXPECT_EQ(anim->getBoneIndex(StringID("leg")), -1);
+    EXPECT_EQ(anim->getBoneCount(), -1);
+}
+
 TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
 {
     SkeletalRig rig({"root", "arm"});

@@ -361,6 +361,15 @@ TEST_F(Animation3DPlayerTest, FifteenFrameTransitionEndsAfterAQuarterSecond)
     player.updateEdge(1.0f / 60.0f, out);
     EXPECT_EQ(player.m_fadeWeight, -1.0f);
     EXPECT_EQ(player.getLeaves().size(), 1u);
+
+    // A fade that lands exactly on 0 is over too: 4 per second for 0.25 s.
+    tree.play({resultLeaf(&clip2.info, 1.0f)}, 15);
+    player.updateEdge(1.0f / 60.0f, out);
+    ASSERT_EQ(player.m_fadeWeight, 1.0f);
+    tree.play({resultLeaf(&clip2.info, 1.0f)});
+    player.updateEdge(0.25f, out);
+    EXPECT_EQ(player.m_fadeWeight, -1.0f);
+    EXPECT_TRUE(player.getBranches().empty());
 }
 
 TEST_F(Animation3DPlayerTest, UpdateEdgeGivesTheBindPoseAndRootMatrix)

@@ -542,6 +542,24 @@ TEST_F(AfterEffectTest, LinearFadeOfTheLinkedActorsUntilTheEndTime)
     }
 }
 
+// A fade of no length is over at once: the linked actors take the end alpha
+// from the trigger on, never 0 / 0.
+TEST_F(AfterEffectTest, AFadeOfNoLengthEndsAtTheTrigger)
+{
+    m_alphaCalls.clear();
+    AfterFxComponent_Template* tpl = new AfterFxComponent_Template();
+    tpl->m_alphaMode = AfterFxComponent_Template::AlphaMode_Linear;
+    tpl->m_fadeIn = false;
+    tpl->m_alphaDuration = 0.0f;
+    tpl->m_alphaEndTime = 5.0f;
+    TestActor* actor = afterFxActor(tpl);
+    AfterFxComponent* fx = actor->GetComponent<AfterFxComponent>();
+    trigger(actor, true);
+    fx->Update(0.5f);
+    ASSERT_FALSE(m_alphaCalls.empty());
+    EXPECT_EQ(m_alphaCalls.front().alpha, 0.0f);
+}
+
 TEST_F(AfterEffectTest, TriggerPausesAndResetRestartsTheFade)
 {
     AfterFxComponent_Template* tpl = new AfterFxComponent_Template();

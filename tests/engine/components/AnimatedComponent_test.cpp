@@ -409,6 +409,23 @@ TEST(AnimatedComponent, TransitionsBlendThePoseAndMayCarryThePhaseOver)
     }
 }
 
+// A paused frame does not run the tree, so it does not take up the last
+// blend decision again: the blend the transition started goes on as it was.
+TEST(AnimatedComponent, APausedFrameLeavesTheRunningBlendAlone)
+{
+    Character c(1u);
+    for (int i = 0; i < 4; ++i)
+        c.frame(0.1f);
+    c.anim->setAnim(StringID("running"));
+    c.frame(0.1f);
+    ASSERT_NE(c.anim->getMeshScene(), nullptr);
+    AnimInfo& info = c.anim->getMeshScene()->m_info;
+    // Where the blend had got to when the game paused.
+    info.m_prevFactor = 0.5f;
+    c.frame(0.0f);
+    EXPECT_EQ(info.m_prevFactor, 0.5f);
+}
+
 TEST(AnimatedComponent, InputUpdaterIsAskedOnlyOnRealSteps)
 {
     Character c;

@@ -99,6 +99,18 @@ TEST_F(ParticleComponentTest, ARateOfZeroStopsUpdatingAndDrawing)
     plain->Update(0.1f);
     EXPECT_FLOAT_EQ(plain->getGenerator().getParameters().m_emitInterval, 0.1f);
     EXPECT_GT(plain->getGenerator().getTime(), 0.0f);
+
+    // An interval of 0 or less is no rate at all, not 1 / 0.
+    for (const f32 interval : {0.0f, -0.5f})
+    {
+        ParticleGeneratorComponent_Template* none = newTemplate();
+        none->m_particleTemplate.getParameters().m_emitInterval = interval;
+        ParticleGeneratorComponent* idle = load(none);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_EQ(idle->getBaseRate(), 0.0f) << interval;
+        idle->Update(0.1f);
+        EXPECT_EQ(idle->getGenerator().getTime(), 0.0f) << interval;
+    }
 }
 
 TEST_F(ParticleComponentTest, EventsSwitchEmissionAndSetOfferedInputsOnly)

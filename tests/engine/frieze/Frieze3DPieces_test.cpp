@@ -242,14 +242,15 @@ TEST_F(Frieze3DPiecesTest, CollisionFollowsTheCurveWhenAsked)
         EXPECT_NEAR(line.getPosAt(0).x, reverse ? 9.0f : 0.0f, 1e-4f);
         EXPECT_NEAR(line.getPosAt(1).x, reverse ? 0.0f : 9.0f, 1e-4f);
     }
-    // A closed curve keeps its sampled collision as it is: open, ending on
-    // its first point, with every sample the simplification kept.
+    // A closed curve's sampled collision ends on its first point, so the
+    // clean-up of every build's collision makes it a loop; it keeps every
+    // sample the simplification kept.
     config.m_collision.m_flipCollision = false;
     build({Vec2d(0, 0), Vec2d(6, 0), Vec2d(6, 6), Vec2d(0, 6)}, true);
     ASSERT_NE(frieze.getCollisionData(), nullptr);
     ASSERT_EQ(frieze.getCollisionData()->m_polylines.size(), 1u);
     const PolyLine& closed = *frieze.getCollisionData()->m_polylines[0];
-    EXPECT_FALSE(closed.isLooping());
+    EXPECT_TRUE(closed.isLooping());
     PolyPointList sampled;
     frieze.getFrieze3DBuildData()->generateCollision(sampled, false);
     ASSERT_EQ(closed.getPosCount(), sampled.getPosCount());

@@ -259,6 +259,43 @@ TEST(FriseFluidBuild, WaterDataFindsItsFriezeOnlyWhileTheFriezeLives)
     EXPECT_EQ(copy.getFrieze(), nullptr);
 }
 
+// A translation moves every water edge's world box by the delta once, though
+// several levels (the layers) draw each edge.
+TEST(FriseFluidBuild, ATranslationMovesEachWaterEdgeBoxOnce)
+{
+    EngineObjects engine;
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    config.m_height = 1.0f;
+    config.m_width = 1.0f;
+    config.m_fluid.m_levelsAfter = 2;
+    FriseTextureConfig texture;
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
+    config.m_textures.push_back(texture);
+    struct WaterFrise : Frise
+    {
+        void setConfig(const FriseConfig* c) { m_template = c; }
+    } frise;
+    frise.setConfig(&config);
+    for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 1)})
+        frise.m_pointList.addPoint(p);
+    frise.forceRecomputeData(false);
+    ASSERT_NE(frise.getMeshFluidData(), nullptr);
+    DataFluid& fluid = frise.getMeshFluidData()->m_fluid;
+    ASSERT_EQ(fluid.m_edgeFluids.size(), 2u);
+    ASSERT_GT(fluid.m_edgeFluidLevels.size(), fluid.m_edgeFluids.size());
+    std::vector<AABB> before;
+    for (const EdgeFluid& edge : fluid.m_edgeFluids)
+        before.push_back(edge.m_worldBox);
+    const Vec2d delta(3.0f, -2.0f);
+    frise.updateFluidData(delta);
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        expectNear(fluid.m_edgeFluids[i].m_worldBox.m_min, before[i].m_min + delta, "edge box min");
+        expectNear(fluid.m_edgeFluids[i].m_worldBox.m_max, before[i].m_max + delta, "edge box max");
+    }
+}
+
 TEST(FriseFluidBuild, NewWaterEdgeStartsWithFullSubdivisionAndAnEmptyBox)
 {
     const EdgeFluid edge;

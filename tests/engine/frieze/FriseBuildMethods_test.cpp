@@ -69,15 +69,17 @@ TEST(FriseExtremityBuild, CapsTakeThePlaceOfTheShortenedEnds)
         // Start cap from startOuter to startInner, stop cap from stopInner
         // to stopOuter.
         f32 startOuter, startInner, stopInner, stopOuter;
+        // A single edge cut down to no more than the minimum length is the
+        // open frieze's last edge too: it goes, and nothing is drawn.
+        bool drawn = true;
     };
     const Case cases[] = {
         {"method 2, length 3", MethodExtremity, 3.0f, 0.0f, 0.0f, 0.5f, 2.5f, 3.0f},
-        {"method 2, length 0.6", MethodExtremity, 0.6f, 0.0f, -0.201f, 0.299f, 0.299f, 0.799f},
+        {"method 2, length 0.6", MethodExtremity, 0.6f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false},
         {"method 2, overhang 0.25", MethodExtremity, 3.0f, 0.25f, -0.5f, 0.0f, 3.0f, 3.5f},
         {"method 13, overhang 0.25", MethodExtremityQuarter, 3.0f, 0.25f, -0.5f, 0.0f, 3.0f, 3.5f},
-        // The 1 long middle is too short for an edge run of width 2: the edge
-        // is snapped to its start and the stop cap starts there too.
-        {"method 6, length 3", MethodExtremitySimple, 3.0f, 0.0f, 0.0f, 1.0f, 1.0f, 2.0f},
+        // The 1 long middle is too short for an edge run of width 2.
+        {"method 6, length 3", MethodExtremitySimple, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false},
         {"method 6, length 4", MethodExtremitySimple, 4.0f, 0.0f, 0.0f, 1.0f, 3.0f, 4.0f},
     };
     for (const Case& c : cases)
@@ -88,6 +90,12 @@ TEST(FriseExtremityBuild, CapsTakeThePlaceOfTheShortenedEnds)
         FriseBuilder builder(settings, shape);
         builder.build();
         const auto& vertices = builder.m_mesh.m_staticVertices;
+        if (!c.drawn)
+        {
+            EXPECT_EQ(builder.m_rd.m_edgeCount, 0u) << c.what;
+            EXPECT_TRUE(vertices.empty()) << c.what;
+            continue;
+        }
         // Start cap, band, stop cap; a band too short for an edge of its own
         // is one column.
         ASSERT_GE(vertices.size(), 10u) << c.what;
@@ -105,34 +113,20 @@ TEST(FriseExtremityBuild, CapsTakeThePlaceOfTheShortenedEnds)
     }
 }
 
-TEST(FriseExtremityBuild, SingleSnappedEdgeCapsMeetAtItsPositionAndBlendItsHeights)
+TEST(FriseExtremityBuild, AnEdgeCutBelowTheMinimumLeavesNoEdgeAndNoCaps)
 {
     // Method 2, width 2, height 1: a 0.6 long edge whose end point is twice
-    // as high is cut to a single snapped edge at x 0.299 (start height 1,
-    // stop height 2). Each cap is 0.5 long per unit of its end's height: the
-    // start cap 0.5 long from its own border (height 1) to the mean height
-    // 1.5 at x 0.299, the stop cap 1 long from that mean height there to
-    // height 2 at x 1.299.
+    // as high is cut down to a single edge shorter than the minimum. That
+    // edge is the open frieze's last one: it goes, and with no edge left the
+    // build draws neither band nor caps.
     FriseBuildSettings settings = methodSettings(MethodExtremity, 2.0f);
     FriseBuildShape shape = makeShape({{0, 0}, {0.6f, 0}});
     shape.m_points[1].m_scale = 2.0f;
     FriseBuilder builder(settings, shape);
     builder.build();
-    ASSERT_EQ(builder.m_rd.m_edgeCount, 1u);
-    ASSERT_TRUE(builder.m_edges[0].isSnap());
-    const auto& vertices = builder.m_mesh.m_staticVertices;
-    ASSERT_GE(vertices.size(), 8u);
-    const std::vector<VertexPCT> startCap(vertices.begin(), vertices.begin() + 4);
-    const std::vector<VertexPCT> stopCap(vertices.end() - 4, vertices.end());
-    expectQuadX(startCap, 0, -0.201f, 0.299f, "start cap");
-    expectQuadX(stopCap, 0, 0.299f, 1.299f, "stop cap");
-    const f32 startY[4] = {-0.5f, 0.5f, -0.75f, 0.75f};
-    const f32 stopY[4] = {-0.75f, 0.75f, -1.0f, 1.0f};
-    for (u32 k = 0; k < 4; ++k)
-    {
-        EXPECT_NEAR(startCap[k].m_pos.y, startY[k], 1e-4f) << "start cap vertex " << k;
-        EXPECT_NEAR(stopCap[k].m_pos.y, stopY[k], 1e-4f) << "stop cap vertex " << k;
-    }
+    EXPECT_EQ(builder.m_rd.m_edgeCount, 0u);
+    EXPECT_TRUE(builder.m_mesh.m_staticVertices.empty());
+    EXPECT_TRUE(builder.m_mesh.m_animVertices.empty());
 }
 
 TEST(FriseExtremityBuild, CapUsFollowTheMethodTheSettingsAndTheBand)

@@ -385,6 +385,34 @@ TEST(FriseZoneMethods, PipePatchPullsBackJointsAndCoversThem)
     expectWellFormed(builder.m_mesh);
 }
 
+// A collision run that stops at a joint (the next run has no collision)
+// leaves its last edge at its own offset: the joint's first point lies on the
+// line the run was traced on, 0.2 across the band.
+TEST(FriseZoneMethods, PipePatchCollisionStopsAtAJointOnItsOwnOffset)
+{
+    FriseBuildSettings settings = zoneMethodSettings(12, true);
+    settings.m_textures[0].m_collisionOffset = 0.2f;
+    settings.m_textures.resize(2, settings.m_textures[0]);
+    settings.m_textures[1].m_collisionBuild = false;
+    settings.m_textures[1].m_collisionOffset = 0.8f;
+    settings.m_textureIndexByZone = {0, 1, 1, 1};
+    const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, {4, -4}});
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    std::ostringstream points;
+    for (const FriseCollisionPointList& polyline : builder.m_collision)
+        for (const FriseCollisionPoint& point : polyline.m_points)
+            points << " (" << point.m_pos.x << ", " << point.m_pos.y << ")";
+    ASSERT_EQ(builder.m_collision.size(), 1u) << points.str();
+    // From the shortened start along the run's line to the joint, then the
+    // joint's middle point.
+    const auto& line = builder.m_collision[0].m_points;
+    ASSERT_EQ(line.size(), 3u) << points.str();
+    expectNear(line[0].m_pos, Vec2d(0.25f, -0.3f));
+    expectNear(line[1].m_pos, Vec2d(4.0f, -0.3f));
+    expectNear(line[2].m_pos, Vec2d(4.0f, 0.0f));
+}
+
 TEST(FriseZoneMethods, PipePatchBreakAngleGroupsRunsBySharpness)
 {
     struct Case

@@ -134,6 +134,19 @@ TEST(FriseEdgeList, ShortLastEdgeOfOpenFriezeIsDroppedOrSnapped)
     straight.shape = makeShape({{0, 0}, {4, 0}, {4.05f, 0}});
     EXPECT_EQ(straight.run().size(), 1u);
 
+    // A frieze of one short edge is that last edge too: it goes, and a
+    // long one stays whole.
+    EdgeListRun single;
+    single.shape = makeShape({{0, 0}, {0.05f, 0}});
+    EXPECT_TRUE(single.run().empty());
+    EdgeListRun longSingle;
+    longSingle.shape = makeShape({{0, 0}, {3, 0}});
+    const auto& kept = longSingle.run();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_FALSE(kept[0].isSnap());
+    EXPECT_FLOAT_EQ(kept[0].m_norm, 3.0f);
+    expectNear(kept[0].m_points[3], {3.0f, 0.5f});
+
     // With the line on the lower border a right turn keeps its inner corner
     // on the line, so the short edge survives the walk and is snapped.
     EdgeListRun turned;

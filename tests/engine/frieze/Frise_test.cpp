@@ -681,36 +681,37 @@ TEST_F(FriseTest, AnimationPhaseStaysInItsTurn)
 
 // ---------------------------------------------------------------- seed
 
-TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
+// A 3D frieze's sampled collision goes through the same clean-up as every
+// other build: ends within 0.1 of each other close it into a loop.
+TEST_F(FriseTest, ThreeDCollisionWhoseEndsMeetBecomesALoop)
+{
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Frieze3D;
+    config.m_collision.m_build = true;
+    TestFrise frise;
+    frise.setConfig(&config);
+    frise.m_pointList = pointList({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, 4), Vec2d(0, 0.05f)});
+    frise.forceRecomputeData(true);
+    const Frise::CollisionData* collision = frise.getCollisionData();
+    ASSERT_NE(collision, nullptr);
+    ASSERT_EQ(collision->m_localPointLists.size(), 1u);
+    EXPECT_TRUE(collision->m_localPointLists[0].isLooping());
+    frise.setConfig(nullptr);
+}
+
+TEST_F(FriseTest, AFriezeWithoutSeedTakesTheLow32BitsOfItsAddress)
 {
     // A configuration without textures: the build draws its seed and makes
     // nothing.
     const FriseConfig config;
-    Scene scene;
-    scene.setPath(Path("world/level.isc"));
-    const auto seedOf = [&](const char* name)
+    for (int i = 0; i < 2; ++i)
     {
         auto frise = std::make_unique<TestFrise>();
-        frise->setUserFriendly(name);
-        frise->setScene(&scene);
         frise->setConfig(&config);
         frise->forceRecomputeData(false);
-        const u32 seed = frise->getSeed();
-        const Bytes saved = writeFrise(*frise);
+        EXPECT_EQ(frise->getSeed(), static_cast<u32>(reinterpret_cast<uintptr_t>(frise.get())));
         frise->setConfig(nullptr);
-        frise->setScene(nullptr);
-        return std::make_pair(seed, saved);
-    };
-    // Friezes at different addresses with the same identity draw the same
-    // choices and save the same tail.
-    std::vector<std::unique_ptr<char[]>> spacers;
-    const auto first = seedOf("ground");
-    spacers.emplace_back(new char[4096]);
-    const auto second = seedOf("ground");
-    EXPECT_NE(first.first, 0u);
-    EXPECT_EQ(first.first, second.first);
-    EXPECT_EQ(first.second, second.second);
-    EXPECT_NE(seedOf("ceiling").first, first.first);
+    }
 
     // A seed already chosen (loaded) stays, and each build restarts the
     // generator from it.

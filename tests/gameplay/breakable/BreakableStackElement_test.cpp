@@ -266,19 +266,18 @@ TEST_F(BreakableStackElementTest, GridDataIsReadNoFurtherThanTheBlock)
     }
 }
 
-// A block size no data could fill (corrupt data) is refused: no boxes.
-TEST_F(BreakableStackElementTest, AnAbsurdBlockSizeGivesAnEmptyBlock)
+// A block size past the bound (corrupt data) keeps the rows that fit: the
+// boxes its data gives are there, the rows past the bound are not.
+TEST_F(BreakableStackElementTest, AnAbsurdBlockSizeKeepsTheRowsThatFit)
 {
     m_tpl.m_width = 0x10000;
     m_tpl.m_height = 0x10001;
     ZOR::Test::LogLineCapture log;
     Element* element = build();
-    EXPECT_NE(log.lines.find("asks width x height boxes = 4295032832, above the limit of 65536; refused"),
-              std::string::npos)
-        << log.lines;
-    EXPECT_EQ(log.errors, 1) << log.lines;
-    EXPECT_TRUE(element->getBlock().m_boxes.empty());
-    EXPECT_EQ(element->getBlock().m_width, 0u);
+    EXPECT_NE(log.lines.find("asks height = 65537, above the limit of 1; 1 used"), std::string::npos) << log.lines;
+    EXPECT_EQ(element->getBlock().m_width, 0x10000u);
+    EXPECT_EQ(element->getBlock().m_height, 1u);
+    EXPECT_TRUE(element->getBlock().box(0, 0)->m_present);
     hit(element, Vec2d(1, 0), 2);
     element->Update(0.5f);
 }

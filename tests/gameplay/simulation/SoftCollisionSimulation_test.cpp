@@ -63,22 +63,22 @@ TEST(SoftCollisionSimulation, GridsUnderThreeCellsAreRefusedAndStayIdle)
 }
 
 // Grid sizes come from level data: a grid whose cell count passes the
-// limit (or the i32 range) is refused with one log line naming the field
-// and the cells asked, never sized from an overflowed product; ordinary
-// grids still run.
-TEST(SoftCollisionSimulation, GridsAboveTheCellLimitAreRefusedWithALogLine)
+// limit keeps as many rows as the limit allows (one log line naming the
+// field and the rows asked), never sized from an overflowed product;
+// ordinary grids run as they are.
+TEST(SoftCollisionSimulation, GridsAboveTheCellLimitKeepTheRowsItAllows)
 {
     struct Case
     {
         i32 width;
         i32 height;
-        bool accepted;
+        i32 keptHeight;
         const char* logged; // empty: no log line
-    } cases[] = {{70000, 70000, false, "asks gridWidth x gridHeight = 4900000000, above the limit of 1048576; refused"},
-                 {46341, 46341, false, "asks gridWidth x gridHeight = 2147488281, above the limit of 1048576; refused"},
-                 {1025, 1024, false, "asks gridWidth x gridHeight = 1049600, above the limit of 1048576; refused"},
-                 {1024, 1024, true, ""},
-                 {20, 10, true, ""}};
+    } cases[] = {{70000, 70000, 14, "asks gridHeight = 70000, above the limit of 14; 14 used"},
+                 {46341, 46341, 22, "asks gridHeight = 46341, above the limit of 22; 22 used"},
+                 {1025, 1024, 1023, "asks gridHeight = 1024, above the limit of 1023; 1023 used"},
+                 {1024, 1024, 1024, ""},
+                 {20, 10, 10, ""}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -86,11 +86,9 @@ TEST(SoftCollisionSimulation, GridsAboveTheCellLimitAreRefusedWithALogLine)
         QD2_SoftCollisionSimulation sim;
         sim.m_gridWidth = c.width;
         sim.m_gridHeight = c.height;
-        EXPECT_EQ(sim.initSimulation(nullptr, 1.0f), c.accepted);
-        sim.initData(8, 9.81f, 1.0f, 0.5f, 0.5f, false);
-        for (int frame = 0; frame < 3; ++frame)
-            sim.update(1.0f / 30.0f);
-        EXPECT_EQ(sim.getParticleCount(), c.accepted ? 8u : 0u);
+        EXPECT_TRUE(sim.initSimulation(nullptr, 1.0f));
+        EXPECT_EQ(sim.m_gridWidth, c.width);
+        EXPECT_EQ(sim.m_gridHeight, c.keptHeight);
         if (c.logged[0] != '\0')
         {
             EXPECT_NE(log.lines.find(c.logged), std::string::npos) << log.lines;
@@ -98,6 +96,13 @@ TEST(SoftCollisionSimulation, GridsAboveTheCellLimitAreRefusedWithALogLine)
         else
         {
             EXPECT_EQ(log.lines.find("asks"), std::string::npos) << log.lines;
+        }
+        if (c.width <= 1025)
+        {
+            sim.initData(8, 9.81f, 1.0f, 0.5f, 0.5f, false);
+            for (int frame = 0; frame < 3; ++frame)
+                sim.update(1.0f / 30.0f);
+            EXPECT_EQ(sim.getParticleCount(), 8u);
         }
         sim.clearData();
     }

@@ -170,12 +170,9 @@ public:
     void executeRecomputeDataCooked();
     // The pickable's boxes from the built data's local boxes.
     void updateAABB(const Transform2d& transform);
-    // The seed of the build's pseudo-random choices: derived from the
-    // frieze's object path, never from its address, so that a cooked frieze
-    // and a golden dump come out the same from run to run. Never 0.
-    u32 computeStableSeed() const;
-    // Takes the seed (computeStableSeed) when none is chosen yet and resets
-    // the generator state to it; every build starts with this.
+    // Takes the seed when none is chosen yet (the low 32 bits of the
+    // frieze's address) and resets the generator state to it; every build
+    // starts with this.
     void initRandomState();
     // Next pseudo-random value of the build's generator (the shared
     // generator's step applied to the frieze's own state).

@@ -1,14 +1,12 @@
 #include "engine/display/frieze/Frise.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "core/object/ObjectPath.h"
 #include "core/random/Seeder.h"
-#include "core/string/String8.h"
 #include "engine/display/frieze/3d/Frieze3DRuntimeData.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
-#include "engine/scene/SceneObjectPathUtils.h"
 
 // The build pipeline of a frieze: freeing the results of the last build, the
 // build itself, the restore of cooked results, the boxes and the seed of the
@@ -18,25 +16,10 @@ namespace ZOR
 {
 // ---------------------------------------------------------------- seed
 
-u32 Frise::computeStableSeed() const
-{
-    // The object path names the frieze the same way in every run (its
-    // scene's file and the sub-scene actors above it), and its user-friendly
-    // name tells friezes of one scene apart.
-    ObjectPath path;
-    SceneObjectPathUtils::getAbsolutePathFromObject(this, path);
-    String8 text;
-    path.toString(text);
-    text += "|";
-    text += getUserFriendly();
-    const u32 seed = StringID(text).getId();
-    return seed != 0 ? seed : 1u;
-}
-
 void Frise::initRandomState()
 {
     if (m_seed == 0)
-        m_seed = computeStableSeed();
+        m_seed = static_cast<u32>(reinterpret_cast<uintptr_t>(this));
     m_randomState[0] = m_seed;
     m_randomState[1] = m_seed;
 }

@@ -35,6 +35,10 @@ public:
     // ---- edge list
     void copyEdgeFromPolyline(std::vector<edgeFrieze>& edges);
     void buildEdgeList(std::vector<edgeFrieze>& edges, bool removeSmallLastEdge);
+    // The two ends of an open frieze, the last step of buildEdgeList: the
+    // first kept edge ends square, and a last edge not longer than the
+    // minimum goes (or is snapped when it turns).
+    void buildOpenEnds(std::vector<edgeFrieze>& edges, bool removeSmallLastEdge, f32 normMin, f32 runNormMin);
     bool buildEdgeListInSkew(std::vector<edgeFrieze>& edges);
     void finalizeEdgeFriezeList(std::vector<edgeFrieze>& edges);
     static bool updateEdgeFriezeVector(edgeFrieze& edge, const Vec2d& sight);
@@ -168,6 +172,10 @@ public:
                             const collisionRun& colRun);
     static bool isParallelEdges(const Vec2d& a, const Vec2d& b, const Vec2d& c, f32 tolerance);
     void finalizeCollisionList();
+    // The clean-up of finalizeCollisionList on any lists: nearly collinear
+    // middle points go, lists of fewer than two points go, and a list whose
+    // ends lie within 0.1 of each other becomes a loop (a two-point one goes).
+    static void cleanCollisionLists(std::vector<FriseCollisionPointList>& lists);
 
     // ---- filling
     void buildFilling(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);

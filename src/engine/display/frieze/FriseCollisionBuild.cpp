@@ -425,8 +425,13 @@ void FriseBuilder::addPointsCollision(const std::vector<Vec2d>& outline, const s
 
 void FriseBuilder::finalizeCollisionList()
 {
+    cleanCollisionLists(m_collision);
+}
+
+void FriseBuilder::cleanCollisionLists(std::vector<FriseCollisionPointList>& lists)
+{
     std::vector<FriseCollisionPointList> kept;
-    for (FriseCollisionPointList& list : m_collision)
+    for (FriseCollisionPointList& list : lists)
     {
         std::vector<FriseCollisionPoint>& points = list.m_points;
         if (points.size() < 2)
@@ -455,7 +460,7 @@ void FriseBuilder::finalizeCollisionList()
         }
         kept.push_back(std::move(list));
     }
-    m_collision = std::move(kept);
+    lists = std::move(kept);
 }
 
 void FriseBuilder::openCollisionRangeAtJoint(std::vector<CollisionByGameMat>& ranges, CollisionByGameMat& range,

@@ -291,9 +291,8 @@ void FriseBuilder::buildEdgeList(std::vector<edgeFrieze>& edges, bool removeSmal
         edge.m_interUp = edge.m_points[1];
         edge.m_cornerNormal = edge.m_normal;
         edge.m_cornerAngle = 0.0f;
-        // The open-end pass is not run on a single edge: it would drop a
-        // snapped one (its drawn length is 0), and the capped methods draw
-        // their caps on that snapped edge.
+        if (!loop)
+            buildOpenEnds(edges, removeSmallLastEdge, normMin, runNormMin);
         finalizeEdgeFriezeList(edges);
         return;
     }
@@ -455,39 +454,42 @@ void FriseBuilder::buildEdgeList(std::vector<edgeFrieze>& edges, bool removeSmal
         break;
     }
 
-    // The two ends of an open frieze.
-    if (!loop && m_rd.m_edgeCount > 0)
-    {
-        u32 first = 0;
-        if (findNextBuildEdge(edges, first))
-        {
-            u32 last = first;
-            for (u32 k = first; k < m_rd.m_edgeCount; ++k)
-                if (edges[k].m_build != 0)
-                    last = k;
-            edgeFrieze& f = edges[first];
-            f.m_cornerNormal = f.m_normal;
-            f.m_interDown = f.m_points[0];
-            f.m_interUp = f.m_points[1];
-            f.m_cornerAngle = 0.0f;
-            edgeFrieze& l = edges[last];
-            if (last == first)
-            {
-                buildEdgePoints(l);
-                l.m_interDown = l.m_points[0];
-                l.m_interUp = l.m_points[1];
-            }
-            setNormEdge(l);
-            if (removeSmallLastEdge && l.m_norm <= (isEdgeRun(edges, 0, 0) ? runNormMin : normMin))
-            {
-                if (l.m_cornerAngle == 0.0f)
-                    l.m_build = 0;
-                else
-                    snapInPlace(l);
-            }
-        }
-    }
+    if (!loop)
+        buildOpenEnds(edges, removeSmallLastEdge, normMin, runNormMin);
     finalizeEdgeFriezeList(edges);
+}
+
+void FriseBuilder::buildOpenEnds(std::vector<edgeFrieze>& edges, bool removeSmallLastEdge, f32 normMin, f32 runNormMin)
+{
+    if (m_rd.m_edgeCount == 0)
+        return;
+    u32 first = 0;
+    if (!findNextBuildEdge(edges, first))
+        return;
+    u32 last = first;
+    for (u32 k = first; k < m_rd.m_edgeCount; ++k)
+        if (edges[k].m_build != 0)
+            last = k;
+    edgeFrieze& f = edges[first];
+    f.m_cornerNormal = f.m_normal;
+    f.m_interDown = f.m_points[0];
+    f.m_interUp = f.m_points[1];
+    f.m_cornerAngle = 0.0f;
+    edgeFrieze& l = edges[last];
+    if (last == first)
+    {
+        buildEdgePoints(l);
+        l.m_interDown = l.m_points[0];
+        l.m_interUp = l.m_points[1];
+    }
+    setNormEdge(l);
+    if (removeSmallLastEdge && l.m_norm <= (isEdgeRun(edges, 0, 0) ? runNormMin : normMin))
+    {
+        if (l.m_cornerAngle == 0.0f)
+            l.m_build = 0;
+        else
+            snapInPlace(l);
+    }
 }
 
 void FriseBuilder::finalizeEdgeFriezeList(std::vector<edgeFrieze>& edges)

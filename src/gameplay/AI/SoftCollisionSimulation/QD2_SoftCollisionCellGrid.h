@@ -30,8 +30,9 @@ struct QD2_SoftCollisionCellGrid
     static constexpr u32 MaxParticles = 65536;
 
     // Lays the grid out at the owner's position. False and a log line (the
-    // grid stays idle) for a grid under 3 x 3 cells, one of more than
-    // MaxCells cells or a cell size that is not positive.
+    // grid stays idle) for a grid under 3 x 3 cells or a cell size that is
+    // not positive; a grid of more than MaxCells cells keeps the rows that
+    // fit, with a log line.
     template <class Sim, class Owner>
     static bool setUp(Sim& sim, Owner* owner, f32 cellSize, const char* who, const char* idle)
     {
@@ -50,14 +51,14 @@ struct QD2_SoftCollisionCellGrid
             sim.m_cellCount = 0;
             return false;
         }
-        const u64 cells = static_cast<u64>(sim.m_gridWidth) * static_cast<u64>(sim.m_gridHeight);
-        if (!checkDataCount(cells, MaxCells, owner != nullptr ? owner->getUserFriendly().cStr() : who,
-                            "gridWidth x gridHeight"))
-        {
-            sim.m_cellCount = 0;
-            return false;
-        }
-        sim.m_cellCount = static_cast<i32>(cells);
+        // The sizes come from data: a grid of more than MaxCells cells keeps
+        // the rows that fit (at least three, of at most MaxCells / 3 columns).
+        const char* name = owner != nullptr ? owner->getUserFriendly().cStr() : who;
+        sim.m_gridWidth = static_cast<i32>(
+            boundDataCount(static_cast<u64>(sim.m_gridWidth), MaxCells / MinGridSize, name, "gridWidth"));
+        sim.m_gridHeight = static_cast<i32>(boundDataCount(
+            static_cast<u64>(sim.m_gridHeight), MaxCells / static_cast<u32>(sim.m_gridWidth), name, "gridHeight"));
+        sim.m_cellCount = sim.m_gridWidth * sim.m_gridHeight;
         sim.m_depthRange = DepthRange(owner != nullptr ? owner->getDepth() : 0.0f);
         sim.m_gridWidthF = static_cast<f32>(sim.m_gridWidth);
         sim.m_gridHeightF = static_cast<f32>(sim.m_gridHeight);

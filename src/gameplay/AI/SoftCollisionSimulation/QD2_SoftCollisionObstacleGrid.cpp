@@ -35,7 +35,8 @@ void QD2_SoftCollisionObstacleGrid::setGeometry(const Vec2d& origin, f32 cellSiz
     m_invCellSize = cellSize > 0.0f ? 1.0f / cellSize : 0.0f;
     m_width = width;
     m_height = height;
-    // The cell grid refuses more cells (and says so): no obstacle cells then.
+    // The cell grid keeps at most MaxCells cells; sizes beyond that (never
+    // handed over by the cell grid) give no obstacle cells.
     const i64 cells = static_cast<i64>(width) * height;
     m_cellCount =
         width > 0 && height > 0 && cells <= QD2_SoftCollisionCellGrid::MaxCells ? static_cast<u32>(cells) : 0u;

@@ -3,6 +3,7 @@
 #include "engine/display/frieze/3d/Frieze3DRuntimeData.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseBuildData.h"
+#include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseConfig.h"
 
 // The frieze's side of a 3D frieze: the curve through its points, the
@@ -34,14 +35,14 @@ void Frise::buildFrieze3D(const FriseConfig& config, bool forCooking)
     {
         PolyPointList points;
         m_frieze3DBuildData->generateCollision(points, config.m_collision.m_flipCollision);
-        // The sampled curve is the collision as it is: open, each point
-        // with the configuration's game material.
+        // The sampled curve, each point with the configuration's game
+        // material, cleaned up as every build's collision is.
         std::vector<FriseCollisionPointList> lists(1);
         const StringID material = config.m_gameMaterial.getStringID();
         for (u32 i = 0; i < points.getPosCount(); ++i)
             lists[0].m_points.push_back(FriseCollisionPoint{points.getPosAt(i), material});
-        if (lists[0].m_points.size() >= 2)
-            keepCollision(lists, forCooking);
+        FriseBuilder::cleanCollisionLists(lists);
+        keepCollision(lists, forCooking);
     }
     generateFrieze3DRuntime();
 }

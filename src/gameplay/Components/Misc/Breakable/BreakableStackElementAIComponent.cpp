@@ -200,15 +200,12 @@ void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hot
             m_manager = manager->getRef();
     }
     m_cellSize = t->m_cellSize;
-    m_width = t->m_width;
-    m_height = t->m_height;
-    if (!checkDataCount(static_cast<u64>(m_width) * static_cast<u64>(m_height), k_stackElementMaxBoxes,
-                        m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName(),
-                        "width x height boxes"))
-    {
-        m_width = 0;
-        m_height = 0;
-    }
+    // The sizes come from data: a block of more than k_stackElementMaxBoxes
+    // boxes keeps the rows that fit.
+    const char* name = m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName();
+    m_width = boundDataCount(t->m_width, k_stackElementMaxBoxes, name, "width");
+    m_height =
+        m_width != 0 ? boundDataCount(t->m_height, k_stackElementMaxBoxes / m_width, name, "height") : t->m_height;
     m_halfWidth = m_cellSize * static_cast<f32>(m_width) / 2.0f;
     m_halfHeight = m_cellSize * static_cast<f32>(m_height) / 2.0f;
     const f32 h = m_cellSize / 2.0f;
