@@ -228,10 +228,9 @@ TEST_F(WorldUpdateTest, RangesFollowTheNestedFrustums)
     EXPECT_EQ(pickables[1]->m_updates, 2u);
 }
 
-// A frame's work on objects in resource range follows what changed: one that
-// is ready is not examined again (its resources change only through calls
-// that clear the flag themselves), one that waits is, every frame.
-TEST_F(WorldUpdateTest, ReadyObjectsInResourceRangeAreNotExaminedAgain)
+// Every object in resource range has its readiness examined each frame, a
+// ready one too: a container emptied behind its back makes it wait again.
+TEST_F(WorldUpdateTest, ObjectsInResourceRangeAreExaminedEveryFrame)
 {
     TracePickable* ready = add("ready", 250.0f);
     TracePickable* waiting = add("waiting", 260.0f);
@@ -240,18 +239,20 @@ TEST_F(WorldUpdateTest, ReadyObjectsInResourceRangeAreNotExaminedAgain)
     ASSERT_TRUE(ready->isPhysicalReady());
     ASSERT_TRUE(waiting->isPhysicalReady());
     // The waiting one loses its readiness through its own call; the ready
-    // one's container is emptied of its load behind its back, which only a
-    // new examination would see.
+    // one's container is emptied of its load behind its back.
     waiting->unloadResources();
     ready->getResourceContainer().unloadResources();
     waiting->getResourceContainer().loadResources();
     for (u32 i = 0; i < 3; ++i)
         frame();
-    EXPECT_TRUE(ready->isPhysicalReady());
-    EXPECT_EQ(ready->m_resourceUnloads, 0u);
+    EXPECT_FALSE(ready->isPhysicalReady());
+    EXPECT_EQ(ready->m_resourceUnloads, 1u);
     EXPECT_TRUE(waiting->isPhysicalReady());
-    // Balanced again for the tear-down's unload.
+    // Loaded again, the next frame sees it ready.
     ready->getResourceContainer().loadResources();
+    frame();
+    EXPECT_TRUE(ready->isPhysicalReady());
+    // Balanced again for the tear-down's unload.
     waiting->getResourceContainer().unloadResources();
 }
 
