@@ -288,6 +288,13 @@ TEST_F(CameraTest, SetCameraLoadsTheCurrentViewsMatricesAndClampedViewport)
         EXPECT_NEAR(offset.x, c.offset.x, 1e-5f) << c.screen.x << ", " << c.screen.y;
         EXPECT_NEAR(offset.y, c.offset.y, 1e-5f) << c.screen.x << ", " << c.screen.y;
     }
+
+    // The screen turns before the view is applied again (the camera's frame
+    // start comes first): the viewport set is that of the new screen.
+    m_adapter.setResolution(768, 1024, false);
+    m_adapter.setCamera(&other);
+    EXPECT_EQ(m_adapter.getCurrentViewportRect().right, 384);
+    EXPECT_EQ(m_adapter.getCurrentViewportRect().bottom, 1024);
 }
 
 TEST_F(CameraTest, FrameStartFindsTheWorldPointsSeenThroughTheEdgesAndCorners)
