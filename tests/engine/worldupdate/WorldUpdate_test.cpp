@@ -1,10 +1,13 @@
+#include "EngineObjects.h"
 #include "core/memory/Memory.h"
+#include "core/object/ObjectPath.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/N3dTree.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
@@ -624,6 +627,34 @@ TEST(WorldUpdateDependencies, DependencyListsAreUndoneBothWays)
     EXPECT_EQ(b.element()->getDependencyCount(), 0u);
     worldUpdate.releaseElement(&b);
     worldUpdate.releaseElement(&c);
+}
+
+// A dependency list that names the object itself links only the others: a
+// link to itself would keep it waiting for its own update range for ever.
+TEST(WorldUpdateDependencies, AnObjectNamingItselfGetsNoLinkToItself)
+{
+    EngineObjects engine(false);
+    std::vector<std::string> log;
+    WorldUpdate worldUpdate;
+    Scene scene;
+    TracePickable self("self", log), other("other", log);
+    self.setUserFriendly("self");
+    other.setUserFriendly("other");
+    scene.registerPickable(&self);
+    scene.registerPickable(&other);
+    self.addDependency(ObjectPath(String8("self")));
+    self.addDependency(ObjectPath(String8("other")));
+    worldUpdate.requestElement(&self);
+    worldUpdate.requestElement(&other);
+    worldUpdate.registerDependencyList(&self);
+    EXPECT_EQ(self.element()->getDependencyCount(), 1u);
+    EXPECT_EQ(self.element()->m_dependents.size(), 0u);
+    EXPECT_EQ(other.element()->m_dependents.size(), 1u);
+    worldUpdate.releaseElement(&self);
+    worldUpdate.releaseElement(&other);
+    scene.unregisterPickable(&self, false);
+    scene.unregisterPickable(&other, false);
+    scene.processUnregisterPending(false);
 }
 
 // Steady frames allocate nothing: lists are emptied and reused.
