@@ -42,7 +42,7 @@ void BM_ZlistQueueAndSortVsStdSort(benchmark::State& state)
     std::vector<BenchPrimitive> prims(PrimitiveCount);
     std::vector<f32> depths(PrimitiveCount);
     std::mt19937 random(2024);
-    // A few hundred distinct depths, so that equal depths (kept in queueing order) are common.
+    // A few hundred distinct depths, so that equal depths (address order) are common.
     std::uniform_int_distribution<int> depthPick(-200, 200);
     for (f32& depth : depths)
         depth = static_cast<f32>(depthPick(random)) * 0.25f;

@@ -40,15 +40,16 @@
 //   each way, has moved off its start but stays near it (x from 15 to 22,
 //   in view), stands on the ground and is drawn there: at least 150 red
 //   pixels within 2 units of it, none elsewhere;
-// - the critter spawner (its actor "critter_spawner", 3 units above the
-//   ground at x 15.6) spawned its three critters, one every 2 seconds (its
-//   timetable's burst of three): the dump lists exactly three spawned
-//   critters ("_spawned_critter..."), each on the ground within 6 units of
-//   the spawner along it, and each drawn in its violet (120, 20, 200): at
-//   least 100 pixels within 2 units of it, none away from all three; they
-//   walk in front of the ground frieze: at least 20 violet pixels of each
-//   over the frieze's green top (from 0.15 to 0.45 above the ground line,
-//   within 1 unit of it);
+// - the critter spawners (the actor "critter_spawner" and two more in its
+//   place, 3 units above the ground at x 15.6, each at a depth of its own so
+//   that no two critters are drawn at one depth) spawned one critter each,
+//   2 seconds apart (their initial delays 0, 2 and 4): the dump lists exactly
+//   three spawned critters ("_spawned_critter..."), each on the ground within
+//   6 units of the spawner along it, and each drawn in its violet
+//   (120, 20, 200): at least 100 pixels within 2 units of it, none away from
+//   all three; they walk in front of the ground frieze: at least 20 violet
+//   pixels of each over the frieze's green top (from 0.15 to 0.45 above the
+//   ground line, within 1 unit of it);
 // - the water pool poured on the ground between the hero and the fountain
 //   (its actor "fluid_pool", the grid's lower-left corner) shows its
 //   particles: the blue of their texture tinted by each particle's colour

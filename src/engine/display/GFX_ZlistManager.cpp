@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "core/memory/Memory.h"
 #include "engine/display/AFXPostProcess.h"
@@ -13,6 +14,11 @@ namespace ZOR
 {
 namespace
 {
+bool addressLess(const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
+{
+    return std::less<const GFXPrimitive*>()(a.m_element, b.m_element);
+}
+
 u32 viewMaskOf(const GFXPrimitive* element)
 {
     return element->getCommonParam().m_viewMask;
@@ -37,11 +43,8 @@ bool ZListNodeDepthAndAddressLess::operator()(const ZList_Node<GFXPrimitive>& a,
         return a.m_depth < b.m_depth;
     if (aNaN != bNaN)
         return bNaN;
-    return a.m_order < b.m_order;
+    return addressLess(a, b);
 }
-
-// The queueing order takes what was padding: an entry stays two words.
-static_assert(sizeof(void*) != 8 || sizeof(ZList_Node<GFXPrimitive>) == 16);
 
 namespace
 {
@@ -49,7 +52,7 @@ namespace
 constexpr u32 RadixSortMinCount = 256;
 
 // The depth as an unsigned key in the comparator's order: -0 and 0 are one
-// key, every NaN the largest key (their order then is the queueing order).
+// key, every NaN the largest key (their order then comes from the address).
 u32 depthKey(f32 depth)
 {
     if (depth != depth)
@@ -73,9 +76,8 @@ void GFX_Zlist<GFXPrimitive>::sort()
         std::sort(m_entries.begin(), m_entries.end(), ZListNodeDepthAndAddressLess());
         return;
     }
-    // Least significant byte first; each pass is stable, so equal keys keep
-    // the queueing order the list holds them in. A byte that is the same for
-    // every entry is skipped.
+    // Least significant byte first; each pass is stable, and a byte that is
+    // the same for every entry is skipped.
     Node* from = m_entries.data();
     Node* to = m_sortScratch.data();
     for (u32 shift = 0; shift < 32; shift += 8)
@@ -98,6 +100,18 @@ void GFX_Zlist<GFXPrimitive>::sort()
     }
     if (from != m_entries.data())
         std::memcpy(m_entries.data(), from, count * sizeof(Node));
+    // Equal depths (one key) by address.
+    Node* nodes = m_entries.data();
+    for (u32 start = 0; start < count;)
+    {
+        const u32 key = depthKey(nodes[start].m_depth);
+        u32 end = start + 1;
+        while (end < count && depthKey(nodes[end].m_depth) == key)
+            ++end;
+        if (end - start > 1)
+            std::sort(nodes + start, nodes + end, addressLess);
+        start = end;
+    }
 }
 
 void ZListViewNode::reset()

@@ -33,22 +33,18 @@ enum ZLIST_TYPE : u32
     GFX_ZLIST_RENDER_PARAM = 7,
 };
 
-// One queued element, its sort key (0 in the 2D buckets) and its place in
-// the list's queueing order (the entry count when it was queued; it fills
-// what would be padding after the depth).
+// One queued element and its sort key (0 in the 2D buckets).
 template <typename T>
 struct ZList_Node
 {
     T* m_element;
     f32 m_depth;
-    u32 m_order = 0;
 };
 
-// Orders by depth, then by queueing order: equal depths are drawn in the
-// order their producers queued them, which repeats from run to run, where the
-// elements' addresses (the heap's layout) do not. NaN depths come after every
-// number (and among themselves in queueing order), which keeps the ordering
-// strict and the sort valid.
+// Orders by depth, then by element address: the order is total, so a frame's
+// sort has one result whatever the order the producers queued in. NaN depths
+// come after every number (and among themselves by address), which keeps the
+// ordering strict and the sort valid.
 struct ZListNodeDepthAndAddressLess
 {
     bool operator()(const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b) const;
@@ -61,7 +57,7 @@ public:
     using Node = ZList_Node<T>;
 
     // Appends one entry; false only when the storage cannot grow.
-    bool push(T* element, f32 depth) { return m_entries.push_back(Node{element, depth, m_entries.size()}); }
+    bool push(T* element, f32 depth) { return m_entries.push_back(Node{element, depth}); }
     void addPassFlags(u32 flags) { m_passFlags |= flags; }
 
     // Count and accumulated pass flags to 0; the storage stays allocated.
@@ -78,10 +74,11 @@ public:
         m_passFlags = 0;
     }
 
-    // Sort by depth, equal depths in queueing order (a total order, so the
+    // Sort by depth, equal depths by element address (a total order, so the
     // result does not depend on the method). Short lists are sorted in place;
-    // longer ones by a stable radix sort on the depth through a scratch array
-    // kept with the list. Lists of primitives only.
+    // longer ones by a radix sort on the depth through a scratch array kept
+    // with the list, then each run of equal depths by address. Lists of
+    // primitives only.
     void sort();
 
     u32 getCount() const { return m_entries.size(); }

@@ -751,13 +751,7 @@ void WorldUpdate::updateGroup(u32 layer, u32 group, f32 dt)
         }
         element->setRangeState(target);
         if (target == RangeState_Resource)
-        {
-            // Only objects still waiting for their resources are examined: a
-            // ready one stays ready until its resources change, and the calls
-            // that change them clear the flag themselves.
-            if (!pickable->isPhysicalReady())
-                pickable->updatePhysicalReady();
-        }
+            pickable->updatePhysicalReady();
         else
             processElementUpdate(step, pickable, element);
     }

@@ -183,12 +183,6 @@ void TaskManager::requestExit()
         Synchronize::setEvent(m_wakeUp);
 }
 
-bool TaskManager::areTasksStopped() const
-{
-    ScopeLock<Mutex> lock(m_lock);
-    return m_exitRequested;
-}
-
 void TaskManager::stopAllTasks()
 {
     if (m_worker != nullptr)

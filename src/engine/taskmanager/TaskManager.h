@@ -58,8 +58,6 @@ public:
     void requestExit();
     // requestExit() when the worker exists (fast exit).
     void stopAllTasks();
-    // Whether exit was requested (read under the lock: any thread may ask).
-    bool areTasksStopped() const;
     // Stops and joins the worker, then reports the running task and every
     // pending one, in queue order, as cancelled.
     void destroy();

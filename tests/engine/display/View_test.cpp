@@ -70,19 +70,26 @@ TEST_F(ViewTest, FirstViewAskedToBeMainBecomesMainAndParentIsFoundByName)
     View* main = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
     View* second = View::createView("second", 3, true, 1, "main");
     View* orphan = View::createView("orphan", 3, false, 2, "nosuchview");
+    // A view never becomes its own parent, even as the first of its name (a
+    // sub-view of itself would be drawn inside itself without end); a later
+    // view of that name finds the first.
+    View* loop = View::createView("loop", 3, false, 3, "loop");
+    View* inner = View::createView("loop", 3, false, 4, "loop");
 
     EXPECT_EQ(View::m_mainView, main);
     EXPECT_TRUE(main->isMainView());
     EXPECT_FALSE(notMain->isMainView());
     EXPECT_EQ(second->getParentView(), main);
     EXPECT_EQ(orphan->getParentView(), nullptr);
+    EXPECT_EQ(loop->getParentView(), nullptr);
+    EXPECT_EQ(inner->getParentView(), loop);
 
     // Deleting the parent leaves no dangling link; the first remaining view
     // becomes the main view.
     View::deleteView(main);
     EXPECT_EQ(View::m_mainView, second);
     EXPECT_EQ(second->getParentView(), nullptr);
-    EXPECT_EQ(viewNames(), (std::vector<std::string>{"second", "orphan", "other"}));
+    EXPECT_EQ(viewNames(), (std::vector<std::string>{"second", "orphan", "loop", "loop", "other"}));
 }
 
 TEST_F(ViewTest, CameraAndCurrentViewFollowTheLifeCycle)
@@ -281,6 +288,13 @@ TEST_F(CameraTest, SetCameraLoadsTheCurrentViewsMatricesAndClampedViewport)
         EXPECT_NEAR(offset.x, c.offset.x, 1e-5f) << c.screen.x << ", " << c.screen.y;
         EXPECT_NEAR(offset.y, c.offset.y, 1e-5f) << c.screen.x << ", " << c.screen.y;
     }
+
+    // The screen turns before the view is applied again (the camera's frame
+    // start comes first): the viewport set is that of the new screen.
+    m_adapter.setResolution(768, 1024, false);
+    m_adapter.setCamera(&other);
+    EXPECT_EQ(m_adapter.getCurrentViewportRect().right, 384);
+    EXPECT_EQ(m_adapter.getCurrentViewportRect().bottom, 1024);
 }
 
 TEST_F(CameraTest, FrameStartFindsTheWorldPointsSeenThroughTheEdgesAndCorners)

@@ -375,6 +375,18 @@ TEST_F(MoviePlayerTest, StopFailureAndEmptyPath)
     EXPECT_EQ(FakePlatformMovies::stops, 1u);
     EXPECT_FALSE(player.hasMovie());
     EXPECT_EQ(platform.m_video->getHandleCount(), 0u);
+
+    // A movie played while another is open closes that one first (its
+    // handle would otherwise stay open and out of reach).
+    listener.m_log.clear();
+    player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+    videoHandle* second = player.play(Path("video/outro.mp4"), 0, 0, false, resource);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(player.getHandle(), second);
+    EXPECT_EQ(platform.m_video->getHandleCount(), 1u);
+    EXPECT_EQ(listener.m_log, "started;stopped;started;");
+    player.stop();
+    EXPECT_EQ(platform.m_video->getHandleCount(), 0u);
 }
 
 TEST_F(MoviePlayerTest, OnThePlatformPlayerNoFadeRuns)

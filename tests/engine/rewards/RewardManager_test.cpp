@@ -26,6 +26,10 @@ class ForgetfulRewardAdapter : public RecordingRewardAdapter
 {
 public:
     void forget(StringID id) { m_rewards.erase(id); }
+    // A platform that takes the unlock but still reports the reward locked
+    // for a while.
+    bool isLocked(StringID id) const override { return reportsLocked || RecordingRewardAdapter::isLocked(id); }
+    bool reportsLocked = false;
 };
 
 RewardTrigger_Base* sum(const StringID& stat, u32 amount)
@@ -174,6 +178,20 @@ TEST_F(RewardManagerTest, RewardWithoutTriggersUnlocksInTheFirstChangedFrame)
     EXPECT_TRUE(m_listener.ids.empty());
     frame(kHits);
     EXPECT_EQ(m_listener.ids, std::vector<u32>{4u});
+}
+
+// A global event recorded under the invalid id selects no group of its own:
+// the rewards without event trigger are checked once in that frame, so one
+// the platform still reports locked is unlocked and announced once.
+TEST_F(RewardManagerTest, AnEventUnderTheInvalidIdChecksTheRewardsWithoutEventOnce)
+{
+    start(cook({{"ACH_FREE", 4, {}}}));
+    m_adapter.reportsLocked = true;
+    m_stats.GlobalEvent(StringID(), 1.0f);
+    m_rewards->update(0.016f);
+    m_stats.postUpdate();
+    EXPECT_EQ(m_listener.ids, std::vector<u32>{4u});
+    EXPECT_EQ(m_adapter.unlockCalls[StringID("ACH_FREE").getId()], 1u);
 }
 
 TEST_F(RewardManagerTest, RewardIsGroupedByItsFirstEventTrigger)

@@ -384,6 +384,28 @@ TEST_F(SceneTest, LoadKeepsThisPlatformsObjectsAndPositivesScales)
     other.destroy();
 }
 
+// The meta-friezes that pass the platform filter are registered at load
+// with the friezes and actors, and loaded with them; the others are skipped.
+TEST_F(SceneTest, LoadRegistersTheMetaFriezesOfThisPlatform)
+{
+    TestSystemAdapter system;
+    system.setPlatformMask(1);
+    Scene scene;
+    MetaFrieze* here = new MetaFrieze();
+    here->setPlatformMask(1);
+    MetaFrieze* elsewhere = new MetaFrieze();
+    elsewhere->setPlatformMask(2);
+    scene.addMetaFrieze(here);
+    scene.addMetaFrieze(elsewhere);
+    scene.onLoaded();
+    EXPECT_EQ(scene.getPickableCount(), 1u);
+    EXPECT_EQ(here->getScene(), &scene);
+    EXPECT_TRUE(here->hasStatus(Pickable::Status_Loaded));
+    EXPECT_TRUE(elsewhere->isSkipped());
+    EXPECT_FALSE(elsewhere->hasStatus(Pickable::Status_Loaded));
+    scene.destroy();
+}
+
 TEST_F(SceneTest, UnregisteringIsDeferredAndDeletesOnce)
 {
     Scene scene;

@@ -355,6 +355,27 @@ TEST_F(SceneLoaderTest, ASubSceneFileUsedThreeTimesIsReadOnce)
     WorldLogicLoaderInterface::deleteWorld(world);
 }
 
+// A sub-scene actor whose file cannot be read keeps the empty scene made for
+// it (linked, so it goes with its actor) and the load reports the failure.
+TEST_F(SceneLoaderTest, ASubSceneThatCannotBeReadStaysLinkedAndEmpty)
+{
+    m_files->m_files["maps/top.isc"] = sceneFile({"first", "maps/missing.isc"});
+    World* world = new World();
+    Scene* root = WorldLogicLoaderInterface::createScene(Path("maps/top.isc"), world);
+    world->addScene(root);
+    EXPECT_FALSE(WorldLogicLoaderInterface::serializeSceneRecursive(Path("maps/top.isc"), root, nullptr));
+    ASSERT_EQ(root->getActors().size(), 2u);
+    const SubSceneActor* holder =
+        IRTTIObject::SafeDynamicCast<SubSceneActor>(root->getActors()[1], SubSceneActor::s_classCRC);
+    ASSERT_NE(holder, nullptr);
+    const Scene* sub = holder->getSubScene();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->getActors().size(), 0u);
+    EXPECT_EQ(sub->getSubSceneActorHolder(), holder);
+    WorldLogicLoaderInterface::clearLoadingHistory();
+    WorldLogicLoaderInterface::deleteWorld(world);
+}
+
 TEST_F(SceneLoaderTest, ASceneThatEmbedsItselfStopsAtTheNestingBound)
 {
     m_files->m_files["maps/loop.isc"] = sceneFile({"maps/loop.isc"});

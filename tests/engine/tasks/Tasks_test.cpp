@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,13 +196,12 @@ TEST_F(TaskManagerTest, DestructionCancelsTheRunningTaskThenThePendingOnesInOrde
         manager.update();
         while (!running.started)
             std::this_thread::yield();
-        // The running body ends only once destruction has asked the worker
-        // to stop: its cancellation must wait for it.
+        // The running body ends a while after destruction has begun: its
+        // cancellation must wait for it (a report made meanwhile is marked).
         opener = std::thread(
-            [&manager, &running]
+            [&running]
             {
-                while (!manager.areTasksStopped())
-                    std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 running.open = true;
             });
     }
@@ -223,7 +223,6 @@ TEST_F(TaskManagerTest, InstanceIsCreatedOnceAndAManagerWithoutWorkerStillCancel
     never.value = 3;
     ASSERT_TRUE(instance->addTask(&gatedBody, &report, &never, "never"));
     instance->stopAllTasks(); // no worker: nothing to stop
-    EXPECT_FALSE(instance->areTasksStopped());
     TaskManager::releaseInstance();
     EXPECT_EQ(TaskManager::m_instance, nullptr);
     EXPECT_EQ(m_reports, (std::vector<std::string>{"3:-509"}));
@@ -235,7 +234,6 @@ TEST_F(TaskManagerTest, StoppingBeforeTheWorkerExistsLeavesItFreeToRun)
 {
     TaskManager manager;
     manager.stopAllTasks();
-    ASSERT_FALSE(manager.areTasksStopped());
     ASSERT_TRUE(manager.init());
     Gate gate;
     gate.value = 4;

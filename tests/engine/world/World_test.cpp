@@ -211,6 +211,21 @@ TEST_F(WorldTest, FinalizeAtOnceFinishesTheSliceInProgress)
         EXPECT_EQ(probe->finalized, 1);
 }
 
+// Activating while the finalize runs in slices leaves the finalize's list to
+// the finalize: every object is finalized once, by its slices.
+TEST_F(WorldTest, ActivatingDuringASlicedFinalizeLeavesItsListToIt)
+{
+    World& world = makeWorld(500);
+    world.finalizeLoadDelayed();
+    world.setActive(true);
+    EXPECT_TRUE(world.isActive());
+    EXPECT_EQ(sum([](const Probe& p) { return p.activeDelayed; }), 0);
+    world.finalizeLoadDelayed();
+    EXPECT_TRUE(world.isFinalized());
+    for (const Probe* probe : m_probes)
+        EXPECT_EQ(probe->finalized, 1);
+}
+
 TEST_F(WorldTest, ActivatingDuringASlicedDeactivationFinishesItFirst)
 {
     World& world = makeWorld(400);

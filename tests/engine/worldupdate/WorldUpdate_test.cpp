@@ -1,10 +1,13 @@
+#include "EngineObjects.h"
 #include "core/memory/Memory.h"
+#include "core/object/ObjectPath.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/N3dTree.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
@@ -228,10 +231,9 @@ TEST_F(WorldUpdateTest, RangesFollowTheNestedFrustums)
     EXPECT_EQ(pickables[1]->m_updates, 2u);
 }
 
-// A frame's work on objects in resource range follows what changed: one that
-// is ready is not examined again (its resources change only through calls
-// that clear the flag themselves), one that waits is, every frame.
-TEST_F(WorldUpdateTest, ReadyObjectsInResourceRangeAreNotExaminedAgain)
+// Every object in resource range has its readiness examined each frame, a
+// ready one too: a container emptied behind its back makes it wait again.
+TEST_F(WorldUpdateTest, ObjectsInResourceRangeAreExaminedEveryFrame)
 {
     TracePickable* ready = add("ready", 250.0f);
     TracePickable* waiting = add("waiting", 260.0f);
@@ -240,18 +242,20 @@ TEST_F(WorldUpdateTest, ReadyObjectsInResourceRangeAreNotExaminedAgain)
     ASSERT_TRUE(ready->isPhysicalReady());
     ASSERT_TRUE(waiting->isPhysicalReady());
     // The waiting one loses its readiness through its own call; the ready
-    // one's container is emptied of its load behind its back, which only a
-    // new examination would see.
+    // one's container is emptied of its load behind its back.
     waiting->unloadResources();
     ready->getResourceContainer().unloadResources();
     waiting->getResourceContainer().loadResources();
     for (u32 i = 0; i < 3; ++i)
         frame();
-    EXPECT_TRUE(ready->isPhysicalReady());
-    EXPECT_EQ(ready->m_resourceUnloads, 0u);
+    EXPECT_FALSE(ready->isPhysicalReady());
+    EXPECT_EQ(ready->m_resourceUnloads, 1u);
     EXPECT_TRUE(waiting->isPhysicalReady());
-    // Balanced again for the tear-down's unload.
+    // Loaded again, the next frame sees it ready.
     ready->getResourceContainer().loadResources();
+    frame();
+    EXPECT_TRUE(ready->isPhysicalReady());
+    // Balanced again for the tear-down's unload.
     waiting->getResourceContainer().unloadResources();
 }
 
@@ -623,6 +627,34 @@ TEST(WorldUpdateDependencies, DependencyListsAreUndoneBothWays)
     EXPECT_EQ(b.element()->getDependencyCount(), 0u);
     worldUpdate.releaseElement(&b);
     worldUpdate.releaseElement(&c);
+}
+
+// A dependency list that names the object itself links only the others: a
+// link to itself would keep it waiting for its own update range for ever.
+TEST(WorldUpdateDependencies, AnObjectNamingItselfGetsNoLinkToItself)
+{
+    EngineObjects engine(false);
+    std::vector<std::string> log;
+    WorldUpdate worldUpdate;
+    Scene scene;
+    TracePickable self("self", log), other("other", log);
+    self.setUserFriendly("self");
+    other.setUserFriendly("other");
+    scene.registerPickable(&self);
+    scene.registerPickable(&other);
+    self.addDependency(ObjectPath(String8("self")));
+    self.addDependency(ObjectPath(String8("other")));
+    worldUpdate.requestElement(&self);
+    worldUpdate.requestElement(&other);
+    worldUpdate.registerDependencyList(&self);
+    EXPECT_EQ(self.element()->getDependencyCount(), 1u);
+    EXPECT_EQ(self.element()->m_dependents.size(), 0u);
+    EXPECT_EQ(other.element()->m_dependents.size(), 1u);
+    worldUpdate.releaseElement(&self);
+    worldUpdate.releaseElement(&other);
+    scene.unregisterPickable(&self, false);
+    scene.unregisterPickable(&other, false);
+    scene.processUnregisterPending(false);
 }
 
 // Steady frames allocate nothing: lists are emptied and reused.

@@ -1,7 +1,6 @@
 // Per-view z-lists: where each kind of addition lands, the view-mask filters,
-// the 2D buckets, the ordering by depth then queueing order (NaN depths
-// included), the node life cycle across frames, and that a warmed-up frame
-// allocates nothing.
+// the 2D buckets, the depth-and-address ordering (NaN depths included), the
+// node life cycle across frames, and that a warmed-up frame allocates nothing.
 
 #include "../../support/AllocationCounter.h"
 #include "core/memory/Memory.h"
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -199,26 +199,29 @@ TEST_F(ZlistTest, ViewMasksFilterEveryKindOfElement)
     }
 }
 
-// Expected order computed independently from the queueing order: numbers by
-// depth, equal depths as queued, then NaN depths as queued.
+// Expected order computed independently: numbers by (depth, address), then
+// NaN depths by address.
 std::vector<const GFXPrimitive*> expectedOrder(std::vector<ZList_Node<GFXPrimitive>> nodes)
 {
+    const auto byAddress = [](const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
+    { return std::less<const GFXPrimitive*>()(a.m_element, b.m_element); };
     const auto split = std::stable_partition(nodes.begin(), nodes.end(),
                                              [](const ZList_Node<GFXPrimitive>& n) { return !std::isnan(n.m_depth); });
-    std::stable_sort(nodes.begin(), split,
-                     [](const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
-                     { return a.m_depth < b.m_depth; });
+    std::sort(nodes.begin(), split,
+              [&](const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
+              { return a.m_depth < b.m_depth || (a.m_depth == b.m_depth && byAddress(a, b)); });
+    std::sort(split, nodes.end(), byAddress);
     std::vector<const GFXPrimitive*> out;
     for (const ZList_Node<GFXPrimitive>& n : nodes)
         out.push_back(n.m_element);
     return out;
 }
 
-TEST_F(ZlistTest, SortOrdersByDepthThenQueueingOrderWithNaNLast)
+TEST_F(ZlistTest, SortOrdersByDepthThenAddressWithNaNLast)
 {
     // Equal depths (including -0 and 0), infinities and NaNs, added in a
     // seeded shuffled order several times over: equal depths come out in
-    // the order they were queued, whatever their addresses.
+    // the order of their addresses, whatever order they were queued in.
     const f32 depths[] = {3.0f, 1.0f, 3.0f, NaN, -Inf, 0.0f, -0.0f, Inf, NaN, 3.0f, -2.5f, 1.0f, NaN, 0.0f};
     constexpr u32 Count = sizeof(depths) / sizeof(depths[0]);
     TestPrimitive prims[Count];

@@ -221,6 +221,18 @@ TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)
     EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.0f);
     EXPECT_FLOAT_EQ(item->getInteraction().m_timeInvalid, 0.25f);
 
+    // A record replaced under its actor's key leaves its successor in place
+    // when it is unregistered; the successor goes when it is.
+    InGameInteraction replacement;
+    replacement.m_actor = ref;
+    replacement.m_owner = item;
+    manager().registerInteraction(&replacement);
+    manager().unregisterInteraction(&item->getInteraction());
+    EXPECT_EQ(manager().GetInteractionFromRef(ref), &replacement);
+    manager().unregisterInteraction(&replacement);
+    EXPECT_EQ(manager().GetInteractionFromRef(ref), nullptr);
+    manager().registerInteraction(&item->getInteraction());
+
     // A destroyed item leaves the registry with its actor.
     destroyActor(item->getActor());
     EXPECT_EQ(manager().GetInteractionFromRef(ref), nullptr);

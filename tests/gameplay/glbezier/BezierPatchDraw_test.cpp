@@ -113,6 +113,25 @@ TEST(BezierPatchRecording, OneSendPerBufferWithCountsOnlyPerPatch)
     }
 }
 
+// The material's answer does not stop the draw: an adapter that does not
+// bind the material is still asked to prepare and to take every buffer (what
+// it then draws is its own decision).
+TEST(BezierPatchRecording, AMaterialTheAdapterDoesNotBindStillSendsEveryBuffer)
+{
+    CountingRecorder adapter;
+    adapter.setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+    adapter.setMaterialBinds(false);
+    GFX_MATERIAL material;
+    BezierPatchContainer container;
+    container.m_material = &material;
+    for (u32 i = 0; i < 30; ++i)
+        ASSERT_TRUE(container.addBezierPatchToList(straightPatch(0, 10, 0, 1, Color(1, 1, 1, 1), 8)));
+    RenderPassContext pass;
+    container.directDraw(pass, &adapter, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(adapter.count(GFXAdapter_Recording::Call_SetGfxMaterial), 1u);
+    EXPECT_EQ(adapter.m_counts.size(), 2u);
+}
+
 TEST(BezierPatchRecording, QueuedAtDepthPlusOffset)
 {
     GFXAdapter_Recording adapter;

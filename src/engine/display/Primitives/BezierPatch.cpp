@@ -309,8 +309,7 @@ void BezierPatchContainer::DrawShaderList(const PrimitiveContext& context, GFXAd
     if (m_buffers.empty() || m_segmentCounts.empty() || m_material == nullptr || adapter == nullptr)
         return;
     DrawCallContext drawCall(&context);
-    if (!adapter->setGfxMaterial(drawCall, *m_material))
-        return;
+    adapter->setGfxMaterial(drawCall, *m_material);
     u32 hDiv = m_hDiv;
     u32 vDiv = m_vDiv;
     Matrix44 identity = Matrix44::Identity();
