@@ -5,6 +5,7 @@
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
+#include "cook/SoundPackageWriter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/hooks/AudioAdapterHooks.h"
 #include "engine/picking/Pickable.h"
@@ -13,6 +14,8 @@
 #include "engine/sound/WwiseEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace ZOR;
 using namespace ZOR::SoundEngine;
@@ -71,6 +74,19 @@ TEST_F(AudioAdapterStart, AfterFastDestroyCallsDoNothing)
     audio.update(0.0f);
     audio.fastDestroy();
     EXPECT_TRUE(Stage::journal().empty());
+}
+
+// An adapter deleted without being shut down stops its engine first: left
+// running, the engine would call back into the deleted adapter.
+TEST_F(AudioAdapterStart, ARunningAdapterDeletedWithoutShutdownStopsTheEngine)
+{
+    Adapter_WWISE& audio = start();
+    EXPECT_NE(audio.play(AudioPlayRequest(5)), SoundPlayingID_Invalid);
+    m_audio.reset();
+    EXPECT_FALSE(IsInitialized());
+    EXPECT_FALSE(StreamMgr::Exists());
+    EXPECT_FALSE(MemoryMgr::IsInitialized());
+    EXPECT_EQ(Wwise::AkGameObjectFactory::ms_singleton, nullptr);
 }
 
 TEST_F(AudioAdapterStart, LanguagesMapBothWays)
@@ -137,6 +153,31 @@ TEST_F(AudioAdapterStart, PackagesLoadPerEpisodeInOrder)
         << "missing packages are tried again";
     EXPECT_FALSE(audio.loadPackage(2));
     EXPECT_TRUE(opened().empty());
+}
+
+// An episode package without the current language is loaded all the same
+// and counts as loaded: the next episode does not load it again.
+TEST_F(AudioAdapterStart, AnEpisodePackageWithoutTheLanguageIsLoadedOnce)
+{
+    for (const char* folder : {"Sound", "Sound/WwisePackage", "Sound/WwisePackage/iOS"})
+        ASSERT_EQ(mkdir((m_root + folder).c_str(), 0755), 0);
+    Cook::SoundPackage episode;
+    episode.languages = {{"French(France)", 1}, {"German", 2}};
+    episode.banks = {{GetIDFromString("level1"), 0, {'L', '1'}}};
+    std::string error;
+    const std::vector<u8> bytes = Cook::writeSoundPackage(episode, error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    writeFile("Sound/WwisePackage/iOS/Ep1.pck", bytes);
+
+    Adapter_WWISE& audio = start();
+    EXPECT_TRUE(audio.loadPackage(1));
+    Stage::clearJournal();
+    EXPECT_TRUE(audio.loadPackage(2));
+    std::vector<std::string> opened = lines("StreamMgr::CreateStdStream ");
+    for (std::string& name : opened)
+        name.erase(0, std::strlen("StreamMgr::CreateStdStream "));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"Sound/WwisePackage/iOS/Others.pck", "/Ep2.pck", "/Ep2_English(US).pck"}));
 }
 
 using AudioBanks = AudioFixture;
@@ -365,6 +406,8 @@ TEST_F(AudioPlayback, MusicTimingDrivesTheMetronomeManager)
         {0.0f, 0.0f, 4001, 8000, 4, 4, 2.0f, 2, 2, 0.0005f},
         {0.5f, 1.5f, 100, 9000, 6, 3, 1.5f, 0, 3, 100.0f / 1500.0f},
         {0.0f, 0.0f, 1600, 9000, 6, 3, 1.5f, 1, 4, 100.0f / 1500.0f},
+        // A beat of no length gives no timing: the manager keeps its own.
+        {0.0f, 2.0f, 100, 8000, 6, 3, 1.5f, 1, 4, 100.0f / 1500.0f},
         // A beat too short to count in a bar: held at the largest count.
         {1.0e-12f, 2.0f, 100, 8000, 4, 4294967295u, 2.0f, 0, 5, 0.05f},
     };

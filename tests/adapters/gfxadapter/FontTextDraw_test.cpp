@@ -6,8 +6,10 @@
 #include "engine/display/FontTemplate.h"
 #include "engine/display/FontText.h"
 #include "engine/display/Texture.h"
+#include "engine/display/material/GFXMaterialParams.h"
 
 #include <memory>
+#include <vector>
 
 using namespace ZOR;
 using Rec = GFXAdapter_Recording;
@@ -73,6 +75,55 @@ TEST(FontTextDraw, OneDrawPerPageAndTwoWithAShadowAndTinyShadowsDrawNone)
             EXPECT_EQ(adapter.count(Rec::Call_CreateVertexBuffer), 2u);
         }
         EXPECT_EQ(adapter.count(Rec::Call_ReleaseVertexBuffer), 2u);
+    }
+    String8::deleteThreadsData();
+}
+
+namespace
+{
+// Keeps the parameters of every font program set up with the gradient on.
+struct FontProgramRecording : Rec
+{
+    void setShaderForFont(bool outline, bool gradient, GFX_Vector4& params, const Color& color) override
+    {
+        if (gradient)
+            gradients.push_back(params);
+        Rec::setShaderForFont(outline, gradient, params, color);
+    }
+    std::vector<GFX_Vector4> gradients;
+};
+} // namespace
+
+// The gradient reaches the font program as 1 / A, 1 / B and 1 / (1 - B); a
+// middle B of 0 hands it 0 for 1 / B, not an infinity that the program's
+// arithmetic would turn into undefined pixels where v is at the start.
+TEST(FontTextDraw, AGradientMiddleOfZeroReachesTheProgramAsZero)
+{
+    String8::createThreadsData();
+    const struct
+    {
+        f32 a, b;
+        f32 x, y, z;
+    } cases[] = {
+        {0.5f, 0.25f, 2.0f, 4.0f, 1.0f / 0.75f},
+        {0.5f, 0.0f, 2.0f, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        FontProgramRecording adapter;
+        TwoPageFont fixture(true);
+        FontText text;
+        text.setFontTemplate(&fixture.font);
+        text.setText(String8("a"));
+        text.m_fontShaderEnabled = true;
+        text.m_fontShaderParamA = c.a;
+        text.m_fontShaderParamB = c.b;
+        RenderPassContext pass;
+        text.directDraw(pass, &adapter, 0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(adapter.gradients.size(), 1u) << c.b;
+        EXPECT_FLOAT_EQ(adapter.gradients[0].m_x, c.x) << c.b;
+        EXPECT_FLOAT_EQ(adapter.gradients[0].m_y, c.y) << c.b;
+        EXPECT_FLOAT_EQ(adapter.gradients[0].m_z, c.z) << c.b;
     }
     String8::deleteThreadsData();
 }

@@ -657,6 +657,53 @@ TEST_F(FluidTest, DrawRecordsPackSamplesPlaceTheLevelAndRemapFaceUvs)
     }
 }
 
+// A level carries its frieze's transform: a frieze turned a quarter turn
+// draws its water over its own turned corners, the grid's columns running
+// along the turned edge and its height axis turned with it.
+TEST_F(FluidTest, DrawRecordsOfATurnedLevelLieOverItsTurnedCorners)
+{
+    FriseConfig config;
+    DataFluid fluid;
+    fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 4));
+    EdgeFluid& edge = fluid.m_edgeFluids[0];
+    edge.m_faceLength = 2.0f;
+    edge.m_faceHeight = 1.0f;
+    edge.m_baseZ = 2.0f;
+    fluid.checkElevationMapInitialization(config.m_fluid);
+    vector<FluidFriseLayer, MemoryId::mId_Vector> layers;
+    layers.push_back(FluidFriseLayer());
+    Transform2d turned;
+    turned.setFrom(Vec2d(5.0f, 2.0f), 3.14159265f * 0.5f, Vec2d(1.0f, 1.0f), Vec2d(0.0f, 0.0f));
+    // The grid's far column lies N / 128 along; both kinds of level put it
+    // at the turned end of the edge, (5, 2) to (5, 4).
+    const Vec3d gridStart(0.0f, 0.0f, 0.0f);
+    const Vec3d gridEnd(0.0f, 4.0f / 128.0f, 0.0f);
+    for (const i32 side : {0, 1})
+    {
+        SCOPED_TRACE(side);
+        EdgeData data;
+        data.m_side = side;
+        FluidToDraw record;
+        ASSERT_TRUE(edge.FillFluidToDraw(&data, layers, turned, 1.0f, record));
+        const Vec3d along = record.m_world.transformPoint(gridEnd) - record.m_world.transformPoint(gridStart);
+        EXPECT_NEAR(along.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(along.y, 2.0f, 1e-5f);
+        EXPECT_NEAR(along.z, 0.0f, 1e-5f);
+        if (side == 0)
+        {
+            // The grid's first row is the upper corner (0, 1), its last
+            // the lower corner (0, 0), both turned.
+            const Vec3d upper = record.m_world.transformPoint(gridStart);
+            const Vec3d lower = record.m_world.transformPoint(Vec3d(1.0f, 0.0f, 0.0f));
+            EXPECT_NEAR(upper.x, 4.0f, 1e-5f);
+            EXPECT_NEAR(upper.y, 2.0f, 1e-5f);
+            EXPECT_NEAR(lower.x, 5.0f, 1e-5f);
+            EXPECT_NEAR(lower.y, 2.0f, 1e-5f);
+            EXPECT_NEAR(lower.z, 2.0f, 1e-6f);
+        }
+    }
+}
+
 TEST_F(FluidTest, DrawGroupsKeyLevelsBySideAndDepthAndCullOverTheLevelsDepthRange)
 {
     FriseConfig config;

@@ -520,3 +520,52 @@ TEST(FriseGenericBuild, BlendedCornersKeepTheirUvsInTextureUnits)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+// A corner into a snapped edge leaves the second half of its UVs for the
+// next quad; when a visual hole comes first, the hole's advance takes it,
+// and the edge after the hole does not take it again: the run's closing
+// column has the same U on both borders, the sum of the edges' UV lengths.
+TEST(FriseGenericBuild, ACornerHalfLeftBeforeAVisualHoleIsTakenOnce)
+{
+    // Edge 1 is snapped. The edge builder snaps no edge beside a visual
+    // hole, so the hole is built on point 3 (the builder then draws visual
+    // holes) and moved by hand to edge 2, right after the snapped edge.
+    FriseBuildShape shape =
+        test::makeShape({{0, 0}, {3, 0}, {3.115f, 0.035f}, {5.6f, 1.73f}, {7.6f, 3.7f}, {10, 3.7f}});
+    shape.m_points[3].m_holeMode = 2;
+    const FriseBuildSettings settings = makeSettings();
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    ASSERT_EQ(builder.m_edgeRuns.size(), 1u);
+    std::vector<edgeFrieze>& edges = builder.m_edges;
+    ASSERT_EQ(edges.size(), 5u);
+    ASSERT_TRUE(edges[1].isSnap());
+    ASSERT_NE(edges[1].m_cornerAngle, 0.0f);
+    edges[3].m_holeMode = 0;
+    edges[2].m_holeMode = 2;
+    f32 total = 0.0f;
+    for (const edgeFrieze& edge : edges)
+        total += edge.m_normUv * builder.m_edgeRuns[0].m_coeffUv;
+
+    builder.m_mesh.m_staticVertices.clear();
+    FriseIndexList& list = builder.m_mesh.m_staticIndexLists[0];
+    list.m_indices.clear();
+    u16 down = 0;
+    u16 up = 0;
+    const ColorInteger white(0xFFFFFFFFu);
+    Vec2d uvUp(0.0f, 0.0f);
+    Vec2d uvDown(0.0f, 1.0f);
+    builder.buildVB_Static_EdgeRun(edges, builder.m_edgeRuns[0], list, white, white, white, 1.0f, white, down, up, uvUp,
+                                   uvDown);
+    const auto& vertices = builder.m_mesh.m_staticVertices;
+    ASSERT_GE(vertices.size(), 4u);
+    EXPECT_NEAR(vertices[vertices.size() - 2].m_uv.x, total, 1e-4f);
+    EXPECT_NEAR(vertices[vertices.size() - 1].m_uv.x, total, 1e-4f);
+    expectWellFormed(builder.m_mesh);
+}
+} // namespace
+} // namespace ZOR

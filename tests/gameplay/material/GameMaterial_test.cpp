@@ -223,3 +223,28 @@ TEST_F(FeedbackEffectsTest, AMaterialLoadedInPlaceSkipsTheEffects)
     EXPECT_EQ(dustUsers(), 0u);
     EXPECT_EQ(GameMaterialManager::getGameMaterial(m_material.getFile().getStringID()), nullptr);
 }
+
+// The table of materials outlives the game's manager: a material loaded
+// before the manager exists is found through it, and one still cached when
+// the manager is destroyed at shutdown unregisters when the template
+// database deletes it afterwards.
+TEST_F(FeedbackEffectsTest, MaterialsRegisterAndUnregisterWhetherOrNotTheManagerExists)
+{
+    const StringID id = m_material.getFile().getStringID();
+    GameMaterial_Template earlier;
+    earlier.setFile(Path("world/materials/sand.gmt"));
+    ASSERT_TRUE(earlier.onTemplateLoaded(false));
+    ASSERT_EQ(GameMaterialManager::s_instance, nullptr);
+    GameMaterialManager::s_instance = new GameMaterialManager();
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(earlier.getFile().getStringID()), &earlier);
+    ASSERT_TRUE(m_material.onTemplateLoaded(false));
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), &m_material);
+
+    GameMaterialManager::destroy();
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), &m_material);
+    m_material.onTemplateDelete(false);
+    earlier.onTemplateDelete(false);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), nullptr);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(earlier.getFile().getStringID()), nullptr);
+    EXPECT_EQ(dustUsers(), 0u);
+}
