@@ -39,6 +39,22 @@ void expectNear(const Vec2d& actual, const Vec2d& expected, const char* what)
     EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
 }
 
+// A frieze built by a water configuration over (0, 0), (4, 0), (8, 1); the
+// configuration gets the water texture.
+struct WaterFrise : Frise
+{
+    void build(FriseConfig& config)
+    {
+        FriseTextureConfig texture;
+        texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
+        config.m_textures.push_back(texture);
+        m_template = &config;
+        for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 1)})
+            m_pointList.addPoint(p);
+        forceRecomputeData(false);
+    }
+};
+
 TEST(FriseFluidBuild, OpenLineGivesOneWaterEdgePerEdgeWithSquareOuterBorders)
 {
     const FriseBuildSettings settings = fluidSettings();
@@ -189,17 +205,8 @@ TEST(FriseFluidBuild, WaterFriezeKeepsItsEdgesAndLevelsInItsWaterData)
         layer.m_color = color;
         config.m_fluid.m_layers.push_back(layer);
     }
-    FriseTextureConfig texture;
-    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
-    config.m_textures.push_back(texture);
-    struct WaterFrise : Frise
-    {
-        void setConfig(const FriseConfig* c) { m_template = c; }
-    } frise;
-    frise.setConfig(&config);
-    for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 1)})
-        frise.m_pointList.addPoint(p);
-    frise.forceRecomputeData(false);
+    WaterFrise frise;
+    frise.build(config);
     ASSERT_NE(frise.getMeshFluidData(), nullptr);
     const DataFluid& fluid = frise.getMeshFluidData()->m_fluid;
     ASSERT_EQ(fluid.m_edgeFluids.size(), 2u);
@@ -269,17 +276,8 @@ TEST(FriseFluidBuild, ATranslationMovesEachWaterEdgeBoxOnce)
     config.m_height = 1.0f;
     config.m_width = 1.0f;
     config.m_fluid.m_levelsAfter = 2;
-    FriseTextureConfig texture;
-    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
-    config.m_textures.push_back(texture);
-    struct WaterFrise : Frise
-    {
-        void setConfig(const FriseConfig* c) { m_template = c; }
-    } frise;
-    frise.setConfig(&config);
-    for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 1)})
-        frise.m_pointList.addPoint(p);
-    frise.forceRecomputeData(false);
+    WaterFrise frise;
+    frise.build(config);
     ASSERT_NE(frise.getMeshFluidData(), nullptr);
     DataFluid& fluid = frise.getMeshFluidData()->m_fluid;
     ASSERT_EQ(fluid.m_edgeFluids.size(), 2u);

@@ -24,6 +24,16 @@ using test::makeShape;
 
 constexpr f32 Pi = 3.1415927f;
 
+// The built collision points, " (x, y)" each, for failure messages.
+std::string collisionPoints(const FriseBuilder& builder)
+{
+    std::ostringstream points;
+    for (const FriseCollisionPointList& polyline : builder.m_collision)
+        for (const FriseCollisionPoint& point : polyline.m_points)
+            points << " (" << point.m_pos.x << ", " << point.m_pos.y << ")";
+    return points.str();
+}
+
 FriseBuildSettings zoneMethodSettings(u32 method, bool collision = false)
 {
     FriseBuildSettings settings = makeSettings(false, collision);
@@ -399,15 +409,12 @@ TEST(FriseZoneMethods, PipePatchCollisionStopsAtAJointOnItsOwnOffset)
     const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, {4, -4}});
     FriseBuilder builder(settings, shape);
     builder.build();
-    std::ostringstream points;
-    for (const FriseCollisionPointList& polyline : builder.m_collision)
-        for (const FriseCollisionPoint& point : polyline.m_points)
-            points << " (" << point.m_pos.x << ", " << point.m_pos.y << ")";
-    ASSERT_EQ(builder.m_collision.size(), 1u) << points.str();
+    const std::string points = collisionPoints(builder);
+    ASSERT_EQ(builder.m_collision.size(), 1u) << points;
     // From the shortened start along the run's line to the joint, then the
     // joint's middle point.
     const auto& line = builder.m_collision[0].m_points;
-    ASSERT_EQ(line.size(), 3u) << points.str();
+    ASSERT_EQ(line.size(), 3u) << points;
     expectNear(line[0].m_pos, Vec2d(0.25f, -0.3f));
     expectNear(line[1].m_pos, Vec2d(4.0f, -0.3f));
     expectNear(line[2].m_pos, Vec2d(4.0f, 0.0f));
@@ -532,14 +539,11 @@ TEST(FriseZoneMethods, PipeRoundedCollisionCurvesThroughTheCornerPoint)
         const FriseBuildShape shape = makeShape({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
         FriseBuilder builder(settings, shape);
         builder.build();
-        std::ostringstream points;
-        for (const FriseCollisionPointList& polyline : builder.m_collision)
-            for (const FriseCollisionPoint& point : polyline.m_points)
-                points << " (" << point.m_pos.x << ", " << point.m_pos.y << ")";
+        const std::string points = collisionPoints(builder);
         // (Points on a straight stretch are merged into its far end.)
         u32 list = 0;
-        EXPECT_GE(findCollisionRun(builder, {Vec2d(10.2f, 0.5f), c.middle}, list), 0) << points.str();
-        EXPECT_EQ(findCollisionRun(builder, {c.startMiddle}, list), 0) << points.str();
+        EXPECT_GE(findCollisionRun(builder, {Vec2d(10.2f, 0.5f), c.middle}, list), 0) << points;
+        EXPECT_EQ(findCollisionRun(builder, {c.startMiddle}, list), 0) << points;
         EXPECT_EQ(list, 0u);
     }
 }

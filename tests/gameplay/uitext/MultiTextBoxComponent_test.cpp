@@ -73,6 +73,26 @@ protected:
         return box;
     }
 
+    // The texts and a background fitted to them on the actor (placed at the
+    // origin), loaded and finalized.
+    void loadWithFit(MultiTextBoxComponent* texts, TextAnimScaleComponent* fit,
+                     const TextAnimScaleComponent_Template& fitTpl)
+    {
+        m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+        const std::initializer_list<ActorComponent*> components = {texts, fit};
+        for (ActorComponent* component : components)
+        {
+            m_actor->addComponent(component);
+            component->setActor(m_actor.get());
+        }
+        texts->setTemplate(&m_tpl);
+        fit->setTemplate(&fitTpl);
+        for (ActorComponent* component : components)
+            component->onActorLoaded(Pickable::HotReloadType_None);
+        for (ActorComponent* component : components)
+            component->onFinalizeLoad();
+    }
+
     MultiTextBoxComponent& load(std::initializer_list<TextBox> texts)
     {
         m_box = std::make_unique<MultiTextBoxComponent>();
@@ -250,18 +270,7 @@ TEST_F(MultiTextBoxTest, BackgroundFittedToTextCountsEveryText)
     texts->m_textBoxes.push_back(text("aa", Vec3d(100.0f, 0.0f, 0.0f)));
     auto* fit = new TextAnimScaleComponent();
     TextAnimScaleComponent_Template fitTpl;
-    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
-    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
-    {
-        m_actor->addComponent(component);
-        component->setActor(m_actor.get());
-    }
-    texts->setTemplate(&m_tpl);
-    fit->setTemplate(&fitTpl);
-    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
-        component->onActorLoaded(Pickable::HotReloadType_None);
-    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
-        component->onFinalizeLoad();
+    loadWithFit(texts, fit, fitTpl);
     texts->Update(0.0f);
 
     EXPECT_EQ(fit->getTextActorCount(), 1u);
@@ -284,18 +293,7 @@ TEST_F(MultiTextBoxTest, BackgroundIsFittedAgainWhenItsTextsArePlacedAgain)
     texts->m_textBoxes.push_back(text("aaaa"));
     auto* fit = new TextAnimScaleComponent();
     TextAnimScaleComponent_Template fitTpl;
-    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
-    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
-    {
-        m_actor->addComponent(component);
-        component->setActor(m_actor.get());
-    }
-    texts->setTemplate(&m_tpl);
-    fit->setTemplate(&fitTpl);
-    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
-        component->onActorLoaded(Pickable::HotReloadType_None);
-    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
-        component->onFinalizeLoad();
+    loadWithFit(texts, fit, fitTpl);
     auto frame = [&]()
     {
         texts->Update(0.0f);
