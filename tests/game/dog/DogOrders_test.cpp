@@ -336,9 +336,9 @@ TEST_F(DogOrdersTest, WaitingAtSomeItemsTheDogTakesNoNewOrder)
     }
 }
 
-// ---- waiting for the player's order
+// ---- order mode and the dog's own activity
 
-TEST_F(DogOrdersTest, OrderModeStopsAFreeDogUntilTheOrderAndFreesItWhenNoneCame)
+TEST_F(DogOrdersTest, OrderModeLeavesTheDogToItsActivityUntilAnOrder)
 {
     makeMaster();
     makeLiveDog();
@@ -348,12 +348,11 @@ TEST_F(DogOrdersTest, OrderModeStopsAFreeDogUntilTheOrderAndFreesItWhenNoneCame)
         const char* name;
         u32 activity;
         bool acceptsOrders;
-        bool waits;
     } cases[] = {
-        {"roaming", DOG_Activity_Roaming, true, true},
-        {"waiting", DOG_Activity_Waiting, true, true},
-        {"fetching a thrown item", DOG_Activity_Follow, true, false},
-        {"held by a level order", DOG_Activity_Roaming, false, false},
+        {"roaming", DOG_Activity_Roaming, true},
+        {"waiting", DOG_Activity_Waiting, true},
+        {"fetching a thrown item", DOG_Activity_Follow, true},
+        {"held by a level order", DOG_Activity_Roaming, false},
     };
     for (const auto& c : cases)
     {
@@ -362,27 +361,16 @@ TEST_F(DogOrdersTest, OrderModeStopsAFreeDogUntilTheOrderAndFreesItWhenNoneCame)
         m_dog->m_acceptsOrders = c.acceptsOrders;
         orderMode(true);
         dogStep();
-        EXPECT_EQ(m_dog->IsInWaitingOrder(), c.waits);
-        EXPECT_EQ(m_dog->getActivity(), c.waits ? u32(DOG_Activity_Obey) : c.activity);
-        if (c.waits)
-        {
-            EXPECT_EQ(m_dog->m_currentAction, &m_dog->m_actionWaitOrder) << "it sits and waits";
-            EXPECT_EQ(m_dog->m_visionTarget, m_master->get2DPos()) << "facing its master";
-        }
-        orderMode(false);
+        EXPECT_TRUE(m_dog->m_orderVisionActive);
         EXPECT_FALSE(m_dog->IsInWaitingOrder());
-        EXPECT_EQ(m_dog->getActivity(), c.waits ? u32(DOG_Activity_Roaming) : c.activity);
+        EXPECT_EQ(m_dog->getActivity(), c.activity);
+        orderMode(false);
+        EXPECT_FALSE(m_dog->m_orderVisionActive);
+        EXPECT_EQ(m_dog->getActivity(), c.activity);
     }
-
-    // Order mode on and off within one frame, before the dog's state saw it.
-    m_dog->m_acceptsOrders = true;
-    m_dog->SetActivity(DOG_Activity_Roaming);
-    orderMode(true);
-    orderMode(false);
-    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Roaming));
 }
 
-TEST_F(DogOrdersTest, AnOrderEndsTheWaitAtOnceAndOutlivesOrderMode)
+TEST_F(DogOrdersTest, AnOrderWalksAtOnceAndOutlivesOrderMode)
 {
     makeMaster();
     makeLiveDog();
@@ -390,7 +378,6 @@ TEST_F(DogOrdersTest, AnOrderEndsTheWaitAtOnceAndOutlivesOrderMode)
     m_dog->SetActivity(DOG_Activity_Roaming);
     orderMode(true);
     dogStep();
-    ASSERT_TRUE(m_dog->IsInWaitingOrder());
     LKF_InteractiveGenComponent* crate = addTarget(Vec3d(5.0f, 0.0f, 0.0f));
     order(crate->getActor());
     EXPECT_FALSE(m_dog->IsInWaitingOrder());
@@ -398,24 +385,18 @@ TEST_F(DogOrdersTest, AnOrderEndsTheWaitAtOnceAndOutlivesOrderMode)
     orderMode(false);
     EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Obey));
     EXPECT_EQ(m_dog->m_obeyTarget, refOf(crate->getActor()));
+    dogStep();
+    EXPECT_EQ(m_dog->m_currentState, &m_dog->m_stateWaitOrder);
+    EXPECT_EQ(m_dog->m_stateWaitOrder.m_phase, DOG_State_WaitOrder::k_phaseWalk);
+    EXPECT_FALSE(m_dog->IsInWaitingOrder());
     for (int i = 0; i < 6; ++i)
         dogStep();
     EXPECT_EQ(m_dog->m_stateWaitOrder.m_phase, DOG_State_WaitOrder::k_phaseWalk);
     EXPECT_EQ(m_dog->m_currentAction, &m_dog->m_actionGoto);
     EXPECT_EQ(m_dog->m_targetPos, Vec2d(5.0f, 0.0f));
-
-    // An order given in the frame order mode began walks at once.
-    m_dog->SetActivity(DOG_Activity_Roaming);
-    dogStep();
-    orderMode(true);
-    order(crate->getActor());
-    orderMode(false);
-    dogStep();
-    EXPECT_EQ(m_dog->m_currentState, &m_dog->m_stateWaitOrder);
-    EXPECT_EQ(m_dog->m_stateWaitOrder.m_phase, DOG_State_WaitOrder::k_phaseWalk);
 }
 
-TEST_F(DogOrdersTest, OnATouchScreenTheWaitEndsAfterFiveSecondsButAnOrderIsKept)
+TEST_F(DogOrdersTest, OnATouchScreenAnOrderWalkedToIsKeptPastFiveSeconds)
 {
     GameManagerTest::PadInput input;
     InputAdapter::Controller touchScreen;
@@ -427,25 +408,22 @@ TEST_F(DogOrdersTest, OnATouchScreenTheWaitEndsAfterFiveSecondsButAnOrderIsKept)
     dogStep();
     m_dog->SetActivity(DOG_Activity_Roaming);
     orderMode(true);
-    for (f32 t = 0.0f; t < 4.9f; t += 1.0f / 60.0f)
+    for (f32 t = 0.0f; t < 5.2f; t += 1.0f / 60.0f)
         dogStep();
-    EXPECT_TRUE(m_dog->IsInWaitingOrder());
-    for (int i = 0; i < 12; ++i)
-        dogStep();
-    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Roaming)) << "no order came";
+    EXPECT_FALSE(m_dog->IsInWaitingOrder());
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Roaming));
 
-    // An order that comes late is carried out all the same.
-    orderMode(true);
-    dogStep();
-    m_dog->m_activityTime = 6.0f;
+    // An order carried out for longer than five seconds is kept.
     LKF_InteractiveGenComponent* crate = addTarget(Vec3d(5.0f, 0.0f, 0.0f));
     order(crate->getActor());
+    dogStep();
+    m_dog->m_activityTime = 6.0f;
     dogStep();
     EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Obey));
     EXPECT_EQ(m_dog->m_obeyTarget, refOf(crate->getActor()));
 }
 
-TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMode)
+TEST_F(DogOrdersTest, ThePlayersCancelInputEndsOrderModeAndLeavesTheDogBe)
 {
     // The master offers itself to the dog's orders (the call back).
     auto* callBack = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
@@ -462,7 +440,6 @@ TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMod
     InteractionManager::s_instance->update(0.0f);
     makeLiveDog();
     dogStep();
-    m_dog->SetActivity(DOG_Activity_Roaming);
 
     auto cancel = [&]
     {
@@ -470,27 +447,19 @@ TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMod
         event.setId(StringID(0x2FF804B3u));
         m_master->onEvent(&event);
     };
-    m_tavish->Receive(0, 1.0f, StringID("DOG_VIEW"));
-    ASSERT_EQ(m_tavish->m_dogOrderMode, 1u);
-    dogStep();
-    ASSERT_TRUE(m_dog->IsInWaitingOrder());
-    cancel();
-    EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
-    EXPECT_FALSE(m_dog->m_orderVisionActive);
-    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Obey));
-    EXPECT_EQ(m_dog->m_obeyTarget, refOf(m_master)) << "called back to its master";
-    EXPECT_EQ(m_broadcasts.petOrders, std::vector<bool>{true});
-
-    // A dog that does not wait for an order is only left out of order mode.
-    m_dog->SetActivity(DOG_Activity_Follow);
-    m_tavish->Receive(0, 1.0f, StringID("DOG_VIEW"));
-    ASSERT_EQ(m_tavish->m_dogOrderMode, 1u);
-    dogStep();
-    cancel();
-    EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
-    EXPECT_FALSE(m_dog->m_orderVisionActive);
-    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Follow));
-    EXPECT_EQ(m_broadcasts.petOrders.size(), 1u);
+    for (const u32 activity : {u32(DOG_Activity_Roaming), u32(DOG_Activity_Follow)})
+    {
+        SCOPED_TRACE(activity);
+        m_dog->SetActivity(activity);
+        m_tavish->Receive(0, 1.0f, StringID("DOG_VIEW"));
+        ASSERT_EQ(m_tavish->m_dogOrderMode, 1u);
+        dogStep();
+        cancel();
+        EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
+        EXPECT_FALSE(m_dog->m_orderVisionActive);
+        EXPECT_EQ(m_dog->getActivity(), activity) << "not called back";
+        EXPECT_TRUE(m_broadcasts.petOrders.empty());
+    }
 }
 
 // ---- the game manager's pad actions and the dog's orders
@@ -545,7 +514,7 @@ struct OverlayScreens
 constexpr u32 PadClueAction = 0x51EB2DF7u;
 constexpr u32 PadWikiAction = 0x74761F53u;
 
-TEST_F(DogOrdersTest, ThePadsClueActionWaitsWhileTheDogWaitsForAnOrder)
+TEST_F(DogOrdersTest, ThePadsClueActionOpensTheClueScreenInOrderModeToo)
 {
     makeMaster();
     makeLiveDog();
@@ -556,17 +525,14 @@ TEST_F(DogOrdersTest, ThePadsClueActionWaitsWhileTheDogWaitsForAnOrder)
     m_dog->SetActivity(DOG_Activity_Roaming);
     orderMode(true);
     dogStep();
-    ASSERT_TRUE(m_dog->IsInWaitingOrder());
     manager().Receive(0u, 1.0f, StringID(PadClueAction));
-    EXPECT_EQ(screens.touches.count, 0u) << "the dog waits for an order";
-    // An open clue screen still closes.
+    EXPECT_EQ(screens.touches.count, 1u) << "a dog in order mode waits for no order";
+    // An open clue screen closes.
     screens.clues.setOpen(true);
     manager().Receive(0u, 1.0f, StringID(PadClueAction));
     EXPECT_FALSE(screens.clues.isOpen());
-
-    orderMode(false);
-    manager().Receive(0u, 1.0f, StringID(PadClueAction));
     EXPECT_EQ(screens.touches.count, 2u);
+    orderMode(false);
     manager().resetCurrentGameScreen(&screen, 0);
 }
 

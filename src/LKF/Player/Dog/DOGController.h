@@ -255,12 +255,8 @@ public:
     ActorRef BoutonDetectAtPos(const Vec2d& screenPos) const;
 
     // Order mode on or off: the after-effect actor, the sound and the
-    // buttons follow. A roaming or waiting dog that accepts orders stops
-    // and waits for the order (Obey without a target); order mode ending
-    // before any order frees it (Roaming).
+    // buttons follow; the dog goes on with what it does until an order.
     void DogOrderActiveVision(bool on);
-    // Obey entered by order mode, no order given yet.
-    bool isWaitingForFirstOrder() const;
     // The four order buttons, one per direction slot, spawned from the
     // template's pad or touch button actor (onBecomeActive), and their
     // destruction (onBecomeInactive).

@@ -151,10 +151,6 @@ void startClosing(BoutonConfig& bouton)
 // The dog obeys an order to the target: it walks to goal, unlimited.
 void obeyTowards(DOGController& dog, const ActorRef& target, const Vec2d& goal)
 {
-    // A dog waiting for this order stops waiting at once: a cancel of the
-    // player's input in the same frame must not call it back over it.
-    if (dog.IsInWaitingOrder())
-        dog.m_stateWaitOrder.setPhase(DOG_State_WaitOrder::k_phasePause);
     dog.SetActivity(DOG_Activity_Obey);
     dog.m_obeyTarget = target;
     dog.m_obeyTargetPos = goal;
@@ -333,32 +329,9 @@ void DOGController::DogOrderActiveVision(bool on)
     if (SoundComponent* sound = m_actor != nullptr ? m_actor->GetComponent<SoundComponent>() : nullptr)
         sound->playSound(StringID(on ? SoundOrderModeOn : SoundOrderModeOff));
     if (on)
-    {
         DogOrderSpawnInterest();
-        // A free dog stops and waits for the player's choice.
-        if (m_acceptsOrders && (m_activity == DOG_Activity_Roaming || m_activity == DOG_Activity_Waiting))
-        {
-            SetActivity(DOG_Activity_Obey);
-            m_obeyTarget = ActorRef();
-            m_obeyTargetPos = Vec2d(0.0f, 0.0f);
-        }
-    }
     else
-    {
         DogOrderCleanInterest();
-        // Order mode ended without an order: the waiting dog is free again.
-        if (isWaitingForFirstOrder())
-            SetActivity(DOG_Activity_Roaming, true);
-    }
-}
-
-bool DOGController::isWaitingForFirstOrder() const
-{
-    // Until its first order the dog of order mode has no order target (an
-    // order gives one at once, before the wait-order state sees it).
-    return m_activity == DOG_Activity_Obey && !m_obeyTarget.isValid() &&
-           std::fabs(m_obeyTargetPos.x) <= DOG_State_WaitOrder::k_noTarget &&
-           std::fabs(m_obeyTargetPos.y) <= DOG_State_WaitOrder::k_noTarget;
 }
 
 bool DOGController::DogOrderCheckValid(const ActorRef& ref) const

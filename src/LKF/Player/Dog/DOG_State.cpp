@@ -331,11 +331,7 @@ void DOG_State_WaitOrder::onPhaseEnterState()
     switch (m_phase)
     {
     case 0:
-        setPhase(hasOrderPosition() ? k_phaseWalk : k_phaseWaiting);
-        break;
-    case k_phaseWaiting:
-        lookAt(m_masterActor->get2DPos());
-        startAction(&dog.m_actionWaitOrder);
+        setPhase(k_phaseWalk);
         break;
     case k_phaseWalk:
         aimAt(dog.m_obeyTargetPos);
@@ -362,7 +358,6 @@ void DOG_State_WaitOrder::updateState(f32)
     DOGController& dog = *m_controller;
     switch (m_phase)
     {
-    case k_phaseWaiting:
     case k_phaseAtOrder:
         // An order position written by the order code: walk again.
         if (hasOrderPosition())

@@ -180,11 +180,9 @@ public:
     static constexpr f32 k_pauseBeforeWalk = 0.05f;
     // An order position this close to (0, 0) is no order.
     static constexpr f32 k_noTarget = 0.01f;
-    // The phases: put in order mode without an order the dog sits facing
-    // its master and waits for the player's choice (the phases below the
-    // pause count as waiting); an order makes it pause briefly, walk to the
-    // order position, then wait there for the next order.
-    static constexpr u32 k_phaseWaiting = 1;
+    // The phases: an order makes the dog walk to the order position, then
+    // wait there; a new order position makes it pause briefly and walk
+    // again.
     static constexpr u32 k_phasePause = 3;
     static constexpr u32 k_phaseWalk = 4;
     static constexpr u32 k_phaseAtOrder = 5;
