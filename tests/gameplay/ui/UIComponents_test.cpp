@@ -837,6 +837,14 @@ TEST_F(UIFixture, ValidateBackAndTheirRefusals)
     EXPECT_FALSE(m_menu->back(0, StringID()));
     EXPECT_EQ(m_menu->getValidateItem(true), m_items[1]);
     EXPECT_TRUE(m_items[1]->hasState(S::UIState_ValidatePressed));
+
+    // A menu without a back item validates an item without a name.
+    m_menu->resetValidateState();
+    m_menu->setBackItemId(StringID());
+    m_items[0]->getActor()->setUserFriendly(String8());
+    m_menu->select(m_items[0]);
+    EXPECT_TRUE(m_menu->valide(0, StringID()));
+    EXPECT_EQ(m_menu->getValidateItem(true), m_items[0]);
 }
 
 // ---------------------------------------------------------------- generators
