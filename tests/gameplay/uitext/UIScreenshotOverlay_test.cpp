@@ -28,6 +28,8 @@ TEST(UIScreenshotOverlay, ScreenFactorsNeverDivideByZero)
         // A negative reference mirrors (2560 / -1280); only a zero one,
         // which would divide by zero, leaves screen units.
         {Vec2d(-1280.0f, 0.0f), Vec2d(-2.0f, 1.0f)},
+        // A NaN side would give NaN positions: screen units there too.
+        {Vec2d(std::nanf(""), 720.0f), Vec2d(1.0f, 2.0f)},
     };
     for (const auto& c : cases)
     {

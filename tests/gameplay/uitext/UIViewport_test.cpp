@@ -385,10 +385,13 @@ TEST_F(UIViewportTest, AViewDeletedWithItsSceneComesBackWhenTheSceneIsActive)
     load();
     const u32 views = View::m_views.size();
     trigger(true);
+    m_actor->setPos(Vec3d(1.0f, 1.0f, 1.0f));
+    m_viewport->Update(0.0f);
     m_viewport->unregisterView();
     EXPECT_EQ(m_viewport->getView(), nullptr);
     EXPECT_EQ(View::m_views.size(), views - 1);
-    m_actor->setPos(Vec3d(1.0f, 1.0f, 1.0f));
+    // The actor has not moved since its last camera was placed: the new
+    // camera still goes where the actor is.
     m_viewport->onSceneActive();
     ASSERT_NE(m_viewport->getView(), nullptr);
     EXPECT_TRUE(m_viewport->getView()->isActive());
