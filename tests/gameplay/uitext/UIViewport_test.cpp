@@ -350,8 +350,11 @@ TEST_F(UIViewportTest, InputsChangeTheViewAtTheNextUpdate)
 
 TEST_F(UIViewportTest, TheCameraFollowsTheActorAndTurnsWithIt)
 {
+    // An actor at the origin has its camera there from the start too.
+    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
     load();
     Camera* camera = m_viewport->getView()->getCamera();
+    EXPECT_EQ(camera->getPosition(), Vec3d(0.0f, 0.0f, 0.0f));
     m_actor->setPos(Vec3d(-2.0f, 3.0f, 1.0f));
     m_actor->setAngle(0.5f);
     m_viewport->Update(0.1f);
