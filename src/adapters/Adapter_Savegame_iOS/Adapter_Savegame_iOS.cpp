@@ -80,9 +80,9 @@ int openRegularFile(const char* path, struct stat& info)
     return fd;
 }
 
-// Reads and checks the header of an open save: Result_Done, or
-// Result_Damaged (logged) when it is cut short or its magic is not a save's.
-// 'decoded' tells whether a whole header was read into 'header'.
+// Reads the header of an open save: Result_Done, or Result_Damaged (logged)
+// when it is cut short. 'decoded' tells whether a whole header was read into
+// 'header'. The magic is the listing's business: a load reads what it finds.
 u32 readHeader(const char* path, int fd, Adapter_Savegame_iOS::SaveHeader& header, bool& decoded)
 {
     u8 headerBytes[Adapter_Savegame_iOS::HeaderSize];
@@ -95,12 +95,6 @@ u32 readHeader(const char* path, int fd, Adapter_Savegame_iOS::SaveHeader& heade
         return Adapter_Savegame::Result_Damaged;
     }
     header.decode(headerBytes);
-    if (header.magic != Adapter_Savegame_iOS::Magic)
-    {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", PathText::forLog(path).c_str(),
-                      header.magic);
-        return Adapter_Savegame::Result_Damaged;
-    }
     return Adapter_Savegame::Result_Done;
 }
 
@@ -481,6 +475,12 @@ u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, S
     bool decoded = false;
     if (const u32 result = readHeader(path, fd, header, decoded); result != Result_Done)
         return result;
+    if (header.magic != Magic)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", PathText::forLog(path).c_str(),
+                      header.magic);
+        return Result_Damaged;
+    }
     if (header.versionWord != m_currentVersionWord)
     {
         // The game has one version of its data and reads no other.

@@ -30,9 +30,8 @@
 // the game tells the player and lets him choose; loading it answers 4 or 5
 // (deleting it, or leaving it out so that the next save writes over it,
 // would lose the player's progress).
-// Loads check the magic, the size
-// against the largest save allowed and the file's length before reading the
-// data.
+// Loads check the size against the
+// largest save allowed and the file's length before reading the data.
 
 namespace ZOR
 {

@@ -462,7 +462,7 @@ TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
         Bytes file;
         u32 result;
     } cases[] = {
-        {"WRONGMAGIC", saveFile(0x4202, "", 30, 0, 0.0, 1, {1}), 5},
+        {"WRONGMAGIC", saveFile(0x4202, "", 30, 0, 0.0, 1, {1}), 0},
         {"TOOBIG", saveFile(0x4201, "", 30, 0, 0.0, 300, Bytes(300, 1)), 5},
         {"HUGE", saveFile(0x4201, "", 30, 0, 0.0, 0xFFFFFFF0u, {1}), 5},
         {"SHORT", Bytes(100, 0), 5},
@@ -476,6 +476,10 @@ TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
         if (!c.file.empty())
             writeFile(cloudDocuments + c.name + ".sav", c.file);
         EXPECT_EQ(saves.startiCloudLoad(0, 0, String8(c.name)), c.result) << c.name;
+        if (c.result == 0)
+        {
+            EXPECT_EQ(loaded(), (Bytes{1})) << c.name;
+        }
     }
     // Without a largest size every consistent save is read.
     saves.prepareInit(0, 30, 0, String8(), String8());
