@@ -371,7 +371,7 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
                         std::strerror(readErrno));
         return Result_Done;
     }
-    ZOR_LOG_INFO("[Adapter_Savegame_iOS] content of %s:", PathText::forLog(folder.cStr()).c_str());
+    ZOR_LOG_INFO("Content of %s:", PathText::forLog(folder.cStr()).c_str());
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir))
     {
@@ -398,7 +398,7 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
         };
         if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the folder was read
-        ZOR_LOG_INFO("[Adapter_Savegame_iOS]   %s", name);
+        ZOR_LOG_INFO("%s", PathText::forLog(name).c_str());
         if (S_ISREG(info.st_mode) && info.st_size < static_cast<off_t>(HeaderSize) && removeShortSave(path))
             continue;
         iOS_Savegame record;

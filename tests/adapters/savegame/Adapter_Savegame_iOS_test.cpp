@@ -353,6 +353,12 @@ TEST_F(SavegameIOS, LogLinesNameTheSaveFileWithSingleSlashes)
         ZOR::Test::LogLineCapture capture(errors);
         EXPECT_EQ(save("LKF_2", {1}), 7u);
         saves.startSavegameEnumerationUpdate(0);
+        // The listing names the folder, then each entry it looks at.
+        const std::vector<std::string> lines = capture.lineList();
+        const auto heading = std::find(lines.begin(), lines.end(), "Content of " + home + "/Documents/:");
+        ASSERT_NE(heading, lines.end());
+        for (const char* entry : {"LKF_2.sav", "LKF_3.sav"})
+            EXPECT_NE(std::find(heading, lines.end(), entry), lines.end()) << entry;
     }
     const std::string folder = home + "/Documents/";
     const std::string expected[] = {
