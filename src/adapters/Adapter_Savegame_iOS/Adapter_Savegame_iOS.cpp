@@ -80,9 +80,9 @@ int openRegularFile(const char* path, struct stat& info)
     return fd;
 }
 
-// Reads and checks the header of an open save: Result_Done, or
-// Result_Damaged (logged) when it is cut short or its magic is not a save's.
-// 'decoded' tells whether a whole header was read into 'header'.
+// Reads the header of an open save: Result_Done, or Result_Damaged (logged)
+// when it is cut short. 'decoded' tells whether a whole header was read into
+// 'header'. The magic is the listing's business: a load reads what it finds.
 u32 readHeader(const char* path, int fd, Adapter_Savegame_iOS::SaveHeader& header, bool& decoded)
 {
     u8 headerBytes[Adapter_Savegame_iOS::HeaderSize];
@@ -95,12 +95,6 @@ u32 readHeader(const char* path, int fd, Adapter_Savegame_iOS::SaveHeader& heade
         return Adapter_Savegame::Result_Damaged;
     }
     header.decode(headerBytes);
-    if (header.magic != Adapter_Savegame_iOS::Magic)
-    {
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", PathText::forLog(path).c_str(),
-                      header.magic);
-        return Adapter_Savegame::Result_Damaged;
-    }
     return Adapter_Savegame::Result_Done;
 }
 
@@ -377,7 +371,7 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
                         std::strerror(readErrno));
         return Result_Done;
     }
-    ZOR_LOG_INFO("[Adapter_Savegame_iOS] content of %s:", PathText::forLog(folder.cStr()).c_str());
+    ZOR_LOG_INFO("Content of %s:", PathText::forLog(folder.cStr()).c_str());
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir))
     {
@@ -404,7 +398,9 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
         };
         if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the folder was read
-        ZOR_LOG_INFO("[Adapter_Savegame_iOS]   %s", name);
+        ZOR_LOG_INFO("%s", PathText::forLog(name).c_str());
+        if (S_ISREG(info.st_mode) && info.st_size < static_cast<off_t>(HeaderSize) && removeShortSave(path))
+            continue;
         iOS_Savegame record;
         std::memcpy(record.fileName, name, length + 1);
         record.unreadable = readListedHeader(path, S_ISREG(info.st_mode), record.header);
@@ -428,6 +424,30 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
         }
     }
     return Result_Done;
+}
+
+bool Adapter_Savegame_iOS::removeShortSave(const char* path)
+{
+    // A file shorter than a header holds no save data at all: it is deleted
+    // and left out of the list. One that cannot be opened is not touched.
+    struct stat opened
+    {
+    };
+    const int fd = openRegularFile(path, opened);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (opened.st_size >= static_cast<off_t>(HeaderSize))
+        return false;
+    ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %lld bytes, shorter than a header: deleted",
+                  PathText::forLog(path).c_str(), static_cast<long long>(opened.st_size));
+    if (::unlink(path) != 0)
+    {
+        const int unlinkErrno = errno;
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s cannot be deleted: %s", PathText::forLog(path).c_str(),
+                      std::strerror(unlinkErrno));
+    }
+    return true;
 }
 
 u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, SaveHeader& header) const
@@ -455,6 +475,12 @@ u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, S
     bool decoded = false;
     if (const u32 result = readHeader(path, fd, header, decoded); result != Result_Done)
         return result;
+    if (header.magic != Magic)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", PathText::forLog(path).c_str(),
+                      header.magic);
+        return Result_Damaged;
+    }
     if (header.versionWord != m_currentVersionWord)
     {
         // The game has one version of its data and reads no other.

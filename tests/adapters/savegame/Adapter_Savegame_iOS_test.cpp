@@ -196,7 +196,7 @@ TEST_F(SavegameIOS, ListedSavesLoadBackAndAnswerTheirCrc)
 // readable save of this version is listed as unreadable, with something in
 // it (so the game tells the player), and loading it answers 4 or 5 without
 // leaving loaded data behind; entries not named like a save are not listed.
-TEST_F(SavegameIOS, ListingChangesNothingAndListsEverySaveItCannotRead)
+TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
 {
     const Bytes good = saveFile(0x4201, "ok", 30, 1, 0.0, 2, {7, 8});
     Bytes flippedMagic = good;
@@ -206,15 +206,17 @@ TEST_F(SavegameIOS, ListingChangesNothingAndListsEverySaveItCannotRead)
         const char* name;
         Bytes bytes;
         u32 load;
+        bool deleted = false; // too short to hold a header
     };
     const Case cases[] = {
         {"GOOD.sav", good, 0},
         {"ERASED.sav", saveFile(0x4201, "erased", 30, 0, 0.0, 0, {}), 0},
         {"LONG.sav", saveFile(0x4201, "long", 30, 1, 0.0, 2, {7, 8, 9}), 5},
         {"CUTDATA.sav", Bytes(good.begin(), good.end() - 1), 5},
-        {"CUT0.sav", {}, 5},
-        {"CUT1.sav", Bytes(good.begin(), good.begin() + 1), 5},
-        {"CUT279.sav", Bytes(good.begin(), good.begin() + 279), 5},
+        {"CUT0.sav", {}, 4, true},
+        {"CUT1.sav", Bytes(good.begin(), good.begin() + 1), 4, true},
+        {"CUT279.sav", Bytes(good.begin(), good.begin() + 279), 4, true},
+        {"CUT280.sav", Bytes(good.begin(), good.begin() + 280), 5},
         {"FLIPPEDMAGIC.sav", flippedMagic, 5},
         {"ALIEN.sav", saveFile(0x1234, "?", 30, 1, 0.0, 0, {}), 5},
         {"OLD.sav", saveFile(0x4201, "old", 29, 1, 0.0, 0, {}), 5},
@@ -248,7 +250,10 @@ TEST_F(SavegameIOS, ListingChangesNothingAndListsEverySaveItCannotRead)
 
     std::vector<std::string> expected;
     for (const Case& c : cases)
-        expected.push_back(c.name);
+    {
+        if (!c.deleted)
+            expected.push_back(c.name);
+    }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed(), expected);
 
@@ -266,16 +271,22 @@ TEST_F(SavegameIOS, ListingChangesNothingAndListsEverySaveItCannotRead)
         String8 name(base.c_str());
         String8 display;
         bool isEmpty = true;
-        ASSERT_TRUE(saves.getEnumeratedContent(0, 0, name, display, isEmpty));
-        EXPECT_EQ(isEmpty, std::strcmp(c.name, "ERASED.sav") == 0);
+        ASSERT_EQ(saves.getEnumeratedContent(0, 0, name, display, isEmpty), !c.deleted);
+        if (!c.deleted)
+        {
+            EXPECT_EQ(isEmpty, std::strcmp(c.name, "ERASED.sav") == 0);
+        }
     }
 
-    // Nothing was deleted or changed.
+    // Only the files too short for a header were deleted; nothing changed.
     for (const Case& c : cases)
     {
         if (std::strcmp(c.name, "sub.sav") == 0 || std::strcmp(c.name, "LINK.sav") == 0)
             continue;
-        EXPECT_EQ(readFile(documents + c.name), c.bytes) << c.name;
+        if (c.deleted)
+            EXPECT_FALSE(fs::exists(documents + c.name)) << c.name;
+        else
+            EXPECT_EQ(readFile(documents + c.name), c.bytes) << c.name;
     }
     EXPECT_TRUE(fs::is_directory(documents + "sub.sav"));
     EXPECT_TRUE(fs::is_symlink(documents + "LINK.sav"));
@@ -342,12 +353,18 @@ TEST_F(SavegameIOS, LogLinesNameTheSaveFileWithSingleSlashes)
         ZOR::Test::LogLineCapture capture(errors);
         EXPECT_EQ(save("LKF_2", {1}), 7u);
         saves.startSavegameEnumerationUpdate(0);
+        // The listing names the folder, then each entry it looks at.
+        const std::vector<std::string> lines = capture.lineList();
+        const auto heading = std::find(lines.begin(), lines.end(), "Content of " + home + "/Documents/:");
+        ASSERT_NE(heading, lines.end());
+        for (const char* entry : {"LKF_2.sav", "LKF_3.sav"})
+            EXPECT_NE(std::find(heading, lines.end(), entry), lines.end()) << entry;
     }
     const std::string folder = home + "/Documents/";
     const std::string expected[] = {
         "[SafeFileWrite] rename of " + folder + "LKF_2.sav failed: Is a directory; the previous file is kept",
         "[Adapter_Savegame_iOS] " + folder + "LKF_2.sav is not a file: the save cannot be read",
-        "[Adapter_Savegame_iOS] " + folder + "LKF_3.sav: 10 bytes, shorter than a header",
+        "[Adapter_Savegame_iOS] " + folder + "LKF_3.sav: 10 bytes, shorter than a header: deleted",
     };
     for (const std::string& line : expected)
         EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;
@@ -451,7 +468,7 @@ TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
         Bytes file;
         u32 result;
     } cases[] = {
-        {"WRONGMAGIC", saveFile(0x4202, "", 30, 0, 0.0, 1, {1}), 5},
+        {"WRONGMAGIC", saveFile(0x4202, "", 30, 0, 0.0, 1, {1}), 0},
         {"TOOBIG", saveFile(0x4201, "", 30, 0, 0.0, 300, Bytes(300, 1)), 5},
         {"HUGE", saveFile(0x4201, "", 30, 0, 0.0, 0xFFFFFFF0u, {1}), 5},
         {"SHORT", Bytes(100, 0), 5},
@@ -465,6 +482,10 @@ TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
         if (!c.file.empty())
             writeFile(cloudDocuments + c.name + ".sav", c.file);
         EXPECT_EQ(saves.startiCloudLoad(0, 0, String8(c.name)), c.result) << c.name;
+        if (c.result == 0)
+        {
+            EXPECT_EQ(loaded(), (Bytes{1})) << c.name;
+        }
     }
     // Without a largest size every consistent save is read.
     saves.prepareInit(0, 30, 0, String8(), String8());
