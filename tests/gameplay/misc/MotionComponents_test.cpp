@@ -222,10 +222,19 @@ TEST_F(MotionTest, TheChainHangsBelowAStillActorAndTrailsBehindAMovingOne)
     EXPECT_NEAR(bone(2, true).x, 11.0f, 1e-2f);
     EXPECT_NEAR(bone(2, true).y, 5.0f, 1e-2f);
 
-    // Activated before the bone lengths were known, the trail is laid out
-    // again for the whole chain once they are.
+    // Activated before the bone lengths were known, the trail has ten
+    // points: at 0.25 apart they hold the chain and stay as they are; at 0.2
+    // apart they do not (the tip would read back round the ring), and the
+    // trail is laid out again for the whole chain once the lengths are
+    // known (2 over 0.2, a float a little above a fifth: 9 steps + 10).
     makeChain(true);
-    EXPECT_EQ(m_deform->getTrail().getPointCount(), 18u);
+    EXPECT_EQ(m_deform->getTrail().getPointCount(), 10u);
+    update();
+    EXPECT_NEAR(bone(2, true).x, 10.0f, 1e-3f);
+    EXPECT_NEAR(bone(2, true).y, 3.0f, 1e-3f);
+    m_deformTemplate.m_trailStep = 0.2f;
+    makeChain(true);
+    EXPECT_EQ(m_deform->getTrail().getPointCount(), 19u);
     update();
     EXPECT_NEAR(bone(2, true).x, 10.0f, 1e-3f);
     EXPECT_NEAR(bone(2, true).y, 3.0f, 1e-3f);

@@ -88,14 +88,16 @@ void DeformOnTrajectoryComponent::initBones()
             data.boneLength = length;
     }
     // A trail laid out before the lengths were known may be too short for
-    // the chain (the chain would fold onto its last point): it is laid out
-    // again then. A trail that holds the chain keeps the path it followed.
+    // the chain (its tip would read past the oldest point, back round the
+    // ring): it is laid out again then. A trail that holds the chain keeps
+    // the path it followed.
     if (!m_trailBuilt)
         return;
     f32 total = 0.0f;
     for (const BoneData& data : m_boneData)
         total += data.boneLength;
-    const f64 needed = std::floor(static_cast<f64>(total) / static_cast<f64>(getTrailStep())) + 10.0;
+    // The tip lies between the points floor(total / step) + 1 and + 2 back.
+    const f64 needed = std::floor(static_cast<f64>(total) / static_cast<f64>(getTrailStep())) + 2.0;
     if (static_cast<f64>(m_trail.getPointCount()) < needed)
         initTrajectory();
 }
