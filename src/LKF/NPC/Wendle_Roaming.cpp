@@ -184,13 +184,17 @@ void Wendle::computeBounceRoaming()
         point = wendleLinkedActor(*links, first);
         if (m_network.size() > MaxRoamingPoints)
         {
-            // A broken route is replaced by limits roaming: the start is not
-            // put back in front of the emptied network (a route of the start
-            // alone would leave the limits unused).
+            // A broken route is replaced by limits roaming; a far start is
+            // still visited first, unless it lies beyond the limit the guard
+            // faces on arrival: from there it would walk away from its
+            // limits for ever.
             m_network.clear();
-            m_startFar = false;
             buildLimitsFromLinks();
-            return;
+            const f32 startX = start->get2DPos().x;
+            const bool goesRight = startX > m_actor->get2DPos().x;
+            if (goesRight ? startX > m_rightLimit.m_pos.x + 0.1f : startX < m_leftLimit.m_pos.x - 0.1f)
+                m_startFar = false;
+            break;
         }
     }
     // Even a start that leads nowhere is visited first.

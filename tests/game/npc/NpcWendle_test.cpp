@@ -512,6 +512,56 @@ TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
     EXPECT_NEAR(guardX(), 9.0f, 0.2f) << "removed from the route on arrival";
 }
 
+// A route that goes round between two points for ever is broken: the guard
+// roams its limits instead. Its far start (at 9) is still visited first when
+// it lies between the limits (linked at 0 and 20); beyond them (no limit
+// links: its position 5 plus and minus the bounce distance) it is left out,
+// as the guard would walk on away from its limits from there.
+TEST_F(NpcWorld, ABrokenRouteGivesLimitsRoamingAfterAFarStartBetweenThem)
+{
+    constexpr u32 k_point = 0x64A669EAu, k_limit = 0xF58EAE5Cu;
+    for (const bool linkedLimits : {true, false})
+    {
+        SCOPED_TRACE(linkedLimits ? "limits at 0 and 20" : "limits at 4 and 6");
+        Actor* start = placeActor(Vec3d(9.0f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LinkComponent()});
+        Actor* next = placeActor(Vec3d(10.0f, 0.0f, 0.0f), {new (MemoryId::mId_Component) LinkComponent()});
+        Actor* left = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
+        Actor* right = placeActor(Vec3d(20.0f, 0.0f, 0.0f));
+        linkTo(start, next, {k_point});
+        linkTo(next, start, {k_point});
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+                  [=](Wendle& guard)
+                  {
+                      guard.m_startMode = Wendle::Mode_Roaming;
+                      guard.m_idleTime = 0.2f;
+                      linkTo(guard.GetActor(), start, {0x59E0D9D3u}); // ROAMINGNETWORKSTART
+                      if (linkedLimits)
+                      {
+                          linkTo(guard.GetActor(), left, {k_limit});
+                          linkTo(guard.GetActor(), right, {k_limit});
+                      }
+                  },
+                  {new (MemoryId::mId_Component) LinkComponent()});
+        EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, linkedLimits ? 0.0f : 4.0f);
+        EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, linkedLimits ? 20.0f : 6.0f);
+        const auto& network = m_guard->getRoamingNetwork();
+        ASSERT_EQ(network.size(), linkedLimits ? 1u : 0u);
+        f32 lowest = guardX(), highest = guardX();
+        bool atStart = false;
+        for (u32 i = 0; i < 900; ++i)
+        {
+            frame();
+            atStart |= !network.empty() && std::fabs(guardX() - 9.0f) < 0.2f;
+            lowest = std::min(lowest, guardX());
+            highest = std::max(highest, guardX());
+        }
+        EXPECT_TRUE(network.empty());
+        EXPECT_EQ(atStart, linkedLimits);
+        EXPECT_GE(lowest, linkedLimits ? -0.1f : 3.9f);
+        EXPECT_NEAR(highest, linkedLimits ? 20.0f : 6.0f, 0.1f);
+    }
+}
+
 TEST_F(NpcWorld, TheGuardHaltsAPlayerInFrontAndShootsHimAfterTheDelayEveryFrame)
 {
     // No view at all (headless) counts as on screen.
