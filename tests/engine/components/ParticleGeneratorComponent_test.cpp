@@ -100,17 +100,44 @@ TEST_F(ParticleComponentTest, ARateOfZeroStopsUpdatingAndDrawing)
     EXPECT_FLOAT_EQ(plain->getGenerator().getParameters().m_emitInterval, 0.1f);
     EXPECT_GT(plain->getGenerator().getTime(), 0.0f);
 
-    // An interval of 0 or less is no rate at all, not 1 / 0.
-    for (const f32 interval : {0.0f, -0.5f})
+    // An interval of 0 or less is no positive rate: the generator stays idle,
+    // and a negative interval keeps its value.
+    const struct
+    {
+        f32 interval;
+        f32 baseRate;
+        f32 after;
+    } idleCases[] = {{0.0f, std::numeric_limits<f32>::infinity(), 0.0f}, {-0.5f, -2.0f, -0.5f}};
+    for (const auto& c : idleCases)
     {
         ParticleGeneratorComponent_Template* none = newTemplate();
-        none->m_particleTemplate.getParameters().m_emitInterval = interval;
+        none->m_particleTemplate.getParameters().m_emitInterval = c.interval;
         ParticleGeneratorComponent* idle = load(none);
         ASSERT_NE(idle, nullptr);
-        EXPECT_EQ(idle->getBaseRate(), 0.0f) << interval;
+        EXPECT_EQ(idle->getBaseRate(), c.baseRate) << c.interval;
         idle->Update(0.1f);
-        EXPECT_EQ(idle->getGenerator().getTime(), 0.0f) << interval;
+        EXPECT_EQ(idle->getGenerator().getTime(), 0.0f) << c.interval;
+        EXPECT_EQ(idle->getGenerator().getParameters().m_emitInterval, c.after) << c.interval;
     }
+}
+
+TEST_F(ParticleComponentTest, ARateInputThatAddsToTheRateBringsTheGeneratorBack)
+{
+    ParticleGeneratorComponent_Template* tpl = newTemplate();
+    // Level 0 adds -100 per second to the rate, level 1 adds 50.
+    tpl->m_rateInput = constantBinding("level", 0.0f);
+    tpl->m_rateInput.setOutputRange(-100.0f, 50.0f);
+    tpl->m_rateInput.setFlags(ProceduralInputData::Flag_IsRate);
+    ParticleGeneratorComponent* component = load(tpl);
+    ASSERT_NE(component, nullptr);
+    component->Update(0.1f); // 10 - 100 x 0.1: no rate
+    ASSERT_EQ(component->getGenerator().getParameters().m_emitInterval, 0.0f);
+    ASSERT_EQ(component->getGenerator().getTime(), 0.0f);
+
+    setFloat(component->getActor(), "level", 1.0f);
+    component->Update(0.1f); // 0 + 50 x 0.1
+    EXPECT_FLOAT_EQ(component->getGenerator().getParameters().m_emitInterval, 0.2f);
+    EXPECT_GT(component->getGenerator().getTime(), 0.0f);
 }
 
 TEST_F(ParticleComponentTest, EventsSwitchEmissionAndSetOfferedInputsOnly)

@@ -5,6 +5,7 @@
 #include "../../support/MemoryFileManager.h"
 #include "../../support/TestData.h"
 #include "ParticleTestSupport.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshVertexResource.h"
 
 #include <fstream>
@@ -92,6 +93,28 @@ TEST_F(ParticleAnimMeshTest, PhasesTakeTheirAnimationsAndEachParticleBecomesAnIn
     EXPECT_TRUE(sawSecondFrame);
     for (u32 i = 0; i < 4 * live.size(); ++i)
         EXPECT_EQ(g.getVertices()[i].m_pos, Vec3d(0.0f, 0.0f, 0.0f));
+}
+// The manager's id for the generator's material is asked for on every update
+// that finds none, and a generator holds one reference however often its
+// mesh is resolved.
+TEST_F(ParticleAnimMeshTest, TheMeshIdIsAskedForUntilGivenAndHeldOnce)
+{
+    m_template.m_amvResource = ResourceID(&m_mesh);
+    m_template.m_amvAnimName = StringID("run");
+    ZOR_ParticleGenerator& g = start();
+    g.update(0.1f, false);
+    ASSERT_EQ(g.getParameters().m_amvId, -1) << "no manager yet";
+
+    AnimManager manager;
+    g.update(0.1f, false);
+    ASSERT_EQ(manager.getMaterials().size(), 1u);
+    EXPECT_EQ(g.getParameters().m_amvId, static_cast<i32>(manager.getMaterials()[0].m_id));
+
+    g.computeAMVInfos(); // the mesh resolved again, as a resource reload does
+    g.releaseAMVInfos();
+    EXPECT_EQ(g.getParameters().m_amvId, -1);
+    for (const AnimManager::MaterialData& entry : manager.getMaterials())
+        EXPECT_EQ(entry.m_refCount, 0u);
 }
 } // namespace
 } // namespace ZOR::Test

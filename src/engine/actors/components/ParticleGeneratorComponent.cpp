@@ -34,7 +34,8 @@ void ParticleGeneratorComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_generator.init(&tpl->m_particleTemplate);
     m_generator.setMaterial(tpl->m_material);
     ParticleGeneratorInstanceParameters& params = m_generator.getParameters();
-    m_baseRate = params.m_emitInterval > 0.0f ? 1.0f / params.m_emitInterval : 0.0f;
+    // An interval of 0 sets no bound on the rate.
+    m_baseRate = 1.0f / params.m_emitInterval;
     const f32 angle = m_actor->getAngle();
     params.setVelocity(Vec3d(std::cos(angle), std::sin(angle), 0.0f));
     m_generator.setMaxParticles(params.m_maxParticles);
@@ -71,15 +72,15 @@ void ParticleGeneratorComponent::Update(f32 dt)
         return;
     m_generator.setFlip(m_actor->isFlipped());
     ParticleGeneratorInstanceParameters& params = m_generator.getParameters();
-    // An interval of 0 or less is a rate of 0 (never a division by zero): such
-    // a generator is neither updated nor drawn.
-    const f32 rate = params.m_emitInterval > 0.0f ? 1.0f / params.m_emitInterval : 0.0f;
+    // An interval of 0 is a rate of 0, not an endless one: a rate input that
+    // adds to the rate can bring the generator back from it.
+    const f32 rate = params.m_emitInterval != 0.0f ? 1.0f / params.m_emitInterval : 0.0f;
     f32 r = rate;
     if (!tpl->m_rateInput.isValid())
     {
         // Never faster than at load.
         const f32 slowest = std::min(m_baseRate, rate);
-        params.m_emitInterval = slowest > 0.0f ? 1.0f / slowest : 0.0f;
+        params.m_emitInterval = slowest != 0.0f ? 1.0f / slowest : 0.0f;
     }
     else
     {

@@ -401,7 +401,6 @@ void ZOR_ParticleGenerator::computeAMVInfos()
                 phase.m_frameEnd = last;
         }
     }
-    m_amvInfosComputed = true;
 }
 
 void ZOR_ParticleGenerator::releaseAMVInfos()
@@ -410,7 +409,6 @@ void ZOR_ParticleGenerator::releaseAMVInfos()
         if (AnimManager* manager = AnimManager::getptr())
             manager->releaseAnimMeshVertexId(static_cast<u32>(m_params.m_amvId));
     m_params.m_amvId = -1;
-    m_amvInfosComputed = false;
 }
 
 // Per frame --------------------------------------------------------------------
@@ -488,7 +486,7 @@ void ZOR_ParticleGenerator::update(f32 dt, bool noEmission)
     else
         m_localGravity = m_params.m_gravity;
 
-    if (!m_amvInfosComputed && m_params.m_amvId == -1 && hasAMVResource())
+    if (m_params.m_amvId == -1 && hasAMVResource())
         computeAMVInfos();
 
     if (m_capacity == 0)

@@ -253,9 +253,6 @@ public:
     vector<SingleAnimDataRuntime> m_amvInstances;
 
 private:
-    // The animation-mesh animations are resolved (until released).
-    bool m_amvInfosComputed = false;
-
     void freeParticles();
     bool drawAnimMesh(const GraphicComponent* owner, const vector<View*>& views);
     void buildCircleAngles(u32 count);
