@@ -131,6 +131,8 @@ TEST_F(FileManagerIOS, SecondCompletionReplacesTheFirstCopy)
     EXPECT_EQ(m_files->completeAndRetrieveAsyncDownload(0, size), nullptr);
     EXPECT_EQ(size, -1);
     m_files->releaseAsyncDownload();
+    // A copy never released is freed with the file manager.
+    m_files->completeDownload(5, reinterpret_cast<const u8*>("third"));
 }
 
 TEST_F(FileManagerIOS, LocalNamesMustBePlainFileNames)
