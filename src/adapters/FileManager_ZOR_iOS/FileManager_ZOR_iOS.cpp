@@ -343,7 +343,7 @@ i32 FileManager_ZOR_iOS::getDownloadingIdxFromFileName(const char* name)
 
 bool FileManager_ZOR_iOS::isFreeSpaceIncreased()
 {
-    return m_downloader ? m_downloader->isFreeSpaceIncreased() : true;
+    return m_downloader && m_downloader->isFreeSpaceIncreased();
 }
 
 void FileManager_ZOR_iOS::resetSession()

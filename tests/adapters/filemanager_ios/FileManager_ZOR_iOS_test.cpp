@@ -185,6 +185,7 @@ TEST_F(FileManagerIOS, DownloadQueriesGoToTheDownloadManager)
     EXPECT_FALSE(m_files->isAsyncDownloadComplete("ep2.ipk"));
     m_files->asynchUrlDownload("https://host/x", "a", nullptr, 0);
     EXPECT_EQ(m_files->getDownloadingIdxFromFileName("ep3.ipk"), -1);
+    EXPECT_FALSE(m_files->isFreeSpaceIncreased());
 }
 
 TEST_F(FileManagerIOS, ListsOnlyBundleFilesOfTheDownloadFolder)
