@@ -184,6 +184,12 @@ TEST_F(FileManagerIOS, DownloadQueriesGoToTheDownloadManager)
     m_files->shutdown();
     EXPECT_FALSE(m_files->isAsyncDownloadComplete("ep2.ipk"));
     m_files->asynchUrlDownload("https://host/x", "a", nullptr, 0);
+    // The caller waiting on the slot learns that it failed.
+    EXPECT_TRUE(m_files->isAsyncDownloadComplete(0));
+    i32 size = 0;
+    EXPECT_EQ(m_files->completeAndRetrieveAsyncDownload(0, size), nullptr);
+    EXPECT_EQ(size, -1);
+    m_files->releaseAsyncDownload();
     EXPECT_EQ(m_files->getDownloadingIdxFromFileName("ep3.ipk"), -1);
     EXPECT_FALSE(m_files->isFreeSpaceIncreased());
 }
