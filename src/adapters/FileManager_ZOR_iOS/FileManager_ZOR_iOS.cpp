@@ -172,8 +172,15 @@ bool FileManager_ZOR_iOS::isDownloadContentFile(const Path& path)
 {
     String8 text;
     path.toString8(text);
-    String8 real;
-    return resolveInDownloadFolder(text, real);
+    const String8 folder = getDownloadFolder();
+    if (folder.getLen() == 0)
+        return false;
+    // Anywhere in the text: the same folder may be reached under a longer
+    // path (a link above the home folder). Engine paths are lower case.
+    for (const char* at = text.cStr(); *at; ++at)
+        if (strncasecmp(at, folder.cStr(), folder.getLen()) == 0)
+            return true;
+    return false;
 }
 
 void FileManager_ZOR_iOS::asynchUrlDownload(const char* url, const char* localName, const char*, i32)
@@ -336,7 +343,7 @@ i32 FileManager_ZOR_iOS::getDownloadingIdxFromFileName(const char* name)
 
 bool FileManager_ZOR_iOS::isFreeSpaceIncreased()
 {
-    return m_downloader ? m_downloader->isFreeSpaceIncreased() : true;
+    return m_downloader && m_downloader->isFreeSpaceIncreased();
 }
 
 void FileManager_ZOR_iOS::resetSession()

@@ -39,7 +39,7 @@ public:
     // any other path. Forgets cached existence answers at or under it.
     bool deleteDownloadContent(const Path& path) override;
     bool prepareDownloadContentFile(const Path& path, String8& location) override;
-    // Whether the path lies in the download folder.
+    // Whether the path's text holds the download folder's path.
     bool isDownloadContentFile(const Path& path) override;
 
     // Starts a download; a local name must be a plain file name (else nothing

@@ -131,6 +131,8 @@ TEST_F(FileManagerIOS, SecondCompletionReplacesTheFirstCopy)
     EXPECT_EQ(m_files->completeAndRetrieveAsyncDownload(0, size), nullptr);
     EXPECT_EQ(size, -1);
     m_files->releaseAsyncDownload();
+    // A copy never released is freed with the file manager.
+    m_files->completeDownload(5, reinterpret_cast<const u8*>("third"));
 }
 
 TEST_F(FileManagerIOS, LocalNamesMustBePlainFileNames)
@@ -182,7 +184,14 @@ TEST_F(FileManagerIOS, DownloadQueriesGoToTheDownloadManager)
     m_files->shutdown();
     EXPECT_FALSE(m_files->isAsyncDownloadComplete("ep2.ipk"));
     m_files->asynchUrlDownload("https://host/x", "a", nullptr, 0);
+    // The caller waiting on the slot learns that it failed.
+    EXPECT_TRUE(m_files->isAsyncDownloadComplete(0));
+    i32 size = 0;
+    EXPECT_EQ(m_files->completeAndRetrieveAsyncDownload(0, size), nullptr);
+    EXPECT_EQ(size, -1);
+    m_files->releaseAsyncDownload();
     EXPECT_EQ(m_files->getDownloadingIdxFromFileName("ep3.ipk"), -1);
+    EXPECT_FALSE(m_files->isFreeSpaceIncreased());
 }
 
 TEST_F(FileManagerIOS, ListsOnlyBundleFilesOfTheDownloadFolder)
@@ -212,16 +221,23 @@ TEST_F(FileManagerIOS, DeletesOnlyInsideTheDownloadFolder)
     writeFile(m_base / "outside.ipk");
     writeFile(m_folder / "ep2.ipk");
     writeFile(m_base / "Library/Application Support2/ep2.ipk");
-    const std::string refused[] = {
-        (m_base / "outside.ipk").string(),
-        m_folder.string() + "/",
-        m_folder.string() + "/../../outside.ipk",
-        (m_base / "Library/Application Support2/ep2.ipk").string(),
-    };
-    for (const std::string& text : refused)
+    struct Refused
     {
-        EXPECT_FALSE(m_files->deleteDownloadContent(Path(text.c_str()))) << text;
-        EXPECT_FALSE(m_files->isDownloadContentFile(Path(text.c_str()))) << text;
+        std::string text;
+        bool holdsTheFolder;
+    };
+    const Refused refused[] = {
+        {(m_base / "outside.ipk").string(), false},
+        {m_folder.string() + "/", true},
+        {m_folder.string() + "/../../outside.ipk", false},
+        {"/link" + inFolder("ep2.ipk"), true},
+        {(m_base / "Library/Application Support2/ep2.ipk").string(), false},
+    };
+    for (const Refused& item : refused)
+    {
+        EXPECT_FALSE(m_files->deleteDownloadContent(Path(item.text.c_str()))) << item.text;
+        // The query only looks for the folder's path in the text.
+        EXPECT_EQ(m_files->isDownloadContentFile(Path(item.text.c_str())), item.holdsTheFolder) << item.text;
     }
     EXPECT_TRUE(fs::exists(m_base / "outside.ipk"));
     EXPECT_TRUE(fs::exists(m_base / "Library/Application Support2/ep2.ipk"));

@@ -1,3 +1,4 @@
+#include "LogLineCapture.h"
 #include "TransferFixture.h"
 #include "adapters/DownloadManager_iOS/BackgroundTransfertSessionController.h"
 #include "adapters/DownloadManager_iOS/DownloadManager_iOS.h"
@@ -102,6 +103,19 @@ TEST_F(DownloadManager, MemoryModeWithoutOrWithWrongLengthFails)
         EXPECT_EQ(owner.completions[0].size, -1) << announced;
         EXPECT_EQ(owner.completions[0].bytes, "<null>") << announced;
     }
+
+    // Without any response the buffer still holds the 10,000,000 zero bytes
+    // it started with.
+    owner.completions.clear();
+    {
+        const ZOR::Test::LogLineCapture log;
+        dm.downloadFileAsynchronously(kManifestURL);
+        scripted().connectionFinish(lastConnection());
+        dm.update();
+        EXPECT_NE(log.lines.find("Succeeded! Received 10000000 bytes of data"), std::string::npos) << log.lines;
+    }
+    ASSERT_EQ(owner.completions.size(), 1u);
+    EXPECT_EQ(owner.completions[0].size, -1);
 }
 
 TEST_F(DownloadManager, CompletionPercentWithoutBackgroundSessions)
