@@ -236,14 +236,11 @@ void unCompressManager::processRequest(FileUnCompressRequest& request)
     Filepack* file = request.m_file;
     if (!file)
         return;
-    // A file whose stored bytes are raw in the bundle is passed on as it is.
-    // A copy that already holds its content was taken out of a cache by the
-    // open (a preloaded or earlier inflated file): it goes back to cache 0 for
-    // the loader's open, rather than being dropped and read again.
-    const bool holdsContent = !file->isCompressed() && file->getBuffer() != nullptr;
-    if (!file->isCompressed() && !holdsContent)
+    // A file that holds no compressed bytes (raw in its bundle, or a copy the
+    // open took out of a cache already inflated) is passed on as it is.
+    if (!file->isCompressed())
         return;
-    if (!holdsContent && !file->uncompress())
+    if (!file->uncompress())
     {
         // The stream does not give the file's content: the file stays out of
         // the cache so that no partial content is ever served, and its load

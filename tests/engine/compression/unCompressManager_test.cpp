@@ -259,9 +259,10 @@ TEST_F(DecompressionTest, AFileThatDoesNotInflateToItsSizeFails)
     EXPECT_EQ(done.size(), 0u);
 }
 
-// A file whose inflated copy already waits in a cache is not dropped by the
-// push that takes it out: it is back in cache 0 for the loader, still whole.
-TEST_F(DecompressionTest, AnInflatedCopyTakenFromACacheGoesBackToIt)
+// A file whose inflated copy already waits in a cache is taken out by the
+// push and passed on as it is: only compressed bytes are inflated into cache
+// 0, and the loader's open reads the file again from its bundle, still whole.
+TEST_F(DecompressionTest, AnInflatedCopyTakenFromACacheIsPassedOnNotCached)
 {
     FileManager::Cache& bounded = m_files->m_caches[FileManager::Cache_Bounded];
     ASSERT_TRUE(bounded.readFile(Path("data/second.txt"), kSecond.size(), FilepackMode_Content));
@@ -273,10 +274,12 @@ TEST_F(DecompressionTest, AnInflatedCopyTakenFromACacheGoesBackToIt)
     ASSERT_EQ(done.size(), 1u);
     EXPECT_FALSE(done[0].m_failed);
     EXPECT_EQ(bounded.getFileCount(), 0u);
-    Filepack* cached = m_files->openCachedFile(Path("data/second.txt"));
-    ASSERT_NE(cached, nullptr);
-    EXPECT_EQ(readAll(*cached), kSecond);
-    delete cached;
+    EXPECT_EQ(unlimited().getFileCount(), 0u);
+    EXPECT_EQ(m_files->openCachedFile(Path("data/second.txt")), nullptr);
+    Filepack* reread = m_bundles->fileOpen(Path("data/second.txt"), FilepackMode_Content);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(readAll(*reread), kSecond);
+    delete reread;
 }
 
 TEST_F(DecompressionTest, WaitingReturnsWithoutABatchOrWithoutFiles)

@@ -434,6 +434,28 @@ TEST_F(PickableTest, ReferenceSpaceOf2DObjects)
     EXPECT_EQ(q.getPos(), Vec3d(640.0f, 360.0f, 1.0f));
 }
 
+// Before the main view has a width (or without one) the factor is 1: a 2D
+// position set then is stored as given, never divided by zero.
+TEST_F(PickableTest, ReferenceSpaceWithoutAMainViewWidth)
+{
+    for (bool withView : {false, true})
+    {
+        SCOPED_TRACE(withView ? "main view 0 wide" : "no main view");
+        if (withView)
+        {
+            makeMainView(0, 0);
+            ASSERT_NE(View::m_mainView, nullptr);
+            ASSERT_EQ(View::m_mainView->getViewportWidth(), 0u);
+        }
+        TestPickable p;
+        p.setIs2D(true);
+        p.set2DPos(Vec2d(480.0f, 270.0f));
+        EXPECT_EQ(p.getPos(), Vec3d(480.0f, 270.0f, 0.0f));
+        EXPECT_EQ(p.referenceToCurrentResolutionFactor(), Vec2d(1.0f, 1.0f));
+        View::deleteAll();
+    }
+}
+
 TEST_F(PickableTest, ParentSpaceOfSubSceneAndWorld)
 {
     World world; // declared first: the scene leaves it when it dies
