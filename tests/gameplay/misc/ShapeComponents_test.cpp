@@ -311,6 +311,21 @@ TEST_F(ShapeComponentsTest, NamedShapesAreSelectedAndTheQueryAnswersTheFactorySh
     EXPECT_EQ(local.getMax(), Vec2d(4.0f, 1.0f));
 }
 
+// The local bounds of an actor squashed flat on one axis: that axis of the
+// (flat) scaled shape is taken as it is, not divided by the zero scale.
+TEST_F(ShapeComponentsTest, AFlatActorsLocalBoundsStayFinite)
+{
+    ShapeComponent_Template* tpl = new ShapeComponent_Template();
+    tpl->m_factoryShape = box(1.0f, 1.0f);
+    Placement at;
+    at.scale = Vec2d(0.0f, 2.0f);
+    ShapeComponent* shape = load(tpl, nullptr, at)->GetComponent<ShapeComponent>();
+    AABB local;
+    shape->getLocalAABB(local);
+    EXPECT_EQ(local.getMin(), Vec2d(0.0f, -1.0f));
+    EXPECT_EQ(local.getMax(), Vec2d(0.0f, 1.0f));
+}
+
 // Loading again makes the scaled copies again and destroys the ones it had:
 // a reload leaves no more memory held than before it.
 TEST_F(ShapeComponentsTest, ReloadingDestroysTheScaledCopies)
