@@ -416,22 +416,25 @@ TEST_F(FriseAtlasBuild, MeshTrianglesNamingMissingPointsAreLeftOut)
     parameters.m_triangles.push_back(good);
     parameters.m_triangles.push_back(bad);
     // One parameter per point, then one more: a parameter past the entry's
-    // points is never read and does not stop the others from being used.
-    for (bool extra : {false, true})
+    // points is never read and does not stop the others from being used. A
+    // list too short for the points is not used at all.
+    for (u32 count : {4u, 5u, 3u})
     {
         parameters.m_params.clear();
-        for (f32 depth : {0.5f, -0.25f, 0.0f, 0.0f})
-            parameters.m_params.push_back(UVparameters::Parameters{1.0f, depth});
-        if (extra)
-            parameters.m_params.push_back(UVparameters::Parameters{1.0f, 9.0f});
+        for (f32 depth : {0.5f, -0.25f, 0.0f, 0.0f, 9.0f})
+        {
+            if (parameters.m_params.size() < count)
+                parameters.m_params.push_back(UVparameters::Parameters{1.0f, depth});
+        }
         const FriseBuilder& builder = build({{0, 0}, {3, 0}});
         const auto& vertices = builder.m_mesh.m_staticVertices;
         ASSERT_EQ(vertices.size(), 4u);
         EXPECT_EQ(builder.m_mesh.m_staticIndexLists[0].m_indices, (std::vector<u16>{0, 1, 2}));
         // The parameters' depths move the vertices and widen the depth range.
-        EXPECT_FLOAT_EQ(vertices[0].m_pos.z, 0.5f) << extra;
-        EXPECT_FLOAT_EQ(builder.m_zMin, -0.25f) << extra;
-        EXPECT_FLOAT_EQ(builder.m_zMax, 0.5f) << extra;
+        const bool used = count >= 4u;
+        EXPECT_FLOAT_EQ(vertices[0].m_pos.z, used ? 0.5f : 0.0f) << count;
+        EXPECT_FLOAT_EQ(builder.m_zMin, used ? -0.25f : 0.0f) << count;
+        EXPECT_FLOAT_EQ(builder.m_zMax, used ? 0.5f : 0.0f) << count;
     }
 }
 
