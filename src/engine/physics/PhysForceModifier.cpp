@@ -431,8 +431,9 @@ void PhysForceModifierPolygon::growAABB(const Vec2d& actorPos, f32 actorAngle, c
 void PhysForceModifier::applySpeedLimitation(f32 forceScale, f32 maxSpeed, f32 opposingBoost, const Vec2d& speed,
                                              Vec2d& force)
 {
-    // The scale cancels out; 0 (a wind step of none) would divide by 0.
-    if (!(forceScale > 0.0f))
+    // A scale of 0 (a wind step of none) or NaN would divide the push by it
+    // and leave no number; any other scale cancels out but for its sign.
+    if (forceScale == 0.0f || std::isnan(forceScale))
         forceScale = 1.0f;
     const Vec2d F = force * forceScale;
     const f32 f = F.norm();

@@ -405,8 +405,6 @@ TEST_F(FriseAtlasBuild, MeshTrianglesNamingMissingPointsAreLeftOut)
 {
     addEntry(0, {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.5f}});
     UVparameters& parameters = m_atlas.m_uvParams[0];
-    for (f32 depth : {0.5f, -0.25f, 0.0f, 0.0f})
-        parameters.m_params.push_back(UVparameters::Parameters{1.0f, depth});
     UVparameters::Triangle good;
     good.index[0] = 0;
     good.index[1] = 1;
@@ -417,14 +415,27 @@ TEST_F(FriseAtlasBuild, MeshTrianglesNamingMissingPointsAreLeftOut)
     bad.index[2] = 70000;
     parameters.m_triangles.push_back(good);
     parameters.m_triangles.push_back(bad);
-    const FriseBuilder& builder = build({{0, 0}, {3, 0}});
-    const auto& vertices = builder.m_mesh.m_staticVertices;
-    ASSERT_EQ(vertices.size(), 4u);
-    EXPECT_EQ(builder.m_mesh.m_staticIndexLists[0].m_indices, (std::vector<u16>{0, 1, 2}));
-    // The parameters' depths move the vertices and widen the depth range.
-    EXPECT_FLOAT_EQ(vertices[0].m_pos.z, 0.5f);
-    EXPECT_FLOAT_EQ(builder.m_zMin, -0.25f);
-    EXPECT_FLOAT_EQ(builder.m_zMax, 0.5f);
+    // One parameter per point, then one more: a parameter past the entry's
+    // points is never read and does not stop the others from being used. A
+    // list too short for the points is not used at all.
+    for (u32 count : {4u, 5u, 3u})
+    {
+        parameters.m_params.clear();
+        for (f32 depth : {0.5f, -0.25f, 0.0f, 0.0f, 9.0f})
+        {
+            if (parameters.m_params.size() < count)
+                parameters.m_params.push_back(UVparameters::Parameters{1.0f, depth});
+        }
+        const FriseBuilder& builder = build({{0, 0}, {3, 0}});
+        const auto& vertices = builder.m_mesh.m_staticVertices;
+        ASSERT_EQ(vertices.size(), 4u);
+        EXPECT_EQ(builder.m_mesh.m_staticIndexLists[0].m_indices, (std::vector<u16>{0, 1, 2}));
+        // The parameters' depths move the vertices and widen the depth range.
+        const bool used = count >= 4u;
+        EXPECT_FLOAT_EQ(vertices[0].m_pos.z, used ? 0.5f : 0.0f) << count;
+        EXPECT_FLOAT_EQ(builder.m_zMin, used ? -0.25f : 0.0f) << count;
+        EXPECT_FLOAT_EQ(builder.m_zMax, used ? 0.5f : 0.0f) << count;
+    }
 }
 
 // ---------------------------------------------------------------- dispatch

@@ -263,12 +263,15 @@ TEST(PhysForceModifierTest, PolygonZonePullsSidewaysWithoutALateralSpeed)
 
 TEST(PhysForceModifierTest, SpeedLimitationFadesAndBoostsPushes)
 {
+    // A scale of 0 leaves the push as a scale of 1 does; a negative scale
+    // turns the push round for the speed test: moving at -5 reads as 5 along
+    // it, and the push keeps its own direction.
     const struct
     {
         f32 forceScale, speedX, expectX;
     } cases[] = {
         {1.0f, 10.0f, 0.0f}, {1.0f, 5.0f, 1.0f},   {1.0f, -5.0f, 3.0f},
-        {0.0f, 5.0f, 1.0f},  {-2.0f, -5.0f, 3.0f}, {0.5f, 5.0f, 1.0f},
+        {0.0f, 5.0f, 1.0f},  {-2.0f, -5.0f, 1.0f}, {0.5f, 5.0f, 1.0f},
     };
     for (const auto& c : cases)
     {

@@ -18,6 +18,7 @@
 
 #include "SkeletalRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -308,6 +309,21 @@ TEST_F(ShapeComponentsTest, NamedShapesAreSelectedAndTheQueryAnswersTheFactorySh
     shape->getLocalAABB(local);
     EXPECT_EQ(local.getMin(), Vec2d(-4.0f, -1.0f));
     EXPECT_EQ(local.getMax(), Vec2d(4.0f, 1.0f));
+}
+
+// The local bounds of an actor squashed flat on one axis: that axis of the
+// (flat) scaled shape is taken as it is, not divided by the zero scale.
+TEST_F(ShapeComponentsTest, AFlatActorsLocalBoundsStayFinite)
+{
+    ShapeComponent_Template* tpl = new ShapeComponent_Template();
+    tpl->m_factoryShape = box(1.0f, 1.0f);
+    Placement at;
+    at.scale = Vec2d(0.0f, 2.0f);
+    ShapeComponent* shape = load(tpl, nullptr, at)->GetComponent<ShapeComponent>();
+    AABB local;
+    shape->getLocalAABB(local);
+    EXPECT_EQ(local.getMin(), Vec2d(0.0f, -1.0f));
+    EXPECT_EQ(local.getMax(), Vec2d(0.0f, 1.0f));
 }
 
 // Loading again makes the scaled copies again and destroys the ones it had:
@@ -614,20 +630,30 @@ TEST_F(ShapeComponentsTest, AReloadKeepsThePhantomsOnLiveShapes)
     EXPECT_EQ(phantomsAt(Vec2d(12.5f, 20.0f), 0.0f).size(), 1u);
 }
 
-// An actor deleted without its destruction start (the shapes go with the
-// components) leaves no phantom in the world pointing at them.
+// An actor destroyed without its destruction start, or deleted outright (the
+// shapes go with the components either way), leaves no phantom in the world
+// pointing at them.
 TEST_F(ShapeComponentsTest, ClearingTheComponentsTakesThePhantomsOut)
 {
-    PhantomComponent_Template* tpl = new PhantomComponent_Template();
-    tpl->m_factoryShape = box(1.0f, 1.0f);
-    TestActor* actor = load(tpl);
-    actor->onBecomeActive();
-    PhantomComponent* phantom = actor->GetComponent<PhantomComponent>();
-    frame(phantom);
-    const PhysPhantom* placed = phantom->getPhantoms()[0];
-    actor->onDestroy(false);
-    EXPECT_TRUE(placed->isFree());
-    EXPECT_TRUE(phantomsAt(Vec2d(10.0f, 20.0f), 0.0f).empty());
+    for (bool deleted : {false, true})
+    {
+        PhantomComponent_Template* tpl = new PhantomComponent_Template();
+        tpl->m_factoryShape = box(1.0f, 1.0f);
+        TestActor* actor = load(tpl);
+        actor->onBecomeActive();
+        PhantomComponent* phantom = actor->GetComponent<PhantomComponent>();
+        frame(phantom);
+        const PhysPhantom* placed = phantom->getPhantoms()[0];
+        if (deleted)
+        {
+            m_actors.erase(std::find(m_actors.begin(), m_actors.end(), actor));
+            delete actor;
+        }
+        else
+            actor->onDestroy(false);
+        EXPECT_TRUE(placed->isFree()) << deleted;
+        EXPECT_TRUE(phantomsAt(Vec2d(10.0f, 20.0f), 0.0f).empty()) << deleted;
+    }
 }
 
 // Without a factory shape the named animation polyline is the shape: its

@@ -246,6 +246,19 @@ TEST_F(BounceOnPolylineTest, BounceAndBoostOffFloorsSlopesAndCeilings)
     EXPECT_NEAR(m_actor->get2DPos().y, 0.39f, 1e-5f);
     EXPECT_NEAR(m_component->getPendingBounceSpeed().x, 3.36f + 0.8f * 7.74f, 1e-4f);
     EXPECT_NEAR(m_component->getPendingBounceSpeed().y, -0.98f + 0.6f * 7.74f, 1e-4f);
+
+    // A hair (5e-6) above the floor, moving down and right: the line of
+    // motion meets the floor 5e-6 further on, closer than a unit direction
+    // can be taken from, so the object is put on that meeting point.
+    m_actor->set2DPos(Vec2d(0.0f, 5e-6f));
+    m_component->setSpeed(Vec2d(1, -1));
+    SCollidableContact close;
+    close.m_ownerRef = m_floor->getRef();
+    close.m_edgeIndex = 0;
+    close.m_contactPoint = Vec2d(0, 0);
+    m_component->processContact(close);
+    EXPECT_NEAR(m_actor->get2DPos().x, 5e-6f, 1e-7f);
+    EXPECT_NEAR(m_actor->get2DPos().y, 0.0f, 1e-7f);
 }
 
 // A game of 3 local players and 13 in all.

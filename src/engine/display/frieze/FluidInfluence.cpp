@@ -58,10 +58,9 @@ i32 DataFluid::influenceWidth(const FluidConfig& config, f32 size) const
         if (!(w > 0.0f))
             w = 1.0f;
     }
-    // The width shapes the fall-off whatever the surface's size (the walk
-    // itself stops after one pass, applyLocalInfluence); it is only held low
-    // enough that a point index plus it stays in range. Past the hold every
-    // point a walk can reach gets the full force either way.
+    // The width shapes the fall-off whatever the surface's size (round a
+    // looping surface the walk goes on past one turn); it is only held low
+    // enough that a point index plus it stays in range.
     return std::min(Math::checkedFloatToInt<i32>(std::max(w, 2.0f)), InfluenceWidthMax);
 }
 

@@ -277,7 +277,10 @@ void FriseBuilder::emitAtlasShape(const std::vector<Vec2d>& uvs, const std::vect
                                   u32 textureIndex)
 {
     const u32 n = u32(uvs.size());
-    const UVparameters::Parameters* params = parameters != nullptr ? parameters->getParametersFor(n) : nullptr;
+    // A parameter list shorter than the points would be read past its end:
+    // then none of it is used. Entries past the points are never read.
+    const UVparameters::Parameters* params =
+        parameters != nullptr && n != 0 && parameters->m_params.size() >= n ? parameters->m_params.data() : nullptr;
     const Vec2d low = boxMin(positions.data(), n);
     const Vec2d high = boxMax(positions.data(), n);
     const FriseBuildTexture& texture = m_settings.m_textures[textureIndex];

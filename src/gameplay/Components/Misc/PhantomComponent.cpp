@@ -35,6 +35,8 @@ void PhantomComponent_Template::SerializeImpl(CSerializerObject* serializer, u32
 
 PhantomComponent::~PhantomComponent()
 {
+    // A component deleted outright takes its shapes with it: phantoms left in
+    // the world would point at them.
     if (!m_phantoms.empty())
         clear();
 }

@@ -270,10 +270,11 @@ void BounceOnPolylinePhysComponent::processContact(const SCollidableContact& con
                              : unitOrZero(position - contact.m_contactPoint);
     // Back along the line of motion until the object is one radius from the
     // edge's line. A motion parallel to the edge, or a position on the
-    // contact point, gives no such place: the position stays.
+    // contact point (a distance of 0 to divide by), gives no such place: the
+    // position stays.
     Vec2d crossing;
     const f32 toContact = (contact.m_contactPoint - position).norm();
-    if (toContact > 1e-5f &&
+    if (toContact > 0.0f &&
         intersectionLineLine(position, position + m_speed, edge->m_pos, edge->m_pos + edge->m_vector, crossing))
     {
         const f32 r = bounceOnPolylineTemplateOf(m_template)->m_radius * m_actor->getScale().y * m_radiusFactor;
