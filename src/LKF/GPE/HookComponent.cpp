@@ -7,9 +7,9 @@
 #include "LKF/GPE/RopeComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
-#include "engine/sound/SoundComponent.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -114,10 +114,9 @@ bool LKF_HookComponent::isHookable(u32 type) const
 
 void LKF_HookComponent::playSound(const StringID& sound) const
 {
-    if (!sound.isValid() || m_actor == nullptr)
-        return;
-    if (SoundComponent* player = m_actor->GetComponent<SoundComponent>())
-        player->playSound(sound);
+    Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
+    if (audio != nullptr && m_actor != nullptr)
+        audio->helper_play(sound, m_actor->getRef());
 }
 
 void LKF_HookComponent::Update(f32 dt)

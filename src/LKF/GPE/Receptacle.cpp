@@ -278,7 +278,10 @@ bool LKF_Receptacle::setItemInPlace(const ActorRef& item, ActorRef& handedBack)
     announcePlaced(good);
     if (good && m_rewardSpawned.isValid())
     {
-        if (Actor* instead = handedBack.getActor())
+        // Placing the held item again hands back the very item now held:
+        // that one stays.
+        Actor* instead = handedBack.getActor();
+        if (instead != nullptr && handedBack != m_itemInPlace)
             instead->requestDestruction();
         handedBack = m_rewardSpawned;
         if (m_deactivateOnReward)
@@ -438,20 +441,12 @@ void LKF_Receptacle::onReset()
 void LKF_Receptacle::onCheckpointLoaded()
 {
     LKF_InteractiveGenComponent::onCheckpointLoaded();
-    Actor* held = m_itemInPlace.getActor();
-    if (held == nullptr)
-    {
-        m_itemInPlace = ActorRef();
+    if (!m_itemInPlace.isValid())
         return;
-    }
-    const LKF_InteractiveGenComponent* item = held->GetComponent<LKF_InteractiveGenComponent>();
-    if (item == nullptr)
-        return;
-    const u32 type = item->getItemType();
-    const bool good = isGoodType(type);
-    setItem(held);
-    if (good || isBadAuthorizeType(type))
-        announcePlaced(good);
+    // The restored item is placed again, which repeats its outcome.
+    const ActorRef held = m_itemInPlace;
+    ActorRef scratch;
+    setItemInPlace(held, scratch);
 }
 
 void LKF_Receptacle::Update(f32 dt)

@@ -1,6 +1,7 @@
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 
 namespace ZOR
 {
@@ -20,5 +21,15 @@ void Adapter_AudioMiddleware::helper_setSwitch(const StringID& groupGuid, const 
     if (!groupGuid.isValid() || !valueGuid.isValid())
         return;
     setRtpc(getIDFromGUID(groupGuid), getIDFromGUID(valueGuid), object);
+}
+
+SoundPlayingID Adapter_AudioMiddleware::helper_play(const StringID& soundEventGuid, ObjectRef object)
+{
+    if (!soundEventGuid.isValid())
+        return SoundPlayingID_Invalid;
+    const u32 soundId = getIDFromGUID(soundEventGuid);
+    if (soundId == 0)
+        return SoundPlayingID_Invalid;
+    return play(AudioPlayRequest(soundId, object));
 }
 } // namespace ZOR

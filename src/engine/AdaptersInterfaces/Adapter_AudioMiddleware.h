@@ -99,6 +99,9 @@ public:
     // ids) for the object's sounds, as the sound component does for
     // EventSetWwiseSwitch; nothing when either id is invalid.
     void helper_setSwitch(const StringID& groupGuid, const StringID& valueGuid, ObjectRef object);
+    // Plays the sound event named by its sound-engine GUID id on the object;
+    // nothing (0) for an invalid id or one the sound engine does not know.
+    SoundPlayingID helper_play(const StringID& soundEventGuid, ObjectRef object);
     virtual AudioTypeID getAudioTypeFromGUID(const StringID& guid) const = 0;
     virtual void pauseImmediate(AudioPauseID id) = 0;
     virtual void resumeImmediate(AudioPauseID id) = 0;

@@ -249,13 +249,26 @@ TEST_F(ReceptacleTest, TheOpenBubbleFreesTheReceptacleWhenItReportsClosing)
 // The held item survives a checkpoint: it is taken back where it lies and
 // its outcome is told again, without being handed back, destroyed or
 // rewarded once more.
-TEST_F(ReceptacleTest, TheHeldItemSurvivesACheckpointWithoutAnotherHandOver)
+TEST_F(ReceptacleTest, TheHeldItemSurvivesACheckpointPlacedAgain)
 {
-    for (bool good : {true, false})
+    const struct
     {
-        SCOPED_TRACE(good ? "good item" : "wrong but taken");
+        const char* name;
+        u32 type;
+        bool available;
+        bool placed;
+        bool good;
+        ReceptacleHeard heard;
+    } cases[] = {
+        {"good item: its reward deactivates the box again", 3, true, true, true, {"GOOD_PLACED"}},
+        {"wrong but taken", 7, true, true, false, {"TAKEN_PLACED"}},
+        {"closed since: refused, still held where it lies", 3, false, false, false, {"TRIGGER"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         LKF_Receptacle* receptacle = addReceptacle();
-        const ActorRef held = item(good ? 3 : 7);
+        const ActorRef held = item(c.type);
         ActorRef back;
         ASSERT_TRUE(receptacle->setItemInPlace(held, back));
         const std::vector<u8> saved = receptacleWrite(*receptacle, ESerialize_Checkpoint_Save);
@@ -265,21 +278,27 @@ TEST_F(ReceptacleTest, TheHeldItemSurvivesACheckpointWithoutAnotherHandOver)
         m_takenBubble.clear();
         LKF_Receptacle* restored = addReceptacle();
         restored->setRewardActorPath(Path("world/reward.act"));
-        restored->onRewardSpawned(addActor(6.0f, 0.0f));
+        const ActorRef reward = addActor(6.0f, 0.0f)->getRef();
+        restored->onRewardSpawned(reward.getActor());
+        EventGeneric available;
+        available.setId(StringID("Available"));
+        available.setValue(c.available);
+        restored->onEvent(&available);
         EXPECT_FALSE(restored->isThereItemInPlace());
         ASSERT_TRUE(receptacleRead(saved, *restored, ESerialize_Checkpoint_Load));
         held.getActor()->setPos(Vec3d(9.0f, 9.0f, 0.0f));
         LKF_InteractiveGenComponent::of(held)->setStatus(0);
         restored->onCheckpointLoaded();
         EXPECT_EQ(restored->getItemInPlace(), held);
-        EXPECT_EQ(held.getActor()->getPos(), Vec3d(0.0f, 0.0f, 0.0f));
-        EXPECT_EQ(LKF_InteractiveGenComponent::of(held)->getStatus(), 1u);
+        EXPECT_EQ(held.getActor()->getPos(), c.placed ? Vec3d(0.0f, 0.0f, 0.0f) : Vec3d(9.0f, 9.0f, 0.0f));
+        EXPECT_EQ(LKF_InteractiveGenComponent::of(held)->getStatus(), c.placed ? 1u : 0u);
         EXPECT_FALSE(destroyed(held));
-        EXPECT_TRUE(restored->isActive()) << "no reward given again";
-        EXPECT_EQ(restored->isActivated(), good);
-        EXPECT_EQ(heard(), (ReceptacleHeard{good ? "GOOD_PLACED" : "TAKEN_PLACED"}));
-        EXPECT_EQ((good ? m_goodBubble : m_takenBubble).ids.size(), 1u);
-        EXPECT_EQ(restored->getOpenBubbleTag(), good ? ReceptacleTestGoodBubble : ReceptacleTestTakenBubble);
+        EXPECT_FALSE(destroyed(reward));
+        EXPECT_EQ(restored->isActive(), !c.good);
+        EXPECT_EQ(restored->isActivated(), c.good);
+        EXPECT_EQ(heard(), c.heard);
+        EXPECT_EQ(m_goodBubble.ids.size(), c.good ? 1u : 0u);
+        EXPECT_EQ(m_takenBubble.ids.size(), c.placed && !c.good ? 1u : 0u);
     }
 }
 

@@ -1,11 +1,13 @@
 // The game's rope and its hook: what the hook catches, how the caught items
 // follow the rope's end, what a grab, a hit and the player's push do.
 
+#include "../../support/NullAudioMiddleware.h"
 #include "ItemWorld.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/GPE/HookComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/RopeComponent.h"
+#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
@@ -18,11 +20,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace ZOR;
 
 namespace
 {
+// Keeps the sound events played (by GUID id) and where.
+class PlayedSounds : public NullAudioMiddleware
+{
+public:
+    u32 getIDFromGUID(const StringID& guid) const override { return guid.getId(); }
+    SoundPlayingID play(const AudioPlayRequest& request) override
+    {
+        played.push_back({request.soundId, request.object});
+        return SoundPlayingID(1);
+    }
+    std::vector<std::pair<u32, ObjectRef>> played;
+};
+
 class RopeHookTest : public ItemWorldTest::ItemWorld
 {
 protected:
@@ -215,6 +231,46 @@ TEST_F(RopeHookTest, AHitOnTheHookPushesItsRopeAwayFromTheAttackersSide)
         EXPECT_NEAR(platform->getBody(0)->m_force.x, forceX, 1e-2f) << attackerX;
         EXPECT_NEAR(platform->getBody(platform->getBodyCount() - 1)->m_force.x, forceX, 1e-2f) << attackerX;
     }
+    rope->onBecomeInactive();
+}
+// The catch and hit sounds are sound events played on the hook's actor,
+// which needs no sound component for them.
+TEST_F(RopeHookTest, TheHookPlaysItsCatchAndHitSoundsOnItsActor)
+{
+    PlayedSounds audio;
+    LKF_RopeComponent_Template tpl;
+    tpl.m_useSwingPlatform = false;
+    Actor* ropeActor = addActor(0.0f, 10.0f);
+    auto* rope = add<LKF_RopeComponent>(ropeActor, &tpl);
+    rope->m_defaultLength = 4.0f;
+    Recorder ignored;
+    Actor* hookActor = addLinkedChild(ropeActor, "hook", ignored, {}, StringID("Hook"));
+    m_detector = add<PhantomDetectorComponent>(hookActor);
+    auto* h = add<LKF_HookComponent>(hookActor);
+    LKF_HookComponent::CanBeHookedItem type;
+    type.m_type = 5;
+    h->m_hookableTypes.push_back(type);
+    h->m_hookSound = StringID("hooked");
+    h->m_hitSound = StringID("hit");
+    LinkManager links;
+    LinkManager::s_instance = &links;
+    links.addLink(ropeActor->getRef(), hookActor->getRef());
+    rope->onActorLoaded(Pickable::HotReloadType_None);
+    rope->onFinalizeLoad();
+    rope->onBecomeActive();
+    h->onFinalizeLoad();
+    h->onBecomeActive();
+    LinkManager::s_instance = nullptr;
+
+    inside({item(5, LKF_InteractiveGenComponent::Kind_Grab)});
+    h->Update(0.1f);
+    ASSERT_EQ(h->getHookedActors().size(), 1u);
+    LKF_EventHit hit;
+    hit.setSender(addActor(-1.0f, 10.0f)->getRef());
+    h->onEvent(&hit);
+    const ObjectRef at = hookActor->getRef();
+    EXPECT_EQ(audio.played, (std::vector<std::pair<u32, ObjectRef>>{{StringID("hooked").getId(), at},
+                                                                    {StringID("hit").getId(), at}}));
     rope->onBecomeInactive();
 }
 } // namespace

@@ -1,7 +1,6 @@
-// The character's hit detector pointed by a dig or a punch: its shape is
-// swept along the direction, so an actor below that the detector at rest
-// misses is hit; a punch points it from the character to the template's
-// bone.
+// The character's hit detector pointed by a dig or a punch: a dig points it
+// down, a punch from the character to the template's bone; pointed or not,
+// it detects only what touches its shape where it stands.
 
 #include "../../support/SkeletalRig.h"
 #include "TavishFixture.h"
@@ -94,7 +93,7 @@ protected:
     HitPhantomDetectorComponent* m_detector = nullptr;
 };
 
-TEST_F(TavishHitDetector, ADigPointsTheDetectorDownOntoWhatLiesBelow)
+TEST_F(TavishHitDetector, ADigPointsTheDetectorDownYetItReachesOnlyWhatTouchesItsShape)
 {
     makeStriker();
     HitCounter* below = target(-1.6f);
@@ -107,17 +106,13 @@ TEST_F(TavishHitDetector, ADigPointsTheDetectorDownOntoWhatLiesBelow)
     EXPECT_EQ(below->hits, 0u);
     EXPECT_EQ(beside->hits, 1u);
 
-    // Swept one unit down, the detector reaches the actor below too.
-    m_detector->Update(0.1f);
-    EXPECT_EQ(m_detector->getActorsInside().size(), 2u);
-    m_tavish->sendDigHits();
-    EXPECT_EQ(below->hits, 1u);
-    EXPECT_EQ(beside->hits, 2u);
-
-    // Pointed nowhere, it is back at rest.
-    m_detector->setDirection(Vec2d(0.0f, 0.0f));
+    // Pointed down, the detector still stays where its shape is: the actor
+    // below is out of reach.
     m_detector->Update(0.1f);
     EXPECT_EQ(m_detector->getActorsInside().size(), 1u);
+    m_tavish->sendDigHits();
+    EXPECT_EQ(below->hits, 0u);
+    EXPECT_EQ(beside->hits, 2u);
 }
 TEST_F(TavishHitDetector, APunchPointsTheDetectorAtTheTemplateBone)
 {

@@ -742,6 +742,19 @@ TEST_F(ClassicAIActionsTest, PathActionFollowsItsCurveWithEasing)
     EXPECT_EQ(m_actor->getPos(), Vec3d(1.0f, 1.0f, 0.0f));
     EXPECT_EQ(physics->getSpeed(), Vec2d(2.0f, -4.0f));
     path->onDeactivate();
+
+    // Walked backwards, such a path never leaves its start.
+    loop.m_pathSpeed = -2.0f;
+    m_behavior.m_finished = 0;
+    auto* back = action<AIBezierAction>(loop);
+    back->setupBezier(Vec3d(1.0f, 1.0f, 0.0f), Vec3d(2.0f, 3.0f, 0.0f), Vec3d(0.0f, 3.0f, 0.0f),
+                      Vec3d(1.0f, 1.0f, 0.0f));
+    back->onActivate();
+    back->update(0.1f);
+    EXPECT_EQ(back->getProgress(), 0.0f);
+    EXPECT_EQ(m_behavior.m_finished, 0u);
+    EXPECT_EQ(m_actor->getPos(), Vec3d(1.0f, 1.0f, 0.0f));
+    back->onDeactivate();
 }
 // ---- effect actions
 

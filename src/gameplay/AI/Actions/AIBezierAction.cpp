@@ -114,9 +114,14 @@ void AIBezierAction::update(f32 dt)
     }
     else
     {
-        // Ends that meet leave no distance to cover: the path is done.
+        const f32 covered = m_elapsed * t->m_pathSpeed;
         const f32 length = (m_p3 - m_p0).norm();
-        m_t = length > 0.0f ? std::clamp(m_elapsed * t->m_pathSpeed / length, 0.0f, 1.0f) : 1.0f;
+        // Ends that meet leave no distance to cover: any way forward (or
+        // none) is past the end, a way backwards stays at the start.
+        if (length > 0.0f)
+            m_t = std::clamp(covered / length, 0.0f, 1.0f);
+        else
+            m_t = covered < 0.0f ? 0.0f : 1.0f;
     }
     const f32 s = m_t;
     const f32 u = 1.0f - s;

@@ -40,8 +40,7 @@ void PhantomDetectorComponent::Update(f32 dt)
         return;
     const Vec2d pos = getShapePos();
     PhysContactsContainer contacts;
-    world->collidePhantoms(pos, pos + getSweep(), m_actor->getAngle(), shape, m_actor->getDepth(),
-                           tpl->m_collisionFilter, contacts);
+    world->collidePhantoms(pos, pos, m_actor->getAngle(), shape, m_actor->getDepth(), tpl->m_collisionFilter, contacts);
     for (u32 i = 0; i < contacts.size(); ++i)
     {
         Actor* owner = AIUtils::getActor(contacts[i].m_ownerRef);

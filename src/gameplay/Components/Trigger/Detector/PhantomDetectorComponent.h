@@ -14,11 +14,6 @@ class PhantomDetectorComponent : public ShapeDetectorComponent
 
 public:
     void Update(f32 dt) override;
-
-protected:
-    // How far the shape is swept from its position while detecting ((0, 0):
-    // it stays in place).
-    virtual Vec2d getSweep() const { return Vec2d(0.0f, 0.0f); }
 };
 
 class PhantomDetectorComponent_Template : public ShapeDetectorComponent_Template
