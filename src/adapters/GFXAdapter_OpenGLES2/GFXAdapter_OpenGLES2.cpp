@@ -335,10 +335,7 @@ void GFXAdapter_OpenGLES2::depthMask(u32 write)
 
 void GFXAdapter_OpenGLES2::depthFunc(u32 func)
 {
-    // Checked like the stencil comparison: GL refuses a value it does not
-    // know with an error and keeps whatever function it had, so the cache
-    // would no longer say what GL does.
-    m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
+    m_requestedDepthStencil.m_depthFunc = func;
     sendDepthStencil(false);
 }
 
@@ -356,7 +353,7 @@ void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, f32, f32)
 
 void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, u32 func, f32, f32)
 {
-    m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
+    m_requestedDepthStencil.m_depthFunc = func;
     depthSet(test, write);
 }
 
@@ -407,7 +404,7 @@ void GFXAdapter_OpenGLES2::SetDrawCallState(DrawCallStateCache& state, u32 group
     }
     if (force || (groups & DrawCallStateCache::Group_Depth))
     {
-        m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(state.m_depthFunc);
+        m_requestedDepthStencil.m_depthFunc = state.m_depthFunc;
         depthSet(state.m_depthTestEnable, state.m_depthWriteEnable);
     }
     if (force || (groups & DrawCallStateCache::Group_Stencil))

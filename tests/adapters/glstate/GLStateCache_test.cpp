@@ -343,18 +343,24 @@ TEST_F(GLStateTest, DepthSettersReachGL)
     m_adapter.depthSet(1, 1, 3.0f, 4.0f);
     EXPECT_EQ(counter.total(), 0u);
 
-    // A comparison outside 0x200..0x207 compares as always, whichever way it
-    // arrives.
+    // The depth function goes to GL as given, whichever way it arrives: GL
+    // refuses one outside 0x200..0x207 and keeps the function it had.
     m_adapter.depthFunc(0x1FF);
-    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    EXPECT_EQ(m_adapter.getRequestedDepthStencil().m_depthFunc, 0x1FFu);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_EQUAL);
     m_adapter.depthSet(1, 1, GL_LESS, 0.0f, 0.0f);
     m_adapter.depthSet(1, 1, 0x208, 0.0f, 0.0f);
-    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
-    m_adapter.depthFunc(GL_LESS);
+    EXPECT_EQ(m_adapter.getRequestedDepthStencil().m_depthFunc, 0x208u);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_LESS);
+    m_adapter.depthFunc(GL_GEQUAL);
     DrawCallStateCache state;
     state.m_depthFunc = GFX_CMPFUNC(0);
     m_adapter.SetDrawCallState(state, DrawCallStateCache::Group_Depth, false);
-    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    EXPECT_EQ(m_adapter.getRequestedDepthStencil().m_depthFunc, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_GEQUAL);
 }
 
 TEST_F(GLStateTest, CullModesMapToGL)
