@@ -452,9 +452,10 @@ void GFXAdapter_OpenGLES2::setupViewport(const GFX_RECT* rect)
 {
     if (rect == nullptr)
         return;
-    // An inverted rectangle is an empty viewport (GL refuses negative sizes).
-    const i32 width = rect->right > rect->left ? rect->right - rect->left : 0;
-    const i32 height = rect->bottom > rect->top ? rect->bottom - rect->top : 0;
+    // Differences taken modulo 2^32: an inverted rectangle keeps its negative
+    // size (GL refuses it and keeps its viewport), and no edge overflows.
+    const i32 width = static_cast<i32>(static_cast<u32>(rect->right) - static_cast<u32>(rect->left));
+    const i32 height = static_cast<i32>(static_cast<u32>(rect->bottom) - static_cast<u32>(rect->top));
     m_currentViewport.m_x = rect->left;
     m_currentViewport.m_y = rect->top;
     m_currentViewport.m_width = width;

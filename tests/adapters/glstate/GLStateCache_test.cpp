@@ -434,6 +434,16 @@ TEST_F(GLStateTest, ViewportFlipsYAgainstTheTargetAndScissorsWhenSmaller)
     m_adapter.setupViewport(1, 2, 8, 4);
     EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<GLint>{1, 10, 8, 4}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // An inverted rectangle keeps its negative size; GL refuses it and keeps
+    // the viewport it had.
+    GFX_RECT inverted = rect(10, 5, 4, 2);
+    m_adapter.setupViewport(&inverted);
+    m_adapter.getViewport(viewport);
+    EXPECT_EQ((std::vector<i32>{viewport.m_x, viewport.m_y, viewport.m_width, viewport.m_height}),
+              (std::vector<i32>{10, 5, -6, -3}));
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE));
+    EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<GLint>{1, 10, 8, 4}));
 }
 
 TEST_F(GLStateTest, RegularPassKeepsItsViewport)
