@@ -269,7 +269,7 @@ void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
     view.computeViewport();
     const u32 width = view.getViewportWidth();
     const u32 height = view.getViewportHeight();
-    if (!m_initialized || width == 0 || height == 0)
+    if (!m_initialized)
         return;
     updateRenderBuffers();
     // The viewport clips the clear: a view smaller than the screen turns the
