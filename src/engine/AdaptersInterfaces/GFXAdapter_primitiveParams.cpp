@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/log/Log.h"
 #include "core/math/Vec3d.h"
@@ -297,17 +298,25 @@ f32 GFXAdapter::getFrontLightBrightness() const
 
 f32 GFXAdapter::computeAlphaFadeFactor(i32 t, f32 s, f32 e, f32 v, f32 d)
 {
-    f32 c;
-    if (t == 3)
-        c = v;
-    else if (e == s)
-        c = d >= s ? 1.0f : 0.0f; // a zero-length fade is a step at the start distance
-    else
-        c = 1.0f - ((e - s) - (d - s)) / (e - s);
-    if (t == 1 || t == 2)
+    const bool exponential = t == 1 || t == 2;
+    if (t != 3 && e == s)
     {
+        // A zero-length fade: the linear factor is +infinity past the start
+        // and -infinity before it, so the exponential types see exp(-0) = 1
+        // on either side. The linear type is limited to 1 past the start;
+        // before it 0 stands for -infinity, and at the start (0 / 0) 1.
+        if (exponential)
+            return 1.0f;
+        return d >= s ? 1.0f : 0.0f;
+    }
+    f32 c = t == 3 ? v : 1.0f - ((e - s) - (d - s)) / (e - s);
+    if (exponential)
+    {
+        // At c = 0, v / c is +infinity for v > 0 (both types give 0) and
+        // -infinity for v < 0 (exp(+infinity) for type 1, 0 for type 2);
+        // v = 0 (0 / 0) gives 0.
         if (c == 0.0f)
-            return 0.0f; // the limit of exp(-v / c) and exp(-(v / c)^2) as c goes to 0
+            return t == 1 && v < 0.0f ? std::numeric_limits<f32>::infinity() : 0.0f;
         const f32 q = v / c;
         c = t == 1 ? std::exp(-q) : std::exp(-q * q);
     }
