@@ -141,28 +141,6 @@ bool sameBits(f32 a, f32 b)
     return std::bit_cast<u32>(a) == std::bit_cast<u32>(b);
 }
 
-// Component by component: the colours compared and kept are often just
-// written one float at a time, and one wide load of them would wait for
-// those stores to retire.
-bool sameBits(const Color& a, const Color& b)
-{
-    return sameBits(a.m_r, b.m_r) && sameBits(a.m_g, b.m_g) && sameBits(a.m_b, b.m_b) && sameBits(a.m_a, b.m_a);
-}
-
-void keepColor(Color& kept, const Color& color)
-{
-    f32 r = color.m_r;
-    f32 g = color.m_g;
-    f32 b = color.m_b;
-    f32 a = color.m_a;
-    // Four loads, not merged into one.
-    asm("" : "+r"(r), "+r"(g), "+r"(b), "+r"(a));
-    kept.m_r = r;
-    kept.m_g = g;
-    kept.m_b = b;
-    kept.m_a = a;
-}
-
 // Whether binding the material again, with the same pass and primitive
 // parameters and nothing drawn in between but primitives that keep the
 // set-up, does exactly what the previous binding did: no UV animation (it
@@ -189,8 +167,6 @@ bool bindsTheSameEachTime(const GFX_MATERIAL& material)
 void GFXAdapter::forgetPrimitiveSetup()
 {
     m_primitiveSetup.m_serial = 0;
-    m_primitiveSetup.m_colorSet = false;
-    m_primitiveSetup.m_fogSet = false;
     m_primitiveSetup.m_material = nullptr;
 }
 
@@ -246,27 +222,11 @@ void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const
         color.m_g = 0.0f;
         color.m_b = 0.0f;
     }
-    // Kept: the previous primitive of the walk left this colour set, and
-    // nothing set another since (the platform's last colour is this one).
-    PrimitiveSetup& setup = m_primitiveSetup;
-    const bool kept = isPrimitiveSetupKept();
-    // The pass, the view and its camera stay while the set-up is kept: the
-    // platform is asked again only after a primitive that did not keep it.
-    if (!kept)
-        setup.m_colorDepthDependent = isGlobalColorDepthDependent();
-    if (!(kept && setup.m_colorSet && sameBits(setup.m_color, color) && sameBits(m_currentGlobalColor, color) &&
-          (!setup.m_colorDepthDependent || sameBits(setup.m_colorDepth, m_currentAbsDepthDelta))))
-        setGlobalColor(color);
-    keepColor(setup.m_color, color);
-    setup.m_colorDepth = m_currentAbsDepthDelta;
-    setup.m_colorSet = true;
+    setGlobalColor(color);
 
     if (ctx.m_pass == GFX_ZLIST_PASS_ZPREPASS || ctx.m_pass == GFX_ZLIST_PASS_2D)
     {
-        if (!(kept && setup.m_fogSet && sameBits(setup.m_fog, param->m_colorFog)))
-            setFogColor(param->m_colorFog);
-        keepColor(setup.m_fog, param->m_colorFog);
-        setup.m_fogSet = true;
+        setFogColor(param->m_colorFog);
         setUseStaticfog(true);
         return;
     }
@@ -276,10 +236,7 @@ void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const
     if (follow && fogWeight != 0.0f)
         blendRGB(param->m_colorFog, m_globalOverrides.m_fog, fogWeight, fog);
     fog.m_a = param->m_colorFog.m_a + (follow ? m_globalOverrides.m_fogAmountAdded : 0.0f);
-    if (!(kept && setup.m_fogSet && sameBits(setup.m_fog, fog)))
-        setFogColor(fog);
-    keepColor(setup.m_fog, fog);
-    setup.m_fogSet = true;
+    setFogColor(fog);
 
     setUseStaticfog(param->m_useStaticFog);
     if (!param->m_useStaticFog)
