@@ -269,7 +269,7 @@ void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
     view.computeViewport();
     const u32 width = view.getViewportWidth();
     const u32 height = view.getViewportHeight();
-    if (!m_initialized || width == 0 || height == 0)
+    if (!m_initialized)
         return;
     updateRenderBuffers();
     // The viewport clips the clear: a view smaller than the screen turns the
@@ -335,10 +335,7 @@ void GFXAdapter_OpenGLES2::depthMask(u32 write)
 
 void GFXAdapter_OpenGLES2::depthFunc(u32 func)
 {
-    // Checked like the stencil comparison: GL refuses a value it does not
-    // know with an error and keeps whatever function it had, so the cache
-    // would no longer say what GL does.
-    m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
+    m_requestedDepthStencil.m_depthFunc = func;
     sendDepthStencil(false);
 }
 
@@ -356,7 +353,7 @@ void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, f32, f32)
 
 void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, u32 func, f32, f32)
 {
-    m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(func);
+    m_requestedDepthStencil.m_depthFunc = func;
     depthSet(test, write);
 }
 
@@ -407,7 +404,7 @@ void GFXAdapter_OpenGLES2::SetDrawCallState(DrawCallStateCache& state, u32 group
     }
     if (force || (groups & DrawCallStateCache::Group_Depth))
     {
-        m_requestedDepthStencil.m_depthFunc = GLStateMapping::compareFunction(state.m_depthFunc);
+        m_requestedDepthStencil.m_depthFunc = state.m_depthFunc;
         depthSet(state.m_depthTestEnable, state.m_depthWriteEnable);
     }
     if (force || (groups & DrawCallStateCache::Group_Stencil))
@@ -455,9 +452,10 @@ void GFXAdapter_OpenGLES2::setupViewport(const GFX_RECT* rect)
 {
     if (rect == nullptr)
         return;
-    // An inverted rectangle is an empty viewport (GL refuses negative sizes).
-    const i32 width = rect->right > rect->left ? rect->right - rect->left : 0;
-    const i32 height = rect->bottom > rect->top ? rect->bottom - rect->top : 0;
+    // Differences taken modulo 2^32: an inverted rectangle keeps its negative
+    // size (GL refuses it and keeps its viewport), and no edge overflows.
+    const i32 width = static_cast<i32>(static_cast<u32>(rect->right) - static_cast<u32>(rect->left));
+    const i32 height = static_cast<i32>(static_cast<u32>(rect->bottom) - static_cast<u32>(rect->top));
     m_currentViewport.m_x = rect->left;
     m_currentViewport.m_y = rect->top;
     m_currentViewport.m_width = width;

@@ -552,8 +552,7 @@ public:
     // primitive, and outside a walk, everything is sent.
     void keepPrimitiveSetup() { m_primitiveSetup.m_serial = m_walkSerial; }
     // Whether the colour the platform applies for a given global colour
-    // depends on the current depth (then an equal colour at another depth
-    // is sent again).
+    // depends on the current depth.
     virtual bool isGlobalColorDepthDependent() const { return false; }
     // The current parameters' front-light brightness (plus the override's
     // when they follow the overrides).
@@ -730,19 +729,12 @@ public:
 
 protected:
     GFX_ZlistManager m_zlistManager;
-    // What the last primitive of a render pass walk set: its colour, fog
-    // colour and material binding, valid for the next primitive only when
-    // m_serial is the walk's serial of the primitive before it.
+    // What the last primitive of a render pass walk set: its material
+    // binding, valid for the next primitive only when m_serial is the walk's
+    // serial of the primitive before it.
     struct PrimitiveSetup
     {
         u64 m_serial = 0;
-        Color m_color;
-        f32 m_colorDepth = 0.0f;
-        bool m_colorSet = false;
-        // isGlobalColorDepthDependent when the kept colour was set.
-        bool m_colorDepthDependent = true;
-        Color m_fog;
-        bool m_fogSet = false;
         // Null: no binding to keep.
         const GFX_MATERIAL* m_material = nullptr;
         f32 m_lightingFactor = 0.0f;

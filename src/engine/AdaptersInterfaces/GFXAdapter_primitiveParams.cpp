@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/log/Log.h"
 #include "core/math/Vec3d.h"
@@ -140,28 +141,6 @@ bool sameBits(f32 a, f32 b)
     return std::bit_cast<u32>(a) == std::bit_cast<u32>(b);
 }
 
-// Component by component: the colours compared and kept are often just
-// written one float at a time, and one wide load of them would wait for
-// those stores to retire.
-bool sameBits(const Color& a, const Color& b)
-{
-    return sameBits(a.m_r, b.m_r) && sameBits(a.m_g, b.m_g) && sameBits(a.m_b, b.m_b) && sameBits(a.m_a, b.m_a);
-}
-
-void keepColor(Color& kept, const Color& color)
-{
-    f32 r = color.m_r;
-    f32 g = color.m_g;
-    f32 b = color.m_b;
-    f32 a = color.m_a;
-    // Four loads, not merged into one.
-    asm("" : "+r"(r), "+r"(g), "+r"(b), "+r"(a));
-    kept.m_r = r;
-    kept.m_g = g;
-    kept.m_b = b;
-    kept.m_a = a;
-}
-
 // Whether binding the material again, with the same pass and primitive
 // parameters and nothing drawn in between but primitives that keep the
 // set-up, does exactly what the previous binding did: no UV animation (it
@@ -188,8 +167,6 @@ bool bindsTheSameEachTime(const GFX_MATERIAL& material)
 void GFXAdapter::forgetPrimitiveSetup()
 {
     m_primitiveSetup.m_serial = 0;
-    m_primitiveSetup.m_colorSet = false;
-    m_primitiveSetup.m_fogSet = false;
     m_primitiveSetup.m_material = nullptr;
 }
 
@@ -245,27 +222,11 @@ void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const
         color.m_g = 0.0f;
         color.m_b = 0.0f;
     }
-    // Kept: the previous primitive of the walk left this colour set, and
-    // nothing set another since (the platform's last colour is this one).
-    PrimitiveSetup& setup = m_primitiveSetup;
-    const bool kept = isPrimitiveSetupKept();
-    // The pass, the view and its camera stay while the set-up is kept: the
-    // platform is asked again only after a primitive that did not keep it.
-    if (!kept)
-        setup.m_colorDepthDependent = isGlobalColorDepthDependent();
-    if (!(kept && setup.m_colorSet && sameBits(setup.m_color, color) && sameBits(m_currentGlobalColor, color) &&
-          (!setup.m_colorDepthDependent || sameBits(setup.m_colorDepth, m_currentAbsDepthDelta))))
-        setGlobalColor(color);
-    keepColor(setup.m_color, color);
-    setup.m_colorDepth = m_currentAbsDepthDelta;
-    setup.m_colorSet = true;
+    setGlobalColor(color);
 
     if (ctx.m_pass == GFX_ZLIST_PASS_ZPREPASS || ctx.m_pass == GFX_ZLIST_PASS_2D)
     {
-        if (!(kept && setup.m_fogSet && sameBits(setup.m_fog, param->m_colorFog)))
-            setFogColor(param->m_colorFog);
-        keepColor(setup.m_fog, param->m_colorFog);
-        setup.m_fogSet = true;
+        setFogColor(param->m_colorFog);
         setUseStaticfog(true);
         return;
     }
@@ -275,10 +236,7 @@ void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const
     if (follow && fogWeight != 0.0f)
         blendRGB(param->m_colorFog, m_globalOverrides.m_fog, fogWeight, fog);
     fog.m_a = param->m_colorFog.m_a + (follow ? m_globalOverrides.m_fogAmountAdded : 0.0f);
-    if (!(kept && setup.m_fogSet && sameBits(setup.m_fog, fog)))
-        setFogColor(fog);
-    keepColor(setup.m_fog, fog);
-    setup.m_fogSet = true;
+    setFogColor(fog);
 
     setUseStaticfog(param->m_useStaticFog);
     if (!param->m_useStaticFog)
@@ -297,17 +255,25 @@ f32 GFXAdapter::getFrontLightBrightness() const
 
 f32 GFXAdapter::computeAlphaFadeFactor(i32 t, f32 s, f32 e, f32 v, f32 d)
 {
-    f32 c;
-    if (t == 3)
-        c = v;
-    else if (e == s)
-        c = d >= s ? 1.0f : 0.0f; // a zero-length fade is a step at the start distance
-    else
-        c = 1.0f - ((e - s) - (d - s)) / (e - s);
-    if (t == 1 || t == 2)
+    const bool exponential = t == 1 || t == 2;
+    if (t != 3 && e == s)
     {
+        // A zero-length fade: the linear factor is +infinity past the start
+        // and -infinity before it, so the exponential types see exp(-0) = 1
+        // on either side. The linear type is limited to 1 past the start;
+        // before it 0 stands for -infinity, and at the start (0 / 0) 1.
+        if (exponential)
+            return 1.0f;
+        return d >= s ? 1.0f : 0.0f;
+    }
+    f32 c = t == 3 ? v : 1.0f - ((e - s) - (d - s)) / (e - s);
+    if (exponential)
+    {
+        // At c = 0, v / c is +infinity for v > 0 (both types give 0) and
+        // -infinity for v < 0 (exp(+infinity) for type 1, 0 for type 2);
+        // v = 0 (0 / 0) gives 0.
         if (c == 0.0f)
-            return 0.0f; // the limit of exp(-v / c) and exp(-(v / c)^2) as c goes to 0
+            return t == 1 && v < 0.0f ? std::numeric_limits<f32>::infinity() : 0.0f;
         const f32 q = v / c;
         c = t == 1 ? std::exp(-q) : std::exp(-q * q);
     }

@@ -141,6 +141,30 @@ TEST_F(GLAdapterTest, EveryFrameClearsOnlyTheViewsViewport)
     }
 }
 
+TEST_F(GLAdapterTest, AViewWithoutAreaStartsItsFrameButClearsNothing)
+{
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f);
+    m_adapter.updateRenderBuffers();
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
+    m_adapter.beginDisplay(1.0f / 30.0f);
+    m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    {
+        ZOR::Test::GLCallCounter counter;
+        m_adapter.beginViewportRendering(*view);
+        EXPECT_EQ(counter.count(GLFunctionIndex::glClear), 1u);
+    }
+    m_adapter.endViewportRendering(*view);
+    m_adapter.endDisplay();
+    m_adapter.present();
+    // The empty viewport clips the clear away.
+    const std::vector<u8> pixels = readBack();
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0) >> 8, 0x0000FFu);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, kWidth - 1, kHeight - 1) >> 8, 0x0000FFu);
+}
+
 TEST_F(GLAdapterTest, UserInterfaceViewsKeepTheColourBeneathAndClearDepthAndStencil)
 {
     // View type 2 (a viewport user-interface view) is drawn over the views

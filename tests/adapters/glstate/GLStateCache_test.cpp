@@ -343,18 +343,24 @@ TEST_F(GLStateTest, DepthSettersReachGL)
     m_adapter.depthSet(1, 1, 3.0f, 4.0f);
     EXPECT_EQ(counter.total(), 0u);
 
-    // A comparison outside 0x200..0x207 compares as always, whichever way it
-    // arrives.
+    // The depth function goes to GL as given, whichever way it arrives: GL
+    // refuses one outside 0x200..0x207 and keeps the function it had.
     m_adapter.depthFunc(0x1FF);
-    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    EXPECT_EQ(m_adapter.getRequestedDepthStencil().m_depthFunc, 0x1FFu);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_EQUAL);
     m_adapter.depthSet(1, 1, GL_LESS, 0.0f, 0.0f);
     m_adapter.depthSet(1, 1, 0x208, 0.0f, 0.0f);
-    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
-    m_adapter.depthFunc(GL_LESS);
+    EXPECT_EQ(m_adapter.getRequestedDepthStencil().m_depthFunc, 0x208u);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_LESS);
+    m_adapter.depthFunc(GL_GEQUAL);
     DrawCallStateCache state;
     state.m_depthFunc = GFX_CMPFUNC(0);
     m_adapter.SetDrawCallState(state, DrawCallStateCache::Group_Depth, false);
-    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    EXPECT_EQ(m_adapter.getRequestedDepthStencil().m_depthFunc, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_GEQUAL);
 }
 
 TEST_F(GLStateTest, CullModesMapToGL)
@@ -428,6 +434,16 @@ TEST_F(GLStateTest, ViewportFlipsYAgainstTheTargetAndScissorsWhenSmaller)
     m_adapter.setupViewport(1, 2, 8, 4);
     EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<GLint>{1, 10, 8, 4}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // An inverted rectangle keeps its negative size; GL refuses it and keeps
+    // the viewport it had.
+    GFX_RECT inverted = rect(10, 5, 4, 2);
+    m_adapter.setupViewport(&inverted);
+    m_adapter.getViewport(viewport);
+    EXPECT_EQ((std::vector<i32>{viewport.m_x, viewport.m_y, viewport.m_width, viewport.m_height}),
+              (std::vector<i32>{10, 5, -6, -3}));
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE));
+    EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<GLint>{1, 10, 8, 4}));
 }
 
 TEST_F(GLStateTest, RegularPassKeepsItsViewport)

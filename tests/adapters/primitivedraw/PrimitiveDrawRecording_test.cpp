@@ -173,16 +173,14 @@ struct KeptSetupCase
     const char* m_name;
     std::vector<WalkEntry> m_entries;
     u32 m_binds;
-    u32 m_colors;
-    u32 m_fogs;
 };
 } // namespace
 
-// Within one walk, a quad whose colour, fog colour or material equals what
-// the quad before it left set does not set it again; a changed value, a
-// material whose binding differs from draw to draw, other lighting, or a
-// primitive in between that does not keep the set-up makes it set again.
-// Every quad is drawn, and a walk starts with nothing kept.
+// Within one walk, a quad whose material equals what the quad before it left
+// bound does not bind it again; another material, a material whose binding
+// differs from draw to draw, other lighting, or a primitive in between that
+// does not keep the set-up makes it bind again. Every quad sets its colour
+// and fog colour, every quad is drawn, and a walk starts with nothing kept.
 TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
 {
     GFX_MATERIAL plainA;
@@ -214,15 +212,15 @@ TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
     };
 
     const std::vector<KeptSetupCase> cases = {
-        {"one material and colour", {{'A', 1, 1}, {'A', 1, 1}, {'A', 1, 1}}, 1, 1, 1},
-        {"the material changes and comes back", {{'A', 1, 1}, {'A', 1, 1}, {'B', 1, 1}, {'A', 1, 1}}, 3, 1, 1},
-        {"the colour changes", {{'A', 1, 1}, {'A', 0.5f, 1}, {'A', 0.5f, 1}}, 1, 2, 1},
-        {"other lighting", {{'A', 1, 1}, {'A', 1, 2}}, 2, 1, 1},
-        {"UV-animated", {{'U', 1, 1}, {'U', 1, 1}}, 2, 1, 1},
-        {"no self-overlap", {{'S', 1, 1}, {'S', 1, 1}}, 2, 1, 1},
-        {"alpha fade", {{'F', 1, 1}, {'F', 1, 1}}, 2, 1, 1},
-        {"a primitive in between", {{'A', 1, 1}, {'-', 1, 1}, {'A', 1, 1}}, 2, 2, 2},
-        {"no material", {{'0', 1, 1}, {'0', 1, 1}}, 0, 1, 1},
+        {"one material and colour", {{'A', 1, 1}, {'A', 1, 1}, {'A', 1, 1}}, 1},
+        {"the material changes and comes back", {{'A', 1, 1}, {'A', 1, 1}, {'B', 1, 1}, {'A', 1, 1}}, 3},
+        {"the colour changes", {{'A', 1, 1}, {'A', 0.5f, 1}, {'A', 0.5f, 1}}, 1},
+        {"other lighting", {{'A', 1, 1}, {'A', 1, 2}}, 2},
+        {"UV-animated", {{'U', 1, 1}, {'U', 1, 1}}, 2},
+        {"no self-overlap", {{'S', 1, 1}, {'S', 1, 1}}, 2},
+        {"alpha fade", {{'F', 1, 1}, {'F', 1, 1}}, 2},
+        {"a primitive in between", {{'A', 1, 1}, {'-', 1, 1}, {'A', 1, 1}}, 2},
+        {"no material", {{'0', 1, 1}, {'0', 1, 1}}, 0},
     };
     for (const KeptSetupCase& c : cases)
     {
@@ -255,8 +253,8 @@ TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
             m_adapter.clearRecords();
             m_adapter.drawRenderPass(regular);
             EXPECT_EQ(m_adapter.count(R::Call_SetGfxMaterial), c.m_binds) << m_adapter.dump().cStr();
-            EXPECT_EQ(m_adapter.count(R::Call_SetGlobalColor), c.m_colors);
-            EXPECT_EQ(m_adapter.count(R::Call_SetFogColor), c.m_fogs);
+            EXPECT_EQ(m_adapter.count(R::Call_SetGlobalColor), listed.size());
+            EXPECT_EQ(m_adapter.count(R::Call_SetFogColor), listed.size());
             EXPECT_EQ(m_adapter.count(R::Call_Draw3DQuad), listed.size());
         }
 

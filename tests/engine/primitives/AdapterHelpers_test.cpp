@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace ZOR;
 
@@ -128,11 +129,13 @@ TEST_F(AdapterHelpersTest, FrontLightBrightnessAddsTheOverrideWhenFollowed)
 }
 
 // Distance fades: linear from start to end (type 0), exponential (1, 2) or
-// fixed (3); a zero-length fade is a step and a zero linear factor gives 0
-// for the exponential types, never a division by zero.
+// fixed (3). A zero-length fade gives the limits of the linear factor on each
+// side of its start (the exponential types then see exp(0)); 0 / 0 never
+// gives a NaN.
 TEST_F(AdapterHelpersTest, MaterialDistanceFade)
 {
     const f32 e1 = std::exp(-1.0f);
+    const f32 inf = std::numeric_limits<f32>::infinity();
     struct Case
     {
         const char* name;
@@ -151,15 +154,20 @@ TEST_F(AdapterHelpersTest, MaterialDistanceFade)
         {"squared exponential", 2, 10, 20, 0.5f, 15, e1, e1},
         {"exponential at the start", 1, 10, 20, 0.5f, 10, 0.0f, 0.0f},
         {"squared exponential at the start", 2, 10, 20, 0.5f, 10, 0.0f, 0.0f},
-        {"exponential, zero length before", 1, 10, 10, 0.5f, 5, 0.0f, 0.0f},
-        {"exponential, zero length beyond", 2, 10, 10, 2.0f, 50, std::exp(-4.0f), std::exp(-4.0f)},
+        {"exponential, zero length before", 1, 10, 10, 0.5f, 5, 1.0f, 1.0f},
+        {"exponential, zero length beyond", 2, 10, 10, 2.0f, 50, 1.0f, 1.0f},
+        {"exponential of a negative value at the start", 1, 10, 20, -0.5f, 10, inf, 1.0f},
+        {"squared exponential of a negative value at the start", 2, 10, 20, -0.5f, 10, 0.0f, 0.0f},
         {"fixed", 3, 10, 10, 0.7f, 0, 0.7f, 0.7f},
     };
     for (const Case& c : cases)
     {
         const f32 factor = GFXAdapter::computeAlphaFadeFactor(c.type, c.start, c.end, c.value, c.distance);
         EXPECT_FALSE(std::isnan(factor)) << c.name;
-        EXPECT_NEAR(factor, c.factor, 1e-5f) << c.name;
+        if (std::isinf(c.factor))
+            EXPECT_EQ(factor, c.factor) << c.name;
+        else
+            EXPECT_NEAR(factor, c.factor, 1e-5f) << c.name;
 
         GFX_MATERIAL material;
         material.getMatParams().m_ints[0] = c.type;
