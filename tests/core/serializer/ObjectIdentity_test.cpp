@@ -176,6 +176,20 @@ TEST(ObjectIdentity, BaseObjectLivesInTheIdServer)
             delete object;
         }
         EXPECT_EQ(server.getObject(handle), nullptr);
+
+        // A copy is an object of its own: its handle is not the original's,
+        // and letting it go leaves the original registered.
+        BaseObject original;
+        {
+            BaseObject copy(original);
+            EXPECT_NE(copy.getRef().getValue(), original.getRef().getValue());
+            EXPECT_EQ(server.getObject(copy.getRef().getValue()), &copy);
+            BaseObject assigned;
+            const u32 assignedHandle = assigned.getRef().getValue();
+            assigned = original;
+            EXPECT_EQ(assigned.getRef().getValue(), assignedHandle);
+        }
+        EXPECT_EQ(server.getObject(original.getRef().getValue()), &original);
     }
     ThreadInfo::unregisterThreadEngineIndex();
 }
