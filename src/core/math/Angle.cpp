@@ -6,11 +6,12 @@ namespace ZOR
 {
 namespace
 {
-// Brings a finite angle into [0, 2pi) by whole turns. Far-off values are
-// first reduced with fmod so the loop stays short.
+// Brings a finite angle into [0, 2pi) by whole turns, one rounded step at a
+// time. From 2^27 on a step of 2pi no longer changes a float, so such values
+// are first reduced with fmod (the loop would never end).
 f32 wrapPositive(f32 angle)
 {
-    if (std::fabs(angle) > 64.0f * MTH_2PI)
+    if (std::fabs(angle) >= 134217728.0f)
         angle = std::fmod(angle, MTH_2PI);
     while (angle < 0.0f)
         angle += MTH_2PI;

@@ -74,6 +74,9 @@ TEST(Angle, ClampAngle)
         {-0.2f, -0.1f, 0.1f, -0.1f},
         {0.3f, -0.1f, 0.1f, 0.1f},
         {-0.8f, -0.5f, 0.5f, -0.5f},
+        // A far-off angle is wrapped turn by turn, each step rounded: 1000
+        // lands at about 0.97261, inside an arc ending at 0.973.
+        {1000.0f, 0.0f, 0.973f, 1000.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ClampAngle(c.angle, c.min, c.max), c.expected, 1e-5f)
