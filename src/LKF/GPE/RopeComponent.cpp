@@ -2,10 +2,10 @@
 
 #include "LKF/GPE/HookComponent.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
-#include "engine/sound/SoundComponent.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -75,9 +75,10 @@ void LKF_RopeComponent::Update(f32 dt)
     else if ((end->m_speed.x < 0.0f) != (m_lastEndVelocity.x < 0.0f))
     {
         m_lastEndVelocity = end->m_speed;
-        if (m_swingSound.isValid())
-            if (SoundComponent* sound = hook->GetComponent<SoundComponent>())
-                sound->playSound(m_swingSound);
+        // A sound event of the hook's actor: the hook needs no sound
+        // component for it (an invalid id plays nothing).
+        if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr())
+            audio->helper_play(m_swingSound, hook->getRef());
     }
 
     if (auto* hookComponent = hook->GetComponent<LKF_HookComponent>())

@@ -26,11 +26,18 @@ using namespace ZOR;
 
 namespace
 {
-// Keeps the sound events played (by GUID id) and where.
+// The sound engine's id of a sound event, told apart from its GUID's id so
+// that a GUID id played as it is shows.
+u32 eventId(const char* guid)
+{
+    return StringID(guid).getId() + 1;
+}
+
+// Keeps the sound events played (by the sound engine's id) and where.
 class PlayedSounds : public NullAudioMiddleware
 {
 public:
-    u32 getIDFromGUID(const StringID& guid) const override { return guid.getId(); }
+    u32 getIDFromGUID(const StringID& guid) const override { return guid.getId() + 1; }
     SoundPlayingID play(const AudioPlayRequest& request) override
     {
         played.push_back({request.soundId, request.object});
@@ -269,8 +276,67 @@ TEST_F(RopeHookTest, TheHookPlaysItsCatchAndHitSoundsOnItsActor)
     hit.setSender(addActor(-1.0f, 10.0f)->getRef());
     h->onEvent(&hit);
     const ObjectRef at = hookActor->getRef();
-    EXPECT_EQ(audio.played, (std::vector<std::pair<u32, ObjectRef>>{{StringID("hooked").getId(), at},
-                                                                    {StringID("hit").getId(), at}}));
+    EXPECT_EQ(audio.played, (std::vector<std::pair<u32, ObjectRef>>{{eventId("hooked"), at}, {eventId("hit"), at}}));
+    rope->onBecomeInactive();
+}
+} // namespace
+
+namespace
+{
+// The swing sound is a sound event played on the hook's actor each time the
+// rope's end turns back, while the end swings clear of the rope's owner.
+TEST_F(RopeHookTest, TheRopePlaysItsSwingSoundOnTheHookAtEachTurnAwayFromItsOwner)
+{
+    PlayedSounds audio;
+    LKF_RopeComponent_Template tpl;
+    tpl.m_useSwingPlatform = false;
+    Actor* ropeActor = addActor(0.0f, 10.0f);
+    auto* rope = add<LKF_RopeComponent>(ropeActor, &tpl);
+    rope->m_defaultLength = 4.0f;
+    rope->m_swingSound = StringID("swing");
+    rope->m_swingSoundMinDistance = 0.25f;
+    Recorder ignored;
+    Actor* hookActor = addLinkedChild(ropeActor, "hook", ignored, {}, StringID("Hook"));
+    rope->onActorLoaded(Pickable::HotReloadType_None);
+    rope->onFinalizeLoad();
+    rope->onBecomeActive();
+    PhysBody* end =
+        rope->getRope().getSection(0).m_platform->getBody(rope->getRope().getSection(0).m_platform->getBodyCount() - 1);
+
+    // The end's x and speed along x at each frame, and whether that frame
+    // plays the sound. The owner stands at x = 0.
+    struct Frame
+    {
+        f32 x;
+        f32 speedX;
+        bool plays;
+    };
+    const Frame frames[] = {
+        {1.0f, 2.0f, false},    // the first speed is only taken
+        {1.5f, 1.0f, false},    // same way
+        {1.2f, -1.0f, true},    // turns back
+        {-1.0f, -2.0f, false},  // same way
+        {-1.2f, 0.5f, true},    // turns back
+        {0.2f, -3.0f, false},   // closer than 0.25 to the owner: taken, no sound
+        {-0.2f, 3.0f, false},   // still close
+        {1.0f, 0.0f, false},    // a still end counts as moving right, like the last speed
+        {0.25f, -0.5f, true},   // at the least distance itself it plays
+        {0.5f, 0.000001f, true} // any speed to the right is a turn from the left
+    };
+    u32 expected = 0;
+    for (const Frame& f : frames)
+    {
+        end->m_pos = Vec2d(f.x, 6.0f);
+        end->m_speed = Vec2d(f.speedX, 0.0f);
+        rope->Update(0.0f);
+        expected += f.plays ? 1u : 0u;
+        ASSERT_EQ(audio.played.size(), expected) << "end at " << f.x << " moving " << f.speedX;
+    }
+    for (const auto& [sound, at] : audio.played)
+    {
+        EXPECT_EQ(sound, eventId("swing"));
+        EXPECT_EQ(at, hookActor->getRef());
+    }
     rope->onBecomeInactive();
 }
 } // namespace

@@ -27,7 +27,6 @@
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
-#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
@@ -621,11 +620,8 @@ void LKF_Tavish::hideBubbles()
 void LKF_Tavish::playSoundEvent(const char* guid)
 {
     Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
-    if (audio == nullptr || m_actor == nullptr)
-        return;
-    const u32 soundId = audio->getIDFromGUID(StringID(guid));
-    if (soundId != 0)
-        audio->play(AudioPlayRequest(soundId, m_actor->getRef()));
+    if (audio != nullptr && m_actor != nullptr)
+        audio->helper_play(StringID(guid), m_actor->getRef());
 }
 
 void LKF_Tavish::setCollisionFilter(u32 filter)
