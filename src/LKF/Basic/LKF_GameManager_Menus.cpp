@@ -21,7 +21,6 @@
 #include "core/random/Seeder.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
-#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -921,11 +920,7 @@ void LKF_GameManager::UI_loadSelectedMap(bool force)
         return;
     unpauseMenuPlayers();
     if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr())
-    {
-        const u32 launch = audio->getIDFromGUID(StringID(LaunchMapAudioGuid));
-        if (launch != 0)
-            audio->play(AudioPlayRequest(launch));
-    }
+        audio->helper_play(StringID(LaunchMapAudioGuid), ObjectRef());
     const Actor* menuActor = m_pauseMenu != nullptr ? m_pauseMenu->getActor() : nullptr;
     if (SoundComponent* sound = menuActor != nullptr ? menuActor->GetComponent<SoundComponent>() : nullptr)
         sound->playSound(StringID("Play_Menu_Butt_Validate_LaunchMap"));

@@ -12,7 +12,6 @@
 #include "core/math/AABB.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
-#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GFXPrimitiveParam.h"
@@ -84,9 +83,7 @@ void playFlySound()
     Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
     if (audio == nullptr)
         return;
-    const u32 soundId = audio->getIDFromGUID(StringID(FlySound));
-    if (soundId != 0)
-        audio->play(AudioPlayRequest(soundId, ObjectRef()));
+    audio->helper_play(StringID(FlySound), ObjectRef());
 }
 
 bool hasMainPlayer()
