@@ -605,7 +605,6 @@ void ResourceManager::processPendingLoading()
         m_batchRunning = true;
     }
     m_compressedFiles.clear();
-    m_inflatedFiles.clear();
 
     BundleManager* bundles = bundleManager();
     const bool hasBundles = bundles != nullptr && bundles->getBundleCount() != 0;
@@ -645,28 +644,14 @@ void ResourceManager::processPendingLoading()
         case Resource::ResourceState_Loading:
             if (order[i].m_compressed && inflater != nullptr)
             {
-                const auto inflated = m_inflatedFiles.find(resource->getCookedPath());
-                if (inflated != m_inflatedFiles.end())
-                {
-                    // The file was inflated and handed out before the loop
-                    // got here: this resource reads it itself, as one that
-                    // waited with the others would. Handing it to the
-                    // inflater again would inflate it twice, leave the second
-                    // copy in the cache when this resource reads nothing of
-                    // it (a sound bank), and make the outcome depend on how
-                    // fast the decompression thread was.
-                    addFinishedOperation(ResourceID(resource), !inflated->second && resource->tryLoadFile());
-                }
+                // Every compressed load hands its file to the inflater and
+                // waits for it, also when another resource of the batch loads
+                // the same file; every resource waiting on a file is kept.
+                vector<Resource*, MemoryId::mId_Vector>& waiting = m_compressedFiles[resource->getCookedPath()];
+                if (waiting.push_back(resource))
+                    inflater->pushFile(resource->getCookedPath());
                 else
-                {
-                    // Every resource waiting on one cooked file is kept; the
-                    // file is handed to the inflater once.
-                    vector<Resource*, MemoryId::mId_Vector>& waiting = m_compressedFiles[resource->getCookedPath()];
-                    if (waiting.empty())
-                        inflater->pushFile(resource->getCookedPath());
-                    if (!waiting.push_back(resource))
-                        addFinishedOperation(ResourceID(resource), resource->tryLoadFile());
-                }
+                    addFinishedOperation(ResourceID(resource), resource->tryLoadFile());
             }
             else
             {
@@ -692,7 +677,6 @@ void ResourceManager::processPendingLoading()
             addFinishedOperation(ResourceID(resource), resource->tryLoadFile());
     }
     m_compressedFiles.clear();
-    m_inflatedFiles.clear();
     if (bundles != nullptr)
         bundles->flushSecureBundles();
     m_batch.clear();
@@ -714,16 +698,20 @@ void ResourceManager::checkCompressedResource()
         delete request.m_file;
         request.m_file = nullptr;
         auto it = m_compressedFiles.find(request.m_path);
-        if (it == m_compressedFiles.end())
+        if (it == m_compressedFiles.end() || it->second.empty())
             continue;
-        for (Resource* resource : it->second)
-        {
-            // A stream that did not inflate to its size fails the load.
-            const bool success = !request.m_failed && resource->tryLoadFile();
-            addFinishedOperation(ResourceID(resource), success);
-        }
-        m_inflatedFiles[request.m_path] = request.m_failed;
-        m_compressedFiles.erase(it);
+        // Each file was pushed once per resource waiting on it: a finished
+        // inflation hands over the resource that has waited longest, so that
+        // a second resource of the file does not make the first one wait for
+        // ever, and each reads the file after its own inflation.
+        vector<Resource*, MemoryId::mId_Vector>& waiting = it->second;
+        Resource* resource = waiting.front();
+        waiting.erase(waiting.begin());
+        if (waiting.empty())
+            m_compressedFiles.erase(it);
+        // A stream that did not inflate to its size fails the load.
+        const bool success = !request.m_failed && resource->tryLoadFile();
+        addFinishedOperation(ResourceID(resource), success);
     }
 }
 

@@ -157,13 +157,10 @@ private:
     Mutex m_containerLock;
     ZOR_THREAD_EVENT m_exitEvent;
     ZOR_THREAD_EVENT m_activeLoadEvent;
-    // Compressed files in flight, by cooked path; every resource waiting on
-    // a path is kept (two resources may share one cooked file).
+    // Compressed files in flight, by cooked path: the resources waiting on
+    // each, in the order they pushed it (two resources may share one cooked
+    // file).
     map<Path, vector<Resource*, MemoryId::mId_Vector>> m_compressedFiles;
-    // Compressed files of the batch already inflated and handed to the
-    // resources that waited for them, by cooked path: whether the stream
-    // failed to inflate.
-    map<Path, bool> m_inflatedFiles;
     f32 m_unloadDelays[StateMode_Count];
     StateMode m_stateMode = StateMode_Default;
     map<u32, ResourceContainer*> m_containers;

@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace ZOR
@@ -34,9 +37,24 @@ std::string textOfSize(size_t size, char seed)
 
 // A file manager that serves inflated files from its unlimited cache first,
 // then the bundles, and logs what the loaders open and take from the caches.
+// It can hold the decompression thread: that thread asks for the cache once it
+// has inflated a file, and while inflations are held it waits there until the
+// loading thread lets go of the exclusive access, that is until the batch has
+// handed out every entry. The test's own thread passes.
 class BundleFileManager : public CachingFileManager
 {
 public:
+    Cache* getCache(u32 index) override
+    {
+        if (std::this_thread::get_id() != m_testThread)
+        {
+            ++m_inflations;
+            while (m_holdInflations && !m_batchHandedOut)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return CachingFileManager::getCache(index);
+    }
+    void releaseExclusiveAccess() override { m_batchHandedOut = true; }
     File* openFile(const Path& path, u32 mode) override
     {
         m_opens.push_back(ResourceTest::text(path));
@@ -52,6 +70,10 @@ public:
 
     std::vector<std::string> m_opens;
     int m_cachedOpens = 0;
+    std::atomic<int> m_inflations{0};
+    std::atomic<bool> m_holdInflations{false};
+    std::atomic<bool> m_batchHandedOut{false};
+    const std::thread::id m_testThread = std::this_thread::get_id();
 };
 
 const std::string kBig = textOfSize(50000, 'b');
@@ -121,50 +143,75 @@ protected:
 
 TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndHandsOverWhatIsInflated)
 {
-    // Movies kept in memory hold their file whole.
-    constexpr Resource::ResourceType Raw = Resource::ResourceType_Video;
-    const ResourceID raw1 = request(Raw, "data/raw1.anm");
-    const ResourceID raw2 = request(Raw, "data/raw2.anm");
-    const ResourceID raw3 = request(Raw, "data/raw3.anm");
-    // Two compressed resources of one cooked file: both must complete. The
-    // sound bank reads nothing of its own (its bank goes to the audio
-    // adapter), so the movie is the only reader of the inflated file.
-    const ResourceID shared = request(Raw, "data/shared.anm");
-    const ResourceID sharedToo = request(Resource::ResourceType_SoundBank, "data/shared.anm");
-    const ResourceID bad = request(Raw, "data/bad.anm");
-    m_manager->synchronize();
-    ASSERT_EQ(m_manager->getQueuedCount(), 6u);
-    m_manager->processPendingLoading();
-    m_manager->synchronize();
-
-    // Raw files are read front to back through the bundle.
-    std::vector<std::string> rawOpens;
-    for (const std::string& open : m_files->m_opens)
-        if (open.find("raw") != std::string::npos && !ResourceTest::isSubtitleFile(open))
-            rawOpens.push_back(open);
-    EXPECT_EQ(rawOpens, (std::vector<std::string>{"data/raw3.anm", "data/raw1.anm", "data/raw2.anm"}));
-    EXPECT_GE(m_files->m_cachedOpens, 1) << "the inflated file waits in the cache";
-
-    for (const ResourceID& id : {raw1, raw2, raw3, shared, sharedToo})
+    // Held, nothing inflated comes back before the batch has handed out every
+    // entry: the second resource of the shared file comes while the file's
+    // first inflation is still running. Let through, the decompression
+    // thread's speed decides when each file comes back, and so whether the
+    // copy inflated for the sound bank, which nobody reads, is still cached.
+    for (const bool held : {true, false})
     {
-        EXPECT_EQ(id.getResource()->getState(), Resource::ResourceState_Ready);
-        EXPECT_TRUE(id.getResource()->isPhysicallyLoaded());
-    }
-    // The movie takes the inflated file out of the cache and holds the whole
-    // content.
-    const VideoResource* first = static_cast<VideoResource*>(shared.getResource());
-    ASSERT_EQ(first->getVideoSize(), kBig.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first->getVideoData()), first->getVideoSize()), kBig);
-    EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
-    const VideoResource* rawFirst = static_cast<VideoResource*>(raw1.getResource());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rawFirst->getVideoData()), rawFirst->getVideoSize()), "first");
-    // A stream that does not inflate to its size fails the resource.
-    EXPECT_EQ(bad.getResource()->getState(), Resource::ResourceState_Failed);
+        SCOPED_TRACE(held ? "inflations held" : "inflations let through");
+        m_files->m_holdInflations = held;
+        m_files->m_batchHandedOut = false;
+        m_files->m_inflations = 0;
+        m_files->m_opens.clear();
+        m_files->m_cachedOpens = 0;
+        // Movies kept in memory hold their file whole.
+        constexpr Resource::ResourceType Raw = Resource::ResourceType_Video;
+        const ResourceID raw1 = request(Raw, "data/raw1.anm");
+        const ResourceID raw2 = request(Raw, "data/raw2.anm");
+        const ResourceID raw3 = request(Raw, "data/raw3.anm");
+        // Two compressed resources of one cooked file: both must complete.
+        // The sound bank reads nothing of its own (its bank goes to the audio
+        // adapter), so the movie is the only reader of the inflated file.
+        const ResourceID shared = request(Raw, "data/shared.anm");
+        const ResourceID sharedToo = request(Resource::ResourceType_SoundBank, "data/shared.anm");
+        const ResourceID bad = request(Raw, "data/bad.anm");
+        m_manager->synchronize();
+        ASSERT_EQ(m_manager->getQueuedCount(), 6u);
+        m_manager->processPendingLoading();
+        m_manager->synchronize();
 
-    for (const ResourceID& id : {raw1, raw2, raw3, shared, sharedToo, bad})
-    {
-        m_manager->unloadResource(id);
-        m_manager->releaseResource(id);
+        // Raw files are read front to back through the bundle.
+        std::vector<std::string> rawOpens;
+        for (const std::string& open : m_files->m_opens)
+            if (open.find("raw") != std::string::npos && !ResourceTest::isSubtitleFile(open))
+                rawOpens.push_back(open);
+        EXPECT_EQ(rawOpens, (std::vector<std::string>{"data/raw3.anm", "data/raw1.anm", "data/raw2.anm"}));
+        EXPECT_GE(m_files->m_cachedOpens, 1) << "the inflated file waits in the cache";
+
+        for (const ResourceID& id : {raw1, raw2, raw3, shared, sharedToo})
+        {
+            EXPECT_EQ(id.getResource()->getState(), Resource::ResourceState_Ready);
+            EXPECT_TRUE(id.getResource()->isPhysicallyLoaded());
+        }
+        // The movie holds the whole content.
+        const VideoResource* first = static_cast<VideoResource*>(shared.getResource());
+        ASSERT_EQ(first->getVideoSize(), kBig.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(first->getVideoData()), first->getVideoSize()), kBig);
+        if (held)
+        {
+            // Each load of the shared file handed it to the inflater, the
+            // second while the first inflation was running: it was inflated
+            // twice (the bad stream never reaches the cache). The second copy
+            // replaced the first in the cache and the movie took it out.
+            EXPECT_EQ(m_files->m_inflations, 2);
+            EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
+        }
+        const VideoResource* rawFirst = static_cast<VideoResource*>(raw1.getResource());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(rawFirst->getVideoData()), rawFirst->getVideoSize()),
+                  "first");
+        // A stream that does not inflate to its size fails the resource.
+        EXPECT_EQ(bad.getResource()->getState(), Resource::ResourceState_Failed);
+
+        for (const ResourceID& id : {raw1, raw2, raw3, shared, sharedToo, bad})
+        {
+            m_manager->unloadResource(id);
+            m_manager->releaseResource(id);
+        }
+        // The next round starts from a manager that knows no resource.
+        delete m_manager;
+        m_manager = new ResourceManager();
     }
 }
 // A file waiting in the cache is taken over when the whole content can be
