@@ -6,17 +6,13 @@
 // the main view's list and drawn by GFXAdapter::drawPrimitives (sorting the
 // lists, setting up the 3D and regular passes, one directDraw a primitive),
 // against the least that drawing them takes: the same primitives, already in
-// depth order in a plain array, drawn by direct adapter calls with one pass
-// context, a plain renderer that sends the colour, the fog colour and the
-// material only when they differ from what it sent last (as the pass does
-// within a walk), so both sides make the same adapter calls. The view draws no
+// depth order in a plain array, each drawn by directDraw with one pass
+// context, which ends in the same adapter calls. The view draws no
 // reflection (its stamp is older than the frame), so both sides draw every
 // primitive once, in the regular pass; both must draw all of them. Which one
 // goes first alternates. Counters: "ratio" (pass / plain),
 // "pass_ns_per_primitive", "plain_ns_per_primitive", "calls_per_primitive"
-// (adapter calls per primitive made by the pass, the pass set-up included;
-// with one colour for every quad and the two materials interleaved in the
-// depth order, a little over one draw and one material binding in two),
+// (adapter calls per primitive made by the pass, the pass set-up included),
 // "plain_calls_per_primitive" and "allocs_per_frame" (engine allocations of
 // the pass once warmed up: goal 0).
 
@@ -26,7 +22,6 @@
 #include "core/object/ObjectRef.h"
 #include "core/string/String8.h"
 #include "engine/display/Camera.h"
-#include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Primitives/Quad3DPrim.h"
@@ -111,47 +106,12 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
             lists.reset(view->getZListViewID());
             view->setZListViewID(View::INVALID_ZLIST);
         };
-        // A plain renderer keeps what it last set itself: the colour, the fog
-        // colour and the material's binding (the draw state it gave) are sent
-        // only when they change, as the pass does.
         const auto plain = [&]
         {
-            const GFX_MATERIAL* lastMaterial = nullptr;
-            DrawCallStateCache lastState;
-            bool lastBound = false;
-            Color lastColor;
-            Color lastFog;
-            bool colorsSet = false;
             for (u32 i : order)
             {
-                Quad3DPrim& quad = quads[i];
-                const GFXPrimitiveParam& param = quad.getCommonParam();
-                if (!colorsSet || !(param.m_colorFactor == lastColor))
-                {
-                    adapter.setGlobalColor(param.m_colorFactor);
-                    lastColor = param.m_colorFactor;
-                }
-                if (!colorsSet || !(param.m_colorFog == lastFog))
-                {
-                    adapter.setFogColor(param.m_colorFog);
-                    lastFog = param.m_colorFog;
-                }
-                colorsSet = true;
                 const f32 depth = depths[i];
-                PrimitiveContext context(&plainContext, &param, depth - 10.0f, depth, 10.0f - depth);
-                DrawCallContext drawCall(&context);
-                if (quad.m_material != lastMaterial)
-                {
-                    lastBound = adapter.setGfxMaterial(drawCall, *quad.m_material);
-                    lastState = drawCall.m_stateCache;
-                    lastMaterial = quad.m_material;
-                }
-                else
-                {
-                    drawCall.m_stateCache = lastState;
-                }
-                if (lastBound)
-                    adapter.draw3DQuad(drawCall, &quad);
+                quads[i].directDraw(plainContext, &adapter, depth - 10.0f, depth, 10.0f - depth);
             }
         };
         // Warm-up: the lists reach their sizes. Both sides must draw every
@@ -160,18 +120,14 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
         pass();
         const u32 passCalls = adapter.getCallCount();
         const u32 passDraws = adapter.getCallCount(GFXAdapter_Recording::Call_Draw3DQuad);
-        const u32 passBinds = adapter.getCallCount(GFXAdapter_Recording::Call_SetGfxMaterial);
         adapter.clearRecords();
         plain();
         const u32 plainCalls = adapter.getCallCount();
         const u32 plainDraws = adapter.getCallCount(GFXAdapter_Recording::Call_Draw3DQuad);
-        const u32 plainBinds = adapter.getCallCount(GFXAdapter_Recording::Call_SetGfxMaterial);
         adapter.clearRecords();
         // A skipped run enters no iteration and reports nothing.
         if (passDraws != PrimitiveCount || plainDraws != PrimitiveCount)
             state.SkipWithError("the pass and the plain draws do not draw every primitive once");
-        else if (passBinds != plainBinds)
-            state.SkipWithError("the pass and the plain draws do not bind the materials as often");
 
         double ours = 0;
         double baseline = 0;

@@ -184,8 +184,6 @@ public:
     void getVertexFormatDefaultShaderDefines(i32 format, u8& vsEntry, u64& vsDefines, u8& psEntry, u64& psDefines);
 
     void setGlobalColor(const Color& color) override;
-    // The camera's near fade: geometry of the 3D passes fades in with depth.
-    bool isGlobalColorDepthDependent() const override;
     void setFogColor(const Color& color) override;
     void setDefaultGFXPrimitiveParam() override;
     const Color& getGlobalColor() const { return m_globalColor; }

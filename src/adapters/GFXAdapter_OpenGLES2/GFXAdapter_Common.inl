@@ -892,23 +892,16 @@ void GFXAdapter_Common<Platform>::adjustZInjectShaderVariant(DrawCallContext& dc
 // ---- Colours, matrices and screen size ---------------------------------------
 
 template <class Platform>
-bool GFXAdapter_Common<Platform>::isGlobalColorDepthDependent() const
-{
-    const View* view = View::m_currentView;
-    const Camera* camera = view != nullptr ? view->getCamera() : nullptr;
-    const GFX_ZLIST_PASS_TYPE pass = m_currentPass;
-    return camera != nullptr && camera->getNearFade() > 0.0f &&
-           (pass == GFX_ZLIST_PASS_ZPREPASS || pass == GFX_ZLIST_PASS_3D || pass == GFX_ZLIST_PASS_REGULAR);
-}
-
-template <class Platform>
 void GFXAdapter_Common<Platform>::setGlobalColor(const Color& color)
 {
     Color faded = color;
     // Within the camera's near-fade length past its near plane, geometry of
     // the 3D passes fades in linearly.
-    const Camera* camera = View::m_currentView != nullptr ? View::m_currentView->getCamera() : nullptr;
-    if (isGlobalColorDepthDependent())
+    const View* view = View::m_currentView;
+    const Camera* camera = view != nullptr ? view->getCamera() : nullptr;
+    const GFX_ZLIST_PASS_TYPE pass = m_currentPass;
+    if (camera != nullptr && camera->getNearFade() > 0.0f &&
+        (pass == GFX_ZLIST_PASS_ZPREPASS || pass == GFX_ZLIST_PASS_3D || pass == GFX_ZLIST_PASS_REGULAR))
     {
         const f32 length = camera->getNearFade();
         const f32 past = std::fmax(m_currentAbsDepthDelta - camera->getNear(), 0.0f);

@@ -533,27 +533,7 @@ public:
 
     // Makes the parameters current and turns them into the global colour and
     // fog, blended with the global overrides when the parameters follow them.
-    // Within a render pass walk, a colour or fog colour equal to the one the
-    // previous primitive left set is not sent again (see keepPrimitiveSetup).
     void setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const RenderPassContext& ctx);
-    // Binds a primitive's material (the default one when null), as
-    // setGfxMaterial and setGfxMatDefault do. Within a render pass walk, the
-    // material the previous primitive bound is not bound again when nothing
-    // its binding reads has changed (the pass, the primitive's lighting and
-    // reflection parameters) and its binding does the same each time (no UV
-    // animation, no per-draw stencil layer, none of the kinds whose set-up
-    // reads the depth or the global colour): the draw gets the state that
-    // binding gave.
-    bool setPrimitiveMaterial(DrawCallContext& dc, const GFX_MATERIAL* material);
-    // Called by a primitive at the end of its draw when that draw changed
-    // nothing of the colour, fog and material set-up besides
-    // setGFXPrimitiveParameters and setPrimitiveMaterial: the next primitive
-    // of the walk may then keep what it finds set. After any other
-    // primitive, and outside a walk, everything is sent.
-    void keepPrimitiveSetup() { m_primitiveSetup.m_serial = m_walkSerial; }
-    // Whether the colour the platform applies for a given global colour
-    // depends on the current depth.
-    virtual bool isGlobalColorDepthDependent() const { return false; }
     // The current parameters' front-light brightness (plus the override's
     // when they follow the overrides).
     f32 getFrontLightBrightness() const;
@@ -729,28 +709,6 @@ public:
 
 protected:
     GFX_ZlistManager m_zlistManager;
-    // What the last primitive of a render pass walk set: its material
-    // binding, valid for the next primitive only when m_serial is the walk's
-    // serial of the primitive before it.
-    struct PrimitiveSetup
-    {
-        u64 m_serial = 0;
-        // Null: no binding to keep.
-        const GFX_MATERIAL* m_material = nullptr;
-        f32 m_lightingFactor = 0.0f;
-        f32 m_frontLightBrightness = 0.0f;
-        bool m_useShadow = false;
-        bool m_bound = false;
-        DrawCallStateCache m_state;
-    };
-    bool isPrimitiveSetupKept() const
-    {
-        return m_primitiveSetup.m_serial != 0 && m_primitiveSetup.m_serial + 1 == m_walkSerial;
-    }
-    void forgetPrimitiveSetup();
-    PrimitiveSetup m_primitiveSetup;
-    // Counts the primitives drawn by render pass walks (never reset).
-    u64 m_walkSerial = 0;
     // Pass state (drawRenderPass and the drawing of a view).
     RenderPassTable m_renderPasses{this};
     GFX_ZLIST_PASS_TYPE m_currentPass = GFX_ZLIST_PASS_REGULAR;

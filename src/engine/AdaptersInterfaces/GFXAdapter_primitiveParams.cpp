@@ -2,7 +2,6 @@
 // overrides, the material distance fade, the rotated sub-view viewports and
 // the asynchronous screenshot.
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -130,78 +129,6 @@ void extrudeTriangle(VertexPCT* triangle, f32 amount)
         const f32 k = amount / uDotE;
         triangle[2].m_pos = Vec3d(c.x - k * e.x, c.y - k * e.y, c.z - k * e.z);
     }
-}
-
-namespace
-{
-// Equal to the last bit (so a negative zero or a NaN is never taken for
-// another value).
-bool sameBits(f32 a, f32 b)
-{
-    return std::bit_cast<u32>(a) == std::bit_cast<u32>(b);
-}
-
-// Whether binding the material again, with the same pass and primitive
-// parameters and nothing drawn in between but primitives that keep the
-// set-up, does exactly what the previous binding did: no UV animation (it
-// advances where it is stored), no self-overlap stencil layer (one per
-// draw), none of the kinds whose set-up reads the depth or the global
-// colour or binds pass buffers.
-bool bindsTheSameEachTime(const GFX_MATERIAL& material)
-{
-    switch (material.getMaterialType())
-    {
-    case GFX_MATERIAL::MatType_Refraction:
-    case GFX_MATERIAL::MatType_AlphaFade:
-    case GFX_MATERIAL::MatType_7:
-    case GFX_MATERIAL::MatType_Fluid:
-    case GFX_MATERIAL::MatType_MaskedTexture:
-        return false;
-    default:
-        break;
-    }
-    return material.getUVAnim(0).m_flags == 0 && material.getUVAnim(1).m_flags == 0 && !material.getNoSelfOverlap();
-}
-} // namespace
-
-void GFXAdapter::forgetPrimitiveSetup()
-{
-    m_primitiveSetup.m_serial = 0;
-    m_primitiveSetup.m_material = nullptr;
-}
-
-bool GFXAdapter::setPrimitiveMaterial(DrawCallContext& dc, const GFX_MATERIAL* material)
-{
-    PrimitiveSetup& setup = m_primitiveSetup;
-    const GFXPrimitiveParam* param =
-        m_currentPrimitiveParam != nullptr ? m_currentPrimitiveParam : &m_defaultPrimitiveParam;
-    // What the binding reads of the primitive: its lighting (material
-    // lighting) and whether it shows in reflections (the pass filter).
-    const f32 lighting = param->m_lightingFactor;
-    const f32 frontLight = getFrontLightBrightness();
-    const bool useShadow = param->m_useShadow;
-    if (material != nullptr && setup.m_material == material && isPrimitiveSetupKept() &&
-        sameBits(setup.m_lightingFactor, lighting) && sameBits(setup.m_frontLightBrightness, frontLight) &&
-        setup.m_useShadow == useShadow)
-    {
-        dc.m_stateCache = setup.m_state;
-        return setup.m_bound;
-    }
-    const bool bound = material != nullptr ? setGfxMaterial(dc, *material) : setGfxMatDefault(dc);
-    if (material != nullptr && m_currentPass != GFX_ZLIST_PASS_FLUID && bindsTheSameEachTime(*material))
-    {
-        setup.m_material = material;
-        setup.m_lightingFactor = lighting;
-        setup.m_frontLightBrightness = frontLight;
-        setup.m_useShadow = useShadow;
-        setup.m_bound = bound;
-        setup.m_state = dc.m_stateCache;
-    }
-    else
-    {
-        setup.m_material = nullptr;
-    }
-    return bound;
 }
 
 void GFXAdapter::setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const RenderPassContext& ctx)

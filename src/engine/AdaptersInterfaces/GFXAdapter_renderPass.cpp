@@ -23,8 +23,6 @@ void GFXAdapter::drawRenderPass(RenderPassContext& ctx)
     if (algo == nullptr)
         return;
     algo->begin(ctx, false);
-    // The pass's begin changed state: nothing is kept from before it.
-    forgetPrimitiveSetup();
 
     f32 camZ = 0.0f;
     if (View::m_currentView != nullptr && View::m_currentView->getCamera() != nullptr)
@@ -64,12 +62,10 @@ void GFXAdapter::drawRenderPass(RenderPassContext& ctx)
             m_currentDepth = depth;
             m_currentDepthDelta = delta;
             m_currentAbsDepthDelta = absDelta;
-            ++m_walkSerial;
             primitive->directDraw(ctx, this, delta, depth, absDelta);
         }
     }
 
-    forgetPrimitiveSetup();
     algo->end(ctx, ctx.m_resolve);
 }
 } // namespace ZOR

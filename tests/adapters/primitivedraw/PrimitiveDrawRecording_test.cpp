@@ -151,8 +151,7 @@ TEST_F(PrimitiveDrawRecordingTest, ScreenshotAfterThe2DLists)
 
 namespace
 {
-// A primitive whose draw sets nothing: it does not say that it keeps the
-// set-up, so the quad after it must set everything again.
+// A primitive whose draw sets nothing.
 class SilentPrimitive : public GFXPrimitive
 {
 public:
@@ -168,20 +167,21 @@ struct WalkEntry
     f32 m_lighting;
 };
 
-struct KeptSetupCase
+struct WalkCase
 {
     const char* m_name;
     std::vector<WalkEntry> m_entries;
     u32 m_binds;
+    u32 m_defaultBinds;
 };
 } // namespace
 
-// Within one walk, a quad whose material equals what the quad before it left
-// bound does not bind it again; another material, a material whose binding
-// differs from draw to draw, other lighting, or a primitive in between that
-// does not keep the set-up makes it bind again. Every quad sets its colour
-// and fog colour, every quad is drawn, and a walk starts with nothing kept.
-TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
+// Within one walk every quad sets its colour, then binds its own material
+// (the default one when it has none), then draws, whatever the quad before
+// it set: the same material twice, a changed colour or lighting, materials
+// whose binding differs from draw to draw, a primitive in between. A second
+// walk of the same list does the same.
+TEST_F(PrimitiveDrawRecordingTest, EveryQuadOfAWalkBindsItsMaterial)
 {
     GFX_MATERIAL plainA;
     GFX_MATERIAL plainB;
@@ -211,18 +211,18 @@ TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
         }
     };
 
-    const std::vector<KeptSetupCase> cases = {
-        {"one material and colour", {{'A', 1, 1}, {'A', 1, 1}, {'A', 1, 1}}, 1},
-        {"the material changes and comes back", {{'A', 1, 1}, {'A', 1, 1}, {'B', 1, 1}, {'A', 1, 1}}, 3},
-        {"the colour changes", {{'A', 1, 1}, {'A', 0.5f, 1}, {'A', 0.5f, 1}}, 1},
-        {"other lighting", {{'A', 1, 1}, {'A', 1, 2}}, 2},
-        {"UV-animated", {{'U', 1, 1}, {'U', 1, 1}}, 2},
-        {"no self-overlap", {{'S', 1, 1}, {'S', 1, 1}}, 2},
-        {"alpha fade", {{'F', 1, 1}, {'F', 1, 1}}, 2},
-        {"a primitive in between", {{'A', 1, 1}, {'-', 1, 1}, {'A', 1, 1}}, 2},
-        {"no material", {{'0', 1, 1}, {'0', 1, 1}}, 0},
+    const std::vector<WalkCase> cases = {
+        {"one material and colour", {{'A', 1, 1}, {'A', 1, 1}, {'A', 1, 1}}, 3, 0},
+        {"the material changes and comes back", {{'A', 1, 1}, {'A', 1, 1}, {'B', 1, 1}, {'A', 1, 1}}, 4, 0},
+        {"the colour changes", {{'A', 1, 1}, {'A', 0.5f, 1}, {'A', 0.5f, 1}}, 3, 0},
+        {"other lighting", {{'A', 1, 1}, {'A', 1, 2}}, 2, 0},
+        {"UV-animated", {{'U', 1, 1}, {'U', 1, 1}}, 2, 0},
+        {"no self-overlap", {{'S', 1, 1}, {'S', 1, 1}}, 2, 0},
+        {"alpha fade", {{'F', 1, 1}, {'F', 1, 1}}, 2, 0},
+        {"a primitive in between", {{'A', 1, 1}, {'-', 1, 1}, {'A', 1, 1}}, 2, 0},
+        {"no material", {{'0', 1, 1}, {'0', 1, 1}}, 0, 2},
     };
-    for (const KeptSetupCase& c : cases)
+    for (const WalkCase& c : cases)
     {
         SCOPED_TRACE(c.m_name);
         std::vector<Quad3DPrim> quads(c.m_entries.size());
@@ -253,12 +253,40 @@ TEST_F(PrimitiveDrawRecordingTest, AWalkSetsOnlyWhatChanges)
             m_adapter.clearRecords();
             m_adapter.drawRenderPass(regular);
             EXPECT_EQ(m_adapter.count(R::Call_SetGfxMaterial), c.m_binds) << m_adapter.dump().cStr();
+            EXPECT_EQ(m_adapter.count(R::Call_SetGfxMatDefault), c.m_defaultBinds);
             EXPECT_EQ(m_adapter.count(R::Call_SetGlobalColor), listed.size());
             EXPECT_EQ(m_adapter.count(R::Call_SetFogColor), listed.size());
             EXPECT_EQ(m_adapter.count(R::Call_Draw3DQuad), listed.size());
+
+            // Colour, binding, draw: quad by quad, each with its own material.
+            std::vector<const R::Record*> steps;
+            for (const R::Record& r : m_adapter.getRecords())
+            {
+                if (r.m_call == R::Call_SetGlobalColor || r.m_call == R::Call_SetGfxMaterial ||
+                    r.m_call == R::Call_SetGfxMatDefault || r.m_call == R::Call_Draw3DQuad)
+                    steps.push_back(&r);
+            }
+            ASSERT_EQ(steps.size(), 3 * listed.size()) << m_adapter.dump().cStr();
+            for (u32 q = 0; q < listed.size(); ++q)
+            {
+                const Quad3DPrim* quad = listed[q];
+                EXPECT_EQ(steps[3 * q]->m_call, R::Call_SetGlobalColor) << "quad " << q;
+                EXPECT_EQ(steps[3 * q]->m_f[0], quad->getCommonParam().m_colorFactor.m_r) << "quad " << q;
+                if (quad->m_material != nullptr)
+                {
+                    EXPECT_EQ(steps[3 * q + 1]->m_call, R::Call_SetGfxMaterial) << "quad " << q;
+                    EXPECT_EQ(steps[3 * q + 1]->m_ptr, quad->m_material) << "quad " << q;
+                }
+                else
+                {
+                    EXPECT_EQ(steps[3 * q + 1]->m_call, R::Call_SetGfxMatDefault) << "quad " << q;
+                }
+                EXPECT_EQ(steps[3 * q + 2]->m_call, R::Call_Draw3DQuad) << "quad " << q;
+                EXPECT_EQ(steps[3 * q + 2]->m_ptr, quad) << "quad " << q;
+            }
         }
 
-        // Outside a walk nothing is kept: every quad sets everything.
+        // Drawn one by one outside a walk, every quad sets everything too.
         m_adapter.clearRecords();
         RenderPassContext direct(&list);
         for (Quad3DPrim* quad : listed)

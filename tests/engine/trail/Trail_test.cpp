@@ -395,7 +395,10 @@ TEST(Trail, DrawHandsTheStripHeadFirstToTheAdapter)
     EXPECT_EQ(adapter.m_vertices.size(), 2u);
 }
 
-TEST(Trail, TwoDimensionalWidthsAreFractionsOfTheScreenHeight)
+// The viewport height is the one current when the width is computed: when a
+// point is stored (the head) and when the trail is updated (the others).
+// The screen is taller than either viewport.
+TEST(Trail, TwoDimensionalWidthsAreFractionsOfTheViewportHeight)
 {
     TrailTestAdapter adapter;
     adapter.setResolution(200, 100, false);
@@ -406,12 +409,14 @@ TEST(Trail, TwoDimensionalWidthsAreFractionsOfTheScreenHeight)
     f.tpl.m_endWidth = 0.0f;
     f.trail.set2D(true);
     f.trail.setWidthScale(2.0f);
+    adapter.setCurrentViewportSize(200, 40);
     f.addX({0, 1, 2});
+    adapter.setCurrentViewportSize(200, 60);
     f.trail.update();
     Singletons::get().m_gfxAdapter = previous;
-    EXPECT_FLOAT_EQ(f.trail.getPoint(0).m_width, 20.0f);
+    EXPECT_FLOAT_EQ(f.trail.getPoint(0).m_width, 8.0f);
     // (end - start) x k / G is not scaled: only the start width is.
-    EXPECT_FLOAT_EQ(f.trail.getPoint(2).m_width, -0.1f * 2.0f / 3.0f + 20.0f);
+    EXPECT_FLOAT_EQ(f.trail.getPoint(2).m_width, -0.1f * 2.0f / 3.0f + 12.0f);
 }
 
 // The reader's data version comes first in an archive.

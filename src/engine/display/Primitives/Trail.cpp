@@ -30,12 +30,12 @@ void normalize2(f32& x, f32& y)
     y /= length;
 }
 
-// The screen height of the running adapter: 2D trails are sized in
-// fractions of it. 1 when no adapter runs.
-f32 screenHeight()
+// The height of the viewport the running adapter has current (the last view
+// applied): 2D trails are sized in fractions of it. 1 when no adapter runs.
+f32 viewportHeight()
 {
     const GFXAdapter* adapter = Singletons::m_this ? Singletons::m_this->m_gfxAdapter : nullptr;
-    return adapter ? static_cast<f32>(adapter->getScreenHeight()) : 1.0f;
+    return adapter ? static_cast<f32>(adapter->getCurrentViewportHeight()) : 1.0f;
 }
 } // namespace
 
@@ -57,7 +57,7 @@ const Color& Trail::baseColor() const
 
 f32 Trail::widthFactor() const
 {
-    return m_widthScale * (m_is2D ? screenHeight() : 1.0f);
+    return m_widthScale * (m_is2D ? viewportHeight() : 1.0f);
 }
 
 bool Trail::initData()

@@ -1,7 +1,7 @@
-// The render pass walk keeps what the quad before it set (colour, fog
-// colour, material binding) instead of setting it again: a frame drawn so
-// shows the same pixels as the same frame drawn with everything set for
-// every quad.
+// Each quad of a render pass walk sets its own colour, fog colour and
+// material: what a quad shows does not depend on the quad drawn before it,
+// so a frame of quads shows the same pixels as the same frame with a
+// primitive that draws nothing between every two quads.
 
 #include "GLAdapterFixture.h"
 #include "PixelColours.h"
@@ -20,15 +20,14 @@ namespace ZOR
 {
 namespace
 {
-// Draws nothing and does not say that it keeps the set-up: the quad after
-// it sets everything again.
+// Draws nothing and sets nothing.
 class SilentPrimitive : public GFXPrimitive
 {
 public:
     void directDraw(const RenderPassContext&, GFXAdapter*, f32, f32, f32) override {}
 };
 
-class KeptSetupPixelsTest : public Test::GLAdapterTest
+class QuadSequencePixelsTest : public Test::GLAdapterTest
 {
 protected:
     void SetUp() override
@@ -87,7 +86,7 @@ protected:
     GFX_MATERIAL m_fade;
 };
 
-TEST_F(KeptSetupPixelsTest, AWalkKeepingTheSetUpDrawsTheSamePixels)
+TEST_F(QuadSequencePixelsTest, AQuadShowsTheSameAfterAnyQuad)
 {
     // Two rows of quads across the screen: the same material and colour
     // twice, a colour change, a material change and back, two alpha-fade
@@ -108,8 +107,7 @@ TEST_F(KeptSetupPixelsTest, AWalkKeepingTheSetUpDrawsTheSamePixels)
         const char* name;
         f32 nearFade;
     };
-    // With the near fade the global colour's alpha depends on the depth:
-    // an equal colour at another depth is set again.
+    // With the near fade the global colour's alpha depends on the depth.
     const Case cases[] = {{"no near fade", 0.0f}, {"near fade", 20.0f}};
     for (const Case& c : cases)
     {
@@ -126,13 +124,13 @@ TEST_F(KeptSetupPixelsTest, AWalkKeepingTheSetUpDrawsTheSamePixels)
             quad.getCommonParam().m_colorFactor = specs[i].color;
         }
         const std::vector<u8> separated = drawFrame(quads, true);
-        const std::vector<u8> kept = drawFrame(quads, false);
-        ASSERT_EQ(kept.size(), separated.size());
-        EXPECT_TRUE(kept == separated) << "the walk that keeps the set-up draws other pixels";
+        const std::vector<u8> adjacent = drawFrame(quads, false);
+        ASSERT_EQ(adjacent.size(), separated.size());
+        EXPECT_TRUE(adjacent == separated) << "a quad drawn right after another draws other pixels";
         std::set<u32> colours;
         for (u32 y = 0; y < ZOR::Test::kScreenHeight; ++y)
             for (u32 x = 0; x < ZOR::Test::kScreenWidth; ++x)
-                colours.insert(ZOR::Test::pixelAt(kept, ZOR::Test::kScreenWidth, x, y));
+                colours.insert(ZOR::Test::pixelAt(adjacent, ZOR::Test::kScreenWidth, x, y));
         EXPECT_GE(colours.size(), 5u) << "the quads show over the clear colour";
     }
 }
