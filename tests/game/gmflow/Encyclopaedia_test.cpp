@@ -201,6 +201,9 @@ TEST_F(WikiScreen, NarrowScreensZoomTheUICameraOnceTheSlideHasEnded)
         touch();
         frames(3);
         ASSERT_TRUE(m_wiki->isAnimIdle());
+        // A wide screen's camera is left alone by the slide too: its steps
+        // would leave it short of the full screen while the page is open.
+        EXPECT_TRUE(c.zooms || m_gfx.cameras.empty());
         m_gfx.cameras.clear(); // the slide's own steps
         frames(1);
         if (c.zooms)

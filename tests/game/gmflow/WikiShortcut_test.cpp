@@ -597,8 +597,9 @@ TEST_F(PickUpFlight, AnItemForThePlayerFliesToTheHeldItemSeenByTheMainView)
     View::deleteAll();
 }
 
-// A pause hides the picture and holds the flight; it resumes where it was,
-// the picture shown again. Without a main player the flight ends.
+// A pause hides the picture and holds the flight, its place and size; it
+// resumes where it was, the picture shown again. Without a main player the
+// flight ends.
 TEST_F(PickUpFlight, APauseHoldsTheFlightAndLosingThePlayerEndsIt)
 {
     m_wiki.setCollectibleParameters(Path(), 1, Vec3d(100.0f, 200.0f, 0.0f), false);
@@ -614,6 +615,21 @@ TEST_F(PickUpFlight, APauseHoldsTheFlightAndLosingThePlayerEndsIt)
     run(1);
     EXPECT_TRUE(m_flying->isEnabled());
     EXPECT_GT(m_wiki.getFlightTime(), time);
+
+    // Paused in the fly state the picture holds its place and size (moved
+    // on by the frozen fraction at every update, it would shrink to nothing).
+    for (u32 i = 0; i < 40 && m_wiki.getFlightState() != LKF_WikiManager::Flight_Fly; ++i)
+        run(1);
+    ASSERT_EQ(m_wiki.getFlightState(), LKF_WikiManager::Flight_Fly);
+    run(1);
+    const Vec2d pos = m_flying->get2DPos();
+    const Vec2d scale = m_flying->getScale();
+    ASSERT_GT(scale.x, 0.0f);
+    ASSERT_TRUE(game().pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu));
+    run(5);
+    EXPECT_EQ(m_flying->get2DPos(), pos);
+    EXPECT_EQ(m_flying->getScale(), scale);
+    game().resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
 
     game().setMainActivePlayer(ActorRef());
     EXPECT_EQ(run(1), std::vector<u32>{LKF_WikiManager::Flight_Idle});

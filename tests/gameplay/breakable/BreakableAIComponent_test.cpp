@@ -258,6 +258,23 @@ TEST_F(BreakableAITest, NoInitialHealthReachesNoStage)
     EXPECT_TRUE(collisionOn());
 }
 
+// A health below zero still divides into stages: -10 over two stages is
+// -5 a stage, and the first hit (health down to 0) reaches both.
+TEST_F(BreakableAITest, ANegativeInitialHealthBreaksAtTheFirstHit)
+{
+    stages(2);
+    m_tpl.m_health = -10;
+    m_tpl.m_damageLevels.clear();
+    m_tpl.m_damageLevels.push_back(5u);
+    BreakableAIComponent* b = build();
+    hit(Vec2d(-1.0f, 0.0f), 0);
+    EXPECT_EQ(b->getHealth(), 0);
+    EXPECT_EQ(b->getStagesReached(), 2u);
+    EXPECT_TRUE(b->isBroken());
+    EXPECT_EQ(m_probe.dead, 1u);
+    EXPECT_FALSE(collisionOn());
+}
+
 // Which hits count, and whether from the front (against the look axis) or
 // from behind: front hits cost 50, back hits 10.
 TEST_F(BreakableAITest, ConeAndSideTestsPickTheHitsAndTheirSide)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ZOR
@@ -194,6 +195,58 @@ TEST_F(FluidComponentTest, APoolIsListedForTheCharacterAgainAfterItsCheckpointLo
     game.setMainActivePlayer(ActorRef());
     GameManager::s_instance = previousGame;
 }
+namespace
+{
+// Each character's own fluid list.
+std::vector<std::pair<Actor*, QD2_SoftCollisionSimulationFluid*>> s_listings;
+bool listFor(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    const auto entry = std::make_pair(character, fluid);
+    if (std::find(s_listings.begin(), s_listings.end(), entry) == s_listings.end())
+        s_listings.push_back(entry);
+    return true;
+}
+void unlistFor(Actor* character, QD2_SoftCollisionSimulationFluid* fluid)
+{
+    s_listings.erase(std::remove(s_listings.begin(), s_listings.end(), std::make_pair(character, fluid)),
+                     s_listings.end());
+}
+} // namespace
+
+// A character that stops being the main one keeps the pool in its list;
+// the pool leaves every list that holds it when its components are cleared
+// (the characters would otherwise keep a pointer to a freed pool).
+TEST_F(FluidComponentTest, EveryCharacterThatListedThePoolKeepsItUntilThePoolGoes)
+{
+    GameManager game;
+    GameManager* previousGame = GameManager::s_instance;
+    GameManager::s_instance = &game;
+    ZOR::Test::GameplayHooksScope hooks;
+    FluidCharacterHooks fluids;
+    fluids.listFluid = &listFor;
+    fluids.unlistFluid = &unlistFor;
+    setFluidCharacterHooks(fluids);
+    s_listings.clear();
+
+    Actor* actor = nullptr;
+    QD2_FluidSimulationComponent* fluid = makeFluid(actor);
+    QD2_SoftCollisionSimulationFluid* pool = &fluid->getSimulation();
+    Actor first;
+    Actor second;
+    game.setMainActivePlayer(ActorRef(first.getRef()));
+    fluid->onBecomeActive();
+    fluid->onBecomeInactive();
+    game.setMainActivePlayer(ActorRef(second.getRef()));
+    fluid->onBecomeActive();
+    using Listing = std::pair<Actor*, QD2_SoftCollisionSimulationFluid*>;
+    EXPECT_EQ(s_listings, (std::vector<Listing>{{&first, pool}, {&second, pool}}));
+    fluid->onActorClearComponents();
+    EXPECT_TRUE(s_listings.empty());
+
+    game.setMainActivePlayer(ActorRef());
+    GameManager::s_instance = previousGame;
+}
+
 // The composite quad covers the particles' box grown by 4 x atlas scale x
 // radius factor on every side, each frame's size scaled on its own.
 TEST_F(FluidComponentTest, CompositeQuadCoversTheParticlesWithAMargin)

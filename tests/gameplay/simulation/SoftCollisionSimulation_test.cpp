@@ -200,6 +200,17 @@ TEST(SoftCollisionSimulation, RepulsionLawAndForcePassSplit)
     EXPECT_EQ(sim.getJobContext().m_start, 3u);
     EXPECT_EQ(sim.getJobContext().m_end, 5u);
     EXPECT_EQ(sim.getJobContext().m_bufferIndex, 1u);
+
+    // A density of 0 gives particles of no mass: they receive no push
+    // (an inverse mass of 1 / 0 would turn the zero y push into NaN).
+    sim.m_density = 0.0f;
+    QD2_SoftCollisionParticle* c = sim.addParticle(Vec2d(7.0f, 7.1f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    QD2_SoftCollisionParticle* d = sim.addParticle(Vec2d(7.5f, 7.1f), 0.5f, Vec2d(0.0f, 0.0f), 0);
+    c->m_repulsion = 500.0f;
+    sim.refreshParticlesOnGrid();
+    sim.computeParticlesForce();
+    EXPECT_EQ(d->m_force.x, 0.0f);
+    EXPECT_EQ(d->m_force.y, 0.0f);
 }
 
 // A paused layer steps with dt 0: nothing moves and nothing is spawned,

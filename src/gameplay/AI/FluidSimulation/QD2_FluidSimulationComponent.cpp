@@ -181,23 +181,26 @@ void QD2_FluidSimulationComponent::onBecomeActive()
     Actor* character = game->getMainActivePlayer().getActor();
     if (character == nullptr)
         return;
-    // Listed once: the character's list skips a fluid it holds already, and
-    // takes it back after a checkpoint load has emptied the list.
-    if (m_listedCharacter.getActor() != character)
-        unlistFromCharacter();
-    if (listFluid(character, &m_simulation))
-        m_listedCharacter = ActorRef(character->getRef());
+    // The character's list skips a fluid it holds already, and takes it back
+    // after a checkpoint load has emptied the list. Every character that
+    // took it is remembered, so that all of them let go when the fluid goes.
+    if (!listFluid(character, &m_simulation))
+        return;
+    const ActorRef ref(character->getRef());
+    if (std::find(m_listedCharacters.begin(), m_listedCharacters.end(), ref) == m_listedCharacters.end())
+        m_listedCharacters.push_back(ref);
 }
 
 void QD2_FluidSimulationComponent::unlistFromCharacter()
 {
-    Actor* listed = m_listedCharacter.getActor();
-    if (listed != nullptr)
+    const auto unlistFluid = ZOR_HOOK(fluidCharacterHooks(), unlistFluid);
+    for (const ActorRef& ref : m_listedCharacters)
     {
-        if (auto unlistFluid = ZOR_HOOK(fluidCharacterHooks(), unlistFluid))
+        Actor* listed = ref.getActor();
+        if (listed != nullptr && unlistFluid != nullptr)
             unlistFluid(listed, &m_simulation);
     }
-    m_listedCharacter = ActorRef();
+    m_listedCharacters.clear();
 }
 
 void QD2_FluidSimulationComponent::onBecomeInactive()

@@ -76,7 +76,7 @@ public:
     Vec2d m_quadScaleB = Vec2d(1.0f, 1.0f);
 
 private:
-    // Takes the fluid out of the character's list it was put in.
+    // Takes the fluid out of the lists of the characters it was put in.
     void unlistFromCharacter();
 
     QD2_FluidSimulation m_simulation;
@@ -86,8 +86,8 @@ private:
     bool m_registeredForTouch = false;
     bool m_registeredForDigging = false;
     ActorRef m_spawnActor;
-    // The character whose fluid list holds this fluid (invalid: none).
-    ActorRef m_listedCharacter;
+    // The characters whose fluid lists took this fluid.
+    vector<ActorRef> m_listedCharacters;
 };
 
 class QD2_FluidSimulationComponent_Template : public QD2_SoftCollisionComponent_Template

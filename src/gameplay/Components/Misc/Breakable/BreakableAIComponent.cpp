@@ -139,13 +139,13 @@ u32 BreakableAIComponent::computeStagesReached() const
     const AIComponent_Template* base = getAITemplate();
     const u32 stages = getStageCount();
     const f32 initial = base != nullptr ? static_cast<f32>(base->m_health) : 0.0f;
-    // Without initial health (or stages) there is no damage per stage to
-    // divide by: the damage reaches no stage.
-    if (stages == 0 || initial <= 0.0f)
+    // With an initial health of 0 (or no stages) there is no damage per
+    // stage to divide by: the damage reaches no stage.
+    if (stages == 0 || initial == 0.0f)
         return 0;
     // No health left reaches the last stage: the float quotient may fall
     // just short of the stage count (64 health over 7 stages gives 6.9999995).
-    if (m_health <= 0)
+    if (m_health == 0)
         return stages;
     const f32 perStage = initial / static_cast<f32>(stages);
     const f32 reached = (initial - static_cast<f32>(m_health)) / perStage;
