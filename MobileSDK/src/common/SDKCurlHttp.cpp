@@ -364,7 +364,6 @@ void Curl_Start(msdk_HttpInterface* record)
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, DeviceUserAgent());
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A request begun over TLS never continues in the clear: a redirect from
     // https to http fails the request instead of being followed.

@@ -19,6 +19,7 @@
 #include "QD2/gameplay_3/BezierTree/QD2_BezierBranch.h"
 #include "QD2/gameplay_3/BezierTree/Renderers/QD2_MultipassBranchRendererComponent.h"
 #include "core/object/ObjectFactory.h"
+#include "core/random/Seeder.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/ProceduralBoneComponent.h"
@@ -804,6 +805,35 @@ TEST_F(BezierAmvTest, SpacingsThatDoNotAdvanceAndBackwardZonesEndTheirZone)
         ASSERT_EQ(amv->getAnims().size(), c.count) << c.minSpacing;
         EXPECT_NEAR(amv->getAnims()[0].m_pos, c.zone.m_start / 10.0f, 1e-6f);
     }
+
+    // Spacings -0.4 to 1.2: a quarter of the steps go back or stay, the walk
+    // still goes on to the end of the zone, instance after instance.
+    auto* tpl = new QD2_BezierBranchAmvComponent_Template();
+    tpl->m_minSpacing = -0.4f;
+    tpl->m_maxSpacing = 1.2f;
+    QD2_BezierBranchAmvComponent* amv = loadAmv(tpl, {{0.0f, 10.0f}});
+    const f32 rest = amv->getBranch()->getRestCurve().getTotalLength();
+    const f32 a = -0.4f / rest;
+    const f32 b = 1.2f / rest;
+    Seeder walk;
+    walk.setSeed(7);
+    std::vector<f32> expected;
+    bool wentBack = false;
+    for (f32 p = 0.0f; expected.size() < QD2_BezierBranchAmvComponent::MaxInstances;)
+    {
+        expected.push_back(p);
+        walk.getU32();
+        walk.getU32();
+        const f32 step = a + (b - a) * Seeder::unitFloatFromState(walk.getU32());
+        wentBack = wentBack || !(step > 0.0f);
+        p += step;
+        if (p >= 1.0f)
+            break;
+    }
+    ASSERT_TRUE(wentBack);
+    ASSERT_EQ(amv->getAnims().size(), expected.size());
+    for (u32 i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(amv->getAnims()[i].m_pos, expected[i]) << i;
 }
 
 TEST_F(BezierAmvTest, ThePlacementWidthRampsBetweenItsBounds)

@@ -707,9 +707,13 @@ TEST_F(ConvertibleBranch, TheTemplateAddsItsSpriteAnimationsToTheTreesResources)
     container.getContainedResources(held);
     EXPECT_NE(std::find(held.begin(), held.end(), tpl.m_spriteAnimationsResource), held.end());
     EXPECT_NE(tpl.getSpriteMaterialAmvId(), ConvertibleTemplate::InvalidAmvId);
+    // Deleting the template unloads its material and releases its id; the
+    // sprite animations stay with the resources they were added to.
     tpl.onTemplateDelete(false);
-    EXPECT_FALSE(tpl.m_spriteAnimationsResource.isValid());
-    EXPECT_EQ(container.getResourceCount(), 0u);
+    EXPECT_TRUE(tpl.m_spriteAnimationsResource.isValid());
+    held.clear();
+    container.getContainedResources(held);
+    EXPECT_NE(std::find(held.begin(), held.end(), tpl.m_spriteAnimationsResource), held.end());
     EXPECT_EQ(tpl.getSpriteMaterialAmvId(), ConvertibleTemplate::InvalidAmvId);
     container.clear();
 }

@@ -135,6 +135,13 @@ TEST_F(HttpRequestFixture, RedirectsFollowOnlyToWebSchemes)
     const Answer followed = run([&](msdk_HttpRequest& request) { request.SetUrl(moved.c_str()); });
     EXPECT_EQ(followed.body, "echoed");
     EXPECT_TRUE(followed.verified);
+    // A long chain of redirects is followed to its end (the time-out bounds
+    // a loop).
+    for (int hop = 0; hop < 12; ++hop)
+        server().route(("/hop" + std::to_string(hop)).c_str(), 302, "", true, false,
+                       "Location: " + std::string(hop == 11 ? "/echo" : "/hop" + std::to_string(hop + 1)) + "\r\n");
+    const std::string chain = server().url("/hop0");
+    EXPECT_EQ(run([&](msdk_HttpRequest& request) { request.SetUrl(chain.c_str()); }).body, "echoed");
     // A request begun over TLS does not continue in the clear; a plain
     // request answers, unverified.
     LoopbackHttpServer plain;

@@ -253,8 +253,14 @@ TEST_F(MobileSDKTest, ConfigurationFromTheServerUpdatesTheProductPreferences)
     m_server->route("/", 200,
                     initTestGzip("{\"portal\":\"zor2\",\"Flurry App Id\":\"abc\",\"count\":5,"
                                  "\"user_profile\":\"https://127.0.0.1/profile2\"}"));
-    init();
+    ZOR::PlatformLog::startCapture();
+    init(s_initTestKey, MSDK_LOG_DEBUG);
     waitForInitThread();
+    // Every member is logged as it is stored, the analytics key masked.
+    const std::string log = ZOR::PlatformLog::captured();
+    EXPECT_NE(log.find("Updating key-value: [portal]-[zor2]"), std::string::npos) << log;
+    EXPECT_NE(log.find("Updating key-value: [Flurry App Id]-[***]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[abc]"), std::string::npos) << log;
     EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /?product=42&portal=zor&version=1.0 HTTP/1.1"}));
     EXPECT_EQ(product("portal"), "zor2");
     EXPECT_EQ(product("Flurry App Id"), "abc");
@@ -433,9 +439,14 @@ TEST_F(MobileSDKTest, AVersionChangeMergesTheShippedPreferences)
 
     // An update ships new values.
     ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
-    shipDatabase({{"a", "10"}, {"b", "2"}});
+    shipDatabase({{"a", "10"}, {"b", "2"}, {"Flurry App Id", "shipped key"}});
     setAppVersion("2.0");
-    init();
+    ZOR::PlatformLog::startCapture();
+    init(s_initTestKey, MSDK_LOG_TRACE);
+    const std::string log = ZOR::PlatformLog::captured();
+    EXPECT_NE(log.find("Replace [a] 10"), std::string::npos) << log;
+    EXPECT_NE(log.find("Replace [Flurry App Id] ***"), std::string::npos) << log;
+    EXPECT_EQ(log.find("shipped key"), std::string::npos) << log;
     EXPECT_EQ(product("a"), "10");
     EXPECT_EQ(product("b"), "2");
     EXPECT_EQ(product("c"), "working only");

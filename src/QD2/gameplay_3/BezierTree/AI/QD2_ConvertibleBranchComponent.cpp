@@ -174,9 +174,8 @@ void QD2_ConvertibleBranchComponent_Template::releaseResources(ResourceContainer
             anims->releaseAnimMeshVertexId(m_spriteMaterialAmvId);
         m_spriteMaterialAmvId = InvalidAmvId;
     }
-    if (resources != nullptr && m_spriteAnimationsResource.isValid())
-        resources->removeResource(m_spriteAnimationsResource);
-    m_spriteAnimationsResource = ResourceID::Invalid;
+    // The sprite animations stay in the container they were added to: it
+    // goes with the actor template's resources.
 }
 
 const AnimMeshVertex* QD2_ConvertibleBranchComponent_Template::getSpriteData() const

@@ -238,6 +238,10 @@ void QD2_BezierBranchAmvComponent::initAnimDatas()
     const f32 a = tpl->m_minSpacing / rest;
     const f32 b = tpl->m_maxSpacing / rest;
     const f32 span = rest - tpl->m_startMargin - tpl->m_endMargin;
+    // Spacings of which no draw can give a positive step would place
+    // instances for ever; one that only some draws leave short of moving on
+    // walks on (the instance bound ends a walk that never arrives).
+    const bool advances = a > 0.0f || b > 0.0f;
     bool stalled = false;
     for (const Zone& zone : m_zones)
     {
@@ -264,14 +268,12 @@ void QD2_BezierBranchAmvComponent::initAnimDatas()
             data.m_sideOffset = (w1 + (w2 - w1) * f1) * 0.5f;
             data.m_scale = tpl->m_minScale + (tpl->m_maxScale - tpl->m_minScale) * f2;
             m_anims.push_back(data);
-            const f32 step = a + (b - a) * f3;
-            // A step that does not advance would place instances for ever.
-            if (!(step > 0.0f))
+            if (!advances)
             {
                 stalled = true;
                 break;
             }
-            p += step;
+            p += a + (b - a) * f3;
             if (p >= end)
                 break;
         }
