@@ -437,6 +437,13 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     // The progress answer arrives first and waits for the descriptions.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(GCB::userAchievementStatus, MSDK_IN_PROGRESS);
+    // A release of the description fetch meanwhile does not end the wait:
+    // the descriptions have not come yet.
+    GCB::fetchingGameAchievement = true;
+    GameCenter_ReleaseAchievements();
+    GCB::fetchingGameAchievement = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(GCB::userAchievementStatus, MSDK_IN_PROGRESS);
     GC::holdAnswers(GC::Answer::Descriptions, false);
     ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusAchievements() == MSDK_ENDED; }));
     Array_msdk_UserAchievement* progress = GameCenter_ResultAchievements();
