@@ -1372,6 +1372,16 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     EXPECT_NE(raw.find("Look%20https%3A%2F%2Flkf.invalid"), std::string::npos);
     Wall_ReleasePublish();
     Message_Release(message);
+    // A picture that cannot be read goes to the upload endpoint empty.
+    msdk_Message* unreadable = Message_Create(nullptr, "Gone", &user);
+    Message_AddPicture(unreadable, (m_folder.path() + "missing.png").c_str());
+    Wall_CallPublish(unreadable);
+    ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+    EXPECT_EQ(SdkTest::requestLine(server().lastReceived()), "POST /2/statuses/upload.json HTTP/1.1");
+    EXPECT_NE(server().lastReceived().find("name=\"pic\""), std::string::npos);
+    EXPECT_FALSE(logs().containsText("cannot be read"));
+    Wall_ReleasePublish();
+    Message_Release(unreadable);
     // Without a picture the API's error answer fails the post.
     msdk_Message* plain = Message_Create(nullptr, "Plain", &user);
     Wall_CallPublish(plain);
@@ -1401,6 +1411,9 @@ TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
     std::string expiry;
     EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN_EXPIRATION, expiry));
     EXPECT_EQ(expiry, "2000000000000");
+    // The token is a secret: its line tells only its length.
+    EXPECT_TRUE(logs().containsText("[Weibo] Connection with token : <10 characters> expiring at : 2000000000000"));
+    EXPECT_FALSE(logs().containsText("wb-token-2"));
 
     // Invitations: the message is a JSON-escaped text member; the last
     // answer decides.
