@@ -1389,6 +1389,17 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     EXPECT_EQ(Wall_ResultPublish(), MSDK_NETWORK_ERROR);
     Wall_ReleasePublish();
     Message_Release(plain);
+
+    // A profile answer that is not JSON leaves the new record as made: the
+    // sign-in still succeeds.
+    MobileSDKAPI::SinaWeibo::ResetForTests();
+    server().route("/2/users/show.json", 200, "not json");
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusAutoConnection() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_SUCCESS);
+    ASSERT_NE(MobileSDKAPI::SinaWeibo::GetMyInfo(), nullptr);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo()->network, MSDK_NOT_A_NETWORK);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo()->userId, nullptr);
 }
 
 TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)

@@ -124,8 +124,6 @@ void weiboFetchMyInfo(const std::string& token, const std::string& uid, bool& an
             ParseUserInfo(root, info);
             json_value_free(root);
         }
-        else if (info)
-            info->network = MSDK_SINA_WEIBO;
     }
     UserInfo_Release(weiboState().myInfo.exchange(info));
 }
