@@ -997,7 +997,7 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
     server().route("/app1/scores", 200,
                    R"({"data":[{"score":50,"application":{"id":"app1"},"user":{"id":"u1","name":"A"}},)"
                    R"({"score":40,"application":{"id":"other"},"user":{"id":"u2"}},)"
-                   R"({"score":30,"application":{"id":"app1"},"user":{"id":"u3"}},)"
+                   R"({"score":30,"application":{"id":"app1"},"user":{"id":"u/3?x#y"}},)"
                    R"({"score":20,"application":{"id":"app1"},"user":{"id":"u4"}}]})");
     Facebook_CallScoresList(MSDK_SCOPE_GLOBAL, nullptr, 0, 0, MSDK_TIME_ALL);
     ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
@@ -1011,6 +1011,10 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
     EXPECT_EQ(whole->values[1].rank, 0);
     EXPECT_EQ(whole->values[1].player, nullptr);
     EXPECT_EQ(whole->values[2].rank, 3);
+    // An id from the answer stays one segment of its picture address.
+    ASSERT_NE(whole->values[2].player->pictureUrl, nullptr);
+    EXPECT_NE(std::string(whole->values[2].player->pictureUrl).find("/u%2F3%3Fx%23y/picture"), std::string::npos)
+        << whole->values[2].player->pictureUrl;
     EXPECT_EQ(whole->values[3].rank, 4);
     Facebook_ReleaseScoresList();
 
@@ -1033,6 +1037,15 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
             EXPECT_EQ(window->values[k].rank, first + static_cast<int>(k) + 1) << position;
         Facebook_ReleaseScoresList();
     }
+
+    // The list's path starts with the application id as configured.
+    settings.appId = "g/1";
+    Login::setApplicationSettings(settings);
+    server().route("/g/1/scores", 200, R"({"data":[]})");
+    Facebook_CallScoresList(MSDK_SCOPE_GLOBAL, nullptr, 0, 0, MSDK_TIME_ALL);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(), "GET /g/1/scores?"), 1);
+    Facebook_ReleaseScoresList();
 }
 
 TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
