@@ -846,6 +846,8 @@ TEST_F(SocialFixture, WallOpenUsesTheAppWhenItCanOpenIt)
     EXPECT_STREQ(ZOR::URLOpener::getOpened(0), "https://www.facebook.com/lkf.game");
     EXPECT_STREQ(ZOR::URLOpener::getOpened(1), "fb://profile/12345/posts");
     EXPECT_STREQ(ZOR::URLOpener::getOpened(2), "https://www.facebook.com/a%20b");
+    // Opening writes no log line.
+    EXPECT_FALSE(logs().containsText("Facebook_WallOpen"));
     ZOR::URLOpener::reset();
 }
 
