@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 struct msdk_File
 {
@@ -47,6 +48,12 @@ namespace
 {
 msdk_FileSystem* m_fileInterface = nullptr;
 msdk_Permissions* m_permissions = nullptr;
+
+std::vector<const void*>& replacedFileRecords()
+{
+    static std::vector<const void*>& records = *new std::vector<const void*>;
+    return records;
+}
 
 // The full path of a name in an area; false without a folder.
 bool fileSystemPath(const char* name, msdk_FileArea area, std::string& path)
@@ -272,19 +279,17 @@ msdk_Permissions* GetDefaultPermissions()
 void FileSystem_Register(msdk_FileSystem* table, msdk_Permissions* permissions)
 {
     if (table == nullptr)
-    {
-        // The records are handed over with the call: a refused one is freed
-        // here rather than lost.
-        msdk_Free(permissions);
         return;
-    }
-    if (m_fileInterface != table)
-        msdk_Free(m_fileInterface);
+    // A replaced record is not freed: it may be the caller's own, static or
+    // still in use. It stays listed, since the SDK's start-up hands over
+    // fresh default records at each initialisation.
+    if (m_fileInterface != nullptr && m_fileInterface != table)
+        replacedFileRecords().push_back(m_fileInterface);
     m_fileInterface = table;
     if (permissions != nullptr)
     {
-        if (m_permissions != permissions)
-            msdk_Free(m_permissions);
+        if (m_permissions != nullptr && m_permissions != permissions)
+            replacedFileRecords().push_back(m_permissions);
         m_permissions = permissions;
     }
     if (table->fileExist)

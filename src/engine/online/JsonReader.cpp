@@ -19,7 +19,10 @@ struct JsonReader::Tree
 JsonReader::JsonReader(const String8& text)
 {
     // cJSON reads up to the terminator: parse a copy that carries one.
+    // Empty text is no document, and no fault.
     const u32 length = text.getLen();
+    if (length == 0)
+        return;
     char* copy = static_cast<char*>(Memory::mallocCategory(length + 1u, MemoryId::mId_Online));
     if (!copy)
         return;

@@ -472,6 +472,14 @@ TEST_F(CrossPromotionNewsTest, InfoBadgeSlidesInFromItsEdgeAndLetsOtherTouchesTh
     EXPECT_FALSE(m_badge->isVisible());
     EXPECT_EQ(UIKit::UIApplication::keyWindow(), &game);
     EXPECT_TRUE(m_badge->hideBadge());
+
+    // Without an animator nothing would end a slide: the badge comes to rest
+    // at once and leaves at once, rather than staying on screen once hidden.
+    m_badge->setAnimator(nullptr);
+    ASSERT_TRUE(m_badge->showBadge());
+    EXPECT_EQ(m_badge->getInfoBadgeView()->getState(), InfoBadgeStateVisible);
+    EXPECT_TRUE(m_badge->hideBadge());
+    EXPECT_FALSE(m_badge->isVisible());
     UIKit::UIApplication::setMainWindow(nullptr);
 }
 

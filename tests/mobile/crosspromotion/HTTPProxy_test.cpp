@@ -188,6 +188,11 @@ TEST(ProxyContentRewriting, HTMLPageRewritesResourcesAndKeepsHyperlinks)
     ASSERT_TRUE(HTMLParser::parseDataForRequest(other, error));
     EXPECT_NE(other.rawData.find("\xE2\x82\xAC"), std::string::npos) << other.rawData;
     EXPECT_EQ(*ProxyHttpRequest::findHeader(other.responseHeaders, "Content-Type"), "text/html; charset=utf-8");
+    // The server's media type is kept as it came, up to its ";".
+    other.responseHeaders = {{"Content-Type", "Application/XHTML+xml ; charset=latin1"}};
+    ASSERT_TRUE(HTMLParser::parseDataForRequest(other, error));
+    EXPECT_EQ(*ProxyHttpRequest::findHeader(other.responseHeaders, "Content-Type"),
+              "application/xhtml+xml ; charset=utf-8");
 
     EXPECT_EQ(HTMLParser::encodingNameForStringEncoding(StringEncoding::WindowsCP1252), nullptr);
     EXPECT_STREQ(HTMLParser::encodingNameForStringEncoding(StringEncoding::UTF8), "UTF-8");

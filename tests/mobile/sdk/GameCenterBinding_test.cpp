@@ -13,6 +13,7 @@
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -250,19 +251,29 @@ TEST_F(GameCenterBindingTest, FriendsComeWithTheirPhotosAndEscapedRegistrationTe
     GameCenter_ReleaseFriendsList();
 
     signIn();
-    GC::setFriends({{"G:2", "Bob \"the\" \\Builder\n"}, {"G:3", "Cy"}});
+    GC::setFriends({{"G:2", "Bob \"the\" \\Builder\n"}, {"G:3", "Cy"}, {"G:4", "Di"}});
     GC::setPhoto("G:3", {1, 2});
+    // A photo that cannot be saved (a folder holds its name) leaves the
+    // address empty, silently.
+    GC::setPhoto("G:4", {3});
+    ASSERT_EQ(::mkdir(GCB::PhotoPath("G:4").c_str(), 0755), 0);
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
     GameCenter_CallFriendsList();
     ASSERT_TRUE(gcWaitFor([] { return GameCenter_StatusFriendsList() == MSDK_ENDED; }));
     GC::waitIdle();
+    EXPECT_EQ(ZOR::PlatformLog::captured().find("photo"), std::string::npos) << ZOR::PlatformLog::captured();
+    ZOR::PlatformLog::stopCapture();
+    Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
     Array_msdk_UserInfo* list = GameCenter_ResultFriendsList();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count, 2u);
+    ASSERT_EQ(list->count, 3u);
     EXPECT_STREQ(list->values[0].userId, "G:2");
     EXPECT_EQ(list->values[0].network, MSDK_GAME_CENTER);
     EXPECT_EQ(list->values[0].pictureUrl, nullptr); // no photo, still finished
     ASSERT_NE(list->values[1].pictureUrl, nullptr);
     EXPECT_EQ(list->values[1].pictureUrl, GCB::PhotoPath("G:3"));
+    EXPECT_EQ(list->values[2].pictureUrl, nullptr);
 
     // Fetched once: a second request answers the same array at once.
     GameCenter_ReleaseFriendsList();
@@ -273,7 +284,7 @@ TEST_F(GameCenterBindingTest, FriendsComeWithTheirPhotosAndEscapedRegistrationTe
     const std::string text = GCB::FriendsJson(list);
     cJSON* parsed = cJSON_Parse(text.c_str());
     ASSERT_NE(parsed, nullptr) << text;
-    ASSERT_EQ(cJSON_GetArraySize(parsed), 2);
+    ASSERT_EQ(cJSON_GetArraySize(parsed), 3);
     const char* names[] = {"Bob \"the\" \\Builder\n", "Cy"};
     const char* ids[] = {"GAMECENTER-G:2", "GAMECENTER-G:3"};
     for (int i = 0; i < 2; ++i)
@@ -435,6 +446,13 @@ TEST_F(GameCenterBindingTest, ProgressWaitsForTheDescriptionsAndTakesTheirTitles
     GameCenter_CallUserAchievements();
     EXPECT_EQ(GameCenter_StatusAchievements(), MSDK_IN_PROGRESS);
     // The progress answer arrives first and waits for the descriptions.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(GCB::userAchievementStatus, MSDK_IN_PROGRESS);
+    // A release of the description fetch meanwhile does not end the wait:
+    // the descriptions have not come yet.
+    GCB::fetchingGameAchievement = true;
+    GameCenter_ReleaseAchievements();
+    GCB::fetchingGameAchievement = false;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(GCB::userAchievementStatus, MSDK_IN_PROGRESS);
     GC::holdAnswers(GC::Answer::Descriptions, false);

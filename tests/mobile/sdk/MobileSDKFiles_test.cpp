@@ -189,11 +189,22 @@ TEST_F(MobileSDKFilesTest, RegisteredTablesReplaceTheOperations)
     ASSERT_NE(table, nullptr);
     table->fileExist = [](const char*, msdk_FileArea) { return true; };
     table->fileOpen = nullptr; // kept
+    static msdk_FileSystem s_table = *table;
     FileSystem_Register(table, GetDefaultPermissions());
     EXPECT_TRUE(msdk_FileExist("/anything", MSDK_AREA_PRIVATE_USER_DATA));
     EXPECT_EQ(msdk_FileOpen, &FileOpen);
     FileSystem_Register(GetDefaultFileSystem(), GetDefaultPermissions());
     EXPECT_FALSE(msdk_FileExist("/anything", MSDK_AREA_PRIVATE_USER_DATA));
+
+    // The records stay the caller's: a static table and permissions are
+    // neither freed when replaced nor when handed with no table.
+    static msdk_Permissions s_permissions = {{1, 2, 3, 4, 5}};
+    FileSystem_Register(&s_table, &s_permissions);
+    EXPECT_TRUE(msdk_FileExist("/anything", MSDK_AREA_PRIVATE_USER_DATA));
+    FileSystem_Register(nullptr, &s_permissions);
+    FileSystem_Register(GetDefaultFileSystem(), GetDefaultPermissions());
+    EXPECT_FALSE(msdk_FileExist("/anything", MSDK_AREA_PRIVATE_USER_DATA));
+    EXPECT_EQ(s_permissions.areas[4], 5);
 }
 
 TEST_F(MobileSDKFilesTest, DeviceIdIsMadeOnceAndKeptInTheKeychain)

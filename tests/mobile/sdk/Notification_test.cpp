@@ -224,17 +224,24 @@ TEST_F(NotificationFixture, PushPayloadsAreEscapedAndOpenOnlyWebLinks)
         EXPECT_EQ(Platform::LocalNotifications::getApplicationBadgeNumber(), 0);
     }
 
-    // Custom entries nested too deeply are dropped, not written out.
-    AppleNotification_Reset();
-    logs().clear();
-    const std::string deep = "{\"deep\":" + std::string(40, '[') + std::string(40, ']') + "}";
-    ParsedJson deepPayload(deep.c_str());
-    ASSERT_NE(deepPayload.value, nullptr);
-    NSDictionary deepDictionary;
-    deepDictionary.values = deepPayload.value;
-    Notification_OnRemote(&deepDictionary);
-    EXPECT_EQ(AppleNotification_WaitingPushPayload(), "");
-    EXPECT_TRUE(logs().contains("Push payload nested deeper than 32 levels: custom entries dropped"));
+    // Nesting that a payload of the push service can hold is written out
+    // whole; only nesting deeper than any such payload is dropped.
+    for (const int levels : {40, 3000})
+    {
+        AppleNotification_Reset();
+        logs().clear();
+        const std::string nested = std::string(levels, '[') + std::string(levels, ']');
+        const std::string deep = "{\"deep\":" + nested + "}";
+        ParsedJson deepPayload(deep.c_str());
+        ASSERT_NE(deepPayload.value, nullptr);
+        NSDictionary deepDictionary;
+        deepDictionary.values = deepPayload.value;
+        Notification_OnRemote(&deepDictionary);
+        const bool kept = levels <= 2048;
+        EXPECT_EQ(AppleNotification_WaitingPushPayload(), kept ? "[{\"deep\":" + nested + "}]" : "") << levels;
+        EXPECT_EQ(logs().contains("Push payload nested deeper than 2048 levels: custom entries dropped"), !kept)
+            << levels;
+    }
 
     // The first waiting text is kept for a callback registered later.
     AppleNotification_Reset();

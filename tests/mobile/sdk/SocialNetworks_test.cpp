@@ -846,6 +846,8 @@ TEST_F(SocialFixture, WallOpenUsesTheAppWhenItCanOpenIt)
     EXPECT_STREQ(ZOR::URLOpener::getOpened(0), "https://www.facebook.com/lkf.game");
     EXPECT_STREQ(ZOR::URLOpener::getOpened(1), "fb://profile/12345/posts");
     EXPECT_STREQ(ZOR::URLOpener::getOpened(2), "https://www.facebook.com/a%20b");
+    // Opening writes no log line.
+    EXPECT_FALSE(logs().containsText("Facebook_WallOpen"));
     ZOR::URLOpener::reset();
 }
 
@@ -997,7 +999,7 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
     server().route("/app1/scores", 200,
                    R"({"data":[{"score":50,"application":{"id":"app1"},"user":{"id":"u1","name":"A"}},)"
                    R"({"score":40,"application":{"id":"other"},"user":{"id":"u2"}},)"
-                   R"({"score":30,"application":{"id":"app1"},"user":{"id":"u3"}},)"
+                   R"({"score":30,"application":{"id":"app1"},"user":{"id":"u/3?x#y"}},)"
                    R"({"score":20,"application":{"id":"app1"},"user":{"id":"u4"}}]})");
     Facebook_CallScoresList(MSDK_SCOPE_GLOBAL, nullptr, 0, 0, MSDK_TIME_ALL);
     ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
@@ -1011,6 +1013,10 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
     EXPECT_EQ(whole->values[1].rank, 0);
     EXPECT_EQ(whole->values[1].player, nullptr);
     EXPECT_EQ(whole->values[2].rank, 3);
+    // An id from the answer stays one segment of its picture address.
+    ASSERT_NE(whole->values[2].player->pictureUrl, nullptr);
+    EXPECT_NE(std::string(whole->values[2].player->pictureUrl).find("/u%2F3%3Fx%23y/picture"), std::string::npos)
+        << whole->values[2].player->pictureUrl;
     EXPECT_EQ(whole->values[3].rank, 4);
     Facebook_ReleaseScoresList();
 
@@ -1033,6 +1039,15 @@ TEST_F(SocialFixture, ScoresArePublishedAndListedWholeOrAroundThePlayer)
             EXPECT_EQ(window->values[k].rank, first + static_cast<int>(k) + 1) << position;
         Facebook_ReleaseScoresList();
     }
+
+    // The list's path starts with the application id as configured.
+    settings.appId = "g/1";
+    Login::setApplicationSettings(settings);
+    server().route("/g/1/scores", 200, R"({"data":[]})");
+    Facebook_CallScoresList(MSDK_SCOPE_GLOBAL, nullptr, 0, 0, MSDK_TIME_ALL);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusScoresList() == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(), "GET /g/1/scores?"), 1);
+    Facebook_ReleaseScoresList();
 }
 
 TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
@@ -1372,6 +1387,16 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     EXPECT_NE(raw.find("Look%20https%3A%2F%2Flkf.invalid"), std::string::npos);
     Wall_ReleasePublish();
     Message_Release(message);
+    // A picture that cannot be read goes to the upload endpoint empty.
+    msdk_Message* unreadable = Message_Create(nullptr, "Gone", &user);
+    Message_AddPicture(unreadable, (m_folder.path() + "missing.png").c_str());
+    Wall_CallPublish(unreadable);
+    ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+    EXPECT_EQ(SdkTest::requestLine(server().lastReceived()), "POST /2/statuses/upload.json HTTP/1.1");
+    EXPECT_NE(server().lastReceived().find("name=\"pic\""), std::string::npos);
+    EXPECT_FALSE(logs().containsText("cannot be read"));
+    Wall_ReleasePublish();
+    Message_Release(unreadable);
     // Without a picture the API's error answer fails the post.
     msdk_Message* plain = Message_Create(nullptr, "Plain", &user);
     Wall_CallPublish(plain);
@@ -1379,6 +1404,17 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     EXPECT_EQ(Wall_ResultPublish(), MSDK_NETWORK_ERROR);
     Wall_ReleasePublish();
     Message_Release(plain);
+
+    // A profile answer that is not JSON leaves the new record as made: the
+    // sign-in still succeeds.
+    MobileSDKAPI::SinaWeibo::ResetForTests();
+    server().route("/2/users/show.json", 200, "not json");
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusAutoConnection() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_SUCCESS);
+    ASSERT_NE(MobileSDKAPI::SinaWeibo::GetMyInfo(), nullptr);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo()->network, MSDK_NOT_A_NETWORK);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo()->userId, nullptr);
 }
 
 TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
@@ -1401,6 +1437,9 @@ TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
     std::string expiry;
     EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN_EXPIRATION, expiry));
     EXPECT_EQ(expiry, "2000000000000");
+    // The token is a secret: its line tells only its length.
+    EXPECT_TRUE(logs().containsText("[Weibo] Connection with token : <10 characters> expiring at : 2000000000000"));
+    EXPECT_FALSE(logs().containsText("wb-token-2"));
 
     // Invitations: the message is a JSON-escaped text member; the last
     // answer decides.

@@ -75,8 +75,10 @@ void AppleNotificationClose(std::string& text, char closing)
         text += closing;
 }
 
-// Arrays and objects nest at most this deep in a payload the SDK writes out.
-constexpr int kAppleNotificationMaxDepth = 32;
+// Arrays and objects nest at most this deep in a payload the SDK writes out:
+// a remote payload holds at most 4096 bytes, so no payload the push service
+// delivers comes near it, and the writer's recursion stays bounded.
+constexpr int kAppleNotificationMaxDepth = 2048;
 
 // The value writer: every value as JSON, followed by ","; false (text
 // unfinished) for a value nested deeper than kAppleNotificationMaxDepth.

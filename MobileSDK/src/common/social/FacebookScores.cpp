@@ -122,7 +122,7 @@ bool facebookFillScore(const json_value* entry, msdk_Score& record, int rank, co
 void facebookFetchScores(bool window, unsigned int count)
 {
     const std::string appId = facebookScoresAppId();
-    StartGraph(Social::EscapeComponent(appId.c_str()) + "/scores?fields=score,application,user", {}, nullptr,
+    StartGraph(appId + "/scores?fields=score,application,user", {}, nullptr,
                [window, count, appId](const GraphAnswer& answer)
                {
                    auto* list = static_cast<Array_msdk_Score*>(msdk_Alloc(sizeof(Array_msdk_Score)));

@@ -273,8 +273,6 @@ int Facebook_WallOpen(const char* path)
     const std::string page = Social::EscapePath(path);
     const std::string app = "fb://profile/" + page;
     const std::string url = ZOR::URLOpener::canOpenURL(app.c_str()) ? app : std::string(FACEBOOK_WEB_ADDRESS) + page;
-    Common_Log(MSDK_LOG_INFO, "Facebook_WallOpen: opening %s", url.c_str());
-    if (!ZOR::URLOpener::openURL(url.c_str()))
-        Common_Log(MSDK_LOG_WARNING, "Facebook_WallOpen: the page could not be opened");
+    ZOR::URLOpener::openURL(url.c_str());
     return 0;
 }

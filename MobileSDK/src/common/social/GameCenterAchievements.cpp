@@ -188,10 +188,11 @@ void gameCenterDescriptionsAnswer(const std::vector<GCA::AchievementDescription>
 void gameCenterProgressAnswer(bool waitForDescriptions, const std::vector<GCA::Achievement>* achievements,
                               ZOR::i32 error)
 {
-    // The descriptions answer on another worker; a released fetch (4) ends the
-    // wait too, so that nothing waits forever.
+    // The descriptions answer on another worker. Once their list exists the
+    // wait is over even when the status has moved on from 2 (released
+    // between two polls), so that nothing waits forever.
     if (waitForDescriptions)
-        while (achievementStatus == MSDK_IN_PROGRESS)
+        while (achievementStatus != MSDK_ENDED && gameAchievements.load() == nullptr)
             MiliSleep(100);
     gameCenterFreeProgress(userAchievements.exchange(nullptr));
     const size_t count = error == 0 && achievements ? achievements->size() : 0;

@@ -152,7 +152,6 @@ bool gameCenterSavePhoto(const std::string& path, const std::vector<ZOR::u8>& pn
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
     {
         std::remove(temporary.c_str());
-        Common_Log(MSDK_LOG_DEBUG, "[GameCenter] photo not saved");
         return false;
     }
     return true;

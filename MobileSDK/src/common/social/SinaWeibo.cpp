@@ -124,8 +124,6 @@ void weiboFetchMyInfo(const std::string& token, const std::string& uid, bool& an
             ParseUserInfo(root, info);
             json_value_free(root);
         }
-        else if (info)
-            info->network = MSDK_SINA_WEIBO;
     }
     UserInfo_Release(weiboState().myInfo.exchange(info));
 }
@@ -199,15 +197,15 @@ unsigned int weiboPostThread(void* param)
     bool hasPicture = false;
     if (extras && extras->pictureCount > 0)
     {
-        std::ifstream file(extras->pictures[0], std::ios::binary);
-        if (file.good())
+        // A file that cannot be read is uploaded empty: the API then refuses
+        // the post, rather than the text going out without its picture.
+        if (extras->pictures[0] != nullptr)
         {
+            std::ifstream file(extras->pictures[0], std::ios::binary);
             picture.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            hasPicture = true;
-            path = "/2/statuses/upload.json";
         }
-        else
-            Common_Log(MSDK_LOG_ERROR, "SinaWeibo::PostWall: the picture %s cannot be read", extras->pictures[0]);
+        hasPicture = true;
+        path = "/2/statuses/upload.json";
     }
     std::string pictureUrl;
     if (extras && extras->pictureUrlCount > 0 && extras->pictureUrls[0])

@@ -302,8 +302,6 @@ bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
         std::string given = type->substr(0, type->find(';'));
         for (char& c : given)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        while (!given.empty() && given.back() == ' ')
-            given.pop_back();
         if (!given.empty())
             mediaType = given;
     }
