@@ -89,8 +89,9 @@ public:
 
     constexpr Singletons() = default;
 
-    // An adapter in an aligned block of the start-up category (10), the only
-    // way the adapter slots are filled. Null when there is no memory.
+    // An adapter in an aligned block of the start-up category (10): every
+    // object that destroy is to release from an adapter slot is made so.
+    // Null when there is no memory.
     template <typename T>
     static T* newAdapter(std::size_t alignment = alignof(T))
     {
