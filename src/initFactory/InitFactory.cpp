@@ -51,20 +51,24 @@ String8 lowerCase(const String8& text)
     return lower;
 }
 
-// Every adapter is allocated with the start-up category (10). The heap's
-// 16-byte alignment covers the alignment of each class (16 for the graphics
-// adapter), and the registry, which owns them, releases them with delete.
+// Every adapter is made in an aligned block of the start-up category (10)
+// with the alignment of its class (16 for the graphics adapter; 8 for the
+// thread manager, the file manager, the system adapter and the network
+// services; 4 for the others); the registry, which owns them, gives them back
+// through the aligned release. The aligned scheme's 16-byte header keeps the
+// block on a 16-byte boundary, so a class that needs 8 on this platform is
+// served by a request of 4 as well.
 // A slot that already holds an object keeps it and nothing is created (a
 // second object would take over the interface's instance).
 template <typename T, typename Slot>
-void createInSlot(Slot*& slot, const char* name)
+void createInSlot(Slot*& slot, const char* name, std::size_t alignment)
 {
     if (slot)
     {
         ZOR_LOG_WARNING("[InitFactory] %s: the registry already holds one", name);
         return;
     }
-    T* object = new (MemoryId::mId_System) T();
+    T* object = Singletons::newAdapter<T>(alignment);
     if (!object)
     {
         ZOR_LOG_ERROR("[InitFactory] no memory for %s", name);
@@ -81,57 +85,59 @@ Singletons& registry()
 
 void createThreadManager()
 {
-    createInSlot<ZOR_ThreadManager>(registry().m_threadManager, "ZOR_ThreadManager");
+    createInSlot<ZOR_ThreadManager>(registry().m_threadManager, "ZOR_ThreadManager", 8);
 }
 
 void createAudioAdapter()
 {
-    createInSlot<Adapter_WWISE>(registry().m_audioAdapter, "Adapter_WWISE");
+    createInSlot<Adapter_WWISE>(registry().m_audioAdapter, "Adapter_WWISE", 4);
 }
 
 void createGraphicsAdapter()
 {
-    createInSlot<GFXAdapter_OpenGLES2>(registry().m_gfxAdapter, "GFXAdapter_OpenGLES2");
+    createInSlot<GFXAdapter_OpenGLES2>(registry().m_gfxAdapter, "GFXAdapter_OpenGLES2", 16);
 }
 
 void createFileManager()
 {
-    createInSlot<FileManager_ZOR_iOS>(registry().m_fileManager, "FileManager_ZOR_iOS");
+    createInSlot<FileManager_ZOR_iOS>(registry().m_fileManager, "FileManager_ZOR_iOS", 8);
 }
 
 void createSystemAdapter()
 {
-    createInSlot<SystemAdapter_iOS>(registry().m_systemAdapter, "SystemAdapter_iOS");
+    createInSlot<SystemAdapter_iOS>(registry().m_systemAdapter, "SystemAdapter_iOS", 8);
 }
 
 void createSavegameAdapter()
 {
-    createInSlot<Adapter_Savegame_iOS>(registry().m_savegameAdapter, "Adapter_Savegame_iOS");
+    createInSlot<Adapter_Savegame_iOS>(registry().m_savegameAdapter, "Adapter_Savegame_iOS", 4);
 }
 
 void createRewardAdapter()
 {
-    createInSlot<RewardAdapter_iOS>(registry().m_rewardAdapter, "RewardAdapter_iOS");
+    createInSlot<RewardAdapter_iOS>(registry().m_rewardAdapter, "RewardAdapter_iOS", 4);
 }
 
 void createSystemMessageManager()
 {
-    createInSlot<TRCManagerAdapter_iOS>(registry().m_trcManager, "TRCManagerAdapter_iOS");
+    createInSlot<TRCManagerAdapter_iOS>(registry().m_trcManager, "TRCManagerAdapter_iOS", 4);
 }
 
 void createNetworkServices()
 {
-    createInSlot<NetworkServices_iOS>(registry().m_networkServices, "NetworkServices_iOS");
+    createInSlot<NetworkServices_iOS>(registry().m_networkServices, "NetworkServices_iOS", 8);
 }
 
 void createCrossPromotionAdapter()
 {
-    createInSlot<Adapter_CrossPromotion_iOS>(registry().m_crossPromotionAdapter, "Adapter_CrossPromotion_iOS");
+    createInSlot<Adapter_CrossPromotion_iOS>(registry().m_crossPromotionAdapter, "Adapter_CrossPromotion_iOS", 4);
 }
 
+// The registry's own thread manager sits in the same slot as the factory's
+// and is made the same way.
 ThreadManager* makeRegistryThreadManager()
 {
-    return new (MemoryId::mId_System) ZOR_ThreadManager();
+    return Singletons::newAdapter<ZOR_ThreadManager>(8);
 }
 } // namespace
 

@@ -62,7 +62,9 @@ void TRCMessage_FakeConnecting::update(f32 dt)
 
 TRCManagerAdapter* LKF_TRCManagerAdapter::create()
 {
-    return new (MemoryId::mId_System) LKF_TRCManagerAdapter();
+    // It takes the registry's system-message slot: made as the platform's
+    // manager it replaces (alignment 4).
+    return Singletons::newAdapter<LKF_TRCManagerAdapter>(4);
 }
 
 TRCMessage_Base* LKF_TRCManagerAdapter::buildGameplayMessage(ErrorContext context, const online::Error* error)

@@ -53,7 +53,8 @@ public:
     // Lock reason of the buttons.
     static constexpr u32 ButtonLockReason = 128;
 
-    // A new manager (memory category 10); the program's creator.
+    // A new manager (memory category 10, an aligned block as every adapter of
+    // the registry); the program's creator.
     static TRCManagerAdapter* create();
 
     LKF_TRCManagerAdapter() = default;

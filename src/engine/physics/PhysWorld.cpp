@@ -383,9 +383,7 @@ void PhysWorld::getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysA
 void PhysWorld::update(f32 dt)
 {
     // A NaN would stay in the accumulator for good and an infinite frame
-    // would never finish stepping. So would a frame so long that taking one
-    // step off the accumulator no longer changes it: frame times are held
-    // within MaxFrameTime either way, far above any real frame.
+    // would never finish stepping: such a frame is ignored.
     if (!std::isfinite(dt))
     {
         if (!m_frameTimeLogged)
@@ -393,19 +391,24 @@ void PhysWorld::update(f32 dt)
         m_frameTimeLogged = true;
         return;
     }
-    if (std::fabs(dt) > MaxFrameTime)
+    // Past MaxAccumulatedTime either way the accumulator no longer moves by
+    // a step: the frame keeps what fits up to it.
+    f32 accumulated = m_timeAccumulator + dt;
+    if (std::fabs(accumulated) > MaxAccumulatedTime)
     {
-        const f32 held = std::copysign(MaxFrameTime, dt);
+        const f32 held = std::copysign(MaxAccumulatedTime, accumulated);
+        const f32 kept = held - m_timeAccumulator;
         if (!m_frameTimeLogged)
-            ZOR_LOG_WARNING("PhysWorld::update: frame time %g cut to %g", static_cast<f64>(dt), static_cast<f64>(held));
+            ZOR_LOG_WARNING("PhysWorld::update: frame time %g cut to %g", static_cast<f64>(dt), static_cast<f64>(kept));
         m_frameTimeLogged = true;
-        dt = held;
+        dt = kept;
+        accumulated = held;
     }
     else
         m_frameTimeLogged = false;
     ++m_stepCount;
     m_totalTime += static_cast<f64>(dt);
-    m_timeAccumulator += dt;
+    m_timeAccumulator = accumulated;
     while (m_timeAccumulator > FixedStep)
     {
         m_timeAccumulator -= FixedStep;

@@ -47,9 +47,11 @@ class PhysWorld : public TemplateSingleton<PhysWorld>
 {
 public:
     static constexpr f32 FixedStep = 0.01666666f;
-    // The most time one update simulates or takes back (3600 steps): a
-    // longer frame is cut to this.
-    static constexpr f32 MaxFrameTime = 60.0f;
+    // The accumulator is held within this (2^19 s). One more float above it,
+    // taking a step off no longer lowers the accumulator and the stepping
+    // loop never ends; one more below its negative, a frame of one step no
+    // longer raises it and the world never steps again.
+    static constexpr f32 MaxAccumulatedTime = 524288.0f;
     static constexpr u32 BodyPoolSize = 300;
     static constexpr u32 PhantomPoolSize = 300;
     static constexpr u32 ConstraintPoolSize = 200;

@@ -95,6 +95,18 @@ void destroySlot(T*& slot, const char* name)
     logDestroyed(name);
 }
 
+// The same for an adapter slot, whose object is an aligned block
+// (Singletons::newAdapter).
+template <typename T>
+void destroyAdapterSlot(T*& slot, const char* name)
+{
+    if (!slot)
+        return;
+    deleteAligned(slot);
+    slot = nullptr;
+    logDestroyed(name);
+}
+
 // The same through an upper layer's hook; without one the object is left to
 // its layer and only the slot is cleared.
 template <typename T>
@@ -196,11 +208,11 @@ void Singletons::destroy()
     destroyWithHook(m_cheatManager, "CheatManager", hooks.destroyCheatManager);
     destroyWithHook(m_gameInterface, "GameInterface", hooks.destroyGameInterface);
     destroySlot(m_actorsManager, "ActorsManager");
-    destroySlot(m_rewardAdapter, "RewardAdapter");
+    destroyAdapterSlot(m_rewardAdapter, "RewardAdapter");
     destroySlot(m_rewardManager, "RewardManager");
     if (m_networkServices)
         m_networkServices->terminate();
-    destroySlot(m_networkServices, "NetworkServices");
+    destroyAdapterSlot(m_networkServices, "NetworkServices");
     destroyWithHook(m_regionsManager, "RegionsManager", hooks.destroyRegionsManager);
     destroyWithHook(m_waypointsManager, "WaypointsManager", hooks.destroyWaypointsManager);
     destroyWithHook(m_stimsManager, "StimsManager", hooks.destroyStimsManager);
@@ -209,7 +221,7 @@ void Singletons::destroy()
     destroySlot(m_textManager, "UITextManager");
     destroySlot(m_contextIconsManager, "ContextIconsManager");
     destroySlot(m_physWorld, "PhysWorld");
-    destroySlot(m_crossPromotionAdapter, "CrossPromotionAdapter");
+    destroyAdapterSlot(m_crossPromotionAdapter, "CrossPromotionAdapter");
     CameraControllerManager::destroy();
     logDestroyed("CameraControllerManagers");
     if (m_eventManager)
@@ -218,7 +230,7 @@ void Singletons::destroy()
     destroySlot(m_feedbackFXManager, "FeedbackFXManager");
     View::deleteAll();
     logDestroyed("Views");
-    destroySlot(m_savegameAdapter, "Adapter_Savegame");
+    destroyAdapterSlot(m_savegameAdapter, "Adapter_Savegame");
     ZOR_ParticleGenerator::freePool();
     logDestroyed("ParticleGeneratorPool");
     if (m_gfxAdapter)
@@ -229,17 +241,17 @@ void Singletons::destroy()
     destroySlot(m_resourceManager, "ResourceManager");
     if (m_audioAdapter)
         m_audioAdapter->destroy();
-    destroySlot(m_audioAdapter, "Adapter_AudioMiddleware");
+    destroyAdapterSlot(m_audioAdapter, "Adapter_AudioMiddleware");
     if (m_gfxAdapter)
         m_gfxAdapter->destroy();
-    destroySlot(m_gfxAdapter, "GFXAdapter");
-    destroySlot(m_fileManager, "FileManager");
+    destroyAdapterSlot(m_gfxAdapter, "GFXAdapter");
+    destroyAdapterSlot(m_fileManager, "FileManager");
     destroySlot(m_dlcManager, "DlcManager");
     destroySlot(m_idServer, "IdServer");
     destroySlot(m_bundleManager, "BundleManager");
-    destroySlot(m_systemAdapter, "SystemAdapter");
-    destroySlot(m_trcManager, "TRCManagerAdapter");
-    destroySlot(m_threadManager, "ThreadManager");
+    destroyAdapterSlot(m_systemAdapter, "SystemAdapter");
+    destroyAdapterSlot(m_trcManager, "TRCManagerAdapter");
+    destroyAdapterSlot(m_threadManager, "ThreadManager");
     destroySlot(m_aliasManager, "AliasManager");
     destroySlot(m_atlasManager, "UVAtlasManager");
     destroyWithHook(m_sceneConfigManager, "SceneConfigManager", hooks.destroySceneConfigManager);

@@ -4,6 +4,8 @@
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/SystemTime.h"
 
+#include <cstddef>
+
 // The manager registry: one object, Singletons::m_this, holds one pointer per
 // engine manager and per platform adapter, the frame counters and the logic
 // timing settings. Code everywhere reaches a manager through its member of
@@ -26,6 +28,12 @@
 //   registry deletes.
 // A slot whose class has no creation entry stays null; an object whose class
 // has no deletion entry is left to its layer (the slot is still cleared).
+//
+// The platform's adapters and the thread manager (the slots the init factory
+// fills: graphics, system, audio, file manager, thread manager, savegame,
+// system messages, reward, network services, cross-promotion) are made with
+// newAdapter, whoever makes them, and destroy gives their blocks back through
+// the aligned release.
 
 namespace ZOR
 {
@@ -80,6 +88,15 @@ public:
     static Singletons& get() { return *m_this; }
 
     constexpr Singletons() = default;
+
+    // An adapter in an aligned block of the start-up category (10): every
+    // object that destroy is to release from an adapter slot is made so.
+    // Null when there is no memory.
+    template <typename T>
+    static T* newAdapter(std::size_t alignment = alignof(T))
+    {
+        return new (MemoryId::mId_System, alignment) T();
+    }
 
     Singletons(const Singletons&) = delete;
     Singletons& operator=(const Singletons&) = delete;

@@ -1,14 +1,18 @@
 #include "initFactory/InitFactory.h"
 
+#include "AlignedBlockWatch.h"
 #include "LogLineCapture.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
+#include "core/memory/Memory.h"
 #include "core/string/String8.h"
+#include "core/thread/ThreadManager.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/file/FileManager.h"
 #include "engine/networkservices/NetworkServices.h"
@@ -196,9 +200,9 @@ TEST(InitFactoryCreation, FunctionsFillTheRegistrySlots)
     InitFactory::destroy();
     InitFactory::destroy(); // nothing left to destroy
     EXPECT_EQ(InitFactory::getInstance(), nullptr);
-    // The registry owns what the factory made.
+    // The registry owns what the factory made (and releases it so).
     ASSERT_EQ(registry.m_audioAdapter, first);
-    delete registry.m_audioAdapter;
+    deleteAligned(registry.m_audioAdapter);
     registry.m_audioAdapter = nullptr;
     EXPECT_EQ(Adapter_AudioMiddleware::getptr(), nullptr);
 }
@@ -219,10 +223,11 @@ std::vector<std::string> createdNames(const std::vector<std::string>& lines)
     return names;
 }
 
+// As the registry releases them.
 template <typename T>
 void release(T*& slot)
 {
-    delete slot;
+    deleteAligned(slot);
     slot = nullptr;
 }
 } // namespace
@@ -291,4 +296,54 @@ TEST(InitFactoryCreation, StartUpRequestsMakeTheIOSAdaptersInOrder)
     release(registry.m_networkServices);
     EXPECT_EQ(SystemAdapter::getptr(), nullptr);
     EXPECT_EQ(GFXAdapter::getptr(), nullptr);
+}
+
+// Each creation function makes its object in an aligned block of the
+// start-up category with its class's alignment.
+TEST(InitFactoryCreation, AdaptersAreAlignedBlocksOfTheStartUpCategory)
+{
+    Singletons& registry = *Singletons::m_this;
+    using Slot = const void* (*)(Singletons&);
+    const struct
+    {
+        const char* module;
+        u64 alignment;
+        Slot object;
+    } table[] = {
+        {"ZOR_ThreadManager", 8, [](Singletons& r) { return dynamic_cast<const void*>(r.m_threadManager); }},
+        {"Adapter_WWISE", 4, [](Singletons& r) { return dynamic_cast<const void*>(r.m_audioAdapter); }},
+        {"GFXAdapter_OpenGLES2", 16, [](Singletons& r) { return dynamic_cast<const void*>(r.m_gfxAdapter); }},
+        {"FileManager_ZOR_iOS", 8, [](Singletons& r) { return dynamic_cast<const void*>(r.m_fileManager); }},
+        {"SystemAdapter_iOS", 8, [](Singletons& r) { return dynamic_cast<const void*>(r.m_systemAdapter); }},
+        {"Adapter_Savegame_iOS", 4, [](Singletons& r) { return dynamic_cast<const void*>(r.m_savegameAdapter); }},
+        {"RewardAdapter_iOS", 4, [](Singletons& r) { return dynamic_cast<const void*>(r.m_rewardAdapter); }},
+        {"TRCManagerAdapter_iOS", 4, [](Singletons& r) { return dynamic_cast<const void*>(r.m_trcManager); }},
+        {"NetworkServices_iOS", 8, [](Singletons& r) { return dynamic_cast<const void*>(r.m_networkServices); }},
+        {"Adapter_CrossPromotion_iOS", 4,
+         [](Singletons& r) { return dynamic_cast<const void*>(r.m_crossPromotionAdapter); }},
+    };
+    ZOR::Test::AlignedBlockWatch blocks;
+    InitFactory::create();
+    for (const auto& row : table)
+    {
+        InitFactory::getInstance()->Register(String8(row.module), 0);
+        const void* object = row.object(registry);
+        ASSERT_NE(object, nullptr) << row.module;
+        const ZOR::Test::AlignedBlockWatch::Block* block = ZOR::Test::AlignedBlockWatch::find(object);
+        ASSERT_NE(block, nullptr) << row.module;
+        EXPECT_EQ(block->alignment, row.alignment) << row.module;
+        EXPECT_EQ(block->category, static_cast<u32>(MemoryId::mId_System)) << row.module;
+    }
+    InitFactory::destroy();
+
+    release(registry.m_threadManager);
+    release(registry.m_audioAdapter);
+    release(registry.m_gfxAdapter);
+    release(registry.m_fileManager);
+    release(registry.m_systemAdapter);
+    release(registry.m_savegameAdapter);
+    release(registry.m_rewardAdapter);
+    release(registry.m_trcManager);
+    release(registry.m_networkServices);
+    release(registry.m_crossPromotionAdapter);
 }

@@ -86,43 +86,73 @@ TEST_F(PhysWorldTest, FramesAreSteppedAtTheFixedStepWithSmallRemaindersFolded)
     }
 }
 
-// A frame time that is not finite is ignored, a huge one is cut to
-// MaxFrameTime (3600 steps); one log line per run of such frames, and the
-// next normal frame steps as usual. A frame of 0.3 s is stepped whole.
+// A frame time that is not finite is ignored. A finite one is stepped whole
+// (a negative one is taken back by the next frames) while the accumulator
+// stays within 2^19 s; beyond that one step no longer moves it, so what lies
+// past is dropped. One log line per run of refused or cut frames, and the
+// next normal frame steps as usual.
 TEST_F(PhysWorldTest, UnusableFrameTimesAreIgnoredOrCut)
 {
+    const f32 infinity = std::numeric_limits<f32>::infinity();
+    const f32 held = 524288.0f;
     struct Case
     {
         f32 dt;
         u32 steps; // of that frame
+        f32 left;  // in the accumulator after it
         int errors;
         int warnings;
+        u32 nextSteps; // of a frame of 1/30 s after it
     } cases[] = {
-        {std::numeric_limits<f32>::infinity(), 0, 1, 0},
-        {-std::numeric_limits<f32>::infinity(), 0, 1, 0},
-        {std::numeric_limits<f32>::quiet_NaN(), 0, 1, 0},
-        {1e30f, 3600, 0, 1},
-        {std::numeric_limits<f32>::max(), 3600, 0, 1},
-        {0.3f, 18, 0, 0},
-        {60.0f, 3600, 0, 0},
+        {infinity, 0, 0.0f, 1, 0, 2},
+        {-infinity, 0, 0.0f, 1, 0, 2},
+        {std::numeric_limits<f32>::quiet_NaN(), 0, 0.0f, 1, 0, 2},
+        {0.3f, 18, 0.0f, 0, 0, 2},
+        {60.0f, 3600, 0.0f, 0, 0, 2},
+        {100.0f, 5999, 0.0097845234f, 0, 0, 2},
+        {-100.0f, 0, -100.0f, 0, 0, 0},
+        {-1e30f, 0, -held, 0, 1, 0},
+        {-std::numeric_limits<f32>::max(), 0, -held, 0, 1, 0},
     };
     for (const Case& c : cases)
     {
         PhysWorld world;
         ZOR::Test::LogLineCapture logged;
         world.update(c.dt);
-        world.update(c.dt); // the same again: not logged twice
-        EXPECT_EQ(world.getFixedStepCount(), 2 * c.steps) << c.dt;
-        EXPECT_TRUE(std::isfinite(world.getTimeAccumulator())) << c.dt;
+        EXPECT_EQ(world.getFixedStepCount(), c.steps) << c.dt;
+        EXPECT_FLOAT_EQ(world.getTimeAccumulator(), c.left) << c.dt;
         EXPECT_TRUE(std::isfinite(world.getTotalTime())) << c.dt;
         EXPECT_EQ(logged.errors, c.errors) << c.dt;
         EXPECT_EQ(logged.warnings, c.warnings) << c.dt;
-        const u32 before = world.getFixedStepCount();
         world.update(1.0f / 30.0f);
-        EXPECT_EQ(world.getFixedStepCount(), before + 2) << c.dt;
-        // Logged again after a normal frame.
-        world.update(c.dt);
-        EXPECT_EQ(logged.errors + logged.warnings, 2 * (c.errors + c.warnings)) << c.dt;
+        EXPECT_EQ(world.getFixedStepCount(), c.steps + c.nextSteps) << c.dt;
+    }
+
+    // A frame far past 2^19 s keeps 2^19 s, stepped down to what is left
+    // over (about 25 million steps: paused here, so they cost little).
+    for (const f32 dt : {1e30f, std::numeric_limits<f32>::max()})
+    {
+        PhysWorld world;
+        world.m_paused = true;
+        ZOR::Test::LogLineCapture logged;
+        world.update(dt);
+        EXPECT_EQ(world.getTotalTime(), static_cast<f64>(held)) << dt;
+        EXPECT_FLOAT_EQ(world.getTimeAccumulator(), 0.0119207539f) << dt;
+        EXPECT_EQ(logged.warnings, 1) << dt;
+    }
+
+    // Refused or cut again: not logged twice; after a normal frame, logged
+    // again.
+    for (const f32 dt : {std::numeric_limits<f32>::quiet_NaN(), -1e30f})
+    {
+        PhysWorld world;
+        ZOR::Test::LogLineCapture logged;
+        world.update(dt);
+        world.update(dt);
+        EXPECT_EQ(logged.errors + logged.warnings, 1) << dt;
+        world.update(1.0f / 30.0f);
+        world.update(dt);
+        EXPECT_EQ(logged.errors + logged.warnings, 2) << dt;
     }
 
     // A negative frame time takes its time back: the next frame of 1/30 s

@@ -1,3 +1,4 @@
+#include "AlignedBlockWatch.h"
 #include "LogLineCapture.h"
 
 #include "NullAudioMiddleware.h"
@@ -42,7 +43,7 @@ struct FakeThreadManager : ThreadManager
 
 ThreadManager* createFakeThreadManager()
 {
-    return new (MemoryId::mId_System) FakeThreadManager();
+    return Singletons::newAdapter<FakeThreadManager>();
 }
 
 // What the fake adapters saw, in order.
@@ -181,15 +182,22 @@ TEST_F(RegistryTest, InitCreatesTheManagersInTheirOrder)
 TEST_F(RegistryTest, DestroyDeletesEverythingInItsOrderAndOnlyOnce)
 {
     Singletons& registry = Singletons::get();
+    ZOR::Test::AlignedBlockWatch blocks;
     Singletons::init();
     // What the init factory, the framework and the game add.
-    registry.m_gfxAdapter = new (MemoryId::mId_System) FakeGFXAdapter();
-    registry.m_audioAdapter = new (MemoryId::mId_System) FakeAudio();
-    registry.m_networkServices = new (MemoryId::mId_System) FakeNetworkServices();
+    registry.m_gfxAdapter = Singletons::newAdapter<FakeGFXAdapter>();
+    registry.m_audioAdapter = Singletons::newAdapter<FakeAudio>();
+    registry.m_networkServices = Singletons::newAdapter<FakeNetworkServices>();
     registry.m_networkServices->initialize(1, 4, false, 4, online::ConfigurationType_Default, false);
     registry.m_metronomeManager = new (MemoryId::mId_System) MetronomeManager();
     registry.m_resourceManager = new (MemoryId::mId_System) ResourceManager();
-    registry.m_systemAdapter = new (MemoryId::mId_System) FakeSystemAdapter();
+    registry.m_systemAdapter = Singletons::newAdapter<FakeSystemAdapter>();
+    // The adapters' blocks, which must go back through the aligned release.
+    const void* adapters[] = {
+        dynamic_cast<const void*>(registry.m_threadManager), dynamic_cast<const void*>(registry.m_gfxAdapter),
+        dynamic_cast<const void*>(registry.m_audioAdapter),  dynamic_cast<const void*>(registry.m_networkServices),
+        dynamic_cast<const void*>(registry.m_systemAdapter),
+    };
     // An object of the game without a deletion hook is left to the game.
     int gameInterfaceStandIn = 0;
     registry.m_gameInterface = reinterpret_cast<GameInterface*>(&gameInterfaceStandIn);
@@ -239,6 +247,12 @@ TEST_F(RegistryTest, DestroyDeletesEverythingInItsOrderAndOnlyOnce)
     const std::vector<std::string> calls = {"network.terminate", "gfx.destroyResources", "audio.destroy",
                                             "gfx.destroy"};
     EXPECT_EQ(g_calls, calls);
+    for (const void* adapter : adapters)
+    {
+        const ZOR::Test::AlignedBlockWatch::Block* block = ZOR::Test::AlignedBlockWatch::find(adapter);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->state, ZOR::Test::AlignedBlockWatch::State::AlignedRelease);
+    }
 
     // Every slot is null and every instance forgotten.
     EXPECT_EQ(registry.m_worldManager, nullptr);
@@ -263,8 +277,8 @@ TEST_F(RegistryTest, FastDestroyReleasesOnlyWhatMustGoAndDestroyThenDoesNothing)
 {
     Singletons& registry = Singletons::get();
     Singletons::init();
-    registry.m_audioAdapter = new (MemoryId::mId_System) FakeAudio();
-    registry.m_networkServices = new (MemoryId::mId_System) FakeNetworkServices();
+    registry.m_audioAdapter = Singletons::newAdapter<FakeAudio>();
+    registry.m_networkServices = Singletons::newAdapter<FakeNetworkServices>();
     registry.m_networkServices->initialize(1, 4, false, 4, online::ConfigurationType_Default, false);
     WorldManager* worldManager = registry.m_worldManager;
     m_log->clear();
