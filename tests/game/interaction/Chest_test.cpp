@@ -335,21 +335,31 @@ TEST_F(ChestTest, TheSearchIsBoundedInDepth)
     }
 }
 
-TEST_F(ChestTest, FullNeighbourAndVisitedListsEndTheSearchAsFailed)
+TEST_F(ChestTest, AFullNeighbourListIsSearchedAndAFullVisitedListFailsTheSearch)
 {
     struct Case
     {
         const char* what;
-        u32 width;  // plain children of the think node
-        u32 fanout; // plain children of each of them
+        u32 width;     // plain children of the think node
+        u32 fanout;    // plain children of each of them
+        u32 hideUnder; // the child whose last child is the hiding node
         bool found;
     };
-    // The hiding node hangs under the last grandchild; the search visits
-    // every other node before it.
+    // The think node's children, and the children of a single child, are
+    // tried in their order. The think node, its single child and that
+    // child's 62 children (the last one hiding) fill the visited list
+    // exactly; a 63rd child overflows it.
     const Case cases[] = {
-        {"small tree", 4, 3, true},
-        {"visited list overflows", 10, 7, false},
-        {"neighbour list full", 64, 0, false},
+        {"small tree", 4, 3, 3, true},
+        {"visited list exactly full", 1, 62, 0, true},
+        {"visited list one over", 1, 63, 0, false},
+        {"visited list overflows", 10, 7, 9, false},
+        // With the entry node the think node has exactly as many
+        // neighbours as one list holds; the hiding node is behind the
+        // first child.
+        {"neighbour list exactly full", 63, 0, 0, true},
+        // One more: the list keeps the first 64, which are searched.
+        {"more neighbours than a list holds", 64, 0, 0, true},
     };
     for (const Case& k : cases)
     {
@@ -370,14 +380,14 @@ TEST_F(ChestTest, FullNeighbourAndVisitedListsEndTheSearchAsFailed)
             std::vector<const char*> grandPtrs;
             for (u32 j = 0; j < k.fanout; ++j)
                 grand.push_back(names[i] + "_" + std::to_string(j));
-            if (i + 1 == k.width && k.fanout == 0)
-                grand.push_back("hide_end");
+            if (i == k.hideUnder && k.fanout == 0)
+                grand.push_back(names[i] + "_hide");
             for (const std::string& g : grand)
                 grandPtrs.push_back(g.c_str());
             node(names[i].c_str(), 2.0f, f32(i), grandPtrs);
             for (u32 j = 0; j < grand.size(); ++j)
             {
-                const bool last = i + 1 == k.width && j + 1 == grand.size();
+                const bool last = i == k.hideUnder && j + 1 == grand.size();
                 node(grand[j].c_str(), 3.0f, f32(i) + 0.1f * f32(j), {}, last ? "hide" : "");
             }
         }

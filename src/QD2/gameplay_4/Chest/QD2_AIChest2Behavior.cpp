@@ -861,16 +861,17 @@ bool QD2_AIChest2Behavior::findPath(TrajectoryNodeComponent* from, TrajectoryNod
     TrajectoryNodeComponent::NodeList neighbours;
     node->getChildNodes(neighbours, false);
     node->getParentNodes(neighbours, false);
-    // A full list may have left neighbours out: the search fails rather
-    // than choose among part of them.
-    if (neighbours.size() >= k_maxNodes)
-        return false;
 
+    // The node queries keep at most a list's worth of neighbours; a full
+    // list is searched like any other. The bound keeps the candidates
+    // inside their array whatever the queries hand back.
     SortedNode candidates[k_maxNodes];
     u32 count = 0;
     const Vec2d a = unitOrZero(node->GetActor()->get2DPos() - from->GetActor()->get2DPos());
-    for (TrajectoryNodeComponent* c : neighbours)
+    const size_t listed = std::min<size_t>(neighbours.size(), k_maxNodes);
+    for (size_t i = 0; i < listed; ++i)
     {
+        TrajectoryNodeComponent* c = neighbours[i];
         if (c == nullptr || c->GetActor() == nullptr)
             continue;
         if (c->GetActor()->getRef() == m_thinkEntryNode)
