@@ -1220,6 +1220,12 @@ TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
     ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusAchievements() == MSDK_ENDED; }));
     EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[]&"), 1);
     Facebook_ReleaseAchievements();
+    // The game's list asks for the application id as configured.
+    SdkTest::setProductPreference(MSDK_FACEBOOK_APP_ID, "g/1");
+    Achievement_CallGameAchievements(MSDK_FACEBOOK);
+    ASSERT_TRUE(socialPumpUntil([] { return Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[g/1]&fields=data,url,title"), 1);
+    Achievement_ReleaseAchievements(MSDK_FACEBOOK);
 
     // Below 100 percent the achievement is withdrawn; at 100 the share
     // dialog's answer decides.
