@@ -3,6 +3,7 @@
 #include "HTMLParser.h"
 #include "HTTPServer.h"
 #include "LocalWebCache.h"
+#include "LogLineCapture.h"
 #include "LoopbackHttpServer.h"
 #include "ProxyHttpRequest.h"
 #include "ProxyRequestResponseHandler.h"
@@ -298,6 +299,47 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
         if (std::string(c.statusLine) == "HTTP/1.1 504")
         {
             EXPECT_EQ(proxyTestBody(answer), "The request failed.");
+        }
+    }
+}
+
+// A page is rewritten whole in memory, so an answer past the largest one
+// fetched fails with the failure text and a log line, and nothing is stored;
+// an answer of exactly that size still passes whole.
+TEST_F(HTTPProxyTest, AnAnswerPastTheLargestSizeFailsAndIsNotStored)
+{
+    LoopbackHttpServer origin;
+    struct Case
+    {
+        const char* path;
+        const char* type;
+        u64 size;
+        const char* statusLine;
+    };
+    const Case cases[] = {
+        {"/big.html", "text/html", ProxyHttpRequest::kMaxResponseBytes + 1, "HTTP/1.1 504"},
+        {"/whole.bin", "application/octet-stream", ProxyHttpRequest::kMaxResponseBytes, "HTTP/1.1 200"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        origin.route(c.path, 200, std::string(c.size, 'z'), true, false,
+                     std::string("Content-Type: ") + c.type + "\r\n");
+        ZOR::Test::LogLineCapture log;
+        const std::string answer = proxyTestGet(origin.url(c.path));
+        EXPECT_EQ(answer.compare(0, 12, c.statusLine), 0) << answer.substr(0, 200);
+        std::error_code ignored;
+        const bool stored = std::filesystem::exists(ProxyHttpRequest::storagePathForURL(origin.url(c.path)), ignored);
+        if (c.size > ProxyHttpRequest::kMaxResponseBytes)
+        {
+            EXPECT_EQ(proxyTestBody(answer), "The request failed.");
+            EXPECT_TRUE(log.contains("failed to load because 'the answer is too large'", LogLevel::Warning));
+            EXPECT_FALSE(stored);
+        }
+        else
+        {
+            EXPECT_EQ(proxyTestBody(answer).size(), c.size);
+            EXPECT_TRUE(stored);
         }
     }
 }

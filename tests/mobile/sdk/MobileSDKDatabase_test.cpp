@@ -235,6 +235,39 @@ TEST_F(MobileSDKDatabaseTest, AnotherKeyMakesTheTablesUnreadable)
     EXPECT_NE(ZOR::PlatformLog::captured().find("SQL requete fail"), std::string::npos);
 }
 
+// A table whose rows cannot all be read is not reported as loaded: the
+// rows read before the damaged page stay, the others are not taken as
+// missing keys of a sound table.
+TEST_F(MobileSDKDatabaseTest, LoadFailsWhenARowCannotBeRead)
+{
+    makeScrambled(path("db"), "CREATE TABLE UserPreferences(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<400) "
+                              "INSERT INTO UserPreferences SELECT printf('k%04d', i), "
+                              "CAST(printf('value%04d%.100c', i, '.') AS BLOB) FROM n;");
+    // Damage the type byte of the table page that holds row 300.
+    std::string raw = readRaw(path("db"));
+    const size_t keyLength = std::strlen(s_dbTestKey);
+    std::string plain = raw;
+    for (size_t o = 0; o < plain.size(); ++o)
+        plain[o] = xor_data(s_dbTestKey, keyLength, raw[o], static_cast<long long>(o));
+    const size_t pageSize = (static_cast<unsigned char>(plain[16]) << 8) | static_cast<unsigned char>(plain[17]);
+    const size_t marked = plain.find("value0300");
+    ASSERT_NE(marked, std::string::npos);
+    const size_t page = marked / pageSize * pageSize;
+    ASSERT_GT(page, 0u);
+    raw[page] = xor_data(s_dbTestKey, keyLength, '\xff', static_cast<long long>(page));
+    std::ofstream(path("db"), std::ios::binary | std::ios::trunc) << raw;
+
+    ASSERT_TRUE(DBManager::GetInstance().Connect(path("db").c_str()));
+    ZOR::PlatformLog::startCapture();
+    UserPreferences table;
+    EXPECT_FALSE(table.Load());
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_NE(ZOR::PlatformLog::captured().find("SQL requete fail"), std::string::npos);
+    EXPECT_EQ(dbTestTake(table.GetValue("k0001")), "value0001" + std::string(100, '.'));
+    EXPECT_EQ(table.GetValue("k0400"), nullptr);
+}
+
 TEST_F(MobileSDKDatabaseTest, KeyValueTablesPersistLoadAndDelete)
 {
     connectWithTable("UserPreferences");

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -85,6 +86,7 @@ TEST_F(MobileSDKFilesTest, AreasMapToTheApplicationFolders)
     DefaultSetMinimalLogLvl(4);
     EXPECT_NE(ZOR::PlatformLog::captured().find("[FileOpen] Prefix is NULL. Unable to get path for area : 3"),
               std::string::npos);
+    Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
     ZOR::PlatformLog::stopCapture();
 }
 
@@ -327,4 +329,54 @@ TEST_F(MobileSDKFilesTest, ProxyLookupAnswersDirectlyOrThroughTheMainRunLoop)
     Resetproxy();
     ZOR::ShellRunLoop::setMainThread();
     EXPECT_EQ(DeviceProxyName("https://example.invalid/y"), nullptr);
+}
+
+// A return to the foreground forgets the proxy name on the main thread, under
+// the lock a worker holds while it waits for an automatic configuration that
+// answers on that same thread: the worker gives up and goes direct, the main
+// thread goes on, and the late answer serves the next lookup.
+TEST_F(MobileSDKFilesTest, AProxyWaitThroughAReturnToTheForegroundEndsDirect)
+{
+    ZOR::ShellRunLoop::setMainThread();
+    ZOR::ProxySettings::Settings settings;
+    settings.present = true;
+    settings.autoConfig = true;
+    settings.autoConfigUrl = "http://127.0.0.1/proxy.pac";
+    ZOR::ProxySettings::set(settings);
+    ZOR::ProxySettings::AutoConfigAnswer answer;
+    answer.proxies.push_back({ZOR::ProxySettings::Proxy::Http, "late.proxy", 8080});
+    ZOR::ProxySettings::setAutoConfigAnswer(answer);
+    const unsigned started = ZOR::ProxySettings::autoConfigCount();
+    ZOR::PlatformLog::startCapture();
+    Common_SetMinimalLogLvl(MSDK_LOG_WARNING);
+    std::string name = "unset";
+    std::thread worker(
+        [&]
+        {
+            const char* host = DeviceProxyName("https://example.invalid/resume");
+            name = host ? host : "null";
+        });
+    while (ZOR::ProxySettings::autoConfigCount() == started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto before = std::chrono::steady_clock::now();
+    Resetproxy();
+    const auto blocked = std::chrono::steady_clock::now() - before;
+    worker.join();
+    EXPECT_EQ(name, "null");
+    EXPECT_LT(blocked, std::chrono::milliseconds(DEVICE_PROXY_WAIT_MS + 1000));
+    EXPECT_NE(ZOR::PlatformLog::captured().find("no proxy configuration answer after 5000 ms: going direct"),
+              std::string::npos);
+    Common_SetMinimalLogLvl(MSDK_LOG_ERROR);
+    ZOR::PlatformLog::stopCapture();
+
+    ZOR::ShellRunLoop::main().runHandOvers();
+    std::thread(
+        [&]
+        {
+            const char* host = DeviceProxyName("https://example.invalid/resume");
+            name = host ? host : "null";
+        })
+        .join();
+    EXPECT_EQ(name, "late.proxy");
+    EXPECT_EQ(DeviceProxyPort(), 8080);
 }

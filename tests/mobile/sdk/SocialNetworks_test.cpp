@@ -1220,6 +1220,26 @@ TEST_F(SocialFixture, AchievementListsLikesAndUpdatesOverTheGraph)
     ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusAchievements() == MSDK_ENDED; }));
     EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[]&"), 1);
     Facebook_ReleaseAchievements();
+    // Ids from the network's answers stay inside the id list.
+    msdk_UserInfo players[3] = {};
+    const char* const playerIds[] = {"7", "f]&x=1", "56"};
+    for (int i = 0; i < 3; ++i)
+    {
+        UserInfo_Init(&players[i]);
+        players[i].userId = const_cast<char*>(playerIds[i]);
+        players[i].friendType = i == 2 ? 1 : 0;
+    }
+    const Array_msdk_UserInfo playing = {3, players};
+    Facebook_CallFriendsAchievements(&playing);
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusAchievements() == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[7,f%5D%26x%3D1]&fields=data,url,title"), 1);
+    Facebook_ReleaseAchievements();
+    // The game's list asks for the application id as configured.
+    SdkTest::setProductPreference(MSDK_FACEBOOK_APP_ID, "g/1");
+    Achievement_CallGameAchievements(MSDK_FACEBOOK);
+    ASSERT_TRUE(socialPumpUntil([] { return Achievement_StatusAchievements(MSDK_FACEBOOK) == MSDK_ENDED; }));
+    EXPECT_EQ(socialCountRequests(server(), "/achievements?ids=[g/1]&fields=data,url,title"), 1);
+    Achievement_ReleaseAchievements(MSDK_FACEBOOK);
 
     // Below 100 percent the achievement is withdrawn; at 100 the share
     // dialog's answer decides.

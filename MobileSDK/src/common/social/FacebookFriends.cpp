@@ -359,8 +359,7 @@ void Facebook_CallGameAchievements()
 {
     std::string appId;
     Init::s_ProductPreferences.GetValue(MSDK_FACEBOOK_APP_ID, appId);
-    facebookFetchAchievements(Social::EscapeComponent(appId.c_str()), 1,
-                              "msdk_facebookAchievement_getImpl : ERROR : %s");
+    facebookFetchAchievements(appId, 1, "msdk_facebookAchievement_getImpl : ERROR : %s");
 }
 
 void Facebook_CallUserAchievements()
