@@ -189,14 +189,16 @@ void Thread::setPriority(u32 priority)
 
 u32 Thread::effectiveStackSize(u32 requested)
 {
-    // The table's 32 and 64 KiB stacks fit the platform the engine was tuned
-    // on, not this one: glibc carves the static TLS block and a guard page out
-    // of the thread's stack and rejects sizes below PTHREAD_STACK_MIN, and the
-    // libraries the engine threads call into (stdio, the C++ runtime) assume
-    // far more. 512 KiB is a floor with ample margin. The sanitizers add
-    // red zones around every stack object (AddressSanitizer) or keep larger
-    // frames and per-thread state (ThreadSanitizer), multiplying stack use
-    // several times over, so their builds get 4 MiB.
+    // The table's 32 and 64 KiB stacks are too small for what the loading
+    // threads read here: objects in data may nest as deep as the serializer
+    // accepts (CSerializerObject::MaxObjectDepth, 1024), each level a few
+    // frames of the reader. Nested multi-events in an actor file take about
+    // 145 bytes of stack per level in an optimised build, so a 64 KiB stack
+    // overflows at some 450 levels; 512 KiB holds the deepest accepted read
+    // with ample margin. The sanitizers add red zones around every stack
+    // object (AddressSanitizer) or keep larger frames and per-thread state
+    // (ThreadSanitizer), multiplying stack use several times over (there 64 KiB
+    // overflows by 256 levels), so their builds get 4 MiB.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr u32 floor = 4 * 1024 * 1024;
 #elif defined(__has_feature)

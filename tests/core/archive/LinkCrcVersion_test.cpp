@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
@@ -178,6 +183,97 @@ TEST(ArchiveLinker, IndexKeysNumberObjectsInStreamOrder)
     c.next = &d;
     d.next = &c;
     EXPECT_EQ(write(&d, &c), expected);
+}
+
+// Two objects whose address bytes differ by a multiple of the CRC's
+// generator have the same address CRC: with address keys the second one
+// takes the key of the first, and a link to the first reads back as the
+// second. Index keys keep them apart.
+TEST(ArchiveLinker, ObjectsWhoseAddressesShareACrcKeepTheirOwnLinksWithIndexKeys)
+{
+    // The message 50 78 97 AB 07 00 00 00, read most significant bit first,
+    // is (x^32 + 0x04C11DB7) * (x^6 + x^4 + 1) * x^24, a multiple of the
+    // generator. The CRC is linear in its message apart from constants, so
+    // XOR-ing these bytes into an address's bytes keeps its CRC. Little-endian
+    // they are the offset 0x7AB977850, 8-byte aligned; from the base below,
+    // both addresses lie where the sanitizers leave memory to the program.
+    const u8 message[8] = {0x50, 0x78, 0x97, 0xAB, 0x07, 0x00, 0x00, 0x00};
+    uPtr offset = 0;
+    std::memcpy(&offset, message, sizeof(offset));
+    const uPtr first = uPtr(0x560000000000);
+    const uPtr second = first ^ offset;
+    const uPtr page = static_cast<uPtr>(sysconf(_SC_PAGESIZE));
+    if (offset % alignof(std::max_align_t) != 0 || second - second % page == first)
+        GTEST_SKIP() << "the offset does not fit this machine";
+    // The page of each address, given back at the end.
+    struct Page
+    {
+        void* at = nullptr;
+        size_t size = 0;
+        ~Page()
+        {
+            if (at)
+                munmap(at, size);
+        }
+    } pages[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        void* wanted = reinterpret_cast<void*>(i == 0 ? first : second - second % page);
+        void* got =
+            mmap(wanted, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (got == MAP_FAILED)
+            GTEST_SKIP() << "could not map a page at " << wanted;
+        pages[i].at = got;
+        pages[i].size = page;
+        if (got != wanted)
+            GTEST_SKIP() << "the system placed the page elsewhere than " << wanted;
+    }
+    struct Node
+    {
+        int value;
+    };
+    Node* a = new (reinterpret_cast<void*>(first)) Node{1};
+    Node* b = new (reinterpret_cast<void*>(second)) Node{2};
+    auto crcOfAddress = [](const void* object)
+    {
+        u8 raw[8] = {};
+        std::memcpy(raw, &object, sizeof(object));
+        return CRC::compute32(raw, 8);
+    };
+    ASSERT_EQ(crcOfAddress(a), crcOfAddress(b));
+    ASSERT_EQ(ArchiveLinker::computeLinkKey(a), crcOfAddress(a));
+
+    struct Case
+    {
+        bool indexKeys;
+        int firstReadsAs; // 0: the first object read, 1: the second
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}})
+    {
+        SCOPED_TRACE(c.indexKeys ? "index keys" : "address keys");
+        ArchiveMemory writer;
+        writer.createLinker();
+        if (c.indexKeys)
+            writer.getLinker()->useIndexKeys();
+        writer.registerLink(a);
+        writer.registerLink(b);
+        writer.serializeLink(a, false);
+        writer.serializeLink(b, false);
+        const std::vector<u8> bytes = bytesOf(writer);
+
+        ArchiveMemory reader(bytes.data(), static_cast<i32>(bytes.size()));
+        reader.createLinker();
+        Node read[2] = {};
+        Node* toFirst = nullptr;
+        Node* toSecond = nullptr;
+        reader.registerLink(&read[0]);
+        reader.registerLink(&read[1]);
+        reader.serializeLink(toFirst, true);
+        reader.serializeLink(toSecond, true);
+        EXPECT_FALSE(reader.hasFailed());
+        EXPECT_EQ(toFirst, &read[c.firstReadsAs]);
+        EXPECT_EQ(toSecond, &read[1]);
+    }
 }
 
 TEST(ArchiveLinker, UnknownKeysResolveToNullAndLaterRegistrationsWin)
