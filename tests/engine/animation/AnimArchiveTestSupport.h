@@ -9,6 +9,8 @@
 #include "core/archive/ArchiveMemory.h"
 #include "engine/animation/AnimationSerialize.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
