@@ -284,30 +284,47 @@ TEST_F(MobileSDKFilesTest, DescriptionsOfTheDevice)
     EXPECT_NE(mine, other);
 }
 
-TEST_F(MobileSDKFilesTest, ProxyLookupAnswersDirectlyOrThroughTheMainRunLoop)
+namespace
 {
-    std::string name = "unset";
-    std::thread(
-        [&]
-        {
-            const char* host = DeviceProxyName("https://127.0.0.1/");
-            name = host ? host : "null";
-        })
-        .join();
-    EXPECT_EQ(name, "null");
-    EXPECT_EQ(DeviceProxyPort(), 0);
-
-    // An automatic configuration answers on the main run loop while the
-    // worker waits.
-    Resetproxy();
+// Turns on an automatic proxy configuration that answers with one HTTP proxy.
+void useAutoConfigAnswer(const char* host, int port)
+{
     ZOR::ProxySettings::Settings settings;
     settings.present = true;
     settings.autoConfig = true;
     settings.autoConfigUrl = "http://127.0.0.1/proxy.pac";
     ZOR::ProxySettings::set(settings);
     ZOR::ProxySettings::AutoConfigAnswer answer;
-    answer.proxies.push_back({ZOR::ProxySettings::Proxy::Http, "proxy.local", 3128});
+    answer.proxies.push_back({ZOR::ProxySettings::Proxy::Http, host, port});
     ZOR::ProxySettings::setAutoConfigAnswer(answer);
+}
+
+// The proxy name a lookup off the main thread gives ("null" for none).
+std::string proxyNameOnAWorker(const char* url)
+{
+    std::string name;
+    std::thread(
+        [&]
+        {
+            const char* host = DeviceProxyName(url);
+            name = host ? host : "null";
+        })
+        .join();
+    return name;
+}
+} // namespace
+
+TEST_F(MobileSDKFilesTest, ProxyLookupAnswersDirectlyOrThroughTheMainRunLoop)
+{
+    std::string name = "unset";
+    name = proxyNameOnAWorker("https://127.0.0.1/");
+    EXPECT_EQ(name, "null");
+    EXPECT_EQ(DeviceProxyPort(), 0);
+
+    // An automatic configuration answers on the main run loop while the
+    // worker waits.
+    Resetproxy();
+    useAutoConfigAnswer("proxy.local", 3128);
     std::atomic<bool> done{false};
     std::thread worker(
         [&]
@@ -338,14 +355,7 @@ TEST_F(MobileSDKFilesTest, ProxyLookupAnswersDirectlyOrThroughTheMainRunLoop)
 TEST_F(MobileSDKFilesTest, AProxyWaitThroughAReturnToTheForegroundEndsDirect)
 {
     ZOR::ShellRunLoop::setMainThread();
-    ZOR::ProxySettings::Settings settings;
-    settings.present = true;
-    settings.autoConfig = true;
-    settings.autoConfigUrl = "http://127.0.0.1/proxy.pac";
-    ZOR::ProxySettings::set(settings);
-    ZOR::ProxySettings::AutoConfigAnswer answer;
-    answer.proxies.push_back({ZOR::ProxySettings::Proxy::Http, "late.proxy", 8080});
-    ZOR::ProxySettings::setAutoConfigAnswer(answer);
+    useAutoConfigAnswer("late.proxy", 8080);
     const unsigned started = ZOR::ProxySettings::autoConfigCount();
     ZOR::PlatformLog::startCapture();
     Common_SetMinimalLogLvl(MSDK_LOG_WARNING);
@@ -370,13 +380,7 @@ TEST_F(MobileSDKFilesTest, AProxyWaitThroughAReturnToTheForegroundEndsDirect)
     ZOR::PlatformLog::stopCapture();
 
     ZOR::ShellRunLoop::main().runHandOvers();
-    std::thread(
-        [&]
-        {
-            const char* host = DeviceProxyName("https://example.invalid/resume");
-            name = host ? host : "null";
-        })
-        .join();
+    name = proxyNameOnAWorker("https://example.invalid/resume");
     EXPECT_EQ(name, "late.proxy");
     EXPECT_EQ(DeviceProxyPort(), 8080);
 }
