@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +33,10 @@ namespace
 std::string proxyTestReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    if (in)
+        bytes << in.rdbuf();
+    return bytes.str();
 }
 
 // Sends raw bytes to the proxy from 'source' and reads until it closes
@@ -52,7 +56,7 @@ std::string proxyTestExchange(const std::string& bytes, const char* source = "12
     if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
     {
         send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        char buffer[4096];
+        char buffer[65536];
         for (;;)
         {
             pollfd p{s, POLLIN, 0};
@@ -340,6 +344,51 @@ TEST_F(HTTPProxyTest, AnAnswerPastTheLargestSizeFailsAndIsNotStored)
         {
             EXPECT_EQ(proxyTestBody(answer).size(), c.size);
             EXPECT_TRUE(stored);
+        }
+    }
+}
+
+// Answers that are not rewritten stream through and may be of any size:
+// one past the largest page passes whole, is stored, and comes whole from
+// the cache once the origin is gone.
+TEST_F(HTTPProxyTest, StreamedAnswersPastTheLargestSizePassWholeAndAreStored)
+{
+    auto origin = std::make_unique<LoopbackHttpServer>();
+    struct Case
+    {
+        const char* path;
+        const char* type;
+        bool sendLength;
+    };
+    const Case cases[] = {
+        {"/film.mp4", "video/mp4", true},
+        {"/data.bin", "application/octet-stream", false},
+    };
+    // Bytes that differ along the body, so that a piece lost, doubled or
+    // moved shows.
+    std::string body(ProxyHttpRequest::kMaxResponseBytes + 1, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>((i * 7 + i / 65521) & 0xff);
+    for (const Case& c : cases)
+        origin->route(c.path, 200, body, c.sendLength, false, std::string("Content-Type: ") + c.type + "\r\n");
+    const std::string base = origin->url("");
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 1)
+            origin.reset();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.path) + (pass == 0 ? " from the origin" : " from the cache"));
+            const std::string url = base + c.path;
+            const std::string answer = proxyTestGet(url);
+            ASSERT_EQ(answer.compare(0, 12, "HTTP/1.1 200"), 0) << answer.substr(0, 200);
+            EXPECT_EQ(proxyTestHeader(answer, "Content-Type"), c.type);
+            EXPECT_TRUE(proxyTestBody(answer) == body) << proxyTestBody(answer).size();
+            EXPECT_TRUE(proxyTestReadFile(ProxyHttpRequest::storagePathForURL(url)) == body);
+            if (pass == 1)
+            {
+                EXPECT_EQ(proxyTestHeader(answer, "Content-Length"), std::to_string(body.size()));
+            }
         }
     }
 }

@@ -117,7 +117,7 @@ struct ProxyHttpRequestCallbacks
         if (request.m_notModified || length == 0)
             return length;
         request.m_received += length;
-        if (request.m_received > std::min(request.maxBytes, ProxyHttpRequest::kMaxResponseBytes))
+        if (request.m_received > request.maxBytes)
         {
             request.m_tooLarge = true;
             return 0;
@@ -373,6 +373,57 @@ bool proxyHttpRequestReadFile(const std::string& path, std::string& bytes)
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
+
+// Reads a file in pieces, so that a body of any size is never held whole:
+// its length and digest, and a copy of it at 'copyPath' when one is given.
+bool proxyHttpRequestScanFile(const std::string& path, u64& length, std::string& digest,
+                              const std::string& copyPath = std::string())
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ofstream out;
+    if (!copyPath.empty())
+    {
+        out.open(copyPath, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+    }
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    bool ok = context && EVP_DigestInit_ex(context, EVP_md5(), nullptr) == 1;
+    std::vector<char> piece(64 * 1024);
+    length = 0;
+    while (ok && in)
+    {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const size_t got = static_cast<size_t>(in.gcount());
+        if (got == 0)
+            break;
+        length += got;
+        ok = EVP_DigestUpdate(context, piece.data(), got) == 1;
+        if (ok && out.is_open())
+            ok = static_cast<bool>(out.write(piece.data(), static_cast<std::streamsize>(got)));
+    }
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    ok = ok && !in.bad() && EVP_DigestFinal_ex(context, bytes, &size) == 1;
+    EVP_MD_CTX_free(context);
+    if (out.is_open())
+    {
+        out.close();
+        ok = ok && !out.fail();
+    }
+    if (!ok)
+        return false;
+    static const char* const digits = "0123456789ABCDEF";
+    digest.clear();
+    for (unsigned int i = 0; i < size; ++i)
+    {
+        digest += digits[bytes[i] >> 4];
+        digest += digits[bytes[i] & 15];
+    }
+    return true;
+}
 } // namespace
 
 namespace
@@ -442,8 +493,7 @@ bool proxyHttpRequestReadHead(const std::string& path, ProxyHttpRequestStoredHea
     if (!in || !std::getline(in, line))
         return false;
     std::istringstream first(line);
-    if (!(first >> head.status >> head.length >> head.digest) || head.status < 100 || head.status > 599 ||
-        head.length > ProxyHttpRequest::kMaxResponseBytes)
+    if (!(first >> head.status >> head.length >> head.digest) || head.status < 100 || head.status > 599)
         return false;
     while (std::getline(in, line))
     {
@@ -454,15 +504,18 @@ bool proxyHttpRequestReadHead(const std::string& path, ProxyHttpRequestStoredHea
     return true;
 }
 
-// The body at the path when it is the one the header file names.
-bool proxyHttpRequestReadMatchingBody(const std::string& path, const ProxyHttpRequestStoredHead& head,
-                                      std::string& bytes)
+// Whether the body at the path is the one the header file names (copied to
+// 'copyPath' as it is checked, when one is given).
+bool proxyHttpRequestBodyMatches(const std::string& path, const ProxyHttpRequestStoredHead& head,
+                                 const std::string& copyPath = std::string())
 {
     std::error_code failed;
     const auto size = std::filesystem::file_size(path, failed);
-    if (failed || size != head.length || !proxyHttpRequestReadFile(path, bytes))
+    u64 length = 0;
+    std::string digest;
+    if (failed || size != head.length || !proxyHttpRequestScanFile(path, length, digest, copyPath))
         return false;
-    return bytes.size() == head.length && ProxyHttpRequest::md5Hex(bytes) == head.digest;
+    return length == head.length && digest == head.digest;
 }
 
 std::string proxyHttpRequestNextPath(const std::string& bodyPath)
@@ -480,8 +533,7 @@ void proxyHttpRequestSettleEntry(const std::string& bodyPath, const std::string&
     if (!std::filesystem::exists(next, failed))
         return;
     ProxyHttpRequestStoredHead head;
-    std::string bytes;
-    if (proxyHttpRequestReadHead(headerPath, head) && proxyHttpRequestReadMatchingBody(next, head, bytes))
+    if (proxyHttpRequestReadHead(headerPath, head) && proxyHttpRequestBodyMatches(next, head))
     {
         std::filesystem::rename(next, bodyPath, failed);
         if (!failed)
@@ -527,17 +579,34 @@ bool proxyHttpRequestIsPartialSuffix(const std::string& suffix, std::initializer
 }
 } // namespace
 
+namespace
+{
+// The stored copy of the URL when its body matches its header file: the
+// stored body, or the one a stopped commit left beside it (the entry's lock
+// held). Its path is given; the body is copied to 'copyPath' when one is
+// given.
+bool proxyHttpRequestFindEntry(const std::string& url, ProxyHttpRequestStoredHead& head, std::string& bodyPath,
+                               const std::string& copyPath = std::string())
+{
+    if (!proxyHttpRequestReadHead(ProxyHttpRequest::headerPathForURL(url), head))
+        return false;
+    bodyPath = ProxyHttpRequest::storagePathForURL(url);
+    if (proxyHttpRequestBodyMatches(bodyPath, head, copyPath))
+        return true;
+    bodyPath = proxyHttpRequestNextPath(bodyPath);
+    return proxyHttpRequestBodyMatches(bodyPath, head, copyPath);
+}
+} // namespace
+
 bool ProxyHttpRequest::readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers, std::string& body)
 {
-    const std::string bodyPath = storagePathForURL(url);
     std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(md5Hex(url)));
     ProxyHttpRequestStoredHead head;
-    if (!proxyHttpRequestReadHead(headerPathForURL(url), head))
-        return false;
+    std::string bodyPath;
     std::string bytes;
-    // The stored body, or the one a stopped commit left beside it.
-    if (!proxyHttpRequestReadMatchingBody(bodyPath, head, bytes) &&
-        !proxyHttpRequestReadMatchingBody(proxyHttpRequestNextPath(bodyPath), head, bytes))
+    // Held whole in memory: only a copy up to the largest answer kept so.
+    if (!proxyHttpRequestFindEntry(url, head, bodyPath) || head.length > kMaxResponseBytes ||
+        !proxyHttpRequestReadFile(bodyPath, bytes) || bytes.size() != head.length)
         return false;
     status = head.status;
     headers = std::move(head.headers);
@@ -619,8 +688,27 @@ bool ProxyHttpRequest::loadFromCache()
     i32 status = 0;
     HTTPHeaderList headers;
     std::string stored;
-    if (!readCacheEntry(url, status, headers, stored))
+    bool loaded = false;
+    if (!downloadPath.empty())
     {
+        // Copied in pieces to the download file: a stored copy of any size
+        // is never held whole.
+        std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(md5Hex(url)));
+        ProxyHttpRequestStoredHead head;
+        std::string bodyPath;
+        loaded = proxyHttpRequestFindEntry(url, head, bodyPath, downloadPath);
+        status = head.status;
+        headers = std::move(head.headers);
+    }
+    else
+        loaded = readCacheEntry(url, status, headers, stored);
+    if (!loaded)
+    {
+        if (!downloadPath.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove(downloadPath, ignored);
+        }
         ZOR_LOG_WARNING("[Proxy] the stored copy of '%s' is incomplete: not used", url.c_str());
         return false;
     }
@@ -631,15 +719,8 @@ bool ProxyHttpRequest::loadFromCache()
         responseEncoding = encodingForContentType(*type);
     compressed = false;
     fromCache = true;
-    // The body as checked against its headers, not the file (which another
-    // commit may replace meanwhile).
-    if (!downloadPath.empty())
-    {
-        std::error_code ignored;
-        std::filesystem::remove(downloadPath, ignored);
-    }
-    releaseDownloadFile(false);
-    downloadPath.clear();
+    // The body as checked against its headers, not the stored file (which
+    // another commit may replace meanwhile).
     rawData = std::move(stored);
     error.clear();
     return true;
@@ -669,11 +750,12 @@ bool ProxyHttpRequest::commitToCache()
         m_claimedPath.clear();
         return true;
     };
-    std::string bytes;
-    if (!proxyHttpRequestReadFile(downloadPath, bytes) || !proxyHttpRequestSync(downloadPath))
+    u64 length = 0;
+    std::string digest;
+    if (!proxyHttpRequestScanFile(downloadPath, length, digest) || !proxyHttpRequestSync(downloadPath))
         return refused("the download cannot be read");
     std::ostringstream head;
-    head << statusCode << " " << bytes.size() << " " << md5Hex(bytes) << "\n";
+    head << statusCode << " " << length << " " << digest << "\n";
     for (const auto& field : responseHeaders)
         head << field.first << ": " << field.second << "\n";
     // 1. The header file, written and synced aside.
@@ -755,10 +837,17 @@ bool ProxyHttpRequest::run(Listener* listener)
         return false;
     }
     // The stored copy, when whole, is revalidated with its own validators.
-    i32 cachedStatus = 0;
     HTTPHeaderList cachedHeaders;
-    std::string cachedBody;
-    m_haveCachedCopy = useCache && readCacheEntry(url, cachedStatus, cachedHeaders, cachedBody);
+    if (useCache)
+    {
+        std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(md5Hex(url)));
+        ProxyHttpRequestStoredHead head;
+        std::string bodyPath;
+        m_haveCachedCopy = proxyHttpRequestFindEntry(url, head, bodyPath);
+        cachedHeaders = std::move(head.headers);
+    }
+    else
+        m_haveCachedCopy = false;
 
     CURL* curl = curl_easy_init();
     if (!curl)

@@ -70,7 +70,9 @@ public:
         virtual void requestReceivedData(ProxyHttpRequest& request, const u8* bytes, size_t length) = 0;
     };
 
-    // The largest answer body fetched (larger ones fail the request).
+    // The largest answer body fetched by default and the largest stored
+    // copy read whole into memory (readCacheEntry); a caller that streams the
+    // body through its download file may lift maxBytes.
     static constexpr u64 kMaxResponseBytes = 32ull * 1024 * 1024;
 
     // Where the download cache keeps its files ("" : the user's caches
@@ -113,7 +115,7 @@ public:
     bool useCache = false;    // GET: the download cache with revalidation and fallback
     std::string downloadPath; // where the body is written ("" : kept in rawData)
     u32 timeoutSeconds = 300;
-    u64 maxBytes = kMaxResponseBytes; // a longer body fails the request (at most kMaxResponseBytes)
+    u64 maxBytes = kMaxResponseBytes; // a longer body fails the request
 
     // The answer.
     i32 statusCode = 0;
@@ -136,7 +138,7 @@ public:
     // Fetches (blocking). False when it failed and no cached copy served.
     // The listener hears of a fresh answer as it arrives; an answer served
     // from the cache is reported only by the result (fromCache, with the
-    // stored body in rawData and no downloadPath).
+    // stored body copied to downloadPath, or in rawData when there is none).
     bool run(Listener* listener);
     // Stops a running request from another thread; it then fails. One
     // cancelled before it runs fails at once, without asking anyone.
@@ -148,7 +150,8 @@ public:
     // could not be stored.
     [[nodiscard]] bool commitToCache();
 
-    // The stored copy of the URL when its body matches its header file.
+    // The stored copy of the URL when its body matches its header file (and
+    // is at most kMaxResponseBytes long: it is read whole).
     [[nodiscard]] static bool readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers,
                                              std::string& body);
     // Puts the cache folder in order after a stopped process: partial files

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace ZOR
 {
@@ -395,8 +397,13 @@ void ProxyRequestResponseHandler::requestReceivedHeaders(ProxyHttpRequest&)
 {
     const std::string type = responseContentType();
     // A refused answer cancels the request, which reports it as finished.
+    // Only pages and style sheets are held whole to be rewritten; any other
+    // answer streams through its file and may be of any size.
     if (!isHTMLType(type) && !isCSSType(type))
+    {
+        m_realRequest->maxBytes = std::numeric_limits<u64>::max();
         static_cast<void>(sendResponseHeaders(-1));
+    }
     else
         m_responseNeedsParsing = true;
 }
@@ -432,8 +439,12 @@ void ProxyRequestResponseHandler::handleRequestFinished()
         }
     }
     // The body sent is this answer's, read before it is stored (another
-    // answer of the address may be stored over it meanwhile).
-    const bool sendsWhole = m_responseNeedsParsing || request.fromCache;
+    // answer of the address may be stored over it meanwhile). Only a page or
+    // style sheet is read whole, for the port to go in; another copy from the
+    // cache is sent from its own download file in pieces.
+    const bool rewritten = isHTMLType(type) || isCSSType(type);
+    const bool sendsWhole =
+        m_responseNeedsParsing || (request.fromCache && (rewritten || request.downloadPath.empty()));
     std::string bytes;
     if (sendsWhole)
     {
@@ -452,7 +463,7 @@ void ProxyRequestResponseHandler::handleRequestFinished()
         // The port goes in over the whole body, so a placeholder is never
         // split between two writes, and the length announced is that of the
         // bytes sent.
-        if (isHTMLType(type) || isCSSType(type))
+        if (rewritten)
             bytes = proxyHandlerReplacePort(bytes);
         const bool head = proxyHandlerIEquals(m_request.method, "HEAD");
         if (sendResponseHeaders(head ? -1 : static_cast<i64>(bytes.size())))
@@ -461,7 +472,29 @@ void ProxyRequestResponseHandler::handleRequestFinished()
                               std::min(kSendChunkBytes, bytes.size() - at)))
                     break;
     }
-    if (!stored && !request.fromCache)
+    else if (request.fromCache)
+    {
+        // A stored copy (only GET answers are stored) goes out from the copy
+        // taken for this answer, one piece at a time.
+        std::error_code failed;
+        const auto size = std::filesystem::file_size(request.downloadPath, failed);
+        std::ifstream in(request.downloadPath, std::ios::binary);
+        if (failed || !in)
+        {
+            sendFailureResponse();
+            ZOR_LOG_WARNING("The url '%s' failed to load because 'the stored copy cannot be read'",
+                            request.url.c_str());
+        }
+        else if (sendResponseHeaders(static_cast<i64>(size)))
+        {
+            std::vector<char> piece(kSendChunkBytes);
+            while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+                if (!sendData(reinterpret_cast<const u8*>(piece.data()), static_cast<size_t>(in.gcount())))
+                    break;
+        }
+    }
+    // What was not stored goes (for a copy from the cache: the copy taken).
+    if (!stored)
     {
         std::error_code ignored;
         std::filesystem::remove(request.downloadPath, ignored);

@@ -282,6 +282,13 @@ bool WebPageRequest::fetch(const std::string& address, u64 maxBytes, Fetched& ou
         // so that it can stand in when loading fails later.
         if (request.downloadPath.empty())
             out.body = std::move(request.rawData);
+        else if (std::filesystem::file_size(request.downloadPath, ignored) > maxBytes)
+        {
+            // A stored copy is not bounded by the fetch's own limit.
+            std::filesystem::remove(partial, ignored);
+            why = "the answer is too large";
+            return false;
+        }
         else
         {
             std::ifstream in(request.downloadPath, std::ios::binary);
