@@ -40,7 +40,9 @@ std::string textOfSize(size_t size, char seed)
 // It can hold the decompression thread: that thread asks for the cache once it
 // has inflated a file, and while inflations are held it waits there until the
 // loading thread lets go of the exclusive access, that is until the batch has
-// handed out every entry. The test's own thread passes.
+// handed out every entry, and then for m_holdAfterHandOut more unless the
+// test's own thread (the loading thread) inflates a file meanwhile. The
+// test's own thread passes.
 class BundleFileManager : public CachingFileManager
 {
 public:
@@ -49,12 +51,20 @@ public:
         if (std::this_thread::get_id() != m_testThread)
         {
             ++m_inflations;
-            while (m_holdInflations && !m_batchHandedOut)
+            while (m_holdInflations && !heldLongEnough())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        else
+        {
+            ++m_loaderInflations;
         }
         return CachingFileManager::getCache(index);
     }
-    void releaseExclusiveAccess() override { m_batchHandedOut = true; }
+    void releaseExclusiveAccess() override
+    {
+        m_handedOutAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        m_batchHandedOut = true;
+    }
     File* openFile(const Path& path, u32 mode) override
     {
         m_opens.push_back(ResourceTest::text(path));
@@ -71,9 +81,23 @@ public:
     std::vector<std::string> m_opens;
     int m_cachedOpens = 0;
     std::atomic<int> m_inflations{0};
+    std::atomic<int> m_loaderInflations{0};
     std::atomic<bool> m_holdInflations{false};
     std::atomic<bool> m_batchHandedOut{false};
+    std::chrono::milliseconds m_holdAfterHandOut{0};
     const std::thread::id m_testThread = std::this_thread::get_id();
+
+private:
+    bool heldLongEnough() const
+    {
+        if (!m_batchHandedOut)
+            return false;
+        const std::chrono::steady_clock::duration since =
+            std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(m_handedOutAt);
+        return m_loaderInflations != 0 || since >= m_holdAfterHandOut;
+    }
+
+    std::atomic<std::chrono::steady_clock::rep> m_handedOutAt{0};
 };
 
 const std::string kBig = textOfSize(50000, 'b');
@@ -212,6 +236,32 @@ TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndHandsOverWhatIsInflated)
         // The next round starts from a manager that knows no resource.
         delete m_manager;
         m_manager = new ResourceManager();
+    }
+}
+// Once the batch is handed out the loading thread only waits for it: the
+// files it pushed are inflated by the decompression thread alone, also while
+// that thread is still held on the first and the second has not been started.
+// The hold lasts a while after the hand-out, which is when a loader that took
+// queued files for itself would inflate them, before it blocks on anything.
+TEST_F(ResourceBundleLoadingTest, TheLoadingThreadLeavesEveryInflationToTheDecompressionThread)
+{
+    m_files->m_holdInflations = true;
+    m_files->m_holdAfterHandOut = std::chrono::milliseconds(50);
+    // Two loads of one compressed file: two pushes, the second queued behind
+    // the held first.
+    const ResourceID movie = request(Resource::ResourceType_Video, "data/shared.anm");
+    const ResourceID bank = request(Resource::ResourceType_SoundBank, "data/shared.anm");
+    m_manager->synchronize();
+    m_manager->processPendingLoading();
+    m_manager->synchronize();
+
+    EXPECT_EQ(m_files->m_loaderInflations, 0) << "the loading thread inflated a queued file itself";
+    EXPECT_EQ(m_files->m_inflations, 2);
+    for (const ResourceID& id : {movie, bank})
+    {
+        EXPECT_EQ(id.getResource()->getState(), Resource::ResourceState_Ready);
+        m_manager->unloadResource(id);
+        m_manager->releaseResource(id);
     }
 }
 // A file waiting in the cache is taken over when the whole content can be
