@@ -431,15 +431,29 @@ bool ShellWindow::wait(u32 milliseconds)
 {
     if (!m_window || m_closed)
         return false;
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, int(milliseconds > 0x7FFFFFFFu ? 0x7FFFFFFFu : milliseconds)))
-        return true;
-    do
+    // Polled between short sleeps, not waited for with SDL_WaitEventTimeout:
+    // on X11 an event arriving during that wait makes SDL wake the window
+    // through a second connection, and when the event was the close request
+    // that wake-up can reach the server after the window is destroyed; the X
+    // error it gets ends the process.
+    constexpr u32 Step = 10;
+    u32 waited = 0;
+    for (;;)
     {
-        if (!handle(&event, nullptr))
-            return false;
-    } while (SDL_PollEvent(&event));
-    return true;
+        SDL_Event event;
+        bool handled = false;
+        while (SDL_PollEvent(&event))
+        {
+            if (!handle(&event, nullptr))
+                return false;
+            handled = true;
+        }
+        if (handled || waited >= milliseconds)
+            return true;
+        const u32 sleep = milliseconds - waited < Step ? milliseconds - waited : Step;
+        SDL_Delay(sleep);
+        waited += sleep;
+    }
 }
 
 #else
