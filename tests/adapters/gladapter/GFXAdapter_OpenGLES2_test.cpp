@@ -48,6 +48,29 @@ protected:
         GLTest::TearDown();
     }
 
+    // The main view with a camera, over the top of the screen down to the
+    // given share of its height (null when no view could be made).
+    View* createMainView(f32 height)
+    {
+        View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        if (view != nullptr)
+        {
+            view->createCamera();
+            view->setViewportDefinition(0.0f, 0.0f, 1.0f, height, 0.0f, 1.0f);
+        }
+        return view;
+    }
+
+    // Starts a frame over a scene buffer cleared blue, with green as the
+    // views' clear colour.
+    void beginFrameOverBlue()
+    {
+        m_adapter.updateRenderBuffers();
+        m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
+        m_adapter.beginDisplay(1.0f / 30.0f);
+        m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    }
+
     InMemoryFileManager m_files;
     GFXAdapter_OpenGLES2 m_adapter;
 };
@@ -80,15 +103,10 @@ TEST_F(GLAdapterTest, TheViewClearsItsViewportOfTheSceneBufferWithTheClearColour
 {
     // The top half of the screen: GL rows count from the bottom, so the view
     // covers rows kHeight / 2 .. kHeight - 1 of the read-back.
-    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    View* view = createMainView(0.5f);
     ASSERT_NE(view, nullptr);
-    view->createCamera();
-    view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f);
 
-    m_adapter.updateRenderBuffers();
-    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
-    m_adapter.beginDisplay(1.0f / 30.0f);
-    m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    beginFrameOverBlue();
     m_adapter.beginViewportRendering(*view);
     m_adapter.endViewportRendering(*view);
     m_adapter.endDisplay();
@@ -109,10 +127,8 @@ TEST_F(GLAdapterTest, EveryFrameClearsOnlyTheViewsViewport)
     // The same half-screen view over three frames: each frame's clear stays
     // inside the view (the scissor that clips it is on again every frame,
     // even though the viewport did not change).
-    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    View* view = createMainView(0.5f);
     ASSERT_NE(view, nullptr);
-    view->createCamera();
-    view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f);
     for (u32 frame = 0; frame < 3; ++frame)
     {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
@@ -143,14 +159,9 @@ TEST_F(GLAdapterTest, EveryFrameClearsOnlyTheViewsViewport)
 
 TEST_F(GLAdapterTest, AViewWithoutAreaStartsItsFrameButClearsNothing)
 {
-    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    View* view = createMainView(0.0f);
     ASSERT_NE(view, nullptr);
-    view->createCamera();
-    view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f);
-    m_adapter.updateRenderBuffers();
-    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
-    m_adapter.beginDisplay(1.0f / 30.0f);
-    m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    beginFrameOverBlue();
     {
         ZOR::Test::GLCallCounter counter;
         m_adapter.beginViewportRendering(*view);
@@ -189,10 +200,7 @@ TEST_F(GLAdapterTest, UserInterfaceViewsKeepTheColourBeneathAndClearDepthAndSten
     {
         SCOPED_TRACE(testing::Message() << "type " << c.viewType << (c.sceneEntry ? ", scene" : ", viewport"));
         view->setViewType(c.viewType);
-        m_adapter.updateRenderBuffers();
-        m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
-        m_adapter.beginDisplay(1.0f / 30.0f);
-        m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+        beginFrameOverBlue();
         u32 clearColourCalls = 0;
         u32 clearStencilCalls = 0;
         u32 clearDepthCalls = 0;
