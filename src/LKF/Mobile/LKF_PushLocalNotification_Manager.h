@@ -46,9 +46,9 @@ public:
     // Cancels every scheduled local notification of the application.
     void cancelAll();
 
-    // "yyyy-MM-dd 18:00:00" of a fact seen on the given day: this year when
-    // the fact's month and day are not before today's, else the next year.
-    // The text is rebuilt from the numbers read, so "7-4" gives "-07-04".
+    // "<year>-<date text> 18:00:00" of a fact seen on the given day: this
+    // year when the fact's month and day are not before today's, else the
+    // next year. The date text is kept as written ("7-4" gives "2026-7-4").
     // A date that is not exactly "month-day" (month 1 to 12, day 1 to 31)
     // gives an empty text; such a fact is not scheduled.
     static String8 fireDateOf(const String8& date, i32 year, u32 month, u32 day);

@@ -186,7 +186,7 @@ TEST_F(LocalNotificationFlow, AFactWhoseDateDoesNotReadIsSkippedAndTheOthersKeep
     ASSERT_EQ(scheduled.size(), 2u);
     EXPECT_EQ(scheduled[0].alertAction, "QZ0");
     EXPECT_EQ(scheduled[0].alertBody, "Independence");
-    EXPECT_EQ(scheduled[0].fireDate, "2026-07-04 18:00:00");
+    EXPECT_EQ(scheduled[0].fireDate, "2026-07-04 18:00:00"); // "2026-7-4 18:00:00" read by the front
     EXPECT_EQ(scheduled[1].alertAction, "QZ2");
     EXPECT_EQ(scheduled[1].fireDate, "2027-01-01 18:00:00");
     system.setForeground();
@@ -233,8 +233,9 @@ TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)
         {"07-01", 6, 15, "2026-07-01 18:00:00"}, // a later month
         {"05-30", 6, 15, "2027-05-30 18:00:00"}, // an earlier month
         {"12-31", 12, 31, "2026-12-31 18:00:00"},
-        {"7-4", 6, 15, "2026-07-04 18:00:00"}, // one-digit month and day are padded
-        {"1-9", 6, 15, "2027-01-09 18:00:00"},
+        {"7-4", 6, 15, "2026-7-4 18:00:00"}, // the date text goes as written
+        {"1-9", 6, 15, "2027-1-9 18:00:00"},
+        {"06-7", 6, 8, "2027-06-7 18:00:00"},
         {"bad", 6, 15, ""}, // unreadable: not scheduled
         {"11", 6, 15, ""},  // no day
         {"", 6, 15, ""},
