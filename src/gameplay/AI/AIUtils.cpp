@@ -736,7 +736,7 @@ Vec2d AIUtils::mirrorVector(const Vec2d& normal, const Vec2d& v, f32 maxAngle)
     f32 a = c > 1.0f ? 0.0f : (c < -1.0f ? MTH_PI : std::acos(c));
     if (!(normal.dot(unit) > 0.0f))
         a = -a;
-    a = std::clamp(a, -maxAngle, maxAngle);
+    a = ClampAngle(a, -maxAngle, maxAngle);
     const f32 cs = std::cos(a), sn = std::sin(a);
     return Vec2d(tangent.x * cs - tangent.y * sn, tangent.x * sn + tangent.y * cs) * length;
 }

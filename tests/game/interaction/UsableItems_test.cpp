@@ -1461,6 +1461,25 @@ TEST_F(ContainerTest, DeadItemsLeaveTheListKeysAreNotReusedAndAnEmptyPathSpawnsN
     EXPECT_TRUE(boxRadio->isRunning());
     EXPECT_TRUE(door.classes.empty());
 }
+
+// A second start while the first reward still loads asks for no other one:
+// two rewards would leave one in the level that nothing hands out or
+// destroys.
+TEST_F(ContainerTest, AReceptacleAsksForOneRewardWhileTheFirstStillLoads)
+{
+    auto* receptacle = addItem<LKF_Receptacle>(0.0f, 0.0f, 34);
+    receptacle->setRewardActorPath(Path("actors/reward.act"));
+    receptacle->onActorLoaded(Pickable::HotReloadType_None);
+    receptacle->onFinalizeLoad();
+    const size_t before = pools().items.size();
+    receptacle->onGoodItem();
+    ASSERT_EQ(pools().items.size(), before + 1);
+    Actor* first = pools().items.back().get();
+    receptacle->onGoodItem();
+    EXPECT_EQ(pools().items.size(), before + 1) << "the first reward is still on its way";
+    EXPECT_FALSE(first->hasStatus(Pickable::Status_DestructionRequested));
+    receptacle->onStartDestroy(false);
+}
 } // namespace
 
 // ---- pigeons

@@ -230,14 +230,23 @@ TEST(AIUtilsNumbers, LookDirectionsAnglesAndMirrors)
         EXPECT_GT(back.dot(l.dir), 0.0f);
     }
     // Off a floor: the way down turns up, the length kept; a limit keeps
-    // the outgoing angle to the surface within it.
-    const Vec2d bounced = AIUtils::mirrorVector(Vec2d(0, 1), Vec2d(2, -2), pi);
-    EXPECT_NEAR(bounced.x, 2.0f, 1e-5f);
-    EXPECT_NEAR(bounced.y, 2.0f, 1e-5f);
-    const Vec2d limited = AIUtils::mirrorVector(Vec2d(0, 1), Vec2d(0, -3), pi / 6);
-    EXPECT_NEAR(limited.norm(), 3.0f, 1e-5f);
-    EXPECT_NEAR(std::fabs(std::atan2(limited.y, limited.x)), pi - pi / 6, 1e-5f);
-    EXPECT_EQ(AIUtils::mirrorVector(Vec2d(0, 1), Vec2d(0, 0), pi), Vec2d(0, 0));
+    // the outgoing angle to the surface on the circle's arc from -limit to
+    // +limit, so a limit past a half turn or below zero wraps round.
+    struct Mirror
+    {
+        Vec2d v;
+        f32 limit;
+        Vec2d out;
+    };
+    for (const Mirror& m :
+         {Mirror{Vec2d(2, -2), pi, Vec2d(2, 2)}, Mirror{Vec2d(0, -3), pi / 6, Vec2d(-2.598076f, 1.5f)},
+          Mirror{Vec2d(-1, -1), 4.0f, Vec2d(0.924396f, 1.070277f)}, Mirror{Vec2d(-1, -1), -0.5f, Vec2d(-1, 1)},
+          Mirror{Vec2d(0, 0), pi, Vec2d(0, 0)}})
+    {
+        const Vec2d out = AIUtils::mirrorVector(Vec2d(0, 1), m.v, m.limit);
+        EXPECT_NEAR(out.x, m.out.x, 1e-5f) << "limit " << m.limit;
+        EXPECT_NEAR(out.y, m.out.y, 1e-5f) << "limit " << m.limit;
+    }
 }
 
 TEST_F(AIUtilsTest, PadsAreConnectedOnlyInsideTheAdapterList)
