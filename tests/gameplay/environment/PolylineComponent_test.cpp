@@ -713,6 +713,12 @@ TEST_F(TurningPlatformTest, TheAxisAngleNeverLeavesItsLimitHoweverHeavyTheLoadOr
     AxisPolylineComponent* component = axis(0.3f);
     const PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
     ASSERT_NE(deck, nullptr);
+    // A landing that turns the axis by a whole turn in one update (impulse
+    // -0.01 x 2261897, spring -0.5, over 1/60 s twice: -2pi) leaves it at
+    // the same tilt within the limit, not a turn away.
+    stick(riderAt("kicker", Vec2d(12.0f, 20.0f)), deck, 0, true, 1.0f, Vec2d(0.0f, -2261897.0f));
+    frame(component, 1.0f / 60.0f);
+    EXPECT_LE(std::fabs(component->getAxisStates()[0].m_angle), 0.05f);
     Rider* heavy = riderAt("heavy", Vec2d(12.0f, 20.0f));
     stick(heavy, deck, 0, true, 50.0f, Vec2d(0.0f, -4000.0f));
     f32 lowest = 0.0f;
