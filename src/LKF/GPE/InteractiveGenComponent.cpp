@@ -356,7 +356,11 @@ void LKF_InteractiveGenComponent::onBecomeActive()
     m_active = true;
     if (m_actor != nullptr)
     {
-        applyCollisionEnabled();
+        // Activation only turns the collision off: a polyline that the level
+        // turned off stays off.
+        if (!m_collisionEnabled)
+            if (PolylineComponent* polyline = m_actor->GetComponent<PolylineComponent>())
+                polyline->setDisabled(true);
         if (StickToPolylinePhysComponent* stick = m_actor->GetComponent<StickToPolylinePhysComponent>())
             stick->m_collisionFilter = StickCollisionFilter;
     }

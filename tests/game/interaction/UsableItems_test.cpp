@@ -133,6 +133,16 @@ TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
     item->setActive(false);
     item->onBecomeActive();
     EXPECT_EQ(item->getPadCode(), 1) << "activation: 1 when not pushable";
+    EXPECT_TRUE(polyline->isDisabled());
+    // With the collision flag set, activation leaves a polyline that the
+    // level turned off as it is.
+    LKF_EventInteractiveFlag on;
+    on.setCollision(true);
+    item->onEvent(&on);
+    polyline->setDisabled(true);
+    item->setActive(false);
+    item->onBecomeActive();
+    EXPECT_TRUE(polyline->isDisabled()) << "activation only turns the polyline off";
 }
 
 // Binding to a tagged linked actor: an item without links binds to nothing,
