@@ -786,10 +786,7 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
         }
         if (genericId.getId() == Id_Forward)
         {
-            EventGeneric forward;
-            forward.setId(genericId);
-            forward.setSender(event->getSender());
-            sendToChildren(&forward, genericId);
+            sendToChildren(event, genericId);
             return;
         }
     }

@@ -119,16 +119,19 @@ protected:
                                       ? static_cast<const EventGeneric*>(event)
                                       : nullptr;
             ids.push_back(generic != nullptr ? generic->getId() : StringID());
+            values.push_back(generic != nullptr && generic->getValue());
         }
         void clear()
         {
             classes.clear();
             senders.clear();
             ids.clear();
+            values.clear();
         }
         std::vector<u32> classes;
         std::vector<ObjectRef> senders;
         std::vector<StringID> ids;
+        std::vector<bool> values;
     };
 
     // Links a new child actor (named, in the scene) to the owner's link

@@ -1068,6 +1068,22 @@ TEST_F(ItemBaseTest, RewardsWaitPausedAndGenericOnOffReachTheChildren)
     EXPECT_EQ(music.classes.size(), 1u);
     EXPECT_TRUE(door.classes.empty());
 
+    // A relayed generic reaches the children of its tag as it came: its
+    // value and sender kept.
+    const StringID relayId(0xAC458A40u);
+    Recorder relay;
+    addLinkedChild(item->getActor(), "relay", relay, {EventGeneric::GetClassCRCStatic()}, relayId);
+    EventGeneric passOn;
+    passOn.setId(relayId);
+    passOn.setValue(true);
+    passOn.setSender(other);
+    item->onEvent(&passOn);
+    ASSERT_EQ(relay.ids.size(), 1u);
+    EXPECT_EQ(relay.ids[0], relayId);
+    EXPECT_EQ(relay.senders[0], other);
+    EXPECT_TRUE(relay.values[0]);
+    EXPECT_TRUE(door.classes.empty()) << "only the children of that tag";
+
     // Grabbing scales the item by its carried scale; the release restores it.
     item->getActor()->setScale(Vec2d(2.0f, 2.0f));
     item->onFinalizeLoad();
