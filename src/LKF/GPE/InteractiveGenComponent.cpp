@@ -33,6 +33,7 @@
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/View.h"
 #include "engine/display/frieze/Frise.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -328,8 +329,10 @@ void LKF_InteractiveGenComponent::onFinalizeLoad()
     if (!m_eventsRegistered)
     {
         m_eventsRegistered = true;
+        // The animation updates are for the subclasses that follow them.
         const u32 classes[] = {
             EventDRCTapped::GetClassCRCStatic(),
+            EventAnimUpdated::GetClassCRCStatic(),
             EventActivate::GetClassCRCStatic(),
             EventGeneric::GetClassCRCStatic(),
             EventInteractionQuery::GetClassCRCStatic(),

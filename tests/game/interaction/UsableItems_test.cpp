@@ -38,6 +38,7 @@
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
@@ -800,6 +801,23 @@ TEST_F(ItemBaseTest, APulseItemReportsItsSwitchOnceAndFallsBack)
     sorting->Update(0.1f);
     EXPECT_FALSE(sorting->isActivated()) << "the pulse still falls back";
     EXPECT_TRUE(sorted.classes.empty());
+}
+
+// Loading registers the item on its actor for the events it and its
+// subclasses handle, the animation updates among them.
+TEST_F(ItemBaseTest, LoadingListensOnTheActorForTheItemEvents)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    item->onFinalizeLoad();
+    for (const u32 classId :
+         {EventDRCTapped::GetClassCRCStatic(), EventAnimUpdated::GetClassCRCStatic(),
+          EventActivate::GetClassCRCStatic(), EventGeneric::GetClassCRCStatic(),
+          EventInteractionQuery::GetClassCRCStatic(), LKF_EventEnable::GetClassCRCStatic(),
+          LKF_EventReset::GetClassCRCStatic(), LKF_EventInteractiveFlag::GetClassCRCStatic(),
+          LKF_InteractiveDisplayEvent::GetClassCRCStatic(), LKF_EventForceInteraction::GetClassCRCStatic(),
+          LKF_EventSetBindChilds::GetClassCRCStatic(), LKF_EventChangeInteractiveComponentFlags::GetClassCRCStatic(),
+          LKF_InteractiveChangeSymmetryEvent::GetClassCRCStatic()})
+        EXPECT_TRUE(item->getActor()->isEventRegistered(classId, item)) << std::hex << classId;
 }
 
 TEST_F(ItemBaseTest, TheItemsOwnEventsAreIgnoredButDepthAndMaskChanges)
