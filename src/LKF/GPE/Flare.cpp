@@ -42,11 +42,11 @@ Vec2d unitOrZero(const Vec2d& v)
     return length > 0.00001f ? Vec2d(v.x / length, v.y / length) : Vec2d(0.0f, 0.0f);
 }
 
-// t / duration, taken as complete when the duration is not positive (such a
-// stage also ends in the update that enters it).
+// t / duration, taken as complete for a stage of no duration, where the
+// quotient has no value (such a stage also ends in the update that enters it).
 f32 progress(f32 t, f32 duration)
 {
-    return duration > 0.0f ? t / duration : 1.0f;
+    return duration != 0.0f ? t / duration : 1.0f;
 }
 } // namespace
 
@@ -341,13 +341,13 @@ void LKF_Flare::Update(f32 dt)
         }
         m_timer = 0.0f;
         m_direction = unitOrZero(m_riseVector);
-        m_speed = m_riseDuration > 0.0f ? m_riseVector.norm() / m_riseDuration : 0.0f;
+        m_speed = m_riseDuration != 0.0f ? m_riseVector.norm() / m_riseDuration : 0.0f;
         break;
     case State_Rise:
     {
         const f32 v = 2.0f * m_speed * (1.0f - progress(m_timer, m_riseDuration));
         m_actor->set2DPos(m_actor->get2DPos() + m_direction * (v * dt));
-        if (m_timer > m_riseDuration || m_riseDuration <= 0.0f)
+        if (m_timer > m_riseDuration || m_riseDuration == 0.0f)
         {
             m_previousState = m_state;
             m_state = State_Burst;
@@ -368,14 +368,14 @@ void LKF_Flare::Update(f32 dt)
         reportLight(true, t, false);
         const Vec2d target(m_burstScale, m_burstScale);
         m_actor->setScale(m_burstStartScale + (target - m_burstStartScale) * t);
-        if (m_timer > m_burstDuration || m_burstDuration <= 0.0f)
+        if (m_timer > m_burstDuration || m_burstDuration == 0.0f)
         {
             m_previousState = m_state;
             m_state = State_Fade;
             m_timer = 0.0f;
             m_fadeStartScale = m_actor->getScale();
             m_direction = unitOrZero(m_fadeVector);
-            m_speed = m_fadeDuration > 0.0f ? m_fadeVector.norm() / m_fadeDuration : 0.0f;
+            m_speed = m_fadeDuration != 0.0f ? m_fadeVector.norm() / m_fadeDuration : 0.0f;
         }
         m_timer += dt;
         break;
@@ -387,7 +387,7 @@ void LKF_Flare::Update(f32 dt)
         m_actor->set2DPos(m_actor->get2DPos() + m_direction * (m_speed * dt));
         const Vec2d target(m_fadeScale, m_fadeScale);
         m_actor->setScale(m_fadeStartScale + (target - m_fadeStartScale) * t);
-        if (m_timer > m_fadeDuration || m_fadeDuration <= 0.0f)
+        if (m_timer > m_fadeDuration || m_fadeDuration == 0.0f)
         {
             m_previousState = m_state;
             m_state = State_Dead;

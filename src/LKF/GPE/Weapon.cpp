@@ -360,7 +360,7 @@ void LKF_Weapon::aimBallistic(const Actor* projectile)
     const f32 v = shell->getVelocity();
     // Without speed, or out of reach (the sine would leave [-1, 1]), the
     // barrel stays where it is.
-    if (!(v > 0.0f))
+    if (v == 0.0f)
         return;
     const f32 s = dx * g / v;
     if (!(s >= -1.0f && s <= 1.0f))

@@ -330,3 +330,38 @@ TEST_F(FlareTest, AFlareWithZeroDurationsEndsAtOnceWithFiniteLevels)
 }
 } // namespace
 } // namespace ZOR
+TEST_F(FlareTest, AFlareWithNegativeDurationsRunsEachStageOnceByItsOwnRule)
+{
+    // Negative durations divide like any other: the motion runs backwards and
+    // the levels and scales move the other way for the one frame of each stage.
+    Actor* actor = addActor(1.0f, 2.0f);
+    auto* flare = add<LKF_Flare>(actor);
+    flare->m_riseVector = Vec2d(0.0f, 5.0f);
+    flare->m_riseDuration = -1.0f;
+    flare->m_burstDuration = -1.0f;
+    flare->m_burstScale = 2.0f;
+    flare->m_fadeVector = Vec2d(4.0f, 0.0f);
+    flare->m_fadeScale = 0.5f;
+    flare->m_fadeDuration = -2.0f;
+    flare->m_lightOffTime = 0.0f;
+    LightLog log;
+    m_broadcasts.registerEvent(LKF_EventFlare_AfxPostEffet::GetClassCRCStatic(), &log);
+    flare->onFinalizeLoad();
+    flare->Update(0.1f);
+    flare->Update(0.1f);
+    EXPECT_EQ(flare->getState(), u32(LKF_Flare::State_Burst));
+    EXPECT_NEAR(actor->getPos().y, 1.0f, 1e-5f) << "speed 5 / -1, twice it for 0.1 s";
+    flare->Update(0.1f);
+    EXPECT_EQ(flare->getState(), u32(LKF_Flare::State_Fade));
+    ASSERT_EQ(log.reports.size(), 1u);
+    EXPECT_NEAR(log.reports[0].level, -0.1f, 1e-5f) << "0.1 / -1";
+    EXPECT_NEAR(actor->getScale().x, 0.9f, 1e-5f);
+    flare->Update(0.1f);
+    EXPECT_EQ(flare->getState(), u32(LKF_Flare::State_Dead));
+    ASSERT_EQ(log.reports.size(), 3u);
+    EXPECT_NEAR(log.reports[1].level, 1.05f, 1e-5f) << "1 - 0.1 / -2";
+    EXPECT_TRUE(log.reports[1].lightsOut);
+    EXPECT_NEAR(actor->getPos().x, 0.8f, 1e-5f) << "speed 4 / -2 for 0.1 s";
+    EXPECT_NEAR(actor->getScale().x, 0.92f, 1e-5f) << "0.9 + (0.1 / -2) x (0.5 - 0.9)";
+    m_broadcasts.unregisterEvent(LKF_EventFlare_AfxPostEffet::GetClassCRCStatic(), &log);
+}

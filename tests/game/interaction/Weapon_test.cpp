@@ -208,7 +208,12 @@ TEST_F(WeaponTest, TheBallisticAimStaysWithinTheArcSine)
     {
         f32 speed;
         f32 angle;
-    } cases[] = {{0.0f, 0.3f}, {2.0f, 0.3f}, {10.0f, 0.5f * std::asin(0.5f)}, {5.0f, 0.5f * std::asin(1.0f)}};
+    } cases[] = {{0.0f, 0.3f},
+                 {2.0f, 0.3f},
+                 {10.0f, 0.5f * std::asin(0.5f)},
+                 {5.0f, 0.5f * std::asin(1.0f)},
+                 // A backward speed aims below the lowest angle: held at it.
+                 {-10.0f, 0.0f}};
     for (const auto& c : cases)
     {
         w->setCannonAngle(0.3f);

@@ -767,6 +767,35 @@ TEST_F(ActorPlugTest, TheStopCallbackSeesTheRelationBeforeItIsFreed)
     }
 }
 
+// The plug's own end runs its controllers too once the socket confirms. A
+// controller left without a name is found by the plug id as its (invalid)
+// name: the first unnamed controller takes the slot, the named one leaves it.
+TEST_F(ActorPlugTest, APlugsUnnamedControllerTakesItsSlotWhenThePlugIsConfirmed)
+{
+    ActorPlugComponent* socket = loadSocket();
+    ASSERT_NE(socket, nullptr);
+    auto* tpl = new ActorPlugComponent_Template();
+    tpl->m_controllerTemplates.push_back(controllerTemplate("ai", "walk", nullptr));
+    ActorPlugBaseController_Template* riding = controllerTemplate("ai", "", "seat");
+    riding->m_controllerId = StringID();
+    tpl->m_controllerTemplates.push_back(riding);
+    tpl->m_defaultController = StringID("walk");
+    const std::string path = freshTemplatePath("rider");
+    cookTemplate(path.c_str(), {tpl});
+    TestActor* actor = loadActor(path.c_str());
+    auto* rider = actor->GetComponent<ActorPlugComponent>();
+    ASSERT_NE(rider, nullptr);
+    rider->onBecomeActive();
+    EXPECT_EQ(currentControllerId(*rider, 0), StringID("walk"));
+
+    ASSERT_TRUE(rider->getInterface().plugInto(&socket->getInterface(), StringID("seat")));
+    ASSERT_NE(rider->getInterface().getOwnPlug(), nullptr);
+    EXPECT_EQ(rider->getInterface().getOwnPlug()->m_state, PlugData::Plugged);
+    EXPECT_FALSE(rider->getControllers()[0]->isActive());
+    EXPECT_TRUE(rider->getControllers()[1]->isActive()) << "the unnamed controller";
+    EXPECT_EQ(currentControllerId(*socket, 0), StringID("ride"));
+}
+
 TEST(ActorPlugAndCursorClasses, ClassIds)
 {
     struct Row

@@ -1248,7 +1248,8 @@ protected:
 
     // The template with all four behaviours (the hit reaction and death
     // with withHits), cooked and loaded into the spawn scene.
-    TimedSpawnerAIComponent* aiSpawner(TimedSpawnerAIComponent_Template* t, bool withHits = false)
+    TimedSpawnerAIComponent* aiSpawner(TimedSpawnerAIComponent_Template* t, bool withHits = false,
+                                       TimedSpawnerAIComponent* instance = nullptr)
     {
         t->m_inactiveBehavior = behavior();
         t->m_activeBehavior = behavior();
@@ -1261,7 +1262,10 @@ protected:
         }
         const std::string path = freshTemplatePath("aispawner");
         cookTemplate(path.c_str(), {t});
-        m_owner = loadActor<SpawnersRecorder>(path.c_str(), {}, false);
+        std::vector<ActorComponent*> instanceComponents;
+        if (instance != nullptr)
+            instanceComponents.push_back(instance);
+        m_owner = loadActor<SpawnersRecorder>(path.c_str(), instanceComponents, false);
         m_spawnScene.registerPickable(m_owner);
         auto* component = m_owner->GetComponent<TimedSpawnerAIComponent>();
         if (component != nullptr)
@@ -1386,6 +1390,30 @@ TEST_F(TimedSpawnerAITest, TheLastBurstLeadsToTheInactiveBehaviour)
     EXPECT_EQ(component->getCurrentBehavior(), component->getSpawnBehavior());
     static_cast<SpawnersTestBehavior*>(component->getSpawnBehavior())->finish();
     EXPECT_EQ(component->getCurrentBehavior(), component->getInactiveBehavior());
+}
+
+// The placed actor's timetable becomes the working one at the updates only:
+// the spawner starts with the default one's timer (1 s), so with an instance
+// period of 3 s and steps of 0.5 s the first spawn comes at the fifth update.
+TEST_F(TimedSpawnerAITest, TheInstanceTimetableTakesOverAtTheFirstUpdate)
+{
+    auto* t = new TimedSpawnerAIComponent_Template();
+    t->m_spawner.m_useInstanceData = true;
+    t->m_spawner.m_data = timetable(0.0f, 0.25f, -1, -1, 0.0f);
+    auto* instance = new TimedSpawnerAIComponent();
+    instance->getInstanceData() = timetable(0.0f, 3.0f, -1, -1, 0.0f);
+    TimedSpawnerAIComponent* component = aiSpawner(t, false, instance);
+    ASSERT_EQ(component, instance);
+    EXPECT_FLOAT_EQ(component->getWorkingData().m_spawnPeriod, 1.0f) << "the default timetable until then";
+    std::vector<u32> spawns;
+    for (u32 update = 1; update <= 12; ++update)
+    {
+        component->Update(0.5f);
+        if (component->getTimedSpawner().hasSpawnedThisFrame())
+            spawns.push_back(update);
+    }
+    EXPECT_FLOAT_EQ(component->getWorkingData().m_spawnPeriod, 3.0f);
+    EXPECT_EQ(spawns, (std::vector<u32>{5, 12}));
 }
 
 // With EventTrigger as start and stop event, an activating trigger starts

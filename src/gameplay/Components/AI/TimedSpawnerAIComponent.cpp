@@ -79,9 +79,10 @@ void TimedSpawnerAIComponent::onActorLoaded(Pickable::HotReloadType hotReload)
     if (t == nullptr || m_actor == nullptr)
         return;
     const TimedSpawnerComponent_Template& spawner = t->m_spawner;
-    // The instance's timetable from the start too, so that the first
-    // period is the one the spawner runs with.
-    m_workingData = spawner.m_useInstanceData ? m_instanceData : spawner.m_data;
+    // The instance's timetable is taken at every update; until the first one
+    // the spawner starts from the default timetable.
+    if (!spawner.m_useInstanceData)
+        m_workingData = spawner.m_data;
     m_timedSpawner.initialize(m_actor, &m_workingData, spawner.m_spawnEventTemplate);
     m_timedSpawner.setCountOnly(spawner.m_spawnPath.isEmpty());
     AIBehavior* first = nullptr;

@@ -157,11 +157,6 @@ void ActorPlugComponent::onEvent(Event* event)
 
 void ActorPlugComponent::activateController(const StringID& controllerId, u32 slot)
 {
-    // The invalid id is what the plug-id look-up answers when no controller
-    // takes the plug: it names no controller, so it must not pick the first
-    // unnamed one.
-    if (!controllerId.isValid())
-        return;
     for (ActorPlugBaseController* controller : m_controllers)
     {
         const ActorPlugBaseController_Template* tpl = controller->getTemplate();
