@@ -479,8 +479,14 @@ TEST_F(FloatInputTest, TheSpeedProviderPublishesTheLastFramesVelocity)
     EXPECT_EQ(linked.received, own.received);
 
     own.received.clear();
+    actor->setPos(Vec3d(0.6f, 0.0f, 0.8f));
     speed->Update(0.0f);
     EXPECT_TRUE(own.received.empty());
+    // The step of no time still takes the position as the reference.
+    speed->Update(0.5f);
+    ASSERT_FALSE(own.received.empty());
+    EXPECT_EQ(own.received[0].second, 0.0f);
+    own.received.clear();
     // A jump while inactive is not measured.
     actor->setPos(Vec3d(50.0f, 0.0f, 0.4f));
     speed->onBecomeActive();

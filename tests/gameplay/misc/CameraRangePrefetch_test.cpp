@@ -10,6 +10,7 @@
 #include "GameplayHooksScope.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/ColorAlphaReceivers.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Camera.h"
@@ -640,6 +641,52 @@ TEST_F(CameraRangePrefetchTest, CharacterDebuggerRecordsABoundedTrailNewestFirst
     EXPECT_EQ(debugger->getTrajectory().size(), 1u);
 
     Singletons::m_this->m_cheatManager = previousCheats;
+}
+
+// An animated component whose playing animations the test sets.
+class DebuggedAnimated : public AnimatedComponent
+{
+public:
+    u32 getNumAnimsPlaying() const override { return static_cast<u32>(m_playing.size()); }
+    StringID getAnimsPlayingName(u32 index) const override { return m_playing[index]; }
+    std::vector<StringID> m_playing;
+};
+
+// The names of the playing animations are fetched only while at least one
+// plays; between two animations the last names stay recorded.
+TEST_F(CameraRangePrefetchTest, CharacterDebuggerKeepsTheLastAnimationNamesWhileNonePlays)
+{
+    auto* debugger = new CharacterDebuggerComponent();
+    debugger->m_queryAnimState = true;
+    TestActor* actor = place({new CharacterDebuggerComponent_Template()}, {debugger});
+    ASSERT_EQ(actor->GetComponent<CharacterDebuggerComponent>(), debugger);
+    auto* animated = new DebuggedAnimated();
+    animated->setActor(actor);
+    actor->addComponent(animated);
+    const StringID walk("walk");
+    const StringID blink("blink");
+    const StringID run("run");
+    struct Step
+    {
+        std::vector<StringID> playing;
+        u32 flags;
+        std::vector<StringID> recorded;
+    } steps[] = {
+        {{walk, blink}, 0x1EFu, {walk, blink}},
+        {{}, 0x1EFu, {walk, blink}},
+        {{run}, 0x1EFu, {run}},
+        {{walk}, 0x1E7u, {run}}, // the query switched off by its display flag
+    };
+    for (const Step& step : steps)
+    {
+        animated->m_playing = step.playing;
+        debugger->m_displayFlags = step.flags;
+        debugger->Update(1.0f / 30.0f);
+        const vector<StringID>& names = debugger->getPlayingAnims();
+        ASSERT_EQ(names.size(), step.recorded.size()) << step.playing.size() << " playing";
+        for (u32 i = 0; i < names.size(); ++i)
+            EXPECT_EQ(names[i], step.recorded[i]) << i;
+    }
 }
 
 // ---- performance test

@@ -43,8 +43,8 @@ TEST(SoftCollisionSimulation, GridsUnderThreeCellsAreRefusedAndStayIdle)
         i32 height;
         f32 cell;
         bool accepted;
-    } cases[] = {{20, 10, 1.0f, true}, {3, 3, 1.0f, true},    {2, 10, 1.0f, false},
-                 {10, 2, 1.0f, false}, {-4, 10, 1.0f, false}, {10, 10, 0.0f, false}};
+    } cases[] = {{20, 10, 1.0f, true},  {3, 3, 1.0f, true},    {2, 10, 1.0f, false},  {10, 2, 1.0f, false},
+                 {-4, 10, 1.0f, false}, {10, 10, 0.0f, false}, {20, 10, -1.0f, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " cells of " << c.cell);

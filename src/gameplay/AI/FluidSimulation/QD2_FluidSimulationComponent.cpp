@@ -276,8 +276,10 @@ void QD2_FluidSimulationComponent::batchPrimitives(const vector<View*>& views)
         material.getMatParams().m_floats[3] = static_cast<f32>(m_simulation.getParticleCount());
         m_particleMesh.m_materials[materialIndex] = material;
         m_particleMesh.addPassFilterFlag(material, GFX_OCCLUDE_INFO_NOT_OCCLUDER);
-        // The quad program reads the half-size from the mesh's extra
-        // registers.
+        // The particles draw in the regular passes, where no material float
+        // reaches a vertex register (only the fluid pass, which this
+        // adapter never draws, hands them over): the quad program takes the
+        // half-size from the mesh's extra registers, or draws nothing.
         const f32 registers[4][4] = {{material.getMatParams().m_floats[1], 0.0f, 0.0f, 0.0f},
                                      {0.0f, 0.0f, 0.0f, 0.0f},
                                      {0.0f, 0.0f, 0.0f, 0.0f},
@@ -285,7 +287,9 @@ void QD2_FluidSimulationComponent::batchPrimitives(const vector<View*>& views)
         m_particleMesh.setExtraRegisters(registers);
     }
     // The vertices are world x, y: the transform only places them at the
-    // actor's depth.
+    // actor's depth. Left at the identity, the particles of an actor away
+    // from depth 0 would draw at depth 0, off their actor under a perspective
+    // camera.
     m_particleMesh.m_2DTransform = Matrix44::Identity();
     m_particleMesh.m_2DTransform.setTranslation(Vec3d(0.0f, 0.0f, depth));
     adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &m_particleMesh, depth, m_actor->getRef());

@@ -44,14 +44,15 @@ void SpeedInputProviderComponent::Update(f32 dt)
     const auto* tpl = base ? base->DynamicCast<SpeedInputProviderComponent_Template>(
                                  SpeedInputProviderComponent_Template::GetClassCRCStatic())
                            : nullptr;
-    // A step of no time (a paused layer) would publish infinite or NaN
-    // speeds: nothing is measured then, and the next real step covers the
-    // whole move.
-    if (m_actor == nullptr || tpl == nullptr || !(dt != 0.0f))
+    if (m_actor == nullptr || tpl == nullptr)
         return;
     const Vec3d pos = m_actor->getPos();
     const Vec3d d = pos - m_previousPos;
     m_previousPos = pos;
+    // A step of no time (a paused layer) would publish infinite or NaN
+    // speeds: nothing is sent then.
+    if (dt == 0.0f)
+        return;
     const f32 k = 1.0f / dt;
     m_speed = k * d.norm();
     sendInputEvent(tpl->m_speedInput, m_speed);

@@ -108,12 +108,13 @@ void CharacterDebuggerComponent::onEvent(Event* event)
 void CharacterDebuggerComponent::queryAnimState()
 {
     // The blend-tree component keeps no debug text of its current rule:
-    // the names of the played animations are all there is to record.
-    m_playingAnims.clear();
+    // the names of the played animations are all there is to record. With
+    // nothing playing, the names last recorded stay on display.
     const AnimatedComponent* animated = m_actor->GetComponent<AnimatedComponent>();
-    if (animated == nullptr)
+    const u32 count = animated != nullptr ? animated->getNumAnimsPlaying() : 0;
+    if (count == 0)
         return;
-    const u32 count = animated->getNumAnimsPlaying();
+    m_playingAnims.clear();
     for (u32 i = 0; i < count; ++i)
         m_playingAnims.push_back(animated->getAnimsPlayingName(i));
 }
