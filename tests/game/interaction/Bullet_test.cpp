@@ -822,6 +822,26 @@ TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
     launcher->onStartDestroy(false);
 }
 
+// Becoming active plays the idle animation again, also on a launcher left idle
+// when it went inactive.
+TEST_F(BulletTest, ALauncherBecomingActiveAgainPlaysItsIdleAnimation)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
+    BulletPools::s_template = &tpl;
+    QD2_BulletLauncherComponent_Template launcherTpl;
+    setLauncher(launcherTpl, "muzzle");
+    RiggedLauncher rigged;
+    rig(rigged, launcherTpl, {{"idle", 30u}, {"launch", 10u}});
+    ASSERT_EQ(rigged.launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
+    EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
+    rigged.anim->setAnim(StringID("launch"), 0xFFFFFFFFu, false, 0);
+    rigged.launcher->onBecomeInactive();
+    rigged.launcher->onBecomeActive();
+    EXPECT_EQ(rigged.launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
+    EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
+    rigged.launcher->onStartDestroy(false);
+}
+
 TEST_F(BulletTest, ALauncherReadsTheEndOfItsCurrentAnimationAndAMissingBoneHoldsAtTheOrigin)
 {
     // Two launches queued: the first ends with one pending, so the launcher
