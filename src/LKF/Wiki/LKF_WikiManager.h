@@ -1,6 +1,5 @@
 #pragma once
 
-#include "LKF/Components/LKF_HudBounds.h"
 #include "LKF/Wiki/WikiItem.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
@@ -238,9 +237,10 @@ public:
 
     // ---- screen rectangles (each answers whether it exists)
 
-    LKF_HudBounds& iconBounds() { return m_iconBounds; }
-    // The icon's box: 50 each side of its position (set when the icon is
-    // placed).
+    // For tools and tests without the encyclopaedia world's actor files: the
+    // icon.
+    void setIconActor(const ActorRef& icon) { m_iconActor = icon; }
+    // The icon's box: 50 each side of its position.
     bool getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const;
 
     // ---- the collectible pick-up flight and the two collectible shortcuts
@@ -517,7 +517,5 @@ private:
     bool m_listening = false;
     LKF_ExtractMenuComponent* m_extractMenu = nullptr;
     ActorRef m_extractMenuActor;
-
-    LKF_HudBounds m_iconBounds;
 };
 } // namespace ZOR

@@ -273,8 +273,6 @@ void LKF_WikiManager::initIconWiki()
     const Vec2d pos(size.x * iconAt.x, size.y * iconAt.y);
     icon->set2DPos(pos);
     icon->setEnabled(false);
-    m_iconBounds.set(Vec2d(pos.x - WikiIconHalf, pos.y + WikiIconHalf),
-                     Vec2d(pos.x + WikiIconHalf, pos.y - WikiIconHalf));
     caption->set2DPos(Vec2d(size.x * captionAt.x, size.y * captionAt.y));
     if (UITextBox* box = caption->GetComponent<UITextBox>())
     {
@@ -316,21 +314,25 @@ bool LKF_WikiManager::getIconIsActif() const
 
 bool LKF_WikiManager::getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const
 {
-    if (m_iconBounds.get(cornerA, cornerB))
-        return true;
-    cornerA = Vec2d(0.0f, 0.0f);
-    cornerB = Vec2d(0.0f, 0.0f);
-    return false;
+    const Actor* icon = m_iconActor.getActor();
+    if (icon == nullptr)
+    {
+        cornerA = Vec2d(0.0f, 0.0f);
+        cornerB = Vec2d(0.0f, 0.0f);
+        return false;
+    }
+    const Vec2d p = icon->get2DPos();
+    cornerA = Vec2d(p.x - WikiIconHalf, p.y + WikiIconHalf);
+    cornerB = Vec2d(p.x + WikiIconHalf, p.y - WikiIconHalf);
+    return true;
 }
 
 bool LKF_WikiManager::IconOverlapedByView() const
 {
-    const Actor* icon = m_iconActor.getActor();
-    if (icon == nullptr)
+    Vec2d a, b;
+    if (!getIconBounds(a, b))
         return false;
-    const Vec2d p = icon->get2DPos();
-    return AIUtils::isOverlapedByView(
-        AABB(Vec2d(p.x - WikiIconHalf, p.y - WikiIconHalf), Vec2d(p.x + WikiIconHalf, p.y + WikiIconHalf)));
+    return AIUtils::isOverlapedByView(AABB(Vec2d(a.x, b.y), Vec2d(b.x, a.y)));
 }
 
 void LKF_WikiManager::updateIconVisible(f32 dt)
@@ -929,7 +931,6 @@ void LKF_WikiManager::onUnloadRessources()
         if (WorldManager* worlds = WorldManager::getptr())
             worlds->deleteWorld(world);
     m_world = ObjectRef();
-    m_iconBounds.clear();
     registerEvents(false);
 }
 

@@ -310,7 +310,7 @@ void LKF_WikiManager::UpdateCollectible2D(f32 dt)
         flying->set2DPos(Vec2d(pos.x + (target.x - pos.x) * k, pos.y + (target.y - pos.y) * k));
         flying->setDepth(wiki_flight::FlyDepth);
         flying->setScale(flying->getScale() - flying->getScale() * k);
-        if (k > wiki_flight::HighlightRatio && !m_flightToPlayer && m_pendingHighlight != NoPendingHighlight)
+        if (k > wiki_flight::HighlightRatio && !m_flightToPlayer)
         {
             if (LKF_WikiShortcutCollectible* shortcut = getShortcutCollectibleInGameComponent())
             {

@@ -11,8 +11,13 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ZOR;
 using namespace ZOR::GameManagerTest;
@@ -71,13 +76,26 @@ TEST_F(HudScreens, TheEncyclopaediaIconTakesTheTouch)
     EXPECT_FALSE(m_wiki.getIconBounds(a, b));
     EXPECT_EQ(a, Vec2d(0.0f, 0.0f));
     EXPECT_EQ(b, Vec2d(0.0f, 0.0f));
-    m_wiki.iconBounds().set(Vec2d(400.0f, 100.0f), Vec2d(450.0f, 50.0f));
+    // The box is 50 each side of wherever the icon stands, placed or not.
+    ThreadInfo::registerThreadEngineIndex(0);
+    std::unique_ptr<IdServer> ids = IdServer::getptr() == nullptr ? std::make_unique<IdServer>() : nullptr;
+    auto icon = std::make_unique<Actor>();
+    icon->set2DPos(Vec2d(100.0f, 200.0f));
+    m_wiki.setIconActor(ActorRef(icon->getRef()));
+    ASSERT_TRUE(m_wiki.getIconBounds(a, b));
+    EXPECT_EQ(a, Vec2d(50.0f, 250.0f));
+    EXPECT_EQ(b, Vec2d(150.0f, 150.0f));
+    icon->set2DPos(Vec2d(425.0f, 75.0f));
 
     // The icon is consumed even while it may not open the screen.
     m_wiki.setMenuSettled(true);
     game().Receive(touchAt(TouchData::State_Began, 425.0f, 75.0f));
     EXPECT_TRUE(game().isTouchConsumed());
     EXPECT_FALSE(m_wiki.isOpen());
+    m_wiki.setIconActor(ActorRef());
+    icon.reset();
+    ids.reset();
+    ThreadInfo::unregisterThreadEngineIndex();
 }
 
 TEST_F(HudScreens, TheEncyclopaediaActionAndBackCloseTheOpenScreen)

@@ -515,6 +515,10 @@ TEST_F(PickUpFlight, APickedCollectibleFliesIntoTheShortcutWhichSlidesInAndOut)
                                          LKF_WikiManager::Flight_Idle}));
     EXPECT_TRUE(m_strip->getElement(1).m_unlocked);
     EXPECT_FALSE(m_strip->getElement(0).m_unlocked);
+    // Past a quarter of the fly time every update unlocks the pending id,
+    // none once element 1 is lit: the elements that show no collectible
+    // carry that id too.
+    EXPECT_TRUE(m_strip->getElement(3).m_unlocked);
     EXPECT_TRUE(m_strip->m_glow);
     EXPECT_EQ(m_wiki.getPendingHighlight(), LKF_WikiManager::NoPendingHighlight);
     EXPECT_FALSE(m_flying->isEnabled());

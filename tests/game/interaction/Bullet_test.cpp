@@ -27,6 +27,7 @@
 #include "EngineHookEntry.h"
 #include "GameplayHooksScope.h"
 #include "engine/hooks/WorldGameplayHooks.h"
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -397,6 +398,31 @@ TEST_F(BulletTest, NeverSeenOnScreenItGoesEightSecondsAfterLoading)
     EXPECT_TRUE(gone(ai->getActor()));
     EXPECT_FALSE(ai->wasSeenOnScreen());
     CameraControllerManager::destroy();
+}
+
+// The out-of-screen rule does not end the frame: a spawned bullet it destroys
+// still runs out its lifetime in that frame.
+TEST_F(BulletTest, TheFrameGoesOnAfterTheOutOfScreenRuleDestroysTheBullet)
+{
+    CameraControllerManager::create<CameraControllerManager>(1);
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate();
+    tpl.m_checkOutOfScreen = true;
+    tpl.m_limitedLifetime = true;
+    tpl.m_lifetime = 7.9f;
+    QD2_BulletAIComponent* ai = bullet(tpl, Vec3d(500.0f, 500.0f, 0.0f));
+    ai->getActor()->setStatusBits(Pickable::Status_LevelData, false);
+    fire(ai, nullptr, Vec2d(1.0f, 0.0f));
+    for (int i = 0; i < 15; ++i)
+        ai->Update(0.5f);
+    EXPECT_FALSE(gone(ai->getActor()));
+    EXPECT_FALSE(ai->isDying());
+    ai->Update(0.5f);
+    EXPECT_TRUE(ai->getActor()->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_TRUE(ai->isDying());
+    EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Vanish));
+    CameraControllerManager::destroy();
+    // The scene deletes the actor it was asked to destroy.
+    m_actors.erase(std::find(m_actors.begin(), m_actors.end(), ai->getActor()));
 }
 
 TEST_F(BulletTest, DegenerateSteeringSettingsLeavePullAndTiltFinite)
@@ -794,6 +820,26 @@ TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
     EXPECT_EQ(ai->getCurrentBehavior(), ai->getBehaviorSlot(QD2_BulletAIComponent::Bhv_Fly));
     EXPECT_EQ(ai->getDirection(), Vec2d(1.0f, 0.0f));
     launcher->onStartDestroy(false);
+}
+
+// Becoming active plays the idle animation again, also on a launcher left idle
+// when it went inactive.
+TEST_F(BulletTest, ALauncherBecomingActiveAgainPlaysItsIdleAnimation)
+{
+    QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
+    BulletPools::s_template = &tpl;
+    QD2_BulletLauncherComponent_Template launcherTpl;
+    setLauncher(launcherTpl, "muzzle");
+    RiggedLauncher rigged;
+    rig(rigged, launcherTpl, {{"idle", 30u}, {"launch", 10u}});
+    ASSERT_EQ(rigged.launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
+    EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
+    rigged.anim->setAnim(StringID("launch"), 0xFFFFFFFFu, false, 0);
+    rigged.launcher->onBecomeInactive();
+    rigged.launcher->onBecomeActive();
+    EXPECT_EQ(rigged.launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
+    EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
+    rigged.launcher->onStartDestroy(false);
 }
 
 TEST_F(BulletTest, ALauncherReadsTheEndOfItsCurrentAnimationAndAMissingBoneHoldsAtTheOrigin)

@@ -766,11 +766,7 @@ void QD2_BulletAIComponent::Update(f32 dt)
     if (m_inert || t == nullptr || m_actor == nullptr)
         return;
     if (t->m_checkOutOfScreen)
-    {
         checkOutOfScreen(dt);
-        if (m_actor->hasStatus(Pickable::Status_DestructionRequested))
-            return;
-    }
     if (isDying())
         return;
     if (m_health <= 0)
