@@ -714,8 +714,13 @@ TEST_F(BezierAmvTest, TheTemplateAddsItsFileToTheTreesResourcesAndTakesAnIdForIt
     EXPECT_EQ(tpl.getAmvResource().getResource()->getType(), Resource::ResourceType_AnimMeshVertex);
     EXPECT_EQ(tpl.getAnimMeshVertex(), nullptr);
     EXPECT_NE(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
+    // Deleting the template unloads its material and releases its id; the
+    // file stays with the resources it was added to.
     tpl.onTemplateDelete(false);
-    EXPECT_FALSE(tpl.getAmvResource().isValid());
+    EXPECT_TRUE(tpl.getAmvResource().isValid());
+    vector<ResourceID, MemoryId::mId_Vector> held;
+    container.getContainedResources(held);
+    EXPECT_NE(std::find(held.begin(), held.end(), tpl.getAmvResource()), held.end());
     EXPECT_EQ(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
     container.clear();
 }

@@ -112,9 +112,8 @@ void QD2_BezierBranchAmvComponent_Template::onTemplateDelete(bool)
             manager->releaseAnimMeshVertexId(m_amvId);
     }
     m_amvId = InvalidAmvId;
-    if (resources != nullptr && m_amvResource.isValid())
-        resources->removeResource(m_amvResource);
-    m_amvResource = ResourceID::Invalid;
+    // The file stays in the container it was added to: it goes with the
+    // actor template's resources.
 }
 
 const AnimMeshVertex* QD2_BezierBranchAmvComponent_Template::getAnimMeshVertex() const
