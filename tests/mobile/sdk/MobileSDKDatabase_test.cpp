@@ -354,7 +354,12 @@ TEST_F(MobileSDKDatabaseTest, StatementsNameTheTableAsItIs)
     ASSERT_TRUE(table.Persist());
     ProductPreferences absent; // no such table in this file
     EXPECT_FALSE(absent.Load());
+    // A statement that cannot be prepared fails the write without the
+    // saving-error line, which names a write that was tried.
+    absent.UpdateKey("k", "v");
+    EXPECT_FALSE(absent.Persist());
     const std::string log = ZOR::PlatformLog::captured();
+    EXPECT_EQ(log.find("Error while Saving table: ProductPreferences"), std::string::npos) << log;
     for (const char* line :
          {"[KeyvalueTable][UserPreferences] Persist query : INSERT OR REPLACE into UserPreferences ('id', 'value') "
           "values (?,?)",
