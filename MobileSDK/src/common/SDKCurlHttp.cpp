@@ -125,11 +125,7 @@ std::string CurlHttp_TrustedBundlePath()
     std::string expected;
     const msdk_PreferenceReader reader = s_curlPreferenceReader;
     if (reader == nullptr || !reader(MSDK_CACERT_FIELD, expected) || !CurlHttp_SameChecksum(expected, adler))
-    {
-        Common_Log(MSDK_LOG_INFO,
-                   "[Curl] certificate bundle checksum differs from the configured one; default store used");
         return std::string();
-    }
     const char* folder = PathPrefix(MSDK_AREA_PRIVATE_USER_DATA);
     return folder != nullptr ? std::string(folder) + MSDK_CACERT_FILE : std::string();
 }

@@ -410,7 +410,7 @@ void BezierCurveRenderer::addCurveAdaptive(const BezierCurve4<Vec3d>& curve, con
         addPointAdaptive(curve, dEnd, ByDistance, dEnd + uvShift, ByDistance, s, e, visibleLength, width, context);
     // The zone limits, only inside the stretch: a limit outside it would
     // draw past the stretch, over its neighbour.
-    if (s != 0.0f && s > dStart + Epsilon && s < dEnd - Epsilon)
+    if (s != 0.0f && s > dStart + Epsilon && s <= dEnd)
         addPointAdaptive(curve, s, ByDistance, s + uvShift, ByDistance, s, e, visibleLength, width, context);
     const f32 endZone = visibleLength - e;
     if (e != 0.0f && endZone < dEnd - Epsilon && endZone > dStart + Epsilon)

@@ -714,8 +714,13 @@ TEST_F(BezierAmvTest, TheTemplateAddsItsFileToTheTreesResourcesAndTakesAnIdForIt
     EXPECT_EQ(tpl.getAmvResource().getResource()->getType(), Resource::ResourceType_AnimMeshVertex);
     EXPECT_EQ(tpl.getAnimMeshVertex(), nullptr);
     EXPECT_NE(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
+    // Deleting the template unloads its material and releases its id; the
+    // file stays with the resources it was added to.
     tpl.onTemplateDelete(false);
-    EXPECT_FALSE(tpl.getAmvResource().isValid());
+    EXPECT_TRUE(tpl.getAmvResource().isValid());
+    vector<ResourceID, MemoryId::mId_Vector> held;
+    container.getContainedResources(held);
+    EXPECT_NE(std::find(held.begin(), held.end(), tpl.getAmvResource()), held.end());
     EXPECT_EQ(tpl.getAmvId(), QD2_BezierBranchAmvComponent_Template::InvalidAmvId);
     container.clear();
 }
@@ -869,19 +874,22 @@ TEST_F(BezierAmvTest, ThePlacementWidthRampsBetweenItsBounds)
     EXPECT_EQ(wMin, 8.0f);
 }
 
-TEST_F(BezierAmvTest, AnimationsComeFromTheRangeAndIndicesPastTheFileAreClamped)
+TEST_F(BezierAmvTest, AnimationsComeFromTheRangeAndIndicesPastTheFileHaveNoFrames)
 {
     amvtest::AmvBuilder builder;
     builder.addAnim("a", 3);
     builder.addAnim("b", 5);
     AnimMeshVertexResource* file = m_files.load(builder);
+    // Frames of each animation of the file; one past it has none.
+    const auto framesOf = [](u32 anim) { return anim == 0 ? 3u : anim == 1 ? 5u : 0u; };
     struct Case
     {
         u32 first, last;
-        std::vector<u32> allowed;
+        // The animations picked lie in [lowest, highest].
+        u32 lowest, highest;
     };
     const Case cases[] = {
-        {1, 1, {1}}, {0, 1, {0, 1}}, {0, 9, {0, 1}}, {7, 7, {1}}, {3, 0xFFFFFFFFu, {1}},
+        {1, 1, 1, 1}, {0, 1, 0, 1}, {0, 9, 0, 9}, {7, 7, 7, 7}, {3, 0xFFFFFFFFu, 3, 0xFFFFFFFEu},
     };
     for (const Case& c : cases)
     {
@@ -894,16 +902,19 @@ TEST_F(BezierAmvTest, AnimationsComeFromTheRangeAndIndicesPastTheFileAreClamped)
         ASSERT_EQ(amv->getInstances().size(), amv->getAnims().size());
         for (const SingleAnimDataRuntime& instance : amv->getInstances())
         {
-            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), instance.m_anim), c.allowed.end())
-                << c.first << ".." << c.last << " gave " << instance.m_anim;
-            EXPECT_LT(instance.m_frame, instance.m_anim == 0 ? 3u : 5u);
+            EXPECT_GE(instance.m_anim, c.lowest) << c.first << ".." << c.last;
+            EXPECT_LE(instance.m_anim, c.highest) << c.first << ".." << c.last;
+            if (framesOf(instance.m_anim) != 0)
+            {
+                EXPECT_LT(instance.m_frame, framesOf(instance.m_anim));
+            }
         }
-        // One frame per update, wrapping.
+        // One frame per update, wrapping; without frames the count runs on.
         const SingleAnimDataRuntime& first = amv->getInstances()[0];
-        const u32 frames = first.m_anim == 0 ? 3u : 5u;
+        const u32 frames = framesOf(first.m_anim);
         const u32 before = first.m_frame;
         step(1.0f);
-        EXPECT_EQ(first.m_frame, (before + 1) % frames);
+        EXPECT_EQ(first.m_frame, frames != 0 ? (before + 1) % frames : before + 1) << c.first << ".." << c.last;
         tpl->m_amvResource = ResourceID::Invalid;
     }
 }

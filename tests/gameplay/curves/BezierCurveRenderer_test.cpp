@@ -353,25 +353,30 @@ TEST_F(BezierCurveRendererTest, AdaptiveCurvesTakeTheirUFromTheUvCurve)
     struct Case
     {
         const char* name;
-        f32 start, end, shift, visible;
+        f32 start, end, shift, visible, startLength, endLength;
         std::vector<f32> dists;
     };
     const Case cases[] = {
         // Unshifted: each edge end adds one point, the zone limits one each.
-        {"whole", 0.0f, 4.0f, 0.0f, 4.0f, {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}},
+        {"whole", 0.0f, 4.0f, 0.0f, 4.0f, 1.0f, 1.0f, {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}},
         // Zones 2 and 2 on a visible length of 3 shrink to 1.5 each (one
         // point for both limits); shifted by 1, the first edge end also
         // shows at 1, where its UV lies.
-        {"shrunk zones", 0.0f, 3.0f, 1.0f, 3.0f, {0.0f, 1.0f, 1.5f, 2.0f, 3.0f}},
+        {"shrunk zones", 0.0f, 3.0f, 1.0f, 3.0f, 2.0f, 2.0f, {0.0f, 1.0f, 1.5f, 2.0f, 3.0f}},
         // A stretch keeps to itself: the start zone's limit at 1.5 lies
         // outside [2, 3] and is not added.
-        {"second stretch", 2.0f, 3.0f, 1.0f, 3.0f, {2.0f, 3.0f}},
+        {"second stretch", 2.0f, 3.0f, 1.0f, 3.0f, 2.0f, 2.0f, {2.0f, 3.0f}},
+        // Shifted by 1.5 the curve has no UV for the stretch's end (4 < 3 +
+        // 1.5), so no point there; the start zone ends on it, at 3, and that
+        // limit, inside the stretch, closes the last patch. The edge ends
+        // show at 2 and, where their UV lies, at 0.5 and 2.5.
+        {"zone limit at the end", 0.0f, 3.0f, 1.5f, 10.0f, 3.0f, 0.0f, {0.0f, 0.5f, 2.0f, 2.5f, 3.0f}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_template.m_startLength = c.visible < 4.0f ? 2.0f : 1.0f;
-        m_template.m_endLength = c.visible < 4.0f ? 2.0f : 1.0f;
+        m_template.m_startLength = c.startLength;
+        m_template.m_endLength = c.endLength;
         m_renderer.onLoaded(m_template);
         m_renderer.prepareDraw();
         m_renderer.addCurveAdaptive(curve, uvCurve(0.0f, {2, 2}), c.start, c.end, c.shift, 0.0f, 1.0f, 0.5f, 1.0f,

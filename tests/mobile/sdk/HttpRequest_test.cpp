@@ -111,6 +111,8 @@ TEST_F(HttpRequestFixture, CertificateBundleIsUsedOnlyWithItsChecksum)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server().handshakeFailures(), failuresBefore + 1);
     EXPECT_TRUE(logs().containsPrefix("An error occured during the HTTP request : "));
+    // The default store is taken silently: the failed transfer is the report.
+    EXPECT_FALSE(logs().containsPrefix("[Curl] certificate bundle")) << logs().text();
 }
 
 TEST_F(HttpRequestFixture, ResponseLargerThanTheCapFailsTheRequest)

@@ -268,6 +268,23 @@ TEST_F(MobileSDKDatabaseTest, LoadFailsWhenARowCannotBeRead)
     EXPECT_EQ(table.GetValue("k0400"), nullptr);
 }
 
+// A merge source without the product table is a failed query, not a
+// successful one of no rows.
+TEST_F(MobileSDKDatabaseTest, AMergeWhoseQueryFailsIsLoggedAsAFailure)
+{
+    makeScrambled(path("other"), "CREATE TABLE UserPreferences(`id` VARCHAR(64) PRIMARY KEY, `value` BLOB)");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path("other").c_str(), &other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, "demo"),
+              SQLITE_OK);
+    Common_SetMinimalLogLvl(MSDK_LOG_DEBUG);
+    ZOR::PlatformLog::startCapture();
+    MobileSDKAPI::Init::UpdateProductPreferences(other);
+    sqlite3_close(other);
+    const std::string log = ZOR::PlatformLog::captured();
+    EXPECT_NE(log.find("SQL requete fail: SELECT * from ProductPreferences"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Request successfull"), std::string::npos) << log;
+}
+
 TEST_F(MobileSDKDatabaseTest, KeyValueTablesPersistLoadAndDelete)
 {
     connectWithTable("UserPreferences");
@@ -354,7 +371,12 @@ TEST_F(MobileSDKDatabaseTest, StatementsNameTheTableAsItIs)
     ASSERT_TRUE(table.Persist());
     ProductPreferences absent; // no such table in this file
     EXPECT_FALSE(absent.Load());
+    // A statement that cannot be prepared fails the write without the
+    // saving-error line, which names a write that was tried.
+    absent.UpdateKey("k", "v");
+    EXPECT_FALSE(absent.Persist());
     const std::string log = ZOR::PlatformLog::captured();
+    EXPECT_EQ(log.find("Error while Saving table: ProductPreferences"), std::string::npos) << log;
     for (const char* line :
          {"[KeyvalueTable][UserPreferences] Persist query : INSERT OR REPLACE into UserPreferences ('id', 'value') "
           "values (?,?)",

@@ -134,7 +134,14 @@ bool KeyValueTable::Persist()
         return false;
     }
     sqlite3_stmt* prepared = nullptr;
-    bool good = sqlite3_prepare_v2(handle, statement.c_str(), -1, &prepared, nullptr) == SQLITE_OK;
+    if (sqlite3_prepare_v2(handle, statement.c_str(), -1, &prepared, nullptr) != SQLITE_OK)
+    {
+        // A statement refused (no such table) is no write that failed.
+        sqlite3_finalize(prepared);
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    bool good = true;
     for (auto entry = m_entries.begin(); good && entry != m_entries.end(); ++entry)
     {
         Common_Log(MSDK_LOG_DEBUG, "[KeyvalueTable][%s] Bind key : %s", m_name, entry->first.c_str());

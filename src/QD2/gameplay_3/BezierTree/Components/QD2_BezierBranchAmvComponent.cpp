@@ -112,9 +112,8 @@ void QD2_BezierBranchAmvComponent_Template::onTemplateDelete(bool)
             manager->releaseAnimMeshVertexId(m_amvId);
     }
     m_amvId = InvalidAmvId;
-    if (resources != nullptr && m_amvResource.isValid())
-        resources->removeResource(m_amvResource);
-    m_amvResource = ResourceID::Invalid;
+    // The file stays in the container it was added to: it goes with the
+    // actor template's resources.
 }
 
 const AnimMeshVertex* QD2_BezierBranchAmvComponent_Template::getAnimMeshVertex() const
@@ -303,19 +302,17 @@ void QD2_BezierBranchAmvComponent::initAnims()
             const u32 x = m_rng.getU32();
             anim = tpl->m_firstAnim + (n != 0 ? x % n : x);
         }
-        // The file decides which animations exist.
+        // An animation the file does not have has no frames (its count is
+        // never read past the file's table).
         if (data != nullptr && anim >= animCount)
-        {
             outside = true;
-            anim = animCount > 0 ? animCount - 1 : 0;
-        }
         instance.setAnim(anim);
         const u32 frames = frameCount(data, anim);
         const u32 x = m_rng.getU32();
         instance.m_frame = frames != 0 ? x % frames : x;
     }
     if (outside)
-        ZOR_LOG_WARNING("[QD2_BezierBranchAmvComponent] animations %u..%u pass the file's %u: clamped",
+        ZOR_LOG_WARNING("[QD2_BezierBranchAmvComponent] animations %u..%u pass the file's %u: those have no frames",
                         tpl->m_firstAnim, tpl->m_lastAnim, animCount);
 }
 
