@@ -250,8 +250,6 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     origin.setHeaders("/p.html", "Content-Type: text/html\r\n");
     origin.route("/missing.png", 404, "no such picture");
     origin.setHeaders("/missing.png", "Content-Type: image/png\r\n");
-    origin.route("/moved", 302, "");
-    origin.setHeaders("/moved", "Location: /there?url=x&y=1\r\n");
     origin.route("/q?url=inner", 200, "inner");
     origin.setHeaders("/q?url=inner", "Content-Type: application/octet-stream\r\n");
 
@@ -271,12 +269,36 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::storagePathForURL(origin.url("/missing.png")), ignored));
     EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::headerPathForURL(origin.url("/missing.png")), ignored));
 
-    // A redirect points back at the proxy with the target escaped, so that
-    // its "&" and "?" reach the proxy as part of it.
-    const std::string moved = proxyTestGet(origin.url("/moved"));
-    EXPECT_EQ(proxyTestHeader(moved, "Location"),
-              "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) +
-                  "?url=" + ContentParser::escapeURL(origin.url("/there?url=x&y=1")));
+    // A redirect points back at the proxy with the absolute target as it is,
+    // only its "%" written "%25"; followed, it fetches that very target.
+    struct Redirect
+    {
+        const char* from;
+        const char* location;
+        std::string expected; // after "?url="
+        const char* body;
+    };
+    const Redirect redirects[] = {
+        {"/moved", "/there?url=x&y=1", origin.url("/there?url=x&y=1"), "there"},
+        {"/moved-escaped", "/a%20b", origin.url("/a%2520b"), "escaped"},
+    };
+    for (const Redirect& r : redirects)
+    {
+        SCOPED_TRACE(r.from);
+        origin.route(r.from, 302, "");
+        origin.setHeaders(r.from, std::string("Location: ") + r.location + "\r\n");
+        origin.route(r.location, 200, r.body);
+        origin.setHeaders(r.location, "Content-Type: application/octet-stream\r\n");
+        const std::string moved = proxyTestGet(origin.url(r.from));
+        const std::string prefix = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "?url=";
+        const std::string location = proxyTestHeader(moved, "Location");
+        EXPECT_EQ(location, prefix + r.expected);
+        if (location.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string followed =
+            proxyTestExchange("GET /?url=" + location.substr(prefix.size()) + " HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(proxyTestBody(followed), r.body) << followed;
+    }
 
     // A target that holds "?url=" itself is kept whole.
     const std::string inner = proxyTestExchange("GET /?url=" + origin.url("/q?url=inner") + " HTTP/1.1\r\n\r\n");
