@@ -261,6 +261,13 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     EXPECT_NE(body.find("http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "/?url="), std::string::npos);
     EXPECT_NE(body.find("href=\"b.html\""), std::string::npos);
 
+    // The media type is all that comes before ";": "text/html " is no page
+    // type, so that answer streams through as it came.
+    const std::string spacedPage = "<html><head></head><body><img src=\"a.png\"></body></html>";
+    origin.route("/spaced.html", 200, spacedPage);
+    origin.setHeaders("/spaced.html", "Content-Type: text/html ; charset=utf-8\r\n");
+    EXPECT_EQ(proxyTestBody(proxyTestGet(origin.url("/spaced.html"))), spacedPage);
+
     // A 404 passes with its body and is not stored.
     const std::string missing = proxyTestGet(origin.url("/missing.png"));
     EXPECT_EQ(missing.compare(0, 12, "HTTP/1.1 404"), 0) << missing;

@@ -215,8 +215,6 @@ std::string ProxyRequestResponseHandler::responseContentType() const
     if (!type)
         return std::string();
     std::string media = type->substr(0, type->find(';'));
-    while (!media.empty() && media.back() == ' ')
-        media.pop_back();
     for (char& c : media)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return media;
