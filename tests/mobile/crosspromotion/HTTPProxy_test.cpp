@@ -156,6 +156,56 @@ TEST(ProxyContentRewriting, LocalURLsAndStyleSheetReferences)
               "b{src:url(data:x)} c{x:url(http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fd.png)} e{url(");
 }
 
+// A stored style sheet is read as text in the answer's encoding and written
+// back in it; bytes that are not text in that encoding fail the sheet.
+TEST(ProxyContentRewriting, StyleSheetFilesAreReadAsTextInTheirEncoding)
+{
+    const std::string proxied =
+        "http://127.0.0.1:#PORT#/?url=" + ContentParser::escapeURL(std::string("http://o.test/s/i.png"));
+    auto utf16le = [](const std::string& ascii)
+    {
+        std::string wide;
+        for (char c : ascii)
+            wide += std::string(1, c) + '\0';
+        return wide;
+    };
+    struct Case
+    {
+        const char* name;
+        StringEncoding encoding;
+        std::string sheet;
+        std::string expected; // empty: the sheet fails and stays as it came
+    };
+    const Case cases[] = {
+        {"utf-8", StringEncoding::UTF8, "a{x:url('i.png')} /* \xC3\xA9 */", "a{x:url(" + proxied + ")} /* \xC3\xA9 */"},
+        {"utf-16", StringEncoding::UTF16LittleEndian, utf16le("b{x:url(i.png)}"), utf16le("b{x:url(" + proxied + ")}")},
+        {"no character set", StringEncoding::Unknown, "c{x:url(i.png)} \xE9", "c{x:url(" + proxied + ")} \xE9"},
+        {"not utf-8", StringEncoding::UTF8, "d{x:url(i.png)} \xE9", ""},
+        {"not ascii", StringEncoding::ASCII, "e{x:url(i.png)} \x80", ""},
+    };
+    ::ZOR::Test::TempFolder folder{"sheets"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProxyHttpRequest request;
+        request.url = "http://o.test/s/s.css";
+        request.responseEncoding = c.encoding;
+        request.downloadPath = folder.path() + "s.css";
+        std::ofstream(request.downloadPath, std::ios::binary) << c.sheet;
+        std::string error;
+        EXPECT_EQ(CSSParser::parseDataForRequest(request, error), !c.expected.empty());
+        if (c.expected.empty())
+        {
+            EXPECT_EQ(error, "Failed to write response CSS");
+            EXPECT_EQ(proxyTestReadFile(request.downloadPath), c.sheet);
+            continue;
+        }
+        EXPECT_EQ(proxyTestReadFile(request.downloadPath), c.expected);
+        EXPECT_EQ(*ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Length"),
+                  std::to_string(c.expected.size()));
+    }
+}
+
 TEST(ProxyContentRewriting, HTMLPageRewritesResourcesAndKeepsHyperlinks)
 {
     ProxyHttpRequest request;
